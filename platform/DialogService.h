@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Every message box and file dialog goes through this, so tests answer them with a fake.
+class DialogService
+{
+public:
+    enum class Icon { None, Information, Warning, Error, Question };
+    enum Button {
+        NoButton = 0,
+        Ok = 0x1,
+        Cancel = 0x2,
+        Yes = 0x4,
+        No = 0x8,
+        Abort = 0x10,
+        Retry = 0x20,
+        Ignore = 0x40,
+    };
+    using Buttons = int;
+
+    virtual ~DialogService() = default;
+
+    // Shows a message and returns the pressed button (Cancel or No when closed without a press,
+    // whichever of them is offered, else the only button).
+    virtual Button message(QWidget* parent, const QString& caption, const QString& text, Icon icon,
+                           Buttons buttons = Ok) = 0;
+    // Empty when the user cancels.
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                 const QString& filter) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                 const QString& filter) = 0;
+};
