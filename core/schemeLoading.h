@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/SchemeRecords.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// Reading the user's interval, matrix and expression schemes from their files under UserSet, and moving
+// them there from the older stores (two SQLite files and the settings file) on the first run after an
+// older version. Paths are relative to the program folder, which is passed with a trailing "/".
+namespace SchemeLoading {
+
+inline const QString AreasFile = QStringLiteral("UserSet/Areas.txt");
+inline const QString MatrixFile = QStringLiteral("UserSet/Matrix.txt");
+inline const QString ExpressionFile = QStringLiteral("UserSet/Expression.txt");
+inline const QString OldAreasStore = QStringLiteral("DB/SelfAreas.db");
+inline const QString OldMatrixStore = QStringLiteral("DB/SelfHLTs.db");
+
+// Status texts of the faults a load can meet; the file or store concerned is appended.
+inline const QString StoreUnreadableText = QStringLiteral("旧方案库无法读取，未导入：");
+inline const QString WriteFailedText = QStringLiteral("方案文件写入失败：");
+
+// The zones a scheme record holds; a hand-edited count above this reads the first ten zones.
+constexpr int MaxZones = 10;
+
+struct LoadOutcome
+{
+    bool found = false;     // at least one scheme (expression) was loaded
+    int used = -1;          // the recorded choice: "idx" (1-based; 0 = none, other values = first) or "Used"
+    bool migrated = false;  // the new file was written from an older store
+    QString storeProblem;   // an older store that could not be read (then treated as missing)
+    QString writeProblem;   // the new file could not be written (the schemes stay loaded)
+};
+
+// Fills schemes.AreaSchemes (entry 0 empty) from UserSet/Areas.txt, else from DB/SelfAreas.db, which is
+// then written out as UserSet/Areas.txt. Without either, no scheme is loaded.
+LoadOutcome LoadAreaSchemes(const QString& appDir, UserSchemes& schemes);
+
+// Fills schemes.MatrixSchemes (entry 0 empty) from UserSet/Matrix.txt, else from DB/SelfHLTs.db, which is
+// then written out as UserSet/Matrix.txt. A column or row outside the scheme's grid reads as 0 (not placed).
+LoadOutcome LoadMatrixSchemes(const QString& appDir, UserSchemes& schemes);
+
+// Fills schemes.ExpressionNames and schemes.Expressions from UserSet/Expression.txt, else from the section
+// "Expression" of the settings file; expressions read from the settings file are written out as
+// UserSet/Expression.txt (the settings file keeps its section). used defaults to 1.
+LoadOutcome LoadExpressions(const QString& appDir, const QString& settingsPath, UserSchemes& schemes);
+
+// Write a whole scheme file in the order the managers use: every scheme of the list (entry 0 of the arrays
+// is skipped), then the choice. Earlier content of the file is dropped. False when it cannot be written.
+bool WriteAreaFile(const QString& path, const std::vector<ComAreaFilter>& areaSchemes, int used);
+bool WriteMatrixFile(const QString& path, const std::vector<HLTFilter>& matrixSchemes, int used);
+// Without a value for used the file gets no "Used" key.
+bool WriteExpressionFile(const QString& path, const QStringList& names, const QStringList& expressions,
+                         std::optional<int> used);
+
+} // namespace SchemeLoading
