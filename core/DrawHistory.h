@@ -16,6 +16,13 @@ struct DrawHistoryData
     // Row 0: first period and zeros; row k: [0] period, [1+d] omission of last digit d among the reds.
     std::vector<std::array<int, 11>> TailOmissionTable;
 
+    // Columns of OmissionTable for red n (1 … 33) and blue n (1 … 16).
+    static constexpr int redOmissionColumn(int n) { return n; }
+    static constexpr int redCountColumn(int n) { return 33 + n; }
+    static constexpr int blueOmissionColumn(int n) { return 66 + n; }
+    static constexpr int blueCountColumn(int n) { return 82 + n; }
+
+    // Numbers outside 1 … 33 (reds) or 1 … 16 (blue) leave the tables unchanged.
     static DrawHistoryData build(const std::vector<DrawRecord>& draws);
 
     int count() const { return static_cast<int>(DrawHistory.size()); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 // The draw table `balls` (期号, 红球1 … 红球6, 蓝球) in an SQLite file. Every statement binds its values.
+// A store belongs to the thread that opened it.
 class DrawStore
 {
 public:
@@ -14,22 +15,28 @@ public:
     DrawStore(const DrawStore&) = delete;
     DrawStore& operator=(const DrawStore&) = delete;
 
-    // Opens an existing file; with create, makes the file and the table when missing.
+    // Opens an existing draw database (false when the file is missing or holds no table `balls`); with
+    // create, makes the file and the table when missing.
     bool open(const QString& path, bool create = false);
     bool isOpen() const;
     void close();
     QString lastError() const { return m_error; }
 
-    // All draws ordered by 期号; false on a database failure.
+    // All draws ordered by 期号; false on a database failure or a value that is not an integer.
     bool all(std::vector<DrawRecord>& draws);
+    // Number of rows, -1 on failure.
     int count();
-    // True and the row when the period exists.
+    // True and the row when the period exists; false when it does not or on failure (then lastError()
+    // is not empty).
     bool find(int period, DrawRecord& draw);
+    // Fails when the period is already stored.
     bool insert(const DrawRecord& draw);
+    // Fails when the period is not stored.
     bool update(const DrawRecord& draw);
+    // Fails when the period is not stored.
     bool remove(int period);
     // Inserts, or replaces the row of the same period, for every draw, in one transaction; on failure
-    // nothing of it is stored.
+    // nothing of it is stored. Not to be called inside transaction().
     bool storeMany(const std::vector<DrawRecord>& draws);
 
     bool transaction();
@@ -37,6 +44,8 @@ public:
     bool rollback();
 
 private:
+    bool fail(const QString& error);
+
     QString m_connection;
     QString m_error;
 };

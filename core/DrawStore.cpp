@@ -1,0 +1,300 @@
+#include "core/DrawStore.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <atomic>
+
+namespace {
+
+const QString Driver = QStringLiteral("QSQLITE");
+
+// The checks keep every stored number inside the ranges the omission tables are indexed by.
+const QString CreateTable = QStringLiteral("CREATE TABLE IF NOT EXISTS balls ("
+                                           "\"期号\" INTEGER PRIMARY KEY CHECK (\"期号\" BETWEEN 1000000 AND 9999999), "
+                                           "\"红球1\" INTEGER NOT NULL CHECK (\"红球1\" BETWEEN 1 AND 33), "
+                                           "\"红球2\" INTEGER NOT NULL CHECK (\"红球2\" BETWEEN 1 AND 33), "
+                                           "\"红球3\" INTEGER NOT NULL CHECK (\"红球3\" BETWEEN 1 AND 33), "
+                                           "\"红球4\" INTEGER NOT NULL CHECK (\"红球4\" BETWEEN 1 AND 33), "
+                                           "\"红球5\" INTEGER NOT NULL CHECK (\"红球5\" BETWEEN 1 AND 33), "
+                                           "\"红球6\" INTEGER NOT NULL CHECK (\"红球6\" BETWEEN 1 AND 33), "
+                                           "\"蓝球\" INTEGER NOT NULL CHECK (\"蓝球\" BETWEEN 1 AND 16))");
+const QString Columns =
+    QStringLiteral("\"期号\", \"红球1\", \"红球2\", \"红球3\", \"红球4\", \"红球5\", \"红球6\", \"蓝球\"");
+const QString SelectAll = QStringLiteral("SELECT %1 FROM balls ORDER BY \"期号\"").arg(Columns);
+const QString SelectOne = QStringLiteral("SELECT %1 FROM balls WHERE \"期号\" = ?").arg(Columns);
+const QString CountRows = QStringLiteral("SELECT COUNT(*) FROM balls");
+const QString InsertRow = QStringLiteral("INSERT INTO balls (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(Columns);
+const QString ReplaceRow =
+    QStringLiteral("INSERT OR REPLACE INTO balls (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(Columns);
+const QString UpdateRow = QStringLiteral("UPDATE balls SET \"红球1\" = ?, \"红球2\" = ?, \"红球3\" = ?, \"红球4\" = ?, "
+                                         "\"红球5\" = ?, \"红球6\" = ?, \"蓝球\" = ? WHERE \"期号\" = ?");
+const QString DeleteRow = QStringLiteral("DELETE FROM balls WHERE \"期号\" = ?");
+const QString TableExists = QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?");
+
+std::atomic<quint64> s_nextConnection{0};
+
+void bindDraw(QSqlQuery& query, const DrawRecord& draw)
+{
+    for (int value : draw)
+        query.addBindValue(value);
+}
+
+// Reads the eight columns of the current row; false when one of them is not an integer.
+bool readDraw(const QSqlQuery& query, DrawRecord& draw)
+{
+    for (int i = 0; i < 8; ++i) {
+        const QVariant value = query.value(i);
+        bool ok = false;
+        draw[i] = value.toInt(&ok);
+        if (!ok || value.isNull())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+DrawStore::DrawStore() : m_connection(QStringLiteral("DrawStore-%1").arg(s_nextConnection++)) {}
+
+DrawStore::~DrawStore()
+{
+    close();
+}
+
+bool DrawStore::fail(const QString& error)
+{
+    m_error = error;
+    return false;
+}
+
+bool DrawStore::open(const QString& path, bool create)
+{
+    close();
+    m_error.clear();
+    const QFileInfo info(path);
+    // SQLite would create a missing file on open; the draw database is an installation file.
+    if (!create && !info.isFile())
+        return fail(QStringLiteral("draw database not found: %1").arg(path));
+    if (info.exists() && !info.isFile())
+        return fail(QStringLiteral("not a file: %1").arg(path));
+
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(Driver, m_connection);
+        db.setDatabaseName(path);
+        if (!db.open()) {
+            m_error = db.lastError().text();
+        } else {
+            QSqlQuery query(db);
+            if (create && !query.exec(CreateTable)) {
+                m_error = query.lastError().text();
+            } else if (!query.prepare(TableExists)) {
+                // A file that is not a database fails here, not on open.
+                m_error = query.lastError().text();
+            } else {
+                query.addBindValue(QStringLiteral("balls"));
+                if (!query.exec() || !query.next())
+                    m_error = query.lastError().text();
+                else if (query.value(0).toInt() != 1)
+                    m_error = QStringLiteral("no table balls in %1").arg(path);
+                else
+                    ok = true;
+            }
+        }
+    }
+    if (!ok) {
+        const QString error = m_error;
+        close();
+        m_error = error.isEmpty() ? QStringLiteral("cannot open %1").arg(path) : error;
+    }
+    return ok;
+}
+
+bool DrawStore::isOpen() const
+{
+    return QSqlDatabase::contains(m_connection) && QSqlDatabase::database(m_connection, false).isOpen();
+}
+
+void DrawStore::close()
+{
+    if (!QSqlDatabase::contains(m_connection))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+bool DrawStore::all(std::vector<DrawRecord>& draws)
+{
+    m_error.clear();
+    draws.clear();
+    if (!isOpen())
+        return fail(QStringLiteral("draw database not open"));
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    if (!query.exec(SelectAll))
+        return fail(query.lastError().text());
+    DrawRecord draw{};
+    while (query.next()) {
+        if (!readDraw(query, draw)) {
+            draws.clear();
+            return fail(QStringLiteral("a row of balls holds a value that is not an integer (期号 %1)")
+                            .arg(query.value(0).toString()));
+        }
+        draws.push_back(draw);
+    }
+    if (query.lastError().isValid()) {
+        draws.clear();
+        return fail(query.lastError().text());
+    }
+    return true;
+}
+
+int DrawStore::count()
+{
+    m_error.clear();
+    if (!isOpen()) {
+        fail(QStringLiteral("draw database not open"));
+        return -1;
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!query.exec(CountRows) || !query.next()) {
+        fail(query.lastError().text());
+        return -1;
+    }
+    return query.value(0).toInt();
+}
+
+bool DrawStore::find(int period, DrawRecord& draw)
+{
+    m_error.clear();
+    if (!isOpen())
+        return fail(QStringLiteral("draw database not open"));
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!query.prepare(SelectOne))
+        return fail(query.lastError().text());
+    query.addBindValue(period);
+    if (!query.exec())
+        return fail(query.lastError().text());
+    if (!query.next())
+        return false;
+    if (!readDraw(query, draw))
+        return fail(QStringLiteral("the row of 期号 %1 holds a value that is not an integer").arg(period));
+    return true;
+}
+
+bool DrawStore::insert(const DrawRecord& draw)
+{
+    m_error.clear();
+    if (!isOpen())
+        return fail(QStringLiteral("draw database not open"));
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!query.prepare(InsertRow))
+        return fail(query.lastError().text());
+    bindDraw(query, draw);
+    if (!query.exec())
+        return fail(query.lastError().text());
+    return true;
+}
+
+bool DrawStore::update(const DrawRecord& draw)
+{
+    m_error.clear();
+    if (!isOpen())
+        return fail(QStringLiteral("draw database not open"));
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!query.prepare(UpdateRow))
+        return fail(query.lastError().text());
+    for (int i = 1; i < 8; ++i)
+        query.addBindValue(draw[i]);
+    query.addBindValue(draw[0]);
+    if (!query.exec())
+        return fail(query.lastError().text());
+    if (query.numRowsAffected() != 1)
+        return fail(QStringLiteral("period %1 is not stored").arg(draw[0]));
+    return true;
+}
+
+bool DrawStore::remove(int period)
+{
+    m_error.clear();
+    if (!isOpen())
+        return fail(QStringLiteral("draw database not open"));
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!query.prepare(DeleteRow))
+        return fail(query.lastError().text());
+    query.addBindValue(period);
+    if (!query.exec())
+        return fail(query.lastError().text());
+    if (query.numRowsAffected() != 1)
+        return fail(QStringLiteral("period %1 is not stored").arg(period));
+    return true;
+}
+
+bool DrawStore::storeMany(const std::vector<DrawRecord>& draws)
+{
+    m_error.clear();
+    if (!isOpen())
+        return fail(QStringLiteral("draw database not open"));
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction())
+        return fail(db.lastError().text());
+    QString error;
+    {
+        QSqlQuery query(db);
+        if (!query.prepare(ReplaceRow)) {
+            error = query.lastError().text();
+        } else {
+            for (const DrawRecord& draw : draws) {
+                bindDraw(query, draw);
+                if (!query.exec()) {
+                    error = QStringLiteral("period %1: %2").arg(draw[0]).arg(query.lastError().text());
+                    break;
+                }
+            }
+        }
+    }
+    if (!error.isEmpty()) {
+        db.rollback();
+        return fail(error);
+    }
+    if (!db.commit()) {
+        error = db.lastError().text();
+        db.rollback();
+        return fail(error);
+    }
+    return true;
+}
+
+bool DrawStore::transaction()
+{
+    m_error.clear();
+    if (!isOpen())
+        return fail(QStringLiteral("draw database not open"));
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    return db.transaction() || fail(db.lastError().text());
+}
+
+bool DrawStore::commit()
+{
+    m_error.clear();
+    if (!isOpen())
+        return fail(QStringLiteral("draw database not open"));
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    return db.commit() || fail(db.lastError().text());
+}
+
+bool DrawStore::rollback()
+{
+    m_error.clear();
+    if (!isOpen())
+        return fail(QStringLiteral("draw database not open"));
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    return db.rollback() || fail(db.lastError().text());
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <span>
+
+struct DrawHistoryData;
+
+// Number measures shared by the filters, analyses and statistics. The measures of a set of numbers use no
+// heap and no shared state: the filter workers call them for every bet. "Draws before a period P" are the
+// draws whose index is smaller than P's; when P is not a period of the history (callers pass the latest
+// period plus 1 to mean the next draw), all draws.
+
+bool IsPrimeNumber(int n);
+
+// Numbers 1 … rangeSize cut into zoneCount consecutive zones, the remainder going to the high zones;
+// the zone (1 … zoneCount) holding number, 0 when number lies outside 1 … rangeSize or zoneCount < 1.
+int ZoneOfNumber(int rangeSize, int number, int zoneCount);
+
+// Distinct absolute differences of all pairs, minus 5; defined for at most six numbers (more are ignored).
+int ComputeAC(std::span<const int> numbers);
+// Largest distance from a value 1 … 33 to its nearest given number.
+int Dispersion(std::span<const int> numbers);
+// Largest distance from a given number to its nearest other given number (33 for a single number).
+int Dispersion2(std::span<const int> numbers);
+// Largest distance from a given number to the nearest red of the draw before period (the first draw for
+// the first period, the latest draw when period is not in the history); 0 for an empty history.
+int SkewFromPreviousDraw(const DrawHistoryData& history, int period, std::span<const int> numbers);
+
+// Gaps between neighbours of an ascending list: sum (last − first), smallest (33 for one number) and
+// largest (0 for one number).
+int GapSum(std::span<const int> numbers);
+int MinGap(std::span<const int> numbers);
+int MaxGap(std::span<const int> numbers);
+
+// The 33 reds in frequency order (index 1 … 33, index 0 unused) over the n draws before period (all of them
+// when n < 0): count highest first, then current omission smallest first, then by omission sequence.
+void SortRedByFrequency(const DrawHistoryData& history, int period, int n, std::array<int, 34>& frequencyOrder);
+// The 16 blues (index 1 … 16) ordered by count over the draws before period, highest first, then by
+// omission smallest first, then by number.
+void SortBlueByFrequency(const DrawHistoryData& history, int period, std::array<int, 17>& blueFrequencyOrder);
+// Reorders reds of equal omission in OmissionTable row `row` by the gaps before their earlier appearances,
+// shorter first.
+void SortNumbersByOmissionSequence(const DrawHistoryData& history, int row, std::span<int> omissionSortKeys);
+// Class of each red (index 1 … 33): 0 warm, 1 cold, 2 hot.
+void ClassifyHotWarmCold(const DrawHistoryData& history, int period, int hotSpan, int hotMin, int coldSpan,
+                         std::array<int, 34>& hotWarmColdClass);
+
+// True when value is one of the numbers (0 … 999999) of a number-list text.
+bool NumberInList(int value, const QString& text);
