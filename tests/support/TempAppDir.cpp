@@ -1,0 +1,55 @@
+#include "tests/support/TempAppDir.h"
+
+#include "core/DrawStore.h"
+#include "core/drawText.h"
+#include "platform/ui/BallPictures.h"
+
+#include <QDir>
+#include <QtGlobal>
+
+std::vector<DrawRecord> loadRealDraws()
+{
+    std::vector<DrawRecord> draws;
+    QString error;
+    if (!readDrawTextFile(QStringLiteral(TAVRIN_SOURCE_DIR "/data/draws.txt"), draws, &error))
+        qWarning("loadRealDraws: %s", qPrintable(error));
+    return draws;
+}
+
+TempAppDir::TempAppDir()
+{
+    create(loadRealDraws());
+}
+
+TempAppDir::TempAppDir(const std::vector<DrawRecord>& draws)
+{
+    create(draws);
+}
+
+QString TempAppDir::path() const
+{
+    return m_dir.path() + QLatin1Char('/');
+}
+
+void TempAppDir::create(const std::vector<DrawRecord>& draws)
+{
+    if (!m_dir.isValid()) {
+        m_error = m_dir.errorString();
+        return;
+    }
+    const QDir root(m_dir.path());
+    for (const char* folder : {"DB", "balls", "UserSet", "temp"}) {
+        if (!root.mkpath(QString::fromLatin1(folder))) {
+            m_error = QStringLiteral("cannot create %1").arg(root.filePath(QString::fromLatin1(folder)));
+            return;
+        }
+    }
+    {
+        DrawStore store;
+        if (!store.open(dbPath(), true) || !store.storeMany(draws)) {
+            m_error = store.lastError();
+            return;
+        }
+    }
+    writeBallPictures(filePath(QStringLiteral("balls")), &m_error);
+}
