@@ -1,0 +1,646 @@
+#include "core/schemeLoading.h"
+#include "platform/Gbk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace SchemeLoading;
+
+namespace {
+
+QString crlf(const QStringList& lines)
+{
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeGbk(const QString& path, const QStringList& lines)
+{
+    QVERIFY(writeBytes(path, Gbk::encode(crlf(lines))));
+}
+
+struct AreaRow
+{
+    QString name;
+    int count = 0;
+    int used = 0;
+    QStringList zoneNames;
+    QStringList zoneNumbers;
+};
+
+struct MatrixRow
+{
+    QString name;
+    int cols = 0;
+    int rows = 0;
+    int used = 0;
+    std::array<int, 34> col{};
+    std::array<int, 34> row{};
+};
+
+// Runs one fixture statement; the values are bound.
+void exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
+{
+    QSqlQuery query(db);
+    QVERIFY2(query.prepare(sql), qPrintable(query.lastError().text()));
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+}
+
+// Creates an older interval store; without a table the file is a valid database lacking `Areas`.
+void createAreaStore(const QString& path, const QList<AreaRow>& rows, bool withTable = true)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString connection = QStringLiteral("fixture-areas");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        if (withTable) {
+            QString columns = QStringLiteral("Name TEXT, AreaCount INTEGER, Used INTEGER");
+            QString marks = QStringLiteral("?, ?, ?");
+            for (int z = 1; z <= 10; ++z) {
+                columns += QStringLiteral(", AreaName%1 TEXT, AreaNos%1 TEXT").arg(z);
+                marks += QStringLiteral(", ?, ?");
+            }
+            exec(db, QStringLiteral("CREATE TABLE Areas (%1)").arg(columns));
+            for (const AreaRow& row : rows) {
+                QVariantList values{row.name, row.count, row.used};
+                for (int z = 0; z < 10; ++z) {
+                    values << (z < row.zoneNames.size() ? QVariant(row.zoneNames[z]) : QVariant());
+                    values << (z < row.zoneNumbers.size() ? QVariant(row.zoneNumbers[z]) : QVariant());
+                }
+                exec(db, QStringLiteral("INSERT INTO Areas VALUES (%1)").arg(marks), values);
+            }
+        } else {
+            exec(db, QStringLiteral("CREATE TABLE Other (x INTEGER)"));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+void createMatrixStore(const QString& path, const QList<MatrixRow>& rows)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString connection = QStringLiteral("fixture-matrices");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QString columns = QStringLiteral("Name TEXT, ColCount INTEGER, RowCount INTEGER, Used INTEGER");
+        QString marks = QStringLiteral("?, ?, ?, ?");
+        for (int i = 1; i <= 33; ++i) {
+            columns += QStringLiteral(", C%1 INTEGER, R%1 INTEGER").arg(i);
+            marks += QStringLiteral(", ?, ?");
+        }
+        exec(db, QStringLiteral("CREATE TABLE HLTs (%1)").arg(columns));
+        for (const MatrixRow& row : rows) {
+            QVariantList values{row.name, row.cols, row.rows, row.used};
+            for (int i = 1; i <= 33; ++i)
+                values << row.col[i] << row.row[i];
+            exec(db, QStringLiteral("INSERT INTO HLTs VALUES (%1)").arg(marks), values);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+// Numbers placed row by row in a grid of the given width.
+MatrixRow rowByRow(const QString& name, int cols, int used)
+{
+    MatrixRow row{name, cols, (33 + cols - 1) / cols, used, {}, {}};
+    for (int i = 1; i <= 33; ++i) {
+        row.col[i] = (i - 1) % cols + 1;
+        row.row[i] = (i - 1) / cols + 1;
+    }
+    return row;
+}
+
+QStringList matrixSectionLines(int n, const MatrixRow& row)
+{
+    QStringList lines{QStringLiteral("[matrix%1]").arg(n), QStringLiteral("Name=") + row.name,
+                      QStringLiteral("ColCount=%1").arg(row.cols), QStringLiteral("RowCount=%1").arg(row.rows)};
+    for (int i = 1; i <= 33; ++i)
+        lines << QStringLiteral("Col%1=%2").arg(i).arg(row.col[i]) << QStringLiteral("Row%1=%2").arg(i).arg(row.row[i]);
+    return lines;
+}
+
+} // namespace
+
+class TestSchemeLoading : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void areaSectionsStopAtTheFirstGap();
+    void areaChoice_data();
+    void areaChoice();
+    void zoneWithoutNameIsNumbered();
+    void zoneCount_data();
+    void zoneCount();
+    void noFileNoStoreLoadsNothing();
+    void areasMigrateFromOlderStore();
+    void olderStoreWithoutRowsWritesEmptyFile();
+    void damagedStoreCountsAsMissing_data();
+    void damagedStoreCountsAsMissing();
+    void failedWriteIsReported();
+
+    void matrixFromFile();
+    void matrixChoice_data();
+    void matrixChoice();
+    void matrixPlacesOutsideTheGridReadAsZero();
+    void matricesMigrateFromOlderStore();
+
+    void expressionsFromFileWinOverSettings();
+    void expressionsMigrateFromSettings();
+    void expressionsStopAtFirstEmptyMember();
+    void noExpressionIsNoMigration();
+    void expressionFileWithoutUsed();
+
+    void gbkFilesRoundTrip();
+
+private:
+    QString path(const QString& relative) const { return m_appDir + relative; }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_appDir;
+};
+
+void TestSchemeLoading::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_appDir = m_dir->path() + QLatin1Char('/');
+}
+
+void TestSchemeLoading::areaSectionsStopAtTheFirstGap()
+{
+    writeGbk(path(AreasFile), {QStringLiteral("[Area1]"), QStringLiteral("Name= 奇偶 "), QStringLiteral("aCount=2"),
+                               QStringLiteral("aName1=奇"), QStringLiteral("aNo1= 1 3 5 "),
+                               QStringLiteral("aName2=偶"), QStringLiteral("aNo2=2,4;6"), QStringLiteral("[Area3]"),
+                               QStringLiteral("Name=三"), QStringLiteral("aCount=1"), QStringLiteral("aNo1=7")});
+    UserSchemes schemes;
+    const LoadOutcome outcome = LoadAreaSchemes(m_appDir, schemes);
+    QVERIFY(outcome.found);
+    QVERIFY(!outcome.migrated);
+    QCOMPARE(schemes.AreaSchemes.size(), size_t(2));
+    const ComAreaFilter& scheme = schemes.AreaSchemes[1];
+    QCOMPARE(scheme.Name, QStringLiteral("奇偶"));
+    QCOMPARE(scheme.aCount, 2);
+    QCOMPARE(scheme.aName[0], QStringLiteral("奇"));
+    QCOMPARE(scheme.aNo[0], QStringLiteral("1 3 5"));
+    QCOMPARE(scheme.aName[1], QStringLiteral("偶"));
+    QCOMPARE(scheme.aNo[1], QStringLiteral("2,4;6"));
+    QVERIFY(schemes.AreaSchemes[0].Name.isEmpty());
+}
+
+void TestSchemeLoading::areaChoice_data()
+{
+    QTest::addColumn<QString>("idxLine");
+    QTest::addColumn<int>("used");
+    // Two schemes: idx up to 2 is taken as written; beyond that, or missing, nothing is recorded (-1).
+    QTest::newRow("none chosen") << QStringLiteral("idx=0") << 0;
+    QTest::newRow("minus one") << QStringLiteral("idx=-1") << -1;
+    QTest::newRow("second") << QStringLiteral("idx=2") << 2;
+    QTest::newRow("beyond the count") << QStringLiteral("idx=3") << -1;
+    QTest::newRow("not a number") << QStringLiteral("idx=x") << -1;
+    QTest::newRow("missing") << QStringLiteral("other=1") << -1;
+}
+
+void TestSchemeLoading::areaChoice()
+{
+    QFETCH(QString, idxLine);
+    QFETCH(int, used);
+    writeGbk(path(AreasFile), {QStringLiteral("[Area1]"), QStringLiteral("Name=a"), QStringLiteral("aCount=1"),
+                               QStringLiteral("[Area2]"), QStringLiteral("Name=b"), QStringLiteral("aCount=1"),
+                               QStringLiteral("[Used]"), idxLine});
+    UserSchemes schemes;
+    QCOMPARE(LoadAreaSchemes(m_appDir, schemes).used, used);
+    QCOMPARE(schemes.AreaSchemes.size(), size_t(3));
+}
+
+void TestSchemeLoading::zoneWithoutNameIsNumbered()
+{
+    writeGbk(path(AreasFile), {QStringLiteral("[Area1]"), QStringLiteral("Name=a"), QStringLiteral("aCount=3"),
+                               QStringLiteral("aName1=x"), QStringLiteral("aNo1=1"), QStringLiteral("aNo2=2")});
+    UserSchemes schemes;
+    LoadAreaSchemes(m_appDir, schemes);
+    const ComAreaFilter& scheme = schemes.AreaSchemes.at(1);
+    QCOMPARE(scheme.aName[1], QStringLiteral("A2"));
+    QCOMPARE(scheme.aName[2], QStringLiteral("A3"));
+    QCOMPARE(scheme.aNo[1], QStringLiteral("2"));
+    QCOMPARE(scheme.aNo[2], QString());
+}
+
+void TestSchemeLoading::zoneCount_data()
+{
+    QTest::addColumn<QString>("countLine");
+    QTest::addColumn<int>("schemes");
+    QTest::addColumn<int>("zones");
+    QTest::newRow("ten") << QStringLiteral("aCount=10") << 1 << 10;
+    QTest::newRow("above ten reads ten") << QStringLiteral("aCount=12") << 1 << 10;
+    QTest::newRow("zero ends the list") << QStringLiteral("aCount=0") << 0 << 0;
+    QTest::newRow("negative ends the list") << QStringLiteral("aCount=-2") << 0 << 0;
+    QTest::newRow("not a number ends the list") << QStringLiteral("aCount=two") << 0 << 0;
+}
+
+void TestSchemeLoading::zoneCount()
+{
+    QFETCH(QString, countLine);
+    QFETCH(int, schemes);
+    QFETCH(int, zones);
+    QStringList lines{QStringLiteral("[Area1]"), QStringLiteral("Name=a"), countLine};
+    for (int z = 1; z <= 12; ++z)
+        lines << QStringLiteral("aName%1=z%1").arg(z) << QStringLiteral("aNo%1=%1").arg(z);
+    writeGbk(path(AreasFile), lines);
+    UserSchemes loaded;
+    const LoadOutcome outcome = LoadAreaSchemes(m_appDir, loaded);
+    QCOMPARE(int(loaded.AreaSchemes.size()) - 1, schemes);
+    QCOMPARE(outcome.found, schemes > 0);
+    if (schemes > 0) {
+        QCOMPARE(loaded.AreaSchemes[1].aCount, zones);
+        QCOMPARE(loaded.AreaSchemes[1].aName[9], QStringLiteral("z10"));
+        QCOMPARE(loaded.AreaSchemes[1].aNo[9], QStringLiteral("10"));
+    }
+}
+
+void TestSchemeLoading::noFileNoStoreLoadsNothing()
+{
+    UserSchemes schemes;
+    schemes.AreaSchemes.resize(4);
+    schemes.MatrixSchemes.resize(3);
+    const LoadOutcome areas = LoadAreaSchemes(m_appDir, schemes);
+    const LoadOutcome matrices = LoadMatrixSchemes(m_appDir, schemes);
+    for (const LoadOutcome& outcome : {areas, matrices}) {
+        QVERIFY(!outcome.found);
+        QCOMPARE(outcome.used, -1);
+        QVERIFY(!outcome.migrated);
+        QVERIFY(outcome.storeProblem.isEmpty());
+        QVERIFY(outcome.writeProblem.isEmpty());
+    }
+    QCOMPARE(schemes.AreaSchemes.size(), size_t(1));
+    QCOMPARE(schemes.MatrixSchemes.size(), size_t(1));
+    QVERIFY(!QFileInfo::exists(path(AreasFile)));
+    QVERIFY(!QFileInfo::exists(path(MatrixFile)));
+}
+
+void TestSchemeLoading::areasMigrateFromOlderStore()
+{
+    // Stored out of name order; the second row in name order carries the mark, a nameless row and one
+    // without zones cannot be kept in the file.
+    createAreaStore(path(OldAreasStore),
+                    {{QStringLiteral("b五行"), 2, 1, {QStringLiteral(" 金 "), QStringLiteral("木")},
+                      {QStringLiteral(" 4 9 14 "), QStringLiteral("3 8")}},
+                     {QStringLiteral(" a首尾 "), 1, 0, {QStringLiteral("首")}, {QStringLiteral("1 33")}},
+                     {QString(), 1, 0, {QStringLiteral("x")}, {QStringLiteral("1")}},
+                     {QStringLiteral("c空"), 0, 0, {}, {}},
+                     {QStringLiteral("d大"), 12, 0,
+                      {QStringLiteral("z1"), QStringLiteral("z2"), QStringLiteral("z3"), QStringLiteral("z4"),
+                       QStringLiteral("z5"), QStringLiteral("z6"), QStringLiteral("z7"), QStringLiteral("z8"),
+                       QStringLiteral("z9"), QStringLiteral("z10")},
+                      {}}});
+    UserSchemes schemes;
+    const LoadOutcome outcome = LoadAreaSchemes(m_appDir, schemes);
+    QVERIFY(outcome.found);
+    QVERIFY(outcome.migrated);
+    QVERIFY2(outcome.writeProblem.isEmpty(), qPrintable(outcome.writeProblem));
+    QVERIFY(outcome.storeProblem.isEmpty());
+    QCOMPARE(outcome.used, 2);
+    QCOMPARE(schemes.AreaSchemes.size(), size_t(4));
+    QCOMPARE(schemes.AreaSchemes[1].Name, QStringLiteral("a首尾"));
+    QCOMPARE(schemes.AreaSchemes[2].aName[0], QStringLiteral("金"));
+    QCOMPARE(schemes.AreaSchemes[3].aCount, 10);
+
+    QStringList expected{QStringLiteral("[Area1]"), QStringLiteral("Name=a首尾"), QStringLiteral("aCount=1"),
+                         QStringLiteral("aName1=首"),  QStringLiteral("aNo1=1 33"),  QStringLiteral("[Area2]"),
+                         QStringLiteral("Name=b五行"), QStringLiteral("aCount=2"), QStringLiteral("aName1=金"),
+                         QStringLiteral("aNo1=4 9 14"), QStringLiteral("aName2=木"), QStringLiteral("aNo2=3 8"),
+                         QStringLiteral("[Area3]"),    QStringLiteral("Name=d大"),  QStringLiteral("aCount=10")};
+    for (int z = 1; z <= 10; ++z)
+        expected << QStringLiteral("aName%1=z%1").arg(z) << QStringLiteral("aNo%1=").arg(z);
+    expected << QStringLiteral("[Used]") << QStringLiteral("idx=2");
+    QCOMPARE(readBytes(path(AreasFile)), Gbk::encode(crlf(expected)));
+
+    // Once the file exists it is what is read, even with the older store gone.
+    QVERIFY(QFile::remove(path(OldAreasStore)));
+    UserSchemes again;
+    const LoadOutcome second = LoadAreaSchemes(m_appDir, again);
+    QVERIFY(!second.migrated);
+    QCOMPARE(second.used, 2);
+    QCOMPARE(again.AreaSchemes.size(), size_t(4));
+    QCOMPARE(again.AreaSchemes[2].aNo[0], QStringLiteral("4 9 14"));
+}
+
+void TestSchemeLoading::olderStoreWithoutRowsWritesEmptyFile()
+{
+    createAreaStore(path(OldAreasStore), {});
+    UserSchemes schemes;
+    const LoadOutcome outcome = LoadAreaSchemes(m_appDir, schemes);
+    QVERIFY(!outcome.found);
+    QVERIFY(outcome.migrated);
+    QCOMPARE(readBytes(path(AreasFile)), QByteArray("[Used]\r\nidx=-1\r\n"));
+}
+
+void TestSchemeLoading::damagedStoreCountsAsMissing_data()
+{
+    QTest::addColumn<int>("damage");
+    QTest::newRow("not a database") << 0;
+    QTest::newRow("table missing") << 1;
+    QTest::newRow("empty file") << 2;
+}
+
+void TestSchemeLoading::damagedStoreCountsAsMissing()
+{
+    QFETCH(int, damage);
+    for (const QString& store : {OldAreasStore, OldMatrixStore}) {
+        if (damage == 0)
+            QVERIFY(writeBytes(path(store), QByteArray("Standard Jet DB\0\0\0 not sqlite at all", 37).repeated(40)));
+        else if (damage == 1)
+            createAreaStore(path(store), {}, false);
+        else
+            QVERIFY(writeBytes(path(store), QByteArray()));
+    }
+    UserSchemes schemes;
+    const LoadOutcome areas = LoadAreaSchemes(m_appDir, schemes);
+    const LoadOutcome matrices = LoadMatrixSchemes(m_appDir, schemes);
+    QVERIFY(!areas.found);
+    QVERIFY(!matrices.found);
+    QVERIFY(areas.storeProblem.startsWith(StoreUnreadableText + OldAreasStore));
+    QVERIFY(matrices.storeProblem.startsWith(StoreUnreadableText + OldMatrixStore));
+    // Nothing is written, so a repaired store is still moved over later.
+    QVERIFY(!areas.migrated);
+    QVERIFY(!QFileInfo::exists(path(AreasFile)));
+    QVERIFY(!QFileInfo::exists(path(MatrixFile)));
+    QCOMPARE(schemes.AreaSchemes.size(), size_t(1));
+}
+
+void TestSchemeLoading::failedWriteIsReported()
+{
+    createAreaStore(path(OldAreasStore), {{QStringLiteral("a"), 1, 1, {QStringLiteral("x")}, {QStringLiteral("1")}}});
+    createMatrixStore(path(OldMatrixStore), {rowByRow(QStringLiteral("m"), 6, 1)});
+    writeGbk(path(QStringLiteral("YarvSet.ini")),
+             {QStringLiteral("[Expression]"), QStringLiteral("Exp1=①+②"), QStringLiteral("Name1=和")});
+    // A plain file where the folder UserSet belongs: nothing can be written there.
+    QVERIFY(writeBytes(path(QStringLiteral("UserSet")), QByteArray("x")));
+
+    UserSchemes schemes;
+    const LoadOutcome areas = LoadAreaSchemes(m_appDir, schemes);
+    const LoadOutcome matrices = LoadMatrixSchemes(m_appDir, schemes);
+    const LoadOutcome expressions = LoadExpressions(m_appDir, path(QStringLiteral("YarvSet.ini")), schemes);
+    QCOMPARE(areas.writeProblem, WriteFailedText + AreasFile);
+    QCOMPARE(matrices.writeProblem, WriteFailedText + MatrixFile);
+    QCOMPARE(expressions.writeProblem, WriteFailedText + ExpressionFile);
+    for (const LoadOutcome& outcome : {areas, matrices, expressions}) {
+        QVERIFY(!outcome.migrated);
+        QVERIFY(outcome.found);
+    }
+    // What was read stays loaded for this run.
+    QCOMPARE(schemes.AreaSchemes.size(), size_t(2));
+    QCOMPARE(schemes.MatrixSchemes.size(), size_t(2));
+    QCOMPARE(schemes.ExpressionNames, QStringList{QStringLiteral("和")});
+}
+
+void TestSchemeLoading::matrixFromFile()
+{
+    const MatrixRow first = rowByRow(QStringLiteral("六列"), 6, 0);
+    QStringList lines = matrixSectionLines(1, first);
+    lines << QStringLiteral("[matrix2]") << QStringLiteral("Name=缺") << QStringLiteral("ColCount=0")
+          << QStringLiteral("RowCount=3") << QStringLiteral("[matrix3]") << QStringLiteral("Name=x")
+          << QStringLiteral("ColCount=3") << QStringLiteral("RowCount=11");
+    writeGbk(path(MatrixFile), lines);
+    UserSchemes schemes;
+    const LoadOutcome outcome = LoadMatrixSchemes(m_appDir, schemes);
+    QVERIFY(outcome.found);
+    QCOMPARE(schemes.MatrixSchemes.size(), size_t(2));
+    const HLTFilter& scheme = schemes.MatrixSchemes[1];
+    QCOMPARE(scheme.Name, QStringLiteral("六列"));
+    QCOMPARE(scheme.ColCount, 6);
+    QCOMPARE(scheme.RowCount, 6);
+    QCOMPARE(scheme.Col[7], 1);
+    QCOMPARE(scheme.Row[7], 2);
+    QCOMPARE(scheme.Col[33], 3);
+    QCOMPARE(scheme.Row[33], 6);
+}
+
+void TestSchemeLoading::matrixChoice_data()
+{
+    QTest::addColumn<QString>("idxLine");
+    QTest::addColumn<int>("used");
+    QTest::newRow("zero") << QStringLiteral("idx=0") << 0;
+    QTest::newRow("last") << QStringLiteral("idx=2") << 2;
+    QTest::newRow("beyond") << QStringLiteral("idx=5") << -1;
+    QTest::newRow("missing") << QString() << -1;
+}
+
+void TestSchemeLoading::matrixChoice()
+{
+    QFETCH(QString, idxLine);
+    QFETCH(int, used);
+    QStringList lines = matrixSectionLines(1, rowByRow(QStringLiteral("a"), 6, 0));
+    lines << matrixSectionLines(2, rowByRow(QStringLiteral("b"), 11, 0));
+    if (!idxLine.isEmpty())
+        lines << QStringLiteral("[Used]") << idxLine;
+    writeGbk(path(MatrixFile), lines);
+    UserSchemes schemes;
+    QCOMPARE(LoadMatrixSchemes(m_appDir, schemes).used, used);
+    QCOMPARE(schemes.MatrixSchemes.size(), size_t(3));
+}
+
+void TestSchemeLoading::matrixPlacesOutsideTheGridReadAsZero()
+{
+    MatrixRow row = rowByRow(QStringLiteral("a"), 6, 0);
+    row.col[1] = 7;  // beyond six columns
+    row.row[2] = -1; // before the first row
+    row.row[3] = 0;
+    row.col[4] = 6;  // the edge is inside
+    row.row[4] = 6;
+    writeGbk(path(MatrixFile), matrixSectionLines(1, row));
+    UserSchemes schemes;
+    LoadMatrixSchemes(m_appDir, schemes);
+    const HLTFilter& scheme = schemes.MatrixSchemes.at(1);
+    QCOMPARE(scheme.Col[1], 0);
+    QCOMPARE(scheme.Row[1], 1);
+    QCOMPARE(scheme.Row[2], 0);
+    QCOMPARE(scheme.Row[3], 0);
+    QCOMPARE(scheme.Col[4], 6);
+    QCOMPARE(scheme.Row[4], 6);
+}
+
+void TestSchemeLoading::matricesMigrateFromOlderStore()
+{
+    MatrixRow stray = rowByRow(QStringLiteral("乙"), 11, 1);
+    stray.col[5] = 12; // outside the grid: migrates as not placed
+    const MatrixRow first = rowByRow(QStringLiteral("甲"), 6, 0);
+    createMatrixStore(path(OldMatrixStore), {stray, first, {QString(), 6, 6, 1, {}, {}}});
+    UserSchemes schemes;
+    const LoadOutcome outcome = LoadMatrixSchemes(m_appDir, schemes);
+    QVERIFY(outcome.found);
+    QVERIFY(outcome.migrated);
+    QVERIFY2(outcome.writeProblem.isEmpty(), qPrintable(outcome.writeProblem));
+    // SQLite orders the names by code point: 乙 (U+4E59) before 甲 (U+7532).
+    QCOMPARE(schemes.MatrixSchemes.size(), size_t(3));
+    QCOMPARE(schemes.MatrixSchemes[1].Name, QStringLiteral("乙"));
+    QCOMPARE(outcome.used, 1);
+    stray.col[5] = 0;
+    const QStringList expected = matrixSectionLines(1, stray) + matrixSectionLines(2, first) +
+                                 QStringList{QStringLiteral("[Used]"), QStringLiteral("idx=1")};
+    QCOMPARE(readBytes(path(MatrixFile)), Gbk::encode(crlf(expected)));
+
+    QVERIFY(QFile::remove(path(OldMatrixStore)));
+    UserSchemes again;
+    const LoadOutcome second = LoadMatrixSchemes(m_appDir, again);
+    QVERIFY(!second.migrated);
+    QCOMPARE(second.used, 1);
+    QCOMPARE(again.MatrixSchemes.size(), size_t(3));
+    QCOMPARE(again.MatrixSchemes[2].Name, QStringLiteral("甲"));
+    QCOMPARE(again.MatrixSchemes[2].Row[33], 6);
+}
+
+void TestSchemeLoading::expressionsFromFileWinOverSettings()
+{
+    writeGbk(path(ExpressionFile), {QStringLiteral("[Expression]"), QStringLiteral("Exp1=①+②"),
+                                    QStringLiteral("Name1=前两"), QStringLiteral("Exp2=<AC>*2"),
+                                    QStringLiteral("Name2=AC倍"), QStringLiteral("Used=2")});
+    writeGbk(path(QStringLiteral("YarvSet.ini")),
+             {QStringLiteral("[Expression]"), QStringLiteral("Exp1=○"), QStringLiteral("Name1=蓝")});
+    const QByteArray fileBefore = readBytes(path(ExpressionFile));
+    UserSchemes schemes;
+    const LoadOutcome outcome = LoadExpressions(m_appDir, path(QStringLiteral("YarvSet.ini")), schemes);
+    QVERIFY(outcome.found);
+    QVERIFY(!outcome.migrated);
+    QCOMPARE(outcome.used, 2);
+    QCOMPARE(schemes.ExpressionNames, (QStringList{QStringLiteral("前两"), QStringLiteral("AC倍")}));
+    QCOMPARE(schemes.Expressions, (QStringList{QStringLiteral("①+②"), QStringLiteral("<AC>*2")}));
+    QCOMPARE(readBytes(path(ExpressionFile)), fileBefore);
+}
+
+void TestSchemeLoading::expressionsMigrateFromSettings()
+{
+    const QStringList settings{QStringLiteral("[Main]"),       QStringLiteral("a=1"),
+                               QStringLiteral("[Expression]"), QStringLiteral("Name1=和值"),
+                               QStringLiteral("Exp1= ①+②+③ "), QStringLiteral("Used=1"),
+                               QStringLiteral("Exp2=⑴*2"),     QStringLiteral("Name2=遗漏"),
+                               QStringLiteral("[Other]"),      QStringLiteral("b=2")};
+    writeGbk(path(QStringLiteral("YarvSet.ini")), settings);
+    const QByteArray settingsBefore = readBytes(path(QStringLiteral("YarvSet.ini")));
+    UserSchemes schemes;
+    const LoadOutcome outcome = LoadExpressions(m_appDir, path(QStringLiteral("YarvSet.ini")), schemes);
+    QVERIFY(outcome.found);
+    QVERIFY(outcome.migrated);
+    QCOMPARE(outcome.used, 1);
+    QCOMPARE(schemes.ExpressionNames, (QStringList{QStringLiteral("和值"), QStringLiteral("遗漏")}));
+    QCOMPARE(schemes.Expressions, (QStringList{QStringLiteral("①+②+③"), QStringLiteral("⑴*2")}));
+    QCOMPARE(readBytes(path(ExpressionFile)),
+             Gbk::encode(crlf({QStringLiteral("[Expression]"), QStringLiteral("Exp1=①+②+③"),
+                               QStringLiteral("Name1=和值"), QStringLiteral("Exp2=⑴*2"),
+                               QStringLiteral("Name2=遗漏"), QStringLiteral("Used=1")})));
+    QCOMPARE(readBytes(path(QStringLiteral("YarvSet.ini"))), settingsBefore);
+
+    // Used defaults to 1 and is written so.
+    QVERIFY(QFile::remove(path(ExpressionFile)));
+    writeGbk(path(QStringLiteral("YarvSet.ini")),
+             {QStringLiteral("[Expression]"), QStringLiteral("Exp1=○"), QStringLiteral("Name1=蓝")});
+    QCOMPARE(LoadExpressions(m_appDir, path(QStringLiteral("YarvSet.ini")), schemes).used, 1);
+    QVERIFY(readBytes(path(ExpressionFile)).endsWith("Used=1\r\n"));
+}
+
+void TestSchemeLoading::expressionsStopAtFirstEmptyMember()
+{
+    writeGbk(path(ExpressionFile),
+             {QStringLiteral("[Expression]"), QStringLiteral("Exp1=①"), QStringLiteral("Name1=一"),
+              QStringLiteral("Exp2=②"), QStringLiteral("Name2="), QStringLiteral("Exp3=③"),
+              QStringLiteral("Name3=三")});
+    UserSchemes schemes;
+    schemes.ExpressionNames = {QStringLiteral("old")};
+    schemes.Expressions = {QStringLiteral("old")};
+    LoadExpressions(m_appDir, path(QStringLiteral("YarvSet.ini")), schemes);
+    QCOMPARE(schemes.ExpressionNames, QStringList{QStringLiteral("一")});
+    QCOMPARE(schemes.Expressions, QStringList{QStringLiteral("①")});
+}
+
+void TestSchemeLoading::noExpressionIsNoMigration()
+{
+    writeGbk(path(QStringLiteral("YarvSet.ini")), {QStringLiteral("[Expression]"), QStringLiteral("Used=3")});
+    UserSchemes schemes;
+    schemes.ExpressionNames = {QStringLiteral("old")};
+    schemes.Expressions = {QStringLiteral("old")};
+    const LoadOutcome outcome = LoadExpressions(m_appDir, path(QStringLiteral("YarvSet.ini")), schemes);
+    QVERIFY(!outcome.found);
+    QVERIFY(!outcome.migrated);
+    QVERIFY(schemes.ExpressionNames.isEmpty());
+    QVERIFY(schemes.Expressions.isEmpty());
+    QVERIFY(!QFileInfo::exists(path(ExpressionFile)));
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("UserSet"))));
+}
+
+void TestSchemeLoading::expressionFileWithoutUsed()
+{
+    const QString file = path(ExpressionFile);
+    QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+    writeGbk(file, {QStringLiteral("[Expression]"), QStringLiteral("Exp1=stale"), QStringLiteral("Used=4")});
+    QVERIFY(WriteExpressionFile(file, {QStringLiteral("一")}, {QStringLiteral("①")}, std::nullopt));
+    QCOMPARE(readBytes(file), Gbk::encode(crlf({QStringLiteral("[Expression]"), QStringLiteral("Exp1=①"),
+                                                QStringLiteral("Name1=一")})));
+    UserSchemes schemes;
+    QCOMPARE(LoadExpressions(m_appDir, path(QStringLiteral("YarvSet.ini")), schemes).used, 1);
+}
+
+void TestSchemeLoading::gbkFilesRoundTrip()
+{
+    const QStringList areas{QStringLiteral("[Area1]"),       QStringLiteral("Name=五行分析"),
+                            QStringLiteral("aCount=2"),      QStringLiteral("aName1=金"),
+                            QStringLiteral("aNo1=4 9 14 19 24 29"), QStringLiteral("aName2=木"),
+                            QStringLiteral("aNo2=3 8 13 18 23 28 33"), QStringLiteral("[Area2]"),
+                            QStringLiteral("Name=大小"),     QStringLiteral("aCount=1"),
+                            QStringLiteral("aName1=大"),     QStringLiteral("aNo1=17-33"),
+                            QStringLiteral("[Used]"),        QStringLiteral("idx=2")};
+    QStringList matrix = matrixSectionLines(1, rowByRow(QStringLiteral("常规矩阵"), 6, 0));
+    matrix << QStringLiteral("[Used]") << QStringLiteral("idx=1");
+    const QStringList expressions{QStringLiteral("[Expression]"), QStringLiteral("Exp1=①+②"),
+                                  QStringLiteral("Name1=前两和"), QStringLiteral("Used=1")};
+    writeGbk(path(AreasFile), areas);
+    writeGbk(path(MatrixFile), matrix);
+    writeGbk(path(ExpressionFile), expressions);
+    // The fixture really is GBK: 金 is BD F0.
+    QVERIFY(readBytes(path(AreasFile)).contains(QByteArray("aName1=\xBD\xF0\r\n")));
+
+    UserSchemes schemes;
+    const LoadOutcome a = LoadAreaSchemes(m_appDir, schemes);
+    const LoadOutcome m = LoadMatrixSchemes(m_appDir, schemes);
+    const LoadOutcome e = LoadExpressions(m_appDir, path(QStringLiteral("YarvSet.ini")), schemes);
+    QCOMPARE(schemes.AreaSchemes.at(1).Name, QStringLiteral("五行分析"));
+    QCOMPARE(schemes.MatrixSchemes.at(1).Name, QStringLiteral("常规矩阵"));
+    QCOMPARE(schemes.ExpressionNames, QStringList{QStringLiteral("前两和")});
+
+    const QString out = m_dir->path() + QStringLiteral("/out.txt");
+    QVERIFY(WriteAreaFile(out, schemes.AreaSchemes, a.used));
+    QCOMPARE(readBytes(out), readBytes(path(AreasFile)));
+    QVERIFY(WriteMatrixFile(out, schemes.MatrixSchemes, m.used));
+    QCOMPARE(readBytes(out), readBytes(path(MatrixFile)));
+    QVERIFY(WriteExpressionFile(out, schemes.ExpressionNames, schemes.Expressions, e.used));
+    QCOMPARE(readBytes(out), readBytes(path(ExpressionFile)));
+}
+
+QTEST_GUILESS_MAIN(TestSchemeLoading)
+#include "tst_schemeLoading.moc"
