@@ -1,0 +1,123 @@
+#include "platform/Gbk.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+
+// Stateless: every call stands alone, so a broken byte at the end of one buffer never leaks into the next.
+constexpr auto CodecFlags = QStringConverter::Flag::Stateless;
+const char* const CodecName = "GBK";
+
+QString toCrlf(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r') {
+            out += QLatin1String("\r\n");
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+        } else if (c == u'\n') {
+            out += QLatin1String("\r\n");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool readBytes(const QString& path, QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+} // namespace
+
+namespace Gbk {
+
+QString decode(const QByteArray& bytes)
+{
+    QStringDecoder decoder(CodecName, CodecFlags);
+    Q_ASSERT(decoder.isValid());
+    return decoder(bytes);
+}
+
+QByteArray encode(const QString& text)
+{
+    QStringEncoder encoder(CodecName, CodecFlags);
+    Q_ASSERT(encoder.isValid());
+    return encoder(text);
+}
+
+QStringList splitLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.append(text.mid(start));
+    return lines;
+}
+
+bool readLines(const QString& path, QStringList& lines)
+{
+    QByteArray bytes;
+    if (!readBytes(path, bytes))
+        return false;
+    lines = splitLines(decode(bytes));
+    return true;
+}
+
+bool readText(const QString& path, QString& text)
+{
+    QByteArray bytes;
+    if (!readBytes(path, bytes))
+        return false;
+    text = decode(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    return true;
+}
+
+bool writeLines(const QString& path, const QStringList& lines)
+{
+    QString text;
+    if (!lines.isEmpty())
+        text = lines.join(u'\n') + u'\n';
+    return writeText(path, text);
+}
+
+bool writeText(const QString& path, const QString& text)
+{
+    return writeBytes(path, encode(toCrlf(text)));
+}
+
+} // namespace Gbk

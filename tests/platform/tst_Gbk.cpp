@@ -1,0 +1,142 @@
+#include "platform/Gbk.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_Gbk : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    static QByteArray fileBytes(const QString& fileName)
+    {
+        QFile file(fileName);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void putBytes(const QString& fileName, const QByteArray& bytes)
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void encodesGbkBytes()
+    {
+        QCOMPARE(Gbk::encode(QStringLiteral("双色球")), QByteArray::fromHex("cbabc9abc7f2"));
+        QCOMPARE(Gbk::decode(QByteArray::fromHex("baecc7f231")), QStringLiteral("红球1"));
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ascii") << QStringLiteral("2004088:01-02-03-04-05-06+07");
+        QTest::newRow("chinese") << QStringLiteral("程序结构不完整,请重新安装!");
+        QTest::newRow("mixed") << QStringLiteral("[程序信息] 版本=3.1.4.0 期号 红球1 蓝球");
+        QTest::newRow("full-width") << QStringLiteral("数据库有误，请重新安装！");
+        QTest::newRow("empty") << QString();
+    }
+    void roundTrip()
+    {
+        QFETCH(QString, text);
+        QCOMPARE(Gbk::decode(Gbk::encode(text)), text);
+        const QString file = path(QStringLiteral("roundtrip.txt"));
+        QVERIFY(Gbk::writeLines(file, {text, text}));
+        QStringList lines;
+        QVERIFY(Gbk::readLines(file, lines));
+        QCOMPARE(lines, QStringList({text, text}));
+    }
+
+    void splitLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("empty") << QString() << QStringList();
+        QTest::newRow("crlf") << QStringLiteral("a\r\nb\r\n") << QStringList({"a", "b"});
+        QTest::newRow("lf") << QStringLiteral("a\nb\n") << QStringList({"a", "b"});
+        QTest::newRow("cr") << QStringLiteral("a\rb\r") << QStringList({"a", "b"});
+        QTest::newRow("no final end") << QStringLiteral("a\r\nb") << QStringList({"a", "b"});
+        QTest::newRow("mixed") << QStringLiteral("a\r\nb\nc\rd") << QStringList({"a", "b", "c", "d"});
+        QTest::newRow("blank lines kept") << QStringLiteral("\r\n\r\na\n\n") << QStringList({"", "", "a", ""});
+        QTest::newRow("lf cr is two ends") << QStringLiteral("a\n\rb") << QStringList({"a", "", "b"});
+    }
+    void splitLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        QCOMPARE(Gbk::splitLines(text), lines);
+    }
+
+    void readsEveryLineEnd_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("crlf") << QByteArray("\xcb\xab\xc9\xab\xc7\xf2\r\nx\r\n");
+        QTest::newRow("lf") << QByteArray("\xcb\xab\xc9\xab\xc7\xf2\nx\n");
+        QTest::newRow("cr") << QByteArray("\xcb\xab\xc9\xab\xc7\xf2\rx\r");
+        QTest::newRow("no final end") << QByteArray("\xcb\xab\xc9\xab\xc7\xf2\r\nx");
+    }
+    void readsEveryLineEnd()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString file = path(QStringLiteral("ends.txt"));
+        putBytes(file, bytes);
+        QStringList lines;
+        QVERIFY(Gbk::readLines(file, lines));
+        QCOMPARE(lines, QStringList({QStringLiteral("双色球"), QStringLiteral("x")}));
+        QString text;
+        QVERIFY(Gbk::readText(file, text));
+        QVERIFY(text.startsWith(QStringLiteral("双色球\nx")));
+        QVERIFY(!text.contains(u'\r'));
+    }
+
+    void writesCrlf()
+    {
+        const QString file = path(QStringLiteral("crlf.txt"));
+        QVERIFY(Gbk::writeLines(file, {QStringLiteral("双色球"), QStringLiteral("a"), QString()}));
+        QCOMPARE(fileBytes(file), QByteArray("\xcb\xab\xc9\xab\xc7\xf2\r\na\r\n\r\n"));
+
+        QVERIFY(Gbk::writeText(file, QStringLiteral("a\nb\r\nc\rd")));
+        QCOMPARE(fileBytes(file), QByteArray("a\r\nb\r\nc\r\nd"));
+
+        QVERIFY(Gbk::writeLines(file, {}));
+        QCOMPARE(fileBytes(file), QByteArray());
+    }
+
+    void writeReplacesWholeFile()
+    {
+        const QString file = path(QStringLiteral("replace.txt"));
+        QVERIFY(Gbk::writeLines(file, {QStringLiteral("a long first version of the file")}));
+        QVERIFY(Gbk::writeLines(file, {QStringLiteral("short")}));
+        QCOMPARE(fileBytes(file), QByteArray("short\r\n"));
+        // Nothing of the atomic write is left behind.
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("replace.txt*")}, QDir::Files | QDir::Hidden),
+                 QStringList({QStringLiteral("replace.txt")}));
+    }
+
+    void failuresAreReported()
+    {
+        // A regular file as the parent folder fails for every user, root included.
+        const QString blocker = path(QStringLiteral("blocker"));
+        putBytes(blocker, "x");
+        const QString unwritable = blocker + QStringLiteral("/out.txt");
+        QVERIFY(!Gbk::writeLines(unwritable, {QStringLiteral("a")}));
+        QVERIFY(!Gbk::writeText(unwritable, QStringLiteral("a")));
+        QVERIFY(!Gbk::writeLines(path(QStringLiteral("missing-folder/out.txt")), {QStringLiteral("a")}));
+
+        QStringList lines{QStringLiteral("unchanged")};
+        QVERIFY(!Gbk::readLines(path(QStringLiteral("does-not-exist.txt")), lines));
+        QCOMPARE(lines, QStringList({QStringLiteral("unchanged")}));
+        QString text;
+        QVERIFY(!Gbk::readText(path(QStringLiteral("does-not-exist.txt")), text));
+        QVERIFY(!Gbk::readLines(m_dir.path(), lines)); // a folder is no text file
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Gbk)
+#include "tst_Gbk.moc"
