@@ -1,0 +1,344 @@
+#include "platform/Gbk.h"
+#include "platform/IniFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_IniFile : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QString writeFixture(const QString& name, const QStringList& lines)
+    {
+        const QString file = path(name);
+        if (!Gbk::writeLines(file, lines))
+            qFatal("cannot write the fixture %s", qPrintable(file));
+        return file;
+    }
+    static QStringList fileLines(const QString& file)
+    {
+        QStringList lines;
+        Gbk::readLines(file, lines);
+        return lines;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void readString_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "Main" << "Name" << "value";
+        QTest::newRow("section case") << "MAIN" << "Name" << "value";
+        QTest::newRow("key case") << "main" << "NAME" << "value";
+        QTest::newRow("chinese section and key") << "程序信息" << "版本" << "3.1.4.0";
+        QTest::newRow("chinese value") << "Main" << "Caption" << "双色球 分析";
+        QTest::newRow("blanks around") << "Main" << "Spaced" << "a b";
+        QTest::newRow("first = splits") << "Main" << "Expr" << "a=b";
+        QTest::newRow("double quotes removed") << "Main" << "Quoted" << " kept blanks ";
+        QTest::newRow("single quotes removed") << "Main" << "Single" << "x";
+        QTest::newRow("unmatched quotes kept") << "Main" << "Unmatched" << "\"x'";
+        QTest::newRow("lone quote kept") << "Main" << "Lone" << "\"";
+        QTest::newRow("empty value") << "Main" << "Empty" << "";
+        QTest::newRow("first key wins") << "Main" << "Twice" << "first";
+        QTest::newRow("first section wins") << "Dup" << "K" << "one";
+        QTest::newRow("key only in second copy") << "Dup" << "Only2" << "<default>";
+        QTest::newRow("indented header") << "Indented" << "K" << "v";
+        QTest::newRow("comment is no key") << "Main" << ";Comment" << "<default>";
+        QTest::newRow("missing key") << "Main" << "Nope" << "<default>";
+        QTest::newRow("missing section") << "Nope" << "Name" << "<default>";
+        QTest::newRow("key of another section") << "Main" << "Other" << "<default>";
+        QTest::newRow("full-width letters not folded") << "Main" << "ＡＢ" << "<default>";
+    }
+    void readString()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        const QString file = writeFixture(QStringLiteral("read.ini"), {
+            QStringLiteral("; settings"),
+            QStringLiteral("[main]"),
+            QStringLiteral("name=value"),
+            QStringLiteral("Caption=双色球 分析"),
+            QStringLiteral("  Spaced \t=\t a b  "),
+            QStringLiteral("Expr=a=b"),
+            QStringLiteral("Quoted=\" kept blanks \""),
+            QStringLiteral("Single='x'"),
+            QStringLiteral("Unmatched=\"x'"),
+            QStringLiteral("Lone=\""),
+            QStringLiteral("Empty="),
+            QStringLiteral("Twice=first"),
+            QStringLiteral("twice=second"),
+            QStringLiteral(";Comment=no"),
+            QStringLiteral("ａｂ=full width"),
+            QString(),
+            QStringLiteral("[程序信息]"),
+            QStringLiteral("版本=3.1.4.0"),
+            QStringLiteral("[Dup]"),
+            QStringLiteral("K=one"),
+            QStringLiteral("[DUP]"),
+            QStringLiteral("K=two"),
+            QStringLiteral("Only2=x"),
+            QStringLiteral("   [ Indented ]  "),
+            QStringLiteral("K=v"),
+            QStringLiteral("[Else]"),
+            QStringLiteral("Other=1"),
+        });
+        const IniFile ini(file);
+        QVERIFY(ini.fileExisted());
+        QCOMPARE(ini.readString(section, key, QStringLiteral("<default>")), expected);
+    }
+
+    void readsLfAndCrFiles()
+    {
+        const QString file = path(QStringLiteral("lf.ini"));
+        QFile raw(file);
+        QVERIFY(raw.open(QIODevice::WriteOnly));
+        raw.write(Gbk::encode(QStringLiteral("[A]\nx=1\r[B]\r\ny=2")));
+        raw.close();
+        const IniFile ini(file);
+        QCOMPARE(ini.readString(QStringLiteral("A"), QStringLiteral("x")), QStringLiteral("1"));
+        QCOMPARE(ini.readString(QStringLiteral("B"), QStringLiteral("y")), QStringLiteral("2"));
+    }
+
+    void valueIsLimitedTo2047Bytes_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected");
+        const QString ascii(3000, u'a');
+        QTest::newRow("ascii") << ascii << ascii.left(2047);
+        QTest::newRow("exact") << ascii.left(2047) << ascii.left(2047);
+        // 1023 Chinese characters take 2046 bytes; the next one would cross the limit.
+        const QString chinese(1100, QChar(0x7403));
+        QTest::newRow("double-byte cut at a character") << chinese << chinese.left(1023);
+        QTest::newRow("mixed") << QStringLiteral("a") + chinese << QStringLiteral("a") + chinese.left(1023);
+    }
+    void valueIsLimitedTo2047Bytes()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        const QString file = writeFixture(QStringLiteral("long.ini"), {"[S]", "K=" + value});
+        QCOMPARE(IniFile(file).readString(QStringLiteral("S"), QStringLiteral("K")), expected);
+    }
+
+    void missingFileGivesDefaults()
+    {
+        const IniFile ini(path(QStringLiteral("none.ini")));
+        QVERIFY(!ini.fileExisted());
+        QCOMPARE(ini.readString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("d")), QStringLiteral("d"));
+        QCOMPARE(ini.readString(QStringLiteral("S"), QStringLiteral("K")), QString());
+        QCOMPARE(ini.readInteger(QStringLiteral("S"), QStringLiteral("K"), 42), 42);
+        QCOMPARE(ini.readBool(QStringLiteral("S"), QStringLiteral("K"), true), true);
+        QVERIFY(!ini.sectionExists(QStringLiteral("S")));
+        QVERIFY(ini.sections().isEmpty());
+    }
+
+    void readInteger_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("decimal") << "123" << 123;
+        QTest::newRow("plus") << "+7" << 7;
+        QTest::newRow("minus") << "-15" << -15;
+        QTest::newRow("zero") << "0" << 0;
+        QTest::newRow("leading zeros") << "007" << 7;
+        QTest::newRow("blanks trimmed") << "  12  " << 12;
+        QTest::newRow("quoted") << "\"12\"" << 12;
+        QTest::newRow("dollar hex") << "$1F" << 31;
+        QTest::newRow("dollar hex lower") << "$ff" << 255;
+        QTest::newRow("0x hex") << "0x10" << 16;
+        QTest::newRow("0X hex") << "0XaB" << 171;
+        QTest::newRow("negative hex") << "-$10" << -16;
+        QTest::newRow("hex all bits") << "$FFFFFFFF" << -1;
+        QTest::newRow("colour") << "$00F4EEFF" << 16051967;
+        QTest::newRow("max") << "2147483647" << 2147483647;
+        QTest::newRow("min") << "-2147483648" << int(-2147483647 - 1);
+        QTest::newRow("overflow") << "2147483648" << -99;
+        QTest::newRow("hex overflow") << "$100000000" << -99;
+        QTest::newRow("empty") << "" << -99;
+        QTest::newRow("sign only") << "-" << -99;
+        QTest::newRow("dollar only") << "$" << -99;
+        QTest::newRow("0x only") << "0x" << -99;
+        QTest::newRow("trailing text") << "12abc" << -99;
+        QTest::newRow("inner blank") << "1 2" << -99;
+        QTest::newRow("decimal point") << "1.5" << -99;
+        QTest::newRow("bad hex digit") << "$1G" << -99;
+        QTest::newRow("two signs") << "--1" << -99;
+        QTest::newRow("full-width digits") << "１２" << -99;
+        QTest::newRow("word") << "Yes" << -99;
+    }
+    void readInteger()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        const QString file = writeFixture(QStringLiteral("int.ini"), {"[S]", "K=" + text});
+        const IniFile ini(file);
+        QCOMPARE(ini.readInteger(QStringLiteral("S"), QStringLiteral("K"), -99), expected);
+    }
+
+    void readBool_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("def");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("1") << "1" << false << true;
+        QTest::newRow("0") << "0" << true << false;
+        QTest::newRow("any nonzero") << "-3" << false << true;
+        QTest::newRow("hex") << "$10" << false << true;
+        QTest::newRow("word gives default true") << "true" << true << true;
+        QTest::newRow("word gives default false") << "true" << false << false;
+        QTest::newRow("empty gives default") << "" << true << true;
+    }
+    void readBool()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, def);
+        QFETCH(bool, expected);
+        const QString file = writeFixture(QStringLiteral("bool.ini"), {"[S]", "K=" + text});
+        QCOMPARE(IniFile(file).readBool(QStringLiteral("S"), QStringLiteral("K"), def), expected);
+    }
+
+    void sectionsAndKeys()
+    {
+        const QString file = writeFixture(QStringLiteral("list.ini"), {
+            "[A]", "x=1", "; note", "Y=2", "X=3", "[Empty]", "", "[b]", "z=1", "[a]", "w=1", "[红球]", "号码=1 2 3"});
+        const IniFile ini(file);
+        QCOMPARE(ini.sections(), QStringList({"A", "Empty", "b", "红球"}));
+        QCOMPARE(ini.keys(QStringLiteral("a")), QStringList({"x", "Y"}));
+        QCOMPARE(ini.keys(QStringLiteral("红球")), QStringList({"号码"}));
+        QVERIFY(ini.keys(QStringLiteral("none")).isEmpty());
+        QVERIFY(ini.sectionExists(QStringLiteral("B")));
+        QVERIFY(ini.sectionExists(QStringLiteral("红球")));
+        QVERIFY(!ini.sectionExists(QStringLiteral("Empty"))); // no key in it
+        QVERIFY(!ini.sectionExists(QStringLiteral("none")));
+        QVERIFY(ini.valueExists(QStringLiteral("A"), QStringLiteral("y")));
+        QVERIFY(!ini.valueExists(QStringLiteral("A"), QStringLiteral("w")));
+        QVERIFY(!ini.valueExists(QStringLiteral("A"), QStringLiteral("; note")));
+    }
+
+    void writeKeepsEverythingElse()
+    {
+        const QStringList original{
+            "; Tavrin settings",
+            "[Foreign]",
+            "Left=alone ; not a comment here",
+            "",
+            "[Main]",
+            "; colours",
+            "Color = $00F4EEFF",
+            "Other=x",
+            "color=second copy",
+            "",
+            "",
+            "[程序信息]",
+            "版本=1.0",
+        };
+        const QString file = writeFixture(QStringLiteral("write.ini"), original);
+        IniFile ini(file);
+        ini.writeString(QStringLiteral("MAIN"), QStringLiteral("COLOR"), QStringLiteral("clWhite"));
+        ini.writeString(QStringLiteral("main"), QStringLiteral("New"), QStringLiteral("新值"));
+        ini.writeString(QStringLiteral("程序信息"), QStringLiteral("版本"), QStringLiteral("3.1.4.0"));
+        ini.writeInteger(QStringLiteral("程序信息"), QStringLiteral("数量"), -5);
+        ini.writeBool(QStringLiteral("Added"), QStringLiteral("Show"), true);
+        ini.writeBool(QStringLiteral("Added"), QStringLiteral("Hide"), false);
+        QVERIFY(ini.save());
+
+        const QStringList expected{
+            "; Tavrin settings",
+            "[Foreign]",
+            "Left=alone ; not a comment here",
+            "",
+            "[Main]",
+            "; colours",
+            "Color=clWhite",
+            "Other=x",
+            "color=second copy",
+            "New=新值",
+            "",
+            "",
+            "[程序信息]",
+            "版本=3.1.4.0",
+            "数量=-5",
+            "[Added]",
+            "Show=1",
+            "Hide=0",
+        };
+        QCOMPARE(fileLines(file), expected);
+        QCOMPARE(ini.lines(), expected);
+
+        const IniFile reread(file);
+        QCOMPARE(reread.readString(QStringLiteral("main"), QStringLiteral("color")), QStringLiteral("clWhite"));
+        QCOMPARE(reread.readString(QStringLiteral("Main"), QStringLiteral("new")), QStringLiteral("新值"));
+        QCOMPARE(reread.readInteger(QStringLiteral("程序信息"), QStringLiteral("数量"), 0), -5);
+        QCOMPARE(reread.readBool(QStringLiteral("added"), QStringLiteral("show"), false), true);
+    }
+
+    void writeIntoMissingFile()
+    {
+        const QString file = path(QStringLiteral("new.ini"));
+        IniFile ini(file);
+        ini.writeString(QStringLiteral("ExitBox"), QStringLiteral("Show"), QStringLiteral("1"));
+        ini.writeString(QStringLiteral("Main"), QStringLiteral("K"), QStringLiteral("v"));
+        QCOMPARE(ini.readString(QStringLiteral("exitbox"), QStringLiteral("show")), QStringLiteral("1"));
+        QVERIFY(!QFile::exists(file)); // nothing reaches the disk before save()
+        QVERIFY(ini.save());
+        QCOMPARE(fileLines(file), QStringList({"[ExitBox]", "Show=1", "[Main]", "K=v"}));
+    }
+
+    void valueWithLineBreakStaysOneLine()
+    {
+        IniFile ini(path(QStringLiteral("breaks.ini")));
+        ini.writeString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("a\r\nb\nc"));
+        ini.writeString(QStringLiteral("S"), QStringLiteral("L"), QStringLiteral("after"));
+        QCOMPARE(ini.readString(QStringLiteral("S"), QStringLiteral("K")), QStringLiteral("a b c"));
+        QCOMPARE(ini.lines(), QStringList({"[S]", "K=a b c", "L=after"}));
+    }
+
+    void deleteKeyAndEraseSection()
+    {
+        const QString file = writeFixture(QStringLiteral("delete.ini"), {
+            "[A]", "k=1", "K=2", "keep=3", "[B]", "; b's comment", "x=1", "", "[a]", "k=9", "[C]", "y=1"});
+        IniFile ini(file);
+        ini.deleteKey(QStringLiteral("a"), QStringLiteral("K"));
+        QVERIFY(!ini.valueExists(QStringLiteral("A"), QStringLiteral("k")));
+        QCOMPARE(ini.readString(QStringLiteral("A"), QStringLiteral("keep")), QStringLiteral("3"));
+        ini.deleteKey(QStringLiteral("none"), QStringLiteral("k")); // nothing to do
+        ini.eraseSection(QStringLiteral("b"));
+        QVERIFY(!ini.sectionExists(QStringLiteral("B")));
+        QCOMPARE(ini.lines(), QStringList({"[A]", "keep=3", "[a]", "k=9", "[C]", "y=1"}));
+        ini.eraseSection(QStringLiteral("A"));
+        QCOMPARE(ini.lines(), QStringList({"[C]", "y=1"}));
+    }
+
+    void saveFailureIsReported()
+    {
+        const QString blocker = writeFixture(QStringLiteral("blocker"), {"x"});
+        IniFile ini(blocker + QStringLiteral("/YarvSet.ini"));
+        ini.writeString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"));
+        QVERIFY(!ini.save());
+    }
+
+    void saveIsAtomicAndComplete()
+    {
+        const QString file = writeFixture(QStringLiteral("atomic.ini"), {"[S]", "K=" + QString(500, u'x')});
+        IniFile ini(file);
+        ini.eraseSection(QStringLiteral("S"));
+        ini.writeString(QStringLiteral("T"), QStringLiteral("K"), QStringLiteral("v"));
+        QVERIFY(ini.save());
+        QFile raw(file);
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        QCOMPARE(raw.readAll(), QByteArray("[T]\r\nK=v\r\n"));
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("atomic.ini*")}, QDir::Files | QDir::Hidden),
+                 QStringList({QStringLiteral("atomic.ini")}));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_IniFile)
+#include "tst_IniFile.moc"
