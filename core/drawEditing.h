@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/DrawRecord.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class DrawStore;
+
+// Editing the draw table by hand: the entry window's checks, import and export of draw text lines and the
+// deletion of periods. Every function works on the store alone; the caller reloads the history afterwards.
+namespace DrawEditing {
+
+using StatusCallback = std::function<void(const QString& text)>;
+
+// A period typed or pasted into an editor: ASCII digits only (at most nine), else nothing, so that no
+// other text ever reaches a statement.
+std::optional<int> periodFromText(const QString& text);
+
+// The fields of the entry window in this order: period, red 1 … red 6, blue.
+using EntryFields = std::array<QString, 8>;
+
+struct EntryFieldCheck
+{
+    int field = -1; // index into EntryFields of the editor to focus; -1 when every check passed
+    QString message;
+    QString caption;
+};
+
+// The entry window's checks in their order; the first failure is returned.
+EntryFieldCheck checkEntryFields(const EntryFields& fields);
+
+// The draw of fields that passed checkEntryFields.
+DrawRecord entryDraw(const EntryFields& fields);
+
+enum class StoreOutcome { Inserted, Updated, Failed };
+
+// Adds the draw when its period is not stored yet, else changes that row.
+StoreOutcome storeDraw(DrawStore& store, const DrawRecord& draw);
+
+struct ImportResult
+{
+    int storedLines = 0; // lines stored when the import ended
+    int failedLine = 0;  // 1-based line that stopped the import; 0 when none did
+    QString checkMessage; // the draw check's message when that line's numbers failed it
+    QString databaseError; // set when a statement or the final commit failed
+    bool complete() const { return failedLine == 0 && databaseError.isEmpty(); }
+};
+
+// Imports draw text lines in order: each line is read by its fixed columns and checked like an entered
+// draw, then added or changed. A line that cannot be read, fails the check or cannot be stored stops the
+// import there; the lines before it stay stored. status gets "正在导入第<period>期的开奖数据..." before
+// each line is stored.
+ImportResult importDrawLines(DrawStore& store, const QStringList& lines, const StatusCallback& status = {});
+
+// The message for a line that stopped the import (1-based line number).
+QString importLineMessage(int line);
+
+// Every stored draw as a draw text line, in period order. False on a database failure.
+bool exportDrawLines(DrawStore& store, QStringList& lines);
+
+// The file name with ".txt" appended unless it already ends in ".txt" in any letter case.
+QString withTxtExtension(const QString& fileName);
+
+// Deletes the periods (lines of the period list) in order, in one transaction: on a failure nothing is
+// deleted and false is returned with the database's error. status gets "正在删除第<period>期的开奖数据..."
+// before each one.
+bool deletePeriods(DrawStore& store, const QStringList& periods, const StatusCallback& status = {},
+                   QString* error = nullptr);
+
+} // namespace DrawEditing

@@ -1,0 +1,270 @@
+#include "core/DrawStore.h"
+#include "core/drawEditing.h"
+#include "core/drawText.h"
+#include "platform/Gbk.h"
+#include "tests/support/TempAppDir.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace DrawEditing;
+
+namespace {
+
+const DrawRecord DrawA{2004088, 2, 10, 19, 22, 24, 32, 14};
+const DrawRecord DrawB{2004089, 1, 5, 7, 8, 30, 33, 1};
+
+std::vector<DrawRecord> storedDraws(DrawStore& store)
+{
+    std::vector<DrawRecord> draws;
+    if (!store.all(draws))
+        qWarning("all: %s", qPrintable(store.lastError()));
+    return draws;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class tst_drawEditing : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A fresh store in its own folder, holding the given draws.
+    bool openStore(DrawStore& store, const std::vector<DrawRecord>& draws)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("ball%1.db").arg(++m_files));
+        return store.open(path, true) && store.storeMany(draws);
+    }
+
+    QTemporaryDir m_dir;
+    int m_files = 0;
+
+private slots:
+    void entryChecks_data()
+    {
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<int>("focus");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("caption");
+
+        const QString product = QStringLiteral("Tavrin");
+        const QString period = QStringLiteral("期号有误，请输入完整!例如2005001");
+        const QString empty = QStringLiteral("开奖号码不能为空!");
+        const auto row = [](const char* name, const char* fields) -> QTestData& {
+            return QTest::newRow(name) << QString::fromUtf8(fields).split(QLatin1Char(','));
+        };
+        row("period short", "200508,1,2,3,4,5,6,7") << 0 << period << product;
+        row("period empty", ",1,2,3,4,5,6,7") << 0 << period << product;
+        row("period pasted text", "2005'01,1,2,3,4,5,6,7") << 0 << period << product;
+        row("red 3 empty", "2005088,1,2,,4,5,6,7") << 3 << empty << product;
+        row("blue empty", "2005088,1,2,3,4,5,6,") << 7 << empty << product;
+        row("red 1 repeated", "2005088,9,2,3,4,5,9,7") << 1 << QStringLiteral("红球1与后续红球重复，请检查!") << QString();
+        row("red 2 repeated", "2005088,1,2,3,2,5,6,7") << 2 << QStringLiteral("红球2与后续红球重复，请检查!") << QString();
+        row("red 3 repeated", "2005088,1,2,3,4,3,6,7") << 3 << QStringLiteral("红球3与后续红球重复，请检查!") << QString();
+        row("red 4 repeated", "2005088,1,2,3,4,5,4,7") << 4 << QStringLiteral("红球4与后续红球重复，请检查!") << QString();
+        row("red 5 equals red 6", "2005088,1,2,3,4,5,5,7") << 6 << QStringLiteral("红球5与红球6重复，请检查!") << QString();
+        row("blue 0", "2005088,1,2,3,4,5,6,0") << 7 << QStringLiteral("蓝色球超出1—16，请检查!") << QString();
+        row("blue 17 before red 40", "2005088,40,2,3,4,5,6,17") << 7 << QStringLiteral("蓝色球超出1—16，请检查!")
+                                                              << QString();
+        row("red 1 is 0", "2005088,0,2,3,4,5,6,7") << 1 << QStringLiteral("红球1超出1—33，请检查!") << QString();
+        row("red 6 is 34", "2005088,1,2,3,4,5,34,7") << 6 << QStringLiteral("红球6超出1—33，请检查!") << QString();
+        row("pasted red", "2005088,1,2,x,4,5,6,7") << 3 << QStringLiteral("红球3超出1—33，请检查!") << QString();
+        row("05 and 5 pass the text comparison", "2005088,1,2,3,4,05,5,7") << -1 << QString() << QString();
+        row("valid", "2005088,33,2,13,4,5,6,16") << -1 << QString() << QString();
+    }
+
+    void entryChecks()
+    {
+        QFETCH(QStringList, fields);
+        QFETCH(int, focus);
+        QFETCH(QString, message);
+        QFETCH(QString, caption);
+        QCOMPARE(fields.size(), 8);
+        EntryFields entry;
+        std::copy(fields.begin(), fields.end(), entry.begin());
+        const EntryFieldCheck check = checkEntryFields(entry);
+        QCOMPARE(check.field, focus);
+        QCOMPARE(check.message, message);
+        QCOMPARE(check.caption, caption);
+    }
+
+    void entryWithEqualValuesFailsTheDrawCheck()
+    {
+        EntryFields entry{QStringLiteral("2005088"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                          QStringLiteral("4"),       QStringLiteral("05"), QStringLiteral("5"), QStringLiteral("7")};
+        QCOMPARE(checkEntryFields(entry).field, -1);
+        DrawRecord draw = entryDraw(entry);
+        QCOMPARE(CheckEnteredDraw(draw), DrawCheck::RedRepeated);
+    }
+
+    void periodText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("period");
+        QTest::newRow("digits") << QStringLiteral("2005001") << 2005001;
+        QTest::newRow("empty") << QString() << -1;
+        QTest::newRow("quote") << QStringLiteral("2005'01") << -1;
+        QTest::newRow("blank") << QStringLiteral(" 2005001") << -1;
+        QTest::newRow("full-width digit") << QStringLiteral("200500１") << -1;
+        QTest::newRow("too long") << QStringLiteral("1234567890") << -1;
+    }
+
+    void periodText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, period);
+        QCOMPARE(periodFromText(text).value_or(-1), period);
+    }
+
+    void storeAddsThenChanges()
+    {
+        DrawStore store;
+        QVERIFY(openStore(store, {DrawA}));
+        QCOMPARE(storeDraw(store, DrawB), StoreOutcome::Inserted);
+        const DrawRecord changed{2004088, 1, 2, 3, 4, 5, 6, 7};
+        QCOMPARE(storeDraw(store, changed), StoreOutcome::Updated);
+        QCOMPARE(storedDraws(store), (std::vector<DrawRecord>{changed, DrawB}));
+    }
+
+    void importSortsRedsAndIgnoresSeparators()
+    {
+        DrawStore store;
+        QVERIFY(openStore(store, {}));
+        QStringList statuses;
+        const ImportResult result =
+            importDrawLines(store, {QStringLiteral("2004088:32-10-19-22-24-02-14"), QStringLiteral("2004089 01x05 07-08/30.33:01")},
+                            [&statuses](const QString& text) { statuses << text; });
+        QVERIFY(result.complete());
+        QCOMPARE(result.storedLines, 2);
+        QCOMPARE(storedDraws(store), (std::vector<DrawRecord>{DrawA, DrawB}));
+        QCOMPARE(statuses, (QStringList{QStringLiteral("正在导入第2004088期的开奖数据..."),
+                                        QStringLiteral("正在导入第2004089期的开奖数据...")}));
+    }
+
+    void importStopsAtBadLine_data()
+    {
+        QTest::addColumn<QString>("badLine");
+        QTest::addColumn<QString>("checkMessage");
+        QTest::newRow("empty line") << QString() << QString();
+        QTest::newRow("short line") << QStringLiteral("2005003:01-02-03-04-05-06") << QString();
+        QTest::newRow("letters") << QStringLiteral("2005003:01-0a-03-04-05-06-07") << QString();
+        QTest::newRow("red 34") << QStringLiteral("2005003:01-02-03-04-05-34-07")
+                                << QStringLiteral("未先给开奖号码赋值!");
+        QTest::newRow("blue 17") << QStringLiteral("2005003:01-02-03-04-05-06-17")
+                                 << QStringLiteral("蓝色球的号码超出范围!");
+        QTest::newRow("repeated red") << QStringLiteral("2005003:01-02-03-04-06-06-07")
+                                      << QStringLiteral("红色球的号码中有重复!");
+        QTest::newRow("period of six digits") << QStringLiteral("0005003:01-02-03-04-05-06-07")
+                                              << drawCheckMessage(DrawCheck::BadPeriod);
+    }
+
+    void importStopsAtBadLine()
+    {
+        QFETCH(QString, badLine);
+        QFETCH(QString, checkMessage);
+        DrawStore store;
+        const DrawRecord changedA{2004088, 1, 2, 3, 4, 5, 6, 7};
+        QVERIFY(openStore(store, {changedA}));
+        const QStringList lines{formatDrawLine(DrawA), formatDrawLine(DrawB), badLine,
+                                QStringLiteral("2005004:01-02-03-04-05-06-07")};
+        const ImportResult result = importDrawLines(store, lines);
+        QVERIFY(!result.complete());
+        QCOMPARE(result.failedLine, 3);
+        QCOMPARE(result.storedLines, 2);
+        QCOMPARE(result.checkMessage, checkMessage);
+        QVERIFY(result.databaseError.isEmpty());
+        // The lines before the bad one are stored (the first one changing its row), nothing from it on.
+        QCOMPARE(storedDraws(store), (std::vector<DrawRecord>{DrawA, DrawB}));
+    }
+
+    void importLineMessage()
+    {
+        const QString message = DrawEditing::importLineMessage(3);
+        QVERIFY(message.startsWith(QStringLiteral("第3行记录的格式不正确!\n正确格式为每行一期开奖数据。\n")));
+        QVERIFY(message.endsWith(QStringLiteral("2004088:02-10-19-22-24-32-14")));
+    }
+
+    void exportThenImportRoundTripsTheHistory()
+    {
+        const QString source = QStringLiteral(TAVRIN_SOURCE_DIR "/data/draws.txt");
+        QStringList lines;
+        QVERIFY(Gbk::readLines(source, lines));
+        DrawStore store;
+        QVERIFY(openStore(store, {}));
+        const ImportResult first = importDrawLines(store, lines);
+        QVERIFY2(first.complete(), qPrintable(first.databaseError));
+        QCOMPARE(first.storedLines, int(lines.size()));
+
+        QStringList exported;
+        QVERIFY(exportDrawLines(store, exported));
+        const QString target = m_dir.filePath(QStringLiteral("export.txt"));
+        QVERIFY(Gbk::writeLines(target, exported));
+        QCOMPARE(fileBytes(target), fileBytes(source));
+
+        // Importing the export again finds every period and changes nothing.
+        const std::vector<DrawRecord> before = storedDraws(store);
+        QVERIFY(importDrawLines(store, exported).complete());
+        QCOMPARE(storedDraws(store), before);
+    }
+
+    void txtExtension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none") << QStringLiteral("/tmp/draws") << QStringLiteral("/tmp/draws.txt");
+        QTest::newRow("upper") << QStringLiteral("/tmp/draws.TXT") << QStringLiteral("/tmp/draws.TXT");
+        QTest::newRow("mixed") << QStringLiteral("/tmp/draws.Txt") << QStringLiteral("/tmp/draws.Txt");
+        QTest::newRow("other") << QStringLiteral("/tmp/draws.csv") << QStringLiteral("/tmp/draws.csv.txt");
+    }
+
+    void txtExtension()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QCOMPARE(withTxtExtension(name), expected);
+    }
+
+    void deleteThreePeriods()
+    {
+        const DrawRecord drawC{2005001, 1, 2, 3, 4, 5, 6, 7};
+        const DrawRecord drawD{2005002, 1, 2, 3, 4, 5, 8, 7};
+        DrawStore store;
+        QVERIFY(openStore(store, {DrawA, DrawB, drawC, drawD}));
+        QStringList statuses;
+        QVERIFY(deletePeriods(store, {QStringLiteral("2004088"), QStringLiteral("2005001"), QStringLiteral("2005002")},
+                              [&statuses](const QString& text) { statuses << text; }));
+        QCOMPARE(storedDraws(store), (std::vector<DrawRecord>{DrawB}));
+        QCOMPARE(statuses, (QStringList{QStringLiteral("正在删除第2004088期的开奖数据..."),
+                                        QStringLiteral("正在删除第2005001期的开奖数据..."),
+                                        QStringLiteral("正在删除第2005002期的开奖数据...")}));
+    }
+
+    void deleteIgnoresLinesThatNameNoStoredPeriod()
+    {
+        DrawStore store;
+        QVERIFY(openStore(store, {DrawA, DrawB}));
+        QVERIFY(deletePeriods(store, {QStringLiteral("2004088 or 1=1"), QStringLiteral("2009001"),
+                                      QStringLiteral("2004089")}));
+        QCOMPARE(storedDraws(store), (std::vector<DrawRecord>{DrawA}));
+    }
+
+    void deleteFailureDeletesNothing()
+    {
+        DrawStore store;
+        QVERIFY(openStore(store, {DrawA, DrawB}));
+        store.close();
+        QString error;
+        QVERIFY(!deletePeriods(store, {QStringLiteral("2004088")}, {}, &error));
+        QVERIFY(!error.isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_drawEditing)
+#include "tst_drawEditing.moc"
