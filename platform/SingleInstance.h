@@ -7,27 +7,35 @@
 class QLockFile;
 class QLocalServer;
 
-// One running instance per key (the main-window caption): a lock file plus a local socket over which a
-// second start asks the first to come to the front.
+// One running instance per key (the main-window caption) and user: a lock file plus a local socket over
+// which a second start asks the first to come to the front. The lock of a process that died is taken over.
 class SingleInstance : public QObject
 {
     Q_OBJECT
 public:
     explicit SingleInstance(const QString& key, QObject* parent = nullptr);
-    ~SingleInstance() override;
+    ~SingleInstance() override; // releases
 
-    // True when this process is now the only instance (and listens for activation requests).
+    // True when this process is now the only instance (and listens for activation requests); also true
+    // when no lock can be made at all (temporary folder not writable), so the program still starts.
     // False when another instance holds the key; that instance has then been asked to come to the front.
     bool acquire();
-    // Whether some process holds the key right now (the updater's check).
+    // Gives the key up so that another process can acquire it.
+    void release();
+    bool isAcquired() const;
+
+    // Whether a live process holds the key right now (the updater's check). Takes no lock itself, so
+    // asking never makes a starting instance fail.
     static bool isRunning(const QString& key);
 
 signals:
     void activationRequested();
 
 private:
+    static QString baseName(const QString& key);
     static QString lockPath(const QString& key);
     static QString serverName(const QString& key);
+    void onNewConnection();
 
     QString m_key;
     std::unique_ptr<QLockFile> m_lock;
