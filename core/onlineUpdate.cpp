@@ -1,0 +1,287 @@
+#include "core/onlineUpdate.h"
+
+#include "core/Constants.h"
+#include "core/DrawStore.h"
+#include "core/drawText.h"
+#include "platform/DialogService.h"
+#include "platform/Gbk.h"
+#include "platform/IniFile.h"
+
+#include <QLocale>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTimer>
+
+namespace {
+
+const QString UpdateSection = QStringLiteral("Update");
+const QString DateKey = QStringLiteral("Date");
+const QString PageName = QStringLiteral("his311.html");
+const QString ListErrorText = QStringLiteral("开奖号码列表格式错误，请重新执行更新！");
+
+QString decodeEntities(QString text)
+{
+    static const QRegularExpression numeric(QStringLiteral("&#(x?)([0-9A-Fa-f]{1,6});"));
+    QString out;
+    qsizetype last = 0;
+    auto it = numeric.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).mid(last, m.capturedStart() - last);
+        bool ok = false;
+        const uint code = m.captured(2).toUInt(&ok, m.captured(1).isEmpty() ? 10 : 16);
+        if (ok && code > 0 && code <= 0x10FFFF)
+            out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+        last = m.capturedEnd();
+    }
+    out += QStringView(text).mid(last);
+    out.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+    out.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    out.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    out.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    out.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return out;
+}
+
+} // namespace
+
+OnlineDrawUpdate::OnlineDrawUpdate(DrawStore& store, DialogService& dialogs, const QString& settingsPath,
+                                   QObject* parent)
+    : QObject(parent), m_store(store), m_dialogs(dialogs), m_settingsPath(settingsPath),
+      m_network(new QNetworkAccessManager(this)), m_limit(new QTimer(this))
+{
+    m_limit->setSingleShot(true);
+    connect(m_limit, &QTimer::timeout, this, &OnlineDrawUpdate::onTimeLimit);
+}
+
+OnlineDrawUpdate::~OnlineDrawUpdate()
+{
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+    }
+}
+
+QString OnlineDrawUpdate::dateText(const QDate& date)
+{
+    return QLocale::system().toString(date, QLocale::ShortFormat);
+}
+
+QString OnlineDrawUpdate::today() const
+{
+    return dateText(m_today ? m_today() : QDate::currentDate());
+}
+
+QUrl OnlineDrawUpdate::resultsPageUrl(const QString& resultsBase)
+{
+    const QString base = resultsBase.trimmed().isEmpty() ? Tavrin::DefaultResultsBase : resultsBase;
+    const QUrl url(base + PageName, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        || url.host().isEmpty())
+        return QUrl();
+    return url;
+}
+
+QString OnlineDrawUpdate::pageText(const QByteArray& body)
+{
+    QString text = Gbk::decode(body);
+    if (!text.contains(QLatin1Char('<')))
+        return text;
+    // The text a browser shows: scripts and styles dropped, line-breaking elements turned into line ends.
+    static const QRegularExpression hidden(QStringLiteral("<(script|style|head)\\b.*?</\\1\\s*>"),
+                                           QRegularExpression::CaseInsensitiveOption
+                                               | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression breaks(QStringLiteral("<\\s*(br|/p|/div|/tr|/li|/h[1-6]|/pre)\\b[^>]*>"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    text.remove(hidden);
+    text.replace(breaks, QStringLiteral("\n"));
+    text.remove(tags);
+    return decodeEntities(text);
+}
+
+bool OnlineDrawUpdate::isValidPage(const QString& text, const QStringList& lines)
+{
+    return lines.size() > 3 && text.contains(QLatin1String("chck="));
+}
+
+QStringList OnlineDrawUpdate::newDrawLines(const QStringList& drawLines, const std::vector<DrawRecord>& stored)
+{
+    QSet<QString> known;
+    known.reserve(qsizetype(stored.size()));
+    for (const DrawRecord& draw : stored)
+        known.insert(formatDrawLine(draw));
+    QStringList lines;
+    for (const QString& line : drawLines) {
+        const QString trimmed = line.trimmed();
+        // A blank line is no draw; reading it would stop the whole update.
+        if (trimmed.isEmpty() || known.contains(trimmed))
+            continue;
+        lines.append(trimmed);
+    }
+    return lines;
+}
+
+bool OnlineDrawUpdate::readDrawLine(const QString& line, DrawRecord& draw)
+{
+    int count = 0;
+    const QString trimmed = line.trimmed();
+    qsizetype i = 0;
+    while (i < trimmed.size() && count < 8) {
+        if (trimmed[i] < u'0' || trimmed[i] > u'9') {
+            ++i;
+            continue;
+        }
+        qint64 value = 0;
+        while (i < trimmed.size() && trimmed[i] >= u'0' && trimmed[i] <= u'9') {
+            value = value * 10 + (trimmed[i].unicode() - u'0');
+            if (value > 9999999)
+                return false;
+            ++i;
+        }
+        draw[count++] = int(value);
+    }
+    return count == 8 && CheckEnteredDraw(draw) == DrawCheck::Ok;
+}
+
+QString OnlineDrawUpdate::questionText(const QStringList& lines)
+{
+    QString text = QStringLiteral("检测到以下号码更新：\n\n");
+    if (lines.size() <= 10)
+        return text + lines.join(QLatin1Char('\n'));
+    for (int i = 0; i < 10; ++i)
+        text += lines[i] + QLatin1Char('\n');
+    return text + QStringLiteral("………………");
+}
+
+bool OnlineDrawUpdate::clearDate()
+{
+    IniFile ini(m_settingsPath);
+    ini.writeString(UpdateSection, DateKey, QString());
+    if (ini.save())
+        return true;
+    m_dialogs.message(m_dialogParent, Tavrin::ProductName, QStringLiteral("无法保存设置文件%1").arg(m_settingsPath),
+                      DialogService::Icon::Warning);
+    return false;
+}
+
+void OnlineDrawUpdate::writeDate(const QString& value)
+{
+    IniFile ini(m_settingsPath);
+    ini.writeString(UpdateSection, DateKey, value);
+    if (!ini.save())
+        m_dialogs.message(m_dialogParent, Tavrin::ProductName,
+                          QStringLiteral("无法保存设置文件%1").arg(m_settingsPath), DialogService::Icon::Warning);
+}
+
+bool OnlineDrawUpdate::run(const QString& resultsBase)
+{
+    if (m_running)
+        return false;
+    m_running = true;
+    if (IniFile(m_settingsPath).readString(UpdateSection, DateKey) == today()) {
+        finish();
+        return true;
+    }
+    const QUrl url = resultsPageUrl(resultsBase);
+    emit waitingForPage(true);
+    if (!url.isValid()) {
+        // An address the program may not fetch is treated like a server that does not answer.
+        onTimeLimit();
+        return true;
+    }
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    m_reply = m_network->get(request);
+    connect(m_reply, &QNetworkReply::finished, this, &OnlineDrawUpdate::onReplyFinished);
+    m_limit->start(m_timeLimitMs);
+    return true;
+}
+
+void OnlineDrawUpdate::onTimeLimit()
+{
+    if (m_reply) {
+        QNetworkReply* reply = m_reply;
+        m_reply = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+    m_dialogs.message(m_dialogParent, QStringLiteral("提示"), QStringLiteral("服务器暂时无法响应你的更新请求，请稍后再试！"),
+                      DialogService::Icon::Warning);
+    finish();
+}
+
+void OnlineDrawUpdate::onReplyFinished()
+{
+    m_limit->stop();
+    QNetworkReply* reply = m_reply;
+    m_reply = nullptr;
+    if (!reply)
+        return;
+    reply->deleteLater();
+    // An error page of the server or the network is read like any other page: it lacks the marker.
+    const QString text = pageText(reply->readAll());
+    emit waitingForPage(false);
+    QStringList lines = Gbk::splitLines(text);
+    if (isValidPage(text, lines)) {
+        lines.remove(0, 3);
+        applyDrawLines(lines);
+        writeDate(today());
+    }
+    finish();
+}
+
+void OnlineDrawUpdate::applyDrawLines(const QStringList& drawLines)
+{
+    std::vector<DrawRecord> stored;
+    if (!m_store.all(stored)) {
+        m_dialogs.message(m_dialogParent, Tavrin::ProductName, m_store.lastError(), DialogService::Icon::Warning);
+        return;
+    }
+    const QStringList lines = newDrawLines(drawLines, stored);
+    if (lines.isEmpty()) {
+        emit statusText(QStringLiteral("没有可以更新的开奖号码了！"));
+        return;
+    }
+    // Every line is read and checked before the question, so that a broken list stores nothing.
+    std::vector<DrawRecord> draws;
+    draws.reserve(size_t(lines.size()));
+    for (const QString& line : lines) {
+        DrawRecord draw{};
+        if (!readDrawLine(line, draw)) {
+            emit statusText(ListErrorText);
+            m_dialogs.message(m_dialogParent, Tavrin::ProductName, ListErrorText, DialogService::Icon::Warning);
+            return;
+        }
+        draws.push_back(draw);
+    }
+    const DialogService::Button answer =
+        m_dialogs.message(m_dialogParent, QStringLiteral("号码更新"), questionText(lines),
+                          DialogService::Icon::Question, DialogService::Yes | DialogService::No);
+    if (answer != DialogService::Yes)
+        return;
+    emit statusText(QStringLiteral("开始更新号码...请稍候"));
+    emit busy(true);
+    // A changed period is replaced inside the same transaction as the rest, so a failure loses no stored draw.
+    if (!m_store.storeMany(draws)) {
+        emit busy(false);
+        emit statusText(ListErrorText);
+        m_dialogs.message(m_dialogParent, Tavrin::ProductName, ListErrorText, DialogService::Icon::Warning);
+        return;
+    }
+    emit statusText(QStringLiteral("开奖号码已经入库……开奖更新各项分析数据，请稍候！"));
+    emit drawsStored();
+    emit busy(false);
+    emit statusText(QStringLiteral("开奖号码更新完毕！"));
+}
+
+void OnlineDrawUpdate::finish()
+{
+    m_running = false;
+    emit finished();
+}

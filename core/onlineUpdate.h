@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/DrawRecord.h"
+
+#include <QDate>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <vector>
+
+class DialogService;
+class DrawStore;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTimer;
+class QWidget;
+
+// The daily online draw update: fetches the results page, shows the draws that are new or changed, stores
+// them after the user agrees and asks the host to reload the history. Everything runs on the UI thread and
+// asynchronously: the main window stays usable while the page is awaited, and a second run cannot start
+// while one is under way.
+class OnlineDrawUpdate : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int DefaultTimeLimitMs = 15000;
+
+    // settingsPath: YarvSet.ini, whose section Update key Date records the last run that got a valid page.
+    OnlineDrawUpdate(DrawStore& store, DialogService& dialogs, const QString& settingsPath,
+                     QObject* parent = nullptr);
+    ~OnlineDrawUpdate() override;
+
+    void setDialogParent(QWidget* parent) { m_dialogParent = parent; }
+    void setTimeLimit(int milliseconds) { m_timeLimitMs = milliseconds; }
+    int timeLimit() const { return m_timeLimitMs; }
+    void setToday(std::function<QDate()> today) { m_today = std::move(today); }
+
+    bool isRunning() const { return m_running; }
+
+    // One update run. Ends at once (emitting finished) when Update/Date holds today's date; else fetches
+    // the page under resultsBase (settings U1; the built-in address when blank). False, doing nothing, when
+    // a run is already under way.
+    bool run(const QString& resultsBase);
+    // An update on request: empties Update/Date at once so that the next run does not stop at the date.
+    // False when the settings file cannot be written.
+    bool clearDate();
+
+    // Today's date as the settings file holds it (the system's short date format).
+    static QString dateText(const QDate& date);
+    // resultsBase + "his311.html", or the built-in page when resultsBase is blank; invalid unless the address
+    // is http or https.
+    static QUrl resultsPageUrl(const QString& resultsBase);
+    // The page as text: bytes decoded from GBK, markup (if any) reduced to its text with line breaks.
+    static QString pageText(const QByteArray& body);
+    // More than three lines and the marker "chck=".
+    static bool isValidPage(const QString& text, const QStringList& lines);
+    // The page's draw lines (after the three header lines), trimmed, blank lines left out, without those
+    // equal to a stored draw's text line.
+    static QStringList newDrawLines(const QStringList& drawLines, const std::vector<DrawRecord>& stored);
+    // Every run of ASCII digits of the line in order: period, six reds, blue; then the draw check. False
+    // when the line has fewer than eight numbers or fails the check.
+    static bool readDrawLine(const QString& line, DrawRecord& draw);
+    // The text of the Yes/No question for the new lines.
+    static QString questionText(const QStringList& lines);
+
+signals:
+    void statusText(const QString& text);
+    // True while the page is awaited; not reset when the wait ends by the time limit.
+    void waitingForPage(bool waiting);
+    // True while draws are stored and the history is reloaded (the hourglass).
+    void busy(bool busy);
+    // New draws are stored: the host reloads the draw history and every view now.
+    void drawsStored();
+    void finished();
+
+private:
+    void onReplyFinished();
+    void onTimeLimit();
+    // Stores the new draws among the page's draw lines.
+    void applyDrawLines(const QStringList& drawLines);
+    void writeDate(const QString& value);
+    void finish();
+    QString today() const;
+
+    DrawStore& m_store;
+    DialogService& m_dialogs;
+    QString m_settingsPath;
+    QWidget* m_dialogParent = nullptr;
+    int m_timeLimitMs = DefaultTimeLimitMs;
+    std::function<QDate()> m_today;
+    bool m_running = false;
+    QNetworkAccessManager* m_network = nullptr;
+    QTimer* m_limit = nullptr;
+    QPointer<QNetworkReply> m_reply;
+};

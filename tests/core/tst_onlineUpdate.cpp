@@ -1,0 +1,409 @@
+#include "core/DrawStore.h"
+#include "core/drawText.h"
+#include "core/onlineUpdate.h"
+#include "platform/Gbk.h"
+#include "platform/IniFile.h"
+#include "tests/support/FakeDialogService.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const DrawRecord DrawA{2004088, 2, 10, 19, 22, 24, 32, 14};
+const DrawRecord DrawB{2004089, 1, 5, 7, 8, 30, 33, 1};
+const QDate Today(2024, 5, 6);
+const QString Header = QStringLiteral("双色球开奖\nchck=8f2a\n期号:红球-蓝球\n");
+const QString NoAnswer = QStringLiteral("服务器暂时无法响应你的更新请求，请稍后再试！");
+const QString ListError = QStringLiteral("开奖号码列表格式错误，请重新执行更新！");
+
+// Serves one canned page to every request on 127.0.0.1, or keeps every connection open without answering.
+class PageServer : public QObject
+{
+public:
+    PageServer()
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, &PageServer::accept);
+    }
+
+    void setPage(const QString& text) { m_body = Gbk::encode(text); }
+    void setSilent(bool silent) { m_silent = silent; }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
+    int connections() const { return m_connections; }
+    const QStringList& paths() const { return m_paths; }
+
+private:
+    void accept()
+    {
+        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+            ++m_connections;
+            socket->setParent(this);
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+        }
+    }
+
+    void read(QTcpSocket* socket)
+    {
+        QByteArray& request = m_requests[socket];
+        request += socket->readAll();
+        if (!request.contains("\r\n\r\n"))
+            return;
+        m_paths << QString::fromLatin1(request.split(' ').value(1));
+        if (m_silent)
+            return;
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: "
+                      + QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QByteArray m_body;
+    bool m_silent = false;
+    int m_connections = 0;
+    QStringList m_paths;
+    QHash<QTcpSocket*, QByteArray> m_requests;
+};
+
+QString page(const QStringList& drawLines)
+{
+    return Header + drawLines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+} // namespace
+
+class tst_onlineUpdate : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Fixture
+    {
+        QTemporaryDir dir;
+        DrawStore store;
+        FakeDialogService dialogs;
+        PageServer server;
+        std::unique_ptr<OnlineDrawUpdate> update;
+        QStringList statuses;
+        int reloads = 0;
+
+        QString settingsPath() const { return dir.filePath(QStringLiteral("YarvSet.ini")); }
+        QString storedDate() const { return IniFile(settingsPath()).readString(QStringLiteral("Update"), QStringLiteral("Date")); }
+        void writeDate(const QString& date)
+        {
+            IniFile ini(settingsPath());
+            ini.writeString(QStringLiteral("Update"), QStringLiteral("Date"), date);
+            ini.save();
+        }
+        std::vector<DrawRecord> draws()
+        {
+            std::vector<DrawRecord> all;
+            store.all(all);
+            return all;
+        }
+        // Runs once against the test server and waits for the end.
+        bool runToEnd()
+        {
+            QSignalSpy finished(update.get(), &OnlineDrawUpdate::finished);
+            if (!update->run(server.base()))
+                return false;
+            return !finished.isEmpty() || finished.wait(10000);
+        }
+    };
+
+    std::unique_ptr<Fixture> makeFixture(const std::vector<DrawRecord>& draws)
+    {
+        auto f = std::make_unique<Fixture>();
+        if (!f->store.open(f->dir.filePath(QStringLiteral("ball.db")), true) || !f->store.storeMany(draws))
+            qWarning("store: %s", qPrintable(f->store.lastError()));
+        f->update = std::make_unique<OnlineDrawUpdate>(f->store, f->dialogs, f->settingsPath());
+        f->update->setToday([] { return Today; });
+        Fixture* raw = f.get();
+        connect(f->update.get(), &OnlineDrawUpdate::statusText, f->update.get(),
+                [raw](const QString& text) { raw->statuses << text; });
+        connect(f->update.get(), &OnlineDrawUpdate::drawsStored, f->update.get(), [raw] { ++raw->reloads; });
+        return f;
+    }
+
+    static QStringList newLines(int count)
+    {
+        QStringList lines;
+        for (int i = 1; i <= count; ++i)
+            lines << formatDrawLine({2005000 + i, 1, 2, 3, 4, 5, 5 + i, i});
+        return lines;
+    }
+
+private slots:
+    void sameDayDoesNotFetch()
+    {
+        auto f = makeFixture({DrawA});
+        f->server.setPage(page({formatDrawLine(DrawB)}));
+        f->writeDate(OnlineDrawUpdate::dateText(Today));
+        QSignalSpy finished(f->update.get(), &OnlineDrawUpdate::finished);
+        QVERIFY(f->update->run(f->server.base()));
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(!f->update->isRunning());
+        QCoreApplication::processEvents();
+        QCOMPARE(f->server.connections(), 0);
+        QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA}));
+    }
+
+    void onRequestFetchesAtOnce()
+    {
+        auto f = makeFixture({DrawA});
+        f->server.setPage(page({formatDrawLine(DrawA)}));
+        f->writeDate(OnlineDrawUpdate::dateText(Today));
+        QVERIFY(f->update->clearDate());
+        QCOMPARE(f->storedDate(), QString());
+        QVERIFY(f->runToEnd());
+        QCOMPARE(f->server.paths(), QStringList{QStringLiteral("/his311.html")});
+        QCOMPARE(f->storedDate(), OnlineDrawUpdate::dateText(Today));
+    }
+
+    void onlyKnownLines()
+    {
+        auto f = makeFixture({DrawA, DrawB});
+        f->server.setPage(page({formatDrawLine(DrawA), QStringLiteral("  ") + formatDrawLine(DrawB) + QStringLiteral(" ")}));
+        QVERIFY(f->runToEnd());
+        QCOMPARE(f->statuses, QStringList{QStringLiteral("没有可以更新的开奖号码了！")});
+        QVERIFY(f->dialogs.messages().isEmpty());
+        QCOMPARE(f->storedDate(), OnlineDrawUpdate::dateText(Today));
+        QCOMPARE(f->reloads, 0);
+    }
+
+    void elevenNewLinesAskAboutTenAndStore()
+    {
+        auto f = makeFixture({DrawA});
+        const QStringList lines = newLines(11);
+        f->server.setPage(page(QStringList{formatDrawLine(DrawA)} + lines));
+        f->dialogs.enqueueAnswer(DialogService::Yes);
+        QSignalSpy busy(f->update.get(), &OnlineDrawUpdate::busy);
+        QVERIFY(f->runToEnd());
+
+        QCOMPARE(f->dialogs.messages().size(), 1);
+        const FakeDialogService::Message question = f->dialogs.lastMessage();
+        QCOMPARE(question.caption, QStringLiteral("号码更新"));
+        QCOMPARE(question.icon, DialogService::Icon::Question);
+        QCOMPARE(question.buttons, DialogService::Buttons(DialogService::Yes | DialogService::No));
+        QCOMPARE(question.text, QStringLiteral("检测到以下号码更新：\n\n") + lines.mid(0, 10).join(QLatin1Char('\n'))
+                                    + QStringLiteral("\n………………"));
+
+        QCOMPARE(f->draws().size(), std::size_t(12));
+        QCOMPARE(f->reloads, 1);
+        QCOMPARE(f->statuses, (QStringList{QStringLiteral("开始更新号码...请稍候"),
+                                           QStringLiteral("开奖号码已经入库……开奖更新各项分析数据，请稍候！"),
+                                           QStringLiteral("开奖号码更新完毕！")}));
+        QCOMPARE(busy.count(), 2);
+        QCOMPARE(busy.at(0).at(0).toBool(), true);
+        QCOMPARE(busy.at(1).at(0).toBool(), false);
+        QCOMPARE(f->storedDate(), OnlineDrawUpdate::dateText(Today));
+    }
+
+    void tenNewLinesAreAllListed()
+    {
+        const QStringList lines = newLines(10);
+        QCOMPARE(OnlineDrawUpdate::questionText(lines),
+                 QStringLiteral("检测到以下号码更新：\n\n") + lines.join(QLatin1Char('\n')));
+    }
+
+    void answerNoStoresNothingButWritesTheDate()
+    {
+        auto f = makeFixture({DrawA});
+        f->server.setPage(page(newLines(2)));
+        f->dialogs.enqueueAnswer(DialogService::No);
+        QVERIFY(f->runToEnd());
+        QCOMPARE(f->dialogs.messages().size(), 1);
+        QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA}));
+        QCOMPARE(f->reloads, 0);
+        QCOMPARE(f->storedDate(), OnlineDrawUpdate::dateText(Today));
+    }
+
+    void storedPeriodWithOtherNumbersIsReplaced_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<DrawRecord>("stored");
+        QTest::newRow("other numbers") << QStringLiteral("2004088:01-02-03-04-05-06-07")
+                                       << DrawRecord{2004088, 1, 2, 3, 4, 5, 6, 7};
+        // Written with one digit it does not match the stored text, so the same numbers are stored again.
+        QTest::newRow("one-digit red") << QStringLiteral("2004088:2-10-19-22-24-32-14") << DrawA;
+        QTest::newRow("reds out of order") << QStringLiteral("2004088:32-10-19-22-24-02-14") << DrawA;
+    }
+
+    void storedPeriodWithOtherNumbersIsReplaced()
+    {
+        QFETCH(QString, line);
+        QFETCH(DrawRecord, stored);
+        auto f = makeFixture({DrawA, DrawB});
+        f->server.setPage(page({line}));
+        f->dialogs.enqueueAnswer(DialogService::Yes);
+        QVERIFY(f->runToEnd());
+        QCOMPARE(f->dialogs.lastMessage().text, QStringLiteral("检测到以下号码更新：\n\n") + line);
+        QCOMPARE(f->draws(), (std::vector<DrawRecord>{stored, DrawB}));
+        QCOMPARE(f->reloads, 1);
+    }
+
+    void blankPageLinesAreSkipped()
+    {
+        auto f = makeFixture({DrawA});
+        f->server.setPage(Header + QStringLiteral("\n   \n") + formatDrawLine(DrawB) + QStringLiteral("\n\n"));
+        f->dialogs.enqueueAnswer(DialogService::Yes);
+        QVERIFY(f->runToEnd());
+        QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA, DrawB}));
+        QVERIFY(!f->statuses.contains(ListError));
+    }
+
+    void serverThatNeverAnswers()
+    {
+        auto f = makeFixture({DrawA});
+        f->server.setSilent(true);
+        f->update->setTimeLimit(200);
+        QSignalSpy waiting(f->update.get(), &OnlineDrawUpdate::waitingForPage);
+        QVERIFY(f->runToEnd());
+        QCOMPARE(f->server.connections(), 1);
+        QCOMPARE(f->dialogs.messages().size(), 1);
+        const FakeDialogService::Message warning = f->dialogs.lastMessage();
+        QCOMPARE(warning.caption, QStringLiteral("提示"));
+        QCOMPARE(warning.text, NoAnswer);
+        QCOMPARE(warning.icon, DialogService::Icon::Warning);
+        QCOMPARE(f->storedDate(), QString());
+        // The page panel stays shown after a run that timed out.
+        QCOMPARE(waiting.count(), 1);
+        QCOMPARE(waiting.at(0).at(0).toBool(), true);
+    }
+
+    void secondRunCannotStartWhileOneIsUnderWay()
+    {
+        auto f = makeFixture({DrawA});
+        f->server.setSilent(true);
+        f->update->setTimeLimit(200);
+        QSignalSpy finished(f->update.get(), &OnlineDrawUpdate::finished);
+        QVERIFY(f->update->run(f->server.base()));
+        QVERIFY(f->update->isRunning());
+        QVERIFY(!f->update->run(f->server.base()));
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(f->dialogs.messages().size(), 1);
+        QVERIFY(!f->update->isRunning());
+    }
+
+    void invalidLineStoresNothing_data()
+    {
+        QTest::addColumn<QString>("badLine");
+        QTest::newRow("red 34") << QStringLiteral("2005003:01-02-03-04-05-34-07");
+        QTest::newRow("blue 17") << QStringLiteral("2005003:01-02-03-04-05-06-17");
+        QTest::newRow("repeated red") << QStringLiteral("2005003:01-02-03-04-06-06-07");
+        QTest::newRow("seven numbers") << QStringLiteral("2005003:01-02-03-04-05-06");
+        QTest::newRow("short period") << QStringLiteral("200503:01-02-03-04-05-06-07");
+        QTest::newRow("error text") << QStringLiteral("<b>Database error</b>");
+    }
+
+    void invalidLineStoresNothing()
+    {
+        QFETCH(QString, badLine);
+        auto f = makeFixture({DrawA});
+        // The stored period comes first with other numbers: its row must survive the broken list.
+        f->server.setPage(page({QStringLiteral("2004088:01-02-03-04-05-06-07"), formatDrawLine(DrawB), badLine}));
+        QVERIFY(f->runToEnd());
+        QCOMPARE(f->dialogs.messages().size(), 1);
+        const FakeDialogService::Message error = f->dialogs.lastMessage();
+        QCOMPARE(error.caption, QStringLiteral("Tavrin"));
+        QCOMPARE(error.text, ListError);
+        QCOMPARE(error.icon, DialogService::Icon::Warning);
+        QCOMPARE(f->statuses, QStringList{ListError});
+        QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA}));
+        QCOMPARE(f->reloads, 0);
+        QCOMPARE(f->storedDate(), OnlineDrawUpdate::dateText(Today));
+    }
+
+    void failedStoreLosesNoStoredDraw()
+    {
+        auto f = makeFixture({DrawA});
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
+            db.setDatabaseName(f->dir.filePath(QStringLiteral("ball.db")));
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON balls WHEN NEW.\"期号\" = 2005009 "
+                                              "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+        f->server.setPage(page({QStringLiteral("2004088:01-02-03-04-05-06-07"), formatDrawLine(DrawB),
+                                QStringLiteral("2005009:01-02-03-04-05-06-07")}));
+        f->dialogs.enqueueAnswer(DialogService::Yes);
+        QVERIFY(f->runToEnd());
+        QCOMPARE(f->dialogs.lastMessage().text, ListError);
+        QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA}));
+        QCOMPARE(f->reloads, 0);
+        QCOMPARE(f->storedDate(), OnlineDrawUpdate::dateText(Today));
+    }
+
+    void invalidPageIsIgnored_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no marker") << QStringLiteral("a\nb\nc\n") + formatDrawLine(DrawB);
+        QTest::newRow("three lines") << QStringLiteral("a\nchck=1\nc\n");
+        QTest::newRow("empty") << QString();
+    }
+
+    void invalidPageIsIgnored()
+    {
+        QFETCH(QString, text);
+        auto f = makeFixture({DrawA});
+        f->server.setPage(text);
+        QVERIFY(f->runToEnd());
+        QVERIFY(f->dialogs.messages().isEmpty());
+        QVERIFY(f->statuses.isEmpty());
+        QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA}));
+        QCOMPARE(f->storedDate(), QString());
+    }
+
+    void markupPageIsReadAsText()
+    {
+        const QString text = OnlineDrawUpdate::pageText(
+            "<html><head><title>t</title></head><body>header<br>chck=1<BR/>x<br>\r\n"
+            "2004088:02-10-19-22-24-32-14<br>2004089:01-05-07-08-30-33-01&nbsp;</body></html>");
+        QCOMPARE(OnlineDrawUpdate::newDrawLines(QStringList(text.split(QLatin1Char('\n')).mid(3)), {DrawA}),
+                 QStringList{formatDrawLine(DrawB)});
+        QVERIFY(text.contains(QLatin1String("chck=1")));
+    }
+
+    void pageAddress_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("blank") << QStringLiteral("  ") << QStringLiteral("http://www.tavrin.example/kj/his311.html");
+        QTest::newRow("http") << QStringLiteral("http://www.tavrin.example/data/")
+                              << QStringLiteral("http://www.tavrin.example/data/his311.html");
+        QTest::newRow("https") << QStringLiteral("https://www.tavrin.example/")
+                               << QStringLiteral("https://www.tavrin.example/his311.html");
+        QTest::newRow("file") << QStringLiteral("file:///etc/") << QString();
+        QTest::newRow("ftp") << QStringLiteral("ftp://www.tavrin.example/") << QString();
+        QTest::newRow("no scheme") << QStringLiteral("www.tavrin.example/") << QString();
+    }
+
+    void pageAddress()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, url);
+        QCOMPARE(OnlineDrawUpdate::resultsPageUrl(base).toString(), url);
+    }
+
+    void addressThatMayNotBeFetched()
+    {
+        auto f = makeFixture({DrawA});
+        QSignalSpy finished(f->update.get(), &OnlineDrawUpdate::finished);
+        QVERIFY(f->update->run(QStringLiteral("file:///etc/")));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(f->dialogs.messageTexts(), QStringList{NoAnswer});
+        QCOMPARE(f->storedDate(), QString());
+    }
+};
+
+QTEST_MAIN(tst_onlineUpdate)
+#include "tst_onlineUpdate.moc"
