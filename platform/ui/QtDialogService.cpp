@@ -1,0 +1,127 @@
+#include "platform/ui/QtDialogService.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <array>
+#include <utility>
+
+namespace {
+
+// In the order the default button is chosen.
+constexpr std::array<std::pair<DialogService::Button, QMessageBox::StandardButton>, 7> ButtonMap{{
+    {DialogService::Ok, QMessageBox::Ok},
+    {DialogService::Yes, QMessageBox::Yes},
+    {DialogService::Abort, QMessageBox::Abort},
+    {DialogService::Retry, QMessageBox::Retry},
+    {DialogService::No, QMessageBox::No},
+    {DialogService::Cancel, QMessageBox::Cancel},
+    {DialogService::Ignore, QMessageBox::Ignore},
+}};
+
+QMessageBox::Icon toQtIcon(DialogService::Icon icon)
+{
+    switch (icon) {
+    case DialogService::Icon::None:
+        return QMessageBox::NoIcon;
+    case DialogService::Icon::Information:
+        return QMessageBox::Information;
+    case DialogService::Icon::Warning:
+        return QMessageBox::Warning;
+    case DialogService::Icon::Error:
+        return QMessageBox::Critical;
+    case DialogService::Icon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString patternsOf(const QString& vclPatterns)
+{
+    QStringList patterns;
+    for (const QString& pattern : vclPatterns.split(u';')) {
+        const QString trimmed = pattern.trimmed();
+        if (!trimmed.isEmpty())
+            patterns.append(trimmed);
+    }
+    return patterns.join(u' ');
+}
+
+} // namespace
+
+QString qtFileFilter(const QString& vclFilter)
+{
+    if (vclFilter.isEmpty())
+        return QString();
+    const QStringList parts = vclFilter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        const QString description = parts.at(i).trimmed();
+        const QString patterns = patternsOf(i + 1 < parts.size() ? parts.at(i + 1) : parts.at(i));
+        if (patterns.isEmpty())
+            continue;
+        filters.append(description + QStringLiteral(" (") + patterns + u')');
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+DialogService::Button QtDialogService::message(QWidget* parent, const QString& caption, const QString& text,
+                                               Icon icon, Buttons buttons)
+{
+    if (buttons == NoButton)
+        buttons = Ok;
+    QMessageBox box(parent);
+    box.setWindowTitle(caption);
+    box.setText(text);
+    box.setIcon(toQtIcon(icon));
+
+    QMessageBox::StandardButtons standard;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    int offered = 0;
+    Button onlyButton = NoButton;
+    for (const auto& [ours, qt] : ButtonMap) {
+        if (!(buttons & ours))
+            continue;
+        standard |= qt;
+        ++offered;
+        onlyButton = ours;
+        if (defaultButton == QMessageBox::NoButton)
+            defaultButton = qt;
+    }
+    box.setStandardButtons(standard);
+    box.setDefaultButton(defaultButton);
+
+    // Closing the box without a press answers Cancel, else No, else the only button.
+    Button closeAnswer = NoButton;
+    if (buttons & Cancel)
+        closeAnswer = Cancel;
+    else if (buttons & No)
+        closeAnswer = No;
+    else if (offered == 1)
+        closeAnswer = onlyButton;
+    for (const auto& [ours, qt] : ButtonMap) {
+        if (ours == closeAnswer)
+            box.setEscapeButton(qt);
+    }
+
+    box.exec();
+    const QAbstractButton* clicked = box.clickedButton();
+    for (const auto& [ours, qt] : ButtonMap) {
+        if (clicked && clicked == box.button(qt))
+            return ours;
+    }
+    return closeAnswer;
+}
+
+QString QtDialogService::openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                      const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, dir, qtFileFilter(filter));
+}
+
+QString QtDialogService::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                      const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, dir, qtFileFilter(filter), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}

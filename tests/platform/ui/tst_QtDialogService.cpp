@@ -1,0 +1,147 @@
+#include "platform/ui/QtDialogService.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+class tst_QtDialogService : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct SeenBox
+    {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    };
+
+    // Acts on the message box as soon as its loop runs; retries until the box is up.
+    static void whenBoxShown(SeenBox& seen, const std::function<void(QMessageBox*)>& act)
+    {
+        QTimer::singleShot(0, qApp, [&seen, act] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                whenBoxShown(seen, act);
+                return;
+            }
+            seen.title = box->windowTitle();
+            seen.text = box->text();
+            seen.icon = box->icon();
+            seen.buttons = box->standardButtons();
+            seen.defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton())
+                                                      : QMessageBox::NoButton;
+            act(box);
+        });
+    }
+
+private slots:
+    void qtFileFilter_data()
+    {
+        QTest::addColumn<QString>("vcl");
+        QTest::addColumn<QString>("qt");
+        QTest::newRow("one") << "文本文件|*.txt" << "文本文件 (*.txt)";
+        QTest::newRow("two") << "文本文件|*.txt|所有文件|*.*" << "文本文件 (*.txt);;所有文件 (*.*)";
+        QTest::newRow("several patterns") << "表格|*.xls;*.txt" << "表格 (*.xls *.txt)";
+        QTest::newRow("blanks around patterns") << "表格| *.xls ; *.txt " << "表格 (*.xls *.txt)";
+        QTest::newRow("description with pattern") << "Text(*.txt)|*.txt" << "Text(*.txt) (*.txt)";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("lone pattern") << "*.txt" << "*.txt (*.txt)";
+        QTest::newRow("trailing bar") << "文本文件|*.txt|" << "文本文件 (*.txt)";
+        QTest::newRow("pair without pattern skipped") << "文本文件||所有文件|*.*" << "所有文件 (*.*)";
+    }
+    void qtFileFilter()
+    {
+        QFETCH(QString, vcl);
+        QFETCH(QString, qt);
+        QCOMPARE(::qtFileFilter(vcl), qt);
+    }
+
+    void messageShowsCaptionTextAndIcon_data()
+    {
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<int>("qtIcon");
+        QTest::newRow("none") << int(DialogService::Icon::None) << int(QMessageBox::NoIcon);
+        QTest::newRow("information") << int(DialogService::Icon::Information) << int(QMessageBox::Information);
+        QTest::newRow("warning") << int(DialogService::Icon::Warning) << int(QMessageBox::Warning);
+        QTest::newRow("error") << int(DialogService::Icon::Error) << int(QMessageBox::Critical);
+        QTest::newRow("question") << int(DialogService::Icon::Question) << int(QMessageBox::Question);
+    }
+    void messageShowsCaptionTextAndIcon()
+    {
+        QFETCH(int, icon);
+        QFETCH(int, qtIcon);
+        QtDialogService service;
+        SeenBox seen;
+        whenBoxShown(seen, [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+        const auto answer = service.message(nullptr, QStringLiteral("Tavrin"), QStringLiteral("退出确认"),
+                                            DialogService::Icon(icon));
+        QCOMPARE(answer, DialogService::Ok);
+        QCOMPARE(seen.title, QStringLiteral("Tavrin"));
+        QCOMPARE(seen.text, QStringLiteral("退出确认"));
+        QCOMPARE(int(seen.icon), qtIcon);
+        QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+
+    void messageButtons_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("qtButtons");
+        QTest::addColumn<int>("qtDefault");
+        QTest::addColumn<int>("press");  // a standard button, or 0 to press Escape
+        QTest::addColumn<int>("answer");
+        const int yesNoCancel = DialogService::Yes | DialogService::No | DialogService::Cancel;
+        const int qtYesNoCancel = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        QTest::newRow("yes of yes/no/cancel") << yesNoCancel << qtYesNoCancel << int(QMessageBox::Yes)
+                                              << int(QMessageBox::Yes) << int(DialogService::Yes);
+        QTest::newRow("no of yes/no/cancel") << yesNoCancel << qtYesNoCancel << int(QMessageBox::Yes)
+                                             << int(QMessageBox::No) << int(DialogService::No);
+        QTest::newRow("escape of yes/no/cancel") << yesNoCancel << qtYesNoCancel << int(QMessageBox::Yes) << 0
+                                                 << int(DialogService::Cancel);
+        QTest::newRow("escape of yes/no") << (DialogService::Yes | DialogService::No)
+                                          << int(QMessageBox::Yes | QMessageBox::No) << int(QMessageBox::Yes) << 0
+                                          << int(DialogService::No);
+        QTest::newRow("cancel of ok/cancel") << (DialogService::Ok | DialogService::Cancel)
+                                             << int(QMessageBox::Ok | QMessageBox::Cancel) << int(QMessageBox::Ok)
+                                             << int(QMessageBox::Cancel) << int(DialogService::Cancel);
+        QTest::newRow("escape of ok") << int(DialogService::Ok) << int(QMessageBox::Ok) << int(QMessageBox::Ok) << 0
+                                      << int(DialogService::Ok);
+        QTest::newRow("retry of retry/cancel") << (DialogService::Retry | DialogService::Cancel)
+                                               << int(QMessageBox::Retry | QMessageBox::Cancel)
+                                               << int(QMessageBox::Retry) << int(QMessageBox::Retry)
+                                               << int(DialogService::Retry);
+        const int ari = DialogService::Abort | DialogService::Retry | DialogService::Ignore;
+        QTest::newRow("ignore of abort/retry/ignore")
+            << ari << int(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore) << int(QMessageBox::Abort)
+            << int(QMessageBox::Ignore) << int(DialogService::Ignore);
+    }
+    void messageButtons()
+    {
+        QFETCH(int, buttons);
+        QFETCH(int, qtButtons);
+        QFETCH(int, qtDefault);
+        QFETCH(int, press);
+        QFETCH(int, answer);
+        QtDialogService service;
+        SeenBox seen;
+        whenBoxShown(seen, [press](QMessageBox* box) {
+            if (press)
+                box->button(QMessageBox::StandardButton(press))->click();
+            else
+                QTest::keyClick(box, Qt::Key_Escape);
+        });
+        const auto result = service.message(nullptr, QStringLiteral("Tavrin"), QStringLiteral("?"),
+                                            DialogService::Icon::Question, buttons);
+        QCOMPARE(int(result), answer);
+        QCOMPARE(int(seen.buttons), qtButtons);
+        QCOMPARE(int(seen.defaultButton), qtDefault);
+    }
+};
+
+QTEST_MAIN(tst_QtDialogService)
+#include "tst_QtDialogService.moc"
