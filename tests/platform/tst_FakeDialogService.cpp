@@ -1,0 +1,87 @@
+#include "tests/support/FakeDialogService.h"
+
+#include <QtTest>
+
+class tst_FakeDialogService : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void recordsEveryMessage()
+    {
+        FakeDialogService dialogs;
+        dialogs.message(nullptr, QStringLiteral("Tavrin"), QStringLiteral("退出确认"), DialogService::Icon::Question,
+                        DialogService::Yes | DialogService::No | DialogService::Cancel);
+        dialogs.message(nullptr, QStringLiteral("提示"), QStringLiteral("b"), DialogService::Icon::Warning);
+        QCOMPARE(dialogs.messages().size(), 2);
+        const FakeDialogService::Message first = dialogs.messages().first();
+        QCOMPARE(first.caption, QStringLiteral("Tavrin"));
+        QCOMPARE(first.text, QStringLiteral("退出确认"));
+        QCOMPARE(first.icon, DialogService::Icon::Question);
+        QCOMPARE(first.buttons, DialogService::Yes | DialogService::No | DialogService::Cancel);
+        QCOMPARE(dialogs.lastMessage().caption, QStringLiteral("提示"));
+        QCOMPARE(dialogs.lastMessage().buttons, int(DialogService::Ok));
+        QCOMPARE(dialogs.messageTexts(), QStringList({QStringLiteral("退出确认"), QStringLiteral("b")}));
+        dialogs.clear();
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    void scriptedAnswersComeFirst()
+    {
+        FakeDialogService dialogs;
+        dialogs.enqueueAnswer(DialogService::No);
+        dialogs.enqueueAnswer(DialogService::Cancel);
+        const int yesNoCancel = DialogService::Yes | DialogService::No | DialogService::Cancel;
+        QCOMPARE(dialogs.message(nullptr, "c", "1", DialogService::Icon::Question, yesNoCancel), DialogService::No);
+        QCOMPARE(dialogs.pendingAnswers(), 1);
+        QCOMPARE(dialogs.message(nullptr, "c", "2", DialogService::Icon::Question, yesNoCancel),
+                 DialogService::Cancel);
+        QCOMPARE(dialogs.message(nullptr, "c", "3", DialogService::Icon::Question, yesNoCancel), DialogService::Yes);
+    }
+
+    void defaultAnswer_data()
+    {
+        QTest::addColumn<int>("defaultAnswer");
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("ok offered") << int(DialogService::Ok) << int(DialogService::Ok | DialogService::Cancel)
+                                    << int(DialogService::Ok);
+        QTest::newRow("ok not offered: first of yes/no") << int(DialogService::Ok)
+                                                         << int(DialogService::Yes | DialogService::No)
+                                                         << int(DialogService::Yes);
+        QTest::newRow("no offered") << int(DialogService::No) << int(DialogService::Yes | DialogService::No)
+                                    << int(DialogService::No);
+        QTest::newRow("cancel not offered") << int(DialogService::Cancel) << int(DialogService::Yes | DialogService::No)
+                                            << int(DialogService::Yes);
+        QTest::newRow("no buttons means ok") << int(DialogService::Yes) << int(DialogService::NoButton)
+                                             << int(DialogService::Ok);
+    }
+    void defaultAnswer()
+    {
+        QFETCH(int, defaultAnswer);
+        QFETCH(int, buttons);
+        QFETCH(int, answer);
+        FakeDialogService dialogs;
+        dialogs.setDefaultAnswer(DialogService::Button(defaultAnswer));
+        QCOMPARE(int(dialogs.message(nullptr, "c", "t", DialogService::Icon::None, buttons)), answer);
+    }
+
+    void scriptedFileNames()
+    {
+        FakeDialogService dialogs;
+        dialogs.enqueueOpenFileName(QStringLiteral("/tmp/a.txt"));
+        dialogs.enqueueSaveFileName(QStringLiteral("/tmp/b.txt"));
+        QCOMPARE(dialogs.saveFileName(nullptr, "保存", "/tmp", "文本文件|*.txt"), QStringLiteral("/tmp/b.txt"));
+        QCOMPARE(dialogs.openFileName(nullptr, "打开", "/d", "f"), QStringLiteral("/tmp/a.txt"));
+        QCOMPARE(dialogs.openFileName(nullptr, "打开", "/d", "f"), QString()); // nothing queued: cancelled
+        QCOMPARE(dialogs.fileRequests().size(), 3);
+        QVERIFY(dialogs.fileRequests().at(0).save);
+        QCOMPARE(dialogs.fileRequests().at(0).caption, QStringLiteral("保存"));
+        QCOMPARE(dialogs.fileRequests().at(0).dir, QStringLiteral("/tmp"));
+        QCOMPARE(dialogs.fileRequests().at(0).filter, QStringLiteral("文本文件|*.txt"));
+        QVERIFY(!dialogs.fileRequests().at(1).save);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_FakeDialogService)
+#include "tst_FakeDialogService.moc"

@@ -1,0 +1,50 @@
+#include "tests/support/FakeDialogService.h"
+
+#include <array>
+
+QStringList FakeDialogService::messageTexts() const
+{
+    QStringList texts;
+    for (const Message& message : m_messages)
+        texts.append(message.text);
+    return texts;
+}
+
+void FakeDialogService::clear()
+{
+    m_messages.clear();
+    m_fileRequests.clear();
+    m_answers.clear();
+    m_openNames.clear();
+    m_saveNames.clear();
+}
+
+DialogService::Button FakeDialogService::message(QWidget*, const QString& caption, const QString& text, Icon icon,
+                                                 Buttons buttons)
+{
+    m_messages.append({caption, text, icon, buttons});
+    if (!m_answers.isEmpty())
+        return m_answers.dequeue();
+    if (buttons == NoButton)
+        buttons = Ok;
+    if (buttons & m_defaultAnswer)
+        return m_defaultAnswer;
+    constexpr std::array<Button, 7> DefaultOrder{Ok, Yes, Abort, Retry, No, Cancel, Ignore};
+    for (Button button : DefaultOrder) {
+        if (buttons & button)
+            return button;
+    }
+    return m_defaultAnswer;
+}
+
+QString FakeDialogService::openFileName(QWidget*, const QString& caption, const QString& dir, const QString& filter)
+{
+    m_fileRequests.append({false, caption, dir, filter});
+    return m_openNames.isEmpty() ? QString() : m_openNames.dequeue();
+}
+
+QString FakeDialogService::saveFileName(QWidget*, const QString& caption, const QString& dir, const QString& filter)
+{
+    m_fileRequests.append({true, caption, dir, filter});
+    return m_saveNames.isEmpty() ? QString() : m_saveNames.dequeue();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/DialogService.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+
+// Records every dialog a test causes and answers it from scripts instead of showing a window.
+class FakeDialogService : public DialogService
+{
+public:
+    struct Message
+    {
+        QString caption;
+        QString text;
+        Icon icon = Icon::None;
+        Buttons buttons = NoButton;
+    };
+    struct FileRequest
+    {
+        bool save = false;
+        QString caption;
+        QString dir;
+        QString filter;
+    };
+
+    // Answers of the next message boxes, in order, returned as given.
+    void enqueueAnswer(Button answer) { m_answers.enqueue(answer); }
+    // When no answer is queued: this button if the box offers it, else the box's default button (the first
+    // offered of Ok, Yes, Abort, Retry, No, Cancel, Ignore). Ok unless set.
+    void setDefaultAnswer(Button answer) { m_defaultAnswer = answer; }
+    // File names of the next open / save dialogs; empty (a cancelled dialog) when none is queued.
+    void enqueueOpenFileName(const QString& name) { m_openNames.enqueue(name); }
+    void enqueueSaveFileName(const QString& name) { m_saveNames.enqueue(name); }
+
+    const QList<Message>& messages() const { return m_messages; }
+    const QList<FileRequest>& fileRequests() const { return m_fileRequests; }
+    Message lastMessage() const { return m_messages.isEmpty() ? Message() : m_messages.last(); }
+    // The texts of all messages so far, in order.
+    QStringList messageTexts() const;
+    int pendingAnswers() const { return int(m_answers.size()); }
+    void clear();
+
+    Button message(QWidget* parent, const QString& caption, const QString& text, Icon icon,
+                   Buttons buttons = Ok) override;
+    QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                         const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                         const QString& filter) override;
+
+private:
+    QList<Message> m_messages;
+    QList<FileRequest> m_fileRequests;
+    QQueue<Button> m_answers;
+    Button m_defaultAnswer = Ok;
+    QQueue<QString> m_openNames;
+    QQueue<QString> m_saveNames;
+};
