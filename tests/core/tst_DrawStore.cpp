@@ -1,0 +1,319 @@
+#include "core/DrawStore.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const DrawRecord DrawA{2004088, 2, 10, 19, 22, 24, 32, 14};
+const DrawRecord DrawB{2004089, 1, 5, 7, 8, 30, 33, 1};
+const DrawRecord DrawC{2005001, 1, 2, 3, 4, 5, 6, 7};
+
+// Runs statements on a connection of its own, beside the store under test.
+class Probe
+{
+public:
+    explicit Probe(const QString& path)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
+        db.setDatabaseName(path);
+        db.open();
+    }
+    ~Probe() { QSqlDatabase::removeDatabase(QStringLiteral("probe")); }
+    QSqlQuery query(const QString& text)
+    {
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("probe")));
+        if (!q.exec(text))
+            qWarning("probe: %s", qPrintable(text));
+        return q;
+    }
+};
+
+} // namespace
+
+class tst_DrawStore : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString newPath() { return m_dir.filePath(QStringLiteral("ball%1.db").arg(++m_files)); }
+
+    QTemporaryDir m_dir;
+    int m_files = 0;
+
+private slots:
+    void openMissingFileWithoutCreate()
+    {
+        const QString path = newPath();
+        DrawStore store;
+        QVERIFY(!store.open(path));
+        QVERIFY(!store.isOpen());
+        QVERIFY(!store.lastError().isEmpty());
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void openCreatesFileAndTable()
+    {
+        const QString path = newPath();
+        {
+            DrawStore store;
+            QVERIFY2(store.open(path, true), qPrintable(store.lastError()));
+            QVERIFY(store.isOpen());
+            QCOMPARE(store.count(), 0);
+            std::vector<DrawRecord> draws{DrawA};
+            QVERIFY(store.all(draws));
+            QVERIFY(draws.empty());
+        }
+        DrawStore again;
+        QVERIFY2(again.open(path), qPrintable(again.lastError()));
+        QCOMPARE(again.count(), 0);
+    }
+
+    void tableColumnsInOrder()
+    {
+        const QString path = newPath();
+        DrawStore store;
+        QVERIFY(store.open(path, true));
+        Probe probe(path);
+        QSqlQuery q = probe.query(QStringLiteral("PRAGMA table_info(balls)"));
+        QStringList names;
+        while (q.next()) {
+            names << q.value(1).toString();
+            QCOMPARE(q.value(2).toString(), QStringLiteral("INTEGER"));
+            QCOMPARE(q.value(5).toInt() == 1, names.size() == 1); // primary key: 期号 only
+        }
+        QCOMPARE(names, QStringList({QStringLiteral("期号"), QStringLiteral("红球1"), QStringLiteral("红球2"),
+                                     QStringLiteral("红球3"), QStringLiteral("红球4"), QStringLiteral("红球5"),
+                                     QStringLiteral("红球6"), QStringLiteral("蓝球")}));
+    }
+
+    void openRejectsFileWithoutTable()
+    {
+        const QString path = newPath();
+        {
+            Probe probe(path);
+            probe.query(QStringLiteral("CREATE TABLE other (x INTEGER)"));
+        }
+        DrawStore store;
+        QVERIFY(!store.open(path));
+        QVERIFY(!store.isOpen());
+        QVERIFY(store.lastError().contains(QStringLiteral("balls")));
+    }
+
+    void openRejectsTextFile()
+    {
+        const QString path = newPath();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+        file.close();
+        DrawStore store;
+        QVERIFY(!store.open(path));
+        QVERIFY(!store.lastError().isEmpty());
+    }
+
+    void twoStoresOnOneFile()
+    {
+        const QString path = newPath();
+        DrawStore first;
+        DrawStore second;
+        QVERIFY(first.open(path, true));
+        QVERIFY(second.open(path));
+        QVERIFY(first.insert(DrawA));
+        QCOMPARE(second.count(), 1);
+        first.close();
+        QVERIFY(!first.isOpen());
+        QVERIFY(second.isOpen());
+        QCOMPARE(second.count(), 1);
+    }
+
+    void insertFindUpdateRemove()
+    {
+        DrawStore store;
+        QVERIFY(store.open(newPath(), true));
+        QVERIFY2(store.insert(DrawA), qPrintable(store.lastError()));
+        DrawRecord found{};
+        QVERIFY(store.find(DrawA[0], found));
+        QCOMPARE(found, DrawA);
+        QVERIFY(!store.find(DrawB[0], found));
+        QVERIFY(store.lastError().isEmpty());
+
+        const DrawRecord changed{DrawA[0], 3, 4, 5, 6, 7, 8, 9};
+        QVERIFY2(store.update(changed), qPrintable(store.lastError()));
+        QVERIFY(store.find(DrawA[0], found));
+        QCOMPARE(found, changed);
+        QCOMPARE(store.count(), 1);
+
+        QVERIFY(store.remove(DrawA[0]));
+        QVERIFY(!store.find(DrawA[0], found));
+        QCOMPARE(store.count(), 0);
+    }
+
+    void insertOfStoredPeriodFails()
+    {
+        DrawStore store;
+        QVERIFY(store.open(newPath(), true));
+        QVERIFY(store.insert(DrawA));
+        const DrawRecord other{DrawA[0], 1, 2, 3, 4, 5, 6, 7};
+        QVERIFY(!store.insert(other));
+        QVERIFY(!store.lastError().isEmpty());
+        DrawRecord found{};
+        QVERIFY(store.find(DrawA[0], found));
+        QCOMPARE(found, DrawA);
+    }
+
+    void updateAndRemoveOfMissingPeriodFail()
+    {
+        DrawStore store;
+        QVERIFY(store.open(newPath(), true));
+        QVERIFY(store.insert(DrawA));
+        QVERIFY(!store.update(DrawB));
+        QVERIFY(!store.lastError().isEmpty());
+        QVERIFY(!store.remove(DrawB[0]));
+        QVERIFY(!store.lastError().isEmpty());
+        QCOMPARE(store.count(), 1);
+        QVERIFY(store.lastError().isEmpty());
+    }
+
+    void outOfRangeValuesAreRefused_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("value");
+        QTest::newRow("period of four digits") << 0 << 2005;
+        QTest::newRow("period of eight digits") << 0 << 20050001;
+        QTest::newRow("red 0") << 1 << 0;
+        QTest::newRow("red 34") << 6 << 34;
+        QTest::newRow("blue 0") << 7 << 0;
+        QTest::newRow("blue 17") << 7 << 17;
+    }
+
+    void outOfRangeValuesAreRefused()
+    {
+        QFETCH(int, column);
+        QFETCH(int, value);
+        DrawStore store;
+        QVERIFY(store.open(newPath(), true));
+        DrawRecord draw = DrawC;
+        draw[column] = value;
+        QVERIFY(!store.insert(draw));
+        QVERIFY(!store.lastError().isEmpty());
+        QCOMPARE(store.count(), 0);
+    }
+
+    void allIsInPeriodOrder()
+    {
+        DrawStore store;
+        QVERIFY(store.open(newPath(), true));
+        QVERIFY(store.insert(DrawC));
+        QVERIFY(store.insert(DrawA));
+        QVERIFY(store.insert(DrawB));
+        std::vector<DrawRecord> draws;
+        QVERIFY(store.all(draws));
+        QCOMPARE(draws, (std::vector<DrawRecord>{DrawA, DrawB, DrawC}));
+    }
+
+    void allFailsOnValueThatIsNoInteger()
+    {
+        // A table written by other means, without the range checks.
+        const QString path = newPath();
+        {
+            Probe probe(path);
+            probe.query(QStringLiteral("CREATE TABLE balls (期号 INTEGER PRIMARY KEY, 红球1 INTEGER, 红球2 INTEGER, "
+                                       "红球3 INTEGER, 红球4 INTEGER, 红球5 INTEGER, 红球6 INTEGER, 蓝球 INTEGER)"));
+            probe.query(QStringLiteral("INSERT INTO balls VALUES (2005001, 1, 2, 3, 4, 5, 'x', 7)"));
+        }
+        DrawStore store;
+        QVERIFY(store.open(path));
+        std::vector<DrawRecord> draws;
+        QVERIFY(!store.all(draws));
+        QVERIFY(draws.empty());
+        QVERIFY(!store.lastError().isEmpty());
+    }
+
+    void storeManyInsertsAndReplaces()
+    {
+        DrawStore store;
+        QVERIFY(store.open(newPath(), true));
+        QVERIFY(store.insert(DrawA));
+        const DrawRecord changedA{DrawA[0], 1, 2, 3, 4, 5, 6, 16};
+        QVERIFY2(store.storeMany({DrawC, changedA, DrawB}), qPrintable(store.lastError()));
+        std::vector<DrawRecord> draws;
+        QVERIFY(store.all(draws));
+        QCOMPARE(draws, (std::vector<DrawRecord>{changedA, DrawB, DrawC}));
+        QVERIFY(store.storeMany({}));
+        QCOMPARE(store.count(), 3);
+    }
+
+    void storeManyStoresNothingOnFailure()
+    {
+        DrawStore store;
+        QVERIFY(store.open(newPath(), true));
+        QVERIFY(store.insert(DrawA));
+        const DrawRecord changedA{DrawA[0], 1, 2, 3, 4, 5, 6, 16};
+        const DrawRecord broken{2005002, 1, 2, 3, 4, 5, 40, 7};
+        QVERIFY(!store.storeMany({DrawB, changedA, broken, DrawC}));
+        QVERIFY(store.lastError().contains(QStringLiteral("2005002")));
+        std::vector<DrawRecord> draws;
+        QVERIFY(store.all(draws));
+        QCOMPARE(draws, std::vector<DrawRecord>{DrawA});
+        // The store stays usable after the rollback.
+        QVERIFY(store.storeMany({DrawB}));
+        QCOMPARE(store.count(), 2);
+    }
+
+    void transactionRollsBack()
+    {
+        DrawStore store;
+        QVERIFY(store.open(newPath(), true));
+        QVERIFY(store.transaction());
+        QVERIFY(store.insert(DrawA));
+        QVERIFY(store.remove(DrawA[0]));
+        QVERIFY(store.insert(DrawB));
+        QVERIFY(store.rollback());
+        QCOMPARE(store.count(), 0);
+        QVERIFY(store.transaction());
+        QVERIFY(store.insert(DrawB));
+        QVERIFY(store.commit());
+        QCOMPARE(store.count(), 1);
+    }
+
+    void valuesAreStoredAsBoundIntegers()
+    {
+        // Every value reaches the table as a bound integer, never as statement text.
+        const QString path = newPath();
+        DrawStore store;
+        QVERIFY(store.open(path, true));
+        QVERIFY(store.storeMany({DrawA}));
+        QVERIFY(store.insert(DrawB));
+        QVERIFY(store.update({DrawB[0], 4, 5, 6, 7, 8, 9, 10}));
+        Probe probe(path);
+        QSqlQuery q = probe.query(QStringLiteral("SELECT typeof(期号), typeof(红球1), typeof(红球2), typeof(红球3), "
+                                                 "typeof(红球4), typeof(红球5), typeof(红球6), typeof(蓝球) FROM balls"));
+        int rows = 0;
+        while (q.next()) {
+            ++rows;
+            for (int i = 0; i < 8; ++i)
+                QCOMPARE(q.value(i).toString(), QStringLiteral("integer"));
+        }
+        QCOMPARE(rows, 2);
+    }
+
+    void callsOnClosedStoreFail()
+    {
+        DrawStore store;
+        DrawRecord draw{};
+        std::vector<DrawRecord> draws;
+        QVERIFY(!store.all(draws));
+        QCOMPARE(store.count(), -1);
+        QVERIFY(!store.find(DrawA[0], draw));
+        QVERIFY(!store.lastError().isEmpty());
+        QVERIFY(!store.insert(DrawA));
+        QVERIFY(!store.storeMany({DrawA}));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_DrawStore)
+#include "tst_DrawStore.moc"

@@ -1,0 +1,443 @@
+#include "core/DrawHistory.h"
+#include "core/metrics.h"
+#include "tests/support/TempAppDir.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <climits>
+#include <numeric>
+#include <string>
+
+using Numbers = QList<int>;
+using H = DrawHistoryData;
+
+namespace {
+
+std::span<const int> span(const Numbers& numbers)
+{
+    return {numbers.constData(), static_cast<std::size_t>(numbers.size())};
+}
+
+Numbers range(int from, int to)
+{
+    Numbers numbers;
+    for (int n = from; n <= to; ++n)
+        numbers << n;
+    return numbers;
+}
+
+Numbers redOrder(const std::array<int, 34>& order)
+{
+    return Numbers(order.begin() + 1, order.end());
+}
+
+// Index 0: 1 2 3 4 5 6; 1: 1 7-11; 2: 2 12-16; 3: 1 2 17-20; 4: 21-26. Blues 1 2 1 3 2.
+const std::vector<DrawRecord> FrequencyDraws{{2005001, 1, 2, 3, 4, 5, 6, 1},
+                                             {2005002, 1, 7, 8, 9, 10, 11, 2},
+                                             {2005003, 2, 12, 13, 14, 15, 16, 1},
+                                             {2005004, 1, 2, 17, 18, 19, 20, 3},
+                                             {2005005, 21, 22, 23, 24, 25, 26, 2}};
+
+const std::vector<DrawRecord> HotColdDraws{{2006001, 1, 2, 3, 4, 5, 6, 1},     {2006002, 1, 7, 8, 9, 10, 11, 1},
+                                           {2006003, 1, 12, 13, 14, 15, 16, 1}, {2006004, 2, 17, 18, 19, 20, 21, 1},
+                                           {2006005, 22, 23, 24, 25, 26, 27, 1}, {2006006, 22, 28, 29, 30, 31, 32, 1},
+                                           {2006007, 3, 4, 5, 22, 23, 33, 1}};
+
+// The red frequency order computed from the draws alone, without the omission tables.
+Numbers naiveRedOrder(const std::vector<DrawRecord>& draws, int period, int n)
+{
+    int index = -1;
+    for (int i = 0; i < static_cast<int>(draws.size()); ++i) {
+        if (draws[i][0] == period)
+            index = i;
+    }
+    const int last = index >= 0 ? index - 1 : static_cast<int>(draws.size()) - 1;
+    struct Entry
+    {
+        int number;
+        int count;
+        int omission;
+        std::string key;
+    };
+    std::vector<Entry> entries;
+    for (int x = 1; x <= 33; ++x) {
+        std::vector<int> appearances; // latest first
+        int count = 0;
+        for (int d = last; d >= 0; --d) {
+            const bool has = std::find(draws[d].begin() + 1, draws[d].begin() + 7, x) != draws[d].begin() + 7;
+            if (has) {
+                appearances.push_back(d);
+                if (n < 0 || d > last - n)
+                    ++count;
+            }
+        }
+        const int omission = appearances.empty() ? last + 1 : last - appearances.front();
+        std::string key = std::to_string(omission);
+        for (std::size_t a = 0; a < appearances.size() && appearances[a] > 0; ++a) {
+            const int gap = a + 1 < appearances.size() ? appearances[a] - appearances[a + 1] - 1 : appearances[a];
+            key += (gap < 10 ? "0" : "") + std::to_string(gap);
+        }
+        entries.push_back({x, count, omission, key});
+    }
+    auto padded = [](std::string a, std::size_t length) { return a.resize(length, '0'), a; };
+    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        if (a.count != b.count)
+            return a.count > b.count;
+        if (a.omission != b.omission)
+            return a.omission < b.omission;
+        const std::size_t length = std::max(a.key.size(), b.key.size());
+        return padded(a.key, length) < padded(b.key, length);
+    });
+    Numbers order;
+    for (const Entry& e : entries)
+        order << e.number;
+    return order;
+}
+
+} // namespace
+
+class tst_metrics : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void isPrime_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<bool>("prime");
+        QTest::newRow("0") << 0 << false;
+        QTest::newRow("1") << 1 << false;
+        QTest::newRow("2") << 2 << true;
+        QTest::newRow("3") << 3 << true;
+        QTest::newRow("4") << 4 << false;
+        QTest::newRow("9") << 9 << false;
+        QTest::newRow("25") << 25 << false;
+        QTest::newRow("31") << 31 << true;
+        QTest::newRow("33") << 33 << false;
+        QTest::newRow("-1") << -1 << false;
+        QTest::newRow("-7") << -7 << true;
+        QTest::newRow("int max") << INT_MAX << true;
+        QTest::newRow("int min") << INT_MIN << false;
+    }
+
+    void isPrime()
+    {
+        QFETCH(int, n);
+        QFETCH(bool, prime);
+        QCOMPARE(IsPrimeNumber(n), prime);
+    }
+
+    void zoneOfNumber_data()
+    {
+        QTest::addColumn<int>("rangeSize");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("zoneCount");
+        QTest::addColumn<int>("zone");
+        QTest::newRow("33/8: 29") << 33 << 29 << 8 << 8;
+        QTest::newRow("33/8: 28") << 33 << 28 << 8 << 7;
+        QTest::newRow("33/8: 34") << 33 << 34 << 8 << 0;
+        QTest::newRow("33/8: 0") << 33 << 0 << 8 << 0;
+        QTest::newRow("33/8: 1") << 33 << 1 << 8 << 1;
+        QTest::newRow("33/8: 4") << 33 << 4 << 8 << 1;
+        QTest::newRow("33/8: 5") << 33 << 5 << 8 << 2;
+        QTest::newRow("33/8: 33") << 33 << 33 << 8 << 8;
+        QTest::newRow("16/3: 5") << 16 << 5 << 3 << 1;
+        QTest::newRow("16/3: 6") << 16 << 6 << 3 << 2;
+        QTest::newRow("16/3: 10") << 16 << 10 << 3 << 2;
+        QTest::newRow("16/3: 11") << 16 << 11 << 3 << 3;
+        QTest::newRow("16/3: 16") << 16 << 16 << 3 << 3;
+        QTest::newRow("33/3: 11, 12") << 33 << 12 << 3 << 2;
+        QTest::newRow("one zone") << 33 << 33 << 1 << 1;
+        QTest::newRow("no zone") << 33 << 5 << 0 << 0;
+        QTest::newRow("more zones than numbers: 1") << 3 << 1 << 5 << 3;
+        QTest::newRow("more zones than numbers: 3") << 3 << 3 << 5 << 5;
+    }
+
+    void zoneOfNumber()
+    {
+        QFETCH(int, rangeSize);
+        QFETCH(int, number);
+        QFETCH(int, zoneCount);
+        QFETCH(int, zone);
+        QCOMPARE(ZoneOfNumber(rangeSize, number, zoneCount), zone);
+    }
+
+    void zonesAreConsecutiveWithRemainderHigh()
+    {
+        for (int zones = 1; zones <= 33; ++zones) {
+            Numbers sizes(zones + 1, 0);
+            int previous = 1;
+            for (int number = 1; number <= 33; ++number) {
+                const int zone = ZoneOfNumber(33, number, zones);
+                QVERIFY(zone == previous || zone == previous + 1);
+                previous = zone;
+                ++sizes[zone];
+            }
+            QCOMPARE(previous, zones);
+            QVERIFY(std::is_sorted(sizes.begin() + 1, sizes.end()));
+            QVERIFY(sizes.back() - sizes[1] <= 1);
+        }
+    }
+
+    void computeAC_data()
+    {
+        QTest::addColumn<Numbers>("numbers");
+        QTest::addColumn<int>("ac");
+        QTest::newRow("1-6") << Numbers{1, 2, 3, 4, 5, 6} << 0;
+        QTest::newRow("powers of two") << Numbers{1, 2, 4, 8, 16, 32} << 10;
+        QTest::newRow("unsorted") << Numbers{32, 1, 16, 2, 8, 4} << 10;
+        QTest::newRow("1-5 and 33") << Numbers{1, 2, 3, 4, 5, 33} << 4;
+        QTest::newRow("number twice") << Numbers{1, 1, 2, 3, 4, 5} << 0;
+        QTest::newRow("large differences") << Numbers{0, 100, 200, 300, 400, 500} << 0;
+        QTest::newRow("mixed differences") << Numbers{1, 2, 100, 1000, 5000, 9000} << 9;
+        QTest::newRow("two numbers") << Numbers{1, 5} << -4;
+    }
+
+    void computeAC()
+    {
+        QFETCH(Numbers, numbers);
+        QFETCH(int, ac);
+        QCOMPARE(ComputeAC(span(numbers)), ac);
+    }
+
+    void dispersion_data()
+    {
+        QTest::addColumn<Numbers>("numbers");
+        QTest::addColumn<int>("dispersion");
+        QTest::addColumn<int>("dispersion2");
+        QTest::newRow("1-6") << Numbers{1, 2, 3, 4, 5, 6} << 27 << 1;
+        QTest::newRow("1-5 and 33") << Numbers{1, 2, 3, 4, 5, 33} << 14 << 28;
+        QTest::newRow("spread") << Numbers{1, 10, 20, 30} << 5 << 10;
+        QTest::newRow("number twice") << Numbers{5, 5, 9} << 24 << 4;
+        QTest::newRow("single") << Numbers{7} << 26 << 33;
+        QTest::newRow("none") << Numbers{} << 33 << 0;
+    }
+
+    void dispersion()
+    {
+        QFETCH(Numbers, numbers);
+        QFETCH(int, dispersion);
+        QFETCH(int, dispersion2);
+        QCOMPARE(Dispersion(span(numbers)), dispersion);
+        QCOMPARE(Dispersion2(span(numbers)), dispersion2);
+    }
+
+    void gaps_data()
+    {
+        QTest::addColumn<Numbers>("numbers");
+        QTest::addColumn<int>("sum");
+        QTest::addColumn<int>("min");
+        QTest::addColumn<int>("max");
+        QTest::newRow("example") << Numbers{3, 7, 8, 20, 21, 33} << 30 << 1 << 12;
+        QTest::newRow("1-6") << Numbers{1, 2, 3, 4, 5, 6} << 5 << 1 << 1;
+        QTest::newRow("two") << Numbers{4, 30} << 26 << 26 << 26;
+        QTest::newRow("single") << Numbers{5} << 0 << 33 << 0;
+        QTest::newRow("none") << Numbers{} << 0 << 33 << 0;
+    }
+
+    void gaps()
+    {
+        QFETCH(Numbers, numbers);
+        QFETCH(int, sum);
+        QFETCH(int, min);
+        QFETCH(int, max);
+        QCOMPARE(GapSum(span(numbers)), sum);
+        QCOMPARE(MinGap(span(numbers)), min);
+        QCOMPARE(MaxGap(span(numbers)), max);
+    }
+
+    void skew_data()
+    {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<Numbers>("numbers");
+        QTest::addColumn<int>("skew");
+        // Reference of 2005002 is the first draw 1-6; of 2005003 the second draw 1, 7-11.
+        QTest::newRow("previous draw") << 2005002 << Numbers{1, 2, 20} << 14;
+        QTest::newRow("previous draw, near") << 2005003 << Numbers{6, 12} << 1;
+        QTest::newRow("first period uses itself") << 2005001 << Numbers{6, 33} << 27;
+        QTest::newRow("unknown period uses latest") << 2005006 << Numbers{21, 33} << 7;
+        QTest::newRow("no numbers") << 2005002 << Numbers{} << 0;
+    }
+
+    void skew()
+    {
+        QFETCH(int, period);
+        QFETCH(Numbers, numbers);
+        QFETCH(int, skew);
+        const H history = H::build(FrequencyDraws);
+        QCOMPARE(SkewFromPreviousDraw(history, period, span(numbers)), skew);
+        QCOMPARE(SkewFromPreviousDraw(H::build({}), period, span(numbers)), 0);
+    }
+
+    void redFrequencyOrder_data()
+    {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<Numbers>("order");
+        // 1 and 2 share count and omission; 2's gap before its last appearance was shorter.
+        QTest::newRow("next draw, all draws")
+            << 2005006 << -1 << Numbers{2, 1} + range(21, 26) + range(17, 20) + range(12, 16) + range(7, 11) +
+                                    range(3, 6) + range(27, 33);
+        QTest::newRow("next draw, many draws")
+            << 2005006 << 100 << Numbers{2, 1} + range(21, 26) + range(17, 20) + range(12, 16) + range(7, 11) +
+                                     range(3, 6) + range(27, 33);
+        QTest::newRow("next draw, two draws")
+            << 2005006 << 2 << range(21, 26) + Numbers{2, 1} + range(17, 20) + range(12, 16) + range(7, 11) +
+                                   range(3, 6) + range(27, 33);
+        QTest::newRow("next draw, no draw")
+            << 2005006 << 0 << range(21, 26) + Numbers{2, 1} + range(17, 20) + range(12, 16) + range(7, 11) +
+                                   range(3, 6) + range(27, 33);
+        QTest::newRow("before 2005004")
+            << 2005004 << -1 << Numbers{2, 1} + range(12, 16) + range(7, 11) + range(3, 6) + range(17, 33);
+        QTest::newRow("before the first draw") << 2005001 << 10 << range(1, 33);
+    }
+
+    void redFrequencyOrder()
+    {
+        QFETCH(int, period);
+        QFETCH(int, n);
+        QFETCH(Numbers, order);
+        std::array<int, 34> result{};
+        SortRedByFrequency(H::build(FrequencyDraws), period, n, result);
+        QCOMPARE(redOrder(result), order);
+        QCOMPARE(naiveRedOrder(FrequencyDraws, period, n), order);
+    }
+
+    void redFrequencyOrderOnRealHistory_data()
+    {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<int>("n");
+        for (int period : {2003001, 2003002, 2010050, 2026096, 2026097}) {
+            for (int n : {-1, 0, 1, 6, 30, 100, 10000})
+                QTest::addRow("%d, %d", period, n) << period << n;
+        }
+    }
+
+    void redFrequencyOrderOnRealHistory()
+    {
+        QFETCH(int, period);
+        QFETCH(int, n);
+        static const std::vector<DrawRecord> draws = loadRealDraws();
+        static const H history = H::build(draws);
+        std::array<int, 34> result{};
+        SortRedByFrequency(history, period, n, result);
+        QCOMPARE(redOrder(result), naiveRedOrder(draws, period, n));
+    }
+
+    void omissionSequenceOrder()
+    {
+        const H history = H::build(FrequencyDraws);
+        std::array<int, 2> keys{1, 2};
+        SortNumbersByOmissionSequence(history, 5, keys);
+        QCOMPARE(keys, (std::array<int, 2>{2, 1}));
+        // Equal keys keep their places.
+        std::array<int, 3> fillers{26, 21, 23};
+        SortNumbersByOmissionSequence(history, 5, fillers);
+        QCOMPARE(fillers, (std::array<int, 3>{26, 21, 23}));
+        // A row outside the table changes nothing.
+        std::array<int, 2> outside{1, 2};
+        SortNumbersByOmissionSequence(history, 6, outside);
+        QCOMPARE(outside, (std::array<int, 2>{1, 2}));
+    }
+
+    void blueFrequencyOrder_data()
+    {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<Numbers>("order");
+        // Counts 1: 2, 2: 2, 3: 1; omissions 1: 2, 2: 0, 3: 1.
+        QTest::newRow("next draw") << 2005006 << Numbers{2, 1, 3} + range(4, 16);
+        // Before 2005003: counts 1: 1, 2: 1; omissions 1: 1, 2: 0.
+        QTest::newRow("before 2005003") << 2005003 << Numbers{2, 1} + range(3, 16);
+        QTest::newRow("before the first draw") << 2005001 << range(1, 16);
+    }
+
+    void blueFrequencyOrder()
+    {
+        QFETCH(int, period);
+        QFETCH(Numbers, order);
+        std::array<int, 17> result{};
+        SortBlueByFrequency(H::build(FrequencyDraws), period, result);
+        QCOMPARE(Numbers(result.begin() + 1, result.end()), order);
+    }
+
+    void emptyHistoryGivesNumberOrder()
+    {
+        std::array<int, 34> reds{};
+        SortRedByFrequency(H::build({}), 2005001, -1, reds);
+        QCOMPARE(redOrder(reds), range(1, 33));
+        std::array<int, 17> blues{};
+        SortBlueByFrequency(H::build({}), 2005001, blues);
+        QCOMPARE(Numbers(blues.begin() + 1, blues.end()), range(1, 16));
+    }
+
+    void hotWarmCold_data()
+    {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<int>("hotSpan");
+        QTest::addColumn<int>("hotMin");
+        QTest::addColumn<int>("coldSpan");
+        QTest::addColumn<Numbers>("hot");
+        QTest::addColumn<Numbers>("cold");
+        const Numbers lastThree = Numbers{3, 4, 5} + range(22, 33);
+        Numbers notInLastThree;
+        for (int n = 1; n <= 33; ++n) {
+            if (!lastThree.contains(n))
+                notInLastThree << n;
+        }
+        QTest::newRow("defaults") << 2006008 << 6 << 2 << 6 << Numbers{1, 22, 23} << Numbers{6};
+        // 1 is drawn twice in the last six draws, but not in the last three.
+        QTest::newRow("cold overrides hot") << 2006008 << 6 << 2 << 3 << Numbers{22, 23} << notInLastThree;
+        // 2 was drawn four draws ago and not since.
+        QTest::newRow("drawn four draws ago") << 2006008 << 6 << 1 << 3 << lastThree << notInLastThree;
+        QTest::newRow("fewer draws than the hot span") << 2006004 << 6 << 1 << 3 << Numbers{} << range(17, 33);
+        QTest::newRow("fewer draws than both spans") << 2006004 << 6 << 1 << 4 << Numbers{} << Numbers{};
+        QTest::newRow("before the first draw") << 2006001 << 1 << 1 << 1 << Numbers{} << Numbers{};
+        QTest::newRow("exactly enough draws") << 2006004 << 3 << 3 << 3 << Numbers{1} << range(17, 33);
+    }
+
+    void hotWarmCold()
+    {
+        QFETCH(int, period);
+        QFETCH(int, hotSpan);
+        QFETCH(int, hotMin);
+        QFETCH(int, coldSpan);
+        QFETCH(Numbers, hot);
+        QFETCH(Numbers, cold);
+        std::array<int, 34> classes;
+        classes.fill(7);
+        ClassifyHotWarmCold(H::build(HotColdDraws), period, hotSpan, hotMin, coldSpan, classes);
+        QCOMPARE(classes[0], 0);
+        for (int n = 1; n <= 33; ++n) {
+            const int expected = cold.contains(n) ? 1 : (hot.contains(n) ? 2 : 0);
+            QVERIFY2(classes[n] == expected, qPrintable(QStringLiteral("red %1: %2").arg(n).arg(classes[n])));
+        }
+    }
+
+    void numberInList_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("0 in 0") << 0 << QStringLiteral("0") << true;
+        QTest::newRow("5 in empty") << 5 << QString() << false;
+        QTest::newRow("5 in blanks") << 5 << QStringLiteral("   ") << false;
+        QTest::newRow("5 in list") << 5 << QStringLiteral("1,3 5") << true;
+        QTest::newRow("leading zero") << 7 << QStringLiteral("07") << true;
+        QTest::newRow("part of a number") << 7 << QStringLiteral("17 27") << false;
+        QTest::newRow("largest") << 999999 << QStringLiteral("999999") << true;
+        QTest::newRow("above the bound") << 1000000 << QStringLiteral("1000000") << false;
+        QTest::newRow("sign ignored") << -5 << QStringLiteral("-5") << false;
+    }
+
+    void numberInList()
+    {
+        QFETCH(int, value);
+        QFETCH(QString, text);
+        QFETCH(bool, found);
+        QCOMPARE(NumberInList(value, text), found);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_metrics)
+#include "tst_metrics.moc"
