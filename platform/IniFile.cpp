@@ -77,8 +77,7 @@ QString singleLine(const QString& value)
 
 } // namespace
 
-IniFile::IniFile(const QString& path)
-    : m_path(path)
+IniFile::IniFile(const QString& path) : m_path(path)
 {
     QStringList lines;
     m_existed = Gbk::readLines(path, lines);
@@ -163,8 +162,8 @@ QStringList IniFile::sections() const
     for (const Line& line : m_lines) {
         if (line.kind != Line::Kind::Section)
             continue;
-        const bool known = std::any_of(names.cbegin(), names.cend(),
-                                       [&](const QString& name) { return sameName(name, line.name); });
+        const bool known =
+            std::any_of(names.cbegin(), names.cend(), [&](const QString& name) { return sameName(name, line.name); });
         if (!known)
             names.append(line.name);
     }
@@ -182,8 +181,8 @@ QStringList IniFile::keys(const QString& section) const
         const Line& line = m_lines[i];
         if (line.kind != Line::Kind::Key)
             continue;
-        const bool known = std::any_of(names.cbegin(), names.cend(),
-                                       [&](const QString& name) { return sameName(name, line.name); });
+        const bool known =
+            std::any_of(names.cbegin(), names.cend(), [&](const QString& name) { return sameName(name, line.name); });
         if (!known)
             names.append(line.name);
     }

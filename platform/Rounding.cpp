@@ -28,8 +28,8 @@ QString formatFixed(double value, int decimals)
 
     // d.dddddddddddddde±x: the value's 15 significant digits and its decimal exponent.
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                      std::chars_format::scientific, SignificantDigits - 1);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific,
+                                      SignificantDigits - 1);
     const std::string text(buffer, result.ptr);
     const std::string::size_type e = text.find('e');
     std::string digits = text.substr(0, 1) + text.substr(2, e - 2);

@@ -45,11 +45,7 @@ bool isProcessAlive(qint64 pid, const QString& appName)
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString& key, QObject* parent)
-    : QObject(parent)
-    , m_key(key)
-{
-}
+SingleInstance::SingleInstance(const QString& key, QObject* parent) : QObject(parent), m_key(key) {}
 
 SingleInstance::~SingleInstance()
 {
@@ -59,8 +55,8 @@ SingleInstance::~SingleInstance()
 QString SingleInstance::baseName(const QString& key)
 {
     const QByteArray seed = key.toUtf8() + '\0' + QByteArray::number(qulonglong(::getuid()));
-    return QStringLiteral("tavrin-")
-           + QString::fromLatin1(QCryptographicHash::hash(seed, QCryptographicHash::Sha256).toHex().left(24));
+    return QStringLiteral("tavrin-") +
+           QString::fromLatin1(QCryptographicHash::hash(seed, QCryptographicHash::Sha256).toHex().left(24));
 }
 
 QString SingleInstance::lockPath(const QString& key)

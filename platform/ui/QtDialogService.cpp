@@ -65,8 +65,8 @@ QString qtFileFilter(const QString& vclFilter)
     return filters.join(QStringLiteral(";;"));
 }
 
-DialogService::Button QtDialogService::message(QWidget* parent, const QString& caption, const QString& text,
-                                               Icon icon, Buttons buttons)
+DialogService::Button QtDialogService::message(QWidget* parent, const QString& caption, const QString& text, Icon icon,
+                                               Buttons buttons)
 {
     if (buttons == NoButton)
         buttons = Ok;

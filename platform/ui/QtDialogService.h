@@ -13,9 +13,7 @@ public:
     // The default button is the first offered of Ok, Yes, Abort, Retry, No, Cancel, Ignore.
     Button message(QWidget* parent, const QString& caption, const QString& text, Icon icon,
                    Buttons buttons = Ok) override;
-    QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
-                         const QString& filter) override;
+    QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override;
     // Asks nothing about overwriting: callers ask that themselves with their own text.
-    QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                         const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override;
 };

@@ -44,10 +44,8 @@ public:
 
     Button message(QWidget* parent, const QString& caption, const QString& text, Icon icon,
                    Buttons buttons = Ok) override;
-    QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
-                         const QString& filter) override;
-    QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                         const QString& filter) override;
+    QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override;
 
 private:
     QList<Message> m_messages;
