@@ -290,8 +290,9 @@ private slots:
         QVERIFY(store.insert(DrawB));
         QVERIFY(store.update({DrawB[0], 4, 5, 6, 7, 8, 9, 10}));
         Probe probe(path);
-        QSqlQuery q = probe.query(QStringLiteral("SELECT typeof(期号), typeof(红球1), typeof(红球2), typeof(红球3), "
-                                                 "typeof(红球4), typeof(红球5), typeof(红球6), typeof(蓝球) FROM balls"));
+        QSqlQuery q =
+            probe.query(QStringLiteral("SELECT typeof(期号), typeof(红球1), typeof(红球2), typeof(红球3), "
+                                       "typeof(红球4), typeof(红球5), typeof(红球6), typeof(蓝球) FROM balls"));
         int rows = 0;
         while (q.next()) {
             ++rows;

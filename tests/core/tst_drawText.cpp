@@ -42,19 +42,19 @@ private slots:
         QTest::addColumn<DrawRecord>("draw");
         const DrawRecord example{2004088, 2, 10, 19, 22, 24, 32, 14};
         QTest::newRow("example") << QStringLiteral("2004088:02-10-19-22-24-32-14") << true << example;
-        QTest::newRow("reds kept in text order") << QStringLiteral("2004088:32-10-19-22-24-02-14") << true
-                                                 << DrawRecord{2004088, 32, 10, 19, 22, 24, 2, 14};
+        QTest::newRow("reds kept in text order")
+            << QStringLiteral("2004088:32-10-19-22-24-02-14") << true << DrawRecord{2004088, 32, 10, 19, 22, 24, 2, 14};
         QTest::newRow("separators not looked at") << QStringLiteral("2004088 02x10+19/22 24,32.14") << true << example;
         QTest::newRow("text after the blue") << QStringLiteral("2004088:02-10-19-22-24-32-14 abc") << true << example;
         QTest::newRow("blank in a field") << QStringLiteral("2004088: 2-10-19-22-24-32-14") << true << example;
-        QTest::newRow("one-digit blue at the end") << QStringLiteral("2004088:02-10-19-22-24-32-4") << true
-                                                   << DrawRecord{2004088, 2, 10, 19, 22, 24, 32, 4};
+        QTest::newRow("one-digit blue at the end")
+            << QStringLiteral("2004088:02-10-19-22-24-32-4") << true << DrawRecord{2004088, 2, 10, 19, 22, 24, 32, 4};
         QTest::newRow("empty") << QString() << false << DrawRecord{};
         QTest::newRow("blue missing") << QStringLiteral("2004088:02-10-19-22-24-32") << false << DrawRecord{};
         QTest::newRow("period only") << QStringLiteral("2004088") << false << DrawRecord{};
         QTest::newRow("letter in a red") << QStringLiteral("2004088:0a-10-19-22-24-32-14") << false << DrawRecord{};
-        QTest::newRow("letter in the period") << QStringLiteral("200408x:02-10-19-22-24-32-14") << false
-                                              << DrawRecord{};
+        QTest::newRow("letter in the period")
+            << QStringLiteral("200408x:02-10-19-22-24-32-14") << false << DrawRecord{};
         QTest::newRow("shifted by one") << QStringLiteral("2004088:2-10-19-22-24-32-14") << false << DrawRecord{};
         QTest::newRow("full-width digits") << QStringLiteral("2004088:０2-10-19-22-24-32-14") << false << DrawRecord{};
     }
@@ -93,8 +93,8 @@ private slots:
                                       << DrawRecord{2004088, 2, 4, 5, 6, 9, 9, 16};
         QTest::newRow("repeat before period") << DrawRecord{2005, 1, 1, 3, 4, 5, 6, 16} << DrawCheck::RedRepeated
                                               << DrawRecord{2005, 1, 1, 3, 4, 5, 6, 16};
-        QTest::newRow("period of four digits") << DrawRecord{2005, 6, 5, 4, 3, 2, 1, 1} << DrawCheck::BadPeriod
-                                               << DrawRecord{2005, 1, 2, 3, 4, 5, 6, 1};
+        QTest::newRow("period of four digits")
+            << DrawRecord{2005, 6, 5, 4, 3, 2, 1, 1} << DrawCheck::BadPeriod << DrawRecord{2005, 1, 2, 3, 4, 5, 6, 1};
         QTest::newRow("period of eight digits") << DrawRecord{20050001, 1, 2, 3, 4, 5, 6, 1} << DrawCheck::BadPeriod
                                                 << DrawRecord{20050001, 1, 2, 3, 4, 5, 6, 1};
         QTest::newRow("smallest period") << DrawRecord{1000000, 1, 2, 3, 4, 5, 6, 1} << DrawCheck::Ok
@@ -134,13 +134,13 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("draws.txt"));
-        QVERIFY(Gbk::writeLines(path, {QStringLiteral("2004088:32-10-19-22-24-02-14"),
-                                       QStringLiteral("2004089:01-05-07-08-30-33-01")}));
+        QVERIFY(Gbk::writeLines(
+            path, {QStringLiteral("2004088:32-10-19-22-24-02-14"), QStringLiteral("2004089:01-05-07-08-30-33-01")}));
         std::vector<DrawRecord> draws;
         QString error;
         QVERIFY2(readDrawTextFile(path, draws, &error), qPrintable(error));
-        QCOMPARE(draws, (std::vector<DrawRecord>{{2004088, 2, 10, 19, 22, 24, 32, 14},
-                                                 {2004089, 1, 5, 7, 8, 30, 33, 1}}));
+        QCOMPARE(draws,
+                 (std::vector<DrawRecord>{{2004088, 2, 10, 19, 22, 24, 32, 14}, {2004089, 1, 5, 7, 8, 30, 33, 1}}));
     }
 
     void readFileStopsAtBadLine_data()

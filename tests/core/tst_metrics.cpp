@@ -39,8 +39,8 @@ const std::vector<DrawRecord> FrequencyDraws{{2005001, 1, 2, 3, 4, 5, 6, 1},
                                              {2005004, 1, 2, 17, 18, 19, 20, 3},
                                              {2005005, 21, 22, 23, 24, 25, 26, 2}};
 
-const std::vector<DrawRecord> HotColdDraws{{2006001, 1, 2, 3, 4, 5, 6, 1},     {2006002, 1, 7, 8, 9, 10, 11, 1},
-                                           {2006003, 1, 12, 13, 14, 15, 16, 1}, {2006004, 2, 17, 18, 19, 20, 21, 1},
+const std::vector<DrawRecord> HotColdDraws{{2006001, 1, 2, 3, 4, 5, 6, 1},       {2006002, 1, 7, 8, 9, 10, 11, 1},
+                                           {2006003, 1, 12, 13, 14, 15, 16, 1},  {2006004, 2, 17, 18, 19, 20, 21, 1},
                                            {2006005, 22, 23, 24, 25, 26, 27, 1}, {2006006, 22, 28, 29, 30, 31, 32, 1},
                                            {2006007, 3, 4, 5, 22, 23, 33, 1}};
 
@@ -276,20 +276,20 @@ private slots:
         QTest::addColumn<int>("n");
         QTest::addColumn<Numbers>("order");
         // 1 and 2 share count and omission; 2's gap before its last appearance was shorter.
-        QTest::newRow("next draw, all draws")
-            << 2005006 << -1 << Numbers{2, 1} + range(21, 26) + range(17, 20) + range(12, 16) + range(7, 11) +
-                                    range(3, 6) + range(27, 33);
-        QTest::newRow("next draw, many draws")
-            << 2005006 << 100 << Numbers{2, 1} + range(21, 26) + range(17, 20) + range(12, 16) + range(7, 11) +
-                                     range(3, 6) + range(27, 33);
-        QTest::newRow("next draw, two draws")
-            << 2005006 << 2 << range(21, 26) + Numbers{2, 1} + range(17, 20) + range(12, 16) + range(7, 11) +
-                                   range(3, 6) + range(27, 33);
-        QTest::newRow("next draw, no draw")
-            << 2005006 << 0 << range(21, 26) + Numbers{2, 1} + range(17, 20) + range(12, 16) + range(7, 11) +
-                                   range(3, 6) + range(27, 33);
-        QTest::newRow("before 2005004")
-            << 2005004 << -1 << Numbers{2, 1} + range(12, 16) + range(7, 11) + range(3, 6) + range(17, 33);
+        QTest::newRow("next draw, all draws") << 2005006 << -1
+                                              << Numbers{2, 1} + range(21, 26) + range(17, 20) + range(12, 16) +
+                                                     range(7, 11) + range(3, 6) + range(27, 33);
+        QTest::newRow("next draw, many draws") << 2005006 << 100
+                                               << Numbers{2, 1} + range(21, 26) + range(17, 20) + range(12, 16) +
+                                                      range(7, 11) + range(3, 6) + range(27, 33);
+        QTest::newRow("next draw, two draws") << 2005006 << 2
+                                              << range(21, 26) + Numbers{2, 1} + range(17, 20) + range(12, 16) +
+                                                     range(7, 11) + range(3, 6) + range(27, 33);
+        QTest::newRow("next draw, no draw") << 2005006 << 0
+                                            << range(21, 26) + Numbers{2, 1} + range(17, 20) + range(12, 16) +
+                                                   range(7, 11) + range(3, 6) + range(27, 33);
+        QTest::newRow("before 2005004") << 2005004 << -1
+                                        << Numbers{2, 1} + range(12, 16) + range(7, 11) + range(3, 6) + range(17, 33);
         QTest::newRow("before the first draw") << 2005001 << 10 << range(1, 33);
     }
 

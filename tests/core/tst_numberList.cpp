@@ -30,12 +30,13 @@ private slots:
         QTest::newRow("zero below lower bound") << QStringLiteral("0 1") << 1 << 33 << Numbers{1};
         QTest::newRow("inclusive bounds") << QStringLiteral("0 6 7") << 6 << 0 << Numbers{0, 6};
         QTest::newRow("negative bound") << QStringLiteral("5") << -10 << 10 << Numbers{5};
-        QTest::newRow("chinese separators") << QStringLiteral("1，2、3；4。5 号码6") << 1 << 33 << Numbers{1, 2, 3, 4, 5, 6};
+        QTest::newRow("chinese separators")
+            << QStringLiteral("1，2、3；4。5 号码6") << 1 << 33 << Numbers{1, 2, 3, 4, 5, 6};
         QTest::newRow("full-width digits separate") << QStringLiteral("1２3") << 0 << 99 << Numbers{1, 3};
         QTest::newRow("other digits separate") << QStringLiteral("4٣5") << 0 << 99 << Numbers{4, 5};
         QTest::newRow("too long for 32 bits") << QStringLiteral("99999999999") << 0 << INT_MAX << Numbers{};
-        QTest::newRow("too long among others") << QStringLiteral("1 99999999999999999999999 2") << 0 << INT_MAX
-                                               << Numbers{1, 2};
+        QTest::newRow("too long among others")
+            << QStringLiteral("1 99999999999999999999999 2") << 0 << INT_MAX << Numbers{1, 2};
         QTest::newRow("largest int") << QStringLiteral("2147483647") << 0 << INT_MAX << Numbers{INT_MAX};
         QTest::newRow("above largest int") << QStringLiteral("2147483648") << 0 << INT_MAX << Numbers{};
         QTest::newRow("long run of leading zeros") << QStringLiteral("0000000000000012") << 1 << 33 << Numbers{12};
