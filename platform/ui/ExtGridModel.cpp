@@ -1,0 +1,529 @@
+#include "platform/ui/ExtGridModel.h"
+
+#include <QBrush>
+#include <algorithm>
+
+ExtGridModel::ExtGridModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+ExtGridModel::~ExtGridModel() = default;
+
+int ExtGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rowCount;
+}
+
+int ExtGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : colCount();
+}
+
+QVariant ExtGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !valid(index.column(), index.row()))
+        return {};
+    const int col = index.column();
+    const int row = index.row();
+    switch (role) {
+    case Qt::DisplayRole:
+        return cells(col, row);
+    case Qt::BackgroundRole: {
+        const QColor color = cellColor(col, row);
+        return color.isValid() ? QVariant(QBrush(color)) : QVariant();
+    }
+    case Qt::ForegroundRole: {
+        const QColor color = cellFontColor(col, row);
+        return color.isValid() ? QVariant(QBrush(color)) : QVariant();
+    }
+    case Qt::TextAlignmentRole:
+        return static_cast<int>(columnAlignment(col));
+    case BoldRole:
+        return cellBold(col, row);
+    case FixedRole:
+        return row < m_fixedRows || col < m_fixedCols;
+    default:
+        return {};
+    }
+}
+
+QVariant ExtGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= colCount())
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_rowCount > 0 ? m_columns[section].cells[0] : QString();
+    if (role == Qt::TextAlignmentRole)
+        return static_cast<int>(Qt::AlignCenter);
+    return {};
+}
+
+Qt::ItemFlags ExtGridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    // Fixed cells are never part of a selection, as in the window library's grid.
+    if (index.row() < m_fixedRows || index.column() < m_fixedCols)
+        return Qt::ItemIsEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void ExtGridModel::setColCount(int count)
+{
+    count = std::max(0, count);
+    const int old = colCount();
+    if (count == old)
+        return;
+    flushChanges();
+    invalidateCache();
+    if (count > old) {
+        beginInsertColumns(QModelIndex(), old, count - 1);
+        m_columns.resize(count);
+        for (int c = old; c < count; ++c)
+            m_columns[c].cells.resize(m_rowCount);
+        endInsertColumns();
+    } else {
+        beginRemoveColumns(QModelIndex(), count, old - 1);
+        m_columns.resize(count);
+        std::erase_if(m_groups, [count](const Group& g) { return g.first + g.count > count; });
+        endRemoveColumns();
+    }
+}
+
+void ExtGridModel::setRowCount(int count)
+{
+    count = std::max(0, count);
+    const int old = m_rowCount;
+    if (count == old)
+        return;
+    flushChanges();
+    invalidateCache();
+    if (count > old)
+        beginInsertRows(QModelIndex(), old, count - 1);
+    else
+        beginRemoveRows(QModelIndex(), count, old - 1);
+    m_rowCount = count;
+    for (Column& column : m_columns) {
+        column.cells.resize(count);
+        if (!column.looks.empty())
+            column.looks.resize(count);
+        if (old == 0 || count == 0)
+            setTitleLevels(column);
+    }
+    if (count > old)
+        endInsertRows();
+    else
+        endRemoveRows();
+}
+
+void ExtGridModel::setFixedCols(int count)
+{
+    count = std::max(0, count);
+    if (count == m_fixedCols)
+        return;
+    m_fixedCols = count;
+    markChanged(0, 0, colCount() - 1, m_rowCount - 1);
+    emit fixedChanged();
+}
+
+void ExtGridModel::setFixedRows(int count)
+{
+    count = std::clamp(count, 0, 1);
+    if (count == m_fixedRows)
+        return;
+    m_fixedRows = count;
+    markChanged(0, 0, colCount() - 1, m_rowCount - 1);
+    emit fixedChanged();
+}
+
+void ExtGridModel::clear()
+{
+    beginResetModel();
+    invalidateCache();
+    for (Column& column : m_columns) {
+        const int rows = m_rowCount;
+        column = Column();
+        column.cells.resize(rows);
+    }
+    m_groups.clear();
+    m_dirty = QRect();
+    endResetModel();
+}
+
+bool ExtGridModel::valid(int col, int row) const
+{
+    return col >= 0 && col < colCount() && row >= 0 && row < m_rowCount;
+}
+
+QString ExtGridModel::cells(int col, int row) const
+{
+    if (!valid(col, row))
+        return {};
+    if (row > 0 && m_columns[col].provider) {
+        computed(col, row, m_cache);
+        return m_cache.text;
+    }
+    return m_columns[col].cells[row];
+}
+
+void ExtGridModel::setCells(int col, int row, const QString& text)
+{
+    if (!valid(col, row))
+        return;
+    Column& column = m_columns[col];
+    if (column.cells[row] == text)
+        return;
+    column.cells[row] = text;
+    if (row == 0)
+        setTitleLevels(column);
+    markChanged(col, row);
+}
+
+QStringList ExtGridModel::titleLevels(int col) const
+{
+    if (col < 0 || col >= colCount())
+        return {};
+    return m_columns[col].levels;
+}
+
+void ExtGridModel::setTitleLevels(Column& column)
+{
+    column.levels = column.cells.empty() ? QStringList() : column.cells[0].split(QLatin1Char('|'));
+}
+
+const ExtGridModel::CellLook* ExtGridModel::lookAt(int col, int row) const
+{
+    const Column& column = m_columns[col];
+    return column.looks.empty() ? nullptr : &column.looks[row];
+}
+
+ExtGridModel::CellLook* ExtGridModel::lookFor(int col, int row, bool create)
+{
+    Column& column = m_columns[col];
+    if (column.looks.empty()) {
+        if (!create)
+            return nullptr;
+        column.looks.resize(m_rowCount);
+    }
+    return &column.looks[row];
+}
+
+void ExtGridModel::computed(int col, int row, ExtGridCell& cell) const
+{
+    if (m_cacheCol == col && m_cacheRow == row && &cell == &m_cache)
+        return;
+    ExtGridCell result;
+    const Column& column = m_columns[col];
+    result.text = column.cells[row];
+    if (const CellLook* look = lookAt(col, row)) {
+        if (look->flags & HasBackground)
+            result.background = QColor::fromRgba(look->background);
+        if (look->flags & HasFontColor)
+            result.fontColor = QColor::fromRgba(look->fontColor);
+        if (look->flags & HasBold)
+            result.bold = (look->flags & Bold) ? 1 : 0;
+    }
+    if (row > 0 && column.provider)
+        column.provider(col, row, result);
+    cell = result;
+    if (&cell == &m_cache) {
+        m_cacheCol = col;
+        m_cacheRow = row;
+    }
+}
+
+QColor ExtGridModel::cellColor(int col, int row) const
+{
+    if (!valid(col, row))
+        return {};
+    computed(col, row, m_cache);
+    return m_cache.background.isValid() ? m_cache.background : m_columns[col].color;
+}
+
+QColor ExtGridModel::cellFontColor(int col, int row) const
+{
+    if (!valid(col, row))
+        return {};
+    computed(col, row, m_cache);
+    return m_cache.fontColor.isValid() ? m_cache.fontColor : m_columns[col].fontColor;
+}
+
+bool ExtGridModel::cellBold(int col, int row) const
+{
+    if (!valid(col, row))
+        return false;
+    computed(col, row, m_cache);
+    return m_cache.bold >= 0 ? m_cache.bold == 1 : m_columns[col].bold;
+}
+
+bool ExtGridModel::hasCellColor(int col, int row) const
+{
+    if (!valid(col, row))
+        return false;
+    computed(col, row, m_cache);
+    return m_cache.background.isValid();
+}
+
+bool ExtGridModel::hasCellFont(int col, int row) const
+{
+    if (!valid(col, row))
+        return false;
+    computed(col, row, m_cache);
+    return m_cache.fontColor.isValid() || m_cache.bold >= 0;
+}
+
+void ExtGridModel::setCellColor(int col, int row, const QColor& color)
+{
+    if (!valid(col, row))
+        return;
+    if (!color.isValid()) {
+        clearCellColor(col, row);
+        return;
+    }
+    CellLook* look = lookFor(col, row, true);
+    look->background = color.rgba();
+    look->flags |= HasBackground;
+    markChanged(col, row);
+}
+
+void ExtGridModel::clearCellColor(int col, int row)
+{
+    if (!valid(col, row))
+        return;
+    if (CellLook* look = lookFor(col, row, false)) {
+        look->flags &= static_cast<quint8>(~HasBackground);
+        markChanged(col, row);
+    }
+}
+
+void ExtGridModel::setCellFont(int col, int row, const QColor& color, bool bold)
+{
+    if (!valid(col, row))
+        return;
+    CellLook* look = lookFor(col, row, true);
+    look->flags = static_cast<quint8>((look->flags & HasBackground) | HasBold | (bold ? Bold : 0));
+    if (color.isValid()) {
+        look->fontColor = color.rgba();
+        look->flags |= HasFontColor;
+    }
+    markChanged(col, row);
+}
+
+void ExtGridModel::clearCellFont(int col, int row)
+{
+    if (!valid(col, row))
+        return;
+    if (CellLook* look = lookFor(col, row, false)) {
+        look->flags &= static_cast<quint8>(HasBackground);
+        markChanged(col, row);
+    }
+}
+
+void ExtGridModel::resetCellLook(int col, int row)
+{
+    if (!valid(col, row))
+        return;
+    if (CellLook* look = lookFor(col, row, false)) {
+        look->flags = 0;
+        markChanged(col, row);
+    }
+}
+
+QColor ExtGridModel::columnColor(int col) const
+{
+    return col >= 0 && col < colCount() ? m_columns[col].color : QColor();
+}
+
+void ExtGridModel::setColumnColor(int col, const QColor& color)
+{
+    if (col < 0 || col >= colCount())
+        return;
+    m_columns[col].color = color;
+    markChanged(col, 0, col, m_rowCount - 1);
+}
+
+QColor ExtGridModel::columnFontColor(int col) const
+{
+    return col >= 0 && col < colCount() ? m_columns[col].fontColor : QColor();
+}
+
+void ExtGridModel::setColumnFontColor(int col, const QColor& color)
+{
+    if (col < 0 || col >= colCount())
+        return;
+    m_columns[col].fontColor = color;
+    markChanged(col, 0, col, m_rowCount - 1);
+}
+
+bool ExtGridModel::columnBold(int col) const
+{
+    return col >= 0 && col < colCount() && m_columns[col].bold;
+}
+
+void ExtGridModel::setColumnBold(int col, bool bold)
+{
+    if (col < 0 || col >= colCount())
+        return;
+    m_columns[col].bold = bold;
+    markChanged(col, 0, col, m_rowCount - 1);
+}
+
+Qt::Alignment ExtGridModel::columnAlignment(int col) const
+{
+    if (col < 0 || col >= colCount() || !m_columns[col].hasAlignment)
+        return m_defaultAlignment;
+    return m_columns[col].alignment;
+}
+
+void ExtGridModel::setColumnAlignment(int col, Qt::Alignment alignment)
+{
+    if (col < 0 || col >= colCount())
+        return;
+    m_columns[col].alignment = alignment;
+    m_columns[col].hasAlignment = true;
+    markChanged(col, 0, col, m_rowCount - 1);
+}
+
+void ExtGridModel::setDefaultAlignment(Qt::Alignment alignment)
+{
+    m_defaultAlignment = alignment;
+    markChanged(0, 0, colCount() - 1, m_rowCount - 1);
+}
+
+bool ExtGridModel::columnVisible(int col) const
+{
+    return col >= 0 && col < colCount() && m_columns[col].visible;
+}
+
+void ExtGridModel::setColumnVisible(int col, bool visible)
+{
+    if (col < 0 || col >= colCount() || m_columns[col].visible == visible)
+        return;
+    m_columns[col].visible = visible;
+    emit columnVisibilityChanged(col, visible);
+}
+
+void ExtGridModel::setColumnProvider(int col, ExtGridCellProvider provider)
+{
+    if (col < 0 || col >= colCount())
+        return;
+    m_columns[col].provider = std::move(provider);
+    invalidateCache();
+    markChanged(col, 0, col, m_rowCount - 1);
+}
+
+bool ExtGridModel::hasColumnProvider(int col) const
+{
+    return col >= 0 && col < colCount() && bool(m_columns[col].provider);
+}
+
+void ExtGridModel::refreshComputed()
+{
+    markChanged(0, 1, colCount() - 1, m_rowCount - 1);
+}
+
+int ExtGridModel::addColumnGroup(const QString& keyTitle, int columnCount)
+{
+    if (columnCount < 1)
+        return -1;
+    const int first = colCount();
+    setColCount(first + columnCount);
+    setCells(first, 0, keyTitle);
+    m_groups.push_back({first, columnCount});
+    return first;
+}
+
+int ExtGridModel::findGroupIf(const std::function<bool(const QString&)>& match) const
+{
+    int best = -1;
+    for (const Group& group : m_groups) {
+        if (m_rowCount > 0 && match(m_columns[group.first].cells[0]) && (best < 0 || group.first < best))
+            best = group.first;
+    }
+    return best;
+}
+
+int ExtGridModel::findColumnGroup(const QString& keyTitle) const
+{
+    return findGroupIf([&keyTitle](const QString& title) { return title == keyTitle; });
+}
+
+int ExtGridModel::findColumnGroupStartingWith(const QString& prefix) const
+{
+    return findGroupIf([&prefix](const QString& title) { return title.startsWith(prefix); });
+}
+
+int ExtGridModel::findColumnGroupContaining(const QString& text) const
+{
+    return findGroupIf([&text](const QString& title) { return title.contains(text); });
+}
+
+int ExtGridModel::columnGroupSize(int firstCol) const
+{
+    for (const Group& group : m_groups) {
+        if (group.first == firstCol)
+            return group.count;
+    }
+    return 0;
+}
+
+int ExtGridModel::findColumn(const QString& title, int from) const
+{
+    if (m_rowCount == 0)
+        return -1;
+    for (int c = std::max(0, from); c < colCount(); ++c) {
+        if (m_columns[c].cells[0] == title)
+            return c;
+    }
+    return -1;
+}
+
+void ExtGridModel::beginUpdate()
+{
+    ++m_updateDepth;
+}
+
+void ExtGridModel::endUpdate()
+{
+    if (m_updateDepth > 0 && --m_updateDepth == 0)
+        flushChanges();
+}
+
+void ExtGridModel::invalidateCache()
+{
+    m_cacheCol = -1;
+    m_cacheRow = -1;
+}
+
+void ExtGridModel::markChanged(int col, int row)
+{
+    markChanged(col, row, col, row);
+}
+
+void ExtGridModel::markChanged(int left, int top, int right, int bottom)
+{
+    invalidateCache();
+    if (right < left || bottom < top)
+        return;
+    m_dirty = m_dirty.isValid() ? m_dirty.united(QRect(QPoint(left, top), QPoint(right, bottom)))
+                                : QRect(QPoint(left, top), QPoint(right, bottom));
+    if (m_updateDepth == 0 && !m_flushPosted) {
+        m_flushPosted = true;
+        QMetaObject::invokeMethod(this, &ExtGridModel::flushChanges, Qt::QueuedConnection);
+    }
+}
+
+void ExtGridModel::flushChanges()
+{
+    m_flushPosted = false;
+    if (!m_dirty.isValid())
+        return;
+    const QRect dirty = m_dirty.intersected(QRect(0, 0, colCount(), m_rowCount));
+    m_dirty = QRect();
+    if (!dirty.isValid())
+        return;
+    emit dataChanged(index(dirty.top(), dirty.left()), index(dirty.bottom(), dirty.right()));
+    if (dirty.top() == 0)
+        emit headerDataChanged(Qt::Horizontal, dirty.left(), dirty.right());
+}

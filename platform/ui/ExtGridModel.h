@@ -1,0 +1,160 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+// What a computed cell reports; fields left invalid fall back to the column's look.
+struct ExtGridCell
+{
+    QString text;
+    QColor background;
+    QColor fontColor;
+    int bold = -1; // -1: the column's font, 0: not bold, 1: bold
+};
+
+// Computes the cells of a column (rows 1 and below) on demand, so large grids store nothing per cell.
+using ExtGridCellProvider = std::function<void(int col, int row, ExtGridCell& cell)>;
+
+// The cells of the string grid: grid row r is model row r and row 0 holds the column titles, so code can
+// address cells(col, 0) as the titles. Texts are kept in one vector per column; per-cell looks are stored only
+// for columns that have any. A run of changes is reported to views once per event-loop turn.
+class ExtGridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Role {
+        BoldRole = Qt::UserRole + 1, // bool: the cell is drawn in bold
+        FixedRole,                   // bool: the cell belongs to a fixed row or column
+    };
+
+    explicit ExtGridModel(QObject* parent = nullptr);
+    ~ExtGridModel() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    int colCount() const { return static_cast<int>(m_columns.size()); }
+    int gridRowCount() const { return m_rowCount; }
+    void setColCount(int count);
+    void setRowCount(int count);
+    int fixedCols() const { return m_fixedCols; }
+    int fixedRows() const { return m_fixedRows; }
+    void setFixedCols(int count);
+    void setFixedRows(int count);
+    // Every cell emptied and every column back to the default look; groups forgotten; sizes kept.
+    void clear();
+
+    QString cells(int col, int row) const;
+    void setCells(int col, int row, const QString& text);
+    QStringList titleLevels(int col) const; // the title split at "|"
+
+    // Effective looks: the cell's own, else the column's (an invalid colour: the grid's default).
+    QColor cellColor(int col, int row) const;
+    QColor cellFontColor(int col, int row) const;
+    bool cellBold(int col, int row) const;
+    bool hasCellColor(int col, int row) const;
+    bool hasCellFont(int col, int row) const;
+    void setCellColor(int col, int row, const QColor& color);
+    void clearCellColor(int col, int row);
+    // Gives the cell a font of its own: colour (invalid: the column's) and weight.
+    void setCellFont(int col, int row, const QColor& color, bool bold);
+    void clearCellFont(int col, int row);
+    void resetCellLook(int col, int row);
+
+    QColor columnColor(int col) const;
+    void setColumnColor(int col, const QColor& color);
+    QColor columnFontColor(int col) const;
+    void setColumnFontColor(int col, const QColor& color);
+    bool columnBold(int col) const;
+    void setColumnBold(int col, bool bold);
+    Qt::Alignment columnAlignment(int col) const;
+    void setColumnAlignment(int col, Qt::Alignment alignment);
+    bool columnVisible(int col) const;
+    void setColumnVisible(int col, bool visible);
+    void setDefaultAlignment(Qt::Alignment alignment);
+
+    void setColumnProvider(int col, ExtGridCellProvider provider);
+    bool hasColumnProvider(int col) const;
+    // The data behind the providers changed: every computed cell is asked again.
+    void refreshComputed();
+
+    // Column groups: runs of columns found again by the title of their first column (the key title).
+    int addColumnGroup(const QString& keyTitle, int columnCount);
+    int findColumnGroup(const QString& keyTitle) const;
+    int findColumnGroupStartingWith(const QString& prefix) const;
+    int findColumnGroupContaining(const QString& text) const;
+    int columnGroupSize(int firstCol) const; // 0 when no group starts there
+    // First column at or after from whose title is exactly title, -1 when none (hidden columns count).
+    int findColumn(const QString& title, int from = 0) const;
+
+    // Changes made between these two reach the views as one notice.
+    void beginUpdate();
+    void endUpdate();
+    // Sends the pending change notice now.
+    void flushChanges();
+
+signals:
+    void columnVisibilityChanged(int col, bool visible);
+    void fixedChanged();
+
+private:
+    struct CellLook
+    {
+        QRgb background = 0;
+        QRgb fontColor = 0;
+        quint8 flags = 0;
+    };
+    enum LookFlag : quint8 { HasBackground = 1, HasFontColor = 2, HasBold = 4, Bold = 8 };
+    struct Column
+    {
+        std::vector<QString> cells;
+        std::vector<CellLook> looks; // empty, or one per row
+        QStringList levels;          // title split at "|"
+        QColor color;
+        QColor fontColor;
+        bool bold = false;
+        bool visible = true;
+        bool hasAlignment = false;
+        Qt::Alignment alignment;
+        ExtGridCellProvider provider;
+    };
+    struct Group
+    {
+        int first = 0;
+        int count = 0;
+    };
+
+    bool valid(int col, int row) const;
+    CellLook* lookFor(int col, int row, bool create);
+    const CellLook* lookAt(int col, int row) const;
+    void computed(int col, int row, ExtGridCell& cell) const;
+    void markChanged(int col, int row);
+    void markChanged(int left, int top, int right, int bottom);
+    void invalidateCache();
+    void setTitleLevels(Column& column);
+    int findGroupIf(const std::function<bool(const QString&)>& match) const;
+
+    std::vector<Column> m_columns;
+    std::vector<Group> m_groups;
+    int m_rowCount = 0;
+    int m_fixedCols = 0;
+    int m_fixedRows = 1;
+    Qt::Alignment m_defaultAlignment = Qt::AlignCenter;
+
+    int m_updateDepth = 0;
+    bool m_flushPosted = false;
+    QRect m_dirty; // columns as x, rows as y
+
+    // The view asks several roles of one cell in a row; a computed cell is computed once for all of them.
+    mutable int m_cacheCol = -1;
+    mutable int m_cacheRow = -1;
+    mutable ExtGridCell m_cache;
+};

@@ -1,0 +1,429 @@
+#include "platform/ui/ExtStringGrid.h"
+
+#include "platform/ui/MultiLevelHeader.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+namespace {
+
+// Applies the model's weight and the fixed cells' face colour, which the standard roles cannot carry.
+class ExtGridDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(ExtGridModel::BoldRole).toBool())
+            option->font.setBold(true);
+        if (index.data(ExtGridModel::FixedRole).toBool() && !index.data(Qt::BackgroundRole).isValid())
+            option->backgroundBrush = option->palette.button();
+    }
+};
+
+void prepareView(QTableView* view)
+{
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setWordWrap(false);
+    view->setTextElideMode(Qt::ElideNone);
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setMinimumSectionSize(1);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(18);
+}
+
+} // namespace
+
+ExtStringGrid::ExtStringGrid(QWidget* parent)
+    : QTableView(parent)
+    , m_model(new ExtGridModel(this))
+{
+    prepareView(this);
+    setModel(m_model);
+    m_header = new MultiLevelHeader(this);
+    setHorizontalHeader(m_header);
+    m_header->setGridModel(m_model);
+    m_header->setMinimumSectionSize(1);
+    m_header->setDefaultSectionSize(64);
+    // The window library's grid leaves the selection alone on a title click; the grid's owner decides.
+    disconnect(m_header, SIGNAL(sectionPressed(int)), this, SLOT(selectColumn(int)));
+    disconnect(m_header, SIGNAL(sectionEntered(int)), this, SLOT(_q_selectColumn(int)));
+    setItemDelegate(new ExtGridDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+
+    m_frozen = new QTableView(this);
+    prepareView(m_frozen);
+    m_frozen->setModel(m_model);
+    m_frozenHeader = new MultiLevelHeader(m_frozen);
+    m_frozen->setHorizontalHeader(m_frozenHeader);
+    m_frozenHeader->setGridModel(m_model);
+    m_frozenHeader->setMinimumSectionSize(1);
+    m_frozenHeader->setDefaultSectionSize(64);
+    disconnect(m_frozenHeader, SIGNAL(sectionPressed(int)), m_frozen, SLOT(selectColumn(int)));
+    disconnect(m_frozenHeader, SIGNAL(sectionEntered(int)), m_frozen, SLOT(_q_selectColumn(int)));
+    m_frozen->setSelectionModel(selectionModel());
+    m_frozen->setItemDelegate(new ExtGridDelegate(m_frozen));
+    m_frozen->setFocusPolicy(Qt::NoFocus);
+    m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setFrameShape(QFrame::NoFrame);
+    m_frozen->hide();
+    viewport()->stackUnder(m_frozen);
+
+    connect(m_header, &MultiLevelHeader::titleClicked, this, &ExtStringGrid::titleClicked);
+    connect(m_frozenHeader, &MultiLevelHeader::titleClicked, this, &ExtStringGrid::titleClicked);
+    // Hiding a section reports it resized to 0; only real width changes of the fixed columns are copied.
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int col, int, int size) {
+        if (col < fixedCols() && !m_header->isSectionHidden(col) && m_frozen->columnWidth(col) != size)
+            m_frozen->setColumnWidth(col, size);
+        updateFrozenGeometry();
+    });
+    connect(m_frozenHeader, &QHeaderView::sectionResized, this, [this](int col, int, int size) {
+        if (col < fixedCols() && !m_frozenHeader->isSectionHidden(col) && columnWidth(col) != size)
+            setColumnWidth(col, size);
+    });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, m_frozen->verticalScrollBar(), &QScrollBar::setValue);
+    connect(m_frozen->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.data(ExtGridModel::FixedRole).toBool())
+            emit fixedCellClicked(index.column(), index.row());
+        else
+            emit cellClicked(index.column(), index.row());
+    });
+    connect(m_frozen, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { emit fixedCellClicked(index.column(), index.row()); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { emit cellDoubleClicked(index.column(), index.row()); });
+    connect(m_frozen, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { emit cellDoubleClicked(index.column(), index.row()); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { emit currentCellChanged(current.column(), current.row()); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ExtStringGrid::gridSelectionChanged);
+
+    connect(m_model, &ExtGridModel::columnVisibilityChanged, this, [this](int col) { syncColumns(col, col); });
+    connect(m_model, &ExtGridModel::fixedChanged, this, &ExtStringGrid::syncViews);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &ExtStringGrid::syncViews);
+    connect(m_model, &QAbstractItemModel::columnsInserted, this,
+            [this](const QModelIndex&, int first, int last) { syncColumns(first, last); });
+    connect(m_model, &QAbstractItemModel::columnsRemoved, this, &ExtStringGrid::updateFrozenGeometry);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first) {
+        if (first == 0)
+            syncTitleRow();
+    });
+    syncViews();
+}
+
+ExtStringGrid::~ExtStringGrid() = default;
+
+void ExtStringGrid::setColCount(int count)
+{
+    m_model->setColCount(count);
+}
+
+void ExtStringGrid::setRowCount(int count)
+{
+    m_model->setRowCount(count);
+}
+
+void ExtStringGrid::setFixedCols(int count)
+{
+    m_model->setFixedCols(count);
+}
+
+void ExtStringGrid::setFixedRows(int count)
+{
+    m_model->setFixedRows(count);
+}
+
+void ExtStringGrid::clear()
+{
+    clearMerges();
+    m_model->clear();
+    for (int c = 0; c < colCount(); ++c)
+        setColumnWidth(c, defaultColWidth());
+}
+
+void ExtStringGrid::syncTitleRow()
+{
+    const bool titleBar = fixedRows() > 0;
+    if (rowCount() > 0) {
+        setRowHidden(0, titleBar);
+        m_frozen->setRowHidden(0, titleBar);
+    }
+    m_header->setVisible(titleBar);
+    m_frozenHeader->setVisible(titleBar);
+}
+
+void ExtStringGrid::syncColumns(int first, int last)
+{
+    const int fixed = fixedCols();
+    for (int c = std::max(0, first); c <= last && c < colCount(); ++c) {
+        const bool shown = m_model->columnVisible(c);
+        setColumnHidden(c, !shown);
+        m_frozen->setColumnHidden(c, c >= fixed || !shown);
+        if (c < fixed)
+            m_frozen->setColumnWidth(c, columnWidth(c));
+    }
+    updateFrozenGeometry();
+}
+
+void ExtStringGrid::syncViews()
+{
+    syncTitleRow();
+    syncColumns(0, colCount() - 1);
+}
+
+int ExtStringGrid::frozenWidth() const
+{
+    int width = 0;
+    for (int c = 0; c < std::min(fixedCols(), colCount()); ++c) {
+        if (!isColumnHidden(c))
+            width += columnWidth(c);
+    }
+    return width;
+}
+
+void ExtStringGrid::updateFrozenGeometry()
+{
+    if (!m_frozen)
+        return;
+    const int width = frozenWidth();
+    m_header->setTextInset(width);
+    if (width == 0) {
+        m_frozen->hide();
+        return;
+    }
+    const int headerHeight = m_header->isVisible() ? m_header->height() : 0;
+    m_frozen->setGeometry(frameWidth(), frameWidth(), width, viewport()->height() + headerHeight);
+    m_frozen->show();
+}
+
+void ExtStringGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    updateFrozenGeometry();
+}
+
+void ExtStringGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    updateFrozenGeometry();
+}
+
+void ExtStringGrid::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        QFont titleFont = font();
+        titleFont.setBold(true);
+        m_header->setFont(titleFont);
+        m_frozenHeader->setFont(titleFont);
+        m_frozen->setFont(font());
+    }
+}
+
+void ExtStringGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    QTableView::scrollTo(index, hint);
+    if (!index.isValid() || index.column() < fixedCols())
+        return;
+    // A cell scrolled under the fixed columns is moved out from under them.
+    const int covered = frozenWidth() - visualRect(index).left();
+    if (covered > 0)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - covered);
+}
+
+void ExtStringGrid::setDefaultColWidth(int width)
+{
+    m_header->setDefaultSectionSize(width);
+    m_frozenHeader->setDefaultSectionSize(width);
+}
+
+int ExtStringGrid::defaultColWidth() const
+{
+    return m_header->defaultSectionSize();
+}
+
+void ExtStringGrid::setDefaultRowHeight(int height)
+{
+    verticalHeader()->setDefaultSectionSize(height);
+    m_frozen->verticalHeader()->setDefaultSectionSize(height);
+}
+
+int ExtStringGrid::defaultRowHeight() const
+{
+    return verticalHeader()->defaultSectionSize();
+}
+
+void ExtStringGrid::setTitleRowHeight(int height)
+{
+    m_header->setTitleHeight(height);
+    m_frozenHeader->setTitleHeight(height);
+}
+
+void ExtStringGrid::setMultiLevelTitles(bool on)
+{
+    m_header->setMultiLevel(on);
+    m_frozenHeader->setMultiLevel(on);
+}
+
+bool ExtStringGrid::multiLevelTitles() const
+{
+    return m_header->multiLevel();
+}
+
+int ExtStringGrid::appendColumn(const QString& title, int width, const QColor& color)
+{
+    const int col = colCount();
+    setColCount(col + 1);
+    setTitle(col, title);
+    if (width > 0)
+        setColumnWidth(col, width);
+    if (color.isValid())
+        setColumnColor(col, color);
+    return col;
+}
+
+void ExtStringGrid::setColumnGroupVisible(int firstCol, bool visible)
+{
+    const int count = columnGroupSize(firstCol);
+    for (int c = firstCol; c < firstCol + count; ++c)
+        setColumnVisible(c, visible);
+}
+
+void ExtStringGrid::mergeCells(int col, int row, int colSpan, int rowSpan)
+{
+    if (col < 0 || row < 0 || col >= colCount() || row >= rowCount())
+        return;
+    colSpan = std::clamp(colSpan, 1, colCount() - col);
+    rowSpan = std::clamp(rowSpan, 1, rowCount() - row);
+    setSpan(row, col, rowSpan, colSpan);
+    m_frozen->setSpan(row, col, rowSpan, colSpan);
+}
+
+void ExtStringGrid::clearMerges()
+{
+    clearSpans();
+    m_frozen->clearSpans();
+}
+
+int ExtStringGrid::currentCol() const
+{
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? index.column() : -1;
+}
+
+int ExtStringGrid::currentRow() const
+{
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? index.row() : -1;
+}
+
+void ExtStringGrid::setCurrentCell(int col, int row)
+{
+    const QModelIndex index = m_model->index(row, col);
+    if (!index.isValid())
+        return;
+    m_model->flushChanges();
+    if (selectionMode() == QAbstractItemView::NoSelection || !(m_model->flags(index) & Qt::ItemIsSelectable))
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    else
+        setCurrentIndex(index);
+    scrollTo(index);
+}
+
+void ExtStringGrid::setCurrentRow(int row)
+{
+    setCurrentCell(std::max(currentCol(), fixedCols()), row);
+}
+
+void ExtStringGrid::setCurrentCol(int col)
+{
+    setCurrentCell(col, std::max(currentRow(), fixedRows()));
+}
+
+GridRect ExtStringGrid::gridSelection() const
+{
+    GridRect rect;
+    const QItemSelection selection = selectionModel()->selection();
+    bool any = false;
+    for (const QItemSelectionRange& range : selection) {
+        if (!any) {
+            rect = {range.left(), range.top(), range.right(), range.bottom()};
+            any = true;
+        } else {
+            rect.left = std::min(rect.left, range.left());
+            rect.top = std::min(rect.top, range.top());
+            rect.right = std::max(rect.right, range.right());
+            rect.bottom = std::max(rect.bottom, range.bottom());
+        }
+    }
+    if (!any) {
+        const QModelIndex current = currentIndex();
+        if (!current.isValid())
+            return {};
+        rect = {current.column(), current.row(), current.column(), current.row()};
+    }
+    rect.left = std::max(rect.left, fixedCols());
+    rect.top = std::max(rect.top, fixedRows());
+    return rect;
+}
+
+void ExtStringGrid::setGridSelection(const GridRect& rect)
+{
+    const QModelIndex topLeft = m_model->index(rect.top, rect.left);
+    const QModelIndex bottomRight = m_model->index(rect.bottom, rect.right);
+    if (!topLeft.isValid() || !bottomRight.isValid() || rect.isEmpty()) {
+        selectionModel()->clearSelection();
+        return;
+    }
+    selectionModel()->setCurrentIndex(topLeft, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(QItemSelection(topLeft, bottomRight), QItemSelectionModel::ClearAndSelect);
+}
+
+void ExtStringGrid::setRowSelect(bool on)
+{
+    setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+void ExtStringGrid::setRangeSelect(bool on)
+{
+    setSelectionMode(on ? QAbstractItemView::ContiguousSelection : QAbstractItemView::SingleSelection);
+}
+
+void ExtStringGrid::titleClicked(int col)
+{
+    emit fixedCellClicked(col, 0);
+}
+
+void ExtStringGrid::keyPressEvent(QKeyEvent* event)
+{
+    event->ignore();
+    emit keyDown(event);
+    if (event->isAccepted())
+        return;
+    event->accept();
+    QTableView::keyPressEvent(event);
+}
+
+void ExtStringGrid::enterEvent(QEnterEvent* event)
+{
+    QTableView::enterEvent(event);
+    emit mouseEntered();
+}
+
+void ExtStringGrid::leaveEvent(QEvent* event)
+{
+    QTableView::leaveEvent(event);
+    emit mouseLeft();
+}

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "platform/GridRect.h"
+#include "platform/ui/ExtGridModel.h"
+
+#include <QTableView>
+
+class MultiLevelHeader;
+class QKeyEvent;
+
+// The program's string grid: cells addressed as cells(col, row) with row 0 the title row, multi-level titles
+// split at "|", per-column width, colour, font and visibility, per-cell colour and font, merged cells, column
+// groups found by key title, fixed leading columns that stay in place, and computed columns for large grids.
+// With one fixed row (the default) row 0 is drawn as the title bar above the scrolling rows; with none it is
+// an ordinary row.
+class ExtStringGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit ExtStringGrid(QWidget* parent = nullptr);
+    ~ExtStringGrid() override;
+
+    ExtGridModel* gridModel() const { return m_model; }
+    MultiLevelHeader* titleHeader() const { return m_header; }
+
+    int colCount() const { return m_model->colCount(); }
+    void setColCount(int count);
+    int rowCount() const { return m_model->gridRowCount(); }
+    void setRowCount(int count);
+    int fixedCols() const { return m_model->fixedCols(); }
+    void setFixedCols(int count);
+    int fixedRows() const { return m_model->fixedRows(); }
+    void setFixedRows(int count); // 0 or 1
+    // Every cell emptied, every column back to the default width and look and shown, groups and merged cells
+    // gone; the column and row counts stay.
+    void clear();
+
+    QString cells(int col, int row) const { return m_model->cells(col, row); }
+    void setCells(int col, int row, const QString& text) { m_model->setCells(col, row, text); }
+    QString title(int col) const { return m_model->cells(col, 0); }
+    void setTitle(int col, const QString& text) { m_model->setCells(col, 0, text); }
+
+    // Effective looks (the cell's own, else the column's; invalid: the grid's default).
+    QColor cellColor(int col, int row) const { return m_model->cellColor(col, row); }
+    QColor cellFontColor(int col, int row) const { return m_model->cellFontColor(col, row); }
+    bool cellBold(int col, int row) const { return m_model->cellBold(col, row); }
+    bool hasCellColor(int col, int row) const { return m_model->hasCellColor(col, row); }
+    bool hasCellFont(int col, int row) const { return m_model->hasCellFont(col, row); }
+    void setCellColor(int col, int row, const QColor& color) { m_model->setCellColor(col, row, color); }
+    void clearCellColor(int col, int row) { m_model->clearCellColor(col, row); }
+    void setCellFont(int col, int row, const QColor& color, bool bold) { m_model->setCellFont(col, row, color, bold); }
+    void clearCellFont(int col, int row) { m_model->clearCellFont(col, row); }
+    void resetCellLook(int col, int row) { m_model->resetCellLook(col, row); }
+
+    void setDefaultColWidth(int width);
+    int defaultColWidth() const;
+    void setDefaultRowHeight(int height);
+    int defaultRowHeight() const;
+    void setTitleRowHeight(int height); // 0: as high as the title levels need
+    void setMultiLevelTitles(bool on);
+    bool multiLevelTitles() const;
+
+    QColor columnColor(int col) const { return m_model->columnColor(col); }
+    void setColumnColor(int col, const QColor& color) { m_model->setColumnColor(col, color); }
+    QColor columnFontColor(int col) const { return m_model->columnFontColor(col); }
+    void setColumnFontColor(int col, const QColor& color) { m_model->setColumnFontColor(col, color); }
+    bool columnBold(int col) const { return m_model->columnBold(col); }
+    void setColumnBold(int col, bool bold) { m_model->setColumnBold(col, bold); }
+    Qt::Alignment columnAlignment(int col) const { return m_model->columnAlignment(col); }
+    void setColumnAlignment(int col, Qt::Alignment alignment) { m_model->setColumnAlignment(col, alignment); }
+    void setDefaultAlignment(Qt::Alignment alignment) { m_model->setDefaultAlignment(alignment); }
+    bool columnVisible(int col) const { return m_model->columnVisible(col); }
+    void setColumnVisible(int col, bool visible) { m_model->setColumnVisible(col, visible); }
+
+    // Appends one column at the right end and returns its index.
+    int appendColumn(const QString& title, int width, const QColor& color = QColor());
+
+    // Column groups: columnCount columns appended at the right end, the first titled keyTitle; the index of
+    // the first column is returned. The find functions look at the title the first column has now.
+    int addColumnGroup(const QString& keyTitle, int columnCount) { return m_model->addColumnGroup(keyTitle, columnCount); }
+    int findColumnGroup(const QString& keyTitle) const { return m_model->findColumnGroup(keyTitle); }
+    int findColumnGroupStartingWith(const QString& prefix) const
+    {
+        return m_model->findColumnGroupStartingWith(prefix);
+    }
+    int findColumnGroupContaining(const QString& text) const { return m_model->findColumnGroupContaining(text); }
+    int columnGroupSize(int firstCol) const { return m_model->columnGroupSize(firstCol); }
+    void setColumnGroupVisible(int firstCol, bool visible);
+    int findColumn(const QString& title, int from = 0) const { return m_model->findColumn(title, from); }
+
+    // Merged cells: the cell (col, row) covers colSpan columns and rowSpan rows.
+    void mergeCells(int col, int row, int colSpan, int rowSpan);
+    void clearMerges();
+
+    // Computed cells of rows 1 and below; the stored text and looks are handed to the provider first.
+    void setColumnProvider(int col, ExtGridCellProvider provider) { m_model->setColumnProvider(col, std::move(provider)); }
+    void refreshComputed() { m_model->refreshComputed(); }
+
+    int currentCol() const;
+    int currentRow() const;
+    // Moves the current cell and scrolls it into view.
+    void setCurrentCell(int col, int row);
+    void setCurrentRow(int row);
+    void setCurrentCol(int col);
+    // The selected block without fixed rows and columns; the current cell when nothing is selected.
+    GridRect gridSelection() const;
+    void setGridSelection(const GridRect& rect);
+    void setRowSelect(bool on);   // whole rows are selected
+    void setRangeSelect(bool on); // blocks of several cells can be selected
+
+    // Many changes in a row: the views hear of them once at endUpdate.
+    void beginUpdate() { m_model->beginUpdate(); }
+    void endUpdate() { m_model->endUpdate(); }
+
+signals:
+    void cellClicked(int col, int row);
+    void cellDoubleClicked(int col, int row);
+    // A click on a title cell (row 0 of a fixed title row) or a cell of a fixed column.
+    void fixedCellClicked(int col, int row);
+    void currentCellChanged(int col, int row);
+    void gridSelectionChanged();
+    // Emitted before the grid handles a key; a receiver that accepts the event keeps it from the grid.
+    void keyDown(QKeyEvent* event);
+    void mouseEntered();
+    void mouseLeft();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    void updateGeometries() override;
+
+private:
+    void syncViews();
+    void syncColumns(int first, int last);
+    void syncTitleRow();
+    void updateFrozenGeometry();
+    int frozenWidth() const;
+    void titleClicked(int col);
+
+    ExtGridModel* m_model = nullptr;
+    MultiLevelHeader* m_header = nullptr;
+    QTableView* m_frozen = nullptr; // the fixed columns, drawn over the left edge
+    MultiLevelHeader* m_frozenHeader = nullptr;
+};

@@ -1,0 +1,218 @@
+#include "platform/ui/MultiLevelHeader.h"
+
+#include "platform/ui/ExtGridModel.h"
+
+#include <QPainter>
+#include <algorithm>
+
+MultiLevelHeader::MultiLevelHeader(QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent)
+{
+    setSectionsClickable(true);
+    setHighlightSections(false);
+    setDefaultAlignment(Qt::AlignCenter);
+    QFont bold = font();
+    bold.setBold(true);
+    setFont(bold);
+    connect(this, &QHeaderView::sectionClicked, this, &MultiLevelHeader::titleClicked);
+}
+
+void MultiLevelHeader::setGridModel(ExtGridModel* model)
+{
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    m_model = model;
+    if (m_model) {
+        connect(m_model, &QAbstractItemModel::headerDataChanged, this, &MultiLevelHeader::titlesChanged);
+        connect(m_model, &QAbstractItemModel::columnsInserted, this, &MultiLevelHeader::titlesChanged);
+        connect(m_model, &QAbstractItemModel::columnsRemoved, this, &MultiLevelHeader::titlesChanged);
+        connect(m_model, &QAbstractItemModel::modelReset, this, &MultiLevelHeader::titlesChanged);
+        connect(m_model, &ExtGridModel::columnVisibilityChanged, this, &MultiLevelHeader::titlesChanged);
+    }
+    titlesChanged();
+}
+
+void MultiLevelHeader::setMultiLevel(bool on)
+{
+    if (m_multiLevel == on)
+        return;
+    m_multiLevel = on;
+    titlesChanged();
+}
+
+void MultiLevelHeader::setTitleHeight(int pixels)
+{
+    m_titleHeight = std::max(0, pixels);
+    updateGeometry();
+    emit geometriesChanged();
+    viewport()->update();
+}
+
+QStringList MultiLevelHeader::splitTitle(const QString& title)
+{
+    return title.split(QLatin1Char('|'));
+}
+
+bool MultiLevelHeader::sharesLevel(const QStringList& a, const QStringList& b, int level)
+{
+    if (level < 0 || a.size() <= level + 1 || b.size() <= level + 1)
+        return false;
+    for (int k = 0; k <= level; ++k) {
+        if (a[k] != b[k])
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Walks from col to both sides over shown columns while neighbours share the level.
+template <typename Levels, typename Shown>
+std::pair<int, int> runOf(int count, int col, int level, Levels levelsOf, Shown shown)
+{
+    if (col < 0 || col >= count || !shown(col))
+        return {col, col};
+    const QStringList own = levelsOf(col);
+    int first = col;
+    QStringList edge = own;
+    for (int c = col - 1; c >= 0; --c) {
+        if (!shown(c))
+            continue;
+        QStringList next = levelsOf(c);
+        if (!MultiLevelHeader::sharesLevel(next, edge, level))
+            break;
+        first = c;
+        edge = std::move(next);
+    }
+    int last = col;
+    edge = own;
+    for (int c = col + 1; c < count; ++c) {
+        if (!shown(c))
+            continue;
+        QStringList next = levelsOf(c);
+        if (!MultiLevelHeader::sharesLevel(edge, next, level))
+            break;
+        last = c;
+        edge = std::move(next);
+    }
+    return {first, last};
+}
+
+} // namespace
+
+std::pair<int, int> MultiLevelHeader::mergedRun(const std::vector<QStringList>& titles, const std::vector<bool>& shown,
+                                                int col, int level)
+{
+    return runOf(
+        static_cast<int>(titles.size()), col, level, [&](int c) { return titles[c]; }, [&](int c) { return bool(shown[c]); });
+}
+
+QStringList MultiLevelHeader::levelsOf(int col) const
+{
+    if (!m_model)
+        return {model() ? model()->headerData(col, Qt::Horizontal).toString() : QString()};
+    if (!m_multiLevel)
+        return {m_model->cells(col, 0)};
+    return m_model->titleLevels(col);
+}
+
+int MultiLevelHeader::levelCount() const
+{
+    return m_levels;
+}
+
+void MultiLevelHeader::titlesChanged()
+{
+    int levels = 1;
+    if (m_model && m_multiLevel) {
+        // Over the model's shown columns, so that the header of the fixed columns gets the same height.
+        for (int c = 0; c < m_model->colCount(); ++c) {
+            if (m_model->columnVisible(c))
+                levels = std::max(levels, static_cast<int>(m_model->titleLevels(c).size()));
+        }
+    }
+    if (levels != m_levels) {
+        m_levels = levels;
+        updateGeometry();
+        emit geometriesChanged();
+    }
+    viewport()->update();
+}
+
+void MultiLevelHeader::setTextInset(int pixels)
+{
+    if (pixels == m_textInset)
+        return;
+    m_textInset = pixels;
+    viewport()->update();
+}
+
+QSize MultiLevelHeader::sizeHint() const
+{
+    QSize size = QHeaderView::sizeHint();
+    const int height = m_titleHeight > 0 ? m_titleHeight : m_levels * (fontMetrics().height() + 4) + 2;
+    size.setHeight(height);
+    return size;
+}
+
+std::pair<int, int> MultiLevelHeader::runAt(int col, int level) const
+{
+    return runOf(
+        count(), col, level, [this](int c) { return levelsOf(c); }, [this](int c) { return !isSectionHidden(c); });
+}
+
+void MultiLevelHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    if (!rect.isValid())
+        return;
+    painter->save();
+    painter->setClipRect(rect, Qt::IntersectClip);
+    const QStringList levels = levelsOf(logicalIndex);
+    const int depth = std::max(1, m_levels);
+    const int height = rect.height();
+    auto levelTop = [&](int k) { return rect.top() + (height * k + depth / 2) / depth; };
+    const QColor face = palette().color(QPalette::Button);
+    const QColor line = palette().color(QPalette::Mid);
+    const int shownLevels = static_cast<int>(levels.size());
+    const int viewWidth = viewport()->width();
+
+    for (int k = 0; k < shownLevels; ++k) {
+        const bool lastLevel = k == shownLevels - 1;
+        const int top = levelTop(k);
+        const int bottom = lastLevel ? rect.bottom() + 1 : levelTop(k + 1);
+        int left = rect.left();
+        int right = rect.right() + 1;
+        if (!lastLevel) {
+            const auto [first, last] = runAt(logicalIndex, k);
+            left = sectionViewportPosition(first);
+            right = sectionViewportPosition(last) + sectionSize(last);
+        }
+        const QRect cell(QPoint(left, top), QPoint(right - 1, bottom - 1));
+        QColor background = face;
+        QColor textColor = palette().color(QPalette::ButtonText);
+        QFont font = this->font();
+        if (lastLevel && m_model) {
+            // The column's own title cell may carry a look of its own.
+            if (m_model->hasCellColor(logicalIndex, 0))
+                background = m_model->cellColor(logicalIndex, 0);
+            if (m_model->hasCellFont(logicalIndex, 0)) {
+                const QColor own = m_model->cellFontColor(logicalIndex, 0);
+                if (own.isValid())
+                    textColor = own;
+                font.setBold(m_model->cellBold(logicalIndex, 0));
+            }
+        }
+        painter->fillRect(cell, background);
+        painter->setPen(line);
+        painter->drawLine(cell.topRight(), cell.bottomRight());
+        painter->drawLine(cell.bottomLeft(), cell.bottomRight());
+        // A wide merged heading keeps its text inside the part that is on screen.
+        const int textLeft = std::max(left, lastLevel ? 0 : std::min(m_textInset, right - 1));
+        const QRect textRect =
+            QRect(QPoint(textLeft, top), QPoint(std::min(right, viewWidth) - 1, bottom - 1)).adjusted(1, 0, -1, 0);
+        painter->setPen(textColor);
+        painter->setFont(font);
+        painter->drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap, levels[k]);
+    }
+    painter->restore();
+}

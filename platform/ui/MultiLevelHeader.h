@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QHeaderView>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+class ExtGridModel;
+
+// The title row of the string grid. A title "A|B|C" is drawn as stacked levels A over B over C; the leading
+// levels that neighbouring shown columns share are drawn as one cell, and a column's last level reaches down
+// to the bottom of the row.
+class MultiLevelHeader : public QHeaderView
+{
+    Q_OBJECT
+public:
+    explicit MultiLevelHeader(QWidget* parent = nullptr);
+
+    void setGridModel(ExtGridModel* model);
+    void setMultiLevel(bool on);
+    bool multiLevel() const { return m_multiLevel; }
+    // 0: as high as the levels need.
+    void setTitleHeight(int pixels);
+    int titleHeight() const { return m_titleHeight; }
+    int levelCount() const;
+    // Width at the left edge covered by other drawing (the fixed columns); merged texts are centred beside it.
+    void setTextInset(int pixels);
+    QSize sizeHint() const override;
+
+    // Pure helpers behind the drawing.
+    static QStringList splitTitle(const QString& title);
+    // Whether two titles share the heading level (a level above each title's last one).
+    static bool sharesLevel(const QStringList& a, const QStringList& b, int level);
+    // The run [first, last] of shown columns drawn as one cell with col at the level; col alone when the
+    // level is col's last one or col is not shown.
+    static std::pair<int, int> mergedRun(const std::vector<QStringList>& titles, const std::vector<bool>& shown,
+                                         int col, int level);
+
+signals:
+    void titleClicked(int col);
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+
+private:
+    QStringList levelsOf(int col) const;
+    std::pair<int, int> runAt(int col, int level) const;
+    void titlesChanged();
+
+    ExtGridModel* m_model = nullptr;
+    bool m_multiLevel = true;
+    int m_titleHeight = 0;
+    int m_levels = 1;
+    int m_textInset = 0;
+};

@@ -1,0 +1,549 @@
+#include "platform/ui/ExtStringGrid.h"
+#include "platform/ui/MultiLevelHeader.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestExtStringGrid : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void modelPassesTester();
+    void titleRowIsRowZero();
+    void columnGroups();
+    void titleSplitting_data();
+    void titleSplitting();
+    void mergedRuns_data();
+    void mergedRuns();
+    void headerDrawsLevels();
+    void mergedCells();
+    void cellAndColumnLooks();
+    void computedColumns();
+    void fixedCellsAndSelection();
+    void clicksAndKeys();
+    void clearKeepsSizes();
+    void largeGrid();
+};
+
+namespace {
+
+void process(ExtStringGrid& grid)
+{
+    grid.gridModel()->flushChanges();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+void TestExtStringGrid::modelPassesTester()
+{
+    ExtStringGrid grid;
+    QAbstractItemModelTester tester(grid.gridModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    grid.setColCount(5);
+    grid.setRowCount(4);
+    grid.setCells(1, 2, QStringLiteral("x"));
+    grid.setCellColor(1, 2, Qt::red);
+    grid.setCellFont(1, 2, Qt::yellow, true);
+    grid.setColumnColor(3, Qt::green);
+    grid.setColumnAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    grid.addColumnGroup(QStringLiteral("a|b"), 3);
+    grid.setColumnProvider(6, [](int, int row, ExtGridCell& cell) { cell.text = QString::number(row); });
+    process(grid);
+    grid.setRowCount(10);
+    grid.setColCount(6);
+    grid.setRowCount(2);
+    grid.clear();
+    grid.setRowCount(0);
+    grid.setColCount(0);
+    grid.setColCount(3);
+    grid.setRowCount(3);
+    process(grid);
+    QCOMPARE(grid.gridModel()->rowCount(), 3);
+}
+
+void TestExtStringGrid::titleRowIsRowZero()
+{
+    ExtStringGrid grid;
+    grid.setColCount(3);
+    grid.setRowCount(4);
+    grid.setCells(0, 0, QStringLiteral("期 号"));
+    grid.setCells(0, 1, QStringLiteral("2003001"));
+    QCOMPARE(grid.rowCount(), 4);
+    QCOMPARE(grid.gridModel()->rowCount(), 4);
+    QCOMPARE(grid.title(0), QStringLiteral("期 号"));
+    QCOMPARE(grid.gridModel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("期 号"));
+    QCOMPARE(grid.cells(0, 1), QStringLiteral("2003001"));
+    QVERIFY(grid.isRowHidden(0));
+    QVERIFY(grid.horizontalHeader()->isVisibleTo(&grid));
+
+    grid.setFixedRows(0);
+    QVERIFY(!grid.isRowHidden(0));
+    QVERIFY(!grid.horizontalHeader()->isVisibleTo(&grid));
+    QVERIFY(grid.gridModel()->flags(grid.gridModel()->index(0, 0)) & Qt::ItemIsSelectable);
+
+    // Out-of-range addresses read empty and write nothing.
+    grid.setCells(7, 7, QStringLiteral("z"));
+    QCOMPARE(grid.cells(7, 7), QString());
+    QCOMPARE(grid.cells(-1, 0), QString());
+}
+
+void TestExtStringGrid::columnGroups()
+{
+    ExtStringGrid grid;
+    grid.setColCount(8);
+    grid.setRowCount(3);
+    const QString sumKey = QStringLiteral("统计数据|红球分析|和值分析|和");
+    QCOMPARE(grid.findColumnGroup(sumKey), -1);
+
+    const int sum = grid.addColumnGroup(sumKey, 3);
+    QCOMPARE(sum, 8);
+    QCOMPARE(grid.colCount(), 11);
+    QCOMPARE(grid.columnGroupSize(sum), 3);
+    QCOMPARE(grid.title(sum), sumKey);
+    const int expr = grid.addColumnGroup(QStringLiteral("表达式分析【甲】|变量替换后"), 3);
+    QCOMPARE(expr, 11);
+    QCOMPARE(grid.findColumnGroup(sumKey), sum);
+    QCOMPARE(grid.findColumnGroupContaining(QStringLiteral("表达式分析")), expr);
+    QCOMPARE(grid.findColumnGroupStartingWith(QStringLiteral("统计数据|红球")), sum);
+    QCOMPARE(grid.findColumn(sumKey, 7), sum);
+    QCOMPARE(grid.findColumn(sumKey, 9), -1);
+
+    grid.setColumnGroupVisible(sum, false);
+    for (int c = sum; c < sum + 3; ++c) {
+        QVERIFY(!grid.columnVisible(c));
+        QVERIFY(grid.isColumnHidden(c));
+    }
+    QVERIFY(!grid.isColumnHidden(expr));
+    // Hidden groups are still found.
+    QCOMPARE(grid.findColumnGroup(sumKey), sum);
+    grid.setColumnGroupVisible(sum, true);
+    QVERIFY(!grid.isColumnHidden(sum + 2));
+
+    // A group follows the title its first column has now.
+    grid.setTitle(expr, QStringLiteral("表达式分析【乙】|变量替换后"));
+    QCOMPARE(grid.findColumnGroupContaining(QStringLiteral("【乙】")), expr);
+    QCOMPARE(grid.findColumnGroupContaining(QStringLiteral("【甲】")), -1);
+
+    // Cutting the columns back drops the groups that no longer fit.
+    grid.setColCount(8);
+    QCOMPARE(grid.findColumnGroup(sumKey), -1);
+    QCOMPARE(grid.addColumnGroup(sumKey, 3), 8);
+    QVERIFY(!grid.isColumnHidden(9));
+
+    const int single = grid.appendColumn(QStringLiteral("x|y"), 40, QColor(Qt::cyan));
+    QCOMPARE(single, 11);
+    QCOMPARE(grid.columnWidth(single), 40);
+    QCOMPARE(grid.columnColor(single), QColor(Qt::cyan));
+}
+
+void TestExtStringGrid::titleSplitting_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("levels");
+    QTest::newRow("plain") << QStringLiteral("期 号") << QStringList{QStringLiteral("期 号")};
+    QTest::newRow("two") << QStringLiteral("开奖号码|蓝球") << QStringList{QStringLiteral("开奖号码"), QStringLiteral("蓝球")};
+    QTest::newRow("four") << QStringLiteral("统计数据|红球分析|和值分析|和")
+                          << QStringList{QStringLiteral("统计数据"), QStringLiteral("红球分析"),
+                                         QStringLiteral("和值分析"), QStringLiteral("和")};
+    QTest::newRow("empty last") << QStringLiteral("a|") << QStringList{QStringLiteral("a"), QString()};
+    QTest::newRow("empty") << QString() << QStringList{QString()};
+}
+
+void TestExtStringGrid::titleSplitting()
+{
+    QFETCH(QString, title);
+    QFETCH(QStringList, levels);
+    QCOMPARE(MultiLevelHeader::splitTitle(title), levels);
+    ExtGridModel model;
+    model.setColCount(1);
+    model.setRowCount(1);
+    model.setCells(0, 0, title);
+    QCOMPARE(model.titleLevels(0), levels);
+}
+
+void TestExtStringGrid::mergedRuns_data()
+{
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QList<bool>>("shown");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+
+    const QStringList base{QStringLiteral("开奖号码|期 号"), QStringLiteral("开奖号码|红|1"),
+                           QStringLiteral("开奖号码|红|2"), QStringLiteral("开奖号码|蓝球"),
+                           QStringLiteral("统计数据|红球分析|和值分析|和"), QStringLiteral("统计数据|红球分析|和值分析|振幅"),
+                           QStringLiteral("统计数据|红球分析|奇数分析|个数")};
+    const QList<bool> all(base.size(), true);
+    QTest::newRow("top level spans the draw columns") << base << all << 2 << 0 << 0 << 3;
+    QTest::newRow("second level red") << base << all << 1 << 1 << 1 << 2;
+    QTest::newRow("last level never merges") << base << all << 0 << 1 << 0 << 0;
+    QTest::newRow("last level of a deep title") << base << all << 1 << 2 << 1 << 1;
+    QTest::newRow("group name") << base << all << 4 << 2 << 4 << 5;
+    QTest::newRow("analysis level") << base << all << 6 << 1 << 4 << 6;
+    QTest::newRow("different top levels") << base << all << 4 << 0 << 4 << 6;
+    QList<bool> hidden = all;
+    hidden[5] = false;
+    QTest::newRow("hidden column skipped") << base << hidden << 4 << 1 << 4 << 6;
+    QTest::newRow("hidden column itself") << base << hidden << 5 << 1 << 5 << 5;
+    const QStringList equalLast{QStringLiteral("a|x"), QStringLiteral("a|x")};
+    QTest::newRow("equal last levels stay apart") << equalLast << QList<bool>{true, true} << 0 << 1 << 0 << 0;
+    QTest::newRow("equal heading levels merge") << equalLast << QList<bool>{true, true} << 1 << 0 << 0 << 1;
+    const QStringList uneven{QStringLiteral("a|b"), QStringLiteral("a|b|c")};
+    QTest::newRow("heading against last level") << uneven << QList<bool>{true, true} << 1 << 1 << 1 << 1;
+}
+
+void TestExtStringGrid::mergedRuns()
+{
+    QFETCH(QStringList, titles);
+    QFETCH(QList<bool>, shown);
+    QFETCH(int, col);
+    QFETCH(int, level);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    std::vector<QStringList> levels;
+    for (const QString& title : titles)
+        levels.push_back(MultiLevelHeader::splitTitle(title));
+    const std::vector<bool> shownColumns(shown.begin(), shown.end());
+    const auto run = MultiLevelHeader::mergedRun(levels, shownColumns, col, level);
+    QCOMPARE(run.first, first);
+    QCOMPARE(run.second, last);
+}
+
+void TestExtStringGrid::headerDrawsLevels()
+{
+    ExtStringGrid grid;
+    grid.resize(400, 300);
+    grid.setColCount(4);
+    grid.setRowCount(3);
+    grid.setTitle(0, QStringLiteral("开奖号码|期 号"));
+    grid.setTitle(1, QStringLiteral("开奖号码|红|1"));
+    grid.setTitle(2, QStringLiteral("开奖号码|红|2"));
+    process(grid);
+    QCOMPARE(grid.titleHeader()->levelCount(), 3);
+    const int threeLevels = grid.titleHeader()->sizeHint().height();
+    grid.setTitle(3, QStringLiteral("统计数据|红球分析|和值分析|和"));
+    process(grid);
+    QCOMPARE(grid.titleHeader()->levelCount(), 4);
+    QVERIFY(grid.titleHeader()->sizeHint().height() > threeLevels);
+    // Hidden columns do not count.
+    grid.setColumnVisible(3, false);
+    QCOMPARE(grid.titleHeader()->levelCount(), 3);
+    grid.setColumnVisible(3, true);
+    grid.setMultiLevelTitles(false);
+    QCOMPARE(grid.titleHeader()->levelCount(), 1);
+    grid.setMultiLevelTitles(true);
+    grid.setTitleRowHeight(55);
+    QCOMPARE(grid.titleHeader()->sizeHint().height(), 55);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.horizontalScrollBar()->setValue(30);
+    const QImage image = grid.grab().toImage();
+    QVERIFY(!image.isNull());
+}
+
+void TestExtStringGrid::mergedCells()
+{
+    ExtStringGrid grid;
+    grid.setColCount(35);
+    grid.setRowCount(67);
+    grid.setFixedCols(2);
+    for (int k = 1; k <= 33; ++k) {
+        grid.mergeCells(0, 2 * k - 1, 1, 2);
+        grid.setCells(0, 2 * k - 1, QString::number(k));
+        grid.setCells(0, 2 * k, QString::number(k));
+    }
+    QCOMPARE(grid.rowSpan(1, 0), 2);
+    QCOMPARE(grid.columnSpan(1, 0), 1);
+    QCOMPARE(grid.rowSpan(65, 0), 2);
+    QCOMPARE(grid.rowSpan(2, 1), 1);
+    // Spans are clipped to the grid.
+    grid.mergeCells(30, 66, 10, 10);
+    QCOMPARE(grid.columnSpan(66, 30), 5);
+    QCOMPARE(grid.rowSpan(66, 30), 1);
+    grid.clearMerges();
+    QCOMPARE(grid.rowSpan(1, 0), 1);
+}
+
+void TestExtStringGrid::cellAndColumnLooks()
+{
+    ExtStringGrid grid;
+    grid.setColCount(3);
+    grid.setRowCount(5);
+    ExtGridModel* model = grid.gridModel();
+
+    QVERIFY(!grid.cellColor(1, 1).isValid());
+    grid.setColumnColor(1, QColor(0xFF, 0xEE, 0xF4));
+    QCOMPARE(grid.cellColor(1, 1), QColor(0xFF, 0xEE, 0xF4));
+    QVERIFY(!grid.hasCellColor(1, 1));
+    grid.setCellColor(1, 1, Qt::red);
+    QCOMPARE(grid.cellColor(1, 1), QColor(Qt::red));
+    QVERIFY(grid.hasCellColor(1, 1));
+    QCOMPARE(model->data(model->index(1, 1), Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::red));
+    grid.clearCellColor(1, 1);
+    QCOMPARE(grid.cellColor(1, 1), QColor(0xFF, 0xEE, 0xF4));
+
+    grid.setColumnFontColor(2, Qt::gray);
+    grid.setColumnBold(2, false);
+    QCOMPARE(grid.cellFontColor(2, 3), QColor(Qt::gray));
+    grid.setCellFont(2, 3, Qt::yellow, true);
+    QCOMPARE(grid.cellFontColor(2, 3), QColor(Qt::yellow));
+    QVERIFY(grid.cellBold(2, 3));
+    QVERIFY(model->data(model->index(3, 2), ExtGridModel::BoldRole).toBool());
+    QVERIFY(!grid.cellBold(2, 2));
+    // A font of its own without a colour keeps the column's colour.
+    grid.setCellFont(2, 2, QColor(), true);
+    QCOMPARE(grid.cellFontColor(2, 2), QColor(Qt::gray));
+    QVERIFY(grid.cellBold(2, 2));
+    grid.clearCellFont(2, 3);
+    QCOMPARE(grid.cellFontColor(2, 3), QColor(Qt::gray));
+    QVERIFY(!grid.cellBold(2, 3));
+
+    grid.setCellColor(0, 4, Qt::blue);
+    grid.setCellFont(0, 4, Qt::white, true);
+    grid.resetCellLook(0, 4);
+    QVERIFY(!grid.hasCellColor(0, 4));
+    QVERIFY(!grid.hasCellFont(0, 4));
+
+    QCOMPARE(grid.columnAlignment(0), Qt::Alignment(Qt::AlignCenter));
+    grid.setColumnAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
+    QCOMPARE(model->data(model->index(1, 0), Qt::TextAlignmentRole).toInt(), int(Qt::AlignLeft | Qt::AlignVCenter));
+
+    // Changes reach the views as one notice.
+    process(grid);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    grid.setCells(0, 1, QStringLiteral("a"));
+    grid.setCells(2, 3, QStringLiteral("b"));
+    QCOMPARE(changed.count(), 0);
+    QTRY_COMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toModelIndex(), model->index(1, 0));
+    QCOMPARE(changed.at(0).at(1).toModelIndex(), model->index(3, 2));
+}
+
+void TestExtStringGrid::computedColumns()
+{
+    ExtStringGrid grid;
+    grid.setColCount(3);
+    grid.setRowCount(6);
+    grid.setTitle(1, QStringLiteral("computed"));
+    grid.setCells(1, 5, QStringLiteral("stored"));
+    int calls = 0;
+    int factor = 2;
+    grid.setColumnProvider(1, [&](int col, int row, ExtGridCell& cell) {
+        ++calls;
+        QCOMPARE(col, 1);
+        if (row == 5)
+            return; // the stored text and looks stay
+        cell.text = QString::number(row * factor);
+        if (row == 2) {
+            cell.background = Qt::red;
+            cell.fontColor = Qt::yellow;
+            cell.bold = 1;
+        }
+    });
+    QCOMPARE(grid.title(1), QStringLiteral("computed"));
+    QCOMPARE(grid.cells(1, 3), QStringLiteral("6"));
+    QCOMPARE(grid.cells(1, 5), QStringLiteral("stored"));
+    QCOMPARE(grid.cellColor(1, 2), QColor(Qt::red));
+    QCOMPARE(grid.cellFontColor(1, 2), QColor(Qt::yellow));
+    QVERIFY(grid.cellBold(1, 2));
+    QVERIFY(!grid.hasCellColor(1, 3));
+
+    // All roles of one cell are served from one computation.
+    calls = 0;
+    const QModelIndex index = grid.gridModel()->index(4, 1);
+    for (int role : {int(Qt::DisplayRole), int(Qt::BackgroundRole), int(Qt::ForegroundRole), int(ExtGridModel::BoldRole)})
+        index.data(role);
+    QCOMPARE(calls, 1);
+
+    factor = 3;
+    grid.refreshComputed();
+    QCOMPARE(grid.cells(1, 4), QStringLiteral("12"));
+}
+
+void TestExtStringGrid::fixedCellsAndSelection()
+{
+    ExtStringGrid grid;
+    grid.resize(600, 400);
+    grid.setColCount(10);
+    grid.setRowCount(20);
+    grid.setFixedCols(2);
+    for (int c = 0; c < 10; ++c)
+        grid.setColumnWidth(c, 30);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    ExtGridModel* model = grid.gridModel();
+    QVERIFY(!(model->flags(model->index(3, 1)) & Qt::ItemIsSelectable));
+    QVERIFY(model->flags(model->index(3, 2)) & Qt::ItemIsSelectable);
+    QVERIFY(model->data(model->index(3, 1), ExtGridModel::FixedRole).toBool());
+
+    auto* frozen = grid.findChild<QTableView*>();
+    QVERIFY(frozen);
+    QVERIFY(frozen->isVisible());
+    QCOMPARE(frozen->width(), 60);
+    grid.setColumnWidth(0, 50);
+    QCOMPARE(frozen->width(), 80);
+    QCOMPARE(frozen->columnWidth(0), 50);
+    QVERIFY(frozen->isColumnHidden(5));
+    grid.setFixedCols(0);
+    QVERIFY(!frozen->isVisible());
+    grid.setFixedCols(1);
+
+    grid.setRangeSelect(true);
+    grid.setGridSelection({2, 5, 4, 6});
+    QCOMPARE(grid.gridSelection(), (GridRect{2, 5, 4, 6}));
+    QCOMPARE(grid.currentCol(), 2);
+    QCOMPARE(grid.currentRow(), 5);
+
+    // Whole rows leave out the fixed column.
+    grid.setRowSelect(true);
+    grid.selectRow(7);
+    QCOMPARE(grid.gridSelection(), (GridRect{1, 7, 9, 7}));
+
+    // Nothing selected: the current cell.
+    grid.setRowSelect(false);
+    grid.clearSelection();
+    grid.setCurrentCell(3, 19);
+    grid.clearSelection();
+    QCOMPARE(grid.gridSelection(), (GridRect{3, 19, 3, 19}));
+    QCOMPARE(grid.currentRow(), 19);
+    QSignalSpy current(&grid, &ExtStringGrid::currentCellChanged);
+    grid.setCurrentRow(4);
+    QCOMPARE(current.count(), 1);
+    QCOMPARE(current.at(0).at(0).toInt(), 3);
+    QCOMPARE(current.at(0).at(1).toInt(), 4);
+}
+
+void TestExtStringGrid::clicksAndKeys()
+{
+    ExtStringGrid grid;
+    grid.resize(600, 400);
+    grid.setColCount(6);
+    grid.setRowCount(10);
+    grid.setFixedCols(1);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QCOMPARE(grid.columnWidth(3), grid.defaultColWidth());
+
+    QSignalSpy clicked(&grid, &ExtStringGrid::cellClicked);
+    QSignalSpy fixedClicked(&grid, &ExtStringGrid::fixedCellClicked);
+    QSignalSpy doubleClicked(&grid, &ExtStringGrid::cellDoubleClicked);
+    const QRect cell = grid.visualRect(grid.gridModel()->index(3, 2));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.at(0).at(0).toInt(), 2);
+    QCOMPARE(clicked.at(0).at(1).toInt(), 3);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(doubleClicked.count(), 1);
+    QCOMPARE(doubleClicked.at(0).at(1).toInt(), 3);
+
+    const QHeaderView* header = grid.horizontalHeader();
+    const QPoint title(header->sectionViewportPosition(4) + 5, header->height() / 2);
+    grid.setGridSelection({2, 3, 2, 3});
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+    QCOMPARE(fixedClicked.count(), 1);
+    QCOMPARE(fixedClicked.at(0).at(0).toInt(), 4);
+    QCOMPARE(fixedClicked.at(0).at(1).toInt(), 0);
+    // The owner decides what a title click selects.
+    QCOMPARE(grid.gridSelection(), (GridRect{2, 3, 2, 3}));
+
+    auto* frozen = grid.findChild<QTableView*>();
+    const auto cellClicks = clicked.count();
+    const QRect fixedCell = frozen->visualRect(grid.gridModel()->index(2, 0));
+    QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, fixedCell.center());
+    QCOMPARE(fixedClicked.count(), 2);
+    QCOMPARE(fixedClicked.at(1).at(0).toInt(), 0);
+    QCOMPARE(fixedClicked.at(1).at(1).toInt(), 2);
+    QCOMPARE(clicked.count(), cellClicks);
+
+    // A receiver that accepts a key keeps it from the grid.
+    grid.setFocus();
+    grid.setCurrentCell(2, 3);
+    QList<int> keys;
+    connect(&grid, &ExtStringGrid::keyDown, this, [&keys](QKeyEvent* event) {
+        keys.append(event->key());
+        if (event->key() == Qt::Key_Down)
+            event->accept();
+    });
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QCOMPARE(grid.currentRow(), 3);
+    QTest::keyClick(&grid, Qt::Key_Right);
+    QCOMPARE(grid.currentCol(), 3);
+    QCOMPARE(keys, (QList<int>{Qt::Key_Down, Qt::Key_Right}));
+}
+
+void TestExtStringGrid::clearKeepsSizes()
+{
+    ExtStringGrid grid;
+    grid.setColCount(12);
+    grid.setRowCount(5);
+    grid.setDefaultColWidth(45);
+    grid.setColumnWidth(3, 100);
+    grid.setCells(3, 2, QStringLiteral("x"));
+    grid.setColumnColor(3, Qt::red);
+    grid.setColumnVisible(4, false);
+    const int group = grid.addColumnGroup(QStringLiteral("k"), 2);
+    grid.mergeCells(0, 1, 2, 1);
+    grid.clear();
+    QCOMPARE(grid.colCount(), 14);
+    QCOMPARE(grid.rowCount(), 5);
+    QCOMPARE(grid.cells(3, 2), QString());
+    QVERIFY(!grid.columnColor(3).isValid());
+    QVERIFY(grid.columnVisible(4));
+    QVERIFY(!grid.isColumnHidden(4));
+    QVERIFY(grid.isRowHidden(0));
+    QCOMPARE(grid.columnWidth(3), 45);
+    QCOMPARE(grid.findColumnGroup(QStringLiteral("k")), -1);
+    QCOMPARE(grid.columnGroupSize(group), 0);
+    QCOMPARE(grid.columnSpan(1, 0), 1);
+}
+
+void TestExtStringGrid::largeGrid()
+{
+    constexpr int Rows = 3501;
+    constexpr int Cols = 300;
+    ExtStringGrid grid;
+    grid.resize(800, 600);
+    grid.setRowCount(Rows);
+    grid.setColCount(8);
+    grid.beginUpdate();
+    for (int r = 1; r < Rows; ++r) {
+        for (int c = 0; c < 8; ++c)
+            grid.setCells(c, r, QString::number(r * 10 + c));
+    }
+    grid.endUpdate();
+    // The analysis columns: half stored, half computed.
+    for (int c = 8; c < Cols; ++c) {
+        const int col = grid.appendColumn(QStringLiteral("统计数据|组%1|%2").arg(c / 10).arg(c), 25);
+        if (col % 2 == 0) {
+            grid.setColumnProvider(col, [](int column, int row, ExtGridCell& cell) {
+                cell.text = QString::number(row + column);
+                if ((row + column) % 7 == 0)
+                    cell.background = Qt::red;
+            });
+        } else {
+            grid.beginUpdate();
+            for (int r = 1; r < Rows; ++r)
+                grid.setCells(col, r, QString::number(r));
+            grid.endUpdate();
+        }
+    }
+    QCOMPARE(grid.colCount(), Cols);
+    QCOMPARE(grid.cells(7, 3500), QStringLiteral("35007"));
+    QCOMPARE(grid.cells(298, 3500), QStringLiteral("3798"));
+    QCOMPARE(grid.cells(299, 1234), QStringLiteral("1234"));
+    QCOMPARE(grid.cellColor(100, 5), QColor(Qt::red));
+    QVERIFY(!grid.hasCellColor(100, 6));
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.setCurrentCell(250, Rows - 1);
+    QVERIFY(!grid.grab().isNull());
+}
+
+QTEST_MAIN(TestExtStringGrid)
+#include "tst_ExtStringGrid.moc"
