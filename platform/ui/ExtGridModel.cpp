@@ -3,10 +3,7 @@
 #include <QBrush>
 #include <algorithm>
 
-ExtGridModel::ExtGridModel(QObject* parent)
-    : QAbstractTableModel(parent)
-{
-}
+ExtGridModel::ExtGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 ExtGridModel::~ExtGridModel() = default;
 

@@ -42,9 +42,7 @@ void prepareView(QTableView* view)
 
 } // namespace
 
-ExtStringGrid::ExtStringGrid(QWidget* parent)
-    : QTableView(parent)
-    , m_model(new ExtGridModel(this))
+ExtStringGrid::ExtStringGrid(QWidget* parent) : QTableView(parent), m_model(new ExtGridModel(this))
 {
     prepareView(this);
     setModel(m_model);

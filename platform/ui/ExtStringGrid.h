@@ -77,7 +77,10 @@ public:
 
     // Column groups: columnCount columns appended at the right end, the first titled keyTitle; the index of
     // the first column is returned. The find functions look at the title the first column has now.
-    int addColumnGroup(const QString& keyTitle, int columnCount) { return m_model->addColumnGroup(keyTitle, columnCount); }
+    int addColumnGroup(const QString& keyTitle, int columnCount)
+    {
+        return m_model->addColumnGroup(keyTitle, columnCount);
+    }
     int findColumnGroup(const QString& keyTitle) const { return m_model->findColumnGroup(keyTitle); }
     int findColumnGroupStartingWith(const QString& prefix) const
     {
@@ -93,7 +96,10 @@ public:
     void clearMerges();
 
     // Computed cells of rows 1 and below; the stored text and looks are handed to the provider first.
-    void setColumnProvider(int col, ExtGridCellProvider provider) { m_model->setColumnProvider(col, std::move(provider)); }
+    void setColumnProvider(int col, ExtGridCellProvider provider)
+    {
+        m_model->setColumnProvider(col, std::move(provider));
+    }
     void refreshComputed() { m_model->refreshComputed(); }
 
     int currentCol() const;

@@ -5,8 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 
-MultiLevelHeader::MultiLevelHeader(QWidget* parent)
-    : QHeaderView(Qt::Horizontal, parent)
+MultiLevelHeader::MultiLevelHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
 {
     setSectionsClickable(true);
     setHighlightSections(false);
@@ -104,7 +103,8 @@ std::pair<int, int> MultiLevelHeader::mergedRun(const std::vector<QStringList>& 
                                                 int col, int level)
 {
     return runOf(
-        static_cast<int>(titles.size()), col, level, [&](int c) { return titles[c]; }, [&](int c) { return bool(shown[c]); });
+        static_cast<int>(titles.size()), col, level, [&](int c) { return titles[c]; },
+        [&](int c) { return bool(shown[c]); });
 }
 
 QStringList MultiLevelHeader::levelsOf(int col) const

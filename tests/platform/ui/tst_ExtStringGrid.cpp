@@ -146,7 +146,8 @@ void TestExtStringGrid::titleSplitting_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("levels");
     QTest::newRow("plain") << QStringLiteral("期 号") << QStringList{QStringLiteral("期 号")};
-    QTest::newRow("two") << QStringLiteral("开奖号码|蓝球") << QStringList{QStringLiteral("开奖号码"), QStringLiteral("蓝球")};
+    QTest::newRow("two") << QStringLiteral("开奖号码|蓝球")
+                         << QStringList{QStringLiteral("开奖号码"), QStringLiteral("蓝球")};
     QTest::newRow("four") << QStringLiteral("统计数据|红球分析|和值分析|和")
                           << QStringList{QStringLiteral("统计数据"), QStringLiteral("红球分析"),
                                          QStringLiteral("和值分析"), QStringLiteral("和")};
@@ -175,9 +176,12 @@ void TestExtStringGrid::mergedRuns_data()
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("last");
 
-    const QStringList base{QStringLiteral("开奖号码|期 号"), QStringLiteral("开奖号码|红|1"),
-                           QStringLiteral("开奖号码|红|2"), QStringLiteral("开奖号码|蓝球"),
-                           QStringLiteral("统计数据|红球分析|和值分析|和"), QStringLiteral("统计数据|红球分析|和值分析|振幅"),
+    const QStringList base{QStringLiteral("开奖号码|期 号"),
+                           QStringLiteral("开奖号码|红|1"),
+                           QStringLiteral("开奖号码|红|2"),
+                           QStringLiteral("开奖号码|蓝球"),
+                           QStringLiteral("统计数据|红球分析|和值分析|和"),
+                           QStringLiteral("统计数据|红球分析|和值分析|振幅"),
                            QStringLiteral("统计数据|红球分析|奇数分析|个数")};
     const QList<bool> all(base.size(), true);
     QTest::newRow("top level spans the draw columns") << base << all << 2 << 0 << 0 << 3;
@@ -357,7 +361,8 @@ void TestExtStringGrid::computedColumns()
     // All roles of one cell are served from one computation.
     calls = 0;
     const QModelIndex index = grid.gridModel()->index(4, 1);
-    for (int role : {int(Qt::DisplayRole), int(Qt::BackgroundRole), int(Qt::ForegroundRole), int(ExtGridModel::BoldRole)})
+    for (int role :
+         {int(Qt::DisplayRole), int(Qt::BackgroundRole), int(Qt::ForegroundRole), int(ExtGridModel::BoldRole)})
         index.data(role);
     QCOMPARE(calls, 1);
 
