@@ -75,6 +75,24 @@ int ComputeAC(std::span<const int> numbers)
 
 int Dispersion(std::span<const int> numbers)
 {
+    // Reds only: widen the set of numbers one step at a time until it covers 1 … 33.
+    std::uint64_t cover = 0;
+    bool allRed = true;
+    for (int x : numbers) {
+        allRed = allRed && x >= 1 && x <= 33;
+        if (allRed)
+            cover |= std::uint64_t(1) << x;
+    }
+    if (allRed) {
+        constexpr std::uint64_t all = ((std::uint64_t(1) << 34) - 1) & ~std::uint64_t(1);
+        int steps = 0;
+        while ((cover & all) != all && steps < 33) {
+            cover |= (cover << 1) | (cover >> 1);
+            ++steps;
+        }
+        return steps;
+    }
+
     int result = 0;
     for (int v = 1; v <= 33; ++v) {
         int nearest = 33;

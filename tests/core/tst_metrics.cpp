@@ -212,6 +212,8 @@ private slots:
         QTest::newRow("number twice") << Numbers{5, 5, 9} << 24 << 4;
         QTest::newRow("single") << Numbers{7} << 26 << 33;
         QTest::newRow("none") << Numbers{} << 33 << 0;
+        QTest::newRow("outside the reds") << Numbers{0, 40} << 20 << 33;
+        QTest::newRow("one outside the reds") << Numbers{5, 40} << 17 << 33;
     }
 
     void dispersion()
@@ -221,6 +223,28 @@ private slots:
         QFETCH(int, dispersion2);
         QCOMPARE(Dispersion(span(numbers)), dispersion);
         QCOMPARE(Dispersion2(span(numbers)), dispersion2);
+    }
+
+    void dispersionAgainstDefinition()
+    {
+        auto definition = [](const Numbers& numbers) {
+            int result = 0;
+            for (int v = 1; v <= 33; ++v) {
+                int nearest = 33;
+                for (int x : numbers)
+                    nearest = std::min(nearest, std::abs(v - x));
+                result = std::max(result, nearest);
+            }
+            return result;
+        };
+        QRandomGenerator random(20050101);
+        for (int i = 0; i < 5000; ++i) {
+            Numbers numbers;
+            const int size = random.bounded(1, 8);
+            for (int k = 0; k < size; ++k)
+                numbers << random.bounded(1, 34);
+            QCOMPARE(Dispersion(span(numbers)), definition(numbers));
+        }
     }
 
     void gaps_data()
