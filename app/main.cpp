@@ -1,11 +1,44 @@
+#include "core/ui/main.h"
+#include "core/Constants.h"
+#include "platform/AppDir.h"
+#include "platform/SingleInstance.h"
+#include "platform/ui/QtDialogService.h"
+#include "platform/ui/QtLauncher.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle("Tavrin - www.tavrin.example");
-    w.show();
+
+    // A second start hands over to the running program before it touches any file.
+    SingleInstance instance(Tavrin::MainWindowCaption);
+    if (!instance.acquire())
+        return 0;
+
+    // Only the name: a display name would be appended to the main window's caption.
+    QApplication::setApplicationName(Tavrin::ProductName);
+
+    QtDialogService dialogs;
+    QtLauncher launcher;
+    MainFrmEnv env;
+    env.appDir = AppDir::ofExecutable();
+    env.dialogs = &dialogs;
+    env.launcher = &launcher;
+    std::unique_ptr<TMainFrm> mainFrm = TMainFrm::create(env);
+    if (!mainFrm)
+        return 1;
+
+    TMainFrm* frm = mainFrm.get();
+    QObject::connect(&instance, &SingleInstance::activationRequested, frm, [frm] {
+        if (frm->isMinimized())
+            frm->setWindowState(frm->windowState() & ~Qt::WindowMinimized);
+        frm->show();
+        frm->raise();
+        frm->activateWindow();
+    });
+    QObject::connect(frm, &TMainFrm::programEndRequested, &app, [] { QCoreApplication::exit(1); });
+
+    frm->show();
     return app.exec();
 }
