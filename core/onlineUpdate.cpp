@@ -15,6 +15,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 const QString UpdateSection = QStringLiteral("Update");
@@ -160,6 +162,7 @@ QString OnlineDrawUpdate::questionText(const QStringList& lines)
 
 bool OnlineDrawUpdate::clearDate()
 {
+    m_requested = true;
     IniFile ini(m_settingsPath);
     ini.writeString(UpdateSection, DateKey, QString());
     if (ini.save())
@@ -183,7 +186,8 @@ bool OnlineDrawUpdate::run(const QString& resultsBase)
     if (m_running)
         return false;
     m_running = true;
-    if (IniFile(m_settingsPath).readString(UpdateSection, DateKey) == today()) {
+    const bool requested = std::exchange(m_requested, false);
+    if (!requested && IniFile(m_settingsPath).readString(UpdateSection, DateKey) == today()) {
         finish();
         return true;
     }

@@ -44,8 +44,8 @@ public:
     // the page under resultsBase (settings U1; the built-in address when blank). False, doing nothing, when
     // a run is already under way.
     bool run(const QString& resultsBase);
-    // An update on request: empties Update/Date at once so that the next run does not stop at the date.
-    // False when the settings file cannot be written.
+    // An update on request: empties Update/Date at once, and the next run does not stop at the date even
+    // when the settings file cannot be written (then false, after a message).
     bool clearDate();
 
     // Today's date as the settings file holds it (the system's short date format).
@@ -92,6 +92,7 @@ private:
     int m_timeLimitMs = DefaultTimeLimitMs;
     std::function<QDate()> m_today;
     bool m_running = false;
+    bool m_requested = false;
     QNetworkAccessManager* m_network = nullptr;
     QTimer* m_limit = nullptr;
     QPointer<QNetworkReply> m_reply;

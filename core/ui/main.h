@@ -225,6 +225,12 @@ public slots:
     void LoadAreaSchemes();
 
     // ---- draw entry and online update (core/ui/mainDrawEdit.cpp) ----
+    void Btn_InsertClick();
+    void Btn_ReClick();
+    void Btn_DelClick();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void Btn_OnLineClick();
     void Timer2Timer();
 
     // ---- bet generation and filtering (betting/ui/mainBettingViews.cpp) ----

@@ -1,16 +1,14 @@
 #include "core/DrawStore.h"
 #include "core/drawText.h"
 #include "core/onlineUpdate.h"
-#include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "tests/support/FakeDialogService.h"
+#include "tests/support/PageServer.h"
 
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -22,54 +20,6 @@ const QDate Today(2024, 5, 6);
 const QString Header = QStringLiteral("双色球开奖\nchck=8f2a\n期号:红球-蓝球\n");
 const QString NoAnswer = QStringLiteral("服务器暂时无法响应你的更新请求，请稍后再试！");
 const QString ListError = QStringLiteral("开奖号码列表格式错误，请重新执行更新！");
-
-// Serves one canned page to every request on 127.0.0.1, or keeps every connection open without answering.
-class PageServer : public QObject
-{
-public:
-    PageServer()
-    {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, &PageServer::accept);
-    }
-
-    void setPage(const QString& text) { m_body = Gbk::encode(text); }
-    void setSilent(bool silent) { m_silent = silent; }
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
-    int connections() const { return m_connections; }
-    const QStringList& paths() const { return m_paths; }
-
-private:
-    void accept()
-    {
-        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-            ++m_connections;
-            socket->setParent(this);
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
-        }
-    }
-
-    void read(QTcpSocket* socket)
-    {
-        QByteArray& request = m_requests[socket];
-        request += socket->readAll();
-        if (!request.contains("\r\n\r\n"))
-            return;
-        m_paths << QString::fromLatin1(request.split(' ').value(1));
-        if (m_silent)
-            return;
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: "
-                      + QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer m_server;
-    QByteArray m_body;
-    bool m_silent = false;
-    int m_connections = 0;
-    QStringList m_paths;
-    QHash<QTcpSocket*, QByteArray> m_requests;
-};
 
 QString page(const QStringList& drawLines)
 {
@@ -164,6 +114,20 @@ private slots:
         QVERIFY(f->runToEnd());
         QCOMPARE(f->server.paths(), QStringList{QStringLiteral("/his311.html")});
         QCOMPARE(f->storedDate(), OnlineDrawUpdate::dateText(Today));
+    }
+
+    void requestRunsEvenWhenTheDateReappears()
+    {
+        // A request must fetch also when emptying the date did not reach the file.
+        auto f = makeFixture({DrawA});
+        f->server.setPage(page({formatDrawLine(DrawA)}));
+        QVERIFY(f->update->clearDate());
+        f->writeDate(OnlineDrawUpdate::dateText(Today));
+        QVERIFY(f->runToEnd());
+        QCOMPARE(f->server.connections(), 1);
+        // Only once: the next run stops at the date again.
+        QVERIFY(f->runToEnd());
+        QCOMPARE(f->server.connections(), 1);
     }
 
     void onlyKnownLines()

@@ -1,0 +1,274 @@
+#include "core/drawText.h"
+#include "core/onlineUpdate.h"
+#include "core/ui/InOut.h"
+#include "core/ui/InsertModify.h"
+#include "core/ui/main.h"
+#include "platform/IniFile.h"
+#include "tests/support/FakeDialogService.h"
+#include "tests/support/FakeLauncher.h"
+#include "tests/support/PageServer.h"
+#include "tests/support/TempAppDir.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// The first draws of the real history keep the main window's start quick.
+std::vector<DrawRecord> someDraws(int count)
+{
+    std::vector<DrawRecord> draws = loadRealDraws();
+    draws.resize(std::min<std::size_t>(draws.size(), std::size_t(count)));
+    return draws;
+}
+
+QString todayText()
+{
+    return OnlineDrawUpdate::dateText(QDate::currentDate());
+}
+
+} // namespace
+
+class tst_mainDrawEdit : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Fixture
+    {
+        explicit Fixture(const std::vector<DrawRecord>& draws) : appDir(draws) {}
+
+        TempAppDir appDir;
+        FakeDialogService dialogs;
+        FakeLauncher launcher;
+        PageServer server;
+        std::unique_ptr<TMainFrm> frm;
+
+        QString settingsPath() const { return appDir.filePath(QStringLiteral("YarvSet.ini")); }
+        QString storedDate() const
+        {
+            return IniFile(settingsPath()).readString(QStringLiteral("Update"), QStringLiteral("Date"));
+        }
+        QStringList termLines() const
+        {
+            QStringList lines;
+            for (int i = 0; i < frm->TermList->count(); ++i)
+                lines << frm->TermList->item(i)->text();
+            return lines;
+        }
+        template<typename T>
+        T* window() const
+        {
+            const QList<T*> windows = frm->findChildren<T*>(QString(), Qt::FindDirectChildrenOnly);
+            return windows.size() == 1 ? windows.first() : nullptr;
+        }
+    };
+
+    std::unique_ptr<Fixture> makeFixture(int draws = 40, const QString& date = QString())
+    {
+        auto f = std::make_unique<Fixture>(someDraws(draws));
+        if (!f->appDir.isValid())
+            qWarning("appDir: %s", qPrintable(f->appDir.errorString()));
+        IniFile ini(f->settingsPath());
+        ini.writeString(QStringLiteral("URLs"), QStringLiteral("U1"), f->server.base());
+        ini.writeString(QStringLiteral("Update"), QStringLiteral("Date"), date);
+        ini.save();
+        MainFrmEnv env;
+        env.appDir = f->appDir.path();
+        env.dialogs = &f->dialogs;
+        env.launcher = &f->launcher;
+        env.screenSize = QSize(1280, 1024);
+        f->frm = TMainFrm::create(env);
+        return f;
+    }
+
+    static void press(TMainFrm* frm, const QString& control)
+    {
+        if (auto* button = frm->findChild<QToolButton*>(control))
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            frm->menuItem(control)->trigger();
+    }
+
+private slots:
+    void entryWindowOpens_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("period");
+        QTest::newRow("添加 button") << QStringLiteral("Btn_Insert") << QStringLiteral("2003041");
+        QTest::newRow("添加 menu") << QStringLiteral("Menu_BallsInsert") << QStringLiteral("2003041");
+        QTest::newRow("修改 button") << QStringLiteral("Btn_Re") << QStringLiteral("2003004");
+        QTest::newRow("修改 menu") << QStringLiteral("Menu_BallsModify") << QStringLiteral("2003004");
+    }
+
+    void entryWindowOpens()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, period);
+        auto f = makeFixture();
+        QVERIFY(f->frm);
+        f->frm->TermList->clearSelection();
+        f->frm->TermList->item(6)->setSelected(true);
+        f->frm->TermList->item(3)->setSelected(true);
+        press(f->frm.get(), control);
+        auto* entry = f->window<TInsertModifyFrm>();
+        QVERIFY(entry);
+        QVERIFY(entry->isVisible());
+        QCOMPARE(entry->findChild<QLineEdit*>(QStringLiteral("ED_termNo"))->text(), period);
+    }
+
+    void importExportWindowsOpen_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("import");
+        QTest::newRow("导入 button") << QStringLiteral("BitBtn1") << true;
+        QTest::newRow("导入 menu") << QStringLiteral("Menu_BallsImport") << true;
+        QTest::newRow("导出 button") << QStringLiteral("BitBtn2") << false;
+        QTest::newRow("导出 menu") << QStringLiteral("Menu_BallsExport") << false;
+    }
+
+    void importExportWindowsOpen()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, import);
+        auto f = makeFixture();
+        QVERIFY(f->frm);
+        press(f->frm.get(), control);
+        auto* frm = f->window<TInOutFrm>();
+        QVERIFY(frm);
+        QVERIFY(frm->isVisible());
+        QCOMPARE(frm->findChild<QPushButton*>(QStringLiteral("Btn_Inport"))->isEnabled(), false);
+        QCOMPARE(frm->findChild<QPushButton*>(QStringLiteral("Btn_SelectFile"))->isEnabled(), import);
+        QCOMPARE(frm->findChild<QPushButton*>(QStringLiteral("Btn_Export"))->isEnabled(), !import);
+        const QString text = frm->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText();
+        QCOMPARE(text.isEmpty(), import);
+        if (!import)
+            QCOMPARE(text.split(QLatin1Char('\n')).size(), 40);
+    }
+
+    void committedDrawIsReloaded()
+    {
+        auto f = makeFixture();
+        QVERIFY(f->frm);
+        press(f->frm.get(), QStringLiteral("Btn_Insert"));
+        auto* entry = f->window<TInsertModifyFrm>();
+        QVERIFY(entry);
+        const QStringList numbers{QStringLiteral("3"), QStringLiteral("9"), QStringLiteral("12"), QStringLiteral("20"),
+                                  QStringLiteral("27"), QStringLiteral("31"), QStringLiteral("8")};
+        for (int i = 0; i < 7; ++i) {
+            const QString name = i == 6 ? QStringLiteral("ED_Blue") : QStringLiteral("ED_Red%1").arg(i + 1);
+            entry->findChild<QLineEdit*>(name)->setText(numbers[i]);
+        }
+        QTest::mouseClick(entry->findChild<QPushButton*>(QStringLiteral("Btn_Commit")), Qt::LeftButton);
+        QCOMPARE(f->dialogs.lastMessage().text, QStringLiteral("提交成功!"));
+        QCOMPARE(f->frm->History.count(), 41);
+        QCOMPARE(f->termLines().last(), QStringLiteral("2003041"));
+        QCOMPARE(f->frm->History.DrawHistory.back(), (DrawRecord{2003041, 3, 9, 12, 20, 27, 31, 8}));
+    }
+
+    void deleteSelectedPeriods_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("button") << QStringLiteral("Btn_Del");
+        QTest::newRow("menu") << QStringLiteral("Menu_BallsDelete");
+    }
+
+    void deleteSelectedPeriods()
+    {
+        QFETCH(QString, control);
+        auto f = makeFixture();
+        QVERIFY(f->frm);
+        const QStringList before = f->termLines();
+        f->frm->TermList->clearSelection();
+        for (int row : {2, 10, 39})
+            f->frm->TermList->item(row)->setSelected(true);
+        press(f->frm.get(), control);
+        QStringList expected = before;
+        for (int row : {39, 10, 2})
+            expected.removeAt(row);
+        QCOMPARE(f->termLines(), expected);
+        QCOMPARE(f->frm->History.count(), 37);
+        QCOMPARE(f->frm->statusText(), QStringLiteral("删除操作完成!"));
+        QVERIFY(f->dialogs.messages().isEmpty());
+    }
+
+    void importWithBadLineReloadsTheStoredLines()
+    {
+        auto f = makeFixture();
+        QVERIFY(f->frm);
+        press(f->frm.get(), QStringLiteral("BitBtn1"));
+        auto* frm = f->window<TInOutFrm>();
+        QVERIFY(frm);
+        const QString path = f->appDir.filePath(QStringLiteral("temp/import.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("2003041:01-02-03-04-05-06-07\r\n2003042:01-02-03-04-05-08-07\r\n"
+                   "2003043:01-02-03-04-05-40-07\r\n2003044:01-02-03-04-05-09-07\r\n");
+        file.close();
+        f->dialogs.enqueueOpenFileName(path);
+        QTest::mouseClick(frm->findChild<QPushButton*>(QStringLiteral("Btn_SelectFile")), Qt::LeftButton);
+        QTest::mouseClick(frm->findChild<QPushButton*>(QStringLiteral("Btn_Inport")), Qt::LeftButton);
+        QCOMPARE(f->dialogs.messages().size(), 2);
+        QVERIFY(f->dialogs.lastMessage().text.startsWith(QStringLiteral("第3行记录的格式不正确!")));
+        QCOMPARE(frm->statusText(), QStringLiteral("导入过程因错误停止，请检查开奖数据文件!"));
+        QCOMPARE(f->termLines().mid(40), (QStringList{QStringLiteral("2003041"), QStringLiteral("2003042")}));
+    }
+
+    void showingTheWindowOnTheSameDayFetchesNothing()
+    {
+        auto f = makeFixture(40, todayText());
+        QVERIFY(f->frm);
+        f->server.setPage(QStringLiteral("a\nchck=1\nb\n2003041:01-02-03-04-05-06-07\n"));
+        f->frm->show();
+        QVERIFY(f->frm->Timer2->isActive());
+        QTRY_VERIFY(!f->frm->Timer2->isActive());
+        auto* update = f->frm->findChild<OnlineDrawUpdate*>();
+        QVERIFY(update);
+        QVERIFY(!update->isRunning());
+        QCOMPARE(f->server.connections(), 0);
+        QCOMPARE(f->frm->History.count(), 40);
+    }
+
+    void onlineUpdateOnRequest_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("button") << QStringLiteral("Btn_OnLine");
+        QTest::newRow("menu") << QStringLiteral("Menu_BallsOnLine");
+    }
+
+    void onlineUpdateOnRequest()
+    {
+        QFETCH(QString, control);
+        auto f = makeFixture(40, todayText());
+        QVERIFY(f->frm);
+        f->server.setPage(QStringLiteral("a\nchck=1\nb\n") + formatDrawLine(loadRealDraws()[39])
+                          + QStringLiteral("\n2003041:01-02-03-04-05-06-07\n"));
+        f->dialogs.enqueueAnswer(DialogService::Yes);
+        press(f->frm.get(), control);
+        QCOMPARE(f->storedDate(), QString());
+        QVERIFY(f->frm->Timer2->isActive());
+        auto* update = f->frm->findChild<OnlineDrawUpdate*>();
+        QVERIFY(update);
+        QSignalSpy finished(update, &OnlineDrawUpdate::finished);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(f->server.paths(), QStringList{QStringLiteral("/his311.html")});
+        QCOMPARE(f->dialogs.lastMessage().text, QStringLiteral("检测到以下号码更新：\n\n2003041:01-02-03-04-05-06-07"));
+        QCOMPARE(f->termLines().last(), QStringLiteral("2003041"));
+        QCOMPARE(f->frm->History.count(), 41);
+        QCOMPARE(f->frm->statusText(), QStringLiteral("开奖号码更新完毕！"));
+        QCOMPARE(f->storedDate(), todayText());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+};
+
+QTEST_MAIN(tst_mainDrawEdit)
+#include "tst_mainDrawEdit.moc"

@@ -1,0 +1,46 @@
+#include "tests/support/PageServer.h"
+
+#include "platform/Gbk.h"
+
+#include <QTcpSocket>
+
+PageServer::PageServer()
+{
+    if (!m_server.listen(QHostAddress::LocalHost))
+        qWarning("PageServer: %s", qPrintable(m_server.errorString()));
+    connect(&m_server, &QTcpServer::newConnection, this, &PageServer::accept);
+}
+
+void PageServer::setPage(const QString& text)
+{
+    m_body = Gbk::encode(text);
+}
+
+QString PageServer::base() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort());
+}
+
+void PageServer::accept()
+{
+    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        ++m_connections;
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+    }
+}
+
+void PageServer::read(QTcpSocket* socket)
+{
+    QByteArray& request = m_requests[socket];
+    request += socket->readAll();
+    if (!request.contains("\r\n\r\n"))
+        return;
+    m_paths << QString::fromLatin1(request.split(' ').value(1));
+    request.clear();
+    if (m_silent)
+        return;
+    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: "
+                  + QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
+    socket->disconnectFromHost();
+}
