@@ -21,6 +21,6 @@ void TMainFrm::BallPanelClick(BallPanel* panel)
 {
     const int picked = panel->tag() == 1 ? VclColor::clRed : VclColor::clBlue;
     const bool pick = panel->fontColor() != picked;
-    panel->setFontColor(pick ? picked : BallPanel::clWindowText);
+    panel->setFontColor(pick ? picked : VclColor::clWindowText);
     panel->setBold(pick);
 }

@@ -1,14 +1,12 @@
 #include "core/ui/BallPanel.h"
 
-#include "platform/VclColor.h"
-
 #include <QApplication>
 
 namespace {
 
 QColor systemOrVcl(int color, QPalette::ColorRole systemRole)
 {
-    if (color == BallPanel::clWindowText || color == BallPanel::clBtnFace)
+    if (color == VclColor::clWindowText || color == VclColor::clBtnFace)
         return QApplication::palette().color(systemRole);
     return VclColor::toQColor(color);
 }

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "core/ui/ClickLabel.h"
+#include "platform/VclColor.h"
 
 // One picking panel of a red or blue number. Its font colour is its picked state (red or blue = picked),
-// so colours are kept as the window library's colour integers, including the two system colours used.
+// so colours are kept as the window library's colour integers; the system colours clWindowText and clBtnFace
+// are drawn in the colours of the running desktop.
 class BallPanel : public ClickLabel
 {
     Q_OBJECT
 public:
-    static constexpr int clWindowText = static_cast<int>(0x80000008u);
-    static constexpr int clBtnFace = static_cast<int>(0x8000000Fu);
-
     // tag 1: a red number, 2: a blue number.
     BallPanel(int number, int tag, QWidget* parent);
 
@@ -29,6 +28,6 @@ private:
     void applyColors();
 
     int m_number;
-    int m_fontColor = clWindowText;
-    int m_backgroundColor = clBtnFace;
+    int m_fontColor = VclColor::clWindowText;
+    int m_backgroundColor = VclColor::clBtnFace;
 };

@@ -63,6 +63,7 @@ TMainFrm::TMainFrm(const MainFrmEnv& env)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(200000);
+    Timer1->start();
     connect(Timer1, &QTimer::timeout, this, &TMainFrm::Timer1Timer);
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));

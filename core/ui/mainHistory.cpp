@@ -47,6 +47,8 @@ void TMainFrm::LoadDrawHistory()
     }
 
     Btn_UpdateClick();
+    if (m_ended)
+        return;
 
     FillRedDistributionGrid();
     FillBlueDistributionGrid();

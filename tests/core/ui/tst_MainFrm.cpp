@@ -1,0 +1,1020 @@
+#include "core/Constants.h"
+#include "core/ui/BallPanel.h"
+#include "core/ui/PanelStatusBar.h"
+#include "core/ui/RadioGroup.h"
+#include "core/ui/about.h"
+#include "core/ui/main.h"
+#include "platform/Gbk.h"
+#include "platform/IniFile.h"
+#include "platform/VclColor.h"
+#include "platform/ui/ExtStringGrid.h"
+#include "tests/support/FakeDialogService.h"
+#include "tests/support/FakeLauncher.h"
+#include "tests/support/TempAppDir.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+const QString ExitQuestion = QStringLiteral("是否退出《Tavrin》软件？\n\n"
+                                            "【  是  】——直接退出软件\n"
+                                            "【  否  】——继续使用软件\n"
+                                            "【取消】——退出且不再弹出这个对话框！");
+
+// Two draws; the latest is 2005002 with the reds 8 … 13 and the blue 14.
+std::vector<DrawRecord> twoDraws()
+{
+    return {{2005001, 1, 2, 3, 4, 5, 6, 7}, {2005002, 8, 9, 10, 11, 12, 13, 14}};
+}
+
+} // namespace
+
+class TestMainFrm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void firstStartWithoutSettings();
+    void badColourResetsTheDistributionSettings();
+    void blankHotMinimum();
+    void schemeOrderAtStart_data();
+    void schemeOrderAtStart();
+    void settingsWrittenAtClose();
+    void exitQuestion_data();
+    void exitQuestion();
+    void cancelSwitchesTheQuestionOff();
+    void versionFileAtEveryStart();
+
+    void missingDatabase();
+    void emptyDrawTable();
+    void unreadableDatabase();
+    void brokenPictureDuringStartUp();
+    void brokenPictureLaterEndsTheProgram();
+
+    void screenLayouts_data();
+    void screenLayouts();
+    void smallScreenMovesTheBetPanels();
+
+    void redBallPanels();
+    void blueBallPanels_data();
+    void blueBallPanels();
+    void clickPicksANumber();
+
+    void historyLoaded();
+    void periodSelectors();
+    void refreshShowsTheLatestAndKeepsTheSelection();
+    void doubleClickShowsThatDraw();
+    void fewerThanSixteenDraws();
+
+    void mainMenu_data();
+    void mainMenu();
+    void streakAnalysisWindowAtMostOnce();
+    void webPages_data();
+    void webPages();
+    void softwareUpdate_data();
+    void softwareUpdate();
+    void aboutBox();
+
+    void timersAndStartingUp();
+    void pagesAndControls();
+    void companionshipGridsOnShow();
+
+private:
+    std::unique_ptr<TMainFrm> open(const QString& dir, QSize screen = QSize(1280, 1024));
+    std::unique_ptr<TMainFrm> openReal(QSize screen = QSize(1280, 1024)) { return open(m_real->path(), screen); }
+    void writeSettings(const QString& dir, const QStringList& lines);
+    QString settingsPath(const QString& dir) const { return dir + QStringLiteral("YarvSet.ini"); }
+
+    template <typename T> static T* child(const QObject* parent, const QString& name)
+    {
+        T* found = parent->findChild<T*>(name);
+        if (!found)
+            qWarning("no child %s", qPrintable(name));
+        return found;
+    }
+
+    std::unique_ptr<TempAppDir> m_real;
+    std::vector<DrawRecord> m_draws;
+    FakeDialogService m_dialogs;
+    FakeLauncher m_launcher;
+};
+
+std::unique_ptr<TMainFrm> TestMainFrm::open(const QString& dir, QSize screen)
+{
+    MainFrmEnv env;
+    env.appDir = dir;
+    env.dialogs = &m_dialogs;
+    env.launcher = &m_launcher;
+    env.screenSize = screen;
+    return TMainFrm::create(env);
+}
+
+void TestMainFrm::writeSettings(const QString& dir, const QStringList& lines)
+{
+    QVERIFY(Gbk::writeLines(settingsPath(dir), lines));
+}
+
+void TestMainFrm::initTestCase()
+{
+    m_draws = loadRealDraws();
+    QVERIFY(m_draws.size() > 100);
+    m_real = std::make_unique<TempAppDir>(m_draws);
+    QVERIFY2(m_real->isValid(), qPrintable(m_real->errorString()));
+}
+
+void TestMainFrm::init()
+{
+    QFile::remove(settingsPath(m_real->path()));
+    QFile::remove(m_real->filePath(QStringLiteral("update.ini")));
+    QFile::remove(m_real->filePath(QStringLiteral("YarvUpdate")));
+    m_dialogs.clear();
+    m_dialogs.setDefaultAnswer(DialogService::Yes);
+    m_launcher.clear();
+}
+
+void TestMainFrm::firstStartWithoutSettings()
+{
+    auto frm = openReal();
+    QVERIFY(frm);
+    QCOMPARE(frm->ed_analysis_frq->text(), QStringLiteral("8"));
+    QCOMPARE(frm->ED_analysis_hot1->text(), QStringLiteral("6"));
+    QCOMPARE(frm->ED_analysis_hot2->text(), QStringLiteral("2"));
+    QCOMPARE(frm->ED_analysis_hot3->text(), QStringLiteral("6"));
+    QCOMPARE(frm->CB_FB_Red->currentText(), QStringLiteral("3"));
+    QCOMPARE(frm->CB_FB_Blue->currentText(), QStringLiteral("2"));
+    QCOMPARE(frm->RadioG_1->itemIndex(), 0);
+    QCOMPARE(frm->CB_Line_PointCount->currentText(), QStringLiteral("30"));
+    QCOMPARE(frm->CB_analysis_area->currentText(), QStringLiteral("8"));
+    QCOMPARE(frm->CB_analysis_div->currentText(), QStringLiteral("8"));
+    QCOMPARE(frm->RedColor1, 16051967);
+    QCOMPARE(frm->BlueColor2, 16702917);
+    QCOMPARE(frm->ExitBoxShow, QString());
+    QVERIFY(!QFile::exists(settingsPath(m_real->path())));
+
+    frm->show();
+    QVERIFY(frm->close());
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    const FakeDialogService::Message asked = m_dialogs.lastMessage();
+    QCOMPARE(asked.caption, QStringLiteral("退出确认"));
+    QCOMPARE(asked.text, ExitQuestion);
+    QCOMPARE(asked.icon, DialogService::Icon::Question);
+    QCOMPARE(asked.buttons, DialogService::Yes | DialogService::No | DialogService::Cancel);
+
+    const IniFile saved(settingsPath(m_real->path()));
+    QVERIFY(saved.fileExisted());
+    int keys = 0;
+    for (const QString& section : saved.sections())
+        keys += int(saved.keys(section).size());
+    QCOMPARE(keys, 18);
+    QCOMPARE(saved.readString("FT", "V"), QStringLiteral("8"));
+    QCOMPARE(saved.readString("FB", "Red"), QStringLiteral("1"));
+    QCOMPARE(saved.readString("FB", "RedColor1"), QStringLiteral("$00F4EEFF"));
+    QCOMPARE(saved.readString("FX", "Area"), QStringLiteral("6"));
+    QVERIFY(saved.valueExists("ExitBox", "Show"));
+}
+
+void TestMainFrm::badColourResetsTheDistributionSettings()
+{
+    writeSettings(m_real->path(), {"[FB]", "Red=5", "Blue=3", "ST=5", "SA=2", "SS=1 2 3", "RedColor1=xyz",
+                                   "RedColor2=clWhite", "[CT]", "PC=4"});
+    auto frm = openReal();
+    QVERIFY(frm);
+    QCOMPARE(frm->CB_FB_Red->currentIndex(), 1);
+    QCOMPARE(frm->CB_FB_Blue->currentIndex(), 0);
+    QCOMPARE(frm->RadioG_1->itemIndex(), 0);
+    QCOMPARE(frm->ed_redfb_SelfSort->text(), QString());
+    QCOMPARE(frm->RedColor1, 16051967);
+    QCOMPARE(frm->RedColor2, 15915519);
+    QCOMPARE(frm->BlueColor1, 16512219);
+    QCOMPARE(frm->BlueColor2, 16702917);
+    QCOMPARE(frm->CB_Line_PointCount->currentIndex(), 4);
+    QCOMPARE(frm->RedAreaScheme, 2);
+    // The companion controls follow the order that stands after the reset.
+    QVERIFY(frm->CB_redfb_Selfarea->isHidden());
+    QVERIFY(frm->CB_FB_Red->isEnabled());
+    QCOMPARE(frm->PN_RedFB_Color1->palette().color(QPalette::Window), VclColor::toQColor(16051967));
+    QCOMPARE(frm->PN_BlueFB_Color2->palette().color(QPalette::Window), VclColor::toQColor(16702917));
+}
+
+void TestMainFrm::blankHotMinimum()
+{
+    writeSettings(m_real->path(), {"[HC]", "H1=12", "H2=   ", "[FT]", "V=15"});
+    auto frm = openReal();
+    QVERIFY(frm);
+    QCOMPARE(frm->ED_analysis_hot1->text(), QStringLiteral("12"));
+    QCOMPARE(frm->ED_analysis_hot2->text(), QStringLiteral("2"));
+    QCOMPARE(frm->ED_analysis_hot3->text(), QStringLiteral("6"));
+    QCOMPARE(frm->ed_analysis_frq->text(), QStringLiteral("15"));
+}
+
+void TestMainFrm::schemeOrderAtStart_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<bool>("selfSort");
+    QTest::addColumn<bool>("selfArea");
+    QTest::newRow("自然") << 0 << false << false;
+    QTest::newRow("自定") << 4 << true << false;
+    QTest::newRow("方案") << 5 << false << true;
+    QTest::newRow("次数") << 7 << false << false;
+}
+
+void TestMainFrm::schemeOrderAtStart()
+{
+    QFETCH(int, order);
+    QFETCH(bool, selfSort);
+    QFETCH(bool, selfArea);
+    writeSettings(m_real->path(), {"[FB]", QStringLiteral("ST=%1").arg(order)});
+    auto frm = openReal();
+    QVERIFY(frm);
+    QCOMPARE(frm->RadioG_1->itemIndex(), order);
+    QCOMPARE(!frm->ed_redfb_SelfSort->isHidden(), selfSort);
+    QCOMPARE(frm->ed_redfb_SelfSort->isEnabled(), selfSort);
+    QCOMPARE(!frm->CB_redfb_Selfarea->isHidden(), selfArea);
+    QCOMPARE(frm->CB_redfb_Selfarea->isEnabled(), selfArea);
+    QCOMPARE(frm->CB_FB_Red->isEnabled(), !selfArea);
+}
+
+void TestMainFrm::settingsWrittenAtClose()
+{
+    writeSettings(m_real->path(), {"; my notes", "[URLs]", "U1=http://www.tavrin.example/kj/", "[MyPos]", "Left=3",
+                                   "[Update]", "Date=2026-12-01", "[ExitBox]", "Show=1"});
+    auto frm = openReal();
+    QVERIFY(frm);
+    QCOMPARE(frm->UrlList[0], QStringLiteral("http://www.tavrin.example/kj/"));
+    frm->show();
+    frm->CB_FB_Red->setCurrentIndex(7);
+    frm->CB_FB_Blue->setCurrentIndex(2);
+    frm->RadioG_1->setItemIndex(6);
+    frm->ed_redfb_SelfSort->setText(QStringLiteral("  3 2 1 "));
+    frm->ED_analysis_hot1->setText(QStringLiteral(" 9"));
+    frm->ed_analysis_frq->setText(QStringLiteral("30"));
+    frm->CB_Line_PointCount->setCurrentIndex(8);
+    frm->CB_analysis_area->setCurrentIndex(0);
+    frm->CB_analysis_div->setCurrentIndex(9);
+    frm->RedColor2 = VclColor::clWhite;
+    frm->RedPanelArrangement = 4;
+    frm->RedAreaScheme = 3;
+    QVERIFY(frm->close());
+    QVERIFY(m_dialogs.messages().isEmpty());
+
+    const IniFile saved(settingsPath(m_real->path()));
+    QCOMPARE(saved.readString("FB", "Red"), QStringLiteral("7"));
+    QCOMPARE(saved.readString("FB", "Blue"), QStringLiteral("2"));
+    QCOMPARE(saved.readString("FB", "ST"), QStringLiteral("6"));
+    QCOMPARE(saved.readString("FB", "SS"), QStringLiteral("3 2 1"));
+    QCOMPARE(saved.readString("FB", "SA"), QStringLiteral("3"));
+    QCOMPARE(saved.readString("FB", "RedColor2"), QStringLiteral("clWhite"));
+    QCOMPARE(saved.readString("HC", "H1"), QStringLiteral("9"));
+    QCOMPARE(saved.readString("FT", "V"), QStringLiteral("30"));
+    QCOMPARE(saved.readString("CT", "PC"), QStringLiteral("8"));
+    QCOMPARE(saved.readString("ExitBox", "Show"), QStringLiteral("1"));
+    QCOMPARE(saved.readString("Rtype", "atype"), QStringLiteral("4"));
+    QCOMPARE(saved.readString("FX", "Area"), QStringLiteral("0"));
+    QCOMPARE(saved.readString("FX", "DivR"), QStringLiteral("9"));
+    QCOMPARE(saved.readString("URLs", "U1"), QStringLiteral("http://www.tavrin.example/kj/"));
+    QCOMPARE(saved.readString("MyPos", "Left"), QStringLiteral("3"));
+    QCOMPARE(saved.readString("Update", "Date"), QStringLiteral("2026-12-01"));
+    QVERIFY(saved.lines().contains(QStringLiteral("; my notes")));
+}
+
+void TestMainFrm::exitQuestion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<QString>("exitBoxShow");
+    QTest::newRow("yes") << int(DialogService::Yes) << true << QString();
+    QTest::newRow("no") << int(DialogService::No) << false << QString();
+    QTest::newRow("cancel") << int(DialogService::Cancel) << true << QStringLiteral("1");
+}
+
+void TestMainFrm::exitQuestion()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    QFETCH(QString, exitBoxShow);
+    auto frm = openReal();
+    QVERIFY(frm);
+    frm->show();
+    m_dialogs.enqueueAnswer(DialogService::Button(answer));
+    QCOMPARE(frm->close(), closes);
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(frm->isVisible(), !closes);
+    QCOMPARE(QFile::exists(settingsPath(m_real->path())), closes);
+    if (closes)
+        QCOMPARE(IniFile(settingsPath(m_real->path())).readString("ExitBox", "Show"), exitBoxShow);
+    else
+        QCOMPARE(frm->ExitBoxShow, QString());
+}
+
+void TestMainFrm::cancelSwitchesTheQuestionOff()
+{
+    {
+        auto frm = openReal();
+        QVERIFY(frm);
+        frm->show();
+        m_dialogs.enqueueAnswer(DialogService::Cancel);
+        QVERIFY(frm->close());
+    }
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    auto again = openReal();
+    QVERIFY(again);
+    QCOMPARE(again->ExitBoxShow, QStringLiteral("1"));
+    again->show();
+    QVERIFY(again->close());
+    QCOMPARE(m_dialogs.messages().size(), 1);
+}
+
+void TestMainFrm::versionFileAtEveryStart()
+{
+    QVERIFY(Gbk::writeLines(m_real->filePath(QStringLiteral("update.ini")),
+                            {QStringLiteral("[程序信息]"), QStringLiteral("版本=1.0.0.1"), QStringLiteral("日期=2005"),
+                             QStringLiteral("[文件]"), QStringLiteral("a=b")}));
+    auto frm = openReal();
+    QVERIFY(frm);
+    const IniFile version(m_real->filePath(QStringLiteral("update.ini")));
+    QCOMPARE(version.readString(QStringLiteral("程序信息"), QStringLiteral("版本")), QStringLiteral("3.1.4.0"));
+    QCOMPARE(version.readString(QStringLiteral("程序信息"), QStringLiteral("日期")), QStringLiteral("2005"));
+    QCOMPARE(version.readString(QStringLiteral("文件"), QStringLiteral("a")), QStringLiteral("b"));
+    QCOMPARE(TMainFrm::GetVersionText(), QStringLiteral("3.1.4.0"));
+}
+
+void TestMainFrm::missingDatabase()
+{
+    TempAppDir dir(twoDraws());
+    QVERIFY(dir.isValid());
+    QVERIFY(QFile::remove(dir.dbPath()));
+    QVERIFY(!open(dir.path()));
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("程序结构不完整,请重新安装!"));
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin"));
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+    QCOMPARE(m_dialogs.lastMessage().buttons, DialogService::Buttons(DialogService::Ok));
+    const IniFile version(dir.filePath(QStringLiteral("update.ini")));
+    QCOMPARE(version.readString(QStringLiteral("程序信息"), QStringLiteral("版本")), QStringLiteral("3.1.4.0"));
+    QVERIFY(!QFile::exists(settingsPath(dir.path())));
+}
+
+void TestMainFrm::emptyDrawTable()
+{
+    TempAppDir dir{std::vector<DrawRecord>()};
+    QVERIFY(dir.isValid());
+    QVERIFY(!open(dir.path()));
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("数据库有误，请重新安装!")});
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin"));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("update.ini"))));
+}
+
+void TestMainFrm::unreadableDatabase()
+{
+    TempAppDir dir(twoDraws());
+    QVERIFY(dir.isValid());
+    QFile db(dir.dbPath());
+    QVERIFY(db.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    db.write("this is no database at all, just text");
+    db.close();
+    QVERIFY(!open(dir.path()));
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("数据库有误，请重新安装!")});
+}
+
+void TestMainFrm::brokenPictureDuringStartUp()
+{
+    TempAppDir dir(twoDraws());
+    QVERIFY(dir.isValid());
+    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("balls/r13.bmp"))));
+    QVERIFY(!open(dir.path()));
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("程序结构已被破坏，请重新安装！")});
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+}
+
+void TestMainFrm::brokenPictureLaterEndsTheProgram()
+{
+    TempAppDir dir(twoDraws());
+    QVERIFY(dir.isValid());
+    auto frm = open(dir.path());
+    QVERIFY(frm);
+    frm->show();
+    QSignalSpy ending(frm.get(), &TMainFrm::programEndRequested);
+    // A picture file that is not a picture.
+    QFile broken(dir.filePath(QStringLiteral("balls/b7.bmp")));
+    QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("no picture");
+    broken.close();
+
+    frm->TermList->setCurrentRow(0);
+    frm->TermListDblClick();
+    QCOMPARE(ending.count(), 1);
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("程序结构已被破坏，请重新安装！")});
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
+
+    // The program is ending: closing asks nothing and writes no settings.
+    QVERIFY(frm->close());
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QVERIFY(!QFile::exists(settingsPath(dir.path())));
+}
+
+void TestMainFrm::screenLayouts_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("maximised");
+    QTest::addColumn<bool>("extraPage");
+    QTest::newRow("800x600") << QSize(800, 600) << true << true;
+    QTest::newRow("999x768") << QSize(999, 768) << true << true;
+    QTest::newRow("1024x699") << QSize(1024, 699) << true << true;
+    QTest::newRow("1024x768") << QSize(1024, 768) << true << false;
+    QTest::newRow("1280x768") << QSize(1280, 768) << true << false;
+    QTest::newRow("1024x1024") << QSize(1024, 1024) << true << false;
+    QTest::newRow("1280x1024") << QSize(1280, 1024) << false << false;
+}
+
+void TestMainFrm::screenLayouts()
+{
+    QFETCH(QSize, screen);
+    QFETCH(bool, maximised);
+    QFETCH(bool, extraPage);
+    auto frm = openReal(screen);
+    QVERIFY(frm);
+    QCOMPARE(bool(frm->windowState() & Qt::WindowMaximized), maximised);
+    QCOMPARE(frm->smallScreenLayout(), extraPage);
+    QCOMPARE(frm->PageCtr_Main->count(), extraPage ? 9 : 8);
+    if (extraPage) {
+        QCOMPARE(frm->PageCtr_Main->tabText(8), QStringLiteral("投注&过滤"));
+        QCOMPARE(frm->PageCtr_Main->tabText(0), QStringLiteral("选号&开奖号码"));
+        QCOMPARE(frm->statusText(),
+                 QStringLiteral("推荐调整屏幕分辨率至1024*768再使用本程序，否则某些数据可能无法正常显示!"));
+    } else {
+        QCOMPARE(frm->PageCtr_Main->tabText(0), QStringLiteral("投注过滤"));
+        QCOMPARE(frm->statusText(), QStringLiteral("建议在1024*768的分辨率下最大化使用!"));
+    }
+    if (!maximised) {
+        QCOMPARE(frm->minimumSize(), QSize(1024, 733));
+        QCOMPARE(frm->size(), QSize(1024, 733));
+        QCOMPARE(frm->pos(), QPoint((screen.width() - 1024) / 2, (screen.height() - 733) / 2));
+    }
+    QCOMPARE(frm->PageCtr_Main->currentIndex(), 0);
+}
+
+void TestMainFrm::smallScreenMovesTheBetPanels()
+{
+    auto frm = openReal(QSize(800, 600));
+    QVERIFY(frm);
+    QVERIFY(frm->TabS_BetFilter);
+    QCOMPARE(frm->PageCtr_Main->widget(8), frm->TabS_BetFilter);
+    QVERIFY(frm->TabS_BetFilter->isAncestorOf(frm->Panel16));
+    QVERIFY(frm->TabS_BetFilter->isAncestorOf(frm->PN_Filter));
+    QVERIFY(!frm->TabS_Main1->isAncestorOf(frm->Panel16));
+    QVERIFY(frm->TabS_Main1->isAncestorOf(frm->GB_RedBalls));
+    QVERIFY(frm->TabS_Main1->isAncestorOf(frm->TermList));
+    QCOMPARE(frm->Panel24->maximumWidth(), 100);
+    QCOMPARE(frm->Panel16->maximumWidth(), 170);
+    QCOMPARE(frm->Btn_Master->maximumWidth(), 100);
+    frm->show();
+    frm->resize(700, 500);
+    QCOMPARE(frm->statusText(),
+             QStringLiteral("推荐调整屏幕分辨率至1024*768再使用本程序，否则某些数据可能无法正常显示!"));
+}
+
+void TestMainFrm::redBallPanels()
+{
+    auto frm = openReal();
+    QVERIFY(frm);
+    for (int n = 1; n <= 33; ++n) {
+        BallPanel* panel = frm->RedBallPanels[n];
+        QVERIFY(panel);
+        QCOMPARE(panel, child<BallPanel>(frm.get(), QStringLiteral("RedBall%1").arg(n)));
+        QCOMPARE(panel->parentWidget(), frm->GB_RedBalls);
+        QCOMPARE(panel->text(), QString::number(n));
+        QCOMPARE(panel->toolTip(), QStringLiteral("红色球号码：%1").arg(n));
+        QCOMPARE(panel->tag(), 1);
+        QCOMPARE(panel->size(), QSize(23, 22));
+        QCOMPARE(panel->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(panel->fontColor(), VclColor::clWindowText);
+        QVERIFY(!panel->isBold());
+        QVERIFY(!panel->isHidden());
+    }
+    QCOMPARE(frm->GB_RedBalls->title(), QStringLiteral("选择红球(右键选择红球排列方式)"));
+    QCOMPARE(frm->GB_BlueBalls->title(), QStringLiteral("选择蓝球"));
+}
+
+void TestMainFrm::blueBallPanels_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QPoint>("place");
+    QTest::newRow("1") << 1 << QPoint(20, 20);
+    QTest::newRow("4") << 4 << QPoint(20, 116);
+    QTest::newRow("7") << 7 << QPoint(55, 84);
+    QTest::newRow("12") << 12 << QPoint(90, 116);
+    QTest::newRow("13") << 13 << QPoint(125, 20);
+    QTest::newRow("16") << 16 << QPoint(125, 116);
+}
+
+void TestMainFrm::blueBallPanels()
+{
+    QFETCH(int, number);
+    QFETCH(QPoint, place);
+    auto frm = openReal();
+    QVERIFY(frm);
+    BallPanel* panel = frm->BlueBallPanels[number];
+    QVERIFY(panel);
+    QCOMPARE(panel, child<BallPanel>(frm.get(), QStringLiteral("BlueBall%1").arg(number)));
+    QCOMPARE(panel->parentWidget(), frm->GB_BlueBalls);
+    QCOMPARE(panel->geometry(), QRect(place, QSize(23, 22)));
+    QCOMPARE(panel->toolTip(), QStringLiteral("蓝色球号码：%1").arg(number));
+    QCOMPARE(panel->tag(), 2);
+    QVERIFY(!panel->isHidden());
+}
+
+void TestMainFrm::clickPicksANumber()
+{
+    auto frm = openReal();
+    QVERIFY(frm);
+    frm->show();
+    QTest::mouseClick(frm->RedBallPanels[5], Qt::LeftButton);
+    QCOMPARE(frm->RedBallPanels[5]->fontColor(), VclColor::clRed);
+    QTest::mouseClick(frm->BlueBallPanels[9], Qt::LeftButton);
+    QCOMPARE(frm->BlueBallPanels[9]->fontColor(), VclColor::clBlue);
+    QCOMPARE(frm->RedBallPanels[6]->fontColor(), VclColor::clWindowText);
+}
+
+void TestMainFrm::historyLoaded()
+{
+    auto frm = openReal();
+    QVERIFY(frm);
+    const int n = int(m_draws.size());
+    QCOMPARE(frm->History.count(), n);
+    QCOMPARE(int(frm->History.OmissionTable.size()), n + 1);
+    QCOMPARE(frm->TermList->count(), n);
+    QCOMPARE(frm->TermList->item(0)->text(), QString::number(m_draws.front()[0]));
+    QCOMPARE(frm->TermList->item(n - 1)->text(), QStringLiteral("2026096"));
+    QCOMPARE(frm->TermList->currentRow(), n - 1);
+    QVERIFY(frm->TermList->item(n - 1)->isSelected());
+    QCOMPARE(frm->TermList->toolTip(), QStringLiteral("双击某个期号查看开奖数据"));
+    QCOMPARE(frm->TermList->selectionMode(), QAbstractItemView::ExtendedSelection);
+
+    QCOMPARE(frm->LB_termNo->text(), QStringLiteral("第2026096期"));
+    QCOMPARE(frm->ShownPeriod, 2026096);
+    QCOMPARE(frm->ShownDraw, (std::array<int, 7>{1, 4, 16, 22, 26, 31, 4}));
+    QCOMPARE(frm->EntryDraw, (std::array<int, 7>{}));
+    const QStringList captions{"1", "4", "16", "22", "26", "31"};
+    for (int p = 1; p <= 6; ++p) {
+        QCOMPARE(frm->Menu_NextTermRed[p]->text(), captions[p - 1]);
+        QVERIFY(!frm->Rball[p]->pixmap().isNull());
+        QCOMPARE(frm->Rball[p]->size(), QSize(48, 48));
+    }
+    QCOMPARE(frm->Menu_NextTermBlue->text(), QStringLiteral("4"));
+    QVERIFY(!frm->BBall->pixmap().isNull());
+    QVERIFY(frm->BetList.empty());
+}
+
+void TestMainFrm::periodSelectors()
+{
+    auto frm = openReal();
+    QVERIFY(frm);
+    const int n = int(m_draws.size());
+    for (QComboBox* list : {frm->CB_glStarTerm, frm->CB_glEndTerm, frm->CB_BlueStart, frm->CB_BlueEnd,
+                            frm->CB_FollowStart, frm->CB_FollowEnd, frm->CB_Analysis_Start, frm->CB_Analysis_end}) {
+        QCOMPARE(list->count(), n);
+        QCOMPARE(list->itemText(0), QString::number(m_draws.front()[0]));
+        QCOMPARE(list->itemText(n - 1), QStringLiteral("2026096"));
+    }
+    QCOMPARE(frm->CB_BlueStart->currentIndex(), n - 16);
+    QCOMPARE(frm->CB_BlueEnd->currentIndex(), n - 1);
+    QCOMPARE(frm->CB_glStarTerm->currentIndex(), 0);
+    QCOMPARE(frm->CB_glEndTerm->currentIndex(), n - 1);
+    QCOMPARE(frm->CB_FollowStart->currentIndex(), 0);
+    QCOMPARE(frm->CB_FollowEnd->currentIndex(), n - 1);
+    QCOMPARE(frm->CB_Analysis_Start->currentIndex(), 0);
+    QCOMPARE(frm->CB_Analysis_end->currentIndex(), n - 1);
+}
+
+void TestMainFrm::refreshShowsTheLatestAndKeepsTheSelection()
+{
+    auto frm = openReal();
+    QVERIFY(frm);
+    frm->show();
+    const int last = frm->TermList->count() - 1;
+    frm->TermList->setCurrentRow(10, QItemSelectionModel::ClearAndSelect);
+    frm->TermListDblClick();
+    const QString older = QString::number(m_draws[10][0]);
+    QCOMPARE(frm->LB_termNo->text(), QStringLiteral("第") + older + QStringLiteral("期"));
+    QCOMPARE(frm->ShownPeriod, m_draws[10][0]);
+    QCOMPARE(frm->Menu_NextTermBlue->text(), QString::number(m_draws[10][7]));
+    QVERIFY(!frm->TermList->item(last)->isSelected());
+
+    QCOMPARE(frm->Btn_Update->toolTip(), QStringLiteral("刷新列表"));
+    frm->Btn_Update->click();
+    QCOMPARE(frm->LB_termNo->text(), QStringLiteral("第2026096期"));
+    QCOMPARE(frm->ShownPeriod, 2026096);
+    QCOMPARE(frm->TermList->currentRow(), last);
+    QVERIFY(frm->TermList->item(last)->isSelected());
+    QVERIFY(frm->TermList->item(10)->isSelected());
+}
+
+void TestMainFrm::doubleClickShowsThatDraw()
+{
+    auto frm = openReal();
+    QVERIFY(frm);
+    frm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
+    frm->TermList->scrollToItem(frm->TermList->item(3));
+    const QRect rect = frm->TermList->visualItemRect(frm->TermList->item(3));
+    QTest::mouseClick(frm->TermList->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(frm->TermList->viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(frm->ShownPeriod, m_draws[3][0]);
+    QCOMPARE(frm->ShownDraw[0], m_draws[3][1]);
+    QCOMPARE(frm->ShownDraw[6], m_draws[3][7]);
+}
+
+void TestMainFrm::fewerThanSixteenDraws()
+{
+    TempAppDir dir(twoDraws());
+    QVERIFY(dir.isValid());
+    auto frm = open(dir.path());
+    QVERIFY(frm);
+    QCOMPARE(frm->CB_BlueStart->currentIndex(), 0);
+    QCOMPARE(frm->CB_BlueEnd->currentIndex(), 1);
+    QCOMPARE(frm->LB_termNo->text(), QStringLiteral("第2005002期"));
+    QCOMPARE(frm->ShownDraw, (std::array<int, 7>{8, 9, 10, 11, 12, 13, 14}));
+}
+
+void TestMainFrm::mainMenu_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("menu");
+    const auto row = [](const char* name, const char* caption, const char* menu) {
+        QTest::newRow(name) << QString::fromUtf8(name) << QString::fromUtf8(caption) << QString::fromUtf8(menu);
+    };
+    row("Menu_System", "增强功能(&M)", "MM");
+    row("Menu_Balls", "开奖号码(&B)", "MM");
+    row("Menu_CastList", "投注管理(&L)", "MM");
+    row("Menu_Analysis", "分析菜单(&A)", "MM");
+    row("Menu_NextTerm", "下期统计(&N)", "MM");
+    row("Menu_Help", "帮助(&H)", "MM");
+    row("N12", "Brevik分析(&Q)", "MM");
+    row("Menu_HLTManager", "行列图(矩阵)管理", "Menu_System");
+    row("Menu_ComAreaManager", "自定义区间管理", "Menu_System");
+    row("Menu_ExpressionManager", "自定义表达式管理", "Menu_System");
+    row("N59", "号码组自动分析", "Menu_System");
+    row("N30", "退出软件", "Menu_System");
+    row("Menu_BallsInsert", "添加", "Menu_Balls");
+    row("Menu_BallsModify", "修改", "Menu_Balls");
+    row("Menu_BallsDelete", "删除", "Menu_Balls");
+    row("Menu_BallsImport", "导入", "Menu_Balls");
+    row("Menu_BallsExport", "导出", "Menu_Balls");
+    row("Menu_BallsOnLine", "在线更新", "Menu_Balls");
+    row("Menu_CastListCopy", "复制", "Menu_CastList");
+    row("Menu_CastListClear", "清空", "Menu_CastList");
+    row("Menu_CastListDelete", "删除", "Menu_CastList");
+    row("Menu_CastListSave", "保存", "Menu_CastList");
+    row("Menu_CastListOpen", "载入...", "Menu_CastList");
+    row("Menu_CastListAdd", "加入...", "Menu_CastList");
+    row("Menu_ListExport", "导出...", "Menu_CastList");
+    row("Menu_CastListChk", "对奖", "Menu_CastList");
+    row("Menu_BlueReplace", "替换蓝球", "Menu_CastList");
+    row("Menu_SelectedBallSave", "保存选号结果", "Menu_CastList");
+    row("Menu_SelectedBallLoad", "载入选号记录", "Menu_CastList");
+    row("Menu_MasterManager", "矩阵公式", "Menu_CastList");
+    row("Menu_Filter", "过滤", "Menu_CastList");
+    row("Menu_SaveFilter", "保存过滤条件", "Menu_Filter");
+    row("Menu_LoadFilter", "载入过滤条件", "Menu_Filter");
+    row("Menu_AnalysisDistribute", "开奖号码分布", "Menu_Analysis");
+    row("Menu_AnalysisRateChart", "号码概率图表", "Menu_Analysis");
+    row("Menu_AnalysisLine", "开奖号码趋势", "Menu_Analysis");
+    row("Menu_AnalysisDetail", "号码详细分析", "Menu_Analysis");
+    row("Menu_AnalysisFollow", "号码伴随关系", "Menu_Analysis");
+    row("Menu_AnalysisGL", "号码上下关联", "Menu_Analysis");
+    row("Menu_AnalysisBlue", "捕蓝特区", "Menu_Analysis");
+    row("Menu_Analysis_Constant", "恒值号分析", "Menu_Analysis");
+    row("Menu_AnalysisSumLine", "红球和值K线", "和值分析");
+    row("Menu_AnalysisSumBar", "红球和值比例", "和值分析");
+    row("Menu_AnalysisOddSumLine", "奇数和值K线", "和值分析");
+    row("Menu_AnalysisOddSumBar", "奇数和值比例", "和值分析");
+    row("Menu_analysisEvenSumLine", "偶数和值K线", "和值分析");
+    row("Menu_AnalysisEvenSumBar", "偶数和值比例", "和值分析");
+    row("Menu_AnalysisLikeEnd", "同尾号统计", "尾数分析");
+    row("Menu_AnalysisEnds", "尾数分析", "尾数分析");
+    row("Menu_AnalysisEndSum", "尾数和K线", "尾数分析");
+    row("Menu_AnalysisOdd", "奇数趋势", "奇偶分析");
+    row("Menu_AnalysisEven", "偶数趋势", "奇偶分析");
+    row("Menu_AnalysisOddEvenPie", "奇偶比例", "奇偶分析");
+    row("Menu_AnalysisBigSmall", "大小比例", "区间分析");
+    row("Menu_AnalysisArea", "大中小比例", "区间分析");
+    row("Menu_analysisNLink", "自然连号", "连号分析");
+    row("Menu_analysisOLink", "奇数连号", "连号分析");
+    row("Menu_AnalysisELink", "偶数连号", "连号分析");
+    row("Menu_AnalysisDistancePoint", "落差分布图", "分布分析");
+    row("Menu_AnalysisDistanceLine", "落差趋势图", "分布分析");
+    row("Menu_AnalysisSpace", "号码间距分析", "分布分析");
+    row("Menu_AnalysisDispersive", "号码散度分析(一)", "分布分析");
+    row("Menu_AnalysisDispersive2", "号码散度分析(二)", "分布分析");
+    row("Menu_AnalysisLikePerTerm", "重号分析", "关联分析");
+    row("Menu_AnalysisSetover", "偏度分析", "关联分析");
+    row("Menu_AnalysisDHR", "连续出现比率分析", "关联分析");
+    row("Menu_AnalysisLinkPerTerm", "斜边号分析", "关联分析");
+    row("Menu_AnalysisYS2", "除2余数", "余数分析");
+    row("Menu_AnalysisYS3", "除3余数", "余数分析");
+    row("Menu_AnalysisYS6", "除6余数", "余数分析");
+    row("Menu_AnalysisYS11", "除11余数", "余数分析");
+    row("Menu_AnalysisPrimeAll", "质数总数分析", "质数分析");
+    row("Menu_AnalysisPrimeOne", "单个质数分析", "质数分析");
+    row("Menu_AnalysisCoolHotAll", "总遗漏和分析", "遗漏分析");
+    row("Menu_AnalysisCoolHotS4", "热号分析(遗漏值0～4)", "遗漏分析");
+    row("Menu_AnalysisACBar", "AC值比例分析", "AC值分析");
+    row("Menu_AnalysisACLine", "AC值趋势分析", "AC值分析");
+    row("Menu_NextTermAutoSelect", "智能选号", "Menu_NextTerm");
+    row("Menu_NextTermRed1", "红1", "Menu_NextTerm");
+    row("Menu_NextTermRed6", "红6", "Menu_NextTerm");
+    row("Menu_NextTermBlue", "蓝球", "Menu_NextTerm");
+    row("Menu_NextTerm5", "近5期", "综合");
+    row("Menu_NextTerm10", "近10期", "综合");
+    row("Menu_NextTerm20", "近20期", "综合");
+    row("Menu_NextTerm30", "近30期", "综合");
+    row("Menu_NexTerm40", "近40期", "综合");
+    row("Menu_NextTerm50", "近50期", "综合");
+    row("Menu_NextTerm100", "近100期", "综合");
+    row("Menu_NextTermYear", "全年", "综合");
+    row("Menu_NextTermAll", "全部", "综合");
+    row("Menu_HelpAbout", "关于...", "Menu_Help");
+    row("Menu_HelpHome", "访问网站", "Menu_Help");
+    row("Menu_HelpHelp", "帮助文档", "Menu_Help");
+    row("Menu_GuestBook", "问题反馈", "Menu_Help");
+    row("Menu_SoftUpdate", "软件升级", "Menu_Help");
+}
+
+void TestMainFrm::mainMenu()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, menu);
+    auto frm = openReal();
+    QVERIFY(frm);
+    QMenuBar* mm = frm->menuBar();
+    QCOMPARE(mm->objectName(), QStringLiteral("MM"));
+    QAction* item = frm->menuItem(name);
+    QVERIFY(item);
+    // The next-term items carry the numbers of the draw shown once the history is loaded.
+    if (!name.startsWith(QLatin1String("Menu_NextTermRed")) && name != QLatin1String("Menu_NextTermBlue"))
+        QCOMPARE(item->text(), caption);
+    if (menu == QLatin1String("MM")) {
+        QVERIFY(mm->actions().contains(item));
+        return;
+    }
+    // The menu holding the item: named by objectName, or by caption for the sub-menus.
+    bool held = false;
+    for (QMenu* m : mm->findChildren<QMenu*>()) {
+        if ((m->objectName() == menu || m->title() == menu) && m->actions().contains(item))
+            held = true;
+    }
+    QVERIFY(held);
+}
+
+void TestMainFrm::streakAnalysisWindowAtMostOnce()
+{
+    auto frm = openReal();
+    QVERIFY(frm);
+    frm->show();
+    QVERIFY(!frm->autoAnalysisFrm);
+    frm->menuItem(QStringLiteral("N59"))->trigger();
+    QPointer<QWidget> first = frm->autoAnalysisFrm;
+    QVERIFY(first);
+    QCOMPARE(first->windowTitle(), QStringLiteral("号码组合出号自动分析"));
+    QVERIFY(first->isVisible());
+    frm->menuItem(QStringLiteral("N59"))->trigger();
+    QCOMPARE(frm->autoAnalysisFrm.data(), first.data());
+    QCOMPARE(frm->findChildren<QWidget*>(QStringLiteral("autoAnalysisFrm")).size(), 1);
+    first->close();
+    QTRY_VERIFY(!frm->autoAnalysisFrm);
+    frm->menuItem(QStringLiteral("N59"))->trigger();
+    QVERIFY(frm->autoAnalysisFrm);
+}
+
+void TestMainFrm::webPages_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("访问网站") << "Menu_HelpHome" << Tavrin::DownloadPage;
+    QTest::newRow("帮助文档") << "Menu_HelpHelp" << Tavrin::HelpPage;
+    QTest::newRow("问题反馈") << "Menu_GuestBook" << Tavrin::ForumPage;
+    QTest::newRow("Brevik分析") << "N12" << Tavrin::ForecastPage;
+}
+
+void TestMainFrm::webPages()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, url);
+    auto frm = openReal();
+    QVERIFY(frm);
+    frm->menuItem(item)->trigger();
+    QCOMPARE(m_launcher.urls(), QStringList{url});
+    QVERIFY(m_launcher.programs().isEmpty());
+}
+
+void TestMainFrm::softwareUpdate_data()
+{
+    QTest::addColumn<bool>("updaterExists");
+    QTest::addColumn<QString>("u5");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("updater") << true << "http://www.tavrin.example/u5.html"
+                             << "";
+    QTest::newRow("no updater, no page") << false << "" << Tavrin::DefaultUpdatePage;
+    QTest::newRow("no updater, blank page") << false << "   " << Tavrin::DefaultUpdatePage;
+    QTest::newRow("no updater, own page") << false << " http://www.tavrin.example/u5.html "
+                                          << "http://www.tavrin.example/u5.html";
+    QTest::newRow("no updater, foreign page") << false << "http://example.org/u5.html" << Tavrin::DefaultUpdatePage;
+}
+
+void TestMainFrm::softwareUpdate()
+{
+    QFETCH(bool, updaterExists);
+    QFETCH(QString, u5);
+    QFETCH(QString, url);
+    if (updaterExists) {
+        QFile updater(m_real->filePath(QStringLiteral("YarvUpdate")));
+        QVERIFY(updater.open(QIODevice::WriteOnly));
+    }
+    writeSettings(m_real->path(), {"[URLs]", QStringLiteral("U5=") + u5});
+    auto frm = openReal();
+    QVERIFY(frm);
+    frm->menuItem(QStringLiteral("Menu_SoftUpdate"))->trigger();
+    if (updaterExists) {
+        QVERIFY(m_launcher.urls().isEmpty());
+        QCOMPARE(m_launcher.programs().size(), 1);
+        QCOMPARE(m_launcher.programs().first().program, m_real->filePath(QStringLiteral("YarvUpdate")));
+        QCOMPARE(m_launcher.programs().first().workDir, m_real->path());
+    } else {
+        QCOMPARE(m_launcher.urls(), QStringList{url});
+        QVERIFY(m_launcher.programs().isEmpty());
+    }
+}
+
+void TestMainFrm::aboutBox()
+{
+    auto frm = openReal();
+    QVERIFY(frm);
+    frm->show();
+    frm->menuItem(QStringLiteral("Menu_HelpAbout"))->trigger();
+    QPointer<TaboutFrm> about = frm->findChild<TaboutFrm*>();
+    QVERIFY(about);
+    QVERIFY(about->isVisible());
+    QCOMPARE(about->windowTitle(), QStringLiteral("关于《Tavrin》"));
+    QCOMPARE(about->windowModality(), Qt::WindowModal);
+    QCOMPARE(about->LB_Name->text(), QStringLiteral("软件名称：《Tavrin》"));
+    QCOMPARE(about->LB_Ver->text(), QStringLiteral("软件版本：3.1.4.0"));
+    QCOMPARE(about->LB_Ver->toolTip(), QStringLiteral("点击查看软件更新历史"));
+    QCOMPARE(about->LB_Support->text(), QStringLiteral("技术支持："));
+    QCOMPARE(about->LB_Mail->toolTip(), QStringLiteral("通过E-mail联系作者寻求技术支持！"));
+    QCOMPARE(about->Btn_OK->text(), QStringLiteral("确定"));
+
+    QTest::mouseClick(about->LB_Ver, Qt::LeftButton);
+    about->LB_MailClick();
+    about->LB_QQClick();
+    QCOMPARE(m_launcher.urls(), (QStringList{Tavrin::UpdateHistoryPage, Tavrin::SupportMail, Tavrin::MessengerPage}));
+
+    about->Btn_OK->click();
+    QTRY_VERIFY(!about);
+}
+
+void TestMainFrm::timersAndStartingUp()
+{
+    auto frm = openReal();
+    QVERIFY(frm);
+    QCOMPARE(frm->StartingUp, 1);
+    QVERIFY(frm->Timer1->isActive());
+    QCOMPARE(frm->Timer1->interval(), 200000);
+    QVERIFY(!frm->Timer2->isActive());
+    QCOMPARE(frm->Timer2->interval(), 100);
+    QVERIFY(frm->Timer2->isSingleShot());
+    QVERIFY(!frm->Timer_Filter->isActive());
+    QCOMPARE(frm->Timer_Filter->interval(), 30000);
+
+    frm->show();
+    QCOMPARE(frm->StartingUp, 0);
+    QVERIFY(frm->Timer2->isActive());
+    frm->Timer1Timer();
+}
+
+void TestMainFrm::pagesAndControls()
+{
+    auto frm = openReal();
+    QVERIFY(frm);
+    QCOMPARE(frm->windowTitle(), Tavrin::MainWindowCaption);
+    const QStringList captions{"投注过滤", "红球分布", "号码概率", "号码趋势",
+                               "号码分析", "号码伴随", "号码关联", "捕蓝特区"};
+    for (int i = 0; i < captions.size(); ++i)
+        QCOMPARE(frm->PageCtr_Main->tabText(i), captions[i]);
+    QCOMPARE(frm->PageCtrl_Filter->count(), 8);
+    QCOMPARE(frm->PageCtrl_Filter->tabText(6), QStringLiteral("自定义三"));
+    QCOMPARE(frm->PageCtrl_Filter->widget(6)->objectName(), QStringLiteral("TabS_Filter8"));
+    QCOMPARE(frm->PageCtrl_Filter->widget(7)->objectName(), QStringLiteral("TabS_Filter7"));
+    QCOMPARE(frm->PageCtrl_Analysis->tabText(2), QStringLiteral("蓝球"));
+    QCOMPARE(frm->PageCtrl_blue->tabText(2), QStringLiteral("蓝球分布"));
+    for (QTabWidget* pages :
+         {frm->PageCtr_Main, frm->PageCtrl_Filter, frm->PageCtrl_Analysis, frm->PageCtrl_Link, frm->PageCtrl_blue})
+        QCOMPARE(pages->currentIndex(), 0);
+
+    const QStringList zones{"2", "3", "4", "5", "6", "7", "8", "9", "10", "11"};
+    QStringList items;
+    for (int i = 0; i < frm->CB_FB_Red->count(); ++i)
+        items << frm->CB_FB_Red->itemText(i);
+    QCOMPARE(items, zones);
+    QCOMPARE(frm->CB_FB_Blue->count(), 7);
+    QCOMPARE(frm->CB_FB_Blue->itemText(6), QStringLiteral("8"));
+    QCOMPARE(frm->CB_Line_PointCount->count(), 9);
+    QCOMPARE(frm->CB_Line_PointCount->itemText(8), QStringLiteral("All"));
+    QCOMPARE(frm->CB_analysis_div->itemText(9), QStringLiteral("11"));
+    QCOMPARE(frm->RadioG_1->count(), 8);
+    QCOMPARE(frm->RadioG_1->button(3)->text(), QStringLiteral("012路"));
+    QVERIFY(frm->ed_redfb_SelfSort->isHidden());
+    QVERIFY(frm->CB_redfb_Selfarea->isHidden());
+
+    for (const char* name : {"StatusBar1",
+                             "StatusBar2",
+                             "GB_RedBalls",
+                             "GB_BlueBalls",
+                             "Panel16",
+                             "PN_Filter",
+                             "Panel24",
+                             "Btn_Master",
+                             "ESG_Follow",
+                             "ESG_FollowSort",
+                             "RedGrid",
+                             "BlueGrid",
+                             "ESG_Detail",
+                             "ESG_Link",
+                             "ESG_Blue",
+                             "PN_BlueClient",
+                             "PN_BlueClientLeft",
+                             "PN_BlueK",
+                             "PN_BluePrime",
+                             "PN_BlueRightTop",
+                             "PN_BlueRightTopTop",
+                             "PN_BlueRightBottom",
+                             "PN_LineTop",
+                             "LB_termNo",
+                             "Rball1",
+                             "Rball6",
+                             "BBall",
+                             "TermList",
+                             "ck_Analysis_frq"})
+        QVERIFY2(frm->findChild<QWidget*>(QString::fromLatin1(name)), name);
+
+    const QList<QPair<QString, QString>> hints{{"Btn_Insert", "添加开奖号码"},    {"Btn_Re", "修改选定期开奖号码"},
+                                               {"Btn_Del", "删除选定期"},         {"Btn_Update", "刷新列表"},
+                                               {"BitBtn1", "导入开奖号码"},       {"BitBtn2", "导出开奖号码"},
+                                               {"Btn_OnLine", "在线更新开奖号码"}};
+    for (const auto& [name, hint] : hints) {
+        auto* button = child<QToolButton>(frm.get(), name);
+        QVERIFY(button);
+        QCOMPARE(button->toolTip(), hint);
+    }
+    QVERIFY(!frm->menuItem(QStringLiteral("Menu_CastListCopy"))->isEnabled());
+    QCOMPARE(frm->menuItem(QStringLiteral("N12"))->toolTip(),
+             QStringLiteral("Brevik原创每期双色球分析及号码推荐(非软件“智能选号”)，仅供参考！"));
+}
+
+void TestMainFrm::companionshipGridsOnShow()
+{
+    auto frm = openReal();
+    QVERIFY(frm);
+    frm->show();
+    ExtStringGrid* follow = frm->ESG_Follow;
+    QCOMPARE(follow->rowCount(), 67);
+    QCOMPARE(follow->colCount(), 35);
+    QCOMPARE(frm->ESG_FollowSort->rowCount(), 3);
+    QCOMPARE(frm->ESG_FollowSort->colCount(), 35);
+    QCOMPARE(follow->title(2), QStringLiteral("1"));
+    QCOMPARE(follow->title(34), QStringLiteral("33"));
+    QCOMPARE(follow->columnColor(2), VclColor::toQColor(13171703));
+    QCOMPARE(follow->columnColor(3), VclColor::toQColor(14941691));
+    // The numbers 12 … 22 stand in the columns 13 … 23.
+    QCOMPARE(frm->ESG_FollowSort->columnColor(12), VclColor::toQColor(14941691));
+    QCOMPARE(frm->ESG_FollowSort->columnColor(13), VclColor::toQColor(11598323));
+    QCOMPARE(frm->ESG_FollowSort->columnColor(23), VclColor::toQColor(11598323));
+    QCOMPARE(frm->ESG_FollowSort->columnColor(24), VclColor::toQColor(14941691));
+    QCOMPARE(follow->cells(0, 65), QStringLiteral("33"));
+    QCOMPARE(follow->cells(0, 66), QStringLiteral("33"));
+    QCOMPARE(follow->cells(1, 1), QStringLiteral("次数："));
+    QCOMPARE(follow->cells(1, 2), QStringLiteral("概率："));
+    QCOMPARE(frm->ESG_FollowSort->cells(1, 2), QStringLiteral("概率："));
+}
+
+QTEST_MAIN(TestMainFrm)
+#include "tst_MainFrm.moc"
