@@ -29,7 +29,7 @@ int fieldNumber(const QString& text)
 
 } // namespace
 
-std::optional<int> periodFromText(const QString& text)
+std::optional<int> numberFromText(const QString& text)
 {
     if (!isAsciiDigits(text) || text.size() > 9)
         return std::nullopt;
@@ -164,7 +164,7 @@ bool deletePeriods(DrawStore& store, const QStringList& periods, const StatusCal
     for (const QString& line : periods) {
         if (status)
             status(QStringLiteral("正在删除第%1期的开奖数据...").arg(line));
-        const std::optional<int> period = periodFromText(line);
+        const std::optional<int> period = numberFromText(line);
         DrawRecord stored{};
         if (!period || !store.find(*period, stored)) {
             // A line that names no stored period deletes nothing, as a statement on it would.

@@ -17,9 +17,9 @@ namespace DrawEditing {
 
 using StatusCallback = std::function<void(const QString& text)>;
 
-// A period typed or pasted into an editor: ASCII digits only (at most nine), else nothing, so that no
-// other text ever reaches a statement.
-std::optional<int> periodFromText(const QString& text);
+// A number typed or pasted into an editor (a period, a ball): ASCII digits only (at most nine), else
+// nothing, so that no other text ever reaches a statement.
+std::optional<int> numberFromText(const QString& text);
 
 // The fields of the entry window in this order: period, red 1 … red 6, blue.
 using EntryFields = std::array<QString, 8>;
@@ -44,9 +44,9 @@ StoreOutcome storeDraw(DrawStore& store, const DrawRecord& draw);
 
 struct ImportResult
 {
-    int storedLines = 0; // lines stored when the import ended
-    int failedLine = 0;  // 1-based line that stopped the import; 0 when none did
-    QString checkMessage; // the draw check's message when that line's numbers failed it
+    int storedLines = 0;   // lines stored when the import ended
+    int failedLine = 0;    // 1-based line that stopped the import; 0 when none did
+    QString checkMessage;  // the draw check's message when that line's numbers failed it
     QString databaseError; // set when a statement or the final commit failed
     bool complete() const { return failedLine == 0 && databaseError.isEmpty(); }
 };

@@ -82,8 +82,7 @@ QUrl OnlineDrawUpdate::resultsPageUrl(const QString& resultsBase)
     const QString base = resultsBase.trimmed().isEmpty() ? Tavrin::DefaultResultsBase : resultsBase;
     const QUrl url(base + PageName, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        || url.host().isEmpty())
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
         return QUrl();
     return url;
 }
@@ -95,8 +94,8 @@ QString OnlineDrawUpdate::pageText(const QByteArray& body)
         return text;
     // The text a browser shows: scripts and styles dropped, line-breaking elements turned into line ends.
     static const QRegularExpression hidden(QStringLiteral("<(script|style|head)\\b.*?</\\1\\s*>"),
-                                           QRegularExpression::CaseInsensitiveOption
-                                               | QRegularExpression::DotMatchesEverythingOption);
+                                           QRegularExpression::CaseInsensitiveOption |
+                                               QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression breaks(QStringLiteral("<\\s*(br|/p|/div|/tr|/li|/h[1-6]|/pre)\\b[^>]*>"),
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
@@ -177,8 +176,8 @@ void OnlineDrawUpdate::writeDate(const QString& value)
     IniFile ini(m_settingsPath);
     ini.writeString(UpdateSection, DateKey, value);
     if (!ini.save())
-        m_dialogs.message(m_dialogParent, Tavrin::ProductName,
-                          QStringLiteral("无法保存设置文件%1").arg(m_settingsPath), DialogService::Icon::Warning);
+        m_dialogs.message(m_dialogParent, Tavrin::ProductName, QStringLiteral("无法保存设置文件%1").arg(m_settingsPath),
+                          DialogService::Icon::Warning);
 }
 
 bool OnlineDrawUpdate::run(const QString& resultsBase)
@@ -215,8 +214,8 @@ void OnlineDrawUpdate::onTimeLimit()
         reply->abort();
         reply->deleteLater();
     }
-    m_dialogs.message(m_dialogParent, QStringLiteral("提示"), QStringLiteral("服务器暂时无法响应你的更新请求，请稍后再试！"),
-                      DialogService::Icon::Warning);
+    m_dialogs.message(m_dialogParent, QStringLiteral("提示"),
+                      QStringLiteral("服务器暂时无法响应你的更新请求，请稍后再试！"), DialogService::Icon::Warning);
     finish();
 }
 

@@ -29,8 +29,7 @@ public:
     static constexpr int DefaultTimeLimitMs = 15000;
 
     // settingsPath: YarvSet.ini, whose section Update key Date records the last run that got a valid page.
-    OnlineDrawUpdate(DrawStore& store, DialogService& dialogs, const QString& settingsPath,
-                     QObject* parent = nullptr);
+    OnlineDrawUpdate(DrawStore& store, DialogService& dialogs, const QString& settingsPath, QObject* parent = nullptr);
     ~OnlineDrawUpdate() override;
 
     void setDialogParent(QWidget* parent) { m_dialogParent = parent; }

@@ -151,7 +151,7 @@ bool TInsertModifyFrm::eventFilter(QObject* watched, QEvent* event)
 
 void TInsertModifyFrm::ED_termNoChange()
 {
-    const std::optional<int> period = DrawEditing::periodFromText(ED_termNo->text());
+    const std::optional<int> period = DrawEditing::numberFromText(ED_termNo->text());
     DrawRecord draw{};
     const bool found = period && m_host.drawStore().find(*period, draw);
     for (int i = 1; i <= 7; ++i)
@@ -169,7 +169,7 @@ void TInsertModifyFrm::showNumberPicture(QLineEdit* edit, QLabel* picture, const
 {
     const QString balls = m_host.programFolder() + QStringLiteral("balls/");
     QString file = balls + blank;
-    if (const std::optional<int> n = DrawEditing::periodFromText(edit->text())) {
+    if (const std::optional<int> n = DrawEditing::numberFromText(edit->text())) {
         const QString numbered = balls + prefix + QString::number(*n) + QStringLiteral(".bmp");
         if (QFile::exists(numbered))
             file = numbered;

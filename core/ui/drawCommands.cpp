@@ -41,7 +41,7 @@ TInsertModifyFrm* openInsertWindow(DrawEditorHost& host)
 {
     const QStringList lines = host.periodLines();
     const QString period = lines.isEmpty() ? QStringLiteral("2005")
-                                           : QString::number(DrawEditing::periodFromText(lines.last()).value_or(0) + 1);
+                                           : QString::number(DrawEditing::numberFromText(lines.last()).value_or(0) + 1);
     return openEntryWindow(host, period);
 }
 

@@ -65,14 +65,19 @@ private slots:
         row("period pasted text", "2005'01,1,2,3,4,5,6,7") << 0 << period << product;
         row("red 3 empty", "2005088,1,2,,4,5,6,7") << 3 << empty << product;
         row("blue empty", "2005088,1,2,3,4,5,6,") << 7 << empty << product;
-        row("red 1 repeated", "2005088,9,2,3,4,5,9,7") << 1 << QStringLiteral("红球1与后续红球重复，请检查!") << QString();
-        row("red 2 repeated", "2005088,1,2,3,2,5,6,7") << 2 << QStringLiteral("红球2与后续红球重复，请检查!") << QString();
-        row("red 3 repeated", "2005088,1,2,3,4,3,6,7") << 3 << QStringLiteral("红球3与后续红球重复，请检查!") << QString();
-        row("red 4 repeated", "2005088,1,2,3,4,5,4,7") << 4 << QStringLiteral("红球4与后续红球重复，请检查!") << QString();
-        row("red 5 equals red 6", "2005088,1,2,3,4,5,5,7") << 6 << QStringLiteral("红球5与红球6重复，请检查!") << QString();
+        row("red 1 repeated", "2005088,9,2,3,4,5,9,7")
+            << 1 << QStringLiteral("红球1与后续红球重复，请检查!") << QString();
+        row("red 2 repeated", "2005088,1,2,3,2,5,6,7")
+            << 2 << QStringLiteral("红球2与后续红球重复，请检查!") << QString();
+        row("red 3 repeated", "2005088,1,2,3,4,3,6,7")
+            << 3 << QStringLiteral("红球3与后续红球重复，请检查!") << QString();
+        row("red 4 repeated", "2005088,1,2,3,4,5,4,7")
+            << 4 << QStringLiteral("红球4与后续红球重复，请检查!") << QString();
+        row("red 5 equals red 6", "2005088,1,2,3,4,5,5,7")
+            << 6 << QStringLiteral("红球5与红球6重复，请检查!") << QString();
         row("blue 0", "2005088,1,2,3,4,5,6,0") << 7 << QStringLiteral("蓝色球超出1—16，请检查!") << QString();
-        row("blue 17 before red 40", "2005088,40,2,3,4,5,6,17") << 7 << QStringLiteral("蓝色球超出1—16，请检查!")
-                                                              << QString();
+        row("blue 17 before red 40", "2005088,40,2,3,4,5,6,17")
+            << 7 << QStringLiteral("蓝色球超出1—16，请检查!") << QString();
         row("red 1 is 0", "2005088,0,2,3,4,5,6,7") << 1 << QStringLiteral("红球1超出1—33，请检查!") << QString();
         row("red 6 is 34", "2005088,1,2,3,4,5,34,7") << 6 << QStringLiteral("红球6超出1—33，请检查!") << QString();
         row("pasted red", "2005088,1,2,x,4,5,6,7") << 3 << QStringLiteral("红球3超出1—33，请检查!") << QString();
@@ -97,14 +102,14 @@ private slots:
 
     void entryWithEqualValuesFailsTheDrawCheck()
     {
-        EntryFields entry{QStringLiteral("2005088"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+        EntryFields entry{QStringLiteral("2005088"), QStringLiteral("1"),  QStringLiteral("2"), QStringLiteral("3"),
                           QStringLiteral("4"),       QStringLiteral("05"), QStringLiteral("5"), QStringLiteral("7")};
         QCOMPARE(checkEntryFields(entry).field, -1);
         DrawRecord draw = entryDraw(entry);
         QCOMPARE(CheckEnteredDraw(draw), DrawCheck::RedRepeated);
     }
 
-    void periodText_data()
+    void numberText_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("period");
@@ -116,11 +121,11 @@ private slots:
         QTest::newRow("too long") << QStringLiteral("1234567890") << -1;
     }
 
-    void periodText()
+    void numberText()
     {
         QFETCH(QString, text);
         QFETCH(int, period);
-        QCOMPARE(periodFromText(text).value_or(-1), period);
+        QCOMPARE(numberFromText(text).value_or(-1), period);
     }
 
     void storeAddsThenChanges()
@@ -138,9 +143,9 @@ private slots:
         DrawStore store;
         QVERIFY(openStore(store, {}));
         QStringList statuses;
-        const ImportResult result =
-            importDrawLines(store, {QStringLiteral("2004088:32-10-19-22-24-02-14"), QStringLiteral("2004089 01x05 07-08/30.33:01")},
-                            [&statuses](const QString& text) { statuses << text; });
+        const ImportResult result = importDrawLines(
+            store, {QStringLiteral("2004088:32-10-19-22-24-02-14"), QStringLiteral("2004089 01x05 07-08/30.33:01")},
+            [&statuses](const QString& text) { statuses << text; });
         QVERIFY(result.complete());
         QCOMPARE(result.storedLines, 2);
         QCOMPARE(storedDraws(store), (std::vector<DrawRecord>{DrawA, DrawB}));
@@ -161,8 +166,8 @@ private slots:
                                  << QStringLiteral("蓝色球的号码超出范围!");
         QTest::newRow("repeated red") << QStringLiteral("2005003:01-02-03-04-06-06-07")
                                       << QStringLiteral("红色球的号码中有重复!");
-        QTest::newRow("period of six digits") << QStringLiteral("0005003:01-02-03-04-05-06-07")
-                                              << drawCheckMessage(DrawCheck::BadPeriod);
+        QTest::newRow("period of six digits")
+            << QStringLiteral("0005003:01-02-03-04-05-06-07") << drawCheckMessage(DrawCheck::BadPeriod);
     }
 
     void importStopsAtBadLine()
@@ -250,8 +255,8 @@ private slots:
     {
         DrawStore store;
         QVERIFY(openStore(store, {DrawA, DrawB}));
-        QVERIFY(deletePeriods(store, {QStringLiteral("2004088 or 1=1"), QStringLiteral("2009001"),
-                                      QStringLiteral("2004089")}));
+        QVERIFY(deletePeriods(
+            store, {QStringLiteral("2004088 or 1=1"), QStringLiteral("2009001"), QStringLiteral("2004089")}));
         QCOMPARE(storedDraws(store), (std::vector<DrawRecord>{DrawA}));
     }
 

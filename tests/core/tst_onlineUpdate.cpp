@@ -44,7 +44,10 @@ private:
         int reloads = 0;
 
         QString settingsPath() const { return dir.filePath(QStringLiteral("YarvSet.ini")); }
-        QString storedDate() const { return IniFile(settingsPath()).readString(QStringLiteral("Update"), QStringLiteral("Date")); }
+        QString storedDate() const
+        {
+            return IniFile(settingsPath()).readString(QStringLiteral("Update"), QStringLiteral("Date"));
+        }
         void writeDate(const QString& date)
         {
             IniFile ini(settingsPath());
@@ -133,7 +136,8 @@ private slots:
     void onlyKnownLines()
     {
         auto f = makeFixture({DrawA, DrawB});
-        f->server.setPage(page({formatDrawLine(DrawA), QStringLiteral("  ") + formatDrawLine(DrawB) + QStringLiteral(" ")}));
+        f->server.setPage(
+            page({formatDrawLine(DrawA), QStringLiteral("  ") + formatDrawLine(DrawB) + QStringLiteral(" ")}));
         QVERIFY(f->runToEnd());
         QCOMPARE(f->statuses, QStringList{QStringLiteral("没有可以更新的开奖号码了！")});
         QVERIFY(f->dialogs.messages().isEmpty());
@@ -155,8 +159,8 @@ private slots:
         QCOMPARE(question.caption, QStringLiteral("号码更新"));
         QCOMPARE(question.icon, DialogService::Icon::Question);
         QCOMPARE(question.buttons, DialogService::Buttons(DialogService::Yes | DialogService::No));
-        QCOMPARE(question.text, QStringLiteral("检测到以下号码更新：\n\n") + lines.mid(0, 10).join(QLatin1Char('\n'))
-                                    + QStringLiteral("\n………………"));
+        QCOMPARE(question.text, QStringLiteral("检测到以下号码更新：\n\n") + lines.mid(0, 10).join(QLatin1Char('\n')) +
+                                    QStringLiteral("\n………………"));
 
         QCOMPARE(f->draws().size(), std::size_t(12));
         QCOMPARE(f->reloads, 1);
@@ -293,8 +297,9 @@ private slots:
             db.setDatabaseName(f->dir.filePath(QStringLiteral("ball.db")));
             QVERIFY(db.open());
             QSqlQuery query(db);
-            QVERIFY(query.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON balls WHEN NEW.\"期号\" = 2005009 "
-                                              "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+            QVERIFY(
+                query.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON balls WHEN NEW.\"期号\" = 2005009 "
+                                          "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
         }
         QSqlDatabase::removeDatabase(QStringLiteral("probe"));
         f->server.setPage(page({QStringLiteral("2004088:01-02-03-04-05-06-07"), formatDrawLine(DrawB),

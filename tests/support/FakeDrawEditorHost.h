@@ -24,8 +24,8 @@ public:
     FakeDialogService& fakeDialogs() { return m_dialogs; }
     std::vector<DrawRecord> storedDraws();
 
-    QStringList selected;   // the selected lines of the period list
-    QStringList statuses;   // every status text, in order
+    QStringList selected; // the selected lines of the period list
+    QStringList statuses; // every status text, in order
     int reloads = 0;
     bool ended = false;
 

@@ -40,7 +40,7 @@ void PageServer::read(QTcpSocket* socket)
     request.clear();
     if (m_silent)
         return;
-    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: "
-                  + QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
+    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
+                  QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
     socket->disconnectFromHost();
 }

@@ -139,8 +139,8 @@ private slots:
         FakeDrawEditorHost host(std::vector<DrawRecord>{});
         std::unique_ptr<TInOutFrm> frm(DrawCommands::openImportWindow(host));
         const QString path = filePath(QStringLiteral("bad.txt"));
-        QVERIFY(writeFile(path, "2004088:02-10-19-22-24-32-14\r\n2004089:01-05-07-08-30-33-01\r\n" + badLine
-                                    + "\r\n2005004:01-02-03-04-05-06-07\r\n2005005:01-02-03-04-05-07-07\r\n"));
+        QVERIFY(writeFile(path, "2004088:02-10-19-22-24-32-14\r\n2004089:01-05-07-08-30-33-01\r\n" + badLine +
+                                    "\r\n2005004:01-02-03-04-05-06-07\r\n2005005:01-02-03-04-05-07-07\r\n"));
         importFile(host, frm.get(), path);
 
         const QList<FakeDialogService::Message> shown = host.fakeDialogs().messages();

@@ -117,18 +117,20 @@ private slots:
         FakeDrawEditorHost host({DrawA, DrawB});
         host.selected = QStringList{QStringLiteral("2004088"), QStringLiteral("2004089")};
         std::unique_ptr<TInsertModifyFrm> frm(DrawCommands::openModifyWindow(host));
-        QCOMPARE(fieldTexts(frm.get()), (QStringList{QStringLiteral("2004088"), QStringLiteral("2"),
-                                                      QStringLiteral("10"), QStringLiteral("19"), QStringLiteral("22"),
-                                                      QStringLiteral("24"), QStringLiteral("32"), QStringLiteral("14")}));
+        QCOMPARE(
+            fieldTexts(frm.get()),
+            (QStringList{QStringLiteral("2004088"), QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("19"),
+                         QStringLiteral("22"), QStringLiteral("24"), QStringLiteral("32"), QStringLiteral("14")}));
     }
 
     void modifyWithoutSelection()
     {
         FakeDrawEditorHost host;
         std::unique_ptr<TInsertModifyFrm> frm(DrawCommands::openModifyWindow(host));
-        QCOMPARE(fieldTexts(frm.get()), (QStringList{QStringLiteral("2003001"), QStringLiteral("10"),
-                                                      QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"),
-                                                      QStringLiteral("26"), QStringLiteral("28"), QStringLiteral("11")}));
+        QCOMPARE(
+            fieldTexts(frm.get()),
+            (QStringList{QStringLiteral("2003001"), QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"),
+                         QStringLiteral("13"), QStringLiteral("26"), QStringLiteral("28"), QStringLiteral("11")}));
     }
 
     void pastedPeriodTextFindsNoRow()
@@ -249,8 +251,9 @@ private slots:
     {
         FakeDrawEditorHost host({DrawA});
         std::unique_ptr<TInsertModifyFrm> frm(DrawCommands::openInsertWindow(host));
-        setFields(frm.get(), {QStringLiteral("2004089"), QStringLiteral("33"), QStringLiteral("05"), QStringLiteral("1"),
-                              QStringLiteral("8"), QStringLiteral("30"), QStringLiteral("7"), QStringLiteral("01")});
+        setFields(frm.get(),
+                  {QStringLiteral("2004089"), QStringLiteral("33"), QStringLiteral("05"), QStringLiteral("1"),
+                   QStringLiteral("8"), QStringLiteral("30"), QStringLiteral("7"), QStringLiteral("01")});
         commit(frm.get());
         const FakeDialogService::Message shown = host.fakeDialogs().lastMessage();
         QCOMPARE(shown.text, QStringLiteral("提交成功!"));
@@ -260,9 +263,9 @@ private slots:
         QCOMPARE(host.reloads, 1);
         QCOMPARE(host.periodLines(), (QStringList{QStringLiteral("2004088"), QStringLiteral("2004089")}));
         // The red editors show the sorted reds, and the window stays open for the next draw.
-        QCOMPARE(fieldTexts(frm.get()).mid(1, 6), (QStringList{QStringLiteral("1"), QStringLiteral("5"),
-                                                              QStringLiteral("7"), QStringLiteral("8"),
-                                                              QStringLiteral("30"), QStringLiteral("33")}));
+        QCOMPARE(fieldTexts(frm.get()).mid(1, 6),
+                 (QStringList{QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("7"), QStringLiteral("8"),
+                              QStringLiteral("30"), QStringLiteral("33")}));
         QCOMPARE(pictureOf(frm->findChild<QLabel*>(QStringLiteral("RedBall1"))),
                  fileImage(host.programFolder() + QStringLiteral("balls/r1.bmp")));
         QVERIFY(frm->isVisible());
@@ -292,11 +295,11 @@ private slots:
         QCOMPARE(host.reloads, 1);
         QCOMPARE(host.periodLines(), QStringList{QStringLiteral("2004089")});
         QVERIFY(host.fakeDialogs().messages().isEmpty());
-        QCOMPARE(host.statuses, (QStringList{QStringLiteral("开始删除选定的记录..."),
-                                             QStringLiteral("正在删除第2004088期的开奖数据..."),
-                                             QStringLiteral("正在删除第2005001期的开奖数据..."),
-                                             QStringLiteral("正在删除第2005002期的开奖数据..."),
-                                             QStringLiteral("删除操作完成!")}));
+        QCOMPARE(
+            host.statuses,
+            (QStringList{QStringLiteral("开始删除选定的记录..."), QStringLiteral("正在删除第2004088期的开奖数据..."),
+                         QStringLiteral("正在删除第2005001期的开奖数据..."),
+                         QStringLiteral("正在删除第2005002期的开奖数据..."), QStringLiteral("删除操作完成!")}));
     }
 };
 

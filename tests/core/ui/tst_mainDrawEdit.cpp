@@ -65,8 +65,7 @@ private:
                 lines << frm->TermList->item(i)->text();
             return lines;
         }
-        template<typename T>
-        T* window() const
+        template <typename T> T* window() const
         {
             const QList<T*> windows = frm->findChildren<T*>(QString(), Qt::FindDirectChildrenOnly);
             return windows.size() == 1 ? windows.first() : nullptr;
@@ -162,8 +161,9 @@ private slots:
         press(f->frm.get(), QStringLiteral("Btn_Insert"));
         auto* entry = f->window<TInsertModifyFrm>();
         QVERIFY(entry);
-        const QStringList numbers{QStringLiteral("3"), QStringLiteral("9"), QStringLiteral("12"), QStringLiteral("20"),
-                                  QStringLiteral("27"), QStringLiteral("31"), QStringLiteral("8")};
+        const QStringList numbers{QStringLiteral("3"),  QStringLiteral("9"),  QStringLiteral("12"),
+                                  QStringLiteral("20"), QStringLiteral("27"), QStringLiteral("31"),
+                                  QStringLiteral("8")};
         for (int i = 0; i < 7; ++i) {
             const QString name = i == 6 ? QStringLiteral("ED_Blue") : QStringLiteral("ED_Red%1").arg(i + 1);
             entry->findChild<QLineEdit*>(name)->setText(numbers[i]);
@@ -250,8 +250,8 @@ private slots:
         QFETCH(QString, control);
         auto f = makeFixture(40, todayText());
         QVERIFY(f->frm);
-        f->server.setPage(QStringLiteral("a\nchck=1\nb\n") + formatDrawLine(loadRealDraws()[39])
-                          + QStringLiteral("\n2003041:01-02-03-04-05-06-07\n"));
+        f->server.setPage(QStringLiteral("a\nchck=1\nb\n") + formatDrawLine(loadRealDraws()[39]) +
+                          QStringLiteral("\n2003041:01-02-03-04-05-06-07\n"));
         f->dialogs.enqueueAnswer(DialogService::Yes);
         press(f->frm.get(), control);
         QCOMPARE(f->storedDate(), QString());
