@@ -23,6 +23,8 @@ const QString UpdateSection = QStringLiteral("Update");
 const QString DateKey = QStringLiteral("Date");
 const QString PageName = QStringLiteral("his311.html");
 const QString ListErrorText = QStringLiteral("开奖号码列表格式错误，请重新执行更新！");
+// The same words as every other failed write of the program.
+const QString WriteFailedText = QStringLiteral("文件无法写入：");
 
 QString decodeEntities(QString text)
 {
@@ -166,7 +168,7 @@ bool OnlineDrawUpdate::clearDate()
     ini.writeString(UpdateSection, DateKey, QString());
     if (ini.save())
         return true;
-    m_dialogs.message(m_dialogParent, Tavrin::ProductName, QStringLiteral("无法保存设置文件%1").arg(m_settingsPath),
+    m_dialogs.message(m_dialogParent, Tavrin::ProductName, WriteFailedText + m_settingsPath,
                       DialogService::Icon::Warning);
     return false;
 }
@@ -176,7 +178,7 @@ void OnlineDrawUpdate::writeDate(const QString& value)
     IniFile ini(m_settingsPath);
     ini.writeString(UpdateSection, DateKey, value);
     if (!ini.save())
-        m_dialogs.message(m_dialogParent, Tavrin::ProductName, QStringLiteral("无法保存设置文件%1").arg(m_settingsPath),
+        m_dialogs.message(m_dialogParent, Tavrin::ProductName, WriteFailedText + m_settingsPath,
                           DialogService::Icon::Warning);
 }
 

@@ -133,6 +133,20 @@ private slots:
         QCOMPARE(f->server.connections(), 1);
     }
 
+    void unwritableSettingsAreReported()
+    {
+        auto f = makeFixture({DrawA});
+        const QString path = f->dir.filePath(QStringLiteral("missing/YarvSet.ini"));
+        f->update = std::make_unique<OnlineDrawUpdate>(f->store, f->dialogs, path);
+        f->server.setPage(page({formatDrawLine(DrawA)}));
+        QVERIFY(!f->update->clearDate());
+        QVERIFY(f->runToEnd());
+        QCOMPARE(f->server.connections(), 1);
+        const QString failed = QStringLiteral("文件无法写入：") + path;
+        QCOMPARE(f->dialogs.messageTexts(), (QStringList{failed, failed}));
+        QCOMPARE(f->dialogs.lastMessage().icon, DialogService::Icon::Warning);
+    }
+
     void onlyKnownLines()
     {
         auto f = makeFixture({DrawA, DrawB});
