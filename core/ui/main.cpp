@@ -197,6 +197,8 @@ void TMainFrm::applyScreenLayout(const QRect& screen)
         setStatusText(MainTexts::SmallScreenHint);
         // The design's minimum would not fit on such a screen.
         setMinimumSize(0, 0);
+        // Fits the screen also where no window manager carries out the maximising.
+        resize(qMin(width(), screen.width()), qMin(height(), screen.height()));
         setWindowState(windowState() | Qt::WindowMaximized);
     } else if (screen.width() <= 1024 || screen.height() <= 768) {
         setWindowState(windowState() | Qt::WindowMaximized);

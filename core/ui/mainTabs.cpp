@@ -56,17 +56,17 @@ void TMainFrm::buildBetFilterPage(QWidget* page)
 {
     GB_RedBalls = new QGroupBox(QStringLiteral("选择红球(右键选择红球排列方式)"), page);
     GB_RedBalls->setObjectName(QStringLiteral("GB_RedBalls"));
-    GB_RedBalls->setFixedSize(300, 170);
+    GB_RedBalls->setFixedSize(290, 170);
     GB_BlueBalls = new QGroupBox(QStringLiteral("选择蓝球"), page);
     GB_BlueBalls->setObjectName(QStringLiteral("GB_BlueBalls"));
-    GB_BlueBalls->setFixedSize(170, 170);
+    GB_BlueBalls->setFixedSize(165, 170);
 
     buildBetPanels();
 
     // The panel 开奖号码: the draw shown, the draw commands and the period list.
     PN_Draw = new QGroupBox(QStringLiteral("开奖号码"), page);
     PN_Draw->setObjectName(QStringLiteral("PN_Draw"));
-    PN_Draw->setFixedWidth(218);
+    PN_Draw->setFixedWidth(210);
     LB_termNo = new QLabel(MainTexts::TermNoDesign, PN_Draw);
     LB_termNo->setObjectName(QStringLiteral("LB_termNo"));
     LB_termNo->setAlignment(Qt::AlignCenter);
