@@ -6,6 +6,7 @@
 #include "core/ui/AlignedPanel.h"
 #include "core/ui/BallPanel.h"
 #include "core/ui/PanelStatusBar.h"
+#include "core/ui/mainSchemes.h"
 #include "core/ui/mainTexts.h"
 #include "platform/AppDir.h"
 #include "platform/DialogService.h"
@@ -76,6 +77,7 @@ TMainFrm::TMainFrm(const MainFrmEnv& env)
 
     buildMenus();
     buildPages();
+    createSchemeSelectors(*this);
 
     connectCoreHandlers();
     connectDrawEditHandlers();
