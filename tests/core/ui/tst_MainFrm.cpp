@@ -101,6 +101,12 @@ private:
     std::unique_ptr<TMainFrm> openReal(QSize screen = QSize(1280, 1024)) { return open(m_real->path(), screen); }
     void writeSettings(const QString& dir, const QStringList& lines);
     QString settingsPath(const QString& dir) const { return dir + QStringLiteral("YarvSet.ini"); }
+    // Shows the window without the online draw update that showing arms: these tests fetch no page.
+    static void showQuietly(TMainFrm* frm)
+    {
+        frm->show();
+        frm->Timer2->stop();
+    }
 
     template <typename T> static T* child(const QObject* parent, const QString& name)
     {
@@ -168,7 +174,7 @@ void TestMainFrm::firstStartWithoutSettings()
     QCOMPARE(frm->ExitBoxShow, QString());
     QVERIFY(!QFile::exists(settingsPath(m_real->path())));
 
-    frm->show();
+    showQuietly(frm.get());
     QVERIFY(frm->close());
     QCOMPARE(m_dialogs.messages().size(), 1);
     const FakeDialogService::Message asked = m_dialogs.lastMessage();
@@ -258,7 +264,7 @@ void TestMainFrm::settingsWrittenAtClose()
     auto frm = openReal();
     QVERIFY(frm);
     QCOMPARE(frm->UrlList[0], QStringLiteral("http://www.tavrin.example/kj/"));
-    frm->show();
+    showQuietly(frm.get());
     frm->CB_FB_Red->setCurrentIndex(7);
     frm->CB_FB_Blue->setCurrentIndex(2);
     frm->RadioG_1->setItemIndex(6);
@@ -311,7 +317,7 @@ void TestMainFrm::exitQuestion()
     QFETCH(QString, exitBoxShow);
     auto frm = openReal();
     QVERIFY(frm);
-    frm->show();
+    showQuietly(frm.get());
     m_dialogs.enqueueAnswer(DialogService::Button(answer));
     QCOMPARE(frm->close(), closes);
     QCOMPARE(m_dialogs.messages().size(), 1);
@@ -328,7 +334,7 @@ void TestMainFrm::cancelSwitchesTheQuestionOff()
     {
         auto frm = openReal();
         QVERIFY(frm);
-        frm->show();
+        showQuietly(frm.get());
         m_dialogs.enqueueAnswer(DialogService::Cancel);
         QVERIFY(frm->close());
     }
@@ -336,7 +342,7 @@ void TestMainFrm::cancelSwitchesTheQuestionOff()
     auto again = openReal();
     QVERIFY(again);
     QCOMPARE(again->ExitBoxShow, QStringLiteral("1"));
-    again->show();
+    showQuietly(again.get());
     QVERIFY(again->close());
     QCOMPARE(m_dialogs.messages().size(), 1);
 }
@@ -410,7 +416,7 @@ void TestMainFrm::brokenPictureLaterEndsTheProgram()
     QVERIFY(dir.isValid());
     auto frm = open(dir.path());
     QVERIFY(frm);
-    frm->show();
+    showQuietly(frm.get());
     QSignalSpy ending(frm.get(), &TMainFrm::programEndRequested);
     // A picture file that is not a picture.
     QFile broken(dir.filePath(QStringLiteral("balls/b7.bmp")));
@@ -485,7 +491,7 @@ void TestMainFrm::smallScreenMovesTheBetPanels()
     QCOMPARE(frm->Panel24->maximumWidth(), 100);
     QCOMPARE(frm->Panel16->maximumWidth(), 170);
     QCOMPARE(frm->Btn_Master->maximumWidth(), 100);
-    frm->show();
+    showQuietly(frm.get());
     frm->resize(700, 500);
     QCOMPARE(frm->statusText(),
              QStringLiteral("推荐调整屏幕分辨率至1024*768再使用本程序，否则某些数据可能无法正常显示!"));
@@ -545,7 +551,7 @@ void TestMainFrm::clickPicksANumber()
 {
     auto frm = openReal();
     QVERIFY(frm);
-    frm->show();
+    showQuietly(frm.get());
     QTest::mouseClick(frm->RedBallPanels[5], Qt::LeftButton);
     QCOMPARE(frm->RedBallPanels[5]->fontColor(), VclColor::clRed);
     QTest::mouseClick(frm->BlueBallPanels[9], Qt::LeftButton);
@@ -608,7 +614,7 @@ void TestMainFrm::refreshShowsTheLatestAndKeepsTheSelection()
 {
     auto frm = openReal();
     QVERIFY(frm);
-    frm->show();
+    showQuietly(frm.get());
     const int last = frm->TermList->count() - 1;
     frm->TermList->setCurrentRow(10, QItemSelectionModel::ClearAndSelect);
     frm->TermListDblClick();
@@ -631,7 +637,7 @@ void TestMainFrm::doubleClickShowsThatDraw()
 {
     auto frm = openReal();
     QVERIFY(frm);
-    frm->show();
+    showQuietly(frm.get());
     QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
     frm->TermList->scrollToItem(frm->TermList->item(3));
     const QRect rect = frm->TermList->visualItemRect(frm->TermList->item(3));
@@ -790,7 +796,7 @@ void TestMainFrm::streakAnalysisWindowAtMostOnce()
 {
     auto frm = openReal();
     QVERIFY(frm);
-    frm->show();
+    showQuietly(frm.get());
     QVERIFY(!frm->autoAnalysisFrm);
     frm->menuItem(QStringLiteral("N59"))->trigger();
     QPointer<QWidget> first = frm->autoAnalysisFrm;
@@ -869,7 +875,7 @@ void TestMainFrm::aboutBox()
 {
     auto frm = openReal();
     QVERIFY(frm);
-    frm->show();
+    showQuietly(frm.get());
     frm->menuItem(QStringLiteral("Menu_HelpAbout"))->trigger();
     QPointer<TaboutFrm> about = frm->findChild<TaboutFrm*>();
     QVERIFY(about);
@@ -908,6 +914,7 @@ void TestMainFrm::timersAndStartingUp()
     frm->show();
     QCOMPARE(frm->StartingUp, 0);
     QVERIFY(frm->Timer2->isActive());
+    frm->Timer2->stop();
     frm->Timer1Timer();
 }
 
@@ -994,7 +1001,7 @@ void TestMainFrm::companionshipGridsOnShow()
 {
     auto frm = openReal();
     QVERIFY(frm);
-    frm->show();
+    showQuietly(frm.get());
     ExtStringGrid* follow = frm->ESG_Follow;
     QCOMPARE(follow->rowCount(), 67);
     QCOMPARE(follow->colCount(), 35);
