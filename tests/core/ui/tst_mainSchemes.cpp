@@ -1,0 +1,447 @@
+#include "core/linkConditions.h"
+#include "core/schemeLoading.h"
+#include "core/ui/main.h"
+#include "platform/Gbk.h"
+#include "tests/support/FakeDialogService.h"
+#include "tests/support/FakeLauncher.h"
+#include "tests/support/TempAppDir.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+std::vector<DrawRecord> fewDraws()
+{
+    return {{2005001, 1, 2, 3, 4, 5, 6, 7}, {2005002, 8, 9, 10, 11, 12, 13, 14}, {2005003, 3, 9, 17, 21, 28, 33, 2}};
+}
+
+QStringList areaSection(int n, const QString& name, const QStringList& zones)
+{
+    QStringList lines{QStringLiteral("[Area%1]").arg(n), QStringLiteral("Name=") + name,
+                      QStringLiteral("aCount=%1").arg(zones.size())};
+    for (int z = 1; z <= zones.size(); ++z)
+        lines << QStringLiteral("aName%1=").arg(z) + zones[z - 1] << QStringLiteral("aNo%1=%1").arg(z);
+    return lines;
+}
+
+QStringList matrixSection(int n, const QString& name, int cols, int rows)
+{
+    QStringList lines{QStringLiteral("[matrix%1]").arg(n), QStringLiteral("Name=") + name,
+                      QStringLiteral("ColCount=%1").arg(cols), QStringLiteral("RowCount=%1").arg(rows)};
+    for (int i = 1; i <= 33; ++i) {
+        lines << QStringLiteral("Col%1=%2").arg(i).arg((i - 1) % cols + 1)
+              << QStringLiteral("Row%1=%2").arg(i).arg(qMin((i - 1) / cols + 1, rows));
+    }
+    return lines;
+}
+
+QStringList itemsOf(const QComboBox* box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+} // namespace
+
+class TestMainSchemes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void selectorsOnTheirPages();
+    void expressionsInEverySelector();
+    void conditionChoiceAfterReload();
+    void lastExpressionDeleted();
+    void areaChoiceInAnalysis_data();
+    void areaChoiceInAnalysis();
+    void matrixChoiceInAnalysis();
+    void noticesFollowTheSchemes();
+    void reloadKeepsTheFilterSchemeByName();
+    void reloadKeepsTheMatrixRowAndColumn();
+    void emptyRowListFollowsTheReload();
+    void redOrderScheme_data();
+    void redOrderScheme();
+    void failedMigrationIsReported();
+    void damagedStoreInTheStatusLine();
+
+private:
+    std::unique_ptr<TMainFrm> open();
+    void write(const QString& relative, const QStringList& lines);
+    template <typename T> T* child(const TMainFrm& frm, const QString& name)
+    {
+        T* found = frm.findChild<T*>(name);
+        if (!found)
+            qWarning("no child %s", qPrintable(name));
+        return found;
+    }
+    QComboBox* box(const TMainFrm& frm, const QString& name) { return child<QComboBox>(frm, name); }
+
+    std::unique_ptr<TempAppDir> m_dir;
+    FakeDialogService m_dialogs;
+    FakeLauncher m_launcher;
+};
+
+void TestMainSchemes::initTestCase()
+{
+    m_dir = std::make_unique<TempAppDir>(fewDraws());
+    QVERIFY2(m_dir->isValid(), qPrintable(m_dir->errorString()));
+}
+
+void TestMainSchemes::init()
+{
+    for (const QString& file : {SchemeLoading::AreasFile, SchemeLoading::MatrixFile, SchemeLoading::ExpressionFile,
+                                SchemeLoading::OldAreasStore, SchemeLoading::OldMatrixStore,
+                                QStringLiteral("YarvSet.ini")})
+        QFile::remove(m_dir->filePath(file));
+    QFile::remove(m_dir->filePath(QStringLiteral("UserSet")));
+    QDir().mkpath(m_dir->filePath(QStringLiteral("UserSet")));
+    m_dialogs.clear();
+    m_dialogs.setDefaultAnswer(DialogService::Yes);
+    m_launcher.clear();
+}
+
+std::unique_ptr<TMainFrm> TestMainSchemes::open()
+{
+    MainFrmEnv env;
+    env.appDir = m_dir->path();
+    env.dialogs = &m_dialogs;
+    env.launcher = &m_launcher;
+    env.screenSize = QSize(1280, 1024);
+    return TMainFrm::create(env);
+}
+
+void TestMainSchemes::write(const QString& relative, const QStringList& lines)
+{
+    QVERIFY(Gbk::writeLines(m_dir->filePath(relative), lines));
+}
+
+void TestMainSchemes::selectorsOnTheirPages()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    const struct
+    {
+        const char* control;
+        const char* page;
+    } places[] = {{"CB_Analysis_ComArea", "TabS_Main5"},    {"CB_Analysis_SelfHLT", "TabS_Main5"},
+                  {"CB_Analysis_Expression", "TabS_Main5"}, {"CB_Filter_ComArea2_Name", "TabS_Filter7"},
+                  {"CB_Filter_ComArea3_Area", "TabS_Filter7"}, {"CB_Filter_HLT1_Name", "TabS_Filter7"},
+                  {"CB_Filter_HLT3_L", "TabS_Filter7"},     {"CB_Filter_HLT_emptyH", "TabS_Filter7"},
+                  {"CB_Filter_HLT_emptyL", "TabS_Filter7"}, {"LB_Filter_NoComArea", "TabS_Filter7"},
+                  {"LB_Filter_NoHLT", "TabS_Filter7"},      {"CB_Filter_Expression", "TabS_Filter5"},
+                  {"CB_link_Expression", "TabS_Main7"},     {"cb_link", "TabS_Main7"},
+                  {"cb_link2", "TabS_Main7"},               {"CB_redfb_Selfarea", "TabS_Main2"}};
+    for (const auto& place : places) {
+        QWidget* control = child<QWidget>(*frm, QString::fromLatin1(place.control));
+        QWidget* page = child<QWidget>(*frm, QString::fromLatin1(place.page));
+        QVERIFY2(control && page && page->isAncestorOf(control), place.control);
+    }
+    QCOMPARE(child<QLabel>(*frm, QStringLiteral("LB_Filter_NoHLT"))->text(), QStringLiteral("(请先设置)"));
+    // Filter lists start disabled: their condition switches enable them.
+    QVERIFY(!box(*frm, QStringLiteral("CB_Filter_HLT2_Name"))->isEnabled());
+    QVERIFY(!box(*frm, QStringLiteral("CB_Filter_HLT2_Name"))->isEditable());
+}
+
+void TestMainSchemes::expressionsInEverySelector()
+{
+    write(SchemeLoading::ExpressionFile,
+          {QStringLiteral("[Expression]"), QStringLiteral("Exp1=①+②"), QStringLiteral("Name1=前两"),
+           QStringLiteral("Exp2=<AC>"), QStringLiteral("Name2=AC"), QStringLiteral("Exp3=○*2"),
+           QStringLiteral("Name3=蓝倍"), QStringLiteral("Used=2")});
+    auto frm = open();
+    QVERIFY(frm);
+    QCOMPARE(frm->Schemes.Expressions.size(), 3);
+    for (const QString& name : {QStringLiteral("CB_Filter_Expression"), QStringLiteral("CB_Analysis_Expression"),
+                                QStringLiteral("CB_link_Expression")}) {
+        QComboBox* list = box(*frm, name);
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->currentIndex(), 1);
+        QCOMPARE(list->currentText(), QStringLiteral("AC"));
+    }
+    QComboBox* link = box(*frm, QStringLiteral("cb_link"));
+    QComboBox* link2 = box(*frm, QStringLiteral("cb_link2"));
+    QCOMPARE(link->count(), 25);
+    QCOMPARE(link2->count(), 25);
+    QCOMPARE(itemsOf(link), LinkConditions::fixedItems(QStringLiteral("条件关联一"))
+                                + (QStringList{QStringLiteral("前两"), QStringLiteral("AC"), QStringLiteral("蓝倍")}));
+    QCOMPARE(link->itemText(10), QStringLiteral("余数和/3"));
+    QCOMPARE(link->itemText(19), QStringLiteral("间隔N期"));
+    QCOMPARE(link->itemText(21), QStringLiteral("散度二"));
+    QCOMPARE(link2->itemText(0), QStringLiteral("条件关联二"));
+    QCOMPARE(link->currentIndex(), 0);
+    QCOMPARE(link2->currentIndex(), 0);
+}
+
+void TestMainSchemes::conditionChoiceAfterReload()
+{
+    write(SchemeLoading::ExpressionFile,
+          {QStringLiteral("[Expression]"), QStringLiteral("Exp1=①"), QStringLiteral("Name1=一"),
+           QStringLiteral("Exp2=②"), QStringLiteral("Name2=二")});
+    auto frm = open();
+    QVERIFY(frm);
+    QComboBox* link = box(*frm, QStringLiteral("cb_link"));
+    QComboBox* link2 = box(*frm, QStringLiteral("cb_link2"));
+    link->setCurrentIndex(23);  // the second expression
+    link2->setCurrentIndex(6); // 尾和
+    write(SchemeLoading::ExpressionFile,
+          {QStringLiteral("[Expression]"), QStringLiteral("Exp1=①"), QStringLiteral("Name1=一")});
+    frm->LoadExpressions();
+    QCOMPARE(link->count(), 23);
+    QCOMPARE(link->currentIndex(), 0);
+    QCOMPARE(link2->currentIndex(), 6);
+    QCOMPARE(link2->currentText(), QStringLiteral("尾和"));
+}
+
+void TestMainSchemes::lastExpressionDeleted()
+{
+    write(SchemeLoading::ExpressionFile,
+          {QStringLiteral("[Expression]"), QStringLiteral("Exp1=①"), QStringLiteral("Name1=一")});
+    auto frm = open();
+    QVERIFY(frm);
+    box(*frm, QStringLiteral("cb_link"))->setCurrentIndex(22);
+    write(SchemeLoading::ExpressionFile, {QStringLiteral("[Expression]")});
+    frm->LoadExpressions();
+    QVERIFY(frm->Schemes.ExpressionNames.isEmpty());
+    for (const QString& name : {QStringLiteral("CB_Filter_Expression"), QStringLiteral("CB_Analysis_Expression"),
+                                QStringLiteral("CB_link_Expression")})
+        QCOMPARE(box(*frm, name)->count(), 0);
+    QCOMPARE(itemsOf(box(*frm, QStringLiteral("cb_link"))), LinkConditions::fixedItems(QStringLiteral("条件关联一")));
+    QCOMPARE(box(*frm, QStringLiteral("cb_link"))->currentIndex(), 0);
+    QCOMPARE(box(*frm, QStringLiteral("cb_link2"))->count(), 22);
+}
+
+void TestMainSchemes::areaChoiceInAnalysis_data()
+{
+    QTest::addColumn<QString>("idx");
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("none") << QStringLiteral("0") << -1;
+    QTest::newRow("minus one") << QStringLiteral("-1") << 0;
+    QTest::newRow("second") << QStringLiteral("2") << 1;
+    QTest::newRow("beyond") << QStringLiteral("3") << 0;
+}
+
+void TestMainSchemes::areaChoiceInAnalysis()
+{
+    QFETCH(QString, idx);
+    QFETCH(int, chosen);
+    write(SchemeLoading::AreasFile, areaSection(1, QStringLiteral("甲"), {QStringLiteral("a")})
+                                        + areaSection(2, QStringLiteral("乙"), {QStringLiteral("b")})
+                                        + QStringList{QStringLiteral("[Used]"), QStringLiteral("idx=") + idx});
+    auto frm = open();
+    QVERIFY(frm);
+    QComboBox* analysis = box(*frm, QStringLiteral("CB_Analysis_ComArea"));
+    QCOMPARE(itemsOf(analysis), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
+    QCOMPARE(analysis->currentIndex(), chosen);
+    // The filter lists offer the same names with none chosen.
+    for (int k = 1; k <= 3; ++k) {
+        QComboBox* list = box(*frm, QStringLiteral("CB_Filter_ComArea%1_Name").arg(k));
+        QCOMPARE(itemsOf(list), itemsOf(analysis));
+        QCOMPARE(list->currentIndex(), -1);
+        QCOMPARE(box(*frm, QStringLiteral("CB_Filter_ComArea%1_Area").arg(k))->count(), 0);
+    }
+}
+
+void TestMainSchemes::matrixChoiceInAnalysis()
+{
+    write(SchemeLoading::MatrixFile, matrixSection(1, QStringLiteral("六六"), 6, 6)
+                                         + matrixSection(2, QStringLiteral("四五"), 5, 7)
+                                         + QStringList{QStringLiteral("[Used]"), QStringLiteral("idx=0")});
+    auto frm = open();
+    QVERIFY(frm);
+    QComboBox* analysis = box(*frm, QStringLiteral("CB_Analysis_SelfHLT"));
+    QCOMPARE(analysis->count(), 2);
+    QCOMPARE(analysis->currentIndex(), 0);
+    write(SchemeLoading::MatrixFile, matrixSection(1, QStringLiteral("六六"), 6, 6)
+                                         + matrixSection(2, QStringLiteral("四五"), 5, 7)
+                                         + QStringList{QStringLiteral("[Used]"), QStringLiteral("idx=2")});
+    frm->LoadMatrixSchemes();
+    QCOMPARE(analysis->currentIndex(), 1);
+    QCOMPARE(box(*frm, QStringLiteral("CB_Filter_HLT1_Name"))->count(), 2);
+    QCOMPARE(box(*frm, QStringLiteral("CB_Filter_HLT1_Name"))->currentIndex(), -1);
+}
+
+void TestMainSchemes::noticesFollowTheSchemes()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    QLabel* noArea = child<QLabel>(*frm, QStringLiteral("LB_Filter_NoComArea"));
+    QLabel* noMatrix = child<QLabel>(*frm, QStringLiteral("LB_Filter_NoHLT"));
+    QVERIFY(!noArea->isHidden());
+    QVERIFY(!noMatrix->isHidden());
+    QCOMPARE(frm->Schemes.AreaSchemes.size(), size_t(1));
+    QCOMPARE(box(*frm, QStringLiteral("CB_Analysis_ComArea"))->count(), 0);
+
+    write(SchemeLoading::AreasFile, areaSection(1, QStringLiteral("甲"), {QStringLiteral("a")}));
+    write(SchemeLoading::MatrixFile, matrixSection(1, QStringLiteral("六六"), 6, 6));
+    frm->LoadAreaSchemes();
+    frm->LoadMatrixSchemes();
+    QVERIFY(noArea->isHidden());
+    QVERIFY(noMatrix->isHidden());
+
+    write(SchemeLoading::AreasFile, {QStringLiteral("[Used]"), QStringLiteral("idx=-1")});
+    frm->LoadAreaSchemes();
+    QVERIFY(!noArea->isHidden());
+    QCOMPARE(box(*frm, QStringLiteral("CB_Filter_ComArea1_Name"))->count(), 0);
+}
+
+void TestMainSchemes::reloadKeepsTheFilterSchemeByName()
+{
+    const QStringList zonesOfC{QStringLiteral("上"), QStringLiteral("中"), QStringLiteral("下")};
+    write(SchemeLoading::AreasFile, areaSection(1, QStringLiteral("A"), {QStringLiteral("a1")})
+                                        + areaSection(2, QStringLiteral("B"), {QStringLiteral("b1")})
+                                        + areaSection(3, QStringLiteral("C"), zonesOfC));
+    auto frm = open();
+    QVERIFY(frm);
+    QComboBox* name2 = box(*frm, QStringLiteral("CB_Filter_ComArea2_Name"));
+    QComboBox* zone2 = box(*frm, QStringLiteral("CB_Filter_ComArea2_Area"));
+    QComboBox* name3 = box(*frm, QStringLiteral("CB_Filter_ComArea3_Name"));
+    QComboBox* zone3 = box(*frm, QStringLiteral("CB_Filter_ComArea3_Area"));
+    // The user's choices, as the filter tab leaves them.
+    name2->setCurrentIndex(2);
+    zone2->addItems(zonesOfC);
+    zone2->setCurrentIndex(1);
+    name3->setCurrentIndex(0);
+    zone3->addItems({QStringLiteral("a1")});
+    zone3->setCurrentIndex(0);
+
+    // C moves to the front and gains a zone; A loses the zone chosen in list 3.
+    write(SchemeLoading::AreasFile,
+          areaSection(1, QStringLiteral("C"), zonesOfC + QStringList{QStringLiteral("外")})
+              + areaSection(2, QStringLiteral("A"), {QStringLiteral("a2")})
+              + areaSection(3, QStringLiteral("B"), {QStringLiteral("b1")}));
+    frm->LoadAreaSchemes();
+    QCOMPARE(name2->currentIndex(), 0);
+    QCOMPARE(name2->currentText(), QStringLiteral("C"));
+    QCOMPARE(itemsOf(zone2), zonesOfC + QStringList{QStringLiteral("外")});
+    QCOMPARE(zone2->currentText(), QStringLiteral("中"));
+    QCOMPARE(name3->currentText(), QStringLiteral("A"));
+    QCOMPARE(itemsOf(zone3), QStringList{QStringLiteral("a2")});
+    QCOMPARE(zone3->currentIndex(), -1);
+    QCOMPARE(box(*frm, QStringLiteral("CB_Filter_ComArea1_Name"))->currentIndex(), -1);
+
+    // A scheme that is gone leaves its list without a choice and its zone list empty.
+    write(SchemeLoading::AreasFile, areaSection(1, QStringLiteral("B"), {QStringLiteral("b1")}));
+    frm->LoadAreaSchemes();
+    QCOMPARE(name2->currentIndex(), -1);
+    QCOMPARE(zone2->count(), 0);
+}
+
+void TestMainSchemes::reloadKeepsTheMatrixRowAndColumn()
+{
+    write(SchemeLoading::MatrixFile,
+          matrixSection(1, QStringLiteral("六六"), 6, 6) + matrixSection(2, QStringLiteral("四五"), 5, 7));
+    auto frm = open();
+    QVERIFY(frm);
+    QComboBox* name = box(*frm, QStringLiteral("CB_Filter_HLT1_Name"));
+    QComboBox* rows = box(*frm, QStringLiteral("CB_Filter_HLT1_H"));
+    QComboBox* columns = box(*frm, QStringLiteral("CB_Filter_HLT1_L"));
+    name->setCurrentIndex(1);
+    frm->LoadMatrixSchemes(); // fills rows and columns for the chosen scheme
+    QCOMPARE(itemsOf(rows), (QStringList{"--", "1", "2", "3", "4", "5", "6", "7"}));
+    QCOMPARE(itemsOf(columns), (QStringList{"--", "1", "2", "3", "4", "5"}));
+    rows->setCurrentIndex(0);
+    columns->setCurrentIndex(4);
+
+    write(SchemeLoading::MatrixFile,
+          matrixSection(1, QStringLiteral("四五"), 5, 7) + matrixSection(2, QStringLiteral("六六"), 6, 6));
+    frm->LoadMatrixSchemes();
+    QCOMPARE(name->currentIndex(), 0);
+    QCOMPARE(name->currentText(), QStringLiteral("四五"));
+    QCOMPARE(rows->currentIndex(), 0);
+    QCOMPARE(columns->currentIndex(), 4);
+    QCOMPARE(columns->currentText(), QStringLiteral("4"));
+}
+
+void TestMainSchemes::emptyRowListFollowsTheReload()
+{
+    write(SchemeLoading::MatrixFile, matrixSection(1, QStringLiteral("甲"), 6, 6)
+                                         + matrixSection(2, QStringLiteral("乙"), 6, 6)
+                                         + matrixSection(3, QStringLiteral("丙"), 6, 6));
+    auto frm = open();
+    QVERIFY(frm);
+    QComboBox* emptyRows = box(*frm, QStringLiteral("CB_Filter_HLT_emptyH"));
+    QComboBox* emptyColumns = box(*frm, QStringLiteral("CB_Filter_HLT_emptyL"));
+    QCOMPARE(emptyRows->count(), 0); // filled only when its switch is ticked
+    emptyRows->addItems({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")});
+    emptyRows->setCurrentIndex(2);
+    emptyColumns->addItems({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")});
+    emptyColumns->setCurrentIndex(0);
+
+    // 甲 is deleted: the chosen 丙 is now scheme 2 and the list must not point past the last scheme.
+    write(SchemeLoading::MatrixFile,
+          matrixSection(1, QStringLiteral("乙"), 6, 6) + matrixSection(2, QStringLiteral("丙"), 6, 6));
+    frm->LoadMatrixSchemes();
+    QCOMPARE(itemsOf(emptyRows), (QStringList{QStringLiteral("乙"), QStringLiteral("丙")}));
+    QCOMPARE(emptyRows->currentIndex(), 1);
+    QCOMPARE(emptyColumns->currentIndex(), -1);
+}
+
+void TestMainSchemes::redOrderScheme_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<int>("scheme");
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("方案, second") << 5 << 1 << 1;
+    QTest::newRow("方案, beyond") << 5 << 2 << -1;
+    QTest::newRow("hidden") << 0 << 1 << -1;
+}
+
+void TestMainSchemes::redOrderScheme()
+{
+    QFETCH(int, order);
+    QFETCH(int, scheme);
+    QFETCH(int, chosen);
+    write(QStringLiteral("YarvSet.ini"),
+          {QStringLiteral("[FB]"), QStringLiteral("ST=%1").arg(order), QStringLiteral("SA=%1").arg(scheme)});
+    write(SchemeLoading::AreasFile, areaSection(1, QStringLiteral("甲"), {QStringLiteral("a")})
+                                        + areaSection(2, QStringLiteral("乙"), {QStringLiteral("b")}));
+    auto frm = open();
+    QVERIFY(frm);
+    QComboBox* redOrder = frm->CB_redfb_Selfarea;
+    QCOMPARE(itemsOf(redOrder), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
+    QCOMPARE(redOrder->currentIndex(), chosen);
+}
+
+void TestMainSchemes::failedMigrationIsReported()
+{
+    write(QStringLiteral("YarvSet.ini"),
+          {QStringLiteral("[Expression]"), QStringLiteral("Exp1=①+②"), QStringLiteral("Name1=前两")});
+    QVERIFY(QDir(m_dir->filePath(QStringLiteral("UserSet"))).removeRecursively());
+    {
+        QFile blocker(m_dir->filePath(QStringLiteral("UserSet")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    auto frm = open();
+    QVERIFY(frm);
+    QVERIFY(m_dialogs.messageTexts().contains(SchemeLoading::WriteFailedText + SchemeLoading::ExpressionFile));
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+    // What was read is offered all the same.
+    QCOMPARE(box(*frm, QStringLiteral("CB_Filter_Expression"))->currentText(), QStringLiteral("前两"));
+}
+
+void TestMainSchemes::damagedStoreInTheStatusLine()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    QFile store(m_dir->filePath(SchemeLoading::OldMatrixStore));
+    QVERIFY(store.open(QIODevice::WriteOnly));
+    QVERIFY(store.write(QByteArray(4096, 'x')) == 4096);
+    store.close();
+    frm->LoadMatrixSchemes();
+    QVERIFY(frm->statusText().startsWith(SchemeLoading::StoreUnreadableText + SchemeLoading::OldMatrixStore));
+    QVERIFY(!child<QLabel>(*frm, QStringLiteral("LB_Filter_NoHLT"))->isHidden());
+    QVERIFY(m_dialogs.messages().isEmpty());
+}
+
+QTEST_MAIN(TestMainSchemes)
+#include "tst_mainSchemes.moc"
