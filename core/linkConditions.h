@@ -11,11 +11,11 @@ inline const QString FirstTitle = QStringLiteral("条件关联一");
 inline const QString SecondTitle = QStringLiteral("条件关联二");
 
 inline const QStringList Kinds = {
-    QStringLiteral("和值"),      QStringLiteral("AC值"),      QStringLiteral("奇和"),      QStringLiteral("偶和"),
-    QStringLiteral("质和"),      QStringLiteral("尾和"),      QStringLiteral("间距和"),    QStringLiteral("遗漏和"),
-    QStringLiteral("振幅和"),    QStringLiteral("余数和/3"),  QStringLiteral("余数和/4"),  QStringLiteral("余数和/5"),
-    QStringLiteral("余数和/6"),  QStringLiteral("余数和/7"),  QStringLiteral("余数和/8"),  QStringLiteral("余数和/9"),
-    QStringLiteral("余数和/10"), QStringLiteral("余数和/11"), QStringLiteral("间隔N期"),   QStringLiteral("散度一"),
+    QStringLiteral("和值"),      QStringLiteral("AC值"),      QStringLiteral("奇和"),     QStringLiteral("偶和"),
+    QStringLiteral("质和"),      QStringLiteral("尾和"),      QStringLiteral("间距和"),   QStringLiteral("遗漏和"),
+    QStringLiteral("振幅和"),    QStringLiteral("余数和/3"),  QStringLiteral("余数和/4"), QStringLiteral("余数和/5"),
+    QStringLiteral("余数和/6"),  QStringLiteral("余数和/7"),  QStringLiteral("余数和/8"), QStringLiteral("余数和/9"),
+    QStringLiteral("余数和/10"), QStringLiteral("余数和/11"), QStringLiteral("间隔N期"),  QStringLiteral("散度一"),
     QStringLiteral("散度二"),
 };
 

@@ -209,10 +209,10 @@ LoadOutcome LoadMatrixSchemes(const QString& appDir, UserSchemes& schemes)
             if (scheme.Name.isEmpty() || scheme.ColCount < 1 || scheme.RowCount < 1)
                 break;
             for (int i = 1; i <= 33; ++i) {
-                scheme.Col[i] = placeWithin(ini.readInteger(section, numbered(QStringLiteral("Col"), i), 0),
-                                            scheme.ColCount);
-                scheme.Row[i] = placeWithin(ini.readInteger(section, numbered(QStringLiteral("Row"), i), 0),
-                                            scheme.RowCount);
+                scheme.Col[i] =
+                    placeWithin(ini.readInteger(section, numbered(QStringLiteral("Col"), i), 0), scheme.ColCount);
+                scheme.Row[i] =
+                    placeWithin(ini.readInteger(section, numbered(QStringLiteral("Row"), i), 0), scheme.RowCount);
             }
             loaded.push_back(scheme);
         }

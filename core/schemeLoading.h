@@ -27,11 +27,11 @@ constexpr int MaxZones = 10;
 
 struct LoadOutcome
 {
-    bool found = false;     // at least one scheme (expression) was loaded
-    int used = -1;          // the recorded choice: "idx" (1-based; 0 = none, other values = first) or "Used"
-    bool migrated = false;  // the new file was written from an older store
-    QString storeProblem;   // an older store that could not be read (then treated as missing)
-    QString writeProblem;   // the new file could not be written (the schemes stay loaded)
+    bool found = false;    // at least one scheme (expression) was loaded
+    int used = -1;         // the recorded choice: "idx" (1-based; 0 = none, other values = first) or "Used"
+    bool migrated = false; // the new file was written from an older store
+    QString storeProblem;  // an older store that could not be read (then treated as missing)
+    QString writeProblem;  // the new file could not be written (the schemes stay loaded)
 };
 
 // Fills schemes.AreaSchemes (entry 0 empty) from UserSet/Areas.txt, else from DB/SelfAreas.db, which is

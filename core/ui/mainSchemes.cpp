@@ -116,30 +116,6 @@ void report(TMainFrm& frm, const SchemeLoading::LoadOutcome& outcome)
     }
 }
 
-// Row and column lists of matrix condition k for the scheme now named in its scheme list: "--" and the
-// scheme's rows (row "1" chosen), "--" and its columns ("--" chosen).
-void fillMatrixRowsColumns(TMainFrm& frm, int k)
-{
-    QComboBox* rows = combo(frm, hltRow(k));
-    QComboBox* columns = combo(frm, hltColumn(k));
-    QStringList rowItems{QStringLiteral("--")};
-    QStringList columnItems{QStringLiteral("--")};
-    const QString name = currentText(combo(frm, hltName(k)));
-    const auto& schemes = frm.Schemes.MatrixSchemes;
-    for (size_t i = 1; i < schemes.size(); ++i) {
-        if (schemes[i].Name != name)
-            continue;
-        for (int c = 1; c <= schemes[i].ColCount; ++c)
-            columnItems << QString::number(c);
-        for (int r = 1; r <= schemes[i].RowCount; ++r)
-            rowItems << QString::number(r);
-    }
-    refill(rows, rowItems);
-    refill(columns, columnItems);
-    choose(rows, 1);
-    choose(columns, 0);
-}
-
 // Position of the first scheme bearing exactly that name, 0 when none does.
 template <typename Scheme> int schemeNamed(const std::vector<Scheme>& schemes, const QString& name)
 {
@@ -312,6 +288,31 @@ void createSchemeSelectors(TMainFrm& frm)
     link.endRow(true);
 }
 
+void fillMatrixConditionLists(TMainFrm& frm, int k)
+{
+    QComboBox* rows = combo(frm, hltRow(k));
+    QComboBox* columns = combo(frm, hltColumn(k));
+    QStringList rowItems{QStringLiteral("--")};
+    QStringList columnItems{QStringLiteral("--")};
+    Quiet quiet;
+    quiet.add(rows);
+    quiet.add(columns);
+    const QString name = currentText(combo(frm, hltName(k)));
+    const auto& schemes = frm.Schemes.MatrixSchemes;
+    for (size_t i = 1; i < schemes.size(); ++i) {
+        if (schemes[i].Name != name)
+            continue;
+        for (int c = 1; c <= schemes[i].ColCount; ++c)
+            columnItems << QString::number(c);
+        for (int r = 1; r <= schemes[i].RowCount; ++r)
+            rowItems << QString::number(r);
+    }
+    refill(rows, rowItems);
+    refill(columns, columnItems);
+    choose(rows, 1);
+    choose(columns, 0);
+}
+
 void TMainFrm::LoadExpressions()
 {
     const SchemeLoading::LoadOutcome outcome =
@@ -383,7 +384,7 @@ void TMainFrm::LoadMatrixSchemes()
         if (i == 0)
             continue;
         choose(combo(*this, hltName(k)), i - 1);
-        fillMatrixRowsColumns(*this, k);
+        fillMatrixConditionLists(*this, k);
         choose(combo(*this, hltRow(k)), rowChoice[k]);
         choose(combo(*this, hltColumn(k)), columnChoice[k]);
     }

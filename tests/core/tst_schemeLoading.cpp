@@ -197,9 +197,9 @@ void TestSchemeLoading::init()
 void TestSchemeLoading::areaSectionsStopAtTheFirstGap()
 {
     writeGbk(path(AreasFile), {QStringLiteral("[Area1]"), QStringLiteral("Name= 奇偶 "), QStringLiteral("aCount=2"),
-                               QStringLiteral("aName1=奇"), QStringLiteral("aNo1= 1 3 5 "),
-                               QStringLiteral("aName2=偶"), QStringLiteral("aNo2=2,4;6"), QStringLiteral("[Area3]"),
-                               QStringLiteral("Name=三"), QStringLiteral("aCount=1"), QStringLiteral("aNo1=7")});
+                               QStringLiteral("aName1=奇"), QStringLiteral("aNo1= 1 3 5 "), QStringLiteral("aName2=偶"),
+                               QStringLiteral("aNo2=2,4;6"), QStringLiteral("[Area3]"), QStringLiteral("Name=三"),
+                               QStringLiteral("aCount=1"), QStringLiteral("aNo1=7")});
     UserSchemes schemes;
     const LoadOutcome outcome = LoadAreaSchemes(m_appDir, schemes);
     QVERIFY(outcome.found);
@@ -310,12 +310,17 @@ void TestSchemeLoading::areasMigrateFromOlderStore()
     // Stored out of name order; the second row in name order carries the mark, a nameless row and one
     // without zones cannot be kept in the file.
     createAreaStore(path(OldAreasStore),
-                    {{QStringLiteral("b五行"), 2, 1, {QStringLiteral(" 金 "), QStringLiteral("木")},
+                    {{QStringLiteral("b五行"),
+                      2,
+                      1,
+                      {QStringLiteral(" 金 "), QStringLiteral("木")},
                       {QStringLiteral(" 4 9 14 "), QStringLiteral("3 8")}},
                      {QStringLiteral(" a首尾 "), 1, 0, {QStringLiteral("首")}, {QStringLiteral("1 33")}},
                      {QString(), 1, 0, {QStringLiteral("x")}, {QStringLiteral("1")}},
                      {QStringLiteral("c空"), 0, 0, {}, {}},
-                     {QStringLiteral("d大"), 12, 0,
+                     {QStringLiteral("d大"),
+                      12,
+                      0,
                       {QStringLiteral("z1"), QStringLiteral("z2"), QStringLiteral("z3"), QStringLiteral("z4"),
                        QStringLiteral("z5"), QStringLiteral("z6"), QStringLiteral("z7"), QStringLiteral("z8"),
                        QStringLiteral("z9"), QStringLiteral("z10")},
@@ -332,11 +337,11 @@ void TestSchemeLoading::areasMigrateFromOlderStore()
     QCOMPARE(schemes.AreaSchemes[2].aName[0], QStringLiteral("金"));
     QCOMPARE(schemes.AreaSchemes[3].aCount, 10);
 
-    QStringList expected{QStringLiteral("[Area1]"), QStringLiteral("Name=a首尾"), QStringLiteral("aCount=1"),
-                         QStringLiteral("aName1=首"),  QStringLiteral("aNo1=1 33"),  QStringLiteral("[Area2]"),
-                         QStringLiteral("Name=b五行"), QStringLiteral("aCount=2"), QStringLiteral("aName1=金"),
-                         QStringLiteral("aNo1=4 9 14"), QStringLiteral("aName2=木"), QStringLiteral("aNo2=3 8"),
-                         QStringLiteral("[Area3]"),    QStringLiteral("Name=d大"),  QStringLiteral("aCount=10")};
+    QStringList expected{QStringLiteral("[Area1]"),     QStringLiteral("Name=a首尾"), QStringLiteral("aCount=1"),
+                         QStringLiteral("aName1=首"),   QStringLiteral("aNo1=1 33"),  QStringLiteral("[Area2]"),
+                         QStringLiteral("Name=b五行"),  QStringLiteral("aCount=2"),   QStringLiteral("aName1=金"),
+                         QStringLiteral("aNo1=4 9 14"), QStringLiteral("aName2=木"),  QStringLiteral("aNo2=3 8"),
+                         QStringLiteral("[Area3]"),     QStringLiteral("Name=d大"),   QStringLiteral("aCount=10")};
     for (int z = 1; z <= 10; ++z)
         expected << QStringLiteral("aName%1=z%1").arg(z) << QStringLiteral("aNo%1=").arg(z);
     expected << QStringLiteral("[Used]") << QStringLiteral("idx=2");
@@ -473,7 +478,7 @@ void TestSchemeLoading::matrixPlacesOutsideTheGridReadAsZero()
     row.col[1] = 7;  // beyond six columns
     row.row[2] = -1; // before the first row
     row.row[3] = 0;
-    row.col[4] = 6;  // the edge is inside
+    row.col[4] = 6; // the edge is inside
     row.row[4] = 6;
     writeGbk(path(MatrixFile), matrixSectionLines(1, row));
     UserSchemes schemes;
@@ -519,9 +524,9 @@ void TestSchemeLoading::matricesMigrateFromOlderStore()
 
 void TestSchemeLoading::expressionsFromFileWinOverSettings()
 {
-    writeGbk(path(ExpressionFile), {QStringLiteral("[Expression]"), QStringLiteral("Exp1=①+②"),
-                                    QStringLiteral("Name1=前两"), QStringLiteral("Exp2=<AC>*2"),
-                                    QStringLiteral("Name2=AC倍"), QStringLiteral("Used=2")});
+    writeGbk(path(ExpressionFile),
+             {QStringLiteral("[Expression]"), QStringLiteral("Exp1=①+②"), QStringLiteral("Name1=前两"),
+              QStringLiteral("Exp2=<AC>*2"), QStringLiteral("Name2=AC倍"), QStringLiteral("Used=2")});
     writeGbk(path(QStringLiteral("YarvSet.ini")),
              {QStringLiteral("[Expression]"), QStringLiteral("Exp1=○"), QStringLiteral("Name1=蓝")});
     const QByteArray fileBefore = readBytes(path(ExpressionFile));
@@ -551,10 +556,10 @@ void TestSchemeLoading::expressionsMigrateFromSettings()
     QCOMPARE(outcome.used, 1);
     QCOMPARE(schemes.ExpressionNames, (QStringList{QStringLiteral("和值"), QStringLiteral("遗漏")}));
     QCOMPARE(schemes.Expressions, (QStringList{QStringLiteral("①+②+③"), QStringLiteral("⑴*2")}));
-    QCOMPARE(readBytes(path(ExpressionFile)),
-             Gbk::encode(crlf({QStringLiteral("[Expression]"), QStringLiteral("Exp1=①+②+③"),
-                               QStringLiteral("Name1=和值"), QStringLiteral("Exp2=⑴*2"),
-                               QStringLiteral("Name2=遗漏"), QStringLiteral("Used=1")})));
+    QCOMPARE(
+        readBytes(path(ExpressionFile)),
+        Gbk::encode(crlf({QStringLiteral("[Expression]"), QStringLiteral("Exp1=①+②+③"), QStringLiteral("Name1=和值"),
+                          QStringLiteral("Exp2=⑴*2"), QStringLiteral("Name2=遗漏"), QStringLiteral("Used=1")})));
     QCOMPARE(readBytes(path(QStringLiteral("YarvSet.ini"))), settingsBefore);
 
     // Used defaults to 1 and is written so.
@@ -567,10 +572,9 @@ void TestSchemeLoading::expressionsMigrateFromSettings()
 
 void TestSchemeLoading::expressionsStopAtFirstEmptyMember()
 {
-    writeGbk(path(ExpressionFile),
-             {QStringLiteral("[Expression]"), QStringLiteral("Exp1=①"), QStringLiteral("Name1=一"),
-              QStringLiteral("Exp2=②"), QStringLiteral("Name2="), QStringLiteral("Exp3=③"),
-              QStringLiteral("Name3=三")});
+    writeGbk(path(ExpressionFile), {QStringLiteral("[Expression]"), QStringLiteral("Exp1=①"),
+                                    QStringLiteral("Name1=一"), QStringLiteral("Exp2=②"), QStringLiteral("Name2="),
+                                    QStringLiteral("Exp3=③"), QStringLiteral("Name3=三")});
     UserSchemes schemes;
     schemes.ExpressionNames = {QStringLiteral("old")};
     schemes.Expressions = {QStringLiteral("old")};
@@ -600,21 +604,28 @@ void TestSchemeLoading::expressionFileWithoutUsed()
     QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
     writeGbk(file, {QStringLiteral("[Expression]"), QStringLiteral("Exp1=stale"), QStringLiteral("Used=4")});
     QVERIFY(WriteExpressionFile(file, {QStringLiteral("一")}, {QStringLiteral("①")}, std::nullopt));
-    QCOMPARE(readBytes(file), Gbk::encode(crlf({QStringLiteral("[Expression]"), QStringLiteral("Exp1=①"),
-                                                QStringLiteral("Name1=一")})));
+    QCOMPARE(readBytes(file),
+             Gbk::encode(crlf({QStringLiteral("[Expression]"), QStringLiteral("Exp1=①"), QStringLiteral("Name1=一")})));
     UserSchemes schemes;
     QCOMPARE(LoadExpressions(m_appDir, path(QStringLiteral("YarvSet.ini")), schemes).used, 1);
 }
 
 void TestSchemeLoading::gbkFilesRoundTrip()
 {
-    const QStringList areas{QStringLiteral("[Area1]"),       QStringLiteral("Name=五行分析"),
-                            QStringLiteral("aCount=2"),      QStringLiteral("aName1=金"),
-                            QStringLiteral("aNo1=4 9 14 19 24 29"), QStringLiteral("aName2=木"),
-                            QStringLiteral("aNo2=3 8 13 18 23 28 33"), QStringLiteral("[Area2]"),
-                            QStringLiteral("Name=大小"),     QStringLiteral("aCount=1"),
-                            QStringLiteral("aName1=大"),     QStringLiteral("aNo1=17-33"),
-                            QStringLiteral("[Used]"),        QStringLiteral("idx=2")};
+    const QStringList areas{QStringLiteral("[Area1]"),
+                            QStringLiteral("Name=五行分析"),
+                            QStringLiteral("aCount=2"),
+                            QStringLiteral("aName1=金"),
+                            QStringLiteral("aNo1=4 9 14 19 24 29"),
+                            QStringLiteral("aName2=木"),
+                            QStringLiteral("aNo2=3 8 13 18 23 28 33"),
+                            QStringLiteral("[Area2]"),
+                            QStringLiteral("Name=大小"),
+                            QStringLiteral("aCount=1"),
+                            QStringLiteral("aName1=大"),
+                            QStringLiteral("aNo1=17-33"),
+                            QStringLiteral("[Used]"),
+                            QStringLiteral("idx=2")};
     QStringList matrix = matrixSectionLines(1, rowByRow(QStringLiteral("常规矩阵"), 6, 0));
     matrix << QStringLiteral("[Used]") << QStringLiteral("idx=1");
     const QStringList expressions{QStringLiteral("[Expression]"), QStringLiteral("Exp1=①+②"),

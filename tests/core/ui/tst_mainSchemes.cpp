@@ -99,9 +99,9 @@ void TestMainSchemes::initTestCase()
 
 void TestMainSchemes::init()
 {
-    for (const QString& file : {SchemeLoading::AreasFile, SchemeLoading::MatrixFile, SchemeLoading::ExpressionFile,
-                                SchemeLoading::OldAreasStore, SchemeLoading::OldMatrixStore,
-                                QStringLiteral("YarvSet.ini")})
+    for (const QString& file :
+         {SchemeLoading::AreasFile, SchemeLoading::MatrixFile, SchemeLoading::ExpressionFile,
+          SchemeLoading::OldAreasStore, SchemeLoading::OldMatrixStore, QStringLiteral("YarvSet.ini")})
         QFile::remove(m_dir->filePath(file));
     QFile::remove(m_dir->filePath(QStringLiteral("UserSet")));
     QDir().mkpath(m_dir->filePath(QStringLiteral("UserSet")));
@@ -133,14 +133,22 @@ void TestMainSchemes::selectorsOnTheirPages()
     {
         const char* control;
         const char* page;
-    } places[] = {{"CB_Analysis_ComArea", "TabS_Main5"},    {"CB_Analysis_SelfHLT", "TabS_Main5"},
-                  {"CB_Analysis_Expression", "TabS_Main5"}, {"CB_Filter_ComArea2_Name", "TabS_Filter7"},
-                  {"CB_Filter_ComArea3_Area", "TabS_Filter7"}, {"CB_Filter_HLT1_Name", "TabS_Filter7"},
-                  {"CB_Filter_HLT3_L", "TabS_Filter7"},     {"CB_Filter_HLT_emptyH", "TabS_Filter7"},
-                  {"CB_Filter_HLT_emptyL", "TabS_Filter7"}, {"LB_Filter_NoComArea", "TabS_Filter7"},
-                  {"LB_Filter_NoHLT", "TabS_Filter7"},      {"CB_Filter_Expression", "TabS_Filter5"},
-                  {"CB_link_Expression", "TabS_Main7"},     {"cb_link", "TabS_Main7"},
-                  {"cb_link2", "TabS_Main7"},               {"CB_redfb_Selfarea", "TabS_Main2"}};
+    } places[] = {{"CB_Analysis_ComArea", "TabS_Main5"},
+                  {"CB_Analysis_SelfHLT", "TabS_Main5"},
+                  {"CB_Analysis_Expression", "TabS_Main5"},
+                  {"CB_Filter_ComArea2_Name", "TabS_Filter7"},
+                  {"CB_Filter_ComArea3_Area", "TabS_Filter7"},
+                  {"CB_Filter_HLT1_Name", "TabS_Filter7"},
+                  {"CB_Filter_HLT3_L", "TabS_Filter7"},
+                  {"CB_Filter_HLT_emptyH", "TabS_Filter7"},
+                  {"CB_Filter_HLT_emptyL", "TabS_Filter7"},
+                  {"LB_Filter_NoComArea", "TabS_Filter7"},
+                  {"LB_Filter_NoHLT", "TabS_Filter7"},
+                  {"CB_Filter_Expression", "TabS_Filter5"},
+                  {"CB_link_Expression", "TabS_Main7"},
+                  {"cb_link", "TabS_Main7"},
+                  {"cb_link2", "TabS_Main7"},
+                  {"CB_redfb_Selfarea", "TabS_Main2"}};
     for (const auto& place : places) {
         QWidget* control = child<QWidget>(*frm, QString::fromLatin1(place.control));
         QWidget* page = child<QWidget>(*frm, QString::fromLatin1(place.page));
@@ -172,8 +180,8 @@ void TestMainSchemes::expressionsInEverySelector()
     QComboBox* link2 = box(*frm, QStringLiteral("cb_link2"));
     QCOMPARE(link->count(), 25);
     QCOMPARE(link2->count(), 25);
-    QCOMPARE(itemsOf(link), LinkConditions::fixedItems(QStringLiteral("条件关联一"))
-                                + (QStringList{QStringLiteral("前两"), QStringLiteral("AC"), QStringLiteral("蓝倍")}));
+    QCOMPARE(itemsOf(link), LinkConditions::fixedItems(QStringLiteral("条件关联一")) +
+                                (QStringList{QStringLiteral("前两"), QStringLiteral("AC"), QStringLiteral("蓝倍")}));
     QCOMPARE(link->itemText(10), QStringLiteral("余数和/3"));
     QCOMPARE(link->itemText(19), QStringLiteral("间隔N期"));
     QCOMPARE(link->itemText(21), QStringLiteral("散度二"));
@@ -191,7 +199,7 @@ void TestMainSchemes::conditionChoiceAfterReload()
     QVERIFY(frm);
     QComboBox* link = box(*frm, QStringLiteral("cb_link"));
     QComboBox* link2 = box(*frm, QStringLiteral("cb_link2"));
-    link->setCurrentIndex(23);  // the second expression
+    link->setCurrentIndex(23); // the second expression
     link2->setCurrentIndex(6); // 尾和
     write(SchemeLoading::ExpressionFile,
           {QStringLiteral("[Expression]"), QStringLiteral("Exp1=①"), QStringLiteral("Name1=一")});
@@ -234,9 +242,9 @@ void TestMainSchemes::areaChoiceInAnalysis()
 {
     QFETCH(QString, idx);
     QFETCH(int, chosen);
-    write(SchemeLoading::AreasFile, areaSection(1, QStringLiteral("甲"), {QStringLiteral("a")})
-                                        + areaSection(2, QStringLiteral("乙"), {QStringLiteral("b")})
-                                        + QStringList{QStringLiteral("[Used]"), QStringLiteral("idx=") + idx});
+    write(SchemeLoading::AreasFile, areaSection(1, QStringLiteral("甲"), {QStringLiteral("a")}) +
+                                        areaSection(2, QStringLiteral("乙"), {QStringLiteral("b")}) +
+                                        QStringList{QStringLiteral("[Used]"), QStringLiteral("idx=") + idx});
     auto frm = open();
     QVERIFY(frm);
     QComboBox* analysis = box(*frm, QStringLiteral("CB_Analysis_ComArea"));
@@ -253,17 +261,17 @@ void TestMainSchemes::areaChoiceInAnalysis()
 
 void TestMainSchemes::matrixChoiceInAnalysis()
 {
-    write(SchemeLoading::MatrixFile, matrixSection(1, QStringLiteral("六六"), 6, 6)
-                                         + matrixSection(2, QStringLiteral("四五"), 5, 7)
-                                         + QStringList{QStringLiteral("[Used]"), QStringLiteral("idx=0")});
+    write(SchemeLoading::MatrixFile, matrixSection(1, QStringLiteral("六六"), 6, 6) +
+                                         matrixSection(2, QStringLiteral("四五"), 5, 7) +
+                                         QStringList{QStringLiteral("[Used]"), QStringLiteral("idx=0")});
     auto frm = open();
     QVERIFY(frm);
     QComboBox* analysis = box(*frm, QStringLiteral("CB_Analysis_SelfHLT"));
     QCOMPARE(analysis->count(), 2);
     QCOMPARE(analysis->currentIndex(), 0);
-    write(SchemeLoading::MatrixFile, matrixSection(1, QStringLiteral("六六"), 6, 6)
-                                         + matrixSection(2, QStringLiteral("四五"), 5, 7)
-                                         + QStringList{QStringLiteral("[Used]"), QStringLiteral("idx=2")});
+    write(SchemeLoading::MatrixFile, matrixSection(1, QStringLiteral("六六"), 6, 6) +
+                                         matrixSection(2, QStringLiteral("四五"), 5, 7) +
+                                         QStringList{QStringLiteral("[Used]"), QStringLiteral("idx=2")});
     frm->LoadMatrixSchemes();
     QCOMPARE(analysis->currentIndex(), 1);
     QCOMPARE(box(*frm, QStringLiteral("CB_Filter_HLT1_Name"))->count(), 2);
@@ -297,9 +305,9 @@ void TestMainSchemes::noticesFollowTheSchemes()
 void TestMainSchemes::reloadKeepsTheFilterSchemeByName()
 {
     const QStringList zonesOfC{QStringLiteral("上"), QStringLiteral("中"), QStringLiteral("下")};
-    write(SchemeLoading::AreasFile, areaSection(1, QStringLiteral("A"), {QStringLiteral("a1")})
-                                        + areaSection(2, QStringLiteral("B"), {QStringLiteral("b1")})
-                                        + areaSection(3, QStringLiteral("C"), zonesOfC));
+    write(SchemeLoading::AreasFile, areaSection(1, QStringLiteral("A"), {QStringLiteral("a1")}) +
+                                        areaSection(2, QStringLiteral("B"), {QStringLiteral("b1")}) +
+                                        areaSection(3, QStringLiteral("C"), zonesOfC));
     auto frm = open();
     QVERIFY(frm);
     QComboBox* name2 = box(*frm, QStringLiteral("CB_Filter_ComArea2_Name"));
@@ -315,10 +323,9 @@ void TestMainSchemes::reloadKeepsTheFilterSchemeByName()
     zone3->setCurrentIndex(0);
 
     // C moves to the front and gains a zone; A loses the zone chosen in list 3.
-    write(SchemeLoading::AreasFile,
-          areaSection(1, QStringLiteral("C"), zonesOfC + QStringList{QStringLiteral("外")})
-              + areaSection(2, QStringLiteral("A"), {QStringLiteral("a2")})
-              + areaSection(3, QStringLiteral("B"), {QStringLiteral("b1")}));
+    write(SchemeLoading::AreasFile, areaSection(1, QStringLiteral("C"), zonesOfC + QStringList{QStringLiteral("外")}) +
+                                        areaSection(2, QStringLiteral("A"), {QStringLiteral("a2")}) +
+                                        areaSection(3, QStringLiteral("B"), {QStringLiteral("b1")}));
     frm->LoadAreaSchemes();
     QCOMPARE(name2->currentIndex(), 0);
     QCOMPARE(name2->currentText(), QStringLiteral("C"));
@@ -364,9 +371,9 @@ void TestMainSchemes::reloadKeepsTheMatrixRowAndColumn()
 
 void TestMainSchemes::emptyRowListFollowsTheReload()
 {
-    write(SchemeLoading::MatrixFile, matrixSection(1, QStringLiteral("甲"), 6, 6)
-                                         + matrixSection(2, QStringLiteral("乙"), 6, 6)
-                                         + matrixSection(3, QStringLiteral("丙"), 6, 6));
+    write(SchemeLoading::MatrixFile, matrixSection(1, QStringLiteral("甲"), 6, 6) +
+                                         matrixSection(2, QStringLiteral("乙"), 6, 6) +
+                                         matrixSection(3, QStringLiteral("丙"), 6, 6));
     auto frm = open();
     QVERIFY(frm);
     QComboBox* emptyRows = box(*frm, QStringLiteral("CB_Filter_HLT_emptyH"));
@@ -403,8 +410,8 @@ void TestMainSchemes::redOrderScheme()
     QFETCH(int, chosen);
     write(QStringLiteral("YarvSet.ini"),
           {QStringLiteral("[FB]"), QStringLiteral("ST=%1").arg(order), QStringLiteral("SA=%1").arg(scheme)});
-    write(SchemeLoading::AreasFile, areaSection(1, QStringLiteral("甲"), {QStringLiteral("a")})
-                                        + areaSection(2, QStringLiteral("乙"), {QStringLiteral("b")}));
+    write(SchemeLoading::AreasFile, areaSection(1, QStringLiteral("甲"), {QStringLiteral("a")}) +
+                                        areaSection(2, QStringLiteral("乙"), {QStringLiteral("b")}));
     auto frm = open();
     QVERIFY(frm);
     QComboBox* redOrder = frm->CB_redfb_Selfarea;
