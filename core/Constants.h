@@ -18,6 +18,9 @@ inline const QString UpdateHistoryPage = QStringLiteral("http://www.tavrin.examp
 inline const QString DefaultUpdatePage = QStringLiteral("http://www.tavrin.example/update.html");
 inline const QString SupportMail = QStringLiteral("mailto:support@tavrin.example");
 inline const QString MessengerPage = QStringLiteral("http://www.tavrin.example/contact.html");
+// Every failed write of a file is reported with these words and the path.
+inline const QString WriteFailedText = QStringLiteral("文件无法写入：");
+
 inline const QString DefaultResultsBase = QStringLiteral("http://www.tavrin.example/kj/");
 
 } // namespace Tavrin

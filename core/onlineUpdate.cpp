@@ -23,8 +23,6 @@ const QString UpdateSection = QStringLiteral("Update");
 const QString DateKey = QStringLiteral("Date");
 const QString PageName = QStringLiteral("his311.html");
 const QString ListErrorText = QStringLiteral("开奖号码列表格式错误，请重新执行更新！");
-// The same words as every other failed write of the program.
-const QString WriteFailedText = QStringLiteral("文件无法写入：");
 
 QString decodeEntities(QString text)
 {
@@ -168,7 +166,7 @@ bool OnlineDrawUpdate::clearDate()
     ini.writeString(UpdateSection, DateKey, QString());
     if (ini.save())
         return true;
-    m_dialogs.message(m_dialogParent, Tavrin::ProductName, WriteFailedText + m_settingsPath,
+    m_dialogs.message(m_dialogParent, Tavrin::ProductName, Tavrin::WriteFailedText + m_settingsPath,
                       DialogService::Icon::Warning);
     return false;
 }
@@ -178,7 +176,7 @@ void OnlineDrawUpdate::writeDate(const QString& value)
     IniFile ini(m_settingsPath);
     ini.writeString(UpdateSection, DateKey, value);
     if (!ini.save())
-        m_dialogs.message(m_dialogParent, Tavrin::ProductName, WriteFailedText + m_settingsPath,
+        m_dialogs.message(m_dialogParent, Tavrin::ProductName, Tavrin::WriteFailedText + m_settingsPath,
                           DialogService::Icon::Warning);
 }
 

@@ -1,4 +1,5 @@
 #include "core/ui/InOut.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include "core/Constants.h"
 #include "core/drawEditing.h"
@@ -105,11 +106,7 @@ void TInOutFrm::showEvent(QShowEvent* event)
     if (m_centred)
         return;
     m_centred = true;
-    if (const QScreen* screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(this);
 }
 
 bool TInOutFrm::eventFilter(QObject* watched, QEvent* event)

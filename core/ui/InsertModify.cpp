@@ -1,4 +1,5 @@
 #include "core/ui/InsertModify.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include "core/Constants.h"
 #include "core/DrawStore.h"
@@ -119,11 +120,7 @@ void TInsertModifyFrm::showEvent(QShowEvent* event)
     if (m_centred)
         return;
     m_centred = true;
-    if (const QScreen* screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(this);
 }
 
 bool TInsertModifyFrm::eventFilter(QObject* watched, QEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Constants.h"
+
 #include <QString>
 
 // Texts and file names of the main window's shell.
@@ -16,7 +18,7 @@ inline const QString IncompleteInstall = QStringLiteral("程序结构不完整,�
 inline const QString BadDatabase = QStringLiteral("数据库有误，请重新安装!");
 inline const QString BrokenInstall = QStringLiteral("程序结构已被破坏，请重新安装！");
 inline const QString HintCaption = QStringLiteral("提示");
-inline const QString WriteFailed = QStringLiteral("文件无法写入：");
+inline const QString WriteFailed = Tavrin::WriteFailedText;
 
 inline const QString ExitCaption = QStringLiteral("退出确认");
 inline const QString ExitQuestion = QStringLiteral("是否退出《Tavrin》软件？\n"
