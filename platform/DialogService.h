@@ -30,6 +30,11 @@ public:
     // Empty when the user cancels.
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                                  const QString& filter) = 0;
-    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                                 const QString& filter) = 0;
+    // selectedFilter, when given: the filter entry (0-based) chosen at the start, and on return the one the
+    // user chose, which some callers use to decide the file's form.
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                                 int* selectedFilter = nullptr) = 0;
+    // The colour dialog, preset to color (a window-library colour integer); false when the user cancels,
+    // else color holds the choice.
+    virtual bool chooseColor(QWidget* parent, int& color) = 0;
 };

@@ -1,8 +1,12 @@
 #include "platform/ui/QtDialogService.h"
 
+#include "platform/VclColor.h"
+
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -120,8 +124,24 @@ QString QtDialogService::openFileName(QWidget* parent, const QString& caption, c
 }
 
 QString QtDialogService::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                                      const QString& filter)
+                                      const QString& filter, int* selectedFilter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, dir, qtFileFilter(filter), nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = qtFileFilter(filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    QString chosen;
+    if (selectedFilter && *selectedFilter >= 0 && *selectedFilter < filters.size())
+        chosen = filters.at(*selectedFilter);
+    const QString name = QFileDialog::getSaveFileName(parent, caption, dir, filters.join(QStringLiteral(";;")),
+                                                      &chosen, QFileDialog::DontConfirmOverwrite);
+    if (selectedFilter && !name.isEmpty())
+        *selectedFilter = std::max(0, int(filters.indexOf(chosen)));
+    return name;
+}
+
+bool QtDialogService::chooseColor(QWidget* parent, int& color)
+{
+    const QColor chosen = QColorDialog::getColor(VclColor::toQColor(color), parent);
+    if (!chosen.isValid())
+        return false;
+    color = VclColor::fromQColor(chosen);
+    return true;
 }

@@ -15,5 +15,7 @@ public:
                    Buttons buttons = Ok) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override;
     // Asks nothing about overwriting: callers ask that themselves with their own text.
-    QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                         int* selectedFilter = nullptr) override;
+    bool chooseColor(QWidget* parent, int& color) override;
 };

@@ -81,6 +81,37 @@ private slots:
         QCOMPARE(dialogs.fileRequests().at(0).filter, QStringLiteral("文本文件|*.txt"));
         QVERIFY(!dialogs.fileRequests().at(1).save);
     }
+
+    void scriptedSaveFilter()
+    {
+        FakeDialogService dialogs;
+        dialogs.enqueueSaveFileName(QStringLiteral("/tmp/a"), 1);
+        dialogs.enqueueSaveFileName(QStringLiteral("/tmp/b"));
+        int filter = 0;
+        QCOMPARE(dialogs.saveFileName(nullptr, "c", "/tmp", "a|*.a|b|*.b", &filter), QStringLiteral("/tmp/a"));
+        QCOMPARE(filter, 1);
+        QCOMPARE(dialogs.fileRequests().at(0).selectedFilter, 0);
+        QCOMPARE(dialogs.saveFileName(nullptr, "c", "/tmp", "a|*.a|b|*.b", &filter), QStringLiteral("/tmp/b"));
+        QCOMPARE(filter, 1); // kept: the user left the preset entry
+        filter = 0;
+        QCOMPARE(dialogs.saveFileName(nullptr, "c", "/tmp", "a|*.a|b|*.b", &filter), QString());
+        QCOMPARE(filter, 0);
+        QCOMPARE(dialogs.fileRequests().size(), 3);
+    }
+
+    void scriptedColors()
+    {
+        FakeDialogService dialogs;
+        dialogs.enqueueColor(0x00FF00);
+        dialogs.enqueueColor(-1);
+        int color = 0x123456;
+        QVERIFY(dialogs.chooseColor(nullptr, color));
+        QCOMPARE(color, 0x00FF00);
+        QVERIFY(!dialogs.chooseColor(nullptr, color)); // cancelled
+        QVERIFY(!dialogs.chooseColor(nullptr, color)); // nothing queued: cancelled
+        QCOMPARE(color, 0x00FF00);
+        QCOMPARE(dialogs.colorRequests(), 3);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_FakeDialogService)

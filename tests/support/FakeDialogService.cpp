@@ -17,6 +17,9 @@ void FakeDialogService::clear()
     m_answers.clear();
     m_openNames.clear();
     m_saveNames.clear();
+    m_saveFilters.clear();
+    m_colors.clear();
+    m_colorRequests = 0;
 }
 
 DialogService::Button FakeDialogService::message(QWidget*, const QString& caption, const QString& text, Icon icon,
@@ -43,8 +46,26 @@ QString FakeDialogService::openFileName(QWidget*, const QString& caption, const 
     return m_openNames.isEmpty() ? QString() : m_openNames.dequeue();
 }
 
-QString FakeDialogService::saveFileName(QWidget*, const QString& caption, const QString& dir, const QString& filter)
+QString FakeDialogService::saveFileName(QWidget*, const QString& caption, const QString& dir, const QString& filter,
+                                       int* selectedFilter)
 {
-    m_fileRequests.append({true, caption, dir, filter});
-    return m_saveNames.isEmpty() ? QString() : m_saveNames.dequeue();
+    m_fileRequests.append({true, caption, dir, filter, selectedFilter ? *selectedFilter : -1});
+    if (m_saveNames.isEmpty())
+        return QString();
+    const int filterIndex = m_saveFilters.dequeue();
+    if (selectedFilter && filterIndex >= 0)
+        *selectedFilter = filterIndex;
+    return m_saveNames.dequeue();
+}
+
+bool FakeDialogService::chooseColor(QWidget*, int& color)
+{
+    ++m_colorRequests;
+    if (m_colors.isEmpty())
+        return false;
+    const int chosen = m_colors.dequeue();
+    if (chosen < 0)
+        return false;
+    color = chosen;
+    return true;
 }

@@ -23,6 +23,7 @@ public:
         QString caption;
         QString dir;
         QString filter;
+        int selectedFilter = -1; // the entry preset by the caller; -1 when the caller asked for none
     };
 
     // Answers of the next message boxes, in order, returned as given.
@@ -32,7 +33,16 @@ public:
     void setDefaultAnswer(Button answer) { m_defaultAnswer = answer; }
     // File names of the next open / save dialogs; empty (a cancelled dialog) when none is queued.
     void enqueueOpenFileName(const QString& name) { m_openNames.enqueue(name); }
-    void enqueueSaveFileName(const QString& name) { m_saveNames.enqueue(name); }
+    // filterIndex: the filter entry the user picks with that name; -1 leaves the preset entry.
+    void enqueueSaveFileName(const QString& name, int filterIndex = -1)
+    {
+        m_saveNames.enqueue(name);
+        m_saveFilters.enqueue(filterIndex);
+    }
+    // Answers of the next colour dialogs: the colour chosen (a window-library integer), or -1 to cancel. A
+    // colour dialog with nothing queued is cancelled.
+    void enqueueColor(int color) { m_colors.enqueue(color); }
+    int colorRequests() const { return m_colorRequests; }
 
     const QList<Message>& messages() const { return m_messages; }
     const QList<FileRequest>& fileRequests() const { return m_fileRequests; }
@@ -45,7 +55,9 @@ public:
     Button message(QWidget* parent, const QString& caption, const QString& text, Icon icon,
                    Buttons buttons = Ok) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override;
-    QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                         int* selectedFilter = nullptr) override;
+    bool chooseColor(QWidget* parent, int& color) override;
 
 private:
     QList<Message> m_messages;
@@ -54,4 +66,7 @@ private:
     Button m_defaultAnswer = Ok;
     QQueue<QString> m_openNames;
     QQueue<QString> m_saveNames;
+    QQueue<int> m_saveFilters;
+    QQueue<int> m_colors;
+    int m_colorRequests = 0;
 };
