@@ -24,8 +24,9 @@ struct GridSnapshot
 };
 
 inline const QString ExportDialogTitle = QStringLiteral("另存为文件...");
-// The text entry first, then the spreadsheet entry.
-inline const QString ExportDialogFilter = QStringLiteral("文本文件(*.txt);;Excel文件(*.xls)");
+// The text entry (0) first, then the spreadsheet entry (1), in the dialog service's "name|patterns" form; both
+// cases of the extensions are listed because file names on Linux are case-sensitive.
+inline const QString ExportDialogFilter = QStringLiteral("文本文件(*.txt)|*.txt;*.TXT|Excel文件(*.xls)|*.xls;*.XLS");
 inline const QString ExportCaption = QStringLiteral("提示");
 inline const QString ExportDoneMessage = QStringLiteral("已经成功将分析数据导出到文件中！");
 inline const QString ExportDoneStatus = QStringLiteral("写入成功!");

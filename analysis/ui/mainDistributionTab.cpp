@@ -18,7 +18,7 @@ void TMainFrm::buildDistributionTab(QWidget* page)
         new RadioGroup(QStringLiteral("排列"),
                        {QStringLiteral("自然"), QStringLiteral("偶奇"), QStringLiteral("质合"), QStringLiteral("012路"),
                         QStringLiteral("自定"), QStringLiteral("方案"), QStringLiteral("遗漏"), QStringLiteral("次数")},
-                       4, page);
+                       8, page);
     RadioG_1->setObjectName(QStringLiteral("RadioG_1"));
     RadioG_1->setItemIndex(0);
 
@@ -38,23 +38,29 @@ void TMainFrm::buildDistributionTab(QWidget* page)
         CB_FB_Red->addItem(QString::number(zones));
     CB_FB_Red->setCurrentIndex(1);
 
-    const auto colorPanel = [page](const QString& name) {
-        auto* panel = new ClickLabel(page);
+    const auto colorPanel = [page](const QString& name, const QString& caption) {
+        auto* panel = new ClickLabel(caption, page);
         panel->setObjectName(name);
-        panel->setFixedSize(20, 20);
+        panel->setAlignment(Qt::AlignCenter);
+        panel->setFixedSize(36, 20);
         panel->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
         panel->setAutoFillBackground(true);
         panel->setCursor(Qt::PointingHandCursor);
         return panel;
     };
-    PN_RedFB_Color1 = colorPanel(QStringLiteral("PN_RedFB_Color1"));
-    PN_RedFB_Color2 = colorPanel(QStringLiteral("PN_RedFB_Color2"));
+    PN_RedFB_Color1 = colorPanel(QStringLiteral("PN_RedFB_Color1"), QStringLiteral("色一"));
+    PN_RedFB_Color2 = colorPanel(QStringLiteral("PN_RedFB_Color2"), QStringLiteral("色二"));
 
     CK_DisAppear = new QCheckBox(QStringLiteral("遗漏值"), page);
     CK_DisAppear->setObjectName(QStringLiteral("CK_DisAppear"));
+    CK_DisAppear->setChecked(true);
 
     RedGrid = new ExtStringGrid(page);
     RedGrid->setObjectName(QStringLiteral("RedGrid"));
+    RedGrid->setColCount(34);
+    RedGrid->setRowCount(1);
+    RedGrid->setDefaultColWidth(25);
+    RedGrid->setColumnWidth(0, 55);
 
     auto* options = new QHBoxLayout;
     options->addWidget(RadioG_1);

@@ -1,6 +1,7 @@
 #include "core/ui/BallPanel.h"
 #include "core/ui/main.h"
 #include "platform/VclColor.h"
+#include "platform/ui/ExtStringGrid.h"
 
 // Handlers of bet generation and filtering on the main window.
 
@@ -23,4 +24,9 @@ void TMainFrm::BallPanelClick(BallPanel* panel)
     const bool pick = panel->fontColor() != picked;
     panel->setFontColor(pick ? picked : VclColor::clWindowText);
     panel->setBold(pick);
+    // The distribution grids' selection rows mirror the panels.
+    if (panel->tag() == 1)
+        MarkRedGridCell(pick ? 1 : 0, panel->number(), RedGrid->rowCount() - 5);
+    else
+        MarkBlueGridCell(pick ? 1 : 0, panel->number(), BlueGrid->rowCount() - 5);
 }

@@ -15,6 +15,7 @@
 
 class AlignedPanel;
 class BallPanel;
+class ChartView;
 class ClickLabel;
 class DialogService;
 class Launcher;
@@ -25,6 +26,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -35,6 +37,7 @@ class ExtStringGrid;
 class QTimer;
 class QToolButton;
 struct MainSettings;
+struct FrequencyCounts;
 
 // What the main window needs from its surroundings; tests give a temporary folder, fakes and a screen size.
 struct MainFrmEnv
@@ -90,6 +93,11 @@ public:
     std::array<BallPanel*, 34> RedBallPanels{};  // [1..33]
     std::array<BallPanel*, 17> BlueBallPanels{}; // [1..16]
     QPointer<QWidget> autoAnalysisFrm;           // the streak analysis window while it is open
+
+    // ---- shared state (analysis tabs) ----
+    std::array<int, 34> RedColumnOrder{}; // the red number of each column 1..33 of RedGrid
+    // RedCountRecords and BlueCountRecords of the last count of the probability tab.
+    std::shared_ptr<const FrequencyCounts> CountRecords;
 
     // ---- shared state (bet generation and filtering) ----
     std::vector<std::array<unsigned char, 8>> BetList; // packed bets; the betting code owns the format
@@ -147,6 +155,16 @@ public:
     // ---- controls: page 号码概率 ----
     QComboBox* CB_glStarTerm = nullptr;
     QComboBox* CB_glEndTerm = nullptr;
+    RadioGroup* RG_zxType = nullptr;
+    RadioGroup* Radio_G_RateSortType = nullptr;
+    QCheckBox* ck_Rate3D = nullptr;
+    QCheckBox* ck_RateTitle = nullptr;
+    QCheckBox* ck_RateValue = nullptr;
+    QCheckBox* ck_RateLeng = nullptr;
+    QCheckBox* ck_RateData = nullptr;
+    QFrame* PN_RateData = nullptr;
+    ExtStringGrid* ESG_Rate = nullptr;
+    ChartView* CT_zxRate = nullptr;
 
     // ---- controls: page 号码趋势 ----
     AlignedPanel* PN_LineTop = nullptr;
@@ -170,6 +188,7 @@ public:
     QComboBox* CB_FollowEnd = nullptr;
     ExtStringGrid* ESG_Follow = nullptr;
     ExtStringGrid* ESG_FollowSort = nullptr;
+    QLabel* Label13 = nullptr;
 
     // ---- controls: page 号码关联 ----
     QTabWidget* PageCtrl_Link = nullptr;
@@ -239,17 +258,55 @@ public slots:
     void BallPanelClick(BallPanel* panel);
 
     // ---- analysis tabs (analysis/ui/mainAnalysisViews.cpp) ----
-    void FillRedDistributionGrid();
-    void FillBlueDistributionGrid();
-    void MarkRedGridCell(int Flag, int Number, int Row);
-    void MarkBlueGridCell(int Flag, int Number, int Row);
     void BuildTrendCharts();
-    void CB_FollowStartChange();
     void CB_Analysis_StartChange();
     void InitLinkGrid();
-    void CB_glStarTermChange();
     void CB_LinkBall1Click();
     void ck_Analysis_frqClick();
+
+    // ---- red and blue distribution (analysis/ui/mainDistributionViews.cpp) ----
+    void FillRedDistributionGrid();
+    void FillBlueDistributionGrid();
+    // False when the order of that item of RadioG_1 cannot be built; RedColumnOrder then stays as it was.
+    bool BuildRedColumnOrder(int Scheme);
+    void MarkRedGridCell(int Flag, int Number, int Row);
+    void MarkBlueGridCell(int Flag, int Number, int Row);
+    void RadioG_1Click();
+    void ed_redfb_SelfSortKeyPress(); // Enter in the edit
+    void CB_FB_RedChange();
+    void CB_redfb_SelfareaChange();
+    void PN_RedFB_Color1Click();
+    void PN_RedFB_Color2Click();
+    void CB_FB_BlueChange();
+    void PN_BlueFB_Color1Click();
+    void PN_BlueFB_Color2Click();
+    void RedGridCellClick(int ACol, int ARow);
+    void BlueGridCellClick(int ACol, int ARow);
+    void CK_DisAppearClick();
+    void ck_fb_blueYLZClick();
+
+    // ---- probability (analysis/ui/mainProbabilityViews.cpp) ----
+    bool CountFrequencies(int Start, int End);
+    void CB_glStarTermChange();
+    void RG_zxTypeClick();
+    void ck_Rate3DClick();
+    void ck_RateTitleClick();
+    void ck_RateValueClick();
+    void ck_RateLengClick();
+    void ck_RateDataClick();
+    void ESG_RateKeyDown(QKeyEvent* event);
+    void ESG_RateMouseEnter();
+    void ESG_RateMouseLeave();
+
+    // ---- companionship (analysis/ui/mainFollowViews.cpp) ----
+    void CB_FollowStartChange();
+    void ESG_FollowCellClick(int ACol, int ARow);
+    void ESG_FollowKeyDown(QKeyEvent* event);
+    void ESG_FollowSortKeyDown(QKeyEvent* event);
+    void ESG_FollowMouseEnter();
+    void ESG_FollowMouseLeave();
+    // Keys that reach the window itself: Ctrl+C and Ctrl+S of the companionship matrix.
+    void FormKeyDown(QKeyEvent* event);
 
     // ---- statistics windows (stats/ui/mainStatsViews.cpp) ----
     void CB_BlueStartChange();
@@ -258,6 +315,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override; // analysis/ui/mainFollowViews.cpp
 
 private:
     explicit TMainFrm(const MainFrmEnv& env);
@@ -300,6 +358,11 @@ private:
     void connectSchemeHandlers();   // schemes/ui/mainSchemeViews.cpp
     void connectAnalysisHandlers(); // analysis/ui/mainAnalysisViews.cpp
     void connectStatsHandlers();    // stats/ui/mainStatsViews.cpp
+
+    // Called by connectAnalysisHandlers(), each in the file of its tab's views.
+    void connectDistributionHandlers();
+    void connectProbabilityHandlers();
+    void connectFollowHandlers();
 
     QString m_programFolder;
     DialogService* m_dialogs;
