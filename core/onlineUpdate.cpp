@@ -1,6 +1,7 @@
 #include "core/onlineUpdate.h"
 
 #include "core/Constants.h"
+#include "platform/WebAddress.h"
 #include "core/DrawStore.h"
 #include "core/drawText.h"
 #include "platform/DialogService.h"
@@ -81,10 +82,7 @@ QUrl OnlineDrawUpdate::resultsPageUrl(const QString& resultsBase)
 {
     const QString base = resultsBase.trimmed().isEmpty() ? Tavrin::DefaultResultsBase : resultsBase;
     const QUrl url(base + PageName, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
-        return QUrl();
-    return url;
+    return isWebAddress(url) ? url : QUrl();
 }
 
 QString OnlineDrawUpdate::pageText(const QByteArray& body)

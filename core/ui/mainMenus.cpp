@@ -2,7 +2,7 @@
 #include "core/ui/about.h"
 #include "core/ui/main.h"
 #include "core/ui/mainTexts.h"
-#include "core/webAddress.h"
+#include "platform/WebAddress.h"
 #include "platform/Launcher.h"
 
 #include <QAction>
@@ -268,7 +268,6 @@ void TMainFrm::Menu_SoftUpdateClick()
         m_launcher->startProgram(updater, AppDir);
         return;
     }
-    // The configured page is opened only when it lies on the maker's site.
     const QString configured = UrlList[4].trimmed();
-    m_launcher->openUrl(Tavrin::isOwnWebAddress(configured) ? configured : Tavrin::DefaultUpdatePage);
+    m_launcher->openUrl(isWebAddress(configured) ? configured : Tavrin::DefaultUpdatePage);
 }

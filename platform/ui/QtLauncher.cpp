@@ -1,4 +1,5 @@
 #include "platform/ui/QtLauncher.h"
+#include "platform/WebAddress.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -8,11 +9,8 @@
 bool QtLauncher::openUrl(const QString& url)
 {
     const QUrl parsed(url, QUrl::StrictMode);
-    if (!parsed.isValid())
-        return false;
-    const QString scheme = parsed.scheme().toLower();
-    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
-    if (web ? parsed.host().isEmpty() : (scheme != QLatin1String("mailto") || parsed.path().isEmpty()))
+    const bool mail = parsed.isValid() && parsed.scheme().toLower() == QLatin1String("mailto") && !parsed.path().isEmpty();
+    if (!mail && !isWebAddress(parsed))
         return false;
     return QDesktopServices::openUrl(parsed);
 }

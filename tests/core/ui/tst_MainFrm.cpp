@@ -844,7 +844,8 @@ void TestMainFrm::softwareUpdate_data()
     QTest::newRow("no updater, blank page") << false << "   " << Tavrin::DefaultUpdatePage;
     QTest::newRow("no updater, own page") << false << " http://www.tavrin.example/u5.html "
                                           << "http://www.tavrin.example/u5.html";
-    QTest::newRow("no updater, foreign page") << false << "http://example.org/u5.html" << Tavrin::DefaultUpdatePage;
+    QTest::newRow("no updater, other site") << false << "http://example.org/u5.html" << "http://example.org/u5.html";
+    QTest::newRow("no updater, not a web page") << false << "file:///etc/passwd" << Tavrin::DefaultUpdatePage;
 }
 
 void TestMainFrm::softwareUpdate()
