@@ -2,6 +2,7 @@
 
 #include "analysis/ui/WaitCursor.h"
 #include "analysis/ui/gridSnapshot.h"
+#include "core/ui/main.h"
 #include "core/ui/mainTexts.h"
 #include "platform/DialogService.h"
 #include "platform/ui/ExtStringGrid.h"
@@ -100,4 +101,24 @@ bool exportGrid(const ExtStringGrid& grid, const ExportMember& member, const Gri
     host.dialogs->message(host.parent, ExportCaption, ExportDoneMessage, DialogService::Icon::Information);
     status(ExportDoneStatus);
     return true;
+}
+
+GridExportHost exportHostOf(TMainFrm& frm)
+{
+    return {&frm.dialogs(), &frm, frm.AppDir, [&frm](const QString& text) { frm.setStatusText(text); }};
+}
+
+void handleGridKey(QKeyEvent* event, const std::function<void()>& copy, const std::function<void()>& exportFile)
+{
+    switch (gridKeyCommand(event)) {
+    case GridKeyCommand::Copy:
+        copy();
+        break;
+    case GridKeyCommand::Export:
+        exportFile();
+        break;
+    case GridKeyCommand::None:
+        return;
+    }
+    event->accept();
 }

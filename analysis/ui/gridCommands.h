@@ -10,6 +10,7 @@ class DialogService;
 class ExtStringGrid;
 class QKeyEvent;
 class QWidget;
+class TMainFrm;
 
 // The keyboard protocol of the analysis grids: Ctrl+C copies the selection, Ctrl+S exports the whole grid.
 
@@ -31,9 +32,16 @@ struct GridExportHost
     std::function<void(const QString&)> setStatus;
 };
 
+// The main window as the host of an export: its dialogs, the program folder and its status line.
+GridExportHost exportHostOf(TMainFrm& frm);
+
 // Asks for a file name (the chosen filter entry decides text or HTML table), asks before overwriting, writes
 // the member's export of the grid and reports the outcome. textStartStatus: the text form first shows
 // "开始导出数据...". Pending window messages run between the steps, as the progress texts need; a second
 // export asked for meanwhile is ignored. True when a file was written.
 bool exportGrid(const ExtStringGrid& grid, const ExportMember& member, const GridExportHost& host,
                 bool textStartStatus = true);
+
+// A grid's key handler: Ctrl+C runs copy, Ctrl+S runs exportFile, and the event is taken from the grid; every
+// other key passes on unchanged.
+void handleGridKey(QKeyEvent* event, const std::function<void()>& copy, const std::function<void()>& exportFile);

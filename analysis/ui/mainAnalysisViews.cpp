@@ -7,6 +7,7 @@ void TMainFrm::connectAnalysisHandlers()
     connectDistributionHandlers();
     connectProbabilityHandlers();
     connectFollowHandlers();
+    connectGridCommandHandlers();
 }
 
 void TMainFrm::BuildTrendCharts() {}

@@ -18,14 +18,9 @@
 
 namespace {
 
-GridExportHost exportHost(TMainFrm& frm)
-{
-    return {&frm.dialogs(), &frm, frm.AppDir, [&frm](const QString& text) { frm.setStatusText(text); }};
-}
-
 void exportFollowMatrix(TMainFrm& frm)
 {
-    exportGrid(*frm.ESG_Follow, ExportMembers::follow(), exportHost(frm));
+    exportGrid(*frm.ESG_Follow, ExportMembers::follow(), exportHostOf(frm));
 }
 
 void selectQuietly(QComboBox* box, int index)
@@ -115,32 +110,16 @@ void TMainFrm::ESG_FollowCellClick(int ACol, int ARow)
 
 void TMainFrm::ESG_FollowKeyDown(QKeyEvent* event)
 {
-    switch (gridKeyCommand(event)) {
-    case GridKeyCommand::Copy:
-        copyGridSelection(*ESG_Follow);
-        break;
-    case GridKeyCommand::Export:
-        exportFollowMatrix(*this);
-        break;
-    case GridKeyCommand::None:
-        return;
-    }
-    event->accept();
+    handleGridKey(
+        event, [this] { copyGridSelection(*ESG_Follow); }, [this] { exportFollowMatrix(*this); });
 }
 
 void TMainFrm::ESG_FollowSortKeyDown(QKeyEvent* event)
 {
-    switch (gridKeyCommand(event)) {
-    case GridKeyCommand::Copy:
-        copyGridSelection(*ESG_FollowSort);
-        break;
-    case GridKeyCommand::Export:
-        exportGrid(*ESG_FollowSort, ExportMembers::followSort(), exportHost(*this), false);
-        break;
-    case GridKeyCommand::None:
-        return;
-    }
-    event->accept();
+    // The sorted companions' text export shows no start text.
+    handleGridKey(
+        event, [this] { copyGridSelection(*ESG_FollowSort); },
+        [this] { exportGrid(*ESG_FollowSort, ExportMembers::followSort(), exportHostOf(*this), false); });
 }
 
 void TMainFrm::ESG_FollowMouseEnter()
@@ -155,18 +134,9 @@ void TMainFrm::ESG_FollowMouseLeave()
 
 void TMainFrm::FormKeyDown(QKeyEvent* event)
 {
-    switch (gridKeyCommand(event)) {
-    case GridKeyCommand::Copy:
-        // The window's own copy ends every cell with a TAB and every row with CR LF.
-        copyGridSelection(*ESG_Follow, true);
-        break;
-    case GridKeyCommand::Export:
-        exportFollowMatrix(*this);
-        break;
-    case GridKeyCommand::None:
-        return;
-    }
-    event->accept();
+    // The window's own copy ends every cell with a TAB and every row with CR LF.
+    handleGridKey(
+        event, [this] { copyGridSelection(*ESG_Follow, true); }, [this] { exportFollowMatrix(*this); });
 }
 
 void TMainFrm::keyPressEvent(QKeyEvent* event)

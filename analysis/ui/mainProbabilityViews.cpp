@@ -135,18 +135,9 @@ void TMainFrm::ck_RateDataClick()
 
 void TMainFrm::ESG_RateKeyDown(QKeyEvent* event)
 {
-    switch (gridKeyCommand(event)) {
-    case GridKeyCommand::Copy:
-        copyGridSelection(*ESG_Rate);
-        break;
-    case GridKeyCommand::Export:
-        exportGrid(*ESG_Rate, ExportMembers::rate(),
-                   {&dialogs(), this, AppDir, [this](const QString& text) { setStatusText(text); }});
-        break;
-    case GridKeyCommand::None:
-        return;
-    }
-    event->accept();
+    handleGridKey(
+        event, [this] { copyGridSelection(*ESG_Rate); },
+        [this] { exportGrid(*ESG_Rate, ExportMembers::rate(), exportHostOf(*this)); });
 }
 
 void TMainFrm::ESG_RateMouseEnter()

@@ -308,6 +308,17 @@ public slots:
     // Keys that reach the window itself: Ctrl+C and Ctrl+S of the companionship matrix.
     void FormKeyDown(QKeyEvent* event);
 
+    // ---- copy and export of the other analysis grids (analysis/ui/mainGridCommands.cpp) ----
+    void ESG_DetailKeyDown(QKeyEvent* event);
+    void ESG_DetailMouseEnter();
+    void ESG_DetailMouseLeave();
+    void ESG_LinkKeyDown(QKeyEvent* event);
+    void ESG_LinkMouseEnter();
+    void ESG_LinkMouseLeave();
+    void ESG_BlueKeyDown(QKeyEvent* event);
+    void ESG_BlueMouseEnter();
+    void ESG_BlueMouseLeave();
+
     // ---- statistics windows (stats/ui/mainStatsViews.cpp) ----
     void CB_BlueStartChange();
 
@@ -363,6 +374,7 @@ private:
     void connectDistributionHandlers();
     void connectProbabilityHandlers();
     void connectFollowHandlers();
+    void connectGridCommandHandlers();
 
     QString m_programFolder;
     DialogService* m_dialogs;

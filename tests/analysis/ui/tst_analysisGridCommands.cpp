@@ -31,6 +31,8 @@ private slots:
     void copyOfTheSelection();
     void windowCopyEndsEveryCell();
     void hints();
+    void otherGrids_data();
+    void otherGrids();
 
 private:
     std::unique_ptr<TMainFrm> open() { return openAnalysisWindow(*m_dir, m_dialogs, m_launcher); }
@@ -321,12 +323,72 @@ void TestAnalysisGridCommands::hints()
     auto frm = open();
     QVERIFY(frm);
     const QString hint = QStringLiteral("提示：[Ctrl+C]-复制选定　[Ctrl+S]-导出结果");
-    for (ExtStringGrid* grid : {frm->ESG_Rate, frm->ESG_Follow, frm->ESG_FollowSort}) {
+    const QList<QPair<ExtStringGrid*, QString>> grids{
+        {frm->ESG_Rate, hint},
+        {frm->ESG_Follow, hint},
+        {frm->ESG_FollowSort, hint},
+        {frm->ESG_Blue, hint},
+        {frm->ESG_Detail, QStringLiteral("[Ctrl+C]-复制　[Ctrl+S]-导出　双击数据表中任意一格进行上下期详细分析")},
+        {frm->ESG_Link, QStringLiteral("提示：[Ctrl+C]-复制选定　[Ctrl+S]-导出结果　双击左键进入上下期详细分析")},
+    };
+    for (const auto& [grid, text] : grids) {
         emit grid->mouseEntered();
-        QCOMPARE(frm->statusText(), hint);
+        QCOMPARE(frm->statusText(), text);
         emit grid->mouseLeft();
         QCOMPARE(frm->statusText(), QString());
     }
+}
+
+void TestAnalysisGridCommands::otherGrids_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("text");
+    const QStringList withCaptions{"期 号\t1\t", "2020001\t5\t", "平 均\t5.0\t"};
+    QTest::newRow("number analysis") << "ESG_Detail"
+                                     << "号码分析表格" << withCaptions;
+    QTest::newRow("linkage") << "ESG_Link"
+                             << "号码关联数据表格" << withCaptions;
+    QTest::newRow("blue zone") << "ESG_Blue"
+                               << "蓝球分析数据"
+                               << QStringList{"开奖号码|期 号\t统计数据|红球分析|频次分析|频次分布图|1\t",
+                                              "2020001\t5\t", "平 均\t5.0\t"};
+}
+
+void TestAnalysisGridCommands::otherGrids()
+{
+    QFETCH(QString, grid);
+    QFETCH(QString, title);
+    QFETCH(QStringList, text);
+    auto frm = open();
+    QVERIFY(frm);
+    auto* g = frm->findChild<ExtStringGrid*>(grid);
+    QVERIFY(g);
+    g->setColCount(3);
+    g->setRowCount(3);
+    g->setTitle(0, QStringLiteral("开奖号码|期 号"));
+    g->setTitle(1, QStringLiteral("统计数据|红球分析|频次分析|频次分布图|1"));
+    g->setTitle(2, QStringLiteral("hidden"));
+    g->setColumnVisible(2, false);
+    g->setCells(0, 1, QStringLiteral("2020001"));
+    g->setCells(1, 1, QStringLiteral("5"));
+    g->setCells(0, 2, QStringLiteral("平 均"));
+    g->setCells(1, 2, QStringLiteral("5.0"));
+
+    m_dialogs.enqueueSaveFileName(out(QStringLiteral("t")), 0);
+    QTest::keyClick(g, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(read(out(QStringLiteral("t.txt"))), text);
+
+    m_dialogs.enqueueSaveFileName(out(QStringLiteral("h")), 1);
+    QTest::keyClick(g, Qt::Key_S, Qt::ControlModifier);
+    const QStringList html = read(out(QStringLiteral("h.XLS")));
+    QCOMPARE(html.value(1), QStringLiteral("<HEAD><TITLE>") + title + QStringLiteral("</TITLE></HEAD>"));
+    QVERIFY(html.value(4).endsWith(QStringLiteral("<TH>期 号</TH><TH>1</TH></TR>")));
+    QVERIFY(html.value(5).endsWith(QStringLiteral("<TD>2020001</TD><TD>5</TD></TR>")));
+
+    g->setGridSelection(GridRect{0, 1, 2, 2});
+    QTest::keyClick(g, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("2020001\t5\r\n平 均\t5.0"));
 }
 
 QTEST_MAIN(TestAnalysisGridCommands)
