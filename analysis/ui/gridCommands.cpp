@@ -12,11 +12,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 
-namespace {
-
-bool g_exporting = false;
-
-} // namespace
+#include <algorithm>
 
 GridKeyCommand gridKeyCommand(const QKeyEvent* event)
 {
@@ -32,20 +28,35 @@ GridKeyCommand gridKeyCommand(const QKeyEvent* event)
 
 void copyGridSelection(const ExtStringGrid& grid, bool terminated)
 {
-    const GridSnapshot snapshot = snapshotOf(grid);
+    // Only the selected block is read: a grid of the whole history is large.
     const GridRect selection = grid.gridSelection();
+    GridSnapshot snapshot;
+    snapshot.hidden.resize(static_cast<std::size_t>(std::max(0, grid.colCount())));
+    for (int c = 0; c < grid.colCount(); ++c)
+        snapshot.hidden[static_cast<std::size_t>(c)] = !grid.columnVisible(c);
+    if (!selection.isEmpty()) {
+        snapshot.rows.resize(static_cast<std::size_t>(selection.bottom + 1));
+        for (int r = selection.top; r <= selection.bottom; ++r) {
+            QStringList& row = snapshot.rows[static_cast<std::size_t>(r)];
+            for (int c = 0; c <= selection.right; ++c)
+                row.append(c >= selection.left ? grid.cells(c, r) : QString());
+        }
+    }
     const QString text = terminated ? GridCopyTextTerminated(snapshot, selection) : GridCopyText(snapshot, selection);
     QGuiApplication::clipboard()->setText(text);
 }
 
 bool exportGrid(const ExtStringGrid& grid, const ExportMember& member, const GridExportHost& host, bool textStartStatus)
 {
-    if (g_exporting)
+    // The steps let window messages run, and a key press among them must not start a second export inside
+    // the first: there is one user-interface thread, so one flag suffices.
+    static bool exporting = false;
+    if (exporting)
         return false;
-    g_exporting = true;
+    exporting = true;
     const struct Done
     {
-        ~Done() { g_exporting = false; }
+        ~Done() { exporting = false; }
     } done;
 
     const auto status = [&host](const QString& text) {
