@@ -1,6 +1,5 @@
 #include "analysis/distribution.h"
 #include "analysis/ui/WaitCursor.h"
-#include "core/metrics.h"
 #include "core/ui/BallPanel.h"
 #include "core/ui/ClickLabel.h"
 #include "core/ui/RadioGroup.h"
