@@ -116,10 +116,10 @@ void report(TMainFrm& frm, const SchemeLoading::LoadOutcome& outcome)
     }
 }
 
-// Position of the first scheme bearing exactly that name, 0 when none does.
+// Position of the last scheme bearing exactly that name, 0 when none does.
 template <typename Scheme> int schemeNamed(const std::vector<Scheme>& schemes, const QString& name)
 {
-    for (size_t i = 1; i < schemes.size(); ++i) {
+    for (size_t i = schemes.size(); i-- > 1;) {
         if (schemes[i].Name == name)
             return int(i);
     }
@@ -284,8 +284,12 @@ void createSchemeSelectors(TMainFrm& frm)
             box->setCurrentIndex(0);
         }
     }
-    link.list(LinkExpression, true);
     link.endRow(true);
+
+    // Page 红球 below the grid: the expression of the expression columns, enabled by its group's switch.
+    SelectorMaker linkGroups(frm, hostOf(frm, QStringLiteral("TabS_Main7"), {QStringLiteral("TabS_Link1")}));
+    linkGroups.list(LinkExpression, false);
+    linkGroups.endRow();
 }
 
 void fillMatrixConditionLists(TMainFrm& frm, int k)
@@ -379,14 +383,16 @@ void TMainFrm::LoadMatrixSchemes()
         columnChoice[k] = currentIndex(combo(*this, hltColumn(k)));
         refill(combo(*this, hltName(k)), names);
     }
-    for (int k = 1; k <= 3; ++k) {
-        const int i = schemeNamed(Schemes.MatrixSchemes, nameText[k]);
-        if (i == 0)
-            continue;
-        choose(combo(*this, hltName(k)), i - 1);
-        fillMatrixConditionLists(*this, k);
-        choose(combo(*this, hltRow(k)), rowChoice[k]);
-        choose(combo(*this, hltColumn(k)), columnChoice[k]);
+    // Every scheme of that name is taken in turn, so with a name given twice the last one stays chosen.
+    for (size_t i = 1; i < Schemes.MatrixSchemes.size(); ++i) {
+        for (int k = 1; k <= 3; ++k) {
+            if (Schemes.MatrixSchemes[i].Name != nameText[k])
+                continue;
+            choose(combo(*this, hltName(k)), int(i) - 1);
+            fillMatrixConditionLists(*this, k);
+            choose(combo(*this, hltRow(k)), rowChoice[k]);
+            choose(combo(*this, hltColumn(k)), columnChoice[k]);
+        }
     }
 
     // The empty-row and empty-column lists are filled when their switches are ticked; once filled they
@@ -434,18 +440,20 @@ void TMainFrm::LoadAreaSchemes()
     if (redOrder && RedAreaScheme < redOrder->count() && !redOrder->isHidden())
         choose(redOrder, RedAreaScheme);
 
-    for (int k = 1; k <= 3; ++k) {
-        const int i = schemeNamed(Schemes.AreaSchemes, nameText[k]);
-        if (i == 0)
-            continue;
-        choose(combo(*this, comAreaName(k)), i - 1);
-        const ComAreaFilter& scheme = Schemes.AreaSchemes[size_t(i)];
-        QStringList zones;
-        for (int z = 0; z < scheme.aCount; ++z)
-            zones << scheme.aName[size_t(z)];
-        QComboBox* zoneBox = combo(*this, comAreaZone(k));
-        refill(zoneBox, zones);
-        if (zoneBox && !zoneText[k].trimmed().isEmpty())
-            choose(zoneBox, zoneBox->findText(zoneText[k], Qt::MatchFixedString));
+    // As for the filter tab's own choice of a scheme: every scheme of that name adds its zones, and with a
+    // name given twice the last one stays chosen.
+    for (size_t i = 1; i < Schemes.AreaSchemes.size(); ++i) {
+        const ComAreaFilter& scheme = Schemes.AreaSchemes[i];
+        for (int k = 1; k <= 3; ++k) {
+            QComboBox* zoneBox = combo(*this, comAreaZone(k));
+            if (scheme.Name != nameText[k] || !zoneBox)
+                continue;
+            choose(combo(*this, comAreaName(k)), int(i) - 1);
+            for (int z = 0; z < scheme.aCount; ++z)
+                zoneBox->addItem(scheme.aName[size_t(z)]);
+            zoneBox->setCurrentIndex(-1);
+            if (!zoneText[k].trimmed().isEmpty())
+                choose(zoneBox, zoneBox->findText(zoneText[k], Qt::MatchFixedString));
+        }
     }
 }

@@ -68,6 +68,7 @@ private slots:
     void noticesFollowTheSchemes();
     void reloadKeepsTheFilterSchemeByName();
     void reloadKeepsTheMatrixRowAndColumn();
+    void nameGivenTwiceChoosesTheLast();
     void emptyRowListFollowsTheReload();
     void redOrderScheme_data();
     void redOrderScheme();
@@ -133,9 +134,9 @@ void TestMainSchemes::selectorsOnTheirPages()
     {
         const char* control;
         const char* page;
-    } places[] = {{"CB_Analysis_ComArea", "TabS_Main5"},
-                  {"CB_Analysis_SelfHLT", "TabS_Main5"},
-                  {"CB_Analysis_Expression", "TabS_Main5"},
+    } places[] = {{"CB_Analysis_ComArea", "TabS_Analysis2"},
+                  {"CB_Analysis_SelfHLT", "TabS_Analysis2"},
+                  {"CB_Analysis_Expression", "TabS_Analysis2"},
                   {"CB_Filter_ComArea2_Name", "TabS_Filter7"},
                   {"CB_Filter_ComArea3_Area", "TabS_Filter7"},
                   {"CB_Filter_HLT1_Name", "TabS_Filter7"},
@@ -145,7 +146,7 @@ void TestMainSchemes::selectorsOnTheirPages()
                   {"LB_Filter_NoComArea", "TabS_Filter7"},
                   {"LB_Filter_NoHLT", "TabS_Filter7"},
                   {"CB_Filter_Expression", "TabS_Filter5"},
-                  {"CB_link_Expression", "TabS_Main7"},
+                  {"CB_link_Expression", "TabS_Link1"},
                   {"cb_link", "TabS_Main7"},
                   {"cb_link2", "TabS_Main7"},
                   {"CB_redfb_Selfarea", "TabS_Main2"}};
@@ -158,6 +159,13 @@ void TestMainSchemes::selectorsOnTheirPages()
     // Filter lists start disabled: their condition switches enable them.
     QVERIFY(!box(*frm, QStringLiteral("CB_Filter_HLT2_Name"))->isEnabled());
     QVERIFY(!box(*frm, QStringLiteral("CB_Filter_HLT2_Name"))->isEditable());
+    // So do the analysis lists, each by its own analysis switch.
+    for (const char* name : {"CB_Analysis_ComArea", "CB_Analysis_SelfHLT", "CB_Analysis_Expression",
+                             "CB_Filter_Expression", "CB_link_Expression"})
+        QVERIFY2(!box(*frm, QString::fromLatin1(name))->isEnabled(), name);
+    // The two condition kinds of the search are always at hand.
+    QVERIFY(box(*frm, QStringLiteral("cb_link"))->isEnabled());
+    QVERIFY(box(*frm, QStringLiteral("cb_link2"))->isEnabled());
 }
 
 void TestMainSchemes::expressionsInEverySelector()
@@ -367,6 +375,33 @@ void TestMainSchemes::reloadKeepsTheMatrixRowAndColumn()
     QCOMPARE(rows->currentIndex(), 0);
     QCOMPARE(columns->currentIndex(), 4);
     QCOMPARE(columns->currentText(), QStringLiteral("4"));
+}
+
+void TestMainSchemes::nameGivenTwiceChoosesTheLast()
+{
+    write(SchemeLoading::AreasFile, areaSection(1, QStringLiteral("同"), {QStringLiteral("a")}) +
+                                        areaSection(2, QStringLiteral("乙"), {QStringLiteral("b")}) +
+                                        areaSection(3, QStringLiteral("同"), {QStringLiteral("c")}));
+    write(SchemeLoading::MatrixFile, matrixSection(1, QStringLiteral("同"), 6, 6) +
+                                         matrixSection(2, QStringLiteral("乙"), 6, 6) +
+                                         matrixSection(3, QStringLiteral("同"), 5, 7));
+    auto frm = open();
+    QVERIFY(frm);
+    QComboBox* areaName = box(*frm, QStringLiteral("CB_Filter_ComArea1_Name"));
+    QComboBox* zones = box(*frm, QStringLiteral("CB_Filter_ComArea1_Area"));
+    areaName->setCurrentIndex(0);
+    zones->addItems({QStringLiteral("a")});
+    zones->setCurrentIndex(0);
+    QComboBox* matrixName = box(*frm, QStringLiteral("CB_Filter_HLT1_Name"));
+    matrixName->setCurrentIndex(0);
+
+    frm->LoadAreaSchemes();
+    frm->LoadMatrixSchemes();
+    QCOMPARE(areaName->currentIndex(), 2);
+    // Both schemes of the name give their zones, as choosing the name on the filter tab does.
+    QCOMPARE(itemsOf(zones), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
+    QCOMPARE(zones->currentText(), QStringLiteral("a"));
+    QCOMPARE(matrixName->currentIndex(), 2);
 }
 
 void TestMainSchemes::emptyRowListFollowsTheReload()
