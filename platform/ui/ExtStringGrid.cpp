@@ -25,6 +25,13 @@ protected:
             option->font.setBold(true);
         if (index.data(ExtGridModel::FixedRole).toBool() && !index.data(Qt::BackgroundRole).isValid())
             option->backgroundBrush = option->palette.button();
+        // As in the window library's grid, the current cell of a grid that holds the focus keeps its own
+        // colours under the focus frame unless whole rows are selected: a clicked cell shows the look its
+        // click gave it.
+        const auto* view = qobject_cast<const QAbstractItemView*>(option->widget);
+        if (view && view->hasFocus() && view->selectionBehavior() != QAbstractItemView::SelectRows &&
+            index == view->currentIndex())
+            option->state &= ~QStyle::State_Selected;
     }
 };
 

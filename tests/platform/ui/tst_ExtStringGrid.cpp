@@ -25,6 +25,7 @@ private slots:
     void cellAndColumnLooks();
     void computedColumns();
     void fixedCellsAndSelection();
+    void focusedCurrentCellKeepsItsLook();
     void clicksAndKeys();
     void clearKeepsSizes();
     void largeGrid();
@@ -480,6 +481,54 @@ void TestExtStringGrid::clicksAndKeys()
     QTest::keyClick(&grid, Qt::Key_Right);
     QCOMPARE(grid.currentCol(), 3);
     QCOMPARE(keys, (QList<int>{Qt::Key_Down, Qt::Key_Right}));
+}
+
+void TestExtStringGrid::focusedCurrentCellKeepsItsLook()
+{
+    QWidget window;
+    auto* grid = new ExtStringGrid(&window);
+    auto* other = new ExtStringGrid(&window);
+    grid->setGeometry(0, 0, 200, 150);
+    other->setGeometry(0, 160, 200, 40);
+    grid->setColCount(4);
+    grid->setRowCount(5);
+    grid->setColumnWidth(1, 40);
+    grid->setCellColor(1, 2, Qt::green);
+    grid->setCellColor(2, 2, Qt::green);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    // The style may tint a focused cell lightly; the selection colour is far from green.
+    const auto greenAt = [grid](int col, int row) {
+        const QRect cell = grid->visualRect(grid->gridModel()->index(row, col));
+        const QImage image = grid->viewport()->grab().toImage();
+        const QColor colour(image.pixel(cell.left() + cell.width() / 2, cell.top() + cell.height() / 2));
+        return colour.green() > 200 && colour.red() < 60 && colour.blue() < 60;
+    };
+
+    // The focused grid draws its current cell in the cell's colour; a selected cell that is not current and
+    // the current cell of a grid without the focus show the selection.
+    grid->setFocus();
+    QTRY_VERIFY(grid->hasFocus());
+    grid->setCurrentCell(1, 2);
+    process(*grid);
+    QVERIFY(greenAt(1, 2));
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    QVERIFY(!greenAt(1, 2));
+
+    grid->setFocus();
+    QTRY_VERIFY(grid->hasFocus());
+    grid->setRangeSelect(true);
+    grid->setGridSelection({1, 2, 2, 2});
+    QCOMPARE(grid->currentCol(), 1);
+    QVERIFY(greenAt(1, 2));
+    QVERIFY(!greenAt(2, 2));
+
+    // Whole rows selected: the current cell shows the selection too.
+    grid->setRowSelect(true);
+    grid->selectRow(2);
+    grid->setCurrentCell(1, 2);
+    QVERIFY(!greenAt(1, 2));
 }
 
 void TestExtStringGrid::clearKeepsSizes()
