@@ -93,17 +93,18 @@ void TMainFrm::buildBlueTab(QWidget* page)
     ck_fb_blueYLZ = new QCheckBox(QStringLiteral("遗漏值"), distribution);
     ck_fb_blueYLZ->setObjectName(QStringLiteral("ck_fb_blueYLZ"));
     ck_fb_blueYLZ->setChecked(true);
-    const auto colorPanel = [distribution](const QString& name) {
-        auto* p = new ClickLabel(distribution);
+    const auto colorPanel = [distribution](const QString& name, const QString& caption) {
+        auto* p = new ClickLabel(caption, distribution);
         p->setObjectName(name);
-        p->setFixedSize(20, 20);
+        p->setAlignment(Qt::AlignCenter);
+        p->setFixedSize(48, 20);
         p->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
         p->setAutoFillBackground(true);
         p->setCursor(Qt::PointingHandCursor);
         return p;
     };
-    PN_BlueFB_Color1 = colorPanel(QStringLiteral("PN_BlueFB_Color1"));
-    PN_BlueFB_Color2 = colorPanel(QStringLiteral("PN_BlueFB_Color2"));
+    PN_BlueFB_Color1 = colorPanel(QStringLiteral("PN_BlueFB_Color1"), QStringLiteral("颜色一"));
+    PN_BlueFB_Color2 = colorPanel(QStringLiteral("PN_BlueFB_Color2"), QStringLiteral("颜色二"));
     BlueGrid = new ExtStringGrid(distribution);
     BlueGrid->setObjectName(QStringLiteral("BlueGrid"));
     auto* options = new QHBoxLayout;

@@ -473,6 +473,10 @@ void TestMainDistributionViews::colourPanels()
 {
     auto frm = open();
     QVERIFY(frm);
+    QCOMPARE(frm->PN_RedFB_Color1->text(), QStringLiteral("色一"));
+    QCOMPARE(frm->PN_RedFB_Color2->text(), QStringLiteral("色二"));
+    QCOMPARE(frm->PN_BlueFB_Color1->text(), QStringLiteral("颜色一"));
+    QCOMPARE(frm->PN_BlueFB_Color2->text(), QStringLiteral("颜色二"));
     m_dialogs.enqueueColor(0x00FF00);
     QTest::mouseClick(frm->PN_RedFB_Color1, Qt::LeftButton);
     QCOMPARE(frm->RedColor1, 0x00FF00);
