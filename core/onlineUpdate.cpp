@@ -144,7 +144,11 @@ bool OnlineDrawUpdate::readDrawLine(const QString& line, DrawRecord& draw)
         }
         draw[count++] = int(value);
     }
-    return count == 8 && CheckEnteredDraw(draw) == DrawCheck::Ok;
+    if (count != 8)
+        return false;
+    // The row keeps the page's order of the reds; the check sorts a copy.
+    DrawRecord checked = draw;
+    return CheckEnteredDraw(checked) == DrawCheck::Ok;
 }
 
 QString OnlineDrawUpdate::questionText(const QStringList& lines)
@@ -249,18 +253,6 @@ void OnlineDrawUpdate::applyDrawLines(const QStringList& drawLines)
         emit statusText(QStringLiteral("没有可以更新的开奖号码了！"));
         return;
     }
-    // Every line is read and checked before the question, so that a broken list stores nothing.
-    std::vector<DrawRecord> draws;
-    draws.reserve(size_t(lines.size()));
-    for (const QString& line : lines) {
-        DrawRecord draw{};
-        if (!readDrawLine(line, draw)) {
-            emit statusText(ListErrorText);
-            m_dialogs.message(m_dialogParent, Tavrin::ProductName, ListErrorText, DialogService::Icon::Warning);
-            return;
-        }
-        draws.push_back(draw);
-    }
     const DialogService::Button answer =
         m_dialogs.message(m_dialogParent, QStringLiteral("号码更新"), questionText(lines),
                           DialogService::Icon::Question, DialogService::Yes | DialogService::No);
@@ -268,13 +260,23 @@ void OnlineDrawUpdate::applyDrawLines(const QStringList& drawLines)
         return;
     emit statusText(QStringLiteral("开始更新号码...请稍候"));
     emit busy(true);
-    // A changed period is replaced inside the same transaction as the rest, so a failure loses no stored draw.
-    if (!m_store.storeMany(draws)) {
+    const auto fail = [this]() {
         emit busy(false);
         emit statusText(ListErrorText);
         m_dialogs.message(m_dialogParent, Tavrin::ProductName, ListErrorText, DialogService::Icon::Warning);
-        return;
+    };
+    // Every line is read and checked before any is stored, so that a broken list stores nothing.
+    std::vector<DrawRecord> draws;
+    draws.reserve(size_t(lines.size()));
+    for (const QString& line : lines) {
+        DrawRecord draw{};
+        if (!readDrawLine(line, draw))
+            return fail();
+        draws.push_back(draw);
     }
+    // A changed period is replaced inside the same transaction as the rest, so a failure loses no stored draw.
+    if (!m_store.storeMany(draws))
+        return fail();
     emit statusText(QStringLiteral("开奖号码已经入库……开奖更新各项分析数据，请稍候！"));
     emit drawsStored();
     emit busy(false);

@@ -59,8 +59,8 @@ public:
     // The page's draw lines (after the three header lines), trimmed, blank lines left out, without those
     // equal to a stored draw's text line.
     static QStringList newDrawLines(const QStringList& drawLines, const std::vector<DrawRecord>& stored);
-    // Every run of ASCII digits of the line in order: period, six reds, blue; then the draw check. False
-    // when the line has fewer than eight numbers or fails the check.
+    // Every run of ASCII digits of the line in order: period, six reds, blue (the reds in the line's order);
+    // then the draw check. False when the line has fewer than eight numbers or fails the check.
     static bool readDrawLine(const QString& line, DrawRecord& draw);
     // The text of the Yes/No question for the new lines.
     static QString questionText(const QStringList& lines);

@@ -214,7 +214,9 @@ private slots:
                                        << DrawRecord{2004088, 1, 2, 3, 4, 5, 6, 7};
         // Written with one digit it does not match the stored text, so the same numbers are stored again.
         QTest::newRow("one-digit red") << QStringLiteral("2004088:2-10-19-22-24-32-14") << DrawA;
-        QTest::newRow("reds out of order") << QStringLiteral("2004088:32-10-19-22-24-02-14") << DrawA;
+        // The reds are stored in the page's order, not sorted.
+        QTest::newRow("reds out of order") << QStringLiteral("2004088:32-10-19-22-24-02-14")
+                                           << DrawRecord{2004088, 32, 10, 19, 22, 24, 2, 14};
     }
 
     void storedPeriodWithOtherNumbersIsReplaced()
@@ -227,6 +229,23 @@ private slots:
         QVERIFY(f->runToEnd());
         QCOMPARE(f->dialogs.lastMessage().text, QStringLiteral("检测到以下号码更新：\n\n") + line);
         QCOMPARE(f->draws(), (std::vector<DrawRecord>{stored, DrawB}));
+        QCOMPARE(f->reloads, 1);
+    }
+
+    void storedLineInPageOrderIsKnownNextTime()
+    {
+        auto f = makeFixture({DrawB});
+        const QString line = QStringLiteral("2004088:32-10-19-22-24-02-14");
+        f->server.setPage(page({line}));
+        f->dialogs.enqueueAnswer(DialogService::Yes);
+        QVERIFY(f->runToEnd());
+        QCOMPARE(f->reloads, 1);
+        f->statuses.clear();
+        QVERIFY(f->update->clearDate());
+        QVERIFY(f->runToEnd());
+        QCOMPARE(f->server.connections(), 2);
+        QCOMPARE(f->dialogs.messages().size(), 1);
+        QCOMPARE(f->statuses, QStringList{QStringLiteral("没有可以更新的开奖号码了！")});
         QCOMPARE(f->reloads, 1);
     }
 
@@ -291,15 +310,33 @@ private slots:
         auto f = makeFixture({DrawA});
         // The stored period comes first with other numbers: its row must survive the broken list.
         f->server.setPage(page({QStringLiteral("2004088:01-02-03-04-05-06-07"), formatDrawLine(DrawB), badLine}));
+        f->dialogs.enqueueAnswer(DialogService::Yes);
+        QSignalSpy busy(f->update.get(), &OnlineDrawUpdate::busy);
         QVERIFY(f->runToEnd());
-        QCOMPARE(f->dialogs.messages().size(), 1);
+        QCOMPARE(f->dialogs.messages().size(), 2);
+        QCOMPARE(f->dialogs.messages().first().caption, QStringLiteral("号码更新"));
         const FakeDialogService::Message error = f->dialogs.lastMessage();
         QCOMPARE(error.caption, QStringLiteral("Tavrin"));
         QCOMPARE(error.text, ListError);
         QCOMPARE(error.icon, DialogService::Icon::Warning);
-        QCOMPARE(f->statuses, QStringList{ListError});
+        QCOMPARE(f->statuses, (QStringList{QStringLiteral("开始更新号码...请稍候"), ListError}));
+        QCOMPARE(busy.count(), 2);
+        QCOMPARE(busy.at(1).at(0).toBool(), false);
         QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA}));
         QCOMPARE(f->reloads, 0);
+        QCOMPARE(f->storedDate(), OnlineDrawUpdate::dateText(Today));
+    }
+
+    void invalidLineAnsweredNo()
+    {
+        auto f = makeFixture({DrawA});
+        f->server.setPage(page({formatDrawLine(DrawB), QStringLiteral("2005003:01-02-03-04-05-34-07")}));
+        f->dialogs.enqueueAnswer(DialogService::No);
+        QVERIFY(f->runToEnd());
+        QCOMPARE(f->dialogs.messages().size(), 1);
+        QCOMPARE(f->dialogs.lastMessage().caption, QStringLiteral("号码更新"));
+        QVERIFY(f->statuses.isEmpty());
+        QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA}));
         QCOMPARE(f->storedDate(), OnlineDrawUpdate::dateText(Today));
     }
 
