@@ -110,7 +110,8 @@ void TInOutFrm::showEvent(QShowEvent* event)
 
 bool TInOutFrm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseMove) {
+    // A disabled button takes no mouse input, so it shows no hint either.
+    if (event->type() == QEvent::MouseMove && static_cast<QWidget*>(watched)->isEnabled()) {
         if (watched == Btn_SelectFile)
             setStatus(QStringLiteral("打开历史开奖记录文件!"));
         else if (watched == Btn_Inport)

@@ -275,6 +275,19 @@ private slots:
         QCoreApplication::sendEvent(target, &move);
         QCOMPARE(frm.statusText(), text);
     }
+
+    void disabledButtonShowsNoHint()
+    {
+        FakeDrawEditorHost host({DrawA});
+        TInOutFrm* frm = DrawCommands::openImportWindow(host);
+        QPushButton* target = button(frm, "Btn_Inport");
+        QVERIFY(!target->isEnabled());
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &move);
+        QCOMPARE(frm->statusText(), QString());
+        delete frm;
+    }
 };
 
 QTEST_MAIN(tst_InOut)
