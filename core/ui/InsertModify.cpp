@@ -129,9 +129,10 @@ bool TInsertModifyFrm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
-        // Keys without a character (arrows, Delete, Home, Tab navigation) never reached the old key filter.
+        // Keys without a character (arrows, Delete, Home, Tab navigation) never reached the old key filter;
+        // some platforms give Delete the text U+007F.
         if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
-            text.isEmpty())
+            key->key() == Qt::Key_Delete || text.isEmpty())
             return false;
         return !(text.size() == 1 && text[0] >= u'0' && text[0] <= u'9');
     }

@@ -162,6 +162,11 @@ private slots:
         QTest::keyClick(period, Qt::Key_Left);
         QTest::keyClick(period, Qt::Key_Delete);
         QCOMPARE(period->text(), QStringLiteral("20040"));
+        // Delete as a platform reports it with its character.
+        QTest::keyClick(period, Qt::Key_Home);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+        QCoreApplication::sendEvent(period, &del);
+        QCOMPARE(period->text(), QStringLiteral("0040"));
         QLineEdit* blue = edit(frm.get(), 7);
         QTest::keyClicks(blue, QStringLiteral("x1-6"));
         QCOMPARE(blue->text(), QStringLiteral("16"));
