@@ -229,10 +229,12 @@ void TMainFrm::writeVersionFile()
 {
     IniFile ini(AppDir + MainTexts::VersionFile);
     ini.writeString(MainTexts::VersionSection, MainTexts::VersionKey, GetVersionText());
-    // The updater compares this entry with the server's; a folder that cannot be written must not stop
-    // the program from starting, so the fault goes to the status line only.
-    if (!ini.save())
-        setStatusText(MainTexts::WriteFailed + ini.path());
+    // The updater compares this entry with the server's. A folder that cannot be written must not stop the
+    // program from starting, but the user is told: the status line would be overwritten before it is seen.
+    if (!ini.save()) {
+        m_dialogs->message(nullptr, Tavrin::ProductName, MainTexts::WriteFailed + ini.path(),
+                           DialogService::Icon::Warning, DialogService::Ok);
+    }
 }
 
 void TMainFrm::createBallPanels()

@@ -1,4 +1,5 @@
 #include "core/Constants.h"
+#include "core/ui/AlignedPanel.h"
 #include "core/ui/BallPanel.h"
 #include "core/ui/PanelStatusBar.h"
 #include "core/ui/RadioGroup.h"
@@ -27,6 +28,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <cmath>
 
 namespace {
 
@@ -61,10 +63,12 @@ private slots:
     void exitQuestion();
     void cancelSwitchesTheQuestionOff();
     void versionFileAtEveryStart();
+    void versionFileNotWritable();
 
     void missingDatabase();
     void emptyDrawTable();
     void unreadableDatabase();
+    void brokenPictureDuringStartUp_data();
     void brokenPictureDuringStartUp();
     void brokenPictureLaterEndsTheProgram();
 
@@ -85,6 +89,7 @@ private slots:
 
     void mainMenu_data();
     void mainMenu();
+    void mainMenuOrder();
     void streakAnalysisWindowAtMostOnce();
     void webPages_data();
     void webPages();
@@ -95,6 +100,7 @@ private slots:
     void timersAndStartingUp();
     void pagesAndControls();
     void companionshipGridsOnShow();
+    void bluePanelProportions();
 
 private:
     std::unique_ptr<TMainFrm> open(const QString& dir, QSize screen = QSize(1280, 1024));
@@ -361,6 +367,20 @@ void TestMainFrm::versionFileAtEveryStart()
     QCOMPARE(TMainFrm::GetVersionText(), QStringLiteral("3.1.4.0"));
 }
 
+void TestMainFrm::versionFileNotWritable()
+{
+    TempAppDir dir(twoDraws());
+    QVERIFY(dir.isValid());
+    // A folder in the file's place: nothing can be written there.
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("update.ini")));
+    auto frm = open(dir.path());
+    QVERIFY(frm);
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("文件无法写入：") + dir.filePath("update.ini")});
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin"));
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+    QCOMPARE(frm->LB_termNo->text(), QStringLiteral("第2005002期"));
+}
+
 void TestMainFrm::missingDatabase()
 {
     TempAppDir dir(twoDraws());
@@ -399,12 +419,31 @@ void TestMainFrm::unreadableDatabase()
     QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("数据库有误，请重新安装!")});
 }
 
+void TestMainFrm::brokenPictureDuringStartUp_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<bool>("starts");
+    // The latest draw, shown at start, has the reds 5 … 10 and the blue 14.
+    QTest::newRow("r5 missing") << "balls/r5.bmp" << false;
+    QTest::newRow("r10 missing") << "balls/r10.bmp" << false;
+    QTest::newRow("b14 missing") << "balls/b14.bmp" << false;
+    QTest::newRow("r05 is no name of ours") << "balls/r05.bmp" << true;
+    QTest::newRow("a red of an older draw") << "balls/r1.bmp" << true;
+}
+
 void TestMainFrm::brokenPictureDuringStartUp()
 {
-    TempAppDir dir(twoDraws());
+    QFETCH(QString, picture);
+    QFETCH(bool, starts);
+    TempAppDir dir(std::vector<DrawRecord>{{2005001, 1, 2, 3, 4, 11, 12, 7}, {2005002, 5, 6, 7, 8, 9, 10, 14}});
     QVERIFY(dir.isValid());
-    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("balls/r13.bmp"))));
-    QVERIFY(!open(dir.path()));
+    QFile::remove(dir.filePath(picture));
+    auto frm = open(dir.path());
+    QCOMPARE(bool(frm), starts);
+    if (starts) {
+        QVERIFY(m_dialogs.messages().isEmpty());
+        return;
+    }
     QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("程序结构已被破坏，请重新安装！")});
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
     QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
@@ -792,6 +831,26 @@ void TestMainFrm::mainMenu()
     QVERIFY(held);
 }
 
+void TestMainFrm::mainMenuOrder()
+{
+    auto frm = openReal();
+    QVERIFY(frm);
+    const auto names = [](const QList<QAction*>& actions) {
+        QStringList list;
+        for (const QAction* action : actions)
+            list << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
+        return list;
+    };
+    QCOMPARE(names(frm->menuBar()->actions()),
+             (QStringList{"Menu_System", "Menu_Balls", "Menu_CastList", "Menu_Analysis", "Menu_NextTerm", "Menu_Help",
+                          "N12"}));
+    QVERIFY(frm->menuItem(QStringLiteral("Menu_System"))->isVisible());
+    QCOMPARE(names(frm->menuItem(QStringLiteral("Menu_System"))->menu()->actions()),
+             (QStringList{"Menu_HLTManager", "Menu_ComAreaManager", "Menu_ExpressionManager", "-", "N59", "-", "N30"}));
+    QCOMPARE(names(frm->menuItem(QStringLiteral("Menu_Help"))->menu()->actions()),
+             (QStringList{"Menu_HelpAbout", "Menu_HelpHome", "Menu_HelpHelp", "Menu_GuestBook", "Menu_SoftUpdate"}));
+}
+
 void TestMainFrm::streakAnalysisWindowAtMostOnce()
 {
     auto frm = openReal();
@@ -1022,6 +1081,38 @@ void TestMainFrm::companionshipGridsOnShow()
     QCOMPARE(follow->cells(1, 1), QStringLiteral("次数："));
     QCOMPARE(follow->cells(1, 2), QStringLiteral("概率："));
     QCOMPARE(frm->ESG_FollowSort->cells(1, 2), QStringLiteral("概率："));
+}
+
+void TestMainFrm::bluePanelProportions()
+{
+    auto frm = openReal();
+    QVERIFY(frm);
+    showQuietly(frm.get());
+    // Sizes whose halves and quarters end in .5, so that the rounding to the even neighbour shows.
+    // The handler works on the outer size, frame included.
+    const QSize frame = frm->frameGeometry().size() - frm->size();
+    frm->resize(QSize(1101, 738) - frame);
+    QCOMPARE(frm->frameGeometry().size(), QSize(1101, 738));
+    frm->FormResize();
+    QCOMPARE(frm->PN_BlueClientLeft->preferredWidth(), 536); // 535.5
+    QCOMPARE(frm->PN_BlueK->preferredHeight(), 179);
+    QCOMPARE(frm->PN_BluePrime->preferredHeight(), 179);
+    QCOMPARE(frm->PN_BlueRightBottom->preferredHeight(), 134); // 134.5
+    QCOMPARE(frm->PN_BlueRightTop->preferredHeight(), 269);
+    QCOMPARE(frm->PN_BlueRightTopTop->preferredHeight(), 134);
+    QCOMPARE(frm->PN_LineTop->preferredHeight(), 412);
+    QCOMPARE(frm->statusText(), QStringLiteral("建议在1024*768的分辨率下最大化使用!"));
+
+    frm->FormShow();
+    frm->Timer2->stop();
+    const int w = frm->PN_BlueClient->width();
+    const int h = frm->PN_BlueClientLeft->height();
+    QCOMPARE(frm->PN_BlueClientLeft->preferredWidth(), int(std::lrint(w / 2.0)));
+    QCOMPARE(frm->PN_BlueK->preferredHeight(), int(std::lrint(h / 3.0)));
+    QCOMPARE(frm->PN_BluePrime->preferredHeight(), int(std::lrint(h / 3.0)));
+    QCOMPARE(frm->PN_BlueRightBottom->preferredHeight(), int(std::lrint(h / 4.0)));
+    QCOMPARE(frm->PN_BlueRightTop->preferredHeight(), int(std::lrint(h / 2.0)));
+    QCOMPARE(frm->PN_BlueRightTopTop->preferredHeight(), int(std::lrint(h / 4.0)));
 }
 
 QTEST_MAIN(TestMainFrm)
