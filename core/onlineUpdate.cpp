@@ -1,12 +1,12 @@
 #include "core/onlineUpdate.h"
 
 #include "core/Constants.h"
-#include "platform/WebAddress.h"
 #include "core/DrawStore.h"
 #include "core/drawText.h"
 #include "platform/DialogService.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "platform/WebAddress.h"
 
 #include <QLocale>
 #include <QNetworkAccessManager>

@@ -215,8 +215,8 @@ private slots:
         // Written with one digit it does not match the stored text, so the same numbers are stored again.
         QTest::newRow("one-digit red") << QStringLiteral("2004088:2-10-19-22-24-32-14") << DrawA;
         // The reds are stored in the page's order, not sorted.
-        QTest::newRow("reds out of order") << QStringLiteral("2004088:32-10-19-22-24-02-14")
-                                           << DrawRecord{2004088, 32, 10, 19, 22, 24, 2, 14};
+        QTest::newRow("reds out of order")
+            << QStringLiteral("2004088:32-10-19-22-24-02-14") << DrawRecord{2004088, 32, 10, 19, 22, 24, 2, 14};
     }
 
     void storedPeriodWithOtherNumbersIsReplaced()
