@@ -12,17 +12,9 @@
 // holding i; the table is symmetric. In the matrix grid number i owns rows 2i − 1 (counts) and 2i (shares of
 // the draws holding i), and column j + 1 belongs to number j.
 
-inline const QString FollowCountLabel = QStringLiteral("次数：");
-inline const QString FollowRatioLabel = QStringLiteral("概率：");
 inline constexpr int FollowRowCount = 67;
 inline constexpr int FollowColCount = 35;
 inline constexpr int FollowSortRowCount = 3;
-// Column tints (window-library colour integers): the matrix alternates by the parity of the column index,
-// the sorted grid marks the middle eleven numbers.
-inline constexpr int FollowColorOdd = 14941691;
-inline constexpr int FollowColorEven = 13171703;
-inline constexpr int FollowSortColorMiddle = 11598323;
-inline constexpr int FollowSortColor = 14941691;
 
 using CompanionTable = std::array<std::array<int, 34>, 34>;
 
