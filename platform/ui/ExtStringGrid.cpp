@@ -417,6 +417,9 @@ void ExtStringGrid::keyPressEvent(QKeyEvent* event)
     emit keyDown(event);
     if (event->isAccepted())
         return;
+    // The grid copies nothing by itself: a grid's owner decides what Ctrl+C does.
+    if (event->matches(QKeySequence::Copy))
+        return;
     event->accept();
     QTableView::keyPressEvent(event);
 }

@@ -2,6 +2,8 @@
 #include "platform/ui/MultiLevelHeader.h"
 
 #include <QAbstractItemModelTester>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -481,6 +483,12 @@ void TestExtStringGrid::clicksAndKeys()
     QTest::keyClick(&grid, Qt::Key_Right);
     QCOMPARE(grid.currentCol(), 3);
     QCOMPARE(keys, (QList<int>{Qt::Key_Down, Qt::Key_Right}));
+
+    // Ctrl+C that no receiver takes copies nothing.
+    grid.setCells(3, 3, QStringLiteral("cell"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
 }
 
 void TestExtStringGrid::focusedCurrentCellKeepsItsLook()
