@@ -1,13 +1,23 @@
 #include "betting/BetList.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace {
 
+constexpr auto TwoDigits = [] {
+    std::array<char, 200> digits{};
+    for (int i = 0; i < 100; ++i) {
+        digits[2 * i] = char('0' + i / 10);
+        digits[2 * i + 1] = char('0' + i % 10);
+    }
+    return digits;
+}();
+
 inline void writeTwoDigits(unsigned value, char* out)
 {
-    out[0] = char('0' + (value / 10) % 10);
-    out[1] = char('0' + value % 10);
+    std::memcpy(out, &TwoDigits[2 * (value % 100)], 2);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -24,26 +25,53 @@ inline unsigned digit(char c)
 }
 
 // The form every program-made line has: "NN-NN-NN-NN-NN-NN+NN" with reds 1-33 and blue 1-16. Such a line
-// reads the same as under the general rule, only faster.
+// reads the same as under the general rule, only faster: bytes 0-7 and 9-16 are each "NN-NN-NN", three reds
+// that are checked and converted a word at a time.
+constexpr quint64 lanes(quint64 byte)
+{
+    return byte | byte << 24 | byte << 48; // bytes 0, 3 and 6 of a word
+}
+
+// Three reds from "NN-NN-NN" in a word (little-endian), in bytes 0, 1 and 2 of the result; false when the word
+// has another form or a red outside 1-33.
+inline bool threeReds(const char* p, quint64& reds)
+{
+    constexpr quint64 digits = 0xFFFF00FFFF00FFFFull;
+    constexpr quint64 highNibbles = 0xF0F0F0F0F0F0F0F0ull & digits;
+    constexpr quint64 threes = 0x3030303030303030ull & digits;
+    constexpr quint64 separators = 0x00002D00002D0000ull; // "-" at bytes 2 and 5
+    quint64 w;
+    std::memcpy(&w, p, 8);
+    // A digit has the high nibble 3 and keeps it when 6 is added (its low nibble is at most 9); once the
+    // first test holds, adding 6 to each byte cannot carry into the next one.
+    if ((w & ~digits) != separators || (w & highNibbles) != threes ||
+        ((w + (0x0606060606060606ull & digits)) & highNibbles) != threes)
+        return false;
+    const quint64 d = (w & digits) - threes;
+    const quint64 v = (d & lanes(0xFF)) * 10 + ((d >> 8) & lanes(0xFF)); // 0-99 in each lane, no carries
+    // 34 and more reach bit 7 when 94 is added; only 0 stays below it when 127 is added.
+    if (((v + lanes(94)) & lanes(0x80)) != 0 || ((v + lanes(127)) & lanes(0x80)) != lanes(0x80))
+        return false;
+    reds = (v & 0xFF) | ((v >> 16) & 0xFF00) | ((v >> 32) & 0xFF0000);
+    return true;
+}
+
 inline bool readCanonicalLine(const char* p, Bet& bet)
 {
-    for (int i = 0; i < 7; ++i) {
-        const unsigned hi = digit(p[3 * i]);
-        const unsigned lo = digit(p[3 * i + 1]);
-        if (hi > 9 || lo > 9)
-            return false;
-        const unsigned value = hi * 10 + lo;
-        if (i < 6) {
-            if (value < 1 || value > 33 || p[3 * i + 2] != (i < 5 ? '-' : '+'))
-                return false;
-            bet.reds[i] = std::uint8_t(value);
-        } else {
-            if (value < 1 || value > 16)
-                return false;
-            bet.blue = std::uint8_t(value);
-        }
-    }
-    bet.flags = 0;
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the word tests assume little-endian order");
+    quint64 first;
+    quint64 second;
+    if (p[8] != '-' || p[17] != '+' || !threeReds(p, first) || !threeReds(p + 9, second))
+        return false;
+    const unsigned hi = digit(p[18]);
+    const unsigned lo = digit(p[19]);
+    const unsigned blue = hi * 10 + lo;
+    if (hi > 9 || lo > 9 || blue - 1 >= 16)
+        return false;
+    // Put together in a register and stored once: stored byte by byte and then copied as a whole, the bet
+    // would stall on every line.
+    const quint64 packed = first | second << 24 | quint64(blue) << 48;
+    std::memcpy(static_cast<void*>(&bet), &packed, sizeof bet);
     return true;
 }
 
@@ -191,8 +219,8 @@ BetListFileError readBetListFile(const QString& path, const std::function<void(c
         return error;
     }
 
-    std::vector<Bet> batch;
-    batch.reserve(BatchSize);
+    std::vector<Bet> batch(BatchSize);
+    std::size_t inBatch = 0;
     std::vector<char> buffer;
     std::size_t kept = 0; // bytes of an unfinished line carried over from the last piece
     bool atEnd = false;
@@ -213,7 +241,7 @@ BetListFileError readBetListFile(const QString& path, const std::function<void(c
         skipLf = false;
         while (p != end) {
             const char* lineEnd;
-            Bet bet;
+            Bet& bet = batch[inBatch];
             BetLineRead read;
             if (end - p > BetLineLength && (p[BetLineLength] == '\r' || p[BetLineLength] == '\n') &&
                 readCanonicalLine(p, bet)) {
@@ -236,10 +264,9 @@ BetListFileError readBetListFile(const QString& path, const std::function<void(c
                     *lineCount = lines;
                 return error;
             }
-            batch.push_back(bet);
-            if (batch.size() == BatchSize) {
-                sink(batch.data(), batch.data() + batch.size());
-                batch.clear();
+            if (++inBatch == BatchSize) {
+                sink(batch.data(), batch.data() + inBatch);
+                inBatch = 0;
             }
             p = lineEnd;
             if (p != end) {
@@ -258,8 +285,8 @@ BetListFileError readBetListFile(const QString& path, const std::function<void(c
         if (kept)
             std::memmove(buffer.data(), p, kept);
     }
-    if (!batch.empty())
-        sink(batch.data(), batch.data() + batch.size());
+    if (inBatch)
+        sink(batch.data(), batch.data() + inBatch);
     if (lineCount)
         *lineCount = lines;
     return error;
@@ -268,14 +295,32 @@ BetListFileError readBetListFile(const QString& path, const std::function<void(c
 BetListLoad loadBetListFile(const QString& path)
 {
     BetListLoad load;
-    PieceBuffer pieces;
+    // A file the program wrote has 22 bytes a bet: room for that many is taken at once, so such a file is read
+    // straight into the list. Shorter lines spill into pieces, longer ones leave room over; either costs one
+    // copy at the end.
+    std::vector<Bet> bets;
+    bets.reserve(std::size_t(QFileInfo(path).size() / (BetLineLength + 2) + 1));
+    PieceBuffer spilled;
     load.error = readBetListFile(
-        path, [&](const Bet* first, const Bet* last) { pieces.append(first, last); }, &load.lineCount);
+        path,
+        [&](const Bet* first, const Bet* last) {
+            const std::size_t room = std::min(bets.capacity() - bets.size(), std::size_t(last - first));
+            bets.insert(bets.end(), first, first + room);
+            spilled.append(first + room, last);
+        },
+        &load.lineCount);
     if (load.error)
         return load;
-    std::vector<Bet> bets;
-    bets.reserve(std::size_t(pieces.count()));
-    pieces.moveInto(bets);
+    if (spilled.count() > 0) {
+        std::vector<Bet> all;
+        all.reserve(bets.size() + std::size_t(spilled.count()));
+        all.insert(all.end(), bets.begin(), bets.end());
+        std::vector<Bet>().swap(bets);
+        spilled.moveInto(all);
+        bets.swap(all);
+    } else if (bets.capacity() - bets.size() > bets.size() / 16 + 64) {
+        bets.shrink_to_fit();
+    }
     load.bets = BetList(std::move(bets));
     return load;
 }

@@ -82,6 +82,14 @@ private slots:
         QTest::newRow("eight, seventh 20") << "1 2 3 4 5 6 20 8" << count << "";
         QTest::newRow("five numbers") << "1 2 3 4 5" << count << "";
         QTest::newRow("empty") << "" << count << "";
+        QTest::newRow("bet text, red 00") << "00-02-03-04-05-06+07" << ok << "02-03-04-05-06-07+01";
+        QTest::newRow("bet text, red 34") << "01-02-03-04-05-34+07" << ok << "01-02-03-04-05-07+01";
+        QTest::newRow("bet text, reds 33 and 1") << "33-01-33-01-33-01+16" << ok << "33-01-33-01-33-01+16";
+        QTest::newRow("bet text, blue 00") << "01-02-03-04-05-06+00" << ok << "01-02-03-04-05-06+01";
+        QTest::newRow("bet text, blue 17") << "01-02-03-04-05-06+17" << blue << "";
+        QTest::newRow("bet text, blue 33") << "01-02-03-04-05-06+33" << blue << "";
+        QTest::newRow("bet text, other separators") << "01+02-03-04-05-06-07" << ok << "01-02-03-04-05-06+07";
+        QTest::newRow("bet text, letter") << "01-02-03-04-05-0a+07" << ok << "01-02-03-04-05-07+01";
         QTest::newRow("huge run") << "99999999999999999999 1 2 3 4 5 6" << ok << "01-02-03-04-05-06+01";
     }
 
@@ -94,6 +102,19 @@ private slots:
         QCOMPARE(int(readBetListLine(line, read)), result);
         if (result == int(BetLineRead::Ok))
             QCOMPARE(formatBetLine(read), bet);
+
+        // The same line as the second line of a file.
+        const QString path = fileWith(QStringLiteral("line.txt"), "1 2 3 4 5 6\r\n" + Gbk::encode(line) + "\r\n");
+        const BetListLoad load = loadBetListFile(path);
+        if (result == int(BetLineRead::Ok)) {
+            QVERIFY(!load.error);
+            QCOMPARE(load.bets.text(1), bet);
+        } else {
+            QCOMPARE(int(load.error.kind), result == int(BetLineRead::WrongCount)
+                                               ? int(BetListFileError::Kind::WrongCount)
+                                               : int(BetListFileError::Kind::BlueOutOfRange));
+            QCOMPARE(load.error.line, 2);
+        }
     }
 
     void load()
@@ -143,6 +164,19 @@ private slots:
         QCOMPARE(load.error.message(), message);
         QCOMPARE(load.error.statusText(), status);
         QVERIFY(load.bets.isEmpty());
+    }
+
+    void loadShortLines()
+    {
+        // Lines shorter than the program's own need more room than the file size suggests.
+        QByteArray bytes;
+        for (int i = 0; i < 500; ++i)
+            bytes += "1 2 3 4 5 6\n";
+        const BetListLoad load = loadBetListFile(fileWith(QStringLiteral("short.txt"), bytes));
+        QVERIFY(!load.error);
+        QCOMPARE(load.bets.count(), 500);
+        QCOMPARE(load.bets.text(499), QStringLiteral("01-02-03-04-05-06+01"));
+        QCOMPARE(load.bets.storageBytes(), 500 * qint64(sizeof(Bet)));
     }
 
     void loadFileWithoutLines()
