@@ -17,6 +17,29 @@ BetListViewState betListViewState(qint64 betCount)
     return state;
 }
 
+ListControlStates listControlStates(ListCommand command, qint64 betCount)
+{
+    ListControlStates states;
+    const bool any = betCount > 0;
+    switch (command) {
+    case ListCommand::Refresh:
+        if (any)
+            states.Btn_Filter = states.Btn_Shrin = true;
+        break;
+    case ListCommand::Clear:
+    case ListCommand::Delete:
+        if (command == ListCommand::Clear || !any)
+            states.Btn_Filter = states.Btn_Shrin = states.Menu_CastListCopy = states.PopM_ListCopy = false;
+        break;
+    case ListCommand::LoadOrMerge:
+        // The main menu's copy follows the list as the pop-up's does.
+        states.Btn_Filter = states.Btn_Shrin = states.Menu_CastListCopy = states.PopM_ListCopy = states.PopM_Delete =
+            any;
+        break;
+    }
+    return states;
+}
+
 int betListPageCount(qint64 betCount)
 {
     return int(betCount / BetListPageSize + (betCount % BetListPageSize != 0 ? 1 : 0));

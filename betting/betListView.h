@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The page view of the bet list: at most 100 bets are ever shown, chosen by index.
 constexpr int BetListPageSize = 100;
 
@@ -20,6 +22,19 @@ struct BetListViewState
 // the selector holds the single item "1". The view enables Btn_Filter and Btn_Shrin when the shown list is
 // not empty, and leaves them alone otherwise.
 BetListViewState betListViewState(qint64 betCount);
+
+// The enabled state of the list's controls after a command; a member without a value is left as it was.
+struct ListControlStates
+{
+    std::optional<bool> Btn_Filter;
+    std::optional<bool> Btn_Shrin;
+    std::optional<bool> Menu_CastListCopy;
+    std::optional<bool> PopM_ListCopy;
+    std::optional<bool> PopM_Delete;
+};
+// Refresh: the view shows betCount bets. Clear, Delete, LoadOrMerge: the command has left betCount bets.
+enum class ListCommand { Refresh, Clear, Delete, LoadOrMerge };
+ListControlStates listControlStates(ListCommand command, qint64 betCount);
 
 // Pages for more than 100 bets: count div 100, plus one for a rest.
 int betListPageCount(qint64 betCount);

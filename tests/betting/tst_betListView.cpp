@@ -177,6 +177,33 @@ private slots:
         QCOMPARE(list.toText(), formatBetLine(other) + u'\n');
     }
 
+    void controlStates_data()
+    {
+        // Btn_Filter, Btn_Shrin, Menu_CastListCopy, PopM_ListCopy, PopM_Delete: 1 on, 0 off, -1 left alone.
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("states");
+        QTest::newRow("refresh, empty") << int(ListCommand::Refresh) << 0 << QList<int>{-1, -1, -1, -1, -1};
+        QTest::newRow("refresh") << int(ListCommand::Refresh) << 1 << QList<int>{1, 1, -1, -1, -1};
+        QTest::newRow("clear") << int(ListCommand::Clear) << 0 << QList<int>{0, 0, 0, 0, -1};
+        QTest::newRow("delete, some left") << int(ListCommand::Delete) << 3 << QList<int>{-1, -1, -1, -1, -1};
+        QTest::newRow("delete, none left") << int(ListCommand::Delete) << 0 << QList<int>{0, 0, 0, 0, -1};
+        QTest::newRow("load, empty") << int(ListCommand::LoadOrMerge) << 0 << QList<int>{0, 0, 0, 0, 0};
+        QTest::newRow("merge") << int(ListCommand::LoadOrMerge) << 5 << QList<int>{1, 1, 1, 1, 1};
+    }
+
+    void controlStates()
+    {
+        QFETCH(int, command);
+        QFETCH(int, count);
+        QFETCH(QList<int>, states);
+        const ListControlStates s = listControlStates(ListCommand(command), count);
+        auto value = [](const std::optional<bool>& state) { return state ? int(*state) : -1; };
+        QCOMPARE((QList<int>{value(s.Btn_Filter), value(s.Btn_Shrin), value(s.Menu_CastListCopy),
+                             value(s.PopM_ListCopy), value(s.PopM_Delete)}),
+                 states);
+    }
+
     void detail_data()
     {
         QTest::addColumn<int>("count");
