@@ -19,11 +19,6 @@ void BetKeySet::reserve(qint64 n)
         rehash(wanted);
 }
 
-std::size_t BetKeySet::slotOf(quint64 key) const
-{
-    return std::size_t((key * 0x9E3779B97F4A7C15ull) >> m_shift);
-}
-
 void BetKeySet::rehash(std::size_t size)
 {
     std::vector<quint64> old;

@@ -24,7 +24,7 @@ public:
     void insert(const Bet* first, const Bet* last, std::uint8_t* fresh);
 
 private:
-    std::size_t slotOf(quint64 key) const;
+    std::size_t slotOf(quint64 key) const { return std::size_t((key * 0x9E3779B97F4A7C15ull) >> m_shift); }
     bool insertKey(quint64 key);
     void rehash(std::size_t size);
 

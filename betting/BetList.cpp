@@ -38,14 +38,6 @@ QString formatBetLine(const Bet& bet)
     return QString::fromLatin1(text, BetLineLength);
 }
 
-quint64 betKey(const Bet& bet)
-{
-    quint64 key = 1; // a leading 1 keeps every key, even of a zeroed bet, away from 0
-    for (std::uint8_t red : bet.reds)
-        key = (key << 8) | red;
-    return (key << 8) | bet.blue;
-}
-
 BetList::BetList(std::vector<Bet>&& bets)
 {
     if (!bets.empty())

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -20,7 +22,15 @@ inline bool sameBet(const Bet& a, const Bet& b)
     return a.reds == b.reds && a.blue == b.blue;
 }
 // The numbers of a bet packed in one integer, equal exactly for equal bets and never 0.
-quint64 betKey(const Bet& bet);
+inline quint64 betKey(const Bet& bet)
+{
+    quint64 word;
+    std::memcpy(&word, &bet, sizeof word);
+    constexpr quint64 numbers = 0x00FFFFFFFFFFFFFFull; // the reds and the blue, not the flags
+    constexpr quint64 marker = quint64(1) << 56;       // keeps every key, even of a zeroed bet, away from 0
+    static_assert(sizeof(Bet) == sizeof(quint64) && offsetof(Bet, flags) == 7, "the flags are the last byte");
+    return (word & numbers) | marker;
+}
 
 // The current bets in list order, repeats kept. Copies share one immutable store; a change to a shared
 // store copies it first, so undo points and workers holding a copy never see the change and never pay for
