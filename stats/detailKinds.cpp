@@ -1,5 +1,7 @@
 #include "stats/detailKinds.h"
 
+#include "stats/numberTheoryKinds.h"
+#include "stats/omissionSpacingKinds.h"
 #include "stats/patternKinds.h"
 #include "stats/sumShareKinds.h"
 
@@ -32,6 +34,26 @@ template <int Kind> DetailResult pairPatternKind(const DetailInput& input)
     return ComputePairPatternKind(input, Kind);
 }
 
+template <int Kind> DetailResult primeKind(const DetailInput& input)
+{
+    return ComputePrimeKind(input, Kind);
+}
+
+template <int Kind> DetailResult acKind(const DetailInput& input)
+{
+    return ComputeACKind(input, Kind);
+}
+
+template <int Kind> DetailResult omissionKind(const DetailInput& input)
+{
+    return ComputeOmissionKind(input, Kind);
+}
+
+template <int Kind> DetailResult dispersionKind(const DetailInput& input)
+{
+    return ComputeDispersionKind(input, Kind);
+}
+
 // clang-format off
 constexpr std::array<DetailKind, DetailKindCount> Kinds{{
     {1, u"Menu_AnalysisSumLine", u"Tavrin—和值K线图", u"和值K线图", Line, 50, 0, sumKind<1>},
@@ -52,31 +74,31 @@ constexpr std::array<DetailKind, DetailKindCount> Kinds{{
     {16, u"Menu_AnalysisDistancePoint", u"Tavrin—最大落差分布图", u"最大落差分布图", Points, 15, TabAndHint, ComputeSpreadKind},
     {17, u"Menu_AnalysisDistanceLine", u"Tavrin—最大落差趋势图", u"最大落差趋势图", Line, 15, TabAndHint, ComputeSpreadKind},
     {18, u"Menu_AnalysisLikePerTerm", u"Tavrin—重号情况图", u"重号情况图", Bar, 15, 0, ComputeRepeatKind},
-    {19, u"Menu_AnalysisEnds", u"Tavrin—尾数分析", u"尾数分析图", Bar, 15, 0, nullptr},
-    {20, u"Menu_AnalysisYS6", u"Tavrin—除6余数分析", u"除6余数分析图", Bar, 15, 0, nullptr},
-    {21, u"Menu_AnalysisPrimeAll", u"Tavrin—质数总数分析", u"质数总数分析图", Bar, 15, 0, nullptr},
-    {22, u"Menu_AnalysisPrimeOne", u"Tavrin—单个质数分析", u"单个质数分析图", Bar, 15, 0, nullptr},
-    {23, u"Menu_AnalysisCoolHotAll", u"Tavrin—冷热分析之总间隔期数趋势图", u"总间隔期数趋势图", Line, 15, 0, nullptr},
-    {24, u"Menu_AnalysisCoolHotS4", u"Tavrin—冷热分析之每期中0-4间隔数趋势图", u"每期中0-4间隔数趋势图", Line, 15, 0, nullptr},
-    {25, u"Menu_AnalysisACBar", u"Tavrin—AC值比例分析", u"AC值比例分析图", Bar, 15, 0, nullptr},
-    {26, u"Menu_AnalysisACLine", u"Tavrin—AC值趋势图", u"AC值趋势图", Line, 15, 0, nullptr},
-    {27, u"Menu_AnalysisYS3", u"Tavrin—除3余数分析", u"除3余数分析图", Bar, 15, 0, nullptr},
-    {28, u"Menu_AnalysisSpace", u"Tavrin—号码间距趋势图", u"号码间距趋势图", Line, 15, 0, nullptr},
-    {29, u"Menu_AnalysisDispersive", u"Tavrin—号码散度(一)趋势图", u"号码散度(一)趋势图", Line, 15, 0, nullptr},
-    {30, u"Menu_AnalysisSetover", u"Tavrin—号码偏度趋势图", u"号码偏度趋势图", Line, 15, 0, nullptr},
-    {31, u"Menu_AnalysisDHR", u"Tavrin—号码连续出现比率(DHR)分析", u"号码连续出现比率(DHR)分析图", Bar, 15, 0, nullptr},
+    {19, u"Menu_AnalysisEnds", u"Tavrin—尾数分析", u"尾数分析图", Bar, 15, 0, ComputeLastDigitKind},
+    {20, u"Menu_AnalysisYS6", u"Tavrin—除6余数分析", u"除6余数分析图", Bar, 15, 0, ComputeRemainderKind, 6},
+    {21, u"Menu_AnalysisPrimeAll", u"Tavrin—质数总数分析", u"质数总数分析图", Bar, 15, 0, primeKind<21>},
+    {22, u"Menu_AnalysisPrimeOne", u"Tavrin—单个质数分析", u"单个质数分析图", Bar, 15, 0, primeKind<22>},
+    {23, u"Menu_AnalysisCoolHotAll", u"Tavrin—冷热分析之总间隔期数趋势图", u"总间隔期数趋势图", Line, 15, 0, omissionKind<23>},
+    {24, u"Menu_AnalysisCoolHotS4", u"Tavrin—冷热分析之每期中0-4间隔数趋势图", u"每期中0-4间隔数趋势图", Line, 15, 0, omissionKind<24>},
+    {25, u"Menu_AnalysisACBar", u"Tavrin—AC值比例分析", u"AC值比例分析图", Bar, 15, 0, acKind<25>},
+    {26, u"Menu_AnalysisACLine", u"Tavrin—AC值趋势图", u"AC值趋势图", Line, 15, 0, acKind<26>},
+    {27, u"Menu_AnalysisYS3", u"Tavrin—除3余数分析", u"除3余数分析图", Bar, 15, 0, ComputeRemainderKind, 3},
+    {28, u"Menu_AnalysisSpace", u"Tavrin—号码间距趋势图", u"号码间距趋势图", Line, 15, 0, ComputeGapKind},
+    {29, u"Menu_AnalysisDispersive", u"Tavrin—号码散度(一)趋势图", u"号码散度(一)趋势图", Line, 15, 0, dispersionKind<29>},
+    {30, u"Menu_AnalysisSetover", u"Tavrin—号码偏度趋势图", u"号码偏度趋势图", Line, 15, 0, dispersionKind<30>},
+    {31, u"Menu_AnalysisDHR", u"Tavrin—号码连续出现比率(DHR)分析", u"号码连续出现比率(DHR)分析图", Bar, 15, 0, ComputeDHRKind},
     {32, u"Menu_AnalysisLinkPerTerm", u"Tavrin—斜边号情况图", u"斜边号情况图", Bar, 15, 0, ComputeAdjacentKind},
-    {33, u"Menu_AnalysisEndSum", u"Tavrin—尾数和值K线图", u"尾数和值K线图", Line, 50, HintOnly, nullptr},
-    {34, u"Menu_AnalysisYS2", u"Tavrin—除2余数分析", u"除2余数分析图", Bar, 15, 0, nullptr},
-    {35, u"Menu_AnalysisYS4", u"Tavrin—除4余数分析", u"除4余数分析图", Bar, 15, 0, nullptr},
-    {36, u"Menu_AnalysisYS5", u"Tavrin—除5余数分析", u"除5余数分析图", Bar, 15, 0, nullptr},
-    {37, u"Menu_AnalysisYS7", u"Tavrin—除7余数分析", u"除7余数分析图", Bar, 15, 0, nullptr},
-    {38, u"Menu_AnalysisYS8", u"Tavrin—除8余数分析", u"除8余数分析图", Bar, 15, 0, nullptr},
-    {39, u"Menu_AnalysisYS9", u"Tavrin—除9余数分析", u"除9余数分析图", Bar, 15, 0, nullptr},
-    {40, u"Menu_AnalysisYS10", u"Tavrin—除10余数分析", u"除10余数分析图", Bar, 15, 0, nullptr},
-    {41, u"Menu_AnalysisYS11", u"Tavrin—除11余数分析", u"除11余数分析图", Bar, 15, 0, nullptr},
+    {33, u"Menu_AnalysisEndSum", u"Tavrin—尾数和值K线图", u"尾数和值K线图", Line, 50, HintOnly, ComputeLastDigitSumKind},
+    {34, u"Menu_AnalysisYS2", u"Tavrin—除2余数分析", u"除2余数分析图", Bar, 15, 0, ComputeRemainderKind, 2},
+    {35, u"Menu_AnalysisYS4", u"Tavrin—除4余数分析", u"除4余数分析图", Bar, 15, 0, ComputeRemainderKind, 4},
+    {36, u"Menu_AnalysisYS5", u"Tavrin—除5余数分析", u"除5余数分析图", Bar, 15, 0, ComputeRemainderKind, 5},
+    {37, u"Menu_AnalysisYS7", u"Tavrin—除7余数分析", u"除7余数分析图", Bar, 15, 0, ComputeRemainderKind, 7},
+    {38, u"Menu_AnalysisYS8", u"Tavrin—除8余数分析", u"除8余数分析图", Bar, 15, 0, ComputeRemainderKind, 8},
+    {39, u"Menu_AnalysisYS9", u"Tavrin—除9余数分析", u"除9余数分析图", Bar, 15, 0, ComputeRemainderKind, 9},
+    {40, u"Menu_AnalysisYS10", u"Tavrin—除10余数分析", u"除10余数分析图", Bar, 15, 0, ComputeRemainderKind, 10},
+    {41, u"Menu_AnalysisYS11", u"Tavrin—除11余数分析", u"除11余数分析图", Bar, 15, 0, ComputeRemainderKind, 11},
     {42, u"Menu_Analysis_Constant", u"Tavrin—恒值号分析图", u"恒值号分析图", Bar, 15, 0, ComputeComplementaryPairKind},
-    {43, u"Menu_AnalysisDispersive2", u"Tavrin—号码散度(二)趋势图", u"号码散度(二)趋势图", Line, 15, 0, nullptr},
+    {43, u"Menu_AnalysisDispersive2", u"Tavrin—号码散度(二)趋势图", u"号码散度(二)趋势图", Line, 15, 0, dispersionKind<43>},
 }};
 // clang-format on
 
@@ -138,7 +160,7 @@ DetailResult ComputeDetail(const DetailKind& kind, const DrawHistoryData& histor
     Q_ASSERT(range.first >= 0 && range.first <= range.last && range.last < history.count());
     DetailResult result;
     if (kind.compute)
-        result = kind.compute(DetailInput{history, range.first, range.last, windowWidth, gridWidth});
+        result = kind.compute(DetailInput{history, range.first, range.last, windowWidth, gridWidth, kind.modulus});
     else
         result.hint = QString();
     // Series 0 is the opener's: its class comes from the table, its points from the kind.

@@ -28,6 +28,7 @@ struct DetailKind
     int defaultRange = 15;    // D: the opener shows the last D draws
     unsigned hidden = DetailHidesNothing;
     DetailCompute compute = nullptr; // null: the window opens with its frame only
+    int modulus = 0;                 // q of a remainder kind, handed to its computation
 };
 
 inline constexpr int DetailKindCount = 43;

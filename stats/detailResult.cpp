@@ -5,13 +5,20 @@
 
 void DetailGrid::reset(int rows, int cols, int windowWidth, int widthMargin, int widthDivisor)
 {
+    reset(rows, cols);
+    defaultColWidth = Round(double(windowWidth - widthMargin) / widthDivisor);
+}
+
+void DetailGrid::reset(int rows, int cols)
+{
     rowCount = rows;
     colCount = cols;
-    defaultColWidth = Round(double(windowWidth - widthMargin) / widthDivisor);
+    defaultColWidth = GridDefaultWidth;
     colWidths.assign(std::size_t(cols), DefaultWidth);
     colColors.resize(std::size_t(cols));
     for (int c = 0; c < cols; ++c)
         colColors[std::size_t(c)] = c % 2 == 1 ? DetailOddColumnColor : DetailEvenColumnColor;
+    centredTitles.assign(std::size_t(cols), false);
     cells.assign(std::size_t(rows) * std::size_t(cols), QString());
 }
 

@@ -19,6 +19,7 @@ struct DetailInput
     int last = -1;
     int windowWidth = 0; // W: default column widths are (W − m) / d
     int gridWidth = 0;   // G: the remainder kinds size their columns from it
+    int modulus = 0;     // q of a remainder kind, from the kind table
 
     int drawCount() const { return last - first + 1; }
 };
@@ -32,16 +33,20 @@ struct DetailGrid
 {
     static constexpr int DefaultWidth = -1; // a column of the default width
     static constexpr int OwnColor = -1;     // a column in the grid's own colour
+    static constexpr int GridDefaultWidth = 45;
 
     int rowCount = 0; // row 0 holds the column titles
     int colCount = 0;
-    int defaultColWidth = 45;
+    int defaultColWidth = GridDefaultWidth;
     std::vector<int> colWidths;
     std::vector<int> colColors; // window-library colour integers
+    std::vector<bool> centredTitles;
     std::vector<QString> cells; // row-major, rowCount × colCount
 
     // Clears the grid to rows × cols empty cells of the default width (W − m) / d, in banded colours.
     void reset(int rows, int cols, int windowWidth, int widthMargin, int widthDivisor);
+    // The same for a kind that sets every column width itself: the default width stays the grid's own.
+    void reset(int rows, int cols);
     const QString& cell(int col, int row) const { return cells[std::size_t(row) * colCount + col]; }
     QString& cell(int col, int row) { return cells[std::size_t(row) * colCount + col]; }
     const QString& title(int col) const { return cell(col, 0); }
@@ -57,9 +62,10 @@ struct DetailResult
     Chart::Series series0;
     // Line series after series 0 (pointers 2 × 2), created by the first recomputation of the window.
     std::vector<Chart::Series> auxiliary;
-    std::optional<DetailGrid> grid;  // none: the kind leaves the grid alone
-    std::optional<QString> hint;     // none: LB_Hint is hidden
-    std::optional<QStringList> memo; // none: the kind leaves ME_Hint alone
+    std::optional<DetailGrid> grid;   // none: the kind leaves the grid alone
+    std::optional<QString> hint;      // none: LB_Hint is hidden
+    std::optional<QStringList> memo;  // none: the kind leaves ME_Hint alone
+    std::optional<QString> chartHint; // the chart's pop-up hint, shown over the chart; none: no hints
 };
 
 // Series 0 as the opening command creates it for a series kind: a line series has visible 2 × 2 pointers.

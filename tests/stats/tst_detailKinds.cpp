@@ -3,6 +3,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <map>
+
 Q_DECLARE_METATYPE(Chart::SeriesKind)
 
 // The table of the 43 statistics detail kinds and the range every recomputation works on.
@@ -69,11 +71,19 @@ void TestDetailKinds::tableCoversEveryKindOnce()
         captions.insert(k.caption.toString());
         const bool fifty = k.kind == 1 || (k.kind >= 11 && k.kind <= 15) || k.kind == 33;
         QCOMPARE(k.defaultRange, fifty ? 50 : 15);
-        const bool computed = (k.kind >= 1 && k.kind <= 18) || k.kind == 32 || k.kind == 42;
-        QCOMPARE(k.compute != nullptr, computed);
+        QVERIFY(k.compute);
     }
     QCOMPARE(items.size(), DetailKindCount);
     QCOMPARE(captions.size(), DetailKindCount);
+    // The remainder kinds share one computation and differ only in q.
+    const std::map<int, int> moduli{{34, 2}, {27, 3}, {35, 4}, {36, 5},  {20, 6},
+                                    {37, 7}, {38, 8}, {39, 9}, {40, 10}, {41, 11}};
+    for (const DetailKind& k : kinds) {
+        const auto it = moduli.find(k.kind);
+        QCOMPARE(k.modulus, it == moduli.end() ? 0 : it->second);
+        if (it != moduli.end())
+            QVERIFY(k.compute == FindDetailKind(34)->compute);
+    }
     QVERIFY(!FindDetailKind(0));
     QVERIFY(!FindDetailKind(44));
     QVERIFY(!FindDetailKindByMenuItem(u"Menu_AnalysisDistribute"));
@@ -244,11 +254,16 @@ void TestDetailKinds::everyKindOverManyDraws()
             QCOMPARE(result.series0.pointersVisible, kind.series == Chart::SeriesKind::Line);
             if (result.series0.pointersVisible)
                 QCOMPARE(result.series0.pointerSize, 2.0);
-            const bool perDraw = QList<int>{1, 3, 4, 12, 14, 16, 17}.contains(kind.kind);
+            const bool perDraw =
+                QList<int>{1, 3, 4, 12, 14, 16, 17, 23, 24, 26, 28, 29, 30, 33, 43}.contains(kind.kind);
             if (perDraw)
                 QCOMPARE(int(result.series0.points.size()), range.drawCount());
-            if (result.grid && result.grid->rowCount != 4) {
-                QCOMPARE(result.grid->rowCount, range.drawCount() + 1);
+            // Rows after the draws: totals and shares (19, remainders), totals and averages (28), the average
+            // (33); kinds 18 and 31 have rows of their own.
+            const bool twoMore = kind.kind == 19 || kind.kind == 28 || kind.modulus > 0;
+            const int summaryRows = twoMore ? 2 : kind.kind == 33 ? 1 : 0;
+            if (result.grid && kind.kind != 18 && kind.kind != 31) {
+                QCOMPARE(result.grid->rowCount, range.drawCount() + 1 + summaryRows);
                 QCOMPARE(result.grid->cell(0, range.drawCount()),
                          QString::number(history.DrawHistory[std::size_t(range.last)][0]));
             }
