@@ -1,5 +1,5 @@
-// Each statistics detail kind over the whole draw history (the widest range a window can choose); the goal
-// is 20 ms a kind. Building the history from the draws runs alongside as a yardstick.
+// Each of the 43 statistics detail kinds over the whole draw history (the widest range a window can choose);
+// the goal is 20 ms a kind. Building the history from the draws runs alongside as a yardstick.
 #include "core/DrawHistory.h"
 #include "core/drawText.h"
 #include "stats/detailKinds.h"
@@ -33,6 +33,10 @@ void wholeHistory(benchmark::State& state, const DetailKind* kind)
         state.SkipWithError("no draws");
         return;
     }
+    if (!kind->compute) {
+        state.SkipWithError("no computation");
+        return;
+    }
     const DetailRange range{0, history.count() - 1};
     for (auto _ : state) {
         DetailResult result = ComputeDetail(*kind, history, range, 518, 510);
@@ -57,8 +61,6 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     for (const DetailKind& kind : DetailKinds()) {
-        if (!kind.compute)
-            continue;
         const std::string name = "kind_" + std::to_string(kind.kind) + "_" + kind.chartTitle.toString().toStdString();
         benchmark::RegisterBenchmark(name.c_str(), wholeHistory, &kind)->Unit(benchmark::kMillisecond);
     }

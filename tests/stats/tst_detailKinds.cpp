@@ -262,6 +262,13 @@ void TestDetailKinds::everyKindOverManyDraws()
             // (33); kinds 18 and 31 have rows of their own.
             const bool twoMore = kind.kind == 19 || kind.kind == 28 || kind.modulus > 0;
             const int summaryRows = twoMore ? 2 : kind.kind == 33 ? 1 : 0;
+            if (result.grid) {
+                const DetailGrid& g = *result.grid;
+                QCOMPARE(g.cells.size(), std::size_t(g.rowCount) * std::size_t(g.colCount));
+                QCOMPARE(g.colWidths.size(), std::size_t(g.colCount));
+                QCOMPARE(g.colColors.size(), std::size_t(g.colCount));
+                QCOMPARE(g.centredTitles.size(), std::size_t(g.colCount));
+            }
             if (result.grid && kind.kind != 18 && kind.kind != 31) {
                 QCOMPARE(result.grid->rowCount, range.drawCount() + 1 + summaryRows);
                 QCOMPARE(result.grid->cell(0, range.drawCount()),
