@@ -39,9 +39,9 @@ struct DetailGrid
     int colCount = 0;
     int defaultColWidth = GridDefaultWidth;
     std::vector<int> colWidths;
-    std::vector<int> colColors; // window-library colour integers
-    std::vector<bool> centredTitles;
-    std::vector<QString> cells; // row-major, rowCount × colCount
+    std::vector<int> colColors;      // window-library colour integers
+    std::vector<bool> centredTitles; // titles drawn centred rather than in the grid's own alignment
+    std::vector<QString> cells;      // row-major, rowCount × colCount
 
     // Clears the grid to rows × cols empty cells of the default width (W − m) / d, in banded colours.
     void reset(int rows, int cols, int windowWidth, int widthMargin, int widthDivisor);
