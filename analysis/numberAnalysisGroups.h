@@ -1,0 +1,69 @@
+#pragma once
+
+#include "analysis/numberAnalysis.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <set>
+#include <vector>
+
+// The 29 analyses of the number-analysis tab, one entry each, in the order in which a range change ticks
+// them again (which is also the order of their columns after it). An entry whose columns are still empty
+// belongs to an analysis whose group is built elsewhere; its box already takes part in the range change.
+
+enum class AnalysisPage { Basic, Advanced, Blue }; // 基本, 高级, 蓝球
+
+// Where the current column goes after a tick.
+enum class AnalysisCurrentColumn { Unchanged, Key, Last };
+
+// What a tick does around the computation: status texts, current cell, page lock.
+struct AnalysisTickSteps
+{
+    bool initText = true;    // "初始化表头..." on every tick
+    QStringList createTexts; // before the columns are appended
+    QString busyText;        // before the rows are filled
+    QString doneText;
+    bool doneOnReshow = false;      // the done text also when hidden columns were only shown again
+    bool recomputeOnReshow = false; // the option changes the values: every tick recomputes
+    bool waitCursorOnCreate = false;
+    bool enableEveryTick = false; // the pages are enabled at the end of every tick, not only after a build
+    AnalysisCurrentColumn afterCreate = AnalysisCurrentColumn::Last;
+    AnalysisCurrentColumn afterReshow = AnalysisCurrentColumn::Key;
+    bool toSummaryRow = true;
+};
+
+struct AnalysisGroup
+{
+    QString box; // objectName of the check box
+    QString caption;
+    AnalysisPage page = AnalysisPage::Basic;
+    int order = 0;         // 1 … 29
+    QString optionControl; // the group's combo, enabled while the box is ticked; empty when none
+    std::vector<AnalysisColumn> columns;
+    AnalysisTickSteps steps;
+    AnalysisCompute compute = nullptr;
+
+    // The title of the first column, by which the group is found in the grid.
+    QString keyTitle() const { return columns.empty() ? QString() : columns.front().title; }
+    bool built() const { return compute != nullptr; }
+};
+
+// The 29 groups in re-tick order (order 1 … 29).
+const std::vector<AnalysisGroup>& AnalysisGroups();
+const AnalysisGroup* FindAnalysisGroup(const QString& box);
+// The boxes in the order in which all analyses are unticked.
+const QStringList& AnalysisUncheckOrder();
+// The boxes a range change ticks again, in order, for the ticked boxes given.
+QStringList AnalysisRetickSequence(const std::set<QString>& tickedBoxes);
+
+// The option combos: their items first … last, the default, and the group they rerun.
+struct AnalysisOptionCombo
+{
+    QString combo;
+    int first = 0;
+    int last = 0;
+    int initial = 0;
+    QString box;
+};
+const std::vector<AnalysisOptionCombo>& AnalysisOptionCombos();
