@@ -1,0 +1,172 @@
+#include "analysis/numberAnalysisGroups.h"
+
+#include "tests/support/TempAppDir.h"
+
+#include <QSet>
+#include <QTest>
+
+class TestNumberAnalysisGroups : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void twentyNineBoxes();
+    void retickOrder_data();
+    void retickOrder();
+    void groupsOfThisTab();
+    void tickSteps();
+    void optionCombos();
+    void everyGroupFillsItsColumnsOnTheRealHistory();
+};
+
+void TestNumberAnalysisGroups::twentyNineBoxes()
+{
+    const std::vector<AnalysisGroup>& groups = AnalysisGroups();
+    QCOMPARE(groups.size(), std::size_t(29));
+    QSet<QString> boxes;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        QCOMPARE(groups[i].order, int(i) + 1);
+        boxes.insert(groups[i].box);
+        QCOMPARE(FindAnalysisGroup(groups[i].box), &groups[i]);
+    }
+    QCOMPARE(boxes.size(), 29);
+    QVERIFY(!boxes.contains(QStringLiteral("CK_Analysis_Custom")));
+    QCOMPARE(FindAnalysisGroup(QStringLiteral("CK_Analysis_Custom")), nullptr);
+
+    const QStringList& uncheck = AnalysisUncheckOrder();
+    QCOMPARE(uncheck.size(), 29);
+    QCOMPARE(QSet<QString>(uncheck.begin(), uncheck.end()), boxes);
+    QCOMPARE(uncheck.first(), QStringLiteral("ck_Analysis_ComArea"));
+    QCOMPARE(uncheck.last(), QStringLiteral("ck_AnalysisList"));
+
+    QCOMPARE(groups.front().box, QStringLiteral("ck_analysis_bfrq"));
+    QCOMPARE(groups[1].box, QStringLiteral("ck_analysis_constant"));
+    QCOMPARE(groups[8].box, QStringLiteral("ck_analysis_prime"));
+    QCOMPARE(groups[8].caption, QStringLiteral("质数分析"));
+    QCOMPARE(groups[20].box, QStringLiteral("ck_analysis_bArea"));
+    QCOMPARE(groups[20].page, AnalysisPage::Blue);
+    QCOMPARE(groups[28].box, QStringLiteral("ck_Analysis_frq"));
+    QCOMPARE(groups[28].page, AnalysisPage::Advanced);
+}
+
+void TestNumberAnalysisGroups::retickOrder_data()
+{
+    QTest::addColumn<QStringList>("ticked");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("prime then sum") << QStringList{"ck_analysis_prime", "ck_Analysis_sum"}
+                                    << QStringList{"ck_Analysis_sum", "ck_analysis_prime"};
+    QTest::newRow("blue groups") << QStringList{"ck_analysis_bArea", "ck_analysis_bDiv", "ck_analysis_boe",
+                                                "ck_analysis_bfrq"}
+                                 << QStringList{"ck_analysis_bfrq", "ck_analysis_boe", "ck_analysis_bDiv",
+                                                "ck_analysis_bArea"};
+    QTest::newRow("later groups too") << QStringList{"ck_Analysis_frq", "ck_analysis_end", "ck_analysis_constant"}
+                                      << QStringList{"ck_analysis_constant", "ck_analysis_end", "ck_Analysis_frq"};
+    QTest::newRow("none") << QStringList{} << QStringList{};
+    QTest::newRow("not an analysis") << QStringList{"CK_Analysis_Custom"} << QStringList{};
+}
+
+void TestNumberAnalysisGroups::retickOrder()
+{
+    QFETCH(QStringList, ticked);
+    QFETCH(QStringList, expected);
+    QCOMPARE(AnalysisRetickSequence(std::set<QString>(ticked.begin(), ticked.end())), expected);
+}
+
+void TestNumberAnalysisGroups::groupsOfThisTab()
+{
+    const QStringList built{"ck_analysis_bfrq", "ck_analysis_constant", "ck_Analysis_sum",  "ck_Analysis_odd",
+                            "ck_Analysis_even", "ck_analysis_prime",    "ck_analysis_boe",  "ck_analysis_bprime",
+                            "ck_analysis_byl",  "ck_analysis_bzf",      "ck_analysis_bDiv", "ck_analysis_bArea"};
+    QSet<QString> keys;
+    for (const AnalysisGroup& group : AnalysisGroups()) {
+        QCOMPARE(group.built(), built.contains(group.box));
+        if (!group.built()) {
+            QVERIFY(group.columns.empty());
+            continue;
+        }
+        QVERIFY(group.keyTitle().startsWith(QStringLiteral("统计数据|")));
+        keys.insert(group.keyTitle());
+        QVERIFY(!group.steps.doneText.isEmpty());
+    }
+    QCOMPARE(keys.size(), built.size());
+    QCOMPARE(FindAnalysisGroup("ck_Analysis_sum")->keyTitle(), QStringLiteral("统计数据|红球分析|和值分析|和"));
+    QCOMPARE(FindAnalysisGroup("ck_analysis_bfrq")->keyTitle(), QStringLiteral("统计数据|蓝球分析|频率分布|分布图|1"));
+    QCOMPARE(FindAnalysisGroup("ck_analysis_bArea")->optionControl, QStringLiteral("CB_analysis_bArea"));
+    QCOMPARE(FindAnalysisGroup("ck_analysis_bDiv")->optionControl, QStringLiteral("CB_analysis_bDiv"));
+    QCOMPARE(FindAnalysisGroup("ck_analysis_area")->optionControl, QStringLiteral("CB_analysis_area"));
+    QVERIFY(FindAnalysisGroup("ck_analysis_boe")->optionControl.isEmpty());
+}
+
+void TestNumberAnalysisGroups::tickSteps()
+{
+    const AnalysisTickSteps& sum = FindAnalysisGroup("ck_Analysis_sum")->steps;
+    QVERIFY(sum.initText);
+    QCOMPARE(sum.busyText, QStringLiteral("和值分析中..."));
+    QCOMPARE(sum.doneText, QStringLiteral("和值分析完成"));
+    QVERIFY(!sum.doneOnReshow);
+    QCOMPARE(sum.afterCreate, AnalysisCurrentColumn::Last);
+    QCOMPARE(sum.afterReshow, AnalysisCurrentColumn::Key);
+
+    const AnalysisTickSteps& even = FindAnalysisGroup("ck_Analysis_even")->steps;
+    QCOMPARE(even.doneText, QStringLiteral("偶数分析完成..."));
+    QVERIFY(even.doneOnReshow);
+
+    const AnalysisTickSteps& frequency = FindAnalysisGroup("ck_analysis_bfrq")->steps;
+    QVERIFY(!frequency.initText);
+    QCOMPARE(frequency.createTexts.size(), 2);
+    QCOMPARE(frequency.doneText, QStringLiteral("频次分析完成"));
+    QVERIFY(frequency.doneOnReshow);
+    QVERIFY(frequency.waitCursorOnCreate);
+    QVERIFY(!frequency.toSummaryRow);
+    QCOMPARE(frequency.afterCreate, AnalysisCurrentColumn::Key);
+
+    const AnalysisTickSteps& zones = FindAnalysisGroup("ck_analysis_bArea")->steps;
+    QVERIFY(zones.recomputeOnReshow);
+    QCOMPARE(zones.afterCreate, AnalysisCurrentColumn::Unchanged);
+    QVERIFY(FindAnalysisGroup("ck_analysis_byl")->steps.enableEveryTick);
+    QVERIFY(!FindAnalysisGroup("ck_analysis_boe")->steps.enableEveryTick);
+    QCOMPARE(FindAnalysisGroup("ck_analysis_boe")->steps.busyText, QStringLiteral("蓝球奇偶分析..."));
+    QCOMPARE(FindAnalysisGroup("ck_analysis_constant")->steps.createTexts,
+             QStringList{QStringLiteral("正在创建恒值号分析所需要的新列...请稍候")});
+}
+
+void TestNumberAnalysisGroups::optionCombos()
+{
+    const std::vector<AnalysisOptionCombo>& combos = AnalysisOptionCombos();
+    QCOMPARE(combos.size(), std::size_t(4));
+    for (const AnalysisOptionCombo& combo : combos) {
+        const AnalysisGroup* group = FindAnalysisGroup(combo.box);
+        QVERIFY(group != nullptr);
+        QCOMPARE(group->optionControl, combo.combo);
+        QVERIFY(combo.first <= combo.initial && combo.initial <= combo.last);
+    }
+    QCOMPARE(combos[3].combo, QStringLiteral("CB_analysis_bArea"));
+    QCOMPARE(combos[3].last, 8);
+    QCOMPARE(combos[2].last, 10);
+    const AnalysisParameters defaults;
+    QCOMPARE(defaults.blueZoneCount, combos[3].initial);
+    QCOMPARE(defaults.blueDivisor, combos[2].initial);
+    QCOMPARE(defaults.redZoneCount, combos[0].initial);
+    QCOMPARE(defaults.redDivisor, combos[1].initial);
+}
+
+void TestNumberAnalysisGroups::everyGroupFillsItsColumnsOnTheRealHistory()
+{
+    const DrawHistoryData history = DrawHistoryData::build(loadRealDraws());
+    const AnalysisRange range = MakeAnalysisRange(history, history.count() - 1, 0);
+    for (const AnalysisGroup& group : AnalysisGroups()) {
+        if (!group.built())
+            continue;
+        const AnalysisGroupResult result = group.compute(range);
+        QCOMPARE(result.columnCount, int(group.columns.size()));
+        QCOMPARE(result.drawRows, history.count());
+        QVERIFY(result.visible.empty() || result.visible.size() == group.columns.size());
+        for (const AnalysisCellMark& mark : result.marks) {
+            QVERIFY(mark.col >= 0 && mark.col < result.columnCount);
+            QVERIFY(mark.row >= 1 && mark.row <= result.drawRows);
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(TestNumberAnalysisGroups)
+#include "tst_numberAnalysisGroups.moc"
