@@ -162,6 +162,7 @@ AnalysisGroupResult ComputeBlueClassGroup(const AnalysisRange& range, BlueClassK
     const int classes = zone ? MaxZones : MaxRemainders;
     const int firstClass = zone ? 1 : 0;
     const int option = zone ? range.parameters.blueZoneCount : range.parameters.blueDivisor;
+    Q_ASSERT(option >= 1 && option <= classes);
     const auto classOf = [zone, option](int blue) {
         return zone ? ZoneOfNumber(BlueCount, blue, option) : blue % option;
     };
