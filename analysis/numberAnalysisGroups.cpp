@@ -167,3 +167,70 @@ const std::vector<AnalysisOptionCombo>& AnalysisOptionCombos()
     };
     return combos;
 }
+
+std::vector<AnalysisStep> PlanAnalysisTick(const AnalysisGroup& group, bool ticked, bool found)
+{
+    using A = AnalysisAction;
+    std::vector<AnalysisStep> steps;
+    if (!group.built())
+        return steps;
+    const AnalysisTickSteps& rules = group.steps;
+    const bool hasOption = !group.optionControl.isEmpty();
+    const auto add = [&steps](A action) { steps.push_back({action, QString()}); };
+    const auto status = [&steps](const QString& text) {
+        if (!text.isEmpty())
+            steps.push_back({A::Status, text});
+    };
+    const auto currentColumn = [&add](AnalysisCurrentColumn where) {
+        if (where == AnalysisCurrentColumn::Key)
+            add(A::CurrentColumnKey);
+        else if (where == AnalysisCurrentColumn::Last)
+            add(A::CurrentColumnLast);
+    };
+
+    if (!ticked) {
+        if (found)
+            add(A::HideColumns);
+        if (hasOption)
+            add(A::DisableOption);
+        return steps;
+    }
+
+    if (hasOption)
+        add(A::EnableOption);
+    if (found) {
+        add(A::ShowColumns);
+        currentColumn(rules.afterReshow);
+    }
+    if (rules.initText)
+        status(AnalysisInitStatus);
+    if (found && !rules.recomputeOnReshow) {
+        if (rules.doneOnReshow)
+            status(rules.doneText);
+    } else if (found) {
+        status(rules.busyText);
+        add(A::Fill);
+        status(rules.doneText);
+    } else {
+        add(A::DisablePages);
+        if (rules.waitCursorOnCreate)
+            add(A::WaitCursor);
+        if (!rules.createTexts.isEmpty())
+            status(rules.createTexts.front());
+        add(A::AppendColumns);
+        for (qsizetype i = 1; i < rules.createTexts.size(); ++i)
+            status(rules.createTexts[i]);
+        if (rules.waitCursorOnCreate)
+            add(A::RestoreCursor);
+        status(rules.busyText);
+        add(A::Fill);
+        status(rules.doneText);
+        currentColumn(rules.afterCreate);
+        add(A::EnablePages);
+    }
+    if (found && rules.enableEveryTick)
+        add(A::EnablePages);
+    if (rules.toSummaryRow)
+        add(A::CurrentRowSummary);
+    return steps;
+}

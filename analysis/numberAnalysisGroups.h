@@ -57,6 +57,34 @@ const QStringList& AnalysisUncheckOrder();
 // The boxes a range change ticks again, in order, for the ticked boxes given.
 QStringList AnalysisRetickSequence(const std::set<QString>& tickedBoxes);
 
+// What a box's handler does, step by step, so that one handler serves every group.
+enum class AnalysisAction {
+    EnableOption, // the group's option control
+    DisableOption,
+    ShowColumns, // the found group's columns (the group's visibility rule applies after a fill)
+    HideColumns,
+    Status, // status line: text, then pending messages run once so that it is painted
+    DisablePages,
+    EnablePages,
+    WaitCursor,
+    RestoreCursor,
+    AppendColumns, // at the right end: title, width, colour by AnalysisColumnColor, font colour
+    Fill,          // compute, then write the rows, the summary row, the marks and the column visibility
+    CurrentColumnKey,
+    CurrentColumnLast,
+    CurrentRowSummary,
+};
+
+struct AnalysisStep
+{
+    AnalysisAction action;
+    QString text; // AnalysisAction::Status
+};
+
+// The steps of a tick (ticked) or an untick, with or without the group's columns in the grid (found).
+// Empty for a group whose computation is not here yet.
+std::vector<AnalysisStep> PlanAnalysisTick(const AnalysisGroup& group, bool ticked, bool found);
+
 // The option combos: their items first … last, the default, and the group they rerun.
 struct AnalysisOptionCombo
 {

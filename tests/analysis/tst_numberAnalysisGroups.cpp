@@ -16,6 +16,8 @@ private slots:
     void groupsOfThisTab();
     void tickSteps();
     void optionCombos();
+    void tickPlans_data();
+    void tickPlans();
     void everyGroupFillsItsColumnsOnTheRealHistory();
 };
 
@@ -148,6 +150,71 @@ void TestNumberAnalysisGroups::optionCombos()
     QCOMPARE(defaults.blueDivisor, combos[2].initial);
     QCOMPARE(defaults.redZoneCount, combos[0].initial);
     QCOMPARE(defaults.redDivisor, combos[1].initial);
+}
+
+namespace {
+
+QString planText(const std::vector<AnalysisStep>& steps)
+{
+    static const char* const names[] = {"EnableOption", "DisableOption", "Show",    "Hide",      "",
+                                        "DisablePages", "EnablePages",   "Wait",    "Restore",   "Append",
+                                        "Fill",         "KeyCol",        "LastCol", "SummaryRow"};
+    QStringList parts;
+    for (const AnalysisStep& step : steps)
+        parts << (step.action == AnalysisAction::Status ? QLatin1Char('"') + step.text + QLatin1Char('"')
+                                                        : QString::fromLatin1(names[int(step.action)]));
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+void TestNumberAnalysisGroups::tickPlans_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("plan");
+    QTest::newRow("sum new") << "ck_Analysis_sum" << true << false
+                             << R"("初始化表头..." DisablePages Append "和值分析中..." Fill "和值分析完成" LastCol )"
+                                R"(EnablePages SummaryRow)";
+    // Shown again: nothing is computed and the first status text stays.
+    QTest::newRow("sum again") << "ck_Analysis_sum" << true << true << R"(Show KeyCol "初始化表头..." SummaryRow)";
+    QTest::newRow("sum off") << "ck_Analysis_sum" << false << true << "Hide";
+    QTest::newRow("sum off, not there") << "ck_Analysis_sum" << false << false << "";
+    QTest::newRow("prime again") << "ck_analysis_prime" << true << true
+                                 << R"(Show KeyCol "初始化表头..." "质数分析完成..." SummaryRow)";
+    QTest::newRow("frequency new")
+        << "ck_analysis_bfrq" << true << false
+        << R"(DisablePages Wait "正在创建蓝球频率分布图所需的新列..." Append )"
+           R"("正在创建蓝球频率分布图所需的新列...完成...开始频次分析..." Restore Fill "频次分析完成" KeyCol EnablePages)";
+    QTest::newRow("frequency again") << "ck_analysis_bfrq" << true << true << R"(Show KeyCol "频次分析完成")";
+    QTest::newRow("constant new")
+        << "ck_analysis_constant" << true << false
+        << R"("初始化表头..." DisablePages "正在创建恒值号分析所需要的新列...请稍候" Append "恒值号分析中..." Fill )"
+           R"("恒值号分析完成！" LastCol EnablePages SummaryRow)";
+    QTest::newRow("omission again") << "ck_analysis_byl" << true << true
+                                    << R"(Show KeyCol "初始化表头..." EnablePages SummaryRow)";
+    QTest::newRow("zones new") << "ck_analysis_bArea" << true << false
+                               << R"(EnableOption "初始化表头..." DisablePages Append "蓝球区间分析中..." Fill )"
+                                  R"("蓝球区间分析完成！" EnablePages SummaryRow)";
+    // The option may have changed: the columns are reused and filled again, the pages stay as they are.
+    QTest::newRow("zones again") << "ck_analysis_bArea" << true << true
+                                 << R"(EnableOption Show KeyCol "初始化表头..." "蓝球区间分析中..." Fill )"
+                                    R"("蓝球区间分析完成！" SummaryRow)";
+    QTest::newRow("remainders off") << "ck_analysis_bDiv" << false << true << "Hide DisableOption";
+    QTest::newRow("remainders off, not there") << "ck_analysis_bDiv" << false << false << "DisableOption";
+    QTest::newRow("later group") << "ck_analysis_end" << true << false << "";
+}
+
+void TestNumberAnalysisGroups::tickPlans()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, ticked);
+    QFETCH(bool, found);
+    QFETCH(QString, plan);
+    const AnalysisGroup* group = FindAnalysisGroup(box);
+    QVERIFY(group != nullptr);
+    QCOMPARE(planText(PlanAnalysisTick(*group, ticked, found)), plan);
 }
 
 void TestNumberAnalysisGroups::everyGroupFillsItsColumnsOnTheRealHistory()
