@@ -20,8 +20,12 @@ inline constexpr int AnalysisColorBand = 0xD3FAE7;  // omission-table columns, o
 inline constexpr int AnalysisColorBand2 = 0xB0F4C8; // omission-table columns, even index
 inline constexpr int AnalysisColorHit = 0x0000FF;   // own colour of a marked cell (red)
 
+// The grid: one title row, no fixed columns, read-only, Arial of height -11, cells centred.
 inline constexpr int AnalysisTitleRowHeight = 55;
 inline constexpr int AnalysisRowHeight = 18;
+inline constexpr int AnalysisFixedColumns = 0;
+inline constexpr int AnalysisFontHeight = -11;
+inline const QString AnalysisFontName = QStringLiteral("Arial");
 inline constexpr int AnalysisBaseColumnCount = 8;
 inline constexpr int AnalysisBlueColumn = 7;
 

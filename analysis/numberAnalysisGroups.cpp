@@ -4,6 +4,7 @@
 #include "analysis/redAnalysisGroups.h"
 
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -32,6 +33,7 @@ std::vector<AnalysisGroup> buildGroups()
     using P = AnalysisPage;
     using C = AnalysisCurrentColumn;
     std::vector<AnalysisGroup> groups;
+    groups.reserve(29); // the references handed out below stay valid
     const auto add = [&groups](AnalysisGroup group) -> AnalysisGroup& {
         group.order = int(groups.size()) + 1;
         groups.push_back(std::move(group));
