@@ -39,6 +39,9 @@ struct AnalysisParameters
     int redDivisor = 8;    // CB_analysis_div
     int blueZoneCount = 4; // CB_analysis_bArea
     int blueDivisor = 4;   // CB_analysis_bDiv
+    int hotSpan = 6;       // ED_analysis_hot1: hot when drawn at least hotMin times in this many draws
+    int hotMin = 2;        // ED_analysis_hot2
+    int coldSpan = 6;      // ED_analysis_hot3: cold when not drawn in this many draws
 };
 
 // A range of the grid: draws first … last of the history (first ≤ last), row r showing draw first + r − 1.
@@ -97,6 +100,7 @@ struct AnalysisGroupResult
     std::vector<QString> cells; // row-major, grid rows 1 … drawRows + 1
     std::vector<AnalysisCellMark> marks;
     std::vector<bool> visible; // per column; empty: all shown
+    QString status;            // a status text the computation leaves for after the fill, empty when none
 
     AnalysisGroupResult() = default;
     AnalysisGroupResult(int columns, int rows);

@@ -2,6 +2,8 @@
 
 #include "analysis/blueAnalysisGroups.h"
 #include "analysis/redAnalysisGroups.h"
+#include "analysis/redHistoryGroups.h"
+#include "analysis/redPatternGroups.h"
 
 #include <tuple>
 #include <utility>
@@ -62,18 +64,35 @@ std::vector<AnalysisGroup> buildGroups()
     with(add(entry("ck_Analysis_even", "偶数分析", P::Basic)), RedClassGroupColumns(RedClass::Even), ComputeEvenGroup,
          "偶数分析中...", "偶数分析完成...")
         .steps.doneOnReshow = true;
-    add(entry("ck_analysis_end", "尾数分析", P::Basic));
-    add(entry("ck_analysis_link", "连号分析", P::Basic));
-    add(entry("ck_analysis_like", "关联分析", P::Basic));
+    with(add(entry("ck_analysis_end", "尾数分析", P::Basic)), TailGroupColumns(), ComputeTailGroup, "尾数分析中...",
+         "尾数分析完成");
+    with(add(entry("ck_analysis_link", "连号分析", P::Basic)), LinkGroupColumns(), ComputeLinkGroup, "连号分析中...",
+         "连号分析完成");
+    with(add(entry("ck_analysis_like", "关联分析", P::Basic)), AssociationGroupColumns(), ComputeAssociationGroup,
+         "关联分析中...", "关联分析完成！")
+        .steps.enableEveryTick = true;
     with(add(entry("ck_analysis_prime", "质数分析", P::Basic)), RedClassGroupColumns(RedClass::Prime),
          ComputePrimeGroup, "质数分析中...", "质数分析完成...")
         .steps.doneOnReshow = true;
-    add(entry("ck_analysis_ac", "AC值分析", P::Basic));
-    add(entry("ck_analysis_zf", "振幅分析", P::Basic));
-    add(entry("ck_analysis_yl", "遗漏分析", P::Basic));
-    add(entry("ck_analysis_div", "余数分析", P::Advanced, "CB_analysis_div"));
-    add(entry("ck_analysis_area", "区间分析", P::Advanced, "CB_analysis_area"));
-    add(entry("ck_analysis_spaces", "分布分析", P::Basic));
+    with(add(entry("ck_analysis_ac", "AC值分析", P::Basic)), AcGroupColumns(), ComputeAcGroup, "AC值分析中...",
+         "AC值分析完成");
+    with(add(entry("ck_analysis_zf", "振幅分析", P::Basic)), PositionAmplitudeGroupColumns(),
+         ComputePositionAmplitudeGroup, "振幅分析中...", "振幅分析完成");
+    with(add(entry("ck_analysis_yl", "遗漏分析", P::Basic)), OmissionGroupColumns(), ComputeOmissionGroup,
+         "遗漏值分析中...", "遗漏分析完成");
+    AnalysisGroup& remainders =
+        with(add(entry("ck_analysis_div", "余数分析", P::Advanced, "CB_analysis_div")), RedClassOmissionColumns(false),
+             ComputeRedRemainderGroup, "正在余数分析...", "余数分析完成！");
+    remainders.steps.recomputeOnReshow = true;
+    remainders.steps.pageLock = AnalysisPageLock::AroundAppend;
+    AnalysisGroup& zones = with(add(entry("ck_analysis_area", "区间分析", P::Advanced, "CB_analysis_area")),
+                                RedClassOmissionColumns(true), ComputeRedZoneGroup, "开始分析……", "区间分析完成！");
+    zones.steps.initStatus = QStringLiteral("初始化表头……");
+    zones.steps.recomputeOnReshow = true;
+    zones.steps.pageLock = AnalysisPageLock::None;
+    zones.steps.optionHintAfterFill = true;
+    with(add(entry("ck_analysis_spaces", "分布分析", P::Basic)), SpacingGroupColumns(), ComputeSpacingGroup,
+         "分布分析中...", "间距分析完成");
 
     with(add(entry("ck_analysis_boe", "奇偶分析", P::Blue)), BlueOddEvenColumns(), ComputeBlueOddEvenGroup,
          "蓝球奇偶分析...", "蓝球奇偶分析完成！");
@@ -99,13 +118,23 @@ std::vector<AnalysisGroup> buildGroups()
         classes.steps.afterCreate = C::Unchanged;
     }
 
-    add(entry("ck_analysis_hot", "冷热分析", P::Advanced));
+    AnalysisGroup& hot = with(add(entry("ck_analysis_hot", "冷热分析", P::Advanced, "PN_analysis_hot")),
+                              HotColdGroupColumns(), ComputeHotColdGroup, "冷热分析中...", "号码冷热分析完成！");
+    hot.steps.initText = false;
+    hot.steps.recomputeOnReshow = true;
+    hot.steps.enableEveryTick = true;
+    hot.steps.checkInputs = true;
+    hot.steps.resultStatus = true;
     add(entry("ck_AnalysisList", "码组分析", P::Basic));
-    add(entry("ck_analysis_funny", "奇异分析", P::Basic));
+    AnalysisGroup& odd = with(add(entry("ck_analysis_funny", "奇异分析", P::Basic)), OddNumberGroupColumns(),
+                              ComputeOddNumberGroup, "奇异号分析中...", "分析完成！");
+    odd.steps.createTexts = {QStringLiteral("正在创建奇异号分析所需要的新列...请稍候")};
+    odd.steps.summaryRowOnReshow = false;
     add(entry("ck_Analysis_HLT", "行列图分析", P::Advanced));
     add(entry("ck_Analysis_ComArea", "自定义分析", P::Advanced));
     add(entry("ck_Analysis_Expression", "表达式分析", P::Advanced));
-    add(entry("ck_analysis_endyl", "尾数遗漏", P::Advanced));
+    with(add(entry("ck_analysis_endyl", "尾数遗漏", P::Advanced)), TailOmissionGroupColumns(), ComputeTailOmissionGroup,
+         "尾数遗漏值分析中...", "尾数遗漏值分析完成");
     add(entry("ck_Analysis_frq", "频次分布图", P::Advanced));
     return groups;
 }
@@ -183,6 +212,11 @@ std::vector<AnalysisStep> PlanAnalysisTick(const AnalysisGroup& group, bool tick
         if (!text.isEmpty())
             steps.push_back({A::Status, text});
     };
+    const auto fill = [&add, &rules] {
+        add(A::Fill);
+        if (rules.optionHintAfterFill)
+            add(A::OptionHint);
+    };
     const auto currentColumn = [&add](AnalysisCurrentColumn where) {
         if (where == AnalysisCurrentColumn::Key)
             add(A::CurrentColumnKey);
@@ -190,6 +224,8 @@ std::vector<AnalysisStep> PlanAnalysisTick(const AnalysisGroup& group, bool tick
             add(A::CurrentColumnLast);
     };
 
+    if (rules.checkInputs)
+        add(A::CheckInputs);
     if (!ticked) {
         if (found)
             add(A::HideColumns);
@@ -205,16 +241,18 @@ std::vector<AnalysisStep> PlanAnalysisTick(const AnalysisGroup& group, bool tick
         currentColumn(rules.afterReshow);
     }
     if (rules.initText)
-        status(AnalysisInitStatus);
+        status(rules.initStatus);
     if (found && !rules.recomputeOnReshow) {
         if (rules.doneOnReshow)
             status(rules.doneText);
     } else if (found) {
         status(rules.busyText);
-        add(A::Fill);
+        fill();
         status(rules.doneText);
     } else {
-        add(A::DisablePages);
+        const bool lock = rules.pageLock != AnalysisPageLock::None;
+        if (lock)
+            add(A::DisablePages);
         if (rules.waitCursorOnCreate)
             add(A::WaitCursor);
         if (!rules.createTexts.isEmpty())
@@ -224,15 +262,20 @@ std::vector<AnalysisStep> PlanAnalysisTick(const AnalysisGroup& group, bool tick
             status(rules.createTexts[i]);
         if (rules.waitCursorOnCreate)
             add(A::RestoreCursor);
+        if (rules.pageLock == AnalysisPageLock::AroundAppend)
+            add(A::EnablePages);
         status(rules.busyText);
-        add(A::Fill);
+        fill();
         status(rules.doneText);
         currentColumn(rules.afterCreate);
-        add(A::EnablePages);
+        if (rules.pageLock == AnalysisPageLock::AroundBuild)
+            add(A::EnablePages);
     }
     if (found && rules.enableEveryTick)
         add(A::EnablePages);
-    if (rules.toSummaryRow)
+    if (rules.toSummaryRow && (!found || rules.summaryRowOnReshow))
         add(A::CurrentRowSummary);
+    if (rules.resultStatus && (!found || rules.recomputeOnReshow))
+        add(A::ResultStatus);
     return steps;
 }

@@ -17,10 +17,15 @@ enum class AnalysisPage { Basic, Advanced, Blue }; // 基本, 高级, 蓝球
 // Where the current column goes after a tick.
 enum class AnalysisCurrentColumn { Unchanged, Key, Last };
 
+// When a build disables the analysis pages: around the whole build, only while the columns are appended, or
+// not at all.
+enum class AnalysisPageLock { AroundBuild, AroundAppend, None };
+
 // What a tick does around the computation: status texts, current cell, page lock.
 struct AnalysisTickSteps
 {
-    bool initText = true;    // "初始化表头..." on every tick
+    bool initText = true; // initStatus on every tick
+    QString initStatus = AnalysisInitStatus;
     QStringList createTexts; // before the columns are appended
     QString busyText;        // before the rows are filled
     QString doneText;
@@ -31,6 +36,11 @@ struct AnalysisTickSteps
     AnalysisCurrentColumn afterCreate = AnalysisCurrentColumn::Last;
     AnalysisCurrentColumn afterReshow = AnalysisCurrentColumn::Key;
     bool toSummaryRow = true;
+    bool summaryRowOnReshow = true; // toSummaryRow also when the columns were only shown again
+    AnalysisPageLock pageLock = AnalysisPageLock::AroundBuild;
+    bool checkInputs = false;         // the group's inputs are checked first, on tick and untick alike
+    bool optionHintAfterFill = false; // the option control's hint follows the option after a fill
+    bool resultStatus = false;        // the status text of the result comes last
 };
 
 struct AnalysisGroup
@@ -39,7 +49,7 @@ struct AnalysisGroup
     QString caption;
     AnalysisPage page = AnalysisPage::Basic;
     int order = 0;         // 1 … 29
-    QString optionControl; // the group's combo, enabled while the box is ticked; empty when none
+    QString optionControl; // the group's combo or panel, enabled while the box is ticked; empty when none
     std::vector<AnalysisColumn> columns;
     AnalysisTickSteps steps;
     AnalysisCompute compute = nullptr;
@@ -73,6 +83,9 @@ enum class AnalysisAction {
     CurrentColumnKey,
     CurrentColumnLast,
     CurrentRowSummary,
+    CheckInputs,  // the handler stops here when an input is missing (the group's message, focus on it)
+    OptionHint,   // the option control's hint for the current option
+    ResultStatus, // the status text the computation left
 };
 
 struct AnalysisStep

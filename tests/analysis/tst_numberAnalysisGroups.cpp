@@ -76,9 +76,12 @@ void TestNumberAnalysisGroups::retickOrder()
 
 void TestNumberAnalysisGroups::groupsOfThisTab()
 {
-    const QStringList built{"ck_analysis_bfrq", "ck_analysis_constant", "ck_Analysis_sum",  "ck_Analysis_odd",
-                            "ck_Analysis_even", "ck_analysis_prime",    "ck_analysis_boe",  "ck_analysis_bprime",
-                            "ck_analysis_byl",  "ck_analysis_bzf",      "ck_analysis_bDiv", "ck_analysis_bArea"};
+    const QStringList built{"ck_analysis_bfrq",  "ck_analysis_constant", "ck_Analysis_sum",    "ck_Analysis_odd",
+                            "ck_Analysis_even",  "ck_analysis_prime",    "ck_analysis_boe",    "ck_analysis_bprime",
+                            "ck_analysis_byl",   "ck_analysis_bzf",      "ck_analysis_bDiv",   "ck_analysis_bArea",
+                            "ck_analysis_end",   "ck_analysis_endyl",    "ck_analysis_yl",     "ck_analysis_zf",
+                            "ck_analysis_link",  "ck_analysis_ac",       "ck_analysis_spaces", "ck_analysis_like",
+                            "ck_analysis_funny", "ck_analysis_div",      "ck_analysis_area",   "ck_analysis_hot"};
     QSet<QString> keys;
     for (const AnalysisGroup& group : AnalysisGroups()) {
         QCOMPARE(group.built(), built.contains(group.box));
@@ -97,6 +100,21 @@ void TestNumberAnalysisGroups::groupsOfThisTab()
     QCOMPARE(FindAnalysisGroup("ck_analysis_bDiv")->optionControl, QStringLiteral("CB_analysis_bDiv"));
     QCOMPARE(FindAnalysisGroup("ck_analysis_area")->optionControl, QStringLiteral("CB_analysis_area"));
     QVERIFY(FindAnalysisGroup("ck_analysis_boe")->optionControl.isEmpty());
+    QCOMPARE(FindAnalysisGroup("ck_analysis_hot")->optionControl, QStringLiteral("PN_analysis_hot"));
+
+    // Column counts and key titles of the red groups found in the grid.
+    const std::pair<const char*, int> counts[] = {
+        {"ck_analysis_end", 31},   {"ck_analysis_endyl", 21}, {"ck_analysis_yl", 20},     {"ck_analysis_zf", 8},
+        {"ck_analysis_link", 9},   {"ck_analysis_ac", 2},     {"ck_analysis_spaces", 14}, {"ck_analysis_like", 26},
+        {"ck_analysis_funny", 10}, {"ck_analysis_div", 35},   {"ck_analysis_area", 35},   {"ck_analysis_hot", 12}};
+    for (const auto& [box, count] : counts)
+        QCOMPARE(int(FindAnalysisGroup(box)->columns.size()), count);
+    QCOMPARE(FindAnalysisGroup("ck_analysis_like")->keyTitle(), QStringLiteral("统计数据|红球分析|关联分析|偏度"));
+    QCOMPARE(FindAnalysisGroup("ck_analysis_funny")->keyTitle(),
+             QStringLiteral("统计数据|红球分析|奇异号分析|码和反应值|号码(±2范围)"));
+    QCOMPARE(FindAnalysisGroup("ck_analysis_div")->keyTitle(), QStringLiteral("统计数据|红球分析|余数分析|红1"));
+    QCOMPARE(FindAnalysisGroup("ck_analysis_area")->keyTitle(), QStringLiteral("统计数据|红球分析|区间分析|红1"));
+    QCOMPARE(FindAnalysisGroup("ck_analysis_hot")->keyTitle(), QStringLiteral("统计数据|红球分析|冷热分析|热号|号码"));
 }
 
 void TestNumberAnalysisGroups::tickSteps()
@@ -156,9 +174,9 @@ namespace {
 
 QString planText(const std::vector<AnalysisStep>& steps)
 {
-    static const char* const names[] = {"EnableOption", "DisableOption", "Show",    "Hide",      "",
-                                        "DisablePages", "EnablePages",   "Wait",    "Restore",   "Append",
-                                        "Fill",         "KeyCol",        "LastCol", "SummaryRow"};
+    static const char* const names[] = {"EnableOption", "DisableOption", "Show",    "Hide",   "",      "DisablePages",
+                                        "EnablePages",  "Wait",          "Restore", "Append", "Fill",  "KeyCol",
+                                        "LastCol",      "SummaryRow",    "Check",   "Hint",   "Result"};
     QStringList parts;
     for (const AnalysisStep& step : steps)
         parts << (step.action == AnalysisAction::Status ? QLatin1Char('"') + step.text + QLatin1Char('"')
@@ -194,16 +212,49 @@ void TestNumberAnalysisGroups::tickPlans_data()
            R"("恒值号分析完成！" LastCol EnablePages SummaryRow)";
     QTest::newRow("omission again") << "ck_analysis_byl" << true << true
                                     << R"(Show KeyCol "初始化表头..." EnablePages SummaryRow)";
-    QTest::newRow("zones new") << "ck_analysis_bArea" << true << false
-                               << R"(EnableOption "初始化表头..." DisablePages Append "蓝球区间分析中..." Fill )"
-                                  R"("蓝球区间分析完成！" EnablePages SummaryRow)";
+    QTest::newRow("blue zones new") << "ck_analysis_bArea" << true << false
+                                    << R"(EnableOption "初始化表头..." DisablePages Append "蓝球区间分析中..." Fill )"
+                                       R"("蓝球区间分析完成！" EnablePages SummaryRow)";
     // The option may have changed: the columns are reused and filled again, the pages stay as they are.
-    QTest::newRow("zones again") << "ck_analysis_bArea" << true << true
-                                 << R"(EnableOption Show KeyCol "初始化表头..." "蓝球区间分析中..." Fill )"
-                                    R"("蓝球区间分析完成！" SummaryRow)";
+    QTest::newRow("blue zones again") << "ck_analysis_bArea" << true << true
+                                      << R"(EnableOption Show KeyCol "初始化表头..." "蓝球区间分析中..." Fill )"
+                                         R"("蓝球区间分析完成！" SummaryRow)";
     QTest::newRow("remainders off") << "ck_analysis_bDiv" << false << true << "Hide DisableOption";
     QTest::newRow("remainders off, not there") << "ck_analysis_bDiv" << false << false << "DisableOption";
-    QTest::newRow("later group") << "ck_analysis_end" << true << false << "";
+    QTest::newRow("tails new") << "ck_analysis_end" << true << false
+                               << R"("初始化表头..." DisablePages Append "尾数分析中..." Fill "尾数分析完成" LastCol )"
+                                  R"(EnablePages SummaryRow)";
+    QTest::newRow("association again") << "ck_analysis_like" << true << true
+                                       << R"(Show KeyCol "初始化表头..." EnablePages SummaryRow)";
+    QTest::newRow("odd numbers new")
+        << "ck_analysis_funny" << true << false
+        << R"("初始化表头..." DisablePages "正在创建奇异号分析所需要的新列...请稍候" Append "奇异号分析中..." Fill )"
+           R"("分析完成！" LastCol EnablePages SummaryRow)";
+    // Shown again: the current row stays where it is.
+    QTest::newRow("odd numbers again") << "ck_analysis_funny" << true << true << R"(Show KeyCol "初始化表头...")";
+    // The remainder group locks the pages only while it appends its columns, the zone group not at all.
+    QTest::newRow("remainders new") << "ck_analysis_div" << true << false
+                                    << R"(EnableOption "初始化表头..." DisablePages Append EnablePages )"
+                                       R"("正在余数分析..." Fill "余数分析完成！" LastCol SummaryRow)";
+    QTest::newRow("remainders again") << "ck_analysis_div" << true << true
+                                      << R"(EnableOption Show KeyCol "初始化表头..." "正在余数分析..." Fill )"
+                                         R"("余数分析完成！" SummaryRow)";
+    QTest::newRow("zones new") << "ck_analysis_area" << true << false
+                               << R"(EnableOption "初始化表头……" Append "开始分析……" Fill Hint "区间分析完成！" )"
+                                  R"(LastCol SummaryRow)";
+    QTest::newRow("zones again") << "ck_analysis_area" << true << true
+                                 << R"(EnableOption Show KeyCol "初始化表头……" "开始分析……" Fill Hint )"
+                                    R"("区间分析完成！" SummaryRow)";
+    QTest::newRow("zones off") << "ck_analysis_area" << false << true << "Hide DisableOption";
+    // The edits are checked first, also on untick; every tick recomputes and ends with the next draw's classes.
+    QTest::newRow("hot new") << "ck_analysis_hot" << true << false
+                             << R"(Check EnableOption DisablePages Append "冷热分析中..." Fill "号码冷热分析完成！" )"
+                                R"(LastCol EnablePages SummaryRow Result)";
+    QTest::newRow("hot again") << "ck_analysis_hot" << true << true
+                               << R"(Check EnableOption Show KeyCol "冷热分析中..." Fill "号码冷热分析完成！" )"
+                                  R"(EnablePages SummaryRow Result)";
+    QTest::newRow("hot off") << "ck_analysis_hot" << false << true << "Check Hide DisableOption";
+    QTest::newRow("later group") << "ck_AnalysisList" << true << false << "";
 }
 
 void TestNumberAnalysisGroups::tickPlans()
