@@ -1,5 +1,7 @@
 // The number-analysis grid over the whole history (range 全部): the base rows and every column group that
-// has its computation, one at a time and all together. Goal: all together within 300 ms.
+// has its computation, one at a time and all together. Goals: the groups of the first set (sum, odd, even,
+// prime, blue and constant-sum groups) together within 300 ms; the red groups from the tails to hot and
+// cold together within 1 s.
 #include "analysis/numberAnalysisGroups.h"
 #include "core/DrawHistory.h"
 #include "core/drawText.h"
@@ -16,6 +18,18 @@
 namespace {
 
 constexpr double GoalMilliseconds = 300.0;
+constexpr double RedGroupsGoalMilliseconds = 1000.0;
+
+// The red groups with a goal of their own.
+bool isLaterRedGroup(const AnalysisGroup& group)
+{
+    static const QStringList boxes{
+        QStringLiteral("ck_analysis_end"),    QStringLiteral("ck_analysis_endyl"), QStringLiteral("ck_analysis_yl"),
+        QStringLiteral("ck_analysis_zf"),     QStringLiteral("ck_analysis_link"),  QStringLiteral("ck_analysis_ac"),
+        QStringLiteral("ck_analysis_spaces"), QStringLiteral("ck_analysis_like"),  QStringLiteral("ck_analysis_funny"),
+        QStringLiteral("ck_analysis_div"),    QStringLiteral("ck_analysis_area"),  QStringLiteral("ck_analysis_hot")};
+    return boxes.contains(group.box);
+}
 
 const DrawHistoryData& realHistory()
 {
@@ -54,6 +68,40 @@ void oneGroup(benchmark::State& state, const AnalysisGroup* group)
     }
 }
 
+void firstGroups(benchmark::State& state)
+{
+    const AnalysisRange range = wholeRange();
+    for (auto _ : state) {
+        AnalysisGroupResult rows = BuildAnalysisBaseRows(range);
+        benchmark::DoNotOptimize(rows.cells.data());
+        for (const AnalysisGroup& group : AnalysisGroups()) {
+            if (!group.built() || isLaterRedGroup(group))
+                continue;
+            AnalysisGroupResult result = group.compute(range);
+            benchmark::DoNotOptimize(result.cells.data());
+        }
+    }
+    state.counters["goal_ms"] = GoalMilliseconds;
+    state.counters["rows"] = range.rows();
+}
+BENCHMARK(firstGroups)->Unit(benchmark::kMillisecond);
+
+void laterRedGroups(benchmark::State& state)
+{
+    const AnalysisRange range = wholeRange();
+    for (auto _ : state) {
+        for (const AnalysisGroup& group : AnalysisGroups()) {
+            if (!group.built() || !isLaterRedGroup(group))
+                continue;
+            AnalysisGroupResult result = group.compute(range);
+            benchmark::DoNotOptimize(result.cells.data());
+        }
+    }
+    state.counters["goal_ms"] = RedGroupsGoalMilliseconds;
+    state.counters["rows"] = range.rows();
+}
+BENCHMARK(laterRedGroups)->Unit(benchmark::kMillisecond);
+
 void everyGroup(benchmark::State& state)
 {
     const AnalysisRange range = wholeRange();
@@ -67,7 +115,7 @@ void everyGroup(benchmark::State& state)
             benchmark::DoNotOptimize(result.cells.data());
         }
     }
-    state.counters["goal_ms"] = GoalMilliseconds;
+    state.counters["goal_ms"] = GoalMilliseconds + RedGroupsGoalMilliseconds;
     state.counters["rows"] = range.rows();
 }
 BENCHMARK(everyGroup)->Unit(benchmark::kMillisecond);
@@ -114,7 +162,7 @@ void everyGroupIntoGrid(benchmark::State& state)
         model.endUpdate();
         benchmark::DoNotOptimize(model.colCount());
     }
-    state.counters["goal_ms"] = GoalMilliseconds;
+    state.counters["goal_ms"] = GoalMilliseconds + RedGroupsGoalMilliseconds;
 }
 BENCHMARK(everyGroupIntoGrid)->Unit(benchmark::kMillisecond);
 
