@@ -3,6 +3,7 @@
 #include "analysis/numberAnalysis.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <array>
@@ -75,6 +76,17 @@ QString ZoneLayoutText(int zoneCount);
 AnalysisGroupResult ComputeHotColdGroup(const AnalysisRange& range);
 // "下期热号2个： 5 17 温号…" for the classes of 1 … 33.
 QString HotColdNextDrawText(const std::array<int, 34>& classes);
+
+// The hot/cold panel PN_analysis_hot: "热:" [ED_analysis_hot1] "期内出" [ED_analysis_hot2] "次以上",
+// "冷:" [ED_analysis_hot3] "期内未出现", "温:  其余号码", and SBT_analysis_hot, which recomputes the group.
+// The edits keep their values in the settings file under [HC] H1, H2 and H3.
+inline const QString HotColdRefreshHint = QStringLiteral("按设定刷新统计数据");
+inline const QString HotColdSettingsSection = QStringLiteral("HC");
+inline const QStringList HotColdSettingsKeys{QStringLiteral("H1"), QStringLiteral("H2"), QStringLiteral("H3")};
+inline const QStringList HotColdEditDefaults{QStringLiteral("6"), QStringLiteral("2"), QStringLiteral("6")};
+inline const QStringList HotColdPanelLabels{QStringLiteral("热:"),        QStringLiteral("期内出"),
+                                            QStringLiteral("次以上"),     QStringLiteral("冷:"),
+                                            QStringLiteral("期内未出现"), QStringLiteral("温:  其余号码")};
 
 // The edits of the hot/cold panel, in the order in which they are checked, with the message of an empty one.
 struct HotColdEdit

@@ -396,6 +396,9 @@ void TestRedHistoryGroups::hotColdEdits()
     QCOMPARE(FirstEmptyHotColdEdit("6", "", "")->emptyMessage, QStringLiteral("定义热号的次数不能为空！"));
     QCOMPARE(FirstEmptyHotColdEdit("6", "2", "")->edit, QStringLiteral("ED_analysis_hot3"));
     QCOMPARE(FirstEmptyHotColdEdit("6", "2", "")->emptyMessage, QStringLiteral("定义冷号的期数不能为空！"));
+    // The defaults pass their own check.
+    QCOMPARE(FirstEmptyHotColdEdit(HotColdEditDefaults[0], HotColdEditDefaults[1], HotColdEditDefaults[2]),
+             std::nullopt);
     QVERIFY(IsHotColdEditText(u"12"));
     QVERIFY(IsHotColdEditText(u""));
     QVERIFY(!IsHotColdEditText(u"1 2"));
