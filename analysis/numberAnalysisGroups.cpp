@@ -90,7 +90,7 @@ std::vector<AnalysisGroup> buildGroups()
     zones.steps.initStatus = QStringLiteral("初始化表头……");
     zones.steps.recomputeOnReshow = true;
     zones.steps.pageLock = AnalysisPageLock::None;
-    zones.steps.optionHintAfterFill = true;
+    zones.optionHint = ZoneLayoutText;
     with(add(entry("ck_analysis_spaces", "分布分析", P::Basic)), SpacingGroupColumns(), ComputeSpacingGroup,
          "分布分析中...", "间距分析完成");
 
@@ -212,9 +212,9 @@ std::vector<AnalysisStep> PlanAnalysisTick(const AnalysisGroup& group, bool tick
         if (!text.isEmpty())
             steps.push_back({A::Status, text});
     };
-    const auto fill = [&add, &rules] {
+    const auto fill = [&add, &group] {
         add(A::Fill);
-        if (rules.optionHintAfterFill)
+        if (group.optionHint != nullptr)
             add(A::OptionHint);
     };
     const auto currentColumn = [&add](AnalysisCurrentColumn where) {

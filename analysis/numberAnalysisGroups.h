@@ -38,9 +38,8 @@ struct AnalysisTickSteps
     bool toSummaryRow = true;
     bool summaryRowOnReshow = true; // toSummaryRow also when the columns were only shown again
     AnalysisPageLock pageLock = AnalysisPageLock::AroundBuild;
-    bool checkInputs = false;         // the group's inputs are checked first, on tick and untick alike
-    bool optionHintAfterFill = false; // the option control's hint follows the option after a fill
-    bool resultStatus = false;        // the status text of the result comes last
+    bool checkInputs = false;  // the group's inputs are checked first, on tick and untick alike
+    bool resultStatus = false; // the status text of the result comes last
 };
 
 struct AnalysisGroup
@@ -53,6 +52,7 @@ struct AnalysisGroup
     std::vector<AnalysisColumn> columns;
     AnalysisTickSteps steps;
     AnalysisCompute compute = nullptr;
+    QString (*optionHint)(int option) = nullptr; // the option control's hint after a fill, when it has one
 
     // The title of the first column, by which the group is found in the grid.
     QString keyTitle() const { return columns.empty() ? QString() : columns.front().title; }

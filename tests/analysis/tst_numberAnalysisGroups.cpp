@@ -101,6 +101,8 @@ void TestNumberAnalysisGroups::groupsOfThisTab()
     QCOMPARE(FindAnalysisGroup("ck_analysis_area")->optionControl, QStringLiteral("CB_analysis_area"));
     QVERIFY(FindAnalysisGroup("ck_analysis_boe")->optionControl.isEmpty());
     QCOMPARE(FindAnalysisGroup("ck_analysis_hot")->optionControl, QStringLiteral("PN_analysis_hot"));
+    QCOMPARE(FindAnalysisGroup("ck_analysis_area")->optionHint(2), QStringLiteral("1:1-16,2:17-33"));
+    QVERIFY(FindAnalysisGroup("ck_analysis_div")->optionHint == nullptr);
 
     // Column counts and key titles of the red groups found in the grid.
     const std::pair<const char*, int> counts[] = {
