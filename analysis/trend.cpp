@@ -19,6 +19,47 @@ int ballColumn(int ball)
 
 } // namespace
 
+Chart::Data TrendValueChart()
+{
+    Chart::Data chart;
+    chart.legendVisible = false;
+    chart.leftAxis.automatic = false;
+    chart.leftAxis.min = 0.5;
+    chart.leftAxis.max = 33.5;
+    chart.leftAxis.increment = 1;
+    Chart::Series values;
+    values.kind = Chart::SeriesKind::Line;
+    values.title = QStringLiteral("Red1");
+    values.color = TrendValueColor;
+    values.lineWidth = 2;
+    values.pointersVisible = true;
+    values.marksVisible = true;
+    Chart::Series average;
+    average.kind = Chart::SeriesKind::Line;
+    average.title = QStringLiteral("Red2");
+    average.color = TrendAverageColor;
+    average.pointersVisible = true;
+    average.active = false;
+    chart.series = {values, average};
+    return chart;
+}
+
+Chart::Data TrendAttributeChart()
+{
+    Chart::Data chart;
+    chart.legendVisible = false;
+    chart.leftAxis.increment = 1;
+    chart.bottomAxis.increment = 1;
+    Chart::Series attributes;
+    attributes.kind = Chart::SeriesKind::Line;
+    attributes.title = QStringLiteral("Red1");
+    attributes.color = TrendAttributeColor;
+    attributes.pointersVisible = true;
+    attributes.marksVisible = true;
+    chart.series = {attributes};
+    return chart;
+}
+
 int TrendBallValue(const DrawHistoryData& history, int ball, int index)
 {
     return history.DrawHistory[std::size_t(index)][std::size_t(ballColumn(ball))];

@@ -39,6 +39,12 @@ constexpr int TrendValueColor = 0x0000FF;
 constexpr int TrendAttributeColor = 0xFF0000;
 constexpr int TrendAverageColor = 35840;
 
+// The value chart CT_Lines (left axis fixed 0.5 … 33.5 for every ball; series "Red1" the values with marks,
+// "Red2" the average line, inactive until drawn) and the attribute chart CT_LinesA (automatic axes, step 1,
+// series "Red1"), without points.
+Chart::Data TrendValueChart();
+Chart::Data TrendAttributeChart();
+
 // The value of ball (0 … 5: the red at that stored position, 6: the blue) in draw index.
 int TrendBallValue(const DrawHistoryData& history, int ball, int index);
 // The attribute of that value; divisor is the 余数 choice, zoneCount the 区间 choice. The first draw has

@@ -20,6 +20,7 @@ private slots:
     void window();
     void moveWindow();
     void average();
+    void chartDesigns();
 };
 
 namespace {
@@ -236,6 +237,24 @@ void TestTrend::average()
 
     QCOMPARE(TrendAveragePoints(values, 1.9, 3.2).size(), std::size_t(3)); // truncated to 1 … 3
     QVERIFY(TrendAveragePoints(values, 5, 4).empty());
+}
+
+void TestTrend::chartDesigns()
+{
+    const Chart::Data values = TrendValueChart();
+    QVERIFY(!values.leftAxis.automatic);
+    QCOMPARE(values.leftAxis.min, 0.5);
+    QCOMPARE(values.leftAxis.max, 33.5);
+    QCOMPARE(values.series.size(), std::size_t(2));
+    QCOMPARE(values.series[0].title, QStringLiteral("Red1"));
+    QCOMPARE(values.series[1].title, QStringLiteral("Red2"));
+    QCOMPARE(values.series[1].color, 35840);
+    QVERIFY(!values.series[1].active);
+    const Chart::Data attributes = TrendAttributeChart();
+    QVERIFY(attributes.leftAxis.automatic);
+    QVERIFY(attributes.title.isEmpty());
+    QCOMPARE(attributes.series.size(), std::size_t(1));
+    QCOMPARE(attributes.series[0].color, TrendAttributeColor);
 }
 
 QTEST_GUILESS_MAIN(TestTrend)
