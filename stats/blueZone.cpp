@@ -8,7 +8,7 @@
 
 namespace {
 
-struct ChartSpec
+struct ChartLayout
 {
     const char* name;
     const char* title;
@@ -21,7 +21,7 @@ struct ChartSpec
     const char* averageTitle; // null: one series
 };
 
-const std::array<ChartSpec, BlueChartCount> ChartSpecs{{
+const std::array<ChartLayout, BlueChartCount> ChartLayouts{{
     {"CT_BlueKLine", "蓝球K线图", true, 0.5, 16.5, 1, "", "蓝球", "K"},
     {"CT_blueYLLine", "遗漏值K线图", false, 0, 0, 1, "", "遗漏值", "平均"},
     {"CT_BlueR4Line", "蓝球除4余数图", false, 0, 0, 1, "余数", "", nullptr},
@@ -59,28 +59,28 @@ QString share(int count, int n)
 
 const char* BlueChartName(int chart)
 {
-    return ChartSpecs[std::size_t(chart)].name;
+    return ChartLayouts[std::size_t(chart)].name;
 }
 
 bool BlueChartHasAverage(int chart)
 {
-    return ChartSpecs[std::size_t(chart)].averageTitle != nullptr;
+    return ChartLayouts[std::size_t(chart)].averageTitle != nullptr;
 }
 
 Chart::Data BlueChartDesign(int chart)
 {
-    const ChartSpec& spec = ChartSpecs[std::size_t(chart)];
+    const ChartLayout& layout = ChartLayouts[std::size_t(chart)];
     Chart::Data data;
-    data.title = QString::fromUtf8(spec.title);
+    data.title = QString::fromUtf8(layout.title);
     data.legendVisible = false;
-    data.leftAxis.automatic = !spec.fixedAxis;
-    data.leftAxis.min = spec.axisMin;
-    data.leftAxis.max = spec.axisMax;
-    data.leftAxis.increment = spec.increment;
-    data.leftAxis.title = QString::fromUtf8(spec.axisTitle);
-    data.series.push_back(lineSeries(spec.mainTitle, BlueZoneLineColor));
-    if (spec.averageTitle)
-        data.series.push_back(lineSeries(spec.averageTitle, BlueZoneAverageColor));
+    data.leftAxis.automatic = !layout.fixedAxis;
+    data.leftAxis.min = layout.axisMin;
+    data.leftAxis.max = layout.axisMax;
+    data.leftAxis.increment = layout.increment;
+    data.leftAxis.title = QString::fromUtf8(layout.axisTitle);
+    data.series.push_back(lineSeries(layout.mainTitle, BlueZoneLineColor));
+    if (layout.averageTitle)
+        data.series.push_back(lineSeries(layout.averageTitle, BlueZoneAverageColor));
     return data;
 }
 
