@@ -497,7 +497,7 @@ std::string formatDouble(double value, int precision)
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
     std::string out = negative ? "-" : "";
-    if (exponent < -5 || exponent >= precision) {
+    if (exponent < -4 || exponent >= precision) {
         out += digits[0];
         if (digits.size() > 1) {
             out += '.';
