@@ -56,14 +56,6 @@ std::string trimmedCopy(std::string_view text)
     return t;
 }
 
-bool outsideStrings(std::string_view text, size_t pos)
-{
-    size_t quotes = 0;
-    for (size_t i = 0; i < pos; ++i)
-        quotes += text[i] == '"';
-    return quotes % 2 == 0;
-}
-
 // The inside of a text enclosed in one pair of parentheses.
 bool enclosed(std::string_view text, std::string& inside)
 {
@@ -490,6 +482,12 @@ bool Compiler::splitAt(int p, const std::string& text, Parsed* out)
     }
 
     const std::string hay = op.word ? upperAscii(text) : text;
+    if (hay.find(opText) == std::string::npos)
+        return false;
+    // Quote parity before each position, so that each occurrence is checked in constant time.
+    std::vector<char> inString(text.size() + 1, 0);
+    for (size_t i = 0; i < text.size(); ++i)
+        inString[i + 1] = char(inString[i] ^ (text[i] == '"'));
     std::vector<size_t> occurrences;
     for (size_t pos = hay.find(opText); pos != std::string::npos; pos = hay.find(opText, pos + 1)) {
         if (op.word) {
@@ -498,7 +496,7 @@ bool Compiler::splitAt(int p, const std::string& text, Parsed* out)
             if (pos + opText.size() < text.size() && IsWordChar((unsigned char)text[pos + opText.size()]))
                 continue;
         }
-        if (!outsideStrings(text, pos))
+        if (inString[pos])
             continue;
         if (unary ? pos != 0 : !(pos > 0 && pos + 1 < text.size()))
             continue;
