@@ -23,9 +23,18 @@ void opNegate(TParserOperation& op)
     *op.result = negate(*op.operand1);
 }
 
+bool bothIntegers(const TParserOperation& op)
+{
+    return op.operand1->rawType() == varInteger && op.operand2->rawType() == varInteger;
+}
+
 void opAdd(TParserOperation& op)
 {
-    *op.result = arithmetic(ArithOp::Add, *op.operand1, *op.operand2);
+    int32_t r = 0;
+    if (bothIntegers(op) && !__builtin_add_overflow(op.operand1->intValue(), op.operand2->intValue(), &r))
+        *op.result = Value::fromInt(r);
+    else
+        *op.result = arithmetic(ArithOp::Add, *op.operand1, *op.operand2);
 }
 
 void opSub(TParserOperation& op)
@@ -45,7 +54,11 @@ void opDiv(TParserOperation& op)
 
 void opMod(TParserOperation& op)
 {
-    *op.result = integerDivide(*op.operand1, *op.operand2, true);
+    // Two Integers with a divisor other than 0 and -1 cannot leave the Integer range.
+    if (bothIntegers(op) && op.operand2->intValue() != 0 && op.operand2->intValue() != -1)
+        *op.result = Value::fromInt(op.operand1->intValue() % op.operand2->intValue());
+    else
+        *op.result = integerDivide(*op.operand1, *op.operand2, true);
 }
 
 void opIntDiv(TParserOperation& op)

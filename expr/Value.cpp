@@ -11,39 +11,7 @@ QString Exception::text() const
     return Gbk::decode(QByteArray::fromStdString(m_message));
 }
 
-Value::Value(const Value& other) noexcept : m_type(other.m_type), m_u(other.m_u)
-{
-    retain();
-}
-
-Value::Value(Value&& other) noexcept : m_type(other.m_type), m_u(other.m_u)
-{
-    other.m_type = varEmpty;
-    other.m_u.i64 = 0;
-}
-
-Value& Value::operator=(const Value& other) noexcept
-{
-    if (this != &other) {
-        Value copy(other);
-        *this = std::move(copy);
-    }
-    return *this;
-}
-
-Value& Value::operator=(Value&& other) noexcept
-{
-    if (this != &other) {
-        release();
-        m_type = other.m_type;
-        m_u = other.m_u;
-        other.m_type = varEmpty;
-        other.m_u.i64 = 0;
-    }
-    return *this;
-}
-
-void Value::retain() noexcept
+void Value::retainShared() const noexcept
 {
     if (m_type == varString || m_type == varOleStr)
         m_u.str->refs.fetch_add(1, std::memory_order_relaxed);
@@ -51,7 +19,7 @@ void Value::retain() noexcept
         m_u.arr->refs.fetch_add(1, std::memory_order_relaxed);
 }
 
-void Value::release() noexcept
+void Value::releaseShared() noexcept
 {
     if (m_type == varString || m_type == varOleStr) {
         if (m_u.str->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
@@ -88,12 +56,10 @@ EXPR_MAKE(fromShortInt, int8_t, varShortInt, i8)
 EXPR_MAKE(fromByte, uint8_t, varByte, u8)
 EXPR_MAKE(fromSmallInt, int16_t, varSmallint, i16)
 EXPR_MAKE(fromWord, uint16_t, varWord, u16)
-EXPR_MAKE(fromInt, int32_t, varInteger, i32)
 EXPR_MAKE(fromLongWord, uint32_t, varLongWord, u32)
 EXPR_MAKE(fromInt64, int64_t, varInt64, i64)
 EXPR_MAKE(fromSingle, float, varSingle, f32)
 EXPR_MAKE(fromDouble, double, varDouble, f64)
-EXPR_MAKE(fromCurrencyScaled, int64_t, varCurrency, i64)
 EXPR_MAKE(fromDate, double, varDate, f64)
 EXPR_MAKE(fromBool, bool, varBoolean, b)
 #undef EXPR_MAKE

@@ -66,23 +66,58 @@ class Value
 public:
     Value() noexcept { m_u.i64 = 0; }
     ~Value() { release(); }
-    Value(const Value& other) noexcept;
-    Value(Value&& other) noexcept;
-    Value& operator=(const Value& other) noexcept;
-    Value& operator=(Value&& other) noexcept;
+    Value(const Value& other) noexcept : m_type(other.m_type), m_u(other.m_u) { retain(); }
+    Value(Value&& other) noexcept : m_type(other.m_type), m_u(other.m_u)
+    {
+        other.m_type = varEmpty;
+        other.m_u.i64 = 0;
+    }
+    Value& operator=(const Value& other) noexcept
+    {
+        if (this != &other) {
+            other.retain();
+            release();
+            m_type = other.m_type;
+            m_u = other.m_u;
+        }
+        return *this;
+    }
+    Value& operator=(Value&& other) noexcept
+    {
+        if (this != &other) {
+            release();
+            m_type = other.m_type;
+            m_u = other.m_u;
+            other.m_type = varEmpty;
+            other.m_u.i64 = 0;
+        }
+        return *this;
+    }
 
     static Value makeNull();
     static Value fromShortInt(int8_t v);
     static Value fromByte(uint8_t v);
     static Value fromSmallInt(int16_t v);
     static Value fromWord(uint16_t v);
-    static Value fromInt(int32_t v);
+    static Value fromInt(int32_t v)
+    {
+        Value r;
+        r.m_type = varInteger;
+        r.m_u.i32 = v;
+        return r;
+    }
     static Value fromLongWord(uint32_t v);
     static Value fromInt64(int64_t v);
     static Value fromSingle(float v);
     static Value fromDouble(double v);
     // The currency value times 10,000.
-    static Value fromCurrencyScaled(int64_t scaled);
+    static Value fromCurrencyScaled(int64_t scaled)
+    {
+        Value r;
+        r.m_type = varCurrency;
+        r.m_u.i64 = scaled;
+        return r;
+    }
     static Value fromDate(double days);
     static Value fromBool(bool v);
     static Value fromBytes(std::string_view bytes);    // byte string (256)
@@ -132,8 +167,23 @@ public:
     void clear();
 
 private:
-    void release() noexcept;
-    void retain() noexcept;
+    // Only strings and arrays of their own hold shared data.
+    bool shared() const noexcept
+    {
+        return m_type == varString || m_type == varOleStr || (m_type & (varArray | varByRef)) == varArray;
+    }
+    void release() noexcept
+    {
+        if (shared())
+            releaseShared();
+    }
+    void retain() const noexcept
+    {
+        if (shared())
+            retainShared();
+    }
+    void releaseShared() noexcept;
+    void retainShared() const noexcept;
 
     uint16_t m_type = varEmpty;
     union {

@@ -665,6 +665,17 @@ Value convertTo(const Value& v, uint16_t type)
 
 Value arithmetic(ArithOp op, const Value& a, const Value& b)
 {
+    // The common case of two Integers, without the class table.
+    if (a.rawType() == varInteger && b.rawType() == varInteger && op != ArithOp::Div) {
+        const int32_t x = a.intValue();
+        const int32_t y = b.intValue();
+        int32_t r = 0;
+        const bool overflow = op == ArithOp::Add   ? __builtin_add_overflow(x, y, &r)
+                              : op == ArithOp::Sub ? __builtin_sub_overflow(x, y, &r)
+                                                   : __builtin_mul_overflow(x, y, &r);
+        if (!overflow)
+            return Value::fromInt(r);
+    }
     const VarClass c = operationClass(classOf(a.type()), classOf(b.type()));
     switch (c) {
     case VarClass::Unsupported:
@@ -838,8 +849,10 @@ Value negate(const Value& v)
 
 Value integerDivide(const Value& left, const Value& right, bool remainder)
 {
-    const int64_t x = truncToInt64(toReal(left));
-    const int64_t y = truncToInt64(toReal(right));
+    // Integers convert to reals and truncate back to themselves: skip the round trip.
+    const bool integers = left.rawType() == varInteger && right.rawType() == varInteger;
+    const int64_t x = integers ? left.intValue() : truncToInt64(toReal(left));
+    const int64_t y = integers ? right.intValue() : truncToInt64(toReal(right));
     if (y == 0)
         raiseMath(msg::DivisionByZero);
     int64_t r = 0;
