@@ -210,6 +210,7 @@ private:
     std::string m_whole;
     int m_depth = 0;
     std::unordered_map<std::string, Memo> m_memo;
+    TDBFieldRec m_field;
 };
 
 Value* Compiler::newCell(Value value)
@@ -332,15 +333,16 @@ bool Compiler::dataFieldRef(std::string_view raw, Value** cell)
         return false;
     if (!m_ctx.components || !m_ctx.components->findDataField(source, field) || !m_ctx.referenceVariables)
         return false;
-    std::string varName = source + field;
+    m_field = TDBFieldRec{source, field};
+    std::string varName = m_field.componentName + m_field.fieldName;
     DeleteChar(varName, '.');
     TVariable* v = m_ctx.referenceVariables->Find(varName);
     if (!v) {
         v = m_ctx.referenceVariables->Add(varName);
         Value reference;
-        if (!m_ctx.components->findComponent(source, reference)) {
+        if (!m_ctx.components->findComponent(m_field.componentName, reference)) {
             m_ctx.referenceVariables->Remove(v);
-            throw EMathParserError(std::string(msg::WrongDataSource) + ": " + source);
+            throw EMathParserError(std::string(msg::WrongDataSource) + ": " + m_field.componentName);
         }
     }
     if (m_ctx.ownerLink)

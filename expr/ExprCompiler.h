@@ -84,6 +84,14 @@ struct TParseNode
     TParserOperation* operation = nullptr;
 };
 
+// The names found while a bracketed reference is recognised: the component or data source (with its form
+// when given) and the field.
+struct TDBFieldRec
+{
+    std::string componentName;
+    std::string fieldName;
+};
+
 // Highest %N index an expression may use.
 inline constexpr int MaxArgumentIndex = 1023;
 // Deepest nesting of brackets, calls and indices, and of operators inside one another.

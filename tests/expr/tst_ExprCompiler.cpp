@@ -43,6 +43,21 @@ public:
     }
 };
 
+class KnownMembers : public ClassRegistryLookup
+{
+public:
+    int findMember(std::string_view name, bool& isConstructor) const override
+    {
+        isConstructor = sameTextAscii(name, "Create");
+        return isConstructor ? 5 : sameTextAscii(name, "Caption") ? 2 : -1;
+    }
+};
+
+void objectFunction(void* data, TParserOperation& op)
+{
+    *op.result = Value::fromInt(*static_cast<int*>(data) + op.memberIndex);
+}
+
 } // namespace
 
 class tst_ExprCompiler : public QObject
@@ -445,6 +460,56 @@ private slots:
         QCOMPARE(text, std::string("1 + 2"));
         text = "1 +";
         QVERIFY(!IsValidOperand(text, context));
+    }
+
+    void preparedAssignmentTarget()
+    {
+        // An element store compiled from its prepared target: the value text becomes the last operand.
+        TVarsList variables;
+        TVariable* arr = variables.Add("arr");
+        *arr->Cell() = Value::makeArray(varVariant, {{1, 3}});
+        std::vector<std::unique_ptr<Value>> constants;
+        TCompileContext context;
+        context.variables = &variables;
+        context.constants = &constants;
+        TParseNode target;
+        target.code = 36;
+        target.name = "arr";
+        target.operandTexts = {"arr", "2"};
+        std::string text = "3 * 4";
+        TParserOperation* chain = CompileExpression(text, nullptr, &target, context);
+        QCOMPARE(chain->kind, uint8_t(5));
+        QCOMPARE(chain->next->kind, uint8_t(36));
+        QCOMPARE(chain->next->operandCount, 3);
+        Value v;
+        RunChain(chain, v);
+        QCOMPARE(arr->Cell()->arrayData()->items[1].intValue(), 12);
+        FreeChain(chain);
+    }
+
+    void memberAccess()
+    {
+        EngineFixture engine;
+        KnownMembers members;
+        engine.object.environment().classRegistry = &members;
+        int base = 100;
+        engine.functions.AddMethodFunction("CreateObject", &objectFunction, fct_Internal, "", -1, &base);
+        engine.object.SetText("x.Create(1, 2)");
+        engine.object.Validate();
+        TParserOperation* op = engine.object.Chain();
+        QCOMPARE(op->kind, uint8_t(34));
+        QCOMPARE(op->memberIndex, 5);
+        QCOMPARE(op->name, std::string("Create"));
+        QCOMPARE(op->operandCount, 2);
+        QCOMPARE(op->object, engine.automatic.Find("x")->Cell());
+        QCOMPARE(op->ownerLink, &engine.object.Link());
+        QCOMPARE(engine.object.Evaluate().intValue(), 105);
+        // Without "ExecObjMethod" a member read keeps kind 31 and only checks the object.
+        engine.object.SetText("x.Caption");
+        engine.object.Validate();
+        QCOMPARE(engine.object.Chain()->kind, uint8_t(31));
+        QCOMPARE(engine.object.Chain()->memberIndex, 2);
+        QCOMPARE(engine.object.Chain()->operandCount, 0);
     }
 
     void nestingLimit()
