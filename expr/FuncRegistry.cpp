@@ -125,6 +125,8 @@ void TFuncObj::SetOwner(TFuncStringList* table)
 void TFuncObj::ClearHandler()
 {
     m_link.Unlink();
+    m_stub = nullptr;
+    m_stubSize = 0;
     m_paramTypes.clear();
     m_callKind = 0;
     m_handler = &TFuncObj::emptyHandler;

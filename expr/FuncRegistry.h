@@ -49,6 +49,9 @@ enum NativeType : uint8_t {
 class TFuncStringList;
 class TEPEventFunc;
 
+// Stores a native result of the function's result type into a value (chosen by the native bridge).
+using ResultConverter = void (*)(const void* nativeResult, Value& value);
+
 // A handler of a class member: the data (or none) and the instance the member runs on.
 using InstanceHandler = void (*)(void* data, Value* instance, TParserOperation& operation);
 
@@ -71,6 +74,10 @@ public:
     uint8_t CallKind() const { return m_callKind; }
     const std::vector<uint8_t>& ParamTypes() const { return m_paramTypes; }
     uint8_t ResultType() const { return m_resultType; }
+    ResultConverter Converter() const { return m_resultConverter; }
+    // The generated native call routine and its size; none for handler functions.
+    const void* Stub() const { return m_stub; }
+    int StubSize() const { return m_stubSize; }
     TEPEventFunc* EventFunc() const { return m_eventFunc; }
     int ParamCount() const { return m_paramCount; }
     void* NativeRoutine() const { return m_nativeRoutine; }
@@ -110,6 +117,9 @@ private:
     uint8_t m_callKind = 0;
     std::vector<uint8_t> m_paramTypes;
     uint8_t m_resultType = 0;
+    ResultConverter m_resultConverter = nullptr;
+    void* m_stub = nullptr;
+    int m_stubSize = 0;
     TEPEventFunc* m_eventFunc = nullptr;
     OperationHandler m_handler = &TFuncObj::emptyHandler;
     MethodHandler m_method = nullptr;

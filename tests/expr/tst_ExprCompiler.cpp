@@ -338,6 +338,13 @@ private slots:
 
     void componentReference()
     {
+        EngineFixture bare; // no component resolver yet: every bracketed name is unknown
+        try {
+            bare.evaluate("[X]");
+            QFAIL("no error");
+        } catch (const EMathParserError& e) {
+            QCOMPARE(e.text(), QString("Wrong component: X"));
+        }
         EngineFixture engine;
         KnownComponents components;
         engine.object.environment().components = &components;
