@@ -200,7 +200,7 @@ TVarRec ArgFromValue(const Value& value, long double* scratch);
 TVarRecArray ArgsFromValues(const std::vector<Value>& values, int first, int count);
 std::vector<TVarRec> ValueRefArgs(std::vector<Value>& values, int first, int count);
 
-// What the name makers need of a component; the component bridge of a later part implements it.
+// What the name makers need of a component; the bridge to the program's components implements it.
 class EngineComponent
 {
 public:

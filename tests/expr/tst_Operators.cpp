@@ -10,10 +10,10 @@ namespace {
 // "i:5" Integer, "sm:" Smallint, "sh:" ShortInt, "by:" Byte, "w:" Word, "lw:" LongWord, "l:" Int64,
 // "f:" Single, "d:" Double, "c:" Currency, "t:" Date, "b:1"/"b:0" Boolean, "s:" string, "o:" wide string,
 // "e" Empty, "n" Null.
-Value make(const QString& spec)
+Value make(const QString& code)
 {
-    const QString kind = spec.section(':', 0, 0);
-    const QString text = spec.section(':', 1);
+    const QString kind = code.section(':', 0, 0);
+    const QString text = code.section(':', 1);
     if (kind == "e")
         return {};
     if (kind == "n")
@@ -46,7 +46,7 @@ Value make(const QString& spec)
         return Value::fromText(text);
     if (kind == "o")
         return ValueFromWideString(text);
-    qFatal("bad value spec");
+    qFatal("bad value code");
 }
 
 ArithOp arithOp(const QString& op)
