@@ -32,14 +32,14 @@ class KnownComponents : public ComponentResolver
 public:
     bool findComponent(std::string_view name, Value& reference) const override
     {
-        if (name != "Button1")
+        if (name != "Button1" && name != "Form1.DS2")
             return false;
         reference = Value::fromInt(4242);
         return true;
     }
     bool findDataField(std::string_view source, std::string_view field) const override
     {
-        return source == "DS" && field == "F";
+        return (source == "DS" || source == "Form1.DS2") && field == "F";
     }
 };
 
@@ -292,6 +292,7 @@ private slots:
                                            << "Wrong DataSource component: DS" << 2 << 1;
         QTest::newRow("arguments") << "one(1, 2) + 1"
                                    << "Arguments mismatching one(1, 2)" << 2 << 1;
+        QTest::newRow("argument index too high") << "%1024 + 1" << syntax + "%1024" << 2 << 1;
     }
     void compileErrors()
     {
@@ -352,6 +353,11 @@ private slots:
         QCOMPARE(v.intValue(), 4242);
         QCOMPARE(engine.object.ReferenceVariables().Count(), 1);
         QVERIFY(engine.object.ReferenceVariables().Find("__Button1"));
+        // A data-field reference: a field variable named by the source and field, linked as a dependency.
+        engine.evaluate("[Form1.DS2].F");
+        TVariable* field = engine.object.ReferenceVariables().Find("Form1DS2F");
+        QVERIFY(field);
+        QCOMPARE(engine.object.Link().Uses().front(), &field->Link());
     }
 
     void callOrder()
@@ -424,6 +430,9 @@ private slots:
         engine.object.Execute({Value::fromInt(3), Value::fromInt(2), Value::fromInt(4)}, v);
         QCOMPARE(v.intValue(), 20);
         QCOMPARE(engine.object.ArgumentCount(), 2);
+        engine.object.SetText("%1023");
+        engine.object.Validate();
+        QCOMPARE(engine.object.ArgumentCount(), 1024);
     }
 
     void noLinesGiveZero()
