@@ -152,6 +152,16 @@ std::vector<Bet> addBluesInner(const RedParts& parts, const std::vector<int>& bl
     return bets;
 }
 
+ListControlStates castControlStates()
+{
+    ListControlStates states;
+    states.Btn_Filter = true;
+    states.Btn_Shrin = true;
+    states.Menu_CastListCopy = true;
+    states.PopM_ListCopy = true;
+    return states;
+}
+
 QString fullCastStatus(qint64 bets)
 {
     return yuanSummary(QStringLiteral("完全组号投注共"), bets);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "betting/BetList.h"
+#include "betting/betListView.h"
 #include "betting/betNotices.h"
 #include "betting/picks.h"
 
@@ -57,6 +58,10 @@ struct CastOutcome
     QString statusText;
     QString message;
 };
+
+// After every cast, also one that produced no bet: Btn_Filter, Btn_Shrin, Menu_CastListCopy and PopM_ListCopy
+// are enabled.
+ListControlStates castControlStates();
 
 // Type 0: "完全组号投注共" N*b "注，需" 2*N*b "元。"
 CastOutcome castFull(const CastPicks& picks);

@@ -238,6 +238,7 @@ std::vector<std::uint8_t> shrinkKeepFlags(const Bet* bets, qint64 n, int M, int 
 std::vector<Bet> keptBets(const Bet* bets, qint64 n, const std::vector<std::uint8_t>& keep)
 {
     std::vector<Bet> kept;
+    kept.reserve(std::size_t(std::count(keep.begin(), keep.end(), std::uint8_t(1))));
     for (qint64 step = 0; step < n; ++step) {
         const qint64 i = shrinkExaminedIndex(n, step);
         if (keep[std::size_t(i)])
@@ -249,6 +250,7 @@ std::vector<Bet> keptBets(const Bet* bets, qint64 n, const std::vector<std::uint
 std::vector<Bet> droppedBets(const Bet* bets, qint64 n, const std::vector<std::uint8_t>& keep)
 {
     std::vector<Bet> dropped;
+    dropped.reserve(std::size_t(std::count(keep.begin(), keep.end(), std::uint8_t(0))));
     for (qint64 i = 0; i < n; ++i) {
         if (!keep[std::size_t(i)])
             dropped.push_back(bets[i]);
@@ -272,6 +274,13 @@ ShrinkCommandCheck shrinkCommandCheck(qint64 betCount)
     if (betCount == 0)
         return ShrinkCommandCheck::Empty;
     return betCount > ShrinkQuestionLimit ? ShrinkCommandCheck::Ask : ShrinkCommandCheck::Run;
+}
+
+ListControlStates emptyShrinkControlStates()
+{
+    ListControlStates states;
+    states.Btn_Shrin = false;
+    return states;
 }
 
 BetNotice shrinkLargeListQuestion()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "betting/BetList.h"
+#include "betting/betListView.h"
 #include "betting/betNotices.h"
 
 #include <QString>
@@ -47,6 +48,8 @@ ListShrink shrinkBetList(const BetList& betList, int M, int threads = 1);
 enum class ShrinkCommandCheck { Empty, Ask, Run };
 constexpr qint64 ShrinkQuestionLimit = 150000; // more bets than this ask first
 ShrinkCommandCheck shrinkCommandCheck(qint64 betCount);
+// On an empty list the command only disables Btn_Shrin.
+ListControlStates emptyShrinkControlStates();
 // The question above the limit (caption 警告, warning icon, Yes/No; No stops).
 BetNotice shrinkLargeListQuestion();
 // "中6保4缩水中..." / "中6保5缩水中..."

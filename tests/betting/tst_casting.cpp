@@ -65,6 +65,9 @@ void tst_casting::fullCast()
     QCOMPARE(one.betList.toText(), QStringLiteral("01-02-03-04-05-06+01\n"));
     QCOMPARE(one.statusText, QStringLiteral("完全组号投注共1注，需2元。"));
     QVERIFY(one.message.isEmpty());
+    const ListControlStates states = castControlStates();
+    QVERIFY(*states.Btn_Filter && *states.Btn_Shrin && *states.Menu_CastListCopy && *states.PopM_ListCopy);
+    QVERIFY(!states.PopM_Delete);
 
     const CastOutcome seven = castFull({range(1, 7), {3, 9}});
     QCOMPARE(seven.betList.count(), 14);

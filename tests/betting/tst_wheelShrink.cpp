@@ -243,6 +243,8 @@ void tst_wheelShrink::removedBetsAreTheDroppedInOldOrder()
 void tst_wheelShrink::commandChecks()
 {
     QCOMPARE(shrinkCommandCheck(0), ShrinkCommandCheck::Empty);
+    QCOMPARE(emptyShrinkControlStates().Btn_Shrin, std::optional<bool>(false));
+    QVERIFY(!emptyShrinkControlStates().Btn_Filter);
     QCOMPARE(shrinkCommandCheck(150000), ShrinkCommandCheck::Run);
     QCOMPARE(shrinkCommandCheck(150001), ShrinkCommandCheck::Ask);
     const BetNotice question = shrinkLargeListQuestion();
