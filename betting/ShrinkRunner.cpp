@@ -45,7 +45,7 @@ void ShrinkRunner::onThreadFinished()
 {
     m_thread->deleteLater();
     m_thread = nullptr;
-    emit runningChanged(false);
+    // The result is handed over before the commands come back, so that none can act on the old list.
     if (m_listResult) {
         const ListShrink result = std::move(*m_listResult);
         m_listResult.reset();
@@ -56,4 +56,5 @@ void ShrinkRunner::onThreadFinished()
         m_castResult.reset();
         emit castShrinkFinished(result);
     }
+    emit runningChanged(false);
 }
