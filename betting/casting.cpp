@@ -181,12 +181,14 @@ CastOutcome castFull(const CastPicks& picks)
             bet.blue = first;
             bets.push_back(bet);
         });
+        bets.resize(std::size_t(n) * picks.blues.size());
         for (std::size_t b = 1; b < picks.blues.size(); ++b) {
             const auto blue = std::uint8_t(picks.blues[b]);
+            const Bet* from = bets.data();
+            Bet* to = bets.data() + b * std::size_t(n);
             for (std::size_t i = 0; i < std::size_t(n); ++i) {
-                Bet bet = bets[i];
-                bet.blue = blue;
-                bets.push_back(bet);
+                to[i] = from[i];
+                to[i].blue = blue;
             }
         }
     }
