@@ -144,7 +144,7 @@ void BM_ShrinkFullList(benchmark::State& state)
         state.SkipWithError("differs from the one-by-one pass");
     state.counters["kept"] = double(std::count(keep.begin(), keep.end(), std::uint8_t(1)));
 }
-BENCHMARK(BM_ShrinkFullList)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShrinkFullList)->Arg(1)->Arg(4)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole list command: the kept list in its order and the removed bets for the undo point.
 void BM_ShrinkBetList(benchmark::State& state)
@@ -152,7 +152,7 @@ void BM_ShrinkBetList(benchmark::State& state)
     static const BetList list = castFull(fullPicks(16)).betList;
     qint64 removed = 0;
     for (auto _ : state)
-        removed = shrinkBetList(list, 5, 0).RemovedBets.count();
+        removed = shrinkBetList(list, 5, 1).RemovedBets.count();
     state.counters["removed"] = double(removed);
 }
 BENCHMARK(BM_ShrinkBetList)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

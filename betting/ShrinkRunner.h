@@ -19,9 +19,10 @@ public:
     ~ShrinkRunner() override;
 
     bool isRunning() const { return m_thread != nullptr; }
-    // False, starting nothing, while a run is going. threads as for shrinkKeepFlags.
-    bool startListShrink(const BetList& snapshot, int M, int threads = 0);
-    bool startCastShrink(const CastPicks& picks, int M, int threads = 0);
+    // False, starting nothing, while a run is going. threads as for shrinkKeepFlags: one pass on one thread
+    // handles the largest list well within a second, so more are only worth it on an idle machine.
+    bool startListShrink(const BetList& snapshot, int M, int threads = 1);
+    bool startCastShrink(const CastPicks& picks, int M, int threads = 1);
     // Blocks until the run in progress has ended (its signal is still delivered by the event loop).
     void wait();
 

@@ -159,7 +159,7 @@ private:
 };
 
 // Bets examined between two merges of the workers' pre-tests.
-constexpr qint64 BlockSize = 1 << 15;
+constexpr qint64 BlockSize = 1 << 18;
 
 } // namespace
 

@@ -209,7 +209,7 @@ void tst_wheelShrink::agreesWithThePlainRuleOnLoadedLists()
 
 void tst_wheelShrink::workersGiveTheSameResult()
 {
-    CastPicks picks{firstReds(20), {1, 2, 3}}; // 116,280 bets: several blocks
+    CastPicks picks{firstReds(20), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}}; // several blocks
     const std::vector<Bet> bets = addBluesOuter(combineReds(picks.reds), picks.blues);
     for (int M : {4, 5}) {
         const auto one = shrinkKeepFlags(bets.data(), qint64(bets.size()), M, 1);
