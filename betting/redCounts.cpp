@@ -127,17 +127,25 @@ RedCounts countListReds(const BetList& bets)
     return counts;
 }
 
-RedCountFileRead countFileReds(const QString& path)
+namespace {
+
+// A missing file, or a folder of that name, is no target.
+bool fileTargetExists(const QString& path)
 {
-    RedCountFileRead read;
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists() || info.isDir()) {
-        read.status = RedCountFileRead::Status::Missing;
+    return !path.isEmpty() && info.exists() && !info.isDir();
+}
+
+RedCountRun countFileReds(const QString& path)
+{
+    RedCountRun read;
+    if (!fileTargetExists(path)) {
+        read.status = RedCountRun::Status::InvalidTarget;
         return read;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        read.status = RedCountFileRead::Status::Unreadable;
+        read.status = RedCountRun::Status::Unreadable;
         return read;
     }
     // Digits are ASCII in GBK and never part of a double-byte character, so the bytes are read as they are.
@@ -146,7 +154,7 @@ RedCountFileRead countFileReds(const QString& path)
     for (;;) {
         const qint64 got = file.read(buffer.data(), ReadChunk);
         if (got < 0) {
-            read.status = RedCountFileRead::Status::Unreadable;
+            read.status = RedCountRun::Status::Unreadable;
             read.counts = {};
             return read;
         }
@@ -157,6 +165,25 @@ RedCountFileRead countFileReds(const QString& path)
     }
     counter.finish();
     return read;
+}
+
+} // namespace
+
+bool redCountTargetValid(RedCountTarget target, const BetList& bets, const QString& path)
+{
+    return target == RedCountTarget::File ? fileTargetExists(path) : !bets.isEmpty();
+}
+
+RedCountRun countRedTarget(RedCountTarget target, const BetList& bets, const QString& path)
+{
+    if (target == RedCountTarget::File)
+        return countFileReds(path);
+    RedCountRun run;
+    if (bets.isEmpty())
+        run.status = RedCountRun::Status::InvalidTarget;
+    else
+        run.counts = countListReds(bets);
+    return run;
 }
 
 RedCountOrder redCountsByNumber(const RedCounts& counts)
@@ -218,22 +245,23 @@ QString redCountCopyText(const std::vector<QStringList>& grid, const GridRect& s
     return rows.join(QStringLiteral("\r\n"));
 }
 
-BetNotice redCountInvalidTargetNotice()
+std::optional<BetNotice> redCountRunNotice(const RedCountRun& run, const QString& path)
 {
-    return {ListToolTexts::CaptionReminder,
-            ListToolTexts::RedCountInvalidTarget,
-            DialogService::Icon::Warning,
-            DialogService::Ok,
-            {}};
-}
-
-BetNotice redCountFileNotice(const RedCountFileRead& read, const QString& path)
-{
-    if (read.status == RedCountFileRead::Status::Unreadable) {
+    switch (run.status) {
+    case RedCountRun::Status::Ok:
+        break;
+    case RedCountRun::Status::InvalidTarget:
+        return BetNotice{ListToolTexts::CaptionReminder,
+                         ListToolTexts::RedCountInvalidTarget,
+                         DialogService::Icon::Warning,
+                         DialogService::Ok,
+                         {}};
+    case RedCountRun::Status::Unreadable: {
         BetListFileError error;
         error.kind = BetListFileError::Kind::Unreadable;
         error.path = path;
         return betListFileNotice(error);
     }
-    return redCountInvalidTargetNotice();
+    }
+    return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 // How often each red number occurs. A line counts when it holds 6 or 7 numbers between 1 and 33 (every run
@@ -24,14 +25,18 @@ RedCounts countListReds(const BetList& bets);
 // One line of text.
 void countLineReds(const QString& line, RedCounts& counts);
 
-// The lines of a bet-list file, read in pieces whatever its size.
-struct RedCountFileRead
+// BitBtn2Click: the counts of the bet list or of the lines of a bet-list file, read in pieces whatever its
+// size. An empty list or a missing file is refused.
+enum class RedCountTarget { BetList, File };
+struct RedCountRun
 {
-    enum class Status { Ok, Missing, Unreadable };
+    enum class Status { Ok, InvalidTarget, Unreadable };
     Status status = Status::Ok;
     RedCounts counts;
 };
-RedCountFileRead countFileReds(const QString& path);
+RedCountRun countRedTarget(RedCountTarget target, const BetList& bets, const QString& path);
+// The refusal alone, for the check before the status line changes: false for an empty list or a missing file.
+bool redCountTargetValid(RedCountTarget target, const BetList& bets, const QString& path);
 
 // A number with its count, as a position of the grids shows it.
 struct RedCountEntry
@@ -58,8 +63,6 @@ GridRect redCountColumnSelection(int col);
 // Ctrl+C: the block's cells, a TAB between the cells of a row and CR LF between rows, nothing after the last.
 QString redCountCopyText(const std::vector<QStringList>& grid, const GridRect& selection);
 
-// "统计目标无效，请重新选择！": an empty list or a missing file.
-BetNotice redCountInvalidTargetNotice();
-// The message for a file that could not be counted: the one above when it is missing, the bet-list files'
-// read failure when it cannot be read.
-BetNotice redCountFileNotice(const RedCountFileRead& read, const QString& path);
+// The message for a refused or failed run, none for a run that counted: "统计目标无效，请重新选择！" for an
+// empty list or a missing file, the bet-list files' read failure for a file that cannot be read.
+std::optional<BetNotice> redCountRunNotice(const RedCountRun& run, const QString& path);
