@@ -1,5 +1,6 @@
 #include "betting/blueReplace.h"
 
+#include "betting/betTexts.h"
 #include "betting/listToolTexts.h"
 
 #include <algorithm>
@@ -90,6 +91,5 @@ BetList addBlues(const BetList& bets, int from, const QList<int>& ticked)
 
 BetNotice noBlueTickedNotice()
 {
-    return {
-        ListToolTexts::CaptionHint, ListToolTexts::BlueNoneTicked, DialogService::Icon::Warning, DialogService::Ok, {}};
+    return {BetTexts::CaptionHint, ListToolTexts::BlueNoneTicked, DialogService::Icon::Warning, DialogService::Ok, {}};
 }

@@ -5,10 +5,8 @@
 // The texts of the prize check, the red counts and the blue replacement, shared by their logic and windows.
 namespace ListToolTexts {
 
-// Captions of message boxes.
-inline const QString CaptionHint = QStringLiteral("提示");
+// Caption of the red counts' refusal; the other message boxes take theirs from BetTexts.
 inline const QString CaptionReminder = QStringLiteral("提醒");
-inline const QString CaptionCongratulations = QStringLiteral("恭喜");
 
 // Openers on the bet-list panel.
 inline const QString ListCheckHint = QStringLiteral("检索投注列表的中奖情况，以『开奖号码』区中显示的号码为基准");

@@ -1,5 +1,6 @@
 #include "betting/prizeCheck.h"
 
+#include "betting/betTexts.h"
 #include "betting/listToolTexts.h"
 
 #include <bit>
@@ -180,15 +181,10 @@ std::optional<BetNotice> prizeWinnersNotice(const PrizeCheckResult& result, int 
         text += formatBetLine(bet) + QStringLiteral("\r\n");
     if (!all)
         text += ListToolTexts::PrizeWinnersMore + QStringLiteral("\r\n");
-    return BetNotice{
-        ListToolTexts::CaptionCongratulations, text, DialogService::Icon::Information, DialogService::Ok, {}};
+    return BetNotice{BetTexts::CaptionCongratulations, text, DialogService::Icon::Information, DialogService::Ok, {}};
 }
 
 BetNotice prizeDrawNotChosenNotice()
 {
-    return {ListToolTexts::CaptionHint,
-            ListToolTexts::PrizeChooseDraw,
-            DialogService::Icon::Warning,
-            DialogService::Ok,
-            {}};
+    return {BetTexts::CaptionHint, ListToolTexts::PrizeChooseDraw, DialogService::Icon::Warning, DialogService::Ok, {}};
 }
