@@ -397,9 +397,9 @@ void buildCustomOnePage(Builder& b)
                                "号码组合过滤三　(要1至3个需输入1 2 3)"};
     for (int k = 1; k <= 3; ++k) {
         b.addSwitch(QStringLiteral("ck_Cfilter%1").arg(k + 1), captions[k - 1]);
-        b.label(QStringLiteral("LB_Cfilter%11").arg(k + 1), "号码组合");
+        b.label(QStringLiteral("LB_Cfilter%1").arg(k + 1) + u'1', "号码组合");
         b.edit(QStringLiteral("ED_Cfilter%1").arg(k + 1), KeyFilter::None, 0).pasteMenu = PasteMenu::PM_1;
-        b.label(QStringLiteral("LB_Cfilter%13").arg(k + 1), "开出个数");
+        b.label(QStringLiteral("LB_Cfilter%1").arg(k + 1) + u'3', "开出个数");
         ControlSpec& nos = b.edit(QStringLiteral("ED_Filter_ComNos%1").arg(k), KeyFilter::None, 0);
         nos.pasteMenu = PasteMenu::pmPM_ComNo;
         nos.hint = QStringLiteral("提示：输入1-3只保留1或3个，需要输入1 2 3才是保留1至3个。");
