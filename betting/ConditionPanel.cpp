@@ -337,3 +337,68 @@ void ConditionPanel::selectAllOnPage(int page, bool tick)
     for (const QString& name : std::as_const(targets))
         setChecked(name, tick);
 }
+
+void ConditionPanel::areaSchemesLoaded()
+{
+    QStringList names;
+    for (std::size_t i = 1; i < m_schemes.AreaSchemes.size(); ++i)
+        names.append(m_schemes.AreaSchemes[i].Name);
+    for (int k = 1; k <= 3; ++k) {
+        const QString rememberedScheme = m_state.text(areaSchemeList(k));
+        const QString rememberedZone = m_state.text(areaZoneList(k));
+        m_state.setItems(areaZoneList(k), {}, -1);
+        m_state.setItems(areaSchemeList(k), names, -1);
+        for (std::size_t i = 1; i < m_schemes.AreaSchemes.size(); ++i) {
+            const ComAreaFilter& s = m_schemes.AreaSchemes[i];
+            if (s.Name != rememberedScheme)
+                continue;
+            m_state.select(areaSchemeList(k), int(i) - 1);
+            QStringList zones;
+            for (int z = 0; z < s.aCount && z < int(s.aName.size()); ++z)
+                zones.append(s.aName[std::size_t(z)]);
+            m_state.setItems(areaZoneList(k), zones, -1);
+            if (!rememberedZone.trimmed().isEmpty())
+                m_state.selectText(areaZoneList(k), rememberedZone);
+        }
+    }
+}
+
+void ConditionPanel::matrixSchemesLoaded()
+{
+    QStringList names;
+    for (std::size_t i = 1; i < m_schemes.MatrixSchemes.size(); ++i)
+        names.append(m_schemes.MatrixSchemes[i].Name);
+    QString remembered[3];
+    int rows[3];
+    int columns[3];
+    for (int k = 1; k <= 3; ++k) {
+        remembered[k - 1] = m_state.text(matrixSchemeList(k));
+        rows[k - 1] = m_state.index(matrixRowList(k));
+        columns[k - 1] = m_state.index(matrixColumnList(k));
+        m_state.setItems(matrixSchemeList(k), names, -1);
+    }
+    const QString emptyLists[2] = {QStringLiteral("CB_Filter_HLT_emptyH"), QStringLiteral("CB_Filter_HLT_emptyL")};
+    const QString emptyRemembered[2] = {m_state.text(emptyLists[0]), m_state.text(emptyLists[1])};
+    for (std::size_t i = 1; i < m_schemes.MatrixSchemes.size(); ++i) {
+        const QString& name = m_schemes.MatrixSchemes[i].Name;
+        for (int k = 1; k <= 3; ++k) {
+            if (name != remembered[k - 1])
+                continue;
+            m_state.select(matrixSchemeList(k), int(i) - 1);
+            matrixSchemeChanged(k);
+            m_state.select(matrixRowList(k), rows[k - 1]);
+            m_state.select(matrixColumnList(k), columns[k - 1]);
+        }
+        for (int e = 0; e < 2; ++e) {
+            if (name == emptyRemembered[e])
+                m_state.select(emptyLists[e], int(i) - 1);
+        }
+    }
+}
+
+void ConditionPanel::expressionsLoaded(int used)
+{
+    if (m_schemes.ExpressionNames.isEmpty())
+        return;
+    m_state.setItems(QStringLiteral("CB_Filter_Expression"), m_schemes.ExpressionNames, used - 1);
+}

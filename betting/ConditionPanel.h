@@ -45,6 +45,13 @@ public:
     void matrixRowChanged(int k);                 // CB_Filter_HLT1_HChange ..
     void matrixColumnChanged(int k);              // CB_Filter_HLT1_LChange ..
 
+    // What the scheme loaders do to the filter tabs after (re)loading the schemes: refill the scheme lists and
+    // keep the schemes, zones, rows and columns chosen before where their names still exist.
+    void areaSchemesLoaded();
+    void matrixSchemesLoaded();
+    // The expression list gets the names and chooses entry used (1-based); nothing when there is no name.
+    void expressionsLoaded(int used);
+
     // PM_CK_SelectAllClick (tick) and PM_CK_SelectNoneClick on the active page of PageCtrl_Filter.
     void selectAllOnPage(int page, bool tick);
 

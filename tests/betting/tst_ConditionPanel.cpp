@@ -324,6 +324,48 @@ private slots:
         QCOMPARE(s.index("CB_Filter_ComArea2_Area"), -1); // "y" is not a zone of R, and R has no second zone
     }
 
+    void schemeLoaders()
+    {
+        UserSchemes schemes;
+        addArea(schemes, "P", {"x", "y"});
+        addArea(schemes, "Q", {"y", "z"});
+        ConditionState s = startUpConditionState();
+        ConditionPanel panel(s, schemes);
+        panel.areaSchemesLoaded();
+        QCOMPARE(s.items("CB_Filter_ComArea2_Name"), (QStringList{"P", "Q"}));
+        QCOMPARE(s.index("CB_Filter_ComArea2_Name"), -1);
+        QVERIFY(s.items("CB_Filter_ComArea2_Area").isEmpty());
+        panel.itemChosen("CB_Filter_ComArea2_Name", 1);
+        QCOMPARE(s.text("CB_Filter_ComArea2_Area"), QStringLiteral("z"));
+        // the scheme moved to the front: still chosen, and its zone by text
+        UserSchemes moved;
+        addArea(moved, "Q", {"y", "z"});
+        addArea(moved, "P", {"x", "y"});
+        ConditionPanel reloaded(s, moved);
+        reloaded.areaSchemesLoaded();
+        QCOMPARE(s.index("CB_Filter_ComArea2_Name"), 0);
+        QCOMPARE(s.text("CB_Filter_ComArea2_Area"), QStringLiteral("z"));
+
+        UserSchemes matrices = matrixSchemes({"A", "B"});
+        ConditionPanel m(s, matrices);
+        m.matrixSchemesLoaded();
+        QVERIFY(s.items("CB_Filter_HLT1_H").isEmpty());
+        m.itemChosen("CB_Filter_HLT1_Name", 1);
+        m.itemChosen("CB_Filter_HLT1_L", 4);
+        UserSchemes again = matrixSchemes({"C", "B"});
+        ConditionPanel m2(s, again);
+        m2.matrixSchemesLoaded();
+        QCOMPARE(s.text("CB_Filter_HLT1_Name"), QStringLiteral("B"));
+        QCOMPARE(s.text("CB_Filter_HLT1_L"), QStringLiteral("4"));
+        QCOMPARE(s.text("CB_Filter_HLT1_H"), QStringLiteral("--"));
+
+        UserSchemes expressions;
+        expressions.ExpressionNames = QStringList{"a", "b", "c"};
+        ConditionPanel e(s, expressions);
+        e.expressionsLoaded(2);
+        QCOMPARE(s.text("CB_Filter_Expression"), QStringLiteral("b"));
+    }
+
     void dependentLists()
     {
         ConditionState s = startUpConditionState();
