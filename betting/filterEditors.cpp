@@ -49,7 +49,7 @@ SumListResult sumListText(const QString& low, const QString& high, const SumList
             take = true;
         if (classes.primeComposite == 2 && !IsPrimeNumber(n))
             take = true;
-        if (classes.remainder3 > 0 && ((n % 3) + 3) % 3 == classes.remainder3 - 1)
+        if (classes.remainder3 > 0 && n % 3 == classes.remainder3 - 1)
             take = true;
         if (take)
             listed.append(QString::number(n));

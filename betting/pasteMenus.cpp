@@ -124,6 +124,11 @@ QList<PasteMenuItem> comNoItems()
     return items;
 }
 
+QList<PasteTarget> pm1OtherTargets()
+{
+    return {{"Memo_SelectRed", 2}, {"ed_AnalysisList", 0}, {"ED_AnalysisList2", 0}, {"ED_Link_List", 0}};
+}
+
 QList<PasteMenuItem> BuildPasteMenus(const UserSchemes& schemes)
 {
     PasteMenuItem areas = item("Menu_ComArea", "自定区间");

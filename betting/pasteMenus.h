@@ -38,6 +38,14 @@ QList<PasteMenuItem> pm1Items();
 QList<PasteMenuItem> pm2Items();
 QList<PasteMenuItem> comNoItems();
 
+struct PasteTarget
+{
+    QString objectName;
+    int tag = 0; // 2: a memo, whose lines the list replaces
+};
+// The editors outside the filter tabs that carry PM_1 (those on the tabs are marked in the condition table).
+QList<PasteTarget> pm1OtherTargets();
+
 // TMainFrm.BuildPasteMenus: the sub-menus 自定区间, 行列图, 自动区间 and 自动余数, in that order, lists computed
 // now.
 QList<PasteMenuItem> BuildPasteMenus(const UserSchemes& schemes);

@@ -102,6 +102,7 @@ private slots:
         QCOMPARE(find(items, "6")->list, QStringLiteral("6"));
         QCOMPARE(pm1Items().size(), 20);
         QCOMPARE(pm2Items().size(), 7);
+        QCOMPARE(pm1OtherTargets().first().tag, 2);
     }
 
     void tailsByOmission_data()
