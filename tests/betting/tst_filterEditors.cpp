@@ -37,6 +37,8 @@ private slots:
                                        << "5" << 2 << 1 << 0 << "0 2 3 4 5";
         QTest::newRow("rem 2") << "0"
                                << "8" << 0 << 0 << 3 << "2 5 8";
+        QTest::newRow("typed negative bound") << "-4"
+                                              << "2" << 0 << 0 << 1 << "-3 0";
     }
 
     void sumList()
