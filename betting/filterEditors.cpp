@@ -6,6 +6,35 @@
 
 #include <algorithm>
 
+QList<ControlSpec> sumListEditorControls()
+{
+    const auto control = [](const char* name, ControlKind kind, const QString& caption, const QStringList& items = {},
+                            int startIndex = -1) {
+        ControlSpec c;
+        c.objectName = QString::fromLatin1(name);
+        c.kind = kind;
+        c.caption = caption;
+        c.items = items;
+        c.startIndex = startIndex;
+        c.startEnabled = true;
+        c.container = QStringLiteral("TbetterComAreaSumEditFrm");
+        return c;
+    };
+    QList<ControlSpec> controls = {
+        control("pnl1", ControlKind::Panel, ConditionTexts::SumListTitle),
+        control("SB_1", ControlKind::Button, QStringLiteral("X")),
+        control("LB_1", ControlKind::Label, QStringLiteral("出号和值介于")),
+        control("CB_1", ControlKind::EditableList, {}),
+        control("LB_2", ControlKind::Label, QStringLiteral("→")),
+        control("CB_2", ControlKind::EditableList, {}),
+        control("RG_1", ControlKind::RadioGroup, QStringLiteral("奇偶"), {"全部", "奇数", "偶数"}, 0),
+        control("RG_2", ControlKind::RadioGroup, QStringLiteral("质和"), {"全部", "质数", "合数"}, 0),
+        control("RG_3", ControlKind::RadioGroup, QStringLiteral("除3余数"), {"全部", "余0", "余1", "余2"}, 0),
+    };
+    controls[1].container = QStringLiteral("pnl1");
+    return controls;
+}
+
 std::optional<int> sumListLimit(const QString& group)
 {
     const MyStrToInt numbers = ParseNumberList(group, 1, 33);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "betting/conditionTable.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,6 +17,10 @@ inline const QString SumListNoGroup = QStringLiteral("请先在上面的号码�
 inline const QString SumListBadBound = QStringLiteral("不是有效的整数：");
 inline const QString SumListTitle = QStringLiteral("号码组出号和值编辑界面");
 } // namespace ConditionTexts
+
+// The controls of TbetterComAreaSumEditFrm (no border, 256 × 175, on top of the main window), in reading
+// order; CB_1 and CB_2 get their items from sumListItems when it is created.
+QList<ControlSpec> sumListEditorControls();
 
 // SB_Filter_betterComAreaClick and FormCreate: the largest sum of the group in ED_Filter_betterComArea1 (all
 // of its numbers 1..33, or its six largest when there are more); none when it holds no such number.

@@ -15,6 +15,9 @@ private slots:
         QCOMPARE(sumListLimit("5 5"), std::optional<int>(10));
         QCOMPARE(sumListLimit("40 50"), std::nullopt);
         QCOMPARE(sumListLimit(""), std::nullopt);
+        const QList<ControlSpec> controls = sumListEditorControls();
+        QCOMPARE(controls.size(), 9);
+        QCOMPARE(controls.last().items.size(), 4);
     }
 
     void sumList_data()
