@@ -339,11 +339,6 @@ void buildPositionPages(Builder& b)
         auto sub = [&](const char* name, const QString& caption, const QString& hint = {}) {
             SwitchSpec& s = b.addSwitch(name, caption, hint, SwitchRole::Sub, x.ball);
             s.index = n;
-            // the position switch enables only its panel
-            for (SwitchSpec& m : b.t.switches) {
-                if (m.objectName == QLatin1String(x.ball))
-                    m.enables.removeAll(QString::fromLatin1(name));
-            }
         };
         sub(x.prime, "质数");
         b.radioGroup(x.primeGroup, {}, {"质数", "合数"});
