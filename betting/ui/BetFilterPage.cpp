@@ -51,6 +51,15 @@ QString hltColumn(int k)
     return QStringLiteral("CB_Filter_HLT%1_L").arg(k);
 }
 
+void invalidateRows(QLayout* layout)
+{
+    layout->invalidate();
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QLayout* row = layout->itemAt(i)->layout())
+            invalidateRows(row);
+    }
+}
+
 } // namespace
 
 BetFilterPage::BetFilterPage(PageHost& host) : MainPage(host, QStringLiteral("TabS_Main1"), QStringLiteral("投注过滤"))
@@ -190,6 +199,8 @@ void BetFilterPage::moveToSmallScreenPage(QWidget* extraPage)
     Panel24->setFixedWidth(100);
     Panel16->setFixedWidth(170);
     Btn_Master->setFixedWidth(100);
+    // The page control has asked the page for its size already: the rows must forget what they measured.
+    invalidateRows(layout());
 }
 
 void BetFilterPage::historyReloaded()
