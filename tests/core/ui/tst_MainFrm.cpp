@@ -532,6 +532,8 @@ void TestMainFrm::smallScreenMovesTheBetPanels()
     QCOMPARE(control<QFrame>(frm, QStringLiteral("Panel16"))->maximumWidth(), 170);
     QCOMPARE(control<QPushButton>(frm, QStringLiteral("Btn_Master"))->maximumWidth(), 100);
     showQuietly(*frm);
+    // The window fits the screen also where nothing maximises it.
+    QCOMPARE(frm->width(), 800);
     frm->resize(700, 500);
     QCOMPARE(frm->statusText(),
              QStringLiteral("推荐调整屏幕分辨率至1024*768再使用本程序，否则某些数据可能无法正常显示!"));
