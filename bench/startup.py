@@ -25,17 +25,33 @@ def viewable(caption):
 
 
 def launch(program, caption, cwd):
+    """Seconds from the launch until the window is viewable; None when the program could not reach the display."""
     start = time.monotonic()
-    process = subprocess.Popen([program], cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    process = subprocess.Popen([program], cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     try:
         while not viewable(caption):
             if process.poll() is not None:
-                raise RuntimeError(f"{program} ended before its window was shown")
-            time.sleep(0.002)
+                errors = process.stderr.read()
+                if "could not connect to display" in errors:
+                    return None
+                raise RuntimeError(f"{program} ended before its window was shown: {errors}")
+            time.sleep(0.005)
         return time.monotonic() - start
     finally:
         process.kill()
         process.wait()
+        # The server is still freeing the killed program's resources: the next launch waits for it.
+        while viewable(caption):
+            time.sleep(0.01)
+        time.sleep(0.05)
+
+
+def measure(program, caption, cwd):
+    for _ in range(5):
+        seconds = launch(program, caption, cwd)
+        if seconds is not None:
+            return seconds
+    raise RuntimeError(f"{program} could not reach the display")
 
 
 def main():
@@ -50,12 +66,12 @@ def main():
             os.remove(settings)
         tavrin = os.path.join(app_dir, "Tavrin")
         bare = os.path.join(build, "bench", "bare_window")
-        launch(tavrin, CAPTION, app_dir)  # warms the file cache
-        launch(bare, BARE_CAPTION, folder)
+        measure(tavrin, CAPTION, app_dir)  # warms the file cache
+        measure(bare, BARE_CAPTION, folder)
         main_times, bare_times = [], []
         for _ in range(runs):
-            main_times.append(launch(tavrin, CAPTION, app_dir))
-            bare_times.append(launch(bare, BARE_CAPTION, folder))
+            main_times.append(measure(tavrin, CAPTION, app_dir))
+            bare_times.append(measure(bare, BARE_CAPTION, folder))
     main_median = statistics.median(main_times)
     bare_median = statistics.median(bare_times)
     print(f"Tavrin, real history: median {main_median:.3f} s (min {min(main_times):.3f}, max {max(main_times):.3f})")
