@@ -6,6 +6,7 @@
 #include "analysis/ui/gridCommands.h"
 #include "analysis/ui/rangeLinks.h"
 #include "core/MainState.h"
+#include "core/ui/PeriodComboBox.h"
 #include "core/ui/mainTexts.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
@@ -62,9 +63,9 @@ FollowPage::FollowPage(PageHost& host) : MainPage(host, QStringLiteral("TabS_Mai
 {
     auto* rangeBox = new QGroupBox(QStringLiteral("统计范围"), this);
     rangeBox->setObjectName(QStringLiteral("GB_FollowRange"));
-    CB_FollowStart = new QComboBox(rangeBox);
+    CB_FollowStart = new PeriodComboBox(rangeBox);
     CB_FollowStart->setObjectName(QStringLiteral("CB_FollowStart"));
-    CB_FollowEnd = new QComboBox(rangeBox);
+    CB_FollowEnd = new PeriodComboBox(rangeBox);
     CB_FollowEnd->setObjectName(QStringLiteral("CB_FollowEnd"));
     auto* rangeLayout = new QHBoxLayout(rangeBox);
     rangeLayout->setContentsMargins(6, 4, 6, 4);

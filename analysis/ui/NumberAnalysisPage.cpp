@@ -3,6 +3,7 @@
 #include "analysis/gridExport.h"
 #include "analysis/ui/gridCommands.h"
 #include "core/mainSettings.h"
+#include "core/ui/PeriodComboBox.h"
 #include "core/ui/schemeSelectors.h"
 #include "platform/ui/ExtStringGrid.h"
 
@@ -26,10 +27,10 @@ const QString DetailHint = QStringLiteral("[Ctrl+C]-复制　[Ctrl+S]-导出　�
 NumberAnalysisPage::NumberAnalysisPage(PageHost& host)
     : MainPage(host, QStringLiteral("TabS_Main5"), QStringLiteral("号码分析"))
 {
-    CB_Analysis_Start = new QComboBox(this);
+    CB_Analysis_Start = new PeriodComboBox(this);
     CB_Analysis_Start->setObjectName(QStringLiteral("CB_Analysis_Start"));
     CB_Analysis_Start->setMaxVisibleItems(20);
-    CB_Analysis_end = new QComboBox(this);
+    CB_Analysis_end = new PeriodComboBox(this);
     CB_Analysis_end->setObjectName(QStringLiteral("CB_Analysis_end"));
     CB_Analysis_end->setMaxVisibleItems(20);
 

@@ -6,6 +6,7 @@
 #include "analysis/ui/gridCommands.h"
 #include "analysis/ui/rangeLinks.h"
 #include "core/MainState.h"
+#include "core/ui/PeriodComboBox.h"
 #include "core/ui/RadioGroup.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ChartView.h"
@@ -56,9 +57,9 @@ ProbabilityPage::ProbabilityPage(PageHost& host)
 {
     auto* rangeBox = new QGroupBox(QStringLiteral("统计范围"), this);
     rangeBox->setObjectName(QStringLiteral("GB_RateRange"));
-    CB_glStarTerm = new QComboBox(rangeBox);
+    CB_glStarTerm = new PeriodComboBox(rangeBox);
     CB_glStarTerm->setObjectName(QStringLiteral("CB_glStarTerm"));
-    CB_glEndTerm = new QComboBox(rangeBox);
+    CB_glEndTerm = new PeriodComboBox(rangeBox);
     CB_glEndTerm->setObjectName(QStringLiteral("CB_glEndTerm"));
     auto* links = new QHBoxLayout;
     links->setSpacing(8);

@@ -9,6 +9,7 @@
 #include "core/mainSettings.h"
 #include "core/ui/AlignedPanel.h"
 #include "core/ui/ClickLabel.h"
+#include "core/ui/PeriodComboBox.h"
 #include "platform/DialogService.h"
 #include "platform/Rounding.h"
 #include "platform/VclColor.h"
@@ -42,9 +43,9 @@ QWidget* filler(QWidget* parent)
 
 BluePage::BluePage(PageHost& host) : MainPage(host, QStringLiteral("TabS_Main8"), QStringLiteral("捕蓝特区"))
 {
-    CB_BlueStart = new QComboBox(this);
+    CB_BlueStart = new PeriodComboBox(this);
     CB_BlueStart->setObjectName(QStringLiteral("CB_BlueStart"));
-    CB_BlueEnd = new QComboBox(this);
+    CB_BlueEnd = new PeriodComboBox(this);
     CB_BlueEnd->setObjectName(QStringLiteral("CB_BlueEnd"));
 
     PageCtrl_blue = new QTabWidget(this);
