@@ -5,6 +5,10 @@ MainState::MainState(QObject* parent) : QObject(parent), m_history(std::make_sha
 void MainState::setHistory(std::shared_ptr<const DrawHistoryData> history)
 {
     m_history = history ? std::move(history) : std::make_shared<const DrawHistoryData>();
+    m_periodTexts.clear();
+    m_periodTexts.reserve(m_history->count());
+    for (const DrawRecord& draw : m_history->DrawHistory)
+        m_periodTexts.append(QString::number(draw[0]));
     emit historyReloaded();
 }
 

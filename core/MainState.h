@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <bitset>
@@ -25,6 +26,8 @@ public:
     const DrawHistoryData& history() const { return *m_history; }
     std::shared_ptr<const DrawHistoryData> historySnapshot() const { return m_history; }
     void setHistory(std::shared_ptr<const DrawHistoryData> history);
+    // The period of every draw as text, in history order: the lines of the period list and range lists.
+    const QStringList& periodTexts() const { return m_periodTexts; }
 
     // Picked numbers: reds 1 … 33, blues 1 … 16 (bit 0 unused).
     const std::bitset<34>& pickedReds() const { return m_pickedReds; }
@@ -68,6 +71,7 @@ signals:
 private:
     UserSchemes Schemes; // AreaSchemes, MatrixSchemes, Expressions, ExpressionNames
     std::shared_ptr<const DrawHistoryData> m_history;
+    QStringList m_periodTexts;
     std::bitset<34> m_pickedReds;
     std::bitset<17> m_pickedBlues;
 };

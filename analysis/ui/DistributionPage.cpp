@@ -197,14 +197,11 @@ void DistributionPage::FillRedDistributionGrid()
         bandColors[j] = colorOf(bands[j] == 1 ? state().RedColor1 : state().RedColor2);
     const bool showOmission = CK_DisAppear->isChecked();
     const DrawHistoryData& history = state().history();
-    const int draws = history.count();
 
     RedGrid->beginUpdate();
     prepareGrid(RedGrid, history, state().RedColumnOrder, bandColors, RedColumnWidth);
-    fillNumberColumns(
-        RedGrid, draws, state().RedColumnOrder, VclColor::clRed, VclColor::clYellow,
-        [&history, showOmission](int row, int n) { return RedDistributionCell(history, row, n, showOmission); },
-        [&history](int n) { return RedNumberSummary(history, n); });
+    fillNumberColumns(RedGrid, history, state().RedColumnOrder, VclColor::clRed, VclColor::clYellow, showOmission,
+                      RedDistributionCell, RedNumberSummary);
     RedGrid->endUpdate();
     RedGrid->setCurrentRow(RedGrid->rowCount() - 1);
 

@@ -152,10 +152,7 @@ void FollowPage::windowKeyDown(QKeyEvent* event)
 void FollowPage::historyReloaded()
 {
     const DrawHistoryData& history = state().history();
-    QStringList periods;
-    periods.reserve(history.count());
-    for (const DrawRecord& draw : history.DrawHistory)
-        periods.append(QString::number(draw[0]));
+    const QStringList& periods = state().periodTexts();
     for (QComboBox* list : {CB_FollowStart, CB_FollowEnd}) {
         const QSignalBlocker blocker(list);
         list->clear();

@@ -151,10 +151,7 @@ void NumberAnalysisPage::startUpFinished()
 void NumberAnalysisPage::historyReloaded()
 {
     const DrawHistoryData& history = state().history();
-    QStringList periods;
-    periods.reserve(history.count());
-    for (const DrawRecord& draw : history.DrawHistory)
-        periods.append(QString::number(draw[0]));
+    const QStringList& periods = state().periodTexts();
     for (QComboBox* list : {CB_Analysis_Start, CB_Analysis_end}) {
         const QSignalBlocker blocker(list);
         list->clear();

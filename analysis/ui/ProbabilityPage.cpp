@@ -149,10 +149,7 @@ ProbabilityPage::ProbabilityPage(PageHost& host)
 void ProbabilityPage::historyReloaded()
 {
     const DrawHistoryData& history = state().history();
-    QStringList periods;
-    periods.reserve(history.count());
-    for (const DrawRecord& draw : history.DrawHistory)
-        periods.append(QString::number(draw[0]));
+    const QStringList& periods = state().periodTexts();
     for (QComboBox* list : {CB_glStarTerm, CB_glEndTerm}) {
         const QSignalBlocker blocker(list);
         list->clear();

@@ -68,23 +68,25 @@ void prepareGrid(ExtStringGrid* grid, const DrawHistoryData& history, std::span<
     }
 }
 
-void fillNumberColumns(ExtStringGrid* grid, int draws, std::span<const int> numbers, int drawnColor, int drawnFontColor,
-                       const std::function<DistributionCell(int row, int number)>& cellOf,
-                       const std::function<NumberSummary(int number)>& summaryOf)
+void fillNumberColumns(ExtStringGrid* grid, const DrawHistoryData& history, std::span<const int> numbers,
+                       int drawnColor, int drawnFontColor, bool showOmission,
+                       DistributionCell (*cellOf)(const DrawHistoryData&, int row, int number, bool showOmission),
+                       NumberSummary (*summaryOf)(const DrawHistoryData&, int number))
 {
+    const int draws = history.count();
     const QColor drawnBackground = colorOf(drawnColor);
     const QColor drawnFont = colorOf(drawnFontColor);
     for (int j = 1; j < static_cast<int>(numbers.size()); ++j) {
         const int number = numbers[std::size_t(j)];
         for (int r = 1; r <= draws; ++r) {
-            const DistributionCell cell = cellOf(r, number);
+            const DistributionCell cell = cellOf(history, r, number, showOmission);
             grid->setCells(j, r, cell.text);
             if (cell.drawn) {
                 grid->setCellColor(j, r, drawnBackground);
                 grid->setCellFont(j, r, drawnFont, true);
             }
         }
-        const std::array<QString, 4> texts = NumberSummaryTexts(summaryOf(number));
+        const std::array<QString, 4> texts = NumberSummaryTexts(summaryOf(history, number));
         for (int k = 0; k < 4; ++k)
             grid->setCells(j, draws + 2 + k, texts[std::size_t(k)]);
     }

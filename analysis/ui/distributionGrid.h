@@ -4,7 +4,6 @@
 
 #include <QColor>
 
-#include <functional>
 #include <span>
 
 class ExtStringGrid;
@@ -24,9 +23,11 @@ void paintPanel(QWidget* panel, int vclColor);
 void prepareGrid(ExtStringGrid* grid, const DrawHistoryData& history, std::span<const int> numbers,
                  std::span<const QColor> bandColors, int numberWidth);
 
-void fillNumberColumns(ExtStringGrid* grid, int draws, std::span<const int> numbers, int drawnColor, int drawnFontColor,
-                       const std::function<DistributionCell(int row, int number)>& cellOf,
-                       const std::function<NumberSummary(int number)>& summaryOf);
+// cellOf and summaryOf: the red or the blue functions of the distribution.
+void fillNumberColumns(ExtStringGrid* grid, const DrawHistoryData& history, std::span<const int> numbers,
+                       int drawnColor, int drawnFontColor, bool showOmission,
+                       DistributionCell (*cellOf)(const DrawHistoryData&, int row, int number, bool showOmission),
+                       NumberSummary (*summaryOf)(const DrawHistoryData&, int number));
 
 // The background a cleared selection cell takes: that of the nearest cell above it that is not a drawn mark
 // (row 1's when every cell above is one).

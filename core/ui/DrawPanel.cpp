@@ -98,14 +98,9 @@ QList<PageMenuCommand> DrawPanel::menuCommands()
 
 void DrawPanel::historyReloaded()
 {
-    const DrawHistoryData& history = m_host.state().history();
-    QStringList lines;
-    lines.reserve(history.count());
-    for (const DrawRecord& draw : history.DrawHistory)
-        lines.append(QString::number(draw[0]));
     TermList->clear();
-    TermList->addItems(lines);
-    if (!history.empty())
+    TermList->addItems(m_host.state().periodTexts());
+    if (!m_host.state().history().empty())
         Btn_UpdateClick();
 }
 

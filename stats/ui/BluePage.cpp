@@ -201,10 +201,7 @@ void BluePage::windowResized(const QSize& frame)
 void BluePage::historyReloaded()
 {
     const DrawHistoryData& history = state().history();
-    QStringList periods;
-    periods.reserve(history.count());
-    for (const DrawRecord& draw : history.DrawHistory)
-        periods.append(QString::number(draw[0]));
+    const QStringList& periods = state().periodTexts();
     for (QComboBox* list : {CB_BlueStart, CB_BlueEnd}) {
         const QSignalBlocker blocker(list);
         list->clear();
@@ -243,14 +240,11 @@ void BluePage::FillBlueDistributionGrid()
     }
     const bool showOmission = ck_fb_blueYLZ->isChecked();
     const DrawHistoryData& history = state().history();
-    const int draws = history.count();
 
     BlueGrid->beginUpdate();
     prepareGrid(BlueGrid, history, numbers, bandColors, BlueColumnWidth);
-    fillNumberColumns(
-        BlueGrid, draws, numbers, VclColor::clBlue, VclColor::clWhite,
-        [&history, showOmission](int row, int n) { return BlueDistributionCell(history, row, n, showOmission); },
-        [&history](int n) { return BlueNumberSummary(history, n); });
+    fillNumberColumns(BlueGrid, history, numbers, VclColor::clBlue, VclColor::clWhite, showOmission,
+                      BlueDistributionCell, BlueNumberSummary);
     BlueGrid->endUpdate();
     BlueGrid->setCurrentRow(BlueGrid->rowCount() - 1);
 

@@ -16,6 +16,7 @@ private slots:
         state.setHistory(std::make_shared<const DrawHistoryData>(
             DrawHistoryData::build({{2005001, 1, 2, 3, 4, 5, 6, 7}, {2005002, 8, 9, 10, 11, 12, 13, 14}})));
         QCOMPARE(reloaded.count(), 1);
+        QCOMPARE(state.periodTexts(), (QStringList{"2005001", "2005002"}));
         const std::shared_ptr<const DrawHistoryData> kept = state.historySnapshot();
         QCOMPARE(kept->count(), 2);
 
@@ -23,6 +24,7 @@ private slots:
         state.setHistory(std::make_shared<const DrawHistoryData>(DrawHistoryData::build({})));
         QCOMPARE(reloaded.count(), 2);
         QVERIFY(state.history().empty());
+        QVERIFY(state.periodTexts().isEmpty());
         QCOMPARE(kept->count(), 2);
         QCOMPARE(kept->DrawHistory[1][0], 2005002);
 
