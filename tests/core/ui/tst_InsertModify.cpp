@@ -1,7 +1,7 @@
 #include "core/drawText.h"
 #include "core/ui/InsertModify.h"
 #include "core/ui/drawCommands.h"
-#include "tests/support/FakeDrawEditorHost.h"
+#include "tests/support/ui/FakeDrawEditorHost.h"
 
 #include <QFile>
 #include <QLabel>

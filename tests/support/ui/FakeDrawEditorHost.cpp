@@ -1,4 +1,4 @@
-#include "tests/support/FakeDrawEditorHost.h"
+#include "tests/support/ui/FakeDrawEditorHost.h"
 
 FakeDrawEditorHost::FakeDrawEditorHost() : m_appDir(std::make_unique<TempAppDir>())
 {
