@@ -24,7 +24,16 @@ class AliasLibrary : public UserFunctionLookup
 {
 public:
     std::vector<TEvalObj*> list;
+    const TEvalObj* referenced = nullptr;
     std::vector<TEvalObj*> aliases() const override { return list; }
+    bool isReferenced(const TEvalObj* item) const override { return item == referenced; }
+    bool hasItem(std::string_view name, const TEvalObj* except) const override
+    {
+        for (const TEvalObj* item : list)
+            if (item != except && sameTextAscii(item->Name(), name))
+                return true;
+        return false;
+    }
 };
 
 } // namespace
@@ -155,6 +164,44 @@ private slots:
         alias.SetName("Three");
         QVERIFY(!engine.object.Compiled());
         QVERIFY_THROWS_EXCEPTION(EBadName, alias.SetName("BEGIN"));
+    }
+
+    void renameRules()
+    {
+        AliasLibrary library;
+        TEvalObj a;
+        TEvalObj b;
+        a.environment().userLibrary = &library;
+        b.environment().userLibrary = &library;
+        a.SetName("A");
+        b.SetName("Bee");
+        TEvalObj fresh;
+        fresh.environment().userLibrary = &library;
+        fresh.SetName("3 not checked"); // a first name is taken as it is
+        QCOMPARE(fresh.Name(), std::string("3 not checked"));
+        library.list = {&a, &b};
+        a.SetName("a"); // the same name in another case changes nothing
+        const std::pair<std::string, QString> cases[] = {
+            {"2x", "Invalid identifier name: 2x"},
+            {"THEN", "Invalid identifier name: THEN"},
+            {"BEE", "Duplicated identifier"},
+        };
+        for (const auto& [name, message] : cases) {
+            try {
+                a.SetName(name);
+                QFAIL(name.c_str());
+            } catch (const EMathParserError& e) {
+                QCOMPARE(e.text(), message);
+            }
+        }
+        library.referenced = &a;
+        try {
+            a.SetName("C");
+            QFAIL("renamed");
+        } catch (const EMathParserError& e) {
+            QCOMPARE(e.text(), QString("This item is referenced by another!"));
+        }
+        QCOMPARE(a.Name(), std::string("A"));
     }
 
     void circularAliasStops()
