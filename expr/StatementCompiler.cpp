@@ -509,7 +509,7 @@ void runTryExcept(TStatement& st)
         throw;
     } catch (...) {
         HandledException current{std::current_exception()};
-        current.handle = ObjectHandles::instance().add(&current, ObjectHandles::Kind::Object);
+        current.handle = ObjectHandles::instance().add(&current, ObjectHandles::Kind::Exception);
         t_handled.push_back(&current);
         struct Leave
         {
@@ -533,7 +533,7 @@ uint32_t CurrentExceptionHandle()
 
 void RaiseExceptionHandle(const Value& handle)
 {
-    void* object = ObjectHandles::instance().object(handle);
+    void* object = ObjectHandles::instance().exception(handle);
     for (HandledException* h : t_handled)
         if (h == object)
             std::rethrow_exception(h->error);

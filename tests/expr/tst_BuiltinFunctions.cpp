@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "expr/ExFuncs.h"
+#include "expr/ObjectHandles.h"
 
 #include <QtTest>
 
@@ -306,9 +307,13 @@ private slots:
         QVERIFY(h.intValue() != 0);
         QVERIFY_THROWS_EXCEPTION(
             EMathError, lib.evaluate("TRY x := 1 DIV 0; EXCEPT RaiseExcept(ExceptObject()); END; RESULT := 1"));
-        // The handle is stale once its EXCEPT block ends; a forged number and 0 are no handles.
-        for (const QString& text : {QString("RaiseExcept(%1)").arg(h.intValue()), QString("RaiseExcept(12345)"),
-                                    QString("RaiseExcept(ExceptObject())")}) {
+        // The handle is stale once its EXCEPT block ends; a forged number, 0 and an object's handle are no
+        // exception handles.
+        int object = 0;
+        const uint32_t objectHandle = ObjectHandles::instance().add(&object, ObjectHandles::Kind::Object);
+        for (const QString& text :
+             {QString("RaiseExcept(%1)").arg(h.intValue()), QString("RaiseExcept(12345)"),
+              QString("RaiseExcept(ExceptObject())"), QString("RaiseExcept(%1)").arg(objectHandle)}) {
             try {
                 lib.evaluate(text);
                 QFAIL("no error");
@@ -316,6 +321,7 @@ private slots:
                 QCOMPARE(e.text(), QString("Invalid object reference"));
             }
         }
+        ObjectHandles::instance().remove(objectHandle);
     }
 
     void freshSetHoldsCoreAndGroups()
