@@ -239,6 +239,31 @@ private slots:
         QCOMPARE(s.object.LocalVariables().Count(), 0);
     }
 
+    // Random statement texts: every failure is an engine error and nothing of a failed compile remains.
+    void randomStatementsCompileOrFail()
+    {
+        const char* const pieces[] = {"IF",     "THEN",  "ELSE",  "FOR",   ":=",    "TO",  "DOWNTO",  "DO",     "WHILE",
+                                      "REPEAT", "UNTIL", "BEGIN", "END",   "BREAK", "TRY", "FINALLY", "EXCEPT", ";",
+                                      "x",      "a",     "1",     "2.5",   "+",     "(",   ")",       "f(",     "\n",
+                                      "//",     "{",     "}",     "\"s\"", "%0",    "[1]", ".y",      "RESULT"};
+        QRandomGenerator random(18);
+        for (int i = 0; i < 3000; ++i) {
+            QString text;
+            const int length = int(random.bounded(1, 14));
+            for (int k = 0; k < length; ++k)
+                text += QString::fromLatin1(pieces[random.bounded(int(std::size(pieces)))]) + ' ';
+            Script s;
+            s.object.SetText(text);
+            try {
+                s.object.Validate();
+            } catch (const Exception&) {
+                QVERIFY(s.object.CompileError());
+                QVERIFY(s.object.Statements().empty());
+                QVERIFY(s.object.ErrorRow() >= 1);
+            }
+        }
+    }
+
     void runErrorInTryFinallyRunsBoth()
     {
         Script s;
