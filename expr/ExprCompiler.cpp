@@ -154,6 +154,7 @@ public:
 
     TParserOperation* compile(std::string& text, Value* target, TParseNode* prepared);
     bool isValidOperand(std::string& text);
+    bool assignmentTarget(const std::string& text, TParseNode& node);
 
 private:
     struct Memo
@@ -780,6 +781,8 @@ void Compiler::classifyNode(TParseNode& node)
     node.function = parsed.function;
     node.userItem = parsed.userItem;
     node.cell = parsed.isConstant ? newCell(std::move(parsed.constant)) : parsed.cell;
+    if (parsed.isConstant && m_ctx.literalCells)
+        m_ctx.literalCells->push_back(node.cell);
 }
 
 void Compiler::fillConsumer(TParseNode& node, Value* cell, TParserOperation* placeholder)
@@ -1047,6 +1050,34 @@ bool IsValidOperand(std::string& text, TCompileContext& context)
 {
     Compiler compiler(context, text);
     return compiler.isValidOperand(text);
+}
+
+bool Compiler::assignmentTarget(const std::string& raw, TParseNode& node)
+{
+    const std::string text = trimmedCopy(raw);
+    if (text.empty() || !bracketsBalanced(text))
+        return false;
+    Parsed parsed;
+    if (indexAccess(text, &parsed)) {
+        node.code = 36;
+    } else if (memberAccess(text, &parsed) && parsed.code == 31) {
+        node.code = 32;
+    } else {
+        return false;
+    }
+    node.text = text;
+    node.name = parsed.name;
+    node.memberIndex = parsed.memberIndex;
+    node.operandTexts = std::move(parsed.operands);
+    node.row = m_ctx.scanner ? m_ctx.scanner->lineIndex() : 0;
+    node.column = m_ctx.scanner ? m_ctx.scanner->tokenColumn() : 0;
+    return true;
+}
+
+bool ParseAssignmentTarget(const std::string& text, TCompileContext& context, TParseNode& node)
+{
+    Compiler compiler(context, text);
+    return compiler.assignmentTarget(text, node);
 }
 
 TParserOperation* CompileExpression(std::string& text, Value* target, TParseNode* prepared, TCompileContext& context)

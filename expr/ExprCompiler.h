@@ -19,6 +19,14 @@ public:
     virtual ~UserFunctionLookup() = default;
     // The user-library item of that name and its argument count, or none.
     virtual TEvalObj* findUserFunction(std::string_view name, int& argumentCount) const;
+    // The library's aliases, expanded into the text of the items that name them.
+    virtual std::vector<TEvalObj*> aliases() const { return {}; }
+    // True when another item refers to this one (it may not be renamed).
+    virtual bool isReferenced(const TEvalObj*) const { return false; }
+    // True when the library holds an item of that name other than the given one.
+    virtual bool hasItem(std::string_view, const TEvalObj*) const { return false; }
+    // An item's text was replaced and compiled.
+    virtual void itemChanged(TEvalObj*) const {}
 };
 
 class ClassRegistryLookup
@@ -60,6 +68,8 @@ struct TCompileContext
     TVarsList* referenceVariables = nullptr;
     const ComponentResolver* components = nullptr;
     TEvalObj* owner = nullptr; // the compiled object the operations belong to
+    // Cells of literal constants: by-reference writes must leave them alone.
+    std::vector<const Value*>* literalCells = nullptr;
 };
 
 // One operand or operation while compiling.
@@ -102,6 +112,10 @@ inline constexpr int MaxOperatorDepth = 1024;
 // (an assignment target of code 32 or 36) gets the text as its last operand and is compiled as the root.
 // Returns the chain's first operation; on failure everything made is freed and the exception propagates.
 TParserOperation* CompileExpression(std::string& text, Value* target, TParseNode* prepared, TCompileContext& context);
+
+// An assignment target that is no plain name: X[i, ...] (code 36) or X.Member (code 32). The node gets its
+// operand texts; the right-hand side is added by CompileExpression as the last operand.
+bool ParseAssignmentTarget(const std::string& text, TCompileContext& context, TParseNode& node);
 
 bool ParseConstant(std::string_view text, Value& value);
 bool IsValidOperand(std::string& text, TCompileContext& context);

@@ -1,5 +1,7 @@
 #include "expr/FuncRegistry.h"
 
+#include "expr/NativeBridge.h"
+
 namespace expr {
 
 namespace {
@@ -26,6 +28,10 @@ TFuncObj::TFuncObj() : m_link(this)
 
 TFuncObj::~TFuncObj()
 {
+    if (TEPEventFunc* eventFunc = m_eventFunc) {
+        m_eventFunc = nullptr;
+        EventFuncLostFunction(eventFunc);
+    }
     if (m_owner) {
         TFuncStringList* table = m_owner;
         m_owner = nullptr;
@@ -77,8 +83,32 @@ void TFuncObj::SetResultType(uint8_t code)
 {
     if (code == ntVarArgs)
         throw EMathParserError(std::string(msg::InvalidResultType) + ": " + m_name);
-    // The result converter of the native bridge is chosen by the bridge from this code.
     m_resultType = code;
+    m_resultConverter = ResultConverterFor(code);
+}
+
+void TFuncObj::DefineNative(void* routine, void* object, uint8_t resultType, const std::vector<uint8_t>& paramTypes,
+                            int callForm)
+{
+    ClearHandler();
+    if (!routine)
+        return;
+    m_paramCount = ParamCountOfCodes(paramTypes);
+    m_handler = m_paramCount == -1 ? &VariadicCaller : &TFuncObj::emptyHandler;
+    m_callKind = callForm == 0 ? (object ? 2 : 1) : (object ? 5 : 4);
+    m_nativeRoutine = routine;
+    m_nativeObject = object;
+    try {
+        SetParamTypes(paramTypes);
+        SetResultType(resultType);
+        if (m_paramCount != -1) {
+            m_handler = BuildCallStub(m_name, object != nullptr, callForm, resultType, paramTypes);
+            m_stub = reinterpret_cast<void*>(m_handler);
+        }
+    } catch (...) {
+        ClearHandler();
+        throw;
+    }
 }
 
 void TFuncObj::SetName(const std::string& name)
@@ -238,6 +268,29 @@ TFuncObj* TFuncStringList::AddMethodFunction(const std::string& name, MethodHand
     function->m_method = routine;
     function->m_handler = nullptr;
     function->m_handlerData = data;
+    return function;
+}
+
+TFuncObj* TFuncStringList::AddNativeFunction(const std::string& name, void* routine, TFuncCategory category,
+                                             const std::string& description, uint8_t resultType,
+                                             const std::vector<uint8_t>& paramTypes, void* object)
+{
+    const int count = TFuncObj::ParamCountOfCodes(paramTypes);
+    TFuncObj* function = AddFunction(name, count == -1 ? &VariadicCaller : nullptr, category, description, count);
+    function->m_callKind = object ? 2 : 1;
+    function->m_nativeRoutine = routine;
+    function->m_nativeObject = object;
+    try {
+        function->SetParamTypes(paramTypes);
+        function->SetResultType(resultType);
+        if (count != -1) {
+            function->m_handler = BuildCallStub(name, object != nullptr, 0, resultType, paramTypes);
+            function->m_stub = reinterpret_cast<void*>(function->m_handler);
+        }
+    } catch (...) {
+        RemoveFunctionObject(function);
+        throw;
+    }
     return function;
 }
 

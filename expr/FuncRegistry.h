@@ -48,6 +48,8 @@ enum NativeType : uint8_t {
 
 class TFuncStringList;
 class TEPEventFunc;
+// The event function's function object is being freed: the event function goes with it.
+void EventFuncLostFunction(TEPEventFunc* eventFunc);
 
 // Stores a native result of the function's result type into a value (chosen by the native bridge).
 using ResultConverter = void (*)(const void* nativeResult, Value& value);
@@ -101,6 +103,10 @@ public:
     void DefineHandler(MethodHandler routine, void* data, int paramCount);
     // A class member: the adapter hands it the operation's object cell as the instance.
     void DefineHandler(InstanceHandler routine, void* data, int paramCount, bool forInstance);
+    // A native routine called through the bridge. callForm: 0 plain routine or method of the object,
+    // 1 constructor, 2 instance member. The routine's C++ type must be the one the bridge gives the codes.
+    void DefineNative(void* routine, void* object, uint8_t resultType, const std::vector<uint8_t>& paramTypes,
+                      int callForm);
 
     static int ParamCountOfCodes(const std::vector<uint8_t>& codes);
 
@@ -153,6 +159,10 @@ public:
                                 const std::string& description, int paramCount, void* data);
     bool AddFunctionIfAbsent(const std::string& name, OperationHandler routine, TFuncCategory category,
                              const std::string& description, int paramCount);
+    // A native routine of call form 0; a failure removes the new entry again.
+    TFuncObj* AddNativeFunction(const std::string& name, void* routine, TFuncCategory category,
+                                const std::string& description, uint8_t resultType,
+                                const std::vector<uint8_t>& paramTypes, void* object);
     void RemoveFunction(const std::string& name);
     void RemoveFunctionObject(TFuncObj* function);
 

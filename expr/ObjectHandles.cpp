@@ -55,4 +55,9 @@ void* ObjectHandles::classRef(const Value& value) const
     return lookup(value, Kind::Class);
 }
 
+void* ObjectHandles::exception(const Value& value) const
+{
+    return lookup(value, Kind::Exception);
+}
+
 } // namespace expr

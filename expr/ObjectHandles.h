@@ -12,7 +12,8 @@ namespace expr {
 class ObjectHandles
 {
 public:
-    enum class Kind : uint8_t { Object, Class };
+    // Exceptions being handled get handles of their own kind, so no object path ever takes one for an object.
+    enum class Kind : uint8_t { Object, Class, Exception };
 
     static ObjectHandles& instance();
 
@@ -27,6 +28,8 @@ public:
     // ("Invalid class reference" for classes).
     void* object(const Value& value) const;
     void* classRef(const Value& value) const;
+    // The handled exception a value refers to; anything else raises "Invalid object reference".
+    void* exception(const Value& value) const;
 
 private:
     void* lookup(const Value& value, Kind kind) const;

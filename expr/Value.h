@@ -203,7 +203,7 @@ private:
     } m_u;
 };
 
-// Delphi-style names of the type codes, used by the conversion message.
+// Names of the type codes as the conversion message shows them.
 const char* typeName(uint16_t type);
 
 } // namespace expr

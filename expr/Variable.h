@@ -33,6 +33,10 @@ public:
 
     // Called after a statement wrote the cell: the dependents hear that values changed.
     virtual void ValueAssigned() { m_link.NotifyValuesChanged(); }
+    // Brings a computed value up to date before a run (expression, data-field and event variables).
+    virtual void Recalculate() {}
+    // Something the variable depends on changed: it is no longer calculated; its dependents hear it.
+    virtual void DependencyChanged() { m_link.NotifyValuesChanged(); }
 
 private:
     std::string m_name;
