@@ -95,6 +95,15 @@ bool inSorted(const std::vector<std::int64_t>& list, std::int64_t v)
 
 constexpr int Binomials = 34;
 
+// Bit count without a library call on targets without a popcount instruction.
+inline int bitCount(std::uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return int((x * 0x0101010101010101ull) >> 56);
+}
+
 } // namespace
 
 struct FilterChain::Step
@@ -133,6 +142,7 @@ struct FilterChain::Tables
     std::uint16_t requiredTails = 0;
     bool tailNeverMet = false;
     std::array<std::int64_t, 256> mutex1{}, mutex2{};
+    std::array<FilterRange, 8> pairRanges{};
     std::array<std::array<int, 2>, 3> mutexPairs{};
 
     // Largest number of reds a bet shares with a past draw: which subsets of 1 … 6 reds occur in a draw.
@@ -439,8 +449,15 @@ FilterChain::FilterChain(const FilterParams& p, const FilterControls& f, const D
     const FilterRange pairRanges[8] = {p.ConsecutiveNumberRange, p.ConsecutivePairRange, p.OddStepNumberRange,
                                        p.OddStepPairRange,       p.EvenStepNumberRange,  p.EvenStepPairRange,
                                        p.SameTailNumberRange,    p.SameTailPairRange};
-    for (int k = 0; k < 8; ++k)
-        add(pairConditions[k], Kind::Pairs, pairRanges[k], -1, k);
+    int pairFamilies = 0;
+    for (int k = 0; k < 8; ++k) {
+        if (f.on(pairConditions[k])) {
+            pairFamilies |= 1 << k;
+            t.pairRanges[std::size_t(k)] = pairRanges[k];
+        }
+    }
+    if (pairFamilies)
+        m_steps.push_back(Step{Kind::Pairs, {}, -1, pairFamilies, false});
     const std::vector<int>* combos[3] = {&p.ComboNumbers1, &p.ComboNumbers2, &p.ComboNumbers3};
     const std::array<std::uint8_t, 7>* counts[3] = {&p.ComboCounts1, &p.ComboCounts2, &p.ComboCounts3};
     for (int k = 0; k < 3; ++k) {
@@ -596,7 +613,7 @@ int FilterChain::failures(const int* r, bool& error) const
         }
         present |= std::uint64_t(1) << r[i];
     }
-    const bool distinct = std::popcount(present) == 6;
+    const bool distinct = bitCount(present) == 6;
     auto has = [present](int v) { return v >= 0 && v < 64 && ((present >> v) & 1); };
 
     int total = 0;
@@ -651,7 +668,7 @@ int FilterChain::failures(const int* r, bool& error) const
             for (int i = 0; i < 6; ++i)
                 classes |= b[std::size_t(r[i])];
             if (s.kind == Kind::MaskList) {
-                fails = !inSorted(t.lists[std::size_t(s.arg)], std::popcount(classes));
+                fails = !inSorted(t.lists[std::size_t(s.arg)], bitCount(classes));
             } else {
                 const auto& w = t.weights[std::size_t(s.table)];
                 std::int64_t m = 0;
@@ -662,35 +679,31 @@ int FilterChain::failures(const int* r, bool& error) const
             break;
         }
         case Kind::Pairs: {
-            const int family = s.arg / 2;
-            const bool countPairs = s.arg % 2;
-            unsigned inPair = 0;
-            int pairCount = 0;
+            // Consecutive, odd step, even step and same tail: qualifying pairs and the reds in them.
+            std::array<int, 4> pairCount{};
+            std::array<unsigned, 4> inPair{};
             for (int i = 0; i < 6; ++i) {
                 for (int j = i + 1; j < 6; ++j) {
                     const int a = r[i], b = r[j];
-                    bool q;
-                    switch (family) {
-                    case 0:
-                        q = std::abs(a - b) == 1;
-                        break;
-                    case 1:
-                        q = std::abs(a - b) == 2 && a % 2 == 1;
-                        break;
-                    case 2:
-                        q = std::abs(a - b) == 2 && a % 2 == 0;
-                        break;
-                    default:
-                        q = a % 10 == b % 10;
-                        break;
+                    const int d = a > b ? a - b : b - a;
+                    const unsigned both = (1u << i) | (1u << j);
+                    const int family = d == 1 ? 0 : (d == 2 ? 1 + (a % 2 == 0) : -1);
+                    if (family >= 0) {
+                        ++pairCount[std::size_t(family)];
+                        inPair[std::size_t(family)] |= both;
                     }
-                    if (q) {
-                        ++pairCount;
-                        inPair |= (1u << i) | (1u << j);
+                    if (a % 10 == b % 10) {
+                        ++pairCount[3];
+                        inPair[3] |= both;
                     }
                 }
             }
-            fails = !s.range.contains(countPairs ? pairCount : std::popcount(inPair));
+            for (int k = 0; k < 8; ++k) {
+                if (!(s.arg & (1 << k)))
+                    continue;
+                const int m = k % 2 ? pairCount[std::size_t(k / 2)] : bitCount(inPair[std::size_t(k / 2)]);
+                fails += !t.pairRanges[std::size_t(k)].contains(m);
+            }
             break;
         }
         case Kind::Constants: {

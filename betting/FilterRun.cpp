@@ -20,9 +20,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds StatusInterval{100};
 
-QString twoDigits(int v)
+// Two-digit number texts, made once: the expression pass takes seven per bet.
+const QString& twoDigits(int v)
 {
-    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+    static const std::array<QString, 256> texts = [] {
+        std::array<QString, 256> t;
+        for (int k = 0; k < 256; ++k)
+            t[std::size_t(k)] = QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
+        return t;
+    }();
+    return texts[std::size_t(v & 255)];
 }
 
 // The result text as an integer, halves to even; nothing for a text that is no number an Integer holds.
