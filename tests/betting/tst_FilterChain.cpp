@@ -434,6 +434,21 @@ void tst_FilterChain::measures_data()
     row("min gap", C::MinSpace, a, 1);
     row("max gap", C::MaxSpace, a, 10);
     row("empty rows", C::HLTEmptyH, {1, 2, 8, 9, 15, 16}, 2);
+    // The examples the switches' hints give.
+    const QList<int> hint{6, 15, 16, 17, 30, 33};
+    row("hint: span", C::Space, hint, 27);
+    row("hint: max gap", C::MaxSpace, hint, 13);
+    row("hint: min gap", C::MinSpace, hint, 1);
+    row("hint: tail sum", C::EndSum, hint, 27);
+    row("hint: distinct tails", C::OpenEnds, {3, 8, 10, 11, 14, 30}, 5);
+    const QList<int> tails{5, 14, 15, 17, 24, 32};
+    row("hint: high tails", C::Hends, tails, 2);
+    row("hint: low tails", C::Lends, tails, 2);
+    row("hint: odd tails", C::Oends, tails, 2);
+    row("hint: even tails", C::Eends, tails, 2);
+    row("hint: prime tails", C::Pends, tails, 3);
+    row("hint: composite tails", C::NPends, tails, 1);
+    row("hint: first and last", C::Sum16, tails, 37);
 }
 
 void tst_FilterChain::measures()
@@ -606,6 +621,31 @@ void tst_FilterChain::patternsAndMatrices()
     p.RemainderSequences = {120120};
     f.remainderSequenceExclude = true;
     QCOMPARE(markWith(p, f, bet({1, 2, 3, 4, 5, 6})), 1);
+
+    // The hints' examples: counts 0, 2, 4 by remainder of 3 read "24"; remainders 0 1 2 1 2 1 read "12121";
+    // three-zone ratios 222 and 321 as the sequences 112233 and 111223.
+    f = only({C::Rmode});
+    f.remainderPatternExclude = false;
+    p.RemainderPatternDivisor = 3;
+    p.RemainderPatterns = {24};
+    QCOMPARE(markWith(p, f, bet({1, 2, 4, 5, 8, 11})), 2);
+    f = only({C::Rmode2});
+    f.remainderSequenceExclude = false;
+    p.RemainderSequences = {12121};
+    QCOMPARE(markWith(p, f, bet({3, 4, 5, 7, 8, 10})), 2);
+    QCOMPARE(markWith(p, f, bet({3, 4, 5, 7, 8, 9})), 1);
+    f = only({C::Amode});
+    f.zoneSequenceExclude = false;
+    p.ZoneSequences = {111223};
+    QCOMPARE(markWith(p, f, bet({1, 2, 3, 12, 13, 30})), 2);
+
+    // The diagonal hint: after 3 8 10 11 14 30, the numbers 2 4 7 9 10 11 12 13 15 29 31 are diagonal.
+    const DrawHistoryData after = DrawHistoryData::build({draw(2007043, {3, 8, 10, 11, 14, 30}, 1)});
+    FilterParams d = paramsFor(after);
+    d.DiagonalRange = {6, 6};
+    QCOMPARE(markWith(d, only({C::Xbh}), bet({2, 4, 7, 9, 12, 29}), after), 2);
+    d.DiagonalRange = {0, 0};
+    QCOMPARE(markWith(d, only({C::Xbh}), bet({1, 5, 16, 20, 25, 33}), after), 2);
 
     f = only({C::HLT1});
     p.MatrixLine1 = {1, 3, {2, 2}};
