@@ -6,6 +6,8 @@
 #include "betting/filterTexts.h"
 #include "core/DrawHistory.h"
 #include "core/metrics.h"
+#include "platform/IntegerText.h"
+#include "platform/Rounding.h"
 
 #include <QDir>
 #include <QSemaphore>
@@ -39,10 +41,9 @@ std::optional<int> roundedResult(const QString& text)
     const double v = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(v))
         return std::nullopt;
-    const double x = std::nearbyint(v);
-    if (x < -2147483648.0 || x > 2147483647.0)
+    if (v < -2147483648.5 || v > 2147483647.5)
         return std::nullopt;
-    return int(x);
+    return Round(v);
 }
 
 } // namespace
@@ -94,7 +95,7 @@ QString ErrorExpressionEvaluator::evaluate(const ExpressionTokens&)
 std::pair<int, int> toleranceLimits(const QString& first, const QString& second)
 {
     int lo = 0, hi = 0;
-    if (!readInteger(first.trimmed(), lo) || !readInteger(second.trimmed(), hi))
+    if (!parseInteger(first.trimmed(), lo) || !parseInteger(second.trimmed(), hi))
         return {0, 0};
     return {std::min(lo, hi), std::max(lo, hi)};
 }

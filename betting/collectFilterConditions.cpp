@@ -4,12 +4,12 @@
 #include "core/DrawHistory.h"
 #include "core/SchemeRecords.h"
 #include "core/metrics.h"
+#include "platform/IntegerText.h"
 
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -103,7 +103,7 @@ private:
     {
         const QString t = text(control);
         int v = 0;
-        if (!readInteger(t, v))
+        if (!parseInteger(t, v))
             throw NotAnInteger{FilterTexts::NotAnInteger.arg(owner, control, t)};
         return v;
     }
@@ -181,11 +181,11 @@ void Collector::expression()
     }
     if (checked(n("ck_filter_Expression_between"))) {
         bool failed = false;
-        if (!readInteger(text(n("ed_filter_minExpression")), p.ExpressionRange.Min)) {
+        if (!parseInteger(text(n("ed_filter_minExpression")), p.ExpressionRange.Min)) {
             message(FilterTexts::ExpressionMinUnreadable, FilterTexts::CaptionHint, true);
             failed = true;
         }
-        if (!readInteger(text(n("ed_filter_maxExpression")), p.ExpressionRange.Max)) {
+        if (!parseInteger(text(n("ed_filter_maxExpression")), p.ExpressionRange.Max)) {
             message(FilterTexts::ExpressionMaxUnreadable, FilterTexts::CaptionHint, true);
             failed = true;
         }
@@ -264,14 +264,14 @@ void Collector::emptyLines(bool rows)
     const int count = rows ? matrix.RowCount : matrix.ColCount;
     int hits = 0;
     const QString hitsSelector = n("CB_Filter_HLT_empty") + suffix + n("2");
-    if (!readInteger(text(hitsSelector), hits)) {
+    if (!parseInteger(text(hitsSelector), hits)) {
         hits = 0;
         m_out.selectorIndexes << qMakePair(hitsSelector, 0);
     }
     FilterRange r;
-    if (!readInteger(text(n("ed_Filter_HLT_minEmpty") + suffix), r.Min))
+    if (!parseInteger(text(n("ed_Filter_HLT_minEmpty") + suffix), r.Min))
         r.Min = 0;
-    if (!readInteger(text(n("ed_Filter_HLT_maxEmpty") + suffix), r.Max))
+    if (!parseInteger(text(n("ed_Filter_HLT_maxEmpty") + suffix), r.Max))
         r.Max = count;
     if (rows) {
         p.EmptyRowScheme = scheme, p.EmptyRowCount = count, p.EmptyRowHits = hits, p.EmptyRowRange = r;
@@ -730,31 +730,6 @@ CollectedConditions Collector::run()
 }
 
 } // namespace
-
-bool readInteger(const QString& text, int& value)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i] == u' ')
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        negative = text[i++] == u'-';
-    if (i == text.size())
-        return false;
-    long long v = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < u'0' || text[i] > u'9')
-            return false;
-        v = v * 10 + (text[i].unicode() - u'0');
-        if (v > 2147483648LL)
-            return false;
-    }
-    v = negative ? -v : v;
-    if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min())
-        return false;
-    value = int(v);
-    return true;
-}
 
 CollectedConditions CollectFilterConditions(const ConditionReader& reader, const DrawHistoryData& history,
                                             const UserSchemes& schemes)

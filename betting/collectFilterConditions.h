@@ -62,6 +62,3 @@ struct CollectedConditions
 
 CollectedConditions CollectFilterConditions(const ConditionReader& reader, const DrawHistoryData& history,
                                             const UserSchemes& schemes);
-
-// Integer text as the bound editors hold it: leading blanks, an optional sign, decimal digits, within 32 bits.
-bool readInteger(const QString& text, int& value);

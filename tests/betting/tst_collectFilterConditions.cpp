@@ -105,8 +105,6 @@ private slots:
     void notAnIntegerRefusesTheRun();
     void expressionBounds();
     void controlsForTheWorkers();
-    void readInteger_data();
-    void readInteger();
 };
 
 void tst_collectFilterConditions::defaultsAndDerivedBounds()
@@ -424,33 +422,6 @@ void tst_collectFilterConditions::controlsForTheWorkers()
     QCOMPARE(f.positionParityIndex[3], 1);
     QCOMPARE(f.mutexTexts[0], QStringLiteral("5"));
     QCOMPARE(c.toleranceMin, QStringLiteral(" 2 "));
-}
-
-void tst_collectFilterConditions::readInteger_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("ok");
-    QTest::addColumn<int>("value");
-    QTest::newRow("plain") << "42" << true << 42;
-    QTest::newRow("leading blanks") << "  7" << true << 7;
-    QTest::newRow("signs") << "-3" << true << -3;
-    QTest::newRow("trailing blank") << "7 " << false << 0;
-    QTest::newRow("empty") << "" << false << 0;
-    QTest::newRow("letters") << "1a" << false << 0;
-    QTest::newRow("largest") << "2147483647" << true << 2147483647;
-    QTest::newRow("too large") << "2147483648" << false << 0;
-    QTest::newRow("smallest") << "-2147483648" << true << int(-2147483648LL);
-}
-
-void tst_collectFilterConditions::readInteger()
-{
-    QFETCH(QString, text);
-    QFETCH(bool, ok);
-    QFETCH(int, value);
-    int v = 0;
-    QCOMPARE(::readInteger(text, v), ok);
-    if (ok)
-        QCOMPARE(v, value);
 }
 
 QTEST_GUILESS_MAIN(tst_collectFilterConditions)
