@@ -850,6 +850,8 @@ int FilterChain::mark(const Bet& bet) const
 std::int64_t FilterChain::markRange(const Bet* bets, std::int32_t* marks, std::int64_t first, std::int64_t last,
                                     const std::atomic<bool>* stop) const
 {
+    if (last < first)
+        std::swap(first, last);
     std::uint64_t previousKey = ~std::uint64_t(0);
     int previousMark = 0;
     for (std::int64_t i = first; i < last; ++i) {

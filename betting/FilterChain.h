@@ -46,6 +46,7 @@ public:
 
     // The mark of one bet.
     int mark(const Bet& bet) const;
+    // Bounds given the wrong way round are swapped.
     std::int64_t markRange(const Bet* bets, std::int32_t* marks, std::int64_t first, std::int64_t last,
                            const std::atomic<bool>* stop = nullptr) const override;
 

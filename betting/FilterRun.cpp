@@ -161,6 +161,7 @@ FilterRunOutcome runFilter(BetList& betList, const BetMarker& marker, const Coll
                            const DrawHistoryData& history, ExpressionEvaluator& evaluator, UndoHistory& undo,
                            const QString& appDir, FilterRunHost& host, std::chrono::milliseconds timeLimit)
 {
+    Q_ASSERT(!conditions.refused);
     FilterRunOutcome outcome;
     const qint64 m = betList.count();
     outcome.before = m;

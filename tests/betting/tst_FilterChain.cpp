@@ -690,6 +690,9 @@ void tst_FilterChain::markRangeStopsAndReusesMarks()
     std::vector<std::int32_t> marks(bets.size(), 7);
     QCOMPARE(chain.markRange(bets.data(), marks.data(), 0, 4), 4);
     QCOMPARE(marks, (std::vector<std::int32_t>{2, 2, 1, 2}));
+    marks.assign(4, 7);
+    QCOMPARE(chain.markRange(bets.data(), marks.data(), 3, 1), 3); // the same bets as 1 … 3
+    QCOMPARE(marks, (std::vector<std::int32_t>{7, 2, 1, 7}));
     std::atomic<bool> stop{true};
     marks.assign(4, 7);
     QCOMPARE(chain.markRange(bets.data(), marks.data(), 0, 4, &stop), 0);
