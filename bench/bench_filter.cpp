@@ -221,9 +221,24 @@ CollectedConditions shortChain()
     return CollectFilterConditions(r, realHistory(), UserSchemes());
 }
 
-void markWithThreads(const BetMarker& marker, std::vector<std::int32_t>& marks, int threads)
+// The same bets with the blue as the outer loop: no bet shares its reds with the bet before it.
+const BetList& blueMajorCast()
 {
-    const BetList& list = fullCast();
+    static const BetList list = [] {
+        const BetList& cast = fullCast();
+        std::vector<Bet> bets;
+        bets.reserve(std::size_t(FullCast));
+        for (int blue = 0; blue < 16; ++blue)
+            for (qint64 i = blue; i < FullCast; i += 16)
+                bets.push_back(cast.at(i));
+        return BetList(std::move(bets));
+    }();
+    return list;
+}
+
+void markWithThreads(const BetMarker& marker, std::vector<std::int32_t>& marks, int threads,
+                     const BetList& list = fullCast())
+{
     std::vector<std::thread> workers;
     const auto slices = filterSlices(list.count(), threads);
     for (const auto& [first, last] : slices)
@@ -252,6 +267,21 @@ void BM_ShortChain(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * FullCast);
 }
 BENCHMARK(BM_ShortChain)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Without neighbours sharing their reds every bet runs the chain (a list in that order is rare: casts,
+// shrinks and loaded files keep the blues of one red part together).
+void BM_ShortChainNoRepeats(benchmark::State& state)
+{
+    const CollectedConditions c = shortChain();
+    const FilterChain chain(c.params, c.controls, realHistory(), UserSchemes());
+    std::vector<std::int32_t> marks(static_cast<std::size_t>(FullCast));
+    const BetList& list = blueMajorCast();
+    for (auto _ : state)
+        markWithThreads(chain, marks, int(state.range(0)), list);
+    reportKept(state, marks, false);
+    state.SetItemsProcessed(state.iterations() * FullCast);
+}
+BENCHMARK(BM_ShortChainNoRepeats)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same conditions written out by hand over the packed bets: the reference.
 class HandLoop : public BetMarker
@@ -425,6 +455,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    fullCast(); // built once, outside every measurement
+    realHistory();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

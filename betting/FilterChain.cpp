@@ -19,6 +19,7 @@ using K = FilterPositionKind;
 
 enum class Kind {
     AlwaysError,   // a zero divisor: every bet the step sees is an error
+    Packed,        // up to eight small additive measures summed at once, one byte each
     Positions,     // the per-position kinds, as failure counts per position and value
     Additive,      // sum of a value table over the reds, in a range
     AdditiveFlags, // the same sum (a count 0 … 6) must be flagged
@@ -46,6 +47,7 @@ int cost(Kind kind)
     switch (kind) {
     case Kind::AlwaysError:
     case Kind::Positions:
+    case Kind::Packed:
         return 0;
     case Kind::Additive:
     case Kind::AdditiveFlags:
@@ -143,6 +145,14 @@ struct FilterChain::Tables
     bool tailNeverMet = false;
     std::array<std::int64_t, 256> mutex1{}, mutex2{};
     std::array<FilterRange, 8> pairRanges{};
+
+    struct Pack
+    {
+        std::array<std::uint64_t, 256> table{};
+        std::array<FilterRange, 8> ranges{};
+        int count = 0;
+    };
+    std::vector<Pack> packs;
     std::array<std::array<int, 2>, 3> mutexPairs{};
 
     // Largest number of reds a bet shares with a past draw: which subsets of 1 … 6 reds occur in a draw.
@@ -596,6 +606,31 @@ FilterChain::FilterChain(const FilterParams& p, const FilterControls& f, const D
         add(C::MaxLike, Kind::MaxLike, p.MaxSharedRange, -1);
     }
 
+    // Additive measures whose values stay within 0 … 42 sum to at most 252 over six reds: eight of them
+    // share one 64-bit sum, a byte each.
+    std::vector<Step> rest;
+    for (const Step& step : m_steps) {
+        bool small = step.kind == Kind::Additive;
+        for (int v = 1; small && v <= 33; ++v) {
+            const std::int64_t x = t.values[std::size_t(step.table)][std::size_t(v)];
+            small = x >= 0 && x <= 42;
+        }
+        if (!small) {
+            rest.push_back(step);
+            continue;
+        }
+        if (t.packs.empty() || t.packs.back().count == 8) {
+            t.packs.emplace_back();
+            rest.push_back(Step{Kind::Packed, {}, int(t.packs.size()) - 1, 0, false});
+        }
+        Tables::Pack& pack = t.packs.back();
+        for (int v = 1; v <= 33; ++v)
+            pack.table[std::size_t(v)] |= std::uint64_t(t.values[std::size_t(step.table)][std::size_t(v)])
+                                          << (8 * pack.count);
+        pack.ranges[std::size_t(pack.count++)] = step.range;
+    }
+    m_steps = std::move(rest);
+
     std::stable_sort(m_steps.begin(), m_steps.end(),
                      [](const Step& a, const Step& b) { return cost(a.kind) < cost(b.kind); });
 }
@@ -623,6 +658,15 @@ int FilterChain::failures(const int* r, bool& error) const
         case Kind::AlwaysError:
             error = true;
             return 0;
+        case Kind::Packed: {
+            const Tables::Pack& pack = t.packs[std::size_t(s.table)];
+            std::uint64_t sums = 0;
+            for (int i = 0; i < 6; ++i)
+                sums += pack.table[std::size_t(r[i])];
+            for (int k = 0; k < pack.count; ++k, sums >>= 8)
+                fails += !pack.ranges[std::size_t(k)].contains(int(sums & 255));
+            break;
+        }
         case Kind::Positions:
             for (int i = 0; i < 6; ++i)
                 fails += t.positionFailures[std::size_t(i)][std::size_t(r[i])];
