@@ -194,8 +194,8 @@ FilterRunOutcome runFilter(BetList& betList, const BetMarker& marker, const Coll
         if (Clock::now() - lastStatus >= StatusInterval) {
             lastStatus = Clock::now();
             host.showStatus(FilterTexts::WorkersBusy.arg(running.load()));
-            host.processEvents();
         }
+        host.processEvents();
         if (Clock::now() - started >= timeLimit)
             break;
         ended.tryAcquire(1, 10);

@@ -59,7 +59,7 @@ class FilterRunHost
 public:
     virtual ~FilterRunHost() = default;
     virtual void showStatus(const QString& text) = 0;
-    // Called while the run waits for its workers (at least every 100 ms) and between expression bets.
+    // Called while the run waits for its workers (every 10 ms) and during the expression pass (every 100 ms).
     virtual void processEvents() {}
     // The time-out message box.
     virtual void showTimeOut(const FilterMessage& message) = 0;
