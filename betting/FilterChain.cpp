@@ -288,6 +288,13 @@ FilterChain::FilterChain(const FilterParams& p, const FilterControls& f, const D
             additive(c, range, value);
     };
 
+    // A scheme number the schemes do not hold places no red.
+    static const HLTFilter noMatrix;
+    auto matrix = [&schemes](int scheme) -> const HLTFilter& {
+        return scheme >= 0 && scheme < int(schemes.MatrixSchemes.size()) ? schemes.MatrixSchemes[std::size_t(scheme)]
+                                                                         : noMatrix;
+    };
+
     // Per-position kinds: how many of the ticked kinds each value fails at each position.
     bool positionError = false;
     bool anyPosition = false;
@@ -397,7 +404,7 @@ FilterChain::FilterChain(const FilterParams& p, const FilterControls& f, const D
         if (!f.on(c))
             return;
         Tables::Lines l;
-        const HLTFilter& m = schemes.MatrixSchemes[std::size_t(scheme)];
+        const HLTFilter& m = matrix(scheme);
         for (int v = 1; v <= 33; ++v)
             l.lineOf[std::size_t(v)] = rows ? m.Row[std::size_t(v)] : m.Col[std::size_t(v)];
         l.count = count;
@@ -413,7 +420,7 @@ FilterChain::FilterChain(const FilterParams& p, const FilterControls& f, const D
         if (!f.on(c))
             continue;
         const MatrixLineSlot& slot = *matrixLines[k];
-        const HLTFilter& m = schemes.MatrixSchemes[std::size_t(slot.Scheme)];
+        const HLTFilter& m = matrix(slot.Scheme);
         const bool row = f.matrixRowIndex[std::size_t(k)] != 0;
         additive(c, slot.Range, [&](int v) {
             if (v < 1 || v > 33)
