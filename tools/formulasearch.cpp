@@ -117,16 +117,20 @@ public:
         double temperature = t0;
         long long used = 0;
         long long sinceCool = 0;
-        std::vector<int> near;
         while (!m_uncovered.empty() && used < budget) {
             ++used;
             const Mask s = m_sets[m_uncovered[m_rng.below(static_cast<int>(m_uncovered.size()))]];
-            near.clear();
-            for (int i = 0; i < static_cast<int>(m_lines.size()); ++i)
+            // A line one position short of covering s, drawn uniformly by rejection: far cheaper than a scan
+            // of all lines when there are thousands. When none turns up, any line moves one step closer.
+            const int count = static_cast<int>(m_lines.size());
+            int which = -1;
+            for (int tries = 0; tries < 4 * count && which < 0; ++tries) {
+                const int i = m_rng.below(count);
                 if (std::popcount(m_lines[i] & s) == m_t - 1)
-                    near.push_back(i);
-            const int which = near.empty() ? m_rng.below(static_cast<int>(m_lines.size()))
-                                           : near[m_rng.below(static_cast<int>(near.size()))];
+                    which = i;
+            }
+            if (which < 0)
+                which = m_rng.below(count);
             const Mask line = m_lines[which];
             const Mask outs = line & ~s;
             const Mask ins = s & ~line;
