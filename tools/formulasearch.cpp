@@ -6,9 +6,9 @@
 // (the winning reds among the picks) meets some line in at least t positions. The search starts from a
 // randomised greedy cover, then repeatedly drops the line whose loss uncovers fewest k-subsets and anneals
 // (number of uncovered k-subsets as the cost) until the shorter list covers again. It stops when the move
-// budget is spent or one shortening step finds no cover within step-moves. Everything is driven by the seed and a move
-// count, never by the clock, so a run reproduces: the design written after m moves is the same for every budget of at
-// least m.
+// budget is spent or one shortening step finds no cover within step-moves. The seed and move counts drive
+// everything, never the clock, so a run reproduces: the design written after m moves comes out again from
+// "formulasearch v k t m m seed file".
 //
 // The best cover so far is rewritten to <out-file> (through a temporary file) each time it shrinks, so a
 // run stopped early still leaves its best design.
