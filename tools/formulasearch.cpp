@@ -6,9 +6,9 @@
 // (the winning reds among the picks) meets some line in at least t positions. The search starts from a
 // randomised greedy cover, then repeatedly drops the line whose loss uncovers fewest k-subsets and anneals
 // (number of uncovered k-subsets as the cost) until the shorter list covers again. It stops when the move
-// budget is spent or one shortening step finds no cover within step-moves. Everything is driven by the seed and a move
-// count, never by the clock, so a run reproduces: the design written after m moves is the same for every budget of at
-// least m.
+// budget is spent or one shortening step finds no cover within step-moves. The seed and move counts drive
+// everything, never the clock, so a run reproduces: the design written after m moves comes out again from
+// "formulasearch v k t m m seed file".
 //
 // The best cover so far is rewritten to <out-file> (through a temporary file) each time it shrinks, so a
 // run stopped early still leaves its best design.
@@ -117,16 +117,20 @@ public:
         double temperature = t0;
         long long used = 0;
         long long sinceCool = 0;
-        std::vector<int> near;
         while (!m_uncovered.empty() && used < budget) {
             ++used;
             const Mask s = m_sets[m_uncovered[m_rng.below(static_cast<int>(m_uncovered.size()))]];
-            near.clear();
-            for (int i = 0; i < static_cast<int>(m_lines.size()); ++i)
+            // A line one position short of covering s, drawn uniformly by rejection: far cheaper than a scan
+            // of all lines when there are thousands. When none turns up, any line moves one step closer.
+            const int count = static_cast<int>(m_lines.size());
+            int which = -1;
+            for (int tries = 0; tries < 4 * count && which < 0; ++tries) {
+                const int i = m_rng.below(count);
                 if (std::popcount(m_lines[i] & s) == m_t - 1)
-                    near.push_back(i);
-            const int which = near.empty() ? m_rng.below(static_cast<int>(m_lines.size()))
-                                           : near[m_rng.below(static_cast<int>(near.size()))];
+                    which = i;
+            }
+            if (which < 0)
+                which = m_rng.below(count);
             const Mask line = m_lines[which];
             const Mask outs = line & ~s;
             const Mask ins = s & ~line;
