@@ -90,9 +90,11 @@ TrendPage::TrendPage(PageHost& host) : MainPage(host, QStringLiteral("TabS_Main4
     ScrollBar1->setRange(1, 1);
     ScrollBar1->setEnabled(false);
 
+    auto* choice = new QHBoxLayout;
+    choice->addWidget(CB_Lines);
+    choice->addWidget(RadioG_Lines);
+    choice->addStretch();
     auto* options = new QHBoxLayout;
-    options->addWidget(CB_Lines);
-    options->addWidget(RadioG_Lines);
     options->addWidget(LB_LineR);
     options->addWidget(CB_LineR);
     options->addWidget(LB_lineA);
@@ -104,6 +106,7 @@ TrendPage::TrendPage(PageHost& host) : MainPage(host, QStringLiteral("TabS_Main4
     options->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
+    layout->addLayout(choice);
     layout->addLayout(options);
     layout->addWidget(PN_LineTop);
     layout->addWidget(lower, 1);

@@ -46,6 +46,7 @@ private slots:
     void remainderClassesOnHover();
     void tabCommandsOnlyShowTheirPage();
     void rangeLinksOfTheAnalysisTabs();
+    void emptyHistoryLeavesEmptyViews();
 
 private:
     std::unique_ptr<TMainFrm> open() { return openAnalysisWindow(*m_dir, m_dialogs, m_launcher); }
@@ -272,6 +273,24 @@ void TestMainTrendViews::rangeLinksOfTheAnalysisTabs()
         QCOMPARE(start->currentIndex(), 0);
         QCOMPARE(end->currentIndex(), 99);
     }
+}
+
+void TestMainTrendViews::emptyHistoryLeavesEmptyViews()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    control<QCheckBox>(frm, QStringLiteral("ck_linesK"))->setChecked(true);
+    // Every draw deleted: the pages refresh from an empty history.
+    frm->state().setHistory(std::make_shared<const DrawHistoryData>());
+    QVERIFY(values(frm.get())->data().series[0].points.empty());
+    QVERIFY(values(frm.get())->data().series[1].points.empty());
+    QVERIFY(attributes(frm.get())->data().series[0].points.empty());
+    QVERIFY(!scrollBar(frm.get())->isEnabled());
+    for (const char* link : {"Label40", "Label42", "Label33", "Label49", "Label48", "Label54"})
+        emit control<ClickLabel>(frm, QString::fromLatin1(link))->clicked();
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_BlueStart"))->currentIndex(), -1);
+    QVERIFY(control<ChartView>(frm, QStringLiteral("CT_BlueKLine"))->data().series[0].points.empty());
+    QCOMPARE(frm->statusText(), QStringLiteral("蓝球图表更新完成!"));
 }
 
 QTEST_MAIN(TestMainTrendViews)
