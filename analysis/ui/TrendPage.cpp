@@ -70,6 +70,7 @@ TrendPage::TrendPage(PageHost& host) : MainPage(host, QStringLiteral("TabS_Main4
     CT_Lines->setObjectName(QStringLiteral("CT_Lines"));
     CT_Lines->setData(TrendValueChart());
     CT_Lines->setMarksInWindowOnly(0, true);
+    CT_Lines->setRightAxisMirrored(true);
     auto* topLayout = new QVBoxLayout(PN_LineTop);
     topLayout->setContentsMargins(0, 0, 0, 0);
     topLayout->addWidget(CT_Lines);

@@ -179,6 +179,12 @@ void ChartView::setMarksInWindowOnly(int series, bool on)
     applyMarks(series);
 }
 
+void ChartView::setRightAxisMirrored(bool on)
+{
+    m_rightMirrored = on;
+    rebuild();
+}
+
 void ChartView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QChartView::mouseDoubleClickEvent(event);
@@ -406,6 +412,21 @@ void ChartView::buildXYAxes(bool anyXY, bool anyBar)
         const Chart::Axis& settings = axis == m_left ? m_data.leftAxis : m_data.bottomAxis;
         if (values && !qobject_cast<QCategoryAxis*>(axis) && settings.automatic && settings.increment <= 0)
             values->applyNiceNumbers();
+    }
+    if (auto* left = qobject_cast<QValueAxis*>(m_left); left && m_rightMirrored) {
+        auto* right = new QValueAxis;
+        chart->addAxis(right, Qt::AlignRight);
+        for (QAbstractSeries* series : m_series) {
+            if (!qobject_cast<QPieSeries*>(series))
+                series->attachAxis(right);
+        }
+        right->setLabelFormat(left->labelFormat());
+        right->setTickType(left->tickType());
+        right->setTickAnchor(left->tickAnchor());
+        right->setTickInterval(left->tickInterval());
+        right->setRange(left->min(), left->max());
+        connect(left, &QValueAxis::rangeChanged, right, &QValueAxis::setRange);
+        connect(left, &QValueAxis::tickIntervalChanged, right, &QValueAxis::setTickInterval);
     }
     fillBottomLabels();
     fitLabels();

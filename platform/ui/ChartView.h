@@ -32,6 +32,8 @@ public:
     // Marks of that line or point series only on the points inside the fixed bottom-axis window, for long
     // series of which a window is shown.
     void setMarksInWindowOnly(int series, bool on);
+    // A right axis that repeats the left one (range and ticks, no title).
+    void setRightAxisMirrored(bool on);
 
     int seriesCount() const { return static_cast<int>(m_series.size()); }
     // The drawn series of data series i (for bars with several colours, the stacked series).
@@ -56,6 +58,7 @@ private:
     Chart::Data m_data;
     std::vector<QAbstractSeries*> m_series;
     std::vector<bool> m_marksInWindow; // by series
+    bool m_rightMirrored = false;
     QAbstractAxis* m_bottom = nullptr;
     QAbstractAxis* m_left = nullptr;
     double m_barOrigin = 0;

@@ -29,6 +29,7 @@ private slots:
     void marksInTheWindowOnly();
     void laterLineReplacedInPlace();
     void doubleClickIsSignalled();
+    void rightAxisRepeatsTheLeft();
 };
 
 namespace {
@@ -330,6 +331,28 @@ void TestChartView::doubleClickIsSignalled()
     QSignalSpy spy(&view, &ChartView::doubleClicked);
     QTest::mouseDClick(view.viewport(), Qt::LeftButton);
     QCOMPARE(spy.count(), 1);
+}
+
+void TestChartView::rightAxisRepeatsTheLeft()
+{
+    Chart::Data data;
+    data.leftAxis.automatic = false;
+    data.leftAxis.min = 0.5;
+    data.leftAxis.max = 33.5;
+    data.leftAxis.increment = 1;
+    data.series.push_back(series(Chart::SeriesKind::Line, 10));
+    ChartView view;
+    view.setRightAxisMirrored(true);
+    view.setData(data);
+    const QList<QAbstractAxis*> right = view.chart()->axes(Qt::Vertical);
+    QCOMPARE(right.size(), 2);
+    for (QAbstractAxis* axis : right) {
+        auto* values = qobject_cast<QValueAxis*>(axis);
+        QVERIFY(values);
+        QCOMPARE(values->min(), 0.5);
+        QCOMPARE(values->max(), 33.5);
+    }
+    QCOMPARE(view.chartSeries(0)->attachedAxes().size(), 3);
 }
 
 QTEST_MAIN(TestChartView)
