@@ -109,6 +109,7 @@ FollowPage::FollowPage(PageHost& host) : MainPage(host, QStringLiteral("TabS_Mai
 
     connect(CB_FollowStart, &QComboBox::activated, this, &FollowPage::CB_FollowStartChange);
     connect(CB_FollowEnd, &QComboBox::activated, this, &FollowPage::CB_FollowStartChange);
+    connectRangeLinks(this, FollowRangeLinks, [this](int tag) { Label42Click(tag); });
     connect(ESG_Follow, &ExtStringGrid::cellClicked, this, &FollowPage::ESG_FollowCellClick);
     connect(ESG_Follow, &ExtStringGrid::keyDown, this, &FollowPage::ESG_FollowKeyDown);
     connect(ESG_FollowSort, &ExtStringGrid::keyDown, this, &FollowPage::ESG_FollowSortKeyDown);
@@ -268,4 +269,10 @@ void FollowPage::FormKeyDown(QKeyEvent* event)
     // The window's own copy ends every cell with a TAB and every row with CR LF.
     handleGridKey(
         event, [this] { copyGridSelection(*ESG_Follow, true); }, [this] { exportFollowMatrix(); });
+}
+
+void FollowPage::Label42Click(int Tag)
+{
+    selectRangeShortcut(Tag, CB_FollowStart, CB_FollowEnd, state().history().DrawHistory);
+    CB_FollowStartChange();
 }

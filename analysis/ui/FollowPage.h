@@ -20,6 +20,7 @@ public:
 
 public slots:
     void CB_FollowStartChange();
+    void Label42Click(int Tag);
     void ESG_FollowCellClick(int ACol, int ARow);
     void ESG_FollowKeyDown(QKeyEvent* event);
     void ESG_FollowSortKeyDown(QKeyEvent* event);

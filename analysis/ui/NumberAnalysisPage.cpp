@@ -2,6 +2,7 @@
 
 #include "analysis/gridExport.h"
 #include "analysis/ui/gridCommands.h"
+#include "analysis/ui/rangeLinks.h"
 #include "core/mainSettings.h"
 #include "core/ui/PeriodComboBox.h"
 #include "core/ui/schemeSelectors.h"
@@ -21,6 +22,15 @@
 namespace {
 
 const QString DetailHint = QStringLiteral("[Ctrl+C]-复制　[Ctrl+S]-导出　双击数据表中任意一格进行上下期详细分析");
+
+} // namespace
+
+namespace {
+
+constexpr RangeLink AnalysisRangeLinks[] = {
+    {"10", "Label38", 10},   {"20", "Label37", 20},     {"30", "Label34", 30},  {"50", "Label35", 50},
+    {"100", "Label36", 100}, {"全年", "Label39", 1000}, {"全部", "Label40", 0},
+};
 
 } // namespace
 
@@ -104,6 +114,12 @@ NumberAnalysisPage::NumberAnalysisPage(PageHost& host)
     range->addWidget(CB_Analysis_end);
     auto* left = new QVBoxLayout;
     left->addLayout(range);
+    auto* links = new QHBoxLayout;
+    links->setSpacing(8);
+    addRangeLinks(links, this, AnalysisRangeLinks);
+    links->addStretch();
+    left->addLayout(links);
+    connectRangeLinks(this, AnalysisRangeLinks, [this](int tag) { Label40Click(tag); });
     left->addWidget(PageCtrl_Analysis, 1);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -212,4 +228,10 @@ void NumberAnalysisPage::ESG_DetailMouseEnter()
 void NumberAnalysisPage::ESG_DetailMouseLeave()
 {
     host().setStatusText(QString());
+}
+
+void NumberAnalysisPage::Label40Click(int Tag)
+{
+    selectRangeShortcut(Tag, CB_Analysis_Start, CB_Analysis_end, state().history().DrawHistory);
+    CB_Analysis_StartChange();
 }

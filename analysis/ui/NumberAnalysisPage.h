@@ -24,6 +24,7 @@ public:
 
 public slots:
     void CB_Analysis_StartChange();
+    void Label40Click(int Tag);
     void ck_Analysis_frqClick();
     void ESG_DetailKeyDown(QKeyEvent* event);
     void ESG_DetailMouseEnter();

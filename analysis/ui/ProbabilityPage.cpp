@@ -134,6 +134,7 @@ ProbabilityPage::ProbabilityPage(PageHost& host)
 
     connect(CB_glStarTerm, &QComboBox::activated, this, &ProbabilityPage::CB_glStarTermChange);
     connect(CB_glEndTerm, &QComboBox::activated, this, &ProbabilityPage::CB_glStarTermChange);
+    connectRangeLinks(this, RateRangeLinks, [this](int tag) { LB_HMGL_10Click(tag); });
     connect(RG_zxType, &RadioGroup::itemIndexChanged, this, &ProbabilityPage::RG_zxTypeClick);
     connect(Radio_G_RateSortType, &RadioGroup::itemIndexChanged, this, &ProbabilityPage::RG_zxTypeClick);
     connect(ck_Rate3D, &QCheckBox::toggled, this, &ProbabilityPage::ck_Rate3DClick);
@@ -264,4 +265,10 @@ void ProbabilityPage::ESG_RateMouseEnter()
 void ProbabilityPage::ESG_RateMouseLeave()
 {
     host().setStatusText(QString());
+}
+
+void ProbabilityPage::LB_HMGL_10Click(int Tag)
+{
+    selectRangeShortcut(Tag, CB_glStarTerm, CB_glEndTerm, state().history().DrawHistory);
+    CB_glStarTermChange();
 }

@@ -27,6 +27,7 @@ public:
 public slots:
     bool CountFrequencies(int Start, int End);
     void CB_glStarTermChange();
+    void LB_HMGL_10Click(int Tag);
     void RG_zxTypeClick();
     void ck_Rate3DClick();
     void ck_RateTitleClick();

@@ -2,7 +2,11 @@
 
 #include "core/ui/ClickLabel.h"
 
+#include "analysis/rangeShortcut.h"
+
 #include <QBoxLayout>
+#include <QComboBox>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -28,4 +32,25 @@ void addRangeLinks(QBoxLayout* layout, QWidget* parent, std::span<const RangeLin
         label->setStyleSheet(QStringLiteral("color: #0000FF; text-decoration: underline;"));
         layout->addWidget(label);
     }
+}
+
+void connectRangeLinks(QWidget* parent, std::span<const RangeLink> links, const std::function<void(int)>& handler)
+{
+    for (const RangeLink& link : links) {
+        auto* label = parent->findChild<ClickLabel*>(QString::fromLatin1(link.name));
+        if (!label)
+            continue;
+        QObject::connect(label, &ClickLabel::clicked, parent, [label, handler] { handler(label->tag()); });
+    }
+}
+
+void selectRangeShortcut(int tag, QComboBox* start, QComboBox* end, const std::vector<DrawRecord>& draws)
+{
+    const DrawRange range = ResolveRangeShortcut(tag, end->currentIndex(), draws);
+    if (!range.valid() || range.end >= start->count() || range.end >= end->count())
+        return;
+    const QSignalBlocker startBlocker(start);
+    const QSignalBlocker endBlocker(end);
+    start->setCurrentIndex(range.start);
+    end->setCurrentIndex(range.end);
 }

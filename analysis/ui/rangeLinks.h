@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/DrawRecord.h"
+
+#include <functional>
 #include <span>
+#include <vector>
 
 class QBoxLayout;
 class QWidget;
@@ -15,3 +19,12 @@ struct RangeLink
 };
 
 void addRangeLinks(QBoxLayout* layout, QWidget* parent, std::span<const RangeLink> links);
+
+class QComboBox;
+
+// Runs handler with the link's tag when one of the links inside parent is clicked.
+void connectRangeLinks(QWidget* parent, std::span<const RangeLink> links, const std::function<void(int)>& handler);
+
+// Chooses the shortcut's range in the start and end lists (item index = draw index) without running their
+// change handlers; nothing changes when there are no draws.
+void selectRangeShortcut(int tag, QComboBox* start, QComboBox* end, const std::vector<DrawRecord>& draws);

@@ -98,6 +98,13 @@ public slots:
     void Menu_HelpHelpClick();
     void Menu_GuestBookClick();
     void Menu_SoftUpdateClick();
+    void Menu_AnalysisDistributeClick();
+    void Menu_AnalysisRateChartClick();
+    void Menu_AnalysisLineClick();
+    void Menu_AnalysisDetailClick();
+    void Menu_AnalysisFollowClick();
+    void Menu_AnalysisGLClick();
+    void Menu_AnalysisBlueClick();
 
     // ---- draw history (core/ui/mainHistory.cpp) ----
     void LoadDrawHistory();
@@ -131,6 +138,9 @@ private:
     void writeVersionFile();
     void applyHintDuration();
     void showNextTermItems();
+    // Brings the page of that objectName to the front; pages are found by widget, as the small-screen layout
+    // adds a page of its own.
+    void showPage(const QString& name);
     OnlineDrawUpdate& onlineDrawUpdate();
 
     void buildMenus();

@@ -207,6 +207,55 @@ void TMainFrm::connectCoreHandlers()
     bind("Menu_HelpHelp", &TMainFrm::Menu_HelpHelpClick);
     bind("Menu_GuestBook", &TMainFrm::Menu_GuestBookClick);
     bind("Menu_SoftUpdate", &TMainFrm::Menu_SoftUpdateClick);
+    bind("Menu_AnalysisDistribute", &TMainFrm::Menu_AnalysisDistributeClick);
+    bind("Menu_AnalysisRateChart", &TMainFrm::Menu_AnalysisRateChartClick);
+    bind("Menu_AnalysisLine", &TMainFrm::Menu_AnalysisLineClick);
+    bind("Menu_AnalysisDetail", &TMainFrm::Menu_AnalysisDetailClick);
+    bind("Menu_AnalysisFollow", &TMainFrm::Menu_AnalysisFollowClick);
+    bind("Menu_AnalysisGL", &TMainFrm::Menu_AnalysisGLClick);
+    bind("Menu_AnalysisBlue", &TMainFrm::Menu_AnalysisBlueClick);
+}
+
+void TMainFrm::showPage(const QString& name)
+{
+    // Only the page comes to the front: it keeps what it showed last.
+    if (auto* page = PageCtr_Main->findChild<QWidget*>(name))
+        PageCtr_Main->setCurrentWidget(page);
+}
+
+void TMainFrm::Menu_AnalysisDistributeClick()
+{
+    showPage(QStringLiteral("TabS_Main2"));
+}
+
+void TMainFrm::Menu_AnalysisRateChartClick()
+{
+    showPage(QStringLiteral("TabS_Main3"));
+}
+
+void TMainFrm::Menu_AnalysisLineClick()
+{
+    showPage(QStringLiteral("TabS_Main4"));
+}
+
+void TMainFrm::Menu_AnalysisDetailClick()
+{
+    showPage(QStringLiteral("TabS_Main5"));
+}
+
+void TMainFrm::Menu_AnalysisFollowClick()
+{
+    showPage(QStringLiteral("TabS_Main6"));
+}
+
+void TMainFrm::Menu_AnalysisGLClick()
+{
+    showPage(QStringLiteral("TabS_Main7"));
+}
+
+void TMainFrm::Menu_AnalysisBlueClick()
+{
+    showPage(QStringLiteral("TabS_Main8"));
 }
 
 void TMainFrm::N30Click()

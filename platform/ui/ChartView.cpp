@@ -131,7 +131,27 @@ void ChartView::setSeriesPoints(int series, const std::vector<Chart::Point>& poi
     if (series < 0 || series >= seriesCount())
         return;
     m_data.series[series].points = points;
-    rebuild();
+    // A later unlabelled line under fixed axes changes neither the axes nor their labels: its points are
+    // replaced in place, which keeps a long first series from being drawn anew.
+    auto* xy = qobject_cast<QXYSeries*>(m_series[std::size_t(series)]);
+    const bool labelled =
+        std::any_of(points.begin(), points.end(), [](const Chart::Point& p) { return !p.label.isEmpty(); });
+    if (!xy || series == 0 || labelled || m_data.leftAxis.automatic || m_data.bottomAxis.automatic) {
+        rebuild();
+        return;
+    }
+    QList<QPointF> drawn;
+    drawn.reserve(static_cast<qsizetype>(points.size()));
+    for (const Chart::Point& point : points)
+        drawn.append(QPointF(point.x - m_barOrigin, point.y));
+    xy->clearPointsConfiguration();
+    xy->replace(drawn);
+    const int own = m_data.series[std::size_t(series)].color;
+    for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+        if (points[std::size_t(i)].color != Chart::NoColor && points[std::size_t(i)].color != own)
+            xy->setPointConfiguration(i, QXYSeries::PointConfiguration::Color, colorOf(points[std::size_t(i)].color));
+    }
+    applyMarks(series);
 }
 
 void ChartView::setBottomAxisRange(double min, double max)
@@ -143,6 +163,32 @@ void ChartView::setBottomAxisRange(double min, double max)
         values->setRange(min, max);
         fillBottomLabels();
     }
+    for (int i = 0; i < static_cast<int>(m_marksInWindow.size()) && i < seriesCount(); ++i) {
+        if (m_marksInWindow[std::size_t(i)])
+            applyMarks(i);
+    }
+}
+
+void ChartView::setMarksInWindowOnly(int series, bool on)
+{
+    if (series < 0 || series >= seriesCount())
+        return;
+    if (m_marksInWindow.size() < m_series.size())
+        m_marksInWindow.resize(m_series.size(), false);
+    m_marksInWindow[std::size_t(series)] = on;
+    applyMarks(series);
+}
+
+void ChartView::setRightAxisMirrored(bool on)
+{
+    m_rightMirrored = on;
+    rebuild();
+}
+
+void ChartView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QChartView::mouseDoubleClickEvent(event);
+    emit doubleClicked();
 }
 
 QAbstractSeries* ChartView::chartSeries(int series) const
@@ -163,7 +209,18 @@ void ChartView::applyMarks(int index)
             set->setLabelColor(palette().color(QPalette::WindowText));
     } else if (auto* xy = qobject_cast<QXYSeries*>(series)) {
         xy->setPointLabelsFormat(QStringLiteral("@yPoint"));
-        xy->setPointLabelsVisible(visible);
+        const bool windowOnly = std::size_t(index) < m_marksInWindow.size() && m_marksInWindow[std::size_t(index)] &&
+                                !m_data.bottomAxis.automatic;
+        xy->clearPointsConfiguration(QXYSeries::PointConfiguration::LabelVisibility);
+        xy->setPointLabelsVisible(visible && !windowOnly);
+        if (visible && windowOnly) {
+            const std::vector<Chart::Point>& points = m_data.series[std::size_t(index)].points;
+            for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+                const double x = points[std::size_t(i)].x;
+                if (x >= m_data.bottomAxis.min && x <= m_data.bottomAxis.max)
+                    xy->setPointConfiguration(i, QXYSeries::PointConfiguration::LabelVisibility, true);
+            }
+        }
     } else if (auto* pie = qobject_cast<QPieSeries*>(series)) {
         pie->setLabelsVisible(visible);
     }
@@ -355,6 +412,21 @@ void ChartView::buildXYAxes(bool anyXY, bool anyBar)
         const Chart::Axis& settings = axis == m_left ? m_data.leftAxis : m_data.bottomAxis;
         if (values && !qobject_cast<QCategoryAxis*>(axis) && settings.automatic && settings.increment <= 0)
             values->applyNiceNumbers();
+    }
+    if (auto* left = qobject_cast<QValueAxis*>(m_left); left && m_rightMirrored) {
+        auto* right = new QValueAxis;
+        chart->addAxis(right, Qt::AlignRight);
+        for (QAbstractSeries* series : m_series) {
+            if (!qobject_cast<QPieSeries*>(series))
+                series->attachAxis(right);
+        }
+        right->setLabelFormat(left->labelFormat());
+        right->setTickType(left->tickType());
+        right->setTickAnchor(left->tickAnchor());
+        right->setTickInterval(left->tickInterval());
+        right->setRange(left->min(), left->max());
+        connect(left, &QValueAxis::rangeChanged, right, &QValueAxis::setRange);
+        connect(left, &QValueAxis::tickIntervalChanged, right, &QValueAxis::setTickInterval);
     }
     fillBottomLabels();
     fitLabels();

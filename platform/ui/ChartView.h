@@ -29,10 +29,21 @@ public:
     void setSeriesPoints(int series, const std::vector<Chart::Point>& points);
     // A fixed window of the bottom axis (x values of line and point series).
     void setBottomAxisRange(double min, double max);
+    // Marks of that line or point series only on the points inside the fixed bottom-axis window, for long
+    // series of which a window is shown.
+    void setMarksInWindowOnly(int series, bool on);
+    // A right axis that repeats the left one (range and ticks, no title).
+    void setRightAxisMirrored(bool on);
 
     int seriesCount() const { return static_cast<int>(m_series.size()); }
     // The drawn series of data series i (for bars with several colours, the stacked series).
     QAbstractSeries* chartSeries(int series) const;
+
+signals:
+    void doubleClicked();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void rebuild();
@@ -46,6 +57,8 @@ private:
 
     Chart::Data m_data;
     std::vector<QAbstractSeries*> m_series;
+    std::vector<bool> m_marksInWindow; // by series
+    bool m_rightMirrored = false;
     QAbstractAxis* m_bottom = nullptr;
     QAbstractAxis* m_left = nullptr;
     double m_barOrigin = 0;

@@ -5,6 +5,7 @@
 #include "analysis/ui/WaitCursor.h"
 #include "analysis/ui/distributionGrid.h"
 #include "analysis/ui/gridCommands.h"
+#include "analysis/ui/rangeLinks.h"
 #include "core/MainState.h"
 #include "core/mainSettings.h"
 #include "core/ui/AlignedPanel.h"
@@ -13,13 +14,16 @@
 #include "platform/DialogService.h"
 #include "platform/Rounding.h"
 #include "platform/VclColor.h"
+#include "platform/ui/ChartView.h"
 #include "platform/ui/ExtStringGrid.h"
+#include "stats/ui/bigBlue.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -31,6 +35,34 @@ namespace {
 constexpr int BlueNumbers = 16;
 // The blue averages run to four characters.
 constexpr int BlueColumnWidth = 32;
+
+constexpr RangeLink BlueRangeLinks[] = {
+    {"全年", "Label48", 1000}, {"全部", "Label49", 0}, {"100", "Label50", 100}, {"50", "Label51", 50},
+    {"30", "Label52", 30},     {"20", "Label53", 20},  {"10", "Label54", 10},
+};
+
+const QString BlueAdvice = QStringLiteral("★.捕杀蓝球的方法\n"
+                                          "☆.大小分类法\n"
+                                          "1.大号或小号连出3期以上，下期留意另一边。\n"
+                                          "2.大小交替出现时，可按交替的节奏选号。\n"
+                                          "☆.奇偶分类法\n"
+                                          "1.奇号或偶号连出3期以上，下期留意另一类。\n"
+                                          "2.奇偶交替出现时，可顺着交替选号。\n"
+                                          "☆.4区间分类法\n"
+                                          "1.某一区间连续5期以上未出，可重点关注。\n"
+                                          "2.刚出过的区间，下期可少选。\n"
+                                          "☆.除4余数分类法\n"
+                                          "1.某一余数连续4期以上未出，可留意它的回补。\n"
+                                          "2.同一余数连出2期后，下期多换到其他余数。\n"
+                                          "☆.质数法\n"
+                                          "1.质数连出3期以上，下期可看非质数。\n"
+                                          "2.非质数连出5期以上，下期可看质数。\n"
+                                          "☆.遗漏法\n"
+                                          "1.遗漏值远超平均遗漏的号码，可少量跟进。\n"
+                                          "2.刚开出的号码，短期内重复的机会较小。\n"
+                                          "☆.趋势图分析\n"
+                                          "1.K线偏离平均线较远时，多有回归平均线的走势。\n"
+                                          "2.双击任一图表可放大查看。");
 
 QWidget* filler(QWidget* parent)
 {
@@ -62,9 +94,18 @@ BluePage::BluePage(PageHost& host) : MainPage(host, QStringLiteral("TabS_Main8")
 
     ESG_Blue = new ExtStringGrid(data);
     ESG_Blue->setObjectName(QStringLiteral("ESG_Blue"));
+    MEMO_BlueHint = new QPlainTextEdit(BlueAdvice, data);
+    MEMO_BlueHint->setObjectName(QStringLiteral("MEMO_BlueHint"));
+    MEMO_BlueHint->setReadOnly(true);
+    MEMO_BlueHint->setFixedWidth(260);
+    QPalette tip = MEMO_BlueHint->palette();
+    tip.setColor(QPalette::Base, tip.color(QPalette::ToolTipBase));
+    tip.setColor(QPalette::Text, tip.color(QPalette::ToolTipText));
+    MEMO_BlueHint->setPalette(tip);
     auto* dataLayout = new QHBoxLayout(data);
     dataLayout->setContentsMargins(0, 0, 0, 0);
-    dataLayout->addWidget(ESG_Blue);
+    dataLayout->addWidget(ESG_Blue, 1);
+    dataLayout->addWidget(MEMO_BlueHint);
 
     const auto panel = [](const QString& name, QWidget* parent) {
         auto* p = new AlignedPanel(parent);
@@ -79,20 +120,38 @@ BluePage::BluePage(PageHost& host) : MainPage(host, QStringLiteral("TabS_Main8")
     PN_BlueRightTop = panel(QStringLiteral("PN_BlueRightTop"), right);
     PN_BlueRightTopTop = panel(QStringLiteral("PN_BlueRightTopTop"), PN_BlueRightTop);
     PN_BlueRightBottom = panel(QStringLiteral("PN_BlueRightBottom"), right);
+    const auto chart = [this](int kind, QWidget* parent) {
+        auto* view = new ChartView(parent);
+        view->setObjectName(QString::fromLatin1(BlueChartName(kind)));
+        view->setData(BlueChartDesign(kind));
+        view->setMinimumHeight(80);
+        m_charts[std::size_t(kind)] = view;
+        return view;
+    };
+    const auto fill = [](QWidget* panel, QWidget* content) {
+        auto* panelLayout = new QVBoxLayout(panel);
+        panelLayout->setContentsMargins(0, 0, 0, 0);
+        panelLayout->setSpacing(0);
+        panelLayout->addWidget(content, 1);
+    };
+    fill(PN_BlueK, chart(BlueKLine, PN_BlueK));
+    fill(PN_BluePrime, chart(BluePrimeLine, PN_BluePrime));
+    fill(PN_BlueRightTopTop, chart(BlueRemainderLine, PN_BlueRightTopTop));
+    fill(PN_BlueRightBottom, chart(BlueOddEvenLine, PN_BlueRightBottom));
 
     auto* leftLayout = new QVBoxLayout(PN_BlueClientLeft);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(PN_BlueK);
-    leftLayout->addWidget(filler(PN_BlueClientLeft), 1);
+    leftLayout->addWidget(chart(BlueOmissionLine, PN_BlueClientLeft), 1);
     leftLayout->addWidget(PN_BluePrime);
     auto* topLayout = new QVBoxLayout(PN_BlueRightTop);
     topLayout->setContentsMargins(0, 0, 0, 0);
     topLayout->addWidget(PN_BlueRightTopTop);
-    topLayout->addWidget(filler(PN_BlueRightTop), 1);
+    topLayout->addWidget(chart(BlueZoneLine, PN_BlueRightTop), 1);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->addWidget(PN_BlueRightTop);
-    rightLayout->addWidget(filler(right), 1);
+    rightLayout->addWidget(chart(BlueBigSmallLine, right), 1);
     rightLayout->addWidget(PN_BlueRightBottom);
     auto* clientLayout = new QHBoxLayout(PN_BlueClient);
     clientLayout->setContentsMargins(0, 0, 0, 0);
@@ -141,12 +200,37 @@ BluePage::BluePage(PageHost& host) : MainPage(host, QStringLiteral("TabS_Main8")
     range->addWidget(CB_BlueStart);
     range->addWidget(new QLabel(QStringLiteral("结束"), this));
     range->addWidget(CB_BlueEnd);
+    range->addSpacing(8);
+    addRangeLinks(range, this, BlueRangeLinks);
+    range->addSpacing(8);
+    CK_BlueValue = new QCheckBox(QStringLiteral("曲线值"), this);
+    CK_BlueValue->setObjectName(QStringLiteral("CK_BlueValue"));
+    range->addWidget(CK_BlueValue);
+    range->addWidget(new QLabel(QStringLiteral("余数"), this));
+    CB_BlueR = new QComboBox(this);
+    CB_BlueR->setObjectName(QStringLiteral("CB_BlueR"));
+    for (int d = 2; d <= 15; ++d)
+        CB_BlueR->addItem(QString::number(d));
+    CB_BlueR->setCurrentIndex(2);
+    range->addWidget(CB_BlueR);
     range->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addLayout(range);
     layout->addWidget(PageCtrl_blue, 1);
 
+    connect(CB_BlueStart, &QComboBox::activated, this, &BluePage::CB_BlueStartChange);
+    connect(CB_BlueEnd, &QComboBox::activated, this, &BluePage::CB_BlueStartChange);
+    connect(CB_BlueR, &QComboBox::activated, this, &BluePage::CB_BlueRChange);
+    connect(CK_BlueValue, &QCheckBox::toggled, this, &BluePage::CK_BlueValueClick);
+    connectRangeLinks(this, BlueRangeLinks, [this](int tag) { Label54Click(tag); });
+    using Handler = void (BluePage::*)();
+    constexpr std::array<Handler, BlueChartCount> doubleClicks{
+        &BluePage::CT_BlueKLineDblClick,  &BluePage::CT_blueYLLineDblClick,    &BluePage::CT_BlueR4LineDblClick,
+        &BluePage::CT_BlueA4LineDblClick, &BluePage::CT_BluePrimeLineDblClick, &BluePage::CT_BlueBSLineDblClick,
+        &BluePage::CT_BlueOELineDblClick};
+    for (int k = 0; k < BlueChartCount; ++k)
+        connect(m_charts[std::size_t(k)], &ChartView::doubleClicked, this, doubleClicks[std::size_t(k)]);
     connect(CB_FB_Blue, &QComboBox::activated, this, &BluePage::CB_FB_BlueChange);
     connect(PN_BlueFB_Color1, &ClickLabel::clicked, this, &BluePage::PN_BlueFB_Color1Click);
     connect(PN_BlueFB_Color2, &ClickLabel::clicked, this, &BluePage::PN_BlueFB_Color2Click);
@@ -207,20 +291,153 @@ void BluePage::historyReloaded()
         list->clear();
         list->addItems(periods);
     }
-    if (history.empty())
+    m_prefixSums = BluePrefixSums(history);
+    if (history.empty()) {
+        CB_BlueStartChange();
         return;
+    }
 
     FillBlueDistributionGrid();
     {
         const QSignalBlocker startBlocker(CB_BlueStart);
         const QSignalBlocker endBlocker(CB_BlueEnd);
-        CB_BlueStart->setCurrentIndex(CB_BlueStart->count() >= 16 ? CB_BlueStart->count() - 16 : 0);
+        CB_BlueStart->setCurrentIndex(BlueZoneDefaultStart(CB_BlueStart->count()));
         CB_BlueEnd->setCurrentIndex(CB_BlueEnd->count() - 1);
     }
     CB_BlueStartChange();
 }
 
-void BluePage::CB_BlueStartChange() {}
+void BluePage::CB_BlueStartChange()
+{
+    const WaitCursor wait;
+    const DrawHistoryData& history = state().history();
+    {
+        const QSignalBlocker startBlocker(CB_BlueStart);
+        const QSignalBlocker endBlocker(CB_BlueEnd);
+        if (CB_BlueStart->currentIndex() < 0 && CB_BlueStart->count() > 0)
+            CB_BlueStart->setCurrentIndex(BlueZoneDefaultStart(CB_BlueStart->count()));
+        if (CB_BlueEnd->currentIndex() < 0 && CB_BlueEnd->count() > 0)
+            CB_BlueEnd->setCurrentIndex(CB_BlueEnd->count() - 1);
+    }
+    if (m_prefixSums.size() != std::size_t(history.count()) + 1)
+        m_prefixSums = BluePrefixSums(history);
+    const BlueZoneFill fill = FillBlueZone(history, m_prefixSums, CB_BlueStart->currentIndex(),
+                                           CB_BlueEnd->currentIndex(), CB_BlueR->currentText().toInt());
+
+    ESG_Blue->beginUpdate();
+    ESG_Blue->clear();
+    ESG_Blue->setFixedCols(0);
+    ESG_Blue->setFixedRows(1);
+    ESG_Blue->setColCount(BlueZoneColumns);
+    ESG_Blue->setRowCount(std::max<int>(1, int(fill.rows.size())));
+    const int width = BlueZoneColumnWidth(ESG_Blue->width());
+    for (int c = 0; c < BlueZoneColumns; ++c) {
+        ESG_Blue->setColumnWidth(c, c == 0 ? BlueZoneFirstColumnWidth : width);
+        ESG_Blue->setColumnColor(c, colorOf(BlueZoneColumnColor(c)));
+        ESG_Blue->setTitle(c, BlueZoneTitles[c]);
+    }
+    for (int r = 1; r < int(fill.rows.size()); ++r) {
+        for (int c = 0; c < BlueZoneColumns; ++c)
+            ESG_Blue->setCells(c, r, fill.rows[std::size_t(r)][std::size_t(c)]);
+    }
+    ESG_Blue->endUpdate();
+
+    const bool marks = CK_BlueValue->isChecked();
+    for (int k = 0; k < BlueChartCount; ++k) {
+        ChartView* view = m_charts[std::size_t(k)];
+        Chart::Data data = view->data();
+        data.series[0].points = fill.points[std::size_t(k)];
+        data.series[0].marksVisible = marks && k <= BlueZoneLine;
+        if (k == BlueKLine)
+            data.series[1].points = fill.blueMeans;
+        else if (k == BlueOmissionLine)
+            data.series[1].points = fill.omissionMeans;
+        view->setData(data);
+    }
+
+    host().setStatusText(BlueZoneDoneStatus);
+}
+
+void BluePage::CB_BlueRChange()
+{
+    const int divisor = CB_BlueR->currentText().toInt();
+    ChartView* remainder = m_charts[BlueRemainderLine];
+    Chart::Data data = remainder->data();
+    // The axis keeps class 0 clear of the frame as well.
+    data.leftAxis.automatic = false;
+    data.leftAxis.min = -0.5;
+    data.leftAxis.max = BlueRemainderAxisMax(divisor);
+    data.title = BlueRemainderTitle(divisor);
+    data.series[0].points = BlueRemainderPoints(m_charts[BlueKLine]->data().series[0].points, divisor);
+    remainder->setData(data);
+}
+
+void BluePage::CK_BlueValueClick()
+{
+    // The three charts of 0 and 1 never show their values.
+    for (int k : {BlueKLine, BlueOmissionLine, BlueRemainderLine, BlueZoneLine})
+        m_charts[std::size_t(k)]->setMarksVisible(0, CK_BlueValue->isChecked());
+}
+
+void BluePage::Label54Click(int Tag)
+{
+    selectRangeShortcut(Tag, CB_BlueStart, CB_BlueEnd, state().history().DrawHistory);
+    CB_BlueStartChange();
+}
+
+TbigBlueFrm* BluePage::bigBlueFrm() const
+{
+    return m_bigBlueFrm;
+}
+
+void BluePage::openEnlargedChart(int chart)
+{
+    const ChartView* source = m_charts[std::size_t(chart)];
+    const Chart::Data& data = source->data();
+    static const std::vector<Chart::Point> none;
+    const EnlargedBlueChart enlarged = BuildEnlargedBlueChart(chart, data.title, data.series[0].points,
+                                                              data.series.size() > 1 ? data.series[1].points : none,
+                                                              m_charts[BlueKLine]->data().series[0].points.size());
+    m_bigBlueFrm = new TbigBlueFrm(host().ownerWindow());
+    m_bigBlueFrm->showChart(enlarged, CK_BlueValue->isChecked());
+    m_bigBlueFrm->show();
+    m_bigBlueFrm->raise();
+}
+
+void BluePage::CT_BlueKLineDblClick()
+{
+    openEnlargedChart(BlueKLine);
+}
+
+void BluePage::CT_blueYLLineDblClick()
+{
+    openEnlargedChart(BlueOmissionLine);
+}
+
+void BluePage::CT_BlueR4LineDblClick()
+{
+    openEnlargedChart(BlueRemainderLine);
+}
+
+void BluePage::CT_BlueA4LineDblClick()
+{
+    openEnlargedChart(BlueZoneLine);
+}
+
+void BluePage::CT_BluePrimeLineDblClick()
+{
+    openEnlargedChart(BluePrimeLine);
+}
+
+void BluePage::CT_BlueBSLineDblClick()
+{
+    openEnlargedChart(BlueBigSmallLine);
+}
+
+void BluePage::CT_BlueOELineDblClick()
+{
+    openEnlargedChart(BlueOddEvenLine);
+}
 
 void BluePage::markSelectionRow()
 {

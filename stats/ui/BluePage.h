@@ -1,8 +1,17 @@
 #pragma once
 
 #include "core/ui/MainPage.h"
+#include "stats/blueZone.h"
+
+#include <QPointer>
+
+#include <array>
+#include <vector>
 
 class AlignedPanel;
+class ChartView;
+class QPlainTextEdit;
+class TbigBlueFrm;
 class ClickLabel;
 class OmissionDetailOpener;
 class ExtStringGrid;
@@ -27,9 +36,21 @@ public:
 
     // Where the grid's double click opens the omission history of a ball; none until it is given.
     void setOmissionDetailOpener(OmissionDetailOpener* opener) { m_omissionDetail = opener; }
+    // The enlarged chart window opened last; null before the first.
+    TbigBlueFrm* bigBlueFrm() const;
 
 public slots:
     void CB_BlueStartChange();
+    void CB_BlueRChange();
+    void CK_BlueValueClick();
+    void Label54Click(int Tag);
+    void CT_BlueKLineDblClick();
+    void CT_blueYLLineDblClick();
+    void CT_BlueR4LineDblClick();
+    void CT_BlueA4LineDblClick();
+    void CT_BluePrimeLineDblClick();
+    void CT_BlueBSLineDblClick();
+    void CT_BlueOELineDblClick();
     void FillBlueDistributionGrid();
     void MarkBlueGridCell(int Flag, int Number, int Row);
     void CB_FB_BlueChange();
@@ -44,11 +65,21 @@ public slots:
 private:
     // The selection row marked again from the picked blues.
     void markSelectionRow();
+    // The double click of every chart: one more enlarged window with a copy of that chart.
+    void openEnlargedChart(int chart);
+
+    // Blue sums up to each draw, built once per history for the table's long-run means.
+    std::vector<long long> m_prefixSums;
+    QPointer<TbigBlueFrm> m_bigBlueFrm;
 
     OmissionDetailOpener* m_omissionDetail = nullptr;
 
     QComboBox* CB_BlueStart = nullptr;
     QComboBox* CB_BlueEnd = nullptr;
+    QCheckBox* CK_BlueValue = nullptr;
+    QComboBox* CB_BlueR = nullptr;
+    QPlainTextEdit* MEMO_BlueHint = nullptr;
+    std::array<ChartView*, BlueChartCount> m_charts{}; // by BlueChart
     QTabWidget* PageCtrl_blue = nullptr;
     ExtStringGrid* ESG_Blue = nullptr;
     AlignedPanel* PN_BlueClient = nullptr;

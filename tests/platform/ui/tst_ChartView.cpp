@@ -8,6 +8,7 @@
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QScatterSeries>
+#include <QSignalSpy>
 #include <QStackedBarSeries>
 #include <QTest>
 #include <QValueAxis>
@@ -25,6 +26,10 @@ private slots:
     void piePointsReachTheSeries();
     void switches();
     void clearLeavesNothing();
+    void marksInTheWindowOnly();
+    void laterLineReplacedInPlace();
+    void doubleClickIsSignalled();
+    void rightAxisRepeatsTheLeft();
 };
 
 namespace {
@@ -264,6 +269,90 @@ void TestChartView::clearLeavesNothing()
     QVERIFY(view.chart()->axes().isEmpty());
     QCOMPARE(view.chart()->title(), QString());
     QVERIFY(!draw(view).isNull());
+}
+
+void TestChartView::marksInTheWindowOnly()
+{
+    Chart::Data data;
+    Chart::Series values = series(Chart::SeriesKind::Line, 100);
+    values.marksVisible = true;
+    data.series.push_back(values);
+    ChartView view;
+    view.setData(data);
+    view.setMarksInWindowOnly(0, true);
+    auto* line = qobject_cast<QLineSeries*>(view.chartSeries(0));
+    // Without a fixed window every mark shows.
+    QVERIFY(line->pointLabelsVisible());
+    view.setBottomAxisRange(71, 100);
+    QVERIFY(!line->pointLabelsVisible());
+    const auto labelShown = [line](int i) {
+        return line->pointConfiguration(i).value(QXYSeries::PointConfiguration::LabelVisibility).toBool();
+    };
+    QVERIFY(!labelShown(69));
+    QVERIFY(labelShown(70));
+    QVERIFY(labelShown(99));
+    view.setBottomAxisRange(1, 30);
+    QVERIFY(labelShown(0));
+    QVERIFY(!labelShown(70));
+    view.setMarksVisible(0, false);
+    QVERIFY(!labelShown(0));
+    QVERIFY(!line->pointLabelsVisible());
+}
+
+void TestChartView::laterLineReplacedInPlace()
+{
+    Chart::Data data;
+    data.leftAxis.automatic = false;
+    data.leftAxis.max = 33.5;
+    data.bottomAxis.automatic = false;
+    data.bottomAxis.min = 1;
+    data.bottomAxis.max = 30;
+    data.series.push_back(series(Chart::SeriesKind::Line, 100));
+    Chart::Series average;
+    average.kind = Chart::SeriesKind::Line;
+    data.series.push_back(average);
+    ChartView view;
+    view.setData(data);
+    QAbstractSeries* first = view.chartSeries(0);
+    view.setSeriesPoints(1, {point(1, 2), point(2, 3, QString(), VclColor::clRed)});
+    QCOMPARE(view.chartSeries(0), first);
+    auto* line = qobject_cast<QLineSeries*>(view.chartSeries(1));
+    QCOMPARE(line->count(), 2);
+    QCOMPARE(line->at(1), QPointF(2, 3));
+    QCOMPARE(view.data().series[1].points.size(), std::size_t(2));
+    // Labelled points may bring axis labels: the chart is drawn anew.
+    view.setSeriesPoints(1, {point(1, 2, QStringLiteral("a"))});
+    QVERIFY(view.chartSeries(0) != first);
+}
+
+void TestChartView::doubleClickIsSignalled()
+{
+    ChartView view;
+    QSignalSpy spy(&view, &ChartView::doubleClicked);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton);
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestChartView::rightAxisRepeatsTheLeft()
+{
+    Chart::Data data;
+    data.leftAxis.automatic = false;
+    data.leftAxis.min = 0.5;
+    data.leftAxis.max = 33.5;
+    data.leftAxis.increment = 1;
+    data.series.push_back(series(Chart::SeriesKind::Line, 10));
+    ChartView view;
+    view.setRightAxisMirrored(true);
+    view.setData(data);
+    const QList<QAbstractAxis*> right = view.chart()->axes(Qt::Vertical);
+    QCOMPARE(right.size(), 2);
+    for (QAbstractAxis* axis : right) {
+        auto* values = qobject_cast<QValueAxis*>(axis);
+        QVERIFY(values);
+        QCOMPARE(values->min(), 0.5);
+        QCOMPARE(values->max(), 33.5);
+    }
+    QCOMPARE(view.chartSeries(0)->attachedAxes().size(), 3);
 }
 
 QTEST_MAIN(TestChartView)
