@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -283,12 +284,16 @@ TDetailIntegerFrm::TDetailIntegerFrm(QWidget* owner, DialogService& dialogs, con
 QWidget* TDetailIntegerFrm::buildCurveSheet(CurveFamily& f, bool next)
 {
     auto* sheet = new QWidget;
-    auto* layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(2, 2, 2, 2);
+    // The controls stand in a column on the left, so that the charts keep the whole height.
+    auto* outer = new QHBoxLayout(sheet);
+    outer->setContentsMargins(2, 2, 2, 2);
+    outer->setSpacing(4);
+    auto* top = new QVBoxLayout;
+    top->setSpacing(4);
+    auto* layout = new QVBoxLayout;
     layout->setSpacing(2);
     const QString n = next ? QStringLiteral("2") : QStringLiteral("1");
 
-    auto* top = new QHBoxLayout;
     f.choice = new RadioGroup(QStringLiteral("分析参数"), TransformItems, 2, sheet);
     f.choice->setObjectName(QStringLiteral("RG_") + n);
     f.choice->setItemIndex(0);
@@ -313,12 +318,12 @@ QWidget* TDetailIntegerFrm::buildCurveSheet(CurveFamily& f, bool next)
     params->addWidget(f.run, 0, 1);
     params->addWidget(new QLabel(QStringLiteral("大小"), sheet), 0, 2);
     params->addWidget(f.bigSmall, 0, 3);
-    params->addWidget(new QLabel(QStringLiteral("余数"), sheet), 0, 4);
-    params->addWidget(f.remainder, 0, 5);
-    params->addWidget(new QLabel(QStringLiteral("区间"), sheet), 1, 0);
-    params->addWidget(f.zone, 1, 1);
-    params->addWidget(new QLabel(QStringLiteral("指定"), sheet), 1, 2);
-    params->addWidget(f.listed, 1, 3, 1, 3);
+    params->addWidget(new QLabel(QStringLiteral("余数"), sheet), 1, 0);
+    params->addWidget(f.remainder, 1, 1);
+    params->addWidget(new QLabel(QStringLiteral("区间"), sheet), 1, 2);
+    params->addWidget(f.zone, 1, 3);
+    params->addWidget(new QLabel(QStringLiteral("指定"), sheet), 2, 0);
+    params->addWidget(f.listed, 2, 1, 1, 3);
     top->addLayout(params);
 
     auto* shows = new QGridLayout;
@@ -337,7 +342,8 @@ QWidget* TDetailIntegerFrm::buildCurveSheet(CurveFamily& f, bool next)
     shows->addWidget(f.showAverage, 2, 0, 1, 2);
     top->addLayout(shows);
     top->addStretch(1);
-    layout->addLayout(top);
+    outer->addLayout(top);
+    outer->addLayout(layout, 1);
 
     f.chart = curveChart(sheet, QStringLiteral("CT_") + n, true, next ? 37120 : 35328, false);
     f.chart->setToolTip(next ? NextCurveHint : QStringLiteral("号码分析表格中被双击单元格所在的列生成的走势图"));
@@ -542,9 +548,18 @@ void TDetailIntegerFrm::buildSearchSheet(QWidget* sheet)
                                 QStringLiteral("形成期|值"),       QStringLiteral("下一期|期号"),
                                 QStringLiteral("下一期|开奖号"),   QStringLiteral("下一期|值")};
     const int widths[] = {80, 55, 113, 30, 55, 113, 30, 55, 113, 30};
+    // A draw text or a period never cut off, whatever the font.
+    const QFontMetrics metrics(ExtStringGrid1->font());
+    const int drawWidth = metrics.horizontalAdvance(QStringLiteral("00 00 00 00 00 00+00")) + 10;
+    const int periodWidth = metrics.horizontalAdvance(QStringLiteral("0000000")) + 10;
     for (int c = 0; c < 10; ++c) {
         ExtStringGrid1->setTitle(c, titles[c]);
-        ExtStringGrid1->setColumnWidth(c, widths[c]);
+        int width = widths[c];
+        if (c == 2 || c == 5 || c == 8)
+            width = std::max(width, drawWidth);
+        else if (c == 1 || c == 4 || c == 7)
+            width = std::max(width, periodWidth);
+        ExtStringGrid1->setColumnWidth(c, width);
     }
     tableLayout->addWidget(ExtStringGrid1);
     PageControl2->addTab(sheet4, QStringLiteral("数据表格"));
