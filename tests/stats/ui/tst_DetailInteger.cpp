@@ -68,7 +68,9 @@ private slots:
 
     void search_data();
     void search();
+    void nextValuePagesFollowEverySearch();
     void missingSequenceIsReported();
+    void parameterFallsBackToFive();
     void spaceRunsTheSearchDigitsDoNot();
     void curvePaging_data();
     void curvePaging();
@@ -129,9 +131,15 @@ void TestDetailInteger::search_data()
     QTest::addColumn<QString>("nextValue");
 
     // 3 5 3 5 3 over the draws 2020001 … 2020005.
-    QTest::newRow("3 5: two matches") << "3 5" << 2 << 2 << "01 03 05 07 09 11+04" << "3" << true << "---" << "3";
-    QTest::newRow("3: open match at the end") << "3" << 3 << 2 << "---" << "-1" << true << "---" << "5";
-    QTest::newRow("longer than the series") << "3 5 3 5 3 5" << 0 << 0 << "" << "" << false << "" << "";
+    QTest::newRow("3 5: two matches") << "3 5" << 2 << 2 << "01 03 05 07 09 11+04"
+                                      << "3" << true << "---"
+                                      << "3";
+    QTest::newRow("3: open match at the end") << "3" << 3 << 2 << "---"
+                                              << "-1" << true << "---"
+                                              << "5";
+    QTest::newRow("longer than the series") << "3 5 3 5 3 5" << 0 << 0 << ""
+                                            << "" << false << ""
+                                            << "";
 }
 
 void TestDetailInteger::search()
@@ -175,6 +183,50 @@ void TestDetailInteger::search()
     auto* pages = control<QTabWidget>(frm, QStringLiteral("PageControl1"));
     QVERIFY(pages->isTabVisible(2));
     QVERIFY(!pages->isTabVisible(4));
+}
+
+void TestDetailInteger::nextValuePagesFollowEverySearch()
+{
+    TDetailIntegerFrm* frm = open({3, 5, 3, 5, 3}, QStringLiteral("3 5"));
+    auto* edit = control<QLineEdit>(frm, QStringLiteral("edit1"));
+    auto* bars = control<ChartView>(frm, QStringLiteral("CT_4"));
+    auto* pages = control<QTabWidget>(frm, QStringLiteral("PageControl2"));
+    QCOMPARE(bars->data().series[0].points.size(), std::size_t(1));
+    QCOMPARE(bars->data().series[0].points[0].label, QStringLiteral("3"));
+    edit->setText(QStringLiteral("5"));
+    frm->BitBtn1Click();
+    QCOMPARE(bars->data().series[0].points.size(), std::size_t(1));
+    QCOMPARE(bars->data().series[0].points[0].label, QStringLiteral("3"));
+    QCOMPARE(bars->data().series[0].points[0].y, 2.0);
+    // Only the open match at the end: the table page, the pages locked.
+    edit->setText(QStringLiteral("5 3 5 3"));
+    pages->setCurrentIndex(2);
+    frm->BitBtn1Click();
+    QCOMPARE(pages->currentIndex(), 0);
+    QVERIFY(!pages->isEnabled());
+    QCOMPARE(label(frm, "LB_NextAll"), QStringLiteral("1"));
+    QCOMPARE(label(frm, "LB_NextMax"), QStringLiteral("0"));
+    // No match: every next-value chart emptied.
+    edit->setText(QStringLiteral("7"));
+    frm->BitBtn1Click();
+    QVERIFY(bars->data().series[0].points.empty());
+    QVERIFY(control<ChartView>(frm, QStringLiteral("CT_2"))->data().series[0].points.empty());
+    QVERIFY(control<ChartView>(frm, QStringLiteral("CT_2A"))->data().series[0].points.empty());
+    QVERIFY(!pages->isEnabled());
+}
+
+void TestDetailInteger::parameterFallsBackToFive()
+{
+    TDetailIntegerFrm* frm = open({3, 6, 7, 12}, QStringLiteral("3"));
+    control<RadioGroup>(frm, QStringLiteral("RG_1"))->setItemIndex(6);
+    auto* divisor = control<QComboBox>(frm, QStringLiteral("CB_YS1"));
+    divisor->lineEdit()->clear();
+    QTest::keyClicks(divisor->lineEdit(), QStringLiteral("0"));
+    QCOMPARE(divisor->currentText(), QStringLiteral("5"));
+    QStringList derived;
+    for (const Chart::Point& p : control<ChartView>(frm, QStringLiteral("CT_1A"))->data().series[0].points)
+        derived << QString::number(p.y);
+    QCOMPARE(derived.join(QLatin1Char(' ')), QStringLiteral("3 1 2 2"));
 }
 
 void TestDetailInteger::missingSequenceIsReported()
