@@ -9,16 +9,23 @@
 #include "betting/ui/BetFilterPage.h"
 #include "core/ui/main.h"
 #include "stats/ui/BluePage.h"
+#include "stats/ui/OmissionDetail.h"
 
 void addMainPages(TMainFrm& frm)
 {
     // The order of the tabs is the order in which the pages refresh after a load of the history.
+    // The distribution grids open the omission history of a ball in the statistics windows.
+    auto* omissionDetail = new OmissionDetailWindows(frm, &frm);
     frm.addPage(new BetFilterPage(frm));
-    frm.addPage(new DistributionPage(frm));
+    auto* distribution = new DistributionPage(frm);
+    distribution->setOmissionDetailOpener(omissionDetail);
+    frm.addPage(distribution);
     frm.addPage(new ProbabilityPage(frm));
     frm.addPage(new TrendPage(frm));
     frm.addPage(new NumberAnalysisPage(frm));
     frm.addPage(new FollowPage(frm));
     frm.addPage(new LinkPage(frm));
-    frm.addPage(new BluePage(frm));
+    auto* blue = new BluePage(frm);
+    blue->setOmissionDetailOpener(omissionDetail);
+    frm.addPage(blue);
 }

@@ -1,6 +1,7 @@
 #include "analysis/ui/DistributionPage.h"
 
 #include "analysis/distribution.h"
+#include "analysis/ui/OmissionDetailOpener.h"
 #include "analysis/ui/WaitCursor.h"
 #include "analysis/ui/distributionGrid.h"
 #include "core/mainSettings.h"
@@ -113,6 +114,7 @@ DistributionPage::DistributionPage(PageHost& host)
     connect(PN_RedFB_Color2, &ClickLabel::clicked, this, &DistributionPage::PN_RedFB_Color2Click);
     connect(CK_DisAppear, &QCheckBox::toggled, this, &DistributionPage::CK_DisAppearClick);
     connect(RedGrid, &ExtStringGrid::cellClicked, this, &DistributionPage::RedGridCellClick);
+    connect(RedGrid, &ExtStringGrid::cellDoubleClicked, this, &DistributionPage::RedGridDblClick);
     connect(&state(), &MainState::picksChanged, this, &DistributionPage::markSelectionRow);
     connect(&state(), &MainState::schemesReloaded, this, &DistributionPage::fillSchemeList);
 }
@@ -294,4 +296,11 @@ void DistributionPage::RedGridCellClick(int ACol, int ARow)
     // The cell decides, as the panels and both selection rows follow the pick.
     state().setRedPicked(n, !hasColor(RedGrid, ACol, ARow, VclColor::clGreen));
     markSelectionRow();
+}
+
+void DistributionPage::RedGridDblClick()
+{
+    const int col = RedGrid->currentCol();
+    if (m_omissionDetail && col >= 1 && col <= RedNumbers)
+        m_omissionDetail->ShowOmissionDetail(1, col);
 }

@@ -38,6 +38,7 @@ public slots:
     void PN_RedFB_Color1Click();
     void PN_RedFB_Color2Click();
     void RedGridCellClick(int ACol, int ARow);
+    void RedGridDblClick();
     void CK_DisAppearClick();
 
 private:

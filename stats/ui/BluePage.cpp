@@ -2,6 +2,7 @@
 
 #include "analysis/distribution.h"
 #include "analysis/gridExport.h"
+#include "analysis/ui/OmissionDetailOpener.h"
 #include "analysis/ui/WaitCursor.h"
 #include "analysis/ui/distributionGrid.h"
 #include "analysis/ui/gridCommands.h"
@@ -236,6 +237,7 @@ BluePage::BluePage(PageHost& host) : MainPage(host, QStringLiteral("TabS_Main8")
     connect(PN_BlueFB_Color2, &ClickLabel::clicked, this, &BluePage::PN_BlueFB_Color2Click);
     connect(ck_fb_blueYLZ, &QCheckBox::toggled, this, &BluePage::ck_fb_blueYLZClick);
     connect(BlueGrid, &ExtStringGrid::cellClicked, this, &BluePage::BlueGridCellClick);
+    connect(BlueGrid, &ExtStringGrid::cellDoubleClicked, this, &BluePage::BlueGridDblClick);
     connect(ESG_Blue, &ExtStringGrid::keyDown, this, &BluePage::ESG_BlueKeyDown);
     connect(ESG_Blue, &ExtStringGrid::mouseEntered, this, &BluePage::ESG_BlueMouseEnter);
     connect(ESG_Blue, &ExtStringGrid::mouseLeft, this, &BluePage::ESG_BlueMouseLeave);
@@ -530,4 +532,11 @@ void BluePage::ESG_BlueMouseEnter()
 void BluePage::ESG_BlueMouseLeave()
 {
     host().setStatusText(QString());
+}
+
+void BluePage::BlueGridDblClick()
+{
+    const int col = BlueGrid->currentCol();
+    if (m_omissionDetail && col >= 1 && col <= BlueNumbers)
+        m_omissionDetail->ShowOmissionDetail(0, col);
 }

@@ -57,6 +57,7 @@ public slots:
     void PN_BlueFB_Color1Click();
     void PN_BlueFB_Color2Click();
     void BlueGridCellClick(int ACol, int ARow);
+    void BlueGridDblClick();
     void ck_fb_blueYLZClick();
     void ESG_BlueKeyDown(QKeyEvent* event);
     void ESG_BlueMouseEnter();

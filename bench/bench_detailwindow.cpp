@@ -1,0 +1,85 @@
+// Opening the integer-series detail window itself on a long, wide series: every chart, the paging, the
+// counts and the first search, as a creator runs them, with the window shown.
+#include "core/DrawHistory.h"
+#include "core/drawText.h"
+#include "platform/DialogService.h"
+#include "stats/ui/DetailInteger.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+class SilentDialogs : public DialogService
+{
+public:
+    Button message(QWidget*, const QString&, const QString&, Icon, Buttons) override { return Ok; }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, int*) override { return {}; }
+    bool chooseColor(QWidget*, int&) override { return false; }
+};
+
+std::shared_ptr<const DrawHistoryData> realHistory()
+{
+    std::vector<DrawRecord> draws;
+    QString error;
+    if (!readDrawTextFile(QStringLiteral(TAVRIN_SOURCE_DIR "/data/draws.txt"), draws, &error))
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+    return std::make_shared<const DrawHistoryData>(DrawHistoryData::build(draws));
+}
+
+// 3,500 points over the real periods (continued past the latest), values 0 … 999.
+DetailIntegerSource wideSource(const DrawHistoryData& history)
+{
+    DetailIntegerSource source;
+    std::uint32_t state = 12345;
+    int period = 2003000;
+    for (int i = 0; i < 3500; ++i) {
+        period = i < history.count() ? history.DrawHistory[std::size_t(i)][0] : period + 1;
+        state = state * 1664525u + 1013904223u;
+        source.series.Periods.push_back(period);
+        source.series.Values.push_back(static_cast<int>((state >> 8) % 1000));
+    }
+    source.series.Values[0] = 0;
+    source.series.Values[1] = 999;
+    source.status = QStringLiteral("bench");
+    source.startText = QString::number(source.series.Values[source.series.Values.size() - 2]);
+    return source;
+}
+
+// Goal: 300 ms for an opening.
+void openWindow(benchmark::State& state)
+{
+    const auto history = realHistory();
+    const DetailIntegerSource source = wideSource(*history);
+    QTemporaryDir dir;
+    SilentDialogs dialogs;
+    const QString appDir = dir.path() + QStringLiteral("/");
+    for (auto _ : state) {
+        TDetailIntegerFrm* frm = TDetailIntegerFrm::Open(nullptr, dialogs, appDir, history, source);
+        QApplication::processEvents();
+        state.PauseTiming();
+        frm->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(openWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

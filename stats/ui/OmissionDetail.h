@@ -1,0 +1,21 @@
+#pragma once
+
+#include "analysis/ui/OmissionDetailOpener.h"
+
+#include <QObject>
+
+class PageHost;
+class TDetailIntegerFrm;
+
+// Opens the detail window on the omission history of one ball for the distribution grids.
+class OmissionDetailWindows : public QObject, public OmissionDetailOpener
+{
+    Q_OBJECT
+public:
+    OmissionDetailWindows(PageHost& host, QObject* parent = nullptr);
+
+    void ShowOmissionDetail(int Kind, int Column) override;
+
+private:
+    PageHost& m_host;
+};
