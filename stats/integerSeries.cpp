@@ -1,5 +1,6 @@
 #include "stats/integerSeries.h"
 
+#include "analysis/numberAnalysis.h"
 #include "core/metrics.h"
 #include "core/numberList.h"
 #include "platform/IntegerText.h"
@@ -46,18 +47,6 @@ Present withoutOpenMatch(std::span<const int> values)
     return present;
 }
 
-// The smallest value that is 0 or more; NoNonNegative when there is none. Kept here until the number
-// metrics carry it.
-int minOfNonNegInts(std::span<const int> values)
-{
-    int result = NoNonNegative;
-    for (int value : values) {
-        if (value >= 0 && value < result)
-            result = value;
-    }
-    return result;
-}
-
 } // namespace
 
 IntegerSeries CodeTextSeries(const std::vector<int>& periods, const QStringList& texts)
@@ -82,7 +71,7 @@ IntegerSeries CodeTextSeries(const std::vector<int>& periods, const QStringList&
 ValueCountArrays CountValues(std::span<const int> values)
 {
     ValueCountArrays counts;
-    const int min = minOfNonNegInts(values);
+    const int min = MinOfNonNegInts(values);
     const int max = MaxOfInts(values);
     if (min == NoNonNegative || max < min)
         return counts;
@@ -142,7 +131,7 @@ SequenceSearchResult SearchSequence(const IntegerSeries& series, const QString& 
     const std::vector<int>& periods = series.Periods;
     const int n = static_cast<int>(std::min(values.size(), periods.size()));
     const int k = parsed.Count;
-    const int min = minOfNonNegInts(values);
+    const int min = MinOfNonNegInts(values);
     const int max = MaxOfInts(values);
     const long long half = (static_cast<long long>(max) - min + 1) / 2;
 
@@ -191,7 +180,7 @@ SequenceSearchResult SearchSequence(const IntegerSeries& series, const QString& 
         (IsPrimeNumber(v) ? stats.prime : stats.composite) += 1;
         (static_cast<long long>(v) - min + 1 > half ? stats.big : stats.small) += 1;
     }
-    const int nextMin = minOfNonNegInts(result.NextValues);
+    const int nextMin = MinOfNonNegInts(result.NextValues);
     stats.min = nextMin == NoNonNegative ? 0 : nextMin;
     stats.max = MaxOfInts(result.NextValues);
 
@@ -223,7 +212,7 @@ std::vector<int> TransformValues(std::span<const int> values, int transform, int
 {
     std::vector<int> derived;
     derived.reserve(values.size());
-    const int min = minOfNonNegInts(values);
+    const int min = MinOfNonNegInts(values);
     const int max = MaxOfInts(values);
     switch (transform) {
     case TransformOddEven:
