@@ -9,6 +9,7 @@
 #include "betting/ui/BetFilterPage.h"
 #include "core/ui/main.h"
 #include "stats/ui/BluePage.h"
+#include "stats/ui/StatsDetailOpener.h"
 
 void addMainPages(TMainFrm& frm)
 {
@@ -21,4 +22,6 @@ void addMainPages(TMainFrm& frm)
     frm.addPage(new FollowPage(frm));
     frm.addPage(new LinkPage(frm));
     frm.addPage(new BluePage(frm));
+
+    frm.setDetailWindowOpener(new StatsDetailOpener(frm, &frm));
 }
