@@ -281,6 +281,7 @@ void TshowDetailFrm::CB_StarTermChange()
         return;
 
     StatusBar1->setPanelText(0, DetailUpdatingStatus);
+    StatusBar1->panel(0)->repaint();
     const WaitCursor hourglass;
     m_chart.title = DetailChartTitle(*m_history, *range, ChartTitle);
     showResult(ComputeDetail(*m_kind, *m_history, *range, width(), gridWidth()));

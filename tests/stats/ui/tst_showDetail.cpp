@@ -11,6 +11,7 @@
 #include "tests/support/TempAppDir.h"
 #include "tests/support/ui/MainWindow.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -91,6 +92,7 @@ private slots:
     void rangeLinks();
     void reversedRangeComputesTheAscendingRange();
     void oneDrawRange();
+    void periodListsTakeDigitKeysOnly();
     void gridShowsTheKindsColumns();
     void shortHistories_data();
     void shortHistories();
@@ -274,6 +276,21 @@ void TestShowDetail::oneDrawRange()
     QCOMPARE(int(valuesOf(frm).size()), 1);
     QVERIFY(chartTitleOf(frm).startsWith(QStringLiteral("第") + periodOf(300) + QStringLiteral("—") + periodOf(300)));
     QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("ESG_Detail"))->cells(0, 1), periodOf(300));
+}
+
+void TestShowDetail::periodListsTakeDigitKeysOnly()
+{
+    TshowDetailFrm* frm = openKind(*m_700, 3);
+    QComboBox* start = startCombo(frm);
+    start->setFocus();
+    QTest::keyClick(start, Qt::Key_A);
+    QTest::keyClick(start, Qt::Key_Space);
+    QCOMPARE(start->currentIndex(), 685);
+    QVERIFY(!start->view()->isVisible());
+    // Moving through the list is no typing: it still chooses, and the window follows.
+    QTest::keyClick(start, Qt::Key_Down);
+    QCOMPARE(start->currentIndex(), 686);
+    QCOMPARE(int(valuesOf(frm).size()), 14);
 }
 
 void TestShowDetail::gridShowsTheKindsColumns()
