@@ -10,6 +10,7 @@ template <typename PeriodAt> DrawRange resolve(int tag, int endIndex, int count,
     if (endIndex < 0 || endIndex >= count)
         endIndex = count - 1;
     switch (tag) {
+    case 5:
     case 10:
     case 20:
     case 30:

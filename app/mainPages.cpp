@@ -10,6 +10,7 @@
 #include "core/ui/main.h"
 #include "stats/ui/BluePage.h"
 #include "stats/ui/OmissionDetail.h"
+#include "stats/ui/StatsDetailOpener.h"
 
 void addMainPages(TMainFrm& frm)
 {
@@ -28,4 +29,6 @@ void addMainPages(TMainFrm& frm)
     auto* blue = new BluePage(frm);
     blue->setOmissionDetailOpener(omissionDetail);
     frm.addPage(blue);
+
+    frm.setDetailWindowOpener(new StatsDetailOpener(frm, &frm));
 }

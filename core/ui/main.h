@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class DetailWindowOpener;
 class DialogService;
 class Launcher;
 class OnlineDrawUpdate;
@@ -71,6 +72,8 @@ public:
     // The main-menu item (or sub-menu's item) with that objectName; asserts that it exists.
     QAction* menuItem(const QString& name) const;
     bool smallScreenLayout() const { return m_smallScreen; }
+    // Connects the detail items of 分析菜单(&A) to the opener; once, while the pages are added.
+    void setDetailWindowOpener(DetailWindowOpener* opener);
     // The streak analysis window while it is open.
     QWidget* autoAnalysisFrm() const { return m_autoAnalysisFrm; }
 
@@ -105,6 +108,8 @@ public slots:
     void Menu_AnalysisFollowClick();
     void Menu_AnalysisGLClick();
     void Menu_AnalysisBlueClick();
+    // The one opener of the statistics detail windows: every item it serves passes its objectName.
+    void AnalysisDetailKindClick(const QString& menuItem);
 
     // ---- draw history (core/ui/mainHistory.cpp) ----
     void LoadDrawHistory();
@@ -166,4 +171,5 @@ private:
     std::array<QAction*, 7> Menu_NextTermRed{}; // [1..6]
     QAction* Menu_NextTermBlue = nullptr;
     QPointer<QWidget> m_autoAnalysisFrm;
+    DetailWindowOpener* m_detailWindowOpener = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "core/Constants.h"
+#include "core/ui/DetailWindowOpener.h"
 #include "core/ui/about.h"
 #include "core/ui/main.h"
 #include "core/ui/mainTexts.h"
@@ -256,6 +257,20 @@ void TMainFrm::Menu_AnalysisGLClick()
 void TMainFrm::Menu_AnalysisBlueClick()
 {
     showPage(QStringLiteral("TabS_Main8"));
+}
+
+void TMainFrm::setDetailWindowOpener(DetailWindowOpener* opener)
+{
+    Q_ASSERT(m_creating && !m_detailWindowOpener && opener);
+    m_detailWindowOpener = opener;
+    for (const QString& item : opener->detailMenuItems())
+        connect(menuItem(item), &QAction::triggered, this, [this, item] { AnalysisDetailKindClick(item); });
+}
+
+void TMainFrm::AnalysisDetailKindClick(const QString& menuItem)
+{
+    if (m_detailWindowOpener)
+        m_detailWindowOpener->openDetailWindow(menuItem);
 }
 
 void TMainFrm::N30Click()

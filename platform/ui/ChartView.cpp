@@ -396,6 +396,23 @@ void ChartView::buildXYAxes(bool anyXY, bool anyBar)
         }
         labels->setRange(min, max);
     }
+    if (anyXY && !anyBar && m_data.leftAxis.automatic) {
+        // The chart library fits a shared axis to one series only; every shown series belongs inside it.
+        double low = 0;
+        double high = 0;
+        bool any = false;
+        for (const Chart::Series& series : m_data.series) {
+            if (!isXY(series.kind) || !series.active)
+                continue;
+            for (const Chart::Point& point : series.points) {
+                low = any ? std::min(low, point.y) : point.y;
+                high = any ? std::max(high, point.y) : point.y;
+                any = true;
+            }
+        }
+        if (any)
+            static_cast<QValueAxis*>(m_left)->setRange(low, high > low ? high : low + 1);
+    }
     if (anyBar && m_data.leftAxis.automatic) {
         // Room above the highest bar for its mark.
         double top = 0;

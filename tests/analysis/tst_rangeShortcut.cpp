@@ -49,7 +49,8 @@ void TestRangeShortcut::resolve_data()
     QTest::newRow("year missing 001") << Years << RangeTagYear << 9 << 8 << 9;
     QTest::newRow("all") << Years << RangeTagAll << 4 << 0 << 11;
     QTest::newRow("all when already all") << Years << RangeTagAll << 11 << 0 << 11;
-    QTest::newRow("an unknown tag means all") << Years << 5 << 4 << 0 << 11;
+    QTest::newRow("5 at index 6") << Years << 5 << 6 << 2 << 6;
+    QTest::newRow("an unknown tag means all") << Years << 7 << 4 << 0 << 11;
     QTest::newRow("no end chosen counts the last") << Years << 10 << -1 << 2 << 11;
 }
 

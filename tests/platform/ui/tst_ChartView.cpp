@@ -23,6 +23,7 @@ private slots:
     void barPointsReachTheSeries();
     void barsOfSeveralColours();
     void linePointsReachTheSeries();
+    void leftAxisHoldsEveryLine();
     void piePointsReachTheSeries();
     void switches();
     void clearLeavesNothing();
@@ -353,6 +354,24 @@ void TestChartView::rightAxisRepeatsTheLeft()
         QCOMPARE(values->max(), 33.5);
     }
     QCOMPARE(view.chartSeries(0)->attachedAxes().size(), 3);
+
+void TestChartView::leftAxisHoldsEveryLine()
+{
+    Chart::Data data;
+    data.leftAxis.increment = 1;
+    for (double base : {20.0, 2.0, 9.0}) {
+        Chart::Series s;
+        s.kind = Chart::SeriesKind::Line;
+        for (int i = 1; i <= 5; ++i)
+            s.points.push_back(point(i, base + i, QString::number(2008000 + i)));
+        data.series.push_back(s);
+    }
+    ChartView view;
+    view.setData(data);
+    auto* left = qobject_cast<QValueAxis*>(view.chart()->axes(Qt::Vertical).value(0));
+    QVERIFY(left);
+    QVERIFY(left->min() <= 3);
+    QVERIFY(left->max() >= 25);
 }
 
 QTEST_MAIN(TestChartView)

@@ -1,0 +1,48 @@
+#include "stats/ui/StatsDetailOpener.h"
+
+#include "core/MainState.h"
+#include "core/ui/MainPage.h"
+#include "stats/detailKinds.h"
+#include "stats/ui/showDetail.h"
+
+StatsDetailOpener::StatsDetailOpener(PageHost& host, QObject* parent) : QObject(parent), m_host(host)
+{
+    setObjectName(QStringLiteral("StatsDetailOpener"));
+}
+
+TshowDetailFrm* StatsDetailOpener::showDetailFrm() const
+{
+    return m_showDetailFrm;
+}
+
+QStringList StatsDetailOpener::detailMenuItems() const
+{
+    QStringList items;
+    for (const DetailKind& kind : DetailKinds())
+        items << kind.menuItem.toString();
+    return items;
+}
+
+void StatsDetailOpener::openDetailWindow(const QString& menuItem)
+{
+    if (const DetailKind* kind = FindDetailKindByMenuItem(menuItem))
+        openDetailWindow(*kind);
+}
+
+TshowDetailFrm* StatsDetailOpener::openDetailWindow(const DetailKind& kind)
+{
+    auto* frm = new TshowDetailFrm(m_host.ownerWindow(), m_host.state().historySnapshot());
+    m_showDetailFrm = frm;
+    frm->setWindowTitle(kind.caption.toString());
+    frm->setKind(kind);
+    frm->selectLastDraws(kind.defaultRange);
+    if (kind.hidden == DetailHidesHint)
+        frm->hideHint();
+    frm->show();
+    frm->CB_StarTermChange();
+    if (kind.hidden & DetailHidesDataTab) {
+        frm->hideDataTab();
+        frm->hideHint();
+    }
+    return frm;
+}
