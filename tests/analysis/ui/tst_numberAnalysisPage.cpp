@@ -80,6 +80,7 @@ private slots:
     void emptyHotEditStopsTheUntick_data();
     void emptyHotEditStopsTheUntick();
     void hotEditsTakeDigitsOnly();
+    void nothingActsDuringABuild();
     void everyGroupOnTheRealHistory();
 
 private:
@@ -428,6 +429,42 @@ void TestNumberAnalysisPage::hotEditsTakeDigitsOnly()
     QGuiApplication::clipboard()->setText(QStringLiteral("45"));
     edit->paste();
     QCOMPARE(edit->text(), QStringLiteral("1245"));
+}
+
+void TestNumberAnalysisPage::nothingActsDuringABuild()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Detail"));
+    setBox(frm, "ck_analysis_bArea", true);
+    auto* start = control<QComboBox>(frm, QStringLiteral("CB_Analysis_Start"));
+    auto* blueZones = control<QComboBox>(frm, QStringLiteral("CB_analysis_bArea"));
+    auto* odd = control<QCheckBox>(frm, QStringLiteral("ck_Analysis_odd"));
+    const int shownStart = start->currentIndex();
+    const int rows = grid->rowCount();
+    // While the sum group appends its columns, the user changes the range, a box and an option.
+    bool tried = false;
+    const auto connection = connect(grid->model(), &QAbstractItemModel::columnsInserted, grid, [&] {
+        if (tried)
+            return;
+        tried = true;
+        odd->setChecked(true);
+        choose(start, 0);
+        choose(blueZones, 5);
+    });
+    setBox(frm, "ck_Analysis_sum", true);
+    disconnect(connection);
+    QVERIFY(tried);
+    QVERIFY(!odd->isChecked());
+    QCOMPARE(grid->findColumnGroup(keyOf("ck_Analysis_odd")), -1);
+    QCOMPARE(start->currentIndex(), shownStart);
+    QCOMPARE(grid->rowCount(), rows);
+    QCOMPARE(blueZones->currentText(), QStringLiteral("4"));
+    QCOMPARE(frm->statusText(), QStringLiteral("和值分析完成"));
+    QVERIFY(control<QTabWidget>(frm, QStringLiteral("PageCtrl_Analysis"))->isEnabled());
+    // Afterwards everything acts again.
+    odd->setChecked(true);
+    QVERIFY(grid->findColumnGroup(keyOf("ck_Analysis_odd")) > 0);
 }
 
 void TestNumberAnalysisPage::everyGroupOnTheRealHistory()
