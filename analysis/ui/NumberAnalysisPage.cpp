@@ -752,11 +752,11 @@ void NumberAnalysisPage::ck_analysis_bAreaClick()
         runAnalysisGroup(QStringLiteral("ck_analysis_bArea"));
 }
 
-void NumberAnalysisPage::chooseScheme(QComboBox* combo)
+bool NumberAnalysisPage::chooseScheme(QComboBox* combo)
 {
     const SchemeChoiceEntry* entry = FindSchemeChoice(combo->objectName());
     if (entry == nullptr || combo->currentIndex() < 0 || !takeOptionItem(combo, m_optionItems, busy()))
-        return;
+        return false;
     const QString failed = WriteSchemeChoice(state().AppDir, *entry, combo->currentIndex());
     if (!failed.isEmpty()) {
         host().dialogs().message(host().ownerWindow(), Tavrin::ProductName, Tavrin::WriteFailedText + failed,
@@ -764,24 +764,25 @@ void NumberAnalysisPage::chooseScheme(QComboBox* combo)
     }
     if (!entry->box.isEmpty())
         m_boxes.value(entry->box)->setChecked(true);
+    return true;
 }
 
 void NumberAnalysisPage::CB_Analysis_ComAreaChange()
 {
-    chooseScheme(CB_Analysis_ComArea);
-    ck_Analysis_ComAreaClick();
+    if (chooseScheme(CB_Analysis_ComArea))
+        ck_Analysis_ComAreaClick();
 }
 
 void NumberAnalysisPage::CB_Analysis_SelfHLTChange()
 {
-    chooseScheme(CB_Analysis_SelfHLT);
-    ck_Analysis_HLTClick();
+    if (chooseScheme(CB_Analysis_SelfHLT))
+        ck_Analysis_HLTClick();
 }
 
 void NumberAnalysisPage::CB_Analysis_ExpressionChange()
 {
-    chooseScheme(CB_Analysis_Expression);
-    ck_Analysis_ExpressionClick();
+    if (chooseScheme(CB_Analysis_Expression))
+        ck_Analysis_ExpressionClick();
 }
 
 // ---- hints ----

@@ -88,7 +88,8 @@ private:
     void fillGroup(const AnalysisGroup& group, int first);
     AnalysisParameters currentParameters() const;
     bool busy() const { return m_groupRunning || m_rangeChanging; }
-    void chooseScheme(QComboBox* combo);
+    // Records the scheme chosen and ticks its box; false when the choice was refused.
+    bool chooseScheme(QComboBox* combo);
     void showRemainderHint(QComboBox* combo, int maxNumber);
 
     QComboBox* CB_Analysis_Start = nullptr;
