@@ -1,15 +1,21 @@
 #pragma once
 
+#include "analysis/numberAnalysis.h"
+#include "analysis/numberAnalysisGroups.h"
 #include "core/MainState.h"
 #include "core/ui/MainPage.h"
+
+#include <QHash>
 
 class ExtStringGrid;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QTabWidget;
+class QToolButton;
 
 // The page 号码分析: the range, the option pages 基本, 高级 and 蓝球, and the analysis grid ESG_Detail.
+// Every analysis box runs one handler that follows the steps its group's table entry gives.
 class NumberAnalysisPage : public MainPage
 {
     Q_OBJECT
@@ -25,26 +31,95 @@ public:
 public slots:
     void CB_Analysis_StartChange();
     void Label40Click(int Tag);
+    void UncheckAllAnalyses();
+    void BuildAnalysisBaseGrid();
+    void DisableAnalysisPages();
+    void EnableAnalysisPages();
+
+    void ck_analysis_bfrqClick();
+    void ck_analysis_constantClick();
+    void ck_Analysis_sumClick();
+    void ck_Analysis_oddClick();
+    void ck_Analysis_evenClick();
+    void ck_analysis_endClick();
+    void ck_analysis_linkClick();
+    void ck_analysis_likeClick();
+    void ck_analysis_primeClick();
+    void ck_analysis_acClick();
+    void ck_analysis_zfClick();
+    void ck_analysis_ylClick();
+    void ck_analysis_divClick();
+    void ck_analysis_areaClick();
+    void ck_analysis_spacesClick();
+    void ck_analysis_boeClick();
+    void ck_analysis_bprimeClick();
+    void ck_analysis_bylClick();
+    void ck_analysis_bzfClick();
+    void ck_analysis_bDivClick();
+    void ck_analysis_bAreaClick();
+    void ck_analysis_hotClick();
+    void ck_analysis_funnyClick();
+    void ck_analysis_endylClick();
     void ck_Analysis_frqClick();
+    void ck_Analysis_ComAreaClick();
+    void ck_Analysis_HLTClick();
+    void ck_Analysis_ExpressionClick();
+
+    void CB_analysis_areaChange();
+    void CB_analysis_divChange();
+    void CB_Analysis_ComAreaChange();
+    void CB_Analysis_SelfHLTChange();
+    void CB_Analysis_ExpressionChange();
+    void CB_analysis_areaMouseEnter();
+    void CB_analysis_divMouseEnter();
+    void CB_analysis_bDivMouseEnter();
+    void CB_analysisMouseLeave();
+
     void ESG_DetailKeyDown(QKeyEvent* event);
     void ESG_DetailMouseEnter();
     void ESG_DetailMouseLeave();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void fillSchemeLists(MainState::SchemeKind kind, int used);
+    // The handler of every analysis box; fromBox: run by the box's own change.
+    void runAnalysisGroup(const QString& box, bool fromBox = false);
+    void fillGroup(const AnalysisGroup& group, int first);
+    AnalysisParameters currentParameters() const;
+    bool busy() const { return m_groupRunning || m_rangeChanging; }
+    // Records the scheme chosen and ticks its box; false when the choice was refused.
+    bool chooseScheme(QComboBox* combo);
+    void showRemainderHint(QComboBox* combo, int maxNumber);
 
     QComboBox* CB_Analysis_Start = nullptr;
     QComboBox* CB_Analysis_end = nullptr;
     QTabWidget* PageCtrl_Analysis = nullptr;
-    QCheckBox* ck_Analysis_frq = nullptr;
+    QCheckBox* CK_Analysis_Custom = nullptr;
+    QHash<QString, QCheckBox*> m_boxes;
     QLineEdit* ed_analysis_frq = nullptr;
+    QWidget* PN_analysis_hot = nullptr;
     QLineEdit* ED_analysis_hot1 = nullptr;
     QLineEdit* ED_analysis_hot2 = nullptr;
     QLineEdit* ED_analysis_hot3 = nullptr;
+    QToolButton* SBT_analysis_hot = nullptr;
     QComboBox* CB_analysis_area = nullptr;
     QComboBox* CB_analysis_div = nullptr;
+    QComboBox* CB_analysis_bDiv = nullptr;
+    QComboBox* CB_analysis_bArea = nullptr;
     QComboBox* CB_Analysis_ComArea = nullptr;
     QComboBox* CB_Analysis_SelfHLT = nullptr;
     QComboBox* CB_Analysis_Expression = nullptr;
     ExtStringGrid* ESG_Detail = nullptr;
+
+    // The range the grid shows, for the groups and to put the range lists back when a change is refused.
+    AnalysisRange m_range;
+    int m_shownStart = -1;
+    int m_shownEnd = -1;
+    // The option items last taken, to put a combo back when its change is refused during a build.
+    QHash<QComboBox*, int> m_optionItems;
+    QString m_resultStatus;
+    bool m_groupRunning = false;
+    bool m_rangeChanging = false;
 };

@@ -657,7 +657,7 @@ void TestMainFrm::periodSelectors()
     QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_glEndTerm"))->currentIndex(), n - 1);
     QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_FollowStart"))->currentIndex(), 0);
     QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_FollowEnd"))->currentIndex(), n - 1);
-    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_Analysis_Start"))->currentIndex(), 0);
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_Analysis_Start"))->currentIndex(), n - 30);
     QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_Analysis_end"))->currentIndex(), n - 1);
 }
 
