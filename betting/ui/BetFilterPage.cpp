@@ -202,7 +202,20 @@ void BetFilterPage::createSchemeSelectors()
 
 QList<PageMenuCommand> BetFilterPage::menuCommands()
 {
-    return PN_Draw->menuCommands();
+    QList<PageMenuCommand> commands = PN_Draw->menuCommands();
+    const auto add = [&](const char* item, void (BetFilterPage::*run)()) {
+        commands.append({QString::fromLatin1(item), [this, run] { (this->*run)(); }});
+    };
+    add("Menu_CastListCopy", &BetFilterPage::Btn_ListAddClick);
+    add("Menu_CastListDelete", &BetFilterPage::Btn_listDelClick);
+    add("Menu_CastListClear", &BetFilterPage::Btn_listClearClick);
+    add("Menu_CastListOpen", &BetFilterPage::Btn_listLoadClick);
+    add("Menu_CastListAdd", &BetFilterPage::PopM_ListAddClick);
+    add("Menu_CastListSave", &BetFilterPage::Btn_listSaveClick);
+    add("Menu_ListExport", &BetFilterPage::PopM_ListExportClick);
+    add("Menu_SelectedBallSave", &BetFilterPage::Menu_SelectedBallSaveClick);
+    add("Menu_SelectedBallLoad", &BetFilterPage::Menu_SelectedBallLoadClick);
+    return commands;
 }
 
 void BetFilterPage::startUp()

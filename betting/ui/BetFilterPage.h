@@ -52,6 +52,20 @@ public:
     // The later windows the list hands itself to; none: they open nothing.
     void setWindowOpener(BetListWindowOpener* opener) { m_opener = opener; }
 
+    // For the list's own windows: the main status line, a message box, the bare save dialog.
+    void setStatusLine(const QString& text);
+    int showNotice(const BetNotice& notice) { return notify(notice); }
+    QString askSaveFileName();
+    // The formatted export to FileName (".txt" appended), asking before it replaces a file.
+    void ExportBetListFormatted(QChar RedSeparator, QChar BlueSeparator, int BetsPerLine, bool RedsOnly,
+                                const QString& FileName);
+    // The history of the list: a new one after a cast, a load or a merge, a point after a step that made the
+    // list shorter. They set Btn_UndoFilter.
+    void ResetUndoHistory();
+    void PushUndoPoint(const BetList& RemovedBets);
+    // The chooser's rollback and the partial restore's result: the list becomes bets.
+    void replaceBetList(const BetList& bets);
+
 public slots:
     void BuildPasteMenus();
     void ArrangeRedBallPanels(int Layout);
@@ -98,6 +112,8 @@ public slots:
     void Btn_listSaveClick();
     void Btn_listLoadClick();
     void PopM_ListAddClick();
+    void PopM_ListExportClick();
+    void Btn_UndoFilterClick();
 
 private:
     void buildListPanel();

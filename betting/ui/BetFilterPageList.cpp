@@ -7,6 +7,8 @@
 #include "betting/betTexts.h"
 #include "betting/ui/BetFilterPage.h"
 #include "betting/ui/BetListWindowOpener.h"
+#include "betting/ui/ExportListFrm.h"
+#include "betting/ui/UnFilterFrm.h"
 #include "core/ui/PanelStatusBar.h"
 
 #include <QAction>
@@ -147,6 +149,9 @@ void BetFilterPage::buildListPanel()
     auto* add = listMenuItem(PM_ListMenu, QStringLiteral("PopM_ListAdd"), BetTexts::MenuAdd,
                              QKeySequence(Qt::CTRL | Qt::Key_M), BetTexts::HintAdd);
     connect(add, &QAction::triggered, this, &BetFilterPage::PopM_ListAddClick);
+    auto* exportList = listMenuItem(PM_ListMenu, QStringLiteral("PopM_ListExport"), BetTexts::MenuExport,
+                                    QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(exportList, &QAction::triggered, this, &BetFilterPage::PopM_ListExportClick);
     PM_ListMenu->addSeparator();
     auto* detail = listMenuItem(PM_ListMenu, QStringLiteral("detailAnalysis"), BetTexts::MenuDetailAnalysis);
     connect(detail, &QAction::triggered, this, &BetFilterPage::detailAnalysisClick);
@@ -444,5 +449,70 @@ void BetFilterPage::PopM_ListAddClick()
     host().repaintStatus();
     RefreshBetListView();
     applyListControlStates(listControlStates(ListCommand::LoadOrMerge, Bets.count()));
+    Btn_UndoFilter->setEnabled(Undo.undoButtonEnabled());
+}
+
+void BetFilterPage::setStatusLine(const QString& text)
+{
+    host().setStatusText(text);
+    host().repaintStatus();
+}
+
+QString BetFilterPage::askSaveFileName()
+{
+    return host().dialogs().saveFileName(host().ownerWindow(), {}, state().AppDir, BetTexts::SaveFilter);
+}
+
+void BetFilterPage::PopM_ListExportClick()
+{
+    auto* window = new TExportListFrm(*this, host().ownerWindow());
+    window->show();
+}
+
+void BetFilterPage::ExportBetListFormatted(QChar RedSeparator, QChar BlueSeparator, int BetsPerLine, bool RedsOnly,
+                                           const QString& FileName)
+{
+    const QString path = withTxtSuffix(FileName);
+    if (QFile::exists(path) && notify(exportOverwriteQuestion()) != DialogService::Yes)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setStatusLine(BetTexts::StatusExportFormatting);
+    if (RedsOnly)
+        setStatusLine(BetTexts::StatusExportRedsOnly);
+    if (RedSeparator != QLatin1Char('-'))
+        setStatusLine(BetTexts::StatusExportRedSeparator);
+    if (BlueSeparator != QLatin1Char('+') && !RedsOnly)
+        setStatusLine(BetTexts::StatusExportBlueSeparator);
+    const bool written = ::ExportBetListFormatted(Bets, RedSeparator, BlueSeparator, BetsPerLine, RedsOnly, path);
+    setStatusLine({});
+    QApplication::restoreOverrideCursor();
+    if (!written) {
+        notify(writeFailedNotice(path));
+        return;
+    }
+    notify(exportDoneNotice());
+}
+
+void BetFilterPage::replaceBetList(const BetList& bets)
+{
+    Bets = bets;
+    RefreshBetListView();
+}
+
+void BetFilterPage::Btn_UndoFilterClick()
+{
+    auto* chooser = new TunFilterFrm(*this, host().ownerWindow());
+    chooser->show();
+}
+
+void BetFilterPage::ResetUndoHistory()
+{
+    Undo.ResetUndoHistory(Bets);
+    Btn_UndoFilter->setEnabled(Undo.undoButtonEnabled());
+}
+
+void BetFilterPage::PushUndoPoint(const BetList& RemovedBets)
+{
+    Undo.PushUndoPoint(Bets, RemovedBets);
     Btn_UndoFilter->setEnabled(Undo.undoButtonEnabled());
 }

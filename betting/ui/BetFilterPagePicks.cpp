@@ -45,6 +45,7 @@ void BetFilterPage::buildCastPanel()
     Btn_Shrin->setToolTip(QStringLiteral("对投注列表进行保五缩水"));
     Btn_UndoFilter = button("Btn_UndoFilter", BetTexts::UndoButton);
     Btn_UndoFilter->setToolTip(BetTexts::UndoButtonHint);
+    connect(Btn_UndoFilter, &QPushButton::clicked, this, &BetFilterPage::Btn_UndoFilterClick);
     auto* castLayout = static_cast<QBoxLayout*>(Panel24->layout());
     castLayout->insertWidget(0, Btn_Cast);
     castLayout->insertWidget(1, Btn_Filter);

@@ -1,5 +1,7 @@
 #include "betting/ui/BetFilterPage.h"
 #include "betting/ui/BetListWindowOpener.h"
+#include "betting/ui/ExportListFrm.h"
+#include "betting/ui/UnFilterFrm.h"
 #include "core/ui/BallPanel.h"
 #include "core/ui/PanelStatusBar.h"
 #include "platform/Gbk.h"
@@ -10,15 +12,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QtTest>
 
@@ -107,8 +112,22 @@ private slots:
     void mergeTwiceWithDedup();
     void deleteRemovesTheFirstEqualBet();
     void saveAsksBeforeReplacing();
+    void formattedExport_data();
+    void formattedExport();
+    void exportOfAnEmptyList();
+
+    void rollback_data();
+    void rollback();
+    void closingWithoutAChoice();
+    void partialRestoreAcrossPages();
+    void partialRestoreLimits_data();
+    void partialRestoreLimits();
 
 private:
+    // A history of three points: 300 bets, 200 after removing the last 100, 150 after removing 50 more.
+    void threePoints();
+    TunFilterFrm* openChooser();
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     BetFilterPage* betPage() { return page<BetFilterPage>(m_frm.get()); }
     template <typename T> T* ctl(const char* name) { return control<T>(m_frm.get(), QString::fromLatin1(name)); }
     void click(const char* name) { emit ctl<ClickLabel>(name)->clicked(); }
@@ -592,6 +611,248 @@ void TestBetFilterPage::saveAsksBeforeReplacing()
     ctl<QAction>("PopM_ListSave")->trigger();
     QCOMPARE(m_dialogs.messages().size(), 1);
     QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+}
+
+void TestBetFilterPage::formattedExport_data()
+{
+    QTest::addColumn<QString>("red");
+    QTest::addColumn<QString>("blue");
+    QTest::addColumn<int>("perLine");
+    QTest::addColumn<bool>("redsOnly");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plus and bar") << "+"
+                                  << "|竖线" << 0 << false
+                                  << "01+02+03+04+05+06|07\r\n08+09+10+11+12+13|14\r\n01+02+03+04+05+06|08\r\n";
+    QTest::newRow("reds only, blank") << "空格"
+                                      << "|竖线" << 0 << true
+                                      << "01 02 03 04 05 06\r\n08 09 10 11 12 13\r\n01 02 03 04 05 06\r\n";
+    QTest::newRow("two a line") << "-"
+                                << "+" << 1 << false
+                                << "01-02-03-04-05-06+07\t08-09-10-11-12-13+14\t\r\n01-02-03-04-05-06+08\t\r\n";
+}
+
+void TestBetFilterPage::formattedExport()
+{
+    QFETCH(QString, red);
+    QFETCH(QString, blue);
+    QFETCH(int, perLine);
+    QFETCH(bool, redsOnly);
+    QFETCH(QString, expected);
+    const QString source = m_dir->filePath(QStringLiteral("three.txt"));
+    QVERIFY(writeBytes(source, "1 2 3 4 5 6 7\r\n8 9 10 11 12 13 14\r\n1 2 3 4 5 6 8\r\n"));
+    m_dialogs.enqueueOpenFileName(source);
+    ctl<QAction>("PopM_ListOpen")->trigger();
+
+    ctl<QAction>("PopM_ListExport")->trigger();
+    auto* window = ctl<TExportListFrm>("ExportListFrm");
+    QVERIFY(window);
+    QVERIFY(QApplication::activeModalWidget());
+    QVERIFY(!ctl<QGroupBox>("GroupB_1")->isEnabled());
+    QCOMPARE(ctl<QComboBox>("CB_Rmark")->currentText(), QStringLiteral(",逗号"));
+    QCOMPARE(ctl<QComboBox>("CB_bmark")->currentText(), QStringLiteral("|竖线"));
+    ctl<QRadioButton>("RadioB_Export")->click();
+    QVERIFY(ctl<QGroupBox>("GroupB_1")->isEnabled());
+    ctl<QComboBox>("CB_Rmark")->setCurrentText(red);
+    ctl<QComboBox>("CB_bmark")->setCurrentText(blue);
+    ctl<QComboBox>("CB_1")->setCurrentIndex(perLine);
+    ctl<QCheckBox>("ck_1")->setChecked(redsOnly);
+    const QString path = m_dir->filePath(QStringLiteral("export"));
+    QFile::remove(path + ".txt");
+    m_dialogs.enqueueSaveFileName(path);
+    emit ctl<QPushButton>("Btn_Export")->clicked();
+    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("已经成功导出投注列表！"));
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("恭喜"));
+    QCOMPARE(QString::fromUtf8(readText(path + ".txt").toLatin1()), expected);
+    settle();
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!m_frm->findChild<TExportListFrm*>());
+}
+
+void TestBetFilterPage::exportOfAnEmptyList()
+{
+    ctl<QAction>("PopM_ListExport")->trigger();
+    emit ctl<QPushButton>("Btn_Export")->clicked();
+    QCOMPARE(m_frm->statusText(), QStringLiteral("投注列表为空！"));
+    QCOMPARE(m_dialogs.fileRequests().size(), 0);
+    // 直接保存 runs the plain save and leaves the window open.
+    betPage()->setBetList(makeBets(2));
+    const QString path = m_dir->filePath(QStringLiteral("plain.txt"));
+    QFile::remove(path);
+    m_dialogs.enqueueSaveFileName(path);
+    emit ctl<QPushButton>("Btn_Export")->clicked();
+    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("投注列表保存成功!"));
+    QVERIFY(m_frm->findChild<TExportListFrm*>()->isVisible());
+    m_frm->findChild<TExportListFrm*>()->close();
+    settle();
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestBetFilterPage::threePoints()
+{
+    const BetList all = makeBets(300);
+    betPage()->setBetList(all);
+    betPage()->ResetUndoHistory();
+    QVERIFY(!ctl<QPushButton>("Btn_UndoFilter")->isEnabled());
+    std::vector<Bet> kept(all.begin(), all.begin() + 200);
+    std::vector<Bet> removed(all.begin() + 200, all.end());
+    betPage()->setBetList(BetList(std::move(kept)));
+    betPage()->PushUndoPoint(BetList(std::move(removed)));
+    std::vector<Bet> kept2(all.begin(), all.begin() + 150);
+    std::vector<Bet> removed2(all.begin() + 150, all.begin() + 200);
+    betPage()->setBetList(BetList(std::move(kept2)));
+    betPage()->PushUndoPoint(BetList(std::move(removed2)));
+    QVERIFY(ctl<QPushButton>("Btn_UndoFilter")->isEnabled());
+}
+
+TunFilterFrm* TestBetFilterPage::openChooser()
+{
+    emit ctl<QPushButton>("Btn_UndoFilter")->clicked();
+    return m_frm->findChild<TunFilterFrm*>();
+}
+
+void TestBetFilterPage::rollback_data()
+{
+    QTest::addColumn<int>("point");
+    QTest::addColumn<bool>("killed");
+    QTest::addColumn<int>("bets");
+    QTest::newRow("point 1") << 1 << false << 200;
+    QTest::newRow("point 0") << 0 << false << 300;
+    QTest::newRow("point 0 killed") << 0 << true << 0;
+    QTest::newRow("point 2 killed") << 2 << true << 50;
+}
+
+void TestBetFilterPage::rollback()
+{
+    QFETCH(int, point);
+    QFETCH(bool, killed);
+    QFETCH(int, bets);
+    threePoints();
+    TunFilterFrm* chooser = openChooser();
+    QVERIFY(chooser);
+    QVERIFY(QApplication::activeModalWidget());
+    auto* points = ctl<QListWidget>("ListB_Unfilter");
+    QCOMPARE(points->count(), 3);
+    QCOMPARE(points->item(0)->text(), QStringLiteral("未执行任何过滤 [300]注"));
+    QCOMPARE(points->item(2)->text(), QStringLiteral("第2次过滤后 [150]注"));
+    QVERIFY(ctl<QCheckBox>("ck_LoadCondition")->isChecked());
+    points->setCurrentRow(point);
+    ctl<QCheckBox>("CK_LoadKilled")->setChecked(killed);
+    emit control<QPushButton>(chooser, "BitBtn1")->clicked();
+    settle();
+    QVERIFY(!m_frm->findChild<TunFilterFrm*>());
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(betPage()->betList().count(), qint64(bets));
+    QCOMPARE(m_frm->statusText(), QStringLiteral("成功执行摊销操作!"));
+    // The history stays; the next step appends its point after the last one.
+    QCOMPARE(betPage()->undoHistory().pointCount(), 3);
+    betPage()->PushUndoPoint(makeBets(1));
+    QCOMPARE(betPage()->undoHistory().pointCount(), 4);
+}
+
+void TestBetFilterPage::closingWithoutAChoice()
+{
+    threePoints();
+    TunFilterFrm* chooser = openChooser();
+    chooser->close();
+    settle();
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(betPage()->betList().count(), qint64(150));
+}
+
+void TestBetFilterPage::partialRestoreAcrossPages()
+{
+    threePoints();
+    TunFilterFrm* chooser = openChooser();
+    auto* points = ctl<QListWidget>("ListB_Unfilter");
+    // The last point has nothing to restore from.
+    points->setCurrentRow(2);
+    emit control<QPushButton>(chooser, "BitBtn2")->clicked();
+    QVERIFY(!m_frm->findChild<TunFilter2Frm*>());
+    points->setCurrentRow(0);
+    emit control<QPushButton>(chooser, "BitBtn2")->clicked();
+    auto* partial = m_frm->findChild<TunFilter2Frm*>();
+    QVERIFY(partial);
+    QVERIFY(partial->isVisible());
+    QVERIFY(!m_frm->findChild<TunFilterFrm*>()->isVisible());
+    QCOMPARE(control<QLabel>(partial, "Label1")->text(), QStringLiteral("可恢复注数：150"));
+    auto* boxes = control<QListWidget>(partial, "CheckListBox1");
+    QCOMPARE(boxes->count(), 100);
+    QVERIFY(control<QToolButton>(partial, "SBT_Next")->isEnabled());
+    boxes->item(0)->setCheckState(Qt::Checked);
+    emit control<QToolButton>(partial, "SBT_Next")->clicked();
+    QCOMPARE(boxes->count(), 50);
+    control<QAction>(partial, "N1")->trigger();
+    emit control<QToolButton>(partial, "SBT_Home")->clicked();
+    QCOMPARE(boxes->item(0)->checkState(), Qt::Checked);
+    QCOMPARE(boxes->item(1)->checkState(), Qt::Unchecked);
+    QCOMPARE(control<QLabel>(partial, "Label2")->text(), QStringLiteral("选定要恢复注数：51"));
+
+    // 取消 returns to the chooser; a second 部分恢复 starts afresh.
+    emit control<QPushButton>(partial, "BitBtn2")->clicked();
+    QVERIFY(chooser->isVisible());
+    emit chooser->findChild<QPushButton*>(QStringLiteral("BitBtn2"), Qt::FindDirectChildrenOnly)->clicked();
+    settle();
+    partial = m_frm->findChild<TunFilter2Frm*>();
+    boxes = control<QListWidget>(partial, "CheckListBox1");
+    control<QAction>(partial, "N1")->trigger();
+    boxes->item(0)->setCheckState(Qt::Unchecked);
+    control<QAction>(partial, "N3")->trigger();
+    QCOMPARE(control<QLabel>(partial, "Label2")->text(), QStringLiteral("选定要恢复注数：1"));
+    const Bet chosen = makeBets(300).at(150);
+    control<QCheckBox>(partial, "ck_1")->setChecked(true);
+    emit control<QPushButton>(partial, "BitBtn1")->clicked();
+    settle();
+    QVERIFY(!m_frm->findChild<TunFilterFrm*>());
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(betPage()->betList().count(), qint64(1));
+    QVERIFY(sameBet(betPage()->betList().at(0), chosen));
+    QCOMPARE(betPage()->undoHistory().pointCount(), 3);
+}
+
+void TestBetFilterPage::partialRestoreLimits_data()
+{
+    QTest::addColumn<int>("pointBets");
+    QTest::addColumn<int>("listBets");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("10000 apart") << 15000 << 5000 << true << true;
+    QTest::newRow("10001 apart") << 15001 << 5000 << true << false;
+    QTest::newRow("5001 in the list") << 5101 << 5001 << false << false;
+    QTest::newRow("101 candidates") << 201 << 100 << true << true;
+}
+
+void TestBetFilterPage::partialRestoreLimits()
+{
+    QFETCH(int, pointBets);
+    QFETCH(int, listBets);
+    QFETCH(bool, enabled);
+    QFETCH(bool, opens);
+    const BetList all = makeBets(pointBets);
+    betPage()->setBetList(all);
+    betPage()->ResetUndoHistory();
+    betPage()->setBetList(BetList(std::vector<Bet>(all.begin(), all.begin() + listBets)));
+    betPage()->PushUndoPoint(BetList(std::vector<Bet>(all.begin() + listBets, all.end())));
+    TunFilterFrm* chooser = openChooser();
+    QCOMPARE(control<QPushButton>(chooser, "BitBtn2")->isEnabled(), enabled);
+    ctl<QListWidget>("ListB_Unfilter")->setCurrentRow(0);
+    if (enabled)
+        emit control<QPushButton>(chooser, "BitBtn2")->clicked();
+    auto* partial = m_frm->findChild<TunFilter2Frm*>();
+    QCOMPARE(bool(partial), opens);
+    if (enabled && !opens) {
+        QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("部分回退超出10000注的限制，请选择较近的回退点！"));
+        QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
+    }
+    if (partial && pointBets - listBets == 101) {
+        QCOMPARE(control<QComboBox>(partial, "CB_ListPageCtrl")->count(), 2);
+        QVERIFY(control<QComboBox>(partial, "CB_ListPageCtrl")->isEnabled());
+    }
+    // Closing without a choice: nothing is rolled back.
+    m_frm->findChild<TunFilterFrm*>()->SkipRollback = 1;
+    m_frm->findChild<TunFilterFrm*>()->close();
+    settle();
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(betPage()->betList().count(), qint64(listBets));
 }
 
 QTEST_MAIN(TestBetFilterPage)
