@@ -72,10 +72,10 @@ BetFilterPage::BetFilterPage(PageHost& host)
 {
     GB_RedBalls = new QGroupBox(QStringLiteral("选择红球(右键选择红球排列方式)"), this);
     GB_RedBalls->setObjectName(QStringLiteral("GB_RedBalls"));
-    GB_RedBalls->setFixedSize(315, 170);
+    GB_RedBalls->setFixedSize(290, 170);
     GB_BlueBalls = new QGroupBox(QStringLiteral("选择蓝球"), this);
     GB_BlueBalls->setObjectName(QStringLiteral("GB_BlueBalls"));
-    GB_BlueBalls->setFixedSize(180, 170);
+    GB_BlueBalls->setFixedSize(165, 170);
 
     buildBetPanels();
     buildCastPanel();

@@ -95,7 +95,7 @@ void BetFilterPage::buildPickControls()
             [this](const QPoint& at) { PM_RedBall->popup(GB_RedBalls->mapToGlobal(at)); });
 }
 
-// The quick-pick panels in a column beside the red panels and one beside the blue ones.
+// The quick-pick panels in a row under the red panels and one under the blue ones.
 void BetFilterPage::createQuickPickPanels()
 {
     using Handler = void (BetFilterPage::*)();
@@ -111,8 +111,9 @@ void BetFilterPage::createQuickPickPanels()
         auto* panel = new BallPanel(0, 0, box);
         panel->setText(QString::fromUtf8(q.caption));
         panel->setObjectName(QString::fromLatin1(q.objectName));
-        const int row = int(i % 6);
-        panel->setGeometry(box->width() - 22, 18 + 25 * row, 18, 20);
+        // A row along the foot of the group, right of what any layout of the number panels reaches there.
+        const int column = int(i % 6);
+        panel->setGeometry(box->width() - 6 * 24 - 4 + 24 * column, 148, 20, 19);
         connect(panel, &BallPanel::clicked, this, handlers[i]);
         panel->show();
         QuickPickPanelsShown[i] = panel;

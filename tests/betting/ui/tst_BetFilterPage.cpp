@@ -19,6 +19,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -112,6 +113,8 @@ private slots:
     void mergeTwiceWithDedup();
     void deleteRemovesTheFirstEqualBet();
     void saveAsksBeforeReplacing();
+    void mainMenuRunsTheListCommands();
+    void copyOfAnEditorSelection();
     void formattedExport_data();
     void formattedExport();
     void exportOfAnEmptyList();
@@ -853,6 +856,35 @@ void TestBetFilterPage::partialRestoreLimits()
     settle();
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(betPage()->betList().count(), qint64(listBets));
+}
+
+void TestBetFilterPage::mainMenuRunsTheListCommands()
+{
+    const QString path = m_dir->filePath(QStringLiteral("menu.txt"));
+    QVERIFY(writeBytes(path, "1 2 3 4 5 6 7\r\n"));
+    m_dialogs.enqueueOpenFileName(path);
+    m_frm->menuItem(QStringLiteral("Menu_CastListOpen"))->trigger();
+    QCOMPARE(betPage()->betList().count(), qint64(1));
+    ctl<QListWidget>("CastList")->item(0)->setSelected(true);
+    m_frm->menuItem(QStringLiteral("Menu_CastListCopy"))->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("01-02-03-04-05-06+07\n"));
+    m_frm->menuItem(QStringLiteral("Menu_CastListClear"))->trigger();
+    QCOMPARE(betPage()->betList().count(), qint64(0));
+    m_frm->menuItem(QStringLiteral("Menu_SelectedBallLoad"))->trigger();
+    QCOMPARE(m_dialogs.fileRequests().last().filter, QStringLiteral("投注列表(.txt)|*.TXT"));
+    m_frm->menuItem(QStringLiteral("Menu_CastListSave"))->trigger();
+    QCOMPARE(m_frm->statusText(), QStringLiteral("投注列表为空,不用保存!"));
+}
+
+void TestBetFilterPage::copyOfAnEditorSelection()
+{
+    QLineEdit edit(QStringLiteral("01 02 03"));
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    betPage()->Menu_CClick(&edit);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+    edit.setSelection(3, 2);
+    betPage()->Menu_CClick(&edit);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("02"));
 }
 
 QTEST_MAIN(TestBetFilterPage)
