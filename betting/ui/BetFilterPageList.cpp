@@ -115,7 +115,8 @@ void BetFilterPage::buildListPanel()
     CastList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     CastList->setUniformItemSizes(true);
     CastList->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(CastList, &QListWidget::itemDoubleClicked, this, &BetFilterPage::detailAnalysisClick);
+    // A double click anywhere on the list, not only on a line, hands the list to the detail window.
+    CastList->viewport()->installEventFilter(this);
 
     PM_ListMenu = new QMenu(this);
     PM_ListMenu->setObjectName(QStringLiteral("PM_ListMenu"));

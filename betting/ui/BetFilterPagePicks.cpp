@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -285,6 +286,10 @@ bool BetFilterPage::eventFilter(QObject* watched, QEvent* event)
             memo->selectAll();
             return true;
         }
+    }
+    if (CastList && watched == CastList->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        detailAnalysisClick();
+        return true;
     }
     return MainPage::eventFilter(watched, event);
 }

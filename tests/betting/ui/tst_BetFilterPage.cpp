@@ -246,7 +246,12 @@ void TestBetFilterPage::copyOfThreeLinesOfPageTwo()
     QCOMPARE(QApplication::clipboard()->text(), bets.text(102) + "\n" + bets.text(140) + "\n" + bets.text(199) + "\n");
     QApplication::clipboard()->clear();
     QVERIFY(m_frm->menuItem(QStringLiteral("Menu_CastListCopy")));
-    ctl<QAction>("PopM_ListCopySpace")->trigger();
+    // Its shortcut works while the list has the focus.
+    m_frm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_frm.get()));
+    list->setFocus();
+    QVERIFY(list->hasFocus());
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
     QCOMPARE(QApplication::clipboard()->text().section('\n', 0, 0), bets.text(102).replace('-', ' ').replace('+', ' '));
 }
 
@@ -266,6 +271,10 @@ void TestBetFilterPage::detailAnalysisLimit()
     QFETCH(bool, opens);
     QFETCH(QString, message);
     betPage()->setBetList(makeBets(bets));
+    QTest::mouseDClick(ctl<QListWidget>("CastList")->viewport(), Qt::LeftButton);
+    QCOMPARE(m_opener.detailBets, opens ? qint64(bets) : -1);
+    m_opener = FakeOpener();
+    m_dialogs.clear();
     ctl<QAction>("detailAnalysis")->trigger();
     QCOMPARE(m_opener.detailBets, opens ? qint64(bets) : -1);
     QCOMPARE(m_dialogs.lastMessage().text, message);
