@@ -568,6 +568,21 @@ void TestBetFilterPage::mergeTwiceWithDedup()
     ctl<QAction>("PopM_ListAdd")->trigger();
     QCOMPARE(betPage()->betList().count(), 5);
     QCOMPARE(betPage()->undoHistory().pointCount(), 1);
+
+    // Deleted.txt that cannot be written is reported; the merge stands all the same.
+    QDir app(m_dir->path());
+    QVERIFY(app.rename(QStringLiteral("temp"), QStringLiteral("temp.kept")));
+    QVERIFY(writeBytes(m_dir->filePath(QStringLiteral("temp")), "in the way"));
+    m_dialogs.clear();
+    m_dialogs.enqueueOpenFileName(path);
+    m_dialogs.enqueueAnswer(DialogService::Yes);
+    ctl<QAction>("PopM_ListAdd")->trigger();
+    QVERIFY(QFile::remove(m_dir->filePath(QStringLiteral("temp"))));
+    QVERIFY(app.rename(QStringLiteral("temp.kept"), QStringLiteral("temp")));
+    QCOMPARE(m_dialogs.messages().size(), 2);
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+    QVERIFY(m_dialogs.lastMessage().text.contains(QStringLiteral("Deleted.txt")));
+    QCOMPARE(betPage()->betList().count(), 5);
 }
 
 void TestBetFilterPage::deleteRemovesTheFirstEqualBet()
