@@ -1,5 +1,6 @@
 #include "betting/ui/BetFilterPage.h"
 
+#include "betting/betTexts.h"
 #include "core/ui/BallPanel.h"
 #include "core/ui/DrawPanel.h"
 #include "core/ui/PanelStatusBar.h"
@@ -9,9 +10,11 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -62,7 +65,10 @@ void invalidateRows(QLayout* layout)
 
 } // namespace
 
-BetFilterPage::BetFilterPage(PageHost& host) : MainPage(host, QStringLiteral("TabS_Main1"), QStringLiteral("投注过滤"))
+BetFilterPage::BetFilterPage(PageHost& host)
+    : MainPage(host, QStringLiteral("TabS_Main1"), QStringLiteral("投注过滤")),
+      ConditionLogic(std::make_unique<ConditionPanel>(Conditions, host.state().schemes(), &host.dialogs())),
+      Snapshots(std::make_unique<FilterConditionSnapshots>(*ConditionLogic)), Undo(*Snapshots)
 {
     GB_RedBalls = new QGroupBox(QStringLiteral("选择红球(右键选择红球排列方式)"), this);
     GB_RedBalls->setObjectName(QStringLiteral("GB_RedBalls"));
@@ -72,11 +78,25 @@ BetFilterPage::BetFilterPage(PageHost& host) : MainPage(host, QStringLiteral("Ta
     GB_BlueBalls->setFixedSize(165, 170);
 
     buildBetPanels();
+    buildCastPanel();
+    buildListPanel();
+    buildPickControls();
     PN_Draw = new DrawPanel(host, this);
 
+    auto* memos = new QGridLayout;
+    memos->addWidget(Memo_SelectRed, 0, 0);
+    memos->addWidget(Memo_SelectBlue, 0, 1);
+    memos->addWidget(Btn_SaveSelectedBall, 0, 2);
+    memos->addWidget(Btn_LoadSelectedBall, 0, 3);
+    memos->addWidget(PN_info, 1, 0, 1, 4);
+    memos->setColumnStretch(0, 2);
+    memos->setColumnStretch(1, 1);
+    auto* picking = new QGridLayout;
+    picking->addWidget(GB_RedBalls, 0, 0);
+    picking->addWidget(GB_BlueBalls, 0, 1);
+    picking->addLayout(memos, 1, 0, 1, 2);
     auto* top = new QHBoxLayout;
-    top->addWidget(GB_RedBalls);
-    top->addWidget(GB_BlueBalls);
+    top->addLayout(picking);
     top->addWidget(Panel24);
     top->addStretch();
     auto* bottom = new QHBoxLayout;
@@ -91,7 +111,7 @@ BetFilterPage::BetFilterPage(PageHost& host) : MainPage(host, QStringLiteral("Ta
     layout->addWidget(PN_Draw);
 
     createSchemeSelectors();
-    connect(&state(), &MainState::picksChanged, this, &BetFilterPage::showPicks);
+    connect(&state(), &MainState::picksChanged, this, &BetFilterPage::RecountSelection);
     connect(&state(), &MainState::schemesReloaded, this, &BetFilterPage::fillSchemeSelectors);
 }
 
@@ -182,7 +202,20 @@ void BetFilterPage::createSchemeSelectors()
 
 QList<PageMenuCommand> BetFilterPage::menuCommands()
 {
-    return PN_Draw->menuCommands();
+    QList<PageMenuCommand> commands = PN_Draw->menuCommands();
+    const auto add = [&](const char* item, void (BetFilterPage::*run)()) {
+        commands.append({QString::fromLatin1(item), [this, run] { (this->*run)(); }});
+    };
+    add("Menu_CastListCopy", &BetFilterPage::Btn_ListAddClick);
+    add("Menu_CastListDelete", &BetFilterPage::Btn_listDelClick);
+    add("Menu_CastListClear", &BetFilterPage::Btn_listClearClick);
+    add("Menu_CastListOpen", &BetFilterPage::Btn_listLoadClick);
+    add("Menu_CastListAdd", &BetFilterPage::PopM_ListAddClick);
+    add("Menu_CastListSave", &BetFilterPage::Btn_listSaveClick);
+    add("Menu_ListExport", &BetFilterPage::PopM_ListExportClick);
+    add("Menu_SelectedBallSave", &BetFilterPage::Menu_SelectedBallSaveClick);
+    add("Menu_SelectedBallLoad", &BetFilterPage::Menu_SelectedBallLoadClick);
+    return commands;
 }
 
 void BetFilterPage::startUp()
@@ -211,62 +244,36 @@ void BetFilterPage::historyReloaded()
 void BetFilterPage::createBallPanels()
 {
     for (int n = 1; n <= 33; ++n) {
-        auto* panel = new BallPanel(n, 1, GB_RedBalls);
+        auto* panel = new BallPanel(n, ballPanelTag(BallColour::Red), GB_RedBalls);
         panel->setObjectName(QStringLiteral("RedBall%1").arg(n));
-        panel->setToolTip(MainTexts::RedBallHint + QString::number(n));
+        panel->setText(ballPanelCaption(n));
+        panel->setToolTip(ballPanelHint(BallColour::Red, n));
         panel->setToolTipDuration(5000);
-        panel->resize(23, 22);
+        panel->resize(BallPanelWidth, BallPanelHeight);
         connect(panel, &BallPanel::clicked, this, [this, panel] { BallPanelClick(panel); });
-        RedBallPanels[n] = panel;
+        RedBallPanels[size_t(n)] = panel;
     }
     ArrangeRedBallPanels(state().RedPanelArrangement);
 
-    static constexpr int BlueLefts[4] = {20, 55, 90, 125};
     for (int n = 1; n <= 16; ++n) {
-        auto* panel = new BallPanel(n, 2, GB_BlueBalls);
+        auto* panel = new BallPanel(n, ballPanelTag(BallColour::Blue), GB_BlueBalls);
         panel->setObjectName(QStringLiteral("BlueBall%1").arg(n));
-        panel->setToolTip(MainTexts::BlueBallHint + QString::number(n));
+        panel->setText(ballPanelCaption(n));
+        panel->setToolTip(ballPanelHint(BallColour::Blue, n));
         panel->setToolTipDuration(5000);
-        panel->setGeometry(BlueLefts[(n - 1) / 4], 20 + 32 * ((n - 1) % 4), 23, 22);
+        panel->setGeometry(QRect(bluePanelPosition(n), QSize(BallPanelWidth, BallPanelHeight)));
         connect(panel, &BallPanel::clicked, this, [this, panel] { BallPanelClick(panel); });
         panel->show();
-        BlueBallPanels[n] = panel;
+        BlueBallPanels[size_t(n)] = panel;
     }
-    showPicks();
+    createQuickPickPanels();
+    RecountSelection();
+    // Before any pick the count line gives its start-up hint.
+    if (picks() == Picks())
+        PN_info->setText(BetTexts::InfoAtStartUp);
 }
 
 void BetFilterPage::BuildPasteMenus() {}
-
-void BetFilterPage::ArrangeRedBallPanels(int Layout)
-{
-    Q_UNUSED(Layout);
-    for (int n = 1; n <= 33; ++n) {
-        RedBallPanels[n]->move(20 + 38 * ((n - 1) % 7), 20 + 26 * ((n - 1) / 7));
-        RedBallPanels[n]->show();
-    }
-}
-
-void BetFilterPage::BallPanelClick(BallPanel* panel)
-{
-    if (panel->tag() == 1)
-        state().setRedPicked(panel->number(), !state().isRedPicked(panel->number()));
-    else
-        state().setBluePicked(panel->number(), !state().isBluePicked(panel->number()));
-}
-
-void BetFilterPage::showPicks()
-{
-    const auto show = [](BallPanel* panel, bool picked, int pickedColor) {
-        if (!panel)
-            return;
-        panel->setFontColor(picked ? pickedColor : VclColor::clWindowText);
-        panel->setBold(picked);
-    };
-    for (int n = 1; n <= 33; ++n)
-        show(RedBallPanels[n], state().isRedPicked(n), VclColor::clRed);
-    for (int n = 1; n <= 16; ++n)
-        show(BlueBallPanels[n], state().isBluePicked(n), VclColor::clBlue);
-}
 
 QComboBox* BetFilterPage::combo(const QString& name) const
 {

@@ -1,18 +1,34 @@
 #pragma once
 
+#include "betting/BetList.h"
+#include "betting/ConditionPanel.h"
+#include "betting/ConditionState.h"
+#include "betting/UndoHistory.h"
+#include "betting/betNotices.h"
+#include "betting/conditionFile.h"
+#include "betting/picks.h"
 #include "core/MainState.h"
 #include "core/ui/MainPage.h"
 
 #include <array>
+#include <memory>
 
 class BallPanel;
+class BetListWindowOpener;
 class DrawPanel;
+class PageNumberModel;
 class PanelStatusBar;
+class QAction;
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
 
 // The page 投注过滤: the picking panels of the reds and blues, the cast panel, the bet list, the filter panel
 // with its condition pages, and the panel 开奖号码.
@@ -27,17 +43,101 @@ public:
     void moveToSmallScreenPage(QWidget* extraPage) override;
     void historyReloaded() override;
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The bets of the list; later betting windows change it through setBetList and the page shows it.
+    const BetList& betList() const { return Bets; }
+    void setBetList(const BetList& bets);
+    UndoHistory& undoHistory() { return Undo; }
+    // The later windows the list hands itself to; none: they open nothing.
+    void setWindowOpener(BetListWindowOpener* opener) { m_opener = opener; }
+
+    // For the list's own windows: the main status line, a message box, the bare save dialog.
+    void setStatusLine(const QString& text);
+    int showNotice(const BetNotice& notice) { return notify(notice); }
+    QString askSaveFileName();
+    // The formatted export to FileName (".txt" appended), asking before it replaces a file.
+    void ExportBetListFormatted(QChar RedSeparator, QChar BlueSeparator, int BetsPerLine, bool RedsOnly,
+                                const QString& FileName);
+    // The history of the list: a new one after a cast, a load or a merge, a point after a step that made the
+    // list shorter. They set Btn_UndoFilter.
+    void ResetUndoHistory();
+    void PushUndoPoint(const BetList& RemovedBets);
+    // The chooser's rollback and the partial restore's result: the list becomes bets.
+    void replaceBetList(const BetList& bets);
+
 public slots:
     void BuildPasteMenus();
     void ArrangeRedBallPanels(int Layout);
     void BallPanelClick(BallPanel* panel);
+    void RecountSelection();
+
+    // The bet list view.
+    void RefreshBetListView();
+    void ShowBetListPage(int Page);
+    void CB_ListPageCtrlChange();
+    void SBT_HomeClick();
+    void SBT_PreClick();
+    void SBT_NextClick();
+    void SBT_endClick();
+    void detailAnalysisClick();
+    void Btn_ListAddClick();
+    // Copies the selection of the edit box a paste menu was opened on.
+    void Menu_CClick(QWidget* popupComponent);
+
+    // Picking.
+    void N7x51Click(int tag);
+    void PN_SR_OClick();
+    void PN_SR_EClick();
+    void PN_SR_PClick();
+    void PN_SR_NPClick();
+    void PN_SR_AllClick();
+    void PN_SR_REClick();
+    void PN_SB_OClick();
+    void PN_SB_EClick();
+    void PN_SB_PClick();
+    void PN_SB_NPClick();
+    void PN_SB_AllClick();
+    void PN_SB_REClick();
+    void Menu_SelectedBallSaveClick();
+    void Menu_SelectedBallLoadClick();
+    void PopM_HLTClick();
+
+    // List commands.
+    void Btn_listClearClick();
+    void Btn_listDelClick();
+    void PopM_ListSelectAllClick();
+    void PopM_ListSelectOtherClick();
+    void PopM_ListCopySpaceClick();
+    void Btn_listSaveClick();
+    void Btn_listLoadClick();
+    void PopM_ListAddClick();
+    void PopM_ListExportClick();
+    void Btn_UndoFilterClick();
 
 private:
+    void buildListPanel();
+    void buildCastPanel();
+    void buildPickControls();
+    void createQuickPickPanels();
+    void quickPick(BallColour colour, QuickPick kind);
+    void showQuickPickToggles();
+    Picks picks() const;
+    void setPicks(const Picks& picks);
+    // Enter in a memo; true when it took the key.
+    bool memoEnter(QPlainTextEdit* memo, BallColour colour);
+    void applyListControlStates(const ListControlStates& states);
+    QAction* mainMenuItem(const QString& name) const;
+    int notify(const BetNotice& notice);
+    QList<int> selectedRows() const;
+    QStringList shownLines() const;
+    void copyToClipboard(const QString& text);
+    // The file the user chose to save to (".txt" appended), empty when cancelled or not to be replaced.
+    QString chooseSaveFile();
+
     void buildBetPanels();
     void createSchemeSelectors();
     void createBallPanels();
-    // The panels show the picked numbers of the shared state.
-    void showPicks();
     void fillSchemeSelectors(MainState::SchemeKind kind, int used, bool found);
     void fillExpressionLists(int used);
     void fillMatrixLists(bool found);
@@ -58,4 +158,40 @@ private:
     DrawPanel* PN_Draw = nullptr;
     std::array<BallPanel*, 34> RedBallPanels{};  // [1..33]
     std::array<BallPanel*, 17> BlueBallPanels{}; // [1..16]
+
+    // Cast panel.
+    QPushButton* Btn_Cast = nullptr;
+    QPushButton* Btn_Filter = nullptr;
+    QPushButton* Btn_Shrin = nullptr;
+    QPushButton* Btn_UndoFilter = nullptr;
+    QLabel* PN_info = nullptr;
+    QPlainTextEdit* Memo_SelectRed = nullptr;
+    QPlainTextEdit* Memo_SelectBlue = nullptr;
+    QPushButton* Btn_SaveSelectedBall = nullptr;
+    QPushButton* Btn_LoadSelectedBall = nullptr;
+    QMenu* PM_RedBall = nullptr;
+    std::array<BallPanel*, 12> QuickPickPanelsShown{}; // in the order of QuickPickPanels
+    QuickPickToggles Toggles;
+
+    // Bet list panel.
+    QFrame* PN_ListCtrl = nullptr;
+    QToolButton* SBT_Home = nullptr;
+    QToolButton* SBT_Pre = nullptr;
+    QToolButton* SBT_Next = nullptr;
+    QToolButton* SBT_end = nullptr;
+    QComboBox* CB_ListPageCtrl = nullptr;
+    PageNumberModel* PageNumbers = nullptr;
+    QListWidget* CastList = nullptr;
+    QMenu* PM_ListMenu = nullptr;
+    QAction* PopM_ListCopy = nullptr;
+    QAction* PopM_Delete = nullptr;
+
+    BetList Bets;
+    QStringList ShownLines; // the page shown, as CastList holds it
+    BetListPage ShownPage;
+    ConditionState Conditions;
+    std::unique_ptr<ConditionPanel> ConditionLogic;
+    std::unique_ptr<FilterConditionSnapshots> Snapshots;
+    UndoHistory Undo;
+    BetListWindowOpener* m_opener = nullptr;
 };

@@ -1,0 +1,519 @@
+// The bet list panel of BetFilterPage: the page view, its buttons and selector, the copy commands, the
+// hand-over to the detail window and the list commands with their files.
+#include "betting/PageNumberModel.h"
+#include "betting/betListCommands.h"
+#include "betting/betListFile.h"
+#include "betting/betListView.h"
+#include "betting/betTexts.h"
+#include "betting/ui/BetFilterPage.h"
+#include "betting/ui/BetListWindowOpener.h"
+#include "betting/ui/ExportListFrm.h"
+#include "betting/ui/UnFilterFrm.h"
+#include "core/ui/PanelStatusBar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QToolButton* pageButton(const QString& name, const QString& text, const QString& hint, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QAction* listMenuItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut = {},
+                      const QString& hint = {})
+{
+    auto* action = menu->addAction(caption);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    action->setToolTip(hint.isEmpty() ? caption : hint);
+    action->setStatusTip(hint);
+    return action;
+}
+
+} // namespace
+
+// Panel16: the page buttons and selector, the command buttons, the list and its count.
+void BetFilterPage::buildListPanel()
+{
+    PN_ListCtrl = new QFrame(Panel16);
+    PN_ListCtrl->setObjectName(QStringLiteral("PN_ListCtrl"));
+    SBT_Home = pageButton(QStringLiteral("SBT_Home"), QStringLiteral("|<"), BetTexts::HintHome, PN_ListCtrl);
+    SBT_Pre = pageButton(QStringLiteral("SBT_Pre"), QStringLiteral("<"), BetTexts::HintPrevious, PN_ListCtrl);
+    SBT_Next = pageButton(QStringLiteral("SBT_Next"), QStringLiteral(">"), BetTexts::HintNext, PN_ListCtrl);
+    SBT_end = pageButton(QStringLiteral("SBT_end"), QStringLiteral(">|"), BetTexts::HintEnd, PN_ListCtrl);
+    CB_ListPageCtrl = new QComboBox(PN_ListCtrl);
+    CB_ListPageCtrl->setObjectName(QStringLiteral("CB_ListPageCtrl"));
+    CB_ListPageCtrl->setToolTip(BetTexts::HintPageSelector);
+    CB_ListPageCtrl->setEditable(false);
+    PageNumbers = new PageNumberModel(CB_ListPageCtrl);
+    CB_ListPageCtrl->setModel(PageNumbers);
+    auto* pageLayout = new QHBoxLayout(PN_ListCtrl);
+    pageLayout->setContentsMargins(1, 1, 1, 1);
+    pageLayout->setSpacing(1);
+    pageLayout->addWidget(SBT_Home);
+    pageLayout->addWidget(SBT_Pre);
+    pageLayout->addWidget(CB_ListPageCtrl, 1);
+    pageLayout->addWidget(SBT_Next);
+    pageLayout->addWidget(SBT_end);
+    PN_ListCtrl->hide();
+    connect(SBT_Home, &QToolButton::clicked, this, &BetFilterPage::SBT_HomeClick);
+    connect(SBT_Pre, &QToolButton::clicked, this, &BetFilterPage::SBT_PreClick);
+    connect(SBT_Next, &QToolButton::clicked, this, &BetFilterPage::SBT_NextClick);
+    connect(SBT_end, &QToolButton::clicked, this, &BetFilterPage::SBT_endClick);
+    connect(CB_ListPageCtrl, &QComboBox::activated, this, &BetFilterPage::CB_ListPageCtrlChange);
+
+    auto* buttons = new QFrame(Panel16);
+    buttons->setObjectName(QStringLiteral("PN_ListButtons"));
+    auto* buttonLayout = new QHBoxLayout(buttons);
+    buttonLayout->setContentsMargins(1, 1, 1, 1);
+    buttonLayout->setSpacing(1);
+    struct Command
+    {
+        const char* name;
+        const QString& caption;
+        const QString& hint;
+        void (BetFilterPage::*run)();
+    };
+    const Command commands[] = {
+        {"Btn_listClear", BetTexts::MenuClear, BetTexts::HintClear, &BetFilterPage::Btn_listClearClick},
+        {"Btn_listDel", BetTexts::MenuDelete, BetTexts::HintDelete, &BetFilterPage::Btn_listDelClick},
+        {"Btn_listSave", BetTexts::MenuSave, BetTexts::HintSave, &BetFilterPage::Btn_listSaveClick},
+        {"Btn_listLoad", BetTexts::MenuLoad, BetTexts::HintLoad, &BetFilterPage::Btn_listLoadClick},
+        {"Btn_ListAdd", BetTexts::MenuAdd, BetTexts::HintAdd, &BetFilterPage::PopM_ListAddClick},
+    };
+    for (const Command& c : commands) {
+        QToolButton* button =
+            pageButton(QString::fromLatin1(c.name), QString(c.caption).remove(QStringLiteral("...")), c.hint, buttons);
+        connect(button, &QToolButton::clicked, this, c.run);
+        buttonLayout->addWidget(button);
+    }
+    buttonLayout->addStretch();
+
+    CastList = new QListWidget(Panel16);
+    CastList->setObjectName(QStringLiteral("CastList"));
+    CastList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    CastList->setUniformItemSizes(true);
+    CastList->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A double click anywhere on the list, not only on a line, hands the list to the detail window.
+    CastList->viewport()->installEventFilter(this);
+
+    PM_ListMenu = new QMenu(this);
+    PM_ListMenu->setObjectName(QStringLiteral("PM_ListMenu"));
+    PM_ListMenu->setToolTipsVisible(true);
+    PopM_ListCopy = listMenuItem(PM_ListMenu, QStringLiteral("PopM_ListCopy"), BetTexts::MenuCopy,
+                                 QKeySequence(Qt::CTRL | Qt::Key_C));
+    connect(PopM_ListCopy, &QAction::triggered, this, &BetFilterPage::Btn_ListAddClick);
+    auto* copySpace = listMenuItem(PM_ListMenu, QStringLiteral("PopM_ListCopySpace"), BetTexts::MenuCopySpace,
+                                   QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), BetTexts::HintCopySpace);
+    connect(copySpace, &QAction::triggered, this, &BetFilterPage::PopM_ListCopySpaceClick);
+    auto* selectAll = listMenuItem(PM_ListMenu, QStringLiteral("PopM_ListSelectAll"), BetTexts::MenuSelectAll,
+                                   QKeySequence(Qt::CTRL | Qt::Key_A));
+    connect(selectAll, &QAction::triggered, this, &BetFilterPage::PopM_ListSelectAllClick);
+    auto* selectOther = listMenuItem(PM_ListMenu, QStringLiteral("PopM_ListSelectOther"), BetTexts::MenuSelectOther,
+                                     QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A));
+    connect(selectOther, &QAction::triggered, this, &BetFilterPage::PopM_ListSelectOtherClick);
+    PM_ListMenu->addSeparator();
+    PopM_Delete =
+        listMenuItem(PM_ListMenu, QStringLiteral("PopM_Delete"), BetTexts::MenuDelete, QKeySequence(Qt::Key_Delete));
+    connect(PopM_Delete, &QAction::triggered, this, &BetFilterPage::Btn_listDelClick);
+    auto* clear = listMenuItem(PM_ListMenu, QStringLiteral("PopM_ListClear"), BetTexts::MenuClear,
+                               QKeySequence(Qt::CTRL | Qt::Key_D));
+    connect(clear, &QAction::triggered, this, &BetFilterPage::Btn_listClearClick);
+    PM_ListMenu->addSeparator();
+    auto* save = listMenuItem(PM_ListMenu, QStringLiteral("PopM_ListSave"), BetTexts::MenuSave,
+                              QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(save, &QAction::triggered, this, &BetFilterPage::Btn_listSaveClick);
+    auto* open = listMenuItem(PM_ListMenu, QStringLiteral("PopM_ListOpen"), BetTexts::MenuLoad,
+                              QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(open, &QAction::triggered, this, &BetFilterPage::Btn_listLoadClick);
+    auto* add = listMenuItem(PM_ListMenu, QStringLiteral("PopM_ListAdd"), BetTexts::MenuAdd,
+                             QKeySequence(Qt::CTRL | Qt::Key_M), BetTexts::HintAdd);
+    connect(add, &QAction::triggered, this, &BetFilterPage::PopM_ListAddClick);
+    auto* exportList = listMenuItem(PM_ListMenu, QStringLiteral("PopM_ListExport"), BetTexts::MenuExport,
+                                    QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(exportList, &QAction::triggered, this, &BetFilterPage::PopM_ListExportClick);
+    PM_ListMenu->addSeparator();
+    auto* detail = listMenuItem(PM_ListMenu, QStringLiteral("detailAnalysis"), BetTexts::MenuDetailAnalysis);
+    connect(detail, &QAction::triggered, this, &BetFilterPage::detailAnalysisClick);
+    auto* hlt = listMenuItem(PM_ListMenu, QStringLiteral("PopM_HLT"), BetTexts::MatrixDistributionMenu);
+    connect(hlt, &QAction::triggered, this, &BetFilterPage::PopM_HLTClick);
+    // The shortcuts work while the list has the focus, as the list's own menu keys did.
+    CastList->addActions(PM_ListMenu->actions());
+    PopM_ListCopy->setEnabled(false);
+    PopM_Delete->setEnabled(false);
+    connect(CastList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PM_ListMenu->popup(CastList->viewport()->mapToGlobal(at)); });
+
+    auto* listLayout = static_cast<QVBoxLayout*>(Panel16->layout());
+    while (QLayoutItem* item = listLayout->takeAt(0))
+        delete item;
+    listLayout->addWidget(PN_ListCtrl);
+    listLayout->addWidget(buttons);
+    listLayout->addWidget(CastList, 1);
+    listLayout->addWidget(StatusBar2);
+    ShowBetListPage(0);
+}
+
+QAction* BetFilterPage::mainMenuItem(const QString& name) const
+{
+    return host().ownerWindow() ? host().ownerWindow()->findChild<QAction*>(name) : nullptr;
+}
+
+void BetFilterPage::applyListControlStates(const ListControlStates& states)
+{
+    const auto apply = [](QObject* control, const std::optional<bool>& enabled) {
+        if (!control || !enabled)
+            return;
+        if (auto* action = qobject_cast<QAction*>(control))
+            action->setEnabled(*enabled);
+        else if (auto* widget = qobject_cast<QWidget*>(control))
+            widget->setEnabled(*enabled);
+    };
+    apply(Btn_Filter, states.Btn_Filter);
+    apply(Btn_Shrin, states.Btn_Shrin);
+    apply(mainMenuItem(QStringLiteral("Menu_CastListCopy")), states.Menu_CastListCopy);
+    apply(PopM_ListCopy, states.PopM_ListCopy);
+    apply(PopM_Delete, states.PopM_Delete);
+}
+
+int BetFilterPage::notify(const BetNotice& notice)
+{
+    if (!notice.statusText.isEmpty())
+        host().setStatusText(notice.statusText);
+    return host().dialogs().message(host().ownerWindow(), notice.caption, notice.text, notice.icon, notice.buttons);
+}
+
+void BetFilterPage::setBetList(const BetList& bets)
+{
+    Bets = bets;
+    ConditionLogic->setBetCount(Bets.count());
+    RefreshBetListView();
+}
+
+void BetFilterPage::RefreshBetListView()
+{
+    const BetListViewState view = betListViewState(Bets.count());
+    PN_ListCtrl->setVisible(view.pagePanelVisible);
+    PageNumbers->setPageCount(view.selectorItems);
+    {
+        const QSignalBlocker quiet(CB_ListPageCtrl);
+        CB_ListPageCtrl->setCurrentIndex(0);
+    }
+    ShowBetListPage(view.shownPage);
+    applyListControlStates(listControlStates(ListCommand::Refresh, qint64(ShownLines.size())));
+    ConditionLogic->setBetCount(Bets.count());
+}
+
+void BetFilterPage::ShowBetListPage(int Page)
+{
+    ShownPage = betListPage(Bets.count(), Page, PageNumbers ? PageNumbers->pageCount() : 1);
+    ShownLines = betListPageLines(Bets, ShownPage);
+    CastList->setUpdatesEnabled(false);
+    CastList->clear();
+    CastList->addItems(ShownLines);
+    CastList->setUpdatesEnabled(true);
+    StatusBar2->setPanelText(0, ShownPage.statusText);
+}
+
+void BetFilterPage::CB_ListPageCtrlChange()
+{
+    ShowBetListPage(CB_ListPageCtrl->currentIndex() + 1);
+}
+
+void BetFilterPage::SBT_HomeClick()
+{
+    const int index = pageHomeIndex(CB_ListPageCtrl->currentIndex());
+    if (index < 0)
+        return;
+    CB_ListPageCtrl->setCurrentIndex(index);
+    CB_ListPageCtrlChange();
+}
+
+void BetFilterPage::SBT_PreClick()
+{
+    const int index = pagePreviousIndex(CB_ListPageCtrl->currentIndex());
+    if (index < 0)
+        return;
+    CB_ListPageCtrl->setCurrentIndex(index);
+    CB_ListPageCtrlChange();
+}
+
+void BetFilterPage::SBT_NextClick()
+{
+    const int index = pageNextIndex(CB_ListPageCtrl->currentIndex(), CB_ListPageCtrl->count());
+    if (index < 0)
+        return;
+    CB_ListPageCtrl->setCurrentIndex(index);
+    CB_ListPageCtrlChange();
+}
+
+void BetFilterPage::SBT_endClick()
+{
+    const int index = pageEndIndex(CB_ListPageCtrl->currentIndex(), CB_ListPageCtrl->count());
+    if (index < 0)
+        return;
+    CB_ListPageCtrl->setCurrentIndex(index);
+    CB_ListPageCtrlChange();
+}
+
+QList<int> BetFilterPage::selectedRows() const
+{
+    QList<int> rows;
+    for (int row = 0; row < CastList->count(); ++row) {
+        if (CastList->item(row)->isSelected())
+            rows << row;
+    }
+    return rows;
+}
+
+void BetFilterPage::copyToClipboard(const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+}
+
+void BetFilterPage::Btn_ListAddClick()
+{
+    copyToClipboard(copiedBetsText(ShownLines, selectedRows()));
+}
+
+void BetFilterPage::PopM_ListCopySpaceClick()
+{
+    copyToClipboard(copiedBetsText(ShownLines, selectedRows(), true));
+}
+
+void BetFilterPage::Menu_CClick(QWidget* popupComponent)
+{
+    QString text;
+    if (auto* line = qobject_cast<QLineEdit*>(popupComponent))
+        text = line->selectedText();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(popupComponent))
+        text = plain->textCursor().selectedText();
+    else if (auto* rich = qobject_cast<QTextEdit*>(popupComponent))
+        text = rich->textCursor().selectedText();
+    if (text.isEmpty())
+        return;
+    // A text cursor gives its line ends as paragraph separators.
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    copyToClipboard(text);
+}
+
+void BetFilterPage::detailAnalysisClick()
+{
+    switch (detailAnalysisCheck(Bets.count())) {
+    case DetailAnalysis::Nothing:
+        return;
+    case DetailAnalysis::TooLarge:
+        notify(detailTooLargeNotice());
+        return;
+    case DetailAnalysis::Open:
+        break;
+    }
+    host().setStatusText(BetTexts::DetailInitialising);
+    QStringList cells;
+    for (qint64 k = 0; k < Bets.count(); ++k) {
+        if (!detailAnalysisRow(Bets.text(k), k, cells)) {
+            notify(detailBadFormatNotice());
+            return;
+        }
+    }
+    host().setStatusText(detailProgressText(Bets.count()));
+    host().setStatusText(BetTexts::DetailDone);
+    if (m_opener)
+        m_opener->openBetListDetail(host().ownerWindow(), Bets);
+}
+
+void BetFilterPage::PopM_ListSelectAllClick()
+{
+    CastList->selectAll();
+}
+
+void BetFilterPage::PopM_ListSelectOtherClick()
+{
+    for (int row = 0; row < CastList->count(); ++row) {
+        QListWidgetItem* item = CastList->item(row);
+        item->setSelected(!item->isSelected());
+    }
+}
+
+void BetFilterPage::Btn_listClearClick()
+{
+    Bets.clear();
+    RefreshBetListView();
+    applyListControlStates(listControlStates(ListCommand::Clear, 0));
+}
+
+void BetFilterPage::Btn_listDelClick()
+{
+    if (CastList->count() == 0)
+        return;
+    deleteSelectedBets(Bets, ShownPage, selectedRows());
+    applyListControlStates(listControlStates(ListCommand::Delete, Bets.count()));
+    RefreshBetListView();
+}
+
+QString BetFilterPage::chooseSaveFile()
+{
+    const QString chosen =
+        host().dialogs().saveFileName(host().ownerWindow(), {}, state().AppDir, BetTexts::SaveFilter);
+    if (chosen.isEmpty())
+        return {};
+    const QString path = withTxtSuffix(chosen);
+    if (QFile::exists(path) && notify(overwriteQuestion()) != DialogService::Yes)
+        return {};
+    return path;
+}
+
+void BetFilterPage::Btn_listSaveClick()
+{
+    if (Bets.isEmpty()) {
+        host().setStatusText(BetTexts::SaveEmptyList);
+        return;
+    }
+    const QString path = chooseSaveFile();
+    if (path.isEmpty())
+        return;
+    if (!writeBetListFile(path, Bets)) {
+        notify(writeFailedNotice(path));
+        return;
+    }
+    notify(listSavedNotice());
+}
+
+void BetFilterPage::Btn_listLoadClick()
+{
+    const QString path = host().dialogs().openFileName(host().ownerWindow(), {}, state().AppDir, BetTexts::OpenFilter);
+    if (path.isEmpty())
+        return;
+    host().setStatusText(BetTexts::StatusOpening);
+    host().repaintStatus();
+    host().setStatusText(BetTexts::StatusChecking);
+    host().repaintStatus();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const BetListLoad load = loadBetListFile(path);
+    QApplication::restoreOverrideCursor();
+    if (load.error) {
+        notify(betListFileNotice(load.error));
+        return;
+    }
+    host().setStatusText(BetTexts::StatusLoading);
+    host().repaintStatus();
+    applyBetListLoad(load, Bets, Undo);
+    RefreshBetListView();
+    applyListControlStates(listControlStates(ListCommand::LoadOrMerge, Bets.count()));
+    Btn_UndoFilter->setEnabled(Undo.undoButtonEnabled());
+}
+
+void BetFilterPage::PopM_ListAddClick()
+{
+    const QString path = host().dialogs().openFileName(host().ownerWindow(), {}, state().AppDir, BetTexts::OpenFilter);
+    if (path.isEmpty())
+        return;
+    const bool dedup = notify(mergeDedupQuestion()) == DialogService::Yes;
+    host().setStatusText(BetTexts::StatusMergeChecking);
+    host().repaintStatus();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const BetListMerge merge = mergeBetListFile(Bets, path, dedup, [this](qint64 index) {
+        host().setStatusText(mergeProgressText(index));
+        host().repaintStatus();
+    });
+    QApplication::restoreOverrideCursor();
+    if (merge.error) {
+        notify(betListFileNotice(merge.error));
+        return;
+    }
+    QString writeProblem;
+    applyBetListMerge(merge, Bets, Undo, state().AppDir, &writeProblem);
+    if (!writeProblem.isEmpty())
+        notify({BetTexts::CaptionTavrin, writeProblem, DialogService::Icon::Warning, DialogService::Ok, writeProblem});
+    host().setStatusText(BetTexts::StatusMergeDone);
+    host().repaintStatus();
+    RefreshBetListView();
+    applyListControlStates(listControlStates(ListCommand::LoadOrMerge, Bets.count()));
+    Btn_UndoFilter->setEnabled(Undo.undoButtonEnabled());
+}
+
+void BetFilterPage::setStatusLine(const QString& text)
+{
+    host().setStatusText(text);
+    host().repaintStatus();
+}
+
+QString BetFilterPage::askSaveFileName()
+{
+    return host().dialogs().saveFileName(host().ownerWindow(), {}, state().AppDir, BetTexts::SaveFilter);
+}
+
+void BetFilterPage::PopM_ListExportClick()
+{
+    auto* window = new TExportListFrm(*this, host().ownerWindow());
+    window->show();
+}
+
+void BetFilterPage::ExportBetListFormatted(QChar RedSeparator, QChar BlueSeparator, int BetsPerLine, bool RedsOnly,
+                                           const QString& FileName)
+{
+    const QString path = withTxtSuffix(FileName);
+    if (QFile::exists(path) && notify(exportOverwriteQuestion()) != DialogService::Yes)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setStatusLine(BetTexts::StatusExportFormatting);
+    if (RedsOnly)
+        setStatusLine(BetTexts::StatusExportRedsOnly);
+    if (RedSeparator != QLatin1Char('-'))
+        setStatusLine(BetTexts::StatusExportRedSeparator);
+    if (BlueSeparator != QLatin1Char('+') && !RedsOnly)
+        setStatusLine(BetTexts::StatusExportBlueSeparator);
+    const bool written = ::ExportBetListFormatted(Bets, RedSeparator, BlueSeparator, BetsPerLine, RedsOnly, path);
+    setStatusLine({});
+    QApplication::restoreOverrideCursor();
+    if (!written) {
+        notify(writeFailedNotice(path));
+        return;
+    }
+    notify(exportDoneNotice());
+}
+
+void BetFilterPage::replaceBetList(const BetList& bets)
+{
+    Bets = bets;
+    RefreshBetListView();
+}
+
+void BetFilterPage::Btn_UndoFilterClick()
+{
+    auto* chooser = new TunFilterFrm(*this, host().ownerWindow());
+    chooser->show();
+}
+
+void BetFilterPage::ResetUndoHistory()
+{
+    Undo.ResetUndoHistory(Bets);
+    Btn_UndoFilter->setEnabled(Undo.undoButtonEnabled());
+}
+
+void BetFilterPage::PushUndoPoint(const BetList& RemovedBets)
+{
+    Undo.PushUndoPoint(Bets, RemovedBets);
+    Btn_UndoFilter->setEnabled(Undo.undoButtonEnabled());
+}
