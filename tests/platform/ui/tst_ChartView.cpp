@@ -354,6 +354,7 @@ void TestChartView::rightAxisRepeatsTheLeft()
         QCOMPARE(values->max(), 33.5);
     }
     QCOMPARE(view.chartSeries(0)->attachedAxes().size(), 3);
+}
 
 void TestChartView::leftAxisHoldsEveryLine()
 {
