@@ -3,7 +3,9 @@
 #include "platform/GridRect.h"
 #include "platform/ui/ExtGridModel.h"
 
+#include <QHash>
 #include <QTableView>
+#include <vector>
 
 class MultiLevelHeader;
 class QKeyEvent;
@@ -52,6 +54,9 @@ public:
     void clearCellFont(int col, int row) { m_model->clearCellFont(col, row); }
     void resetCellLook(int col, int row) { m_model->resetCellLook(col, row); }
 
+    // A column's width is its least: a column is widened to its widest text of the current fill (title or
+    // cell), so no figure is cut off. Columns not given a width have the default width as their least.
+    void setColumnWidth(int col, int width);
     void setDefaultColWidth(int width);
     int defaultColWidth() const;
     void setDefaultRowHeight(int height);
@@ -146,9 +151,17 @@ private:
     void updateFrozenGeometry();
     int frozenWidth() const;
     void titleClicked(int col);
+    void fitColumns(int first, int last);
+    void fitAllColumns() { fitColumns(0, colCount() - 1); }
+    int leastWidth(int col) const;
+    int contentWidth(int col);
+    int measured(const QString& text, bool bold, bool title);
 
     ExtGridModel* m_model = nullptr;
     MultiLevelHeader* m_header = nullptr;
     QTableView* m_frozen = nullptr; // the fixed columns, drawn over the left edge
     MultiLevelHeader* m_frozenHeader = nullptr;
+    std::vector<int> m_leastWidths; // per column; -1: the default width
+    // Text widths already measured, per font (cells, bold cells, titles); emptied when the font changes.
+    QHash<QString, int> m_measured[3];
 };
