@@ -127,10 +127,12 @@ ExtStringGrid::ExtStringGrid(QWidget* parent) : QTableView(parent), m_model(new 
     });
     connect(m_model, &QAbstractItemModel::columnsInserted, this, [this](const QModelIndex&, int first, int last) {
         m_leastWidths.resize(colCount(), -1);
+        m_contentWidths.resize(colCount(), 0);
         syncColumns(first, last);
     });
     connect(m_model, &QAbstractItemModel::columnsRemoved, this, [this] {
         m_leastWidths.resize(colCount(), -1);
+        m_contentWidths.resize(colCount(), 0);
         updateFrozenGeometry();
     });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first) {
@@ -140,7 +142,7 @@ ExtStringGrid::ExtStringGrid(QWidget* parent) : QTableView(parent), m_model(new 
     // The model reports a run of changes once, so each changed column is measured once per run.
     connect(m_model, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                fitColumns(topLeft.column(), bottomRight.column());
+                fitColumns(topLeft.column(), bottomRight.column(), topLeft.row(), bottomRight.row());
             });
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &ExtStringGrid::fitAllColumns);
     syncViews();
@@ -274,7 +276,9 @@ void ExtStringGrid::setColumnWidth(int col, int width)
         return;
     m_leastWidths.resize(colCount(), -1);
     m_leastWidths[col] = std::max(0, width);
-    QTableView::setColumnWidth(col, std::max(m_leastWidths[col], contentWidth(col)));
+    m_contentWidths.resize(colCount(), 0);
+    m_contentWidths[col] = contentWidth(col);
+    QTableView::setColumnWidth(col, std::max(m_leastWidths[col], m_contentWidths[col]));
 }
 
 void ExtStringGrid::setDefaultColWidth(int width)
@@ -290,10 +294,18 @@ int ExtStringGrid::leastWidth(int col) const
     return at < m_leastWidths.size() && m_leastWidths[at] >= 0 ? m_leastWidths[at] : defaultColWidth();
 }
 
-void ExtStringGrid::fitColumns(int first, int last)
+void ExtStringGrid::fitColumns(int first, int last, int top, int bottom)
 {
+    if (bottom < 0)
+        bottom = rowCount() - 1;
+    const bool whole = top <= fixedRows() && bottom >= rowCount() - 1;
+    m_contentWidths.resize(colCount(), 0);
     for (int c = std::max(0, first); c <= last && c < colCount(); ++c) {
-        const int width = std::max(leastWidth(c), contentWidth(c));
+        int content = contentWidth(c, top, bottom);
+        if (!whole)
+            content = std::max(content, m_contentWidths[c]);
+        m_contentWidths[c] = content;
+        const int width = std::max(leastWidth(c), content);
         if (isColumnHidden(c) || columnWidth(c) != width)
             QTableView::setColumnWidth(c, width);
     }
@@ -313,7 +325,7 @@ int ExtStringGrid::measured(const QString& text, bool bold, bool title)
     return width;
 }
 
-int ExtStringGrid::contentWidth(int col)
+int ExtStringGrid::contentWidth(int col, int top, int bottom)
 {
     // A grid may hold thousands of rows by hundreds of columns, so only the longest texts are measured: the
     // ones of the greatest length among plain ASCII texts and among texts with wider characters, a few
@@ -326,9 +338,10 @@ int ExtStringGrid::contentWidth(int col)
         int rows[Candidates] = {};
     };
     Longest longest[2];
-    const int firstRow = fixedRows();
+    const int firstRow = std::max(top, fixedRows());
     // Computed cells are made only when drawn; measuring them would compute the whole column.
-    const int lastRow = m_model->hasColumnProvider(col) ? firstRow - 1 : rowCount() - 1;
+    const int lastRow =
+        m_model->hasColumnProvider(col) ? firstRow - 1 : std::min(bottom < 0 ? rowCount() : bottom + 1, rowCount()) - 1;
     for (int r = firstRow; r <= lastRow; ++r) {
         const QString text = m_model->cells(col, r);
         if (text.isEmpty())

@@ -151,17 +151,21 @@ private:
     void updateFrozenGeometry();
     int frozenWidth() const;
     void titleClicked(int col);
-    void fitColumns(int first, int last);
+    // Widens (or narrows) the columns first … last to their texts. Changes to some rows only can widen a
+    // column but not narrow it, so a grid filled row by row is measured once per row.
+    void fitColumns(int first, int last, int top = 0, int bottom = -1);
     void fitAllColumns() { fitColumns(0, colCount() - 1); }
     int leastWidth(int col) const;
-    int contentWidth(int col);
+    // The width the title and the cells of rows top … bottom (-1: the last row) need.
+    int contentWidth(int col, int top = 0, int bottom = -1);
     int measured(const QString& text, bool bold, bool title);
 
     ExtGridModel* m_model = nullptr;
     MultiLevelHeader* m_header = nullptr;
     QTableView* m_frozen = nullptr; // the fixed columns, drawn over the left edge
     MultiLevelHeader* m_frozenHeader = nullptr;
-    std::vector<int> m_leastWidths; // per column; -1: the default width
+    std::vector<int> m_leastWidths;   // per column; -1: the default width
+    std::vector<int> m_contentWidths; // per column: what its texts needed at the last measure
     // Text widths already measured, per font (cells, bold cells, titles); emptied when the font changes.
     QHash<QString, int> m_measured[3];
 };
