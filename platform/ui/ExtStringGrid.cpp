@@ -402,6 +402,21 @@ void ExtStringGrid::setTitleRowHeight(int height)
     m_frozenHeader->setTitleHeight(height);
 }
 
+void ExtStringGrid::setFixedContentHeight(int height)
+{
+    const bool first = m_fixedContentHeight == 0;
+    m_fixedContentHeight = height;
+    const auto fit = [this] {
+        const QScrollBar* bar = horizontalScrollBar();
+        const bool barShown = horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
+                              (horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded && bar->maximum() > 0);
+        setFixedHeight(m_fixedContentHeight + (barShown ? bar->sizeHint().height() : 0));
+    };
+    if (first)
+        connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, fit);
+    fit();
+}
+
 void ExtStringGrid::setMultiLevelTitles(bool on)
 {
     m_header->setMultiLevel(on);

@@ -62,6 +62,9 @@ public:
     void setDefaultRowHeight(int height);
     int defaultRowHeight() const;
     void setTitleRowHeight(int height); // 0: as high as the title levels need
+    // A fixed height that shows every row: the grid grows by the horizontal scroll bar while the widened
+    // columns need it, so the bar covers no row.
+    void setFixedContentHeight(int height);
     void setMultiLevelTitles(bool on);
     bool multiLevelTitles() const;
 
@@ -164,6 +167,7 @@ private:
     MultiLevelHeader* m_header = nullptr;
     QTableView* m_frozen = nullptr; // the fixed columns, drawn over the left edge
     MultiLevelHeader* m_frozenHeader = nullptr;
+    int m_fixedContentHeight = 0;
     std::vector<int> m_leastWidths;   // per column; -1: the default width
     std::vector<int> m_contentWidths; // per column: what its texts needed at the last measure
     // Text widths already measured, per font (cells, bold cells, titles); emptied when the font changes.
