@@ -272,6 +272,7 @@ void ChartView::rebuild()
         delete axis;
     }
     m_series.clear();
+    chart->legend()->setAlignment(Qt::AlignTop);
     m_bottom = nullptr;
     m_left = nullptr;
 
@@ -311,6 +312,8 @@ void ChartView::addPointLegend()
     QChart* chart = this->chart();
     for (QLegendMarker* marker : chart->legend()->markers(bars))
         marker->setVisible(false);
+    // A column of entries beside the plot, as a row above it has no room for their texts.
+    chart->legend()->setAlignment(Qt::AlignRight);
     // Empty series stand for the bars in the legend: the chart library lists series, not points.
     const QColor color = bars->barSets().front()->color();
     for (const Chart::Point& point : m_data.series[0].points) {
