@@ -5,8 +5,10 @@
 #include "platform/SingleInstance.h"
 #include "platform/ui/QtDialogService.h"
 #include "platform/ui/QtLauncher.h"
+#include "platform/ui/QtTranslation.h"
 
 #include <QApplication>
+#include <QTranslator>
 
 int main(int argc, char** argv)
 {
@@ -19,6 +21,10 @@ int main(int argc, char** argv)
 
     // Only the name: a display name would be appended to the main window's caption.
     QApplication::setApplicationName(Tavrin::ProductName);
+
+    // Qt's own dialogs and buttons in Chinese when the translation is installed; English otherwise.
+    QTranslator qtTexts;
+    installQtTranslation(qtTexts);
 
     QtDialogService dialogs;
     QtLauncher launcher;

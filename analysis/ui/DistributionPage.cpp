@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -123,14 +124,9 @@ void DistributionPage::applySettings(const MainSettings& s)
 {
     CB_FB_Red->setCurrentIndex(s.FBRed);
     RadioG_1->setItemIndex(s.FBST);
+    m_keptOrder = -1;
     // The column order's companion controls follow the order that was finally read.
-    const bool selfSort = s.FBST == 4;
-    const bool selfArea = s.FBST == 5;
-    ed_redfb_SelfSort->setVisible(selfSort);
-    ed_redfb_SelfSort->setEnabled(selfSort);
-    CB_redfb_Selfarea->setVisible(selfArea);
-    CB_redfb_Selfarea->setEnabled(selfArea);
-    CB_FB_Red->setEnabled(!selfArea);
+    showOrderControls(s.FBST);
     ed_redfb_SelfSort->setText(s.FBSS);
     paintPanel(PN_RedFB_Color1, state().RedColor1);
     paintPanel(PN_RedFB_Color2, state().RedColor2);
@@ -139,14 +135,52 @@ void DistributionPage::applySettings(const MainSettings& s)
 void DistributionPage::collectSettings(MainSettings& s) const
 {
     s.FBRed = CB_FB_Red->currentIndex();
-    s.FBST = RadioG_1->itemIndex();
+    s.FBST = m_keptOrder >= 0 ? m_keptOrder : RadioG_1->itemIndex();
     s.FBSS = ed_redfb_SelfSort->text();
+}
+
+void DistributionPage::showOrderControls(int order)
+{
+    const bool selfSort = static_cast<RedOrder>(order) == RedOrder::Custom;
+    const bool selfArea = static_cast<RedOrder>(order) == RedOrder::Scheme;
+    ed_redfb_SelfSort->setVisible(selfSort);
+    ed_redfb_SelfSort->setEnabled(selfSort);
+    CB_redfb_Selfarea->setVisible(selfArea);
+    CB_redfb_Selfarea->setEnabled(selfArea);
+    CB_FB_Red->setEnabled(!selfArea);
 }
 
 void DistributionPage::historyReloaded()
 {
-    if (!state().history().empty())
-        FillRedDistributionGrid();
+    if (state().history().empty())
+        return;
+    if (state().StartingUp == 1)
+        fallBackFromUnbuildableOrder();
+    FillRedDistributionGrid();
+}
+
+void DistributionPage::fallBackFromUnbuildableOrder()
+{
+    const int order = RadioG_1->itemIndex();
+    if (static_cast<RedOrder>(order) != RedOrder::Custom && static_cast<RedOrder>(order) != RedOrder::Scheme)
+        return;
+    if (::BuildRedColumnOrder(order, state().history(), ed_redfb_SelfSort->text(), redOrderScheme(state())).ok)
+        return;
+    // A warning before the window and an empty grid at every start would be all the user saw.
+    RadioG_1->setItemIndex(static_cast<int>(RedOrder::Natural));
+    showOrderControls(static_cast<int>(RedOrder::Natural));
+    m_keptOrder = order;
+}
+
+void DistributionPage::showEvent(QShowEvent* event)
+{
+    MainPage::showEvent(event);
+    // Said whenever the grid is looked at: at start-up the window's own advice replaces any status text.
+    if (m_keptOrder >= 0 && !event->spontaneous()) {
+        const QString name =
+            static_cast<RedOrder>(m_keptOrder) == RedOrder::Custom ? QStringLiteral("自定") : QStringLiteral("方案");
+        setViewStatus(QStringLiteral("红球分布图的%1排列无法生成，本次按自然排列显示").arg(name));
+    }
 }
 
 void DistributionPage::fillSchemeList(MainState::SchemeKind kind)
@@ -174,7 +208,7 @@ bool DistributionPage::BuildRedColumnOrder(int Scheme)
     for (const QString& message : result.messages)
         host().dialogs().message(host().ownerWindow(), RedOrderMessageCaption, message, DialogService::Icon::Warning);
     if (!result.status.isEmpty())
-        host().setStatusText(result.status);
+        setViewStatus(result.status);
     if (static_cast<RedOrder>(Scheme) == RedOrder::Custom && !result.ok)
         ed_redfb_SelfSort->setEnabled(true);
     RedGrid->setEnabled(result.ok);
@@ -190,6 +224,8 @@ void DistributionPage::FillRedDistributionGrid()
     const int order = RadioG_1->itemIndex();
     if (!BuildRedColumnOrder(order))
         return;
+    // The grid now shows this order: what was said about an earlier one no longer holds.
+    clearViewStatus();
     const WaitCursor wait;
 
     const std::array<int, 34> bands =
@@ -232,6 +268,8 @@ void DistributionPage::RadioG_1Click()
     const int order = RadioG_1->itemIndex();
     const bool custom = static_cast<RedOrder>(order) == RedOrder::Custom;
     const bool scheme = static_cast<RedOrder>(order) == RedOrder::Scheme;
+    // The user's own choice replaces an order kept from the settings.
+    m_keptOrder = -1;
 
     ed_redfb_SelfSort->setVisible(custom);
     ed_redfb_SelfSort->setEnabled(custom);

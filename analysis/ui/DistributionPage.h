@@ -41,10 +41,21 @@ public slots:
     void RedGridDblClick();
     void CK_DisAppearClick();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     // The selection row marked again from the picked reds.
     void markSelectionRow();
     void fillSchemeList(MainState::SchemeKind kind);
+    // The edit and the scheme list that go with an order.
+    void showOrderControls(int order);
+    // At start-up: a saved order that cannot be built gives way to 自然 for this run, without a warning.
+    void fallBackFromUnbuildableOrder();
+
+    // The saved order that could not be built at start-up, kept for the settings until the user picks an
+    // order; -1 when none.
+    int m_keptOrder = -1;
 
     OmissionDetailOpener* m_omissionDetail = nullptr;
 

@@ -94,8 +94,9 @@ FollowPage::FollowPage(PageHost& host) : MainPage(host, QStringLiteral("TabS_Mai
     for (int k = 1; k <= 33; ++k)
         ESG_FollowSort->setTitle(k + 1, QString::number(k));
     ESG_FollowSort->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ESG_FollowSort->setFixedHeight(ESG_FollowSort->titleHeader()->sizeHint().height() +
-                                   2 * ESG_FollowSort->defaultRowHeight() + 2 * ESG_FollowSort->frameWidth() + 2);
+    ESG_FollowSort->setFixedContentHeight(ESG_FollowSort->titleHeader()->sizeHint().height() +
+                                          2 * ESG_FollowSort->defaultRowHeight() + 2 * ESG_FollowSort->frameWidth() +
+                                          2);
 
     auto* range = new QHBoxLayout;
     range->addWidget(rangeBox);

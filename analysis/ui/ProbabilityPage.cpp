@@ -112,7 +112,7 @@ ProbabilityPage::ProbabilityPage(PageHost& host)
     ESG_Rate->setDefaultColWidth(25);
     ESG_Rate->setRangeSelect(true);
     ESG_Rate->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ESG_Rate->setFixedHeight(3 * ESG_Rate->defaultRowHeight() + 2 * ESG_Rate->frameWidth() + 2);
+    ESG_Rate->setFixedContentHeight(3 * ESG_Rate->defaultRowHeight() + 2 * ESG_Rate->frameWidth() + 2);
     auto* dataLayout = new QVBoxLayout(PN_RateData);
     dataLayout->setContentsMargins(0, 0, 0, 0);
     dataLayout->addWidget(ESG_Rate);

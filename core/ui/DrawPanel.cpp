@@ -5,7 +5,6 @@
 #include "core/ui/drawCommands.h"
 #include "core/ui/mainTexts.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -26,8 +25,15 @@ DrawPanel::DrawPanel(PageHost& host, QWidget* parent) : QGroupBox(QStringLiteral
     termFont.setPointSize(termFont.pointSize() + 2);
     LB_termNo->setFont(termFont);
 
-    auto* balls = new QGridLayout;
+    // Four reds above, the last two reds and the blue centred below, all at one spacing.
+    auto* balls = new QVBoxLayout;
     balls->setSpacing(2);
+    QHBoxLayout* ballRows[2] = {new QHBoxLayout, new QHBoxLayout};
+    for (QHBoxLayout* row : ballRows) {
+        row->setSpacing(2);
+        row->addStretch();
+        balls->addLayout(row);
+    }
     const auto picture = [this](const QString& name) {
         auto* label = new ClickLabel(this);
         label->setObjectName(name);
@@ -37,10 +43,12 @@ DrawPanel::DrawPanel(PageHost& host, QWidget* parent) : QGroupBox(QStringLiteral
     };
     for (int p = 1; p <= 6; ++p) {
         Rball[p] = picture(QStringLiteral("Rball%1").arg(p));
-        balls->addWidget(Rball[p], (p - 1) / 4, (p - 1) % 4);
+        ballRows[p <= 4 ? 0 : 1]->addWidget(Rball[p]);
     }
     BBall = picture(QStringLiteral("BBall"));
-    balls->addWidget(BBall, 1, 3);
+    ballRows[1]->addWidget(BBall);
+    for (QHBoxLayout* row : ballRows)
+        row->addStretch();
 
     const auto button = [this](const QString& name, const QString& hint, QStyle::StandardPixmap icon) {
         auto* b = new QToolButton(this);

@@ -10,6 +10,7 @@ class DialogService;
 class DrawStore;
 class Launcher;
 class MainState;
+class QHideEvent;
 class QKeyEvent;
 struct MainSettings;
 
@@ -82,7 +83,14 @@ protected:
     PageHost& host() const { return m_host; }
     MainState& state() const { return m_host.state(); }
 
+    // A status text about what the page shows now. It is taken down when the page is left or calls
+    // clearViewStatus (as it shows something new), unless another text has replaced it meanwhile.
+    void setViewStatus(const QString& text);
+    void clearViewStatus();
+    void hideEvent(QHideEvent* event) override;
+
 private:
     PageHost& m_host;
     QString m_caption;
+    QString m_viewStatus;
 };

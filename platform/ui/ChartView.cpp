@@ -7,6 +7,9 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QFontMetrics>
+#include <QGraphicsSimpleTextItem>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QScatterSeries>
@@ -67,6 +70,7 @@ ChartView::ChartView(QWidget* parent) : QChartView(parent)
     chart()->legend()->setVisible(false);
     m_labelPointSize = chart()->font().pointSizeF();
     connect(chart(), &QChart::plotAreaChanged, this, &ChartView::fitLabels);
+    connect(chart(), &QChart::plotAreaChanged, this, &ChartView::placeZeroMarks);
 }
 
 void ChartView::setData(const Chart::Data& data)
@@ -124,6 +128,7 @@ void ChartView::setSeriesActive(int series, bool active)
         return;
     m_data.series[series].active = active;
     m_series[series]->setVisible(active);
+    placeZeroMarks();
 }
 
 void ChartView::setSeriesPoints(int series, const std::vector<Chart::Point>& points)
@@ -207,6 +212,7 @@ void ChartView::applyMarks(int index)
         bars->setLabelsFormat(QStringLiteral("@value"));
         for (QBarSet* set : bars->barSets())
             set->setLabelColor(palette().color(QPalette::WindowText));
+        placeZeroMarks();
     } else if (auto* xy = qobject_cast<QXYSeries*>(series)) {
         xy->setPointLabelsFormat(QStringLiteral("@yPoint"));
         const bool windowOnly = std::size_t(index) < m_marksInWindow.size() && m_marksInWindow[std::size_t(index)] &&
@@ -323,6 +329,7 @@ void ChartView::rebuild()
         delete axis;
     }
     m_series.clear();
+    chart->legend()->setAlignment(Qt::AlignTop);
     m_bottom = nullptr;
     m_left = nullptr;
 
@@ -343,10 +350,64 @@ void ChartView::rebuild()
         m_series.push_back(drawn);
     }
     buildXYAxes(anyXY, anyBar);
+    addPointLegend();
     for (int i = 0; i < seriesCount(); ++i)
         applyMarks(i);
     chart->legend()->setVisible(m_data.legendVisible);
     applyTitle();
+    placeZeroMarks();
+}
+
+void ChartView::addPointLegend()
+{
+    if (m_data.series.size() != 1 || m_data.series[0].kind != Chart::SeriesKind::Bar ||
+        !m_data.series[0].title.isEmpty())
+        return;
+    auto* bars = qobject_cast<QBarSeries*>(m_series[0]);
+    if (!bars || bars->count() != 1)
+        return;
+    QChart* chart = this->chart();
+    for (QLegendMarker* marker : chart->legend()->markers(bars))
+        marker->setVisible(false);
+    // A column of entries beside the plot, as a row above it has no room for their texts.
+    chart->legend()->setAlignment(Qt::AlignRight);
+    // Empty series stand for the bars in the legend: the chart library lists series, not points.
+    const QColor color = bars->barSets().front()->color();
+    for (const Chart::Point& point : m_data.series[0].points) {
+        auto* entry = new QLineSeries;
+        entry->setName(categoryOf(point));
+        entry->setColor(color);
+        chart->addSeries(entry);
+        for (QAbstractAxis* axis : bars->attachedAxes())
+            entry->attachAxis(axis);
+    }
+}
+
+void ChartView::placeZeroMarks()
+{
+    std::size_t used = 0;
+    for (int i = 0; i < seriesCount(); ++i) {
+        auto* bars = qobject_cast<QBarSeries*>(m_series[i]);
+        if (!bars || bars->count() != 1 || !bars->isVisible() || !bars->isLabelsVisible())
+            continue;
+        QBarSet* set = bars->barSets().front();
+        for (int k = 0; k < set->count(); ++k) {
+            if (set->at(k) != 0)
+                continue;
+            if (used == m_zeroMarks.size())
+                m_zeroMarks.push_back(new QGraphicsSimpleTextItem(chart()));
+            QGraphicsSimpleTextItem* mark = m_zeroMarks[used++];
+            mark->setText(QStringLiteral("0"));
+            mark->setFont(set->labelFont());
+            mark->setBrush(set->labelColor());
+            const QPointF base = chart()->mapToPosition(QPointF(k, 0), bars);
+            const QRectF box = mark->boundingRect();
+            mark->setPos(base.x() - box.width() / 2, base.y() - box.height() - 2);
+            mark->show();
+        }
+    }
+    for (std::size_t i = used; i < m_zeroMarks.size(); ++i)
+        m_zeroMarks[i]->hide();
 }
 
 void ChartView::buildXYAxes(bool anyXY, bool anyBar)

@@ -6,6 +6,7 @@
 
 class QAbstractAxis;
 class QAbstractSeries;
+class QGraphicsSimpleTextItem;
 
 // Draws a Chart::Data with Qt Charts: bar, line, point and pie series, titles, axis titles and ranges, value
 // marks and the legend. The chart content is rebuilt from the data; the switches change only how it is shown.
@@ -54,6 +55,10 @@ private:
     // Thins axis labels to what the plot area can show, as the old charts skipped overlapping labels.
     void fitLabels();
     QAbstractSeries* makeSeries(const Chart::Series& series, double barOrigin);
+    // A lone bar series without a title lists its bars in the legend, each by its label.
+    void addPointLegend();
+    // The chart library writes no value mark over a bar of height 0: such bars get a "0" of their own.
+    void placeZeroMarks();
 
     Chart::Data m_data;
     std::vector<QAbstractSeries*> m_series;
@@ -65,4 +70,5 @@ private:
     int m_maxBottomLabels = 30;
     double m_labelPointSize = 9;
     bool m_fitting = false;
+    std::vector<QGraphicsSimpleTextItem*> m_zeroMarks;
 };

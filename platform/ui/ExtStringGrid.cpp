@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -116,15 +117,34 @@ ExtStringGrid::ExtStringGrid(QWidget* parent) : QTableView(parent), m_model(new 
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ExtStringGrid::gridSelectionChanged);
 
     connect(m_model, &ExtGridModel::columnVisibilityChanged, this, [this](int col) { syncColumns(col, col); });
-    connect(m_model, &ExtGridModel::fixedChanged, this, &ExtStringGrid::syncViews);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &ExtStringGrid::syncViews);
-    connect(m_model, &QAbstractItemModel::columnsInserted, this,
-            [this](const QModelIndex&, int first, int last) { syncColumns(first, last); });
-    connect(m_model, &QAbstractItemModel::columnsRemoved, this, &ExtStringGrid::updateFrozenGeometry);
+    connect(m_model, &ExtGridModel::fixedChanged, this, [this] {
+        syncViews();
+        fitAllColumns();
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        syncViews();
+        fitAllColumns();
+    });
+    connect(m_model, &QAbstractItemModel::columnsInserted, this, [this](const QModelIndex&, int first, int last) {
+        m_leastWidths.resize(colCount(), -1);
+        m_contentWidths.resize(colCount(), 0);
+        syncColumns(first, last);
+    });
+    connect(m_model, &QAbstractItemModel::columnsRemoved, this, [this] {
+        m_leastWidths.resize(colCount(), -1);
+        m_contentWidths.resize(colCount(), 0);
+        updateFrozenGeometry();
+    });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first) {
         if (first == 0)
             syncTitleRow();
     });
+    // The model reports a run of changes once, so each changed column is measured once per run.
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                fitColumns(topLeft.column(), bottomRight.column(), topLeft.row(), bottomRight.row());
+            });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &ExtStringGrid::fitAllColumns);
     syncViews();
 }
 
@@ -153,9 +173,8 @@ void ExtStringGrid::setFixedRows(int count)
 void ExtStringGrid::clear()
 {
     clearMerges();
+    std::fill(m_leastWidths.begin(), m_leastWidths.end(), -1);
     m_model->clear();
-    for (int c = 0; c < colCount(); ++c)
-        setColumnWidth(c, defaultColWidth());
 }
 
 void ExtStringGrid::syncTitleRow()
@@ -234,6 +253,9 @@ void ExtStringGrid::changeEvent(QEvent* event)
         m_header->setFont(titleFont);
         m_frozenHeader->setFont(titleFont);
         m_frozen->setFont(font());
+        for (QHash<QString, int>& widths : m_measured)
+            widths.clear();
+        fitAllColumns();
     }
 }
 
@@ -248,10 +270,114 @@ void ExtStringGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() - covered);
 }
 
+void ExtStringGrid::setColumnWidth(int col, int width)
+{
+    if (col < 0 || col >= colCount())
+        return;
+    m_leastWidths.resize(colCount(), -1);
+    m_leastWidths[col] = std::max(0, width);
+    m_contentWidths.resize(colCount(), 0);
+    m_contentWidths[col] = contentWidth(col);
+    QTableView::setColumnWidth(col, std::max(m_leastWidths[col], m_contentWidths[col]));
+}
+
 void ExtStringGrid::setDefaultColWidth(int width)
 {
     m_header->setDefaultSectionSize(width);
     m_frozenHeader->setDefaultSectionSize(width);
+    fitAllColumns();
+}
+
+int ExtStringGrid::leastWidth(int col) const
+{
+    const auto at = static_cast<std::size_t>(col);
+    return at < m_leastWidths.size() && m_leastWidths[at] >= 0 ? m_leastWidths[at] : defaultColWidth();
+}
+
+void ExtStringGrid::fitColumns(int first, int last, int top, int bottom)
+{
+    if (bottom < 0)
+        bottom = rowCount() - 1;
+    const bool whole = top <= fixedRows() && bottom >= rowCount() - 1;
+    m_contentWidths.resize(colCount(), 0);
+    for (int c = std::max(0, first); c <= last && c < colCount(); ++c) {
+        int content = contentWidth(c, top, bottom);
+        if (!whole)
+            content = std::max(content, m_contentWidths[c]);
+        m_contentWidths[c] = content;
+        const int width = std::max(leastWidth(c), content);
+        if (isColumnHidden(c) || columnWidth(c) != width)
+            QTableView::setColumnWidth(c, width);
+    }
+}
+
+int ExtStringGrid::measured(const QString& text, bool bold, bool title)
+{
+    QHash<QString, int>& known = m_measured[title ? 2 : bold ? 1 : 0];
+    const auto found = known.constFind(text);
+    if (found != known.constEnd())
+        return *found;
+    QFont textFont = title ? m_header->font() : font();
+    if (bold)
+        textFont.setBold(true);
+    const int width = QFontMetrics(textFont).horizontalAdvance(text);
+    known.insert(text, width);
+    return width;
+}
+
+int ExtStringGrid::contentWidth(int col, int top, int bottom)
+{
+    // A grid may hold thousands of rows by hundreds of columns, so only the longest texts are measured: the
+    // ones of the greatest length among plain ASCII texts and among texts with wider characters, a few
+    // distinct ones of each. Figures of one length differ little in width.
+    constexpr int Candidates = 4;
+    struct Longest
+    {
+        qsizetype length = 0;
+        int count = 0;
+        int rows[Candidates] = {};
+    };
+    Longest longest[2];
+    const int firstRow = std::max(top, fixedRows());
+    // Computed cells are made only when drawn; measuring them would compute the whole column.
+    const int lastRow =
+        m_model->hasColumnProvider(col) ? firstRow - 1 : std::min(bottom < 0 ? rowCount() : bottom + 1, rowCount()) - 1;
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const QString text = m_model->cells(col, r);
+        if (text.isEmpty())
+            continue;
+        const bool wide = std::any_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.unicode() >= 0x80; });
+        Longest& best = longest[wide ? 1 : 0];
+        if (text.size() > best.length) {
+            best.length = text.size();
+            best.count = 0;
+        } else if (text.size() < best.length || best.count == Candidates) {
+            continue;
+        }
+        const bool known =
+            std::any_of(best.rows, best.rows + best.count, [&](int row) { return m_model->cells(col, row) == text; });
+        if (!known)
+            best.rows[best.count++] = r;
+    }
+    int textWidth = 0;
+    for (const Longest& best : longest) {
+        for (int i = 0; i < best.count; ++i) {
+            const int row = best.rows[i];
+            textWidth = std::max(textWidth, measured(m_model->cells(col, row), m_model->cellBold(col, row), false));
+        }
+    }
+    // The cell's text margins and its grid line.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    int width = textWidth > 0 ? textWidth + 2 * margin + 1 : 0;
+
+    if (fixedRows() > 0 && rowCount() > 0) {
+        // The title's own level: the levels above it span their neighbours.
+        const QStringList levels = multiLevelTitles() ? m_model->titleLevels(col) : QStringList{title(col)};
+        const QString own = levels.isEmpty() ? QString() : levels.last();
+        if (!own.isEmpty())
+            width = std::max(width, measured(own, false, true) + 2 * margin + 1);
+    }
+    return width;
 }
 
 int ExtStringGrid::defaultColWidth() const
@@ -276,10 +402,26 @@ void ExtStringGrid::setTitleRowHeight(int height)
     m_frozenHeader->setTitleHeight(height);
 }
 
+void ExtStringGrid::setFixedContentHeight(int height)
+{
+    const bool first = m_fixedContentHeight == 0;
+    m_fixedContentHeight = height;
+    const auto fit = [this] {
+        const QScrollBar* bar = horizontalScrollBar();
+        const bool barShown = horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
+                              (horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded && bar->maximum() > 0);
+        setFixedHeight(m_fixedContentHeight + (barShown ? bar->sizeHint().height() : 0));
+    };
+    if (first)
+        connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, fit);
+    fit();
+}
+
 void ExtStringGrid::setMultiLevelTitles(bool on)
 {
     m_header->setMultiLevel(on);
     m_frozenHeader->setMultiLevel(on);
+    fitAllColumns();
 }
 
 bool ExtStringGrid::multiLevelTitles() const

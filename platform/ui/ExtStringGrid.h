@@ -3,7 +3,9 @@
 #include "platform/GridRect.h"
 #include "platform/ui/ExtGridModel.h"
 
+#include <QHash>
 #include <QTableView>
+#include <vector>
 
 class MultiLevelHeader;
 class QKeyEvent;
@@ -52,11 +54,17 @@ public:
     void clearCellFont(int col, int row) { m_model->clearCellFont(col, row); }
     void resetCellLook(int col, int row) { m_model->resetCellLook(col, row); }
 
+    // A column's width is its least: a column is widened to its widest text of the current fill (title or
+    // cell), so no figure is cut off. Columns not given a width have the default width as their least.
+    void setColumnWidth(int col, int width);
     void setDefaultColWidth(int width);
     int defaultColWidth() const;
     void setDefaultRowHeight(int height);
     int defaultRowHeight() const;
     void setTitleRowHeight(int height); // 0: as high as the title levels need
+    // A fixed height that shows every row: the grid grows by the horizontal scroll bar while the widened
+    // columns need it, so the bar covers no row.
+    void setFixedContentHeight(int height);
     void setMultiLevelTitles(bool on);
     bool multiLevelTitles() const;
 
@@ -146,9 +154,22 @@ private:
     void updateFrozenGeometry();
     int frozenWidth() const;
     void titleClicked(int col);
+    // Widens (or narrows) the columns first … last to their texts. Changes to some rows only can widen a
+    // column but not narrow it, so a grid filled row by row is measured once per row.
+    void fitColumns(int first, int last, int top = 0, int bottom = -1);
+    void fitAllColumns() { fitColumns(0, colCount() - 1); }
+    int leastWidth(int col) const;
+    // The width the title and the cells of rows top … bottom (-1: the last row) need.
+    int contentWidth(int col, int top = 0, int bottom = -1);
+    int measured(const QString& text, bool bold, bool title);
 
     ExtGridModel* m_model = nullptr;
     MultiLevelHeader* m_header = nullptr;
     QTableView* m_frozen = nullptr; // the fixed columns, drawn over the left edge
     MultiLevelHeader* m_frozenHeader = nullptr;
+    int m_fixedContentHeight = 0;
+    std::vector<int> m_leastWidths;   // per column; -1: the default width
+    std::vector<int> m_contentWidths; // per column: what its texts needed at the last measure
+    // Text widths already measured, per font (cells, bold cells, titles); emptied when the font changes.
+    QHash<QString, int> m_measured[3];
 };

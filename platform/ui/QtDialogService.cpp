@@ -40,6 +40,23 @@ QMessageBox::Icon toQtIcon(DialogService::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// The words the program's own questions tell the user to press.
+QString ownWord(DialogService::Button button)
+{
+    switch (button) {
+    case DialogService::Ok:
+        return QStringLiteral("确定");
+    case DialogService::Cancel:
+        return QStringLiteral("取消");
+    case DialogService::Yes:
+        return QStringLiteral("是");
+    case DialogService::No:
+        return QStringLiteral("否");
+    default:
+        return QString();
+    }
+}
+
 QString patternsOf(const QString& vclPatterns)
 {
     QStringList patterns;
@@ -64,6 +81,15 @@ QString qtFileFilter(const QString& vclFilter)
         const QString patterns = patternsOf(i + 1 < parts.size() ? parts.at(i + 1) : parts.at(i));
         if (patterns.isEmpty())
             continue;
+        // A description that already ends in its own patterns, "文本文件(*.txt)", shows them once.
+        if (description.endsWith(u')')) {
+            const qsizetype open = description.lastIndexOf(u'(');
+            const QString shown = description.mid(open + 1, description.size() - open - 2);
+            if (open >= 0 && shown.simplified().compare(patterns, Qt::CaseInsensitive) == 0) {
+                filters.append(description);
+                continue;
+            }
+        }
         filters.append(description + QStringLiteral(" (") + patterns + u')');
     }
     return filters.join(QStringLiteral(";;"));
@@ -94,6 +120,11 @@ DialogService::Button QtDialogService::message(QWidget* parent, const QString& c
     }
     box.setStandardButtons(standard);
     box.setDefaultButton(defaultButton);
+    for (const auto& [ours, qt] : ButtonMap) {
+        const QString word = ownWord(ours);
+        if (QAbstractButton* shown = box.button(qt); shown && !word.isEmpty())
+            shown->setText(word);
+    }
 
     // Closing the box without a press answers Cancel, else No, else the only button.
     Button closeAnswer = NoButton;
@@ -130,8 +161,8 @@ QString QtDialogService::saveFileName(QWidget* parent, const QString& caption, c
     QString chosen;
     if (selectedFilter && *selectedFilter >= 0 && *selectedFilter < filters.size())
         chosen = filters.at(*selectedFilter);
-    const QString name = QFileDialog::getSaveFileName(parent, caption, dir, filters.join(QStringLiteral(";;")),
-                                                      &chosen, QFileDialog::DontConfirmOverwrite);
+    const QString name = QFileDialog::getSaveFileName(parent, caption, dir, filters.join(QStringLiteral(";;")), &chosen,
+                                                      QFileDialog::DontConfirmOverwrite);
     if (selectedFilter && !name.isEmpty())
         *selectedFilter = std::max(0, int(filters.indexOf(chosen)));
     return name;

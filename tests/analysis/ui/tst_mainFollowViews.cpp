@@ -32,6 +32,32 @@ void clickCell(ExtStringGrid* grid, int col, int row)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
+// Every shown cell and title of grid is at least as wide as its text in the grid's fonts.
+void checkTextsFit(ExtStringGrid* grid)
+{
+    grid->gridModel()->flushChanges();
+    const QFontMetrics cellFont(grid->font());
+    QFont bold = grid->font();
+    bold.setBold(true);
+    const QFontMetrics boldFont(bold);
+    for (int c = 0; c < grid->colCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const QString text = grid->cells(c, r);
+            const bool title = r < grid->fixedRows();
+            const int width = (title || grid->cellBold(c, r) ? boldFont : cellFont).horizontalAdvance(text);
+            QVERIFY2(grid->columnWidth(c) >= width,
+                     qPrintable(QStringLiteral("column %1 (%2 px), row %3: \"%4\" (%5 px)")
+                                    .arg(c)
+                                    .arg(grid->columnWidth(c))
+                                    .arg(r)
+                                    .arg(text)
+                                    .arg(width)));
+        }
+    }
+}
+
 } // namespace
 
 class TestMainFollowViews : public QObject
@@ -48,6 +74,7 @@ private slots:
     void missingRangeEnd();
     void clickSortsTheCompanions();
     void clickOnAnEmptyMatrixRow();
+    void figuresFitTheirCells();
 
 private:
     std::unique_ptr<TMainFrm> open() { return openAnalysisWindow(*m_dir, m_dialogs, m_launcher); }
@@ -195,6 +222,17 @@ void TestMainFollowViews::clickOnAnEmptyMatrixRow()
         QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("ESG_FollowSort"))->cells(k + 1, 1), QString());
         QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("ESG_FollowSort"))->cells(k + 1, 2), QString());
     }
+}
+
+void TestMainFollowViews::figuresFitTheirCells()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Follow"));
+    chooseRange(frm.get(), 0, 0); // shares of 1.00
+    checkTextsFit(grid);
+    chooseRange(frm.get(), 0, 9);
+    checkTextsFit(grid);
 }
 
 QTEST_MAIN(TestMainFollowViews)

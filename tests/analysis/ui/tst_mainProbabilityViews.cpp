@@ -11,6 +11,36 @@
 #include <QFrame>
 #include <QRadioButton>
 
+namespace {
+
+// Every shown cell and title of grid is at least as wide as its text in the grid's fonts.
+void checkTextsFit(ExtStringGrid* grid)
+{
+    grid->gridModel()->flushChanges();
+    const QFontMetrics cellFont(grid->font());
+    QFont bold = grid->font();
+    bold.setBold(true);
+    const QFontMetrics boldFont(bold);
+    for (int c = 0; c < grid->colCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const QString text = grid->cells(c, r);
+            const bool title = r < grid->fixedRows();
+            const int width = (title || grid->cellBold(c, r) ? boldFont : cellFont).horizontalAdvance(text);
+            QVERIFY2(grid->columnWidth(c) >= width,
+                     qPrintable(QStringLiteral("column %1 (%2 px), row %3: \"%4\" (%5 px)")
+                                    .arg(c)
+                                    .arg(grid->columnWidth(c))
+                                    .arg(r)
+                                    .arg(text)
+                                    .arg(width)));
+        }
+    }
+}
+
+} // namespace
+
 class TestMainProbabilityViews : public QObject
 {
     Q_OBJECT
@@ -25,6 +55,7 @@ private slots:
     void emptyRangeEndsTakeTheFirstAndLast();
     void sortedByCount();
     void displaySwitches();
+    void figuresFitTheirCells();
 
 private:
     std::unique_ptr<TMainFrm> open() { return openAnalysisWindow(*m_dir, m_dialogs, m_launcher); }
@@ -73,8 +104,10 @@ void TestMainProbabilityViews::wholeHistoryAfterLoading()
     QCOMPARE(grid->cells(0, 2), QStringLiteral("概率"));
     QCOMPARE(grid->cells(7, 1), QStringLiteral("3"));
     QCOMPARE(grid->cells(7, 2), QStringLiteral("5.0")); // 3 of 60 reds
-    QCOMPARE(grid->columnWidth(0), 30);
-    QCOMPARE(grid->columnWidth(1), 25);
+    // The given widths are the least; a column is as wide as its widest text.
+    QVERIFY(grid->columnWidth(0) >= 30);
+    QVERIFY(grid->columnWidth(1) >= 25);
+    checkTextsFit(grid);
     QCOMPARE(grid->columnColor(11), VclColor::toQColor(0xD3FAE7));
     QCOMPARE(grid->columnColor(12), VclColor::toQColor(0xB0F4C8));
     QCOMPARE(grid->columnColor(23), VclColor::toQColor(0xD3FAE7));
@@ -202,6 +235,23 @@ void TestMainProbabilityViews::displaySwitches()
     QVERIFY(control<ChartView>(frm, QStringLiteral("CT_zxRate"))->data().titleVisible);
     QVERIFY(control<ChartView>(frm, QStringLiteral("CT_zxRate"))->data().legendVisible);
     QVERIFY(!control<ChartView>(frm, QStringLiteral("CT_zxRate"))->data().view3D);
+}
+
+void TestMainProbabilityViews::figuresFitTheirCells()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Rate"));
+    chooseRange(frm.get(), 3, 3); // shares of 16.7 and 100.0
+    checkTextsFit(grid);
+    control<RadioGroup>(frm, QStringLiteral("RG_zxType"))->button(1)->click();
+    checkTextsFit(grid);
+    const int wide = grid->columnWidth(4); // blue 4: "100.0"
+    // Another range narrows the column again.
+    chooseRange(frm.get(), 0, 9);
+    checkTextsFit(grid);
+    QCOMPARE(grid->cells(4, 2), QStringLiteral("20.0"));
+    QVERIFY(grid->columnWidth(4) < wide);
 }
 
 QTEST_MAIN(TestMainProbabilityViews)

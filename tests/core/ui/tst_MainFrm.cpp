@@ -62,6 +62,8 @@ private slots:
     void blankHotMinimum();
     void schemeOrderAtStart_data();
     void schemeOrderAtStart();
+    void unbuildableOrderAtStart_data();
+    void unbuildableOrderAtStart();
     void settingsWrittenAtClose();
     void exitQuestion_data();
     void exitQuestion();
@@ -234,20 +236,24 @@ void TestMainFrm::blankHotMinimum()
 void TestMainFrm::schemeOrderAtStart_data()
 {
     QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("list");
     QTest::addColumn<bool>("selfSort");
     QTest::addColumn<bool>("selfArea");
-    QTest::newRow("自然") << 0 << false << false;
-    QTest::newRow("自定") << 4 << true << false;
-    QTest::newRow("方案") << 5 << false << true;
-    QTest::newRow("次数") << 7 << false << false;
+    QStringList reversed;
+    for (int n = 33; n >= 1; --n)
+        reversed << QString::number(n);
+    QTest::newRow("自然") << 0 << QString() << false << false;
+    QTest::newRow("自定") << 4 << reversed.join(u' ') << true << false;
+    QTest::newRow("次数") << 7 << QString() << false << false;
 }
 
 void TestMainFrm::schemeOrderAtStart()
 {
     QFETCH(int, order);
+    QFETCH(QString, list);
     QFETCH(bool, selfSort);
     QFETCH(bool, selfArea);
-    writeSettings(m_real->path(), {"[FB]", QStringLiteral("ST=%1").arg(order)});
+    writeSettings(m_real->path(), {"[FB]", QStringLiteral("ST=%1").arg(order), QStringLiteral("SS=") + list});
     auto frm = openReal();
     QVERIFY(frm);
     QCOMPARE(control<RadioGroup>(frm, QStringLiteral("RadioG_1"))->itemIndex(), order);
@@ -256,6 +262,56 @@ void TestMainFrm::schemeOrderAtStart()
     QCOMPARE(!control<QComboBox>(frm, QStringLiteral("CB_redfb_Selfarea"))->isHidden(), selfArea);
     QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_redfb_Selfarea"))->isEnabled(), selfArea);
     QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_FB_Red"))->isEnabled(), !selfArea);
+}
+
+void TestMainFrm::unbuildableOrderAtStart_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("list");
+    QTest::newRow("方案 without schemes") << 5 << QString();
+    QTest::newRow("自定 empty") << 4 << QString();
+    QTest::newRow("自定 incomplete") << 4 << QStringLiteral("1 2 3");
+}
+
+void TestMainFrm::unbuildableOrderAtStart()
+{
+    QFETCH(int, order);
+    QFETCH(QString, list);
+    writeSettings(m_real->path(),
+                  {"[FB]", QStringLiteral("ST=%1").arg(order), QStringLiteral("SS=") + list, "[ExitBox]", "Show=1"});
+    auto frm = openReal();
+    QVERIFY(frm);
+    showQuietly(*frm);
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QCOMPARE(control<RadioGroup>(frm, QStringLiteral("RadioG_1"))->itemIndex(), 0);
+    QVERIFY(control<QLineEdit>(frm, QStringLiteral("ed_redfb_SelfSort"))->isHidden());
+    QVERIFY(control<QComboBox>(frm, QStringLiteral("CB_redfb_Selfarea"))->isHidden());
+    const ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("RedGrid"));
+    QVERIFY(grid->isEnabled());
+    QCOMPARE(grid->rowCount(), int(m_draws.size()) + 6);
+    for (int j = 1; j <= 33; ++j)
+        QCOMPARE(grid->title(j), QString::number(j));
+    // The grid's tab says why; leaving it takes the text down.
+    auto* tabs = control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"));
+    tabs->setCurrentWidget(control<QWidget>(frm, QStringLiteral("TabS_Main2")));
+    QCOMPARE(frm->statusText(), QStringLiteral("红球分布图的%1排列无法生成，本次按自然排列显示")
+                                    .arg(order == 5 ? QStringLiteral("方案") : QStringLiteral("自定")));
+    tabs->setCurrentIndex(0);
+    QCOMPARE(frm->statusText(), QString());
+    QVERIFY(frm->close());
+
+    // The saved order stays until the user picks one.
+    const IniFile saved(settingsPath(m_real->path()));
+    QCOMPARE(saved.readString("FB", "ST"), QString::number(order));
+    QCOMPARE(saved.readString("FB", "SS"), list);
+
+    frm = openReal();
+    QVERIFY(frm);
+    showQuietly(*frm);
+    control<RadioGroup>(frm, QStringLiteral("RadioG_1"))->button(1)->click();
+    QVERIFY(frm->close());
+    const IniFile changed(settingsPath(m_real->path()));
+    QCOMPARE(changed.readString("FB", "ST"), QStringLiteral("1"));
 }
 
 void TestMainFrm::settingsWrittenAtClose()

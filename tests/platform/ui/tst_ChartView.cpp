@@ -5,6 +5,8 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
+#include <QGraphicsSimpleTextItem>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QScatterSeries>
@@ -31,6 +33,8 @@ private slots:
     void laterLineReplacedInPlace();
     void doubleClickIsSignalled();
     void rightAxisRepeatsTheLeft();
+    void untitledBarsListTheirPointsInTheLegend();
+    void zeroBarsShowTheirMark();
 };
 
 namespace {
@@ -373,6 +377,62 @@ void TestChartView::leftAxisHoldsEveryLine()
     QVERIFY(left);
     QVERIFY(left->min() <= 3);
     QVERIFY(left->max() >= 25);
+}
+
+void TestChartView::untitledBarsListTheirPointsInTheLegend()
+{
+    Chart::Data data;
+    Chart::Series bars = series(Chart::SeriesKind::Bar, 3);
+    bars.title.clear();
+    data.series.push_back(bars);
+    data.legendVisible = true;
+    ChartView view;
+    view.setData(data);
+    QVERIFY(!draw(view).isNull());
+    QStringList shown;
+    for (const QLegendMarker* marker : view.chart()->legend()->markers()) {
+        if (marker->isVisible())
+            shown << marker->label();
+    }
+    QCOMPARE(shown, (QStringList{"2008001", "2008002", "2008003"}));
+    QCOMPARE(view.seriesCount(), 1);
+
+    // A titled series keeps its one entry.
+    view.setData([&] {
+        Chart::Data titled = data;
+        titled.series[0].title = QStringLiteral("Red1");
+        return titled;
+    }());
+    shown.clear();
+    for (const QLegendMarker* marker : view.chart()->legend()->markers())
+        shown << marker->label();
+    QCOMPARE(shown, QStringList{"Red1"});
+}
+
+void TestChartView::zeroBarsShowTheirMark()
+{
+    Chart::Data data;
+    Chart::Series bars;
+    bars.kind = Chart::SeriesKind::Bar;
+    bars.marksVisible = true;
+    for (int x = 1; x <= 4; ++x)
+        bars.points.push_back(point(x, x % 2 == 0 ? 0 : x));
+    data.series.push_back(bars);
+    ChartView view;
+    view.setData(data);
+    QVERIFY(!draw(view).isNull());
+    const auto zeroMarks = [&view] {
+        int count = 0;
+        for (const QGraphicsItem* item : view.chart()->childItems()) {
+            const auto* text = dynamic_cast<const QGraphicsSimpleTextItem*>(item);
+            if (text && text->isVisible() && text->text() == QStringLiteral("0"))
+                ++count;
+        }
+        return count;
+    };
+    QCOMPARE(zeroMarks(), 2);
+    view.setMarksVisible(0, false);
+    QCOMPARE(zeroMarks(), 0);
 }
 
 QTEST_MAIN(TestChartView)

@@ -31,6 +31,7 @@ private slots:
     void clicksAndKeys();
     void clearKeepsSizes();
     void largeGrid();
+    void columnsWidenToTheirTexts();
 };
 
 namespace {
@@ -605,6 +606,62 @@ void TestExtStringGrid::largeGrid()
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     grid.setCurrentCell(250, Rows - 1);
     QVERIFY(!grid.grab().isNull());
+}
+
+void TestExtStringGrid::columnsWidenToTheirTexts()
+{
+    ExtStringGrid grid;
+    grid.setColCount(4);
+    grid.setRowCount(4);
+    grid.setDefaultColWidth(25);
+    grid.setColumnWidth(1, 40);
+    const QFontMetrics cells(grid.font());
+    QFont boldFont = grid.font();
+    boldFont.setBold(true);
+    const QFontMetrics bold(boldFont);
+    const QFontMetrics titles(grid.titleHeader()->font());
+
+    // Short texts keep the given widths.
+    grid.setCells(0, 1, QStringLiteral("1"));
+    grid.setCells(1, 1, QStringLiteral("2"));
+    process(grid);
+    QCOMPARE(grid.columnWidth(0), 25);
+    QCOMPARE(grid.columnWidth(1), 40);
+
+    // Longer ones widen their column, titles (their last level) in the title font, bold cells in bold.
+    grid.setCells(0, 2, QStringLiteral("20.020.0"));
+    grid.setTitle(1, QStringLiteral("上层|出现次数合计"));
+    grid.setCells(2, 3, QStringLiteral("100.00"));
+    grid.setCellFont(2, 3, QColor(), true);
+    grid.setCells(3, 2, QStringLiteral("1.00"));
+    grid.setCells(3, 3, QStringLiteral("0000")); // same length, wider in most fonts
+    process(grid);
+    QVERIFY(grid.columnWidth(0) >= cells.horizontalAdvance(QStringLiteral("20.020.0")));
+    QVERIFY(grid.columnWidth(1) >= titles.horizontalAdvance(QStringLiteral("出现次数合计")));
+    QVERIFY(grid.columnWidth(1) < titles.horizontalAdvance(QStringLiteral("上层|出现次数合计")));
+    QVERIFY(grid.columnWidth(2) >= bold.horizontalAdvance(QStringLiteral("100.00")));
+    QVERIFY(grid.columnWidth(3) >= cells.horizontalAdvance(QStringLiteral("0000")));
+
+    // A new fill narrows again, down to the given width; a column shown again has its width.
+    grid.clear();
+    grid.setColumnWidth(1, 40);
+    grid.setColumnVisible(0, false);
+    grid.setCells(0, 1, QStringLiteral("123456789"));
+    process(grid);
+    grid.setColumnVisible(0, true);
+    process(grid);
+    QVERIFY(grid.columnWidth(0) >= cells.horizontalAdvance(QStringLiteral("123456789")));
+    QCOMPARE(grid.columnWidth(1), 40);
+    QCOMPARE(grid.columnWidth(2), 25);
+
+    // A change of one cell can widen its column but leaves the rest as measured.
+    const int before = grid.columnWidth(0);
+    grid.setCells(0, 2, QStringLiteral("1"));
+    process(grid);
+    QCOMPARE(grid.columnWidth(0), before);
+    grid.setCells(0, 3, QStringLiteral("123456789123456789"));
+    process(grid);
+    QVERIFY(grid.columnWidth(0) >= cells.horizontalAdvance(QStringLiteral("123456789123456789")));
 }
 
 QTEST_MAIN(TestExtStringGrid)

@@ -1,9 +1,11 @@
 #include "platform/ui/QtDialogService.h"
+#include "platform/ui/QtTranslation.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 #include <functional>
 
@@ -49,7 +51,10 @@ private slots:
         QTest::newRow("two") << "文本文件|*.txt|所有文件|*.*" << "文本文件 (*.txt);;所有文件 (*.*)";
         QTest::newRow("several patterns") << "表格|*.xls;*.txt" << "表格 (*.xls *.txt)";
         QTest::newRow("blanks around patterns") << "表格| *.xls ; *.txt " << "表格 (*.xls *.txt)";
-        QTest::newRow("description with pattern") << "Text(*.txt)|*.txt" << "Text(*.txt) (*.txt)";
+        QTest::newRow("description with its pattern") << "Text(*.txt)|*.txt" << "Text(*.txt)";
+        QTest::newRow("description with its pattern, other case") << "文本文件(*.txt)|*.TXT" << "文本文件(*.txt)";
+        QTest::newRow("description with its patterns") << "表格(*.xls *.txt)|*.XLS;*.TXT" << "表格(*.xls *.txt)";
+        QTest::newRow("description with other pattern") << "Text(*.txt)|*.csv" << "Text(*.txt) (*.csv)";
         QTest::newRow("empty") << "" << "";
         QTest::newRow("lone pattern") << "*.txt" << "*.txt (*.txt)";
         QTest::newRow("trailing bar") << "文本文件|*.txt|" << "文本文件 (*.txt)";
@@ -140,6 +145,50 @@ private slots:
         QCOMPARE(int(result), answer);
         QCOMPARE(int(seen.buttons), qtButtons);
         QCOMPARE(int(seen.defaultButton), qtDefault);
+    }
+
+    void standardButtonsInChinese_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<QStringList>("texts"); // in the box's order of standard buttons; empty: any Chinese
+        QTest::newRow("yes/no/cancel") << (DialogService::Yes | DialogService::No | DialogService::Cancel)
+                                       << QStringList{"是", "否", "取消"};
+        QTest::newRow("ok/cancel") << (DialogService::Ok | DialogService::Cancel) << QStringList{"确定", "取消"};
+        QTest::newRow("abort/retry/ignore")
+            << (DialogService::Abort | DialogService::Retry | DialogService::Ignore) << QStringList{"", "", ""};
+    }
+    void standardButtonsInChinese()
+    {
+        QFETCH(int, buttons);
+        QFETCH(QStringList, texts);
+        QTranslator translator;
+        if (!installQtTranslation(translator))
+            QSKIP("Qt's Chinese translation is not installed");
+        QtDialogService service;
+        SeenBox seen;
+        QStringList shown;
+        whenBoxShown(seen, [&shown](QMessageBox* box) {
+            for (const QMessageBox::StandardButton button :
+                 {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No, QMessageBox::Abort, QMessageBox::Retry,
+                  QMessageBox::Ignore, QMessageBox::Cancel}) {
+                if (const QAbstractButton* b = box->button(button))
+                    shown.append(b->text());
+            }
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        service.message(nullptr, QStringLiteral("Tavrin"), QStringLiteral("?"), DialogService::Icon::Question,
+                        buttons);
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(shown.size(), texts.size());
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            if (!texts.at(i).isEmpty()) {
+                QCOMPARE(shown.at(i), texts.at(i));
+            } else {
+                const QString text = shown.at(i);
+                QVERIFY2(std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x4E00; }),
+                         qPrintable(text));
+            }
+        }
     }
 };
 
