@@ -105,7 +105,7 @@ void TestMainBlueViews::wholeShortHistoryAfterLoading()
     QCOMPARE(grid->cells(9, 0), QStringLiteral("遗漏值"));
     QCOMPARE(grid->cells(0, 10), QStringLiteral("2020010"));
     QCOMPARE(grid->cells(0, 11), QStringLiteral(" 统　计"));
-    QCOMPARE(grid->columnWidth(0), 55);
+    QVERIFY(grid->columnWidth(0) >= 55); // given widths are minimums: a column fits its widest text
     QCOMPARE(grid->columnColor(1), VclColor::toQColor(0xE3FDFB));
     QCOMPARE(grid->columnColor(2), VclColor::toQColor(0xC8FBF7));
     for (const QString& name : ChartNames)

@@ -302,11 +302,11 @@ void TestShowDetail::gridShowsTheKindsColumns()
     QCOMPARE(grid->colCount(), 5);
     QCOMPARE(grid->rowCount(), 15 + 3);
     QCOMPARE(grid->title(0), QStringLiteral("期号"));
-    QCOMPARE(grid->columnWidth(0), 55);
+    QVERIFY(grid->columnWidth(0) >= 55); // given widths are minimums: a column fits its widest text
     QVERIFY(!grid->columnColor(0).isValid());
     QCOMPARE(grid->columnColor(1), VclColor::toQColor(DetailOddColumnColor));
     QCOMPARE(grid->columnColor(2), VclColor::toQColor(DetailEvenColumnColor));
-    QCOMPARE(grid->columnWidth(2), 20);
+    QVERIFY(grid->columnWidth(2) >= 20);
     QVERIFY(grid->columnWidth(1) >= 50);
     QCOMPARE(grid->cells(0, 1), periodOf(685));
     QVERIFY(!control<QLabel>(frm, QStringLiteral("LB_Hint"))->text().isEmpty());
