@@ -24,6 +24,7 @@ const QString UpdateSection = QStringLiteral("Update");
 const QString DateKey = QStringLiteral("Date");
 const QString PageName = QStringLiteral("his311.html");
 const QString ListErrorText = QStringLiteral("开奖号码列表格式错误，请重新执行更新！");
+const QString PageUnavailableText = QStringLiteral("开奖页面获取失败，请稍后再试！");
 
 QString decodeEntities(QString text)
 {
@@ -47,6 +48,21 @@ QString decodeEntities(QString text)
     out.replace(QLatin1String("&quot;"), QLatin1String("\""));
     out.replace(QLatin1String("&amp;"), QLatin1String("&"));
     return out;
+}
+
+// A reply without a transfer error, with HTTP status 200 and no shorter than its declared length.
+bool isCompleteReply(QNetworkReply& reply, const QByteArray& body)
+{
+    if (reply.error() != QNetworkReply::NoError)
+        return false;
+    if (reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+        return false;
+    // A compressed body is longer once unpacked, so its declared length says nothing about what arrived.
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    if ((encoding.isEmpty() || encoding == "identity") && length.isValid() && body.size() < length.toLongLong())
+        return false;
+    return true;
 }
 
 } // namespace
@@ -229,35 +245,42 @@ void OnlineDrawUpdate::onReplyFinished()
     if (!reply)
         return;
     reply->deleteLater();
-    // An error page of the server or the network is read like any other page: it lacks the marker.
-    const QString text = pageText(reply->readAll());
+    const QByteArray body = reply->readAll();
     emit waitingForPage(false);
+    // A transfer that failed or broke off is no page: lines that happen to parse in a partial body would be
+    // stored as draws, and the date would stop the retry.
+    if (!isCompleteReply(*reply, body)) {
+        emit statusText(PageUnavailableText);
+        finish();
+        return;
+    }
+    const QString text = pageText(body);
     QStringList lines = Gbk::splitLines(text);
     if (isValidPage(text, lines)) {
         lines.remove(0, 3);
-        applyDrawLines(lines);
-        writeDate(today());
+        if (applyDrawLines(lines))
+            writeDate(today());
     }
     finish();
 }
 
-void OnlineDrawUpdate::applyDrawLines(const QStringList& drawLines)
+bool OnlineDrawUpdate::applyDrawLines(const QStringList& drawLines)
 {
     std::vector<DrawRecord> stored;
     if (!m_store.all(stored)) {
         m_dialogs.message(m_dialogParent, Tavrin::ProductName, m_store.lastError(), DialogService::Icon::Warning);
-        return;
+        return false;
     }
     const QStringList lines = newDrawLines(drawLines, stored);
     if (lines.isEmpty()) {
         emit statusText(QStringLiteral("没有可以更新的开奖号码了！"));
-        return;
+        return true;
     }
     const DialogService::Button answer =
         m_dialogs.message(m_dialogParent, QStringLiteral("号码更新"), questionText(lines),
                           DialogService::Icon::Question, DialogService::Yes | DialogService::No);
     if (answer != DialogService::Yes)
-        return;
+        return true;
     emit statusText(QStringLiteral("开始更新号码...请稍候"));
     emit busy(true);
     const auto fail = [this]() {
@@ -270,17 +293,23 @@ void OnlineDrawUpdate::applyDrawLines(const QStringList& drawLines)
     draws.reserve(size_t(lines.size()));
     for (const QString& line : lines) {
         DrawRecord draw{};
-        if (!readDrawLine(line, draw))
-            return fail();
+        if (!readDrawLine(line, draw)) {
+            fail();
+            return true;
+        }
         draws.push_back(draw);
     }
     // A changed period is replaced inside the same transaction as the rest, so a failure loses no stored draw.
-    if (!m_store.storeMany(draws))
-        return fail();
+    // The page was not taken in: the next start must try again.
+    if (!m_store.storeMany(draws)) {
+        fail();
+        return false;
+    }
     emit statusText(QStringLiteral("开奖号码已经入库……开奖更新各项分析数据，请稍候！"));
     emit drawsStored();
     emit busy(false);
     emit statusText(QStringLiteral("开奖号码更新完毕！"));
+    return true;
 }
 
 void OnlineDrawUpdate::finish()

@@ -78,8 +78,9 @@ signals:
 private:
     void onReplyFinished();
     void onTimeLimit();
-    // Stores the new draws among the page's draw lines.
-    void applyDrawLines(const QStringList& drawLines);
+    // Stores the new draws among the page's draw lines. False when the store failed: the page is then not
+    // taken in and the date stays.
+    bool applyDrawLines(const QStringList& drawLines);
     void writeDate(const QString& value);
     void finish();
     QString today() const;

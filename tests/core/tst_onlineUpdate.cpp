@@ -20,6 +20,7 @@ const QDate Today(2024, 5, 6);
 const QString Header = QStringLiteral("双色球开奖\nchck=8f2a\n期号:红球-蓝球\n");
 const QString NoAnswer = QStringLiteral("服务器暂时无法响应你的更新请求，请稍后再试！");
 const QString ListError = QStringLiteral("开奖号码列表格式错误，请重新执行更新！");
+const QString PageUnavailable = QStringLiteral("开奖页面获取失败，请稍后再试！");
 
 QString page(const QStringList& drawLines)
 {
@@ -360,7 +361,46 @@ private slots:
         QCOMPARE(f->dialogs.lastMessage().text, ListError);
         QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA}));
         QCOMPARE(f->reloads, 0);
-        QCOMPARE(f->storedDate(), OnlineDrawUpdate::dateText(Today));
+        // The page was not taken in: the next start tries again.
+        QCOMPARE(f->storedDate(), QString());
+    }
+
+    void brokenTransferIsNoPage_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("cutAfter");
+        const QByteArray full =
+            PageServer::encoded(page({formatDrawLine(DrawB), QStringLiteral("2026095:01-02-03-04-05-06-16"),
+                                      QStringLiteral("2026096:01-02-03-04-05-06-07")}));
+        // Cut inside the blue of 2026095: what arrived still parses as a draw with blue 1.
+        const int cut = int(full.indexOf("2026095")) + 27;
+        QTest::newRow("cut before its length") << 200 << cut;
+        QTest::newRow("cut after the header") << 200 << int(full.indexOf("2004089"));
+        QTest::newRow("status 500 with a valid page") << 500 << -1;
+        QTest::newRow("status 404 with a valid page") << 404 << -1;
+        QTest::newRow("status 203 with a valid page") << 203 << -1;
+    }
+
+    void brokenTransferIsNoPage()
+    {
+        QFETCH(int, status);
+        QFETCH(int, cutAfter);
+        auto f = makeFixture({DrawA});
+        f->server.setPage(page({formatDrawLine(DrawB), QStringLiteral("2026095:01-02-03-04-05-06-16"),
+                                QStringLiteral("2026096:01-02-03-04-05-06-07")}));
+        f->server.setStatus(status, "Whatever");
+        f->server.setCutAfter(cutAfter);
+        f->dialogs.setDefaultAnswer(DialogService::Yes);
+        QSignalSpy waiting(f->update.get(), &OnlineDrawUpdate::waitingForPage);
+        QVERIFY(f->runToEnd());
+        QCOMPARE(f->server.connections(), 1);
+        QVERIFY(f->dialogs.messages().isEmpty());
+        QCOMPARE(f->statuses, QStringList{PageUnavailable});
+        QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA}));
+        QCOMPARE(f->reloads, 0);
+        QCOMPARE(f->storedDate(), QString());
+        QCOMPARE(waiting.count(), 2);
+        QCOMPARE(waiting.at(1).at(0).toBool(), false);
     }
 
     void invalidPageIsIgnored_data()
