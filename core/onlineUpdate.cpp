@@ -124,6 +124,16 @@ bool OnlineDrawUpdate::isValidPage(const QString& text, const QStringList& lines
     return lines.size() > 3 && text.contains(QLatin1String("chck="));
 }
 
+bool OnlineDrawUpdate::hasDrawInHeader(const QStringList& lines)
+{
+    DrawRecord draw{};
+    for (qsizetype i = 0; i < std::min<qsizetype>(3, lines.size()); ++i) {
+        if (readDrawLine(lines[i], draw))
+            return true;
+    }
+    return false;
+}
+
 QStringList OnlineDrawUpdate::newDrawLines(const QStringList& drawLines, const std::vector<DrawRecord>& stored)
 {
     QSet<QString> known;
@@ -257,6 +267,13 @@ void OnlineDrawUpdate::onReplyFinished()
     const QString text = pageText(body);
     QStringList lines = Gbk::splitLines(text);
     if (isValidPage(text, lines)) {
+        if (hasDrawInHeader(lines)) {
+            // Skipping it would leave a gap in the history that no later page fills.
+            emit statusText(ListErrorText);
+            m_dialogs.message(m_dialogParent, Tavrin::ProductName, ListErrorText, DialogService::Icon::Warning);
+            finish();
+            return;
+        }
         lines.remove(0, 3);
         if (applyDrawLines(lines))
             writeDate(today());

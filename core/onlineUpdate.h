@@ -56,6 +56,8 @@ public:
     static QString pageText(const QByteArray& body);
     // More than three lines and the marker "chck=".
     static bool isValidPage(const QString& text, const QStringList& lines);
+    // One of the three header lines of a valid page reads as a draw: the page lacks a header line.
+    static bool hasDrawInHeader(const QStringList& lines);
     // The page's draw lines (after the three header lines), trimmed, blank lines left out, without those
     // equal to a stored draw's text line.
     static QStringList newDrawLines(const QStringList& drawLines, const std::vector<DrawRecord>& stored);

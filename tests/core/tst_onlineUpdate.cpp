@@ -423,6 +423,31 @@ private slots:
         QCOMPARE(f->storedDate(), QString());
     }
 
+    void pageWithADrawAmongItsHeaderLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two header lines") << QStringLiteral("双色球开奖\nchck=8f2a\n") + formatDrawLine(DrawB) +
+                                                 QStringLiteral("\n2005001:01-02-03-04-05-06-07\n");
+        QTest::newRow("one header line") << QStringLiteral("chck=8f2a\n") + formatDrawLine(DrawB) +
+                                                QStringLiteral("\n2005001:01-02-03-04-05-06-07\n") +
+                                                QStringLiteral("2005002:01-02-03-04-05-06-07\n");
+    }
+
+    void pageWithADrawAmongItsHeaderLines()
+    {
+        QFETCH(QString, text);
+        auto f = makeFixture({DrawA});
+        f->server.setPage(text);
+        f->dialogs.setDefaultAnswer(DialogService::Yes);
+        QVERIFY(f->runToEnd());
+        QCOMPARE(f->dialogs.messageTexts(), QStringList{ListError});
+        QCOMPARE(f->dialogs.lastMessage().caption, QStringLiteral("Tavrin"));
+        QCOMPARE(f->statuses, QStringList{ListError});
+        QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA}));
+        QCOMPARE(f->reloads, 0);
+        QCOMPARE(f->storedDate(), QString());
+    }
+
     void markupPageIsReadAsText()
     {
         const QString text = OnlineDrawUpdate::pageText(
