@@ -50,6 +50,59 @@ QString decodeEntities(QString text)
     return out;
 }
 
+struct MarkupTag
+{
+    QLatin1String name;     // the element of a hidden block, lower case
+    bool hidden = false;    // opens a script, style or head block
+    bool lineBreak = false; // ends a line: <br>, and the end of a paragraph, division, row, item, heading
+};
+
+bool isNameChar(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+// What a tag (the text between "<" and ">") means for the page's text.
+MarkupTag markupTag(QStringView inner)
+{
+    static const QLatin1String hiddenNames[] = {QLatin1String("script"), QLatin1String("style"), QLatin1String("head")};
+    static const QLatin1String endNames[] = {QLatin1String("p"),  QLatin1String("div"), QLatin1String("tr"),
+                                             QLatin1String("li"), QLatin1String("h1"),  QLatin1String("h2"),
+                                             QLatin1String("h3"), QLatin1String("h4"),  QLatin1String("h5"),
+                                             QLatin1String("h6"), QLatin1String("pre")};
+    MarkupTag tag;
+    // A hidden block opens right at "<"; a line break may have blanks before its name.
+    qsizetype p = 0;
+    const bool leadingBlank = p < inner.size() && inner[p].isSpace();
+    while (p < inner.size() && inner[p].isSpace())
+        ++p;
+    const bool closing = p < inner.size() && inner[p] == u'/';
+    if (closing)
+        ++p;
+    qsizetype end = p;
+    while (end < inner.size() && isNameChar(inner[end]))
+        ++end;
+    const QStringView name = inner.mid(p, end - p);
+    if (!closing && !leadingBlank) {
+        for (const QLatin1String& hidden : hiddenNames) {
+            if (name.compare(hidden, Qt::CaseInsensitive) == 0) {
+                tag.name = hidden;
+                tag.hidden = true;
+                return tag;
+            }
+        }
+    }
+    if (!closing) {
+        tag.lineBreak = name.compare(QLatin1String("br"), Qt::CaseInsensitive) == 0;
+        return tag;
+    }
+    for (const QLatin1String& endName : endNames) {
+        if (name.compare(endName, Qt::CaseInsensitive) == 0)
+            tag.lineBreak = true;
+    }
+    return tag;
+}
+
 // A reply without a transfer error, with HTTP status 200 and no shorter than its declared length.
 bool isCompleteReply(QNetworkReply& reply, const QByteArray& body)
 {
@@ -103,20 +156,43 @@ QUrl OnlineDrawUpdate::resultsPageUrl(const QString& resultsBase)
 
 QString OnlineDrawUpdate::pageText(const QByteArray& body)
 {
-    QString text = Gbk::decode(body);
+    const QString text = Gbk::decode(body);
     if (!text.contains(QLatin1Char('<')))
         return text;
     // The text a browser shows: scripts and styles dropped, line-breaking elements turned into line ends.
-    static const QRegularExpression hidden(QStringLiteral("<(script|style|head)\\b.*?</\\1\\s*>"),
-                                           QRegularExpression::CaseInsensitiveOption |
-                                               QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression breaks(QStringLiteral("<\\s*(br|/p|/div|/tr|/li|/h[1-6]|/pre)\\b[^>]*>"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
-    text.remove(hidden);
-    text.replace(breaks, QStringLiteral("\n"));
-    text.remove(tags);
-    return decodeEntities(text);
+    // One pass, each character looked at a bounded number of times: a page without closing tags must not
+    // make the search start again at every opening one.
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype open = text.indexOf(QLatin1Char('<'), i);
+        if (open < 0) {
+            out += QStringView(text).mid(i);
+            break;
+        }
+        out += QStringView(text).mid(i, open - i);
+        const qsizetype close = text.indexOf(QLatin1Char('>'), open + 1);
+        if (close < 0) {
+            // No tag ends any more: the rest is text as it stands.
+            out += QStringView(text).mid(open);
+            break;
+        }
+        const MarkupTag tag = markupTag(QStringView(text).mid(open + 1, close - open - 1));
+        i = close + 1;
+        if (tag.hidden) {
+            // Up to the matching closing tag; an element left open hides the rest of the page.
+            const qsizetype end = text.indexOf(QLatin1String("</") + tag.name, i, Qt::CaseInsensitive);
+            const qsizetype endClose = end < 0 ? -1 : text.indexOf(QLatin1Char('>'), end + 2 + tag.name.size());
+            if (endClose < 0)
+                break;
+            i = endClose + 1;
+        } else if (tag.lineBreak) {
+            out += QLatin1Char('\n');
+        }
+    }
+    return decodeEntities(out);
 }
 
 bool OnlineDrawUpdate::isValidPage(const QString& text, const QStringList& lines)
@@ -229,6 +305,11 @@ bool OnlineDrawUpdate::run(const QString& resultsBase)
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     m_reply = m_network->get(request);
     connect(m_reply, &QNetworkReply::finished, this, &OnlineDrawUpdate::onReplyFinished);
+    // A page beyond any results page is not read further: the transfer is aborted, which counts as no page.
+    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
+        if (received > MaxPageBytes && m_reply)
+            m_reply->abort();
+    });
     m_limit->start(m_timeLimitMs);
     return true;
 }
@@ -259,7 +340,7 @@ void OnlineDrawUpdate::onReplyFinished()
     emit waitingForPage(false);
     // A transfer that failed or broke off is no page: lines that happen to parse in a partial body would be
     // stored as draws, and the date would stop the retry.
-    if (!isCompleteReply(*reply, body)) {
+    if (!isCompleteReply(*reply, body) || body.size() > MaxPageBytes) {
         emit statusText(PageUnavailableText);
         finish();
         return;

@@ -27,6 +27,8 @@ class OnlineDrawUpdate : public QObject
     Q_OBJECT
 public:
     static constexpr int DefaultTimeLimitMs = 15000;
+    // The results page is a few kilobytes; a larger answer is no page.
+    static constexpr qint64 MaxPageBytes = 1024 * 1024;
 
     // settingsPath: YarvSet.ini, whose section Update key Date records the last run that got a valid page.
     OnlineDrawUpdate(DrawStore& store, DialogService& dialogs, const QString& settingsPath, QObject* parent = nullptr);

@@ -458,6 +458,66 @@ private slots:
         QVERIFY(text.contains(QLatin1String("chck=1")));
     }
 
+    void markupIsReducedToItsText_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("hidden blocks") << QByteArray("a<script type=x>1<b>2</b></script >b<STYLE>p{}</style>c<head>"
+                                                     "<title>t</title></HEAD>d")
+                                       << QStringLiteral("abcd");
+        QTest::newRow("line ends") << QByteArray("a<br>b<BR/>c< br >d</p>e</DIV>f</tr>g</li>h</h3>i</pre>j")
+                                   << QStringLiteral("a\nb\nc\nd\ne\nf\ng\nh\ni\nj");
+        QTest::newRow("other tags") << QByteArray("<p>a</td>b<td>c</span>d<brx>e") << QStringLiteral("abcde");
+        QTest::newRow("unclosed hidden block") << QByteArray("a<script>b</scrip>c") << QStringLiteral("a");
+        QTest::newRow("tag without end") << QByteArray("a<b>c<d") << QStringLiteral("ac<d");
+        QTest::newRow("entities") << QByteArray("<p>&lt;&#49;&#x32;&amp;&nbsp;") << QStringLiteral("<12& ");
+    }
+
+    void markupIsReducedToItsText()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        QCOMPARE(OnlineDrawUpdate::pageText(body), text);
+    }
+
+    // Hostile pages just below the size limit: each must be read in one pass (a quadratic scan takes minutes).
+    void hostilePageIsReadAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        const qsizetype size = OnlineDrawUpdate::MaxPageBytes - 100;
+        const QByteArray head = PageServer::encoded(Header);
+        QTest::newRow("unclosed scripts") << head + QByteArray("<script>").repeated(size / 8);
+        QTest::newRow("scripts closed wrongly") << head + QByteArray("<script></scrip>").repeated(size / 16);
+        QTest::newRow("tags without end") << head + QByteArray("<").repeated(size);
+        QTest::newRow("line breaks without end") << head + QByteArray("<br").repeated(size / 3);
+        QTest::newRow("entities") << head + QByteArray("&#").repeated(size / 2);
+    }
+
+    void hostilePageIsReadAtOnce()
+    {
+        QFETCH(QByteArray, body);
+        auto f = makeFixture({DrawA});
+        f->server.setBody(body);
+        f->dialogs.setDefaultAnswer(DialogService::Yes);
+        QVERIFY(f->runToEnd());
+        QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA}));
+        QCOMPARE(f->reloads, 0);
+    }
+
+    void pageBeyondTheLimitIsNoPage()
+    {
+        auto f = makeFixture({DrawA});
+        QByteArray body = PageServer::encoded(page({formatDrawLine(DrawB)}));
+        body += QByteArray(OnlineDrawUpdate::MaxPageBytes, ' ');
+        f->server.setBody(body);
+        f->dialogs.setDefaultAnswer(DialogService::Yes);
+        QVERIFY(f->runToEnd());
+        QVERIFY(f->dialogs.messages().isEmpty());
+        QCOMPARE(f->statuses, QStringList{PageUnavailable});
+        QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA}));
+        QCOMPARE(f->storedDate(), QString());
+    }
+
     void pageAddress_data()
     {
         QTest::addColumn<QString>("base");
