@@ -107,17 +107,6 @@ void writeMigrated(const QString& appDir, const QString& file, LoadOutcome& outc
         outcome.writeProblem = WriteFailedText + file;
 }
 
-// Empties the in-memory text so that only what is written next ends up in the file.
-void dropAllSections(IniFile& ini)
-{
-    QStringList sections = ini.sections();
-    // Bounded: a section that would not go away must not loop forever.
-    for (int guard = sections.size(); guard > 0 && !sections.isEmpty(); --guard) {
-        ini.eraseSection(sections.first());
-        sections = ini.sections();
-    }
-}
-
 // A column or row outside the grid cannot be drawn or counted: such a number counts as not placed.
 int placeWithin(int value, int count)
 {
@@ -285,7 +274,7 @@ LoadOutcome LoadExpressions(const QString& appDir, const QString& settingsPath, 
 bool WriteAreaFile(const QString& path, const std::vector<ComAreaFilter>& areaSchemes, int used)
 {
     IniFile ini(path);
-    dropAllSections(ini);
+    ini.eraseAllSections();
     for (size_t n = 1; n < areaSchemes.size(); ++n) {
         const ComAreaFilter& scheme = areaSchemes[n];
         const QString section = numbered(AreaSection, int(n));
@@ -304,7 +293,7 @@ bool WriteAreaFile(const QString& path, const std::vector<ComAreaFilter>& areaSc
 bool WriteMatrixFile(const QString& path, const std::vector<HLTFilter>& matrixSchemes, int used)
 {
     IniFile ini(path);
-    dropAllSections(ini);
+    ini.eraseAllSections();
     for (size_t n = 1; n < matrixSchemes.size(); ++n) {
         const HLTFilter& scheme = matrixSchemes[n];
         const QString section = numbered(MatrixSection, int(n));
@@ -325,7 +314,7 @@ bool WriteExpressionFile(const QString& path, const QStringList& names, const QS
 {
     Q_ASSERT(names.size() == expressions.size());
     IniFile ini(path);
-    dropAllSections(ini);
+    ini.eraseAllSections();
     const qsizetype count = std::min(names.size(), expressions.size());
     for (qsizetype k = 0; k < count; ++k) {
         ini.writeString(ExpressionSection, numbered(QStringLiteral("Exp"), int(k + 1)), expressions[k]);

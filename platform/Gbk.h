@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
+#include <QStringConverter>
 #include <QStringList>
 
 // Every text file of the program is GBK (code page 936). Readers accept CRLF, LF and a lone CR; writers
@@ -13,6 +16,27 @@ QByteArray encode(const QString& text);
 
 // Splits on CRLF, LF or a lone CR; a final line end does not make an extra empty line.
 QStringList splitLines(const QString& text);
+
+// The same split on bytes: line ends are ASCII and never part of a GBK character.
+QList<QByteArray> splitLines(const QByteArray& bytes);
+
+// One converter for many short texts (a file's lines): opening the converter costs more than a line.
+class Codec
+{
+public:
+    Codec();
+    QString decode(QByteArrayView bytes);
+    QByteArray encode(QStringView text);
+
+private:
+    QStringDecoder m_decoder;
+    QStringEncoder m_encoder;
+};
+
+// The file's bytes as they stand; false when it cannot be read.
+bool readBytes(const QString& path, QByteArray& bytes);
+// Writes the bytes as they stand, atomically (a failed write leaves the old file). False on failure.
+bool writeBytes(const QString& path, const QByteArray& bytes);
 
 // False when the file cannot be read; lines are decoded from GBK.
 bool readLines(const QString& path, QStringList& lines);
