@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 
 namespace SchemeLoading {
 
@@ -47,10 +48,15 @@ QString fieldText(const QSqlRecord& record, const QString& name)
     return i < 0 ? QString() : record.value(i).toString().trimmed();
 }
 
+// 0 for a value that is no integer or does not fit in one.
 int fieldInt(const QSqlRecord& record, const QString& name)
 {
     const int i = fieldIndex(record, name);
-    return i < 0 ? 0 : record.value(i).toInt();
+    if (i < 0)
+        return 0;
+    bool ok = false;
+    const qlonglong value = record.value(i).toLongLong(&ok);
+    return ok && value >= INT_MIN && value <= INT_MAX ? int(value) : 0;
 }
 
 // Reads every row of a fixed query from an SQLite file opened read-only. False with the driver's error when
@@ -107,6 +113,11 @@ void writeMigrated(const QString& appDir, const QString& file, LoadOutcome& outc
         outcome.writeProblem = WriteFailedText + file;
 }
 
+bool fitsMatrix(const HLTFilter& scheme)
+{
+    return scheme.ColCount <= MaxMatrixLines && scheme.RowCount <= MaxMatrixLines;
+}
+
 // A column or row outside the grid cannot be drawn or counted: such a number counts as not placed.
 int placeWithin(int value, int count)
 {
@@ -142,9 +153,10 @@ LoadOutcome LoadAreaSchemes(const QString& appDir, UserSchemes& schemes)
             }
             loaded.push_back(scheme);
         }
+        // Every negative choice means the same: the first scheme.
         const int idx = ini.readInteger(UsedSection, IdxKey, -1);
         if (idx < n)
-            outcome.used = idx;
+            outcome.used = std::max(idx, -1);
     } else if (QFileInfo::exists(storePath)) {
         std::vector<QSqlRecord> rows;
         QString error;
@@ -188,6 +200,9 @@ LoadOutcome LoadMatrixSchemes(const QString& appDir, UserSchemes& schemes)
 
     if (QFileInfo::exists(filePath)) {
         const IniFile ini(filePath);
+        // Position in the file -> position in the list (0: skipped), for the recorded choice.
+        std::vector<int> listed{0};
+        QStringList skipped;
         int n = 1;
         for (;; ++n) {
             const QString section = numbered(MatrixSection, n);
@@ -197,6 +212,12 @@ LoadOutcome LoadMatrixSchemes(const QString& appDir, UserSchemes& schemes)
             scheme.RowCount = ini.readInteger(section, QStringLiteral("RowCount"), 0);
             if (scheme.Name.isEmpty() || scheme.ColCount < 1 || scheme.RowCount < 1)
                 break;
+            // Every list of columns or rows is sized by these counts.
+            if (!fitsMatrix(scheme)) {
+                listed.push_back(0);
+                skipped << section;
+                continue;
+            }
             for (int i = 1; i <= 33; ++i) {
                 scheme.Col[i] =
                     placeWithin(ini.readInteger(section, numbered(QStringLiteral("Col"), i), 0), scheme.ColCount);
@@ -204,10 +225,14 @@ LoadOutcome LoadMatrixSchemes(const QString& appDir, UserSchemes& schemes)
                     placeWithin(ini.readInteger(section, numbered(QStringLiteral("Row"), i), 0), scheme.RowCount);
             }
             loaded.push_back(scheme);
+            listed.push_back(int(loaded.size()) - 1);
         }
         const int idx = ini.readInteger(UsedSection, IdxKey, -1);
         if (idx < n)
-            outcome.used = idx;
+            outcome.used = idx < 1 ? std::max(idx, -1) : (listed[size_t(idx)] > 0 ? listed[size_t(idx)] : -1);
+        if (!skipped.isEmpty())
+            outcome.schemeProblem = DamagedSchemeText + MatrixFile + QStringLiteral(" [") +
+                                    skipped.join(QStringLiteral("] [")) + QLatin1Char(']');
     } else if (QFileInfo::exists(storePath)) {
         std::vector<QSqlRecord> rows;
         QString error;
@@ -219,8 +244,8 @@ LoadOutcome LoadMatrixSchemes(const QString& appDir, UserSchemes& schemes)
                 scheme.Name = fieldText(row, QStringLiteral("Name"));
                 scheme.ColCount = fieldInt(row, QStringLiteral("ColCount"));
                 scheme.RowCount = fieldInt(row, QStringLiteral("RowCount"));
-                // As for intervals: the file reader would end the list at such a scheme.
-                if (scheme.Name.isEmpty() || scheme.ColCount < 1 || scheme.RowCount < 1)
+                // As for intervals: the file reader would end the list at such a scheme, or skip it.
+                if (scheme.Name.isEmpty() || scheme.ColCount < 1 || scheme.RowCount < 1 || !fitsMatrix(scheme))
                     continue;
                 for (int i = 1; i <= 33; ++i) {
                     scheme.Col[i] = placeWithin(fieldInt(row, numbered(QStringLiteral("C"), i)), scheme.ColCount);

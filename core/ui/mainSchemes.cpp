@@ -109,6 +109,8 @@ void report(TMainFrm& frm, const SchemeLoading::LoadOutcome& outcome)
 {
     if (!outcome.storeProblem.isEmpty())
         frm.setStatusText(outcome.storeProblem);
+    if (!outcome.schemeProblem.isEmpty())
+        frm.setStatusText(outcome.schemeProblem);
     if (!outcome.writeProblem.isEmpty()) {
         frm.setStatusText(outcome.writeProblem);
         frm.dialogs().message(&frm, Tavrin::ProductName, outcome.writeProblem, DialogService::Icon::Warning,
