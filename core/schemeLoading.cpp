@@ -286,6 +286,10 @@ LoadOutcome LoadExpressions(const QString& appDir, const QString& settingsPath, 
         schemes.Expressions.append(text);
     }
     outcome.found = !schemes.Expressions.isEmpty();
+    // A choice beyond the list (or before it) chooses the first expression rather than an item whose
+    // position cannot even be computed.
+    if (outcome.used < 0 || outcome.used > schemes.Expressions.size())
+        outcome.used = 1;
 
     if (fromSettings && outcome.found) {
         const int used = outcome.used;

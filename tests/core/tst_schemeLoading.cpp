@@ -182,6 +182,10 @@ private slots:
     void expressionsStopAtFirstEmptyMember();
     void noExpressionIsNoMigration();
     void expressionFileWithoutUsed();
+    void expressionChoiceOutsideTheList_data();
+    void expressionChoiceOutsideTheList();
+    void areaChoiceExtremes_data();
+    void areaChoiceExtremes();
 
     void gbkFilesRoundTrip();
 
@@ -754,6 +758,52 @@ void TestSchemeLoading::olderMatrixTooLargeIsSkipped()
     QCOMPARE(schemes.MatrixSchemes[1].Name, QStringLiteral("甲"));
     QVERIFY(outcome.migrated);
     QVERIFY(!readBytes(path(MatrixFile)).contains("2147483647"));
+}
+
+void TestSchemeLoading::expressionChoiceOutsideTheList_data()
+{
+    QTest::addColumn<QString>("usedLine");
+    QTest::addColumn<int>("used");
+    QTest::newRow("smallest integer") << QStringLiteral("Used=-2147483648") << 1;
+    QTest::newRow("largest integer") << QStringLiteral("Used=2147483647") << 1;
+    QTest::newRow("negative") << QStringLiteral("Used=-1") << 1;
+    QTest::newRow("one beyond") << QStringLiteral("Used=3") << 1;
+    QTest::newRow("zero chooses nothing") << QStringLiteral("Used=0") << 0;
+    QTest::newRow("last") << QStringLiteral("Used=2") << 2;
+}
+
+void TestSchemeLoading::expressionChoiceOutsideTheList()
+{
+    QFETCH(QString, usedLine);
+    QFETCH(int, used);
+    writeGbk(path(ExpressionFile), {QStringLiteral("[Expression]"), QStringLiteral("Exp1=a"), QStringLiteral("Name1=A"),
+                                    QStringLiteral("Exp2=b"), QStringLiteral("Name2=B"), usedLine});
+    UserSchemes schemes;
+    QCOMPARE(LoadExpressions(m_appDir, path(QStringLiteral("YarvSet.ini")), schemes).used, used);
+}
+
+void TestSchemeLoading::areaChoiceExtremes_data()
+{
+    QTest::addColumn<QString>("idxLine");
+    QTest::addColumn<int>("areaUsed");
+    QTest::addColumn<int>("matrixUsed");
+    QTest::newRow("smallest integer") << QStringLiteral("idx=-2147483648") << -1 << -1;
+    QTest::newRow("largest integer") << QStringLiteral("idx=2147483647") << -1 << -1;
+}
+
+void TestSchemeLoading::areaChoiceExtremes()
+{
+    QFETCH(QString, idxLine);
+    QFETCH(int, areaUsed);
+    QFETCH(int, matrixUsed);
+    writeGbk(path(AreasFile), {QStringLiteral("[Area1]"), QStringLiteral("Name=a"), QStringLiteral("aCount=2147483647"),
+                               QStringLiteral("[Used]"), idxLine});
+    writeGbk(path(MatrixFile), matrixSectionLines(1, rowByRow(QStringLiteral("a"), 6, 0)) +
+                                   QStringList{QStringLiteral("[Used]"), idxLine});
+    UserSchemes schemes;
+    QCOMPARE(LoadAreaSchemes(m_appDir, schemes).used, areaUsed);
+    QCOMPARE(schemes.AreaSchemes.at(1).aCount, MaxZones);
+    QCOMPARE(LoadMatrixSchemes(m_appDir, schemes).used, matrixUsed);
 }
 
 QTEST_GUILESS_MAIN(TestSchemeLoading)
