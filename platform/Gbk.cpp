@@ -39,9 +39,27 @@ bool isAscii(QByteArrayView bytes)
     return true;
 }
 
+// A converter that ends on a lead byte drops it, taking it for the first half of a character still to come.
+// A line end after it, never the second half of a GBK character, makes it a broken character of its own.
+template <typename Decoder> QString decodeWhole(Decoder& decoder, QByteArrayView bytes)
+{
+    if (bytes.isEmpty() || static_cast<unsigned char>(bytes.back()) < 0x81)
+        return decoder(bytes);
+    QByteArray closed(bytes.data(), bytes.size());
+    closed += '\n';
+    QString text = decoder(closed);
+    text.chop(1);
+    return text;
+}
+
 } // namespace
 
 namespace Gbk {
+
+bool isAvailable()
+{
+    return QStringDecoder(CodecName, CodecFlags).isValid() && QStringEncoder(CodecName, CodecFlags).isValid();
+}
 
 QString decode(const QByteArray& bytes)
 {
@@ -49,7 +67,7 @@ QString decode(const QByteArray& bytes)
         return QString::fromLatin1(bytes);
     QStringDecoder decoder(CodecName, CodecFlags);
     Q_ASSERT(decoder.isValid());
-    return decoder(bytes);
+    return decodeWhole(decoder, bytes);
 }
 
 QByteArray encode(const QString& text)
@@ -104,7 +122,7 @@ QString Codec::decode(QByteArrayView bytes)
 {
     if (isAscii(bytes))
         return QString::fromLatin1(bytes);
-    return m_decoder(bytes);
+    return decodeWhole(m_decoder, bytes);
 }
 
 QByteArray Codec::encode(QStringView text)

@@ -8,8 +8,13 @@
 #include <QStringList>
 
 // Every text file of the program is GBK (code page 936). Readers accept CRLF, LF and a lone CR; writers
-// write CRLF. Bytes that are not valid GBK decode to U+FFFD; characters GBK lacks encode to a substitute.
+// write CRLF. Bytes that are not valid GBK decode to U+FFFD (also a lone lead byte at the very end);
+// characters GBK lacks encode to a substitute.
 namespace Gbk {
+
+// The codec exists on this system. Without it every file would read as empty and be written empty: the
+// program must not start.
+bool isAvailable();
 
 QString decode(const QByteArray& bytes);
 QByteArray encode(const QString& text);
