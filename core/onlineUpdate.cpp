@@ -400,7 +400,10 @@ bool OnlineDrawUpdate::applyDrawLines(const QStringList& drawLines)
     // A changed period is replaced inside the same transaction as the rest, so a failure loses no stored draw.
     // The page was not taken in: the next start must try again.
     if (!m_store.storeMany(draws)) {
-        fail();
+        // The lines are fine: the store's own error says what happened.
+        emit busy(false);
+        emit statusText(m_store.lastError());
+        m_dialogs.message(m_dialogParent, Tavrin::ProductName, m_store.lastError(), DialogService::Icon::Warning);
         return false;
     }
     emit statusText(QStringLiteral("开奖号码已经入库……开奖更新各项分析数据，请稍候！"));

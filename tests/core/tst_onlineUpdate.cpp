@@ -2,6 +2,7 @@
 #include "core/drawText.h"
 #include "core/onlineUpdate.h"
 #include "platform/IniFile.h"
+#include "tests/support/DatabaseLock.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/PageServer.h"
 
@@ -358,10 +359,33 @@ private slots:
                                 QStringLiteral("2005009:01-02-03-04-05-06-07")}));
         f->dialogs.enqueueAnswer(DialogService::Yes);
         QVERIFY(f->runToEnd());
-        QCOMPARE(f->dialogs.lastMessage().text, ListError);
+        // The store's own error, not the page's format message.
+        QVERIFY2(f->dialogs.lastMessage().text.contains(QStringLiteral("refused")),
+                 qPrintable(f->dialogs.lastMessage().text));
+        QVERIFY(!f->statuses.contains(ListError));
         QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA}));
         QCOMPARE(f->reloads, 0);
         // The page was not taken in: the next start tries again.
+        QCOMPARE(f->storedDate(), QString());
+    }
+
+    void lockedStoreIsReported()
+    {
+        auto f = makeFixture({DrawA});
+        const DatabaseLock lock(f->dir.filePath(QStringLiteral("ball.db")));
+        QVERIFY(lock.isLocked());
+        f->server.setPage(page({QStringLiteral("2004088:01-02-03-04-05-06-07"), formatDrawLine(DrawB)}));
+        f->dialogs.enqueueAnswer(DialogService::Yes);
+        QSignalSpy busy(f->update.get(), &OnlineDrawUpdate::busy);
+        QVERIFY(f->runToEnd());
+        QCOMPARE(f->dialogs.messages().size(), 2);
+        const FakeDialogService::Message error = f->dialogs.lastMessage();
+        QVERIFY2(error.text.contains(QStringLiteral("locked")), qPrintable(error.text));
+        QCOMPARE(error.caption, QStringLiteral("Tavrin"));
+        QCOMPARE(f->statuses, (QStringList{QStringLiteral("开始更新号码...请稍候"), error.text}));
+        QCOMPARE(busy.count(), 2);
+        QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA}));
+        QCOMPARE(f->reloads, 0);
         QCOMPARE(f->storedDate(), QString());
     }
 

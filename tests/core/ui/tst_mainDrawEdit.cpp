@@ -4,6 +4,7 @@
 #include "core/ui/InsertModify.h"
 #include "core/ui/main.h"
 #include "platform/IniFile.h"
+#include "tests/support/DatabaseLock.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/PageServer.h"
@@ -221,6 +222,46 @@ private slots:
         QVERIFY(f->dialogs.lastMessage().text.startsWith(QStringLiteral("第3行记录的格式不正确!")));
         QCOMPARE(frm->statusText(), QStringLiteral("导入过程因错误停止，请检查开奖数据文件!"));
         QCOMPARE(f->termLines().mid(40), (QStringList{QStringLiteral("2003041"), QStringLiteral("2003042")}));
+    }
+
+    // Another program holds the database's write lock: the store's error, nothing changed, no stale status.
+    void lockedDatabaseDuringDeletion()
+    {
+        auto f = makeFixture();
+        QVERIFY(f->frm);
+        const QStringList before = f->termLines();
+        const DatabaseLock lock(f->appDir.dbPath());
+        QVERIFY(lock.isLocked());
+        f->frm->TermList->clearSelection();
+        f->frm->TermList->item(3)->setSelected(true);
+        press(f->frm.get(), QStringLiteral("Btn_Del"));
+        QCOMPARE(f->dialogs.messages().size(), 1);
+        QVERIFY2(f->dialogs.lastMessage().text.contains(QStringLiteral("locked")),
+                 qPrintable(f->dialogs.lastMessage().text));
+        QCOMPARE(f->frm->statusText(), QStringLiteral("删除失败，未删除任何开奖数据!"));
+        QCOMPARE(f->termLines(), before);
+    }
+
+    void lockedDatabaseDuringImport()
+    {
+        auto f = makeFixture();
+        QVERIFY(f->frm);
+        const QStringList before = f->termLines();
+        press(f->frm.get(), QStringLiteral("BitBtn1"));
+        auto* frm = f->window<TInOutFrm>();
+        QVERIFY(frm);
+        const DatabaseLock lock(f->appDir.dbPath());
+        QVERIFY(lock.isLocked());
+        frm->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))
+            ->setPlainText(QStringLiteral("2003041:01-02-03-04-05-06-07\n2003042:01-02-03-04-05-08-07"));
+        QPushButton* import = frm->findChild<QPushButton*>(QStringLiteral("Btn_Inport"));
+        import->setEnabled(true);
+        QTest::mouseClick(import, Qt::LeftButton);
+        QCOMPARE(f->dialogs.messages().size(), 1);
+        QVERIFY2(f->dialogs.lastMessage().text.contains(QStringLiteral("locked")),
+                 qPrintable(f->dialogs.lastMessage().text));
+        QCOMPARE(frm->statusText(), QStringLiteral("导入失败，未存入任何开奖数据!"));
+        QCOMPARE(f->termLines(), before);
     }
 
     void showingTheWindowOnTheSameDayFetchesNothing()
