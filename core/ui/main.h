@@ -70,6 +70,8 @@ public:
     QString statusText() const;
     void setStatusText(const QString& text);
     bool smallScreenLayout() const { return m_smallScreen; }
+    // True while create() runs the window's start-up.
+    bool isCreating() const { return m_creating; }
 
     // The program's file version, four numbers joined by ".".
     static QString GetVersionText();
