@@ -37,12 +37,21 @@ void TMainFrm::LoadDrawHistory()
     TermList->addItems(lines);
 
     if (History.empty()) {
-        // Every view needs at least one draw; only the period lists are emptied.
+        // Every view needs at least one draw: the period lists, the distribution grids and the panel of the
+        // shown draw are emptied, and the rest waits for the first draw.
         for (QComboBox* list : {CB_glStarTerm, CB_glEndTerm, CB_BlueStart, CB_BlueEnd, CB_FollowStart, CB_FollowEnd,
                                 CB_Analysis_Start, CB_Analysis_end}) {
             const QSignalBlocker blocker(list);
             list->clear();
         }
+        RedGrid->setRowCount(1);
+        BlueGrid->setRowCount(1);
+        ShownDraw.fill(0);
+        ShownPeriod = 0;
+        LB_termNo->setText(MainTexts::TermNoDesign);
+        for (int p = 1; p <= 6; ++p)
+            Rball[p]->clear();
+        BBall->clear();
         return;
     }
 

@@ -1,6 +1,7 @@
 #include "core/Constants.h"
 #include "core/ui/AlignedPanel.h"
 #include "core/ui/BallPanel.h"
+#include "core/ui/InOut.h"
 #include "core/ui/PanelStatusBar.h"
 #include "core/ui/RadioGroup.h"
 #include "core/ui/about.h"
@@ -21,9 +22,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -67,6 +71,7 @@ private slots:
 
     void missingDatabase();
     void emptyDrawTable();
+    void drawDatabaseWithoutTable();
     void unreadableDatabase();
     void brokenPictureDuringStartUp_data();
     void brokenPictureDuringStartUp();
@@ -399,12 +404,43 @@ void TestMainFrm::missingDatabase()
 
 void TestMainFrm::emptyDrawTable()
 {
+    // Every draw deleted: the next start opens an empty history from which an import starts again.
     TempAppDir dir{std::vector<DrawRecord>()};
     QVERIFY(dir.isValid());
+    auto frm = open(dir.path());
+    QVERIFY(frm);
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QCOMPARE(frm->TermList->count(), 0);
+    QCOMPARE(frm->History.count(), 0);
+    QCOMPARE(frm->LB_termNo->text(), QStringLiteral("第　　期"));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("update.ini"))));
+
+    QTest::mouseClick(frm->BitBtn1, Qt::LeftButton);
+    auto* inOut = frm->findChild<TInOutFrm*>();
+    QVERIFY(inOut);
+    inOut->Memo1->setPlainText(QStringLiteral("2005001:01-02-03-04-05-06-07\n2005002:03-05-07-09-11-13-16"));
+    inOut->Btn_Inport->setEnabled(true);
+    QTest::mouseClick(inOut->Btn_Inport, Qt::LeftButton);
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QCOMPARE(frm->TermList->count(), 2);
+    QCOMPARE(frm->History.count(), 2);
+    QCOMPARE(frm->LB_termNo->text(), QStringLiteral("第2005002期"));
+}
+
+void TestMainFrm::drawDatabaseWithoutTable()
+{
+    TempAppDir dir(twoDraws());
+    QVERIFY(dir.isValid());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("noTable"));
+        db.setDatabaseName(dir.dbPath());
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("DROP TABLE balls")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("noTable"));
     QVERIFY(!open(dir.path()));
     QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("数据库有误，请重新安装!")});
-    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin"));
-    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("update.ini"))));
 }
 
 void TestMainFrm::unreadableDatabase()
@@ -841,9 +877,8 @@ void TestMainFrm::mainMenuOrder()
             list << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
         return list;
     };
-    QCOMPARE(names(frm->menuBar()->actions()),
-             (QStringList{"Menu_System", "Menu_Balls", "Menu_CastList", "Menu_Analysis", "Menu_NextTerm", "Menu_Help",
-                          "N12"}));
+    QCOMPARE(names(frm->menuBar()->actions()), (QStringList{"Menu_System", "Menu_Balls", "Menu_CastList",
+                                                            "Menu_Analysis", "Menu_NextTerm", "Menu_Help", "N12"}));
     QVERIFY(frm->menuItem(QStringLiteral("Menu_System"))->isVisible());
     QCOMPARE(names(frm->menuItem(QStringLiteral("Menu_System"))->menu()->actions()),
              (QStringList{"Menu_HLTManager", "Menu_ComAreaManager", "Menu_ExpressionManager", "-", "N59", "-", "N30"}));
@@ -903,7 +938,8 @@ void TestMainFrm::softwareUpdate_data()
     QTest::newRow("no updater, blank page") << false << "   " << Tavrin::DefaultUpdatePage;
     QTest::newRow("no updater, own page") << false << " http://www.tavrin.example/u5.html "
                                           << "http://www.tavrin.example/u5.html";
-    QTest::newRow("no updater, other site") << false << "http://example.org/u5.html" << "http://example.org/u5.html";
+    QTest::newRow("no updater, other site") << false << "http://example.org/u5.html"
+                                            << "http://example.org/u5.html";
     QTest::newRow("no updater, not a web page") << false << "file:///etc/passwd" << Tavrin::DefaultUpdatePage;
 }
 

@@ -11,6 +11,7 @@
 #include "tests/support/TempAppDir.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -262,6 +263,32 @@ private slots:
                  qPrintable(f->dialogs.lastMessage().text));
         QCOMPARE(frm->statusText(), QStringLiteral("导入失败，未存入任何开奖数据!"));
         QCOMPARE(f->termLines(), before);
+    }
+
+    // Deleting every draw empties the views; the next start opens on the empty table.
+    void deletingEveryDraw()
+    {
+        auto f = makeFixture(5);
+        QVERIFY(f->frm);
+        f->frm->TermList->selectAll();
+        press(f->frm.get(), QStringLiteral("Btn_Del"));
+        QVERIFY(f->dialogs.messages().isEmpty());
+        QCOMPARE(f->frm->History.count(), 0);
+        QVERIFY(f->termLines().isEmpty());
+        QCOMPARE(f->frm->LB_termNo->text(), QStringLiteral("第　　期"));
+        QCOMPARE(f->frm->ShownPeriod, 0);
+        QCOMPARE(f->frm->findChild<QComboBox*>(QStringLiteral("CB_Analysis_Start"))->count(), 0);
+
+        f->frm.reset();
+        MainFrmEnv env;
+        env.appDir = f->appDir.path();
+        env.dialogs = &f->dialogs;
+        env.launcher = &f->launcher;
+        env.screenSize = QSize(1280, 1024);
+        f->frm = TMainFrm::create(env);
+        QVERIFY(f->frm);
+        QVERIFY(f->dialogs.messages().isEmpty());
+        QVERIFY(f->termLines().isEmpty());
     }
 
     void showingTheWindowOnTheSameDayFetchesNothing()
