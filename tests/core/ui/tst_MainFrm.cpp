@@ -72,6 +72,7 @@ private slots:
     void missingDatabase();
     void emptyDrawTable();
     void drawDatabaseWithoutTable();
+    void extremeIntegersInTheUserFiles();
     void unreadableDatabase();
     void brokenPictureDuringStartUp_data();
     void brokenPictureDuringStartUp();
@@ -425,6 +426,34 @@ void TestMainFrm::emptyDrawTable()
     QCOMPARE(frm->TermList->count(), 2);
     QCOMPARE(frm->History.count(), 2);
     QCOMPARE(frm->LB_termNo->text(), QStringLiteral("第2005002期"));
+}
+
+void TestMainFrm::extremeIntegersInTheUserFiles()
+{
+    // Read on every start; each of them overflowed once it was used.
+    TempAppDir dir(twoDraws());
+    QVERIFY(dir.isValid());
+    writeSettings(dir.path(), {QStringLiteral("[FB]"), QStringLiteral("ST=5"), QStringLiteral("SA=2147483647"),
+                               QStringLiteral("[Rtype]"), QStringLiteral("atype=-2147483648")});
+    QVERIFY(Gbk::writeLines(dir.filePath(QStringLiteral("UserSet/Expression.txt")),
+                            {QStringLiteral("[Expression]"), QStringLiteral("Exp1=a"), QStringLiteral("Name1=A"),
+                             QStringLiteral("Used=-2147483648")}));
+    QVERIFY(
+        Gbk::writeLines(dir.filePath(QStringLiteral("UserSet/Areas.txt")),
+                        {QStringLiteral("[Area1]"), QStringLiteral("Name=甲"), QStringLiteral("aCount=2147483647"),
+                         QStringLiteral("aNo1=1 2 3"), QStringLiteral("[Used]"), QStringLiteral("idx=-2147483648")}));
+    QVERIFY(Gbk::writeLines(dir.filePath(QStringLiteral("UserSet/Matrix.txt")),
+                            {QStringLiteral("[matrix1]"), QStringLiteral("Name=乙"),
+                             QStringLiteral("ColCount=2147483647"), QStringLiteral("RowCount=100000"),
+                             QStringLiteral("[Used]"), QStringLiteral("idx=2147483647")}));
+    auto frm = open(dir.path());
+    QVERIFY(frm);
+    QCOMPARE(frm->RedAreaScheme, 0);
+    QCOMPARE(frm->CB_redfb_Selfarea->currentIndex(), 0);
+    QCOMPARE(frm->Schemes.MatrixSchemes.size(), std::size_t(1));
+    QCOMPARE(frm->findChild<QComboBox*>(QStringLiteral("CB_Filter_Expression"))->currentIndex(), 0);
+    // The damaged matrix is named in a message of the start.
+    QVERIFY(m_dialogs.messageTexts().join(QLatin1Char('\n')).contains(QStringLiteral("[matrix1]")));
 }
 
 void TestMainFrm::drawDatabaseWithoutTable()
