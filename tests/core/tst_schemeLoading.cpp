@@ -686,6 +686,10 @@ public:
         Q_UNUSED(extraBytes);
 #endif
     }
+    bool isSet() const
+    {
+        return m_set;
+    }
     ~MemoryLimit()
     {
         if (m_set)
@@ -712,6 +716,9 @@ void TestSchemeLoading::matrixTooLargeIsSkipped()
     QFETCH(int, cols);
     QFETCH(int, rows);
     const MemoryLimit limit(256 * 1024 * 1024);
+#if !defined(__SANITIZE_ADDRESS__)
+    QVERIFY(limit.isSet());
+#endif
     MatrixRow damaged = rowByRow(QStringLiteral("坏"), 11, 0);
     damaged.cols = cols;
     damaged.rows = rows;
