@@ -1,4 +1,5 @@
 #include "core/ui/main.h"
+#include "app/mainPages.h"
 #include "core/Constants.h"
 #include "platform/AppDir.h"
 #include "platform/Gbk.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     env.appDir = AppDir::ofExecutable();
     env.dialogs = &dialogs;
     env.launcher = &launcher;
+    env.addPages = addMainPages;
     std::unique_ptr<TMainFrm> mainFrm = TMainFrm::create(env);
     if (!mainFrm)
         return 1;

@@ -40,6 +40,14 @@ bool IsPrimeNumber(int n)
     return true;
 }
 
+int MaxOfInts(std::span<const int> values)
+{
+    int result = 0;
+    for (int value : values)
+        result = std::max(result, value);
+    return result;
+}
+
 int ZoneOfNumber(int rangeSize, int number, int zoneCount)
 {
     if (zoneCount < 1 || number < 1 || number > rangeSize)

@@ -47,5 +47,8 @@ void SortNumbersByOmissionSequence(const DrawHistoryData& history, int row, std:
 void ClassifyHotWarmCold(const DrawHistoryData& history, int period, int hotSpan, int hotMin, int coldSpan,
                          std::array<int, 34>& hotWarmColdClass);
 
+// The largest value, never below 0: 0 for an empty list or one of negatives only.
+int MaxOfInts(std::span<const int> values);
+
 // True when value is one of the numbers (0 … 999999) of a number-list text.
 bool NumberInList(int value, const QString& text);

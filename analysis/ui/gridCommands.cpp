@@ -2,7 +2,8 @@
 
 #include "analysis/ui/WaitCursor.h"
 #include "analysis/ui/gridSnapshot.h"
-#include "core/ui/main.h"
+#include "core/MainState.h"
+#include "core/ui/MainPage.h"
 #include "core/ui/mainTexts.h"
 #include "platform/DialogService.h"
 #include "platform/ui/ExtStringGrid.h"
@@ -114,9 +115,10 @@ bool exportGrid(const ExtStringGrid& grid, const ExportMember& member, const Gri
     return true;
 }
 
-GridExportHost exportHostOf(TMainFrm& frm)
+GridExportHost exportHostOf(PageHost& host)
 {
-    return {&frm.dialogs(), &frm, frm.AppDir, [&frm](const QString& text) { frm.setStatusText(text); }};
+    return {&host.dialogs(), host.ownerWindow(), host.state().AppDir,
+            [&host](const QString& text) { host.setStatusText(text); }};
 }
 
 void handleGridKey(QKeyEvent* event, const std::function<void()>& copy, const std::function<void()>& exportFile)

@@ -10,7 +10,7 @@ class DialogService;
 class ExtStringGrid;
 class QKeyEvent;
 class QWidget;
-class TMainFrm;
+class PageHost;
 
 // The keyboard protocol of the analysis grids: Ctrl+C copies the selection, Ctrl+S exports the whole grid.
 
@@ -33,7 +33,7 @@ struct GridExportHost
 };
 
 // The main window as the host of an export: its dialogs, the program folder and its status line.
-GridExportHost exportHostOf(TMainFrm& frm);
+GridExportHost exportHostOf(PageHost& host);
 
 // Asks for a file name (the chosen filter entry decides text or HTML table), asks before overwriting, writes
 // the member's export of the grid and reports the outcome. textStartStatus: the text form first shows

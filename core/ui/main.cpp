@@ -3,24 +3,20 @@
 #include "Version.h"
 #include "core/Constants.h"
 #include "core/mainSettings.h"
-#include "core/ui/AlignedPanel.h"
-#include "core/ui/BallPanel.h"
 #include "core/ui/PanelStatusBar.h"
-#include "core/ui/mainSchemes.h"
 #include "core/ui/mainTexts.h"
 #include "platform/AppDir.h"
 #include "platform/DialogService.h"
 #include "platform/IniFile.h"
-#include "platform/Rounding.h"
-#include "platform/VclColor.h"
 
-#include "platform/ui/ExtStringGrid.h"
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QPushButton>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
@@ -29,19 +25,12 @@
 #include <malloc.h>
 #endif
 
-namespace {
-
-// Colours of the companionship grids, as the window library's colour integers.
-constexpr int FollowOddColumnColor = 14941691;
-constexpr int FollowEvenColumnColor = 13171703;
-constexpr int FollowSortMiddleColor = 11598323;
-
-} // namespace
-
 std::unique_ptr<TMainFrm> TMainFrm::create(const MainFrmEnv& env)
 {
     Q_ASSERT(env.dialogs && env.launcher);
     std::unique_ptr<TMainFrm> frm(new TMainFrm(env));
+    if (env.addPages)
+        env.addPages(*frm);
     if (!frm->FormCreate())
         return nullptr;
     frm->m_creating = false;
@@ -76,18 +65,36 @@ TMainFrm::TMainFrm(const MainFrmEnv& env)
     Timer_Filter->setInterval(30000);
 
     buildMenus();
-    buildPages();
-    createSchemeSelectors(*this);
+    PageCtr_Main = new QTabWidget(this);
+    PageCtr_Main->setObjectName(QStringLiteral("PageCtr_Main"));
+    setCentralWidget(PageCtr_Main);
 
     connectCoreHandlers();
-    connectDrawEditHandlers();
-    connectBettingHandlers();
-    connectSchemeHandlers();
-    connectAnalysisHandlers();
-    connectStatsHandlers();
+    connect(&m_state, &MainState::shownDrawChanged, this, &TMainFrm::showNextTermItems);
 }
 
 TMainFrm::~TMainFrm() = default;
+
+void TMainFrm::addPage(MainPage* page)
+{
+    Q_ASSERT(m_creating);
+    PageCtr_Main->addTab(page, page->caption());
+    m_pages.push_back(page);
+    // Pages refresh in the order they were registered; once the program is ending no page refreshes.
+    connect(&m_state, &MainState::historyReloaded, page, [this, page] {
+        if (!m_ended)
+            page->historyReloaded();
+    });
+    for (const PageMenuCommand& command : page->menuCommands())
+        connect(menuItem(command.item), &QAction::triggered, page, command.run);
+}
+
+void TMainFrm::showNextTermItems()
+{
+    for (int p = 1; p <= 6; ++p)
+        Menu_NextTermRed[p]->setText(QString::number(m_state.ShownDraw[p - 1]));
+    Menu_NextTermBlue->setText(QString::number(m_state.ShownDraw[6]));
+}
 
 QString TMainFrm::GetVersionText()
 {
@@ -104,12 +111,18 @@ void TMainFrm::setStatusText(const QString& text)
     StatusBar1->setPanelText(0, text);
 }
 
+void TMainFrm::repaintStatus()
+{
+    StatusBar1->panel(0)->repaint();
+}
+
 bool TMainFrm::FormCreate()
 {
-    StartingUp = 1;
+    m_state.StartingUp = 1;
     applyHintDuration();
 
-    AppDir = AppDir::withTrailingSlash(m_programFolder);
+    m_state.AppDir = AppDir::withTrailingSlash(m_programFolder);
+    const QString& appDir = m_state.AppDir;
 
     QRect screen(QPoint(0, 0), m_screenSize);
     if (m_screenSize.isEmpty()) {
@@ -118,33 +131,30 @@ bool TMainFrm::FormCreate()
     }
     applyScreenLayout(screen);
 
-    Schemes.Expressions.clear();
-    Schemes.ExpressionNames.clear();
-    RedColor1 = MainSettings::DefaultRedColor1;
-    RedColor2 = MainSettings::DefaultRedColor2;
-    BlueColor1 = MainSettings::DefaultBlueColor1;
-    BlueColor2 = MainSettings::DefaultBlueColor2;
-    UrlList.fill(QString());
+    m_state.schemesForLoading().Expressions.clear();
+    m_state.schemesForLoading().ExpressionNames.clear();
+    m_state.RedColor1 = MainSettings::DefaultRedColor1;
+    m_state.RedColor2 = MainSettings::DefaultRedColor2;
+    m_state.BlueColor1 = MainSettings::DefaultBlueColor1;
+    m_state.BlueColor2 = MainSettings::DefaultBlueColor2;
+    m_state.UrlList.fill(QString());
 
-    const IniFile settings(AppDir + MainTexts::SettingsFile);
+    const IniFile settings(appDir + MainTexts::SettingsFile);
     if (settings.fileExisted())
         applySettings(MainSettings::read(settings));
     else
         applySettings(MainSettings::defaults());
 
-    showGridColors();
-
     LoadExpressions();
     LoadMatrixSchemes();
     LoadAreaSchemes();
-    BuildPasteMenus();
 
-    ShownDraw.fill(0);
-    ShownPeriod = 0;
+    m_state.ShownDraw.fill(0);
+    m_state.ShownPeriod = 0;
 
     writeVersionFile();
 
-    const QString dbPath = AppDir + MainTexts::DrawDatabase;
+    const QString dbPath = appDir + MainTexts::DrawDatabase;
     if (!QFileInfo::exists(dbPath)) {
         endProgram(MainTexts::IncompleteInstall, Tavrin::ProductName);
         return false;
@@ -154,21 +164,18 @@ bool TMainFrm::FormCreate()
         return false;
     }
 
-    EntryDraw.fill(0);
+    m_state.EntryDraw.fill(0);
 
-    for (QTabWidget* pages : {PageCtrl_Analysis, PageCtr_Main, PageCtrl_Link, PageCtrl_blue, PageCtrl_Filter})
-        pages->setCurrentIndex(0);
-
-    createBallPanels();
+    PageCtr_Main->setCurrentIndex(0);
+    for (MainPage* page : m_pages)
+        page->startUp();
 
     LoadDrawHistory();
     if (m_ended)
         return false;
 
-    BetList.clear();
-
-    if (ESG_Detail->rowCount() > 1)
-        ESG_Detail->setCurrentCell(0, ESG_Detail->rowCount() - 1);
+    for (MainPage* page : m_pages)
+        page->startUpFinished();
 
     FormResize();
     return true;
@@ -189,13 +196,10 @@ void TMainFrm::applyScreenLayout(const QRect& screen)
         TabS_BetFilter->setObjectName(QStringLiteral("TabS_BetFilter"));
         auto* layout = new QHBoxLayout(TabS_BetFilter);
         layout->setContentsMargins(2, 2, 2, 2);
-        layout->addWidget(Panel16);
-        layout->addWidget(PN_Filter, 1);
+        for (MainPage* page : m_pages)
+            page->moveToSmallScreenPage(TabS_BetFilter);
         PageCtr_Main->addTab(TabS_BetFilter, MainTexts::BetAndFilterPage);
         PageCtr_Main->setTabText(0, MainTexts::PickAndDrawPage);
-        Panel24->setFixedWidth(100);
-        Panel16->setFixedWidth(170);
-        Btn_Master->setFixedWidth(100);
         setStatusText(MainTexts::SmallScreenHint);
         // The design's minimum would not fit on such a screen.
         setMinimumSize(0, 0);
@@ -211,55 +215,15 @@ void TMainFrm::applyScreenLayout(const QRect& screen)
     }
 }
 
-void TMainFrm::showGridColors()
-{
-    const auto paint = [](QWidget* panel, int color) {
-        panel->setAutoFillBackground(true);
-        QPalette p = panel->palette();
-        p.setColor(QPalette::Window, VclColor::toQColor(color));
-        panel->setPalette(p);
-    };
-    paint(PN_RedFB_Color1, RedColor1);
-    paint(PN_RedFB_Color2, RedColor2);
-    paint(PN_BlueFB_Color1, BlueColor1);
-    paint(PN_BlueFB_Color2, BlueColor2);
-}
-
 void TMainFrm::writeVersionFile()
 {
-    IniFile ini(AppDir + MainTexts::VersionFile);
+    IniFile ini(m_state.AppDir + MainTexts::VersionFile);
     ini.writeString(MainTexts::VersionSection, MainTexts::VersionKey, GetVersionText());
     // The updater compares this entry with the server's. A folder that cannot be written must not stop the
     // program from starting, but the user is told: the status line would be overwritten before it is seen.
     if (!ini.save()) {
         m_dialogs->message(nullptr, Tavrin::ProductName, MainTexts::WriteFailed + ini.path(),
                            DialogService::Icon::Warning, DialogService::Ok);
-    }
-}
-
-void TMainFrm::createBallPanels()
-{
-    for (int n = 1; n <= 33; ++n) {
-        auto* panel = new BallPanel(n, 1, GB_RedBalls);
-        panel->setObjectName(QStringLiteral("RedBall%1").arg(n));
-        panel->setToolTip(MainTexts::RedBallHint + QString::number(n));
-        panel->setToolTipDuration(5000);
-        panel->resize(23, 22);
-        connect(panel, &BallPanel::clicked, this, [this, panel] { BallPanelClick(panel); });
-        RedBallPanels[n] = panel;
-    }
-    ArrangeRedBallPanels(RedPanelArrangement);
-
-    static constexpr int BlueLefts[4] = {20, 55, 90, 125};
-    for (int n = 1; n <= 16; ++n) {
-        auto* panel = new BallPanel(n, 2, GB_BlueBalls);
-        panel->setObjectName(QStringLiteral("BlueBall%1").arg(n));
-        panel->setToolTip(MainTexts::BlueBallHint + QString::number(n));
-        panel->setToolTipDuration(5000);
-        panel->setGeometry(BlueLefts[(n - 1) / 4], 20 + 32 * ((n - 1) % 4), 23, 22);
-        connect(panel, &BallPanel::clicked, this, [this, panel] { BallPanelClick(panel); });
-        panel->show();
-        BlueBallPanels[n] = panel;
     }
 }
 
@@ -282,39 +246,10 @@ void TMainFrm::showEvent(QShowEvent* event)
 
 void TMainFrm::FormShow()
 {
-    const int h = PN_BlueClientLeft->height();
-    PN_BlueClientLeft->setPreferredWidth(Round(PN_BlueClient->width() / 2.0));
-    PN_BlueK->setPreferredHeight(Round(h / 3.0));
-    PN_BluePrime->setPreferredHeight(Round(h / 3.0));
-    PN_BlueRightBottom->setPreferredHeight(Round(h / 4.0));
-    PN_BlueRightTop->setPreferredHeight(Round(h / 2.0));
-    PN_BlueRightTopTop->setPreferredHeight(Round(h / 4.0));
-
-    ESG_Follow->setRowCount(67);
-    ESG_Follow->setColCount(35);
-    ESG_FollowSort->setRowCount(3);
-    ESG_FollowSort->setColCount(35);
-    ESG_Follow->clearMerges();
-    ESG_FollowSort->clearMerges();
-    for (int k = 1; k <= 33; ++k) {
-        const int col = k + 1;
-        ESG_Follow->setTitle(col, QString::number(k));
-        ESG_Follow->setColumnColor(col,
-                                   VclColor::toQColor(col % 2 == 1 ? FollowOddColumnColor : FollowEvenColumnColor));
-        ESG_FollowSort->setColumnColor(
-            col, VclColor::toQColor(k >= 12 && k <= 22 ? FollowSortMiddleColor : FollowOddColumnColor));
-        ESG_Follow->mergeCells(0, 2 * k - 1, 1, 2);
-        ESG_Follow->setCells(0, 2 * k - 1, QString::number(k));
-        ESG_Follow->setCells(0, 2 * k, QString::number(k));
-        ESG_Follow->setCells(1, 2 * k - 1, MainTexts::CountRowTitle);
-        ESG_Follow->setCells(1, 2 * k, MainTexts::ShareRowTitle);
-    }
-    ESG_FollowSort->mergeCells(0, 1, 1, 2);
-    ESG_FollowSort->setCells(1, 1, MainTexts::CountRowTitle);
-    ESG_FollowSort->setCells(1, 2, MainTexts::ShareRowTitle);
-
+    for (MainPage* page : m_pages)
+        page->windowShown();
     Timer2->start();
-    StartingUp = 0;
+    m_state.StartingUp = 0;
 }
 
 void TMainFrm::resizeEvent(QResizeEvent* event)
@@ -326,18 +261,36 @@ void TMainFrm::resizeEvent(QResizeEvent* event)
 
 void TMainFrm::FormResize()
 {
-    const int w = frameGeometry().width();
-    const int h = frameGeometry().height();
-    PN_BlueClientLeft->setPreferredWidth(Round((w - 30) / 2.0));
-    PN_BlueK->setPreferredHeight(Round((h - 200) / 3.0));
-    PN_BluePrime->setPreferredHeight(Round((h - 200) / 3.0));
-    PN_BlueRightBottom->setPreferredHeight(Round((h - 200) / 4.0));
-    PN_BlueRightTop->setPreferredHeight(Round((h - 200) / 2.0));
-    PN_BlueRightTopTop->setPreferredHeight(Round((h - 200) / 4.0));
-    PN_LineTop->setPreferredHeight(Round((h - 120) * 2 / 3.0));
+    const QSize frame = frameGeometry().size();
+    for (MainPage* page : m_pages)
+        page->windowResized(frame);
     // On a small screen the advice to change the resolution stays: the general advice would replace it at
     // once and it would never be seen.
     setStatusText(m_smallScreen ? MainTexts::SmallScreenHint : MainTexts::MaximiseHint);
+}
+
+void TMainFrm::keyPressEvent(QKeyEvent* event)
+{
+    // Only keys the window gets while it holds the focus itself: keys that a control passed on are not the
+    // window's.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || focus == this) {
+        event->ignore();
+        FormKeyDown(event);
+        if (event->isAccepted())
+            return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void TMainFrm::FormKeyDown(QKeyEvent* event)
+{
+    for (MainPage* page : m_pages) {
+        event->ignore();
+        page->windowKeyDown(event);
+        if (event->isAccepted())
+            return;
+    }
 }
 
 void TMainFrm::closeEvent(QCloseEvent* event)
@@ -356,7 +309,7 @@ void TMainFrm::closeEvent(QCloseEvent* event)
 
 bool TMainFrm::FormCloseQuery()
 {
-    if (ExitBoxShow == QLatin1String("1"))
+    if (m_state.ExitBoxShow == QLatin1String("1"))
         return true;
     const DialogService::Button answer =
         m_dialogs->message(this, MainTexts::ExitCaption, MainTexts::ExitQuestion, DialogService::Icon::Question,
@@ -364,13 +317,13 @@ bool TMainFrm::FormCloseQuery()
     if (answer == DialogService::No)
         return false;
     if (answer == DialogService::Cancel)
-        ExitBoxShow = QStringLiteral("1");
+        m_state.ExitBoxShow = QStringLiteral("1");
     return true;
 }
 
 void TMainFrm::FormClose()
 {
-    IniFile ini(AppDir + MainTexts::SettingsFile);
+    IniFile ini(m_state.AppDir + MainTexts::SettingsFile);
     collectSettings().write(ini);
     if (!ini.save()) {
         m_dialogs->message(this, Tavrin::ProductName, MainTexts::WriteFailed + ini.path(), DialogService::Icon::Warning,

@@ -2,18 +2,16 @@
 #include "core/ui/about.h"
 #include "core/ui/main.h"
 #include "core/ui/mainTexts.h"
-#include "platform/WebAddress.h"
 #include "platform/Launcher.h"
+#include "platform/WebAddress.h"
 
 #include <QAction>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QToolButton>
 
-// The main menu MM with every item of the program, and the handlers of the items that belong to no feature.
-// Items of the features exist here with their names; each feature binds them in its connect…Handlers().
+// The main menu MM with every item of the program, and the handlers of the items that belong to no page.
+// Items of the pages exist here with their names; the shell binds them to the page's commands.
 
 namespace {
 
@@ -209,9 +207,6 @@ void TMainFrm::connectCoreHandlers()
     bind("Menu_HelpHelp", &TMainFrm::Menu_HelpHelpClick);
     bind("Menu_GuestBook", &TMainFrm::Menu_GuestBookClick);
     bind("Menu_SoftUpdate", &TMainFrm::Menu_SoftUpdateClick);
-
-    connect(Btn_Update, &QToolButton::clicked, this, &TMainFrm::Btn_UpdateClick);
-    connect(TermList, &QListWidget::itemDoubleClicked, this, &TMainFrm::TermListDblClick);
 }
 
 void TMainFrm::N30Click()
@@ -222,17 +217,17 @@ void TMainFrm::N30Click()
 void TMainFrm::N59Click()
 {
     // Stands in for the streak analysis window until that window exists; at most one is open.
-    if (!autoAnalysisFrm) {
+    if (!m_autoAnalysisFrm) {
         auto* frm = new QWidget(this, Qt::Window);
         frm->setObjectName(QStringLiteral("autoAnalysisFrm"));
         frm->setAttribute(Qt::WA_DeleteOnClose);
         frm->setWindowTitle(MainTexts::StreakAnalysisCaption);
         frm->resize(640, 480);
-        autoAnalysisFrm = frm;
+        m_autoAnalysisFrm = frm;
     }
-    autoAnalysisFrm->show();
-    autoAnalysisFrm->raise();
-    autoAnalysisFrm->activateWindow();
+    m_autoAnalysisFrm->show();
+    m_autoAnalysisFrm->raise();
+    m_autoAnalysisFrm->activateWindow();
 }
 
 void TMainFrm::N12Click()
@@ -263,11 +258,11 @@ void TMainFrm::Menu_GuestBookClick()
 
 void TMainFrm::Menu_SoftUpdateClick()
 {
-    const QString updater = AppDir + MainTexts::UpdaterProgram;
+    const QString updater = m_state.AppDir + MainTexts::UpdaterProgram;
     if (QFileInfo(updater).isFile()) {
-        m_launcher->startProgram(updater, AppDir);
+        m_launcher->startProgram(updater, m_state.AppDir);
         return;
     }
-    const QString configured = UrlList[4].trimmed();
+    const QString configured = m_state.UrlList[4].trimmed();
     m_launcher->openUrl(isWebAddress(configured) ? configured : Tavrin::DefaultUpdatePage);
 }

@@ -461,6 +461,23 @@ private slots:
         QFETCH(bool, found);
         QCOMPARE(NumberInList(value, text), found);
     }
+
+    void maxOfInts_data()
+    {
+        QTest::addColumn<Numbers>("values");
+        QTest::addColumn<int>("max");
+        QTest::newRow("empty") << Numbers{} << 0;
+        QTest::newRow("negatives only") << Numbers{-3, -1} << 0;
+        QTest::newRow("largest") << Numbers{2, 9, 4} << 9;
+        QTest::newRow("mixed") << Numbers{-7, 0, 3} << 3;
+    }
+
+    void maxOfInts()
+    {
+        QFETCH(Numbers, values);
+        QFETCH(int, max);
+        QCOMPARE(MaxOfInts(span(values)), max);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_metrics)

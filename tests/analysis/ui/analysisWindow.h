@@ -4,8 +4,8 @@
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/support/ui/MainWindow.h"
 
-#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -15,17 +15,10 @@
 inline std::unique_ptr<TMainFrm> openAnalysisWindow(const TempAppDir& dir, FakeDialogService& dialogs,
                                                     FakeLauncher& launcher)
 {
-    MainFrmEnv env;
-    env.appDir = dir.path();
-    env.dialogs = &dialogs;
-    env.launcher = &launcher;
-    env.screenSize = QSize(1280, 1024);
-    std::unique_ptr<TMainFrm> frm = TMainFrm::create(env);
-    if (frm) {
-        // Showing ends the start-up; the online draw update it arms fetches nothing in a test.
-        frm->show();
-        frm->Timer2->stop();
-    }
+    std::unique_ptr<TMainFrm> frm = openMainWindow(dir, dialogs, launcher);
+    // Showing ends the start-up; the online draw update it arms fetches nothing in a test.
+    if (frm)
+        showQuietly(*frm);
     return frm;
 }
 

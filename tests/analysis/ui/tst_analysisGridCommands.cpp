@@ -1,4 +1,6 @@
 #include "analysis/gridExport.h"
+#include "analysis/ui/FollowPage.h"
+#include "analysis/ui/ProbabilityPage.h"
 #include "platform/Gbk.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "tests/analysis/ui/analysisWindow.h"
@@ -74,18 +76,18 @@ void TestAnalysisGridCommands::rateAsText()
 {
     auto frm = open();
     QVERIFY(frm);
-    frm->CB_glStarTerm->setCurrentIndex(0);
-    frm->CB_glEndTerm->setCurrentIndex(0);
-    frm->CB_glStarTermChange();
+    control<QComboBox>(frm, QStringLiteral("CB_glStarTerm"))->setCurrentIndex(0);
+    control<QComboBox>(frm, QStringLiteral("CB_glEndTerm"))->setCurrentIndex(0);
+    page<ProbabilityPage>(frm)->CB_glStarTermChange();
     m_dialogs.enqueueSaveFileName(out(QStringLiteral("rate")), 0);
-    QTest::keyClick(frm->ESG_Rate, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(control<ExtStringGrid>(frm, QStringLiteral("ESG_Rate")), Qt::Key_S, Qt::ControlModifier);
 
     QCOMPARE(m_dialogs.fileRequests().size(), 1);
     const FakeDialogService::FileRequest request = m_dialogs.fileRequests().at(0);
     QVERIFY(request.save);
     QCOMPARE(request.caption, QStringLiteral("另存为文件..."));
     QCOMPARE(request.filter, ExportDialogFilter);
-    QCOMPARE(request.dir, frm->AppDir);
+    QCOMPARE(request.dir, frm->state().AppDir);
     QCOMPARE(request.selectedFilter, 0);
 
     const QString path = out(QStringLiteral("rate.txt"));
@@ -111,7 +113,7 @@ void TestAnalysisGridCommands::rateAsHtmlTable()
     auto frm = open();
     QVERIFY(frm);
     m_dialogs.enqueueSaveFileName(out(QStringLiteral("rate.xls")), 1);
-    QTest::keyClick(frm->ESG_Rate, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(control<ExtStringGrid>(frm, QStringLiteral("ESG_Rate")), Qt::Key_S, Qt::ControlModifier);
     const QStringList lines = read(out(QStringLiteral("rate.xls")));
     QCOMPARE(lines.size(), 4 + 3 + 3);
     QCOMPARE(lines.at(0), QStringLiteral("<HTML>"));
@@ -149,7 +151,7 @@ void TestAnalysisGridCommands::fileNames()
     auto frm = open();
     QVERIFY(frm);
     m_dialogs.enqueueSaveFileName(out(typed), filter);
-    QTest::keyClick(frm->ESG_Rate, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(control<ExtStringGrid>(frm, QStringLiteral("ESG_Rate")), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(QFile::exists(out(written)));
     QCOMPARE(QDir(m_out.path()).entryList(QDir::Files), QStringList{written});
     const QStringList lines = read(out(written));
@@ -165,7 +167,7 @@ void TestAnalysisGridCommands::overwriteQuestion()
 
     m_dialogs.enqueueSaveFileName(out(QStringLiteral("old")), 0);
     m_dialogs.enqueueAnswer(DialogService::Cancel);
-    QTest::keyClick(frm->ESG_Rate, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(control<ExtStringGrid>(frm, QStringLiteral("ESG_Rate")), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(m_dialogs.messages().size(), 1);
     const FakeDialogService::Message question = m_dialogs.lastMessage();
     QCOMPARE(question.text,
@@ -178,13 +180,13 @@ void TestAnalysisGridCommands::overwriteQuestion()
     m_dialogs.clear();
     m_dialogs.enqueueSaveFileName(out(QStringLiteral("old")), 0);
     m_dialogs.enqueueAnswer(DialogService::Ok);
-    QTest::keyClick(frm->ESG_Rate, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(control<ExtStringGrid>(frm, QStringLiteral("ESG_Rate")), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(m_dialogs.messages().size(), 2);
     QCOMPARE(read(path).size(), 3);
 
     // A cancelled dialog writes nothing and says nothing.
     m_dialogs.clear();
-    QTest::keyClick(frm->ESG_Rate, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(control<ExtStringGrid>(frm, QStringLiteral("ESG_Rate")), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(m_dialogs.fileRequests().size(), 1);
     QVERIFY(m_dialogs.messages().isEmpty());
 }
@@ -196,7 +198,7 @@ void TestAnalysisGridCommands::unwritableFile()
     const QString name = out(QStringLiteral("missing/folder/x"));
     m_dialogs.enqueueSaveFileName(name, 0);
     frm->setStatusText(QString());
-    QTest::keyClick(frm->ESG_Rate, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(control<ExtStringGrid>(frm, QStringLiteral("ESG_Rate")), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(m_dialogs.messages().size(), 1);
     QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
     QVERIFY(m_dialogs.lastMessage().text.contains(name + QStringLiteral(".txt")));
@@ -208,7 +210,7 @@ void TestAnalysisGridCommands::followMatrixAsText()
     auto frm = open();
     QVERIFY(frm);
     m_dialogs.enqueueSaveFileName(out(QStringLiteral("follow")), 0);
-    QTest::keyClick(frm->ESG_Follow, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(control<ExtStringGrid>(frm, QStringLiteral("ESG_Follow")), Qt::Key_S, Qt::ControlModifier);
     const QStringList lines = read(out(QStringLiteral("follow.txt")));
     QCOMPARE(lines.size(), 1 + 66);
     QString captions = QStringLiteral("\t\t");
@@ -245,9 +247,9 @@ void TestAnalysisGridCommands::sortedCompanionsAsText()
 {
     auto frm = open();
     QVERIFY(frm);
-    frm->ESG_FollowCellClick(3, 13);
+    page<FollowPage>(frm)->ESG_FollowCellClick(3, 13);
     m_dialogs.enqueueSaveFileName(out(QStringLiteral("sorted")), 0);
-    QTest::keyClick(frm->ESG_FollowSort, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(control<ExtStringGrid>(frm, QStringLiteral("ESG_FollowSort")), Qt::Key_S, Qt::ControlModifier);
     const QStringList lines = read(out(QStringLiteral("sorted.txt")));
     QCOMPARE(lines.size(), 3); // rows 0 … 2 without a caption line
     QVERIFY(lines.at(0).startsWith(QStringLiteral("\t\t7\t8\t")));
@@ -274,7 +276,9 @@ void TestAnalysisGridCommands::otherKeysDoNothing()
     QVERIFY(frm);
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
     m_dialogs.enqueueSaveFileName(out(QStringLiteral("x")), 0);
-    for (ExtStringGrid* grid : {frm->ESG_Rate, frm->ESG_Follow, frm->ESG_FollowSort})
+    for (ExtStringGrid* grid : {control<ExtStringGrid>(frm, QStringLiteral("ESG_Rate")),
+                                control<ExtStringGrid>(frm, QStringLiteral("ESG_Follow")),
+                                control<ExtStringGrid>(frm, QStringLiteral("ESG_FollowSort"))})
         QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
     frm->FormKeyDown(&event);
@@ -286,16 +290,16 @@ void TestAnalysisGridCommands::copyOfTheSelection()
 {
     auto frm = open();
     QVERIFY(frm);
-    frm->CB_glStarTerm->setCurrentIndex(0);
-    frm->CB_glEndTerm->setCurrentIndex(0);
-    frm->CB_glStarTermChange();
-    frm->ESG_Rate->setGridSelection(GridRect{6, 0, 8, 1});
-    QTest::keyClick(frm->ESG_Rate, Qt::Key_C, Qt::ControlModifier);
+    control<QComboBox>(frm, QStringLiteral("CB_glStarTerm"))->setCurrentIndex(0);
+    control<QComboBox>(frm, QStringLiteral("CB_glEndTerm"))->setCurrentIndex(0);
+    page<ProbabilityPage>(frm)->CB_glStarTermChange();
+    control<ExtStringGrid>(frm, QStringLiteral("ESG_Rate"))->setGridSelection(GridRect{6, 0, 8, 1});
+    QTest::keyClick(control<ExtStringGrid>(frm, QStringLiteral("ESG_Rate")), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("6\t7\t8\r\n1\t0\t0"));
 
     // Whole rows of the matrix: the fixed columns stay out.
-    frm->ESG_Follow->setGridSelection(GridRect{2, 1, 34, 2});
-    QTest::keyClick(frm->ESG_Follow, Qt::Key_C, Qt::ControlModifier);
+    control<ExtStringGrid>(frm, QStringLiteral("ESG_Follow"))->setGridSelection(GridRect{2, 1, 34, 2});
+    QTest::keyClick(control<ExtStringGrid>(frm, QStringLiteral("ESG_Follow")), Qt::Key_C, Qt::ControlModifier);
     const QStringList rows = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
     QCOMPARE(rows.size(), 2);
     QVERIFY(rows.at(0).startsWith(QStringLiteral("1\t1\t1\t1\t1\t1\t0\t")));
@@ -307,7 +311,7 @@ void TestAnalysisGridCommands::windowCopyEndsEveryCell()
 {
     auto frm = open();
     QVERIFY(frm);
-    frm->ESG_Follow->setGridSelection(GridRect{2, 1, 34, 2});
+    control<ExtStringGrid>(frm, QStringLiteral("ESG_Follow"))->setGridSelection(GridRect{2, 1, 34, 2});
     QKeyEvent key(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
     frm->FormKeyDown(&key);
     const QString text = QGuiApplication::clipboard()->text();
@@ -324,12 +328,14 @@ void TestAnalysisGridCommands::hints()
     QVERIFY(frm);
     const QString hint = QStringLiteral("提示：[Ctrl+C]-复制选定　[Ctrl+S]-导出结果");
     const QList<QPair<ExtStringGrid*, QString>> grids{
-        {frm->ESG_Rate, hint},
-        {frm->ESG_Follow, hint},
-        {frm->ESG_FollowSort, hint},
-        {frm->ESG_Blue, hint},
-        {frm->ESG_Detail, QStringLiteral("[Ctrl+C]-复制　[Ctrl+S]-导出　双击数据表中任意一格进行上下期详细分析")},
-        {frm->ESG_Link, QStringLiteral("提示：[Ctrl+C]-复制选定　[Ctrl+S]-导出结果　双击左键进入上下期详细分析")},
+        {control<ExtStringGrid>(frm, QStringLiteral("ESG_Rate")), hint},
+        {control<ExtStringGrid>(frm, QStringLiteral("ESG_Follow")), hint},
+        {control<ExtStringGrid>(frm, QStringLiteral("ESG_FollowSort")), hint},
+        {control<ExtStringGrid>(frm, QStringLiteral("ESG_Blue")), hint},
+        {control<ExtStringGrid>(frm, QStringLiteral("ESG_Detail")),
+         QStringLiteral("[Ctrl+C]-复制　[Ctrl+S]-导出　双击数据表中任意一格进行上下期详细分析")},
+        {control<ExtStringGrid>(frm, QStringLiteral("ESG_Link")),
+         QStringLiteral("提示：[Ctrl+C]-复制选定　[Ctrl+S]-导出结果　双击左键进入上下期详细分析")},
     };
     for (const auto& [grid, text] : grids) {
         emit grid->mouseEntered();

@@ -1,8 +1,10 @@
+#include "analysis/ui/DistributionPage.h"
 #include "core/ui/BallPanel.h"
 #include "core/ui/ClickLabel.h"
 #include "core/ui/RadioGroup.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
+#include "stats/ui/BluePage.h"
 #include "tests/analysis/ui/analysisWindow.h"
 
 #include <QCheckBox>
@@ -93,7 +95,7 @@ void TestMainDistributionViews::redGridRowsAndSummaries()
 {
     auto frm = open();
     QVERIFY(frm);
-    ExtStringGrid* grid = frm->RedGrid;
+    ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("RedGrid"));
     QCOMPARE(grid->colCount(), 34);
     QCOMPARE(grid->rowCount(), 16);
     QVERIFY(grid->isEnabled());
@@ -114,7 +116,7 @@ void TestMainDistributionViews::redGridRowsAndSummaries()
     QVERIFY(grid->cellBold(1, 1));
     QCOMPARE(grid->cells(1, 2), QStringLiteral("1"));
     QCOMPARE(grid->cells(1, 10), QStringLiteral("9"));
-    QCOMPARE(grid->cellColor(1, 2), qc(frm->RedColor1));
+    QCOMPARE(grid->cellColor(1, 2), qc(frm->state().RedColor1));
     QVERIFY(!grid->cellBold(1, 2));
 
     // Red 1 only in the first draw; red 19 with the gaps 3 and 4; red 33 never drawn.
@@ -131,8 +133,8 @@ void TestMainDistributionViews::redGridRowsAndSummaries()
 
     // The selection row shows the band and nothing picked; the last row is the current one.
     QCOMPARE(grid->cells(2, 11), QString());
-    QCOMPARE(grid->cellColor(2, 11), qc(frm->RedColor1));
-    QCOMPARE(grid->cellColor(12, 11), qc(frm->RedColor2));
+    QCOMPARE(grid->cellColor(2, 11), qc(frm->state().RedColor1));
+    QCOMPARE(grid->cellColor(12, 11), qc(frm->state().RedColor2));
     QCOMPARE(grid->currentRow(), 15);
 }
 
@@ -140,14 +142,15 @@ void TestMainDistributionViews::omissionValuesCanBeHidden()
 {
     auto frm = open();
     QVERIFY(frm);
-    QVERIFY(frm->CK_DisAppear->isChecked());
-    frm->CK_DisAppear->setChecked(false);
-    QCOMPARE(frm->RedGrid->cells(1, 1), QStringLiteral("1"));
-    QCOMPARE(frm->RedGrid->cells(1, 2), QString());
-    QCOMPARE(frm->RedGrid->cells(13, 10), QStringLiteral("13"));
-    QCOMPARE(frm->RedGrid->cells(1, 12), QStringLiteral("1")); // the summaries stay
-    frm->CK_DisAppear->setChecked(true);
-    QCOMPARE(frm->RedGrid->cells(1, 2), QStringLiteral("1"));
+    QVERIFY(control<QCheckBox>(frm, QStringLiteral("CK_DisAppear"))->isChecked());
+    control<QCheckBox>(frm, QStringLiteral("CK_DisAppear"))->setChecked(false);
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cells(1, 1), QStringLiteral("1"));
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cells(1, 2), QString());
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cells(13, 10), QStringLiteral("13"));
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cells(1, 12),
+             QStringLiteral("1")); // the summaries stay
+    control<QCheckBox>(frm, QStringLiteral("CK_DisAppear"))->setChecked(true);
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cells(1, 2), QStringLiteral("1"));
 }
 
 void TestMainDistributionViews::zoneBandsFollowTheColumnPositions_data()
@@ -167,19 +170,19 @@ void TestMainDistributionViews::zoneBandsFollowTheColumnPositions()
     QFETCH(QList<int>, firstOfFirstColour);
     auto frm = open();
     QVERIFY(frm);
-    frm->CB_FB_Red->setCurrentIndex(zoneItem);
-    emit frm->CB_FB_Red->activated(zoneItem);
+    control<QComboBox>(frm, QStringLiteral("CB_FB_Red"))->setCurrentIndex(zoneItem);
+    emit control<QComboBox>(frm, QStringLiteral("CB_FB_Red"))->activated(zoneItem);
     // Even-odd order: the bands stay on the positions whatever numbers stand there.
-    frm->RadioG_1->button(1)->click();
-    QCOMPARE(frm->RedGrid->title(17), QStringLiteral("1"));
+    control<RadioGroup>(frm, QStringLiteral("RadioG_1"))->button(1)->click();
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->title(17), QStringLiteral("1"));
     int colour = 1;
     for (int col = 1; col <= 33; ++col) {
         if (firstOfSecondColour.contains(col))
             colour = 2;
         if (firstOfFirstColour.contains(col))
             colour = 1;
-        const int expected = colour == 1 ? frm->RedColor1 : frm->RedColor2;
-        QCOMPARE(frm->RedGrid->cellColor(col, 11), qc(expected));
+        const int expected = colour == 1 ? frm->state().RedColor1 : frm->state().RedColor2;
+        QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cellColor(col, 11), qc(expected));
     }
 }
 
@@ -187,9 +190,9 @@ void TestMainDistributionViews::blueGrid()
 {
     auto frm = open();
     QVERIFY(frm);
-    ExtStringGrid* grid = frm->BlueGrid;
+    ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("BlueGrid"));
     QCOMPARE(grid->colCount(), 17);
-    QCOMPARE(grid->rowCount(), frm->RedGrid->rowCount());
+    QCOMPARE(grid->rowCount(), control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->rowCount());
     QCOMPARE(grid->title(16), QStringLiteral("16"));
     QCOMPARE(grid->cells(1, 1), QStringLiteral("1"));
     QCOMPARE(grid->cellColor(1, 1), qc(VclColor::clBlue));
@@ -197,13 +200,13 @@ void TestMainDistributionViews::blueGrid()
     QCOMPARE(grid->cells(3, 10), QStringLiteral("3"));
     QCOMPARE(grid->cells(1, 2), QStringLiteral("1"));
     // Two zones: 1-8 and 9-16.
-    QCOMPARE(grid->cellColor(8, 11), qc(frm->BlueColor1));
-    QCOMPARE(grid->cellColor(9, 11), qc(frm->BlueColor2));
+    QCOMPARE(grid->cellColor(8, 11), qc(frm->state().BlueColor1));
+    QCOMPARE(grid->cellColor(9, 11), qc(frm->state().BlueColor2));
     QCOMPARE(grid->cells(1, 12), QStringLiteral("1"));
     QCOMPARE(grid->cells(1, 14), QStringLiteral("0.0"));
     QCOMPARE(grid->cells(16, 12), QStringLiteral("0"));
     QCOMPARE(grid->cells(16, 13), QStringLiteral("10"));
-    frm->ck_fb_blueYLZ->setChecked(false);
+    control<QCheckBox>(frm, QStringLiteral("ck_fb_blueYLZ"))->setChecked(false);
     QCOMPARE(grid->cells(1, 2), QString());
     QCOMPARE(grid->cells(3, 10), QStringLiteral("3"));
 }
@@ -228,96 +231,96 @@ void TestMainDistributionViews::columnOrders()
     QFETCH(QList<int>, leading);
     auto frm = open();
     QVERIFY(frm);
-    frm->ed_redfb_SelfSort->setText(reversedReds());
+    control<QLineEdit>(frm, QStringLiteral("ed_redfb_SelfSort"))->setText(reversedReds());
     ComAreaFilter scheme;
     scheme.Name = QStringLiteral("两段");
     scheme.aCount = 2;
     scheme.aNo[0] = QStringLiteral("20-33"); // a range text reads as the numbers 20 and 33
     scheme.aNo[1] = QStringLiteral("20 21 22 23 24 25 26 27 28 29 30 31 32 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 "
                                    "17 18 19");
-    frm->Schemes.AreaSchemes = {ComAreaFilter(), scheme};
-    frm->RedAreaScheme = 0;
+    frm->state().schemesForLoading().AreaSchemes = {ComAreaFilter(), scheme};
+    frm->state().RedAreaScheme = 0;
 
-    frm->RadioG_1->button(order)->click();
+    control<RadioGroup>(frm, QStringLiteral("RadioG_1"))->button(order)->click();
     QVERIFY(m_dialogs.messages().isEmpty());
-    QVERIFY(frm->RedGrid->isEnabled());
+    QVERIFY(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->isEnabled());
     std::set<int> numbers;
     for (int col = 1; col <= 33; ++col) {
-        const int n = frm->RedColumnOrder[col];
+        const int n = frm->state().RedColumnOrder[col];
         numbers.insert(n);
-        QCOMPARE(frm->RedGrid->title(col), QString::number(n));
+        QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->title(col), QString::number(n));
     }
     QCOMPARE(int(numbers.size()), 33);
     QCOMPARE(*numbers.begin(), 1);
     QCOMPARE(*numbers.rbegin(), 33);
     for (int k = 0; k < leading.size(); ++k)
-        QCOMPARE(frm->RedColumnOrder[k + 1], leading.at(k));
+        QCOMPARE(frm->state().RedColumnOrder[k + 1], leading.at(k));
     if (order == 5) {
         // The bands follow the scheme's zones: 20 and 33 in zone 1, the rest in zone 2.
-        QCOMPARE(frm->RedGrid->cellColor(1, 11), qc(frm->RedColor1));
-        QCOMPARE(frm->RedGrid->cellColor(2, 11), qc(frm->RedColor1));
-        QCOMPARE(frm->RedGrid->cellColor(3, 11), qc(frm->RedColor2));
-        QCOMPARE(frm->RedGrid->cellColor(33, 11), qc(frm->RedColor2));
+        QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cellColor(1, 11), qc(frm->state().RedColor1));
+        QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cellColor(2, 11), qc(frm->state().RedColor1));
+        QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cellColor(3, 11), qc(frm->state().RedColor2));
+        QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cellColor(33, 11), qc(frm->state().RedColor2));
     }
     // The cells follow their column's number: red 13 was drawn in the latest draw.
-    const int col13 =
-        int(std::find(frm->RedColumnOrder.begin(), frm->RedColumnOrder.end(), 13) - frm->RedColumnOrder.begin());
-    QCOMPARE(frm->RedGrid->cells(col13, 10), QStringLiteral("13"));
-    QCOMPARE(frm->RedGrid->cellColor(col13, 10), qc(VclColor::clRed));
+    const int col13 = int(std::find(frm->state().RedColumnOrder.begin(), frm->state().RedColumnOrder.end(), 13) -
+                          frm->state().RedColumnOrder.begin());
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cells(col13, 10), QStringLiteral("13"));
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cellColor(col13, 10), qc(VclColor::clRed));
 }
 
 void TestMainDistributionViews::customOrderWithADuplicateKeepsTheGrid()
 {
     auto frm = open();
     QVERIFY(frm);
-    frm->RadioG_1->button(1)->click();
-    const auto before = frm->RedColumnOrder;
+    control<RadioGroup>(frm, QStringLiteral("RadioG_1"))->button(1)->click();
+    const auto before = frm->state().RedColumnOrder;
     QStringList numbers;
     for (int n = 1; n <= 33; ++n)
         numbers << QString::number(n == 8 ? 7 : n);
-    frm->ed_redfb_SelfSort->setText(numbers.join(QLatin1Char(',')));
-    frm->RadioG_1->button(4)->click();
+    control<QLineEdit>(frm, QStringLiteral("ed_redfb_SelfSort"))->setText(numbers.join(QLatin1Char(',')));
+    control<RadioGroup>(frm, QStringLiteral("RadioG_1"))->button(4)->click();
     QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("自定义列表中未找到号码：8")});
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
     QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
     QCOMPARE(frm->statusText(), QStringLiteral("自定义列表中未找到号码：8"));
-    QVERIFY(!frm->RedGrid->isEnabled());
-    QVERIFY(frm->ed_redfb_SelfSort->isEnabled());
-    QCOMPARE(frm->RedColumnOrder, before);
-    QCOMPARE(frm->RedGrid->title(1), QStringLiteral("2"));
+    QVERIFY(!control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->isEnabled());
+    QVERIFY(control<QLineEdit>(frm, QStringLiteral("ed_redfb_SelfSort"))->isEnabled());
+    QCOMPARE(frm->state().RedColumnOrder, before);
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->title(1), QStringLiteral("2"));
 
     // Enter after correcting the list builds the grid.
     m_dialogs.clear();
-    frm->ed_redfb_SelfSort->setText(reversedReds());
-    QTest::keyClick(frm->ed_redfb_SelfSort, Qt::Key_Return);
+    control<QLineEdit>(frm, QStringLiteral("ed_redfb_SelfSort"))->setText(reversedReds());
+    QTest::keyClick(control<QLineEdit>(frm, QStringLiteral("ed_redfb_SelfSort")), Qt::Key_Return);
     QVERIFY(m_dialogs.messages().isEmpty());
-    QVERIFY(frm->RedGrid->isEnabled());
-    QCOMPARE(frm->RedGrid->title(1), QStringLiteral("33"));
+    QVERIFY(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->isEnabled());
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->title(1), QStringLiteral("33"));
 }
 
 void TestMainDistributionViews::customOrderTooShort()
 {
     auto frm = open();
     QVERIFY(frm);
-    frm->ed_redfb_SelfSort->setText(QStringLiteral("1 2 3"));
-    frm->RadioG_1->button(4)->click();
+    control<QLineEdit>(frm, QStringLiteral("ed_redfb_SelfSort"))->setText(QStringLiteral("1 2 3"));
+    control<RadioGroup>(frm, QStringLiteral("RadioG_1"))->button(4)->click();
     QCOMPARE(m_dialogs.messageTexts(),
              QStringList{QStringLiteral("红球分布图的号码自定义排列功能要求列表中必须完整输入33个红球号码，请检查！")});
     QCOMPARE(frm->statusText(), QStringLiteral("自定义列表中必须完整输入33个红球号码"));
-    QVERIFY(!frm->RedGrid->isEnabled());
-    QCOMPARE(frm->RedGrid->title(1), QStringLiteral("1"));
+    QVERIFY(!control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->isEnabled());
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->title(1), QStringLiteral("1"));
 
     // An empty list: the focus goes to the edit and the one build warns as well.
     m_dialogs.clear();
-    frm->RadioG_1->button(0)->click();
-    QVERIFY(frm->RedGrid->isEnabled());
-    frm->ed_redfb_SelfSort->clear();
-    frm->RadioG_1->button(4)->click();
+    control<RadioGroup>(frm, QStringLiteral("RadioG_1"))->button(0)->click();
+    QVERIFY(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->isEnabled());
+    control<QLineEdit>(frm, QStringLiteral("ed_redfb_SelfSort"))->clear();
+    control<RadioGroup>(frm, QStringLiteral("RadioG_1"))->button(4)->click();
     QCOMPARE(m_dialogs.messages().size(), 1);
-    QCOMPARE(frm->focusWidget(), frm->ed_redfb_SelfSort);
+    QCOMPARE(frm->focusWidget(), control<QLineEdit>(frm, QStringLiteral("ed_redfb_SelfSort")));
     // Enter in an empty edit does nothing.
     m_dialogs.clear();
-    QTest::keyClick(frm->ed_redfb_SelfSort, Qt::Key_Return);
+    QTest::keyClick(control<QLineEdit>(frm, QStringLiteral("ed_redfb_SelfSort")), Qt::Key_Return);
     QVERIFY(m_dialogs.messages().isEmpty());
 }
 
@@ -325,65 +328,67 @@ void TestMainDistributionViews::schemeOrderWithoutSchemeKeepsTheGrid()
 {
     auto frm = open();
     QVERIFY(frm);
-    frm->Schemes.AreaSchemes = {ComAreaFilter()};
-    frm->RadioG_1->button(3)->click();
-    frm->RadioG_1->button(5)->click();
+    frm->state().schemesForLoading().AreaSchemes = {ComAreaFilter()};
+    control<RadioGroup>(frm, QStringLiteral("RadioG_1"))->button(3)->click();
+    control<RadioGroup>(frm, QStringLiteral("RadioG_1"))->button(5)->click();
     QCOMPARE(m_dialogs.messageTexts(),
              QStringList{QStringLiteral("当前分区方案中未完整包含33个号码，不能用于红球分布图！")});
-    QVERIFY(!frm->RedGrid->isEnabled());
-    QCOMPARE(frm->RedGrid->title(1), QStringLiteral("3"));
-    QCOMPARE(frm->RedColumnOrder[1], 3);
+    QVERIFY(!control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->isEnabled());
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->title(1), QStringLiteral("3"));
+    QCOMPARE(frm->state().RedColumnOrder[1], 3);
     // The kept order still finds the column of a picked number.
-    frm->MarkRedGridCell(1, 6, frm->RedGrid->rowCount() - 5);
-    QCOMPARE(frm->RedGrid->cells(2, 11), QStringLiteral("6"));
+    page<DistributionPage>(frm)->MarkRedGridCell(
+        1, 6, control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->rowCount() - 5);
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cells(2, 11), QStringLiteral("6"));
 }
 
 void TestMainDistributionViews::orderChoiceShowsItsControls()
 {
     auto frm = open();
     QVERIFY(frm);
-    frm->CB_redfb_Selfarea->clear();
-    frm->CB_redfb_Selfarea->addItems({QStringLiteral("a"), QStringLiteral("b")});
-    frm->RedAreaScheme = 1;
-    frm->RadioG_1->button(5)->click();
-    QVERIFY(!frm->CB_redfb_Selfarea->isHidden());
-    QVERIFY(frm->CB_redfb_Selfarea->isEnabled());
-    QVERIFY(!frm->CB_FB_Red->isEnabled());
-    QCOMPARE(frm->CB_redfb_Selfarea->currentIndex(), 1);
-    QVERIFY(frm->ed_redfb_SelfSort->isHidden());
+    control<QComboBox>(frm, QStringLiteral("CB_redfb_Selfarea"))->clear();
+    control<QComboBox>(frm, QStringLiteral("CB_redfb_Selfarea"))->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    frm->state().RedAreaScheme = 1;
+    control<RadioGroup>(frm, QStringLiteral("RadioG_1"))->button(5)->click();
+    QVERIFY(!control<QComboBox>(frm, QStringLiteral("CB_redfb_Selfarea"))->isHidden());
+    QVERIFY(control<QComboBox>(frm, QStringLiteral("CB_redfb_Selfarea"))->isEnabled());
+    QVERIFY(!control<QComboBox>(frm, QStringLiteral("CB_FB_Red"))->isEnabled());
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_redfb_Selfarea"))->currentIndex(), 1);
+    QVERIFY(control<QLineEdit>(frm, QStringLiteral("ed_redfb_SelfSort"))->isHidden());
 
-    frm->RadioG_1->button(4)->click();
-    QVERIFY(frm->CB_redfb_Selfarea->isHidden());
-    QVERIFY(frm->CB_FB_Red->isEnabled());
-    QVERIFY(!frm->ed_redfb_SelfSort->isHidden());
-    QVERIFY(frm->ed_redfb_SelfSort->isEnabled());
+    control<RadioGroup>(frm, QStringLiteral("RadioG_1"))->button(4)->click();
+    QVERIFY(control<QComboBox>(frm, QStringLiteral("CB_redfb_Selfarea"))->isHidden());
+    QVERIFY(control<QComboBox>(frm, QStringLiteral("CB_FB_Red"))->isEnabled());
+    QVERIFY(!control<QLineEdit>(frm, QStringLiteral("ed_redfb_SelfSort"))->isHidden());
+    QVERIFY(control<QLineEdit>(frm, QStringLiteral("ed_redfb_SelfSort"))->isEnabled());
 
-    frm->RadioG_1->button(0)->click();
-    QVERIFY(frm->ed_redfb_SelfSort->isHidden());
-    QVERIFY(!frm->ed_redfb_SelfSort->isEnabled());
-    QVERIFY(frm->CB_FB_Red->isEnabled());
+    control<RadioGroup>(frm, QStringLiteral("RadioG_1"))->button(0)->click();
+    QVERIFY(control<QLineEdit>(frm, QStringLiteral("ed_redfb_SelfSort"))->isHidden());
+    QVERIFY(!control<QLineEdit>(frm, QStringLiteral("ed_redfb_SelfSort"))->isEnabled());
+    QVERIFY(control<QComboBox>(frm, QStringLiteral("CB_FB_Red"))->isEnabled());
 }
 
 void TestMainDistributionViews::nothingBuiltWhileStartingUp()
 {
     auto frm = open();
     QVERIFY(frm);
-    frm->StartingUp = 1;
-    frm->RadioG_1->button(1)->click();
-    QCOMPARE(frm->RedGrid->title(1), QStringLiteral("1"));
-    frm->StartingUp = 0;
-    frm->RadioG_1->button(2)->click();
-    QCOMPARE(frm->RedGrid->title(1), QStringLiteral("2"));
+    frm->state().StartingUp = 1;
+    control<RadioGroup>(frm, QStringLiteral("RadioG_1"))->button(1)->click();
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->title(1), QStringLiteral("1"));
+    frm->state().StartingUp = 0;
+    control<RadioGroup>(frm, QStringLiteral("RadioG_1"))->button(2)->click();
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->title(1), QStringLiteral("2"));
 }
 
 void TestMainDistributionViews::selectionRowPicksAndUnpicksRed()
 {
     auto frm = open();
     QVERIFY(frm);
-    frm->PageCtr_Main->setCurrentWidget(frm->TabS_Main2);
+    control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"))
+        ->setCurrentWidget(control<QWidget>(frm, QStringLiteral("TabS_Main2")));
     QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
-    frm->RadioG_1->button(1)->click(); // even-odd: red 13 stands in column 23
-    ExtStringGrid* grid = frm->RedGrid;
+    control<RadioGroup>(frm, QStringLiteral("RadioG_1"))->button(1)->click(); // even-odd: red 13 stands in column 23
+    ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("RedGrid"));
     const int row = grid->rowCount() - 5;
     QCOMPARE(grid->title(23), QStringLiteral("13"));
 
@@ -392,21 +397,21 @@ void TestMainDistributionViews::selectionRowPicksAndUnpicksRed()
     QCOMPARE(grid->cellColor(23, row), qc(VclColor::clGreen));
     QCOMPARE(grid->cellFontColor(23, row), qc(VclColor::clYellow));
     QVERIFY(grid->cellBold(23, row));
-    QCOMPARE(frm->RedBallPanels[13]->fontColor(), VclColor::clRed);
-    QVERIFY(frm->RedBallPanels[13]->isBold());
+    QCOMPARE(control<BallPanel>(frm, QStringLiteral("RedBall%1").arg(13))->fontColor(), VclColor::clRed);
+    QVERIFY(control<BallPanel>(frm, QStringLiteral("RedBall%1").arg(13))->isBold());
 
     // Unpicked: red 13 was drawn in the latest draw, so the cell takes the band of the draw row above that.
     clickCell(grid, 23, row);
     QCOMPARE(grid->cells(23, row), QString());
     QCOMPARE(grid->cellColor(23, row), grid->cellColor(23, 9));
-    QCOMPARE(grid->cellColor(23, row), qc(frm->RedColor1));
-    QCOMPARE(frm->RedBallPanels[13]->fontColor(), VclColor::clWindowText);
-    QVERIFY(!frm->RedBallPanels[13]->isBold());
+    QCOMPARE(grid->cellColor(23, row), qc(frm->state().RedColor1));
+    QCOMPARE(control<BallPanel>(frm, QStringLiteral("RedBall%1").arg(13))->fontColor(), VclColor::clWindowText);
+    QVERIFY(!control<BallPanel>(frm, QStringLiteral("RedBall%1").arg(13))->isBold());
 
     // A pick survives a rebuild in another order.
     clickCell(grid, 1, row);
-    QCOMPARE(frm->RedBallPanels[2]->fontColor(), VclColor::clRed);
-    frm->RadioG_1->button(0)->click();
+    QCOMPARE(control<BallPanel>(frm, QStringLiteral("RedBall%1").arg(2))->fontColor(), VclColor::clRed);
+    control<RadioGroup>(frm, QStringLiteral("RadioG_1"))->button(0)->click();
     QCOMPARE(grid->cells(2, row), QStringLiteral("2"));
     QCOMPARE(grid->cellColor(2, row), qc(VclColor::clGreen));
     QCOMPARE(grid->cells(1, row), QString());
@@ -416,96 +421,103 @@ void TestMainDistributionViews::selectionRowPicksAndUnpicksBlue()
 {
     auto frm = open();
     QVERIFY(frm);
-    frm->PageCtr_Main->setCurrentWidget(frm->TabS_Main8);
-    frm->PageCtrl_blue->setCurrentIndex(2);
+    control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"))
+        ->setCurrentWidget(control<QWidget>(frm, QStringLiteral("TabS_Main8")));
+    control<QTabWidget>(frm, QStringLiteral("PageCtrl_blue"))->setCurrentIndex(2);
     QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
-    ExtStringGrid* grid = frm->BlueGrid;
+    ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("BlueGrid"));
     const int row = grid->rowCount() - 5;
     clickCell(grid, 12, row);
     QCOMPARE(grid->cells(12, row), QStringLiteral("12"));
     QCOMPARE(grid->cellColor(12, row), qc(VclColor::clGreen));
     QCOMPARE(grid->cellFontColor(12, row), qc(VclColor::clWhite));
-    QCOMPARE(frm->BlueBallPanels[12]->fontColor(), VclColor::clBlue);
-    QVERIFY(frm->BlueBallPanels[12]->isBold());
+    QCOMPARE(control<BallPanel>(frm, QStringLiteral("BlueBall%1").arg(12))->fontColor(), VclColor::clBlue);
+    QVERIFY(control<BallPanel>(frm, QStringLiteral("BlueBall%1").arg(12))->isBold());
     clickCell(grid, 12, row);
     QCOMPARE(grid->cells(12, row), QString());
-    QCOMPARE(grid->cellColor(12, row), qc(frm->BlueColor2));
-    QCOMPARE(frm->BlueBallPanels[12]->fontColor(), VclColor::clWindowText);
+    QCOMPARE(grid->cellColor(12, row), qc(frm->state().BlueColor2));
+    QCOMPARE(control<BallPanel>(frm, QStringLiteral("BlueBall%1").arg(12))->fontColor(), VclColor::clWindowText);
 }
 
 void TestMainDistributionViews::clicksOutsideTheSelectionRowDoNothing()
 {
     auto frm = open();
     QVERIFY(frm);
-    frm->PageCtr_Main->setCurrentWidget(frm->TabS_Main2);
+    control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"))
+        ->setCurrentWidget(control<QWidget>(frm, QStringLiteral("TabS_Main2")));
     QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
-    clickCell(frm->RedGrid, 5, 4);
-    clickCell(frm->RedGrid, 5, frm->RedGrid->rowCount() - 4);
-    clickCell(frm->RedGrid, 0, frm->RedGrid->rowCount() - 5);
+    clickCell(control<ExtStringGrid>(frm, QStringLiteral("RedGrid")), 5, 4);
+    clickCell(control<ExtStringGrid>(frm, QStringLiteral("RedGrid")), 5,
+              control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->rowCount() - 4);
+    clickCell(control<ExtStringGrid>(frm, QStringLiteral("RedGrid")), 0,
+              control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->rowCount() - 5);
     for (int n = 1; n <= 33; ++n)
-        QCOMPARE(frm->RedBallPanels[n]->fontColor(), VclColor::clWindowText);
-    QCOMPARE(frm->RedGrid->cells(5, 4), QStringLiteral("3"));
+        QCOMPARE(control<BallPanel>(frm, QStringLiteral("RedBall%1").arg(n))->fontColor(), VclColor::clWindowText);
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cells(5, 4), QStringLiteral("3"));
 
     // Marking asks for the selection row.
-    frm->MarkRedGridCell(1, 5, 4);
-    frm->MarkRedGridCell(1, 34, frm->RedGrid->rowCount() - 5);
-    frm->MarkBlueGridCell(1, 17, frm->BlueGrid->rowCount() - 5);
-    QCOMPARE(frm->RedGrid->cellColor(5, 4), qc(frm->RedColor1));
-    QCOMPARE(frm->RedGrid->cells(5, 4), QStringLiteral("3"));
+    page<DistributionPage>(frm)->MarkRedGridCell(1, 5, 4);
+    page<DistributionPage>(frm)->MarkRedGridCell(
+        1, 34, control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->rowCount() - 5);
+    page<BluePage>(frm)->MarkBlueGridCell(1, 17,
+                                          control<ExtStringGrid>(frm, QStringLiteral("BlueGrid"))->rowCount() - 5);
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cellColor(5, 4), qc(frm->state().RedColor1));
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cells(5, 4), QStringLiteral("3"));
 }
 
 void TestMainDistributionViews::ballPanelsMarkTheSelectionRows()
 {
     auto frm = open();
     QVERIFY(frm);
-    const int row = frm->RedGrid->rowCount() - 5;
-    QTest::mouseClick(frm->RedBallPanels[7], Qt::LeftButton);
-    QCOMPARE(frm->RedGrid->cells(7, row), QStringLiteral("7"));
-    QCOMPARE(frm->RedGrid->cellColor(7, row), qc(VclColor::clGreen));
-    QTest::mouseClick(frm->BlueBallPanels[4], Qt::LeftButton);
-    QCOMPARE(frm->BlueGrid->cells(4, row), QStringLiteral("4"));
-    QTest::mouseClick(frm->RedBallPanels[7], Qt::LeftButton);
-    QCOMPARE(frm->RedGrid->cells(7, row), QString());
-    QCOMPARE(frm->RedGrid->cellColor(7, row), qc(frm->RedColor1));
+    const int row = control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->rowCount() - 5;
+    QTest::mouseClick(control<BallPanel>(frm, QStringLiteral("RedBall%1").arg(7)), Qt::LeftButton);
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cells(7, row), QStringLiteral("7"));
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cellColor(7, row), qc(VclColor::clGreen));
+    QTest::mouseClick(control<BallPanel>(frm, QStringLiteral("BlueBall%1").arg(4)), Qt::LeftButton);
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("BlueGrid"))->cells(4, row), QStringLiteral("4"));
+    QTest::mouseClick(control<BallPanel>(frm, QStringLiteral("RedBall%1").arg(7)), Qt::LeftButton);
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cells(7, row), QString());
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cellColor(7, row), qc(frm->state().RedColor1));
 }
 
 void TestMainDistributionViews::colourPanels()
 {
     auto frm = open();
     QVERIFY(frm);
-    QCOMPARE(frm->PN_RedFB_Color1->text(), QStringLiteral("色一"));
-    QCOMPARE(frm->PN_RedFB_Color2->text(), QStringLiteral("色二"));
-    QCOMPARE(frm->PN_BlueFB_Color1->text(), QStringLiteral("颜色一"));
-    QCOMPARE(frm->PN_BlueFB_Color2->text(), QStringLiteral("颜色二"));
+    QCOMPARE(control<ClickLabel>(frm, QStringLiteral("PN_RedFB_Color1"))->text(), QStringLiteral("色一"));
+    QCOMPARE(control<ClickLabel>(frm, QStringLiteral("PN_RedFB_Color2"))->text(), QStringLiteral("色二"));
+    QCOMPARE(control<ClickLabel>(frm, QStringLiteral("PN_BlueFB_Color1"))->text(), QStringLiteral("颜色一"));
+    QCOMPARE(control<ClickLabel>(frm, QStringLiteral("PN_BlueFB_Color2"))->text(), QStringLiteral("颜色二"));
     m_dialogs.enqueueColor(0x00FF00);
-    QTest::mouseClick(frm->PN_RedFB_Color1, Qt::LeftButton);
-    QCOMPARE(frm->RedColor1, 0x00FF00);
-    QCOMPARE(frm->PN_RedFB_Color1->palette().color(QPalette::Window), qc(0x00FF00));
-    QCOMPARE(frm->RedGrid->cellColor(2, 11), qc(0x00FF00));
+    QTest::mouseClick(control<ClickLabel>(frm, QStringLiteral("PN_RedFB_Color1")), Qt::LeftButton);
+    QCOMPARE(frm->state().RedColor1, 0x00FF00);
+    QCOMPARE(control<ClickLabel>(frm, QStringLiteral("PN_RedFB_Color1"))->palette().color(QPalette::Window),
+             qc(0x00FF00));
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cellColor(2, 11), qc(0x00FF00));
 
     // Cancelled: nothing changes.
-    const int before = frm->RedColor2;
-    QTest::mouseClick(frm->PN_RedFB_Color2, Qt::LeftButton);
+    const int before = frm->state().RedColor2;
+    QTest::mouseClick(control<ClickLabel>(frm, QStringLiteral("PN_RedFB_Color2")), Qt::LeftButton);
     QCOMPARE(m_dialogs.colorRequests(), 2);
-    QCOMPARE(frm->RedColor2, before);
+    QCOMPARE(frm->state().RedColor2, before);
 
     m_dialogs.enqueueColor(0x0000FF);
-    QTest::mouseClick(frm->PN_BlueFB_Color2, Qt::LeftButton);
-    QCOMPARE(frm->BlueColor2, 0x0000FF);
-    QCOMPARE(frm->BlueGrid->cellColor(9, 11), qc(0x0000FF));
-    QCOMPARE(frm->BlueGrid->cellColor(8, 11), qc(frm->BlueColor1));
+    QTest::mouseClick(control<ClickLabel>(frm, QStringLiteral("PN_BlueFB_Color2")), Qt::LeftButton);
+    QCOMPARE(frm->state().BlueColor2, 0x0000FF);
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("BlueGrid"))->cellColor(9, 11), qc(0x0000FF));
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("BlueGrid"))->cellColor(8, 11), qc(frm->state().BlueColor1));
 }
 
 void TestMainDistributionViews::zoneCountChange()
 {
     auto frm = open();
     QVERIFY(frm);
-    frm->CB_FB_Blue->setCurrentIndex(2); // 4 zones: 1-4, 5-8, 9-12, 13-16
-    emit frm->CB_FB_Blue->activated(2);
-    QCOMPARE(frm->BlueGrid->cellColor(4, 11), qc(frm->BlueColor1));
-    QCOMPARE(frm->BlueGrid->cellColor(5, 11), qc(frm->BlueColor2));
-    QCOMPARE(frm->BlueGrid->cellColor(9, 11), qc(frm->BlueColor1));
-    QCOMPARE(frm->BlueGrid->cellColor(16, 11), qc(frm->BlueColor2));
+    control<QComboBox>(frm, QStringLiteral("CB_FB_Blue"))->setCurrentIndex(2); // 4 zones: 1-4, 5-8, 9-12, 13-16
+    emit control<QComboBox>(frm, QStringLiteral("CB_FB_Blue"))->activated(2);
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("BlueGrid"))->cellColor(4, 11), qc(frm->state().BlueColor1));
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("BlueGrid"))->cellColor(5, 11), qc(frm->state().BlueColor2));
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("BlueGrid"))->cellColor(9, 11), qc(frm->state().BlueColor1));
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("BlueGrid"))->cellColor(16, 11), qc(frm->state().BlueColor2));
 }
 
 void TestMainDistributionViews::wholeRealHistory()
@@ -517,27 +529,30 @@ void TestMainDistributionViews::wholeRealHistory()
     auto frm = openAnalysisWindow(dir, m_dialogs, m_launcher);
     QVERIFY(frm);
     const int n = int(draws.size());
-    QCOMPARE(frm->RedGrid->rowCount(), n + 6);
-    QCOMPARE(frm->BlueGrid->rowCount(), n + 6);
-    QCOMPARE(frm->RedGrid->cells(0, n), QString::number(draws.back()[0]));
-    const auto& last = frm->History.OmissionTable.back();
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->rowCount(), n + 6);
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("BlueGrid"))->rowCount(), n + 6);
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cells(0, n), QString::number(draws.back()[0]));
+    const auto& last = frm->state().history().OmissionTable.back();
     int total = 0;
     for (int red = 1; red <= 33; ++red) {
-        QCOMPARE(frm->RedGrid->cells(red, n + 5), QString::number(last[size_t(red)]));
-        total += frm->RedGrid->cells(red, n + 2).toInt();
+        QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cells(red, n + 5),
+                 QString::number(last[size_t(red)]));
+        total += control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cells(red, n + 2).toInt();
     }
     QCOMPARE(total, 6 * n);
     for (int p = 1; p <= 6; ++p)
-        QCOMPARE(frm->RedGrid->cellColor(draws.back()[size_t(p)], n), qc(VclColor::clRed));
+        QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cellColor(draws.back()[size_t(p)], n),
+                 qc(VclColor::clRed));
 
-    frm->PageCtr_Main->setCurrentWidget(frm->TabS_Main2);
+    control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"))
+        ->setCurrentWidget(control<QWidget>(frm, QStringLiteral("TabS_Main2")));
     QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
-    clickCell(frm->RedGrid, 30, n + 1);
-    QCOMPARE(frm->RedGrid->cells(30, n + 1), QStringLiteral("30"));
-    QCOMPARE(frm->RedBallPanels[30]->fontColor(), VclColor::clRed);
-    clickCell(frm->RedGrid, 30, n + 1);
-    QCOMPARE(frm->RedGrid->cells(30, n + 1), QString());
-    QCOMPARE(frm->RedBallPanels[30]->fontColor(), VclColor::clWindowText);
+    clickCell(control<ExtStringGrid>(frm, QStringLiteral("RedGrid")), 30, n + 1);
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cells(30, n + 1), QStringLiteral("30"));
+    QCOMPARE(control<BallPanel>(frm, QStringLiteral("RedBall%1").arg(30))->fontColor(), VclColor::clRed);
+    clickCell(control<ExtStringGrid>(frm, QStringLiteral("RedGrid")), 30, n + 1);
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cells(30, n + 1), QString());
+    QCOMPARE(control<BallPanel>(frm, QStringLiteral("RedBall%1").arg(30))->fontColor(), VclColor::clWindowText);
 }
 
 QTEST_MAIN(TestMainDistributionViews)

@@ -1,3 +1,4 @@
+#include "analysis/ui/FollowPage.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "tests/analysis/ui/analysisWindow.h"
@@ -52,9 +53,9 @@ private:
     std::unique_ptr<TMainFrm> open() { return openAnalysisWindow(*m_dir, m_dialogs, m_launcher); }
     static void chooseRange(TMainFrm* frm, int start, int end)
     {
-        frm->CB_FollowStart->setCurrentIndex(start);
-        frm->CB_FollowEnd->setCurrentIndex(end);
-        emit frm->CB_FollowStart->activated(start);
+        control<QComboBox>(frm, QStringLiteral("CB_FollowStart"))->setCurrentIndex(start);
+        control<QComboBox>(frm, QStringLiteral("CB_FollowEnd"))->setCurrentIndex(end);
+        emit control<QComboBox>(frm, QStringLiteral("CB_FollowStart"))->activated(start);
     }
 
     std::unique_ptr<TempAppDir> m_dir;
@@ -72,7 +73,7 @@ void TestMainFollowViews::matrixOverTheWholeHistory()
 {
     auto frm = open();
     QVERIFY(frm);
-    ExtStringGrid* grid = frm->ESG_Follow;
+    ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Follow"));
     QCOMPARE(grid->rowCount(), 67);
     QCOMPARE(grid->colCount(), 35);
     QCOMPARE(grid->fixedCols(), 2);
@@ -96,7 +97,7 @@ void TestMainFollowViews::oneDraw()
     auto frm = open();
     QVERIFY(frm);
     chooseRange(frm.get(), 0, 0); // 01 … 06
-    const ExtStringGrid* grid = frm->ESG_Follow;
+    const ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Follow"));
     for (int i = 1; i <= 33; ++i) {
         for (int j = 1; j <= 33; ++j) {
             const bool pair = i <= 6 && j <= 6;
@@ -115,7 +116,7 @@ void TestMainFollowViews::reversedRangeGivesTheSameMatrix()
         QStringList cells;
         for (int r = 1; r <= 66; ++r) {
             for (int c = 2; c <= 34; ++c)
-                cells << frm->ESG_Follow->cells(c, r);
+                cells << control<ExtStringGrid>(frm, QStringLiteral("ESG_Follow"))->cells(c, r);
         }
         return cells;
     };
@@ -123,7 +124,8 @@ void TestMainFollowViews::reversedRangeGivesTheSameMatrix()
     const QStringList forward = matrix();
     chooseRange(frm.get(), 7, 2);
     QCOMPARE(matrix(), forward);
-    QCOMPARE(frm->ESG_Follow->cells(14, 25), QStringLiteral("2")); // 13 with itself in draws 2 and 5
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("ESG_Follow"))->cells(14, 25),
+             QStringLiteral("2")); // 13 with itself in draws 2 and 5
 }
 
 void TestMainFollowViews::rowSumsAreSixTimesTheDiagonal()
@@ -133,8 +135,8 @@ void TestMainFollowViews::rowSumsAreSixTimesTheDiagonal()
     for (int i = 1; i <= 33; ++i) {
         int sum = 0;
         for (int c = 2; c <= 34; ++c)
-            sum += frm->ESG_Follow->cells(c, 2 * i - 1).toInt();
-        QCOMPARE(sum, 6 * frm->ESG_Follow->cells(i + 1, 2 * i - 1).toInt());
+            sum += control<ExtStringGrid>(frm, QStringLiteral("ESG_Follow"))->cells(c, 2 * i - 1).toInt();
+        QCOMPARE(sum, 6 * control<ExtStringGrid>(frm, QStringLiteral("ESG_Follow"))->cells(i + 1, 2 * i - 1).toInt());
     }
 }
 
@@ -144,28 +146,29 @@ void TestMainFollowViews::missingRangeEnd()
     QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
     auto frm = openAnalysisWindow(dir, m_dialogs, m_launcher);
     QVERIFY(frm);
-    frm->CB_FollowStart->setCurrentIndex(2);
-    frm->CB_FollowEnd->setCurrentIndex(-1);
-    frm->CB_FollowStartChange();
-    QCOMPARE(frm->CB_FollowEnd->currentIndex(), 21);
+    control<QComboBox>(frm, QStringLiteral("CB_FollowStart"))->setCurrentIndex(2);
+    control<QComboBox>(frm, QStringLiteral("CB_FollowEnd"))->setCurrentIndex(-1);
+    page<FollowPage>(frm)->CB_FollowStartChange();
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_FollowEnd"))->currentIndex(), 21);
 
-    frm->CB_FollowStart->setCurrentIndex(-1);
-    frm->CB_FollowEnd->setCurrentIndex(24);
-    frm->CB_FollowStartChange();
-    QCOMPARE(frm->CB_FollowStart->currentIndex(), 5);
+    control<QComboBox>(frm, QStringLiteral("CB_FollowStart"))->setCurrentIndex(-1);
+    control<QComboBox>(frm, QStringLiteral("CB_FollowEnd"))->setCurrentIndex(24);
+    page<FollowPage>(frm)->CB_FollowStartChange();
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_FollowStart"))->currentIndex(), 5);
     // Draws 5 … 24: red 6 is in draws 0 … 5, so once.
-    QCOMPARE(frm->ESG_Follow->cells(7, 11), QStringLiteral("1"));
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("ESG_Follow"))->cells(7, 11), QStringLiteral("1"));
 }
 
 void TestMainFollowViews::clickSortsTheCompanions()
 {
     auto frm = open();
     QVERIFY(frm);
-    frm->PageCtr_Main->setCurrentWidget(frm->TabS_Main6);
+    control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"))
+        ->setCurrentWidget(control<QWidget>(frm, QStringLiteral("TabS_Main6")));
     QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
-    clickCell(frm->ESG_Follow, 5, 26); // the share row of red 13
-    QCOMPARE(frm->Label13->text(), QStringLiteral("〖13〗的伴随号码"));
-    const ExtStringGrid* sorted = frm->ESG_FollowSort;
+    clickCell(control<ExtStringGrid>(frm, QStringLiteral("ESG_Follow")), 5, 26); // the share row of red 13
+    QCOMPARE(control<QLabel>(frm, QStringLiteral("Label13"))->text(), QStringLiteral("〖13〗的伴随号码"));
+    const ExtStringGrid* sorted = control<ExtStringGrid>(frm, QStringLiteral("ESG_FollowSort"));
     QCOMPARE(sorted->cells(0, 1), QStringLiteral("13"));
     QCOMPARE(sorted->cells(0, 2), QStringLiteral("13"));
     const QStringList order{"13", "14", "15", "16", "17", "18", "7", "8", "9", "10", "11", "12", "1"};
@@ -182,15 +185,15 @@ void TestMainFollowViews::clickOnAnEmptyMatrixRow()
 {
     auto frm = open();
     QVERIFY(frm);
-    frm->ESG_FollowCellClick(3, 13);
-    QCOMPARE(frm->ESG_FollowSort->title(2), QStringLiteral("7"));
-    frm->ESG_Follow->setCells(2, 5, QString());
-    frm->ESG_FollowCellClick(4, 5);
-    QCOMPARE(frm->Label13->text(), QString());
+    page<FollowPage>(frm)->ESG_FollowCellClick(3, 13);
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("ESG_FollowSort"))->title(2), QStringLiteral("7"));
+    control<ExtStringGrid>(frm, QStringLiteral("ESG_Follow"))->setCells(2, 5, QString());
+    page<FollowPage>(frm)->ESG_FollowCellClick(4, 5);
+    QCOMPARE(control<QLabel>(frm, QStringLiteral("Label13"))->text(), QString());
     for (int k = 1; k <= 33; ++k) {
-        QCOMPARE(frm->ESG_FollowSort->title(k + 1), QString::number(k));
-        QCOMPARE(frm->ESG_FollowSort->cells(k + 1, 1), QString());
-        QCOMPARE(frm->ESG_FollowSort->cells(k + 1, 2), QString());
+        QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("ESG_FollowSort"))->title(k + 1), QString::number(k));
+        QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("ESG_FollowSort"))->cells(k + 1, 1), QString());
+        QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("ESG_FollowSort"))->cells(k + 1, 2), QString());
     }
 }
 

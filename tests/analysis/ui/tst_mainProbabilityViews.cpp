@@ -1,4 +1,5 @@
 #include "analysis/probability.h"
+#include "analysis/ui/ProbabilityPage.h"
 #include "core/ui/RadioGroup.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ChartView.h"
@@ -29,9 +30,9 @@ private:
     std::unique_ptr<TMainFrm> open() { return openAnalysisWindow(*m_dir, m_dialogs, m_launcher); }
     static void chooseRange(TMainFrm* frm, int start, int end)
     {
-        frm->CB_glStarTerm->setCurrentIndex(start);
-        frm->CB_glEndTerm->setCurrentIndex(end);
-        emit frm->CB_glEndTerm->activated(end);
+        control<QComboBox>(frm, QStringLiteral("CB_glStarTerm"))->setCurrentIndex(start);
+        control<QComboBox>(frm, QStringLiteral("CB_glEndTerm"))->setCurrentIndex(end);
+        emit control<QComboBox>(frm, QStringLiteral("CB_glEndTerm"))->activated(end);
     }
     static QStringList row(const ExtStringGrid* grid, int r)
     {
@@ -61,9 +62,9 @@ void TestMainProbabilityViews::wholeHistoryAfterLoading()
 {
     auto frm = open();
     QVERIFY(frm);
-    QCOMPARE(frm->CB_glStarTerm->currentIndex(), 0);
-    QCOMPARE(frm->CB_glEndTerm->currentIndex(), 9);
-    ExtStringGrid* grid = frm->ESG_Rate;
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_glStarTerm"))->currentIndex(), 0);
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_glEndTerm"))->currentIndex(), 9);
+    ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Rate"));
     QCOMPARE(grid->rowCount(), 3);
     QCOMPARE(grid->colCount(), 34);
     QCOMPARE(grid->fixedRows(), 0);
@@ -77,11 +78,12 @@ void TestMainProbabilityViews::wholeHistoryAfterLoading()
     QCOMPARE(grid->columnColor(11), VclColor::toQColor(0xD3FAE7));
     QCOMPARE(grid->columnColor(12), VclColor::toQColor(0xB0F4C8));
     QCOMPARE(grid->columnColor(23), VclColor::toQColor(0xD3FAE7));
-    QCOMPARE(frm->CT_zxRate->data().title, QStringLiteral("第2020001—2020010期红球概率柱形图"));
-    QCOMPARE(int(frm->CT_zxRate->data().series.size()), 1);
-    QCOMPARE(int(frm->CT_zxRate->data().series[0].points.size()), 33);
-    QVERIFY(frm->CountRecords);
-    QCOMPARE(frm->CountRecords->RedCountRecords[6].Count, 3);
+    QCOMPARE(control<ChartView>(frm, QStringLiteral("CT_zxRate"))->data().title,
+             QStringLiteral("第2020001—2020010期红球概率柱形图"));
+    QCOMPARE(int(control<ChartView>(frm, QStringLiteral("CT_zxRate"))->data().series.size()), 1);
+    QCOMPARE(int(control<ChartView>(frm, QStringLiteral("CT_zxRate"))->data().series[0].points.size()), 33);
+    QVERIFY(page<ProbabilityPage>(frm)->countRecords());
+    QCOMPARE(page<ProbabilityPage>(frm)->countRecords()->RedCountRecords[6].Count, 3);
 }
 
 void TestMainProbabilityViews::oneDraw()
@@ -91,27 +93,28 @@ void TestMainProbabilityViews::oneDraw()
     frm->setStatusText(QStringLiteral("x"));
     chooseRange(frm.get(), 3, 3);           // 19 … 24 and blue 4
     QCOMPARE(frm->statusText(), QString()); // a range change ends with an empty status line
-    const ExtStringGrid* grid = frm->ESG_Rate;
+    const ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Rate"));
     for (int n = 1; n <= 33; ++n) {
         const bool drawn = n >= 19 && n <= 24;
         QCOMPARE(grid->cells(n, 0), QString::number(n));
         QCOMPARE(grid->cells(n, 1), drawn ? QStringLiteral("1") : QStringLiteral("0"));
         QCOMPARE(grid->cells(n, 2), drawn ? QStringLiteral("16.7") : QStringLiteral("0.0"));
     }
-    const Chart::Data& chart = frm->CT_zxRate->data();
+    const Chart::Data& chart = control<ChartView>(frm, QStringLiteral("CT_zxRate"))->data();
     QCOMPARE(chart.title, QStringLiteral("第2020004—2020004期红球概率柱形图"));
     QCOMPARE(chart.series[0].points[18].y, 1.0);
     QCOMPARE(chart.series[0].points[18].label, QStringLiteral("19"));
 
     // Switching to the blues keeps the range and leaves the count message standing.
-    frm->RG_zxType->button(1)->click();
+    control<RadioGroup>(frm, QStringLiteral("RG_zxType"))->button(1)->click();
     QCOMPARE(grid->colCount(), 17);
     QCOMPARE(grid->cells(4, 1), QStringLiteral("1"));
     QCOMPARE(grid->cells(4, 2), QStringLiteral("100.0"));
     QCOMPARE(grid->cells(5, 2), QStringLiteral("0.0"));
     QCOMPARE(grid->columnColor(8), VclColor::toQColor(0xD3FAE7));
     QCOMPARE(grid->columnColor(9), VclColor::toQColor(0xB0F4C8));
-    QCOMPARE(frm->CT_zxRate->data().title, QStringLiteral("第2020004—2020004期蓝球概率柱形图"));
+    QCOMPARE(control<ChartView>(frm, QStringLiteral("CT_zxRate"))->data().title,
+             QStringLiteral("第2020004—2020004期蓝球概率柱形图"));
     QCOMPARE(frm->statusText(), QStringLiteral("提示:被选中参与统计的开奖记录有1条!"));
 }
 
@@ -120,13 +123,13 @@ void TestMainProbabilityViews::reversedRangeCountsTheSameDraws()
     auto frm = open();
     QVERIFY(frm);
     chooseRange(frm.get(), 2, 6);
-    const QStringList forward = row(frm->ESG_Rate, 1);
-    const QString title = frm->CT_zxRate->data().title;
+    const QStringList forward = row(control<ExtStringGrid>(frm, QStringLiteral("ESG_Rate")), 1);
+    const QString title = control<ChartView>(frm, QStringLiteral("CT_zxRate"))->data().title;
     chooseRange(frm.get(), 6, 2);
-    QCOMPARE(row(frm->ESG_Rate, 1), forward);
-    QCOMPARE(frm->CT_zxRate->data().title, title);
+    QCOMPARE(row(control<ExtStringGrid>(frm, QStringLiteral("ESG_Rate")), 1), forward);
+    QCOMPARE(control<ChartView>(frm, QStringLiteral("CT_zxRate"))->data().title, title);
     QCOMPARE(title, QStringLiteral("第2020003—2020007期红球概率柱形图"));
-    frm->RG_zxType->button(1)->click();
+    control<RadioGroup>(frm, QStringLiteral("RG_zxType"))->button(1)->click();
     QCOMPARE(frm->statusText(), QStringLiteral("提示:被选中参与统计的开奖记录有5条!"));
 }
 
@@ -135,20 +138,20 @@ void TestMainProbabilityViews::emptyRangeEndsTakeTheFirstAndLast()
     auto frm = open();
     QVERIFY(frm);
     chooseRange(frm.get(), 4, 5);
-    frm->CB_glStarTerm->setCurrentIndex(-1);
-    frm->CB_glEndTerm->setCurrentIndex(-1);
-    frm->CB_glStarTermChange();
-    QCOMPARE(frm->CB_glStarTerm->currentIndex(), 0);
-    QCOMPARE(frm->CB_glEndTerm->currentIndex(), 9);
-    QCOMPARE(frm->ESG_Rate->cells(7, 1), QStringLiteral("3"));
+    control<QComboBox>(frm, QStringLiteral("CB_glStarTerm"))->setCurrentIndex(-1);
+    control<QComboBox>(frm, QStringLiteral("CB_glEndTerm"))->setCurrentIndex(-1);
+    page<ProbabilityPage>(frm)->CB_glStarTermChange();
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_glStarTerm"))->currentIndex(), 0);
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_glEndTerm"))->currentIndex(), 9);
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("ESG_Rate"))->cells(7, 1), QStringLiteral("3"));
 }
 
 void TestMainProbabilityViews::sortedByCount()
 {
     auto frm = open();
     QVERIFY(frm);
-    frm->Radio_G_RateSortType->button(1)->click();
-    const ExtStringGrid* grid = frm->ESG_Rate;
+    control<RadioGroup>(frm, QStringLiteral("Radio_G_RateSortType"))->button(1)->click();
+    const ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Rate"));
     int previous = 1000;
     QStringList numbers;
     for (int p = 1; p <= 33; ++p) {
@@ -156,7 +159,8 @@ void TestMainProbabilityViews::sortedByCount()
         QVERIFY(count <= previous);
         previous = count;
         numbers << grid->cells(p, 0);
-        QCOMPARE(frm->CT_zxRate->data().series[0].points[size_t(p - 1)].label, grid->cells(p, 0));
+        QCOMPARE(control<ChartView>(frm, QStringLiteral("CT_zxRate"))->data().series[0].points[size_t(p - 1)].label,
+                 grid->cells(p, 0));
     }
     QCOMPARE(grid->cells(1, 1), QStringLiteral("3"));
     QCOMPARE(grid->cells(33, 1), QStringLiteral("0"));
@@ -165,7 +169,7 @@ void TestMainProbabilityViews::sortedByCount()
 
     // Blue 1 alone drawn: it leads and the equal counts after it keep natural order.
     chooseRange(frm.get(), 0, 0);
-    frm->RG_zxType->button(1)->click();
+    control<RadioGroup>(frm, QStringLiteral("RG_zxType"))->button(1)->click();
     QCOMPARE(grid->cells(1, 0), QStringLiteral("1"));
     QCOMPARE(grid->cells(2, 0), QStringLiteral("2"));
     QCOMPARE(grid->cells(16, 0), QStringLiteral("16"));
@@ -175,29 +179,29 @@ void TestMainProbabilityViews::displaySwitches()
 {
     auto frm = open();
     QVERIFY(frm);
-    QVERIFY(frm->PN_RateData->isHidden());
-    frm->ck_RateData->setChecked(true);
-    QVERIFY(!frm->PN_RateData->isHidden());
-    frm->ck_RateData->setChecked(false);
-    QVERIFY(frm->PN_RateData->isHidden());
+    QVERIFY(control<QFrame>(frm, QStringLiteral("PN_RateData"))->isHidden());
+    control<QCheckBox>(frm, QStringLiteral("ck_RateData"))->setChecked(true);
+    QVERIFY(!control<QFrame>(frm, QStringLiteral("PN_RateData"))->isHidden());
+    control<QCheckBox>(frm, QStringLiteral("ck_RateData"))->setChecked(false);
+    QVERIFY(control<QFrame>(frm, QStringLiteral("PN_RateData"))->isHidden());
 
-    QVERIFY(frm->CT_zxRate->data().series[0].marksVisible);
-    frm->ck_RateValue->setChecked(false);
-    QVERIFY(!frm->CT_zxRate->data().series[0].marksVisible);
-    QVERIFY(!frm->CT_zxRate->data().titleVisible);
-    frm->ck_RateTitle->setChecked(true);
-    QVERIFY(frm->CT_zxRate->data().titleVisible);
-    frm->ck_RateLeng->setChecked(true);
-    QVERIFY(frm->CT_zxRate->data().legendVisible);
-    frm->ck_Rate3D->setChecked(false);
-    QVERIFY(!frm->CT_zxRate->data().view3D);
+    QVERIFY(control<ChartView>(frm, QStringLiteral("CT_zxRate"))->data().series[0].marksVisible);
+    control<QCheckBox>(frm, QStringLiteral("ck_RateValue"))->setChecked(false);
+    QVERIFY(!control<ChartView>(frm, QStringLiteral("CT_zxRate"))->data().series[0].marksVisible);
+    QVERIFY(!control<ChartView>(frm, QStringLiteral("CT_zxRate"))->data().titleVisible);
+    control<QCheckBox>(frm, QStringLiteral("ck_RateTitle"))->setChecked(true);
+    QVERIFY(control<ChartView>(frm, QStringLiteral("CT_zxRate"))->data().titleVisible);
+    control<QCheckBox>(frm, QStringLiteral("ck_RateLeng"))->setChecked(true);
+    QVERIFY(control<ChartView>(frm, QStringLiteral("CT_zxRate"))->data().legendVisible);
+    control<QCheckBox>(frm, QStringLiteral("ck_Rate3D"))->setChecked(false);
+    QVERIFY(!control<ChartView>(frm, QStringLiteral("CT_zxRate"))->data().view3D);
 
     // A recount keeps the switches.
     chooseRange(frm.get(), 1, 2);
-    QVERIFY(!frm->CT_zxRate->data().series[0].marksVisible);
-    QVERIFY(frm->CT_zxRate->data().titleVisible);
-    QVERIFY(frm->CT_zxRate->data().legendVisible);
-    QVERIFY(!frm->CT_zxRate->data().view3D);
+    QVERIFY(!control<ChartView>(frm, QStringLiteral("CT_zxRate"))->data().series[0].marksVisible);
+    QVERIFY(control<ChartView>(frm, QStringLiteral("CT_zxRate"))->data().titleVisible);
+    QVERIFY(control<ChartView>(frm, QStringLiteral("CT_zxRate"))->data().legendVisible);
+    QVERIFY(!control<ChartView>(frm, QStringLiteral("CT_zxRate"))->data().view3D);
 }
 
 QTEST_MAIN(TestMainProbabilityViews)

@@ -2,7 +2,7 @@
 #include "core/ui/InOut.h"
 #include "core/ui/drawCommands.h"
 #include "platform/Gbk.h"
-#include "tests/support/FakeDrawEditorHost.h"
+#include "tests/support/ui/FakeDrawEditorHost.h"
 
 #include <QFile>
 #include <QLabel>

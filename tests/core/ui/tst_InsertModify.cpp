@@ -2,7 +2,7 @@
 #include "core/ui/InsertModify.h"
 #include "core/ui/drawCommands.h"
 #include "tests/support/DatabaseLock.h"
-#include "tests/support/FakeDrawEditorHost.h"
+#include "tests/support/ui/FakeDrawEditorHost.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,6 +1,8 @@
 #include "core/Constants.h"
 #include "core/ui/AlignedPanel.h"
 #include "core/ui/BallPanel.h"
+#include "core/ui/ClickLabel.h"
+#include "core/ui/DrawPanel.h"
 #include "core/ui/InOut.h"
 #include "core/ui/PanelStatusBar.h"
 #include "core/ui/RadioGroup.h"
@@ -13,6 +15,8 @@
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/support/ui/MainWindow.h"
+#include <QFrame>
 
 #include <QAction>
 #include <QComboBox>
@@ -113,12 +117,6 @@ private:
     std::unique_ptr<TMainFrm> openReal(QSize screen = QSize(1280, 1024)) { return open(m_real->path(), screen); }
     void writeSettings(const QString& dir, const QStringList& lines);
     QString settingsPath(const QString& dir) const { return dir + QStringLiteral("YarvSet.ini"); }
-    // Shows the window without the online draw update that showing arms: these tests fetch no page.
-    static void showQuietly(TMainFrm* frm)
-    {
-        frm->show();
-        frm->Timer2->stop();
-    }
 
     template <typename T> static T* child(const QObject* parent, const QString& name)
     {
@@ -136,12 +134,7 @@ private:
 
 std::unique_ptr<TMainFrm> TestMainFrm::open(const QString& dir, QSize screen)
 {
-    MainFrmEnv env;
-    env.appDir = dir;
-    env.dialogs = &m_dialogs;
-    env.launcher = &m_launcher;
-    env.screenSize = screen;
-    return TMainFrm::create(env);
+    return openMainWindow(dir, m_dialogs, m_launcher, screen);
 }
 
 void TestMainFrm::writeSettings(const QString& dir, const QStringList& lines)
@@ -171,22 +164,22 @@ void TestMainFrm::firstStartWithoutSettings()
 {
     auto frm = openReal();
     QVERIFY(frm);
-    QCOMPARE(frm->ed_analysis_frq->text(), QStringLiteral("8"));
-    QCOMPARE(frm->ED_analysis_hot1->text(), QStringLiteral("6"));
-    QCOMPARE(frm->ED_analysis_hot2->text(), QStringLiteral("2"));
-    QCOMPARE(frm->ED_analysis_hot3->text(), QStringLiteral("6"));
-    QCOMPARE(frm->CB_FB_Red->currentText(), QStringLiteral("3"));
-    QCOMPARE(frm->CB_FB_Blue->currentText(), QStringLiteral("2"));
-    QCOMPARE(frm->RadioG_1->itemIndex(), 0);
-    QCOMPARE(frm->CB_Line_PointCount->currentText(), QStringLiteral("30"));
-    QCOMPARE(frm->CB_analysis_area->currentText(), QStringLiteral("8"));
-    QCOMPARE(frm->CB_analysis_div->currentText(), QStringLiteral("8"));
-    QCOMPARE(frm->RedColor1, 16051967);
-    QCOMPARE(frm->BlueColor2, 16702917);
-    QCOMPARE(frm->ExitBoxShow, QString());
+    QCOMPARE(control<QLineEdit>(frm, QStringLiteral("ed_analysis_frq"))->text(), QStringLiteral("8"));
+    QCOMPARE(control<QLineEdit>(frm, QStringLiteral("ED_analysis_hot1"))->text(), QStringLiteral("6"));
+    QCOMPARE(control<QLineEdit>(frm, QStringLiteral("ED_analysis_hot2"))->text(), QStringLiteral("2"));
+    QCOMPARE(control<QLineEdit>(frm, QStringLiteral("ED_analysis_hot3"))->text(), QStringLiteral("6"));
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_FB_Red"))->currentText(), QStringLiteral("3"));
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_FB_Blue"))->currentText(), QStringLiteral("2"));
+    QCOMPARE(control<RadioGroup>(frm, QStringLiteral("RadioG_1"))->itemIndex(), 0);
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_Line_PointCount"))->currentText(), QStringLiteral("30"));
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_analysis_area"))->currentText(), QStringLiteral("8"));
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_analysis_div"))->currentText(), QStringLiteral("8"));
+    QCOMPARE(frm->state().RedColor1, 16051967);
+    QCOMPARE(frm->state().BlueColor2, 16702917);
+    QCOMPARE(frm->state().ExitBoxShow, QString());
     QVERIFY(!QFile::exists(settingsPath(m_real->path())));
 
-    showQuietly(frm.get());
+    showQuietly(*frm);
     QVERIFY(frm->close());
     QCOMPARE(m_dialogs.messages().size(), 1);
     const FakeDialogService::Message asked = m_dialogs.lastMessage();
@@ -214,21 +207,23 @@ void TestMainFrm::badColourResetsTheDistributionSettings()
                                    "RedColor2=clWhite", "[CT]", "PC=4"});
     auto frm = openReal();
     QVERIFY(frm);
-    QCOMPARE(frm->CB_FB_Red->currentIndex(), 1);
-    QCOMPARE(frm->CB_FB_Blue->currentIndex(), 0);
-    QCOMPARE(frm->RadioG_1->itemIndex(), 0);
-    QCOMPARE(frm->ed_redfb_SelfSort->text(), QString());
-    QCOMPARE(frm->RedColor1, 16051967);
-    QCOMPARE(frm->RedColor2, 15915519);
-    QCOMPARE(frm->BlueColor1, 16512219);
-    QCOMPARE(frm->BlueColor2, 16702917);
-    QCOMPARE(frm->CB_Line_PointCount->currentIndex(), 4);
-    QCOMPARE(frm->RedAreaScheme, 2);
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_FB_Red"))->currentIndex(), 1);
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_FB_Blue"))->currentIndex(), 0);
+    QCOMPARE(control<RadioGroup>(frm, QStringLiteral("RadioG_1"))->itemIndex(), 0);
+    QCOMPARE(control<QLineEdit>(frm, QStringLiteral("ed_redfb_SelfSort"))->text(), QString());
+    QCOMPARE(frm->state().RedColor1, 16051967);
+    QCOMPARE(frm->state().RedColor2, 15915519);
+    QCOMPARE(frm->state().BlueColor1, 16512219);
+    QCOMPARE(frm->state().BlueColor2, 16702917);
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_Line_PointCount"))->currentIndex(), 4);
+    QCOMPARE(frm->state().RedAreaScheme, 2);
     // The companion controls follow the order that stands after the reset.
-    QVERIFY(frm->CB_redfb_Selfarea->isHidden());
-    QVERIFY(frm->CB_FB_Red->isEnabled());
-    QCOMPARE(frm->PN_RedFB_Color1->palette().color(QPalette::Window), VclColor::toQColor(16051967));
-    QCOMPARE(frm->PN_BlueFB_Color2->palette().color(QPalette::Window), VclColor::toQColor(16702917));
+    QVERIFY(control<QComboBox>(frm, QStringLiteral("CB_redfb_Selfarea"))->isHidden());
+    QVERIFY(control<QComboBox>(frm, QStringLiteral("CB_FB_Red"))->isEnabled());
+    QCOMPARE(control<ClickLabel>(frm, QStringLiteral("PN_RedFB_Color1"))->palette().color(QPalette::Window),
+             VclColor::toQColor(16051967));
+    QCOMPARE(control<ClickLabel>(frm, QStringLiteral("PN_BlueFB_Color2"))->palette().color(QPalette::Window),
+             VclColor::toQColor(16702917));
 }
 
 void TestMainFrm::blankHotMinimum()
@@ -236,10 +231,10 @@ void TestMainFrm::blankHotMinimum()
     writeSettings(m_real->path(), {"[HC]", "H1=12", "H2=   ", "[FT]", "V=15"});
     auto frm = openReal();
     QVERIFY(frm);
-    QCOMPARE(frm->ED_analysis_hot1->text(), QStringLiteral("12"));
-    QCOMPARE(frm->ED_analysis_hot2->text(), QStringLiteral("2"));
-    QCOMPARE(frm->ED_analysis_hot3->text(), QStringLiteral("6"));
-    QCOMPARE(frm->ed_analysis_frq->text(), QStringLiteral("15"));
+    QCOMPARE(control<QLineEdit>(frm, QStringLiteral("ED_analysis_hot1"))->text(), QStringLiteral("12"));
+    QCOMPARE(control<QLineEdit>(frm, QStringLiteral("ED_analysis_hot2"))->text(), QStringLiteral("2"));
+    QCOMPARE(control<QLineEdit>(frm, QStringLiteral("ED_analysis_hot3"))->text(), QStringLiteral("6"));
+    QCOMPARE(control<QLineEdit>(frm, QStringLiteral("ed_analysis_frq"))->text(), QStringLiteral("15"));
 }
 
 void TestMainFrm::schemeOrderAtStart_data()
@@ -261,12 +256,12 @@ void TestMainFrm::schemeOrderAtStart()
     writeSettings(m_real->path(), {"[FB]", QStringLiteral("ST=%1").arg(order)});
     auto frm = openReal();
     QVERIFY(frm);
-    QCOMPARE(frm->RadioG_1->itemIndex(), order);
-    QCOMPARE(!frm->ed_redfb_SelfSort->isHidden(), selfSort);
-    QCOMPARE(frm->ed_redfb_SelfSort->isEnabled(), selfSort);
-    QCOMPARE(!frm->CB_redfb_Selfarea->isHidden(), selfArea);
-    QCOMPARE(frm->CB_redfb_Selfarea->isEnabled(), selfArea);
-    QCOMPARE(frm->CB_FB_Red->isEnabled(), !selfArea);
+    QCOMPARE(control<RadioGroup>(frm, QStringLiteral("RadioG_1"))->itemIndex(), order);
+    QCOMPARE(!control<QLineEdit>(frm, QStringLiteral("ed_redfb_SelfSort"))->isHidden(), selfSort);
+    QCOMPARE(control<QLineEdit>(frm, QStringLiteral("ed_redfb_SelfSort"))->isEnabled(), selfSort);
+    QCOMPARE(!control<QComboBox>(frm, QStringLiteral("CB_redfb_Selfarea"))->isHidden(), selfArea);
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_redfb_Selfarea"))->isEnabled(), selfArea);
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_FB_Red"))->isEnabled(), !selfArea);
 }
 
 void TestMainFrm::settingsWrittenAtClose()
@@ -275,20 +270,20 @@ void TestMainFrm::settingsWrittenAtClose()
                                    "[Update]", "Date=2026-12-01", "[ExitBox]", "Show=1"});
     auto frm = openReal();
     QVERIFY(frm);
-    QCOMPARE(frm->UrlList[0], QStringLiteral("http://www.tavrin.example/kj/"));
-    showQuietly(frm.get());
-    frm->CB_FB_Red->setCurrentIndex(7);
-    frm->CB_FB_Blue->setCurrentIndex(2);
-    frm->RadioG_1->setItemIndex(6);
-    frm->ed_redfb_SelfSort->setText(QStringLiteral("  3 2 1 "));
-    frm->ED_analysis_hot1->setText(QStringLiteral(" 9"));
-    frm->ed_analysis_frq->setText(QStringLiteral("30"));
-    frm->CB_Line_PointCount->setCurrentIndex(8);
-    frm->CB_analysis_area->setCurrentIndex(0);
-    frm->CB_analysis_div->setCurrentIndex(9);
-    frm->RedColor2 = VclColor::clWhite;
-    frm->RedPanelArrangement = 4;
-    frm->RedAreaScheme = 3;
+    QCOMPARE(frm->state().UrlList[0], QStringLiteral("http://www.tavrin.example/kj/"));
+    showQuietly(*frm);
+    control<QComboBox>(frm, QStringLiteral("CB_FB_Red"))->setCurrentIndex(7);
+    control<QComboBox>(frm, QStringLiteral("CB_FB_Blue"))->setCurrentIndex(2);
+    control<RadioGroup>(frm, QStringLiteral("RadioG_1"))->setItemIndex(6);
+    control<QLineEdit>(frm, QStringLiteral("ed_redfb_SelfSort"))->setText(QStringLiteral("  3 2 1 "));
+    control<QLineEdit>(frm, QStringLiteral("ED_analysis_hot1"))->setText(QStringLiteral(" 9"));
+    control<QLineEdit>(frm, QStringLiteral("ed_analysis_frq"))->setText(QStringLiteral("30"));
+    control<QComboBox>(frm, QStringLiteral("CB_Line_PointCount"))->setCurrentIndex(8);
+    control<QComboBox>(frm, QStringLiteral("CB_analysis_area"))->setCurrentIndex(0);
+    control<QComboBox>(frm, QStringLiteral("CB_analysis_div"))->setCurrentIndex(9);
+    frm->state().RedColor2 = VclColor::clWhite;
+    frm->state().RedPanelArrangement = 4;
+    frm->state().RedAreaScheme = 3;
     QVERIFY(frm->close());
     QVERIFY(m_dialogs.messages().isEmpty());
 
@@ -329,7 +324,7 @@ void TestMainFrm::exitQuestion()
     QFETCH(QString, exitBoxShow);
     auto frm = openReal();
     QVERIFY(frm);
-    showQuietly(frm.get());
+    showQuietly(*frm);
     m_dialogs.enqueueAnswer(DialogService::Button(answer));
     QCOMPARE(frm->close(), closes);
     QCOMPARE(m_dialogs.messages().size(), 1);
@@ -338,7 +333,7 @@ void TestMainFrm::exitQuestion()
     if (closes)
         QCOMPARE(IniFile(settingsPath(m_real->path())).readString("ExitBox", "Show"), exitBoxShow);
     else
-        QCOMPARE(frm->ExitBoxShow, QString());
+        QCOMPARE(frm->state().ExitBoxShow, QString());
 }
 
 void TestMainFrm::cancelSwitchesTheQuestionOff()
@@ -346,15 +341,15 @@ void TestMainFrm::cancelSwitchesTheQuestionOff()
     {
         auto frm = openReal();
         QVERIFY(frm);
-        showQuietly(frm.get());
+        showQuietly(*frm);
         m_dialogs.enqueueAnswer(DialogService::Cancel);
         QVERIFY(frm->close());
     }
     QCOMPARE(m_dialogs.messages().size(), 1);
     auto again = openReal();
     QVERIFY(again);
-    QCOMPARE(again->ExitBoxShow, QStringLiteral("1"));
-    showQuietly(again.get());
+    QCOMPARE(again->state().ExitBoxShow, QStringLiteral("1"));
+    showQuietly(*again);
     QVERIFY(again->close());
     QCOMPARE(m_dialogs.messages().size(), 1);
 }
@@ -384,7 +379,7 @@ void TestMainFrm::versionFileNotWritable()
     QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("文件无法写入：") + dir.filePath("update.ini")});
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin"));
     QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
-    QCOMPARE(frm->LB_termNo->text(), QStringLiteral("第2005002期"));
+    QCOMPARE(control<QLabel>(frm, QStringLiteral("LB_termNo"))->text(), QStringLiteral("第2005002期"));
 }
 
 void TestMainFrm::missingDatabase()
@@ -411,21 +406,23 @@ void TestMainFrm::emptyDrawTable()
     auto frm = open(dir.path());
     QVERIFY(frm);
     QVERIFY(m_dialogs.messages().isEmpty());
-    QCOMPARE(frm->TermList->count(), 0);
-    QCOMPARE(frm->History.count(), 0);
-    QCOMPARE(frm->LB_termNo->text(), QStringLiteral("第　　期"));
+    QCOMPARE(control<QListWidget>(frm, QStringLiteral("TermList"))->count(), 0);
+    QCOMPARE(frm->state().history().count(), 0);
+    QCOMPARE(control<QLabel>(frm, QStringLiteral("LB_termNo"))->text(), QStringLiteral("第　　期"));
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("update.ini"))));
 
-    QTest::mouseClick(frm->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(control<QToolButton>(frm, QStringLiteral("BitBtn1")), Qt::LeftButton);
     auto* inOut = frm->findChild<TInOutFrm*>();
     QVERIFY(inOut);
-    inOut->Memo1->setPlainText(QStringLiteral("2005001:01-02-03-04-05-06-07\n2005002:03-05-07-09-11-13-16"));
-    inOut->Btn_Inport->setEnabled(true);
-    QTest::mouseClick(inOut->Btn_Inport, Qt::LeftButton);
+    control<QPlainTextEdit>(inOut, QStringLiteral("Memo1"))
+        ->setPlainText(QStringLiteral("2005001:01-02-03-04-05-06-07\n2005002:03-05-07-09-11-13-16"));
+    QPushButton* import = control<QPushButton>(inOut, QStringLiteral("Btn_Inport"));
+    import->setEnabled(true);
+    QTest::mouseClick(import, Qt::LeftButton);
     QVERIFY(m_dialogs.messages().isEmpty());
-    QCOMPARE(frm->TermList->count(), 2);
-    QCOMPARE(frm->History.count(), 2);
-    QCOMPARE(frm->LB_termNo->text(), QStringLiteral("第2005002期"));
+    QCOMPARE(control<QListWidget>(frm, QStringLiteral("TermList"))->count(), 2);
+    QCOMPARE(frm->state().history().count(), 2);
+    QCOMPARE(control<QLabel>(frm, QStringLiteral("LB_termNo"))->text(), QStringLiteral("第2005002期"));
 }
 
 void TestMainFrm::extremeIntegersInTheUserFiles()
@@ -448,10 +445,10 @@ void TestMainFrm::extremeIntegersInTheUserFiles()
                              QStringLiteral("[Used]"), QStringLiteral("idx=2147483647")}));
     auto frm = open(dir.path());
     QVERIFY(frm);
-    QCOMPARE(frm->RedAreaScheme, 0);
-    QCOMPARE(frm->CB_redfb_Selfarea->currentIndex(), 0);
-    QCOMPARE(frm->Schemes.MatrixSchemes.size(), std::size_t(1));
-    QCOMPARE(frm->findChild<QComboBox*>(QStringLiteral("CB_Filter_Expression"))->currentIndex(), 0);
+    QCOMPARE(frm->state().RedAreaScheme, 0);
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_redfb_Selfarea"))->currentIndex(), 0);
+    QCOMPARE(frm->state().schemes().MatrixSchemes.size(), std::size_t(1));
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_Filter_Expression"))->currentIndex(), 0);
     // The damaged matrix is named in a message of the start.
     QVERIFY(m_dialogs.messageTexts().join(QLatin1Char('\n')).contains(QStringLiteral("[matrix1]")));
 }
@@ -470,6 +467,8 @@ void TestMainFrm::drawDatabaseWithoutTable()
     QSqlDatabase::removeDatabase(QStringLiteral("noTable"));
     QVERIFY(!open(dir.path()));
     QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("数据库有误，请重新安装!")});
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin"));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("update.ini"))));
 }
 
 void TestMainFrm::unreadableDatabase()
@@ -520,7 +519,7 @@ void TestMainFrm::brokenPictureLaterEndsTheProgram()
     QVERIFY(dir.isValid());
     auto frm = open(dir.path());
     QVERIFY(frm);
-    showQuietly(frm.get());
+    showQuietly(*frm);
     QSignalSpy ending(frm.get(), &TMainFrm::programEndRequested);
     // A picture file that is not a picture.
     QFile broken(dir.filePath(QStringLiteral("balls/b7.bmp")));
@@ -528,8 +527,8 @@ void TestMainFrm::brokenPictureLaterEndsTheProgram()
     broken.write("no picture");
     broken.close();
 
-    frm->TermList->setCurrentRow(0);
-    frm->TermListDblClick();
+    control<QListWidget>(frm, QStringLiteral("TermList"))->setCurrentRow(0);
+    page<DrawPanel>(frm)->TermListDblClick();
     QCOMPARE(ending.count(), 1);
     QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("程序结构已被破坏，请重新安装！")});
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
@@ -563,14 +562,14 @@ void TestMainFrm::screenLayouts()
     QVERIFY(frm);
     QCOMPARE(bool(frm->windowState() & Qt::WindowMaximized), maximised);
     QCOMPARE(frm->smallScreenLayout(), extraPage);
-    QCOMPARE(frm->PageCtr_Main->count(), extraPage ? 9 : 8);
+    QCOMPARE(control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"))->count(), extraPage ? 9 : 8);
     if (extraPage) {
-        QCOMPARE(frm->PageCtr_Main->tabText(8), QStringLiteral("投注&过滤"));
-        QCOMPARE(frm->PageCtr_Main->tabText(0), QStringLiteral("选号&开奖号码"));
+        QCOMPARE(control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"))->tabText(8), QStringLiteral("投注&过滤"));
+        QCOMPARE(control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"))->tabText(0), QStringLiteral("选号&开奖号码"));
         QCOMPARE(frm->statusText(),
                  QStringLiteral("推荐调整屏幕分辨率至1024*768再使用本程序，否则某些数据可能无法正常显示!"));
     } else {
-        QCOMPARE(frm->PageCtr_Main->tabText(0), QStringLiteral("投注过滤"));
+        QCOMPARE(control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"))->tabText(0), QStringLiteral("投注过滤"));
         QCOMPARE(frm->statusText(), QStringLiteral("建议在1024*768的分辨率下最大化使用!"));
     }
     if (!maximised) {
@@ -578,24 +577,32 @@ void TestMainFrm::screenLayouts()
         QCOMPARE(frm->size(), QSize(1024, 733));
         QCOMPARE(frm->pos(), QPoint((screen.width() - 1024) / 2, (screen.height() - 733) / 2));
     }
-    QCOMPARE(frm->PageCtr_Main->currentIndex(), 0);
+    QCOMPARE(control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"))->currentIndex(), 0);
 }
 
 void TestMainFrm::smallScreenMovesTheBetPanels()
 {
     auto frm = openReal(QSize(800, 600));
     QVERIFY(frm);
-    QVERIFY(frm->TabS_BetFilter);
-    QCOMPARE(frm->PageCtr_Main->widget(8), frm->TabS_BetFilter);
-    QVERIFY(frm->TabS_BetFilter->isAncestorOf(frm->Panel16));
-    QVERIFY(frm->TabS_BetFilter->isAncestorOf(frm->PN_Filter));
-    QVERIFY(!frm->TabS_Main1->isAncestorOf(frm->Panel16));
-    QVERIFY(frm->TabS_Main1->isAncestorOf(frm->GB_RedBalls));
-    QVERIFY(frm->TabS_Main1->isAncestorOf(frm->TermList));
-    QCOMPARE(frm->Panel24->maximumWidth(), 100);
-    QCOMPARE(frm->Panel16->maximumWidth(), 170);
-    QCOMPARE(frm->Btn_Master->maximumWidth(), 100);
-    showQuietly(frm.get());
+    QVERIFY(control<QWidget>(frm, QStringLiteral("TabS_BetFilter")));
+    QCOMPARE(control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"))->widget(8),
+             control<QWidget>(frm, QStringLiteral("TabS_BetFilter")));
+    QVERIFY(control<QWidget>(frm, QStringLiteral("TabS_BetFilter"))
+                ->isAncestorOf(control<QFrame>(frm, QStringLiteral("Panel16"))));
+    QVERIFY(control<QWidget>(frm, QStringLiteral("TabS_BetFilter"))
+                ->isAncestorOf(control<QFrame>(frm, QStringLiteral("PN_Filter"))));
+    QVERIFY(!control<QWidget>(frm, QStringLiteral("TabS_Main1"))
+                 ->isAncestorOf(control<QFrame>(frm, QStringLiteral("Panel16"))));
+    QVERIFY(control<QWidget>(frm, QStringLiteral("TabS_Main1"))
+                ->isAncestorOf(control<QGroupBox>(frm, QStringLiteral("GB_RedBalls"))));
+    QVERIFY(control<QWidget>(frm, QStringLiteral("TabS_Main1"))
+                ->isAncestorOf(control<QListWidget>(frm, QStringLiteral("TermList"))));
+    QCOMPARE(control<QFrame>(frm, QStringLiteral("Panel24"))->maximumWidth(), 100);
+    QCOMPARE(control<QFrame>(frm, QStringLiteral("Panel16"))->maximumWidth(), 170);
+    QCOMPARE(control<QPushButton>(frm, QStringLiteral("Btn_Master"))->maximumWidth(), 100);
+    showQuietly(*frm);
+    // The window fits the screen also where nothing maximises it.
+    QCOMPARE(frm->width(), 800);
     frm->resize(700, 500);
     QCOMPARE(frm->statusText(),
              QStringLiteral("推荐调整屏幕分辨率至1024*768再使用本程序，否则某些数据可能无法正常显示!"));
@@ -606,10 +613,10 @@ void TestMainFrm::redBallPanels()
     auto frm = openReal();
     QVERIFY(frm);
     for (int n = 1; n <= 33; ++n) {
-        BallPanel* panel = frm->RedBallPanels[n];
+        BallPanel* panel = control<BallPanel>(frm, QStringLiteral("RedBall%1").arg(n));
         QVERIFY(panel);
         QCOMPARE(panel, child<BallPanel>(frm.get(), QStringLiteral("RedBall%1").arg(n)));
-        QCOMPARE(panel->parentWidget(), frm->GB_RedBalls);
+        QCOMPARE(panel->parentWidget(), control<QGroupBox>(frm, QStringLiteral("GB_RedBalls")));
         QCOMPARE(panel->text(), QString::number(n));
         QCOMPARE(panel->toolTip(), QStringLiteral("红色球号码：%1").arg(n));
         QCOMPARE(panel->tag(), 1);
@@ -619,8 +626,9 @@ void TestMainFrm::redBallPanels()
         QVERIFY(!panel->isBold());
         QVERIFY(!panel->isHidden());
     }
-    QCOMPARE(frm->GB_RedBalls->title(), QStringLiteral("选择红球(右键选择红球排列方式)"));
-    QCOMPARE(frm->GB_BlueBalls->title(), QStringLiteral("选择蓝球"));
+    QCOMPARE(control<QGroupBox>(frm, QStringLiteral("GB_RedBalls"))->title(),
+             QStringLiteral("选择红球(右键选择红球排列方式)"));
+    QCOMPARE(control<QGroupBox>(frm, QStringLiteral("GB_BlueBalls"))->title(), QStringLiteral("选择蓝球"));
 }
 
 void TestMainFrm::blueBallPanels_data()
@@ -641,10 +649,10 @@ void TestMainFrm::blueBallPanels()
     QFETCH(QPoint, place);
     auto frm = openReal();
     QVERIFY(frm);
-    BallPanel* panel = frm->BlueBallPanels[number];
+    BallPanel* panel = control<BallPanel>(frm, QStringLiteral("BlueBall%1").arg(number));
     QVERIFY(panel);
     QCOMPARE(panel, child<BallPanel>(frm.get(), QStringLiteral("BlueBall%1").arg(number)));
-    QCOMPARE(panel->parentWidget(), frm->GB_BlueBalls);
+    QCOMPARE(panel->parentWidget(), control<QGroupBox>(frm, QStringLiteral("GB_BlueBalls")));
     QCOMPARE(panel->geometry(), QRect(place, QSize(23, 22)));
     QCOMPARE(panel->toolTip(), QStringLiteral("蓝色球号码：%1").arg(number));
     QCOMPARE(panel->tag(), 2);
@@ -655,12 +663,12 @@ void TestMainFrm::clickPicksANumber()
 {
     auto frm = openReal();
     QVERIFY(frm);
-    showQuietly(frm.get());
-    QTest::mouseClick(frm->RedBallPanels[5], Qt::LeftButton);
-    QCOMPARE(frm->RedBallPanels[5]->fontColor(), VclColor::clRed);
-    QTest::mouseClick(frm->BlueBallPanels[9], Qt::LeftButton);
-    QCOMPARE(frm->BlueBallPanels[9]->fontColor(), VclColor::clBlue);
-    QCOMPARE(frm->RedBallPanels[6]->fontColor(), VclColor::clWindowText);
+    showQuietly(*frm);
+    QTest::mouseClick(control<BallPanel>(frm, QStringLiteral("RedBall%1").arg(5)), Qt::LeftButton);
+    QCOMPARE(control<BallPanel>(frm, QStringLiteral("RedBall%1").arg(5))->fontColor(), VclColor::clRed);
+    QTest::mouseClick(control<BallPanel>(frm, QStringLiteral("BlueBall%1").arg(9)), Qt::LeftButton);
+    QCOMPARE(control<BallPanel>(frm, QStringLiteral("BlueBall%1").arg(9))->fontColor(), VclColor::clBlue);
+    QCOMPARE(control<BallPanel>(frm, QStringLiteral("RedBall%1").arg(6))->fontColor(), VclColor::clWindowText);
 }
 
 void TestMainFrm::historyLoaded()
@@ -668,29 +676,31 @@ void TestMainFrm::historyLoaded()
     auto frm = openReal();
     QVERIFY(frm);
     const int n = int(m_draws.size());
-    QCOMPARE(frm->History.count(), n);
-    QCOMPARE(int(frm->History.OmissionTable.size()), n + 1);
-    QCOMPARE(frm->TermList->count(), n);
-    QCOMPARE(frm->TermList->item(0)->text(), QString::number(m_draws.front()[0]));
-    QCOMPARE(frm->TermList->item(n - 1)->text(), QStringLiteral("2026096"));
-    QCOMPARE(frm->TermList->currentRow(), n - 1);
-    QVERIFY(frm->TermList->item(n - 1)->isSelected());
-    QCOMPARE(frm->TermList->toolTip(), QStringLiteral("双击某个期号查看开奖数据"));
-    QCOMPARE(frm->TermList->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QCOMPARE(frm->state().history().count(), n);
+    QCOMPARE(int(frm->state().history().OmissionTable.size()), n + 1);
+    QCOMPARE(control<QListWidget>(frm, QStringLiteral("TermList"))->count(), n);
+    QCOMPARE(control<QListWidget>(frm, QStringLiteral("TermList"))->item(0)->text(),
+             QString::number(m_draws.front()[0]));
+    QCOMPARE(control<QListWidget>(frm, QStringLiteral("TermList"))->item(n - 1)->text(), QStringLiteral("2026096"));
+    QCOMPARE(control<QListWidget>(frm, QStringLiteral("TermList"))->currentRow(), n - 1);
+    QVERIFY(control<QListWidget>(frm, QStringLiteral("TermList"))->item(n - 1)->isSelected());
+    QCOMPARE(control<QListWidget>(frm, QStringLiteral("TermList"))->toolTip(),
+             QStringLiteral("双击某个期号查看开奖数据"));
+    QCOMPARE(control<QListWidget>(frm, QStringLiteral("TermList"))->selectionMode(),
+             QAbstractItemView::ExtendedSelection);
 
-    QCOMPARE(frm->LB_termNo->text(), QStringLiteral("第2026096期"));
-    QCOMPARE(frm->ShownPeriod, 2026096);
-    QCOMPARE(frm->ShownDraw, (std::array<int, 7>{1, 4, 16, 22, 26, 31, 4}));
-    QCOMPARE(frm->EntryDraw, (std::array<int, 7>{}));
+    QCOMPARE(control<QLabel>(frm, QStringLiteral("LB_termNo"))->text(), QStringLiteral("第2026096期"));
+    QCOMPARE(frm->state().ShownPeriod, 2026096);
+    QCOMPARE(frm->state().ShownDraw, (std::array<int, 7>{1, 4, 16, 22, 26, 31, 4}));
+    QCOMPARE(frm->state().EntryDraw, (std::array<int, 7>{}));
     const QStringList captions{"1", "4", "16", "22", "26", "31"};
     for (int p = 1; p <= 6; ++p) {
-        QCOMPARE(frm->Menu_NextTermRed[p]->text(), captions[p - 1]);
-        QVERIFY(!frm->Rball[p]->pixmap().isNull());
-        QCOMPARE(frm->Rball[p]->size(), QSize(48, 48));
+        QCOMPARE(frm->menuItem(QStringLiteral("Menu_NextTermRed%1").arg(p))->text(), captions[p - 1]);
+        QVERIFY(!control<ClickLabel>(frm, QStringLiteral("Rball%1").arg(p))->pixmap().isNull());
+        QCOMPARE(control<ClickLabel>(frm, QStringLiteral("Rball%1").arg(p))->size(), QSize(48, 48));
     }
-    QCOMPARE(frm->Menu_NextTermBlue->text(), QStringLiteral("4"));
-    QVERIFY(!frm->BBall->pixmap().isNull());
-    QVERIFY(frm->BetList.empty());
+    QCOMPARE(frm->menuItem(QStringLiteral("Menu_NextTermBlue"))->text(), QStringLiteral("4"));
+    QVERIFY(!control<ClickLabel>(frm, QStringLiteral("BBall"))->pixmap().isNull());
 }
 
 void TestMainFrm::periodSelectors()
@@ -698,58 +708,69 @@ void TestMainFrm::periodSelectors()
     auto frm = openReal();
     QVERIFY(frm);
     const int n = int(m_draws.size());
-    for (QComboBox* list : {frm->CB_glStarTerm, frm->CB_glEndTerm, frm->CB_BlueStart, frm->CB_BlueEnd,
-                            frm->CB_FollowStart, frm->CB_FollowEnd, frm->CB_Analysis_Start, frm->CB_Analysis_end}) {
+    for (QComboBox* list : {control<QComboBox>(frm, QStringLiteral("CB_glStarTerm")),
+                            control<QComboBox>(frm, QStringLiteral("CB_glEndTerm")),
+                            control<QComboBox>(frm, QStringLiteral("CB_BlueStart")),
+                            control<QComboBox>(frm, QStringLiteral("CB_BlueEnd")),
+                            control<QComboBox>(frm, QStringLiteral("CB_FollowStart")),
+                            control<QComboBox>(frm, QStringLiteral("CB_FollowEnd")),
+                            control<QComboBox>(frm, QStringLiteral("CB_Analysis_Start")),
+                            control<QComboBox>(frm, QStringLiteral("CB_Analysis_end"))}) {
         QCOMPARE(list->count(), n);
         QCOMPARE(list->itemText(0), QString::number(m_draws.front()[0]));
         QCOMPARE(list->itemText(n - 1), QStringLiteral("2026096"));
     }
-    QCOMPARE(frm->CB_BlueStart->currentIndex(), n - 16);
-    QCOMPARE(frm->CB_BlueEnd->currentIndex(), n - 1);
-    QCOMPARE(frm->CB_glStarTerm->currentIndex(), 0);
-    QCOMPARE(frm->CB_glEndTerm->currentIndex(), n - 1);
-    QCOMPARE(frm->CB_FollowStart->currentIndex(), 0);
-    QCOMPARE(frm->CB_FollowEnd->currentIndex(), n - 1);
-    QCOMPARE(frm->CB_Analysis_Start->currentIndex(), 0);
-    QCOMPARE(frm->CB_Analysis_end->currentIndex(), n - 1);
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_BlueStart"))->currentIndex(), n - 16);
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_BlueEnd"))->currentIndex(), n - 1);
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_glStarTerm"))->currentIndex(), 0);
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_glEndTerm"))->currentIndex(), n - 1);
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_FollowStart"))->currentIndex(), 0);
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_FollowEnd"))->currentIndex(), n - 1);
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_Analysis_Start"))->currentIndex(), 0);
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_Analysis_end"))->currentIndex(), n - 1);
 }
 
 void TestMainFrm::refreshShowsTheLatestAndKeepsTheSelection()
 {
     auto frm = openReal();
     QVERIFY(frm);
-    showQuietly(frm.get());
-    const int last = frm->TermList->count() - 1;
-    frm->TermList->setCurrentRow(10, QItemSelectionModel::ClearAndSelect);
-    frm->TermListDblClick();
+    showQuietly(*frm);
+    const int last = control<QListWidget>(frm, QStringLiteral("TermList"))->count() - 1;
+    control<QListWidget>(frm, QStringLiteral("TermList"))->setCurrentRow(10, QItemSelectionModel::ClearAndSelect);
+    page<DrawPanel>(frm)->TermListDblClick();
     const QString older = QString::number(m_draws[10][0]);
-    QCOMPARE(frm->LB_termNo->text(), QStringLiteral("第") + older + QStringLiteral("期"));
-    QCOMPARE(frm->ShownPeriod, m_draws[10][0]);
-    QCOMPARE(frm->Menu_NextTermBlue->text(), QString::number(m_draws[10][7]));
-    QVERIFY(!frm->TermList->item(last)->isSelected());
+    QCOMPARE(control<QLabel>(frm, QStringLiteral("LB_termNo"))->text(),
+             QStringLiteral("第") + older + QStringLiteral("期"));
+    QCOMPARE(frm->state().ShownPeriod, m_draws[10][0]);
+    QCOMPARE(frm->menuItem(QStringLiteral("Menu_NextTermBlue"))->text(), QString::number(m_draws[10][7]));
+    QVERIFY(!control<QListWidget>(frm, QStringLiteral("TermList"))->item(last)->isSelected());
 
-    QCOMPARE(frm->Btn_Update->toolTip(), QStringLiteral("刷新列表"));
-    frm->Btn_Update->click();
-    QCOMPARE(frm->LB_termNo->text(), QStringLiteral("第2026096期"));
-    QCOMPARE(frm->ShownPeriod, 2026096);
-    QCOMPARE(frm->TermList->currentRow(), last);
-    QVERIFY(frm->TermList->item(last)->isSelected());
-    QVERIFY(frm->TermList->item(10)->isSelected());
+    QCOMPARE(control<QToolButton>(frm, QStringLiteral("Btn_Update"))->toolTip(), QStringLiteral("刷新列表"));
+    control<QToolButton>(frm, QStringLiteral("Btn_Update"))->click();
+    QCOMPARE(control<QLabel>(frm, QStringLiteral("LB_termNo"))->text(), QStringLiteral("第2026096期"));
+    QCOMPARE(frm->state().ShownPeriod, 2026096);
+    QCOMPARE(control<QListWidget>(frm, QStringLiteral("TermList"))->currentRow(), last);
+    QVERIFY(control<QListWidget>(frm, QStringLiteral("TermList"))->item(last)->isSelected());
+    QVERIFY(control<QListWidget>(frm, QStringLiteral("TermList"))->item(10)->isSelected());
 }
 
 void TestMainFrm::doubleClickShowsThatDraw()
 {
     auto frm = openReal();
     QVERIFY(frm);
-    showQuietly(frm.get());
+    showQuietly(*frm);
     QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
-    frm->TermList->scrollToItem(frm->TermList->item(3));
-    const QRect rect = frm->TermList->visualItemRect(frm->TermList->item(3));
-    QTest::mouseClick(frm->TermList->viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseDClick(frm->TermList->viewport(), Qt::LeftButton, {}, rect.center());
-    QCOMPARE(frm->ShownPeriod, m_draws[3][0]);
-    QCOMPARE(frm->ShownDraw[0], m_draws[3][1]);
-    QCOMPARE(frm->ShownDraw[6], m_draws[3][7]);
+    control<QListWidget>(frm, QStringLiteral("TermList"))
+        ->scrollToItem(control<QListWidget>(frm, QStringLiteral("TermList"))->item(3));
+    const QRect rect = control<QListWidget>(frm, QStringLiteral("TermList"))
+                           ->visualItemRect(control<QListWidget>(frm, QStringLiteral("TermList"))->item(3));
+    QTest::mouseClick(control<QListWidget>(frm, QStringLiteral("TermList"))->viewport(), Qt::LeftButton, {},
+                      rect.center());
+    QTest::mouseDClick(control<QListWidget>(frm, QStringLiteral("TermList"))->viewport(), Qt::LeftButton, {},
+                       rect.center());
+    QCOMPARE(frm->state().ShownPeriod, m_draws[3][0]);
+    QCOMPARE(frm->state().ShownDraw[0], m_draws[3][1]);
+    QCOMPARE(frm->state().ShownDraw[6], m_draws[3][7]);
 }
 
 void TestMainFrm::fewerThanSixteenDraws()
@@ -758,10 +779,10 @@ void TestMainFrm::fewerThanSixteenDraws()
     QVERIFY(dir.isValid());
     auto frm = open(dir.path());
     QVERIFY(frm);
-    QCOMPARE(frm->CB_BlueStart->currentIndex(), 0);
-    QCOMPARE(frm->CB_BlueEnd->currentIndex(), 1);
-    QCOMPARE(frm->LB_termNo->text(), QStringLiteral("第2005002期"));
-    QCOMPARE(frm->ShownDraw, (std::array<int, 7>{8, 9, 10, 11, 12, 13, 14}));
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_BlueStart"))->currentIndex(), 0);
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_BlueEnd"))->currentIndex(), 1);
+    QCOMPARE(control<QLabel>(frm, QStringLiteral("LB_termNo"))->text(), QStringLiteral("第2005002期"));
+    QCOMPARE(frm->state().ShownDraw, (std::array<int, 7>{8, 9, 10, 11, 12, 13, 14}));
 }
 
 void TestMainFrm::mainMenu_data()
@@ -919,20 +940,20 @@ void TestMainFrm::streakAnalysisWindowAtMostOnce()
 {
     auto frm = openReal();
     QVERIFY(frm);
-    showQuietly(frm.get());
-    QVERIFY(!frm->autoAnalysisFrm);
+    showQuietly(*frm);
+    QVERIFY(!frm->autoAnalysisFrm());
     frm->menuItem(QStringLiteral("N59"))->trigger();
-    QPointer<QWidget> first = frm->autoAnalysisFrm;
+    QPointer<QWidget> first = frm->autoAnalysisFrm();
     QVERIFY(first);
     QCOMPARE(first->windowTitle(), QStringLiteral("号码组合出号自动分析"));
     QVERIFY(first->isVisible());
     frm->menuItem(QStringLiteral("N59"))->trigger();
-    QCOMPARE(frm->autoAnalysisFrm.data(), first.data());
+    QCOMPARE(frm->autoAnalysisFrm(), first.data());
     QCOMPARE(frm->findChildren<QWidget*>(QStringLiteral("autoAnalysisFrm")).size(), 1);
     first->close();
-    QTRY_VERIFY(!frm->autoAnalysisFrm);
+    QTRY_VERIFY(!frm->autoAnalysisFrm());
     frm->menuItem(QStringLiteral("N59"))->trigger();
-    QVERIFY(frm->autoAnalysisFrm);
+    QVERIFY(frm->autoAnalysisFrm());
 }
 
 void TestMainFrm::webPages_data()
@@ -1000,7 +1021,7 @@ void TestMainFrm::aboutBox()
 {
     auto frm = openReal();
     QVERIFY(frm);
-    showQuietly(frm.get());
+    showQuietly(*frm);
     frm->menuItem(QStringLiteral("Menu_HelpAbout"))->trigger();
     QPointer<TaboutFrm> about = frm->findChild<TaboutFrm*>();
     QVERIFY(about);
@@ -1027,19 +1048,19 @@ void TestMainFrm::timersAndStartingUp()
 {
     auto frm = openReal();
     QVERIFY(frm);
-    QCOMPARE(frm->StartingUp, 1);
-    QVERIFY(frm->Timer1->isActive());
-    QCOMPARE(frm->Timer1->interval(), 200000);
-    QVERIFY(!frm->Timer2->isActive());
-    QCOMPARE(frm->Timer2->interval(), 100);
-    QVERIFY(frm->Timer2->isSingleShot());
-    QVERIFY(!frm->Timer_Filter->isActive());
-    QCOMPARE(frm->Timer_Filter->interval(), 30000);
+    QCOMPARE(frm->state().StartingUp, 1);
+    QVERIFY(control<QTimer>(frm, QStringLiteral("Timer1"))->isActive());
+    QCOMPARE(control<QTimer>(frm, QStringLiteral("Timer1"))->interval(), 200000);
+    QVERIFY(!control<QTimer>(frm, QStringLiteral("Timer2"))->isActive());
+    QCOMPARE(control<QTimer>(frm, QStringLiteral("Timer2"))->interval(), 100);
+    QVERIFY(control<QTimer>(frm, QStringLiteral("Timer2"))->isSingleShot());
+    QVERIFY(!control<QTimer>(frm, QStringLiteral("Timer_Filter"))->isActive());
+    QCOMPARE(control<QTimer>(frm, QStringLiteral("Timer_Filter"))->interval(), 30000);
 
     frm->show();
-    QCOMPARE(frm->StartingUp, 0);
-    QVERIFY(frm->Timer2->isActive());
-    frm->Timer2->stop();
+    QCOMPARE(frm->state().StartingUp, 0);
+    QVERIFY(control<QTimer>(frm, QStringLiteral("Timer2"))->isActive());
+    control<QTimer>(frm, QStringLiteral("Timer2"))->stop();
     frm->Timer1Timer();
 }
 
@@ -1051,31 +1072,36 @@ void TestMainFrm::pagesAndControls()
     const QStringList captions{"投注过滤", "红球分布", "号码概率", "号码趋势",
                                "号码分析", "号码伴随", "号码关联", "捕蓝特区"};
     for (int i = 0; i < captions.size(); ++i)
-        QCOMPARE(frm->PageCtr_Main->tabText(i), captions[i]);
-    QCOMPARE(frm->PageCtrl_Filter->count(), 8);
-    QCOMPARE(frm->PageCtrl_Filter->tabText(6), QStringLiteral("自定义三"));
-    QCOMPARE(frm->PageCtrl_Filter->widget(6)->objectName(), QStringLiteral("TabS_Filter8"));
-    QCOMPARE(frm->PageCtrl_Filter->widget(7)->objectName(), QStringLiteral("TabS_Filter7"));
-    QCOMPARE(frm->PageCtrl_Analysis->tabText(2), QStringLiteral("蓝球"));
-    QCOMPARE(frm->PageCtrl_blue->tabText(2), QStringLiteral("蓝球分布"));
-    for (QTabWidget* pages :
-         {frm->PageCtr_Main, frm->PageCtrl_Filter, frm->PageCtrl_Analysis, frm->PageCtrl_Link, frm->PageCtrl_blue})
+        QCOMPARE(control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"))->tabText(i), captions[i]);
+    QCOMPARE(control<QTabWidget>(frm, QStringLiteral("PageCtrl_Filter"))->count(), 8);
+    QCOMPARE(control<QTabWidget>(frm, QStringLiteral("PageCtrl_Filter"))->tabText(6), QStringLiteral("自定义三"));
+    QCOMPARE(control<QTabWidget>(frm, QStringLiteral("PageCtrl_Filter"))->widget(6)->objectName(),
+             QStringLiteral("TabS_Filter8"));
+    QCOMPARE(control<QTabWidget>(frm, QStringLiteral("PageCtrl_Filter"))->widget(7)->objectName(),
+             QStringLiteral("TabS_Filter7"));
+    QCOMPARE(control<QTabWidget>(frm, QStringLiteral("PageCtrl_Analysis"))->tabText(2), QStringLiteral("蓝球"));
+    QCOMPARE(control<QTabWidget>(frm, QStringLiteral("PageCtrl_blue"))->tabText(2), QStringLiteral("蓝球分布"));
+    for (QTabWidget* pages : {control<QTabWidget>(frm, QStringLiteral("PageCtr_Main")),
+                              control<QTabWidget>(frm, QStringLiteral("PageCtrl_Filter")),
+                              control<QTabWidget>(frm, QStringLiteral("PageCtrl_Analysis")),
+                              control<QTabWidget>(frm, QStringLiteral("PageCtrl_Link")),
+                              control<QTabWidget>(frm, QStringLiteral("PageCtrl_blue"))})
         QCOMPARE(pages->currentIndex(), 0);
 
     const QStringList zones{"2", "3", "4", "5", "6", "7", "8", "9", "10", "11"};
     QStringList items;
-    for (int i = 0; i < frm->CB_FB_Red->count(); ++i)
-        items << frm->CB_FB_Red->itemText(i);
+    for (int i = 0; i < control<QComboBox>(frm, QStringLiteral("CB_FB_Red"))->count(); ++i)
+        items << control<QComboBox>(frm, QStringLiteral("CB_FB_Red"))->itemText(i);
     QCOMPARE(items, zones);
-    QCOMPARE(frm->CB_FB_Blue->count(), 7);
-    QCOMPARE(frm->CB_FB_Blue->itemText(6), QStringLiteral("8"));
-    QCOMPARE(frm->CB_Line_PointCount->count(), 9);
-    QCOMPARE(frm->CB_Line_PointCount->itemText(8), QStringLiteral("All"));
-    QCOMPARE(frm->CB_analysis_div->itemText(9), QStringLiteral("11"));
-    QCOMPARE(frm->RadioG_1->count(), 8);
-    QCOMPARE(frm->RadioG_1->button(3)->text(), QStringLiteral("012路"));
-    QVERIFY(frm->ed_redfb_SelfSort->isHidden());
-    QVERIFY(frm->CB_redfb_Selfarea->isHidden());
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_FB_Blue"))->count(), 7);
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_FB_Blue"))->itemText(6), QStringLiteral("8"));
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_Line_PointCount"))->count(), 9);
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_Line_PointCount"))->itemText(8), QStringLiteral("All"));
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_analysis_div"))->itemText(9), QStringLiteral("11"));
+    QCOMPARE(control<RadioGroup>(frm, QStringLiteral("RadioG_1"))->count(), 8);
+    QCOMPARE(control<RadioGroup>(frm, QStringLiteral("RadioG_1"))->button(3)->text(), QStringLiteral("012路"));
+    QVERIFY(control<QLineEdit>(frm, QStringLiteral("ed_redfb_SelfSort"))->isHidden());
+    QVERIFY(control<QComboBox>(frm, QStringLiteral("CB_redfb_Selfarea"))->isHidden());
 
     for (const char* name : {"StatusBar1",
                              "StatusBar2",
@@ -1126,58 +1152,66 @@ void TestMainFrm::companionshipGridsOnShow()
 {
     auto frm = openReal();
     QVERIFY(frm);
-    showQuietly(frm.get());
-    ExtStringGrid* follow = frm->ESG_Follow;
+    showQuietly(*frm);
+    ExtStringGrid* follow = control<ExtStringGrid>(frm, QStringLiteral("ESG_Follow"));
     QCOMPARE(follow->rowCount(), 67);
     QCOMPARE(follow->colCount(), 35);
-    QCOMPARE(frm->ESG_FollowSort->rowCount(), 3);
-    QCOMPARE(frm->ESG_FollowSort->colCount(), 35);
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("ESG_FollowSort"))->rowCount(), 3);
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("ESG_FollowSort"))->colCount(), 35);
     QCOMPARE(follow->title(2), QStringLiteral("1"));
     QCOMPARE(follow->title(34), QStringLiteral("33"));
     QCOMPARE(follow->columnColor(2), VclColor::toQColor(13171703));
     QCOMPARE(follow->columnColor(3), VclColor::toQColor(14941691));
     // The numbers 12 … 22 stand in the columns 13 … 23.
-    QCOMPARE(frm->ESG_FollowSort->columnColor(12), VclColor::toQColor(14941691));
-    QCOMPARE(frm->ESG_FollowSort->columnColor(13), VclColor::toQColor(11598323));
-    QCOMPARE(frm->ESG_FollowSort->columnColor(23), VclColor::toQColor(11598323));
-    QCOMPARE(frm->ESG_FollowSort->columnColor(24), VclColor::toQColor(14941691));
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("ESG_FollowSort"))->columnColor(12),
+             VclColor::toQColor(14941691));
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("ESG_FollowSort"))->columnColor(13),
+             VclColor::toQColor(11598323));
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("ESG_FollowSort"))->columnColor(23),
+             VclColor::toQColor(11598323));
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("ESG_FollowSort"))->columnColor(24),
+             VclColor::toQColor(14941691));
     QCOMPARE(follow->cells(0, 65), QStringLiteral("33"));
     QCOMPARE(follow->cells(0, 66), QStringLiteral("33"));
     QCOMPARE(follow->cells(1, 1), QStringLiteral("次数："));
     QCOMPARE(follow->cells(1, 2), QStringLiteral("概率："));
-    QCOMPARE(frm->ESG_FollowSort->cells(1, 2), QStringLiteral("概率："));
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("ESG_FollowSort"))->cells(1, 2), QStringLiteral("概率："));
 }
 
 void TestMainFrm::bluePanelProportions()
 {
     auto frm = openReal();
     QVERIFY(frm);
-    showQuietly(frm.get());
+    showQuietly(*frm);
     // Sizes whose halves and quarters end in .5, so that the rounding to the even neighbour shows.
     // The handler works on the outer size, frame included.
     const QSize frame = frm->frameGeometry().size() - frm->size();
     frm->resize(QSize(1101, 738) - frame);
     QCOMPARE(frm->frameGeometry().size(), QSize(1101, 738));
     frm->FormResize();
-    QCOMPARE(frm->PN_BlueClientLeft->preferredWidth(), 536); // 535.5
-    QCOMPARE(frm->PN_BlueK->preferredHeight(), 179);
-    QCOMPARE(frm->PN_BluePrime->preferredHeight(), 179);
-    QCOMPARE(frm->PN_BlueRightBottom->preferredHeight(), 134); // 134.5
-    QCOMPARE(frm->PN_BlueRightTop->preferredHeight(), 269);
-    QCOMPARE(frm->PN_BlueRightTopTop->preferredHeight(), 134);
-    QCOMPARE(frm->PN_LineTop->preferredHeight(), 412);
+    QCOMPARE(control<AlignedPanel>(frm, QStringLiteral("PN_BlueClientLeft"))->preferredWidth(), 536); // 535.5
+    QCOMPARE(control<AlignedPanel>(frm, QStringLiteral("PN_BlueK"))->preferredHeight(), 179);
+    QCOMPARE(control<AlignedPanel>(frm, QStringLiteral("PN_BluePrime"))->preferredHeight(), 179);
+    QCOMPARE(control<AlignedPanel>(frm, QStringLiteral("PN_BlueRightBottom"))->preferredHeight(), 134); // 134.5
+    QCOMPARE(control<AlignedPanel>(frm, QStringLiteral("PN_BlueRightTop"))->preferredHeight(), 269);
+    QCOMPARE(control<AlignedPanel>(frm, QStringLiteral("PN_BlueRightTopTop"))->preferredHeight(), 134);
+    QCOMPARE(control<AlignedPanel>(frm, QStringLiteral("PN_LineTop"))->preferredHeight(), 412);
     QCOMPARE(frm->statusText(), QStringLiteral("建议在1024*768的分辨率下最大化使用!"));
 
     frm->FormShow();
-    frm->Timer2->stop();
-    const int w = frm->PN_BlueClient->width();
-    const int h = frm->PN_BlueClientLeft->height();
-    QCOMPARE(frm->PN_BlueClientLeft->preferredWidth(), int(std::lrint(w / 2.0)));
-    QCOMPARE(frm->PN_BlueK->preferredHeight(), int(std::lrint(h / 3.0)));
-    QCOMPARE(frm->PN_BluePrime->preferredHeight(), int(std::lrint(h / 3.0)));
-    QCOMPARE(frm->PN_BlueRightBottom->preferredHeight(), int(std::lrint(h / 4.0)));
-    QCOMPARE(frm->PN_BlueRightTop->preferredHeight(), int(std::lrint(h / 2.0)));
-    QCOMPARE(frm->PN_BlueRightTopTop->preferredHeight(), int(std::lrint(h / 4.0)));
+    control<QTimer>(frm, QStringLiteral("Timer2"))->stop();
+    const int w = control<AlignedPanel>(frm, QStringLiteral("PN_BlueClient"))->width();
+    const int h = control<AlignedPanel>(frm, QStringLiteral("PN_BlueClientLeft"))->height();
+    QCOMPARE(control<AlignedPanel>(frm, QStringLiteral("PN_BlueClientLeft"))->preferredWidth(),
+             int(std::lrint(w / 2.0)));
+    QCOMPARE(control<AlignedPanel>(frm, QStringLiteral("PN_BlueK"))->preferredHeight(), int(std::lrint(h / 3.0)));
+    QCOMPARE(control<AlignedPanel>(frm, QStringLiteral("PN_BluePrime"))->preferredHeight(), int(std::lrint(h / 3.0)));
+    QCOMPARE(control<AlignedPanel>(frm, QStringLiteral("PN_BlueRightBottom"))->preferredHeight(),
+             int(std::lrint(h / 4.0)));
+    QCOMPARE(control<AlignedPanel>(frm, QStringLiteral("PN_BlueRightTop"))->preferredHeight(),
+             int(std::lrint(h / 2.0)));
+    QCOMPARE(control<AlignedPanel>(frm, QStringLiteral("PN_BlueRightTopTop"))->preferredHeight(),
+             int(std::lrint(h / 4.0)));
 }
 
 QTEST_MAIN(TestMainFrm)

@@ -4,11 +4,13 @@
 #include "core/ui/InsertModify.h"
 #include "core/ui/main.h"
 #include "platform/IniFile.h"
+#include "platform/ui/ExtStringGrid.h"
 #include "tests/support/DatabaseLock.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/PageServer.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/support/ui/MainWindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -63,8 +65,8 @@ private:
         QStringList termLines() const
         {
             QStringList lines;
-            for (int i = 0; i < frm->TermList->count(); ++i)
-                lines << frm->TermList->item(i)->text();
+            for (int i = 0; i < control<QListWidget>(frm, QStringLiteral("TermList"))->count(); ++i)
+                lines << control<QListWidget>(frm, QStringLiteral("TermList"))->item(i)->text();
             return lines;
         }
         template <typename T> T* window() const
@@ -83,27 +85,22 @@ private:
         ini.writeString(QStringLiteral("URLs"), QStringLiteral("U1"), f->server.base());
         ini.writeString(QStringLiteral("Update"), QStringLiteral("Date"), date);
         ini.save();
-        MainFrmEnv env;
-        env.appDir = f->appDir.path();
-        env.dialogs = &f->dialogs;
-        env.launcher = &f->launcher;
-        env.screenSize = QSize(1280, 1024);
-        f->frm = TMainFrm::create(env);
+        f->frm = openMainWindow(f->appDir, f->dialogs, f->launcher);
         return f;
     }
 
-    static void press(TMainFrm* frm, const QString& control)
+    static void press(TMainFrm* frm, const QString& name)
     {
-        if (auto* button = frm->findChild<QToolButton*>(control))
+        if (auto* button = frm->findChild<QToolButton*>(name))
             QTest::mouseClick(button, Qt::LeftButton);
         else
-            frm->menuItem(control)->trigger();
+            frm->menuItem(name)->trigger();
     }
 
 private slots:
     void entryWindowOpens_data()
     {
-        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("period");
         QTest::newRow("添加 button") << QStringLiteral("Btn_Insert") << QStringLiteral("2003041");
         QTest::newRow("添加 menu") << QStringLiteral("Menu_BallsInsert") << QStringLiteral("2003041");
@@ -113,14 +110,14 @@ private slots:
 
     void entryWindowOpens()
     {
-        QFETCH(QString, control);
+        QFETCH(QString, item);
         QFETCH(QString, period);
         auto f = makeFixture();
         QVERIFY(f->frm);
-        f->frm->TermList->clearSelection();
-        f->frm->TermList->item(6)->setSelected(true);
-        f->frm->TermList->item(3)->setSelected(true);
-        press(f->frm.get(), control);
+        control<QListWidget>(f->frm, QStringLiteral("TermList"))->clearSelection();
+        control<QListWidget>(f->frm, QStringLiteral("TermList"))->item(6)->setSelected(true);
+        control<QListWidget>(f->frm, QStringLiteral("TermList"))->item(3)->setSelected(true);
+        press(f->frm.get(), item);
         auto* entry = f->window<TInsertModifyFrm>();
         QVERIFY(entry);
         QVERIFY(entry->isVisible());
@@ -129,7 +126,7 @@ private slots:
 
     void importExportWindowsOpen_data()
     {
-        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("item");
         QTest::addColumn<bool>("import");
         QTest::newRow("导入 button") << QStringLiteral("BitBtn1") << true;
         QTest::newRow("导入 menu") << QStringLiteral("Menu_BallsImport") << true;
@@ -139,11 +136,11 @@ private slots:
 
     void importExportWindowsOpen()
     {
-        QFETCH(QString, control);
+        QFETCH(QString, item);
         QFETCH(bool, import);
         auto f = makeFixture();
         QVERIFY(f->frm);
-        press(f->frm.get(), control);
+        press(f->frm.get(), item);
         auto* frm = f->window<TInOutFrm>();
         QVERIFY(frm);
         QVERIFY(frm->isVisible());
@@ -172,33 +169,33 @@ private slots:
         }
         QTest::mouseClick(entry->findChild<QPushButton*>(QStringLiteral("Btn_Commit")), Qt::LeftButton);
         QCOMPARE(f->dialogs.lastMessage().text, QStringLiteral("提交成功!"));
-        QCOMPARE(f->frm->History.count(), 41);
+        QCOMPARE(f->frm->state().history().count(), 41);
         QCOMPARE(f->termLines().last(), QStringLiteral("2003041"));
-        QCOMPARE(f->frm->History.DrawHistory.back(), (DrawRecord{2003041, 3, 9, 12, 20, 27, 31, 8}));
+        QCOMPARE(f->frm->state().history().DrawHistory.back(), (DrawRecord{2003041, 3, 9, 12, 20, 27, 31, 8}));
     }
 
     void deleteSelectedPeriods_data()
     {
-        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("item");
         QTest::newRow("button") << QStringLiteral("Btn_Del");
         QTest::newRow("menu") << QStringLiteral("Menu_BallsDelete");
     }
 
     void deleteSelectedPeriods()
     {
-        QFETCH(QString, control);
+        QFETCH(QString, item);
         auto f = makeFixture();
         QVERIFY(f->frm);
         const QStringList before = f->termLines();
-        f->frm->TermList->clearSelection();
+        control<QListWidget>(f->frm, QStringLiteral("TermList"))->clearSelection();
         for (int row : {2, 10, 39})
-            f->frm->TermList->item(row)->setSelected(true);
-        press(f->frm.get(), control);
+            control<QListWidget>(f->frm, QStringLiteral("TermList"))->item(row)->setSelected(true);
+        press(f->frm.get(), item);
         QStringList expected = before;
         for (int row : {39, 10, 2})
             expected.removeAt(row);
         QCOMPARE(f->termLines(), expected);
-        QCOMPARE(f->frm->History.count(), 37);
+        QCOMPARE(f->frm->state().history().count(), 37);
         QCOMPARE(f->frm->statusText(), QStringLiteral("删除操作完成!"));
         QVERIFY(f->dialogs.messages().isEmpty());
     }
@@ -233,8 +230,8 @@ private slots:
         const QStringList before = f->termLines();
         const DatabaseLock lock(f->appDir.dbPath());
         QVERIFY(lock.isLocked());
-        f->frm->TermList->clearSelection();
-        f->frm->TermList->item(3)->setSelected(true);
+        control<QListWidget>(f->frm, QStringLiteral("TermList"))->clearSelection();
+        control<QListWidget>(f->frm, QStringLiteral("TermList"))->item(3)->setSelected(true);
         press(f->frm.get(), QStringLiteral("Btn_Del"));
         QCOMPARE(f->dialogs.messages().size(), 1);
         QVERIFY2(f->dialogs.lastMessage().text.contains(QStringLiteral("locked")),
@@ -270,22 +267,20 @@ private slots:
     {
         auto f = makeFixture(5);
         QVERIFY(f->frm);
-        f->frm->TermList->selectAll();
+        control<QListWidget>(f->frm, QStringLiteral("TermList"))->selectAll();
         press(f->frm.get(), QStringLiteral("Btn_Del"));
         QVERIFY(f->dialogs.messages().isEmpty());
-        QCOMPARE(f->frm->History.count(), 0);
+        QCOMPARE(f->frm->state().history().count(), 0);
         QVERIFY(f->termLines().isEmpty());
-        QCOMPARE(f->frm->LB_termNo->text(), QStringLiteral("第　　期"));
-        QCOMPARE(f->frm->ShownPeriod, 0);
-        QCOMPARE(f->frm->findChild<QComboBox*>(QStringLiteral("CB_Analysis_Start"))->count(), 0);
+        QCOMPARE(control<QLabel>(f->frm, QStringLiteral("LB_termNo"))->text(), QStringLiteral("第　　期"));
+        QCOMPARE(f->frm->state().ShownPeriod, 0);
+        QCOMPARE(control<QComboBox>(f->frm, QStringLiteral("CB_Analysis_Start"))->count(), 0);
+        QCOMPARE(control<ExtStringGrid>(f->frm, QStringLiteral("RedGrid"))->rowCount(), 1);
+        QCOMPARE(control<ExtStringGrid>(f->frm, QStringLiteral("BlueGrid"))->rowCount(), 1);
+        QVERIFY(control<QLabel>(f->frm, QStringLiteral("BBall"))->pixmap().isNull());
 
         f->frm.reset();
-        MainFrmEnv env;
-        env.appDir = f->appDir.path();
-        env.dialogs = &f->dialogs;
-        env.launcher = &f->launcher;
-        env.screenSize = QSize(1280, 1024);
-        f->frm = TMainFrm::create(env);
+        f->frm = openMainWindow(f->appDir, f->dialogs, f->launcher);
         QVERIFY(f->frm);
         QVERIFY(f->dialogs.messages().isEmpty());
         QVERIFY(f->termLines().isEmpty());
@@ -297,33 +292,33 @@ private slots:
         QVERIFY(f->frm);
         f->server.setPage(QStringLiteral("a\nchck=1\nb\n2003041:01-02-03-04-05-06-07\n"));
         f->frm->show();
-        QVERIFY(f->frm->Timer2->isActive());
-        QTRY_VERIFY(!f->frm->Timer2->isActive());
+        QVERIFY(control<QTimer>(f->frm, QStringLiteral("Timer2"))->isActive());
+        QTRY_VERIFY(!control<QTimer>(f->frm, QStringLiteral("Timer2"))->isActive());
         auto* update = f->frm->findChild<OnlineDrawUpdate*>();
         QVERIFY(update);
         QVERIFY(!update->isRunning());
         QCOMPARE(f->server.connections(), 0);
-        QCOMPARE(f->frm->History.count(), 40);
+        QCOMPARE(f->frm->state().history().count(), 40);
     }
 
     void onlineUpdateOnRequest_data()
     {
-        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("item");
         QTest::newRow("button") << QStringLiteral("Btn_OnLine");
         QTest::newRow("menu") << QStringLiteral("Menu_BallsOnLine");
     }
 
     void onlineUpdateOnRequest()
     {
-        QFETCH(QString, control);
+        QFETCH(QString, item);
         auto f = makeFixture(40, todayText());
         QVERIFY(f->frm);
         f->server.setPage(QStringLiteral("a\nchck=1\nb\n") + formatDrawLine(loadRealDraws()[39]) +
                           QStringLiteral("\n2003041:01-02-03-04-05-06-07\n"));
         f->dialogs.enqueueAnswer(DialogService::Yes);
-        press(f->frm.get(), control);
+        press(f->frm.get(), item);
         QCOMPARE(f->storedDate(), QString());
-        QVERIFY(f->frm->Timer2->isActive());
+        QVERIFY(control<QTimer>(f->frm, QStringLiteral("Timer2"))->isActive());
         auto* update = f->frm->findChild<OnlineDrawUpdate*>();
         QVERIFY(update);
         QSignalSpy finished(update, &OnlineDrawUpdate::finished);
@@ -331,7 +326,7 @@ private slots:
         QCOMPARE(f->server.paths(), QStringList{QStringLiteral("/his311.html")});
         QCOMPARE(f->dialogs.lastMessage().text, QStringLiteral("检测到以下号码更新：\n\n2003041:01-02-03-04-05-06-07"));
         QCOMPARE(f->termLines().last(), QStringLiteral("2003041"));
-        QCOMPARE(f->frm->History.count(), 41);
+        QCOMPARE(f->frm->state().history().count(), 41);
         QCOMPARE(f->frm->statusText(), QStringLiteral("开奖号码更新完毕！"));
         QCOMPARE(f->storedDate(), todayText());
         QVERIFY(!QApplication::overrideCursor());

@@ -5,6 +5,7 @@
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/support/ui/MainWindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -114,12 +115,7 @@ void TestMainSchemes::init()
 
 std::unique_ptr<TMainFrm> TestMainSchemes::open()
 {
-    MainFrmEnv env;
-    env.appDir = m_dir->path();
-    env.dialogs = &m_dialogs;
-    env.launcher = &m_launcher;
-    env.screenSize = QSize(1280, 1024);
-    return TMainFrm::create(env);
+    return openMainWindow(*m_dir, m_dialogs, m_launcher);
 }
 
 void TestMainSchemes::write(const QString& relative, const QStringList& lines)
@@ -177,7 +173,7 @@ void TestMainSchemes::expressionsInEverySelector()
            QStringLiteral("Name3=蓝倍"), QStringLiteral("Used=2")});
     auto frm = open();
     QVERIFY(frm);
-    QCOMPARE(frm->Schemes.Expressions.size(), 3);
+    QCOMPARE(frm->state().schemesForLoading().Expressions.size(), 3);
     for (const QString& name : {QStringLiteral("CB_Filter_Expression"), QStringLiteral("CB_Analysis_Expression"),
                                 QStringLiteral("CB_link_Expression")}) {
         QComboBox* list = box(*frm, name);
@@ -228,7 +224,7 @@ void TestMainSchemes::lastExpressionDeleted()
     box(*frm, QStringLiteral("cb_link"))->setCurrentIndex(22);
     write(SchemeLoading::ExpressionFile, {QStringLiteral("[Expression]")});
     frm->LoadExpressions();
-    QVERIFY(frm->Schemes.ExpressionNames.isEmpty());
+    QVERIFY(frm->state().schemesForLoading().ExpressionNames.isEmpty());
     for (const QString& name : {QStringLiteral("CB_Filter_Expression"), QStringLiteral("CB_Analysis_Expression"),
                                 QStringLiteral("CB_link_Expression")})
         QCOMPARE(box(*frm, name)->count(), 0);
@@ -295,7 +291,7 @@ void TestMainSchemes::noticesFollowTheSchemes()
     QLabel* noMatrix = child<QLabel>(*frm, QStringLiteral("LB_Filter_NoHLT"));
     QVERIFY(!noArea->isHidden());
     QVERIFY(!noMatrix->isHidden());
-    QCOMPARE(frm->Schemes.AreaSchemes.size(), size_t(1));
+    QCOMPARE(frm->state().schemesForLoading().AreaSchemes.size(), size_t(1));
     QCOMPARE(box(*frm, QStringLiteral("CB_Analysis_ComArea"))->count(), 0);
 
     write(SchemeLoading::AreasFile, areaSection(1, QStringLiteral("甲"), {QStringLiteral("a")}));
@@ -450,7 +446,7 @@ void TestMainSchemes::redOrderScheme()
                                         areaSection(2, QStringLiteral("乙"), {QStringLiteral("b")}));
     auto frm = open();
     QVERIFY(frm);
-    QComboBox* redOrder = frm->CB_redfb_Selfarea;
+    QComboBox* redOrder = control<QComboBox>(frm, QStringLiteral("CB_redfb_Selfarea"));
     QCOMPARE(itemsOf(redOrder), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
     QCOMPARE(redOrder->currentIndex(), chosen);
 }

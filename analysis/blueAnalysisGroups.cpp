@@ -1,0 +1,274 @@
+#include "analysis/blueAnalysisGroups.h"
+
+#include "core/metrics.h"
+#include "platform/VclColor.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+const QString BlueTitle = QStringLiteral("统计数据|蓝球分析|");
+
+constexpr int BlueCount = 16;
+constexpr int MaxZones = 8;
+constexpr int MaxRemainders = 10;
+
+int blueOf(const DrawRecord& draw)
+{
+    return draw[AnalysisBlueColumn];
+}
+
+// Hit under the first column, miss under the second; the summary counts both.
+AnalysisGroupResult markGroup(const AnalysisRange& range, bool (*hit)(int))
+{
+    const int rows = range.rows();
+    AnalysisGroupResult result(2, rows);
+    int hits = 0;
+    for (int row = 1; row <= rows; ++row) {
+        const bool isHit = hit(blueOf(range.draw(row)));
+        result.cell(isHit ? 0 : 1, row) = BlueMarkText;
+        hits += isHit ? 1 : 0;
+    }
+    result.cell(0, range.summaryRow()) = QString::number(hits);
+    result.cell(1, range.summaryRow()) = QString::number(rows - hits);
+    return result;
+}
+
+bool isOdd(int blue)
+{
+    return blue % 2 == 1;
+}
+
+int positionOf(const std::array<int, 17>& order, int blue)
+{
+    for (int k = 1; k <= BlueCount; ++k) {
+        if (order[std::size_t(k)] == blue)
+            return k;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool IsBluePrime(int blue)
+{
+    switch (blue) {
+    case 2:
+    case 3:
+    case 5:
+    case 7:
+    case 11:
+    case 13:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::vector<AnalysisColumn> BlueOddEvenColumns()
+{
+    return {{BlueTitle + QStringLiteral("奇偶|奇"), 35}, {BlueTitle + QStringLiteral("奇偶|偶"), 35}};
+}
+
+std::vector<AnalysisColumn> BluePrimeColumns()
+{
+    return {{BlueTitle + QStringLiteral("质数|质"), 35}, {BlueTitle + QStringLiteral("质数|非"), 35}};
+}
+
+std::vector<AnalysisColumn> BlueOmissionColumns()
+{
+    return {{BlueTitle + QStringLiteral("遗漏"), 35}};
+}
+
+std::vector<AnalysisColumn> BlueAmplitudeColumns()
+{
+    return {{BlueTitle + QStringLiteral("振幅"), 35}};
+}
+
+std::vector<AnalysisColumn> BlueClassColumns(BlueClassKind kind)
+{
+    const bool zone = kind == BlueClassKind::Zone;
+    const QString group = BlueTitle + (zone ? QStringLiteral("区间分析|") : QStringLiteral("余数分析|"));
+    std::vector<AnalysisColumn> columns;
+    columns.push_back({group + (zone ? QStringLiteral("区号") : QStringLiteral("余数")), 32});
+    const QString classTitle = group + (zone ? QStringLiteral("区间遗漏|") : QStringLiteral("余数遗漏|"));
+    const int firstClass = zone ? 1 : 0;
+    const int classes = zone ? MaxZones : MaxRemainders;
+    for (int c = firstClass; c < firstClass + classes; ++c)
+        columns.push_back({classTitle + QString::number(c), 20, ColumnTint::Band});
+    columns.push_back({group + QStringLiteral("开出遗漏"), 32});
+    return columns;
+}
+
+std::vector<AnalysisColumn> BlueFrequencyColumns()
+{
+    const QString group = BlueTitle + QStringLiteral("频率分布|分布图|");
+    std::vector<AnalysisColumn> columns;
+    for (int k = 1; k <= BlueCount; ++k) {
+        // Blocks of four alternate their colour, so the eye can count positions.
+        const int color = ((k - 1) / 4) % 2 == 0 ? AnalysisColorOdd : AnalysisColorEven;
+        columns.push_back({group + QString::number(k), 20, ColumnTint::Fixed, color, VclColor::clGray});
+    }
+    columns.push_back({group + QStringLiteral("位置"), 20});
+    columns.push_back({group + QStringLiteral("振幅"), 20});
+    return columns;
+}
+
+AnalysisGroupResult ComputeBlueOddEvenGroup(const AnalysisRange& range)
+{
+    return markGroup(range, isOdd);
+}
+
+AnalysisGroupResult ComputeBluePrimeGroup(const AnalysisRange& range)
+{
+    return markGroup(range, IsBluePrime);
+}
+
+AnalysisGroupResult ComputeBlueOmissionGroup(const AnalysisRange& range)
+{
+    const int rows = range.rows();
+    AnalysisGroupResult result(1, rows);
+    long long total = 0;
+    for (int row = 1; row <= rows; ++row) {
+        const int blue = blueOf(range.draw(row));
+        const auto& omissions = range.history->OmissionTable[std::size_t(range.drawIndex(row))];
+        const int omission =
+            blue >= 1 && blue <= BlueCount ? omissions[std::size_t(DrawHistoryData::blueOmissionColumn(blue))] : 0;
+        result.cell(0, row) = QString::number(omission);
+        total += omission;
+    }
+    result.cell(0, range.summaryRow()) = AnalysisAverageText(total, rows);
+    return result;
+}
+
+AnalysisGroupResult ComputeBlueAmplitudeGroup(const AnalysisRange& range)
+{
+    const int rows = range.rows();
+    AnalysisGroupResult result(1, rows);
+    const std::vector<int> amplitudes = AnalysisAmplitudes(range, blueOf);
+    long long total = 0;
+    for (int row = 1; row <= rows; ++row) {
+        result.cell(0, row) = QString::number(amplitudes[std::size_t(row - 1)]);
+        total += amplitudes[std::size_t(row - 1)];
+    }
+    result.cell(0, range.summaryRow()) = AnalysisAverageText(total, rows);
+    return result;
+}
+
+AnalysisGroupResult ComputeBlueClassGroup(const AnalysisRange& range, BlueClassKind kind)
+{
+    const bool zone = kind == BlueClassKind::Zone;
+    const int classes = zone ? MaxZones : MaxRemainders;
+    const int firstClass = zone ? 1 : 0;
+    const int option = zone ? range.parameters.blueZoneCount : range.parameters.blueDivisor;
+    Q_ASSERT(option >= 1 && option <= classes);
+    const auto classOf = [zone, option](int blue) {
+        return zone ? ZoneOfNumber(BlueCount, blue, option) : blue % option;
+    };
+    const int rows = range.rows();
+    const int lastColumn = classes + 1;
+    AnalysisGroupResult result(classes + 2, rows);
+
+    result.visible.assign(std::size_t(classes + 2), true);
+    for (int c = firstClass; c < firstClass + classes; ++c)
+        result.visible[std::size_t(c - firstClass + 1)] = zone ? c <= option : c < option;
+
+    std::array<int, MaxRemainders + 1> counters{};
+    const auto counter = [&counters, firstClass](int c) -> int& { return counters[std::size_t(c - firstClass)]; };
+    const auto advance = [&counters] {
+        for (int& value : counters)
+            ++value;
+    };
+    // The draws before the range count too, so a row's values do not depend on where the range starts.
+    for (int d = 0; d < range.first; ++d) {
+        advance();
+        const int c = classOf(blueOf(range.history->DrawHistory[std::size_t(d)]));
+        if (c >= firstClass && c < firstClass + classes)
+            counter(c) = 0;
+    }
+
+    long long classTotal = 0;
+    long long omissionTotal = 0;
+    for (int row = 1; row <= rows; ++row) {
+        advance();
+        const int c = classOf(blueOf(range.draw(row)));
+        const bool known = c >= firstClass && c < firstClass + classes;
+        result.cell(0, row) = QString::number(c);
+        classTotal += c;
+        if (known) {
+            const int omission = counter(c) - 1;
+            result.cell(lastColumn, row) = QString::number(omission);
+            omissionTotal += omission;
+            counter(c) = 0;
+            result.marks.push_back({c - firstClass + 1, row, VclColor::clBlue});
+        }
+        for (int k = firstClass; k < firstClass + classes; ++k)
+            result.cell(k - firstClass + 1, row) = QString::number(counter(k));
+    }
+    result.cell(0, range.summaryRow()) = AnalysisAverageText(classTotal, rows);
+    result.cell(lastColumn, range.summaryRow()) = AnalysisAverageText(omissionTotal, rows);
+    return result;
+}
+
+AnalysisGroupResult ComputeBlueZoneGroup(const AnalysisRange& range)
+{
+    return ComputeBlueClassGroup(range, BlueClassKind::Zone);
+}
+
+AnalysisGroupResult ComputeBlueRemainderGroup(const AnalysisRange& range)
+{
+    return ComputeBlueClassGroup(range, BlueClassKind::Remainder);
+}
+
+std::array<int, 17> BlueOrderBeforeDraw(const DrawHistoryData& history, int drawIndex)
+{
+    std::array<int, 17> order{};
+    // A period that is not in the history makes every draw count.
+    const int period = drawIndex < history.count() ? history.DrawHistory[std::size_t(drawIndex)][0]
+                                                   : history.DrawHistory.back()[0] + 1;
+    SortBlueByFrequency(history, period, order);
+    return order;
+}
+
+AnalysisGroupResult ComputeBlueFrequencyGroup(const AnalysisRange& range)
+{
+    constexpr int PositionColumn = BlueCount;
+    constexpr int AmplitudeColumn = BlueCount + 1;
+    const DrawHistoryData& history = *range.history;
+    const int rows = range.rows();
+    AnalysisGroupResult result(BlueCount + 2, rows);
+
+    int previousPosition = 0;
+    if (range.first > 0) {
+        const std::array<int, 17> before = BlueOrderBeforeDraw(history, range.first - 1);
+        previousPosition = positionOf(before, blueOf(history.DrawHistory[std::size_t(range.first - 1)]));
+    }
+    long long positionTotal = 0;
+    long long amplitudeTotal = 0;
+    for (int row = 1; row <= rows; ++row) {
+        // Before the first draw of the history nothing counts: the order is 1 … 16.
+        const std::array<int, 17> order = BlueOrderBeforeDraw(history, range.drawIndex(row));
+        const int blue = blueOf(range.draw(row));
+        for (int k = 1; k <= BlueCount; ++k) {
+            result.cell(k - 1, row) = QString::number(order[std::size_t(k)]);
+            if (order[std::size_t(k)] == blue)
+                result.marks.push_back({k - 1, row, VclColor::clBlue, VclColor::clWhite, true});
+        }
+        const int position = positionOf(order, blue);
+        const int amplitude = std::abs(position - previousPosition);
+        result.cell(PositionColumn, row) = QString::number(position);
+        result.cell(AmplitudeColumn, row) = QString::number(amplitude);
+        positionTotal += position;
+        amplitudeTotal += amplitude;
+        previousPosition = position;
+    }
+
+    // The order after the last row's draw, which is the order before the next stored draw.
+    const std::array<int, 17> next = BlueOrderBeforeDraw(history, range.last + 1);
+    for (int k = 1; k <= BlueCount; ++k)
+        result.cell(k - 1, range.summaryRow()) = QString::number(next[std::size_t(k)]);
+    result.cell(PositionColumn, range.summaryRow()) = AnalysisAverageText(positionTotal, rows);
+    result.cell(AmplitudeColumn, range.summaryRow()) = AnalysisAverageText(amplitudeTotal, rows);
+    return result;
+}

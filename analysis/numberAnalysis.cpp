@@ -1,0 +1,174 @@
+#include "analysis/numberAnalysis.h"
+
+#include "core/metrics.h"
+#include "platform/IniFile.h"
+#include "platform/Rounding.h"
+#include "platform/VclColor.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+AnalysisRange MakeAnalysisRange(const DrawHistoryData& history, int startItem, int endItem,
+                                const AnalysisParameters& parameters)
+{
+    Q_ASSERT(!history.empty());
+    AnalysisRange range;
+    range.history = &history;
+    range.first = std::min(startItem, endItem);
+    range.last = std::max(startItem, endItem);
+    range.parameters = parameters;
+    Q_ASSERT(range.first >= 0 && range.last < history.count());
+    return range;
+}
+
+std::pair<int, int> AnalysisDefaultRange(int drawCount)
+{
+    return {std::max(drawCount - 30, 0), drawCount - 1};
+}
+
+int AnalysisColumnColor(const AnalysisColumn& column, int gridIndex)
+{
+    const bool odd = gridIndex % 2 != 0;
+    switch (column.tint) {
+    case ColumnTint::Standard:
+        return odd ? AnalysisColorOdd : AnalysisColorEven;
+    case ColumnTint::Band:
+        return odd ? AnalysisColorBand : AnalysisColorBand2;
+    case ColumnTint::Fixed:
+        break;
+    }
+    return column.color;
+}
+
+AnalysisGroupResult::AnalysisGroupResult(int columns, int rows)
+    : columnCount(columns), drawRows(rows), cells(std::size_t(columns) * std::size_t(rows + 1))
+{
+}
+
+const std::vector<AnalysisColumn>& AnalysisBaseColumns()
+{
+    static const std::vector<AnalysisColumn> columns = [] {
+        std::vector<AnalysisColumn> result;
+        result.push_back({QStringLiteral("开奖号码|期 号"), 55, ColumnTint::Fixed, VclColor::clBtnFace});
+        for (int i = 1; i <= 6; ++i) {
+            const int color = i % 2 != 0 ? 0xF2D9FF : 0xF4EEFF;
+            result.push_back({QStringLiteral("开奖号码|红|") + QString::number(i), 25, ColumnTint::Fixed, color});
+        }
+        result.push_back({QStringLiteral("开奖号码|蓝球"), 25, ColumnTint::Fixed, 0xFFE8D0});
+        return result;
+    }();
+    return columns;
+}
+
+AnalysisGroupResult BuildAnalysisBaseRows(const AnalysisRange& range)
+{
+    const int rows = range.rows();
+    AnalysisGroupResult result(AnalysisBaseColumnCount, rows);
+    long long totals[AnalysisBaseColumnCount] = {};
+    for (int row = 1; row <= rows; ++row) {
+        const DrawRecord& draw = range.draw(row);
+        for (int col = 0; col < AnalysisBaseColumnCount; ++col) {
+            result.cell(col, row) = QString::number(draw[std::size_t(col)]);
+            totals[col] += draw[std::size_t(col)];
+        }
+    }
+    result.cell(0, range.summaryRow()) = AnalysisSummaryLabel;
+    for (int col = 1; col < AnalysisBaseColumnCount; ++col)
+        result.cell(col, range.summaryRow()) = AnalysisAverageText(totals[col], rows);
+    return result;
+}
+
+QString AnalysisAverageText(long long total, int rows)
+{
+    return formatFixed(double(total) / double(rows), 1);
+}
+
+std::vector<int> AnalysisAmplitudes(const AnalysisRange& range, const std::function<int(const DrawRecord&)>& value)
+{
+    std::vector<int> result(std::size_t(range.rows()));
+    const int firstIndex = range.drawIndex(1);
+    int previous =
+        firstIndex > 0 ? value(range.history->DrawHistory[std::size_t(firstIndex - 1)]) : value(range.draw(1));
+    for (int row = 1; row <= range.rows(); ++row) {
+        const int current = value(range.draw(row));
+        result[std::size_t(row - 1)] = std::abs(current - previous);
+        previous = current;
+    }
+    return result;
+}
+
+int MinOfNonNegInts(std::span<const int> values)
+{
+    int result = INT_MAX;
+    for (const int value : values) {
+        if (value >= 0 && value < result)
+            result = value;
+    }
+    return result;
+}
+
+RemainderHint RemainderClassHint(int divisor, int maxNumber)
+{
+    std::vector<QString> classes(std::size_t(std::max(divisor, 0)));
+    for (int n = 1; n <= maxNumber && divisor > 0; ++n)
+        classes[std::size_t(n % divisor)] += QLatin1Char(' ') + QString::number(n);
+    QString text;
+    for (int r = 0; r < divisor; ++r)
+        text += QString::number(r) + QLatin1Char(':') + classes[std::size_t(r)].trimmed() + QStringLiteral("  ");
+    text = text.trimmed();
+    RemainderHint hint;
+    hint.status = text;
+    hint.tooltip = QString(text).replace(QStringLiteral("  "), QStringLiteral("\n"));
+    return hint;
+}
+
+QString ZoneListHint(int zoneCount, int maxNumber)
+{
+    QStringList zones;
+    int from = 1;
+    for (int zone = 1; zone <= zoneCount; ++zone) {
+        int to = from;
+        while (to < maxNumber && ZoneOfNumber(maxNumber, to + 1, zoneCount) == zone)
+            ++to;
+        zones << QString::number(zone) + QLatin1Char('[') + QString::number(from) + QStringLiteral("～") +
+                     QString::number(to) + QLatin1Char(']');
+        from = to + 1;
+    }
+    return zones.join(QChar(0x3000));
+}
+
+const std::vector<SchemeChoiceEntry>& AnalysisSchemeChoices()
+{
+    static const std::vector<SchemeChoiceEntry> choices{
+        {QStringLiteral("CB_Analysis_ComArea"), QStringLiteral("UserSet/Areas.txt"), QStringLiteral("Used"),
+         QStringLiteral("idx"), QStringLiteral("ck_Analysis_ComArea")},
+        {QStringLiteral("CB_Analysis_SelfHLT"), QStringLiteral("UserSet/Matrix.txt"), QStringLiteral("Used"),
+         QStringLiteral("idx"), QStringLiteral("ck_Analysis_HLT")},
+        {QStringLiteral("CB_Analysis_Expression"), QStringLiteral("UserSet/Expression.txt"),
+         QStringLiteral("Expression"), QStringLiteral("Used"), QString()},
+    };
+    return choices;
+}
+
+const SchemeChoiceEntry* FindSchemeChoice(const QString& combo)
+{
+    for (const SchemeChoiceEntry& entry : AnalysisSchemeChoices()) {
+        if (entry.combo == combo)
+            return &entry;
+    }
+    return nullptr;
+}
+
+QString WriteSchemeChoice(const QString& appDir, const SchemeChoiceEntry& entry, int itemIndex)
+{
+    const QString path = appDir + entry.file;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return path;
+    IniFile ini(path);
+    ini.writeInteger(entry.section, entry.key, itemIndex + 1);
+    return ini.save() ? QString() : path;
+}

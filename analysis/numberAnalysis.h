@@ -1,0 +1,154 @@
+#pragma once
+
+#include "core/DrawHistory.h"
+
+#include <QString>
+
+#include <functional>
+#include <span>
+#include <utility>
+#include <vector>
+
+// The number-analysis grid: one row per draw of a range (rows 1 … R, ascending), the summary row R + 1
+// ("平 均"), the eight draw columns and, to their right, the column groups of the ticked analyses. This is
+// the logic under the grid: what a range is, what a group's columns look like and what it writes into them.
+
+// Tints of the analysis columns (window-library colours 0x00BBGGRR).
+inline constexpr int AnalysisColorOdd = 0xF9EBCE;   // new column with an odd index
+inline constexpr int AnalysisColorEven = 0xF4DCA8;  // new column with an even index
+inline constexpr int AnalysisColorBand = 0xD3FAE7;  // omission-table columns, odd index
+inline constexpr int AnalysisColorBand2 = 0xB0F4C8; // omission-table columns, even index
+inline constexpr int AnalysisColorHit = 0x0000FF;   // own colour of a marked cell (red)
+
+// The grid: one title row, no fixed columns, read-only, Arial of height -11, cells centred.
+inline constexpr int AnalysisTitleRowHeight = 55;
+inline constexpr int AnalysisRowHeight = 18;
+inline constexpr int AnalysisFixedColumns = 0;
+inline constexpr int AnalysisFontHeight = -11;
+inline const QString AnalysisFontName = QStringLiteral("Arial");
+inline constexpr int AnalysisBaseColumnCount = 8;
+inline constexpr int AnalysisBlueColumn = 7;
+
+inline const QString AnalysisSummaryLabel = QStringLiteral("平 均");
+inline const QString AnalysisInitStatus = QStringLiteral("初始化表头...");
+
+// The option values of the tab that groups read.
+struct AnalysisParameters
+{
+    int redZoneCount = 8;  // CB_analysis_area
+    int redDivisor = 8;    // CB_analysis_div
+    int blueZoneCount = 4; // CB_analysis_bArea
+    int blueDivisor = 4;   // CB_analysis_bDiv
+    int hotSpan = 6;       // ED_analysis_hot1: hot when drawn at least hotMin times in this many draws
+    int hotMin = 2;        // ED_analysis_hot2
+    int coldSpan = 6;      // ED_analysis_hot3: cold when not drawn in this many draws
+};
+
+// A range of the grid: draws first … last of the history (first ≤ last), row r showing draw first + r − 1.
+struct AnalysisRange
+{
+    const DrawHistoryData* history = nullptr;
+    int first = 0;
+    int last = -1;
+    AnalysisParameters parameters;
+
+    int rows() const { return last - first + 1; }
+    int summaryRow() const { return rows() + 1; }
+    int drawIndex(int row) const { return first + row - 1; }
+    const DrawRecord& draw(int row) const { return history->DrawHistory[std::size_t(drawIndex(row))]; }
+};
+
+// The range of the two period choices (item indexes = draw indexes); a start after the end is swapped.
+AnalysisRange MakeAnalysisRange(const DrawHistoryData& history, int startItem, int endItem,
+                                const AnalysisParameters& parameters = {});
+
+// The selection the period lists get after a load: the 30th draw from the end (the first when there are
+// fewer) and the latest draw.
+std::pair<int, int> AnalysisDefaultRange(int drawCount);
+
+// How a column of a group is tinted when it is appended: by the parity of its grid index with the standard
+// or the green pair, or with a fixed colour.
+enum class ColumnTint { Standard, Band, Fixed };
+
+struct AnalysisColumn
+{
+    QString title;
+    int width = 0;
+    ColumnTint tint = ColumnTint::Standard;
+    int color = 0;      // ColumnTint::Fixed
+    int fontColor = -1; // the column's font colour, -1 for the grid's
+};
+
+// The colour of a column appended at gridIndex.
+int AnalysisColumnColor(const AnalysisColumn& column, int gridIndex);
+
+// A cell with a look of its own; every other cell of a group follows its column's colour and font.
+struct AnalysisCellMark
+{
+    int col = 0; // within the group
+    int row = 0; // grid row
+    int color = 0;
+    int fontColor = -1; // -1: the column's font
+    bool bold = false;
+};
+
+// What a group writes: the texts of rows 1 … R + 1 of its columns, the marked cells and which columns show.
+struct AnalysisGroupResult
+{
+    int columnCount = 0;
+    int drawRows = 0;
+    std::vector<QString> cells; // row-major, grid rows 1 … drawRows + 1
+    std::vector<AnalysisCellMark> marks;
+    std::vector<bool> visible; // per column; empty: all shown
+    QString status;            // a status text the computation leaves for after the fill, empty when none
+
+    AnalysisGroupResult() = default;
+    AnalysisGroupResult(int columns, int rows);
+    QString& cell(int col, int row) { return cells[std::size_t((row - 1) * columnCount + col)]; }
+    const QString& cell(int col, int row) const { return cells[std::size_t((row - 1) * columnCount + col)]; }
+    bool columnVisible(int col) const { return visible.empty() || visible[std::size_t(col)]; }
+};
+
+using AnalysisCompute = AnalysisGroupResult (*)(const AnalysisRange&);
+
+// The eight draw columns: titles, widths (55, then 25) and colours; all centred.
+const std::vector<AnalysisColumn>& AnalysisBaseColumns();
+// Rows 1 … R: period, reds and blue; row R + 1: "平 均" and the averages of columns 1 … 7.
+AnalysisGroupResult BuildAnalysisBaseRows(const AnalysisRange& range);
+
+// An average of the summary row: total / rows with one decimal ("0.0").
+QString AnalysisAverageText(long long total, int rows);
+
+// Amplitude of a per-draw value for every row: |V(row) − V(row above)|; row 1 compares with the draw before
+// the range, and is 0 when it is the first draw of the history.
+std::vector<int> AnalysisAmplitudes(const AnalysisRange& range, const std::function<int(const DrawRecord&)>& value);
+
+// The smallest value that is 0 or more; 2147483647 when there is none.
+int MinOfNonNegInts(std::span<const int> values);
+
+// The hint of a divisor choice: numbers 1 … maxNumber by their remainder. The status text lists the classes
+// "r:n n n" separated by two blanks; the tooltip has one class a line.
+struct RemainderHint
+{
+    QString status;
+    QString tooltip;
+};
+RemainderHint RemainderClassHint(int divisor, int maxNumber);
+
+// The zones of 1 … maxNumber as "1[1～4]　2[5～8]…", separated by an ideographic space.
+QString ZoneListHint(int zoneCount, int maxNumber = 33);
+
+// The scheme choices of the tab and the entry of their file that records the choice.
+struct SchemeChoiceEntry
+{
+    QString combo; // objectName
+    QString file;  // relative to the program folder
+    QString section;
+    QString key;
+    QString box; // the box the choice ticks, empty when none
+};
+const std::vector<SchemeChoiceEntry>& AnalysisSchemeChoices();
+const SchemeChoiceEntry* FindSchemeChoice(const QString& combo);
+// Records item itemIndex (written as itemIndex + 1) in the scheme file, creating its folder when missing.
+// Returns the path that could not be written, empty on success.
+QString WriteSchemeChoice(const QString& appDir, const SchemeChoiceEntry& entry, int itemIndex);

@@ -1,0 +1,299 @@
+#include "analysis/ui/DistributionPage.h"
+
+#include "analysis/distribution.h"
+#include "analysis/ui/WaitCursor.h"
+#include "analysis/ui/distributionGrid.h"
+#include "core/mainSettings.h"
+#include "core/ui/ClickLabel.h"
+#include "core/ui/RadioGroup.h"
+#include "core/ui/schemeSelectors.h"
+#include "platform/DialogService.h"
+#include "platform/VclColor.h"
+#include "platform/ui/ExtStringGrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace DistributionGrid;
+
+namespace {
+
+constexpr int RedNumbers = 33;
+constexpr int RedColumnWidth = 25;
+
+// The interval scheme of the order 方案, null when RedAreaScheme names no loaded scheme.
+const ComAreaFilter* redOrderScheme(const MainState& state)
+{
+    const int index = state.RedAreaScheme + 1;
+    const auto& schemes = state.schemes().AreaSchemes;
+    if (index < 1 || index >= static_cast<int>(schemes.size()))
+        return nullptr;
+    return &schemes[static_cast<std::size_t>(index)];
+}
+
+} // namespace
+
+DistributionPage::DistributionPage(PageHost& host)
+    : MainPage(host, QStringLiteral("TabS_Main2"), QStringLiteral("红球分布"))
+{
+    RadioG_1 =
+        new RadioGroup(QStringLiteral("排列"),
+                       {QStringLiteral("自然"), QStringLiteral("偶奇"), QStringLiteral("质合"), QStringLiteral("012路"),
+                        QStringLiteral("自定"), QStringLiteral("方案"), QStringLiteral("遗漏"), QStringLiteral("次数")},
+                       8, this);
+    RadioG_1->setObjectName(QStringLiteral("RadioG_1"));
+    RadioG_1->setItemIndex(0);
+
+    ed_redfb_SelfSort = new QLineEdit(this);
+    ed_redfb_SelfSort->setObjectName(QStringLiteral("ed_redfb_SelfSort"));
+    ed_redfb_SelfSort->setToolTip(QStringLiteral("输入33个号码后按『回车』"));
+    ed_redfb_SelfSort->setVisible(false);
+    ed_redfb_SelfSort->setEnabled(false);
+    CB_redfb_Selfarea = new QComboBox(this);
+    CB_redfb_Selfarea->setObjectName(QStringLiteral("CB_redfb_Selfarea"));
+    CB_redfb_Selfarea->setVisible(false);
+    CB_redfb_Selfarea->setEnabled(false);
+
+    CB_FB_Red = new QComboBox(this);
+    CB_FB_Red->setObjectName(QStringLiteral("CB_FB_Red"));
+    for (int zones = 2; zones <= 11; ++zones)
+        CB_FB_Red->addItem(QString::number(zones));
+    CB_FB_Red->setCurrentIndex(1);
+
+    const auto colorPanel = [this](const QString& name, const QString& caption) {
+        auto* panel = new ClickLabel(caption, this);
+        panel->setObjectName(name);
+        panel->setAlignment(Qt::AlignCenter);
+        panel->setFixedSize(36, 20);
+        panel->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+        panel->setAutoFillBackground(true);
+        panel->setCursor(Qt::PointingHandCursor);
+        return panel;
+    };
+    PN_RedFB_Color1 = colorPanel(QStringLiteral("PN_RedFB_Color1"), QStringLiteral("色一"));
+    PN_RedFB_Color2 = colorPanel(QStringLiteral("PN_RedFB_Color2"), QStringLiteral("色二"));
+
+    CK_DisAppear = new QCheckBox(QStringLiteral("遗漏值"), this);
+    CK_DisAppear->setObjectName(QStringLiteral("CK_DisAppear"));
+    CK_DisAppear->setChecked(true);
+
+    RedGrid = new ExtStringGrid(this);
+    RedGrid->setObjectName(QStringLiteral("RedGrid"));
+    RedGrid->setColCount(34);
+    RedGrid->setRowCount(1);
+    RedGrid->setDefaultColWidth(25);
+    RedGrid->setColumnWidth(0, 55);
+
+    auto* options = new QHBoxLayout;
+    options->addWidget(RadioG_1);
+    options->addWidget(ed_redfb_SelfSort, 1);
+    options->addWidget(CB_redfb_Selfarea);
+    options->addWidget(new QLabel(QStringLiteral("分区"), this));
+    options->addWidget(CB_FB_Red);
+    options->addWidget(PN_RedFB_Color1);
+    options->addWidget(PN_RedFB_Color2);
+    options->addWidget(CK_DisAppear);
+    options->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addLayout(options);
+    layout->addWidget(RedGrid, 1);
+
+    connect(RadioG_1, &RadioGroup::itemIndexChanged, this, &DistributionPage::RadioG_1Click);
+    connect(ed_redfb_SelfSort, &QLineEdit::returnPressed, this, &DistributionPage::ed_redfb_SelfSortKeyPress);
+    connect(CB_FB_Red, &QComboBox::activated, this, &DistributionPage::CB_FB_RedChange);
+    connect(CB_redfb_Selfarea, &QComboBox::activated, this, &DistributionPage::CB_redfb_SelfareaChange);
+    connect(PN_RedFB_Color1, &ClickLabel::clicked, this, &DistributionPage::PN_RedFB_Color1Click);
+    connect(PN_RedFB_Color2, &ClickLabel::clicked, this, &DistributionPage::PN_RedFB_Color2Click);
+    connect(CK_DisAppear, &QCheckBox::toggled, this, &DistributionPage::CK_DisAppearClick);
+    connect(RedGrid, &ExtStringGrid::cellClicked, this, &DistributionPage::RedGridCellClick);
+    connect(&state(), &MainState::picksChanged, this, &DistributionPage::markSelectionRow);
+    connect(&state(), &MainState::schemesReloaded, this, &DistributionPage::fillSchemeList);
+}
+
+void DistributionPage::applySettings(const MainSettings& s)
+{
+    CB_FB_Red->setCurrentIndex(s.FBRed);
+    RadioG_1->setItemIndex(s.FBST);
+    // The column order's companion controls follow the order that was finally read.
+    const bool selfSort = s.FBST == 4;
+    const bool selfArea = s.FBST == 5;
+    ed_redfb_SelfSort->setVisible(selfSort);
+    ed_redfb_SelfSort->setEnabled(selfSort);
+    CB_redfb_Selfarea->setVisible(selfArea);
+    CB_redfb_Selfarea->setEnabled(selfArea);
+    CB_FB_Red->setEnabled(!selfArea);
+    ed_redfb_SelfSort->setText(s.FBSS);
+    paintPanel(PN_RedFB_Color1, state().RedColor1);
+    paintPanel(PN_RedFB_Color2, state().RedColor2);
+}
+
+void DistributionPage::collectSettings(MainSettings& s) const
+{
+    s.FBRed = CB_FB_Red->currentIndex();
+    s.FBST = RadioG_1->itemIndex();
+    s.FBSS = ed_redfb_SelfSort->text();
+}
+
+void DistributionPage::historyReloaded()
+{
+    if (!state().history().empty())
+        FillRedDistributionGrid();
+    else
+        RedGrid->setRowCount(1); // no draw rows left, only the heading
+}
+
+void DistributionPage::fillSchemeList(MainState::SchemeKind kind)
+{
+    if (kind != MainState::SchemeKind::Areas)
+        return;
+    SchemeSelectors::Quiet quiet;
+    quiet.add(CB_redfb_Selfarea);
+    SchemeSelectors::refill(CB_redfb_Selfarea, SchemeSelectors::schemeNames(state().schemes().AreaSchemes));
+    const int chosen = state().RedAreaScheme;
+    if (chosen < CB_redfb_Selfarea->count() && !CB_redfb_Selfarea->isHidden())
+        SchemeSelectors::choose(CB_redfb_Selfarea, chosen);
+}
+
+void DistributionPage::markSelectionRow()
+{
+    for (int n = 1; n <= RedNumbers; ++n)
+        MarkRedGridCell(state().isRedPicked(n) ? 1 : 0, n, RedGrid->rowCount() - 5);
+}
+
+bool DistributionPage::BuildRedColumnOrder(int Scheme)
+{
+    const RedOrderResult result =
+        ::BuildRedColumnOrder(Scheme, state().history(), ed_redfb_SelfSort->text(), redOrderScheme(state()));
+    for (const QString& message : result.messages)
+        host().dialogs().message(host().ownerWindow(), RedOrderMessageCaption, message, DialogService::Icon::Warning);
+    if (!result.status.isEmpty())
+        host().setStatusText(result.status);
+    if (static_cast<RedOrder>(Scheme) == RedOrder::Custom && !result.ok)
+        ed_redfb_SelfSort->setEnabled(true);
+    RedGrid->setEnabled(result.ok);
+    // A failed build leaves the grid as it was, so the order that grid was built in stays with it: the
+    // selection marks and the number of a column keep finding the right column.
+    if (result.ok)
+        state().RedColumnOrder = result.order;
+    return result.ok;
+}
+
+void DistributionPage::FillRedDistributionGrid()
+{
+    const int order = RadioG_1->itemIndex();
+    if (!BuildRedColumnOrder(order))
+        return;
+    const WaitCursor wait;
+
+    const std::array<int, 34> bands =
+        RedColumnBands(order, CB_FB_Red->currentIndex() + 2, state().RedColumnOrder, redOrderScheme(state()));
+    std::array<QColor, 34> bandColors;
+    for (int j = 1; j <= RedNumbers; ++j)
+        bandColors[j] = colorOf(bands[j] == 1 ? state().RedColor1 : state().RedColor2);
+    const bool showOmission = CK_DisAppear->isChecked();
+    const DrawHistoryData& history = state().history();
+
+    RedGrid->beginUpdate();
+    prepareGrid(RedGrid, history, state().RedColumnOrder, bandColors, RedColumnWidth);
+    fillNumberColumns(RedGrid, history, state().RedColumnOrder, VclColor::clRed, VclColor::clYellow, showOmission,
+                      RedDistributionCell, RedNumberSummary);
+    RedGrid->endUpdate();
+    RedGrid->setCurrentRow(RedGrid->rowCount() - 1);
+
+    markSelectionRow();
+}
+
+void DistributionPage::MarkRedGridCell(int Flag, int Number, int Row)
+{
+    if (Number < 1 || Number > RedNumbers || Row < 1 || Row != RedGrid->rowCount() - 5)
+        return;
+    const auto& order = state().RedColumnOrder;
+    const auto at = std::find(order.begin() + 1, order.end(), Number);
+    if (at == order.end())
+        return;
+    const int col = static_cast<int>(at - order.begin());
+    if (Flag == 1)
+        showPicked(RedGrid, col, Row, Number, VclColor::clYellow);
+    else
+        showUnpicked(RedGrid, col, Row, backgroundAbove(RedGrid, col, Row));
+}
+
+void DistributionPage::RadioG_1Click()
+{
+    if (state().StartingUp == 1)
+        return;
+    const int order = RadioG_1->itemIndex();
+    const bool custom = static_cast<RedOrder>(order) == RedOrder::Custom;
+    const bool scheme = static_cast<RedOrder>(order) == RedOrder::Scheme;
+
+    ed_redfb_SelfSort->setVisible(custom);
+    ed_redfb_SelfSort->setEnabled(custom);
+    if (custom && ed_redfb_SelfSort->text().trimmed().isEmpty())
+        ed_redfb_SelfSort->setFocus();
+
+    CB_redfb_Selfarea->setVisible(scheme);
+    CB_redfb_Selfarea->setEnabled(scheme);
+    CB_FB_Red->setEnabled(!scheme);
+    const int chosen = state().RedAreaScheme;
+    if (scheme && chosen >= 0 && chosen < CB_redfb_Selfarea->count())
+        CB_redfb_Selfarea->setCurrentIndex(chosen);
+    // Built once per choice: a second build would give the same grid and repeat any warning.
+    FillRedDistributionGrid();
+}
+
+void DistributionPage::ed_redfb_SelfSortKeyPress()
+{
+    if (!ed_redfb_SelfSort->text().trimmed().isEmpty())
+        FillRedDistributionGrid();
+}
+
+void DistributionPage::CB_FB_RedChange()
+{
+    FillRedDistributionGrid();
+}
+
+void DistributionPage::CB_redfb_SelfareaChange()
+{
+    state().RedAreaScheme = CB_redfb_Selfarea->currentIndex();
+    FillRedDistributionGrid();
+}
+
+void DistributionPage::PN_RedFB_Color1Click()
+{
+    if (!host().dialogs().chooseColor(host().ownerWindow(), state().RedColor1))
+        return;
+    paintPanel(PN_RedFB_Color1, state().RedColor1);
+    FillRedDistributionGrid();
+}
+
+void DistributionPage::PN_RedFB_Color2Click()
+{
+    if (!host().dialogs().chooseColor(host().ownerWindow(), state().RedColor2))
+        return;
+    paintPanel(PN_RedFB_Color2, state().RedColor2);
+    FillRedDistributionGrid();
+}
+
+void DistributionPage::CK_DisAppearClick()
+{
+    FillRedDistributionGrid();
+}
+
+void DistributionPage::RedGridCellClick(int ACol, int ARow)
+{
+    if (ACol < 1 || ACol > RedNumbers || ARow < 1 || ARow != RedGrid->rowCount() - 5)
+        return;
+    const int n = state().RedColumnOrder[static_cast<std::size_t>(ACol)];
+    if (n < 1 || n > RedNumbers)
+        return;
+    // The cell decides, as the panels and both selection rows follow the pick.
+    state().setRedPicked(n, !hasColor(RedGrid, ACol, ARow, VclColor::clGreen));
+    markSelectionRow();
+}

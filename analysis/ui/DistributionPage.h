@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/MainState.h"
+#include "core/ui/MainPage.h"
+
+class ClickLabel;
+class OmissionDetailOpener;
+class ExtStringGrid;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class RadioGroup;
+
+// The page 红球分布: the column order, zones and colours of the red distribution grid, and the grid with its
+// selection row.
+class DistributionPage : public MainPage
+{
+    Q_OBJECT
+public:
+    explicit DistributionPage(PageHost& host);
+
+    void applySettings(const MainSettings& settings) override;
+    void collectSettings(MainSettings& settings) const override;
+    void historyReloaded() override;
+
+    // Where the grid's double click opens the omission history of a ball; none until it is given.
+    void setOmissionDetailOpener(OmissionDetailOpener* opener) { m_omissionDetail = opener; }
+
+public slots:
+    void FillRedDistributionGrid();
+    // False when the order of that item of RadioG_1 cannot be built; RedColumnOrder then stays as it was.
+    bool BuildRedColumnOrder(int Scheme);
+    void MarkRedGridCell(int Flag, int Number, int Row);
+    void RadioG_1Click();
+    void ed_redfb_SelfSortKeyPress(); // Enter in the edit
+    void CB_FB_RedChange();
+    void CB_redfb_SelfareaChange();
+    void PN_RedFB_Color1Click();
+    void PN_RedFB_Color2Click();
+    void RedGridCellClick(int ACol, int ARow);
+    void CK_DisAppearClick();
+
+private:
+    // The selection row marked again from the picked reds.
+    void markSelectionRow();
+    void fillSchemeList(MainState::SchemeKind kind);
+
+    OmissionDetailOpener* m_omissionDetail = nullptr;
+
+    RadioGroup* RadioG_1 = nullptr;
+    QLineEdit* ed_redfb_SelfSort = nullptr;
+    QComboBox* CB_redfb_Selfarea = nullptr;
+    QComboBox* CB_FB_Red = nullptr;
+    ClickLabel* PN_RedFB_Color1 = nullptr;
+    ClickLabel* PN_RedFB_Color2 = nullptr;
+    QCheckBox* CK_DisAppear = nullptr;
+    ExtStringGrid* RedGrid = nullptr;
+};

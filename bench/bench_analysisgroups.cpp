@@ -1,0 +1,186 @@
+// The number-analysis grid over the whole history (range 全部): the base rows and every column group that
+// has its computation, one at a time and all together. Goals: the groups of the first set (sum, odd, even,
+// prime, blue and constant-sum groups) together within 300 ms; the red groups from the tails to hot and
+// cold together within 1 s.
+#include "analysis/numberAnalysisGroups.h"
+#include "core/DrawHistory.h"
+#include "core/drawText.h"
+#include "platform/VclColor.h"
+#include "platform/ui/ExtGridModel.h"
+
+#include <QColor>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr double GoalMilliseconds = 300.0;
+constexpr double RedGroupsGoalMilliseconds = 1000.0;
+
+// The red groups with a goal of their own.
+bool isLaterRedGroup(const AnalysisGroup& group)
+{
+    static const QStringList boxes{
+        QStringLiteral("ck_analysis_end"),    QStringLiteral("ck_analysis_endyl"), QStringLiteral("ck_analysis_yl"),
+        QStringLiteral("ck_analysis_zf"),     QStringLiteral("ck_analysis_link"),  QStringLiteral("ck_analysis_ac"),
+        QStringLiteral("ck_analysis_spaces"), QStringLiteral("ck_analysis_like"),  QStringLiteral("ck_analysis_funny"),
+        QStringLiteral("ck_analysis_div"),    QStringLiteral("ck_analysis_area"),  QStringLiteral("ck_analysis_hot")};
+    return boxes.contains(group.box);
+}
+
+const DrawHistoryData& realHistory()
+{
+    static const DrawHistoryData history = [] {
+        std::vector<DrawRecord> draws;
+        QString error;
+        if (!readDrawTextFile(QStringLiteral(TAVRIN_SOURCE_DIR "/data/draws.txt"), draws, &error))
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+        return DrawHistoryData::build(draws);
+    }();
+    return history;
+}
+
+AnalysisRange wholeRange()
+{
+    const DrawHistoryData& history = realHistory();
+    return MakeAnalysisRange(history, 0, history.count() - 1);
+}
+
+void baseRows(benchmark::State& state)
+{
+    const AnalysisRange range = wholeRange();
+    for (auto _ : state) {
+        AnalysisGroupResult rows = BuildAnalysisBaseRows(range);
+        benchmark::DoNotOptimize(rows.cells.data());
+    }
+}
+BENCHMARK(baseRows)->Unit(benchmark::kMillisecond);
+
+void oneGroup(benchmark::State& state, const AnalysisGroup* group)
+{
+    const AnalysisRange range = wholeRange();
+    for (auto _ : state) {
+        AnalysisGroupResult result = group->compute(range);
+        benchmark::DoNotOptimize(result.cells.data());
+    }
+}
+
+void firstGroups(benchmark::State& state)
+{
+    const AnalysisRange range = wholeRange();
+    for (auto _ : state) {
+        AnalysisGroupResult rows = BuildAnalysisBaseRows(range);
+        benchmark::DoNotOptimize(rows.cells.data());
+        for (const AnalysisGroup& group : AnalysisGroups()) {
+            if (!group.built() || isLaterRedGroup(group))
+                continue;
+            AnalysisGroupResult result = group.compute(range);
+            benchmark::DoNotOptimize(result.cells.data());
+        }
+    }
+    state.counters["goal_ms"] = GoalMilliseconds;
+    state.counters["rows"] = range.rows();
+}
+BENCHMARK(firstGroups)->Unit(benchmark::kMillisecond);
+
+void laterRedGroups(benchmark::State& state)
+{
+    const AnalysisRange range = wholeRange();
+    for (auto _ : state) {
+        for (const AnalysisGroup& group : AnalysisGroups()) {
+            if (!group.built() || !isLaterRedGroup(group))
+                continue;
+            AnalysisGroupResult result = group.compute(range);
+            benchmark::DoNotOptimize(result.cells.data());
+        }
+    }
+    state.counters["goal_ms"] = RedGroupsGoalMilliseconds;
+    state.counters["rows"] = range.rows();
+}
+BENCHMARK(laterRedGroups)->Unit(benchmark::kMillisecond);
+
+void everyGroup(benchmark::State& state)
+{
+    const AnalysisRange range = wholeRange();
+    for (auto _ : state) {
+        AnalysisGroupResult rows = BuildAnalysisBaseRows(range);
+        benchmark::DoNotOptimize(rows.cells.data());
+        for (const AnalysisGroup& group : AnalysisGroups()) {
+            if (!group.built())
+                continue;
+            AnalysisGroupResult result = group.compute(range);
+            benchmark::DoNotOptimize(result.cells.data());
+        }
+    }
+    state.counters["goal_ms"] = GoalMilliseconds + RedGroupsGoalMilliseconds;
+    state.counters["rows"] = range.rows();
+}
+BENCHMARK(everyGroup)->Unit(benchmark::kMillisecond);
+
+// The same, written into a grid model as the tab does: columns appended with title and colour, cells set,
+// marked cells given their looks.
+void everyGroupIntoGrid(benchmark::State& state)
+{
+    const AnalysisRange range = wholeRange();
+    for (auto _ : state) {
+        ExtGridModel model;
+        model.beginUpdate();
+        model.setRowCount(range.rows() + 2);
+        model.setColCount(AnalysisBaseColumnCount);
+        const AnalysisGroupResult rows = BuildAnalysisBaseRows(range);
+        for (int col = 0; col < AnalysisBaseColumnCount; ++col) {
+            const AnalysisColumn& column = AnalysisBaseColumns()[std::size_t(col)];
+            model.setCells(col, 0, column.title);
+            model.setColumnColor(col, VclColor::toQColor(AnalysisColumnColor(column, col)));
+            for (int row = 1; row <= range.summaryRow(); ++row)
+                model.setCells(col, row, rows.cell(col, row));
+        }
+        for (const AnalysisGroup& group : AnalysisGroups()) {
+            if (!group.built())
+                continue;
+            const int first = model.addColumnGroup(group.keyTitle(), int(group.columns.size()));
+            const AnalysisGroupResult result = group.compute(range);
+            for (int c = 0; c < result.columnCount; ++c) {
+                const AnalysisColumn& column = group.columns[std::size_t(c)];
+                model.setCells(first + c, 0, column.title);
+                model.setColumnColor(first + c, VclColor::toQColor(AnalysisColumnColor(column, first + c)));
+                model.setColumnVisible(first + c, result.columnVisible(c));
+                if (column.fontColor >= 0)
+                    model.setColumnFontColor(first + c, VclColor::toQColor(column.fontColor));
+                for (int row = 1; row <= range.summaryRow(); ++row)
+                    model.setCells(first + c, row, result.cell(c, row));
+            }
+            for (const AnalysisCellMark& mark : result.marks) {
+                model.setCellColor(first + mark.col, mark.row, VclColor::toQColor(mark.color));
+                if (mark.fontColor >= 0)
+                    model.setCellFont(first + mark.col, mark.row, VclColor::toQColor(mark.fontColor), mark.bold);
+            }
+        }
+        model.endUpdate();
+        benchmark::DoNotOptimize(model.colCount());
+    }
+    state.counters["goal_ms"] = GoalMilliseconds + RedGroupsGoalMilliseconds;
+}
+BENCHMARK(everyGroupIntoGrid)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    for (const AnalysisGroup& group : AnalysisGroups()) {
+        if (group.built())
+            benchmark::RegisterBenchmark(group.box.toUtf8().constData(), oneGroup, &group)
+                ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    if (realHistory().empty())
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

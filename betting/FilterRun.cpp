@@ -1,0 +1,270 @@
+#include "betting/FilterRun.h"
+
+#include "betting/FilterChain.h"
+#include "betting/UndoHistory.h"
+#include "betting/betListFile.h"
+#include "betting/filterTexts.h"
+#include "core/DrawHistory.h"
+#include "core/metrics.h"
+#include "platform/IntegerText.h"
+#include "platform/Rounding.h"
+
+#include <QDir>
+#include <QSemaphore>
+#include <QThread>
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::milliseconds StatusInterval{100};
+
+// Two-digit number texts, made once: the expression pass takes seven per bet.
+const QString& twoDigits(int v)
+{
+    static const std::array<QString, 256> texts = [] {
+        std::array<QString, 256> t;
+        for (int k = 0; k < 256; ++k)
+            t[std::size_t(k)] = QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
+        return t;
+    }();
+    return texts[std::size_t(v & 255)];
+}
+
+// The result text as an integer, halves to even; nothing for a text that is no number an Integer holds.
+std::optional<int> roundedResult(const QString& text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    if (v < -2147483648.5 || v > 2147483647.5)
+        return std::nullopt;
+    return Round(v);
+}
+
+} // namespace
+
+int filterWorkerCount(qint64 betCount)
+{
+    if (betCount <= 1000)
+        return 1;
+    if (betCount <= 30000)
+        return 5;
+    if (betCount <= 60000)
+        return 8;
+    return 10;
+}
+
+std::vector<std::pair<qint64, qint64>> filterSlices(qint64 betCount, int workers)
+{
+    std::vector<std::pair<qint64, qint64>> slices;
+    const qint64 size = betCount / workers;
+    for (int r = 0; r < workers; ++r)
+        slices.emplace_back(size * r, r == workers - 1 ? betCount : size * (r + 1));
+    return slices;
+}
+
+QString substituteTokens(const QString& expression, const ExpressionTokens& t)
+{
+    QString s = expression;
+    auto put = [&s](QStringView token, const QString& value) { s.replace(token.toString(), u' ' + value + u' '); };
+    put(u"<T>", QString::number(t.nextPeriod));
+    static const char16_t* const reds[6] = {u"①", u"②", u"③", u"④", u"⑤", u"⑥"};
+    for (int k = 0; k < 6; ++k)
+        put(reds[k], t.reds[std::size_t(k)]);
+    put(u"○", t.blue);
+    put(u"%", QStringLiteral("mod"));
+    static const char16_t* const omissions[6] = {u"⑴", u"⑵", u"⑶", u"⑷", u"⑸", u"⑹"};
+    for (int k = 0; k < 6; ++k)
+        put(omissions[k], QString::number(t.redOmission[std::size_t(k)]));
+    put(u"★", QString::number(t.blueOmission));
+    if (t.ac)
+        put(u"<AC>", QString::number(*t.ac));
+    return s;
+}
+
+QString ErrorExpressionEvaluator::evaluate(const ExpressionTokens&)
+{
+    return FilterTexts::ErrorResult;
+}
+
+std::pair<int, int> toleranceLimits(const QString& first, const QString& second)
+{
+    int lo = 0, hi = 0;
+    if (!parseInteger(first.trimmed(), lo) || !parseInteger(second.trimmed(), hi))
+        return {0, 0};
+    return {std::min(lo, hi), std::max(lo, hi)};
+}
+
+std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const FilterParams& params,
+                                       const ExpressionSettings& settings, const DrawHistoryData& history,
+                                       ExpressionEvaluator& evaluator, FilterRunHost& host)
+{
+    std::vector<qint64> removed;
+    host.showStatus(FilterTexts::ExpressionPass);
+    host.processEvents();
+    const QString& expression = params.FilterExpression;
+    evaluator.setExpression(expression);
+    const bool wantsAC = expression.contains(u"<AC>");
+    ExpressionTokens tokens;
+    tokens.nextPeriod = history.empty() ? 1 : history.DrawHistory.back()[0] + 1;
+    static const std::array<int, 99> noOmission{};
+    const auto& omission = history.OmissionTable.empty() ? noOmission : history.OmissionTable.back();
+    auto lastStatus = Clock::now() - StatusInterval;
+    for (qint64 r = qint64(kept.size()) - 1; r >= 0; --r) {
+        if (Clock::now() - lastStatus >= StatusInterval) {
+            lastStatus = Clock::now();
+            host.showStatus(FilterTexts::ExpressionRemaining.arg(r));
+            host.processEvents();
+        }
+        const Bet& bet = kept[std::size_t(r)];
+        int reds[6];
+        for (int k = 0; k < 6; ++k) {
+            reds[k] = bet.reds[std::size_t(k)];
+            tokens.reds[std::size_t(k)] = twoDigits(reds[k]);
+            tokens.redOmission[std::size_t(k)] =
+                reds[k] >= 1 && reds[k] <= 33 ? omission[std::size_t(DrawHistoryData::redOmissionColumn(reds[k]))] : 0;
+        }
+        tokens.blue = twoDigits(bet.blue);
+        tokens.blueOmission =
+            bet.blue >= 1 && bet.blue <= 16 ? omission[std::size_t(DrawHistoryData::blueOmissionColumn(bet.blue))] : 0;
+        tokens.ac = wantsAC ? std::optional<int>(ComputeAC(std::span<const int>(reds, 6))) : std::nullopt;
+
+        const QString result = evaluator.evaluate(tokens);
+        if (result == FilterTexts::ErrorResult)
+            continue;
+        // Any other text that is not a number keeps the bet as well.
+        const std::optional<int> value = roundedResult(result);
+        if (!value)
+            continue;
+        const int x = *value;
+        bool fails = false;
+        if (settings.parity)
+            fails = (settings.parityIndex == 0 && x % 2 == 0) || (settings.parityIndex == 1 && x % 2 != 0);
+        if (!fails && settings.prime)
+            fails = (settings.primeIndex == 0 && !IsPrimeNumber(x)) || (settings.primeIndex == 1 && IsPrimeNumber(x));
+        if (!fails && settings.between)
+            fails = !params.ExpressionRange.contains(x);
+        if (!fails && settings.inList)
+            fails = params.ExpressionValues.Items.contains(x);
+        if (fails)
+            removed.push_back(r);
+    }
+    return removed;
+}
+
+FilterRunOutcome runFilter(BetList& betList, const BetMarker& marker, const CollectedConditions& conditions,
+                           const DrawHistoryData& history, ExpressionEvaluator& evaluator, UndoHistory& undo,
+                           const QString& appDir, FilterRunHost& host, std::chrono::milliseconds timeLimit)
+{
+    Q_ASSERT(!conditions.refused);
+    FilterRunOutcome outcome;
+    const qint64 m = betList.count();
+    outcome.before = m;
+    if (m == 0)
+        return outcome;
+    host.showStatus(FilterTexts::Filtering);
+
+    const BetList source = betList; // shares the store: the workers read it while betList may be replaced
+    const Bet* bets = source.begin();
+    std::vector<std::int32_t> marks(std::size_t(m), marker.startMark());
+
+    const int n = filterWorkerCount(m);
+    std::atomic<int> running{n};
+    std::atomic<bool> stop{false};
+    QSemaphore ended;
+    std::vector<std::unique_ptr<QThread>> workers;
+    for (const auto& [first, last] : filterSlices(m, n)) {
+        workers.emplace_back(QThread::create([&, first = first, last = last] {
+            marker.markRange(bets, marks.data(), first, last, &stop);
+            running.fetch_sub(1);
+            ended.release();
+        }));
+    }
+    for (auto& w : workers)
+        w->start();
+
+    const auto started = Clock::now();
+    auto lastStatus = started - StatusInterval;
+    while (running.load() > 0) {
+        if (Clock::now() - lastStatus >= StatusInterval) {
+            lastStatus = Clock::now();
+            host.showStatus(FilterTexts::WorkersBusy.arg(running.load()));
+        }
+        host.processEvents();
+        if (Clock::now() - started >= timeLimit)
+            break;
+        ended.tryAcquire(1, 10);
+    }
+    if (const int left = running.load(); left > 0) {
+        outcome.timedOut = true;
+        host.showTimeOut(
+            FilterMessage{QString::number(left) + FilterTexts::TimedOutSuffix, FilterTexts::CaptionSorry, true});
+        host.showStatus(FilterTexts::EndingTimedOut);
+        host.processEvents();
+        stop.store(true);
+    }
+    for (auto& w : workers)
+        w->wait(); // no worker outlives the run
+    workers.clear();
+
+    host.showStatus(FilterTexts::Regenerating);
+    host.processEvents();
+    const bool tolerant = marker.tolerant();
+    const auto limits =
+        tolerant ? toleranceLimits(conditions.toleranceMin, conditions.toleranceMax) : std::pair<int, int>{0, 0};
+    auto stays = [&](std::int32_t mark) {
+        return tolerant ? mark >= limits.first && mark <= limits.second : mark != 1;
+    };
+    qint64 keptCount = 0;
+    for (std::int32_t mark : marks)
+        keptCount += stays(mark);
+    std::vector<Bet> kept;
+    std::vector<Bet> removed;
+    kept.reserve(std::size_t(keptCount));
+    removed.reserve(std::size_t(m - keptCount));
+    for (qint64 i = 0; i < m; ++i) {
+        (stays(marks[std::size_t(i)]) ? kept : removed).push_back(bets[i]);
+    }
+    std::vector<std::int32_t>().swap(marks);
+
+    if (conditions.expression.on) {
+        const std::vector<qint64> out =
+            expressionRemovals(kept, conditions.params, conditions.expression, history, evaluator, host);
+        if (!out.empty()) {
+            std::vector<char> gone(kept.size(), 0);
+            for (qint64 r : out) {
+                gone[std::size_t(r)] = 1;
+                removed.push_back(kept[std::size_t(r)]);
+            }
+            std::size_t w = 0;
+            for (std::size_t r = 0; r < kept.size(); ++r) {
+                if (!gone[r])
+                    kept[w++] = kept[r];
+            }
+            kept.resize(w);
+        }
+    }
+
+    outcome.kept = qint64(kept.size());
+    host.showStatus(FilterTexts::KeptBets.arg(outcome.kept));
+    betList = BetList(std::move(kept));
+    outcome.removed = BetList(std::move(removed));
+    if (betList.isEmpty()) {
+        outcome.listEmptied = true;
+    } else if (outcome.kept < m) {
+        undo.PushUndoPoint(betList, outcome.removed);
+        outcome.undoPointTaken = true;
+    }
+    host.showStatus(FilterTexts::FilterDone.arg(outcome.kept).arg(2 * outcome.kept).arg(outcome.kept).arg(m));
+
+    const QString path = appDir + QStringLiteral("temp/Killed.txt");
+    QDir().mkpath(appDir + QStringLiteral("temp"));
+    if (!writeBetListFile(path, outcome.removed))
+        outcome.killedWriteFailure = writeFailedMessage(path);
+    return outcome;
+}

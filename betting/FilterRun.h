@@ -1,0 +1,99 @@
+#pragma once
+
+#include "betting/BetList.h"
+#include "betting/collectFilterConditions.h"
+
+#include <QString>
+
+#include <array>
+#include <chrono>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class BetMarker;
+class UndoHistory;
+struct DrawHistoryData;
+
+// Workers of a run by list size, and the slice [first, last) of each: equal but for the last, which also
+// takes the remainder.
+int filterWorkerCount(qint64 betCount);
+std::vector<std::pair<qint64, qint64>> filterSlices(qint64 betCount, int workers);
+
+// The values of the tokens of a filter expression for one bet.
+struct ExpressionTokens
+{
+    int nextPeriod = 0;               // <T>
+    std::array<QString, 6> reds;      // ① … ⑥, two digits each
+    QString blue;                     // ○
+    std::array<int, 6> redOmission{}; // ⑴ … ⑹
+    int blueOmission = 0;             // ★
+    std::optional<int> ac;            // <AC>, only when the expression holds it
+};
+
+// The expression with every token replaced by a blank, its value and a blank, in the fixed token order;
+// "%" becomes " mod ".
+QString substituteTokens(const QString& expression, const ExpressionTokens& tokens);
+
+// Evaluates the filter expression: given the expression once per run, then the token values of each bet;
+// returns the result as text, "Error!" when it cannot be evaluated.
+class ExpressionEvaluator
+{
+public:
+    virtual ~ExpressionEvaluator() = default;
+    virtual void setExpression(const QString& expression) = 0;
+    virtual QString evaluate(const ExpressionTokens& tokens) = 0;
+};
+
+// Until the expression engine exists: every result is "Error!", so the expression removes nothing.
+class ErrorExpressionEvaluator : public ExpressionEvaluator
+{
+public:
+    void setExpression(const QString&) override {}
+    QString evaluate(const ExpressionTokens&) override;
+};
+
+// What the run shows while it works; all calls come on the thread that runs it.
+class FilterRunHost
+{
+public:
+    virtual ~FilterRunHost() = default;
+    virtual void showStatus(const QString& text) = 0;
+    // Called while the run waits for its workers (every 10 ms) and during the expression pass (every 100 ms).
+    virtual void processEvents() {}
+    // The time-out message box.
+    virtual void showTimeOut(const FilterMessage& message) = 0;
+};
+
+constexpr std::chrono::milliseconds FilterTimeLimit{30000};
+
+struct FilterRunOutcome
+{
+    qint64 before = 0;
+    qint64 kept = 0;
+    bool timedOut = false;
+    bool undoPointTaken = false;
+    bool listEmptied = false;   // disable Btn_Filter, Btn_Shrin, Menu_CastListCopy and PopM_ListCopy
+    BetList removed;            // workers' removals in list order, then the expression's from the last bet
+    QString killedWriteFailure; // the failed-write text of temp/Killed.txt, empty when written
+};
+
+// One filter run over betList with conditions collected (and applied to the tabs) beforehand: workers mark
+// their slices, the list is split by the marks, the expression condition runs over the kept bets from the
+// last, betList becomes the kept bets, an undo point is taken when the list got shorter but not empty, and
+// the removed bets go to temp/Killed.txt of appDir (which ends in "/"). Workers are always joined before
+// the split: after a time-out they stop between bets, and the bets they did not reach keep their start
+// mark.
+FilterRunOutcome runFilter(BetList& betList, const BetMarker& marker, const CollectedConditions& conditions,
+                           const DrawHistoryData& history, ExpressionEvaluator& evaluator, UndoHistory& undo,
+                           const QString& appDir, FilterRunHost& host,
+                           std::chrono::milliseconds timeLimit = FilterTimeLimit);
+
+// Bets kept in tolerant mode: lo ≤ mark ≤ hi from the two tolerance texts, both 0 when either is not an
+// integer.
+std::pair<int, int> toleranceLimits(const QString& first, const QString& second);
+
+// The expression pass over kept bets, from the last to the first: the indexes it removes, in that order.
+std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const FilterParams& params,
+                                       const ExpressionSettings& settings, const DrawHistoryData& history,
+                                       ExpressionEvaluator& evaluator, FilterRunHost& host);

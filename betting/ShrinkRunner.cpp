@@ -1,0 +1,60 @@
+#include "betting/ShrinkRunner.h"
+
+#include <QThread>
+
+ShrinkRunner::ShrinkRunner(QObject* parent) : QObject(parent) {}
+
+ShrinkRunner::~ShrinkRunner()
+{
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+bool ShrinkRunner::startListShrink(const BetList& snapshot, int M, int threads)
+{
+    return start([this, snapshot, M, threads] { m_listResult = shrinkBetList(snapshot, M, threads); });
+}
+
+bool ShrinkRunner::startCastShrink(const CastPicks& picks, int M, int threads)
+{
+    return start([this, picks, M, threads] { m_castResult = castShrunk(picks, M, threads); });
+}
+
+bool ShrinkRunner::start(std::function<void()> work)
+{
+    if (m_thread)
+        return false;
+    m_listResult.reset();
+    m_castResult.reset();
+    m_thread = QThread::create(std::move(work));
+    connect(m_thread, &QThread::finished, this, &ShrinkRunner::onThreadFinished);
+    m_thread->start();
+    emit runningChanged(true);
+    return true;
+}
+
+void ShrinkRunner::wait()
+{
+    if (m_thread)
+        m_thread->wait();
+}
+
+void ShrinkRunner::onThreadFinished()
+{
+    m_thread->deleteLater();
+    m_thread = nullptr;
+    // The result is handed over before the commands come back, so that none can act on the old list.
+    if (m_listResult) {
+        const ListShrink result = std::move(*m_listResult);
+        m_listResult.reset();
+        emit listShrinkFinished(result);
+    }
+    if (m_castResult) {
+        const CastOutcome result = std::move(*m_castResult);
+        m_castResult.reset();
+        emit castShrinkFinished(result);
+    }
+    emit runningChanged(false);
+}

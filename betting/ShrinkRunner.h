@@ -1,0 +1,41 @@
+#pragma once
+
+#include "betting/casting.h"
+#include "betting/wheelShrink.h"
+
+#include <QObject>
+
+#include <optional>
+
+// Runs a shrink off the user-interface thread on a snapshot taken when it starts: the list shrink of
+// PM_SS4Click / PM_SS5Click or the cast of types 2 and 3. One run at a time; the window disables every command
+// that changes the list while isRunning() and applies the result when the finished signal arrives (on the
+// thread the runner lives in).
+class ShrinkRunner : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ShrinkRunner(QObject* parent = nullptr);
+    ~ShrinkRunner() override;
+
+    bool isRunning() const { return m_thread != nullptr; }
+    // False, starting nothing, while a run is going. threads as for shrinkKeepFlags: one pass on one thread
+    // handles the largest list well within a second, so more are only worth it on an idle machine.
+    bool startListShrink(const BetList& snapshot, int M, int threads = 1);
+    bool startCastShrink(const CastPicks& picks, int M, int threads = 1);
+    // Blocks until the run in progress has ended (its signal is still delivered by the event loop).
+    void wait();
+
+signals:
+    void runningChanged(bool running);
+    void listShrinkFinished(const ListShrink& shrink);
+    void castShrinkFinished(const CastOutcome& outcome);
+
+private:
+    bool start(std::function<void()> work);
+    void onThreadFinished();
+
+    QThread* m_thread = nullptr;
+    std::optional<ListShrink> m_listResult;
+    std::optional<CastOutcome> m_castResult;
+};

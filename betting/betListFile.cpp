@@ -1,0 +1,483 @@
+#include "betting/betListFile.h"
+
+#include "betting/BetKeySet.h"
+#include "betting/betTexts.h"
+#include "core/Constants.h"
+#include "platform/Gbk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr qint64 ReadChunk = 4 << 20;
+constexpr std::size_t BatchSize = 1 << 14;
+constexpr std::size_t WriteBatch = 1 << 15;
+
+inline unsigned digit(char c)
+{
+    return unsigned(static_cast<unsigned char>(c)) - '0';
+}
+
+// The form every program-made line has: "NN-NN-NN-NN-NN-NN+NN" with reds 1-33 and blue 1-16. Such a line
+// reads the same as under the general rule, only faster: bytes 0-7 and 9-16 are each "NN-NN-NN", three reds
+// that are checked and converted a word at a time.
+constexpr quint64 lanes(quint64 byte)
+{
+    return byte | byte << 24 | byte << 48; // bytes 0, 3 and 6 of a word
+}
+
+// Three reds from "NN-NN-NN" in a word (little-endian), in bytes 0, 1 and 2 of the result; false when the word
+// has another form or a red outside 1-33.
+inline bool threeReds(const char* p, quint64& reds)
+{
+    constexpr quint64 digits = 0xFFFF00FFFF00FFFFull;
+    constexpr quint64 highNibbles = 0xF0F0F0F0F0F0F0F0ull & digits;
+    constexpr quint64 threes = 0x3030303030303030ull & digits;
+    constexpr quint64 separators = 0x00002D00002D0000ull; // "-" at bytes 2 and 5
+    quint64 w;
+    std::memcpy(&w, p, 8);
+    // A digit has the high nibble 3 and keeps it when 6 is added (its low nibble is at most 9); once the
+    // first test holds, adding 6 to each byte cannot carry into the next one.
+    if ((w & ~digits) != separators || (w & highNibbles) != threes ||
+        ((w + (0x0606060606060606ull & digits)) & highNibbles) != threes)
+        return false;
+    const quint64 d = (w & digits) - threes;
+    const quint64 v = (d & lanes(0xFF)) * 10 + ((d >> 8) & lanes(0xFF)); // 0-99 in each lane, no carries
+    // 34 and more reach bit 7 when 94 is added; only 0 stays below it when 127 is added.
+    if (((v + lanes(94)) & lanes(0x80)) != 0 || ((v + lanes(127)) & lanes(0x80)) != lanes(0x80))
+        return false;
+    reds = (v & 0xFF) | ((v >> 16) & 0xFF00) | ((v >> 32) & 0xFF0000);
+    return true;
+}
+
+inline bool readCanonicalLine(const char* p, Bet& bet)
+{
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the word tests assume little-endian order");
+    quint64 first;
+    quint64 second;
+    if (p[8] != '-' || p[17] != '+' || !threeReds(p, first) || !threeReds(p + 9, second))
+        return false;
+    const unsigned hi = digit(p[18]);
+    const unsigned lo = digit(p[19]);
+    const unsigned blue = hi * 10 + lo;
+    if (hi > 9 || lo > 9 || blue - 1 >= 16)
+        return false;
+    // Put together in a register and stored once: stored byte by byte and then copied as a whole, the bet
+    // would stall on every line.
+    const quint64 packed = first | second << 24 | quint64(blue) << 48;
+    std::memcpy(static_cast<void*>(&bet), &packed, sizeof bet);
+    return true;
+}
+
+// Collects bets in large pieces and joins them once at the end, so that the growing list is never copied
+// into a twice larger block while it is read.
+class PieceBuffer
+{
+public:
+    void append(const Bet* first, const Bet* last)
+    {
+        while (first != last) {
+            if (m_pieces.empty() || m_pieces.back().size() == PieceSize) {
+                m_pieces.emplace_back();
+                m_pieces.back().reserve(PieceSize);
+            }
+            std::vector<Bet>& piece = m_pieces.back();
+            const std::size_t n = std::min<std::size_t>(PieceSize - piece.size(), std::size_t(last - first));
+            piece.insert(piece.end(), first, first + n);
+            first += n;
+            m_count += qint64(n);
+        }
+    }
+    qint64 count() const { return m_count; }
+    // Appends every bet to out (which has room for them) and frees each piece as soon as it is copied.
+    void moveInto(std::vector<Bet>& out)
+    {
+        for (std::vector<Bet>& piece : m_pieces) {
+            out.insert(out.end(), piece.begin(), piece.end());
+            std::vector<Bet>().swap(piece);
+        }
+        m_pieces.clear();
+        m_count = 0;
+    }
+
+private:
+    // 64 MB: large enough to be given back to the system when freed.
+    static constexpr std::size_t PieceSize = std::size_t(8) << 20;
+    std::vector<std::vector<Bet>> m_pieces;
+    qint64 m_count = 0;
+};
+
+bool writeChunked(QSaveFile& file, const Bet* first, const Bet* last)
+{
+    std::vector<char> buffer(WriteBatch * (BetLineLength + 2));
+    while (first != last) {
+        const std::size_t n = std::min<std::size_t>(WriteBatch, std::size_t(last - first));
+        char* out = buffer.data();
+        for (std::size_t i = 0; i < n; ++i, out += BetLineLength + 2) {
+            writeBetLine(first[i], out);
+            out[BetLineLength] = '\r';
+            out[BetLineLength + 1] = '\n';
+        }
+        const qint64 bytes = qint64(out - buffer.data());
+        if (file.write(buffer.data(), bytes) != bytes)
+            return false;
+        first += n;
+    }
+    return true;
+}
+
+} // namespace
+
+BetLineRead readBetListLine(const char* p, const char* end, Bet& bet)
+{
+    unsigned values[7];
+    int n = 0;
+    while (p != end) {
+        if (digit(*p) > 9) {
+            ++p;
+            continue;
+        }
+        unsigned value = 0;
+        for (; p != end && digit(*p) <= 9; ++p)
+            value = std::min(value * 10 + digit(*p), 1000u); // any larger run stays out of range
+        if (value >= 1 && value <= 33) {
+            if (n == 7)
+                return BetLineRead::WrongCount;
+            values[n++] = value;
+        }
+    }
+    if (n < 6)
+        return BetLineRead::WrongCount;
+    if (n == 7 && values[6] > 16)
+        return BetLineRead::BlueOutOfRange;
+    for (int i = 0; i < 6; ++i)
+        bet.reds[i] = std::uint8_t(values[i]);
+    bet.blue = std::uint8_t(n == 7 ? values[6] : 1);
+    bet.flags = 0;
+    return BetLineRead::Ok;
+}
+
+BetLineRead readBetListLine(const QString& line, Bet& bet)
+{
+    // Only ASCII digits count, so every other character may stand as a blank.
+    QByteArray bytes(line.size(), ' ');
+    for (qsizetype i = 0; i < line.size(); ++i)
+        if (line.at(i).unicode() < 0x80)
+            bytes[i] = char(line.at(i).unicode());
+    return readBetListLine(bytes.constData(), bytes.constData() + bytes.size(), bet);
+}
+
+QString BetListFileError::message() const
+{
+    switch (kind) {
+    case Kind::None:
+        return {};
+    case Kind::Unreadable:
+        return BetTexts::ReadFailed + QDir::toNativeSeparators(path);
+    case Kind::WrongCount:
+        return QStringLiteral("第%1注的候选号码个数不正确！").arg(line) + QStringLiteral("\r\n\r\n") +
+               QStringLiteral("可被载入的投注列表是每行七个数字。") + QStringLiteral("\r\n") +
+               QStringLiteral("前六个为红球，最后一个为蓝球，且不在1～33间的数字会被忽略！");
+    case Kind::BlueOutOfRange:
+        return QStringLiteral("第%1注的蓝球号码不在1～16间！").arg(line);
+    }
+    return {};
+}
+
+QString BetListFileError::statusText() const
+{
+    switch (kind) {
+    case Kind::None:
+        return {};
+    case Kind::Unreadable:
+        return message();
+    case Kind::WrongCount:
+        return BetTexts::StatusBadFormat;
+    case Kind::BlueOutOfRange:
+        return message();
+    }
+    return {};
+}
+
+BetListFileError readBetListFile(const QString& path, const std::function<void(const Bet*, const Bet*)>& sink,
+                                 qint64* lineCount)
+{
+    BetListFileError error;
+    error.path = path;
+    qint64 lines = 0;
+    if (lineCount)
+        *lineCount = 0;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error.kind = BetListFileError::Kind::Unreadable;
+        return error;
+    }
+
+    std::vector<Bet> batch(BatchSize);
+    std::size_t inBatch = 0;
+    std::vector<char> buffer;
+    std::size_t kept = 0; // bytes of an unfinished line carried over from the last piece
+    bool atEnd = false;
+    bool skipLf = false; // the last piece ended in CR: a LF that follows belongs to it
+    while (!atEnd) {
+        if (buffer.size() < kept + ReadChunk)
+            buffer.resize(kept + ReadChunk);
+        const qint64 got = file.read(buffer.data() + kept, ReadChunk);
+        if (got < 0) {
+            error.kind = BetListFileError::Kind::Unreadable;
+            return error;
+        }
+        atEnd = got == 0;
+        const char* p = buffer.data();
+        const char* const end = p + kept + std::size_t(got);
+        if (skipLf && p != end && *p == '\n')
+            ++p;
+        skipLf = false;
+        while (p != end) {
+            const char* lineEnd;
+            Bet& bet = batch[inBatch];
+            BetLineRead read;
+            if (end - p > BetLineLength && (p[BetLineLength] == '\r' || p[BetLineLength] == '\n') &&
+                readCanonicalLine(p, bet)) {
+                lineEnd = p + BetLineLength;
+                read = BetLineRead::Ok;
+            } else {
+                lineEnd = p;
+                while (lineEnd != end && *lineEnd != '\r' && *lineEnd != '\n')
+                    ++lineEnd;
+                if (lineEnd == end && !atEnd)
+                    break; // the rest of this line comes with the next piece
+                read = readBetListLine(p, lineEnd, bet);
+            }
+            ++lines;
+            if (read != BetLineRead::Ok) {
+                error.kind = read == BetLineRead::WrongCount ? BetListFileError::Kind::WrongCount
+                                                             : BetListFileError::Kind::BlueOutOfRange;
+                error.line = lines;
+                if (lineCount)
+                    *lineCount = lines;
+                return error;
+            }
+            if (++inBatch == BatchSize) {
+                sink(batch.data(), batch.data() + inBatch);
+                inBatch = 0;
+            }
+            p = lineEnd;
+            if (p != end) {
+                if (*p == '\r') {
+                    ++p;
+                    if (p == end)
+                        skipLf = true;
+                    else if (*p == '\n')
+                        ++p;
+                } else {
+                    ++p;
+                }
+            }
+        }
+        kept = std::size_t(end - p);
+        if (kept)
+            std::memmove(buffer.data(), p, kept);
+    }
+    if (inBatch)
+        sink(batch.data(), batch.data() + inBatch);
+    if (lineCount)
+        *lineCount = lines;
+    return error;
+}
+
+BetListLoad loadBetListFile(const QString& path)
+{
+    BetListLoad load;
+    // A file the program wrote has 22 bytes a bet: room for that many is taken at once, so such a file is read
+    // straight into the list. Shorter lines spill into pieces, longer ones leave room over; either costs one
+    // copy at the end.
+    std::vector<Bet> bets;
+    bets.reserve(std::size_t(QFileInfo(path).size() / (BetLineLength + 2) + 1));
+    PieceBuffer spilled;
+    load.error = readBetListFile(
+        path,
+        [&](const Bet* first, const Bet* last) {
+            const std::size_t room = std::min(bets.capacity() - bets.size(), std::size_t(last - first));
+            bets.insert(bets.end(), first, first + room);
+            spilled.append(first + room, last);
+        },
+        &load.lineCount);
+    if (load.error)
+        return load;
+    if (spilled.count() > 0) {
+        std::vector<Bet> all;
+        all.reserve(bets.size() + std::size_t(spilled.count()));
+        all.insert(all.end(), bets.begin(), bets.end());
+        std::vector<Bet>().swap(bets);
+        spilled.moveInto(all);
+        bets.swap(all);
+    } else if (bets.capacity() - bets.size() > bets.size() / 16 + 64) {
+        bets.shrink_to_fit();
+    }
+    load.bets = BetList(std::move(bets));
+    return load;
+}
+
+BetListMerge mergeBetListFile(const BetList& present, const QString& path, bool dedup,
+                              const std::function<void(qint64 index)>& progress)
+{
+    BetListMerge merge;
+    PieceBuffer added;
+    BetKeySet seen;
+    if (dedup) {
+        seen.reserve(present.count());
+        seen.insert(present.begin(), present.end());
+    }
+    std::vector<std::uint8_t> fresh;
+    qint64 index = 0;
+    merge.error = readBetListFile(path, [&](const Bet* first, const Bet* last) {
+        const std::size_t n = std::size_t(last - first);
+        if (dedup) {
+            fresh.resize(n);
+            seen.insert(first, last, fresh.data());
+            const Bet* run = first;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (fresh[i])
+                    continue;
+                added.append(run, first + i);
+                merge.dropped.push_back(first[i]);
+                run = first + i + 1;
+            }
+            added.append(run, last);
+        } else {
+            added.append(first, last);
+        }
+        if (progress) {
+            // Lines 0, 1000, 2000, … of the file, as they pass.
+            for (qint64 next = (index + 999) / 1000 * 1000; next < index + qint64(n); next += 1000)
+                progress(next);
+        }
+        index += qint64(n);
+    });
+    if (merge.error) {
+        merge.dropped.clear();
+        return merge;
+    }
+    if (added.count() == 0) {
+        merge.merged = present;
+        return merge;
+    }
+    std::vector<Bet> bets;
+    bets.reserve(std::size_t(present.count() + added.count()));
+    bets.insert(bets.end(), present.begin(), present.end());
+    added.moveInto(bets);
+    merge.merged = BetList(std::move(bets));
+    return merge;
+}
+
+QString mergeProgressText(qint64 index)
+{
+    return QStringLiteral("合并投注列表...第%1注...请稍候...").arg(index + 1);
+}
+
+bool writeBetListFile(const QString& path, const Bet* first, const Bet* last)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!writeChunked(file, first, last)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool writeBetListFile(const QString& path, const BetList& bets)
+{
+    return writeBetListFile(path, bets.begin(), bets.end());
+}
+
+QString writeFailedMessage(const QString& path)
+{
+    return Tavrin::WriteFailedText + QDir::toNativeSeparators(path);
+}
+
+QString writeDeletedBets(const QString& appDir, const std::vector<Bet>& dropped)
+{
+    if (dropped.empty())
+        return {};
+    const QString path = appDir + BetTexts::DeletedFile;
+    QDir().mkpath(appDir + QStringLiteral("temp"));
+    if (!writeBetListFile(path, dropped.data(), dropped.data() + dropped.size()))
+        return writeFailedMessage(path);
+    return {};
+}
+
+const QStringList RedSeparatorEntries = {QStringLiteral(",逗号"), QStringLiteral("|竖线"), BetTexts::ExportSpaceEntry,
+                                         QStringLiteral("-"),     QStringLiteral("\\"),    QStringLiteral("/"),
+                                         QStringLiteral("_"),     QStringLiteral("+"),     QStringLiteral("&"),
+                                         QStringLiteral("^"),     QStringLiteral("%")};
+const QStringList BlueSeparatorEntries = {QStringLiteral("|竖线"), QStringLiteral(",逗号"), BetTexts::ExportSpaceEntry,
+                                          QStringLiteral("-"),     QStringLiteral("\\"),    QStringLiteral("/"),
+                                          QStringLiteral("_"),     QStringLiteral("+"),     QStringLiteral("&"),
+                                          QStringLiteral("^"),     QStringLiteral("%")};
+
+QChar exportSeparator(const QString& comboText)
+{
+    if (comboText == BetTexts::ExportSpaceEntry || comboText.trimmed().isEmpty())
+        return u' ';
+    return comboText.at(0);
+}
+
+bool ExportBetListFormatted(const BetList& bets, QChar redSeparator, QChar blueSeparator, int betsPerLine,
+                            bool redsOnly, const QString& fileName)
+{
+    const QByteArray red = Gbk::encode(QString(redSeparator));
+    const QByteArray blue = Gbk::encode(QString(blueSeparator));
+    betsPerLine = std::clamp(betsPerLine, 1, 10);
+
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray out;
+    out.reserve(1 << 20);
+    qint64 onLine = 0;
+    char text[BetLineLength];
+    for (const Bet& bet : bets) {
+        writeBetLine(bet, text);
+        for (int i = 0; i < 6; ++i) {
+            out.append(text + 3 * i, 2);
+            if (i < 5)
+                out.append(red);
+        }
+        if (!redsOnly) {
+            out.append(blue);
+            out.append(text + 18, 2);
+        }
+        if (betsPerLine == 1) {
+            out.append("\r\n", 2);
+        } else {
+            out.append('\t');
+            if (++onLine == betsPerLine) {
+                out.append("\r\n", 2);
+                onLine = 0;
+            }
+        }
+        if (out.size() >= (1 << 20)) {
+            if (file.write(out) != out.size()) {
+                file.cancelWriting();
+                return false;
+            }
+            out.clear();
+        }
+    }
+    if (onLine != 0)
+        out.append("\r\n", 2);
+    if (file.write(out) != out.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

@@ -1,0 +1,354 @@
+#include "betting/conditionFile.h"
+
+#include "betting/ConditionPanel.h"
+#include "betting/conditionTable.h"
+#include "core/Constants.h"
+#include "platform/DialogService.h"
+#include "platform/Gbk.h"
+#include "platform/IntegerText.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+
+namespace {
+
+const QString EnabledKey = QStringLiteral("启用");
+const QString Yes = QStringLiteral("Yes");
+
+// Leading and trailing blanks and control characters go.
+QString trimmedText(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 0x20)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString writtenValue(const ConditionState& state, const KeySpec& key)
+{
+    const ControlState& c = state.at(key.control);
+    switch (key.form) {
+    case ValueForm::Text:
+        return c.text;
+    case ValueForm::Trimmed:
+        return trimmedText(c.text);
+    case ValueForm::Index:
+        return QString::number(c.index);
+    case ValueForm::YesNo:
+        return c.checked ? QStringLiteral("Yes") : QStringLiteral("No");
+    case ValueForm::OneZero:
+        return c.checked ? QStringLiteral("1") : QStringLiteral("0");
+    case ValueForm::MethodRadio:
+        return c.checked ? QStringLiteral("2") : QStringLiteral("1");
+    }
+    return {};
+}
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+QStringView trimmedBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString foldedName(QStringView name)
+{
+    QString folded = name.toString();
+    for (QChar& c : folded) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return folded;
+}
+
+// The file read for look-ups by the rules of the ini reader: names without regard to ASCII case, the
+// first occurrence counts, values trimmed of blanks and of a matching pair of quotes, at most 2047 bytes.
+// Indexed once, because the loader looks up every key of all 87 sections.
+class ConditionFileLookup
+{
+public:
+    explicit ConditionFileLookup(const QByteArray& bytes)
+    {
+        const QStringList lines = Gbk::splitLines(Gbk::decode(bytes));
+        QHash<QString, QString>* current = nullptr;
+        for (const QString& line : lines) {
+            const QStringView body = trimmedBlanks(line);
+            if (body.startsWith(u'[')) {
+                const qsizetype close = body.indexOf(u']');
+                if (close > 0) {
+                    const QString name = foldedName(trimmedBlanks(body.mid(1, close - 1)));
+                    // a repeated section adds nothing: look-ups see only the first one
+                    current = m_sections.contains(name) ? nullptr : &m_sections[name];
+                    if (!current)
+                        current = &m_ignored;
+                }
+                continue;
+            }
+            if (!current || body.startsWith(u';'))
+                continue;
+            const qsizetype equals = body.indexOf(u'=');
+            if (equals < 0)
+                continue;
+            const QString key = foldedName(trimmedBlanks(body.left(equals)));
+            if (!current->contains(key))
+                current->insert(key, value(body.mid(equals + 1)));
+        }
+    }
+
+    QString read(const QString& section, const QString& key, const QString& def) const
+    {
+        const auto s = m_sections.constFind(foldedName(section));
+        if (s == m_sections.cend())
+            return def;
+        const auto k = s->constFind(foldedName(key));
+        return k == s->cend() ? def : *k;
+    }
+
+private:
+    static QString value(QStringView raw)
+    {
+        QStringView v = trimmedBlanks(raw);
+        if (v.size() >= 2 && v.front() == v.back() && (v.front() == u'"' || v.front() == u'\''))
+            v = v.mid(1, v.size() - 2);
+        QString text = v.toString();
+        constexpr qsizetype MaxValueBytes = 2047;
+        if (text.size() * 2 > MaxValueBytes && Gbk::encode(text).size() > MaxValueBytes) {
+            qsizetype bytes = 0;
+            qsizetype i = 0;
+            while (i < text.size()) {
+                const qsizetype width = (i + 1 < text.size() && text.at(i).isHighSurrogate()) ? 2 : 1;
+                const qsizetype charBytes = text.at(i).unicode() < 0x80 ? 1 : Gbk::encode(text.mid(i, width)).size();
+                if (bytes + charBytes > MaxValueBytes)
+                    break;
+                bytes += charBytes;
+                i += width;
+            }
+            text.truncate(i);
+        }
+        return text;
+    }
+
+    QHash<QString, QHash<QString, QString>> m_sections;
+    QHash<QString, QString> m_ignored;
+};
+
+QString firstMethodButton(const QString& second)
+{
+    if (second == QLatin1String("RB_FIlter_Rmode2"))
+        return QStringLiteral("RB_FIlter_Rmode1");
+    if (second == QLatin1String("RB_FIlter_Rmode22"))
+        return QStringLiteral("RB_FIlter_Rmode12");
+    return QStringLiteral("RB_FIlter_Amode1");
+}
+
+// Runs the behaviour after a key; false when the list it needs has nothing chosen.
+bool runStep(ConditionPanel& panel, const SectionSpec& section, const KeySpec& key)
+{
+    switch (key.step) {
+    case LoadStep::None:
+        return true;
+    case LoadStep::ComAreaChange:
+        return panel.zoneCountChanged();
+    case LoadStep::CdivChange:
+        return panel.remainderCountDivisorChanged(section.index);
+    case LoadStep::CdivRemainder:
+        panel.remainderCountRemainderChanged(section.index);
+        return true;
+    case LoadStep::PositionDivChange:
+        return panel.positionDivisorChanged(section.index);
+    case LoadStep::AreaNameChange:
+        panel.areaSchemeChanged(section.index);
+        return true;
+    case LoadStep::MatrixNameChange:
+        panel.matrixSchemeChanged(section.index);
+        return true;
+    case LoadStep::MatrixRowChange:
+        panel.matrixRowChanged(section.index);
+        return true;
+    case LoadStep::MatrixColChange:
+        panel.matrixColumnChanged(section.index);
+        return true;
+    case LoadStep::CaptionChange:
+        panel.captionListChanged(key.control);
+        return true;
+    }
+    return true;
+}
+
+// Applies one value by its kind; false for an index value that is not an integer.
+bool applyValue(ConditionPanel& panel, const KeySpec& key, const QString& value)
+{
+    ConditionState& state = panel.state();
+    switch (key.load) {
+    case LoadKind::EditorText: {
+        ControlState& c = state[key.control];
+        c.text = value;
+        if (!c.items.isEmpty())
+            c.index = int(c.items.indexOf(value));
+        return true;
+    }
+    case LoadKind::ItemByText:
+        state.selectText(key.control, value);
+        return true;
+    case LoadKind::ItemByIndex: {
+        int i = 0;
+        if (!parseInteger(value, i))
+            return false;
+        state.select(key.control, i);
+        return true;
+    }
+    case LoadKind::YesFlag:
+        panel.setChecked(key.control, value == Yes);
+        return true;
+    case LoadKind::OneFlag:
+        panel.setChecked(key.control, value == QLatin1String("1"));
+        return true;
+    case LoadKind::GroupBy1:
+        state.select(key.control, value == QLatin1String("1") ? 1 : 0);
+        return true;
+    case LoadKind::GroupBy0:
+        state.select(key.control, value == QLatin1String("0") ? 0 : 1);
+        return true;
+    case LoadKind::Method: {
+        // the key names the second button of the pair ("保留"); the first is "排除"
+        const bool keep = toIntegerDef(value, 1) != 1;
+        state[key.control].checked = keep;
+        state[firstMethodButton(key.control)].checked = !keep;
+        return true;
+    }
+    }
+    return true;
+}
+
+QString stopText(const SectionSpec& section, const KeySpec& key, const QString& value)
+{
+    return ConditionTexts::BadValue + QLatin1Char('[') + section.name + QLatin1Char(']') + key.key + QLatin1Char('=') +
+           value;
+}
+
+} // namespace
+
+QByteArray SaveFilterConditions(const ConditionState& state)
+{
+    QString text;
+    text.reserve(16384);
+    const QString lineEnd = QStringLiteral("\r\n");
+    for (const SectionSpec& section : conditionTable().sections) {
+        text += QLatin1Char('[') + section.name + QLatin1Char(']') + lineEnd;
+        const bool on = state.checked(section.switchName);
+        text += EnabledKey + (on ? QStringLiteral("=Yes") : QStringLiteral("=No")) + lineEnd;
+        for (const KeySpec& key : section.keys) {
+            if (on)
+                text += key.key + QLatin1Char('=') + writtenValue(state, key) + lineEnd;
+            else if (key.offValue)
+                text += key.key + QLatin1Char('=') + *key.offValue + lineEnd;
+        }
+    }
+    return Gbk::encode(text);
+}
+
+ConditionLoadResult LoadFilterConditions(const QByteArray& bytes, ConditionPanel& panel)
+{
+    const ConditionFileLookup file(bytes);
+    const ConditionTable& table = conditionTable();
+    for (const int number : table.loadOrder) {
+        const SectionSpec& section = table.section(number);
+        if (file.read(section.name, EnabledKey, QString()) != Yes) {
+            panel.setChecked(section.switchName, false);
+            continue;
+        }
+        panel.setChecked(section.switchName, true);
+        if (section.runSwitchOperation)
+            panel.switchClicked(section.switchName);
+        bool guardFailed = false;
+        QHash<QString, QString> flags;
+        for (const int i : section.loadOrder) {
+            const KeySpec& key = section.keys.at(i);
+            if (key.guarded && guardFailed)
+                continue;
+            if (!key.flagKey.isEmpty() && flags.value(key.flagKey) != Yes)
+                continue;
+            const QString value = file.read(section.name, key.key, key.defaultValue);
+            if (key.load == LoadKind::YesFlag)
+                flags.insert(key.key, value);
+            const bool applied = applyValue(panel, key, value) && runStep(panel, section, key);
+            if (applied)
+                continue;
+            if (key.guarded) {
+                guardFailed = true;
+                continue;
+            }
+            return {false, stopText(section, key, value)};
+        }
+    }
+    return {};
+}
+
+QString withTxtExtension(const QString& fileName)
+{
+    if (fileName.size() >= 4 && fileName.right(4).compare(QLatin1String(".TXT"), Qt::CaseInsensitive) == 0)
+        return fileName;
+    return fileName + QStringLiteral(".txt");
+}
+
+void saveFilterCommand(DialogService& dialogs, QWidget* parent, const ConditionState& state)
+{
+    const QString chosen = dialogs.saveFileName(parent, QString(), QString(), ConditionTexts::SaveFilter);
+    if (chosen.isEmpty())
+        return;
+    const QString fileName = withTxtExtension(chosen);
+    if (QFileInfo::exists(fileName) &&
+        dialogs.message(parent, ConditionTexts::OverwriteCaption, ConditionTexts::OverwriteQuestion,
+                        DialogService::Icon::Question, DialogService::Yes | DialogService::No) != DialogService::Yes)
+        return;
+    QSaveFile file(fileName);
+    const QByteArray bytes = SaveFilterConditions(state);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        dialogs.message(parent, ConditionTexts::Caption, Tavrin::WriteFailedText + fileName,
+                        DialogService::Icon::Error);
+        return;
+    }
+    dialogs.message(parent, ConditionTexts::Caption, ConditionTexts::Saved, DialogService::Icon::Information);
+}
+
+void loadFilterCommand(DialogService& dialogs, QWidget* parent, ConditionPanel& panel,
+                       const std::function<void(const QString&)>& status)
+{
+    const QString fileName = dialogs.openFileName(parent, QString(), QString(), ConditionTexts::OpenFilter);
+    if (fileName.isEmpty())
+        return;
+    status(ConditionTexts::Loading);
+    QByteArray bytes;
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (!LoadFilterConditions(bytes, panel).ok) {
+        dialogs.message(parent, ConditionTexts::Caption, ConditionTexts::LoadFailed, DialogService::Icon::Warning);
+        return;
+    }
+    status(ConditionTexts::Loaded);
+}
+
+QByteArray FilterConditionSnapshots::TakeConditionSnapshot()
+{
+    return SaveFilterConditions(m_panel.state());
+}
+
+bool FilterConditionSnapshots::restoreConditionSnapshot(const QByteArray& snapshot)
+{
+    return LoadFilterConditions(snapshot, m_panel).ok;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+// The texts of the filter run and of the collection of its conditions.
+namespace FilterTexts {
+
+inline const QString CaptionHint = QStringLiteral("提示");
+inline const QString CaptionBrevikHint = QStringLiteral("Brevik提示");
+inline const QString CaptionSorry = QStringLiteral("Tavrin - 抱歉");
+
+inline const QString ExpressionUnreadable =
+    QStringLiteral("选择了表达式过滤，但无法读取表达式，本次过滤暂不使用此条件！");
+inline const QString ExpressionMinUnreadable =
+    QStringLiteral("选择了表达式的值“介于”条件，但无法读取设置的最小值，本次过滤暂不使用此条件！");
+inline const QString ExpressionMaxUnreadable =
+    QStringLiteral("选择了表达式的值“介于”条件，但无法读取设置的最大值，本次过滤暂不使用此条件！");
+inline const QString ExpressionListEmpty =
+    QStringLiteral("选择了表达式的值“在列表中”条件，但无法从列表中读取到任何合法的值，本次过滤暂不使用此条件！");
+// %1: 一 … 六
+inline const QString PositionListEmpty = QStringLiteral("选择了号码%1自定位过滤，但组合框中无法读取有效号码组合！");
+// %1: 一 … 三
+inline const QString ComboListEmpty = QStringLiteral("选择了号码组合%1过滤，但组合框中无法读取有效号码组合！");
+inline const QString MutexList1Empty = QStringLiteral("选择了号码组合互斥过滤，但组合框一中无法读取有效号码组合！");
+inline const QString MutexList2Empty = QStringLiteral("选择了号码组合互斥过滤，但组合框二中无法读取有效号码组合！");
+// %1: the switch of the condition, %2: the control, %3: its text.
+inline const QString NotAnInteger =
+    QStringLiteral("过滤条件 %1 的设置 %2 不是整数（“%3”），请改正后再过滤。本次过滤未进行！");
+
+inline const QString Filtering = QStringLiteral("过滤中...");
+// %1: running workers
+inline const QString WorkersBusy = QStringLiteral("过滤中...%1个过滤线程正在工作中...注数越多时间越长");
+inline const QString TimedOutSuffix = QStringLiteral("个过滤线程超时结束，本次过滤完成后请再过滤一次，确保结果正确！");
+inline const QString EndingTimedOut = QStringLiteral("正在结束超时的线程...请稍候");
+inline const QString Regenerating = QStringLiteral("正在重新生成过滤后的投注列表...请稍候");
+inline const QString ExpressionPass = QStringLiteral("正在单独进行表达式过滤...");
+// %1: bets still to evaluate
+inline const QString ExpressionRemaining = QStringLiteral("正在单独进行表达式过滤，剩余%1注...");
+inline const QString KeptBets = QStringLiteral("剩余符合条件的投注：%1");
+// %1 kept, %2 cost, %3 kept, %4 before
+inline const QString FilterDone = QStringLiteral("过滤完成...剩余：%1注,共需：%2元。过滤后/前比例：%3/%4");
+inline const QString ErrorResult = QStringLiteral("Error!");
+
+} // namespace FilterTexts

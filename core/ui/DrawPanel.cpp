@@ -1,0 +1,242 @@
+#include "core/ui/DrawPanel.h"
+
+#include "core/MainState.h"
+#include "core/ui/ClickLabel.h"
+#include "core/ui/drawCommands.h"
+#include "core/ui/mainTexts.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+DrawPanel::DrawPanel(PageHost& host, QWidget* parent) : QGroupBox(QStringLiteral("开奖号码"), parent), m_host(host)
+{
+    setObjectName(QStringLiteral("PN_Draw"));
+    setFixedWidth(210);
+    LB_termNo = new QLabel(MainTexts::TermNoDesign, this);
+    LB_termNo->setObjectName(QStringLiteral("LB_termNo"));
+    LB_termNo->setAlignment(Qt::AlignCenter);
+    QFont termFont = LB_termNo->font();
+    termFont.setBold(true);
+    termFont.setPointSize(termFont.pointSize() + 2);
+    LB_termNo->setFont(termFont);
+
+    auto* balls = new QGridLayout;
+    balls->setSpacing(2);
+    const auto picture = [this](const QString& name) {
+        auto* label = new ClickLabel(this);
+        label->setObjectName(name);
+        label->setFixedSize(48, 48);
+        label->setCursor(Qt::PointingHandCursor);
+        return label;
+    };
+    for (int p = 1; p <= 6; ++p) {
+        Rball[p] = picture(QStringLiteral("Rball%1").arg(p));
+        balls->addWidget(Rball[p], (p - 1) / 4, (p - 1) % 4);
+    }
+    BBall = picture(QStringLiteral("BBall"));
+    balls->addWidget(BBall, 1, 3);
+
+    const auto button = [this](const QString& name, const QString& hint, QStyle::StandardPixmap icon) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(name);
+        b->setToolTip(hint);
+        b->setIcon(style()->standardIcon(icon));
+        b->setAutoRaise(true);
+        return b;
+    };
+    Btn_Insert = button(QStringLiteral("Btn_Insert"), QStringLiteral("添加开奖号码"), QStyle::SP_FileIcon);
+    Btn_Re = button(QStringLiteral("Btn_Re"), QStringLiteral("修改选定期开奖号码"), QStyle::SP_FileDialogDetailedView);
+    Btn_Del = button(QStringLiteral("Btn_Del"), QStringLiteral("删除选定期"), QStyle::SP_TrashIcon);
+    Btn_Update = button(QStringLiteral("Btn_Update"), QStringLiteral("刷新列表"), QStyle::SP_BrowserReload);
+    BitBtn1 = button(QStringLiteral("BitBtn1"), QStringLiteral("导入开奖号码"), QStyle::SP_DialogOpenButton);
+    BitBtn2 = button(QStringLiteral("BitBtn2"), QStringLiteral("导出开奖号码"), QStyle::SP_DialogSaveButton);
+    Btn_OnLine = button(QStringLiteral("Btn_OnLine"), QStringLiteral("在线更新开奖号码"), QStyle::SP_DriveNetIcon);
+    auto* commands = new QHBoxLayout;
+    commands->setSpacing(0);
+    for (QToolButton* b : {Btn_Insert, Btn_Re, Btn_Del, Btn_Update, BitBtn1, BitBtn2, Btn_OnLine})
+        commands->addWidget(b);
+    commands->addStretch();
+
+    TermList = new QListWidget(this);
+    TermList->setObjectName(QStringLiteral("TermList"));
+    TermList->setToolTip(MainTexts::TermListHint);
+    TermList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    TermList->setUniformItemSizes(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(LB_termNo);
+    layout->addLayout(balls);
+    layout->addLayout(commands);
+    layout->addWidget(TermList, 1);
+
+    connect(Btn_Update, &QToolButton::clicked, this, &DrawPanel::Btn_UpdateClick);
+    connect(TermList, &QListWidget::itemDoubleClicked, this, &DrawPanel::TermListDblClick);
+    connect(Btn_Insert, &QToolButton::clicked, this, &DrawPanel::Btn_InsertClick);
+    connect(Btn_Re, &QToolButton::clicked, this, &DrawPanel::Btn_ReClick);
+    connect(Btn_Del, &QToolButton::clicked, this, &DrawPanel::Btn_DelClick);
+    connect(BitBtn1, &QToolButton::clicked, this, &DrawPanel::BitBtn1Click);
+    connect(BitBtn2, &QToolButton::clicked, this, &DrawPanel::BitBtn2Click);
+    connect(Btn_OnLine, &QToolButton::clicked, this, &DrawPanel::Btn_OnLineClick);
+}
+
+QList<PageMenuCommand> DrawPanel::menuCommands()
+{
+    return {{QStringLiteral("Menu_BallsInsert"), [this] { Btn_InsertClick(); }},
+            {QStringLiteral("Menu_BallsModify"), [this] { Btn_ReClick(); }},
+            {QStringLiteral("Menu_BallsDelete"), [this] { Btn_DelClick(); }},
+            {QStringLiteral("Menu_BallsImport"), [this] { BitBtn1Click(); }},
+            {QStringLiteral("Menu_BallsExport"), [this] { BitBtn2Click(); }},
+            {QStringLiteral("Menu_BallsOnLine"), [this] { Btn_OnLineClick(); }}};
+}
+
+void DrawPanel::historyReloaded()
+{
+    TermList->clear();
+    TermList->addItems(m_host.state().periodTexts());
+    if (!m_host.state().history().empty()) {
+        Btn_UpdateClick();
+        return;
+    }
+    // No draw left to show: the panel and the shown draw are emptied until the first draw comes.
+    MainState& state = m_host.state();
+    state.ShownDraw.fill(0);
+    state.ShownPeriod = 0;
+    LB_termNo->setText(MainTexts::TermNoDesign);
+    for (int p = 1; p <= 6; ++p)
+        Rball[p]->clear();
+    BBall->clear();
+}
+
+void DrawPanel::TermListDblClick()
+{
+    MainState& state = m_host.state();
+    const DrawHistoryData& history = state.history();
+    const int i = TermList->currentRow();
+    if (i < 0 || i >= history.count())
+        return;
+    const QString line = TermList->item(i)->text();
+    const DrawRecord& draw = history.DrawHistory[std::size_t(i)];
+
+    LB_termNo->setText(QStringLiteral("第") + line + QStringLiteral("期"));
+    std::array<int, 7> shown{};
+    for (int p = 0; p < 7; ++p)
+        shown[std::size_t(p)] = draw[std::size_t(p) + 1];
+    state.setShownDraw(line.toInt(), shown);
+
+    const QString& appDir = state.AppDir;
+    QPixmap picture;
+    for (int p = 1; p <= 6; ++p) {
+        if (!picture.load(appDir + QStringLiteral("balls/r") + QString::number(draw[std::size_t(p)]) +
+                          QStringLiteral(".bmp"))) {
+            m_host.endProgram(MainTexts::BrokenInstall, MainTexts::HintCaption);
+            return;
+        }
+        Rball[p]->setPixmap(picture);
+    }
+    if (!picture.load(appDir + QStringLiteral("balls/b") + QString::number(draw[7]) + QStringLiteral(".bmp"))) {
+        m_host.endProgram(MainTexts::BrokenInstall, MainTexts::HintCaption);
+        return;
+    }
+    BBall->setPixmap(picture);
+}
+
+void DrawPanel::Btn_UpdateClick()
+{
+    if (TermList->count() == 0)
+        return;
+    TermList->setCurrentRow(TermList->count() - 1, QItemSelectionModel::Select);
+    TermList->scrollToItem(TermList->currentItem());
+    TermListDblClick();
+}
+
+void DrawPanel::Btn_InsertClick()
+{
+    DrawCommands::openInsertWindow(*this);
+}
+
+void DrawPanel::Btn_ReClick()
+{
+    DrawCommands::openModifyWindow(*this);
+}
+
+void DrawPanel::Btn_DelClick()
+{
+    DrawCommands::deleteSelectedPeriods(*this);
+}
+
+void DrawPanel::BitBtn1Click()
+{
+    DrawCommands::openImportWindow(*this);
+}
+
+void DrawPanel::BitBtn2Click()
+{
+    DrawCommands::openExportWindow(*this);
+}
+
+void DrawPanel::Btn_OnLineClick()
+{
+    m_host.startOnlineUpdate();
+}
+
+QWidget* DrawPanel::ownerWindow()
+{
+    return m_host.ownerWindow();
+}
+
+QString DrawPanel::programFolder() const
+{
+    return m_host.state().AppDir;
+}
+
+DrawStore& DrawPanel::drawStore()
+{
+    return m_host.drawStore();
+}
+
+DialogService& DrawPanel::dialogs()
+{
+    return m_host.dialogs();
+}
+
+QStringList DrawPanel::periodLines() const
+{
+    QStringList lines;
+    for (int i = 0; i < TermList->count(); ++i)
+        lines << TermList->item(i)->text();
+    return lines;
+}
+
+QStringList DrawPanel::selectedPeriods() const
+{
+    QStringList lines;
+    for (int i = 0; i < TermList->count(); ++i) {
+        if (TermList->item(i)->isSelected())
+            lines << TermList->item(i)->text();
+    }
+    return lines;
+}
+
+void DrawPanel::reloadDrawHistory()
+{
+    m_host.reloadDrawHistory();
+}
+
+void DrawPanel::setStatusText(const QString& text)
+{
+    m_host.setStatusText(text);
+    // Progress texts come while the table is being changed: paint them without processing events.
+    m_host.repaintStatus();
+}
+
+void DrawPanel::endProgram()
+{
+    m_host.requestProgramEnd();
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class DialogService;
+class DrawStore;
+class Launcher;
+class MainState;
+class QKeyEvent;
+struct MainSettings;
+
+// What a page of the main window may ask of the shell around it.
+class PageHost
+{
+public:
+    virtual ~PageHost() = default;
+
+    virtual QWidget* ownerWindow() = 0;
+    virtual MainState& state() = 0;
+    virtual DialogService& dialogs() = 0;
+    virtual Launcher& launcher() = 0;
+    virtual DrawStore& drawStore() = 0;
+    // The common status line.
+    virtual QString statusText() const = 0;
+    virtual void setStatusText(const QString& text) = 0;
+    // Paints the status line at once, for progress texts shown while no events are processed.
+    virtual void repaintStatus() = 0;
+    // Reloads the draw history from the draw table; every page refreshes itself from it.
+    virtual void reloadDrawHistory() = 0;
+    // A fatal fault of the installation: the message, then the end of the program.
+    virtual void endProgram(const QString& text, const QString& caption) = 0;
+    // The program ends after a message the caller has shown.
+    virtual void requestProgramEnd() = 0;
+    // Starts the online draw update (at once if none runs).
+    virtual void startOnlineUpdate() = 0;
+};
+
+// A menu item of the main menu (by objectName) and what it runs on the page.
+struct PageMenuCommand
+{
+    QString item;
+    std::function<void()> run;
+};
+
+// One tab of the main window's page control. The shell adds the page as a tab in the order the pages are
+// registered, refreshes every page from the shared state in that order and calls the hooks below at the
+// points of its life cycle.
+class MainPage : public QWidget
+{
+    Q_OBJECT
+public:
+    // name: the page's objectName (TabS_Main…); caption: its tab text.
+    MainPage(PageHost& host, const QString& name, const QString& caption);
+
+    QString caption() const { return m_caption; }
+
+    // Menu items that run this page's handlers; the shell connects them.
+    virtual QList<PageMenuCommand> menuCommands() { return {}; }
+    // Controls from the settings file at start-up, before the schemes and the history are loaded.
+    virtual void applySettings(const MainSettings& settings) { Q_UNUSED(settings); }
+    // Back into the settings at close.
+    virtual void collectSettings(MainSettings& settings) const { Q_UNUSED(settings); }
+    // The installation is usable: the page makes what depends on the settings read.
+    virtual void startUp() {}
+    // The history has been loaded for the first time.
+    virtual void startUpFinished() {}
+    // A small screen: the page hands the panels that go to the extra page 投注&过滤 to it.
+    virtual void moveToSmallScreenPage(QWidget* extraPage) { Q_UNUSED(extraPage); }
+    // The window is shown; frame: its outer size, frame included.
+    virtual void windowShown() {}
+    virtual void windowResized(const QSize& frame) { Q_UNUSED(frame); }
+    // A key the window got while it held the focus itself; accept the event to take it.
+    virtual void windowKeyDown(QKeyEvent* event) { Q_UNUSED(event); }
+    // The draw history was replaced (also with an empty one).
+    virtual void historyReloaded() {}
+
+protected:
+    PageHost& host() const { return m_host; }
+    MainState& state() const { return m_host.state(); }
+
+private:
+    PageHost& m_host;
+    QString m_caption;
+};

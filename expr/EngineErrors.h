@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <string>
+
+// Engine failures. Messages are engine strings (GBK bytes): a fixed English text followed by the offending
+// expression text as the user wrote it. text() decodes them for the user.
+namespace expr {
+
+class Exception : public std::exception
+{
+public:
+    explicit Exception(std::string message) : m_message(std::move(message)) {}
+    const char* what() const noexcept override { return m_message.c_str(); }
+    const std::string& message() const { return m_message; }
+    QString text() const;
+
+private:
+    std::string m_message;
+};
+
+// Engine errors with a position: 1-based row and column, 0 when not set.
+class EMathParserError : public Exception
+{
+public:
+    explicit EMathParserError(std::string message, int row = 0, int column = 0)
+        : Exception(std::move(message)), m_row(row), m_column(column)
+    {
+    }
+    int row() const { return m_row; }
+    int column() const { return m_column; }
+    void setPosition(int row, int column)
+    {
+        m_row = row;
+        m_column = column;
+    }
+
+private:
+    int m_row;
+    int m_column;
+};
+
+class ESyntaxError : public EMathParserError
+{
+    using EMathParserError::EMathParserError;
+};
+class EMissMatchingBracket : public EMathParserError
+{
+    using EMathParserError::EMathParserError;
+};
+class EBadName : public EMathParserError
+{
+    using EMathParserError::EMathParserError;
+};
+class EFuncParamsError : public EMathParserError
+{
+    using EMathParserError::EMathParserError;
+};
+class EParserInternalError : public EMathParserError
+{
+    using EMathParserError::EMathParserError;
+};
+
+class EBreakCycle : public Exception
+{
+    using Exception::Exception;
+};
+class EScriptException : public Exception
+{
+    using Exception::Exception;
+};
+
+// The string list's own errors ("List index out of bounds (%d)", "Operation not allowed on sorted list").
+class EListError : public Exception
+{
+    using Exception::Exception;
+};
+// Variant conversions and unsupported operands.
+class EVariantError : public Exception
+{
+    using Exception::Exception;
+};
+// Arithmetic faults: division by zero, floating-point faults, range checks.
+class EMathError : public Exception
+{
+    using Exception::Exception;
+};
+
+namespace msg {
+inline constexpr const char* SyntaxError = "Syntax error in expression:";
+inline constexpr const char* MissingBrackets = "Missing brackets in expression";
+inline constexpr const char* ArgumentsMismatching = "Arguments mismatching";
+inline constexpr const char* WrongComponent = "Wrong component";
+inline constexpr const char* WrongDataSource = "Wrong DataSource component";
+inline constexpr const char* InternalError = "Internal error";
+inline constexpr const char* StringExceedsScript = "The string exceeds the end of the script";
+inline constexpr const char* ExpressionSuffix = ". Expression: ";
+inline constexpr const char* CircularReference = "Circular reference";
+inline constexpr const char* DuplicatedIdentifier = "Duplicated identifier";
+inline constexpr const char* RegisteredFunctionSuffix = ". Registered function: ";
+inline constexpr const char* InvalidParamTypes = "Invalid parameter types in registered function";
+inline constexpr const char* InvalidResultType = "Invalid result type in registered function";
+inline constexpr const char* ListIndexOutOfBounds = "List index out of bounds (%d)";
+inline constexpr const char* SortedListOperation = "Operation not allowed on sorted list";
+inline constexpr const char* ListDuplicates = "String list does not allow duplicates";
+inline constexpr const char* DivisionByZero = "Division by zero";
+inline constexpr const char* FloatDivisionByZero = "Floating point division by zero";
+inline constexpr const char* InvalidFloatOperation = "Invalid floating point operation";
+inline constexpr const char* FloatOverflow = "Floating point overflow";
+inline constexpr const char* RangeCheck = "Range check error";
+inline constexpr const char* CouldNotConvert = "Could not convert variant of type (%s) into type (%s)";
+inline constexpr const char* InvalidVariantOperation = "Invalid variant operation";
+inline constexpr const char* NotVariantArray = "Returned result is not a variant array";
+inline constexpr const char* ArrayDimensions = "Returned variant array has dimensions that do not match required";
+inline constexpr const char* ArrayBounds = "Index in variant array is out of bounds";
+inline constexpr const char* BreakCycle = "BREAK cycle encountered!";
+inline constexpr const char* InvalidObjectReference = "Invalid object reference";
+inline constexpr const char* InvalidClassReference = "Invalid class reference";
+} // namespace msg
+
+} // namespace expr

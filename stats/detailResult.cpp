@@ -1,0 +1,68 @@
+#include "stats/detailResult.h"
+
+#include "platform/Rounding.h"
+#include "platform/VclColor.h"
+
+void DetailGrid::reset(int rows, int cols, int windowWidth, int widthMargin, int widthDivisor)
+{
+    reset(rows, cols);
+    defaultColWidth = Round(double(windowWidth - widthMargin) / widthDivisor);
+}
+
+void DetailGrid::reset(int rows, int cols)
+{
+    rowCount = rows;
+    colCount = cols;
+    defaultColWidth = GridDefaultWidth;
+    colWidths.assign(std::size_t(cols), DefaultWidth);
+    colColors.resize(std::size_t(cols));
+    for (int c = 0; c < cols; ++c)
+        colColors[std::size_t(c)] = c % 2 == 1 ? DetailOddColumnColor : DetailEvenColumnColor;
+    centredTitles.assign(std::size_t(cols), false);
+    cells.assign(std::size_t(rows) * std::size_t(cols), QString());
+}
+
+void DetailGrid::setStandardTitles()
+{
+    setTitle(0, QStringLiteral("期号"));
+    colWidths[0] = DetailStandardPeriodWidth;
+    for (int p = 1; p <= 6; ++p)
+        setTitle(p, QStringLiteral("红球") + QString::number(p));
+}
+
+void DetailGrid::setStandardCells(int row, const DrawRecord& draw)
+{
+    for (int c = 0; c <= 6; ++c)
+        cell(c, row) = QString::number(draw[std::size_t(c)]);
+}
+
+Chart::Series DetailSeries(Chart::SeriesKind kind)
+{
+    Chart::Series series;
+    series.kind = kind;
+    if (kind == Chart::SeriesKind::Line) {
+        series.pointersVisible = true;
+        series.pointerSize = 2;
+    }
+    return series;
+}
+
+Chart::Series DetailAuxiliaryLine()
+{
+    return DetailSeries(Chart::SeriesKind::Line);
+}
+
+Chart::Point DetailDrawPoint(int row, double value, int period)
+{
+    return Chart::Point{double(row), value, QString::number(period), VclColor::clRed};
+}
+
+Chart::Point DetailCategoryBar(int category, double value)
+{
+    return Chart::Point{double(category), value, QString(), VclColor::clRed};
+}
+
+QString DetailRatio(double count, double total, int decimals)
+{
+    return formatFixed(total == 0 ? 0.0 : count / total, decimals);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/DrawHistory.h"
+#include "platform/ChartData.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// What one recomputation of a statistics detail window shows: the kind computes all of it from the history
+// and the range, the window only puts it on screen, replacing everything the previous recomputation showed.
+
+struct DetailInput
+{
+    const DrawHistoryData& history;
+    int first = 0; // draw indexes of the range, first <= last
+    int last = -1;
+    int windowWidth = 0; // W: default column widths are (W − m) / d
+    int gridWidth = 0;   // G: the remainder kinds size their columns from it
+    int modulus = 0;     // q of a remainder kind, from the kind table
+
+    int drawCount() const { return last - first + 1; }
+};
+
+// Colours of the banded grid columns: odd column indexes take the first, even ones (column 0 too) the second.
+inline constexpr int DetailOddColumnColor = 14941691;  // $00E3FDFB
+inline constexpr int DetailEvenColumnColor = 13171703; // $00C8FBF7
+inline constexpr int DetailStandardPeriodWidth = 55;
+
+struct DetailGrid
+{
+    static constexpr int DefaultWidth = -1; // a column of the default width
+    static constexpr int OwnColor = -1;     // a column in the grid's own colour
+    static constexpr int GridDefaultWidth = 45;
+
+    int rowCount = 0; // row 0 holds the column titles
+    int colCount = 0;
+    int defaultColWidth = GridDefaultWidth;
+    std::vector<int> colWidths;
+    std::vector<int> colColors;      // window-library colour integers
+    std::vector<bool> centredTitles; // titles drawn centred rather than in the grid's own alignment
+    std::vector<QString> cells;      // row-major, rowCount × colCount
+
+    // Clears the grid to rows × cols empty cells of the default width (W − m) / d, in banded colours.
+    void reset(int rows, int cols, int windowWidth, int widthMargin, int widthDivisor);
+    // The same for a kind that sets every column width itself: the default width stays the grid's own.
+    void reset(int rows, int cols);
+    const QString& cell(int col, int row) const { return cells[std::size_t(row) * colCount + col]; }
+    QString& cell(int col, int row) { return cells[std::size_t(row) * colCount + col]; }
+    const QString& title(int col) const { return cell(col, 0); }
+    void setTitle(int col, const QString& text) { cell(col, 0) = text; }
+    // Column 0 期号 (width 55) and the columns 红球1 … 红球6.
+    void setStandardTitles();
+    // The period in column 0 and the six reds in columns 1 … 6 of a row.
+    void setStandardCells(int row, const DrawRecord& draw);
+};
+
+struct DetailResult
+{
+    Chart::Series series0;
+    // Line series after series 0 (pointers 2 × 2), created by the first recomputation of the window.
+    std::vector<Chart::Series> auxiliary;
+    std::optional<DetailGrid> grid;   // none: the kind leaves the grid alone
+    std::optional<QString> hint;      // none: LB_Hint is hidden
+    std::optional<QStringList> memo;  // none: the kind leaves ME_Hint alone
+    std::optional<QString> chartHint; // the chart's pop-up hint, shown over the chart; none: no hints
+};
+
+// Series 0 as the opening command creates it for a series kind: a line series has visible 2 × 2 pointers.
+Chart::Series DetailSeries(Chart::SeriesKind kind);
+// An auxiliary line series.
+Chart::Series DetailAuxiliaryLine();
+
+// Value point of row r (1 … N) of the range: X = r, the period as label, red unless told.
+Chart::Point DetailDrawPoint(int row, double value, int period);
+// Bar of a category: X = category, empty label, red.
+Chart::Point DetailCategoryBar(int category, double value);
+
+// count / total in a fixed format with the given decimals ("0.00": 2); 0 when total is 0.
+QString DetailRatio(double count, double total, int decimals);

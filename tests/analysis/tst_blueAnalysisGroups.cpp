@@ -1,0 +1,319 @@
+#include "analysis/blueAnalysisGroups.h"
+
+#include "platform/VclColor.h"
+#include "tests/support/TempAppDir.h"
+
+#include <QTest>
+
+namespace {
+
+// Draws with the given blues, numbered from period first on, reds 1 … 6.
+DrawHistoryData blues(const std::vector<int>& blueNumbers, int first = 2003001)
+{
+    std::vector<DrawRecord> draws;
+    for (std::size_t i = 0; i < blueNumbers.size(); ++i)
+        draws.push_back({first + int(i), 1, 2, 3, 4, 5, 6, blueNumbers[i]});
+    return DrawHistoryData::build(draws);
+}
+
+QStringList rowTexts(const AnalysisGroupResult& result, int row, int from, int count)
+{
+    QStringList texts;
+    for (int col = from; col < from + count; ++col)
+        texts << result.cell(col, row);
+    return texts;
+}
+
+QStringList numbers(std::initializer_list<int> values)
+{
+    QStringList texts;
+    for (int value : values)
+        texts << QString::number(value);
+    return texts;
+}
+
+} // namespace
+
+class TestBlueAnalysisGroups : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void columns();
+    void oddEvenCounts();
+    void primeMarks();
+    void omission();
+    void amplitude();
+    void zonesOfThree();
+    void zoneOmissionTable();
+    void warmUpMakesRowsIndependentOfTheStart();
+    void frequencyOrderFromTheFirstDraw();
+    void frequencyOrderOfALaterStart();
+    void frequencyTies();
+    void frequencySummaryAtAYearEnd();
+    void singleDrawAverages();
+    void reversedRangeOnTheRealHistory();
+
+private:
+    DrawHistoryData m_real;
+};
+
+void TestBlueAnalysisGroups::initTestCase()
+{
+    m_real = DrawHistoryData::build(loadRealDraws());
+    QCOMPARE(m_real.count(), 3493);
+}
+
+void TestBlueAnalysisGroups::columns()
+{
+    QCOMPARE(BlueOddEvenColumns()[1].title, QStringLiteral("统计数据|蓝球分析|奇偶|偶"));
+    QCOMPARE(BluePrimeColumns()[0].title, QStringLiteral("统计数据|蓝球分析|质数|质"));
+    QCOMPARE(BlueOmissionColumns()[0].title, QStringLiteral("统计数据|蓝球分析|遗漏"));
+    QCOMPARE(BlueAmplitudeColumns()[0].width, 35);
+
+    const std::vector<AnalysisColumn> zones = BlueClassColumns(BlueClassKind::Zone);
+    QCOMPARE(zones.size(), std::size_t(10));
+    QCOMPARE(zones[0].title, QStringLiteral("统计数据|蓝球分析|区间分析|区号"));
+    QCOMPARE(zones[1].title, QStringLiteral("统计数据|蓝球分析|区间分析|区间遗漏|1"));
+    QCOMPARE(zones[8].title, QStringLiteral("统计数据|蓝球分析|区间分析|区间遗漏|8"));
+    QCOMPARE(zones[9].title, QStringLiteral("统计数据|蓝球分析|区间分析|开出遗漏"));
+    QCOMPARE(zones[1].tint, ColumnTint::Band);
+    QCOMPARE(zones[9].tint, ColumnTint::Standard);
+    const std::vector<AnalysisColumn> remainders = BlueClassColumns(BlueClassKind::Remainder);
+    QCOMPARE(remainders.size(), std::size_t(12));
+    QCOMPARE(remainders[1].title, QStringLiteral("统计数据|蓝球分析|余数分析|余数遗漏|0"));
+    QCOMPARE(remainders[10].title, QStringLiteral("统计数据|蓝球分析|余数分析|余数遗漏|9"));
+    QCOMPARE(remainders[1].width, 20);
+    QCOMPARE(remainders[11].width, 32);
+
+    const std::vector<AnalysisColumn> frequency = BlueFrequencyColumns();
+    QCOMPARE(frequency.size(), std::size_t(18));
+    QCOMPARE(frequency[0].title, QStringLiteral("统计数据|蓝球分析|频率分布|分布图|1"));
+    QCOMPARE(frequency[16].title, QStringLiteral("统计数据|蓝球分析|频率分布|分布图|位置"));
+    QCOMPARE(frequency[17].title, QStringLiteral("统计数据|蓝球分析|频率分布|分布图|振幅"));
+    // Blocks of four alternate, whatever the grid index.
+    const QList<int> expected{16378830, 16047272, 16378830, 16047272};
+    for (int k = 0; k < 16; ++k) {
+        QCOMPARE(AnalysisColumnColor(frequency[std::size_t(k)], 100 + k), expected[k / 4]);
+        QCOMPARE(frequency[std::size_t(k)].fontColor, VclColor::clGray);
+    }
+    QCOMPARE(frequency[16].tint, ColumnTint::Standard);
+}
+
+void TestBlueAnalysisGroups::oddEvenCounts()
+{
+    std::vector<int> numbers;
+    for (int i = 0; i < 30; ++i)
+        numbers.push_back(i < 14 ? 1 + 2 * (i % 8) : 2 + 2 * (i % 8));
+    const DrawHistoryData history = blues(numbers);
+    const AnalysisGroupResult result = ComputeBlueOddEvenGroup(MakeAnalysisRange(history, 0, 29));
+    for (int row = 1; row <= 30; ++row) {
+        const bool odd = numbers[std::size_t(row - 1)] % 2 == 1;
+        QCOMPARE(result.cell(0, row), odd ? QStringLiteral("★") : QString());
+        QCOMPARE(result.cell(1, row), odd ? QString() : QStringLiteral("★"));
+    }
+    QCOMPARE(result.cell(0, 31), QStringLiteral("14"));
+    QCOMPARE(result.cell(1, 31), QStringLiteral("16"));
+}
+
+void TestBlueAnalysisGroups::primeMarks()
+{
+    const DrawHistoryData history = blues({1, 2, 13, 15, 9, 11});
+    const AnalysisGroupResult result = ComputeBluePrimeGroup(MakeAnalysisRange(history, 0, 5));
+    QCOMPARE(rowTexts(result, 1, 0, 2), QStringList({"", "★"})); // 1 is not prime
+    QCOMPARE(rowTexts(result, 2, 0, 2), QStringList({"★", ""}));
+    QCOMPARE(rowTexts(result, 3, 0, 2), QStringList({"★", ""}));
+    QCOMPARE(rowTexts(result, 4, 0, 2), QStringList({"", "★"}));
+    QCOMPARE(rowTexts(result, 7, 0, 2), QStringList({"3", "3"}));
+    for (int blue = 1; blue <= 16; ++blue)
+        QCOMPARE(IsBluePrime(blue), blue == 2 || blue == 3 || blue == 5 || blue == 7 || blue == 11 || blue == 13);
+}
+
+void TestBlueAnalysisGroups::omission()
+{
+    const DrawHistoryData history = blues({5, 5, 3, 7, 5});
+    const AnalysisGroupResult result = ComputeBlueOmissionGroup(MakeAnalysisRange(history, 0, 4));
+    // Never drawn before: the number of earlier draws; drawn just before: 0.
+    QCOMPARE(rowTexts(result, 1, 0, 1) + rowTexts(result, 2, 0, 1) + rowTexts(result, 3, 0, 1) +
+                 rowTexts(result, 4, 0, 1) + rowTexts(result, 5, 0, 1),
+             numbers({0, 0, 2, 3, 2}));
+    QCOMPARE(result.cell(0, 6), QStringLiteral("1.4"));
+}
+
+void TestBlueAnalysisGroups::amplitude()
+{
+    const DrawHistoryData history = blues({5, 5, 3, 7, 5});
+    const AnalysisGroupResult full = ComputeBlueAmplitudeGroup(MakeAnalysisRange(history, 0, 4));
+    QStringList column;
+    for (int row = 1; row <= 5; ++row)
+        column << full.cell(0, row);
+    QCOMPARE(column, numbers({0, 0, 2, 4, 2}));
+    const AnalysisGroupResult later = ComputeBlueAmplitudeGroup(MakeAnalysisRange(history, 4, 2));
+    QCOMPARE(later.cell(0, 1), QStringLiteral("2"));
+    QCOMPARE(later.cell(0, 4), QStringLiteral("2.7"));
+}
+
+void TestBlueAnalysisGroups::zonesOfThree()
+{
+    std::vector<int> numbers(16);
+    for (int b = 1; b <= 16; ++b)
+        numbers[std::size_t(b - 1)] = b;
+    const DrawHistoryData history = blues(numbers);
+    AnalysisParameters parameters;
+    parameters.blueZoneCount = 3;
+    const AnalysisGroupResult result = ComputeBlueZoneGroup(MakeAnalysisRange(history, 0, 15, parameters));
+    for (int b = 1; b <= 16; ++b)
+        QCOMPARE(result.cell(0, b), QString::number(b <= 5 ? 1 : b <= 10 ? 2 : 3));
+    const std::vector<bool> visible{true, true, true, true, false, false, false, false, false, true};
+    QCOMPARE(result.visible, visible);
+
+    parameters.blueDivisor = 7;
+    const AnalysisGroupResult remainders = ComputeBlueRemainderGroup(MakeAnalysisRange(history, 0, 15, parameters));
+    QCOMPARE(remainders.cell(0, 14), QStringLiteral("0"));
+    QCOMPARE(remainders.cell(0, 16), QStringLiteral("2"));
+    for (int col = 0; col < 12; ++col)
+        QCOMPARE(remainders.columnVisible(col), col == 0 || col == 11 || col <= 7);
+}
+
+void TestBlueAnalysisGroups::zoneOmissionTable()
+{
+    const DrawHistoryData history = blues({1, 5, 1, 16});
+    const AnalysisGroupResult result = ComputeBlueZoneGroup(MakeAnalysisRange(history, 0, 3)); // 4 zones
+    // 区号, 区间遗漏|1 … |4, 开出遗漏
+    QCOMPARE(rowTexts(result, 1, 0, 5) << result.cell(9, 1), numbers({1, 0, 1, 1, 1, 0}));
+    QCOMPARE(rowTexts(result, 2, 0, 5) << result.cell(9, 2), numbers({2, 1, 0, 2, 2, 1}));
+    QCOMPARE(rowTexts(result, 3, 0, 5) << result.cell(9, 3), numbers({1, 0, 1, 3, 3, 1}));
+    QCOMPARE(rowTexts(result, 4, 0, 5) << result.cell(9, 4), numbers({4, 1, 2, 4, 0, 3}));
+    QCOMPARE(result.cell(0, 5), QStringLiteral("2.0"));
+    QCOMPARE(result.cell(9, 5), QStringLiteral("1.3"));
+    for (int col = 1; col <= 8; ++col)
+        QCOMPARE(result.cell(col, 5), QString());
+    // One mark a row, on the drawn zone, blue without a font of its own.
+    QCOMPARE(result.marks.size(), std::size_t(4));
+    const int zones[] = {1, 2, 1, 4};
+    for (int row = 1; row <= 4; ++row) {
+        const AnalysisCellMark& mark = result.marks[std::size_t(row - 1)];
+        QCOMPARE(mark.row, row);
+        QCOMPARE(mark.col, zones[row - 1]);
+        QCOMPARE(mark.color, VclColor::clBlue);
+        QCOMPARE(mark.fontColor, -1);
+    }
+}
+
+void TestBlueAnalysisGroups::warmUpMakesRowsIndependentOfTheStart()
+{
+    AnalysisParameters parameters;
+    parameters.blueZoneCount = 3;
+    parameters.blueDivisor = 7;
+    for (AnalysisCompute compute : {ComputeBlueZoneGroup, ComputeBlueRemainderGroup, ComputeBlueFrequencyGroup,
+                                    ComputeBlueOmissionGroup, ComputeBlueAmplitudeGroup}) {
+        const AnalysisGroupResult atDraw = compute(MakeAnalysisRange(m_real, 1500, 1600, parameters));
+        const AnalysisGroupResult earlier = compute(MakeAnalysisRange(m_real, 1400, 1600, parameters));
+        for (int row = 1; row <= 101; ++row) {
+            for (int col = 0; col < atDraw.columnCount; ++col)
+                QCOMPARE(atDraw.cell(col, row), earlier.cell(col, row + 100));
+        }
+    }
+}
+
+void TestBlueAnalysisGroups::frequencyOrderFromTheFirstDraw()
+{
+    const DrawHistoryData history = blues({3, 3, 5, 1});
+    const AnalysisGroupResult result = ComputeBlueFrequencyGroup(MakeAnalysisRange(history, 0, 3));
+    QCOMPARE(rowTexts(result, 1, 0, 18), numbers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 3, 3}));
+    QCOMPARE(rowTexts(result, 2, 0, 18), numbers({3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 1, 2}));
+    QCOMPARE(rowTexts(result, 3, 0, 18), numbers({3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 5, 4}));
+    QCOMPARE(rowTexts(result, 4, 0, 18), numbers({3, 5, 1, 2, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 3, 2}));
+    // The drawn blue is marked white and bold on blue, once a row.
+    QCOMPARE(result.marks.size(), std::size_t(4));
+    const int markedColumns[] = {2, 0, 4, 2};
+    for (int row = 1; row <= 4; ++row) {
+        const AnalysisCellMark& mark = result.marks[std::size_t(row - 1)];
+        QCOMPARE(mark.row, row);
+        QCOMPARE(mark.col, markedColumns[row - 1]);
+        QCOMPARE(mark.color, VclColor::clBlue);
+        QCOMPARE(mark.fontColor, VclColor::clWhite);
+        QVERIFY(mark.bold);
+    }
+    // Summary: the order over all four draws, unmarked, and the averages.
+    QCOMPARE(rowTexts(result, 5, 0, 4), numbers({3, 1, 5, 2}));
+    QCOMPARE(result.cell(16, 5), QStringLiteral("3.0"));
+    QCOMPARE(result.cell(17, 5), QStringLiteral("2.8"));
+}
+
+void TestBlueAnalysisGroups::frequencyOrderOfALaterStart()
+{
+    const DrawHistoryData history = blues({3, 3, 5, 1});
+    const AnalysisGroupResult result = ComputeBlueFrequencyGroup(MakeAnalysisRange(history, 2, 3));
+    // Row 1 measures against the draw before the range (3 at position 1), row 2 against row 1.
+    QCOMPARE(result.cell(16, 1), QStringLiteral("5"));
+    QCOMPARE(result.cell(17, 1), QStringLiteral("4"));
+    QCOMPARE(result.cell(17, 2), QStringLiteral("2"));
+}
+
+void TestBlueAnalysisGroups::frequencyTies()
+{
+    // Equal counts: the smaller omission first, then the smaller number.
+    const AnalysisGroupResult secondLater = ComputeBlueFrequencyGroup(MakeAnalysisRange(blues({2, 1, 9}), 2, 2));
+    QCOMPARE(rowTexts(secondLater, 1, 0, 4), numbers({1, 2, 3, 4}));
+    const AnalysisGroupResult firstLater = ComputeBlueFrequencyGroup(MakeAnalysisRange(blues({1, 2, 9}), 2, 2));
+    QCOMPARE(rowTexts(firstLater, 1, 0, 4), numbers({2, 1, 3, 4}));
+    QCOMPARE(firstLater.cell(16, 1), QStringLiteral("9"));
+}
+
+void TestBlueAnalysisGroups::frequencySummaryAtAYearEnd()
+{
+    std::vector<DrawRecord> draws{{2003150, 1, 2, 3, 4, 5, 6, 4},
+                                  {2003151, 1, 2, 3, 4, 5, 6, 4},
+                                  {2004001, 1, 2, 3, 4, 5, 6, 7},
+                                  {2004002, 1, 2, 3, 4, 5, 6, 7},
+                                  {2004003, 1, 2, 3, 4, 5, 6, 7}};
+    const DrawHistoryData history = DrawHistoryData::build(draws);
+    // The range ends at the year's last draw: the order is the one after it, not over the later draws.
+    const AnalysisGroupResult yearEnd = ComputeBlueFrequencyGroup(MakeAnalysisRange(history, 0, 1));
+    QCOMPARE(rowTexts(yearEnd, 3, 0, 4), numbers({4, 1, 2, 3}));
+    const AnalysisGroupResult middle = ComputeBlueFrequencyGroup(MakeAnalysisRange(history, 0, 2));
+    QCOMPARE(rowTexts(middle, 4, 0, 4), numbers({4, 7, 1, 2}));
+    // Ending at the latest draw: all draws.
+    const AnalysisGroupResult latest = ComputeBlueFrequencyGroup(MakeAnalysisRange(history, 3, 4));
+    QCOMPARE(rowTexts(latest, 3, 0, 4), numbers({7, 4, 1, 2}));
+
+    // On the real history the summary of a range ending at draw d is the order of row 1 of a range at d + 1.
+    for (int d : {100, 1000, 3000}) {
+        const AnalysisGroupResult upTo = ComputeBlueFrequencyGroup(MakeAnalysisRange(m_real, d - 5, d));
+        const AnalysisGroupResult next = ComputeBlueFrequencyGroup(MakeAnalysisRange(m_real, d + 1, d + 1));
+        QCOMPARE(rowTexts(upTo, 7, 0, 16), rowTexts(next, 1, 0, 16));
+    }
+}
+
+void TestBlueAnalysisGroups::singleDrawAverages()
+{
+    AnalysisParameters parameters;
+    const AnalysisRange range = MakeAnalysisRange(m_real, 2500, 2500, parameters);
+    const AnalysisGroupResult frequency = ComputeBlueFrequencyGroup(range);
+    QCOMPARE(frequency.cell(16, 2), frequency.cell(16, 1) + QStringLiteral(".0"));
+    QCOMPARE(frequency.cell(17, 2), frequency.cell(17, 1) + QStringLiteral(".0"));
+    const AnalysisGroupResult omission = ComputeBlueOmissionGroup(range);
+    QCOMPARE(omission.cell(0, 2), omission.cell(0, 1) + QStringLiteral(".0"));
+    const AnalysisGroupResult zones = ComputeBlueZoneGroup(range);
+    QCOMPARE(zones.cell(0, 2), zones.cell(0, 1) + QStringLiteral(".0"));
+    QCOMPARE(zones.cell(9, 2), zones.cell(9, 1) + QStringLiteral(".0"));
+    const AnalysisGroupResult oddEven = ComputeBlueOddEvenGroup(range);
+    QCOMPARE(oddEven.cell(0, 2).toInt() + oddEven.cell(1, 2).toInt(), 1);
+}
+
+void TestBlueAnalysisGroups::reversedRangeOnTheRealHistory()
+{
+    for (AnalysisCompute compute :
+         {ComputeBlueOddEvenGroup, ComputeBluePrimeGroup, ComputeBlueOmissionGroup, ComputeBlueAmplitudeGroup,
+          ComputeBlueZoneGroup, ComputeBlueRemainderGroup, ComputeBlueFrequencyGroup}) {
+        const AnalysisGroupResult forward = compute(MakeAnalysisRange(m_real, 3000, 3492));
+        const AnalysisGroupResult reversed = compute(MakeAnalysisRange(m_real, 3492, 3000));
+        QCOMPARE(reversed.cells, forward.cells);
+        QCOMPARE(reversed.marks.size(), forward.marks.size());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestBlueAnalysisGroups)
+#include "tst_blueAnalysisGroups.moc"

@@ -1,0 +1,478 @@
+#include "betting/FilterChain.h"
+#include "betting/FilterRun.h"
+#include "betting/UndoHistory.h"
+#include "betting/filterTexts.h"
+#include "core/DrawHistory.h"
+#include "core/SchemeRecords.h"
+
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <atomic>
+
+namespace {
+
+Bet bet(std::array<int, 6> reds, int blue)
+{
+    Bet b;
+    for (int i = 0; i < 6; ++i)
+        b.reds[std::size_t(i)] = std::uint8_t(reds[std::size_t(i)]);
+    b.blue = std::uint8_t(blue);
+    return b;
+}
+
+// Bet i has reds 1 … 5 and 6 + i % 28, and its blue is the mark a fake marker gives it plus 1.
+BetList numbered(int count, const std::function<int(int)>& markOf)
+{
+    std::vector<Bet> bets;
+    for (int i = 0; i < count; ++i)
+        bets.push_back(bet({1, 2, 3, 4, 5, 6 + i % 28}, markOf(i) + 1));
+    return BetList(std::move(bets));
+}
+
+// Marks every bet with its blue minus 1; can be slowed down per bet, and says whether it still runs.
+class FakeMarker : public BetMarker
+{
+public:
+    bool isTolerant = false;
+    int microsecondsPerBet = 0;
+    mutable std::atomic<int> active{0};
+    mutable std::atomic<qint64> marked{0};
+
+    bool tolerant() const override { return isTolerant; }
+    std::int64_t markRange(const Bet* bets, std::int32_t* marks, std::int64_t first, std::int64_t last,
+                           const std::atomic<bool>* stop) const override
+    {
+        ++active;
+        std::int64_t i = first;
+        for (; i < last; ++i) {
+            if (stop && stop->load())
+                break;
+            if (microsecondsPerBet)
+                QThread::usleep(microsecondsPerBet);
+            marks[i] = bets[i].blue - 1;
+            ++marked;
+        }
+        --active;
+        return i;
+    }
+};
+
+class FakeHost : public FilterRunHost
+{
+public:
+    QStringList statuses;
+    QList<FilterMessage> timeOuts;
+    void showStatus(const QString& text) override { statuses << text; }
+    void showTimeOut(const FilterMessage& message) override { timeOuts << message; }
+};
+
+// Returns scripted results by the first red text and records what it was given.
+class FakeEvaluator : public ExpressionEvaluator
+{
+public:
+    QString expression;
+    int expressionsSet = 0;
+    QList<ExpressionTokens> seen;
+    std::function<QString(const ExpressionTokens&)> result;
+    void setExpression(const QString& e) override
+    {
+        expression = e;
+        ++expressionsSet;
+    }
+    QString evaluate(const ExpressionTokens& t) override
+    {
+        seen << t;
+        return result(t);
+    }
+};
+
+const DrawHistoryData& history()
+{
+    static const DrawHistoryData h = DrawHistoryData::build({
+        DrawRecord{2024001, 1, 5, 12, 20, 28, 33, 3},
+        DrawRecord{2024002, 2, 6, 13, 21, 29, 30, 4},
+        DrawRecord{2024003, 5, 12, 16, 24, 27, 33, 7},
+    });
+    return h;
+}
+
+struct Run
+{
+    QTemporaryDir dir;
+    EmptyConditionSnapshots snapshots;
+    UndoHistory undo{snapshots};
+    FakeHost host;
+    ErrorExpressionEvaluator errorEvaluator;
+    CollectedConditions conditions;
+
+    FilterRunOutcome operator()(BetList& list, const BetMarker& marker, ExpressionEvaluator* evaluator = nullptr,
+                                std::chrono::milliseconds limit = FilterTimeLimit)
+    {
+        undo.ResetUndoHistory(list);
+        return runFilter(list, marker, conditions, history(), evaluator ? *evaluator : errorEvaluator, undo,
+                         dir.path() + u'/', host, limit);
+    }
+    QByteArray killed() const
+    {
+        QFile f(dir.path() + QStringLiteral("/temp/Killed.txt"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+};
+
+} // namespace
+
+class tst_FilterRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void workerPlan_data();
+    void workerPlan();
+    void slices();
+    void tolerance_data();
+    void tolerance();
+    void strictRunWritesKilledAndUndoPoint();
+    void nothingRemoved();
+    void everythingRemoved();
+    void killedWriteFailureIsReported();
+    void slowWorkersTimeOut();
+    void tokens();
+    void expressionResults_data();
+    void expressionResults();
+    void removedOrder();
+    void errorEvaluatorKeepsEveryBet();
+    void realChainOverWorkers();
+};
+
+void tst_FilterRun::workerPlan_data()
+{
+    QTest::addColumn<qint64>("bets");
+    QTest::addColumn<int>("workers");
+    QTest::newRow("1000") << qint64(1000) << 1;
+    QTest::newRow("1001") << qint64(1001) << 5;
+    QTest::newRow("30000") << qint64(30000) << 5;
+    QTest::newRow("30001") << qint64(30001) << 8;
+    QTest::newRow("60000") << qint64(60000) << 8;
+    QTest::newRow("60001") << qint64(60001) << 10;
+}
+
+void tst_FilterRun::workerPlan()
+{
+    QFETCH(qint64, bets);
+    QFETCH(int, workers);
+    QCOMPARE(filterWorkerCount(bets), workers);
+    // Slices cover the list once, in order.
+    const auto s = filterSlices(bets, workers);
+    QCOMPARE(int(s.size()), workers);
+    QCOMPARE(s.front().first, qint64(0));
+    QCOMPARE(s.back().second, bets);
+    for (std::size_t k = 1; k < s.size(); ++k)
+        QCOMPARE(s[k].first, s[k - 1].second);
+}
+
+void tst_FilterRun::slices()
+{
+    const auto s = filterSlices(1001, 5);
+    QCOMPARE(s, (std::vector<std::pair<qint64, qint64>>{{0, 200}, {200, 400}, {400, 600}, {600, 800}, {800, 1001}}));
+}
+
+void tst_FilterRun::tolerance_data()
+{
+    QTest::addColumn<QString>("low");
+    QTest::addColumn<QString>("high");
+    QTest::addColumn<QList<int>>("keptMarks");
+    QTest::newRow("2 and 0") << "2"
+                             << "0" << QList<int>{0, 1, 2};
+    QTest::newRow("blanks trimmed") << " 1 "
+                                    << " 3" << QList<int>{1, 2, 3};
+    QTest::newRow("empty") << ""
+                           << "4" << QList<int>{0};
+    QTest::newRow("not a number") << "1"
+                                  << "x" << QList<int>{0};
+}
+
+void tst_FilterRun::tolerance()
+{
+    QFETCH(QString, low);
+    QFETCH(QString, high);
+    QFETCH(QList<int>, keptMarks);
+    Run run;
+    run.conditions.toleranceMin = low;
+    run.conditions.toleranceMax = high;
+    FakeMarker marker;
+    marker.isTolerant = true;
+    BetList list = numbered(50, [](int i) { return i % 5; });
+    run(list, marker);
+    QList<int> marks;
+    for (const Bet& b : list)
+        if (!marks.contains(b.blue - 1))
+            marks << b.blue - 1;
+    std::sort(marks.begin(), marks.end());
+    QCOMPARE(marks, keptMarks);
+    QCOMPARE(list.count(), qint64(10 * keptMarks.size()));
+}
+
+void tst_FilterRun::strictRunWritesKilledAndUndoPoint()
+{
+    Run run;
+    FakeMarker marker;
+    BetList list = numbered(5000, [](int i) { return i % 3 == 0 ? 1 : 2; }); // 1667 removed
+    const FilterRunOutcome out = run(list, marker);
+    QCOMPARE(out.before, qint64(5000));
+    QCOMPARE(out.kept, qint64(3333));
+    QCOMPARE(list.count(), qint64(3333));
+    QVERIFY(out.undoPointTaken);
+    QCOMPARE(run.undo.pointCount(), 2);
+    QCOMPARE(run.undo.killedBetsAt(1).count(), qint64(1667));
+    QCOMPARE(out.removed.at(0).reds[5], std::uint8_t(6));
+    QCOMPARE(out.removed.at(1).reds[5], std::uint8_t(9));
+    const QByteArray killed = run.killed();
+    QCOMPARE(killed.count('\n'), 1667);
+    QVERIFY(killed.startsWith("01-02-03-04-05-06+02\r\n01-02-03-04-05-09+02\r\n"));
+    QCOMPARE(run.host.statuses.first(), FilterTexts::Filtering);
+    QCOMPARE(run.host.statuses.last(),
+             QStringLiteral("过滤完成...剩余：3333注,共需：6666元。过滤后/前比例：3333/5000"));
+    QVERIFY(run.host.statuses.contains(QStringLiteral("剩余符合条件的投注：3333")));
+    QVERIFY(run.host.statuses.contains(FilterTexts::Regenerating));
+    QVERIFY(run.host.timeOuts.isEmpty());
+}
+
+void tst_FilterRun::nothingRemoved()
+{
+    Run run;
+    FakeMarker marker;
+    BetList list = numbered(120, [](int) { return 2; });
+    const FilterRunOutcome out = run(list, marker);
+    QCOMPARE(out.kept, qint64(120));
+    QVERIFY(!out.undoPointTaken && !out.listEmptied);
+    QCOMPARE(run.undo.pointCount(), 1);
+    QCOMPARE(run.killed(), QByteArray());
+    QVERIFY(run.host.statuses.last().endsWith(QStringLiteral("120/120")));
+}
+
+void tst_FilterRun::everythingRemoved()
+{
+    Run run;
+    FakeMarker marker;
+    BetList list = numbered(30, [](int) { return 1; });
+    const FilterRunOutcome out = run(list, marker);
+    QVERIFY(list.isEmpty());
+    QVERIFY(out.listEmptied);
+    QVERIFY(!out.undoPointTaken);
+    QCOMPARE(run.undo.pointCount(), 1);
+    QCOMPARE(run.killed().count('\n'), 30);
+}
+
+void tst_FilterRun::killedWriteFailureIsReported()
+{
+    Run run;
+    QFile blocker(run.dir.path() + QStringLiteral("/temp"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+    blocker.close();
+    FakeMarker marker;
+    BetList list = numbered(10, [](int i) { return i % 2 ? 1 : 2; });
+    const FilterRunOutcome out = run(list, marker);
+    QVERIFY(out.killedWriteFailure.contains(QStringLiteral("Killed.txt")));
+    QCOMPARE(list.count(), qint64(5)); // the run itself stands
+}
+
+void tst_FilterRun::slowWorkersTimeOut()
+{
+    Run run;
+    FakeMarker marker;
+    marker.microsecondsPerBet = 2000;
+    // 1000 bets, one worker: about 2 s of work, stopped after 150 ms. Every marked bet is removed.
+    BetList list = numbered(1000, [](int) { return 1; });
+    const FilterRunOutcome out = run(list, marker, nullptr, std::chrono::milliseconds(150));
+    QVERIFY(out.timedOut);
+    QCOMPARE(marker.active.load(), 0); // joined before the split
+    const qint64 marked = marker.marked.load();
+    QVERIFY(marked > 0 && marked < 1000);
+    QCOMPARE(out.removed.count(), marked);
+    QCOMPARE(list.count(), 1000 - marked); // the bets no worker reached keep their start mark
+    QCOMPARE(run.host.timeOuts.size(), 1);
+    QCOMPARE(run.host.timeOuts[0].text,
+             QStringLiteral("1个过滤线程超时结束，本次过滤完成后请再过滤一次，确保结果正确！"));
+    QCOMPARE(run.host.timeOuts[0].caption, QStringLiteral("Tavrin - 抱歉"));
+    QVERIFY(run.host.statuses.contains(FilterTexts::EndingTimedOut));
+    QThread::msleep(50);
+    QCOMPARE(marker.marked.load(), marked); // nothing is marked after the run
+}
+
+void tst_FilterRun::tokens()
+{
+    ExpressionTokens t;
+    t.nextPeriod = 2024004;
+    t.reds = {"01", "05", "12", "20", "28", "33"};
+    t.blue = "07";
+    t.redOmission = {1, 0, 0, 1, 2, 0};
+    t.blueOmission = 9;
+    QCOMPARE(substituteTokens(QStringLiteral("<T>%①+⑥*○-⑴+★<AC>"), t),
+             QStringLiteral(" 2024004  mod  01 + 33 * 07 - 1 + 9 <AC>"));
+    t.ac = 6;
+    QCOMPARE(substituteTokens(QStringLiteral("②③④⑤⑵⑶⑷⑸⑹<AC>"), t),
+             QStringLiteral(" 05  12  20  28  0  0  1  2  0  6 "));
+
+    // The run gives the values of each kept bet, <AC> only when the expression holds it.
+    Run run;
+    run.conditions.expression.on = true;
+    run.conditions.params.FilterExpression = QStringLiteral("①+<AC>");
+    FakeEvaluator evaluator;
+    evaluator.result = [](const ExpressionTokens&) { return QStringLiteral("1"); };
+    FakeMarker marker;
+    BetList list(std::vector<Bet>{bet({1, 5, 12, 20, 28, 3}, 7), bet({2, 3, 4, 5, 6, 7}, 16)});
+    run(list, marker, &evaluator);
+    QCOMPARE(evaluator.expressionsSet, 1);
+    QCOMPARE(evaluator.expression, QStringLiteral("①+<AC>"));
+    QCOMPARE(evaluator.seen.size(), 2);
+    const ExpressionTokens& last = evaluator.seen[0]; // from the last bet
+    QCOMPARE(last.reds[0], QStringLiteral("02"));
+    QCOMPARE(last.blue, QStringLiteral("16"));
+    const ExpressionTokens& first = evaluator.seen[1];
+    QCOMPARE(first.nextPeriod, 2024004);
+    QCOMPARE(first.reds, (std::array<QString, 6>{"01", "05", "12", "20", "28", "03"}));
+    QCOMPARE(first.blue, QStringLiteral("07"));
+    QCOMPARE(first.redOmission, (std::array<int, 6>{2, 0, 0, 2, 2, 3}));
+    QCOMPARE(first.blueOmission, 0);
+    QVERIFY(first.ac.has_value());
+    run.conditions.params.FilterExpression = QStringLiteral("①");
+    evaluator.seen.clear();
+    run(list, marker, &evaluator);
+    QVERIFY(!evaluator.seen[0].ac.has_value());
+}
+
+void tst_FilterRun::expressionResults_data()
+{
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("subCondition");
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("2.5 is 2: even kept") << "2.5"
+                                         << "parity" << 1 << true;
+    QTest::newRow("2.5 is 2: odd removed") << "2.5"
+                                           << "parity" << 0 << false;
+    QTest::newRow("3.5 is 4: odd removed") << "3.5"
+                                           << "parity" << 0 << false;
+    QTest::newRow("-3 is odd") << "-3"
+                               << "parity" << 0 << true;
+    QTest::newRow("-3 is not even") << "-3"
+                                    << "parity" << 1 << false;
+    QTest::newRow("0 is even") << "0"
+                               << "parity" << 1 << true;
+    QTest::newRow("3.5 is 4: not prime") << "3.5"
+                                         << "prime" << 0 << false;
+    QTest::newRow("2.5 is 2: prime") << "2.5"
+                                     << "prime" << 0 << true;
+    QTest::newRow("2.5 is 2: composite wanted") << "2.5"
+                                                << "prime" << 1 << false;
+    QTest::newRow("between lower edge") << "-3"
+                                        << "between" << 0 << true;
+    QTest::newRow("between upper edge") << "4.4"
+                                        << "between" << 0 << true;
+    QTest::newRow("above") << "4.5"
+                           << "between" << 0 << true; // 4.5 is 4
+    QTest::newRow("well above") << "5.5"
+                                << "between" << 0 << false;
+    QTest::newRow("listed") << "7"
+                            << "list" << 0 << false;
+    QTest::newRow("not listed") << "8"
+                                << "list" << 0 << true;
+    QTest::newRow("Error!") << "Error!"
+                            << "parity" << 0 << true;
+    QTest::newRow("abc") << "abc"
+                         << "parity" << 0 << true;
+    QTest::newRow("no sub-condition") << "2"
+                                      << "none" << 0 << true;
+}
+
+void tst_FilterRun::expressionResults()
+{
+    QFETCH(QString, result);
+    QFETCH(QString, subCondition);
+    QFETCH(int, choice);
+    QFETCH(bool, kept);
+    Run run;
+    ExpressionSettings& e = run.conditions.expression;
+    e.on = true;
+    e.parity = subCondition == u"parity";
+    e.parityIndex = choice;
+    e.prime = subCondition == u"prime";
+    e.primeIndex = choice;
+    e.between = subCondition == u"between";
+    e.inList = subCondition == u"list";
+    run.conditions.params.FilterExpression = QStringLiteral("x");
+    run.conditions.params.ExpressionRange = {-3, 4};
+    run.conditions.params.ExpressionValues.Items = {3, 7};
+    FakeEvaluator evaluator;
+    evaluator.result = [&](const ExpressionTokens&) { return result; };
+    FakeMarker marker;
+    BetList list(std::vector<Bet>{bet({1, 2, 3, 4, 5, 6}, 3)});
+    const FilterRunOutcome out = run(list, marker, &evaluator);
+    QCOMPARE(list.count(), qint64(kept ? 1 : 0));
+    QCOMPARE(out.removed.count(), qint64(kept ? 0 : 1));
+}
+
+void tst_FilterRun::removedOrder()
+{
+    Run run;
+    run.conditions.expression.on = true;
+    run.conditions.expression.inList = true;
+    run.conditions.params.FilterExpression = QStringLiteral("⑥");
+    run.conditions.params.ExpressionValues.Items = {8, 11, 13};
+    FakeEvaluator evaluator;
+    evaluator.result = [](const ExpressionTokens& t) { return t.reds[5]; };
+    FakeMarker marker;
+    // Reds end in 6 … 15; the workers remove 7, 9, 10; the expression 8, 11 and 13.
+    BetList list = numbered(10, [](int i) { return (i == 1 || i == 3 || i == 4) ? 1 : 2; });
+    const FilterRunOutcome out = run(list, marker, &evaluator);
+    QList<int> order;
+    for (const Bet& b : out.removed)
+        order << b.reds[5];
+    QCOMPARE(order, (QList<int>{7, 9, 10, 13, 11, 8}));
+    QList<int> keptReds;
+    for (const Bet& b : list)
+        keptReds << b.reds[5];
+    QCOMPARE(keptReds, (QList<int>{6, 12, 14, 15}));
+    QVERIFY(run.killed().startsWith("01-02-03-04-05-07+02\r\n"));
+    QVERIFY(run.host.statuses.contains(FilterTexts::ExpressionPass));
+    QVERIFY(run.host.statuses.contains(QStringLiteral("正在单独进行表达式过滤，剩余6注...")));
+}
+
+void tst_FilterRun::errorEvaluatorKeepsEveryBet()
+{
+    Run run;
+    run.conditions.expression.on = true;
+    run.conditions.expression.parity = true;
+    run.conditions.params.FilterExpression = QStringLiteral("①");
+    FakeMarker marker;
+    BetList list = numbered(40, [](int) { return 2; });
+    run(list, marker);
+    QCOMPARE(list.count(), qint64(40));
+}
+
+void tst_FilterRun::realChainOverWorkers()
+{
+    // Ten workers over 70,000 bets give the marks one chain gives alone.
+    FilterParams p;
+    p.SumRange = {110, 120};
+    FilterControls f;
+    f.enabled.set(std::size_t(FilterCondition::Sum));
+    const FilterChain chain(p, f, history(), UserSchemes());
+    std::vector<Bet> bets;
+    qint64 expectedKept = 0;
+    for (int i = 0; i < 70000; ++i) {
+        const Bet b = bet({1 + i % 7, 8 + i % 5, 13 + i % 11, 24 + i % 3, 27 + i % 4, 31 + i % 3}, 1 + i % 16);
+        bets.push_back(b);
+        expectedKept += chain.mark(b) == 2;
+    }
+    BetList list(std::move(bets));
+    Run run;
+    const FilterRunOutcome out = run(list, chain);
+    QCOMPARE(out.kept, expectedKept);
+    QVERIFY(expectedKept > 0 && expectedKept < 70000);
+}
+
+QTEST_GUILESS_MAIN(tst_FilterRun)
+#include "tst_FilterRun.moc"

@@ -1,0 +1,566 @@
+#include "betting/ConditionPanel.h"
+#include "betting/conditionFile.h"
+#include "betting/conditionTable.h"
+#include "core/SchemeRecords.h"
+#include "platform/Gbk.h"
+#include "tests/support/FakeDialogService.h"
+
+#include <QtTest>
+
+namespace {
+
+UserSchemes sampleSchemes()
+{
+    UserSchemes schemes;
+    for (const char* name : {"A", "B"}) {
+        ComAreaFilter area;
+        area.Name = QString::fromLatin1(name);
+        area.aCount = 3;
+        for (int z = 0; z < 3; ++z) {
+            area.aName[z] = area.Name + QString::number(z + 1);
+            area.aNo[z] = QString::number(z + 1);
+        }
+        schemes.AreaSchemes.push_back(area);
+        HLTFilter matrix;
+        matrix.Name = QStringLiteral("M") + QString::fromLatin1(name);
+        matrix.RowCount = 4;
+        matrix.ColCount = 5;
+        schemes.MatrixSchemes.push_back(matrix);
+    }
+    schemes.ExpressionNames = QStringList{"e1", "e2", "e3"};
+    return schemes;
+}
+
+QByteArray fixture(const QString& name)
+{
+    QFile file(QStringLiteral(TAVRIN_TEST_DATA "/conditions/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray gbkLines(const QStringList& lines)
+{
+    return Gbk::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+QString trimmed(const QString& text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && text.at(b).unicode() <= 0x20)
+        ++b;
+    while (e > b && text.at(e - 1).unicode() <= 0x20)
+        --e;
+    return text.mid(b, e - b);
+}
+
+// Every switch and sub-switch ticked, every edit holding a distinct text with blanks around it, every list
+// and radio group on a choice other than its first.
+ConditionState allOnState(const UserSchemes& schemes)
+{
+    ConditionState state = startUpConditionState();
+    state["CB_Filter_Expression"].items = schemes.ExpressionNames;
+    ConditionPanel panel(state, schemes);
+    for (const SwitchSpec& s : conditionTable().switches)
+        panel.setChecked(s.objectName, true);
+    int n = 0;
+    for (const ControlSpec& c : conditionTable().controls) {
+        if (c.objectName.isEmpty())
+            continue;
+        switch (c.kind) {
+        case ControlKind::Edit:
+            state.setText(c.objectName, QStringLiteral("  %1 ").arg(++n));
+            break;
+        case ControlKind::RadioGroup:
+            state.select(c.objectName, 1);
+            break;
+        case ControlKind::EditableList:
+            state.setText(c.objectName, QStringLiteral(" 4 "));
+            state[c.objectName].index = -1;
+            break;
+        default:
+            break;
+        }
+    }
+    const auto choose = [&](const QString& list, const QString& text) {
+        const int i = int(state.items(list).indexOf(text));
+        QVERIFY2(i >= 0, qPrintable(list + " " + text));
+        panel.itemChosen(list, i);
+    };
+    choose("CB_Filter_Expression", "e2");
+    for (int k = 1; k <= 3; ++k) {
+        choose(ConditionPanel::remainderCountDivisorList(k), "7");
+        choose(ConditionPanel::remainderCountRemainderList(k), "5");
+        choose(ConditionPanel::matrixSchemeList(k), "MB");
+        choose(ConditionPanel::matrixColumnList(k), "2");
+        choose(ConditionPanel::areaSchemeList(k), "B");
+        choose(ConditionPanel::areaZoneList(k), "B2");
+        choose(QStringLiteral("CB_Filter_minHLT%1").arg(k), "1");
+        choose(QStringLiteral("CB_Filter_minComArea%1").arg(k), "2");
+    }
+    for (int p = 1; p <= 6; ++p) {
+        choose(ConditionPanel::positionDivisorList(p), "9");
+        choose(ConditionPanel::positionRemainderList(p), "8");
+    }
+    choose("CB_Filter_HLT_emptyH", "MB");
+    choose("CB_Filter_HLT_emptyL", "MB");
+    choose("CB_Filter_HLT_emptyH2", "5");
+    choose("CB_ComArea", "5");
+    choose("CB_ComArea2", "4");
+    choose("CB_Comends", "7");
+    choose("CB_DivRsum", "9");
+    choose("CB_DivRYLSum", "10");
+    choose("CB_MinSelfYL", "3");
+    choose("CB_Cfilter1M", "10");
+    choose("CB_Filter_Rmode", "9");
+    choose("CB_Filter_Rmode2", "10");
+    choose("CB_filter_Amode", "2");
+    choose("CB_filter_maxComEnds", "6");
+    state["RB_FIlter_Rmode1"].checked = false;
+    state["RB_FIlter_Rmode2"].checked = true;
+    state["RB_FIlter_Amode1"].checked = false;
+    state["RB_FIlter_Amode2"].checked = true;
+    return state;
+}
+
+struct Loaded
+{
+    ConditionState state;
+    ConditionLoadResult result;
+};
+
+Loaded load(const QByteArray& bytes, ConditionState state = startUpConditionState(),
+            const UserSchemes& schemes = sampleSchemes())
+{
+    ConditionPanel panel(state, schemes);
+    const ConditionLoadResult result = LoadFilterConditions(bytes, panel);
+    return {state, result};
+}
+
+} // namespace
+
+class tst_conditionFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void allOffIsTheFixedFile()
+    {
+        const QByteArray golden = fixture(QStringLiteral("allOff.txt"));
+        QVERIFY(!golden.isEmpty());
+        QCOMPARE(SaveFilterConditions(startUpConditionState()), golden);
+        // what the controls hold under a switch that is off is not written
+        const ConditionState on = allOnState(sampleSchemes());
+        ConditionState off = on;
+        for (const SwitchSpec& s : conditionTable().switches) {
+            if (s.section > 0)
+                off[s.objectName].checked = false;
+        }
+        QCOMPARE(SaveFilterConditions(off), golden);
+    }
+
+    void allOffLoadUnticksAndKeepsEditors()
+    {
+        const ConditionState on = allOnState(sampleSchemes());
+        const Loaded loaded = load(fixture(QStringLiteral("allOff.txt")), on);
+        QVERIFY(loaded.result.ok);
+        for (const SwitchSpec& s : conditionTable().switches)
+            QVERIFY2(!loaded.state.checked(s.objectName), qPrintable(s.objectName));
+        for (const ControlSpec& c : conditionTable().controls) {
+            if (c.kind == ControlKind::Edit || c.kind == ControlKind::List || c.kind == ControlKind::RadioGroup) {
+                QCOMPARE(loaded.state.text(c.objectName), on.text(c.objectName));
+                QCOMPARE(loaded.state.index(c.objectName), on.index(c.objectName));
+            }
+        }
+    }
+
+    void allOnRoundTrip()
+    {
+        const UserSchemes schemes = sampleSchemes();
+        const ConditionState on = allOnState(schemes);
+        const QByteArray bytes = SaveFilterConditions(on);
+        QVERIFY(bytes.endsWith("\r\n"));
+        QVERIFY(!bytes.contains("\n\r\n") && bytes.count('\n') == bytes.count("\r\n"));
+
+        ConditionState fresh = startUpConditionState();
+        fresh["CB_Filter_Expression"].items = schemes.ExpressionNames;
+        const Loaded loaded = load(bytes, fresh, schemes);
+        QVERIFY2(loaded.result.ok, qPrintable(loaded.result.error));
+        for (const SwitchSpec& s : conditionTable().switches)
+            QVERIFY2(loaded.state.checked(s.objectName), qPrintable(s.objectName));
+        for (const SectionSpec& section : conditionTable().sections) {
+            for (const KeySpec& key : section.keys) {
+                const QString what = section.name + QLatin1Char('/') + key.key;
+                const ControlState& want = on.at(key.control);
+                const ControlState& got = loaded.state.at(key.control);
+                switch (key.form) {
+                case ValueForm::Text:
+                case ValueForm::Trimmed:
+                    QVERIFY2(got.text == trimmed(want.text), qPrintable(what + ": " + got.text));
+                    break;
+                case ValueForm::Index:
+                    QVERIFY2(got.index == want.index, qPrintable(what));
+                    break;
+                default:
+                    QVERIFY2(got.checked == want.checked, qPrintable(what));
+                }
+            }
+        }
+        for (const char* name : {"RB_FIlter_Rmode1", "RB_FIlter_Rmode2", "RB_FIlter_Rmode12", "RB_FIlter_Rmode22",
+                                 "RB_FIlter_Amode1", "RB_FIlter_Amode2"})
+            QCOMPARE(loaded.state.checked(name), on.checked(name));
+        // the lists that depend on another choice hold what they held, and the captions say so
+        for (const char* name :
+             {"CB_CDivR1", "CB_CDivR3", "cb_R5F_DivR", "CB_ComArea2", "CB_Filter_HLT2_H", "CB_Filter_HLT2_L",
+              "CB_Filter_ComArea3_Area", "LB_CDiv1", "LB_CDiv3", "LB_Comends", "LB_divRsum2", "LB_DivRylSum2"})
+            QCOMPARE(loaded.state.at(name), on.at(name));
+        QCOMPARE(loaded.state.text("LB_CDiv2"), QStringLiteral("≤除7余5号个数≤"));
+        // written again, it is the first file with every value trimmed
+        QStringList expected = Gbk::splitLines(Gbk::decode(bytes));
+        for (QString& line : expected) {
+            const qsizetype equals = line.indexOf(u'=');
+            if (equals > 0)
+                line = line.left(equals + 1) + line.mid(equals + 1).trimmed();
+        }
+        QCOMPARE(Gbk::splitLines(Gbk::decode(SaveFilterConditions(loaded.state))), expected);
+    }
+
+    void valueKinds_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("expected");
+        const QString on = QStringLiteral("启用=Yes");
+        QTest::newRow("Yes flag") << QStringList{"[号码互斥]", on, "条件二=Yes", "号码三=5"} << "ck_ComMutex2"
+                                  << "checked"
+                                  << "1";
+        QTest::newRow("Yes flag other") << QStringList{"[号码互斥]", on, "条件二=Yes"} << "ck_ComMutex1"
+                                        << "checked"
+                                        << "0";
+        QTest::newRow("editor under a No flag")
+            << QStringList{"[号码互斥]", on, "条件一=No", "号码一=7"} << "ED_ComMutex1_1"
+            << "text"
+            << "7";
+        QTest::newRow("missing editor key empties it") << QStringList{"[AC值]", on} << "ED_MaxAC"
+                                                       << "text"
+                                                       << "";
+        QTest::newRow("one flag") << QStringList{"[表达式过滤]", on, "过滤介于=1"} << "ck_filter_Expression_between"
+                                  << "checked"
+                                  << "1";
+        QTest::newRow("one flag not 1") << QStringList{"[表达式过滤]", on, "过滤列表=Yes"}
+                                        << "ck_filter_Expression_inList"
+                                        << "checked"
+                                        << "0";
+        QTest::newRow("group by 1") << QStringList{"[表达式过滤]", on, "奇偶=1"} << "RG_Filter_Expression_OE"
+                                    << "index"
+                                    << "1";
+        QTest::newRow("group by 1 other") << QStringList{"[表达式过滤]", on, "质合=2"} << "RG_Filter_Expression_Prime"
+                                          << "index"
+                                          << "0";
+        QTest::newRow("expression max default") << QStringList{"[表达式过滤]", on} << "ed_filter_maxExpression"
+                                                << "text"
+                                                << "10000";
+        QTest::newRow("expression min default") << QStringList{"[表达式过滤]", on} << "ed_filter_minExpression"
+                                                << "text"
+                                                << "0";
+        QTest::newRow("unknown expression") << QStringList{"[表达式过滤]", on, "表达式=zz"} << "CB_Filter_Expression"
+                                            << "index"
+                                            << "-1";
+        QTest::newRow("method 2") << QStringList{"[余数比]", on, "方法=2"} << "RB_FIlter_Rmode2"
+                                  << "checked"
+                                  << "1";
+        QTest::newRow("method 0x2") << QStringList{"[余数模式]", on, "方法=0x2"} << "RB_FIlter_Rmode22"
+                                    << "checked"
+                                    << "1";
+        QTest::newRow("method 0x1") << QStringList{"[区间模式]", on, "方法=0x1"} << "RB_FIlter_Amode1"
+                                    << "checked"
+                                    << "1";
+        QTest::newRow("method text") << QStringList{"[区间模式]", on, "方法=abc"} << "RB_FIlter_Amode2"
+                                     << "checked"
+                                     << "0";
+        QTest::newRow("divisor default 3") << QStringList{"[余数比]", on} << "CB_Filter_Rmode"
+                                           << "text"
+                                           << "3";
+        QTest::newRow("index key") << QStringList{"[余数二]", on, "除数=3", "余数=4"} << "CB_CDivR2"
+                                   << "text"
+                                   << "4";
+        QTest::newRow("index key caption") << QStringList{"[余数二]", on, "除数=3", "余数=4"} << "LB_CDiv2"
+                                           << "text"
+                                           << "≤除5余4号个数≤";
+        QTest::newRow("remainder default") << QStringList{"[余数三]", on, "除数=3"} << "CB_CDivR3"
+                                           << "text"
+                                           << "2";
+        QTest::newRow("remainder sum default") << QStringList{"[余数和值]", on} << "CB_DivRsum"
+                                               << "text"
+                                               << "8";
+        QTest::newRow("remainder sum caption") << QStringList{"[余数和值]", on} << "LB_divRsum2"
+                                               << "text"
+                                               << "≤除8余数和值≤";
+        QTest::newRow("remainder sum index out of list") << QStringList{"[余数遗漏和]", on, "除数=10"} << "CB_DivRYLSum"
+                                                         << "index"
+                                                         << "-1";
+        QTest::newRow("tail caption") << QStringList{"[自定义尾数]", on, "尾数=6"} << "LB_Comends"
+                                      << "text"
+                                      << "≤尾数6个数≤";
+        QTest::newRow("item by text") << QStringList{"[多期重号]", on, "期数=7"} << "CB_Cfilter1M"
+                                      << "text"
+                                      << "7";
+        QTest::newRow("item not found") << QStringList{"[多期重号]", on, "期数=70"} << "CB_Cfilter1M"
+                                        << "index"
+                                        << "-1";
+        QTest::newRow("self omission min default") << QStringList{"[自定遗漏值]", on} << "CB_MinSelfYL"
+                                                   << "text"
+                                                   << "0";
+        QTest::newRow("zones default") << QStringList{"[自定义区间]", on} << "CB_ComArea2"
+                                       << "items"
+                                       << "1 2 3 4 5 6 7 8";
+        QTest::newRow("zone sum zones") << QStringList{"[区间和值]", on, "区数=4"} << "CB_ComArea2"
+                                        << "items"
+                                        << "1 2 3 4 5 6 7 8";
+        QTest::newRow("position group by 0")
+            << QStringList{"[红球一]", on, "使用质数过滤=Yes", "质数过滤=0"} << "RadioG_R1F_prime"
+            << "index"
+            << "0";
+        QTest::newRow("position group not 0")
+            << QStringList{"[红球一]", on, "使用奇偶过滤=Yes", "奇数过滤=x"} << "RadioG_R1F_OE"
+            << "index"
+            << "1";
+        QTest::newRow("position divisor")
+            << QStringList{"[红球四]", on, "使用余数过滤=Yes", "除数=4", "余数=3"} << "cb_R4F_DivR"
+            << "items"
+            << "0 1 2 3";
+        QTest::newRow("position flag No keeps editors")
+            << QStringList{"[红球二]", on, "使用遗漏过滤=No", "最小遗漏=9"} << "ED_R2F_minYL"
+            << "text"
+            << "kept";
+        QTest::newRow("position flag No unticks") << QStringList{"[红球二]", on, "使用遗漏过滤=No"} << "ck_R2F_YL"
+                                                  << "checked"
+                                                  << "0";
+        QTest::newRow("yes in lower case is off") << QStringList{"[红球和值]", "启用=yes"} << "ck_Sum"
+                                                  << "checked"
+                                                  << "0";
+        QTest::newRow("YES is off") << QStringList{"[红球和值]", "启用=YES"} << "ck_Sum"
+                                    << "checked"
+                                    << "0";
+        QTest::newRow("blanks around Yes") << QStringList{"[红球和值]", " 启用 =  Yes  "} << "ck_Sum"
+                                           << "checked"
+                                           << "1";
+        QTest::newRow("quoted Yes") << QStringList{"[红球和值]", "启用=\"Yes\""} << "ck_Sum"
+                                    << "checked"
+                                    << "1";
+        QTest::newRow("names without ASCII case") << QStringList{"[ac值]", on, "最小=4"} << "ED_MinAC"
+                                                  << "text"
+                                                  << "4";
+        QTest::newRow("first occurrence")
+            << QStringList{"[AC值]", on, "最小=4", "最小=5", "[AC值]", "最大=9"} << "ED_MaxAC"
+            << "text"
+            << "";
+    }
+
+    void valueKinds()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, control);
+        QFETCH(QString, field);
+        QFETCH(QString, expected);
+        ConditionState state = startUpConditionState();
+        state.setText("ED_R2F_minYL", "kept");
+        state.setText("ED_MaxAC", "old");
+        const Loaded loaded = load(gbkLines(lines), state);
+        QVERIFY2(loaded.result.ok, qPrintable(loaded.result.error));
+        const ControlState& c = loaded.state.at(control);
+        if (field == QLatin1String("checked"))
+            QCOMPARE(c.checked, expected == QLatin1String("1"));
+        else if (field == QLatin1String("index"))
+            QCOMPARE(c.index, expected.toInt());
+        else if (field == QLatin1String("items"))
+            QCOMPARE(c.items.join(u' '), expected);
+        else
+            QCOMPARE(c.text, expected);
+    }
+
+    void badDivisorStopsTheLoad_data()
+    {
+        QTest::addColumn<QString>("divisor");
+        QTest::newRow("not an integer") << "abc";
+        QTest::newRow("outside the list") << "12";
+    }
+
+    void badDivisorStopsTheLoad()
+    {
+        QFETCH(QString, divisor);
+        const UserSchemes schemes = sampleSchemes();
+        QString text = Gbk::decode(SaveFilterConditions(allOnState(schemes)));
+        const qsizetype at = text.indexOf(QStringLiteral("[余数一]\r\n启用=Yes\r\n除数="));
+        QVERIFY(at >= 0);
+        const qsizetype valueAt = text.indexOf(u'=', text.indexOf(QStringLiteral("除数="), at)) + 1;
+        text.replace(valueAt, 1, divisor);
+        const Loaded loaded = load(Gbk::encode(text));
+        QVERIFY(!loaded.result.ok);
+        QVERIFY(loaded.result.error.contains(divisor));
+        QVERIFY(loaded.state.checked("ck_Cdiv1"));
+        // 87, 43, 38, 17-23, 16, 1, 63-64, 27, 26, 25, 2-15 came first
+        for (const char* name : {"ck_Filter_CanError", "ck_selfYL", "ck_sum16", "ck_OpenEnds", "ck_NPends",
+                                 "ck_Constants", "ck_ComMutex", "ck_ComMutex3", "ck_DivRSum", "CK_DivRYLSUM",
+                                 "ck_ListMutex", "ck_zfSum", "ck_maxLike", "ck_Sum", "ck_likeEnd2"})
+            QVERIFY2(loaded.state.checked(name), name);
+        QCOMPARE(loaded.state.text("ED_MaxSum"), QStringLiteral("2"));
+        for (const char* name :
+             {"ck_Cdiv2", "ck_CDiv3", "ck_LikePerTerm", "ck_AC", "ck_Filter_HLT1", "ck_ball1", "ck_filter_Amode"})
+            QVERIFY2(!loaded.state.checked(name), name);
+        QCOMPARE(loaded.state.text("ED_MinCdiv1"), QString());
+    }
+
+    void foreignBytesUntickEverything()
+    {
+        const ConditionState on = allOnState(sampleSchemes());
+        for (const QByteArray& bytes : {QByteArray(), QByteArray("01-02-03-04-05-06+07\r\n02-03-04-05-06-07+08\r\n")}) {
+            const Loaded loaded = load(bytes, on);
+            QVERIFY(loaded.result.ok);
+            for (const SwitchSpec& s : conditionTable().switches)
+                QVERIFY2(!loaded.state.checked(s.objectName), qPrintable(s.objectName));
+        }
+    }
+
+    void schemeSectionsWithoutSchemes()
+    {
+        const QStringList lines{"[行列图一]", "启用=Yes", "方案=MA",      "[自定义分析二]",
+                                "启用=Yes",   "方案=A",   "[行列图空行]", "启用=Yes"};
+        const Loaded loaded = load(gbkLines(lines), startUpConditionState(), UserSchemes());
+        QVERIFY(loaded.result.ok);
+        QVERIFY(!loaded.state.checked("ck_Filter_HLT1"));
+        QVERIFY(!loaded.state.checked("ck_Filter_ComArea2"));
+        QVERIFY(!loaded.state.checked("ck_Filter_HLT_emptyH"));
+        QVERIFY(!loaded.state.enabled("CB_Filter_HLT1_Name"));
+
+        const Loaded gone = load(gbkLines({"[行列图一]", "启用=Yes", "方案=MX"}));
+        QVERIFY(gone.state.checked("ck_Filter_HLT1"));
+        QCOMPARE(gone.state.index("CB_Filter_HLT1_Name"), -1);
+        QCOMPARE(gone.state.items("CB_Filter_HLT1_H"), QStringList{"--"});
+        QCOMPARE(gone.state.items("CB_Filter_HLT1_L"), QStringList{"--"});
+    }
+
+    void txtRule_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("none") << "/tmp/cond"
+                              << "/tmp/cond.txt";
+        QTest::newRow("upper") << "/tmp/a.TXT"
+                               << "/tmp/a.TXT";
+        QTest::newRow("mixed") << "/tmp/a.tXt"
+                               << "/tmp/a.tXt";
+        QTest::newRow("text") << "/tmp/a.text"
+                              << "/tmp/a.text.txt";
+        QTest::newRow("short") << "txt"
+                               << "txt.txt";
+    }
+
+    void txtRule()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        QCOMPARE(withTxtExtension(chosen), written);
+    }
+
+    void saveAndLoadCommands()
+    {
+        QTemporaryDir dir;
+        FakeDialogService dialogs;
+        const UserSchemes schemes = sampleSchemes();
+        ConditionState state = startUpConditionState();
+        ConditionPanel panel(state, schemes, &dialogs);
+        panel.setChecked("ck_Sum", true);
+        state.setText("ED_minSum", "80");
+        state.setText("ED_MaxSum", "120");
+
+        const QString base = dir.filePath("cond");
+        dialogs.enqueueSaveFileName(base);
+        saveFilterCommand(dialogs, nullptr, state);
+        QCOMPARE(dialogs.lastMessage().text, ConditionTexts::Saved);
+        QCOMPARE(dialogs.lastMessage().icon, DialogService::Icon::Information);
+        QCOMPARE(dialogs.fileRequests().last().filter, ConditionTexts::SaveFilter);
+        QFile file(base + ".txt");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains(Gbk::encode("[红球和值]\r\n启用=Yes\r\n最小=80\r\n最大=120\r\n")));
+        file.close();
+
+        // an existing file is replaced only after a yes
+        dialogs.clear();
+        dialogs.enqueueSaveFileName(base + ".txt");
+        dialogs.enqueueAnswer(DialogService::No);
+        panel.setChecked("ck_Sum", false);
+        saveFilterCommand(dialogs, nullptr, state);
+        QCOMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(dialogs.lastMessage().text, ConditionTexts::OverwriteQuestion);
+        QCOMPARE(dialogs.lastMessage().caption, ConditionTexts::OverwriteCaption);
+
+        // load it back, then a bet list
+        QStringList statuses;
+        const auto status = [&](const QString& text) { statuses.append(text); };
+        dialogs.clear();
+        dialogs.enqueueOpenFileName(base + ".txt");
+        loadFilterCommand(dialogs, nullptr, panel, status);
+        QVERIFY(state.checked("ck_Sum"));
+        QCOMPARE(statuses, (QStringList{ConditionTexts::Loading, ConditionTexts::Loaded}));
+        QVERIFY(dialogs.messages().isEmpty());
+
+        const QString betList = dir.filePath("bets.txt");
+        QFile bets(betList);
+        QVERIFY(bets.open(QIODevice::WriteOnly));
+        bets.write("01-02-03-04-05-06+07\r\n");
+        bets.close();
+        statuses.clear();
+        dialogs.enqueueOpenFileName(betList);
+        loadFilterCommand(dialogs, nullptr, panel, status);
+        QVERIFY(!state.checked("ck_Sum"));
+        QCOMPARE(statuses.last(), ConditionTexts::Loaded);
+
+        // a failing load keeps the first status and warns
+        QFile bad(dir.filePath("bad.txt"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write(Gbk::encode("[余数一]\r\n启用=Yes\r\n除数=x\r\n"));
+        bad.close();
+        statuses.clear();
+        dialogs.enqueueOpenFileName(bad.fileName());
+        loadFilterCommand(dialogs, nullptr, panel, status);
+        QCOMPARE(statuses, QStringList{ConditionTexts::Loading});
+        QCOMPARE(dialogs.lastMessage().text, ConditionTexts::LoadFailed);
+        QCOMPARE(dialogs.lastMessage().icon, DialogService::Icon::Warning);
+    }
+
+    void saveToAMissingFolderIsReported()
+    {
+        FakeDialogService dialogs;
+        dialogs.enqueueSaveFileName(QStringLiteral("/nonexistent-folder-x/cond.txt"));
+        saveFilterCommand(dialogs, nullptr, startUpConditionState());
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY(dialogs.lastMessage().text.contains("/nonexistent-folder-x/cond.txt"));
+        QCOMPARE(dialogs.lastMessage().icon, DialogService::Icon::Error);
+    }
+
+    void undoSnapshots()
+    {
+        const UserSchemes schemes = sampleSchemes();
+        ConditionState state = startUpConditionState();
+        ConditionPanel panel(state, schemes);
+        FilterConditionSnapshots snapshots(panel);
+        UndoHistory history(snapshots);
+        panel.setChecked("ck_AC", true);
+        state.setText("ED_MinAC", "5");
+        BetList list;
+        list.append(Bet{{1, 2, 3, 4, 5, 6}, 7, 0});
+        list.append(Bet{{1, 2, 3, 4, 5, 7}, 7, 0});
+        history.ResetUndoHistory(list);
+        panel.setChecked("ck_AC", false);
+        panel.setChecked("ck_Odd", true);
+        const UndoHistory::Rollback rollback = history.rollback(0, false, true);
+        QVERIFY(rollback.conditionsLoaded);
+        QVERIFY(state.checked("ck_AC"));
+        QVERIFY(!state.checked("ck_Odd"));
+        QCOMPARE(state.text("ED_MinAC"), QStringLiteral("5"));
+        QVERIFY(!snapshots.restoreConditionSnapshot(Gbk::encode("[余数一]\r\n启用=Yes\r\n除数=x\r\n")));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_conditionFile)
+#include "tst_conditionFile.moc"

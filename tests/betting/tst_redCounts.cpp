@@ -1,0 +1,226 @@
+#include "betting/redCounts.h"
+
+#include "platform/Gbk.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+using CountMap = QMap<int, qint64>;
+
+Bet bet(std::array<std::uint8_t, 6> reds, std::uint8_t blue)
+{
+    return Bet{reds, blue, 0};
+}
+
+// The counts as a map from number to count, leaving out zeros.
+QMap<int, qint64> nonZero(const RedCounts& counts)
+{
+    QMap<int, qint64> map;
+    for (int n = 1; n <= 33; ++n)
+        if (counts.count[n])
+            map.insert(n, counts.count[n]);
+    return map;
+}
+
+QList<int> numbers(const RedCountOrder& order)
+{
+    QList<int> list;
+    for (const RedCountEntry& entry : order)
+        list << entry.number;
+    return list;
+}
+
+QList<int> range(int first, int last)
+{
+    QList<int> list;
+    for (int n = first; n <= last; ++n)
+        list << n;
+    return list;
+}
+
+} // namespace
+
+class tst_redCounts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void oneBet()
+    {
+        const BetList bets(std::vector<Bet>{bet({1, 2, 3, 4, 5, 6}, 7)});
+        QVERIFY(redCountTargetValid(RedCountTarget::BetList, bets, {}));
+        const RedCountRun run = countRedTarget(RedCountTarget::BetList, bets, {});
+        QCOMPARE(run.status, RedCountRun::Status::Ok);
+        QVERIFY(!redCountRunNotice(run, {}));
+        QCOMPARE(nonZero(run.counts), (QMap<int, qint64>{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}}));
+        QCOMPARE(numbers(redCountsByCount(run.counts)), range(1, 33));
+        QCOMPARE(numbers(redCountsByNumber(run.counts)), range(1, 33));
+    }
+
+    void emptyListOrMissingFile_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("empty list") << int(RedCountTarget::BetList) << QString();
+        QTest::newRow("no file named") << int(RedCountTarget::File) << QString();
+        QTest::newRow("missing file") << int(RedCountTarget::File) << QStringLiteral("/nonexistent/list.txt");
+        QTest::newRow("a folder") << int(RedCountTarget::File) << QDir::tempPath();
+    }
+    void emptyListOrMissingFile()
+    {
+        QFETCH(int, target);
+        QFETCH(QString, path);
+        const BetList empty;
+        QVERIFY(!redCountTargetValid(RedCountTarget(target), empty, path));
+        const RedCountRun run = countRedTarget(RedCountTarget(target), empty, path);
+        QCOMPARE(run.status, RedCountRun::Status::InvalidTarget);
+        const std::optional<BetNotice> notice = redCountRunNotice(run, path);
+        QVERIFY(notice);
+        QCOMPARE(notice->text, QStringLiteral("统计目标无效，请重新选择！"));
+        QCOMPARE(notice->caption, QStringLiteral("提醒"));
+        QCOMPARE(notice->icon, DialogService::Icon::Warning);
+    }
+
+    void lines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QList<int>>("counted"); // the numbers that gain 1, repeats gaining more
+        QTest::newRow("six") << QStringLiteral("01 02 03 04 05 06") << QList<int>{1, 2, 3, 4, 5, 6};
+        QTest::newRow("seven: the first six") << QStringLiteral("1,2,3,4,5,6,7") << QList<int>{1, 2, 3, 4, 5, 6};
+        QTest::newRow("bet text") << QStringLiteral("33-21-10-09-08-07+16") << QList<int>{33, 21, 10, 9, 8, 7};
+        QTest::newRow("five") << QStringLiteral("01-02-03-04-05") << QList<int>{};
+        QTest::newRow("eight") << QStringLiteral("1 2 3 4 5 6 7 8") << QList<int>{};
+        QTest::newRow("out of bounds left out") << QStringLiteral("34 00 1 2 3 4 5 6") << QList<int>{1, 2, 3, 4, 5, 6};
+        QTest::newRow("repeats") << QStringLiteral("01-01-01-01-01-01+05") << QList<int>{1, 1, 1, 1, 1, 1};
+        QTest::newRow("digits in words count")
+            << QStringLiteral("第1注：02 03 04 05 06+07") << QList<int>{1, 2, 3, 4, 5, 6};
+        QTest::newRow("huge run") << QStringLiteral("99999999999 1 2 3 4 5 6") << QList<int>{1, 2, 3, 4, 5, 6};
+        QTest::newRow("empty") << QString() << QList<int>{};
+    }
+    void lines()
+    {
+        QFETCH(QString, line);
+        QFETCH(QList<int>, counted);
+        RedCounts counts;
+        countLineReds(line, counts);
+        QMap<int, qint64> expected;
+        for (int n : counted)
+            ++expected[n];
+        QCOMPARE(nonZero(counts), expected);
+    }
+
+    void listBetsCountAsTheirTexts()
+    {
+        // Bets with a red out of bounds follow the rule of their text: 00-02-03-04-05-06+07 has six numbers, the
+        // blue among them.
+        const std::vector<Bet> bets{bet({1, 2, 3, 4, 5, 6}, 7),   bet({0, 2, 3, 4, 5, 6}, 7),
+                                    bet({0, 2, 3, 4, 5, 6}, 0),   bet({34, 40, 3, 4, 5, 6}, 7),
+                                    bet({9, 9, 9, 33, 33, 1}, 1), bet({2, 3, 5, 7, 11, 13}, 16)};
+        RedCounts fromTexts;
+        for (const Bet& b : bets)
+            countLineReds(formatBetLine(b), fromTexts);
+        QCOMPARE(fromTexts.count[7], 2); // the blue of the second bet and the red of the last
+        QCOMPARE(countListReds(BetList(std::vector<Bet>(bets))).count, fromTexts.count);
+    }
+
+    void file()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("list.txt"));
+        // GBK text, CR LF, a lone CR and LF, and no line end after the last line.
+        QVERIFY(Gbk::writeText(path, QStringLiteral("注：\r\n01-02-03-04-05-06+07\n1 2 3 4 5\r"
+                                                    "10 11 12 13 14 15\r\n33 32 31 30 29 28 16")));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("\r07 07 07 07 07 07");
+        file.close();
+        QVERIFY(redCountTargetValid(RedCountTarget::File, BetList(), path));
+        const RedCountRun run = countRedTarget(RedCountTarget::File, BetList(), path);
+        QCOMPARE(run.status, RedCountRun::Status::Ok);
+        QMap<int, qint64> expected;
+        for (int n : {1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14, 15, 33, 32, 31, 30, 29, 28})
+            expected[n] = 1;
+        expected[7] = 6;
+        QCOMPARE(nonZero(run.counts), expected);
+    }
+
+    void largeFile()
+    {
+        // Over 4 MiB: lines cross the boundaries of the pieces the file is read in.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("large.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        constexpr int Lines = 250000;
+        QByteArray text;
+        for (int i = 0; i < Lines; ++i)
+            text += i % 2 ? "01-02-03-04-05-06+07\r\n" : "33 22 11 9 8 7 6\r\n";
+        QCOMPARE(file.write(text), text.size());
+        file.close();
+        const RedCountRun run = countRedTarget(RedCountTarget::File, BetList(), path);
+        QMap<int, qint64> expected;
+        for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 22, 33})
+            expected[n] = Lines / 2;
+        QCOMPARE(nonZero(run.counts), expected);
+    }
+
+    void exchangeSort_data()
+    {
+        QTest::addColumn<CountMap>("counts");
+        QTest::addColumn<QList<int>>("order");
+        QTest::newRow("none") << CountMap{} << range(1, 33);
+        // Equal counts are never exchanged with each other, but an exchange with a larger count moves them.
+        QTest::newRow("third largest") << CountMap{{1, 1}, {2, 1}, {3, 2}} << QList<int>{3, 2, 1} + range(4, 33);
+        QTest::newRow("only the last") << CountMap{{33, 5}} << QList<int>{33} + range(2, 32) + QList<int>{1};
+        QTest::newRow("descending") << CountMap{{4, 9}, {17, 7}, {2, 8}}
+                                    << QList<int>{4, 2, 17, 1} + range(5, 16) + QList<int>{3} + range(18, 33);
+    }
+    void exchangeSort()
+    {
+        QFETCH(CountMap, counts);
+        QFETCH(QList<int>, order);
+        RedCounts c;
+        for (auto it = counts.begin(); it != counts.end(); ++it)
+            c.count[it.key()] = it.value();
+        const RedCountOrder sorted = redCountsByCount(c);
+        QCOMPARE(numbers(sorted), order);
+        for (int i = 1; i < 33; ++i)
+            QVERIFY(sorted[i - 1].count >= sorted[i].count);
+    }
+
+    void gridAndCopy()
+    {
+        RedCounts c;
+        for (int n = 1; n <= 33; ++n)
+            c.count[n] = 100 + n;
+        const std::vector<QStringList> grid = redCountGrid(redCountsByNumber(c));
+        QCOMPARE(int(grid.size()), RedCountGridRows);
+        QCOMPARE(grid[0], (QStringList{"号码", "次数", "", "号码", "次数", "", "号码", "次数"}));
+        QCOMPARE(grid[1], (QStringList{"1", "101", "", "12", "112", "", "23", "123"}));
+        QCOMPARE(grid[11], (QStringList{"11", "111", "", "22", "122", "", "33", "133"}));
+        QVERIFY(isRedCountSeparatorColumn(2) && isRedCountSeparatorColumn(5) && !isRedCountSeparatorColumn(3));
+
+        const GridRect column = redCountColumnSelection(7);
+        QCOMPARE(column, (GridRect{7, 1, 7, 11}));
+        QStringList counts;
+        for (int n = 23; n <= 33; ++n)
+            counts << QString::number(100 + n);
+        QCOMPARE(redCountCopyText(grid, column), counts.join(QStringLiteral("\r\n")));
+        QCOMPARE(redCountCopyText(grid, GridRect{1, 2, 3, 3}), QStringLiteral("102\t\t13\r\n103\t\t14"));
+    }
+
+    void unreadableNotice()
+    {
+        RedCountRun run;
+        run.status = RedCountRun::Status::Unreadable;
+        const std::optional<BetNotice> notice = redCountRunNotice(run, QStringLiteral("/x/list.txt"));
+        QVERIFY(notice);
+        QCOMPARE(notice->text, QStringLiteral("文件无法读取：/x/list.txt"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_redCounts)
+#include "tst_redCounts.moc"

@@ -1,0 +1,100 @@
+#include "core/mainSettings.h"
+#include "core/ui/MainPage.h"
+#include "core/ui/main.h"
+#include "platform/IniFile.h"
+#include "tests/support/FakeDialogService.h"
+#include "tests/support/FakeLauncher.h"
+#include "tests/support/TempAppDir.h"
+#include "tests/support/ui/MainWindow.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+// A page that records what the shell asks of it, in one log shared by every page.
+class RecordingPage : public MainPage
+{
+public:
+    RecordingPage(PageHost& host, const QString& name, QStringList& log) : MainPage(host, name, name), m_log(log) {}
+
+    QList<PageMenuCommand> menuCommands() override
+    {
+        return {{QStringLiteral("Menu_AnalysisLine"), [this] { m_log << objectName() + QStringLiteral(":menu"); }}};
+    }
+    void applySettings(const MainSettings& s) override { m_log << objectName() + ":settings " + s.FrequencyDraws; }
+    void collectSettings(MainSettings& s) const override { s.FrequencyDraws = objectName(); }
+    void startUp() override { m_log << objectName() + QStringLiteral(":startUp"); }
+    void historyReloaded() override
+    {
+        m_log << objectName() + QStringLiteral(":history %1").arg(state().history().count());
+    }
+    void windowKeyDown(QKeyEvent* event) override
+    {
+        m_log << objectName() + QStringLiteral(":key");
+        if (objectName() == QLatin1String("Second"))
+            event->accept();
+    }
+
+private:
+    QStringList& m_log;
+};
+
+} // namespace
+
+class tst_MainPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pagesFollowTheShellInTheirOrder()
+    {
+        TempAppDir dir(std::vector<DrawRecord>{{2005001, 1, 2, 3, 4, 5, 6, 7}, {2005002, 8, 9, 10, 11, 12, 13, 14}});
+        QVERIFY(dir.isValid());
+        FakeDialogService dialogs;
+        dialogs.setDefaultAnswer(DialogService::Yes);
+        FakeLauncher launcher;
+        QStringList log;
+        MainFrmEnv env;
+        env.appDir = dir.path();
+        env.dialogs = &dialogs;
+        env.launcher = &launcher;
+        env.screenSize = QSize(1280, 1024);
+        env.addPages = [&log](TMainFrm& frm) {
+            for (const char* name : {"First", "Second", "Third"})
+                frm.addPage(new RecordingPage(frm, QString::fromLatin1(name), log));
+        };
+        std::unique_ptr<TMainFrm> frm = TMainFrm::create(env);
+        QVERIFY(frm);
+        QCOMPARE(log, (QStringList{"First:settings 8", "Second:settings 8", "Third:settings 8", "First:startUp",
+                                   "Second:startUp", "Third:startUp", "First:history 2", "Second:history 2",
+                                   "Third:history 2"}));
+        auto* pages = control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"));
+        QCOMPARE(pages->count(), 3);
+        QCOMPARE(pages->tabText(1), QStringLiteral("Second"));
+
+        log.clear();
+        frm->LoadDrawHistory();
+        QCOMPARE(log, (QStringList{"First:history 2", "Second:history 2", "Third:history 2"}));
+
+        // A menu command of a page runs on that page; a window key goes to the pages until one takes it.
+        log.clear();
+        frm->menuItem(QStringLiteral("Menu_AnalysisLine"))->trigger();
+        QCOMPARE(log, (QStringList{"First:menu", "Second:menu", "Third:menu"}));
+        log.clear();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+        frm->FormKeyDown(&key);
+        QVERIFY(key.isAccepted());
+        QCOMPARE(log, (QStringList{"First:key", "Second:key"}));
+
+        // The pages write their settings back at close, in their order.
+        showQuietly(*frm);
+        QVERIFY(frm->close());
+        QCOMPARE(IniFile(dir.filePath(QStringLiteral("YarvSet.ini"))).readString("FT", "V"), QStringLiteral("Third"));
+    }
+};
+
+QTEST_MAIN(tst_MainPage)
+#include "tst_MainPage.moc"

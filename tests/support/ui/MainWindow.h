@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/ui/main.h"
+
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+class DialogService;
+class Launcher;
+class TempAppDir;
+
+// The control of that objectName and type inside window; nullptr, with a warning, when there is none.
+template <typename T> T* control(const QObject* window, const QString& name)
+{
+    T* found = window ? window->findChild<T*>(name) : nullptr;
+    if (!found)
+        qWarning("no control %s", qPrintable(name));
+    return found;
+}
+
+template <typename T, typename W> T* control(const std::unique_ptr<W>& window, const QString& name)
+{
+    return control<T>(window.get(), name);
+}
+
+// The page of that class inside window.
+template <typename T> T* page(const QObject* window)
+{
+    T* found = window ? window->findChild<T*>() : nullptr;
+    if (!found)
+        qWarning("no page %s", T::staticMetaObject.className());
+    return found;
+}
+
+template <typename T, typename W> T* page(const std::unique_ptr<W>& window)
+{
+    return page<T>(window.get());
+}
+
+// The main window with every page of the program over a program folder of the tests; nullptr when its
+// creation failed (the message went to dialogs).
+std::unique_ptr<TMainFrm> openMainWindow(const QString& appDir, DialogService& dialogs, Launcher& launcher,
+                                         QSize screen = QSize(1280, 1024));
+std::unique_ptr<TMainFrm> openMainWindow(const TempAppDir& dir, DialogService& dialogs, Launcher& launcher,
+                                         QSize screen = QSize(1280, 1024));
+
+// Shows the window without the online draw update that showing arms: such tests fetch no page.
+void showQuietly(TMainFrm& frm);
