@@ -2,6 +2,7 @@
 #include "app/mainPages.h"
 #include "core/Constants.h"
 #include "platform/AppDir.h"
+#include "platform/Gbk.h"
 #include "platform/SingleInstance.h"
 #include "platform/ui/QtDialogService.h"
 #include "platform/ui/QtLauncher.h"
@@ -27,6 +28,12 @@ int main(int argc, char** argv)
     installQtTranslation(qtTexts);
 
     QtDialogService dialogs;
+    // Without the codec every file would read as empty and the next save would empty it.
+    if (!Gbk::isAvailable()) {
+        dialogs.message(nullptr, Tavrin::ProductName, QStringLiteral("系统缺少GBK编码支持，程序无法运行!"),
+                        DialogService::Icon::Error);
+        return 1;
+    }
     QtLauncher launcher;
     MainFrmEnv env;
     env.appDir = AppDir::ofExecutable();

@@ -114,6 +114,17 @@ bool DrawStore::open(const QString& path, bool create)
     return ok;
 }
 
+bool DrawStore::openForStart(const QString& path)
+{
+    if (!open(path))
+        return false;
+    if (count() >= 0)
+        return true;
+    const QString error = m_error;
+    close();
+    return fail(error);
+}
+
 bool DrawStore::isOpen() const
 {
     return QSqlDatabase::contains(m_connection) && QSqlDatabase::database(m_connection, false).isOpen();

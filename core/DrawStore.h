@@ -18,6 +18,9 @@ public:
     // Opens an existing draw database (false when the file is missing or holds no table `balls`); with
     // create, makes the file and the table when missing.
     bool open(const QString& path, bool create = false);
+    // Opens the draw database for the program's start: the table must exist and its rows be readable. An
+    // empty table is a usable one: the history then starts empty and draws can be entered or imported.
+    bool openForStart(const QString& path);
     bool isOpen() const;
     void close();
     QString lastError() const { return m_error; }

@@ -109,9 +109,11 @@ ImportResult importDrawLines(DrawStore& store, const QStringList& lines, const S
         if (status)
             status(QStringLiteral("正在导入第%1期的开奖数据...").arg((*draw)[0]));
         if (storeDraw(store, *draw) == StoreOutcome::Failed) {
+            // A store that refuses (locked, read-only) keeps nothing of the import.
             result.failedLine = lineNumber;
             result.databaseError = store.lastError();
-            break;
+            store.rollback();
+            return result;
         }
         ++done;
     }

@@ -17,6 +17,10 @@ namespace DrawEditing {
 
 using StatusCallback = std::function<void(const QString& text)>;
 
+// Status texts after the store refused a change (its own error is shown in a message).
+inline const QString ImportStoreFailedText = QStringLiteral("导入失败，未存入任何开奖数据!");
+inline const QString DeleteStoreFailedText = QStringLiteral("删除失败，未删除任何开奖数据!");
+
 // A number typed or pasted into an editor (a period, a ball): ASCII digits only (at most nine), else
 // nothing, so that no other text ever reaches a statement.
 std::optional<int> numberFromText(const QString& text);
@@ -44,7 +48,7 @@ StoreOutcome storeDraw(DrawStore& store, const DrawRecord& draw);
 
 struct ImportResult
 {
-    int storedLines = 0;   // lines stored when the import ended
+    int storedLines = 0;   // lines stored when the import ended (none after a database error)
     int failedLine = 0;    // 1-based line that stopped the import; 0 when none did
     QString checkMessage;  // the draw check's message when that line's numbers failed it
     QString databaseError; // set when a statement or the final commit failed
@@ -52,9 +56,9 @@ struct ImportResult
 };
 
 // Imports draw text lines in order: each line is read by its fixed columns and checked like an entered
-// draw, then added or changed. A line that cannot be read, fails the check or cannot be stored stops the
-// import there; the lines before it stay stored. status gets "正在导入第<period>期的开奖数据..." before
-// each line is stored.
+// draw, then added or changed. A line that cannot be read or fails the check stops the import there; the
+// lines before it stay stored. A line the store refuses (locked, read-only) stops it too, and nothing of the
+// import is stored. status gets "正在导入第<period>期的开奖数据..." before each line is stored.
 ImportResult importDrawLines(DrawStore& store, const QStringList& lines, const StatusCallback& status = {});
 
 // The message for a line that stopped the import (1-based line number).

@@ -3,6 +3,8 @@
 #include "platform/IniFile.h"
 #include "platform/VclColor.h"
 
+#include <climits>
+
 namespace {
 
 const QString SectionFB = QStringLiteral("FB");
@@ -32,7 +34,10 @@ MainSettings MainSettings::read(const IniFile& ini, bool* colorsReset)
     s.FBRed = readIndex(ini, SectionFB, QStringLiteral("Red"), 1, FBRedItems);
     s.FBBlue = readIndex(ini, SectionFB, QStringLiteral("Blue"), 0, FBBlueItems);
     s.FBST = readIndex(ini, SectionFB, QStringLiteral("ST"), 0, FBSTItems);
-    s.RedAreaScheme = ini.readInteger(SectionFB, QStringLiteral("SA"), 0);
+    // A position in the list of interval schemes, -1 when none is chosen; the scheme's own number
+    // (position + 1) must itself be an integer.
+    const int scheme = ini.readInteger(SectionFB, QStringLiteral("SA"), 0);
+    s.RedAreaScheme = scheme >= -1 && scheme < INT_MAX ? scheme : 0;
     s.CTPC = readIndex(ini, QStringLiteral("CT"), QStringLiteral("PC"), 0, CTPCItems);
     s.FBSS = ini.readString(SectionFB, QStringLiteral("SS"));
 

@@ -48,7 +48,8 @@ struct MainSettings
     // Reads an existing settings file. A colour text that does not convert puts the distribution settings
     // (FB/Red, FB/Blue, FB/ST, FB/SS and the four colours) back to their defaults and sets colorsReset;
     // values read before the colours (FB/SA, CT/PC) stay. An item index outside its list reads as the
-    // default, and so does an edit text that is blank.
+    // default, and so does an edit text that is blank; FB/SA reads as 0 unless it is -1 or a position
+    // whose successor is an integer.
     static MainSettings read(const IniFile& ini, bool* colorsReset = nullptr);
 
     // Sets the eighteen keys the window writes at close, in their fixed order; every other key and section

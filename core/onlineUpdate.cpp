@@ -24,6 +24,7 @@ const QString UpdateSection = QStringLiteral("Update");
 const QString DateKey = QStringLiteral("Date");
 const QString PageName = QStringLiteral("his311.html");
 const QString ListErrorText = QStringLiteral("开奖号码列表格式错误，请重新执行更新！");
+const QString PageUnavailableText = QStringLiteral("开奖页面获取失败，请稍后再试！");
 
 QString decodeEntities(QString text)
 {
@@ -47,6 +48,74 @@ QString decodeEntities(QString text)
     out.replace(QLatin1String("&quot;"), QLatin1String("\""));
     out.replace(QLatin1String("&amp;"), QLatin1String("&"));
     return out;
+}
+
+struct MarkupTag
+{
+    QLatin1String name;     // the element of a hidden block, lower case
+    bool hidden = false;    // opens a script, style or head block
+    bool lineBreak = false; // ends a line: <br>, and the end of a paragraph, division, row, item, heading
+};
+
+bool isNameChar(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+// What a tag (the text between "<" and ">") means for the page's text.
+MarkupTag markupTag(QStringView inner)
+{
+    static const QLatin1String hiddenNames[] = {QLatin1String("script"), QLatin1String("style"), QLatin1String("head")};
+    static const QLatin1String endNames[] = {QLatin1String("p"),  QLatin1String("div"), QLatin1String("tr"),
+                                             QLatin1String("li"), QLatin1String("h1"),  QLatin1String("h2"),
+                                             QLatin1String("h3"), QLatin1String("h4"),  QLatin1String("h5"),
+                                             QLatin1String("h6"), QLatin1String("pre")};
+    MarkupTag tag;
+    // A hidden block opens right at "<"; a line break may have blanks before its name.
+    qsizetype p = 0;
+    const bool leadingBlank = p < inner.size() && inner[p].isSpace();
+    while (p < inner.size() && inner[p].isSpace())
+        ++p;
+    const bool closing = p < inner.size() && inner[p] == u'/';
+    if (closing)
+        ++p;
+    qsizetype end = p;
+    while (end < inner.size() && isNameChar(inner[end]))
+        ++end;
+    const QStringView name = inner.mid(p, end - p);
+    if (!closing && !leadingBlank) {
+        for (const QLatin1String& hidden : hiddenNames) {
+            if (name.compare(hidden, Qt::CaseInsensitive) == 0) {
+                tag.name = hidden;
+                tag.hidden = true;
+                return tag;
+            }
+        }
+    }
+    if (!closing) {
+        tag.lineBreak = name.compare(QLatin1String("br"), Qt::CaseInsensitive) == 0;
+        return tag;
+    }
+    for (const QLatin1String& endName : endNames) {
+        if (name.compare(endName, Qt::CaseInsensitive) == 0)
+            tag.lineBreak = true;
+    }
+    return tag;
+}
+
+// A reply without a transfer error, with HTTP status 200 and no shorter than its declared length.
+bool isCompleteReply(QNetworkReply& reply, const QByteArray& body)
+{
+    if (reply.error() != QNetworkReply::NoError)
+        return false;
+    if (reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+        return false;
+    // A compressed body is longer once unpacked, so its declared length says nothing about what arrived.
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    if ((encoding.isEmpty() || encoding == "identity") && length.isValid() && body.size() < length.toLongLong())
+        return false;
+    return true;
 }
 
 } // namespace
@@ -87,25 +156,58 @@ QUrl OnlineDrawUpdate::resultsPageUrl(const QString& resultsBase)
 
 QString OnlineDrawUpdate::pageText(const QByteArray& body)
 {
-    QString text = Gbk::decode(body);
+    const QString text = Gbk::decode(body);
     if (!text.contains(QLatin1Char('<')))
         return text;
     // The text a browser shows: scripts and styles dropped, line-breaking elements turned into line ends.
-    static const QRegularExpression hidden(QStringLiteral("<(script|style|head)\\b.*?</\\1\\s*>"),
-                                           QRegularExpression::CaseInsensitiveOption |
-                                               QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression breaks(QStringLiteral("<\\s*(br|/p|/div|/tr|/li|/h[1-6]|/pre)\\b[^>]*>"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
-    text.remove(hidden);
-    text.replace(breaks, QStringLiteral("\n"));
-    text.remove(tags);
-    return decodeEntities(text);
+    // One pass, each character looked at a bounded number of times: a page without closing tags must not
+    // make the search start again at every opening one.
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype open = text.indexOf(QLatin1Char('<'), i);
+        if (open < 0) {
+            out += QStringView(text).mid(i);
+            break;
+        }
+        out += QStringView(text).mid(i, open - i);
+        const qsizetype close = text.indexOf(QLatin1Char('>'), open + 1);
+        if (close < 0) {
+            // No tag ends any more: the rest is text as it stands.
+            out += QStringView(text).mid(open);
+            break;
+        }
+        const MarkupTag tag = markupTag(QStringView(text).mid(open + 1, close - open - 1));
+        i = close + 1;
+        if (tag.hidden) {
+            // Up to the matching closing tag; an element left open hides the rest of the page.
+            const qsizetype end = text.indexOf(QLatin1String("</") + tag.name, i, Qt::CaseInsensitive);
+            const qsizetype endClose = end < 0 ? -1 : text.indexOf(QLatin1Char('>'), end + 2 + tag.name.size());
+            if (endClose < 0)
+                break;
+            i = endClose + 1;
+        } else if (tag.lineBreak) {
+            out += QLatin1Char('\n');
+        }
+    }
+    return decodeEntities(out);
 }
 
 bool OnlineDrawUpdate::isValidPage(const QString& text, const QStringList& lines)
 {
     return lines.size() > 3 && text.contains(QLatin1String("chck="));
+}
+
+bool OnlineDrawUpdate::hasDrawInHeader(const QStringList& lines)
+{
+    DrawRecord draw{};
+    for (qsizetype i = 0; i < std::min<qsizetype>(3, lines.size()); ++i) {
+        if (readDrawLine(lines[i], draw))
+            return true;
+    }
+    return false;
 }
 
 QStringList OnlineDrawUpdate::newDrawLines(const QStringList& drawLines, const std::vector<DrawRecord>& stored)
@@ -203,6 +305,11 @@ bool OnlineDrawUpdate::run(const QString& resultsBase)
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     m_reply = m_network->get(request);
     connect(m_reply, &QNetworkReply::finished, this, &OnlineDrawUpdate::onReplyFinished);
+    // A page beyond any results page is not read further: the transfer is aborted, which counts as no page.
+    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
+        if (received > MaxPageBytes && m_reply)
+            m_reply->abort();
+    });
     m_limit->start(m_timeLimitMs);
     return true;
 }
@@ -229,35 +336,49 @@ void OnlineDrawUpdate::onReplyFinished()
     if (!reply)
         return;
     reply->deleteLater();
-    // An error page of the server or the network is read like any other page: it lacks the marker.
-    const QString text = pageText(reply->readAll());
+    const QByteArray body = reply->readAll();
     emit waitingForPage(false);
+    // A transfer that failed or broke off is no page: lines that happen to parse in a partial body would be
+    // stored as draws, and the date would stop the retry.
+    if (!isCompleteReply(*reply, body) || body.size() > MaxPageBytes) {
+        emit statusText(PageUnavailableText);
+        finish();
+        return;
+    }
+    const QString text = pageText(body);
     QStringList lines = Gbk::splitLines(text);
     if (isValidPage(text, lines)) {
+        if (hasDrawInHeader(lines)) {
+            // Skipping it would leave a gap in the history that no later page fills.
+            emit statusText(ListErrorText);
+            m_dialogs.message(m_dialogParent, Tavrin::ProductName, ListErrorText, DialogService::Icon::Warning);
+            finish();
+            return;
+        }
         lines.remove(0, 3);
-        applyDrawLines(lines);
-        writeDate(today());
+        if (applyDrawLines(lines))
+            writeDate(today());
     }
     finish();
 }
 
-void OnlineDrawUpdate::applyDrawLines(const QStringList& drawLines)
+bool OnlineDrawUpdate::applyDrawLines(const QStringList& drawLines)
 {
     std::vector<DrawRecord> stored;
     if (!m_store.all(stored)) {
         m_dialogs.message(m_dialogParent, Tavrin::ProductName, m_store.lastError(), DialogService::Icon::Warning);
-        return;
+        return false;
     }
     const QStringList lines = newDrawLines(drawLines, stored);
     if (lines.isEmpty()) {
         emit statusText(QStringLiteral("没有可以更新的开奖号码了！"));
-        return;
+        return true;
     }
     const DialogService::Button answer =
         m_dialogs.message(m_dialogParent, QStringLiteral("号码更新"), questionText(lines),
                           DialogService::Icon::Question, DialogService::Yes | DialogService::No);
     if (answer != DialogService::Yes)
-        return;
+        return true;
     emit statusText(QStringLiteral("开始更新号码...请稍候"));
     emit busy(true);
     const auto fail = [this]() {
@@ -270,17 +391,26 @@ void OnlineDrawUpdate::applyDrawLines(const QStringList& drawLines)
     draws.reserve(size_t(lines.size()));
     for (const QString& line : lines) {
         DrawRecord draw{};
-        if (!readDrawLine(line, draw))
-            return fail();
+        if (!readDrawLine(line, draw)) {
+            fail();
+            return true;
+        }
         draws.push_back(draw);
     }
     // A changed period is replaced inside the same transaction as the rest, so a failure loses no stored draw.
-    if (!m_store.storeMany(draws))
-        return fail();
+    // The page was not taken in: the next start must try again.
+    if (!m_store.storeMany(draws)) {
+        // The lines are fine: the store's own error says what happened.
+        emit busy(false);
+        emit statusText(m_store.lastError());
+        m_dialogs.message(m_dialogParent, Tavrin::ProductName, m_store.lastError(), DialogService::Icon::Warning);
+        return false;
+    }
     emit statusText(QStringLiteral("开奖号码已经入库……开奖更新各项分析数据，请稍候！"));
     emit drawsStored();
     emit busy(false);
     emit statusText(QStringLiteral("开奖号码更新完毕！"));
+    return true;
 }
 
 void OnlineDrawUpdate::finish()

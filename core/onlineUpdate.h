@@ -27,6 +27,8 @@ class OnlineDrawUpdate : public QObject
     Q_OBJECT
 public:
     static constexpr int DefaultTimeLimitMs = 15000;
+    // The results page is a few kilobytes; a larger answer is no page.
+    static constexpr qint64 MaxPageBytes = 1024 * 1024;
 
     // settingsPath: YarvSet.ini, whose section Update key Date records the last run that got a valid page.
     OnlineDrawUpdate(DrawStore& store, DialogService& dialogs, const QString& settingsPath, QObject* parent = nullptr);
@@ -56,6 +58,8 @@ public:
     static QString pageText(const QByteArray& body);
     // More than three lines and the marker "chck=".
     static bool isValidPage(const QString& text, const QStringList& lines);
+    // One of the three header lines of a valid page reads as a draw: the page lacks a header line.
+    static bool hasDrawInHeader(const QStringList& lines);
     // The page's draw lines (after the three header lines), trimmed, blank lines left out, without those
     // equal to a stored draw's text line.
     static QStringList newDrawLines(const QStringList& drawLines, const std::vector<DrawRecord>& stored);
@@ -78,8 +82,9 @@ signals:
 private:
     void onReplyFinished();
     void onTimeLimit();
-    // Stores the new draws among the page's draw lines.
-    void applyDrawLines(const QStringList& drawLines);
+    // Stores the new draws among the page's draw lines. False when the store failed: the page is then not
+    // taken in and the date stays.
+    bool applyDrawLines(const QStringList& drawLines);
     void writeDate(const QString& value);
     void finish();
     QString today() const;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 
 namespace SchemeLoading {
 
@@ -47,10 +48,15 @@ QString fieldText(const QSqlRecord& record, const QString& name)
     return i < 0 ? QString() : record.value(i).toString().trimmed();
 }
 
+// 0 for a value that is no integer or does not fit in one.
 int fieldInt(const QSqlRecord& record, const QString& name)
 {
     const int i = fieldIndex(record, name);
-    return i < 0 ? 0 : record.value(i).toInt();
+    if (i < 0)
+        return 0;
+    bool ok = false;
+    const qlonglong value = record.value(i).toLongLong(&ok);
+    return ok && value >= INT_MIN && value <= INT_MAX ? int(value) : 0;
 }
 
 // Reads every row of a fixed query from an SQLite file opened read-only. False with the driver's error when
@@ -107,15 +113,9 @@ void writeMigrated(const QString& appDir, const QString& file, LoadOutcome& outc
         outcome.writeProblem = WriteFailedText + file;
 }
 
-// Empties the in-memory text so that only what is written next ends up in the file.
-void dropAllSections(IniFile& ini)
+bool fitsMatrix(const HLTFilter& scheme)
 {
-    QStringList sections = ini.sections();
-    // Bounded: a section that would not go away must not loop forever.
-    for (int guard = sections.size(); guard > 0 && !sections.isEmpty(); --guard) {
-        ini.eraseSection(sections.first());
-        sections = ini.sections();
-    }
+    return scheme.ColCount <= MaxMatrixLines && scheme.RowCount <= MaxMatrixLines;
 }
 
 // A column or row outside the grid cannot be drawn or counted: such a number counts as not placed.
@@ -153,9 +153,10 @@ LoadOutcome LoadAreaSchemes(const QString& appDir, UserSchemes& schemes)
             }
             loaded.push_back(scheme);
         }
+        // Every negative choice means the same: the first scheme.
         const int idx = ini.readInteger(UsedSection, IdxKey, -1);
         if (idx < n)
-            outcome.used = idx;
+            outcome.used = std::max(idx, -1);
     } else if (QFileInfo::exists(storePath)) {
         std::vector<QSqlRecord> rows;
         QString error;
@@ -199,6 +200,9 @@ LoadOutcome LoadMatrixSchemes(const QString& appDir, UserSchemes& schemes)
 
     if (QFileInfo::exists(filePath)) {
         const IniFile ini(filePath);
+        // Position in the file -> position in the list (0: skipped), for the recorded choice.
+        std::vector<int> listed{0};
+        QStringList skipped;
         int n = 1;
         for (;; ++n) {
             const QString section = numbered(MatrixSection, n);
@@ -208,6 +212,12 @@ LoadOutcome LoadMatrixSchemes(const QString& appDir, UserSchemes& schemes)
             scheme.RowCount = ini.readInteger(section, QStringLiteral("RowCount"), 0);
             if (scheme.Name.isEmpty() || scheme.ColCount < 1 || scheme.RowCount < 1)
                 break;
+            // Every list of columns or rows is sized by these counts.
+            if (!fitsMatrix(scheme)) {
+                listed.push_back(0);
+                skipped << section;
+                continue;
+            }
             for (int i = 1; i <= 33; ++i) {
                 scheme.Col[i] =
                     placeWithin(ini.readInteger(section, numbered(QStringLiteral("Col"), i), 0), scheme.ColCount);
@@ -215,10 +225,14 @@ LoadOutcome LoadMatrixSchemes(const QString& appDir, UserSchemes& schemes)
                     placeWithin(ini.readInteger(section, numbered(QStringLiteral("Row"), i), 0), scheme.RowCount);
             }
             loaded.push_back(scheme);
+            listed.push_back(int(loaded.size()) - 1);
         }
         const int idx = ini.readInteger(UsedSection, IdxKey, -1);
         if (idx < n)
-            outcome.used = idx;
+            outcome.used = idx < 1 ? std::max(idx, -1) : (listed[size_t(idx)] > 0 ? listed[size_t(idx)] : -1);
+        if (!skipped.isEmpty())
+            outcome.schemeProblem = DamagedSchemeText + MatrixFile + QStringLiteral(" [") +
+                                    skipped.join(QStringLiteral("] [")) + QLatin1Char(']');
     } else if (QFileInfo::exists(storePath)) {
         std::vector<QSqlRecord> rows;
         QString error;
@@ -230,8 +244,8 @@ LoadOutcome LoadMatrixSchemes(const QString& appDir, UserSchemes& schemes)
                 scheme.Name = fieldText(row, QStringLiteral("Name"));
                 scheme.ColCount = fieldInt(row, QStringLiteral("ColCount"));
                 scheme.RowCount = fieldInt(row, QStringLiteral("RowCount"));
-                // As for intervals: the file reader would end the list at such a scheme.
-                if (scheme.Name.isEmpty() || scheme.ColCount < 1 || scheme.RowCount < 1)
+                // As for intervals: the file reader would end the list at such a scheme, or skip it.
+                if (scheme.Name.isEmpty() || scheme.ColCount < 1 || scheme.RowCount < 1 || !fitsMatrix(scheme))
                     continue;
                 for (int i = 1; i <= 33; ++i) {
                     scheme.Col[i] = placeWithin(fieldInt(row, numbered(QStringLiteral("C"), i)), scheme.ColCount);
@@ -272,6 +286,10 @@ LoadOutcome LoadExpressions(const QString& appDir, const QString& settingsPath, 
         schemes.Expressions.append(text);
     }
     outcome.found = !schemes.Expressions.isEmpty();
+    // A choice beyond the list (or before it) chooses the first expression rather than an item whose
+    // position cannot even be computed.
+    if (outcome.used < 0 || outcome.used > schemes.Expressions.size())
+        outcome.used = 1;
 
     if (fromSettings && outcome.found) {
         const int used = outcome.used;
@@ -285,7 +303,7 @@ LoadOutcome LoadExpressions(const QString& appDir, const QString& settingsPath, 
 bool WriteAreaFile(const QString& path, const std::vector<ComAreaFilter>& areaSchemes, int used)
 {
     IniFile ini(path);
-    dropAllSections(ini);
+    ini.eraseAllSections();
     for (size_t n = 1; n < areaSchemes.size(); ++n) {
         const ComAreaFilter& scheme = areaSchemes[n];
         const QString section = numbered(AreaSection, int(n));
@@ -304,7 +322,7 @@ bool WriteAreaFile(const QString& path, const std::vector<ComAreaFilter>& areaSc
 bool WriteMatrixFile(const QString& path, const std::vector<HLTFilter>& matrixSchemes, int used)
 {
     IniFile ini(path);
-    dropAllSections(ini);
+    ini.eraseAllSections();
     for (size_t n = 1; n < matrixSchemes.size(); ++n) {
         const HLTFilter& scheme = matrixSchemes[n];
         const QString section = numbered(MatrixSection, int(n));
@@ -325,7 +343,7 @@ bool WriteExpressionFile(const QString& path, const QStringList& names, const QS
 {
     Q_ASSERT(names.size() == expressions.size());
     IniFile ini(path);
-    dropAllSections(ini);
+    ini.eraseAllSections();
     const qsizetype count = std::min(names.size(), expressions.size());
     for (qsizetype k = 0; k < count; ++k) {
         ini.writeString(ExpressionSection, numbered(QStringLiteral("Exp"), int(k + 1)), expressions[k]);

@@ -21,9 +21,13 @@ inline const QString OldMatrixStore = QStringLiteral("DB/SelfHLTs.db");
 // Status texts of the faults a load can meet; the file or store concerned is appended.
 inline const QString StoreUnreadableText = QStringLiteral("旧方案库无法读取，未导入：");
 inline const QString WriteFailedText = QStringLiteral("方案文件写入失败：");
+// A scheme whose grid no 33 reds can fill: the file and the sections skipped are appended.
+inline const QString DamagedSchemeText = QStringLiteral("方案数据有误，已跳过：");
 
 // The zones a scheme record holds; a hand-edited count above this reads the first ten zones.
 constexpr int MaxZones = 10;
+// A matrix of the 33 reds uses at most 33 columns and 33 rows.
+constexpr int MaxMatrixLines = 33;
 
 struct LoadOutcome
 {
@@ -32,6 +36,7 @@ struct LoadOutcome
     bool migrated = false; // the new file was written from an older store
     QString storeProblem;  // an older store that could not be read (then treated as missing)
     QString writeProblem;  // the new file could not be written (the schemes stay loaded)
+    QString schemeProblem; // damaged schemes that were skipped (the others are loaded)
 };
 
 // Fills schemes.AreaSchemes (entry 0 empty) from UserSet/Areas.txt, else from DB/SelfAreas.db, which is
@@ -40,6 +45,8 @@ LoadOutcome LoadAreaSchemes(const QString& appDir, UserSchemes& schemes);
 
 // Fills schemes.MatrixSchemes (entry 0 empty) from UserSet/Matrix.txt, else from DB/SelfHLTs.db, which is
 // then written out as UserSet/Matrix.txt. A column or row outside the scheme's grid reads as 0 (not placed).
+// A scheme with more than 33 columns or rows is skipped (schemeProblem); the choice follows the schemes
+// that remain.
 LoadOutcome LoadMatrixSchemes(const QString& appDir, UserSchemes& schemes);
 
 // Fills schemes.ExpressionNames and schemes.Expressions from UserSet/Expression.txt, else from the section

@@ -30,36 +30,44 @@ QString toCrlf(const QString& text)
     return out;
 }
 
-bool writeBytes(const QString& path, const QByteArray& bytes)
+bool isAscii(QByteArrayView bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
     }
-    return file.commit();
+    return true;
 }
 
-bool readBytes(const QString& path, QByteArray& bytes)
+// A converter that ends on a lead byte drops it, taking it for the first half of a character still to come.
+// A line end after it, never the second half of a GBK character, makes it a broken character of its own.
+template <typename Decoder> QString decodeWhole(Decoder& decoder, QByteArrayView bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    if (bytes.isEmpty() || static_cast<unsigned char>(bytes.back()) < 0x81)
+        return decoder(bytes);
+    QByteArray closed(bytes.data(), bytes.size());
+    closed += '\n';
+    QString text = decoder(closed);
+    text.chop(1);
+    return text;
 }
 
 } // namespace
 
 namespace Gbk {
 
+bool isAvailable()
+{
+    return QStringDecoder(CodecName, CodecFlags).isValid() && QStringEncoder(CodecName, CodecFlags).isValid();
+}
+
 QString decode(const QByteArray& bytes)
 {
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
     QStringDecoder decoder(CodecName, CodecFlags);
     Q_ASSERT(decoder.isValid());
-    return decoder(bytes);
+    return decodeWhole(decoder, bytes);
 }
 
 QByteArray encode(const QString& text)
@@ -85,6 +93,62 @@ QStringList splitLines(const QString& text)
     if (start < text.size())
         lines.append(text.mid(start));
     return lines;
+}
+
+QList<QByteArray> splitLines(const QByteArray& bytes)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c != '\r' && c != '\n')
+            continue;
+        lines.append(bytes.mid(start, i - start));
+        if (c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < bytes.size())
+        lines.append(bytes.mid(start));
+    return lines;
+}
+
+Codec::Codec() : m_decoder(CodecName, CodecFlags), m_encoder(CodecName, CodecFlags)
+{
+    Q_ASSERT(m_decoder.isValid() && m_encoder.isValid());
+}
+
+QString Codec::decode(QByteArrayView bytes)
+{
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
+    return decodeWhole(m_decoder, bytes);
+}
+
+QByteArray Codec::encode(QStringView text)
+{
+    return m_encoder(text);
+}
+
+bool readBytes(const QString& path, QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 bool readLines(const QString& path, QStringList& lines)

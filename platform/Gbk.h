@@ -1,18 +1,47 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
+#include <QStringConverter>
 #include <QStringList>
 
 // Every text file of the program is GBK (code page 936). Readers accept CRLF, LF and a lone CR; writers
-// write CRLF. Bytes that are not valid GBK decode to U+FFFD; characters GBK lacks encode to a substitute.
+// write CRLF. Bytes that are not valid GBK decode to U+FFFD (also a lone lead byte at the very end);
+// characters GBK lacks encode to a substitute.
 namespace Gbk {
+
+// The codec exists on this system. Without it every file would read as empty and be written empty: the
+// program must not start.
+bool isAvailable();
 
 QString decode(const QByteArray& bytes);
 QByteArray encode(const QString& text);
 
 // Splits on CRLF, LF or a lone CR; a final line end does not make an extra empty line.
 QStringList splitLines(const QString& text);
+
+// The same split on bytes: line ends are ASCII and never part of a GBK character.
+QList<QByteArray> splitLines(const QByteArray& bytes);
+
+// One converter for many short texts (a file's lines): opening the converter costs more than a line.
+class Codec
+{
+public:
+    Codec();
+    QString decode(QByteArrayView bytes);
+    QByteArray encode(QStringView text);
+
+private:
+    QStringDecoder m_decoder;
+    QStringEncoder m_encoder;
+};
+
+// The file's bytes as they stand; false when it cannot be read.
+bool readBytes(const QString& path, QByteArray& bytes);
+// Writes the bytes as they stand, atomically (a failed write leaves the old file). False on failure.
+bool writeBytes(const QString& path, const QByteArray& bytes);
 
 // False when the file cannot be read; lines are decoded from GBK.
 bool readLines(const QString& path, QStringList& lines);

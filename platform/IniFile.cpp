@@ -43,6 +43,24 @@ bool sameName(QStringView a, QStringView b)
     return true;
 }
 
+bool isAsciiBytes(const QByteArray& bytes)
+{
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+bool isAsciiText(const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 bool isBlankLine(const QString& text)
 {
     return trimmedBlanks(text).isEmpty();
@@ -77,65 +95,124 @@ QString singleLine(const QString& value)
 
 } // namespace
 
+size_t IniFile::NameHash::operator()(QStringView name) const
+{
+    // FNV-1a over the case-folded UTF-16 units.
+    quint64 h = 14695981039346656037ull;
+    for (QChar c : name) {
+        h ^= foldAscii(c);
+        h *= 1099511628211ull;
+    }
+    return size_t(h);
+}
+
+bool IniFile::NameEqual::operator()(QStringView a, QStringView b) const
+{
+    return sameName(a, b);
+}
+
+namespace {
+
+// Sections up to this many lines are searched line by line: an index would cost more than it saves.
+constexpr size_t LinearSearchLines = 16;
+
+} // namespace
+
 IniFile::IniFile(const QString& path) : m_path(path)
 {
-    QStringList lines;
-    m_existed = Gbk::readLines(path, lines);
-    m_lines.reserve(lines.size());
-    for (const QString& text : std::as_const(lines))
-        m_lines.push_back(parse(text));
+    QByteArray bytes;
+    m_existed = Gbk::readBytes(path, bytes);
+    if (!m_existed)
+        return;
+    const QList<QByteArray> rawLines = Gbk::splitLines(bytes);
+    bytes.clear();
+    Gbk::Codec codec;
+    for (const QByteArray& raw : rawLines) {
+        Line line = parse(codec.decode(raw));
+        // Plain ASCII is saved from the text byte for byte; only other bytes need keeping as read.
+        if (!isAsciiBytes(raw)) {
+            line.raw = raw;
+            line.read = true;
+        }
+        if (line.kind == Line::Kind::Section)
+            addSection(std::move(line));
+        else if (m_sections.empty())
+            m_preamble.push_back(std::move(line));
+        else
+            m_sections.back().body.push_back(std::move(line));
+    }
+    for (Section& section : m_sections)
+        section.indexKeys();
 }
 
 IniFile::Line IniFile::parse(const QString& text)
 {
     Line line;
     line.text = text;
-    const QStringView body = trimmedBlanks(text);
+    const QStringView body = trimmedBlanks(line.text);
+    QStringView name;
     if (body.startsWith(u'[')) {
         const qsizetype close = body.indexOf(u']');
-        if (close > 0) {
-            line.kind = Line::Kind::Section;
-            line.name = trimmedBlanks(body.mid(1, close - 1)).toString();
-        }
-        return line;
-    }
-    if (body.startsWith(u';'))
-        return line;
-    const qsizetype equals = body.indexOf(u'=');
-    if (equals >= 0) {
+        if (close <= 0)
+            return line;
+        line.kind = Line::Kind::Section;
+        name = trimmedBlanks(body.mid(1, close - 1));
+    } else {
+        if (body.startsWith(u';'))
+            return line;
+        const qsizetype equals = body.indexOf(u'=');
+        if (equals < 0)
+            return line;
         line.kind = Line::Kind::Key;
-        line.name = trimmedBlanks(body.left(equals)).toString();
+        name = trimmedBlanks(body.left(equals));
     }
+    line.nameStart = name.data() - line.text.constData();
+    line.nameLength = name.size();
     return line;
 }
 
-int IniFile::findSection(const QString& section) const
+void IniFile::Section::indexKeys()
 {
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        if (m_lines[i].kind == Line::Kind::Section && sameName(m_lines[i].name, section))
+    keys.reset();
+    if (body.size() <= LinearSearchLines)
+        return;
+    keys = std::make_unique<NameIndex>();
+    for (size_t i = 0; i < body.size(); ++i) {
+        if (body[i].kind == Line::Kind::Key)
+            keys->try_emplace(body[i].name(), int(i));
+    }
+}
+
+int IniFile::Section::findKey(QStringView key) const
+{
+    if (keys) {
+        const auto it = keys->find(key);
+        return it == keys->end() ? -1 : it->second;
+    }
+    for (size_t i = 0; i < body.size(); ++i) {
+        if (body[i].kind == Line::Kind::Key && sameName(body[i].name(), key))
             return int(i);
     }
     return -1;
 }
 
-int IniFile::sectionEnd(int sectionLine) const
+void IniFile::addSection(Line header)
 {
-    size_t i = size_t(sectionLine) + 1;
-    while (i < m_lines.size() && m_lines[i].kind != Line::Kind::Section)
-        ++i;
-    return int(i);
+    m_sections.push_back(Section{std::move(header), {}, {}});
+    m_sectionIndex.try_emplace(m_sections.back().header.name(), int(m_sections.size()) - 1);
 }
 
-int IniFile::findKey(int sectionLine, const QString& key) const
+void IniFile::indexSections()
 {
-    if (sectionLine < 0)
-        return -1;
-    const int end = sectionEnd(sectionLine);
-    for (int i = sectionLine + 1; i < end; ++i) {
-        if (m_lines[i].kind == Line::Kind::Key && sameName(m_lines[i].name, key))
-            return i;
-    }
-    return -1;
+    m_sectionIndex.clear();
+    for (size_t i = 0; i < m_sections.size(); ++i)
+        m_sectionIndex.try_emplace(m_sections[i].header.name(), int(i));
+}
+
+int IniFile::findSection(QStringView section) const
+{
+    const auto it = m_sectionIndex.find(section);
+    return it == m_sectionIndex.end() ? -1 : it->second;
 }
 
 bool IniFile::sectionExists(const QString& section) const
@@ -143,29 +220,23 @@ bool IniFile::sectionExists(const QString& section) const
     const int s = findSection(section);
     if (s < 0)
         return false;
-    const int end = sectionEnd(s);
-    for (int i = s + 1; i < end; ++i) {
-        if (m_lines[i].kind == Line::Kind::Key)
-            return true;
-    }
-    return false;
+    const std::vector<Line>& body = m_sections[size_t(s)].body;
+    return std::any_of(body.cbegin(), body.cend(), [](const Line& line) { return line.kind == Line::Kind::Key; });
 }
 
 bool IniFile::valueExists(const QString& section, const QString& key) const
 {
-    return findKey(findSection(section), key) >= 0;
+    const int s = findSection(section);
+    return s >= 0 && m_sections[size_t(s)].findKey(key) >= 0;
 }
 
 QStringList IniFile::sections() const
 {
     QStringList names;
-    for (const Line& line : m_lines) {
-        if (line.kind != Line::Kind::Section)
-            continue;
-        const bool known =
-            std::any_of(names.cbegin(), names.cend(), [&](const QString& name) { return sameName(name, line.name); });
-        if (!known)
-            names.append(line.name);
+    for (size_t i = 0; i < m_sections.size(); ++i) {
+        const QStringView name = m_sections[i].header.name();
+        if (findSection(name) == int(i))
+            names.append(name.toString());
     }
     return names;
 }
@@ -176,25 +247,21 @@ QStringList IniFile::keys(const QString& section) const
     const int s = findSection(section);
     if (s < 0)
         return names;
-    const int end = sectionEnd(s);
-    for (int i = s + 1; i < end; ++i) {
-        const Line& line = m_lines[i];
-        if (line.kind != Line::Kind::Key)
-            continue;
-        const bool known =
-            std::any_of(names.cbegin(), names.cend(), [&](const QString& name) { return sameName(name, line.name); });
-        if (!known)
-            names.append(line.name);
+    const Section& sec = m_sections[size_t(s)];
+    for (size_t i = 0; i < sec.body.size(); ++i) {
+        if (sec.body[i].kind == Line::Kind::Key && sec.findKey(sec.body[i].name()) == int(i))
+            names.append(sec.body[i].name().toString());
     }
     return names;
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
 {
-    const int k = findKey(findSection(section), key);
+    const int s = findSection(section);
+    const int k = s < 0 ? -1 : m_sections[size_t(s)].findKey(key);
     if (k < 0)
         return def;
-    const QString& text = m_lines[k].text;
+    const QString& text = m_sections[size_t(s)].body[size_t(k)].text;
     QStringView value = trimmedBlanks(QStringView(text).mid(text.indexOf(u'=') + 1));
     if (value.size() >= 2 && value.front() == value.back() && (value.front() == u'"' || value.front() == u'\''))
         value = value.mid(1, value.size() - 2);
@@ -214,21 +281,32 @@ bool IniFile::readBool(const QString& section, const QString& key, bool def) con
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
     const QString text = singleLine(value);
-    const int s = findSection(section);
+    int s = findSection(section);
     if (s < 0) {
-        m_lines.push_back(parse(QLatin1Char('[') + section + QLatin1Char(']')));
-        m_lines.push_back(parse(key + QLatin1Char('=') + text));
-        return;
+        addSection(parse(QLatin1Char('[') + section + QLatin1Char(']')));
+        s = int(m_sections.size()) - 1;
     }
-    const int k = findKey(s, key);
+    Section& sec = m_sections[size_t(s)];
+    const int k = sec.findKey(key);
     if (k >= 0) {
-        m_lines[k] = parse(m_lines[k].name + QLatin1Char('=') + text);
+        Line& line = sec.body[size_t(k)];
+        // The index points into the old text, which goes with it.
+        if (sec.keys)
+            sec.keys->erase(sec.keys->find(line.name()));
+        line = parse(line.name().toString() + QLatin1Char('=') + text);
+        if (sec.keys)
+            sec.keys->try_emplace(line.name(), k);
         return;
     }
-    int at = sectionEnd(s);
-    while (at - 1 > s && m_lines[at - 1].kind == Line::Kind::Other && isBlankLine(m_lines[at - 1].text))
+    // Before the blank lines that end the section; only blank lines move, so no key's index changes.
+    size_t at = sec.body.size();
+    while (at > 0 && sec.body[at - 1].kind == Line::Kind::Other && isBlankLine(sec.body[at - 1].text))
         --at;
-    m_lines.insert(m_lines.begin() + at, parse(key + QLatin1Char('=') + text));
+    sec.body.insert(sec.body.begin() + qsizetype(at), parse(key + QLatin1Char('=') + text));
+    if (sec.keys)
+        sec.keys->try_emplace(sec.body[at].name(), int(at));
+    else if (sec.body.size() > LinearSearchLines)
+        sec.indexKeys();
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value)
@@ -244,26 +322,63 @@ void IniFile::writeBool(const QString& section, const QString& key, bool value)
 void IniFile::deleteKey(const QString& section, const QString& key)
 {
     const int s = findSection(section);
-    for (int k = findKey(s, key); k >= 0; k = findKey(s, key))
-        m_lines.erase(m_lines.begin() + k);
+    if (s < 0)
+        return;
+    Section& sec = m_sections[size_t(s)];
+    if (sec.findKey(key) < 0)
+        return;
+    std::erase_if(sec.body,
+                  [&key](const Line& line) { return line.kind == Line::Kind::Key && sameName(line.name(), key); });
+    sec.indexKeys();
 }
 
 void IniFile::eraseSection(const QString& section)
 {
-    for (int s = findSection(section); s >= 0; s = findSection(section))
-        m_lines.erase(m_lines.begin() + s, m_lines.begin() + sectionEnd(s));
+    if (findSection(section) < 0)
+        return;
+    std::erase_if(m_sections, [&section](const Section& sec) { return sameName(sec.header.name(), section); });
+    indexSections();
+}
+
+void IniFile::eraseAllSections()
+{
+    m_sectionIndex.clear();
+    m_sections.clear();
 }
 
 QStringList IniFile::lines() const
 {
     QStringList out;
-    out.reserve(qsizetype(m_lines.size()));
-    for (const Line& line : m_lines)
+    out.reserve(qsizetype(m_preamble.size() + m_sections.size()));
+    for (const Line& line : m_preamble)
         out.append(line.text);
+    for (const Section& sec : m_sections) {
+        out.append(sec.header.text);
+        for (const Line& line : sec.body)
+            out.append(line.text);
+    }
     return out;
 }
 
 bool IniFile::save()
 {
-    return Gbk::writeLines(m_path, lines());
+    QByteArray bytes;
+    Gbk::Codec codec;
+    const auto add = [&bytes, &codec](const Line& line) {
+        if (line.read)
+            bytes += line.raw;
+        else if (isAsciiText(line.text))
+            bytes += line.text.toLatin1();
+        else
+            bytes += codec.encode(line.text);
+        bytes += "\r\n";
+    };
+    for (const Line& line : m_preamble)
+        add(line);
+    for (const Section& sec : m_sections) {
+        add(sec.header);
+        for (const Line& line : sec.body)
+            add(line);
+    }
+    return Gbk::writeBytes(m_path, bytes);
 }

@@ -1,13 +1,19 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 // INI text with the rules of the Windows profile functions: GBK, CRLF, section and key names matched
 // without regard to ASCII case, first occurrence wins, value = text after the first "=" trimmed of blanks
 // (a matching pair of quotes removed, at most 2047 bytes). Writes change one key in place and keep every
-// other section, key, comment and blank line. Changes stay in memory until save().
+// other section, key, comment and blank line; a line that was not changed is saved with its bytes as read,
+// also bytes that are not GBK. Changes stay in memory until save(). Sections and keys are found through an
+// index built once, so reading a whole file takes time in proportion to its size.
 class IniFile
 {
 public:
@@ -36,6 +42,8 @@ public:
     void deleteKey(const QString& section, const QString& key);
     // Removes every section of that name with all its lines.
     void eraseSection(const QString& section);
+    // Removes every section with all its lines; what stands before the first section stays.
+    void eraseAllSections();
 
     // The lines as they would be saved.
     QStringList lines() const;
@@ -46,16 +54,43 @@ private:
     struct Line
     {
         enum class Kind { Other, Section, Key };
-        QString text; // the raw line as read or written
+        QString text;      // the line as read or written
+        QByteArray raw;    // the bytes as read when they are not plain ASCII; saved again while unchanged
+        bool read = false; // raw holds the line's bytes
         Kind kind = Kind::Other;
-        QString name; // section or key name, trimmed
+        qsizetype nameStart = 0; // section or key name, trimmed: its place in text
+        qsizetype nameLength = 0;
+        QStringView name() const { return QStringView(text).mid(nameStart, nameLength); }
+    };
+    // Names compared and hashed without regard to ASCII case. The views point into the lines' texts, which
+    // keep their buffers while the lines move; an entry is replaced whenever its line is.
+    struct NameHash
+    {
+        size_t operator()(QStringView name) const;
+    };
+    struct NameEqual
+    {
+        bool operator()(QStringView a, QStringView b) const;
+    };
+    using NameIndex = std::unordered_map<QStringView, int, NameHash, NameEqual>;
+
+    struct Section
+    {
+        Line header;
+        std::vector<Line> body;
+        // Key name -> index in body of its first line; only for sections too long to search line by line.
+        std::unique_ptr<NameIndex> keys;
+        void indexKeys();
+        int findKey(QStringView key) const; // index into body, -1
     };
     static Line parse(const QString& text);
-    int findSection(const QString& section) const;          // index of the header line, -1
-    int findKey(int sectionLine, const QString& key) const; // index of the key line, -1
-    int sectionEnd(int sectionLine) const;                  // index after the section's last line
+    int findSection(QStringView section) const; // index into m_sections, -1
+    void addSection(Line header);
+    void indexSections();
 
     QString m_path;
     bool m_existed = false;
-    std::vector<Line> m_lines;
+    std::vector<Line> m_preamble; // lines before the first section
+    std::vector<Section> m_sections;
+    NameIndex m_sectionIndex; // section name -> index of its first occurrence
 };

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -9,22 +10,58 @@
 
 #include <cerrno>
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 namespace {
 
+// The folder exists, is this user's and no one else may write into it.
+bool isPrivateFolder(const QString& folder)
+{
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 0022) == 0;
+}
+
 const QByteArray ActivateMessage = QByteArrayLiteral("activate");
 // Only the second start waits this long, and only when the first one does not answer.
 constexpr int ActivationTimeoutMs = 2000;
 
-// The user's runtime folder when there is one (private to the user), else the temporary folder.
+// A folder of this user's that no one else can write: the runtime folder when there is one, else a folder
+// of ours under the temporary folder, made (or made private again) with mode 0700. Empty when no such
+// folder can be had: another user could otherwise plant a lock there that keeps the program from starting.
 QString instanceFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+    if (!runtime.isEmpty() && isPrivateFolder(runtime))
         return runtime;
-    return QDir::tempPath();
+    const QString folder = QDir::tempPath() + QStringLiteral("/tavrin-") + QString::number(::getuid());
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return QString();
+    struct stat info
+    {
+    };
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+        return QString();
+    if ((info.st_mode & 0077) != 0 && ::chmod(path.constData(), 0700) != 0)
+        return QString();
+    return folder;
+}
+
+// A lock file that this user does not own, or that is no plain file, was not made by this program.
+bool isForeignFile(const QString& path)
+{
+    struct stat info
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    return !S_ISREG(info.st_mode) || info.st_uid != ::getuid();
 }
 
 bool isProcessAlive(qint64 pid, const QString& appName)
@@ -61,24 +98,35 @@ QString SingleInstance::baseName(const QString& key)
 
 QString SingleInstance::lockPath(const QString& key)
 {
-    return instanceFolder() + u'/' + baseName(key) + QStringLiteral(".lock");
+    const QString folder = instanceFolder();
+    return folder.isEmpty() ? QString() : folder + u'/' + baseName(key) + QStringLiteral(".lock");
 }
 
 QString SingleInstance::serverName(const QString& key)
 {
-    return instanceFolder() + u'/' + baseName(key);
+    const QString folder = instanceFolder();
+    return folder.isEmpty() ? QString() : folder + u'/' + baseName(key);
 }
 
 bool SingleInstance::acquire()
 {
     if (isAcquired())
         return true;
-    auto lock = std::make_unique<QLockFile>(lockPath(m_key));
+    const QString path = lockPath(m_key);
+    if (path.isEmpty()) {
+        qWarning("SingleInstance: no private folder for the lock file");
+        return true;
+    }
+    if (isForeignFile(path) && !QFile::remove(path)) {
+        qWarning("SingleInstance: cannot remove the foreign lock file %s", qPrintable(path));
+        return true;
+    }
+    auto lock = std::make_unique<QLockFile>(path);
     // A running instance holds its lock for hours: only a dead owner makes a lock stale, never its age.
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {
         if (lock->error() != QLockFile::LockFailedError) {
-            qWarning("SingleInstance: cannot create the lock file %s", qPrintable(lockPath(m_key)));
+            qWarning("SingleInstance: cannot create the lock file %s", qPrintable(path));
             return true;
         }
         QLocalSocket socket;
@@ -140,7 +188,10 @@ void SingleInstance::onNewConnection()
 
 bool SingleInstance::isRunning(const QString& key)
 {
-    QLockFile lock(lockPath(key));
+    const QString path = lockPath(key);
+    if (path.isEmpty() || isForeignFile(path))
+        return false;
+    QLockFile lock(path);
     qint64 pid = 0;
     QString hostName;
     QString appName;

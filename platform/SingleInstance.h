@@ -9,6 +9,8 @@ class QLocalServer;
 
 // One running instance per key (the main-window caption) and user: a lock file plus a local socket over
 // which a second start asks the first to come to the front. The lock of a process that died is taken over.
+// Both live in a folder only the user can write (the runtime folder, else tavrin-<uid> under the temporary
+// folder, mode 0700); a lock file there that the user does not own is not taken for one of ours.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -17,7 +19,7 @@ public:
     ~SingleInstance() override; // releases
 
     // True when this process is now the only instance (and listens for activation requests); also true
-    // when no lock can be made at all (temporary folder not writable), so the program still starts.
+    // when no lock can be made at all (no private folder can be had), so the program still starts.
     // False when another instance holds the key; that instance has then been asked to come to the front.
     bool acquire();
     // Gives the key up so that another process can acquire it.

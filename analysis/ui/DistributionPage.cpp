@@ -152,8 +152,10 @@ void DistributionPage::showOrderControls(int order)
 
 void DistributionPage::historyReloaded()
 {
-    if (state().history().empty())
+    if (state().history().empty()) {
+        RedGrid->setRowCount(1); // no draw rows left, only the heading
         return;
+    }
     if (state().StartingUp == 1)
         fallBackFromUnbuildableOrder();
     FillRedDistributionGrid();

@@ -108,8 +108,18 @@ void DrawPanel::historyReloaded()
 {
     TermList->clear();
     TermList->addItems(m_host.state().periodTexts());
-    if (!m_host.state().history().empty())
+    if (!m_host.state().history().empty()) {
         Btn_UpdateClick();
+        return;
+    }
+    // No draw left to show: the panel and the shown draw are emptied until the first draw comes.
+    MainState& state = m_host.state();
+    state.ShownDraw.fill(0);
+    state.ShownPeriod = 0;
+    LB_termNo->setText(MainTexts::TermNoDesign);
+    for (int p = 1; p <= 6; ++p)
+        Rball[p]->clear();
+    BBall->clear();
 }
 
 void DrawPanel::TermListDblClick()

@@ -154,13 +154,16 @@ void TInOutFrm::Btn_InportClick()
         m_host.reloadDrawHistory();
         return;
     }
+    // The line is not at fault when the store refused it: its own error says what happened.
+    if (!result.databaseError.isEmpty()) {
+        dialogs.message(this, Tavrin::ProductName, result.databaseError, DialogService::Icon::Error);
+        setStatus(DrawEditing::ImportStoreFailedText);
+        return;
+    }
     if (!result.checkMessage.isEmpty())
         dialogs.message(this, Tavrin::ProductName, result.checkMessage, DialogService::Icon::Error);
-    if (result.failedLine > 0)
-        dialogs.message(this, Tavrin::ProductName, DrawEditing::importLineMessage(result.failedLine),
-                        DialogService::Icon::Error);
-    else
-        dialogs.message(this, Tavrin::ProductName, result.databaseError, DialogService::Icon::Error);
+    dialogs.message(this, Tavrin::ProductName, DrawEditing::importLineMessage(result.failedLine),
+                    DialogService::Icon::Error);
     setStatus(QStringLiteral("导入过程因错误停止，请检查开奖数据文件!"));
     // The lines before the bad one are stored: the history must show them.
     if (result.storedLines > 0)

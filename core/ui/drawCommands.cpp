@@ -62,6 +62,8 @@ void deleteSelectedPeriods(DrawEditorHost& host)
         host.reloadDrawHistory();
     QApplication::restoreOverrideCursor();
     if (!ok) {
+        // Not the last period's progress text: nothing was deleted.
+        host.setStatusText(DrawEditing::DeleteStoreFailedText);
         host.dialogs().message(host.ownerWindow(), Tavrin::ProductName, error, DialogService::Icon::Error);
         return;
     }

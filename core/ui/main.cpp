@@ -159,7 +159,7 @@ bool TMainFrm::FormCreate()
         endProgram(MainTexts::IncompleteInstall, Tavrin::ProductName);
         return false;
     }
-    if (!m_drawStore.open(dbPath) || m_drawStore.count() <= 0) {
+    if (!m_drawStore.openForStart(dbPath)) {
         endProgram(MainTexts::BadDatabase, Tavrin::ProductName);
         return false;
     }

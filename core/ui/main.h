@@ -74,6 +74,8 @@ public:
     bool smallScreenLayout() const { return m_smallScreen; }
     // Connects the detail items of 分析菜单(&A) to the opener; once, while the pages are added.
     void setDetailWindowOpener(DetailWindowOpener* opener);
+    // True while create() runs the window's start-up.
+    bool isCreating() const { return m_creating; }
     // The streak analysis window while it is open.
     QWidget* autoAnalysisFrm() const { return m_autoAnalysisFrm; }
 

@@ -8,10 +8,20 @@
 
 namespace {
 
+// In the status line; during start-up also in a message, as the start's own status texts replace it.
+void notice(TMainFrm& frm, const QString& text)
+{
+    frm.setStatusText(text);
+    if (frm.isCreating())
+        frm.dialogs().message(nullptr, Tavrin::ProductName, text, DialogService::Icon::Warning, DialogService::Ok);
+}
+
 void report(TMainFrm& frm, const SchemeLoading::LoadOutcome& outcome)
 {
     if (!outcome.storeProblem.isEmpty())
-        frm.setStatusText(outcome.storeProblem);
+        notice(frm, outcome.storeProblem);
+    if (!outcome.schemeProblem.isEmpty())
+        notice(frm, outcome.schemeProblem);
     if (!outcome.writeProblem.isEmpty()) {
         frm.setStatusText(outcome.writeProblem);
         frm.dialogs().message(&frm, Tavrin::ProductName, outcome.writeProblem, DialogService::Icon::Warning,

@@ -295,6 +295,7 @@ void BluePage::historyReloaded()
     }
     m_prefixSums = BluePrefixSums(history);
     if (history.empty()) {
+        BlueGrid->setRowCount(1); // no draw rows left, only the heading
         CB_BlueStartChange();
         return;
     }

@@ -7,6 +7,9 @@
 
 namespace {
 
+// The panel keeps a reference to its schemes: they must outlive it.
+const UserSchemes NoSchemes;
+
 UserSchemes matrixSchemes(const QStringList& names)
 {
     UserSchemes schemes;
@@ -108,7 +111,7 @@ private slots:
     void plainSwitch()
     {
         ConditionState s = startUpConditionState();
-        ConditionPanel panel(s, UserSchemes());
+        ConditionPanel panel(s, NoSchemes);
         s.setText("ED_minSum", "80");
         panel.setChecked("ck_Sum", true);
         QVERIFY(s.enabled("ED_minSum") && s.enabled("ED_MaxSum") && s.enabled("LB_sum"));
@@ -120,7 +123,7 @@ private slots:
     void positionSwitchCascade()
     {
         ConditionState s = startUpConditionState();
-        ConditionPanel panel(s, UserSchemes());
+        ConditionPanel panel(s, NoSchemes);
         panel.setChecked("ck_ball3", true);
         QVERIFY(s.enabled("PN_R3F"));
         const QStringList subs = conditionTable().switchSpec("ck_ball3")->subSwitches;
@@ -152,7 +155,7 @@ private slots:
     void masterCascades()
     {
         ConditionState s = startUpConditionState();
-        ConditionPanel panel(s, UserSchemes());
+        ConditionPanel panel(s, NoSchemes);
         panel.setChecked("ck_ComMutex", true);
         QVERIFY(s.enabled("ck_ComMutex1") && s.enabled("ck_ComMutex2") && s.enabled("ck_ComMutex3"));
         panel.setChecked("ck_ComMutex2", true);
@@ -208,7 +211,7 @@ private slots:
         QFETCH(QString, message);
         FakeDialogService dialogs;
         ConditionState s = startUpConditionState();
-        ConditionPanel panel(s, UserSchemes(), &dialogs);
+        ConditionPanel panel(s, NoSchemes, &dialogs);
         panel.setBetCount(bets);
         panel.setChecked(name, true);
         QVERIFY(s.checked(name));
@@ -228,7 +231,7 @@ private slots:
     void selectAllAndNone()
     {
         ConditionState s = startUpConditionState();
-        ConditionPanel panel(s, UserSchemes());
+        ConditionPanel panel(s, NoSchemes);
         panel.selectAllOnPage(0, true);
         int ticked = 0;
         for (const SwitchSpec& sw : conditionTable().switches)
@@ -251,7 +254,7 @@ private slots:
     {
         ConditionState s = startUpConditionState();
         {
-            ConditionPanel none(s, UserSchemes());
+            ConditionPanel none(s, NoSchemes);
             none.setChecked("ck_Filter_ComArea2", true);
             QVERIFY(!s.checked("ck_Filter_ComArea2"));
             QVERIFY(!s.enabled("CB_Filter_ComArea2_Name"));
@@ -369,7 +372,7 @@ private slots:
     void dependentLists()
     {
         ConditionState s = startUpConditionState();
-        ConditionPanel panel(s, UserSchemes());
+        ConditionPanel panel(s, NoSchemes);
         panel.itemChosen("CB_CDiv3", int(s.items("CB_CDiv3").indexOf("5")));
         QCOMPARE(s.items("CB_CDivR3"), (QStringList{"0", "1", "2", "3", "4"}));
         QCOMPARE(s.text("CB_CDivR3"), QStringLiteral("4"));

@@ -115,6 +115,28 @@ private slots:
         QVERIFY(!store.lastError().isEmpty());
     }
 
+    // An empty table starts the program with an empty history; a table that cannot be read does not.
+    void openForStart()
+    {
+        const QString path = newPath();
+        {
+            DrawStore store;
+            QVERIFY(store.open(path, true));
+        }
+        DrawStore store;
+        QVERIFY2(store.openForStart(path), qPrintable(store.lastError()));
+        QCOMPARE(store.count(), 0);
+        store.close();
+        {
+            Probe probe(path);
+            probe.query(QStringLiteral("ALTER TABLE balls RENAME TO other"));
+        }
+        QVERIFY(!store.openForStart(path));
+        QVERIFY(!store.isOpen());
+        QVERIFY(!store.openForStart(newPath()));
+        QVERIFY(!store.lastError().isEmpty());
+    }
+
     void twoStoresOnOneFile()
     {
         const QString path = newPath();

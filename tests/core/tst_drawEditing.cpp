@@ -4,8 +4,10 @@
 #include "platform/Gbk.h"
 #include "tests/support/TempAppDir.h"
 
+#include "tests/support/DatabaseLock.h"
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 using namespace DrawEditing;
@@ -268,6 +270,29 @@ private slots:
         QString error;
         QVERIFY(!deletePeriods(store, {QStringLiteral("2004088")}, {}, &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // Another program holds the database's write lock: reading still works, every change fails.
+    void lockedStoreChangesNothing()
+    {
+        DrawStore store;
+        QVERIFY(openStore(store, {DrawA}));
+        const QString path = m_dir.filePath(QStringLiteral("ball%1.db").arg(m_files));
+        const DatabaseLock lock(path);
+        QVERIFY(lock.isLocked());
+
+        const ImportResult imported =
+            importDrawLines(store, {formatDrawLine(DrawB), QStringLiteral("2004088:01-02-03-04-05-06-07")});
+        QVERIFY(!imported.complete());
+        QCOMPARE(imported.failedLine, 1);
+        QCOMPARE(imported.storedLines, 0);
+        QVERIFY(imported.checkMessage.isEmpty());
+        QVERIFY2(imported.databaseError.contains(QStringLiteral("locked")), qPrintable(imported.databaseError));
+
+        QString error;
+        QVERIFY(!deletePeriods(store, {QStringLiteral("2004088")}, {}, &error));
+        QVERIFY2(error.contains(QStringLiteral("locked")), qPrintable(error));
+        QCOMPARE(storedDraws(store), std::vector<DrawRecord>{DrawA});
     }
 };
 

@@ -200,6 +200,21 @@ void TestMainSettings::indexOutsideItsList_data()
     QTest::newRow("FX/DivR too large") << "FX"
                                        << "DivR"
                                        << "12" << 6;
+    QTest::newRow("FB/SA none chosen") << "FB"
+                                       << "SA"
+                                       << "-1" << -1;
+    QTest::newRow("FB/SA large") << "FB"
+                                 << "SA"
+                                 << "2147483646" << 2147483646;
+    QTest::newRow("FB/SA largest integer") << "FB"
+                                           << "SA"
+                                           << "2147483647" << 0;
+    QTest::newRow("FB/SA smallest integer") << "FB"
+                                            << "SA"
+                                            << "-2147483648" << 0;
+    QTest::newRow("FB/SA -2") << "FB"
+                              << "SA"
+                              << "-2" << 0;
 }
 
 void TestMainSettings::indexOutsideItsList()
@@ -216,6 +231,7 @@ void TestMainSettings::indexOutsideItsList()
                        : name == QLatin1String("FB/ST")   ? s.FBST
                        : name == QLatin1String("CT/PC")   ? s.CTPC
                        : name == QLatin1String("FX/Area") ? s.FXArea
+                       : name == QLatin1String("FB/SA")   ? s.RedAreaScheme
                                                           : s.FXDivR;
     QCOMPARE(actual, expected);
 }

@@ -2,6 +2,7 @@
 #include "core/drawText.h"
 #include "core/onlineUpdate.h"
 #include "platform/IniFile.h"
+#include "tests/support/DatabaseLock.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/PageServer.h"
 
@@ -20,6 +21,7 @@ const QDate Today(2024, 5, 6);
 const QString Header = QStringLiteral("双色球开奖\nchck=8f2a\n期号:红球-蓝球\n");
 const QString NoAnswer = QStringLiteral("服务器暂时无法响应你的更新请求，请稍后再试！");
 const QString ListError = QStringLiteral("开奖号码列表格式错误，请重新执行更新！");
+const QString PageUnavailable = QStringLiteral("开奖页面获取失败，请稍后再试！");
 
 QString page(const QStringList& drawLines)
 {
@@ -357,10 +359,72 @@ private slots:
                                 QStringLiteral("2005009:01-02-03-04-05-06-07")}));
         f->dialogs.enqueueAnswer(DialogService::Yes);
         QVERIFY(f->runToEnd());
-        QCOMPARE(f->dialogs.lastMessage().text, ListError);
+        // The store's own error, not the page's format message.
+        QVERIFY2(f->dialogs.lastMessage().text.contains(QStringLiteral("refused")),
+                 qPrintable(f->dialogs.lastMessage().text));
+        QVERIFY(!f->statuses.contains(ListError));
         QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA}));
         QCOMPARE(f->reloads, 0);
-        QCOMPARE(f->storedDate(), OnlineDrawUpdate::dateText(Today));
+        // The page was not taken in: the next start tries again.
+        QCOMPARE(f->storedDate(), QString());
+    }
+
+    void lockedStoreIsReported()
+    {
+        auto f = makeFixture({DrawA});
+        const DatabaseLock lock(f->dir.filePath(QStringLiteral("ball.db")));
+        QVERIFY(lock.isLocked());
+        f->server.setPage(page({QStringLiteral("2004088:01-02-03-04-05-06-07"), formatDrawLine(DrawB)}));
+        f->dialogs.enqueueAnswer(DialogService::Yes);
+        QSignalSpy busy(f->update.get(), &OnlineDrawUpdate::busy);
+        QVERIFY(f->runToEnd());
+        QCOMPARE(f->dialogs.messages().size(), 2);
+        const FakeDialogService::Message error = f->dialogs.lastMessage();
+        QVERIFY2(error.text.contains(QStringLiteral("locked")), qPrintable(error.text));
+        QCOMPARE(error.caption, QStringLiteral("Tavrin"));
+        QCOMPARE(f->statuses, (QStringList{QStringLiteral("开始更新号码...请稍候"), error.text}));
+        QCOMPARE(busy.count(), 2);
+        QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA}));
+        QCOMPARE(f->reloads, 0);
+        QCOMPARE(f->storedDate(), QString());
+    }
+
+    void brokenTransferIsNoPage_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("cutAfter");
+        const QByteArray full =
+            PageServer::encoded(page({formatDrawLine(DrawB), QStringLiteral("2026095:01-02-03-04-05-06-16"),
+                                      QStringLiteral("2026096:01-02-03-04-05-06-07")}));
+        // Cut inside the blue of 2026095: what arrived still parses as a draw with blue 1.
+        const int cut = int(full.indexOf("2026095")) + 27;
+        QTest::newRow("cut before its length") << 200 << cut;
+        QTest::newRow("cut after the header") << 200 << int(full.indexOf("2004089"));
+        QTest::newRow("status 500 with a valid page") << 500 << -1;
+        QTest::newRow("status 404 with a valid page") << 404 << -1;
+        QTest::newRow("status 203 with a valid page") << 203 << -1;
+    }
+
+    void brokenTransferIsNoPage()
+    {
+        QFETCH(int, status);
+        QFETCH(int, cutAfter);
+        auto f = makeFixture({DrawA});
+        f->server.setPage(page({formatDrawLine(DrawB), QStringLiteral("2026095:01-02-03-04-05-06-16"),
+                                QStringLiteral("2026096:01-02-03-04-05-06-07")}));
+        f->server.setStatus(status, "Whatever");
+        f->server.setCutAfter(cutAfter);
+        f->dialogs.setDefaultAnswer(DialogService::Yes);
+        QSignalSpy waiting(f->update.get(), &OnlineDrawUpdate::waitingForPage);
+        QVERIFY(f->runToEnd());
+        QCOMPARE(f->server.connections(), 1);
+        QVERIFY(f->dialogs.messages().isEmpty());
+        QCOMPARE(f->statuses, QStringList{PageUnavailable});
+        QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA}));
+        QCOMPARE(f->reloads, 0);
+        QCOMPARE(f->storedDate(), QString());
+        QCOMPARE(waiting.count(), 2);
+        QCOMPARE(waiting.at(1).at(0).toBool(), false);
     }
 
     void invalidPageIsIgnored_data()
@@ -383,6 +447,31 @@ private slots:
         QCOMPARE(f->storedDate(), QString());
     }
 
+    void pageWithADrawAmongItsHeaderLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two header lines") << QStringLiteral("双色球开奖\nchck=8f2a\n") + formatDrawLine(DrawB) +
+                                                 QStringLiteral("\n2005001:01-02-03-04-05-06-07\n");
+        QTest::newRow("one header line") << QStringLiteral("chck=8f2a\n") + formatDrawLine(DrawB) +
+                                                QStringLiteral("\n2005001:01-02-03-04-05-06-07\n") +
+                                                QStringLiteral("2005002:01-02-03-04-05-06-07\n");
+    }
+
+    void pageWithADrawAmongItsHeaderLines()
+    {
+        QFETCH(QString, text);
+        auto f = makeFixture({DrawA});
+        f->server.setPage(text);
+        f->dialogs.setDefaultAnswer(DialogService::Yes);
+        QVERIFY(f->runToEnd());
+        QCOMPARE(f->dialogs.messageTexts(), QStringList{ListError});
+        QCOMPARE(f->dialogs.lastMessage().caption, QStringLiteral("Tavrin"));
+        QCOMPARE(f->statuses, QStringList{ListError});
+        QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA}));
+        QCOMPARE(f->reloads, 0);
+        QCOMPARE(f->storedDate(), QString());
+    }
+
     void markupPageIsReadAsText()
     {
         const QString text = OnlineDrawUpdate::pageText(
@@ -391,6 +480,66 @@ private slots:
         QCOMPARE(OnlineDrawUpdate::newDrawLines(QStringList(text.split(QLatin1Char('\n')).mid(3)), {DrawA}),
                  QStringList{formatDrawLine(DrawB)});
         QVERIFY(text.contains(QLatin1String("chck=1")));
+    }
+
+    void markupIsReducedToItsText_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("hidden blocks") << QByteArray("a<script type=x>1<b>2</b></script >b<STYLE>p{}</style>c<head>"
+                                                     "<title>t</title></HEAD>d")
+                                       << QStringLiteral("abcd");
+        QTest::newRow("line ends") << QByteArray("a<br>b<BR/>c< br >d</p>e</DIV>f</tr>g</li>h</h3>i</pre>j")
+                                   << QStringLiteral("a\nb\nc\nd\ne\nf\ng\nh\ni\nj");
+        QTest::newRow("other tags") << QByteArray("<p>a</td>b<td>c</span>d<brx>e") << QStringLiteral("abcde");
+        QTest::newRow("unclosed hidden block") << QByteArray("a<script>b</scrip>c") << QStringLiteral("a");
+        QTest::newRow("tag without end") << QByteArray("a<b>c<d") << QStringLiteral("ac<d");
+        QTest::newRow("entities") << QByteArray("<p>&lt;&#49;&#x32;&amp;&nbsp;") << QStringLiteral("<12& ");
+    }
+
+    void markupIsReducedToItsText()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        QCOMPARE(OnlineDrawUpdate::pageText(body), text);
+    }
+
+    // Hostile pages just below the size limit: each must be read in one pass (a quadratic scan takes minutes).
+    void hostilePageIsReadAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        const qsizetype size = OnlineDrawUpdate::MaxPageBytes - 100;
+        const QByteArray head = PageServer::encoded(Header);
+        QTest::newRow("unclosed scripts") << head + QByteArray("<script>").repeated(size / 8);
+        QTest::newRow("scripts closed wrongly") << head + QByteArray("<script></scrip>").repeated(size / 16);
+        QTest::newRow("tags without end") << head + QByteArray("<").repeated(size);
+        QTest::newRow("line breaks without end") << head + QByteArray("<br").repeated(size / 3);
+        QTest::newRow("entities") << head + QByteArray("&#").repeated(size / 2);
+    }
+
+    void hostilePageIsReadAtOnce()
+    {
+        QFETCH(QByteArray, body);
+        auto f = makeFixture({DrawA});
+        f->server.setBody(body);
+        f->dialogs.setDefaultAnswer(DialogService::Yes);
+        QVERIFY(f->runToEnd());
+        QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA}));
+        QCOMPARE(f->reloads, 0);
+    }
+
+    void pageBeyondTheLimitIsNoPage()
+    {
+        auto f = makeFixture({DrawA});
+        QByteArray body = PageServer::encoded(page({formatDrawLine(DrawB)}));
+        body += QByteArray(OnlineDrawUpdate::MaxPageBytes, ' ');
+        f->server.setBody(body);
+        f->dialogs.setDefaultAnswer(DialogService::Yes);
+        QVERIFY(f->runToEnd());
+        QVERIFY(f->dialogs.messages().isEmpty());
+        QCOMPARE(f->statuses, QStringList{PageUnavailable});
+        QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA}));
+        QCOMPARE(f->storedDate(), QString());
     }
 
     void pageAddress_data()

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 using namespace SchemeLoading;
 
 namespace {
@@ -171,12 +173,19 @@ private slots:
     void matrixChoice();
     void matrixPlacesOutsideTheGridReadAsZero();
     void matricesMigrateFromOlderStore();
+    void matrixTooLargeIsSkipped_data();
+    void matrixTooLargeIsSkipped();
+    void olderMatrixTooLargeIsSkipped();
 
     void expressionsFromFileWinOverSettings();
     void expressionsMigrateFromSettings();
     void expressionsStopAtFirstEmptyMember();
     void noExpressionIsNoMigration();
     void expressionFileWithoutUsed();
+    void expressionChoiceOutsideTheList_data();
+    void expressionChoiceOutsideTheList();
+    void areaChoiceExtremes_data();
+    void areaChoiceExtremes();
 
     void gbkFilesRoundTrip();
 
@@ -651,6 +660,157 @@ void TestSchemeLoading::gbkFilesRoundTrip()
     QCOMPARE(readBytes(out), readBytes(path(MatrixFile)));
     QVERIFY(WriteExpressionFile(out, schemes.ExpressionNames, schemes.Expressions, e.used));
     QCOMPARE(readBytes(out), readBytes(path(ExpressionFile)));
+}
+
+// Keeps the process's address space within reach while it lives: a list sized by a count from a file
+// fails at once instead of taking the machine's memory. Not under AddressSanitizer, whose shadow memory
+// needs far more address space than any limit that would catch the fault.
+class MemoryLimit
+{
+public:
+    explicit MemoryLimit(rlim_t extraBytes)
+    {
+#if !defined(__SANITIZE_ADDRESS__)
+        if (getrlimit(RLIMIT_AS, &m_old) != 0)
+            return;
+        QFile status(QStringLiteral("/proc/self/statm"));
+        if (!status.open(QIODevice::ReadOnly))
+            return;
+        const rlim_t pages = status.readAll().split(' ').value(0).toULongLong();
+        rlimit limit = m_old;
+        limit.rlim_cur = pages * rlim_t(sysconf(_SC_PAGESIZE)) + extraBytes;
+        if (m_old.rlim_cur != RLIM_INFINITY && limit.rlim_cur > m_old.rlim_cur)
+            return;
+        m_set = setrlimit(RLIMIT_AS, &limit) == 0;
+#else
+        Q_UNUSED(extraBytes);
+#endif
+    }
+    bool isSet() const
+    {
+        return m_set;
+    }
+    ~MemoryLimit()
+    {
+        if (m_set)
+            setrlimit(RLIMIT_AS, &m_old);
+    }
+
+private:
+    rlimit m_old{};
+    bool m_set = false;
+};
+
+void TestSchemeLoading::matrixTooLargeIsSkipped_data()
+{
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("ColCount 2147483647") << INT_MAX << 3;
+    QTest::newRow("RowCount 100000") << 11 << 100000;
+    QTest::newRow("ColCount 34") << 34 << 1;
+    QTest::newRow("both 2147483647") << INT_MAX << INT_MAX;
+}
+
+void TestSchemeLoading::matrixTooLargeIsSkipped()
+{
+    QFETCH(int, cols);
+    QFETCH(int, rows);
+    const MemoryLimit limit(256 * 1024 * 1024);
+#if !defined(__SANITIZE_ADDRESS__)
+    QVERIFY(limit.isSet());
+#endif
+    MatrixRow damaged = rowByRow(QStringLiteral("坏"), 11, 0);
+    damaged.cols = cols;
+    damaged.rows = rows;
+    QStringList lines = matrixSectionLines(1, rowByRow(QStringLiteral("甲"), 6, 0));
+    lines << matrixSectionLines(2, damaged) << matrixSectionLines(3, rowByRow(QStringLiteral("乙"), 11, 0))
+          << matrixSectionLines(4, rowByRow(QStringLiteral("丙"), 33, 0));
+    lines << QStringLiteral("[Used]") << QStringLiteral("idx=3");
+    writeGbk(path(MatrixFile), lines);
+    UserSchemes schemes;
+    const LoadOutcome outcome = LoadMatrixSchemes(m_appDir, schemes);
+    QCOMPARE(schemes.MatrixSchemes.size(), size_t(4));
+    QCOMPARE(schemes.MatrixSchemes[1].Name, QStringLiteral("甲"));
+    QCOMPARE(schemes.MatrixSchemes[2].Name, QStringLiteral("乙"));
+    QCOMPARE(schemes.MatrixSchemes[3].ColCount, 33);
+    // The choice stays with the scheme it named.
+    QCOMPARE(outcome.used, 2);
+    QCOMPARE(outcome.schemeProblem, DamagedSchemeText + MatrixFile + QStringLiteral(" [matrix2]"));
+    // Lists as large as the counts could not even be made.
+    for (size_t i = 1; i < schemes.MatrixSchemes.size(); ++i) {
+        QStringList items;
+        for (int c = 1; c <= schemes.MatrixSchemes[i].ColCount; ++c)
+            items << QString::number(c);
+        QVERIFY(items.size() <= MaxMatrixLines);
+    }
+
+    // A choice of the skipped scheme falls back to the first; negative counts still end the list.
+    lines.removeLast();
+    lines << QStringLiteral("idx=2");
+    lines << QStringLiteral("[matrix5]") << QStringLiteral("Name=丁") << QStringLiteral("ColCount=-5")
+          << QStringLiteral("RowCount=3") << matrixSectionLines(6, rowByRow(QStringLiteral("戊"), 6, 0));
+    writeGbk(path(MatrixFile), lines);
+    const LoadOutcome again = LoadMatrixSchemes(m_appDir, schemes);
+    QCOMPARE(again.used, -1);
+    QCOMPARE(schemes.MatrixSchemes.size(), size_t(4));
+}
+
+void TestSchemeLoading::olderMatrixTooLargeIsSkipped()
+{
+    createMatrixStore(path(OldMatrixStore),
+                      {{QStringLiteral("大"), INT_MAX, 100000, 1, {}, {}}, rowByRow(QStringLiteral("甲"), 6, 0)});
+    UserSchemes schemes;
+    const LoadOutcome outcome = LoadMatrixSchemes(m_appDir, schemes);
+    QCOMPARE(schemes.MatrixSchemes.size(), size_t(2));
+    QCOMPARE(schemes.MatrixSchemes[1].Name, QStringLiteral("甲"));
+    QVERIFY(outcome.migrated);
+    QVERIFY(!readBytes(path(MatrixFile)).contains("2147483647"));
+}
+
+void TestSchemeLoading::expressionChoiceOutsideTheList_data()
+{
+    QTest::addColumn<QString>("usedLine");
+    QTest::addColumn<int>("used");
+    QTest::newRow("smallest integer") << QStringLiteral("Used=-2147483648") << 1;
+    QTest::newRow("largest integer") << QStringLiteral("Used=2147483647") << 1;
+    QTest::newRow("negative") << QStringLiteral("Used=-1") << 1;
+    QTest::newRow("one beyond") << QStringLiteral("Used=3") << 1;
+    QTest::newRow("zero chooses nothing") << QStringLiteral("Used=0") << 0;
+    QTest::newRow("last") << QStringLiteral("Used=2") << 2;
+}
+
+void TestSchemeLoading::expressionChoiceOutsideTheList()
+{
+    QFETCH(QString, usedLine);
+    QFETCH(int, used);
+    writeGbk(path(ExpressionFile), {QStringLiteral("[Expression]"), QStringLiteral("Exp1=a"), QStringLiteral("Name1=A"),
+                                    QStringLiteral("Exp2=b"), QStringLiteral("Name2=B"), usedLine});
+    UserSchemes schemes;
+    QCOMPARE(LoadExpressions(m_appDir, path(QStringLiteral("YarvSet.ini")), schemes).used, used);
+}
+
+void TestSchemeLoading::areaChoiceExtremes_data()
+{
+    QTest::addColumn<QString>("idxLine");
+    QTest::addColumn<int>("areaUsed");
+    QTest::addColumn<int>("matrixUsed");
+    QTest::newRow("smallest integer") << QStringLiteral("idx=-2147483648") << -1 << -1;
+    QTest::newRow("largest integer") << QStringLiteral("idx=2147483647") << -1 << -1;
+}
+
+void TestSchemeLoading::areaChoiceExtremes()
+{
+    QFETCH(QString, idxLine);
+    QFETCH(int, areaUsed);
+    QFETCH(int, matrixUsed);
+    writeGbk(path(AreasFile), {QStringLiteral("[Area1]"), QStringLiteral("Name=a"), QStringLiteral("aCount=2147483647"),
+                               QStringLiteral("[Used]"), idxLine});
+    writeGbk(path(MatrixFile), matrixSectionLines(1, rowByRow(QStringLiteral("a"), 6, 0)) +
+                                   QStringList{QStringLiteral("[Used]"), idxLine});
+    UserSchemes schemes;
+    QCOMPARE(LoadAreaSchemes(m_appDir, schemes).used, areaUsed);
+    QCOMPARE(schemes.AreaSchemes.at(1).aCount, MaxZones);
+    QCOMPARE(LoadMatrixSchemes(m_appDir, schemes).used, matrixUsed);
 }
 
 QTEST_GUILESS_MAIN(TestSchemeLoading)

@@ -53,6 +53,33 @@ private slots:
         QCOMPARE(lines, QStringList({text, text}));
     }
 
+    void codecIsAvailable() { QVERIFY(Gbk::isAvailable()); }
+
+    void brokenBytesAreKept_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        const QString bad(QChar(0xFFFD));
+        QTest::newRow("lone lead byte at the end") << QByteArray("ab\x81") << QStringLiteral("ab") + bad;
+        QTest::newRow("only a lead byte") << QByteArray("\xD6") << bad;
+        QTest::newRow("character then lead byte") << QByteArray("\xD6\xD0\xD6") << QStringLiteral("中") + bad;
+        QTest::newRow("lead byte before a line end") << QByteArray("a\x81\nb") << QStringLiteral("a") + bad + "\nb";
+        QTest::newRow("whole character at the end") << QByteArray("a\xD6\xD0") << QStringLiteral("a中");
+    }
+
+    void brokenBytesAreKept()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(Gbk::decode(bytes), text);
+        Gbk::Codec codec;
+        QCOMPARE(codec.decode(bytes), text);
+        putBytes(m_dir.filePath(QStringLiteral("broken.txt")), bytes);
+        QStringList lines;
+        QVERIFY(Gbk::readLines(m_dir.filePath(QStringLiteral("broken.txt")), lines));
+        QCOMPARE(lines.join(QLatin1Char('\n')), text);
+    }
+
     void splitLines_data()
     {
         QTest::addColumn<QString>("text");

@@ -35,27 +35,69 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "Main" << "Name" << "value";
-        QTest::newRow("section case") << "MAIN" << "Name" << "value";
-        QTest::newRow("key case") << "main" << "NAME" << "value";
-        QTest::newRow("chinese section and key") << "程序信息" << "版本" << "3.1.4.0";
-        QTest::newRow("chinese value") << "Main" << "Caption" << "双色球 分析";
-        QTest::newRow("blanks around") << "Main" << "Spaced" << "a b";
-        QTest::newRow("first = splits") << "Main" << "Expr" << "a=b";
-        QTest::newRow("double quotes removed") << "Main" << "Quoted" << " kept blanks ";
-        QTest::newRow("single quotes removed") << "Main" << "Single" << "x";
-        QTest::newRow("unmatched quotes kept") << "Main" << "Unmatched" << "\"x'";
-        QTest::newRow("lone quote kept") << "Main" << "Lone" << "\"";
-        QTest::newRow("empty value") << "Main" << "Empty" << "";
-        QTest::newRow("first key wins") << "Main" << "Twice" << "first";
-        QTest::newRow("first section wins") << "Dup" << "K" << "one";
-        QTest::newRow("key only in second copy") << "Dup" << "Only2" << "<default>";
-        QTest::newRow("indented header") << "Indented" << "K" << "v";
-        QTest::newRow("comment is no key") << "Main" << ";Comment" << "<default>";
-        QTest::newRow("missing key") << "Main" << "Nope" << "<default>";
-        QTest::newRow("missing section") << "Nope" << "Name" << "<default>";
-        QTest::newRow("key of another section") << "Main" << "Other" << "<default>";
-        QTest::newRow("full-width letters not folded") << "Main" << "ＡＢ" << "<default>";
+        QTest::newRow("plain") << "Main"
+                               << "Name"
+                               << "value";
+        QTest::newRow("section case") << "MAIN"
+                                      << "Name"
+                                      << "value";
+        QTest::newRow("key case") << "main"
+                                  << "NAME"
+                                  << "value";
+        QTest::newRow("chinese section and key") << "程序信息"
+                                                 << "版本"
+                                                 << "3.1.4.0";
+        QTest::newRow("chinese value") << "Main"
+                                       << "Caption"
+                                       << "双色球 分析";
+        QTest::newRow("blanks around") << "Main"
+                                       << "Spaced"
+                                       << "a b";
+        QTest::newRow("first = splits") << "Main"
+                                        << "Expr"
+                                        << "a=b";
+        QTest::newRow("double quotes removed") << "Main"
+                                               << "Quoted"
+                                               << " kept blanks ";
+        QTest::newRow("single quotes removed") << "Main"
+                                               << "Single"
+                                               << "x";
+        QTest::newRow("unmatched quotes kept") << "Main"
+                                               << "Unmatched"
+                                               << "\"x'";
+        QTest::newRow("lone quote kept") << "Main"
+                                         << "Lone"
+                                         << "\"";
+        QTest::newRow("empty value") << "Main"
+                                     << "Empty"
+                                     << "";
+        QTest::newRow("first key wins") << "Main"
+                                        << "Twice"
+                                        << "first";
+        QTest::newRow("first section wins") << "Dup"
+                                            << "K"
+                                            << "one";
+        QTest::newRow("key only in second copy") << "Dup"
+                                                 << "Only2"
+                                                 << "<default>";
+        QTest::newRow("indented header") << "Indented"
+                                         << "K"
+                                         << "v";
+        QTest::newRow("comment is no key") << "Main"
+                                           << ";Comment"
+                                           << "<default>";
+        QTest::newRow("missing key") << "Main"
+                                     << "Nope"
+                                     << "<default>";
+        QTest::newRow("missing section") << "Nope"
+                                         << "Name"
+                                         << "<default>";
+        QTest::newRow("key of another section") << "Main"
+                                                << "Other"
+                                                << "<default>";
+        QTest::newRow("full-width letters not folded") << "Main"
+                                                       << "ＡＢ"
+                                                       << "<default>";
     }
     void readString()
     {
@@ -63,34 +105,34 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, expected);
         const QString file = writeFixture(QStringLiteral("read.ini"), {
-            QStringLiteral("; settings"),
-            QStringLiteral("[main]"),
-            QStringLiteral("name=value"),
-            QStringLiteral("Caption=双色球 分析"),
-            QStringLiteral("  Spaced \t=\t a b  "),
-            QStringLiteral("Expr=a=b"),
-            QStringLiteral("Quoted=\" kept blanks \""),
-            QStringLiteral("Single='x'"),
-            QStringLiteral("Unmatched=\"x'"),
-            QStringLiteral("Lone=\""),
-            QStringLiteral("Empty="),
-            QStringLiteral("Twice=first"),
-            QStringLiteral("twice=second"),
-            QStringLiteral(";Comment=no"),
-            QStringLiteral("ａｂ=full width"),
-            QString(),
-            QStringLiteral("[程序信息]"),
-            QStringLiteral("版本=3.1.4.0"),
-            QStringLiteral("[Dup]"),
-            QStringLiteral("K=one"),
-            QStringLiteral("[DUP]"),
-            QStringLiteral("K=two"),
-            QStringLiteral("Only2=x"),
-            QStringLiteral("   [ Indented ]  "),
-            QStringLiteral("K=v"),
-            QStringLiteral("[Else]"),
-            QStringLiteral("Other=1"),
-        });
+                                                                          QStringLiteral("; settings"),
+                                                                          QStringLiteral("[main]"),
+                                                                          QStringLiteral("name=value"),
+                                                                          QStringLiteral("Caption=双色球 分析"),
+                                                                          QStringLiteral("  Spaced \t=\t a b  "),
+                                                                          QStringLiteral("Expr=a=b"),
+                                                                          QStringLiteral("Quoted=\" kept blanks \""),
+                                                                          QStringLiteral("Single='x'"),
+                                                                          QStringLiteral("Unmatched=\"x'"),
+                                                                          QStringLiteral("Lone=\""),
+                                                                          QStringLiteral("Empty="),
+                                                                          QStringLiteral("Twice=first"),
+                                                                          QStringLiteral("twice=second"),
+                                                                          QStringLiteral(";Comment=no"),
+                                                                          QStringLiteral("ａｂ=full width"),
+                                                                          QString(),
+                                                                          QStringLiteral("[程序信息]"),
+                                                                          QStringLiteral("版本=3.1.4.0"),
+                                                                          QStringLiteral("[Dup]"),
+                                                                          QStringLiteral("K=one"),
+                                                                          QStringLiteral("[DUP]"),
+                                                                          QStringLiteral("K=two"),
+                                                                          QStringLiteral("Only2=x"),
+                                                                          QStringLiteral("   [ Indented ]  "),
+                                                                          QStringLiteral("K=v"),
+                                                                          QStringLiteral("[Else]"),
+                                                                          QStringLiteral("Other=1"),
+                                                                      });
         const IniFile ini(file);
         QVERIFY(ini.fileExisted());
         QCOMPARE(ini.readString(section, key, QStringLiteral("<default>")), expected);
@@ -207,8 +249,9 @@ private slots:
 
     void sectionsAndKeys()
     {
-        const QString file = writeFixture(QStringLiteral("list.ini"), {
-            "[A]", "x=1", "; note", "Y=2", "X=3", "[Empty]", "", "[b]", "z=1", "[a]", "w=1", "[红球]", "号码=1 2 3"});
+        const QString file =
+            writeFixture(QStringLiteral("list.ini"), {"[A]", "x=1", "; note", "Y=2", "X=3", "[Empty]", "", "[b]", "z=1",
+                                                      "[a]", "w=1", "[红球]", "号码=1 2 3"});
         const IniFile ini(file);
         QCOMPARE(ini.sections(), QStringList({"A", "Empty", "b", "红球"}));
         QCOMPARE(ini.keys(QStringLiteral("a")), QStringList({"x", "Y"}));
@@ -303,8 +346,9 @@ private slots:
 
     void deleteKeyAndEraseSection()
     {
-        const QString file = writeFixture(QStringLiteral("delete.ini"), {
-            "[A]", "k=1", "K=2", "keep=3", "[B]", "; b's comment", "x=1", "", "[a]", "k=9", "[C]", "y=1"});
+        const QString file =
+            writeFixture(QStringLiteral("delete.ini"), {"[A]", "k=1", "K=2", "keep=3", "[B]", "; b's comment", "x=1",
+                                                        "", "[a]", "k=9", "[C]", "y=1"});
         IniFile ini(file);
         ini.deleteKey(QStringLiteral("a"), QStringLiteral("K"));
         QVERIFY(!ini.valueExists(QStringLiteral("A"), QStringLiteral("k")));
@@ -315,6 +359,93 @@ private slots:
         QCOMPARE(ini.lines(), QStringList({"[A]", "keep=3", "[a]", "k=9", "[C]", "y=1"}));
         ini.eraseSection(QStringLiteral("A"));
         QCOMPARE(ini.lines(), QStringList({"[C]", "y=1"}));
+    }
+
+    void untouchedLinesKeepTheirBytes()
+    {
+        // Bytes that are no GBK (a lone lead byte, a lead byte before ASCII, 0xFF) in a comment, in the
+        // preamble, in a value that is read but not written, and at the very end of the file.
+        const QByteArray before = "; \x81\r\n"
+                                  "[S]\r\n"
+                                  "Name=\xB7\xBD\xB0\xB8\xFF\x81z\r\n"
+                                  "; note \xFE\r\n"
+                                  "Changed=old\r\n"
+                                  "\r\n"
+                                  "[T]\nK=\xD6\xD0\x81";
+        const QString file = path(QStringLiteral("bytes.ini"));
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QVERIFY(out.write(before) == before.size());
+        }
+        IniFile ini(file);
+        QVERIFY(ini.readString(QStringLiteral("S"), QStringLiteral("Name")).startsWith(QStringLiteral("方案")));
+        ini.writeString(QStringLiteral("S"), QStringLiteral("Changed"), QStringLiteral("新"));
+        ini.writeString(QStringLiteral("S"), QStringLiteral("Added"), QStringLiteral("1"));
+        QVERIFY(ini.save());
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(in.readAll(), QByteArray("; \x81\r\n"
+                                          "[S]\r\n"
+                                          "Name=\xB7\xBD\xB0\xB8\xFF\x81z\r\n"
+                                          "; note \xFE\r\n"
+                                          "Changed=\xD0\xC2\r\n"
+                                          "Added=1\r\n"
+                                          "\r\n"
+                                          "[T]\r\nK=\xD6\xD0\x81\r\n"));
+    }
+
+    void eraseAllSectionsKeepsWhatComesBefore()
+    {
+        const QString file = writeFixture(QStringLiteral("erase-all.ini"), {"; head", "[A]", "k=1", "[B]", "x=2"});
+        IniFile ini(file);
+        ini.eraseAllSections();
+        QVERIFY(!ini.sectionExists(QStringLiteral("A")));
+        QVERIFY(ini.sections().isEmpty());
+        ini.writeString(QStringLiteral("B"), QStringLiteral("y"), QStringLiteral("3"));
+        QCOMPARE(ini.lines(), QStringList({"; head", "[B]", "y=3"}));
+    }
+
+    // Many sections and keys: the index must answer exactly as a scan would, also after changes.
+    void indexFollowsChanges()
+    {
+        QStringList lines;
+        for (int i = 1; i <= 300; ++i)
+            lines << QStringLiteral("[Area%1]").arg(i) << QStringLiteral("Name=n%1").arg(i)
+                  << QStringLiteral("name=second%1").arg(i);
+        lines << QStringLiteral("[area7]") << QStringLiteral("Extra=e");
+        IniFile ini(writeFixture(QStringLiteral("many.ini"), lines));
+        QCOMPARE(ini.sections().size(), 300);
+        QCOMPARE(ini.readString(QStringLiteral("AREA150"), QStringLiteral("NAME")), QStringLiteral("n150"));
+        QCOMPARE(ini.keys(QStringLiteral("area7")), QStringList{QStringLiteral("Name")});
+        QVERIFY(!ini.valueExists(QStringLiteral("Area7"), QStringLiteral("Extra")));
+        ini.deleteKey(QStringLiteral("Area7"), QStringLiteral("name"));
+        QVERIFY(!ini.sectionExists(QStringLiteral("Area7")));
+        ini.writeString(QStringLiteral("Area7"), QStringLiteral("Name"), QStringLiteral("again"));
+        ini.eraseSection(QStringLiteral("Area3"));
+        QCOMPARE(ini.readString(QStringLiteral("Area7"), QStringLiteral("Name")), QStringLiteral("again"));
+        QCOMPARE(ini.readString(QStringLiteral("Area300"), QStringLiteral("Name")), QStringLiteral("n300"));
+        QVERIFY(!ini.sectionExists(QStringLiteral("Area3")));
+        QCOMPARE(ini.sections().size(), 299);
+        // Erasing the first copy of a name makes no later copy of it readable: every copy goes.
+        QVERIFY(!ini.sections().contains(QStringLiteral("area7"), Qt::CaseSensitive));
+        ini.eraseSection(QStringLiteral("AREA7"));
+        QCOMPARE(ini.sections().size(), 298);
+        QCOMPARE(ini.readString(QStringLiteral("Area8"), QStringLiteral("Name")), QStringLiteral("n8"));
+
+        // One long section, as the expression file has.
+        for (int k = 1; k <= 100; ++k)
+            ini.writeInteger(QStringLiteral("Expression"), QStringLiteral("Exp%1").arg(k), k);
+        ini.writeString(QStringLiteral("expression"), QStringLiteral("EXP50"), QStringLiteral("changed"));
+        ini.writeString(QStringLiteral("Expression"), QStringLiteral("exp50"), QStringLiteral("again"));
+        ini.deleteKey(QStringLiteral("Expression"), QStringLiteral("Exp3"));
+        ini.writeInteger(QStringLiteral("Expression"), QStringLiteral("Exp101"), 101);
+        QCOMPARE(ini.readString(QStringLiteral("Expression"), QStringLiteral("Exp50")), QStringLiteral("again"));
+        QVERIFY(!ini.valueExists(QStringLiteral("Expression"), QStringLiteral("Exp3")));
+        QCOMPARE(ini.readInteger(QStringLiteral("Expression"), QStringLiteral("Exp99"), 0), 99);
+        QCOMPARE(ini.readInteger(QStringLiteral("Expression"), QStringLiteral("exp101"), 0), 101);
+        QCOMPARE(ini.keys(QStringLiteral("Expression")).size(), 100);
+        QVERIFY(ini.lines().contains(QStringLiteral("Exp50=again")));
     }
 
     void saveFailureIsReported()

@@ -1,9 +1,15 @@
 #include "platform/SingleInstance.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Waits are for a child process or a signal, never a fixed time.
 constexpr int ChildTimeoutMs = 30000;
@@ -14,6 +20,43 @@ class tst_SingleInstance : public QObject
 
 private:
     QString m_key;
+
+    // The name of the key's lock file, as the instance that holds it shows it.
+    static QString lockName(const QString& key)
+    {
+        const QString folder = QDir::tempPath() + QStringLiteral("/tavrin-") + QString::number(::getuid());
+        const QStringList before = QDir(folder).entryList({QStringLiteral("*.lock")}, QDir::Files | QDir::System);
+        SingleInstance probe(key);
+        if (!probe.acquire())
+            return QString();
+        const QStringList during = QDir(folder).entryList({QStringLiteral("*.lock")}, QDir::Files | QDir::System);
+        for (const QString& name : during) {
+            if (!before.contains(name))
+                return name;
+        }
+        return QString();
+    }
+
+    // No runtime folder, and a temporary folder of the test's own, while it lives.
+    struct PrivateTemp
+    {
+        QTemporaryDir dir;
+        QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        QByteArray oldTemp = qgetenv("TMPDIR");
+        bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+        bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
+        PrivateTemp()
+        {
+            qunsetenv("XDG_RUNTIME_DIR");
+            qputenv("TMPDIR", QFile::encodeName(dir.path()));
+        }
+        ~PrivateTemp()
+        {
+            hadRuntime ? qputenv("XDG_RUNTIME_DIR", oldRuntime) : qunsetenv("XDG_RUNTIME_DIR");
+            hadTemp ? qputenv("TMPDIR", oldTemp) : qunsetenv("TMPDIR");
+        }
+        QString instanceFolder() const { return dir.path() + QStringLiteral("/tavrin-") + QString::number(::getuid()); }
+    };
 
     struct ChildResult
     {
@@ -114,6 +157,78 @@ private slots:
         SingleInstance b(m_key + QStringLiteral(" - 在线更新"));
         QVERIFY(a.acquire());
         QVERIFY(b.acquire());
+    }
+
+    // Without a runtime folder: the lock lives in a folder of the user's own under the temporary folder.
+    void privateFolderWithoutRuntimeFolder()
+    {
+        PrivateTemp temp;
+        QVERIFY(temp.dir.isValid());
+        const QString folder = temp.instanceFolder();
+        // A folder that others may write is made private before it is used.
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+        SingleInstance first(m_key);
+        QVERIFY(first.acquire());
+        QVERIFY(first.isAcquired());
+        struct stat info
+        {
+        };
+        QVERIFY(::stat(QFile::encodeName(folder).constData(), &info) == 0);
+        QCOMPARE(int(info.st_mode & 0777), 0700);
+        QVERIFY(!QDir(folder).entryList({QStringLiteral("*.lock")}, QDir::Files).isEmpty());
+        QVERIFY(SingleInstance::isRunning(m_key));
+        SingleInstance second(m_key);
+        QVERIFY(!second.acquire());
+    }
+
+    // A lock at our name that is no file of ours (here a link to a live process's lock) is not ours.
+    void plantedLockIsNotOurs()
+    {
+        PrivateTemp temp;
+        const QString folder = temp.instanceFolder();
+        const QString ours = folder + QLatin1Char('/') + lockName(m_key);
+        const QString theirs = folder + QLatin1Char('/') + lockName(m_key + QStringLiteral(" other"));
+        QVERIFY(!theirs.endsWith(QLatin1Char('/')));
+        SingleInstance holder(m_key + QStringLiteral(" other"));
+        QVERIFY(holder.acquire());
+        QVERIFY(QFileInfo(theirs).isFile());
+        QVERIFY(QFile::link(theirs, ours));
+        QVERIFY(!SingleInstance::isRunning(m_key));
+        SingleInstance mine(m_key);
+        QVERIFY(mine.acquire());
+        QVERIFY(mine.isAcquired());
+    }
+
+    // Only root can give a file to another user: a lock or folder owned by someone else.
+    void lockOrFolderOfAnotherUser()
+    {
+        if (::getuid() != 0)
+            QSKIP("needs root to make files of another user");
+        PrivateTemp temp;
+        const QString folder = temp.instanceFolder();
+        QVERIFY(QDir().mkpath(folder));
+        const QString lockPath = folder + QLatin1Char('/') + lockName(m_key);
+        QVERIFY(!lockPath.endsWith(QLatin1Char('/')));
+        // A lock naming a live process (this one), owned by another user.
+        QFile file(lockPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::number(QCoreApplication::applicationPid()) + "\n" +
+                   QCoreApplication::applicationName().toUtf8() + "\n\n");
+        file.close();
+        QVERIFY(::chown(QFile::encodeName(lockPath).constData(), 65534, 65534) == 0);
+        QVERIFY(!SingleInstance::isRunning(m_key));
+        {
+            SingleInstance mine(m_key);
+            QVERIFY(mine.acquire());
+            QVERIFY(mine.isAcquired());
+        }
+        // The folder itself given to another user: no lock is made, and the program still starts.
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
+        SingleInstance unlocked(m_key);
+        QVERIFY(unlocked.acquire());
+        QVERIFY(!unlocked.isAcquired());
+        QVERIFY(!SingleInstance::isRunning(m_key));
     }
 
     void destructionReleases()

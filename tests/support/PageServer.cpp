@@ -13,7 +13,12 @@ PageServer::PageServer()
 
 void PageServer::setPage(const QString& text)
 {
-    m_body = Gbk::encode(text);
+    m_body = encoded(text);
+}
+
+QByteArray PageServer::encoded(const QString& text)
+{
+    return Gbk::encode(text);
 }
 
 QString PageServer::base() const
@@ -40,7 +45,8 @@ void PageServer::read(QTcpSocket* socket)
     request.clear();
     if (m_silent)
         return;
-    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
-                  QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
+    const QByteArray body = m_cutAfter >= 0 ? m_body.left(m_cutAfter) : m_body;
+    socket->write("HTTP/1.1 " + m_status + "\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
+                  QByteArray::number(m_body.size()) + "\r\n\r\n" + body);
     socket->disconnectFromHost();
 }

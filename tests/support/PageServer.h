@@ -9,13 +9,19 @@
 class QTcpSocket;
 
 // An HTTP server on 127.0.0.1 for tests: answers every request with one canned page (GBK), or keeps every
-// connection open without answering. Records the requested paths.
+// connection open without answering. The answer can carry another status, or break off after part of the
+// body although the whole length was declared. Records the requested paths.
 class PageServer : public QObject
 {
 public:
     PageServer();
 
     void setPage(const QString& text);
+    static QByteArray encoded(const QString& text);
+    void setBody(const QByteArray& body) { m_body = body; }
+    void setStatus(int code, const QByteArray& reason) { m_status = QByteArray::number(code) + ' ' + reason; }
+    // Sends only this many bytes of the body, then closes; -1 sends it whole.
+    void setCutAfter(qsizetype bytes) { m_cutAfter = bytes; }
     void setSilent(bool silent) { m_silent = silent; }
     // "http://127.0.0.1:<port>/"
     QString base() const;
@@ -28,6 +34,8 @@ private:
 
     QTcpServer m_server;
     QByteArray m_body;
+    QByteArray m_status = QByteArrayLiteral("200 OK");
+    qsizetype m_cutAfter = -1;
     bool m_silent = false;
     int m_connections = 0;
     QStringList m_paths;

@@ -1,6 +1,7 @@
 #include "core/drawText.h"
 #include "core/ui/InsertModify.h"
 #include "core/ui/drawCommands.h"
+#include "tests/support/DatabaseLock.h"
 #include "tests/support/ui/FakeDrawEditorHost.h"
 
 #include <QFile>
@@ -274,6 +275,25 @@ private slots:
         QCOMPARE(pictureOf(frm->findChild<QLabel*>(QStringLiteral("RedBall1"))),
                  fileImage(host.programFolder() + QStringLiteral("balls/r1.bmp")));
         QVERIFY(frm->isVisible());
+    }
+
+    // Another program holds the database's write lock: the store's own error, nothing stored, no reload.
+    void commitToALockedDatabase()
+    {
+        FakeDrawEditorHost host({DrawA});
+        std::unique_ptr<TInsertModifyFrm> frm(DrawCommands::openInsertWindow(host));
+        const DatabaseLock lock(host.programFolder() + QStringLiteral("DB/ball.db"));
+        QVERIFY(lock.isLocked());
+        setFields(frm.get(),
+                  {QStringLiteral("2004089"), QStringLiteral("33"), QStringLiteral("05"), QStringLiteral("1"),
+                   QStringLiteral("8"), QStringLiteral("30"), QStringLiteral("7"), QStringLiteral("01")});
+        commit(frm.get());
+        QCOMPARE(host.fakeDialogs().messages().size(), 1);
+        const FakeDialogService::Message shown = host.fakeDialogs().lastMessage();
+        QVERIFY2(shown.text.contains(QStringLiteral("locked")), qPrintable(shown.text));
+        QCOMPARE(shown.icon, DialogService::Icon::Error);
+        QCOMPARE(host.reloads, 0);
+        QCOMPARE(host.storedDraws(), std::vector<DrawRecord>{DrawA});
     }
 
     void commitChangesAStoredDraw()

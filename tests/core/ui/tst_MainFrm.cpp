@@ -3,6 +3,7 @@
 #include "core/ui/BallPanel.h"
 #include "core/ui/ClickLabel.h"
 #include "core/ui/DrawPanel.h"
+#include "core/ui/InOut.h"
 #include "core/ui/PanelStatusBar.h"
 #include "core/ui/RadioGroup.h"
 #include "core/ui/about.h"
@@ -25,9 +26,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -73,6 +77,8 @@ private slots:
 
     void missingDatabase();
     void emptyDrawTable();
+    void drawDatabaseWithoutTable();
+    void extremeIntegersInTheUserFiles();
     void unreadableDatabase();
     void brokenPictureDuringStartUp_data();
     void brokenPictureDuringStartUp();
@@ -450,8 +456,71 @@ void TestMainFrm::missingDatabase()
 
 void TestMainFrm::emptyDrawTable()
 {
+    // Every draw deleted: the next start opens an empty history from which an import starts again.
     TempAppDir dir{std::vector<DrawRecord>()};
     QVERIFY(dir.isValid());
+    auto frm = open(dir.path());
+    QVERIFY(frm);
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QCOMPARE(control<QListWidget>(frm, QStringLiteral("TermList"))->count(), 0);
+    QCOMPARE(frm->state().history().count(), 0);
+    QCOMPARE(control<QLabel>(frm, QStringLiteral("LB_termNo"))->text(), QStringLiteral("第　　期"));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("update.ini"))));
+
+    QTest::mouseClick(control<QToolButton>(frm, QStringLiteral("BitBtn1")), Qt::LeftButton);
+    auto* inOut = frm->findChild<TInOutFrm*>();
+    QVERIFY(inOut);
+    control<QPlainTextEdit>(inOut, QStringLiteral("Memo1"))
+        ->setPlainText(QStringLiteral("2005001:01-02-03-04-05-06-07\n2005002:03-05-07-09-11-13-16"));
+    QPushButton* import = control<QPushButton>(inOut, QStringLiteral("Btn_Inport"));
+    import->setEnabled(true);
+    QTest::mouseClick(import, Qt::LeftButton);
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QCOMPARE(control<QListWidget>(frm, QStringLiteral("TermList"))->count(), 2);
+    QCOMPARE(frm->state().history().count(), 2);
+    QCOMPARE(control<QLabel>(frm, QStringLiteral("LB_termNo"))->text(), QStringLiteral("第2005002期"));
+}
+
+void TestMainFrm::extremeIntegersInTheUserFiles()
+{
+    // Read on every start; each of them overflowed once it was used.
+    TempAppDir dir(twoDraws());
+    QVERIFY(dir.isValid());
+    writeSettings(dir.path(), {QStringLiteral("[FB]"), QStringLiteral("ST=5"), QStringLiteral("SA=2147483647"),
+                               QStringLiteral("[Rtype]"), QStringLiteral("atype=-2147483648")});
+    QVERIFY(Gbk::writeLines(dir.filePath(QStringLiteral("UserSet/Expression.txt")),
+                            {QStringLiteral("[Expression]"), QStringLiteral("Exp1=a"), QStringLiteral("Name1=A"),
+                             QStringLiteral("Used=-2147483648")}));
+    QVERIFY(
+        Gbk::writeLines(dir.filePath(QStringLiteral("UserSet/Areas.txt")),
+                        {QStringLiteral("[Area1]"), QStringLiteral("Name=甲"), QStringLiteral("aCount=2147483647"),
+                         QStringLiteral("aNo1=1 2 3"), QStringLiteral("[Used]"), QStringLiteral("idx=-2147483648")}));
+    QVERIFY(Gbk::writeLines(dir.filePath(QStringLiteral("UserSet/Matrix.txt")),
+                            {QStringLiteral("[matrix1]"), QStringLiteral("Name=乙"),
+                             QStringLiteral("ColCount=2147483647"), QStringLiteral("RowCount=100000"),
+                             QStringLiteral("[Used]"), QStringLiteral("idx=2147483647")}));
+    auto frm = open(dir.path());
+    QVERIFY(frm);
+    QCOMPARE(frm->state().RedAreaScheme, 0);
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_redfb_Selfarea"))->currentIndex(), 0);
+    QCOMPARE(frm->state().schemes().MatrixSchemes.size(), std::size_t(1));
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_Filter_Expression"))->currentIndex(), 0);
+    // The damaged matrix is named in a message of the start.
+    QVERIFY(m_dialogs.messageTexts().join(QLatin1Char('\n')).contains(QStringLiteral("[matrix1]")));
+}
+
+void TestMainFrm::drawDatabaseWithoutTable()
+{
+    TempAppDir dir(twoDraws());
+    QVERIFY(dir.isValid());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("noTable"));
+        db.setDatabaseName(dir.dbPath());
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("DROP TABLE balls")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("noTable"));
     QVERIFY(!open(dir.path()));
     QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("数据库有误，请重新安装!")});
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin"));

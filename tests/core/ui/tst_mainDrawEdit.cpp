@@ -4,6 +4,8 @@
 #include "core/ui/InsertModify.h"
 #include "core/ui/main.h"
 #include "platform/IniFile.h"
+#include "platform/ui/ExtStringGrid.h"
+#include "tests/support/DatabaseLock.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/PageServer.h"
@@ -11,6 +13,7 @@
 #include "tests/support/ui/MainWindow.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -217,6 +220,70 @@ private slots:
         QVERIFY(f->dialogs.lastMessage().text.startsWith(QStringLiteral("第3行记录的格式不正确!")));
         QCOMPARE(frm->statusText(), QStringLiteral("导入过程因错误停止，请检查开奖数据文件!"));
         QCOMPARE(f->termLines().mid(40), (QStringList{QStringLiteral("2003041"), QStringLiteral("2003042")}));
+    }
+
+    // Another program holds the database's write lock: the store's error, nothing changed, no stale status.
+    void lockedDatabaseDuringDeletion()
+    {
+        auto f = makeFixture();
+        QVERIFY(f->frm);
+        const QStringList before = f->termLines();
+        const DatabaseLock lock(f->appDir.dbPath());
+        QVERIFY(lock.isLocked());
+        control<QListWidget>(f->frm, QStringLiteral("TermList"))->clearSelection();
+        control<QListWidget>(f->frm, QStringLiteral("TermList"))->item(3)->setSelected(true);
+        press(f->frm.get(), QStringLiteral("Btn_Del"));
+        QCOMPARE(f->dialogs.messages().size(), 1);
+        QVERIFY2(f->dialogs.lastMessage().text.contains(QStringLiteral("locked")),
+                 qPrintable(f->dialogs.lastMessage().text));
+        QCOMPARE(f->frm->statusText(), QStringLiteral("删除失败，未删除任何开奖数据!"));
+        QCOMPARE(f->termLines(), before);
+    }
+
+    void lockedDatabaseDuringImport()
+    {
+        auto f = makeFixture();
+        QVERIFY(f->frm);
+        const QStringList before = f->termLines();
+        press(f->frm.get(), QStringLiteral("BitBtn1"));
+        auto* frm = f->window<TInOutFrm>();
+        QVERIFY(frm);
+        const DatabaseLock lock(f->appDir.dbPath());
+        QVERIFY(lock.isLocked());
+        frm->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))
+            ->setPlainText(QStringLiteral("2003041:01-02-03-04-05-06-07\n2003042:01-02-03-04-05-08-07"));
+        QPushButton* import = frm->findChild<QPushButton*>(QStringLiteral("Btn_Inport"));
+        import->setEnabled(true);
+        QTest::mouseClick(import, Qt::LeftButton);
+        QCOMPARE(f->dialogs.messages().size(), 1);
+        QVERIFY2(f->dialogs.lastMessage().text.contains(QStringLiteral("locked")),
+                 qPrintable(f->dialogs.lastMessage().text));
+        QCOMPARE(frm->statusText(), QStringLiteral("导入失败，未存入任何开奖数据!"));
+        QCOMPARE(f->termLines(), before);
+    }
+
+    // Deleting every draw empties the views; the next start opens on the empty table.
+    void deletingEveryDraw()
+    {
+        auto f = makeFixture(5);
+        QVERIFY(f->frm);
+        control<QListWidget>(f->frm, QStringLiteral("TermList"))->selectAll();
+        press(f->frm.get(), QStringLiteral("Btn_Del"));
+        QVERIFY(f->dialogs.messages().isEmpty());
+        QCOMPARE(f->frm->state().history().count(), 0);
+        QVERIFY(f->termLines().isEmpty());
+        QCOMPARE(control<QLabel>(f->frm, QStringLiteral("LB_termNo"))->text(), QStringLiteral("第　　期"));
+        QCOMPARE(f->frm->state().ShownPeriod, 0);
+        QCOMPARE(control<QComboBox>(f->frm, QStringLiteral("CB_Analysis_Start"))->count(), 0);
+        QCOMPARE(control<ExtStringGrid>(f->frm, QStringLiteral("RedGrid"))->rowCount(), 1);
+        QCOMPARE(control<ExtStringGrid>(f->frm, QStringLiteral("BlueGrid"))->rowCount(), 1);
+        QVERIFY(control<QLabel>(f->frm, QStringLiteral("BBall"))->pixmap().isNull());
+
+        f->frm.reset();
+        f->frm = openMainWindow(f->appDir, f->dialogs, f->launcher);
+        QVERIFY(f->frm);
+        QVERIFY(f->dialogs.messages().isEmpty());
+        QVERIFY(f->termLines().isEmpty());
     }
 
     void showingTheWindowOnTheSameDayFetchesNothing()

@@ -75,6 +75,7 @@ private slots:
     void redOrderScheme();
     void failedMigrationIsReported();
     void damagedStoreInTheStatusLine();
+    void damagedStoreAtStartUpIsShown();
 
 private:
     std::unique_ptr<TMainFrm> open();
@@ -479,6 +480,21 @@ void TestMainSchemes::damagedStoreInTheStatusLine()
     QVERIFY(frm->statusText().startsWith(SchemeLoading::StoreUnreadableText + SchemeLoading::OldMatrixStore));
     QVERIFY(!child<QLabel>(*frm, QStringLiteral("LB_Filter_NoHLT"))->isHidden());
     QVERIFY(m_dialogs.messages().isEmpty());
+}
+
+void TestMainSchemes::damagedStoreAtStartUpIsShown()
+{
+    QFile store(m_dir->filePath(SchemeLoading::OldAreasStore));
+    QVERIFY(store.open(QIODevice::WriteOnly));
+    QVERIFY(store.write(QByteArray(4096, 'x')) == 4096);
+    store.close();
+    auto frm = open();
+    QVERIFY(frm);
+    // The start's own texts take the status line; the notice reaches the user in a message.
+    QCOMPARE(frm->statusText(), QStringLiteral("建议在1024*768的分辨率下最大化使用!"));
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QVERIFY(m_dialogs.lastMessage().text.startsWith(SchemeLoading::StoreUnreadableText + SchemeLoading::OldAreasStore));
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin"));
 }
 
 QTEST_MAIN(TestMainSchemes)

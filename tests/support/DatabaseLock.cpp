@@ -1,0 +1,35 @@
+#include "tests/support/DatabaseLock.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<int> s_next{0};
+
+} // namespace
+
+DatabaseLock::DatabaseLock(const QString& path) : m_connection(QStringLiteral("DatabaseLock-%1").arg(s_next++))
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    db.setDatabaseName(path);
+    if (db.open()) {
+        QSqlQuery query(db);
+        m_locked = query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+}
+
+DatabaseLock::~DatabaseLock()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        if (m_locked) {
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("ROLLBACK"));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+}
