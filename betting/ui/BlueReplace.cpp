@@ -74,10 +74,11 @@ TBlueReplaceFrm::TBlueReplaceFrm(BetFilterPage& page, QWidget* owner)
     auto* choices = new QGridLayout;
     choices->addWidget(RadioButton1, 0, 0);
     choices->addWidget(CB_1, 0, 1);
-    choices->addWidget(CB_2, 0, 2);
+    choices->addWidget(CB_2, 0, 2, Qt::AlignLeft);
     choices->addWidget(RadioButton2, 1, 0, Qt::AlignTop);
     choices->addWidget(CB_3, 1, 1, Qt::AlignTop);
-    choices->addWidget(CheckListBox1, 1, 2);
+    choices->addWidget(CheckListBox1, 1, 2, Qt::AlignLeft);
+    choices->setColumnStretch(3, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(choices);
     layout->addWidget(LB_Rtype1);

@@ -106,7 +106,7 @@ ExtStringGrid* TRedBallCountFrm::countGrid(const QString& name)
     for (int row = 1; row < RedCountGridRows; ++row)
         for (int col = 0; col < RedCountGridColumns; ++col)
             grid->setCells(col, row, {});
-    grid->setMinimumSize(CellWidth * 6 + SeparatorWidth * 2 + 24, 12 * 24);
+    grid->setMinimumSize(CellWidth * 6 + SeparatorWidth * 2 + 24, 12 * 22);
     return grid;
 }
 
