@@ -213,6 +213,8 @@ QList<PageMenuCommand> BetFilterPage::menuCommands()
     add("Menu_CastListAdd", &BetFilterPage::PopM_ListAddClick);
     add("Menu_CastListSave", &BetFilterPage::Btn_listSaveClick);
     add("Menu_ListExport", &BetFilterPage::PopM_ListExportClick);
+    add("Menu_CastListChk", &BetFilterPage::Btn_listChkClick);
+    add("Menu_BlueReplace", &BetFilterPage::PopM_BlueReplaceClick);
     add("Menu_SelectedBallSave", &BetFilterPage::Menu_SelectedBallSaveClick);
     add("Menu_SelectedBallLoad", &BetFilterPage::Menu_SelectedBallLoadClick);
     return commands;

@@ -56,6 +56,11 @@ public:
     void setStatusLine(const QString& text);
     int showNotice(const BetNotice& notice) { return notify(notice); }
     QString askSaveFileName();
+    // For the list's tool windows: the history with its period list, the dialogs and the program folder.
+    std::shared_ptr<const DrawHistoryData> historySnapshot() const { return state().historySnapshot(); }
+    QStringList periodTexts() const { return state().periodTexts(); }
+    DialogService& dialogs() const { return host().dialogs(); }
+    QString appDir() const { return state().AppDir; }
     // The formatted export to FileName (".txt" appended), asking before it replaces a file.
     void ExportBetListFormatted(QChar RedSeparator, QChar BlueSeparator, int BetsPerLine, bool RedsOnly,
                                 const QString& FileName);
@@ -114,6 +119,9 @@ public slots:
     void PopM_ListAddClick();
     void PopM_ListExportClick();
     void Btn_UndoFilterClick();
+    void Btn_listChkClick();
+    void PopM_RBCountClick();
+    void PopM_BlueReplaceClick();
 
 private:
     void buildListPanel();

@@ -5,10 +5,14 @@
 #include "betting/betListFile.h"
 #include "betting/betListView.h"
 #include "betting/betTexts.h"
+#include "betting/listToolTexts.h"
 #include "betting/ui/BetFilterPage.h"
 #include "betting/ui/BetListWindowOpener.h"
+#include "betting/ui/BlueReplace.h"
 #include "betting/ui/ExportListFrm.h"
+#include "betting/ui/RedBallCount.h"
 #include "betting/ui/UnFilterFrm.h"
+#include "betting/ui/chkFrm.h"
 #include "core/ui/PanelStatusBar.h"
 
 #include <QAction>
@@ -101,6 +105,7 @@ void BetFilterPage::buildListPanel()
         {"Btn_listSave", BetTexts::MenuSave, BetTexts::HintSave, &BetFilterPage::Btn_listSaveClick},
         {"Btn_listLoad", BetTexts::MenuLoad, BetTexts::HintLoad, &BetFilterPage::Btn_listLoadClick},
         {"Btn_ListAdd", BetTexts::MenuAdd, BetTexts::HintAdd, &BetFilterPage::PopM_ListAddClick},
+        {"Btn_listChk", ListToolTexts::ListCheckMenu, ListToolTexts::ListCheckHint, &BetFilterPage::Btn_listChkClick},
     };
     for (const Command& c : commands) {
         QToolButton* button =
@@ -158,6 +163,11 @@ void BetFilterPage::buildListPanel()
     connect(detail, &QAction::triggered, this, &BetFilterPage::detailAnalysisClick);
     auto* hlt = listMenuItem(PM_ListMenu, QStringLiteral("PopM_HLT"), BetTexts::MatrixDistributionMenu);
     connect(hlt, &QAction::triggered, this, &BetFilterPage::PopM_HLTClick);
+    auto* redCount = listMenuItem(PM_ListMenu, QStringLiteral("PopM_RBCount"), ListToolTexts::RedCountMenu);
+    connect(redCount, &QAction::triggered, this, &BetFilterPage::PopM_RBCountClick);
+    auto* blueReplace = listMenuItem(PM_ListMenu, QStringLiteral("PopM_BlueReplace"), ListToolTexts::BlueReplacePopup,
+                                     QKeySequence(Qt::CTRL | Qt::Key_B), ListToolTexts::BlueReplaceHint);
+    connect(blueReplace, &QAction::triggered, this, &BetFilterPage::PopM_BlueReplaceClick);
     // The shortcuts work while the list has the focus, as the list's own menu keys did.
     CastList->addActions(PM_ListMenu->actions());
     PopM_ListCopy->setEnabled(false);
@@ -516,4 +526,27 @@ void BetFilterPage::PushUndoPoint(const BetList& RemovedBets)
 {
     Undo.PushUndoPoint(Bets, RemovedBets);
     Btn_UndoFilter->setEnabled(Undo.undoButtonEnabled());
+}
+
+void BetFilterPage::Btn_listChkClick()
+{
+    if (Bets.isEmpty())
+        return;
+    auto* frm = new TchkFrm(*this, host().ownerWindow());
+    frm->show();
+}
+
+void BetFilterPage::PopM_RBCountClick()
+{
+    auto* frm = new TRedBallCountFrm(*this, host().ownerWindow());
+    frm->show();
+}
+
+void BetFilterPage::PopM_BlueReplaceClick()
+{
+    if (Bets.isEmpty())
+        return;
+    auto* frm = new TBlueReplaceFrm(*this, host().ownerWindow());
+    frm->setPresets(blueReplacePresets(Bets));
+    frm->show();
 }
