@@ -3,6 +3,7 @@
 #include "betting/BetList.h"
 #include "betting/ConditionPanel.h"
 #include "betting/ConditionState.h"
+#include "betting/FilterRun.h"
 #include "betting/UndoHistory.h"
 #include "betting/betNotices.h"
 #include "betting/conditionFile.h"
@@ -51,6 +52,9 @@ public:
     UndoHistory& undoHistory() { return Undo; }
     // The later windows the list hands itself to; none: they open nothing.
     void setWindowOpener(BetListWindowOpener* opener) { m_opener = opener; }
+    // The evaluator of the expression condition; none: every result is "Error!" and the expression keeps
+    // every bet.
+    void setExpressionEvaluator(std::unique_ptr<ExpressionEvaluator> evaluator);
 
     // For the list's own windows: the main status line, a message box, the bare save dialog.
     void setStatusLine(const QString& text);
@@ -115,6 +119,13 @@ public slots:
     void PopM_ListExportClick();
     void Btn_UndoFilterClick();
 
+    // The filter tabs and the filter run.
+    void Btn_SaveFilterClick();
+    void Btn_LoadFilterClick();
+    void Btn_FilterClick();
+    void PM_CK_SelectAllClick();
+    void PM_CK_SelectNoneClick();
+
 private:
     void buildListPanel();
     void buildCastPanel();
@@ -136,16 +147,14 @@ private:
     QString chooseSaveFile();
 
     void buildBetPanels();
-    void createSchemeSelectors();
+    void buildConditionPages();
+    // Shows Conditions in the widgets of the filter tabs.
+    void showConditions();
+    void conditionSwitchToggled(const QString& name, bool on);
+    void conditionItemChosen(const QString& name, int i);
+    void conditionTextChanged(const QString& name, const QString& text);
     void createBallPanels();
     void fillSchemeSelectors(MainState::SchemeKind kind, int used, bool found);
-    void fillExpressionLists(int used);
-    void fillMatrixLists(bool found);
-    void fillAreaLists(bool found);
-    // The row and column lists of matrix condition k (1..3) for the scheme now named in its scheme list:
-    // "--" and the scheme's rows with row "1" chosen, "--" and its columns with "--" chosen.
-    void fillMatrixConditionLists(int k);
-    QComboBox* combo(const QString& name) const;
 
     QGroupBox* GB_RedBalls = nullptr;
     QGroupBox* GB_BlueBalls = nullptr;
@@ -193,5 +202,11 @@ private:
     std::unique_ptr<ConditionPanel> ConditionLogic;
     std::unique_ptr<FilterConditionSnapshots> Snapshots;
     UndoHistory Undo;
+    QHash<QString, QWidget*> ConditionWidgets; // the controls of the filter tabs by objectName
+    bool ShowingConditions = false;
+    QMenu* PM_ck1 = nullptr;
+    QPushButton* Btn_SaveFilter = nullptr;
+    QPushButton* Btn_LoadFilter = nullptr;
+    std::unique_ptr<ExpressionEvaluator> Evaluator;
     BetListWindowOpener* m_opener = nullptr;
 };
