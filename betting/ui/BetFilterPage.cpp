@@ -81,6 +81,7 @@ BetFilterPage::BetFilterPage(PageHost& host)
     layout->addLayout(left, 1);
     layout->addWidget(PN_Draw);
 
+    createPasteMenus();
     connect(&state(), &MainState::picksChanged, this, &BetFilterPage::RecountSelection);
     connect(&state(), &MainState::schemesReloaded, this, &BetFilterPage::fillSchemeSelectors);
 }
@@ -193,8 +194,6 @@ void BetFilterPage::createBallPanels()
     if (picks() == Picks())
         PN_info->setText(BetTexts::InfoAtStartUp);
 }
-
-void BetFilterPage::BuildPasteMenus() {}
 
 void BetFilterPage::fillSchemeSelectors(MainState::SchemeKind kind, int used, bool found)
 {

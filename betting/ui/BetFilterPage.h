@@ -7,9 +7,12 @@
 #include "betting/UndoHistory.h"
 #include "betting/betNotices.h"
 #include "betting/conditionFile.h"
+#include "betting/pasteMenus.h"
 #include "betting/picks.h"
 #include "core/MainState.h"
 #include "core/ui/MainPage.h"
+
+#include <QPointer>
 
 #include <array>
 #include <memory>
@@ -55,6 +58,8 @@ public:
     // The evaluator of the expression condition; none: every result is "Error!" and the expression keeps
     // every bet.
     void setExpressionEvaluator(std::unique_ptr<ExpressionEvaluator> evaluator);
+    // PM_1 on an editor of a later page; tag 2: a memo, whose lines a paste replaces.
+    void attachPasteMenu(QWidget* target, int tag);
 
     // For the list's own windows: the main status line, a message box, the bare save dialog.
     void setStatusLine(const QString& text);
@@ -153,6 +158,11 @@ private:
     void conditionSwitchToggled(const QString& name, bool on);
     void conditionItemChosen(const QString& name, int i);
     void conditionTextChanged(const QString& name, const QString& text);
+    void createPasteMenus();
+    void addPasteItems(QMenu* menu, const QList<PasteMenuItem>& items);
+    void attachPasteMenu(QWidget* target, int tag, QMenu* menu);
+    QMenu* pasteMenu(const QString& name) const;
+    void pasteMenuItemClick(const PasteMenuItem& item, const QString& parentCaption);
     void createBallPanels();
     void fillSchemeSelectors(MainState::SchemeKind kind, int used, bool found);
 
@@ -205,6 +215,11 @@ private:
     QHash<QString, QWidget*> ConditionWidgets; // the controls of the filter tabs by objectName
     bool ShowingConditions = false;
     QMenu* PM_ck1 = nullptr;
+    QMenu* PM_1 = nullptr;
+    QMenu* PM_2 = nullptr;
+    QMenu* pmPM_ComNo = nullptr;
+    QPointer<QWidget> PasteTargetWidget; // the editor the open paste menu belongs to
+    bool PasteMenusBuilt = false;
     QPushButton* Btn_SaveFilter = nullptr;
     QPushButton* Btn_LoadFilter = nullptr;
     std::unique_ptr<ExpressionEvaluator> Evaluator;

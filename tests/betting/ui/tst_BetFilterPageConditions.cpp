@@ -7,6 +7,7 @@
 #include "tests/support/ui/MainWindow.h"
 
 #include "betting/filterTexts.h"
+#include "betting/pasteMenus.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,6 +16,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
@@ -61,6 +64,7 @@ private slots:
     void saveAndLoadThroughTheWidgets();
     void filterRunWithTheSumCondition();
     void filterRunRefusedOnABadBound();
+    void pasteMenus();
 
 private:
     BetFilterPage* betPage() { return page<BetFilterPage>(m_frm.get()); }
@@ -303,6 +307,45 @@ void TestBetFilterPageConditions::filterRunRefusedOnABadBound()
     QCOMPARE(m_dialogs.lastMessage().text, FilterTexts::NotAnInteger.arg("ck_Sum", "ED_minSum", "1x"));
     QCOMPARE(betPage()->betList().count(), before.count());
     QVERIFY(m_frm->isEnabled());
+}
+
+void TestBetFilterPageConditions::pasteMenus()
+{
+    const auto openOn = [](QWidget* target) { emit target->customContextMenuRequested(QPoint(1, 1)); };
+    const auto pm1 = [this] { return m_frm->findChild<QMenu*>("PM_1"); };
+
+    // A paste into Memo_SelectRed replaces its lines: the left neighbours of 07 08 09 10 11 12.
+    auto* memo = ctl<QPlainTextEdit>("Memo_SelectRed");
+    memo->setPlainText("01\n02");
+    openOn(memo);
+    pm1()->findChild<QAction*>("N68")->trigger();
+    pm1()->close();
+    QCOMPARE(memo->toPlainText(), QStringLiteral("6 7 8 9 10 11"));
+    memo->clear();
+
+    // The generated sub-menus: 自动余数 > 除3余数 > 除3余1 into a position editor, which reaches the state.
+    auto* comster = ctl<QLineEdit>("ED_R1F_Comster");
+    openOn(comster);
+    auto* autoDiv = pm1()->findChild<QMenu*>("Menu_AutoDiv");
+    QVERIFY(autoDiv);
+    QMenu* byThree = nullptr;
+    for (QAction* a : autoDiv->actions())
+        if (a->text() == QStringLiteral("除3余数"))
+            byThree = a->menu();
+    QVERIFY(byThree);
+    for (QAction* a : byThree->actions())
+        if (a->text() == QStringLiteral("除3余1"))
+            a->trigger();
+    pm1()->close();
+    QCOMPARE(comster->text(), remainderNumbers(3, 1));
+
+    // pmPM_ComNo: 个数 from 1 to 4.
+    auto* nos = ctl<QLineEdit>("ED_Filter_ComNos1");
+    openOn(nos);
+    auto* menu = m_frm->findChild<QMenu*>("pmPM_ComNo");
+    menu->findChild<QAction*>("N46")->trigger();
+    menu->close();
+    QCOMPARE(nos->text(), countRange(1, 4));
 }
 
 QTEST_MAIN(TestBetFilterPageConditions)
