@@ -348,18 +348,24 @@ void ConditionPanel::areaSchemesLoaded()
         const QString rememberedZone = m_state.text(areaZoneList(k));
         m_state.setItems(areaZoneList(k), {}, -1);
         m_state.setItems(areaSchemeList(k), names, -1);
+        // As choosing the name on the tab does: every scheme of that name adds its zones, and with a name given
+        // twice the last one stays chosen.
+        QStringList zones;
+        bool found = false;
         for (std::size_t i = 1; i < m_schemes.AreaSchemes.size(); ++i) {
             const ComAreaFilter& s = m_schemes.AreaSchemes[i];
             if (s.Name != rememberedScheme)
                 continue;
+            found = true;
             m_state.select(areaSchemeList(k), int(i) - 1);
-            QStringList zones;
             for (int z = 0; z < s.aCount && z < int(s.aName.size()); ++z)
                 zones.append(s.aName[std::size_t(z)]);
-            m_state.setItems(areaZoneList(k), zones, -1);
-            if (!rememberedZone.trimmed().isEmpty())
-                m_state.selectText(areaZoneList(k), rememberedZone);
         }
+        if (!found)
+            continue;
+        m_state.setItems(areaZoneList(k), zones, -1);
+        if (!rememberedZone.trimmed().isEmpty())
+            m_state.selectText(areaZoneList(k), rememberedZone, Qt::CaseInsensitive);
     }
 }
 
@@ -379,6 +385,12 @@ void ConditionPanel::matrixSchemesLoaded()
     }
     const QString emptyLists[2] = {QStringLiteral("CB_Filter_HLT_emptyH"), QStringLiteral("CB_Filter_HLT_emptyL")};
     const QString emptyRemembered[2] = {m_state.text(emptyLists[0]), m_state.text(emptyLists[1])};
+    // The empty-row and empty-column lists are filled when their switches are ticked; once filled they follow
+    // the reload, so that their position always points at the scheme they show.
+    for (const QString& list : emptyLists) {
+        if (!m_state.items(list).isEmpty())
+            m_state.setItems(list, names, -1);
+    }
     for (std::size_t i = 1; i < m_schemes.MatrixSchemes.size(); ++i) {
         const QString& name = m_schemes.MatrixSchemes[i].Name;
         for (int k = 1; k <= 3; ++k) {

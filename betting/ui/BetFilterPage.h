@@ -3,12 +3,16 @@
 #include "betting/BetList.h"
 #include "betting/ConditionPanel.h"
 #include "betting/ConditionState.h"
+#include "betting/FilterRun.h"
 #include "betting/UndoHistory.h"
 #include "betting/betNotices.h"
 #include "betting/conditionFile.h"
+#include "betting/pasteMenus.h"
 #include "betting/picks.h"
 #include "core/MainState.h"
 #include "core/ui/MainPage.h"
+
+#include <QPointer>
 
 #include <array>
 #include <memory>
@@ -51,6 +55,11 @@ public:
     UndoHistory& undoHistory() { return Undo; }
     // The later windows the list hands itself to; none: they open nothing.
     void setWindowOpener(BetListWindowOpener* opener) { m_opener = opener; }
+    // The evaluator of the expression condition; none: every result is "Error!" and the expression keeps
+    // every bet.
+    void setExpressionEvaluator(std::unique_ptr<ExpressionEvaluator> evaluator);
+    // PM_1 on an editor of a later page; tag 2: a memo, whose lines a paste replaces.
+    void attachPasteMenu(QWidget* target, int tag);
 
     // For the list's own windows: the main status line, a message box, the bare save dialog.
     void setStatusLine(const QString& text);
@@ -123,6 +132,13 @@ public slots:
     void PopM_RBCountClick();
     void PopM_BlueReplaceClick();
 
+    // The filter tabs and the filter run.
+    void Btn_SaveFilterClick();
+    void Btn_LoadFilterClick();
+    void Btn_FilterClick();
+    void PM_CK_SelectAllClick();
+    void PM_CK_SelectNoneClick();
+
 private:
     void buildListPanel();
     void buildCastPanel();
@@ -144,16 +160,19 @@ private:
     QString chooseSaveFile();
 
     void buildBetPanels();
-    void createSchemeSelectors();
+    void buildConditionPages();
+    // Shows Conditions in the widgets of the filter tabs.
+    void showConditions();
+    void conditionSwitchToggled(const QString& name, bool on);
+    void conditionItemChosen(const QString& name, int i);
+    void conditionTextChanged(const QString& name, const QString& text);
+    void createPasteMenus();
+    void addPasteItems(QMenu* menu, const QList<PasteMenuItem>& items);
+    void attachPasteMenu(QWidget* target, int tag, QMenu* menu);
+    QMenu* pasteMenu(const QString& name) const;
+    void pasteMenuItemClick(const PasteMenuItem& item, const QString& parentCaption);
     void createBallPanels();
     void fillSchemeSelectors(MainState::SchemeKind kind, int used, bool found);
-    void fillExpressionLists(int used);
-    void fillMatrixLists(bool found);
-    void fillAreaLists(bool found);
-    // The row and column lists of matrix condition k (1..3) for the scheme now named in its scheme list:
-    // "--" and the scheme's rows with row "1" chosen, "--" and its columns with "--" chosen.
-    void fillMatrixConditionLists(int k);
-    QComboBox* combo(const QString& name) const;
 
     QGroupBox* GB_RedBalls = nullptr;
     QGroupBox* GB_BlueBalls = nullptr;
@@ -201,5 +220,16 @@ private:
     std::unique_ptr<ConditionPanel> ConditionLogic;
     std::unique_ptr<FilterConditionSnapshots> Snapshots;
     UndoHistory Undo;
+    QHash<QString, QWidget*> ConditionWidgets; // the controls of the filter tabs by objectName
+    bool ShowingConditions = false;
+    QMenu* PM_ck1 = nullptr;
+    QMenu* PM_1 = nullptr;
+    QMenu* PM_2 = nullptr;
+    QMenu* pmPM_ComNo = nullptr;
+    QPointer<QWidget> PasteTargetWidget; // the editor the open paste menu belongs to
+    bool PasteMenusBuilt = false;
+    QPushButton* Btn_SaveFilter = nullptr;
+    QPushButton* Btn_LoadFilter = nullptr;
+    std::unique_ptr<ExpressionEvaluator> Evaluator;
     BetListWindowOpener* m_opener = nullptr;
 };

@@ -508,6 +508,8 @@ void BetFilterPage::replaceBetList(const BetList& bets)
 {
     Bets = bets;
     RefreshBetListView();
+    // A rollback may have brought back the conditions of its point.
+    showConditions();
 }
 
 void BetFilterPage::Btn_UndoFilterClick()

@@ -47,11 +47,22 @@ void BetFilterPage::buildCastPanel()
     Btn_UndoFilter = button("Btn_UndoFilter", BetTexts::UndoButton);
     Btn_UndoFilter->setToolTip(BetTexts::UndoButtonHint);
     connect(Btn_UndoFilter, &QPushButton::clicked, this, &BetFilterPage::Btn_UndoFilterClick);
+    connect(Btn_Filter, &QPushButton::clicked, this, &BetFilterPage::Btn_FilterClick);
+    Btn_SaveFilter = button("Btn_SaveFilter", QStringLiteral("保存过滤条件"));
+    Btn_SaveFilter->setToolTip(QStringLiteral("将当前的过滤条件保存为一个文件"));
+    Btn_SaveFilter->setEnabled(true);
+    connect(Btn_SaveFilter, &QPushButton::clicked, this, &BetFilterPage::Btn_SaveFilterClick);
+    Btn_LoadFilter = button("Btn_LoadFilter", QStringLiteral("载入过滤条件"));
+    Btn_LoadFilter->setToolTip(QStringLiteral("载入之前保存的过滤条件"));
+    Btn_LoadFilter->setEnabled(true);
+    connect(Btn_LoadFilter, &QPushButton::clicked, this, &BetFilterPage::Btn_LoadFilterClick);
     auto* castLayout = static_cast<QBoxLayout*>(Panel24->layout());
     castLayout->insertWidget(0, Btn_Cast);
     castLayout->insertWidget(1, Btn_Filter);
     castLayout->insertWidget(2, Btn_Shrin);
     castLayout->insertWidget(3, Btn_UndoFilter);
+    castLayout->insertWidget(4, Btn_SaveFilter);
+    castLayout->insertWidget(5, Btn_LoadFilter);
 }
 
 // The memos, the count text, the selection file buttons and the layout menu of the red panels.

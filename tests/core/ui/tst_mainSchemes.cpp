@@ -7,6 +7,7 @@
 #include "tests/support/TempAppDir.h"
 #include "tests/support/ui/MainWindow.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -39,6 +40,13 @@ QStringList matrixSection(int n, const QString& name, int cols, int rows)
               << QStringLiteral("Row%1=%2").arg(i).arg(qMin((i - 1) / cols + 1, rows));
     }
     return lines;
+}
+
+// The user chooses item i of a list.
+void choose(QComboBox* box, int i)
+{
+    box->setCurrentIndex(i);
+    emit box->activated(i);
 }
 
 QStringList itemsOf(const QComboBox* box)
@@ -320,12 +328,10 @@ void TestMainSchemes::reloadKeepsTheFilterSchemeByName()
     QComboBox* name3 = box(*frm, QStringLiteral("CB_Filter_ComArea3_Name"));
     QComboBox* zone3 = box(*frm, QStringLiteral("CB_Filter_ComArea3_Area"));
     // The user's choices, as the filter tab leaves them.
-    name2->setCurrentIndex(2);
-    zone2->addItems(zonesOfC);
-    zone2->setCurrentIndex(1);
-    name3->setCurrentIndex(0);
-    zone3->addItems({QStringLiteral("a1")});
-    zone3->setCurrentIndex(0);
+    choose(name2, 2);
+    choose(zone2, 1);
+    choose(name3, 0);
+    choose(zone3, 0);
 
     // C moves to the front and gains a zone; A loses the zone chosen in list 3.
     write(SchemeLoading::AreasFile, areaSection(1, QStringLiteral("C"), zonesOfC + QStringList{QStringLiteral("外")}) +
@@ -357,12 +363,12 @@ void TestMainSchemes::reloadKeepsTheMatrixRowAndColumn()
     QComboBox* name = box(*frm, QStringLiteral("CB_Filter_HLT1_Name"));
     QComboBox* rows = box(*frm, QStringLiteral("CB_Filter_HLT1_H"));
     QComboBox* columns = box(*frm, QStringLiteral("CB_Filter_HLT1_L"));
-    name->setCurrentIndex(1);
-    frm->LoadMatrixSchemes(); // fills rows and columns for the chosen scheme
+    choose(name, 1); // fills rows and columns for the chosen scheme
+    frm->LoadMatrixSchemes();
     QCOMPARE(itemsOf(rows), (QStringList{"--", "1", "2", "3", "4", "5", "6", "7"}));
     QCOMPARE(itemsOf(columns), (QStringList{"--", "1", "2", "3", "4", "5"}));
-    rows->setCurrentIndex(0);
-    columns->setCurrentIndex(4);
+    choose(rows, 0);
+    choose(columns, 4);
 
     write(SchemeLoading::MatrixFile,
           matrixSection(1, QStringLiteral("四五"), 5, 7) + matrixSection(2, QStringLiteral("六六"), 6, 6));
@@ -386,11 +392,10 @@ void TestMainSchemes::nameGivenTwiceChoosesTheLast()
     QVERIFY(frm);
     QComboBox* areaName = box(*frm, QStringLiteral("CB_Filter_ComArea1_Name"));
     QComboBox* zones = box(*frm, QStringLiteral("CB_Filter_ComArea1_Area"));
-    areaName->setCurrentIndex(0);
-    zones->addItems({QStringLiteral("a")});
-    zones->setCurrentIndex(0);
+    choose(areaName, 0);
+    choose(zones, 0);
     QComboBox* matrixName = box(*frm, QStringLiteral("CB_Filter_HLT1_Name"));
-    matrixName->setCurrentIndex(0);
+    choose(matrixName, 0);
 
     frm->LoadAreaSchemes();
     frm->LoadMatrixSchemes();
@@ -411,10 +416,11 @@ void TestMainSchemes::emptyRowListFollowsTheReload()
     QComboBox* emptyRows = box(*frm, QStringLiteral("CB_Filter_HLT_emptyH"));
     QComboBox* emptyColumns = box(*frm, QStringLiteral("CB_Filter_HLT_emptyL"));
     QCOMPARE(emptyRows->count(), 0); // filled only when its switch is ticked
-    emptyRows->addItems({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")});
-    emptyRows->setCurrentIndex(2);
-    emptyColumns->addItems({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")});
-    emptyColumns->setCurrentIndex(0);
+    child<QCheckBox>(*frm, QStringLiteral("ck_Filter_HLT_emptyH"))->setChecked(true);
+    child<QCheckBox>(*frm, QStringLiteral("ck_Filter_HLT_emptyL"))->setChecked(true);
+    QCOMPARE(emptyRows->count(), 3);
+    choose(emptyRows, 2);
+    choose(emptyColumns, 0);
 
     // 甲 is deleted: the chosen 丙 is now scheme 2 and the list must not point past the last scheme.
     write(SchemeLoading::MatrixFile,

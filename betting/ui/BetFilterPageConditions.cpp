@@ -1,0 +1,303 @@
+#include "betting/conditionTable.h"
+#include "betting/ui/BetFilterPage.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QValidator* keyValidator(KeyFilter filter, QObject* parent)
+{
+    switch (filter) {
+    case KeyFilter::None:
+        return nullptr;
+    case KeyFilter::Count:
+        return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-6]*")), parent);
+    case KeyFilter::Count09:
+    case KeyFilter::Digit:
+        return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), parent);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The eight condition pages of PageCtrl_Filter, built from the condition table: each container gets its
+// conditions one line each, in reading order; a line's editors follow its switch.
+void BetFilterPage::buildConditionPages()
+{
+    const ConditionTable& table = conditionTable();
+    QHash<QString, QWidget*> containers;
+    QHash<QString, QVBoxLayout*> lines;
+    QHash<QString, QHBoxLayout*> rows;
+
+    PM_ck1 = new QMenu(this);
+    PM_ck1->setObjectName(QStringLiteral("PM_ck1"));
+    auto* selectAll = PM_ck1->addAction(QStringLiteral("全选"));
+    selectAll->setObjectName(QStringLiteral("PM_CK_SelectAll"));
+    connect(selectAll, &QAction::triggered, this, &BetFilterPage::PM_CK_SelectAllClick);
+    auto* selectNone = PM_ck1->addAction(QStringLiteral("全取消"));
+    selectNone->setObjectName(QStringLiteral("PM_CK_SelectNone"));
+    connect(selectNone, &QAction::triggered, this, &BetFilterPage::PM_CK_SelectNoneClick);
+    const auto attachSelectMenu = [this](QWidget* w) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this,
+                [this, w](const QPoint& at) { PM_ck1->popup(w->mapToGlobal(at)); });
+    };
+
+    for (int p = 0; p < table.pages.size(); ++p) {
+        const PageSpec& page = table.pages[p];
+        auto* sheet = new QWidget;
+        sheet->setObjectName(page.tabSheet);
+        PageCtrl_Filter->addTab(sheet, page.caption);
+        auto* scroll = new QScrollArea(sheet);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        auto* sheetLayout = new QVBoxLayout(sheet);
+        sheetLayout->setContentsMargins(0, 0, 0, 0);
+        sheetLayout->addWidget(scroll);
+        auto* container = new QFrame;
+        if (page.container != page.tabSheet)
+            container->setObjectName(page.container);
+        scroll->setWidget(container);
+        auto* containerLines = new QVBoxLayout(container);
+        containerLines->setContentsMargins(4, 4, 4, 4);
+        containerLines->setSpacing(2);
+        containerLines->addStretch();
+        containers.insert(page.container, container);
+        lines.insert(page.container, containerLines);
+        if (page.selectAllMenu)
+            attachSelectMenu(container);
+    }
+
+    for (const ControlSpec& c : table.controls) {
+        if (!containers.contains(c.container)) {
+            // A group of lines that is no control of its own: a frame on its page.
+            const QString pageContainer = table.pages.value(c.page).container;
+            QVBoxLayout* pageLines = lines.value(pageContainer);
+            if (!pageLines)
+                continue;
+            auto* group = new QFrame(containers.value(pageContainer));
+            group->setObjectName(c.container);
+            auto* groupLines = new QVBoxLayout(group);
+            groupLines->setContentsMargins(0, 0, 0, 0);
+            groupLines->setSpacing(2);
+            groupLines->addStretch();
+            pageLines->insertWidget(pageLines->count() - 1, group);
+            rows.remove(pageContainer);
+            containers.insert(c.container, group);
+            lines.insert(c.container, groupLines);
+        }
+        QWidget* parent = containers.value(c.container);
+        QVBoxLayout* parentLines = lines.value(c.container);
+        if (!parent || !parentLines)
+            continue;
+        const auto rowFor = [&]() -> QHBoxLayout* {
+            QHBoxLayout*& row = rows[c.container];
+            if (!row || c.lineBreakBefore) {
+                // Lines go above the closing stretch of the container.
+                row = new QHBoxLayout;
+                row->setSpacing(3);
+                parentLines->insertLayout(parentLines->count() - 1, row);
+            }
+            return row;
+        };
+        QWidget* w = nullptr;
+        switch (c.kind) {
+        case ControlKind::Switch: {
+            auto* box = new QCheckBox(c.caption, parent);
+            connect(box, &QCheckBox::toggled, this,
+                    [this, name = c.objectName](bool on) { conditionSwitchToggled(name, on); });
+            w = box;
+            break;
+        }
+        case ControlKind::Edit: {
+            auto* edit = new QLineEdit(parent);
+            if (c.maxLength > 0) {
+                edit->setMaxLength(c.maxLength);
+                edit->setFixedWidth(qMax(28, 12 + 9 * c.maxLength));
+            }
+            if (QValidator* v = keyValidator(c.filter, edit))
+                edit->setValidator(v);
+            connect(edit, &QLineEdit::textChanged, this,
+                    [this, name = c.objectName](const QString& text) { conditionTextChanged(name, text); });
+            w = edit;
+            break;
+        }
+        case ControlKind::List:
+        case ControlKind::EditableList: {
+            auto* box = new QComboBox(parent);
+            box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            if (c.kind == ControlKind::EditableList) {
+                box->setEditable(true);
+                if (QValidator* v = keyValidator(c.filter, box))
+                    box->setValidator(v);
+                connect(box, &QComboBox::editTextChanged, this,
+                        [this, name = c.objectName](const QString& text) { conditionTextChanged(name, text); });
+            }
+            connect(box, &QComboBox::activated, this,
+                    [this, name = c.objectName](int i) { conditionItemChosen(name, i); });
+            w = box;
+            break;
+        }
+        case ControlKind::RadioGroup: {
+            auto* group = new QGroupBox(c.caption, parent);
+            auto* groupLayout = new QHBoxLayout(group);
+            groupLayout->setContentsMargins(4, 0, 4, 0);
+            auto* buttons = new QButtonGroup(group);
+            for (int i = 0; i < c.items.size(); ++i) {
+                auto* radio = new QRadioButton(c.items[i], group);
+                buttons->addButton(radio, i);
+                groupLayout->addWidget(radio);
+            }
+            connect(buttons, &QButtonGroup::idClicked, this,
+                    [this, name = c.objectName](int i) { conditionItemChosen(name, i); });
+            w = group;
+            break;
+        }
+        case ControlKind::RadioButton: {
+            auto* radio = new QRadioButton(c.caption, parent);
+            connect(radio, &QRadioButton::toggled, this, [this, name = c.objectName](bool on) {
+                if (!ShowingConditions)
+                    Conditions[name].checked = on;
+            });
+            w = radio;
+            break;
+        }
+        case ControlKind::Label:
+            w = new QLabel(c.caption, parent);
+            break;
+        case ControlKind::Button:
+            w = new QPushButton(c.caption, parent);
+            break;
+        case ControlKind::Panel: {
+            auto* panel = new QFrame(parent);
+            panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+            auto* panelLines = new QVBoxLayout(panel);
+            panelLines->setContentsMargins(2, 2, 2, 2);
+            panelLines->setSpacing(2);
+            panelLines->addStretch();
+            containers.insert(c.objectName, panel);
+            lines.insert(c.objectName, panelLines);
+            if (c.objectName.startsWith(QLatin1String("PN_R")) && c.objectName.endsWith(QLatin1String("F")))
+                attachSelectMenu(panel);
+            w = panel;
+            break;
+        }
+        }
+        if (!w)
+            continue;
+        if (!c.objectName.isEmpty()) {
+            w->setObjectName(c.objectName);
+            ConditionWidgets.insert(c.objectName, w);
+        }
+        if (!c.hint.isEmpty())
+            w->setToolTip(c.hint);
+        rowFor()->addWidget(w);
+    }
+    for (QHBoxLayout* row : std::as_const(rows))
+        row->addStretch();
+    // Rows closed before the last one of their container get their stretch too.
+    for (QVBoxLayout* containerLines : std::as_const(lines)) {
+        for (int i = 0; i < containerLines->count(); ++i) {
+            auto* row = qobject_cast<QHBoxLayout*>(containerLines->itemAt(i)->layout());
+            if (row && (row->count() == 0 || !row->itemAt(row->count() - 1)->spacerItem()))
+                row->addStretch();
+        }
+    }
+    showConditions();
+}
+
+// Shows the condition state in the widgets without running any of their handlers.
+void BetFilterPage::showConditions()
+{
+    ShowingConditions = true;
+    for (auto it = ConditionWidgets.cbegin(); it != ConditionWidgets.cend(); ++it) {
+        if (!Conditions.contains(it.key()))
+            continue;
+        const ControlState& s = Conditions.at(it.key());
+        QWidget* w = it.value();
+        const QSignalBlocker quiet(w);
+        w->setEnabled(s.enabled);
+        if (auto* box = qobject_cast<QCheckBox*>(w)) {
+            box->setChecked(s.checked);
+        } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+            radio->setChecked(s.checked);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            if (edit->text() != s.text)
+                edit->setText(s.text);
+        } else if (auto* list = qobject_cast<QComboBox*>(w)) {
+            QStringList shown;
+            for (int i = 0; i < list->count(); ++i)
+                shown.append(list->itemText(i));
+            if (shown != s.items) {
+                list->clear();
+                list->addItems(s.items);
+            }
+            list->setCurrentIndex(s.index < s.items.size() ? s.index : -1);
+            if (list->isEditable() && list->currentText() != s.text)
+                list->setEditText(s.text);
+        } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+            if (auto* buttons = group->findChild<QButtonGroup*>()) {
+                const QSignalBlocker quietButtons(buttons);
+                for (QAbstractButton* b : buttons->buttons())
+                    b->setChecked(buttons->id(b) == s.index);
+            }
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (!s.text.isEmpty() && label->text() != s.text)
+                label->setText(s.text);
+        }
+    }
+    ShowingConditions = false;
+}
+
+void BetFilterPage::conditionSwitchToggled(const QString& name, bool on)
+{
+    if (ShowingConditions)
+        return;
+    ConditionLogic->setBetCount(Bets.count());
+    ConditionLogic->setChecked(name, on);
+    showConditions();
+}
+
+void BetFilterPage::conditionItemChosen(const QString& name, int i)
+{
+    if (ShowingConditions)
+        return;
+    ConditionLogic->itemChosen(name, i);
+    showConditions();
+}
+
+void BetFilterPage::conditionTextChanged(const QString& name, const QString& text)
+{
+    if (!ShowingConditions)
+        Conditions.setText(name, text);
+}
+
+void BetFilterPage::PM_CK_SelectAllClick()
+{
+    ConditionLogic->setBetCount(Bets.count());
+    ConditionLogic->selectAllOnPage(PageCtrl_Filter->currentIndex(), true);
+    showConditions();
+}
+
+void BetFilterPage::PM_CK_SelectNoneClick()
+{
+    ConditionLogic->selectAllOnPage(PageCtrl_Filter->currentIndex(), false);
+    showConditions();
+}

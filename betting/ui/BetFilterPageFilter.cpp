@@ -1,0 +1,120 @@
+#include "betting/FilterChain.h"
+#include "betting/FilterRun.h"
+#include "betting/collectFilterConditions.h"
+#include "betting/conditionFile.h"
+#include "betting/filterTexts.h"
+#include "betting/ui/BetFilterPage.h"
+#include "platform/DialogService.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+
+namespace {
+
+// The filter run reads the condition state as it stands when the run starts.
+class StateConditionReader : public ConditionReader
+{
+public:
+    explicit StateConditionReader(const ConditionState& state) : m_state(state) {}
+    bool checked(QStringView name) const override { return m_state.checked(name.toString()); }
+    QString text(QStringView name) const override { return m_state.text(name.toString()); }
+    int index(QStringView name) const override { return m_state.index(name.toString()); }
+    QStringList items(QStringView name) const override { return m_state.items(name.toString()); }
+
+private:
+    const ConditionState& m_state;
+};
+
+// The run's status texts go to the main status line; its waits let the window repaint but take no input.
+class PageFilterRunHost : public FilterRunHost
+{
+public:
+    PageFilterRunHost(BetFilterPage& page, DialogService& dialogs, QWidget* owner)
+        : m_page(page), m_dialogs(dialogs), m_owner(owner)
+    {
+    }
+    void showStatus(const QString& text) override { m_page.setStatusLine(text); }
+    void processEvents() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+    void showTimeOut(const FilterMessage& message) override
+    {
+        m_dialogs.message(m_owner, message.caption, message.text,
+                          message.warning ? DialogService::Icon::Warning : DialogService::Icon::Information);
+    }
+
+private:
+    BetFilterPage& m_page;
+    DialogService& m_dialogs;
+    QWidget* m_owner;
+};
+
+} // namespace
+
+void BetFilterPage::Btn_SaveFilterClick()
+{
+    saveFilterCommand(host().dialogs(), host().ownerWindow(), Conditions);
+}
+
+void BetFilterPage::Btn_LoadFilterClick()
+{
+    ConditionLogic->setBetCount(Bets.count());
+    loadFilterCommand(host().dialogs(), host().ownerWindow(), *ConditionLogic,
+                      [this](const QString& text) { setStatusLine(text); });
+    showConditions();
+}
+
+void BetFilterPage::setExpressionEvaluator(std::unique_ptr<ExpressionEvaluator> evaluator)
+{
+    Evaluator = std::move(evaluator);
+}
+
+void BetFilterPage::Btn_FilterClick()
+{
+    if (Bets.isEmpty()) {
+        Btn_Filter->setEnabled(false);
+        return;
+    }
+    DialogService& dialogs = host().dialogs();
+    QWidget* owner = host().ownerWindow();
+
+    // The conditions are read and their corrections applied to the tabs before any worker starts.
+    CollectedConditions collected;
+    {
+        const StateConditionReader reader(Conditions);
+        collected = CollectFilterConditions(reader, state().history(), state().schemes());
+    }
+    for (const FilterMessage& m : std::as_const(collected.messages))
+        dialogs.message(owner, m.caption, m.text,
+                        m.warning ? DialogService::Icon::Warning : DialogService::Icon::Information);
+    for (const auto& [name, text] : std::as_const(collected.editorTexts))
+        Conditions.setText(name, text);
+    for (const auto& [name, i] : std::as_const(collected.selectorIndexes))
+        Conditions.select(name, i);
+    for (const QString& name : std::as_const(collected.switchesOff))
+        ConditionLogic->setChecked(name, false);
+    showConditions();
+    if (collected.refused)
+        return;
+
+    const auto history = state().historySnapshot();
+    const FilterChain chain(collected.params, collected.controls, *history, state().schemes());
+    ErrorExpressionEvaluator errorEvaluator;
+    ExpressionEvaluator& evaluator = Evaluator ? *Evaluator : errorEvaluator;
+    PageFilterRunHost runHost(*this, dialogs, owner);
+
+    // Nothing may change the list, the conditions or the history while the workers read them.
+    owner->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const FilterRunOutcome outcome =
+        runFilter(Bets, chain, collected, *history, evaluator, Undo, state().AppDir, runHost);
+    QApplication::restoreOverrideCursor();
+    const QString doneText = host().statusText();
+    RefreshBetListView();
+    owner->setEnabled(true);
+    if (outcome.listEmptied)
+        applyListControlStates({false, false, false, false, std::nullopt});
+    Btn_UndoFilter->setEnabled(Undo.undoButtonEnabled());
+    setStatusLine(doneText);
+    if (!outcome.killedWriteFailure.isEmpty())
+        dialogs.message(owner, FilterTexts::CaptionSorry, outcome.killedWriteFailure, DialogService::Icon::Warning);
+}

@@ -1,0 +1,179 @@
+#include "betting/conditionTable.h"
+#include "betting/pasteMenus.h"
+#include "betting/ui/BetFilterPage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+namespace {
+
+const char* const TargetTag = "pasteTag";
+
+// The text shown by an editor of a paste menu.
+void setEditorText(QWidget* target, const QString& text)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(target))
+        line->setText(text);
+    else if (auto* box = qobject_cast<QComboBox*>(target); box && box->isEditable())
+        box->setEditText(text);
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(target))
+        memo->setPlainText(text);
+}
+
+void pasteClipboard(QWidget* target)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(target))
+        line->paste();
+    else if (auto* box = qobject_cast<QComboBox*>(target); box && box->lineEdit())
+        box->lineEdit()->paste();
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(target))
+        memo->paste();
+}
+
+} // namespace
+
+void BetFilterPage::attachPasteMenu(QWidget* target, int tag, QMenu* menu)
+{
+    target->setProperty(TargetTag, tag);
+    target->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(target, &QWidget::customContextMenuRequested, this, [this, target, menu](const QPoint& at) {
+        PasteTargetWidget = target;
+        menu->popup(target->mapToGlobal(at));
+    });
+}
+
+void BetFilterPage::attachPasteMenu(QWidget* target, int tag)
+{
+    attachPasteMenu(target, tag, PM_1);
+}
+
+QMenu* BetFilterPage::pasteMenu(const QString& name) const
+{
+    return name == QLatin1String("PM_1") ? PM_1 : name == QLatin1String("PM_2") ? PM_2 : pmPM_ComNo;
+}
+
+void BetFilterPage::addPasteItems(QMenu* menu, const QList<PasteMenuItem>& items)
+{
+    for (const PasteMenuItem& item : items) {
+        if (item.caption == QLatin1String("-")) {
+            QAction* separator = menu->addSeparator();
+            separator->setObjectName(item.objectName);
+            continue;
+        }
+        if (!item.items.isEmpty() || item.operation.isEmpty()) {
+            QMenu* sub = menu->addMenu(item.caption);
+            sub->setObjectName(item.objectName);
+            sub->menuAction()->setObjectName(item.objectName);
+            sub->setToolTipsVisible(true);
+            sub->menuAction()->setToolTip(item.hint);
+            addPasteItems(sub, item.items);
+            continue;
+        }
+        QAction* action = menu->addAction(item.caption);
+        action->setObjectName(item.objectName);
+        action->setToolTip(item.hint);
+        const QString parentCaption = menu->title();
+        connect(action, &QAction::triggered, this,
+                [this, item, parentCaption] { pasteMenuItemClick(item, parentCaption); });
+    }
+}
+
+// The three paste menus of the filter tabs and the page's own editors. The generated sub-menus of PM_1 are
+// filled by BuildPasteMenus once the schemes are loaded.
+void BetFilterPage::createPasteMenus()
+{
+    PM_1 = new QMenu(this);
+    PM_1->setObjectName(QStringLiteral("PM_1"));
+    PM_2 = new QMenu(this);
+    PM_2->setObjectName(QStringLiteral("PM_2"));
+    pmPM_ComNo = new QMenu(this);
+    pmPM_ComNo->setObjectName(QStringLiteral("pmPM_ComNo"));
+    for (QMenu* menu : {PM_1, PM_2, pmPM_ComNo})
+        menu->setToolTipsVisible(true);
+    addPasteItems(PM_1, pm1Items());
+    addPasteItems(PM_2, pm2Items());
+    addPasteItems(pmPM_ComNo, comNoItems());
+
+    for (const ControlSpec& c : conditionTable().controls) {
+        if (c.pasteMenu == PasteMenu::None)
+            continue;
+        QWidget* target = ConditionWidgets.value(c.objectName);
+        if (!target)
+            continue;
+        const char* name = c.pasteMenu == PasteMenu::PM_1   ? "PM_1"
+                           : c.pasteMenu == PasteMenu::PM_2 ? "PM_2"
+                                                            : "pmPM_ComNo";
+        // An editable list shows the menu on its edit line.
+        if (auto* box = qobject_cast<QComboBox*>(target); box && box->lineEdit()) {
+            attachPasteMenu(box->lineEdit(), c.tag, pasteMenu(QString::fromLatin1(name)));
+        } else {
+            attachPasteMenu(target, c.tag, pasteMenu(QString::fromLatin1(name)));
+        }
+    }
+    for (const PasteTarget& t : pm1OtherTargets()) {
+        if (auto* target = findChild<QWidget*>(t.objectName))
+            attachPasteMenu(target, t.tag, PM_1);
+    }
+}
+
+void BetFilterPage::BuildPasteMenus()
+{
+    if (PasteMenusBuilt)
+        return;
+    PasteMenusBuilt = true;
+    const QList<PasteMenuItem> generated = ::BuildPasteMenus(state().schemes());
+    for (const PasteMenuItem& item : generated) {
+        if (auto* sub = PM_1->findChild<QMenu*>(item.objectName))
+            addPasteItems(sub, item.items);
+    }
+}
+
+void BetFilterPage::pasteMenuItemClick(const PasteMenuItem& item, const QString& parentCaption)
+{
+    QWidget* target = PasteTargetWidget;
+    if (!target)
+        return;
+    const QString op = item.operation;
+    if (op == QLatin1String("Menu_CClick")) {
+        Menu_CClick(target);
+        return;
+    }
+    if (op == QLatin1String("Menu_PClick") || op == QLatin1String("N10Click")) {
+        pasteClipboard(target);
+        return;
+    }
+    QString list;
+    const DrawHistoryData& history = state().history();
+    if (op == QLatin1String("N68Click"))
+        list = leftNeighbours(latestReds(history));
+    else if (op == QLatin1String("N69Click"))
+        list = rightNeighbours(latestReds(history));
+    else if (op == QLatin1String("N71Click"))
+        list = bothNeighbours(latestReds(history));
+    else if (op == QLatin1String("N70Click"))
+        list = isolatedNumbers(latestReds(history));
+    else if (op == QLatin1String("N01Click"))
+        list = TailsWithOmission(history, 0);
+    else if (op == QLatin1String("N110Click"))
+        list = TailsWithOmission(history, 1);
+    else if (op == QLatin1String("N21Click"))
+        list = TailsWithOmission(history, 2);
+    else if (op == QLatin1String("N351Click"))
+        list = TailsWithOmission(history, 3);
+    else if (op == QLatin1String("N51Click"))
+        list = TailsWithOmission(history, 5);
+    else if (op == QLatin1String("N03Click"))
+        list = countRange(parentCaption.toInt(), item.caption.toInt());
+    else if (!item.list.isEmpty())
+        list = item.list;
+    else
+        return; // the hot/cold and frequency items read the statistics pages, which are not built yet
+    ControlState shown;
+    pasteNumberList(shown, target->property(TargetTag).toInt(), list);
+    setEditorText(target, shown.text);
+}

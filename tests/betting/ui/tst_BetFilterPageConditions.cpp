@@ -1,0 +1,352 @@
+#include "betting/ConditionPanel.h"
+#include "betting/conditionTable.h"
+#include "betting/ui/BetFilterPage.h"
+#include "tests/support/FakeDialogService.h"
+#include "tests/support/FakeLauncher.h"
+#include "tests/support/TempAppDir.h"
+#include "tests/support/ui/MainWindow.h"
+
+#include "betting/filterTexts.h"
+#include "betting/pasteMenus.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+// n different bets.
+BetList makeBets(int n)
+{
+    std::vector<Bet> bets;
+    for (int k = 0; k < n; ++k) {
+        Bet b;
+        int rest = k / 16;
+        for (int i = 0; i < 6; ++i) {
+            b.reds[size_t(i)] = std::uint8_t(i * 5 + rest % 5 + 1);
+            rest /= 5;
+        }
+        b.blue = std::uint8_t(k % 16 + 1);
+        bets.push_back(b);
+    }
+    return BetList(std::move(bets));
+}
+
+std::vector<DrawRecord> fewDraws()
+{
+    return {{2020001, 1, 2, 3, 4, 5, 6, 1}, {2020002, 7, 8, 9, 10, 11, 12, 2}};
+}
+
+} // namespace
+
+class TestBetFilterPageConditions : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void everyControlIsBuiltInItsStartState();
+    void positionSwitchCascade();
+    void editorsAndListsReachTheState();
+    void advisories_data();
+    void advisories();
+    void selectAllOnTheActivePage();
+    void saveAndLoadThroughTheWidgets();
+    void filterRunWithTheSumCondition();
+    void filterRunRefusedOnABadBound();
+    void pasteMenus();
+
+private:
+    BetFilterPage* betPage() { return page<BetFilterPage>(m_frm.get()); }
+    template <typename T> T* ctl(const QString& name) { return control<T>(m_frm.get(), name); }
+    void untickAll();
+
+    std::unique_ptr<TempAppDir> m_dir;
+    FakeDialogService m_dialogs;
+    FakeLauncher m_launcher;
+    std::unique_ptr<TMainFrm> m_frm;
+};
+
+void TestBetFilterPageConditions::initTestCase()
+{
+    m_dir = std::make_unique<TempAppDir>(fewDraws());
+    QVERIFY(m_dir->isValid());
+    m_frm = openMainWindow(*m_dir, m_dialogs, m_launcher);
+    QVERIFY(m_frm);
+    showQuietly(*m_frm);
+}
+
+void TestBetFilterPageConditions::untickAll()
+{
+    for (const SwitchSpec& s : conditionTable().switches) {
+        auto* box = ctl<QCheckBox>(s.objectName);
+        QVERIFY2(box, qPrintable(s.objectName));
+        if (box->isChecked())
+            box->setChecked(false);
+    }
+}
+
+void TestBetFilterPageConditions::init()
+{
+    untickAll();
+    m_dialogs.clear();
+    betPage()->setBetList(BetList());
+}
+
+void TestBetFilterPageConditions::everyControlIsBuiltInItsStartState()
+{
+    const ConditionState start = startUpConditionState();
+    auto* tabs = ctl<QTabWidget>("PageCtrl_Filter");
+    QCOMPARE(tabs->count(), 8);
+    for (int p = 0; p < 8; ++p)
+        QCOMPARE(tabs->tabText(p), conditionTable().pages[p].caption);
+    for (const ControlSpec& c : conditionTable().controls) {
+        if (c.objectName.isEmpty())
+            continue;
+        auto* w = ctl<QWidget>(c.objectName);
+        QVERIFY2(w, qPrintable(c.objectName));
+        if (c.kind == ControlKind::Switch)
+            QCOMPARE(static_cast<QCheckBox*>(w)->text(), c.caption);
+        if (c.kind == ControlKind::Edit) {
+            QCOMPARE(static_cast<QLineEdit*>(w)->text(), start.text(c.objectName));
+            QCOMPARE(static_cast<QLineEdit*>(w)->maxLength(), c.maxLength > 0 ? c.maxLength : 32767);
+        }
+        if (c.kind == ControlKind::List)
+            QCOMPARE(static_cast<QComboBox*>(w)->currentIndex(), start.index(c.objectName));
+        if (c.kind != ControlKind::RadioButton)
+            QVERIFY2(w->testAttribute(Qt::WA_ForceDisabled) != start.enabled(c.objectName), qPrintable(c.objectName));
+    }
+    // The three start-enabled editors of 组合互斥.
+    for (int k = 1; k <= 3; ++k)
+        QVERIFY(ctl<QLineEdit>(QStringLiteral("ED_ComMutex%1_2").arg(k))->isEnabled());
+}
+
+void TestBetFilterPageConditions::positionSwitchCascade()
+{
+    auto* ball = ctl<QCheckBox>("ck_ball3");
+    ball->setChecked(true);
+    QVERIFY(ctl<QFrame>("PN_R3F")->isEnabled());
+    const QStringList subs = conditionTable().switchSpec("ck_ball3")->subSwitches;
+    for (const QString& sub : subs)
+        ctl<QCheckBox>(sub)->setChecked(true);
+    ctl<QLineEdit>("ED_R3F_minYL")->setText("4");
+    QVERIFY(ctl<QLineEdit>("ED_R3F_minYL")->isEnabled());
+
+    ball->setChecked(false);
+    QVERIFY(!ctl<QFrame>("PN_R3F")->isEnabled());
+    for (const QString& sub : subs)
+        QVERIFY2(!ctl<QCheckBox>(sub)->isChecked(), qPrintable(sub));
+    QVERIFY(!ctl<QLineEdit>("ED_R3F_minYL")->isEnabled());
+    QCOMPARE(ctl<QLineEdit>("ED_R3F_minYL")->text(), QStringLiteral("4"));
+
+    ball->setChecked(true);
+    for (const QString& sub : subs)
+        QVERIFY(!ctl<QCheckBox>(sub)->isChecked());
+    QVERIFY(!ctl<QLineEdit>("ED_R3F_minYL")->isEnabled());
+}
+
+void TestBetFilterPageConditions::editorsAndListsReachTheState()
+{
+    ctl<QCheckBox>("ck_Sum")->setChecked(true);
+    QVERIFY(ctl<QLineEdit>("ED_minSum")->isEnabled());
+    ctl<QLineEdit>("ED_minSum")->setText("91");
+    // The count editors take 0-6 only.
+    const auto* v = ctl<QLineEdit>("ED_MinOdd")->validator();
+    QVERIFY(v);
+    QString seven = "7";
+    int at = 0;
+    QCOMPARE(v->validate(seven, at), QValidator::Invalid);
+    QString six = "6";
+    QCOMPARE(v->validate(six, at), QValidator::Acceptable);
+
+    // A divisor chosen by the user refills the remainder list and the caption.
+    ctl<QCheckBox>("ck_CDiv3")->setChecked(true);
+    auto* divisor = ctl<QComboBox>("CB_CDiv3");
+    const int five = divisor->findText("5");
+    divisor->setCurrentIndex(five);
+    emit divisor->activated(five);
+    QCOMPARE(ctl<QComboBox>("CB_CDivR3")->count(), 5);
+    QVERIFY(ctl<QLabel>(ConditionPanel::remainderCountCaptionLabel(3))->text().startsWith("≤除5余"));
+}
+
+void TestBetFilterPageConditions::advisories_data()
+{
+    QTest::addColumn<int>("bets");
+    QTest::addColumn<bool>("advised");
+    QTest::newRow("50000") << 50000 << false;
+    QTest::newRow("50001") << 50001 << true;
+}
+
+void TestBetFilterPageConditions::advisories()
+{
+    QFETCH(int, bets);
+    QFETCH(bool, advised);
+    betPage()->setBetList(makeBets(bets));
+    ctl<QCheckBox>("ck_Filter_Expression")->setChecked(true);
+    QCOMPARE(m_dialogs.messages().size(), advised ? 1 : 0);
+    if (advised)
+        QCOMPARE(m_dialogs.lastMessage().text, ConditionTexts::ExpressionAdvisory);
+    QVERIFY(ctl<QCheckBox>("ck_Filter_Expression")->isChecked());
+}
+
+void TestBetFilterPageConditions::selectAllOnTheActivePage()
+{
+    auto* tabs = ctl<QTabWidget>("PageCtrl_Filter");
+    tabs->setCurrentIndex(0);
+    ctl<QAction>("PM_CK_SelectAll")->trigger();
+    int ticked = 0;
+    for (const SwitchSpec& s : conditionTable().switches)
+        ticked += ctl<QCheckBox>(s.objectName)->isChecked();
+    QCOMPARE(ticked, 22);
+    QVERIFY(ctl<QLineEdit>("ED_MaxLikeEnd2")->isEnabled());
+    tabs->setCurrentIndex(1);
+    ctl<QAction>("PM_CK_SelectNone")->trigger();
+    tabs->setCurrentIndex(0);
+    ctl<QAction>("PM_CK_SelectNone")->trigger();
+    ticked = 0;
+    for (const SwitchSpec& s : conditionTable().switches)
+        ticked += ctl<QCheckBox>(s.objectName)->isChecked();
+    QCOMPARE(ticked, 0);
+}
+
+void TestBetFilterPageConditions::saveAndLoadThroughTheWidgets()
+{
+    ctl<QCheckBox>("ck_Sum")->setChecked(true);
+    ctl<QLineEdit>("ED_minSum")->setText(" 91 ");
+    ctl<QCheckBox>("ck_CDiv3")->setChecked(true);
+    auto* divisor = ctl<QComboBox>("CB_CDiv3");
+    const int five = divisor->findText("5");
+    emit divisor->activated(five);
+    auto* remainder = ctl<QComboBox>("CB_CDivR3");
+    emit remainder->activated(4);
+
+    const QString name = m_dir->filePath("conditions");
+    m_dialogs.enqueueSaveFileName(name);
+    ctl<QPushButton>("Btn_SaveFilter")->click();
+    QVERIFY(QFile::exists(name + ".txt"));
+    QCOMPARE(m_dialogs.lastMessage().text, ConditionTexts::Saved);
+
+    untickAll();
+    ctl<QLineEdit>("ED_minSum")->setText("80");
+    QVERIFY(!ctl<QCheckBox>("ck_CDiv3")->isChecked());
+    m_dialogs.enqueueOpenFileName(name + ".txt");
+    ctl<QPushButton>("Btn_LoadFilter")->click();
+    QVERIFY(ctl<QCheckBox>("ck_Sum")->isChecked());
+    QVERIFY(ctl<QLineEdit>("ED_minSum")->isEnabled());
+    QCOMPARE(ctl<QLineEdit>("ED_minSum")->text(), QStringLiteral("91"));
+    QVERIFY(ctl<QCheckBox>("ck_CDiv3")->isChecked());
+    QCOMPARE(ctl<QComboBox>("CB_CDiv3")->currentText(), QStringLiteral("5"));
+    QCOMPARE(ctl<QComboBox>("CB_CDivR3")->count(), 5);
+    QCOMPARE(ctl<QComboBox>("CB_CDivR3")->currentText(), QStringLiteral("4"));
+    QCOMPARE(ctl<QLabel>(ConditionPanel::remainderCountCaptionLabel(3))->text(), remainderCountCaption("5", "4"));
+}
+
+void TestBetFilterPageConditions::filterRunWithTheSumCondition()
+{
+    const auto bet = [](std::array<int, 6> reds, int blue) {
+        Bet b;
+        for (size_t i = 0; i < 6; ++i)
+            b.reds[i] = std::uint8_t(reds[i]);
+        b.blue = std::uint8_t(blue);
+        return b;
+    };
+    const Bet low = bet({1, 2, 3, 4, 5, 6}, 1);          // 21
+    const Bet inside = bet({1, 2, 3, 4, 5, 30}, 2);      // 45
+    const Bet middle = bet({10, 11, 12, 13, 14, 15}, 3); // 75
+    const Bet high = bet({28, 29, 30, 31, 32, 33}, 4);   // 183
+    betPage()->setBetList(BetList(std::vector<Bet>{low, inside, middle, high}));
+    betPage()->ResetUndoHistory();
+    QFile::remove(m_dir->filePath("temp/Killed.txt"));
+
+    ctl<QCheckBox>("ck_Sum")->setChecked(true);
+    ctl<QLineEdit>("ED_minSum")->setText("40");
+    ctl<QLineEdit>("ED_MaxSum")->setText("100");
+    auto* filter = ctl<QPushButton>("Btn_Filter");
+    QVERIFY(filter->isEnabled());
+    filter->click();
+
+    QCOMPARE(betPage()->betList().toText(), BetList(std::vector<Bet>{inside, middle}).toText());
+    QFile killed(m_dir->filePath("temp/Killed.txt"));
+    QVERIFY(killed.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromLatin1(killed.readAll()).replace("\r\n", "\n"),
+             BetList(std::vector<Bet>{low, high}).toText());
+    QVERIFY(ctl<QPushButton>("Btn_UndoFilter")->isEnabled());
+    QCOMPARE(betPage()->undoHistory().pointCount(), 2);
+    QVERIFY(m_frm->isEnabled());
+    QVERIFY(m_dialogs.messages().isEmpty());
+}
+
+void TestBetFilterPageConditions::filterRunRefusedOnABadBound()
+{
+    betPage()->setBetList(makeBets(20));
+    ctl<QCheckBox>("ck_Sum")->setChecked(true);
+    ctl<QLineEdit>("ED_minSum")->setText("");
+    ctl<QLineEdit>("ED_MaxSum")->setText("");
+    ctl<QPushButton>("Btn_Filter")->click();
+    // Blank bounds take their defaults and the run goes on.
+    QCOMPARE(ctl<QLineEdit>("ED_minSum")->text(), QStringLiteral("60"));
+    QCOMPARE(ctl<QLineEdit>("ED_MaxSum")->text(), QStringLiteral("140"));
+
+    // A pasted bound that is no integer refuses the run: nothing is removed and the window stays usable.
+    const BetList before = makeBets(20);
+    betPage()->setBetList(before);
+    m_dialogs.clear();
+    ctl<QLineEdit>("ED_minSum")->setText("1x");
+    ctl<QPushButton>("Btn_Filter")->click();
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.lastMessage().text, FilterTexts::NotAnInteger.arg("ck_Sum", "ED_minSum", "1x"));
+    QCOMPARE(betPage()->betList().count(), before.count());
+    QVERIFY(m_frm->isEnabled());
+}
+
+void TestBetFilterPageConditions::pasteMenus()
+{
+    const auto openOn = [](QWidget* target) { emit target->customContextMenuRequested(QPoint(1, 1)); };
+    const auto pm1 = [this] { return m_frm->findChild<QMenu*>("PM_1"); };
+
+    // A paste into Memo_SelectRed replaces its lines: the left neighbours of 07 08 09 10 11 12.
+    auto* memo = ctl<QPlainTextEdit>("Memo_SelectRed");
+    memo->setPlainText("01\n02");
+    openOn(memo);
+    pm1()->findChild<QAction*>("N68")->trigger();
+    pm1()->close();
+    QCOMPARE(memo->toPlainText(), QStringLiteral("6 7 8 9 10 11"));
+    memo->clear();
+
+    // The generated sub-menus: 自动余数 > 除3余数 > 除3余1 into a position editor, which reaches the state.
+    auto* comster = ctl<QLineEdit>("ED_R1F_Comster");
+    openOn(comster);
+    auto* autoDiv = pm1()->findChild<QMenu*>("Menu_AutoDiv");
+    QVERIFY(autoDiv);
+    QMenu* byThree = nullptr;
+    for (QAction* a : autoDiv->actions())
+        if (a->text() == QStringLiteral("除3余数"))
+            byThree = a->menu();
+    QVERIFY(byThree);
+    for (QAction* a : byThree->actions())
+        if (a->text() == QStringLiteral("除3余1"))
+            a->trigger();
+    pm1()->close();
+    QCOMPARE(comster->text(), remainderNumbers(3, 1));
+
+    // pmPM_ComNo: 个数 from 1 to 4.
+    auto* nos = ctl<QLineEdit>("ED_Filter_ComNos1");
+    openOn(nos);
+    auto* menu = m_frm->findChild<QMenu*>("pmPM_ComNo");
+    menu->findChild<QAction*>("N46")->trigger();
+    menu->close();
+    QCOMPARE(nos->text(), countRange(1, 4));
+}
+
+QTEST_MAIN(TestBetFilterPageConditions)
+#include "tst_BetFilterPageConditions.moc"
