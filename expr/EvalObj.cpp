@@ -415,6 +415,35 @@ void RunOperation(TParserOperation& op)
     }
 }
 
+namespace detail {
+
+thread_local RunLimits* t_runLimits = nullptr;
+
+void chargeRun(const Value* result)
+{
+    RunLimits& limits = *t_runLimits;
+    if (limits.exceeded || --limits.operationsLeft < 0) {
+        limits.exceeded = true;
+        throw EMathParserError(OperationLimitText);
+    }
+    if (result && result->isString() && result->bytes().size() > limits.maxStringBytes) {
+        limits.exceeded = true;
+        throw EMathParserError(StringLimitText);
+    }
+}
+
+} // namespace detail
+
+RunLimitsScope::RunLimitsScope(RunLimits& limits) : m_previous(detail::t_runLimits)
+{
+    detail::t_runLimits = &limits;
+}
+
+RunLimitsScope::~RunLimitsScope()
+{
+    detail::t_runLimits = m_previous;
+}
+
 void RunChain(TParserOperation* chain, Value& value)
 {
     if (!chain) {
@@ -427,6 +456,7 @@ void RunChain(TParserOperation* chain, Value& value)
         for (; op; op = op->next) {
             RunOperation(*op);
             last = op;
+            ChargeRun(op->result);
         }
     } catch (...) {
         if (op && op->owner)
