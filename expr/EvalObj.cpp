@@ -320,6 +320,12 @@ bool TEvalObj::IsLiteralCell(const Value* cell) const
     return std::binary_search(m_literalCells.begin(), m_literalCells.end(), cell);
 }
 
+void TEvalObj::AddLiteralCells(const std::vector<const Value*>& cells)
+{
+    m_literalCells.insert(m_literalCells.end(), cells.begin(), cells.end());
+    std::sort(m_literalCells.begin(), m_literalCells.end());
+}
+
 void TEvalObj::recordRunError(int row, int column)
 {
     m_errorRow = row;

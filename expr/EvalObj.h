@@ -84,6 +84,8 @@ public:
     TParserOperation* Chain() const { return m_statements.empty() ? nullptr : m_statements.front()->chain1; }
     Value* ResultCell() const { return m_resultCell; }
     bool IsLiteralCell(const Value* cell) const;
+    // Until the next compile, by-reference writes leave these cells alone, as they do literals' cells.
+    void AddLiteralCells(const std::vector<const Value*>& cells);
     bool Busy() const { return m_busy; }
 
     TGetFunctionEvent OnFunction;
