@@ -47,6 +47,48 @@ QString ResultText(const Value& value)
     return Gbk::decode(QByteArray::fromStdString(toStringBytes(v)));
 }
 
+// The help text names functions the library calls otherwise; each is one line over the library's own.
+class MainEvaluator::HelpFunctions : public UserFunctionLookup
+{
+public:
+    explicit HelpFunctions(TFuncStringList& functions)
+    {
+        static const char* const items[][2] = {
+            {"ArcSin", "ASIN(%0)"}, {"ArcCos", "ACOS(%0)"}, {"ArcTan", "ATAN(%0)"},
+            {"Log2", "LOG(%0)"},    {"Log10", "LG(%0)"},
+        };
+        for (const auto& [name, text] : items) {
+            auto item = std::make_unique<TEvalObj>();
+            item->environment().functions = &functions;
+            item->SetName(name);
+            item->SetLines({text});
+            m_items.push_back(std::move(item));
+        }
+    }
+
+    TEvalObj* findUserFunction(std::string_view name, int& argumentCount) const override
+    {
+        for (const auto& item : m_items) {
+            if (sameTextAscii(item->Name(), name)) {
+                argumentCount = item->ArgumentCount();
+                return item.get();
+            }
+        }
+        return nullptr;
+    }
+
+    bool hasItem(std::string_view name, const TEvalObj* except) const override
+    {
+        for (const auto& item : m_items)
+            if (item.get() != except && sameTextAscii(item->Name(), name))
+                return true;
+        return false;
+    }
+
+private:
+    std::vector<std::unique_ptr<TEvalObj>> m_items;
+};
+
 MainEvaluator::MainEvaluator() : m_regFuncs(new TEPRegFuncs(&m_owner))
 {
     m_owner.SetName("MainFrm");
@@ -55,11 +97,18 @@ MainEvaluator::MainEvaluator() : m_regFuncs(new TEPRegFuncs(&m_owner))
     m_regFuncs->SetFileFuncs(false);
     m_regFuncs->SetSystemFuncs(false);
     // No owner component: replacing the lines only discards the compiled form, and the next run compiles.
+    m_userLib = std::make_unique<HelpFunctions>(m_regFuncs->FuncList());
     m_expression = std::make_unique<TEvalObj>();
     TEvalObj::Environment& environment = m_expression->environment();
+    environment.userLibrary = m_userLib.get();
     environment.functions = &m_regFuncs->FuncList();
     environment.variables = &m_variables;
     environment.automaticVariables = &m_automaticVariables;
+}
+
+const UserFunctionLookup& MainEvaluator::UserLib() const
+{
+    return *m_userLib;
 }
 
 MainEvaluator::~MainEvaluator()

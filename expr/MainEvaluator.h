@@ -37,13 +37,18 @@ public:
     QString EvaluateExpression(const QString& text);
 
     TEPRegFuncs& RegFuncs() { return *m_regFuncs; }
+    // The user functions of the expression help text (ArcSin, ArcCos, ArcTan, Log2, Log10).
+    const UserFunctionLookup& UserLib() const;
     TEvalObj& Expression() { return *m_expression; }
 
 private:
+    class HelpFunctions;
+
     TEngineComponent m_owner;
     TEPRegFuncs* m_regFuncs; // owned by m_owner
     TVarsList m_variables;
     TVarsList m_automaticVariables{TSortedObjList::Duplicates::Ignore};
+    std::unique_ptr<HelpFunctions> m_userLib;
     std::unique_ptr<TEvalObj> m_expression;
 };
 

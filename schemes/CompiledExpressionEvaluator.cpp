@@ -92,6 +92,7 @@ CompiledExpressionEvaluator::CompiledExpressionEvaluator()
     for (TEvalObj* object : {&m_object, &m_literalParser}) {
         TEvalObj::Environment& environment = object->environment();
         environment.functions = &m_main.RegFuncs().FuncList();
+        environment.userLibrary = &m_main.UserLib();
         environment.variables = &m_variables;
         environment.automaticVariables = &m_automaticVariables;
     }

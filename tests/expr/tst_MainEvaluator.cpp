@@ -71,6 +71,16 @@ private slots:
         QTest::newRow("arguments ignored") << "%0 * 100 + %1 * 10 + %2"
                                            << "324";
         QTest::newRow("run-time error") << "1 DIV 0" << error;
+        QTest::newRow("help function") << "ArcSin(1) = ASIN(1)"
+                                       << "1";
+        QTest::newRow("help functions any case") << "arccos(1) + ARCTAN(0)"
+                                                 << "0";
+        QTest::newRow("log2") << "Log2(8)"
+                              << "3";
+        QTest::newRow("log10") << "Log10(1000)"
+                               << "3";
+        QTest::newRow("help function arguments") << "ArcSin(1, 2)"
+                                                 << "Error!";
         QTest::newRow("bounded loop") << "FOR i := 1 TO 1000 DO x := x + i; RESULT := x"
                                       << "500500";
     }

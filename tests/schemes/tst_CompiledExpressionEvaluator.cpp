@@ -96,6 +96,7 @@ private slots:
             {"(①+②+③+④+⑤+⑥)/7", true},
             {"① * 10000000000 * ⑥", true},
             {"<T>", true},
+            {"ArcTan(①) + Log2(⑥) + Log10(○)", true},
             {"[①]", false},
         };
         for (const auto& [text, once] : corpus)
