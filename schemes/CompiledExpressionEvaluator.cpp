@@ -160,9 +160,23 @@ bool CompiledExpressionEvaluator::prepare()
 
 const Value& CompiledExpressionEvaluator::literal(const QString& digits)
 {
+    if (digits.size() == 2 && digits.at(0).isDigit() && digits.at(1).isDigit() && digits.at(0).unicode() <= '9' &&
+        digits.at(1).unicode() <= '9') {
+        if (m_twoDigitLiterals.empty())
+            m_twoDigitLiterals.resize(100);
+        Value& cached = m_twoDigitLiterals[size_t((digits.at(0).unicode() - '0') * 10 + digits.at(1).unicode() - '0')];
+        if (cached.isEmpty())
+            cached = parseLiteral(digits);
+        return cached;
+    }
     auto found = m_literals.find(digits);
     if (found != m_literals.end())
         return found->second;
+    return m_literals.emplace(digits, parseLiteral(digits)).first->second;
+}
+
+Value CompiledExpressionEvaluator::parseLiteral(const QString& digits)
+{
     Value value;
     try {
         m_literalParser.SetLines({Gbk::encode(digits).toStdString()});
@@ -170,7 +184,7 @@ const Value& CompiledExpressionEvaluator::literal(const QString& digits)
     } catch (...) {
         value = Value::makeNull();
     }
-    return m_literals.emplace(digits, value).first->second;
+    return value;
 }
 
 const Value& CompiledExpressionEvaluator::literal(int number)

@@ -31,6 +31,7 @@ private:
 
     const expr::Value& literal(const QString& digits);
     const expr::Value& literal(int number);
+    expr::Value parseLiteral(const QString& digits);
     bool prepare();
     void resetCells();
 
@@ -46,5 +47,6 @@ private:
     // Every automatic and local variable other than the tokens', with its value after the compile.
     std::vector<std::pair<expr::Value*, expr::Value>> m_initial;
     std::unordered_map<QString, expr::Value> m_literals;
-    std::vector<expr::Value> m_smallLiterals; // by number, 0 to 999
+    std::vector<expr::Value> m_smallLiterals;    // by number, 0 to 999
+    std::vector<expr::Value> m_twoDigitLiterals; // "00" to "99"
 };

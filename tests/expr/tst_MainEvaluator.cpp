@@ -54,6 +54,12 @@ private slots:
                                         << "-1.5E-7";
         QTest::newRow("fixed lower bound") << "0.00001"
                                            << "0.00001";
+        QTest::newRow("rounded up to a carry") << "0.999999999999999999"
+                                               << "1";
+        QTest::newRow("negative fraction") << "0-2.25"
+                                           << "-2.25";
+        QTest::newRow("just below 1E15") << "999999999999999.0"
+                                         << "999999999999999";
         QTest::newRow("below fixed") << "0.000009"
                                      << "9E-6";
         QTest::newRow("fifteen before the point") << "123456789012345.5"
