@@ -197,7 +197,12 @@ const Value& CompiledExpressionEvaluator::literal(int number)
             cached = literal(QString::number(number));
         return cached;
     }
-    return literal(QString::number(number));
+    // The period is the same for every bet of a pass.
+    if (m_lastNumber && *m_lastNumber == number)
+        return m_lastNumberValue;
+    m_lastNumberValue = literal(QString::number(number));
+    m_lastNumber = number;
+    return m_lastNumberValue;
 }
 
 void CompiledExpressionEvaluator::resetCells()

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,4 +50,6 @@ private:
     std::unordered_map<QString, expr::Value> m_literals;
     std::vector<expr::Value> m_smallLiterals;    // by number, 0 to 999
     std::vector<expr::Value> m_twoDigitLiterals; // "00" to "99"
+    std::optional<int> m_lastNumber;
+    expr::Value m_lastNumberValue;
 };
