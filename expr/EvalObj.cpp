@@ -320,6 +320,12 @@ bool TEvalObj::IsLiteralCell(const Value* cell) const
     return std::binary_search(m_literalCells.begin(), m_literalCells.end(), cell);
 }
 
+void TEvalObj::AddLiteralCells(const std::vector<const Value*>& cells)
+{
+    m_literalCells.insert(m_literalCells.end(), cells.begin(), cells.end());
+    std::sort(m_literalCells.begin(), m_literalCells.end());
+}
+
 void TEvalObj::recordRunError(int row, int column)
 {
     m_errorRow = row;
@@ -415,6 +421,35 @@ void RunOperation(TParserOperation& op)
     }
 }
 
+namespace detail {
+
+thread_local RunLimits* t_runLimits = nullptr;
+
+void chargeRun(const Value* result)
+{
+    RunLimits& limits = *t_runLimits;
+    if (limits.exceeded || --limits.operationsLeft < 0) {
+        limits.exceeded = true;
+        throw EMathParserError(OperationLimitText);
+    }
+    if (result && result->isString() && result->bytes().size() > limits.maxStringBytes) {
+        limits.exceeded = true;
+        throw EMathParserError(StringLimitText);
+    }
+}
+
+} // namespace detail
+
+RunLimitsScope::RunLimitsScope(RunLimits& limits) : m_previous(detail::t_runLimits)
+{
+    detail::t_runLimits = &limits;
+}
+
+RunLimitsScope::~RunLimitsScope()
+{
+    detail::t_runLimits = m_previous;
+}
+
 void RunChain(TParserOperation* chain, Value& value)
 {
     if (!chain) {
@@ -427,6 +462,7 @@ void RunChain(TParserOperation* chain, Value& value)
         for (; op; op = op->next) {
             RunOperation(*op);
             last = op;
+            ChargeRun(op->result);
         }
     } catch (...) {
         if (op && op->owner)

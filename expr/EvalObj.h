@@ -84,6 +84,8 @@ public:
     TParserOperation* Chain() const { return m_statements.empty() ? nullptr : m_statements.front()->chain1; }
     Value* ResultCell() const { return m_resultCell; }
     bool IsLiteralCell(const Value* cell) const;
+    // Until the next compile, by-reference writes leave these cells alone, as they do literals' cells.
+    void AddLiteralCells(const std::vector<const Value*>& cells);
     bool Busy() const { return m_busy; }
 
     TGetFunctionEvent OnFunction;
@@ -145,5 +147,42 @@ void RunChain(TParserOperation* chain, Value& value);
 // Deepest nesting of runs of compiled objects (user functions, scripts run by scripts).
 inline constexpr int MaxRunDepth = 256;
 inline constexpr const char* StackOverflowText = "Stack overflow";
+
+// Bounds of the runs on this thread while a scope holds them, for a host that runs users' texts on its
+// interface thread: a loop or a growing string stops with an engine error. Once exceeded, every further
+// operation fails again, so no EXCEPT block can keep the run going.
+struct RunLimits
+{
+    int64_t operationsLeft = 0;
+    size_t maxStringBytes = 0;
+    bool exceeded = false;
+};
+
+class RunLimitsScope
+{
+public:
+    explicit RunLimitsScope(RunLimits& limits);
+    ~RunLimitsScope();
+    RunLimitsScope(const RunLimitsScope&) = delete;
+    RunLimitsScope& operator=(const RunLimitsScope&) = delete;
+
+private:
+    RunLimits* m_previous;
+};
+
+inline constexpr const char* OperationLimitText = "Operation limit exceeded";
+inline constexpr const char* StringLimitText = "String too long";
+
+namespace detail {
+extern thread_local RunLimits* t_runLimits;
+void chargeRun(const Value* result);
+} // namespace detail
+
+// Counts one operation or loop pass (and checks its result's size) when limits are in force.
+inline void ChargeRun(const Value* result = nullptr)
+{
+    if (detail::t_runLimits)
+        detail::chargeRun(result);
+}
 
 } // namespace expr

@@ -444,6 +444,7 @@ void runFor(TStatement& st)
     const bool up = st.kind == 2;
     variable = Value::fromDouble(from);
     while (up ? compareValues(variable, last) <= 0 : compareValues(variable, last) >= 0) {
+        ChargeRun();
         try {
             RunStatements(st.list1);
         } catch (const EBreakCycle&) {
@@ -457,6 +458,7 @@ void runFor(TStatement& st)
 void runWhile(TStatement& st)
 {
     while (conditionHolds(st.chain1)) {
+        ChargeRun();
         try {
             RunStatements(st.list1);
         } catch (const EBreakCycle&) {
@@ -468,6 +470,7 @@ void runWhile(TStatement& st)
 void runRepeat(TStatement& st)
 {
     do {
+        ChargeRun();
         try {
             RunStatements(st.list1);
         } catch (const EBreakCycle&) {

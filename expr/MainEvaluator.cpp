@@ -1,0 +1,178 @@
+#include "expr/MainEvaluator.h"
+
+#include "expr/BuiltinFunctions.h"
+#include "expr/VariantOps.h"
+#include "platform/Gbk.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace expr {
+
+namespace {
+
+// Fixed notation from 0.00001 up to 15 digits before the point, else mantissa, "E" and exponent; 15
+// significant digits, trailing zeros dropped.
+std::string realText(double value)
+{
+    if (value == 0 || !std::isfinite(value))
+        return formatDouble(value);
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    if (error != std::errc())
+        return formatDouble(value);
+    const char* e = std::find(buffer, end, 'e');
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
+    const bool negative = buffer[0] == '-';
+    char digits[32];
+    int count = 0;
+    for (const char* p = buffer + (negative ? 1 : 0); p < e; ++p)
+        if (*p != '.')
+            digits[count++] = *p;
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
+    std::string out = negative ? "-" : "";
+    if (exponent < -5 || exponent >= 15) {
+        out += digits[0];
+        if (count > 1) {
+            out += '.';
+            out.append(digits + 1, size_t(count - 1));
+        }
+        out += 'E';
+        out += std::to_string(exponent);
+        return out;
+    }
+    if (exponent < 0) {
+        out += "0.";
+        out.append(size_t(-exponent - 1), '0');
+        out.append(digits, size_t(count));
+        return out;
+    }
+    if (count <= exponent + 1) {
+        out.append(digits, size_t(count));
+        out.append(size_t(exponent + 1 - count), '0');
+        return out;
+    }
+    out.append(digits, size_t(exponent + 1));
+    out += '.';
+    out.append(digits + exponent + 1, size_t(count - exponent - 1));
+    return out;
+}
+
+} // namespace
+
+QString ResultText(const Value& value)
+{
+    const Value& v = value.deref();
+    if (v.isNull())
+        raiseConversion(v.type(), varString);
+    if (v.type() == varSingle)
+        return QString::fromStdString(realText(double(v.singleValue())));
+    if (v.type() == varDouble)
+        return QString::fromStdString(realText(v.doubleValue()));
+    if (v.isString())
+        return Gbk::decode(QByteArray::fromStdString(v.bytes()));
+    // Every other text form is ASCII.
+    return QString::fromLatin1(toStringBytes(v));
+}
+
+// The help text names functions the library calls otherwise; each is one line over the library's own.
+class MainEvaluator::HelpFunctions : public UserFunctionLookup
+{
+public:
+    explicit HelpFunctions(TFuncStringList& functions)
+    {
+        static const char* const items[][2] = {
+            {"ArcSin", "ASIN(%0)"}, {"ArcCos", "ACOS(%0)"}, {"ArcTan", "ATAN(%0)"},
+            {"Log2", "LOG(%0)"},    {"Log10", "LG(%0)"},
+        };
+        for (const auto& [name, text] : items) {
+            auto item = std::make_unique<TEvalObj>();
+            item->environment().functions = &functions;
+            item->SetName(name);
+            item->SetLines({text});
+            m_items.push_back(std::move(item));
+        }
+    }
+
+    TEvalObj* findUserFunction(std::string_view name, int& argumentCount) const override
+    {
+        for (const auto& item : m_items) {
+            if (sameTextAscii(item->Name(), name)) {
+                argumentCount = item->ArgumentCount();
+                return item.get();
+            }
+        }
+        return nullptr;
+    }
+
+    bool hasItem(std::string_view name, const TEvalObj* except) const override
+    {
+        for (const auto& item : m_items)
+            if (item.get() != except && sameTextAscii(item->Name(), name))
+                return true;
+        return false;
+    }
+
+private:
+    std::vector<std::unique_ptr<TEvalObj>> m_items;
+};
+
+MainEvaluator::MainEvaluator() : m_regFuncs(new TEPRegFuncs(&m_owner))
+{
+    m_owner.SetName("MainFrm");
+    m_regFuncs->SetName("EPRegFuncs1");
+    m_regFuncs->SetDBFuncs(false);
+    m_regFuncs->SetFileFuncs(false);
+    m_regFuncs->SetSystemFuncs(false);
+    // No owner component: replacing the lines only discards the compiled form, and the next run compiles.
+    m_userLib = std::make_unique<HelpFunctions>(m_regFuncs->FuncList());
+    m_expression = std::make_unique<TEvalObj>();
+    TEvalObj::Environment& environment = m_expression->environment();
+    environment.userLibrary = m_userLib.get();
+    environment.functions = &m_regFuncs->FuncList();
+    environment.variables = &m_variables;
+    environment.automaticVariables = &m_automaticVariables;
+}
+
+const UserFunctionLookup& MainEvaluator::UserLib() const
+{
+    return *m_userLib;
+}
+
+MainEvaluator::~MainEvaluator()
+{
+    m_expression.reset();
+}
+
+QString MainEvaluator::EvaluateExpression(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first).unicode() <= ' ')
+        ++first;
+    while (last > first && text.at(last - 1).unicode() <= ' ')
+        --last;
+    try {
+        m_expression->SetLines({Gbk::encode(text.mid(first, last - first)).toStdString()});
+        RunLimits limits{MaxOperations, MaxStringBytes, false};
+        Value result;
+        {
+            RunLimitsScope scope(limits);
+            m_expression->Execute({Value::fromByte(3), Value::fromByte(2), Value::fromByte(4)}, result);
+        }
+        // A limit error swallowed by an EXCEPT block still ends the evaluation as failed.
+        if (limits.exceeded || m_expression->CompileError())
+            return QString::fromLatin1(EvaluationErrorText);
+        return ResultText(result);
+    } catch (...) {
+        return QString::fromLatin1(EvaluationErrorText);
+    }
+}
+
+} // namespace expr

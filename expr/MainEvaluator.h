@@ -1,0 +1,55 @@
+#pragma once
+
+#include "expr/EvalObj.h"
+#include "expr/ExFuncs.h"
+#include "expr/Value.h"
+#include "expr/Variable.h"
+
+#include <QString>
+#include <memory>
+
+// The main window's evaluation entry: the rest of the program hands it a text whose tokens are already
+// numbers and gets the value as text, or "Error!". Expression files come from users, so the function set
+// leaves out the database, file and system groups, knows no classes, components or data fields, and a run
+// stops after a million operations or at a string over 1 MiB instead of hanging the interface thread.
+namespace expr {
+
+inline constexpr const char* EvaluationErrorText = "Error!";
+
+// The value as the callers read it back: integers as digits, reals with at most 15 significant digits and
+// "." as the decimal point, currency with at most four decimals, Booleans as "True"/"False", strings
+// unchanged. Null and values without a text form raise an engine error.
+QString ResultText(const Value& value);
+
+class MainEvaluator
+{
+public:
+    static constexpr int64_t MaxOperations = 1000000;
+    static constexpr size_t MaxStringBytes = 1024 * 1024;
+
+    MainEvaluator();
+    ~MainEvaluator();
+    MainEvaluator(const MainEvaluator&) = delete;
+    MainEvaluator& operator=(const MainEvaluator&) = delete;
+
+    // Compiles the trimmed text afresh, runs it with the arguments 3, 2, 4 and converts the result; any
+    // failure gives "Error!". Never throws.
+    QString EvaluateExpression(const QString& text);
+
+    TEPRegFuncs& RegFuncs() { return *m_regFuncs; }
+    // The user functions of the expression help text (ArcSin, ArcCos, ArcTan, Log2, Log10).
+    const UserFunctionLookup& UserLib() const;
+    TEvalObj& Expression() { return *m_expression; }
+
+private:
+    class HelpFunctions;
+
+    TEngineComponent m_owner;
+    TEPRegFuncs* m_regFuncs; // owned by m_owner
+    TVarsList m_variables;
+    TVarsList m_automaticVariables{TSortedObjList::Duplicates::Ignore};
+    std::unique_ptr<HelpFunctions> m_userLib;
+    std::unique_ptr<TEvalObj> m_expression;
+};
+
+} // namespace expr

@@ -1,0 +1,253 @@
+#include "schemes/CompiledExpressionEvaluator.h"
+
+#include "expr/VariantOps.h"
+#include "platform/Gbk.h"
+
+using namespace expr;
+
+namespace {
+
+const char* const SlotNames[] = {"ZZTKT",  "ZZTKR1", "ZZTKR2", "ZZTKR3", "ZZTKR4", "ZZTKR5", "ZZTKR6", "ZZTKB",
+                                 "ZZTKO1", "ZZTKO2", "ZZTKO3", "ZZTKO4", "ZZTKO5", "ZZTKO6", "ZZTKOB", "ZZTKAC"};
+
+// The expression with each token replaced, in the filter's order, by a blank, the slot's name and a blank.
+QString templateText(const QString& expression)
+{
+    QString s = expression;
+    auto put = [&s](QStringView token, const char* name) {
+        s.replace(token.toString(), u' ' + QString::fromLatin1(name) + u' ');
+    };
+    put(u"<T>", SlotNames[0]);
+    static const char16_t* const reds[6] = {u"①", u"②", u"③", u"④", u"⑤", u"⑥"};
+    for (int k = 0; k < 6; ++k)
+        put(reds[k], SlotNames[1 + k]);
+    put(u"○", SlotNames[7]);
+    s.replace(u'%', QStringLiteral(" mod "));
+    static const char16_t* const omissions[6] = {u"⑴", u"⑵", u"⑶", u"⑷", u"⑸", u"⑹"};
+    for (int k = 0; k < 6; ++k)
+        put(omissions[k], SlotNames[8 + k]);
+    put(u"★", SlotNames[14]);
+    put(u"<AC>", SlotNames[15]);
+    return s;
+}
+
+bool isOperatorWord(const QString& word)
+{
+    static const char* const words[] = {"MOD", "DIV", "AND", "OR", "XOR", "NOT", "SHL", "SHR", "IN", "IS", "LIKE"};
+    for (const char* w : words)
+        if (word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// A literal would compile differently from a variable here: inside a string or date literal, as an
+// exponent, or under a sign of its own.
+bool tokenNeedsLiteral(const QString& text)
+{
+    bool inString = false;
+    bool inDate = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!inDate && c == u'"')
+            inString = !inString;
+        else if (!inString && c == u'\'')
+            inDate = !inDate;
+        if (!text.mid(i, 4).startsWith(QLatin1String("ZZTK")))
+            continue;
+        if (inString || inDate)
+            return true;
+        qsizetype j = i - 1;
+        while (j >= 0 && text.at(j).unicode() <= ' ')
+            --j;
+        if (j < 0)
+            continue;
+        const QChar before = text.at(j);
+        if (before == u'^')
+            return true;
+        if (before != u'-' && before != u'+')
+            continue;
+        qsizetype k = j - 1;
+        while (k >= 0 && text.at(k).unicode() <= ' ')
+            --k;
+        if (k < 0)
+            return true;
+        const QChar operand = text.at(k);
+        if (operand == u')' || operand == u']' || operand == u'"' || operand == u'\'')
+            continue;
+        if (!(operand.isLetterOrNumber() || operand == u'_'))
+            return true;
+        qsizetype start = k;
+        while (start > 0 && (text.at(start - 1).isLetterOrNumber() || text.at(start - 1) == u'_'))
+            --start;
+        if (isOperatorWord(text.mid(start, k - start + 1)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CompiledExpressionEvaluator::CompiledExpressionEvaluator()
+{
+    for (TEvalObj* object : {&m_object, &m_literalParser}) {
+        TEvalObj::Environment& environment = object->environment();
+        environment.functions = &m_main.RegFuncs().FuncList();
+        environment.userLibrary = &m_main.UserLib();
+        environment.variables = &m_variables;
+        environment.automaticVariables = &m_automaticVariables;
+    }
+    m_literalParser.environment().automaticVariables = nullptr;
+}
+
+CompiledExpressionEvaluator::~CompiledExpressionEvaluator() = default;
+
+void CompiledExpressionEvaluator::setExpression(const QString& expression)
+{
+    m_expression = expression;
+    m_hasAC = expression.contains(QLatin1String("<AC>"));
+    m_compiledOnce = prepare();
+}
+
+bool CompiledExpressionEvaluator::prepare()
+{
+    m_cells.fill(nullptr);
+    m_initial.clear();
+    if (m_expression.contains(QLatin1String("ZZTK"), Qt::CaseInsensitive))
+        return false;
+    const QString text = templateText(m_expression);
+    if (tokenNeedsLiteral(text))
+        return false;
+    // The same trimming and single line as the main entry.
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first).unicode() <= ' ')
+        ++first;
+    while (last > first && text.at(last - 1).unicode() <= ' ')
+        --last;
+    try {
+        m_object.SetLines({Gbk::encode(text.mid(first, last - first)).toStdString()});
+        m_object.Validate(false);
+    } catch (...) {
+        return false;
+    }
+    if (!m_object.Compiled() || m_object.CompileError())
+        return false;
+    // Only a bare expression: an assignment could write a token's cell, which a number literal refuses.
+    if (m_object.Statements().size() != 1 || m_object.Statements().front()->kind != 0 ||
+        text.contains(QLatin1String(":=")))
+        return false;
+    for (int i = 0; i < m_automaticVariables.Count(); ++i) {
+        TVariable* variable = m_automaticVariables.At(i);
+        int slot = -1;
+        for (int s = 0; s < SlotCount; ++s)
+            if (sameTextAscii(variable->Name(), SlotNames[s]))
+                slot = s;
+        if (slot >= 0)
+            m_cells[size_t(slot)] = variable->Cell();
+        else
+            m_initial.emplace_back(variable->Cell(), *variable->Cell());
+    }
+    std::vector<const Value*> tokenCells;
+    for (Value* cell : m_cells)
+        if (cell)
+            tokenCells.push_back(cell);
+    m_object.AddLiteralCells(tokenCells);
+    TVarsList& locals = m_object.LocalVariables();
+    for (int i = 0; i < locals.Count(); ++i)
+        m_initial.emplace_back(locals.At(i)->Cell(), *locals.At(i)->Cell());
+    return true;
+}
+
+const Value& CompiledExpressionEvaluator::literal(const QString& digits)
+{
+    if (digits.size() == 2 && digits.at(0).isDigit() && digits.at(1).isDigit() && digits.at(0).unicode() <= '9' &&
+        digits.at(1).unicode() <= '9') {
+        if (m_twoDigitLiterals.empty())
+            m_twoDigitLiterals.resize(100);
+        Value& cached = m_twoDigitLiterals[size_t((digits.at(0).unicode() - '0') * 10 + digits.at(1).unicode() - '0')];
+        if (cached.isEmpty())
+            cached = parseLiteral(digits);
+        return cached;
+    }
+    auto found = m_literals.find(digits);
+    if (found != m_literals.end())
+        return found->second;
+    return m_literals.emplace(digits, parseLiteral(digits)).first->second;
+}
+
+Value CompiledExpressionEvaluator::parseLiteral(const QString& digits)
+{
+    Value value;
+    try {
+        m_literalParser.SetLines({Gbk::encode(digits).toStdString()});
+        m_literalParser.Execute({}, value);
+    } catch (...) {
+        value = Value::makeNull();
+    }
+    return value;
+}
+
+const Value& CompiledExpressionEvaluator::literal(int number)
+{
+    if (number >= 0 && number < 1000) {
+        if (m_smallLiterals.empty())
+            m_smallLiterals.resize(1000);
+        Value& cached = m_smallLiterals[size_t(number)];
+        if (cached.isEmpty())
+            cached = literal(QString::number(number));
+        return cached;
+    }
+    // The period is the same for every bet of a pass.
+    if (m_lastNumber && *m_lastNumber == number)
+        return m_lastNumberValue;
+    m_lastNumberValue = literal(QString::number(number));
+    m_lastNumber = number;
+    return m_lastNumberValue;
+}
+
+void CompiledExpressionEvaluator::resetCells()
+{
+    for (auto& [cell, value] : m_initial)
+        *cell = value;
+}
+
+QString CompiledExpressionEvaluator::evaluate(const ExpressionTokens& tokens)
+{
+    if (!m_compiledOnce || m_hasAC != tokens.ac.has_value())
+        return m_main.EvaluateExpression(substituteTokens(m_expression, tokens));
+    // Any text that is not plain digits takes the substituting path.
+    for (const QString& red : tokens.reds)
+        for (QChar c : red)
+            if (!c.isDigit() || c.unicode() > '9')
+                return m_main.EvaluateExpression(substituteTokens(m_expression, tokens));
+    for (QChar c : tokens.blue)
+        if (!c.isDigit() || c.unicode() > '9')
+            return m_main.EvaluateExpression(substituteTokens(m_expression, tokens));
+    try {
+        auto set = [this](int slot, const Value& value) {
+            if (Value* cell = m_cells[size_t(slot)])
+                *cell = value;
+        };
+        set(Period, literal(tokens.nextPeriod));
+        for (int k = 0; k < 6; ++k)
+            set(Red1 + k, literal(tokens.reds[size_t(k)]));
+        set(Blue, literal(tokens.blue));
+        for (int k = 0; k < 6; ++k)
+            set(RedOmission1 + k, literal(tokens.redOmission[size_t(k)]));
+        set(BlueOmission, literal(tokens.blueOmission));
+        if (tokens.ac)
+            set(AC, literal(*tokens.ac));
+        resetCells();
+        RunLimits limits{MainEvaluator::MaxOperations, MainEvaluator::MaxStringBytes, false};
+        Value result;
+        {
+            RunLimitsScope scope(limits);
+            m_object.Execute({Value::fromByte(3), Value::fromByte(2), Value::fromByte(4)}, result);
+        }
+        if (limits.exceeded)
+            return QString::fromLatin1(EvaluationErrorText);
+        return ResultText(result);
+    } catch (...) {
+        return QString::fromLatin1(EvaluationErrorText);
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "betting/FilterRun.h"
+#include "expr/MainEvaluator.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// The filter's expression pass on the engine: the expression is compiled once with a variable in place of
+// each token, and each bet only sets those variables and runs the compiled form. It gives, bet by bet, what
+// substituting the tokens and evaluating the text gives; where the two could part (a token in a string or
+// date literal, after "^", or after a sign of its own) it takes that path itself.
+class CompiledExpressionEvaluator : public ExpressionEvaluator
+{
+public:
+    CompiledExpressionEvaluator();
+    ~CompiledExpressionEvaluator() override;
+
+    void setExpression(const QString& expression) override;
+    QString evaluate(const ExpressionTokens& tokens) override;
+
+    // False when every bet takes the substituting path.
+    bool compiledOnce() const { return m_compiledOnce; }
+    expr::MainEvaluator& mainEvaluator() { return m_main; }
+
+private:
+    enum Slot { Period, Red1, Blue = Red1 + 6, RedOmission1, BlueOmission = RedOmission1 + 6, AC, SlotCount };
+
+    const expr::Value& literal(const QString& digits);
+    const expr::Value& literal(int number);
+    expr::Value parseLiteral(const QString& digits);
+    bool prepare();
+    void resetCells();
+
+    expr::MainEvaluator m_main;
+    expr::TVarsList m_variables;
+    expr::TVarsList m_automaticVariables{expr::TSortedObjList::Duplicates::Ignore};
+    expr::TEvalObj m_object;
+    expr::TEvalObj m_literalParser;
+    QString m_expression;
+    bool m_compiledOnce = false;
+    bool m_hasAC = false;
+    std::array<expr::Value*, SlotCount> m_cells{};
+    // Every automatic and local variable other than the tokens', with its value after the compile.
+    std::vector<std::pair<expr::Value*, expr::Value>> m_initial;
+    std::unordered_map<QString, expr::Value> m_literals;
+    std::vector<expr::Value> m_smallLiterals;    // by number, 0 to 999
+    std::vector<expr::Value> m_twoDigitLiterals; // "00" to "99"
+    std::optional<int> m_lastNumber;
+    expr::Value m_lastNumberValue;
+};

@@ -1,0 +1,171 @@
+#include "expr/BuiltinFunctions.h"
+#include "expr/MainEvaluator.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+using namespace expr;
+
+class tst_MainEvaluator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void evaluates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const QString error = "Error!";
+        QTest::newRow("sum") << "1+2"
+                             << "3";
+        QTest::newRow("half") << "7/2"
+                              << "3.5";
+        QTest::newRow("fifteen digits") << "10/3"
+                                        << "3.33333333333333";
+        QTest::newRow("whole real") << "2*3.0"
+                                    << "6";
+        QTest::newRow("comparison") << " 05 + 12 > 15"
+                                    << "1";
+        QTest::newRow("false comparison") << "NOT (1 > 2)"
+                                          << "1";
+        QTest::newRow("boolean") << "TRUE"
+                                 << "True";
+        QTest::newRow("empty") << "" << error;
+        QTest::newRow("blank") << " \t " << error;
+        QTest::newRow("open operator") << "1+" << error;
+        QTest::newRow("open bracket") << "(1" << error;
+        QTest::newRow("two names") << "x y" << error;
+        QTest::newRow("automatic variable") << "abc"
+                                            << "0";
+        QTest::newRow("unassigned") << "UNASSIGNED"
+                                    << "";
+        QTest::newRow("null") << "NULL" << error;
+        QTest::newRow("statement drops value") << "1+2;"
+                                               << "0";
+        QTest::newRow("result") << "RESULT := 1+2"
+                                << "3";
+        QTest::newRow("substituted mod") << " 05  mod 3"
+                                         << "2";
+        QTest::newRow("large") << "1E20"
+                               << "1E20";
+        QTest::newRow("small") << "1.5E-7"
+                               << "1.5E-7";
+        QTest::newRow("negative small") << "-1.5E-7"
+                                        << "-1.5E-7";
+        QTest::newRow("fixed lower bound") << "0.00001"
+                                           << "0.00001";
+        QTest::newRow("rounded up to a carry") << "0.999999999999999999"
+                                               << "1";
+        QTest::newRow("negative fraction") << "0-2.25"
+                                           << "-2.25";
+        QTest::newRow("just below 1E15") << "999999999999999.0"
+                                         << "999999999999999";
+        QTest::newRow("below fixed") << "0.000009"
+                                     << "9E-6";
+        QTest::newRow("fifteen before the point") << "123456789012345.5"
+                                                  << "123456789012346";
+        QTest::newRow("sixteen before the point") << "1234567890123456.0"
+                                                  << "1.23456789012346E15";
+        QTest::newRow("negative integer") << "0-7"
+                                          << "-7";
+        QTest::newRow("int64") << "3000000000 DIV 1"
+                               << "3000000000";
+        QTest::newRow("string") << "\"①\" + \"x\""
+                                << "①x";
+        QTest::newRow("control characters trimmed") << "\r\n 4*2 \n"
+                                                    << "8";
+        QTest::newRow("arguments ignored") << "%0 * 100 + %1 * 10 + %2"
+                                           << "324";
+        QTest::newRow("run-time error") << "1 DIV 0" << error;
+        QTest::newRow("help function") << "ArcSin(1) = ASIN(1)"
+                                       << "1";
+        QTest::newRow("help functions any case") << "arccos(1) + ARCTAN(0)"
+                                                 << "0";
+        QTest::newRow("log2") << "Log2(8)"
+                              << "3";
+        QTest::newRow("log10") << "Log10(1000)"
+                               << "3";
+        QTest::newRow("help function arguments") << "ArcSin(1, 2)"
+                                                 << "Error!";
+        QTest::newRow("bounded loop") << "FOR i := 1 TO 1000 DO x := x + i; RESULT := x"
+                                      << "500500";
+    }
+
+    void evaluates()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        MainEvaluator evaluator;
+        QCOMPARE(evaluator.EvaluateExpression(text), expected);
+    }
+
+    void eachCallCompilesAfresh()
+    {
+        MainEvaluator evaluator;
+        QCOMPARE(evaluator.EvaluateExpression("1+2"), QString("3"));
+        QCOMPARE(evaluator.EvaluateExpression("1+2"), QString("3"));
+        // A failing text never runs the one before it, and leaves nothing behind for the next.
+        QCOMPARE(evaluator.EvaluateExpression("1+"), QString("Error!"));
+        QCOMPARE(evaluator.EvaluateExpression("(1"), QString("Error!"));
+        QCOMPARE(evaluator.EvaluateExpression("5*5"), QString("25"));
+        // Automatic variables start at 0 on every call.
+        QCOMPARE(evaluator.EvaluateExpression("abc := abc + 1; RESULT := abc"), QString("1"));
+        QCOMPARE(evaluator.EvaluateExpression("abc := abc + 1; RESULT := abc"), QString("1"));
+    }
+
+    void profileLeavesOutGroups()
+    {
+        MainEvaluator evaluator;
+        QVERIFY(!evaluator.RegFuncs().DBFuncs());
+        QVERIFY(!evaluator.RegFuncs().FileFuncs());
+        QVERIFY(!evaluator.RegFuncs().SystemFuncs());
+        QVERIFY(evaluator.RegFuncs().TrigonomFuncs());
+        QVERIFY(!evaluator.RegFuncs().RegClasses());
+        for (int group : {int(fgDB), int(fgFile), int(fgSystem)}) {
+            for (const TFuncRegRow& row : FunctionGroupRows(group)) {
+                int index = 0;
+                QVERIFY2(!evaluator.RegFuncs().FuncList().Find(row.name, index), row.name);
+            }
+        }
+        QVERIFY(evaluator.RegFuncs().FuncList().FindFunction("SQRT"));
+        QCOMPARE(evaluator.EvaluateExpression("SQRT(16)"), QString("4"));
+        QCOMPARE(evaluator.EvaluateExpression("[Self]"), QString("Error!"));
+        QCOMPARE(evaluator.EvaluateExpression("[MainFrm.EPRegFuncs1]"), QString("Error!"));
+    }
+
+    void runawayTextsStop_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("endless loop") << "WHILE 1 DO x := 1;";
+        QTest::newRow("empty loop body") << "WHILE 1 DO BEGIN END;";
+        QTest::newRow("long count") << "FOR i := 1 TO 1E12 DO BEGIN END;";
+        QTest::newRow("repeat") << "REPEAT x := x + 1 UNTIL 0;";
+        QTest::newRow("doubling string") << "s := \"ab\"; WHILE 1 DO s := s + s;";
+        QTest::newRow("error swallowed in loop") << "WHILE 1 DO TRY x := x + 1 EXCEPT END;";
+        QTest::newRow("string error swallowed")
+            << "s := \"ab\"; FOR i := 1 TO 30 DO TRY s := s + s EXCEPT END; RESULT := 1";
+        QTest::newRow("script in script") << "ExecScript(\"WHILE 1 DO x := 1;\")";
+    }
+
+    void runawayTextsStop()
+    {
+        QFETCH(QString, text);
+        MainEvaluator evaluator;
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(evaluator.EvaluateExpression(text), QString("Error!"));
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        // The limits belong to one call: the next one runs in full.
+        QCOMPARE(evaluator.EvaluateExpression("FOR i := 1 TO 10 DO x := x + i; RESULT := x"), QString("55"));
+    }
+
+    void resultText()
+    {
+        QCOMPARE(ResultText(Value::fromSingle(0.5f)), QString("0.5"));
+        QCOMPARE(ResultText(Value()), QString());
+        QVERIFY_THROWS_EXCEPTION(Exception, ResultText(Value::makeNull()));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_MainEvaluator)
+#include "tst_MainEvaluator.moc"
