@@ -8,16 +8,22 @@
 #include "analysis/ui/TrendPage.h"
 #include "betting/ui/BetFilterPage.h"
 #include "core/ui/main.h"
+#include "schemes/CompiledExpressionEvaluator.h"
 #include "stats/ui/BluePage.h"
 #include "stats/ui/OmissionDetail.h"
 #include "stats/ui/StatsDetailOpener.h"
+
+#include <memory>
 
 void addMainPages(TMainFrm& frm)
 {
     // The order of the tabs is the order in which the pages refresh after a load of the history.
     // The distribution grids open the omission history of a ball in the statistics windows.
     auto* omissionDetail = new OmissionDetailWindows(frm, &frm);
-    frm.addPage(new BetFilterPage(frm));
+    // The filter's expression condition runs on the expression engine, compiled once per run.
+    auto* betFilter = new BetFilterPage(frm);
+    betFilter->setExpressionEvaluator(std::make_unique<CompiledExpressionEvaluator>());
+    frm.addPage(betFilter);
     auto* distribution = new DistributionPage(frm);
     distribution->setOmissionDetailOpener(omissionDetail);
     frm.addPage(distribution);
