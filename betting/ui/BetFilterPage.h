@@ -19,6 +19,9 @@ class DrawPanel;
 class PageNumberModel;
 class PanelStatusBar;
 class QAction;
+class QButtonGroup;
+struct CastOutcome;
+struct CastPicks;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -115,9 +118,19 @@ public slots:
     void PopM_ListExportClick();
     void Btn_UndoFilterClick();
 
+    // Casting.
+    void Btn_CastClick();
+
 private:
     void buildListPanel();
     void buildCastPanel();
+    void buildCastTypeGroup();
+    void openBankerWindow(const CastPicks& picked);
+    void openMatrixWindow(const CastPicks& picked);
+    void openInjectionWindow(const CastPicks& picked);
+    void openMasterDownloadPage();
+    QString masterDatabasePath() const;
+    void finishCast(const CastOutcome& outcome);
     void buildPickControls();
     void createQuickPickPanels();
     void quickPick(BallColour colour, QuickPick kind);
@@ -164,6 +177,8 @@ private:
     QPushButton* Btn_Filter = nullptr;
     QPushButton* Btn_Shrin = nullptr;
     QPushButton* Btn_UndoFilter = nullptr;
+    QButtonGroup* CastTypes = nullptr; // the items of RG_CastType by ItemIndex
+    bool CastBusy = false;             // a choice window of the cast is open
     QLabel* PN_info = nullptr;
     QPlainTextEdit* Memo_SelectRed = nullptr;
     QPlainTextEdit* Memo_SelectBlue = nullptr;

@@ -52,6 +52,7 @@ void BetFilterPage::buildCastPanel()
     castLayout->insertWidget(1, Btn_Filter);
     castLayout->insertWidget(2, Btn_Shrin);
     castLayout->insertWidget(3, Btn_UndoFilter);
+    buildCastTypeGroup();
 }
 
 // The memos, the count text, the selection file buttons and the layout menu of the red panels.
