@@ -80,6 +80,7 @@ BetFilterPage::BetFilterPage(PageHost& host)
     buildBetPanels();
     buildCastPanel();
     buildListPanel();
+    buildShrinkMenus();
     buildPickControls();
     PN_Draw = new DrawPanel(host, this);
 

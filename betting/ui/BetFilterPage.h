@@ -10,6 +10,8 @@
 #include "core/MainState.h"
 #include "core/ui/MainPage.h"
 
+#include <QHash>
+
 #include <array>
 #include <memory>
 
@@ -20,6 +22,8 @@ class PageNumberModel;
 class PanelStatusBar;
 class QAction;
 class QButtonGroup;
+class ShrinkRunner;
+struct ListShrink;
 struct CastOutcome;
 struct CastPicks;
 class QComboBox;
@@ -121,6 +125,13 @@ public slots:
     // Casting.
     void Btn_CastClick();
 
+    // The wheel shrink of the list.
+    void Btn_ShrinClick();
+    void Btn_ShrinMouseEnter();
+    void Btn_ShrinMouseLeave();
+    void PM_SS4Click();
+    void PM_SS5Click();
+
 private:
     void buildListPanel();
     void buildCastPanel();
@@ -131,6 +142,11 @@ private:
     void openMasterDownloadPage();
     QString masterDatabasePath() const;
     void finishCast(const CastOutcome& outcome);
+    void buildShrinkMenus();
+    bool shrinkRunning() const;
+    void shrinkList(int M);
+    void listShrinkFinished(const ListShrink& shrink);
+    void lockListCommands(bool locked);
     void buildPickControls();
     void createQuickPickPanels();
     void quickPick(BallColour colour, QuickPick kind);
@@ -179,6 +195,10 @@ private:
     QPushButton* Btn_UndoFilter = nullptr;
     QButtonGroup* CastTypes = nullptr; // the items of RG_CastType by ItemIndex
     bool CastBusy = false;             // a choice window of the cast is open
+    ShrinkRunner* Runner = nullptr;
+    QMenu* PM_SS = nullptr;
+    QMenu* PopM_SS = nullptr;
+    QHash<QObject*, bool> LockedStates; // the list commands' states before the running shrink
     QLabel* PN_info = nullptr;
     QPlainTextEdit* Memo_SelectRed = nullptr;
     QPlainTextEdit* Memo_SelectBlue = nullptr;

@@ -1,6 +1,7 @@
 #include "betting/ui/BetFilterPage.h"
 
 #include "betting/MasterStore.h"
+#include "betting/ShrinkRunner.h"
 #include "betting/castTexts.h"
 #include "betting/casting.h"
 #include "betting/ui/TaffusionFrm.h"
@@ -16,7 +17,6 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QThread>
 #include <QVBoxLayout>
 
 // RG_CastType: the six bet types, item 0 chosen.
@@ -43,7 +43,7 @@ void BetFilterPage::buildCastTypeGroup()
 
 void BetFilterPage::Btn_CastClick()
 {
-    if (CastBusy)
+    if (CastBusy || shrinkRunning())
         return;
     const CastPicks picked = castPicks(picks());
     const auto type = CastType(CastTypes->checkedId());
@@ -56,16 +56,16 @@ void BetFilterPage::Btn_CastClick()
     case CastType::ShrinkFive: {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         setStatusLine(CastTexts::Combining);
-        CastOutcome outcome;
         if (type == CastType::Full) {
-            outcome = castFull(picked);
+            const CastOutcome outcome = castFull(picked);
+            QApplication::restoreOverrideCursor();
+            finishCast(outcome);
         } else {
-            const int M = type == CastType::ShrinkFour ? 4 : 5;
+            // The shrink runs off this thread; its signal ends the cast.
+            const int M = type == CastType::ShrinkFour ? ShrinkKeepsFour : ShrinkKeepsFive;
             setStatusLine(castShrinkingText(M));
-            outcome = castShrunk(picked, M, QThread::idealThreadCount());
+            Runner->startCastShrink(picked, M);
         }
-        QApplication::restoreOverrideCursor();
-        finishCast(outcome);
         break;
     }
     case CastType::Bankers:

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -50,6 +51,12 @@ private slots:
     void matrix();
     void injection_data();
     void injection();
+
+    void shrinkMenus();
+    void shrinkOfAnEmptyList();
+    void listShrink();
+    void shrinkThatKeepsEverything();
+    void largeListQuestion();
 
 private:
     void pick(int reds, int blues);
@@ -139,7 +146,7 @@ void TestBetFilterPageCast::shrinkCast()
     pick(reds, 2);
     chooseType(type);
     cast();
-    QCOMPARE(betPage()->betList().count(), 2 * kept);
+    QTRY_COMPARE(betPage()->betList().count(), 2 * kept);
     // Blue outer: the first half carries blue 1.
     QCOMPARE(betPage()->betList().at(kept - 1).blue, 1);
     QCOMPARE(betPage()->betList().at(kept).blue, 2);
@@ -341,6 +348,100 @@ void TestBetFilterPageCast::injection()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(betPage()->betList().count(), 2 * partsPerBlue);
     QCOMPARE(m_frm->statusText(), injectionCastStatus(2 * partsPerBlue));
+}
+
+void TestBetFilterPageCast::shrinkMenus()
+{
+    auto* button = ctl<QPushButton>("Btn_Shrin");
+    QCOMPARE(button->toolTip(), QStringLiteral("对投注列表进行保五缩水"));
+    QCOMPARE(ctl<QAction>("PM_SS4")->text(), QStringLiteral("中6保4缩水"));
+    QCOMPARE(ctl<QAction>("PM_SS5")->text(), QStringLiteral("中6保5缩水"));
+    QCOMPARE(ctl<QMenu>("PopM_SS")->title(), QStringLiteral("列表缩水"));
+    QCOMPARE(ctl<QAction>("PopM_SS4")->text(), QStringLiteral("中6保4缩水"));
+    QVERIFY(ctl<QMenu>("PM_ListMenu")->actions().contains(ctl<QMenu>("PopM_SS")->menuAction()));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(button, &enter);
+    QCOMPARE(m_frm->statusText(),
+             QStringLiteral("投注列表保五缩水，如果列表中有某注能中六红，缩水后至少保证一注能中五红。"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(button, &leave);
+    QCOMPARE(m_frm->statusText(), QString());
+}
+
+void TestBetFilterPageCast::shrinkOfAnEmptyList()
+{
+    pick(7, 1);
+    cast();
+    ctl<QAction>("PopM_ListClear")->trigger();
+    m_frm->setStatusText(QStringLiteral("x"));
+    ctl<QAction>("PM_SS5")->trigger();
+    QVERIFY(!ctl<QPushButton>("Btn_Shrin")->isEnabled());
+    QCOMPARE(m_frm->statusText(), QStringLiteral("x"));
+    QVERIFY(m_dialogs.messages().isEmpty());
+}
+
+// 210 bets shrink to 19 off the user-interface thread; meanwhile the list commands are off.
+void TestBetFilterPageCast::listShrink()
+{
+    pick(10, 1);
+    cast();
+    QCOMPARE(betPage()->betList().count(), 210);
+    const BetList before = betPage()->betList();
+    ctl<QAction>("PopM_SS5")->trigger();
+    QCOMPARE(m_frm->statusText(), QStringLiteral("中6保5缩水中..."));
+    for (const char* name : {"Btn_Cast", "Btn_Filter", "Btn_Shrin", "Btn_listClear", "Btn_listLoad", "Btn_ListAdd"})
+        QVERIFY2(!ctl<QWidget>(name)->isEnabled(), name);
+    for (const char* name : {"PopM_ListClear", "PopM_ListAdd", "PM_SS5", "Menu_CastListClear"})
+        QVERIFY2(!ctl<QAction>(name)->isEnabled(), name);
+    cast(); // refused while it runs
+    QTRY_COMPARE(betPage()->betList().count(), 19);
+    QCOMPARE(m_frm->statusText(), QStringLiteral("缩水完成"));
+    for (const char* name : {"Btn_Cast", "Btn_Filter", "Btn_Shrin", "Btn_UndoFilter", "Btn_listClear"})
+        QVERIFY2(ctl<QWidget>(name)->isEnabled(), name);
+    QVERIFY(ctl<QAction>("Menu_CastListClear")->isEnabled());
+    QCOMPARE(betPage()->undoHistory().pointCount(), 2);
+    const BetList removed = betPage()->undoHistory().killedBetsAt(1);
+    QCOMPARE(removed.count(), 210 - 19);
+    // The removed bets keep their old order.
+    qint64 at = 0;
+    for (qint64 i = 0; i < removed.count(); ++i) {
+        while (at < before.count() && before.text(at) != removed.text(i))
+            ++at;
+        QVERIFY(at < before.count());
+        ++at;
+    }
+}
+
+void TestBetFilterPageCast::shrinkThatKeepsEverything()
+{
+    pick(6, 2); // two bets differing only in the blue: one is dropped
+    cast();
+    ctl<QAction>("PM_SS4")->trigger();
+    QTRY_COMPARE(m_frm->statusText(), QStringLiteral("缩水完成"));
+    QCOMPARE(betPage()->betList().count(), 1);
+    QCOMPARE(betPage()->undoHistory().pointCount(), 2);
+    pick(6, 1);
+    cast();
+    ctl<QAction>("PM_SS4")->trigger();
+    QTRY_COMPARE(m_frm->statusText(), QStringLiteral("缩水完成"));
+    QCOMPARE(betPage()->betList().count(), 1);
+    QCOMPARE(betPage()->undoHistory().pointCount(), 1);
+    QVERIFY(!ctl<QPushButton>("Btn_UndoFilter")->isEnabled());
+}
+
+void TestBetFilterPageCast::largeListQuestion()
+{
+    pick(20, 4); // 155,040 bets
+    cast();
+    const QString status = m_frm->statusText();
+    m_dialogs.setDefaultAnswer(DialogService::No);
+    ctl<QAction>("PM_SS5")->trigger();
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("警告"));
+    QVERIFY(m_dialogs.lastMessage().text.startsWith(QStringLiteral("投注列表太大")));
+    QCOMPARE(m_frm->statusText(), status);
+    QCOMPARE(betPage()->betList().count(), 155040);
+    QVERIFY(ctl<QPushButton>("Btn_Cast")->isEnabled());
 }
 
 QTEST_MAIN(TestBetFilterPageCast)
