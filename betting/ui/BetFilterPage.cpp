@@ -125,6 +125,7 @@ void BetFilterPage::buildBetPanels()
     Panel24->setFixedWidth(140);
     Btn_Master = new QPushButton(QStringLiteral("矩阵公式"), Panel24);
     Btn_Master->setObjectName(QStringLiteral("Btn_Master"));
+    connect(Btn_Master, &QPushButton::clicked, this, &BetFilterPage::Btn_MasterClick);
     auto* castLayout = new QVBoxLayout(Panel24);
     castLayout->addStretch();
     castLayout->addWidget(Btn_Master);
@@ -214,6 +215,7 @@ QList<PageMenuCommand> BetFilterPage::menuCommands()
     add("Menu_CastListAdd", &BetFilterPage::PopM_ListAddClick);
     add("Menu_CastListSave", &BetFilterPage::Btn_listSaveClick);
     add("Menu_ListExport", &BetFilterPage::PopM_ListExportClick);
+    add("Menu_MasterManager", &BetFilterPage::Btn_MasterClick);
     add("Menu_SelectedBallSave", &BetFilterPage::Menu_SelectedBallSaveClick);
     add("Menu_SelectedBallLoad", &BetFilterPage::Menu_SelectedBallLoadClick);
     return commands;

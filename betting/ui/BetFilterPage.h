@@ -125,6 +125,8 @@ public slots:
     // Casting.
     void Btn_CastClick();
 
+    void Btn_MasterClick();
+
     // The wheel shrink of the list.
     void Btn_ShrinClick();
     void Btn_ShrinMouseEnter();
@@ -141,6 +143,7 @@ private:
     void openInjectionWindow(const CastPicks& picked);
     void openMasterDownloadPage();
     QString masterDatabasePath() const;
+    QString masterFolderText() const;
     void finishCast(const CastOutcome& outcome);
     void buildShrinkMenus();
     bool shrinkRunning() const;

@@ -4,6 +4,8 @@
 #include "betting/ShrinkRunner.h"
 #include "betting/castTexts.h"
 #include "betting/casting.h"
+#include "betting/masterManager.h"
+#include "betting/ui/TMasterManFrm.h"
 #include "betting/ui/TaffusionFrm.h"
 #include "betting/ui/TdragFrm.h"
 #include "betting/ui/TmasterFrm.h"
@@ -87,6 +89,12 @@ void BetFilterPage::openMasterDownloadPage()
     setStatusLine(CastTexts::MasterDownloadStatus);
 }
 
+// The program folder as the questions show it, ending in a separator.
+QString BetFilterPage::masterFolderText() const
+{
+    return QDir::toNativeSeparators(QDir(state().AppDir).absolutePath() + QLatin1Char('/'));
+}
+
 QString BetFilterPage::masterDatabasePath() const
 {
     return QDir(state().AppDir).filePath(QStringLiteral("DB/master.db"));
@@ -98,8 +106,7 @@ void BetFilterPage::openMatrixWindow(const CastPicks& picked)
     const int r = int(picked.reds.size());
     const QString path = masterDatabasePath();
     if (!QFile::exists(path)) {
-        if (notify(matrixFileMissingQuestion(QDir::toNativeSeparators(QDir(state().AppDir).absolutePath() +
-                                                                      QLatin1Char('/')))) == DialogService::Yes)
+        if (notify(matrixFileMissingQuestion(masterFolderText())) == DialogService::Yes)
             openMasterDownloadPage();
         finishCast(CastOutcome{});
         return;
@@ -196,4 +203,21 @@ void BetFilterPage::finishCast(const CastOutcome& outcome)
     RefreshBetListView();
     ResetUndoHistory();
     applyListControlStates(castControlStates());
+}
+
+// The formula manager over DB/master.db, or the question that offers the download page.
+void BetFilterPage::Btn_MasterClick()
+{
+    const QString path = masterDatabasePath();
+    if (!QFile::exists(path)) {
+        if (notify(matrixFileMissingQuestion(masterFolderText())) == DialogService::Yes)
+            openMasterDownloadPage();
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setStatusLine(MasterTexts::Opening);
+    auto* frm = new TMasterManFrm(path, host().dialogs(), host().ownerWindow());
+    frm->show();
+    setStatusLine(QString());
+    QApplication::restoreOverrideCursor();
 }

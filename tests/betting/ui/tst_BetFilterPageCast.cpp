@@ -2,6 +2,7 @@
 #include "betting/castTexts.h"
 #include "betting/casting.h"
 #include "betting/ui/BetFilterPage.h"
+#include "betting/ui/TMasterManFrm.h"
 #include "betting/ui/TaffusionFrm.h"
 #include "betting/ui/TdragFrm.h"
 #include "betting/ui/TmasterFrm.h"
@@ -57,6 +58,8 @@ private slots:
     void listShrink();
     void shrinkThatKeepsEverything();
     void largeListQuestion();
+
+    void masterButton();
 
 private:
     void pick(int reds, int blues);
@@ -442,6 +445,38 @@ void TestBetFilterPageCast::largeListQuestion()
     QCOMPARE(m_frm->statusText(), status);
     QCOMPARE(betPage()->betList().count(), 155040);
     QVERIFY(ctl<QPushButton>("Btn_Cast")->isEnabled());
+}
+
+void TestBetFilterPageCast::masterButton()
+{
+    QFile::remove(masterPath());
+    m_dialogs.setDefaultAnswer(DialogService::No);
+    ctl<QPushButton>("Btn_Master")->click();
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QVERIFY(m_dialogs.lastMessage().text.contains(QDir::toNativeSeparators(m_dir->path())));
+    QVERIFY(m_launcher.urls().isEmpty());
+    m_dialogs.setDefaultAnswer(DialogService::Yes);
+    ctl<QAction>("Menu_MasterManager")->trigger();
+    QCOMPARE(m_launcher.urls(), QStringList{CastTexts::MasterDownloadPage});
+    QCOMPARE(m_frm->statusText(), CastTexts::MasterDownloadStatus);
+    QVERIFY(!m_frm->findChild<TMasterManFrm*>());
+
+    QDir(m_dir->path()).mkpath(QStringLiteral("DB"));
+    {
+        MasterStore store;
+        QVERIFY(store.open(masterPath(), true));
+    }
+    m_dialogs.clear();
+    ctl<QPushButton>("Btn_Master")->click();
+    auto* frm = m_frm->findChild<TMasterManFrm*>();
+    QVERIFY(frm);
+    QVERIFY(frm->isVisible());
+    QCOMPARE(frm->windowModality(), Qt::NonModal);
+    QCOMPARE(m_frm->statusText(), QString());
+    QVERIFY(m_dialogs.messages().isEmpty());
+    frm->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_frm->findChild<TMasterManFrm*>());
 }
 
 QTEST_MAIN(TestBetFilterPageCast)
