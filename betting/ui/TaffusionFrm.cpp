@@ -52,9 +52,9 @@ TaffusionFrm::TaffusionFrm(const std::vector<int>& pickedReds, QWidget* owner)
     row->addWidget(new QLabel(CastTexts::AffusionRowTail, this));
     row->addStretch();
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(checklist, 1);
+    layout->addWidget(checklist);
     layout->addLayout(row);
-    resize(340, 320);
+    resize(340, sizeHint().height());
 }
 
 void TaffusionFrm::N1Click()

@@ -23,9 +23,10 @@ TdragFrm::TdragFrm(const std::vector<int>& pickedReds, QWidget* owner) : QWidget
     StatusBar1->showMessage(CastTexts::DragStatus);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(RxCkL_drag, 1);
+    layout->addWidget(RxCkL_drag);
+    layout->addStretch();
     layout->addWidget(StatusBar1);
-    resize(320, 240);
+    resize(300, sizeHint().height());
 }
 
 void TdragFrm::closeEvent(QCloseEvent* event)

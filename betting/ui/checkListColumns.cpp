@@ -5,11 +5,11 @@
 namespace {
 constexpr int Columns = 4;
 
-// Rows per column so that the items spread over four columns.
+// As tall as the rows of four columns, so that the items wrap into four columns.
 void fitColumns(QListWidget* list)
 {
     const int rows = (list->count() + Columns - 1) / Columns;
-    list->setMinimumHeight(qMax(rows, 1) * list->gridSize().height() + 2 * list->frameWidth() + 4);
+    list->setFixedHeight(qMax(rows, 1) * list->gridSize().height() + 2 * list->frameWidth() + 4);
 }
 } // namespace
 
@@ -21,6 +21,8 @@ QListWidget* makeColumnCheckList(const QString& objectName, QWidget* parent)
     list->setWrapping(true);
     list->setResizeMode(QListView::Adjust);
     list->setGridSize(QSize(64, 22));
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     QFont font = list->font();
     font.setBold(true);
