@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QFrame>
 #include <QMenu>
 #include <QPushButton>
 
@@ -131,10 +132,14 @@ void BetFilterPage::lockListCommands(bool locked)
     const auto each = [this](const std::function<void(QObject*)>& run) {
         for (const char* name : ListChangingControls) {
             const QString objectName = QString::fromLatin1(name);
-            if (QObject* found = findChild<QWidget*>(objectName))
+            // On a small screen the list panel lives on a page of its own.
+            QObject* found = findChild<QWidget*>(objectName);
+            if (!found)
+                found = Panel16->findChild<QWidget*>(objectName);
+            if (!found)
+                found = findChild<QAction*>(objectName);
+            if (found)
                 run(found);
-            else if (QObject* action = findChild<QAction*>(objectName))
-                run(action);
         }
         for (const char* name : ListChangingMenuItems)
             if (QAction* item = mainMenuItem(QString::fromLatin1(name)))

@@ -58,6 +58,7 @@ private slots:
     void listShrink();
     void shrinkThatKeepsEverything();
     void largeListQuestion();
+    void lockOnASmallScreen();
 
     void masterButton();
 
@@ -445,6 +446,23 @@ void TestBetFilterPageCast::largeListQuestion()
     QCOMPARE(m_frm->statusText(), status);
     QCOMPARE(betPage()->betList().count(), 155040);
     QVERIFY(ctl<QPushButton>("Btn_Cast")->isEnabled());
+}
+
+// The list panel on its own page is locked as well.
+void TestBetFilterPageCast::lockOnASmallScreen()
+{
+    TempAppDir dir(fewDraws());
+    FakeDialogService dialogs;
+    FakeLauncher launcher;
+    auto small = openMainWindow(dir, dialogs, launcher, QSize(900, 600));
+    QVERIFY(small);
+    showQuietly(*small);
+    auto* p = page<BetFilterPage>(small);
+    p->setBetList(BetList(std::vector<Bet>(300, Bet{{1, 2, 3, 4, 5, 6}, 1, 0})));
+    control<QAction>(small, QStringLiteral("PM_SS5"))->trigger();
+    QVERIFY(!control<QWidget>(small, QStringLiteral("Btn_listClear"))->isEnabled());
+    QTRY_COMPARE(p->betList().count(), 1);
+    QVERIFY(control<QWidget>(small, QStringLiteral("Btn_listClear"))->isEnabled());
 }
 
 void TestBetFilterPageCast::masterButton()
