@@ -25,6 +25,9 @@ inline const QString DragStatus = QStringLiteral("选好胆码后关闭，主界
 inline const QString MasterCaption = QStringLiteral("矩阵公式选择");
 inline const QString MasterHint = QStringLiteral("提示：选择一行后关闭");
 inline const QString NoMatrixFormulaChosen = QStringLiteral("未选择矩阵公式！");
+// The formula download page, opened in the system browser.
+inline const QString MasterDownloadPage = QStringLiteral("http://www.tavrin.example/master.html");
+inline const QString MasterDownloadStatus = QStringLiteral("转入“Brevik彩票”网站下载页面...");
 
 // TaffusionFrm and the injection.
 inline const QString AffusionCaption = QStringLiteral("选择要注入的号码");

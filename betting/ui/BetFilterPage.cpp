@@ -51,6 +51,7 @@ BetFilterPage::BetFilterPage(PageHost& host)
     buildBetPanels();
     buildCastPanel();
     buildListPanel();
+    buildShrinkMenus();
     buildPickControls();
     PN_Draw = new DrawPanel(host, this);
 
@@ -95,6 +96,7 @@ void BetFilterPage::buildBetPanels()
     Panel24->setFixedWidth(140);
     Btn_Master = new QPushButton(QStringLiteral("矩阵公式"), Panel24);
     Btn_Master->setObjectName(QStringLiteral("Btn_Master"));
+    connect(Btn_Master, &QPushButton::clicked, this, &BetFilterPage::Btn_MasterClick);
     auto* castLayout = new QVBoxLayout(Panel24);
     castLayout->addStretch();
     castLayout->addWidget(Btn_Master);
@@ -135,6 +137,7 @@ QList<PageMenuCommand> BetFilterPage::menuCommands()
     add("Menu_ListExport", &BetFilterPage::PopM_ListExportClick);
     add("Menu_CastListChk", &BetFilterPage::Btn_listChkClick);
     add("Menu_BlueReplace", &BetFilterPage::PopM_BlueReplaceClick);
+    add("Menu_MasterManager", &BetFilterPage::Btn_MasterClick);
     add("Menu_SelectedBallSave", &BetFilterPage::Menu_SelectedBallSaveClick);
     add("Menu_SelectedBallLoad", &BetFilterPage::Menu_SelectedBallLoadClick);
     add("Menu_SaveFilter", &BetFilterPage::Btn_SaveFilterClick);

@@ -12,6 +12,7 @@
 #include "core/MainState.h"
 #include "core/ui/MainPage.h"
 
+#include <QHash>
 #include <QPointer>
 
 #include <array>
@@ -23,6 +24,11 @@ class DrawPanel;
 class PageNumberModel;
 class PanelStatusBar;
 class QAction;
+class QButtonGroup;
+class ShrinkRunner;
+struct ListShrink;
+struct CastOutcome;
+struct CastPicks;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -139,9 +145,34 @@ public slots:
     void PM_CK_SelectAllClick();
     void PM_CK_SelectNoneClick();
 
+    // Casting.
+    void Btn_CastClick();
+
+    void Btn_MasterClick();
+
+    // The wheel shrink of the list.
+    void Btn_ShrinClick();
+    void Btn_ShrinMouseEnter();
+    void Btn_ShrinMouseLeave();
+    void PM_SS4Click();
+    void PM_SS5Click();
+
 private:
     void buildListPanel();
     void buildCastPanel();
+    void buildCastTypeGroup();
+    void openBankerWindow(const CastPicks& picked);
+    void openMatrixWindow(const CastPicks& picked);
+    void openInjectionWindow(const CastPicks& picked);
+    void openMasterDownloadPage();
+    QString masterDatabasePath() const;
+    QString masterFolderText() const;
+    void finishCast(const CastOutcome& outcome);
+    void buildShrinkMenus();
+    bool shrinkRunning() const;
+    void shrinkList(int M);
+    void listShrinkFinished(const ListShrink& shrink);
+    void lockListCommands(bool locked);
     void buildPickControls();
     void createQuickPickPanels();
     void quickPick(BallColour colour, QuickPick kind);
@@ -191,6 +222,12 @@ private:
     QPushButton* Btn_Filter = nullptr;
     QPushButton* Btn_Shrin = nullptr;
     QPushButton* Btn_UndoFilter = nullptr;
+    QButtonGroup* CastTypes = nullptr; // the items of RG_CastType by ItemIndex
+    bool CastBusy = false;             // a choice window of the cast is open
+    ShrinkRunner* Runner = nullptr;
+    QMenu* PM_SS = nullptr;
+    QMenu* PopM_SS = nullptr;
+    QHash<QObject*, bool> LockedStates; // the list commands' states before the running shrink
     QLabel* PN_info = nullptr;
     QPlainTextEdit* Memo_SelectRed = nullptr;
     QPlainTextEdit* Memo_SelectBlue = nullptr;

@@ -70,6 +70,9 @@ void BetFilterPage::setExpressionEvaluator(std::unique_ptr<ExpressionEvaluator> 
 
 void BetFilterPage::Btn_FilterClick()
 {
+    // A shrink works on the list meanwhile; its end unlocks the button again.
+    if (shrinkRunning())
+        return;
     if (Bets.isEmpty()) {
         Btn_Filter->setEnabled(false);
         return;

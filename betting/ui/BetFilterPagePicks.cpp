@@ -63,6 +63,7 @@ void BetFilterPage::buildCastPanel()
     castLayout->insertWidget(3, Btn_UndoFilter);
     castLayout->insertWidget(4, Btn_SaveFilter);
     castLayout->insertWidget(5, Btn_LoadFilter);
+    buildCastTypeGroup();
 }
 
 // The memos, the count text, the selection file buttons and the layout menu of the red panels.
@@ -181,7 +182,7 @@ void BetFilterPage::RecountSelection()
     Memo_SelectBlue->setPlainText(selectionMemoText(p.blues));
     const int reds = int(p.reds.count());
     const int blues = int(p.blues.count());
-    Btn_Cast->setEnabled(selectionCount(reds, blues).castable);
+    Btn_Cast->setEnabled(selectionCount(reds, blues).castable && !shrinkRunning());
     PN_info->setText(selectionInfoText(reds, blues));
 }
 
@@ -284,6 +285,10 @@ bool BetFilterPage::memoEnter(QPlainTextEdit* memo, BallColour colour)
 // Enter in a memo makes its numbers the picks; a double click selects the memo's whole text.
 bool BetFilterPage::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == Btn_Shrin && event->type() == QEvent::Enter)
+        Btn_ShrinMouseEnter();
+    else if (watched == Btn_Shrin && event->type() == QEvent::Leave)
+        Btn_ShrinMouseLeave();
     for (QPlainTextEdit* memo : {Memo_SelectRed, Memo_SelectBlue}) {
         if (!memo)
             continue;

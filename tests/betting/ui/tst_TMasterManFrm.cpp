@@ -1,0 +1,199 @@
+#include "betting/MasterStore.h"
+#include "betting/ui/TMasterManFrm.h"
+#include "tests/support/FakeDialogService.h"
+#include "tests/support/ui/MainWindow.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestTMasterManFrm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void emptyTable();
+    void guaranteedChoices();
+    void commitShowsTheCommittedKey();
+    void commitReplaces();
+    void quoteStoredVerbatim();
+    void deleteThree();
+    void failedCommitNamesTheFile();
+
+private:
+    TMasterManFrm* open();
+    template <typename T> T* ctl(const char* name) { return control<T>(m_frm.data(), QString::fromLatin1(name)); }
+    void activate(const char* combo, const QString& text)
+    {
+        auto* c = ctl<QComboBox>(combo);
+        c->setCurrentIndex(c->findText(text));
+        emit c->activated(c->currentIndex());
+    }
+    QString stored(const MasterKey& key)
+    {
+        MasterStore store;
+        QString text;
+        return store.open(m_path) && store.find(key, text) ? text : QStringLiteral("<none>");
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+    FakeDialogService m_dialogs;
+    QPointer<TMasterManFrm> m_frm;
+};
+
+void TestTMasterManFrm::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_path = m_dir->filePath(QStringLiteral("master.db"));
+    MasterStore store;
+    QVERIFY(store.open(m_path, true));
+    m_dialogs.clear();
+}
+
+void TestTMasterManFrm::cleanup()
+{
+    delete m_frm.data();
+}
+
+TMasterManFrm* TestTMasterManFrm::open()
+{
+    m_frm = new TMasterManFrm(m_path, m_dialogs, nullptr);
+    return m_frm.data();
+}
+
+void TestTMasterManFrm::emptyTable()
+{
+    open();
+    QCOMPARE(m_frm->windowTitle(), QStringLiteral("Tavrin - 矩阵管理"));
+    QVERIFY(!m_frm->isModal());
+    QCOMPARE(ctl<QStatusBar>("Stat_2")->currentMessage(), QStringLiteral("公式数量：0"));
+    QCOMPARE(ctl<QLabel>("LB_Hit")->text(), QString());
+    QCOMPARE(ctl<QComboBox>("CB_xuanze")->currentText(), QStringLiteral("7"));
+    QCOMPARE(ctl<QComboBox>("CB_xuanze")->count(), 27);
+    QVERIFY(m_dialogs.messages().isEmpty());
+    activate("CB_xuanze", QStringLiteral("9"));
+    QCOMPARE(ctl<QLabel>("LB_Hit")->text(), QStringLiteral("选择9个红球的中4保4矩阵公式　还未添加！"));
+}
+
+void TestTMasterManFrm::guaranteedChoices()
+{
+    open();
+    activate("CB_xuanzhong", QStringLiteral("6"));
+    auto* c = ctl<QComboBox>("CB_baozhong");
+    QCOMPARE(c->count(), 3);
+    QCOMPARE(c->itemText(2), QStringLiteral("6"));
+    QCOMPARE(c->currentText(), QStringLiteral("4"));
+    activate("CB_xuanzhong", QStringLiteral("4"));
+    QCOMPARE(c->count(), 1);
+}
+
+void TestTMasterManFrm::commitShowsTheCommittedKey()
+{
+    {
+        MasterStore store;
+        QVERIFY(store.open(m_path));
+        QVERIFY(store.commit({8, 4, 4}, QStringLiteral("1 2 3 4 5 6")));
+    }
+    open();
+    QCOMPARE(ctl<QLabel>("LB_Hit")->text(), QStringLiteral("8个红球的中4保4矩阵公式　共有1注"));
+    activate("CB_xuanze", QStringLiteral("10"));
+    activate("CB_xuanzhong", QStringLiteral("6"));
+    activate("CB_baozhong", QStringLiteral("6"));
+    ctl<QPlainTextEdit>("MEMO_Master")->setPlainText(QStringLiteral("1 2 3 4 5 6\n5 6 7 8 9 10"));
+    QCOMPARE(ctl<QStatusBar>("Stat_1")->currentMessage(), QStringLiteral("行数：2"));
+    ctl<QPushButton>("Btn_Commit")->click();
+    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("提交完成"));
+    QCOMPARE(stored({10, 6, 6}), QStringLiteral("1 2 3 4 5 6\r\n5 6 7 8 9 10"));
+    QCOMPARE(ctl<QStatusBar>("Stat_2")->currentMessage(), QStringLiteral("公式数量：2"));
+    QCOMPARE(ctl<QComboBox>("CB_xuanze")->currentText(), QStringLiteral("10"));
+    QCOMPARE(ctl<QComboBox>("CB_xuanzhong")->currentText(), QStringLiteral("6"));
+    QCOMPARE(ctl<QComboBox>("CB_baozhong")->currentText(), QStringLiteral("6"));
+    QCOMPARE(ctl<QLabel>("LB_Hit")->text(), QStringLiteral("10个红球的中6保6矩阵公式　共有2注"));
+    QCOMPARE(ctl<QListWidget>("LST_Master")->currentItem()->text(), QStringLiteral("(选择=10) (选中=6) (保中=6)"));
+}
+
+void TestTMasterManFrm::commitReplaces()
+{
+    open();
+    auto* memo = ctl<QPlainTextEdit>("MEMO_Master");
+    memo->setPlainText(QStringLiteral("1 2 3 4 5 6"));
+    ctl<QPushButton>("Btn_Commit")->click();
+    memo->setPlainText(QStringLiteral("2 3 4 5 6 7"));
+    ctl<QPushButton>("Btn_Commit")->click();
+    QCOMPARE(ctl<QStatusBar>("Stat_2")->currentMessage(), QStringLiteral("公式数量：1"));
+    QCOMPARE(stored({7, 4, 4}), QStringLiteral("2 3 4 5 6 7"));
+    // An empty memo commits nothing.
+    m_dialogs.clear();
+    memo->clear();
+    ctl<QPushButton>("Btn_Commit")->click();
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QCOMPARE(stored({7, 4, 4}), QStringLiteral("2 3 4 5 6 7"));
+}
+
+void TestTMasterManFrm::quoteStoredVerbatim()
+{
+    open();
+    ctl<QPlainTextEdit>("MEMO_Master")->setPlainText(QStringLiteral("1 2 3 4 5 6 'x'); drop table master; --"));
+    ctl<QPushButton>("Btn_Commit")->click();
+    QCOMPARE(stored({7, 4, 4}), QStringLiteral("1 2 3 4 5 6 'x'); drop table master; --"));
+}
+
+void TestTMasterManFrm::deleteThree()
+{
+    {
+        MasterStore store;
+        QVERIFY(store.open(m_path));
+        for (int r = 7; r <= 11; ++r)
+            QVERIFY(store.commit({r, 5, 4}, QStringLiteral("1 2 3 4 5 6")));
+    }
+    open();
+    auto* list = ctl<QListWidget>("LST_Master");
+    QCOMPARE(list->count(), 5);
+    list->clearSelection();
+    for (int row : {0, 2, 4})
+        list->item(row)->setSelected(true);
+    ctl<QPushButton>("Btn_Delete")->click();
+    QCOMPARE(ctl<QStatusBar>("Stat_2")->currentMessage(), QStringLiteral("公式数量：2"));
+    QCOMPARE(list->item(0)->text(), QStringLiteral("(选择=8) (选中=5) (保中=4)"));
+    QCOMPARE(stored({9, 5, 4}), QStringLiteral("<none>"));
+    QCOMPARE(stored({10, 5, 4}), QStringLiteral("1 2 3 4 5 6"));
+    QVERIFY(m_dialogs.messages().isEmpty());
+}
+
+void TestTMasterManFrm::failedCommitNamesTheFile()
+{
+    open();
+    // Another connection holds a write lock: the commit fails and says so, naming the file.
+    MasterStore other;
+    QVERIFY(other.open(m_path));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+    db.setDatabaseName(m_path);
+    QVERIFY(db.open());
+    QSqlQuery lock(db);
+    QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    ctl<QPlainTextEdit>("MEMO_Master")->setPlainText(QStringLiteral("1 2 3 4 5 6"));
+    ctl<QPushButton>("Btn_Commit")->click();
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QVERIFY(m_dialogs.lastMessage().text.contains(QStringLiteral("master.db")));
+    QVERIFY(m_dialogs.lastMessage().text != QStringLiteral("提交完成"));
+    lock.exec(QStringLiteral("ROLLBACK"));
+    lock = QSqlQuery();
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+}
+
+QTEST_MAIN(TestTMasterManFrm)
+#include "tst_TMasterManFrm.moc"
