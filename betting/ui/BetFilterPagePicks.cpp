@@ -298,12 +298,13 @@ bool BetFilterPage::eventFilter(QObject* watched, QEvent* event)
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && memoEnter(memo, colour))
                 return true;
         }
-        if (watched == memo->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        // The event type first: while the page is torn down its children are no longer whole widgets.
+        if (event->type() == QEvent::MouseButtonDblClick && watched == memo->viewport()) {
             memo->selectAll();
             return true;
         }
     }
-    if (CastList && watched == CastList->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (CastList && event->type() == QEvent::MouseButtonDblClick && watched == CastList->viewport()) {
         detailAnalysisClick();
         return true;
     }
