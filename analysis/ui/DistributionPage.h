@@ -41,6 +41,9 @@ public slots:
     void RedGridDblClick();
     void CK_DisAppearClick();
 
+protected:
+    bool refreshWhenShown() const override { return true; }
+
 private:
     // The selection row marked again from the picked reds.
     void markSelectionRow();
