@@ -43,6 +43,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool refreshWhenShown() const override { return true; }
 
 private:
     // The selection row marked again from the picked reds.

@@ -307,6 +307,15 @@ void NumberAnalysisPage::startUp()
 
 void NumberAnalysisPage::startUpFinished()
 {
+    // A page first shown later gets the last period chosen at its first refresh.
+    if (isStale())
+        m_chooseLastPeriod = true;
+    else
+        chooseLastPeriod();
+}
+
+void NumberAnalysisPage::chooseLastPeriod()
+{
     if (ESG_Detail->rowCount() > 1)
         ESG_Detail->setCurrentCell(0, ESG_Detail->rowCount() - 1);
 }
@@ -328,6 +337,10 @@ void NumberAnalysisPage::historyReloaded()
         CB_Analysis_end->setCurrentIndex(end);
     }
     CB_Analysis_StartChange();
+    if (m_chooseLastPeriod) {
+        m_chooseLastPeriod = false;
+        chooseLastPeriod();
+    }
 }
 
 void NumberAnalysisPage::fillSchemeLists(MainState::SchemeKind kind, int used)

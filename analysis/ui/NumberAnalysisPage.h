@@ -80,10 +80,13 @@ public slots:
     void ESG_DetailMouseLeave();
 
 protected:
+    bool refreshWhenShown() const override { return true; }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fillSchemeLists(MainState::SchemeKind kind, int used);
+    // The last period of the detail grid becomes the current cell.
+    void chooseLastPeriod();
     // The handler of every analysis box; fromBox: run by the box's own change.
     void runAnalysisGroup(const QString& box, bool fromBox = false);
     void fillGroup(const AnalysisGroup& group, int first);
@@ -122,4 +125,5 @@ private:
     QString m_resultStatus;
     bool m_groupRunning = false;
     bool m_rangeChanging = false;
+    bool m_chooseLastPeriod = false;
 };

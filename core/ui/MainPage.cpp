@@ -1,6 +1,7 @@
 #include "core/ui/MainPage.h"
 
 #include <QHideEvent>
+#include <QShowEvent>
 
 MainPage::MainPage(PageHost& host, const QString& name, const QString& caption) : m_host(host), m_caption(caption)
 {
@@ -26,4 +27,28 @@ void MainPage::hideEvent(QHideEvent* event)
     // Minimising hides the window too, but leaves the page on show.
     if (!event->spontaneous())
         clearViewStatus();
+}
+
+void MainPage::historyChanged(bool current)
+{
+    if (!current && refreshWhenShown()) {
+        m_stale = true;
+        return;
+    }
+    m_stale = false;
+    historyReloaded();
+}
+
+void MainPage::ensureFresh()
+{
+    if (!m_stale)
+        return;
+    m_stale = false;
+    historyReloaded();
+}
+
+void MainPage::showEvent(QShowEvent* event)
+{
+    ensureFresh();
+    QWidget::showEvent(event);
 }

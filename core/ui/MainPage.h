@@ -12,6 +12,7 @@ class Launcher;
 class MainState;
 class QHideEvent;
 class QKeyEvent;
+class QShowEvent;
 struct MainSettings;
 
 // What a page of the main window may ask of the shell around it.
@@ -79,6 +80,13 @@ public:
     // The draw history was replaced (also with an empty one).
     virtual void historyReloaded() {}
 
+    // The shell's word that the history was replaced; current: the page is the shown tab. A page that
+    // refreshes when shown and is not the current one only notes that its content is out of date.
+    void historyChanged(bool current);
+    // Brings content put off by historyChanged up to the history now (before it is read or used).
+    void ensureFresh();
+    bool isStale() const { return m_stale; }
+
 protected:
     PageHost& host() const { return m_host; }
     MainState& state() const { return m_host.state(); }
@@ -88,9 +96,14 @@ protected:
     void setViewStatus(const QString& text);
     void clearViewStatus();
     void hideEvent(QHideEvent* event) override;
+    // A page whose content nobody needs before the page is seen: its refresh waits until it is shown, which
+    // keeps the start-up and a reload short.
+    virtual bool refreshWhenShown() const { return false; }
+    void showEvent(QShowEvent* event) override;
 
 private:
     PageHost& m_host;
     QString m_caption;
     QString m_viewStatus;
+    bool m_stale = false;
 };

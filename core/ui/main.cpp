@@ -68,6 +68,11 @@ TMainFrm::TMainFrm(const MainFrmEnv& env)
     PageCtr_Main = new QTabWidget(this);
     PageCtr_Main->setObjectName(QStringLiteral("PageCtr_Main"));
     setCentralWidget(PageCtr_Main);
+    // A page that put its refresh off catches up as soon as it becomes the shown tab.
+    connect(PageCtr_Main, &QTabWidget::currentChanged, this, [this](int index) {
+        if (auto* page = qobject_cast<MainPage*>(PageCtr_Main->widget(index)))
+            page->ensureFresh();
+    });
 
     connectCoreHandlers();
     connect(&m_state, &MainState::shownDrawChanged, this, &TMainFrm::showNextTermItems);
@@ -83,10 +88,14 @@ void TMainFrm::addPage(MainPage* page)
     // Pages refresh in the order they were registered; once the program is ending no page refreshes.
     connect(&m_state, &MainState::historyReloaded, page, [this, page] {
         if (!m_ended)
-            page->historyReloaded();
+            page->historyChanged(PageCtr_Main->currentWidget() == page);
     });
-    for (const PageMenuCommand& command : page->menuCommands())
-        connect(menuItem(command.item), &QAction::triggered, page, command.run);
+    for (const PageMenuCommand& command : page->menuCommands()) {
+        connect(menuItem(command.item), &QAction::triggered, page, [page, run = command.run] {
+            page->ensureFresh();
+            run();
+        });
+    }
 }
 
 void TMainFrm::showNextTermItems()

@@ -368,7 +368,7 @@ void TestAnalysisGridCommands::otherGrids()
     QFETCH(QStringList, text);
     auto frm = open();
     QVERIFY(frm);
-    auto* g = frm->findChild<ExtStringGrid*>(grid);
+    auto* g = control<ExtStringGrid>(frm, grid);
     QVERIFY(g);
     g->setColCount(3);
     g->setRowCount(3);

@@ -12,6 +12,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <array>
+
 namespace {
 
 // A page that records what the shell asks of it, in one log shared by every page.
@@ -40,6 +42,16 @@ public:
 
 private:
     QStringList& m_log;
+};
+
+// A page whose refresh waits until it is shown.
+class LatePage : public RecordingPage
+{
+public:
+    using RecordingPage::RecordingPage;
+
+protected:
+    bool refreshWhenShown() const override { return true; }
 };
 
 } // namespace
@@ -93,6 +105,50 @@ private slots:
         showQuietly(*frm);
         QVERIFY(frm->close());
         QCOMPARE(IniFile(dir.filePath(QStringLiteral("YarvSet.ini"))).readString("FT", "V"), QStringLiteral("Third"));
+    }
+
+    void pagesNotShownRefreshWhenNeeded()
+    {
+        TempAppDir dir(std::vector<DrawRecord>{{2005001, 1, 2, 3, 4, 5, 6, 7}, {2005002, 8, 9, 10, 11, 12, 13, 14}});
+        QVERIFY(dir.isValid());
+        FakeDialogService dialogs;
+        dialogs.setDefaultAnswer(DialogService::Yes);
+        FakeLauncher launcher;
+        QStringList log;
+        MainFrmEnv env;
+        env.appDir = dir.path();
+        env.dialogs = &dialogs;
+        env.launcher = &launcher;
+        env.screenSize = QSize(1280, 1024);
+        std::array<MainPage*, 3> pages{};
+        env.addPages = [&](TMainFrm& frm) {
+            pages = {new LatePage(frm, QStringLiteral("First"), log), new LatePage(frm, QStringLiteral("Second"), log),
+                     new LatePage(frm, QStringLiteral("Third"), log)};
+            for (MainPage* page : pages)
+                frm.addPage(page);
+        };
+        std::unique_ptr<TMainFrm> frm = TMainFrm::create(env);
+        QVERIFY(frm);
+        // Only the current page refreshes at the load; the others catch up when they become current.
+        QVERIFY(log.contains(QStringLiteral("First:history 2")));
+        QVERIFY(!log.contains(QStringLiteral("Second:history 2")));
+        QVERIFY(pages[1]->isStale() && pages[2]->isStale());
+        log.clear();
+        auto* tabs = frm->findChild<QTabWidget*>(QStringLiteral("PageCtr_Main"));
+        tabs->setCurrentIndex(1);
+        QCOMPARE(log, QStringList{QStringLiteral("Second:history 2")});
+        tabs->setCurrentIndex(0);
+        tabs->setCurrentIndex(1);
+        QCOMPARE(log.size(), 1);
+
+        // A menu command reaches a page with its content up to date.
+        log.clear();
+        frm->menuItem(QStringLiteral("Menu_AnalysisLine"))->trigger();
+        QCOMPARE(log, (QStringList{"First:menu", "Second:menu", "Third:history 2", "Third:menu"}));
+        log.clear();
+        frm->LoadDrawHistory();
+        QCOMPARE(log, QStringList{QStringLiteral("Second:history 2")});
+        QVERIFY(pages[0]->isStale() && pages[2]->isStale());
     }
 };
 

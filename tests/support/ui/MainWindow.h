@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/MainPage.h"
 #include "core/ui/main.h"
 
 #include <QObject>
@@ -12,12 +13,26 @@ class DialogService;
 class Launcher;
 class TempAppDir;
 
-// The control of that objectName and type inside window; nullptr, with a warning, when there is none.
+// Pages not shown yet put their refresh off: a test reading a control first brings the content of the page
+// that holds it up to the history, as showing the page would.
+inline void ensurePageFresh(const QObject* object)
+{
+    for (; object; object = object->parent()) {
+        if (auto* page = qobject_cast<MainPage*>(const_cast<QObject*>(object))) {
+            page->ensureFresh();
+            return;
+        }
+    }
+}
+
+// The control of that objectName and type inside window, its page brought up to the history; nullptr, with a
+// warning, when there is none.
 template <typename T> T* control(const QObject* window, const QString& name)
 {
     T* found = window ? window->findChild<T*>(name) : nullptr;
     if (!found)
         qWarning("no control %s", qPrintable(name));
+    ensurePageFresh(found);
     return found;
 }
 
@@ -32,6 +47,7 @@ template <typename T> T* page(const QObject* window)
     T* found = window ? window->findChild<T*>() : nullptr;
     if (!found)
         qWarning("no page %s", T::staticMetaObject.className());
+    ensurePageFresh(found);
     return found;
 }
 
