@@ -156,8 +156,10 @@ void DistributionPage::historyReloaded()
         RedGrid->setRowCount(1); // no draw rows left, only the heading
         return;
     }
-    if (state().StartingUp == 1)
+    // The first fill of the run is the start-up's, also when it waits until the page is first shown.
+    if (!m_filledOnce)
         fallBackFromUnbuildableOrder();
+    m_filledOnce = true;
     FillRedDistributionGrid();
 }
 

@@ -57,6 +57,7 @@ private:
     // The saved order that could not be built at start-up, kept for the settings until the user picks an
     // order; -1 when none.
     int m_keptOrder = -1;
+    bool m_filledOnce = false;
 
     OmissionDetailOpener* m_omissionDetail = nullptr;
 
