@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <span>
 #include <vector>
 
 // What one recomputation of a statistics detail window shows: the kind computes all of it from the history
@@ -22,7 +23,15 @@ struct DetailInput
     int modulus = 0;     // q of a remainder kind, from the kind table
 
     int drawCount() const { return last - first + 1; }
+    // The draw of row r (1 … N) of the range.
+    const DrawRecord& draw(int row) const { return history.DrawHistory[std::size_t(first + row - 1)]; }
 };
+
+// The six reds of a draw as stored.
+inline std::span<const int> DetailReds(const DrawRecord& draw)
+{
+    return std::span<const int>(draw.data() + 1, 6);
+}
 
 // Colours of the banded grid columns: odd column indexes take the first, even ones (column 0 too) the second.
 inline constexpr int DetailOddColumnColor = 14941691;  // $00E3FDFB

@@ -16,16 +16,6 @@ QString number(long long value)
     return QString::number(value);
 }
 
-const DrawRecord& drawOfRow(const DetailInput& input, int row)
-{
-    return input.history.DrawHistory[std::size_t(input.first + row - 1)];
-}
-
-std::span<const int> redsOf(const DrawRecord& draw)
-{
-    return std::span<const int>(draw.data() + 1, 6);
-}
-
 // A cell listing numbers: the first alone, the later ones after a comma.
 void appendListed(QString& cell, int x)
 {
@@ -63,9 +53,9 @@ DetailResult ComputeLastDigitKind(const DetailInput& input)
 
     std::array<int, 10> digits{};
     for (int r = 1; r <= n; ++r) {
-        const DrawRecord& draw = drawOfRow(input, r);
+        const DrawRecord& draw = input.draw(r);
         grid.cell(0, r) = number(draw[0]);
-        for (int x : redsOf(draw)) {
+        for (int x : DetailReds(draw)) {
             const int d = std::abs(x % 10);
             ++digits[std::size_t(d)];
             appendListed(grid.cell(d + 1, r), x);
@@ -113,10 +103,10 @@ DetailResult ComputeLastDigitSumKind(const DetailInput& input)
 
     long long total = 0;
     for (int r = 1; r <= n; ++r) {
-        const DrawRecord& draw = drawOfRow(input, r);
+        const DrawRecord& draw = input.draw(r);
         QString digits;
         int sum = 0;
-        for (int x : redsOf(draw)) {
+        for (int x : DetailReds(draw)) {
             const int d = std::abs(x % 10);
             digits += QLatin1Char(' ') + number(d);
             sum += d;
@@ -162,10 +152,10 @@ DetailResult ComputeRemainderKind(const DetailInput& input)
     std::vector<int> remainders(std::size_t(q), 0);
     std::vector<int> drawCounts(static_cast<std::size_t>(q));
     for (int r = 1; r <= n; ++r) {
-        const DrawRecord& draw = drawOfRow(input, r);
+        const DrawRecord& draw = input.draw(r);
         std::fill(drawCounts.begin(), drawCounts.end(), 0);
         grid.cell(0, r) = number(draw[0]);
-        for (int x : redsOf(draw)) {
+        for (int x : DetailReds(draw)) {
             const int k = ((x % q) + q) % q;
             ++remainders[std::size_t(k)];
             ++drawCounts[std::size_t(k)];
@@ -211,10 +201,10 @@ DetailResult ComputePrimeKind(const DetailInput& input, int kind)
     std::array<int, Primes.size()> each{}; // by prime index
     int total = 0;
     for (int r = 1; r <= n; ++r) {
-        const DrawRecord& draw = drawOfRow(input, r);
+        const DrawRecord& draw = input.draw(r);
         QString primes;
         int count = 0;
-        for (int x : redsOf(draw)) {
+        for (int x : DetailReds(draw)) {
             const int i = primeIndex(x);
             if (i < 0)
                 continue;
@@ -290,8 +280,8 @@ DetailResult ComputeACKind(const DetailInput& input, int kind)
 
     std::array<int, 11> draws{}; // by AC value
     for (int r = 1; r <= n; ++r) {
-        const DrawRecord& draw = drawOfRow(input, r);
-        const int ac = ComputeAC(redsOf(draw));
+        const DrawRecord& draw = input.draw(r);
+        const int ac = ComputeAC(DetailReds(draw));
         grid.setStandardCells(r, draw);
         grid.cell(7, r) = number(ac);
         // Six different reds give 0 … 10; a stored draw with a repeated red would not.

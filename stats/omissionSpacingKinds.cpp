@@ -15,16 +15,6 @@ QString number(long long value)
     return QString::number(value);
 }
 
-const DrawRecord& drawOfRow(const DetailInput& input, int row)
-{
-    return input.history.DrawHistory[std::size_t(input.first + row - 1)];
-}
-
-std::span<const int> redsOf(const DrawRecord& draw)
-{
-    return std::span<const int>(draw.data() + 1, 6);
-}
-
 bool isRed(int x)
 {
     return x >= 1 && x <= 33;
@@ -151,8 +141,8 @@ DetailResult ComputeGapKind(const DetailInput& input)
 
     long long smallestTotal = 0, largestTotal = 0, sumTotal = 0;
     for (int r = 1; r <= n; ++r) {
-        const DrawRecord& draw = drawOfRow(input, r);
-        const std::span<const int> reds = redsOf(draw);
+        const DrawRecord& draw = input.draw(r);
+        const std::span<const int> reds = DetailReds(draw);
         QString pattern;
         for (std::size_t p = 1; p < reds.size(); ++p)
             pattern += QLatin1Char(' ') + number(reds[p] - reds[p - 1]);
@@ -207,8 +197,8 @@ DetailResult ComputeDispersionKind(const DetailInput& input, int kind)
 
     Distribution counts{};
     for (int r = 1; r <= n; ++r) {
-        const DrawRecord& draw = drawOfRow(input, r);
-        const std::span<const int> reds = redsOf(draw);
+        const DrawRecord& draw = input.draw(r);
+        const std::span<const int> reds = DetailReds(draw);
         const int value = kind == 29   ? Dispersion(reds)
                           : kind == 30 ? SkewFromPreviousDraw(input.history, draw[0], reds)
                                        : Dispersion2(reds);
@@ -260,7 +250,7 @@ DetailResult ComputeDHRKind(const DetailInput& input)
     };
     for (int r = 1; r <= n; ++r) {
         std::array<bool, 34> drawn{};
-        for (int x : redsOf(drawOfRow(input, r)))
+        for (int x : DetailReds(input.draw(r)))
             if (isRed(x))
                 drawn[std::size_t(x)] = true;
         for (int x = 1; x <= 33; ++x) {

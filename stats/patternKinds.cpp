@@ -15,16 +15,6 @@ QString number(long long value)
     return QString::number(value);
 }
 
-const DrawRecord& drawOfRow(const DetailInput& input, int row)
-{
-    return input.history.DrawHistory[std::size_t(input.first + row - 1)];
-}
-
-std::span<const int> redsOf(const DrawRecord& draw)
-{
-    return std::span<const int>(draw.data() + 1, 6);
-}
-
 bool pairMatches(int kind, int a, int b)
 {
     switch (kind) {
@@ -60,7 +50,7 @@ DetailResult ComputePairPatternKind(const DetailInput& input, int kind)
 {
     std::array<int, 7> draws{};
     for (int r = 1; r <= input.drawCount(); ++r) {
-        const std::span<const int> reds = redsOf(drawOfRow(input, r));
+        const std::span<const int> reds = DetailReds(input.draw(r));
         std::array<bool, 6> paired{};
         for (int i = 0; i < 6; ++i)
             for (int j = i + 1; j < 6; ++j)
@@ -81,8 +71,8 @@ DetailResult ComputeSpreadKind(const DetailInput& input)
 {
     DetailResult result;
     for (int r = 1; r <= input.drawCount(); ++r) {
-        const DrawRecord& draw = drawOfRow(input, r);
-        result.series0.points.push_back(DetailDrawPoint(r, GapSum(redsOf(draw)), draw[0]));
+        const DrawRecord& draw = input.draw(r);
+        result.series0.points.push_back(DetailDrawPoint(r, GapSum(DetailReds(draw)), draw[0]));
     }
     return result;
 }
@@ -103,7 +93,7 @@ DetailResult ComputeRepeatKind(const DetailInput& input)
         // OmissionTable row `index` is the state after the previous draw; the first draw has none before it.
         if (index > 0) {
             const auto& before = input.history.OmissionTable[std::size_t(index)];
-            for (int x : redsOf(input.history.DrawHistory[std::size_t(index)]))
+            for (int x : DetailReds(input.history.DrawHistory[std::size_t(index)]))
                 if (x >= 1 && x <= 33 && before[std::size_t(DrawHistoryData::redOmissionColumn(x))] == 0)
                     ++repeats;
         }
@@ -146,12 +136,12 @@ DetailResult ComputeAdjacentKind(const DetailInput& input)
     long long total = 0;
     std::array<bool, 35> previous{};
     if (input.first > 0)
-        previous = presence(redsOf(input.history.DrawHistory[std::size_t(input.first - 1)]));
+        previous = presence(DetailReds(input.history.DrawHistory[std::size_t(input.first - 1)]));
     for (int r = 1; r <= n; ++r) {
-        const DrawRecord& draw = drawOfRow(input, r);
+        const DrawRecord& draw = input.draw(r);
         QString list;
         int count = 0;
-        for (int x : redsOf(draw)) {
+        for (int x : DetailReds(draw)) {
             if (nextToAny(x, previous)) {
                 list += QLatin1Char(' ') + number(x);
                 ++count;
@@ -162,7 +152,7 @@ DetailResult ComputeAdjacentKind(const DetailInput& input)
         grid.cell(8, r) = number(count);
         ++draws[std::size_t(count)];
         total += count;
-        previous = presence(redsOf(draw));
+        previous = presence(DetailReds(draw));
     }
 
     QStringList memo;
@@ -203,8 +193,8 @@ DetailResult ComputeComplementaryPairKind(const DetailInput& input)
     std::array<int, 17> pairs{}; // by the smaller number
     long long total = 0;
     for (int r = 1; r <= n; ++r) {
-        const DrawRecord& draw = drawOfRow(input, r);
-        const std::span<const int> reds = redsOf(draw);
+        const DrawRecord& draw = input.draw(r);
+        const std::span<const int> reds = DetailReds(draw);
         QString numbers;
         for (int x : reds) {
             if (!numbers.isEmpty())
