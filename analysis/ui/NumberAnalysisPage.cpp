@@ -567,7 +567,7 @@ void NumberAnalysisPage::runAnalysisGroup(const QString& box, bool fromBox)
             }
             break;
         case A::ResultStatus:
-            host().setStatusText(m_resultStatus);
+            setViewStatus(m_resultStatus);
             break;
         }
     }

@@ -172,7 +172,7 @@ bool ProbabilityPage::CountFrequencies(int Start, int End)
     const bool sortByCount = Radio_G_RateSortType->itemIndex() == 1;
     auto counts =
         std::make_shared<FrequencyCounts>(::CountFrequencies(state().history().DrawHistory, Start, End, sortByCount));
-    host().setStatusText(FrequencyStatusText(std::abs(End - Start) + 1));
+    setViewStatus(FrequencyStatusText(std::abs(End - Start) + 1));
     CountRecords = std::move(counts);
     return true;
 }

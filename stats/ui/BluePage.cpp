@@ -358,7 +358,7 @@ void BluePage::CB_BlueStartChange()
         view->setData(data);
     }
 
-    host().setStatusText(BlueZoneDoneStatus);
+    setViewStatus(BlueZoneDoneStatus);
 }
 
 void BluePage::CB_BlueRChange()

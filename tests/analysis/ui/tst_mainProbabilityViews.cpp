@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QRadioButton>
+#include <QTabWidget>
 
 namespace {
 
@@ -56,6 +57,7 @@ private slots:
     void sortedByCount();
     void displaySwitches();
     void figuresFitTheirCells();
+    void countStatusGoesWithTheTab();
 
 private:
     std::unique_ptr<TMainFrm> open() { return openAnalysisWindow(*m_dir, m_dialogs, m_launcher); }
@@ -252,6 +254,21 @@ void TestMainProbabilityViews::figuresFitTheirCells()
     checkTextsFit(grid);
     QCOMPARE(grid->cells(4, 2), QStringLiteral("20.0"));
     QVERIFY(grid->columnWidth(4) < wide);
+}
+
+void TestMainProbabilityViews::countStatusGoesWithTheTab()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    showQuietly(*frm);
+    auto* tabs = control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"));
+    tabs->setCurrentWidget(control<QWidget>(frm, QStringLiteral("TabS_Main3")));
+    chooseRange(frm.get(), 0, 9);
+    page<ProbabilityPage>(frm)->RG_zxTypeClick(); // a new kind of count says how many draws it took
+    QCOMPARE(frm->statusText(), FrequencyStatusText(10));
+    // The count's text speaks of this tab only: leaving the tab takes it down.
+    tabs->setCurrentIndex(0);
+    QCOMPARE(frm->statusText(), QString());
 }
 
 QTEST_MAIN(TestMainProbabilityViews)
