@@ -78,7 +78,11 @@ TMainFrm::TMainFrm(const MainFrmEnv& env)
     connect(&m_state, &MainState::shownDrawChanged, this, &TMainFrm::showNextTermItems);
 }
 
-TMainFrm::~TMainFrm() = default;
+TMainFrm::~TMainFrm()
+{
+    // Hidden while the shell is whole: the pages take down their status texts when hidden and report to it.
+    hide();
+}
 
 void TMainFrm::addPage(MainPage* page)
 {
