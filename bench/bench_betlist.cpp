@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "bench/fullCast.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -24,32 +26,6 @@
 #include <string>
 
 namespace {
-
-constexpr qint64 FullCast = 17721088;
-
-// Every ascending red combination with every blue.
-const BetList& fullCast()
-{
-    static const BetList list = [] {
-        std::vector<Bet> bets;
-        bets.reserve(std::size_t(FullCast));
-        std::array<std::uint8_t, 6> r{1, 2, 3, 4, 5, 6};
-        for (;;) {
-            for (std::uint8_t blue = 1; blue <= 16; ++blue)
-                bets.push_back(Bet{r, blue, 0});
-            int i = 5;
-            while (i >= 0 && r[i] == 33 - 5 + i)
-                --i;
-            if (i < 0)
-                break;
-            ++r[i];
-            for (int j = i + 1; j < 6; ++j)
-                r[j] = std::uint8_t(r[j - 1] + 1);
-        }
-        return BetList(std::move(bets));
-    }();
-    return list;
-}
 
 QTemporaryDir& workDir()
 {
