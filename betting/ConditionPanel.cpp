@@ -120,7 +120,7 @@ void ConditionPanel::switchClicked(const QString& name)
         if (on && name == QLatin1String("ck_Filter_Expression") && expressionAdvisoryDue(m_betCount))
             advise(ConditionTexts::ExpressionAdvisory);
         enableControls(name, on);
-        if (!on) {
+        if (!on && !m_keepSubSwitches) {
             for (const QString& sub : spec->subSwitches)
                 setChecked(sub, false);
         }

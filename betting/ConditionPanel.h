@@ -24,6 +24,9 @@ public:
 
     // The number of bets in BetList, for the two advisories.
     void setBetCount(qint64 count) { m_betCount = count; }
+    // While a condition file is applied: unticking a master or position switch leaves its sub-switches ticked
+    // or not as they are, for the file to decide.
+    void setKeepSubSwitches(bool keep) { m_keepSubSwitches = keep; }
 
     // Sets a check box; when its state changes, runs its operation, as a click does.
     void setChecked(const QString& name, bool checked);
@@ -77,6 +80,7 @@ private:
     DialogService* m_dialogs;
     QWidget* m_parent;
     qint64 m_betCount = 0;
+    bool m_keepSubSwitches = false;
 };
 
 // The two advisories of slow conditions: more than 50,000 bets for the expression condition, more than

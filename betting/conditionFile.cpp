@@ -265,6 +265,13 @@ ConditionLoadResult LoadFilterConditions(const QByteArray& bytes, ConditionPanel
 {
     const ConditionFileLookup file(bytes);
     const ConditionTable& table = conditionTable();
+    // A section that is off unticks its switch and leaves everything under it, sub-switches included.
+    struct KeepSubSwitches
+    {
+        ConditionPanel& panel;
+        explicit KeepSubSwitches(ConditionPanel& p) : panel(p) { panel.setKeepSubSwitches(true); }
+        ~KeepSubSwitches() { panel.setKeepSubSwitches(false); }
+    } keep(panel);
     for (const int number : table.loadOrder) {
         const SectionSpec& section = table.section(number);
         if (file.read(section.name, EnabledKey, QString()) != Yes) {

@@ -162,8 +162,11 @@ private slots:
         const ConditionState on = allOnState(sampleSchemes());
         const Loaded loaded = load(fixture(QStringLiteral("allOff.txt")), on);
         QVERIFY(loaded.result.ok);
-        for (const SwitchSpec& s : conditionTable().switches)
-            QVERIFY2(!loaded.state.checked(s.objectName), qPrintable(s.objectName));
+        // The switches of the sections go off; the sub-switches of masters and positions stay ticked.
+        for (const SwitchSpec& s : conditionTable().switches) {
+            QVERIFY2(on.checked(s.objectName), qPrintable(s.objectName));
+            QVERIFY2(loaded.state.checked(s.objectName) == (s.section == 0), qPrintable(s.objectName));
+        }
         for (const ControlSpec& c : conditionTable().controls) {
             if (c.kind == ControlKind::Edit || c.kind == ControlKind::List || c.kind == ControlKind::RadioGroup) {
                 QCOMPARE(loaded.state.text(c.objectName), on.text(c.objectName));
@@ -416,8 +419,9 @@ private slots:
         for (const QByteArray& bytes : {QByteArray(), QByteArray("01-02-03-04-05-06+07\r\n02-03-04-05-06-07+08\r\n")}) {
             const Loaded loaded = load(bytes, on);
             QVERIFY(loaded.result.ok);
+            // every condition off; the sub-switches under them as they were
             for (const SwitchSpec& s : conditionTable().switches)
-                QVERIFY2(!loaded.state.checked(s.objectName), qPrintable(s.objectName));
+                QVERIFY2(loaded.state.checked(s.objectName) == (s.section == 0), qPrintable(s.objectName));
         }
     }
 
