@@ -6,7 +6,9 @@
 #include "analysis/ui/NumberAnalysisPage.h"
 #include "analysis/ui/ProbabilityPage.h"
 #include "analysis/ui/TrendPage.h"
+#include "betting/conditionTable.h"
 #include "betting/ui/BetFilterPage.h"
+#include "betting/ui/SchemeWindowOpener.h"
 #include "core/ui/main.h"
 #include "schemes/CompiledExpressionEvaluator.h"
 #include "stats/ui/BluePage.h"
@@ -14,6 +16,21 @@
 #include "stats/ui/StatsDetailOpener.h"
 
 #include <memory>
+
+namespace {
+
+// The scheme managers and the batch number-combination filter come with the user-scheme subsystem; until
+// then the labels and the menu item that open them open nothing.
+class SchemeWindowsToCome : public QObject, public SchemeWindowOpener
+{
+public:
+    explicit SchemeWindowsToCome(QObject* parent) : QObject(parent) {}
+    void LB_Analysis_HLTSetClick() override {}
+    void LB_Analysis_ComAreaSetClick() override {}
+    void openBatchFilter() override {}
+};
+
+} // namespace
 
 void addMainPages(TMainFrm& frm)
 {
@@ -29,7 +46,8 @@ void addMainPages(TMainFrm& frm)
     frm.addPage(distribution);
     frm.addPage(new ProbabilityPage(frm));
     frm.addPage(new TrendPage(frm));
-    frm.addPage(new NumberAnalysisPage(frm));
+    auto* numberAnalysis = new NumberAnalysisPage(frm);
+    frm.addPage(numberAnalysis);
     frm.addPage(new FollowPage(frm));
     frm.addPage(new LinkPage(frm));
     auto* blue = new BluePage(frm);
@@ -37,4 +55,11 @@ void addMainPages(TMainFrm& frm)
     frm.addPage(blue);
 
     frm.setDetailWindowOpener(new StatsDetailOpener(frm, &frm));
+
+    // Enter in the digit editors of the filter tabs, and in ten period and value editors of the analysis
+    // tabs, refreshes the frequency analysis of the number-analysis tab.
+    betFilter->setAnalysisTabLink(numberAnalysis);
+    for (const QString& name : digitKeyControlsOfOtherTabs())
+        betFilter->watchDigitKeys(frm.findChild<QWidget*>(name));
+    betFilter->setSchemeWindowOpener(new SchemeWindowsToCome(&frm));
 }

@@ -1143,15 +1143,11 @@ QStringList digitKeyControls()
         if (c.filter == KeyFilter::Digit)
             names.append(c.objectName);
     }
-    names << "CB_glStarTerm"
-          << "CB_glEndTerm"
-          << "ED_analysis_hot1"
-          << "ED_analysis_hot2"
-          << "ED_analysis_hot3"
-          << "ed_analysis_frq"
-          << "CB_FollowStart"
-          << "CB_FollowEnd"
-          << "CB_BlueStart"
-          << "CB_BlueEnd";
-    return names;
+    return names + digitKeyControlsOfOtherTabs();
+}
+
+QStringList digitKeyControlsOfOtherTabs()
+{
+    return {"CB_glStarTerm",   "CB_glEndTerm",   "ED_analysis_hot1", "ED_analysis_hot2", "ED_analysis_hot3",
+            "ed_analysis_frq", "CB_FollowStart", "CB_FollowEnd",     "CB_BlueStart",     "CB_BlueEnd"};
 }

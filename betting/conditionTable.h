@@ -181,3 +181,5 @@ bool digitKeyRefreshesAnalysis(QChar key);
 // them on other tabs).
 QStringList countKeyEditors();
 QStringList digitKeyControls();
+// The ten of them on the analysis and statistics tabs.
+QStringList digitKeyControlsOfOtherTabs();

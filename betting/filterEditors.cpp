@@ -112,6 +112,13 @@ QString pickListText(const QStringList& items, const QList<bool>& ticks)
     return chosen.join(u' ').trimmed();
 }
 
+QStringList pickListQuickButtons()
+{
+    return {QStringLiteral("奇"), QStringLiteral("偶"), QStringLiteral("质"), QStringLiteral("合"),
+            QStringLiteral("大"), QStringLiteral("小"), QStringLiteral("0"),  QStringLiteral("1"),
+            QStringLiteral("2"),  QStringLiteral("全"), QStringLiteral("清")};
+}
+
 void pickListQuickTick(const QString& button, const QStringList& items, QList<bool>& ticks)
 {
     const int count = int(items.size());

@@ -16,6 +16,7 @@ inline const QString SumListNoGroup = QStringLiteral("请先在上面的号码�
 // A bound of the sum-list editor that is not an integer; the bound follows.
 inline const QString SumListBadBound = QStringLiteral("不是有效的整数：");
 inline const QString SumListTitle = QStringLiteral("号码组出号和值编辑界面");
+inline const QString PickListCloseHint = QStringLiteral("关闭，写回数据");
 } // namespace ConditionTexts
 
 // The controls of TbetterComAreaSumEditFrm (no border, 256 × 175, on top of the main window), in reading
@@ -51,5 +52,8 @@ QString spacingPickerCaption(int k);
 QList<bool> spacingPickerTicks(const QString& text);
 // SpeedButton1Click: the ticked items' texts joined by single blanks.
 QString pickListText(const QStringList& items, const QList<bool>& ticks);
-// The quick-tick buttons "奇", "偶", "质", "合", "大", "小", "0", "1", "2", "全", "清".
+// The captions of the quick-tick buttons in their order: "奇", "偶", "质", "合", "大", "小", "0", "1", "2",
+// "全", "清".
+QStringList pickListQuickButtons();
+// What the quick-tick button of that caption does to the ticks.
 void pickListQuickTick(const QString& button, const QStringList& items, QList<bool>& ticks);

@@ -21,6 +21,8 @@ inline const QString FrequencyWindowBad = QStringLiteral("频次分布分析中�
 inline const QString FrequencyWindowCaption = QStringLiteral("提示");
 // A hot/cold panel value that is not an integer; the value follows.
 inline const QString HotColdValueBad = QStringLiteral("不是有效的整数：");
+inline const QString BatchFilterMenu = QStringLiteral("批量过滤");
+inline const QString BatchFilterHint = QStringLiteral("对当前投注列表进行批量的号码组合过滤");
 } // namespace ConditionTexts
 
 struct PasteMenuItem

@@ -709,6 +709,23 @@ void NumberAnalysisPage::ck_Analysis_frqClick()
     runAnalysisGroup(QStringLiteral("ck_Analysis_frq"));
 }
 
+void NumberAnalysisPage::refreshFrequencyAnalysis()
+{
+    // The range may wait for the page to be shown; the refresh needs it up to the history.
+    ensureFresh();
+    ck_Analysis_frqClick();
+}
+
+std::array<QString, 3> NumberAnalysisPage::hotColdTexts() const
+{
+    return {ED_analysis_hot1->text(), ED_analysis_hot2->text(), ED_analysis_hot3->text()};
+}
+
+QString NumberAnalysisPage::frequencyWindowText() const
+{
+    return ed_analysis_frq->text();
+}
+
 void NumberAnalysisPage::ck_Analysis_ComAreaClick()
 {
     runAnalysisGroup(QStringLiteral("ck_Analysis_ComArea"));

@@ -2,6 +2,7 @@
 
 #include "analysis/numberAnalysis.h"
 #include "analysis/numberAnalysisGroups.h"
+#include "betting/ui/AnalysisTabLink.h"
 #include "core/MainState.h"
 #include "core/ui/MainPage.h"
 
@@ -16,11 +17,16 @@ class QToolButton;
 
 // The page 号码分析: the range, the option pages 基本, 高级 and 蓝球, and the analysis grid ESG_Detail.
 // Every analysis box runs one handler that follows the steps its group's table entry gives.
-class NumberAnalysisPage : public MainPage
+class NumberAnalysisPage : public MainPage, public AnalysisTabLink
 {
     Q_OBJECT
 public:
     explicit NumberAnalysisPage(PageHost& host);
+
+    // For the filter tabs: Enter in their digit editors, their hot/warm/cold and frequency pastes.
+    void refreshFrequencyAnalysis() override;
+    std::array<QString, 3> hotColdTexts() const override;
+    QString frequencyWindowText() const override;
 
     void applySettings(const MainSettings& settings) override;
     void collectSettings(MainSettings& settings) const override;

@@ -18,8 +18,15 @@
 #include <array>
 #include <memory>
 
+class AnalysisTabLink;
 class BallPanel;
 class BetListWindowOpener;
+class ControlMouseActions;
+class DigitKeyFilter;
+class SchemeWindowOpener;
+class TComAreaFilterEditFrm;
+class TbetterComAreaSumEditFrm;
+struct ControlSpec;
 class DrawPanel;
 class PageNumberModel;
 class PanelStatusBar;
@@ -64,6 +71,14 @@ public:
     // The evaluator of the expression condition; none: every result is "Error!" and the expression keeps
     // every bet.
     void setExpressionEvaluator(std::unique_ptr<ExpressionEvaluator> evaluator);
+    // The number-analysis tab: Enter in a digit editor refreshes its frequency analysis, and the hot/warm/cold
+    // and frequency pastes read its values. None: neither happens.
+    void setAnalysisTabLink(AnalysisTabLink* link);
+    // The scheme managers behind LB_Filter_HLT and LB_Filter_ComArea and the batch filter of PopM_ComArea.
+    void setSchemeWindowOpener(SchemeWindowOpener* opener);
+    // CB_glStarTermKeyPress on a control of another tab (the ten period and value editors of the analysis
+    // tabs).
+    void watchDigitKeys(QWidget* control);
     // PM_1 on an editor of a later page; tag 2: a memo, whose lines a paste replaces.
     void attachPasteMenu(QWidget* target, int tag);
 
@@ -144,6 +159,13 @@ public slots:
     void Btn_FilterClick();
     void PM_CK_SelectAllClick();
     void PM_CK_SelectNoneClick();
+    void ED_Cfilter2DblClick();
+    void ED_Cfilter3DblClick();
+    void ED_Cfilter4DblClick();
+    void SB_Filter_betterComAreaClick();
+    // Tag: 1 .. 5 for SB_filter_dis1 .. SB_filter_dis5.
+    void SB_filter_dis1Click(int Tag);
+    void PopM_ComAreaClick();
 
     // Casting.
     void Btn_CastClick();
@@ -197,11 +219,15 @@ private:
     void conditionSwitchToggled(const QString& name, bool on);
     void conditionItemChosen(const QString& name, int i);
     void conditionTextChanged(const QString& name, const QString& text);
+    void wireConditionControl(const ControlSpec& c, QWidget* w);
+    // Enter in a control of the digit key filter.
+    void CB_glStarTermEnter();
     void createPasteMenus();
     void addPasteItems(QMenu* menu, const QList<PasteMenuItem>& items);
     void attachPasteMenu(QWidget* target, int tag, QMenu* menu);
     QMenu* pasteMenu(const QString& name) const;
     void pasteMenuItemClick(const PasteMenuItem& item, const QString& parentCaption);
+    bool analysisPaste(const QString& op, QString& list);
     void createBallPanels();
     void fillSchemeSelectors(MainState::SchemeKind kind, int used, bool found);
 
@@ -269,4 +295,10 @@ private:
     QPushButton* Btn_LoadFilter = nullptr;
     std::unique_ptr<ExpressionEvaluator> Evaluator;
     BetListWindowOpener* m_opener = nullptr;
+    AnalysisTabLink* AnalysisLink = nullptr;
+    SchemeWindowOpener* SchemeWindows = nullptr;
+    DigitKeyFilter* DigitKeys = nullptr;
+    ControlMouseActions* MouseActions = nullptr;
+    QPointer<TbetterComAreaSumEditFrm> betterComAreaSumEditFrm;
+    QPointer<TComAreaFilterEditFrm> ComAreaFilterEditFrm; // the picker opened last
 };

@@ -208,6 +208,7 @@ void BetFilterPage::buildConditionPages()
         }
         if (!c.hint.isEmpty())
             w->setToolTip(c.hint);
+        wireConditionControl(c, w);
         rowFor()->addWidget(w);
     }
     for (QHBoxLayout* row : std::as_const(rows))

@@ -163,6 +163,9 @@ void BetFilterPage::buildListPanel()
     connect(detail, &QAction::triggered, this, &BetFilterPage::detailAnalysisClick);
     auto* hlt = listMenuItem(PM_ListMenu, QStringLiteral("PopM_HLT"), BetTexts::MatrixDistributionMenu);
     connect(hlt, &QAction::triggered, this, &BetFilterPage::PopM_HLTClick);
+    auto* batchFilter = listMenuItem(PM_ListMenu, QStringLiteral("PopM_ComArea"), ConditionTexts::BatchFilterMenu, {},
+                                     ConditionTexts::BatchFilterHint);
+    connect(batchFilter, &QAction::triggered, this, &BetFilterPage::PopM_ComAreaClick);
     auto* redCount = listMenuItem(PM_ListMenu, QStringLiteral("PopM_RBCount"), ListToolTexts::RedCountMenu);
     connect(redCount, &QAction::triggered, this, &BetFilterPage::PopM_RBCountClick);
     auto* blueReplace = listMenuItem(PM_ListMenu, QStringLiteral("PopM_BlueReplace"), ListToolTexts::BlueReplacePopup,

@@ -1,6 +1,9 @@
+#include "betting/betTexts.h"
 #include "betting/conditionTable.h"
 #include "betting/pasteMenus.h"
+#include "betting/ui/AnalysisTabLink.h"
 #include "betting/ui/BetFilterPage.h"
+#include "platform/DialogService.h"
 
 #include <QAction>
 #include <QApplication>
@@ -133,6 +136,42 @@ void BetFilterPage::BuildPasteMenus()
     }
 }
 
+// The hot/warm/cold and frequency items, from the values of the number-analysis tab; false when nothing is to
+// be pasted (a message has told why).
+bool BetFilterPage::analysisPaste(const QString& op, QString& list)
+{
+    const int hotColdClass = op == QLatin1String("Menu_PHClick")   ? 2
+                             : op == QLatin1String("Menu_PWClick") ? 0
+                             : op == QLatin1String("Menu_PCClick") ? 1
+                                                                   : -1;
+    const int third = op == QLatin1String("menu_pHNClick")   ? 0
+                      : op == QLatin1String("menu_PMNClick") ? 1
+                      : op == QLatin1String("Menu_PLNClick") ? 2
+                                                             : -1;
+    if (!AnalysisLink || (hotColdClass < 0 && third < 0))
+        return false;
+    if (hotColdClass >= 0) {
+        const std::array<QString, 3> values = AnalysisLink->hotColdTexts();
+        const PasteListResult r = hotWarmColdList(state().history(), values[0], values[1], values[2], hotColdClass);
+        if (!r.ok) {
+            host().dialogs().message(host().ownerWindow(), BetTexts::CaptionTavrin, r.error, DialogService::Icon::Error,
+                                     DialogService::Ok);
+            return false;
+        }
+        list = r.list;
+        host().setStatusText(ConditionTexts::HotColdStatus);
+        return true;
+    }
+    const PasteListResult r = frequencyList(state().history(), AnalysisLink->frequencyWindowText(), third);
+    if (!r.ok) {
+        host().dialogs().message(host().ownerWindow(), ConditionTexts::FrequencyWindowCaption, r.error,
+                                 DialogService::Icon::Warning, DialogService::Ok);
+        return false;
+    }
+    list = r.list;
+    return true;
+}
+
 void BetFilterPage::pasteMenuItemClick(const PasteMenuItem& item, const QString& parentCaption)
 {
     QWidget* target = PasteTargetWidget;
@@ -171,8 +210,8 @@ void BetFilterPage::pasteMenuItemClick(const PasteMenuItem& item, const QString&
         list = countRange(parentCaption.toInt(), item.caption.toInt());
     else if (!item.list.isEmpty())
         list = item.list;
-    else
-        return; // the hot/cold and frequency items read the statistics pages, which are not built yet
+    else if (!analysisPaste(op, list))
+        return;
     ControlState shown;
     pasteNumberList(shown, target->property(TargetTag).toInt(), list);
     setEditorText(target, shown.text);

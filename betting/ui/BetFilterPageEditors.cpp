@@ -1,0 +1,180 @@
+#include "betting/betTexts.h"
+#include "betting/conditionTable.h"
+#include "betting/filterEditors.h"
+#include "betting/pasteMenus.h"
+#include "betting/ui/AnalysisTabLink.h"
+#include "betting/ui/BetFilterPage.h"
+#include "betting/ui/BetterComAreaSumEditFrm.h"
+#include "betting/ui/ComAreaFilterEditFrm.h"
+#include "betting/ui/DigitKeyFilter.h"
+#include "betting/ui/SchemeWindowOpener.h"
+#include "platform/DialogService.h"
+
+#include <QAbstractButton>
+#include <QHash>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include <functional>
+
+// Left clicks and double clicks of controls that have no such signal of their own (labels, edits).
+class ControlMouseActions : public QObject
+{
+public:
+    explicit ControlMouseActions(QObject* parent) : QObject(parent) {}
+
+    void onClick(QWidget* control, std::function<void()> run)
+    {
+        control->installEventFilter(this);
+        m_clicks.insert(control, std::move(run));
+    }
+    void onDoubleClick(QWidget* control, std::function<void()> run)
+    {
+        control->installEventFilter(this);
+        m_doubleClicks.insert(control, std::move(run));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool release = event->type() == QEvent::MouseButtonRelease;
+        const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
+        if ((!release && !doubleClick) || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            return false;
+        const auto& actions = release ? m_clicks : m_doubleClicks;
+        const auto it = actions.constFind(watched);
+        if (it == actions.cend())
+            return false;
+        it.value()();
+        return true;
+    }
+
+private:
+    QHash<QObject*, std::function<void()>> m_clicks;
+    QHash<QObject*, std::function<void()>> m_doubleClicks;
+};
+
+void BetFilterPage::setAnalysisTabLink(AnalysisTabLink* link)
+{
+    AnalysisLink = link;
+}
+
+void BetFilterPage::setSchemeWindowOpener(SchemeWindowOpener* opener)
+{
+    SchemeWindows = opener;
+}
+
+void BetFilterPage::watchDigitKeys(QWidget* control)
+{
+    if (!DigitKeys)
+        DigitKeys = new DigitKeyFilter([this] { CB_glStarTermEnter(); }, this);
+    DigitKeys->watch(control);
+}
+
+void BetFilterPage::CB_glStarTermEnter()
+{
+    if (AnalysisLink)
+        AnalysisLink->refreshFrequencyAnalysis();
+}
+
+// What a control of the filter tabs does beyond showing and editing its condition: the digit key filter,
+// the double clicks, the editor buttons and the manager labels.
+void BetFilterPage::wireConditionControl(const ControlSpec& c, QWidget* w)
+{
+    if (c.filter == KeyFilter::Digit)
+        watchDigitKeys(w);
+    if (!MouseActions)
+        MouseActions = new ControlMouseActions(this);
+    const QString& name = c.objectName;
+    if (name == QLatin1String("ED_Cfilter2"))
+        MouseActions->onDoubleClick(w, [this] { ED_Cfilter2DblClick(); });
+    else if (name == QLatin1String("ED_Cfilter3"))
+        MouseActions->onDoubleClick(w, [this] { ED_Cfilter3DblClick(); });
+    else if (name == QLatin1String("ED_Cfilter4"))
+        MouseActions->onDoubleClick(w, [this] { ED_Cfilter4DblClick(); });
+    else if (name == QLatin1String("LB_Filter_HLT"))
+        MouseActions->onClick(w, [this] {
+            if (SchemeWindows)
+                SchemeWindows->LB_Analysis_HLTSetClick();
+        });
+    else if (name == QLatin1String("LB_Filter_ComArea"))
+        MouseActions->onClick(w, [this] {
+            if (SchemeWindows)
+                SchemeWindows->LB_Analysis_ComAreaSetClick();
+        });
+    else if (name == QLatin1String("SB_Filter_betterComArea"))
+        connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, this,
+                &BetFilterPage::SB_Filter_betterComAreaClick);
+    else if (name.startsWith(QLatin1String("SB_filter_dis")))
+        connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, this,
+                [this, tag = c.tag] { SB_filter_dis1Click(tag); });
+}
+
+namespace {
+
+void selectAllText(QWidget* w)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        edit->selectAll();
+}
+
+} // namespace
+
+void BetFilterPage::ED_Cfilter2DblClick()
+{
+    selectAllText(ConditionWidgets.value(QStringLiteral("ED_Cfilter2")));
+}
+
+void BetFilterPage::ED_Cfilter3DblClick()
+{
+    selectAllText(ConditionWidgets.value(QStringLiteral("ED_Cfilter3")));
+}
+
+void BetFilterPage::ED_Cfilter4DblClick()
+{
+    selectAllText(ConditionWidgets.value(QStringLiteral("ED_Cfilter4")));
+}
+
+void BetFilterPage::SB_Filter_betterComAreaClick()
+{
+    const QString group = Conditions.text(QStringLiteral("ED_Filter_betterComArea1"));
+    if (!sumListLimit(group)) {
+        host().dialogs().message(host().ownerWindow(), BetTexts::CaptionTavrin, ConditionTexts::SumListNoGroup,
+                                 DialogService::Icon::Warning, DialogService::Ok);
+        return;
+    }
+    auto* editor = new TbetterComAreaSumEditFrm(group, host().dialogs(), host().ownerWindow());
+    betterComAreaSumEditFrm = editor;
+    connect(editor, &TbetterComAreaSumEditFrm::written, this, [this](const QString& text) {
+        Conditions.setText(QStringLiteral("ED_Filter_betterComArea2"), text);
+        showConditions();
+    });
+    editor->show();
+}
+
+void BetFilterPage::SB_filter_dis1Click(int Tag)
+{
+    if (Tag < 1 || Tag > 5)
+        return;
+    auto* picker = new TComAreaFilterEditFrm(host().ownerWindow());
+    ComAreaFilterEditFrm = picker;
+    picker->TargetMode = Tag;
+    const QString text = Conditions.text(QStringLiteral("ed_filter_dis%1").arg(Tag));
+    picker->setPanelCaption(spacingPickerCaption(Tag));
+    picker->setItems(numberItems(1, 28), spacingPickerTicks(text));
+    connect(picker, &TComAreaFilterEditFrm::written, this, [this](int mode, const QString& list) {
+        if (mode < 1 || mode > 5)
+            return;
+        Conditions.setText(QStringLiteral("ed_filter_dis%1").arg(mode), list);
+        showConditions();
+    });
+    picker->show();
+}
+
+void BetFilterPage::PopM_ComAreaClick()
+{
+    if (!batchFilterOpens(Bets.count()))
+        return;
+    if (SchemeWindows)
+        SchemeWindows->openBatchFilter();
+}

@@ -1,0 +1,141 @@
+#include "betting/ui/BetterComAreaSumEditFrm.h"
+
+#include "betting/betTexts.h"
+#include "betting/filterEditors.h"
+#include "core/ui/RadioGroup.h"
+#include "platform/DialogService.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const ControlSpec& spec(const QList<ControlSpec>& controls, const char* name)
+{
+    for (const ControlSpec& c : controls) {
+        if (c.objectName == QLatin1String(name))
+            return c;
+    }
+    Q_ASSERT(false);
+    return controls.front();
+}
+
+QComboBox* boundList(const QString& name, QWidget* parent)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(name);
+    list->setEditable(true);
+    // A typed bound is read as it stands; Enter adds no item.
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->setMaxVisibleItems(20);
+    return list;
+}
+
+} // namespace
+
+TbetterComAreaSumEditFrm::TbetterComAreaSumEditFrm(const QString& group, DialogService& dialogs, QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("betterComAreaSumEditFrm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The main window takes no input while the editor is open; the editor itself stays usable.
+    setWindowModality(Qt::WindowModal);
+    const QList<ControlSpec> controls = sumListEditorControls();
+
+    pnl1 = new QFrame(this);
+    pnl1->setObjectName(QStringLiteral("pnl1"));
+    pnl1->setAutoFillBackground(true);
+    QPalette title = pnl1->palette();
+    title.setColor(QPalette::Window, QColor(0, 0, 128));
+    title.setColor(QPalette::WindowText, Qt::yellow);
+    pnl1->setPalette(title);
+    auto* caption = new QLabel(spec(controls, "pnl1").caption, pnl1);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    SB_1 = new QToolButton(pnl1);
+    SB_1->setObjectName(QStringLiteral("SB_1"));
+    SB_1->setText(spec(controls, "SB_1").caption);
+    QFont closeFont = SB_1->font();
+    closeFont.setBold(true);
+    closeFont.setUnderline(true);
+    SB_1->setFont(closeFont);
+    SB_1->setAutoRaise(true);
+    auto* titleLine = new QHBoxLayout(pnl1);
+    titleLine->setContentsMargins(6, 1, 1, 1);
+    titleLine->addWidget(caption, 1);
+    titleLine->addWidget(SB_1);
+
+    LB_1 = new QLabel(spec(controls, "LB_1").caption, this);
+    LB_1->setObjectName(QStringLiteral("LB_1"));
+    CB_1 = boundList(QStringLiteral("CB_1"), this);
+    LB_2 = new QLabel(spec(controls, "LB_2").caption, this);
+    LB_2->setObjectName(QStringLiteral("LB_2"));
+    CB_2 = boundList(QStringLiteral("CB_2"), this);
+    auto* bounds = new QHBoxLayout;
+    bounds->addWidget(LB_1);
+    bounds->addWidget(CB_1, 1);
+    bounds->addWidget(LB_2);
+    bounds->addWidget(CB_2, 1);
+
+    const auto radioGroup = [this, &controls](const char* name, int columns) {
+        const ControlSpec& c = spec(controls, name);
+        auto* g = new RadioGroup(c.caption, c.items, columns, this);
+        g->setObjectName(c.objectName);
+        g->setItemIndex(c.startIndex);
+        return g;
+    };
+    RG_1 = radioGroup("RG_1", 1);
+    RG_2 = radioGroup("RG_2", 1);
+    RG_3 = radioGroup("RG_3", 2);
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(RG_1);
+    groups->addWidget(RG_2);
+    groups->addWidget(RG_3);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 4);
+    layout->setSpacing(4);
+    layout->addWidget(pnl1);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(4, 0, 4, 0);
+    body->addLayout(bounds);
+    body->addLayout(groups, 1);
+    layout->addLayout(body, 1);
+
+    // A border of its own: the window has no frame.
+    setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral("TbetterComAreaSumEditFrm { border: 1px solid gray; }"));
+    connect(SB_1, &QToolButton::clicked, this, &TbetterComAreaSumEditFrm::SB_1Click);
+
+    FormCreate(group);
+    setFixedSize(256, 175);
+    if (owner)
+        move(owner->geometry().center() - rect().center());
+}
+
+void TbetterComAreaSumEditFrm::FormCreate(const QString& group)
+{
+    const QStringList items = sumListItems(sumListLimit(group).value_or(0));
+    CB_1->addItems(items);
+    CB_2->addItems(items);
+    CB_1->setCurrentIndex(0);
+    CB_2->setCurrentIndex(int(items.size()) - 1);
+}
+
+void TbetterComAreaSumEditFrm::SB_1Click()
+{
+    const SumListResult result = sumListText(CB_1->currentText(), CB_2->currentText(),
+                                             SumListClasses{RG_1->itemIndex(), RG_2->itemIndex(), RG_3->itemIndex()});
+    if (!result.ok) {
+        // The editor stays open until the bound is mended.
+        m_dialogs.message(this, BetTexts::CaptionTavrin, result.error, DialogService::Icon::Error);
+        return;
+    }
+    emit written(result.text);
+    close();
+}
