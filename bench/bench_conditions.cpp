@@ -1,10 +1,19 @@
 // The filter conditions as a condition file: a snapshot is taken at every cast, shrink and filter run, so
 // state → bytes should stay within 2 ms; bytes → state is what a load or a rollback costs before the
-// windows show it (goal for the whole load with the windows: 20 ms).
+// windows show it, and bytes → widgets the whole load command of the filter tabs (goal: 20 ms).
 #include "betting/ConditionPanel.h"
 #include "betting/conditionFile.h"
 #include "betting/conditionTable.h"
+#include "betting/ui/BetFilterPage.h"
+#include "core/DrawStore.h"
+#include "core/MainState.h"
 #include "core/SchemeRecords.h"
+#include "platform/DialogService.h"
+#include "platform/Launcher.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -75,6 +84,97 @@ void BM_LoadFilterConditions(benchmark::State& bm)
 }
 BENCHMARK(BM_LoadFilterConditions)->Unit(benchmark::kMicrosecond);
 
+// The file dialog answers with the file to load; the messages are not shown.
+class FileDialogs : public DialogService
+{
+public:
+    QString fileName;
+    Button message(QWidget*, const QString&, const QString&, Icon, Buttons) override { return Ok; }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return fileName; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, int*) override { return {}; }
+    bool chooseColor(QWidget*, int&) override { return false; }
+};
+
+class NoLauncher : public Launcher
+{
+public:
+    bool openUrl(const QString&) override { return false; }
+    bool startProgram(const QString&, const QString&) override { return false; }
+};
+
+// The shell around the bet page: the shared state with the schemes, no draw store.
+class BenchHost : public PageHost
+{
+public:
+    QWidget* ownerWindow() override { return &owner; }
+    MainState& state() override { return shared; }
+    DialogService& dialogs() override { return fileDialogs; }
+    Launcher& launcher() override { return noLauncher; }
+    DrawStore& drawStore() override { return store; }
+    QString statusText() const override { return status; }
+    void setStatusText(const QString& text) override { status = text; }
+    void repaintStatus() override {}
+    void reloadDrawHistory() override {}
+    void endProgram(const QString&, const QString&) override {}
+    void requestProgramEnd() override {}
+    void startOnlineUpdate() override {}
+
+    QWidget owner;
+    MainState shared;
+    FileDialogs fileDialogs;
+    NoLauncher noLauncher;
+    DrawStore store;
+    QString status;
+};
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Btn_LoadFilterClick with an all-on file over the start-up state of the shown filter tabs: reading the file,
+// applying it, showing every widget and the repaint that follows. Goal: 20 ms.
+void BM_LoadIntoTheFilterTabs(benchmark::State& bm)
+{
+    BenchHost host;
+    host.shared.schemesForLoading() = schemes();
+    const QTemporaryDir dir;
+    const QString allOn = dir.filePath(QStringLiteral("allOn.txt"));
+    const QString startUp = dir.filePath(QStringLiteral("startUp.txt"));
+    if (!writeFile(allOn, SaveFilterConditions(everythingOn(host.shared.schemes()))) ||
+        !writeFile(startUp, SaveFilterConditions(startUpConditionState()))) {
+        bm.SkipWithError("cannot write the condition files");
+        return;
+    }
+    auto* page = new BetFilterPage(host);
+    page->setParent(&host.owner);
+    host.owner.resize(1280, 900);
+    page->resize(host.owner.size());
+    host.owner.show();
+    QApplication::processEvents();
+    for (auto _ : bm) {
+        bm.PauseTiming();
+        host.fileDialogs.fileName = startUp;
+        page->Btn_LoadFilterClick();
+        QApplication::processEvents();
+        host.fileDialogs.fileName = allOn;
+        bm.ResumeTiming();
+        page->Btn_LoadFilterClick();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_LoadIntoTheFilterTabs)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
