@@ -48,11 +48,8 @@ TbetterComAreaSumEditFrm::TbetterComAreaSumEditFrm(const QString& group, DialogS
 
     pnl1 = new QFrame(this);
     pnl1->setObjectName(QStringLiteral("pnl1"));
-    pnl1->setAutoFillBackground(true);
-    QPalette title = pnl1->palette();
-    title.setColor(QPalette::Window, QColor(0, 0, 128));
-    title.setColor(QPalette::WindowText, Qt::yellow);
-    pnl1->setPalette(title);
+    pnl1->setStyleSheet(QStringLiteral("#pnl1 { background-color: #000080; } #pnl1 QLabel { color: yellow; } "
+                                       "#pnl1 QToolButton { color: white; }"));
     auto* caption = new QLabel(spec(controls, "pnl1").caption, pnl1);
     QFont bold = caption->font();
     bold.setBold(true);
@@ -91,14 +88,20 @@ TbetterComAreaSumEditFrm::TbetterComAreaSumEditFrm(const QString& group, DialogS
     };
     RG_1 = radioGroup("RG_1", 1);
     RG_2 = radioGroup("RG_2", 1);
-    RG_3 = radioGroup("RG_3", 2);
+    RG_3 = radioGroup("RG_3", 1);
     auto* groups = new QHBoxLayout;
     groups->addWidget(RG_1);
     groups->addWidget(RG_2);
     groups->addWidget(RG_3);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 4);
+    // A border of its own: the window has no frame.
+    auto* border = new QFrame(this);
+    border->setFrameStyle(QFrame::Box | QFrame::Plain);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(border);
+    auto* layout = new QVBoxLayout(border);
+    layout->setContentsMargins(1, 1, 1, 4);
     layout->setSpacing(4);
     layout->addWidget(pnl1);
     auto* body = new QVBoxLayout;
@@ -107,9 +110,7 @@ TbetterComAreaSumEditFrm::TbetterComAreaSumEditFrm(const QString& group, DialogS
     body->addLayout(groups, 1);
     layout->addLayout(body, 1);
 
-    // A border of its own: the window has no frame.
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("TbetterComAreaSumEditFrm { border: 1px solid gray; }"));
     connect(SB_1, &QToolButton::clicked, this, &TbetterComAreaSumEditFrm::SB_1Click);
 
     FormCreate(group);

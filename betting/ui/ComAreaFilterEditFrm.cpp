@@ -57,8 +57,14 @@ TComAreaFilterEditFrm::TComAreaFilterEditFrm(QWidget* owner)
     CheckListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     CheckListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
+    // A border of its own: the window has no frame.
+    auto* border = new QFrame(this);
+    border->setFrameStyle(QFrame::Box | QFrame::Plain);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(border);
+    auto* layout = new QVBoxLayout(border);
+    layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
     layout->addWidget(Panel1);
     layout->addLayout(quick);
@@ -66,7 +72,7 @@ TComAreaFilterEditFrm::TComAreaFilterEditFrm(QWidget* owner)
 
     setAutoFillBackground(true);
     setFixedSize(332, 151);
-    CheckListBox1->setGridSize(QSize((332 - 2 - 2 * CheckListBox1->frameWidth() - 2) / Columns, RowHeight));
+    CheckListBox1->setGridSize(QSize((332 - 6 - 2 * CheckListBox1->frameWidth() - 2) / Columns, RowHeight));
     if (owner)
         move(owner->geometry().center() - rect().center());
 }
