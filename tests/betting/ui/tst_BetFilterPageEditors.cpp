@@ -1,4 +1,5 @@
 #include "analysis/ui/NumberAnalysisPage.h"
+#include "betting/conditionTable.h"
 #include "betting/filterEditors.h"
 #include "betting/pasteMenus.h"
 #include "betting/ui/AnalysisTabLink.h"
@@ -76,6 +77,7 @@ private slots:
 
     void digitKeys_data();
     void digitKeys();
+    void everyDigitControlRefreshesOnEnter();
     void enterRefreshesTheFrequencyAnalysis_data();
     void enterRefreshesTheFrequencyAnalysis();
     void doubleClickSelectsAll_data();
@@ -171,6 +173,19 @@ void TestBetFilterPageEditors::digitKeys()
         tick(*it, false);
     if (switches.isEmpty())
         edit->setEnabled(false);
+}
+
+void TestBetFilterPageEditors::everyDigitControlRefreshesOnEnter()
+{
+    const QStringList names = digitKeyControls();
+    QCOMPARE(names.size(), 94);
+    for (const QString& name : names) {
+        auto* w = ctl<QWidget>(name);
+        QVERIFY2(w, qPrintable(name));
+        const int before = m_analysis.refreshes;
+        QTest::keyClick(w, Qt::Key_Enter);
+        QVERIFY2(m_analysis.refreshes == before + 1, qPrintable(name));
+    }
 }
 
 void TestBetFilterPageEditors::enterRefreshesTheFrequencyAnalysis_data()
