@@ -4,10 +4,10 @@
 #include "betting/pasteMenus.h"
 #include "betting/ui/AnalysisTabLink.h"
 #include "betting/ui/BetFilterPage.h"
-#include "betting/ui/BetterComAreaSumEditFrm.h"
 #include "betting/ui/ComAreaFilterEditFrm.h"
 #include "betting/ui/DigitKeyFilter.h"
 #include "betting/ui/SchemeWindowOpener.h"
+#include "betting/ui/betterComAreaSumEdit.h"
 #include "platform/DialogService.h"
 
 #include <QAbstractButton>

@@ -1,4 +1,4 @@
-#include "betting/ui/BetterComAreaSumEditFrm.h"
+#include "betting/ui/betterComAreaSumEdit.h"
 
 #include "betting/betTexts.h"
 #include "betting/filterEditors.h"
