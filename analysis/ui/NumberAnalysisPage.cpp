@@ -711,8 +711,10 @@ void NumberAnalysisPage::ck_Analysis_frqClick()
 
 void NumberAnalysisPage::refreshFrequencyAnalysis()
 {
-    // The range may wait for the page to be shown; the refresh needs it up to the history.
-    ensureFresh();
+    // Only a ticked analysis reads the range, which may wait for the page to be shown.
+    const QCheckBox* box = m_boxes.value(QStringLiteral("ck_Analysis_frq"));
+    if (box != nullptr && box->isChecked())
+        ensureFresh();
     ck_Analysis_frqClick();
 }
 
