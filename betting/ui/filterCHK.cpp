@@ -63,6 +63,7 @@ TFilterchkFrm::TFilterchkFrm(std::shared_ptr<const DrawHistoryData> history, con
     ExtStringGrid1->setRowCount(2);
     ExtStringGrid1->setDefaultRowHeight(17);
     ExtStringGrid1->setRowSelect(true);
+    ExtStringGrid1->setCellsWidenColumns(false);
     ExtStringGrid1->setStyleSheet(QStringLiteral("QTableView { gridline-color: black; }"));
     LB_Result = new QLabel(VerificationTexts::ResultStart, this);
     LB_Result->setObjectName(QStringLiteral("LB_Result"));
