@@ -177,7 +177,8 @@ private slots:
     void enabledSectionHidesBatchGroups();
     void missingSchemes_data();
     void missingSchemes();
-    void nonIntegerEndsTheRun();
+    void unusableNumberEndsTheRun_data();
+    void unusableNumberEndsTheRun();
     void handEditedValues_data();
     void handEditedValues();
     void noFile();
@@ -498,20 +499,46 @@ void tst_filterVerification::missingSchemes()
     QVERIFY(result.rows[1].params[0].isEmpty());
 }
 
-void tst_filterVerification::nonIntegerEndsTheRun()
+void tst_filterVerification::unusableNumberEndsTheRun_data()
 {
-    const QString path = save({"ck_sum16", "ed_minSum16=20", "ed_maxSum16=40", "ck_Sum", "ED_minSum=8O",
-                               "ED_MaxSum=200", "ck_AC", "ED_MinAC=0", "ED_MaxAC=10"});
+    // Saved by the panel (steps) or edited by hand (lines); 首尾和值 stands before and 同尾组数 after.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("named");
+    const QStringList around{"ck_sum16",    "ed_minSum16=20",   "ed_maxSum16=40",
+                             "ck_likeEnd2", "ED_MinLikeEnd2=0", "ED_MaxLikeEnd2=3"};
+    QTest::newRow("bound not a whole number") << (around + QStringList{"ck_Sum", "ED_minSum=8O", "ED_MaxSum=200"})
+                                              << QStringList() << QStringList{"第2项", "红球和值", "最小", "8O"};
+    QTest::newRow("per-position bound empty")
+        << (around + QStringList{"ck_ball3", "ck_R3F_position", "ED_MinBall3=", "ED_MaxBall3=30"}) << QStringList()
+        << QStringList{"第2项", "红球三", "最小红球"};
+    QTest::newRow("bound missing") << QStringList() << QStringList{"[红球和值]", "启用=Yes", "最大=200"}
+                                   << QStringList{"第2项", "红球和值", "最小"};
+    QTest::newRow("divisor position outside the list")
+        << QStringList() << QStringList{"[余数和值]", "启用=Yes", "除数=10", "最小=0", "最大=60"}
+        << QStringList{"第2项", "余数和值", "除数", "10"};
+}
+
+// The rows before stay; the row just begun shows only its number.
+void tst_filterVerification::unusableNumberEndsTheRun()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, named);
+    const QStringList before{"[首尾和值]", "启用=Yes", "最小=20", "最大=40"};
+    const QStringList after{"[同尾组数]", "启用=Yes", "最小=0", "最大=3"};
+    // The order of the sections in a hand-edited file does not matter: rows come in the verification's order.
+    const QString path = steps.isEmpty() ? writeLines(lines + before + after) : save(steps);
     const VerificationResult result = verifyFilterConditions(path, smallHistory(), 0, m_schemes);
     QVERIFY(result.ended);
     QCOMPARE(result.rows.size(), 2);
     QCOMPARE(result.rows[0].title, QStringLiteral("首尾和值"));
     QCOMPARE(result.rows[0].verdict, Verdict::Met);
+    QCOMPARE(result.rows[1].number, 2);
     QVERIFY(result.rows[1].title.isEmpty());
-    QVERIFY(result.errorText.contains(QStringLiteral("第2项")));
-    QVERIFY(result.errorText.contains(QStringLiteral("红球和值")));
-    QVERIFY(result.errorText.contains(QStringLiteral("最小")));
-    QVERIFY(result.errorText.contains(QStringLiteral("8O")));
+    QVERIFY(result.rows[1].params[0].isEmpty());
+    for (const QString& text : named)
+        QVERIFY2(result.errorText.contains(text), qPrintable(result.errorText));
 }
 
 void tst_filterVerification::handEditedValues_data()

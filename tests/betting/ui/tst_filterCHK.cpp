@@ -106,6 +106,9 @@ QString tst_filterCHK::saveConditions(const QStringList& ranges)
 
 void tst_filterCHK::eachPressOpensAWindowOnTop()
 {
+    auto* button = in<QPushButton>(m_frm.get(), "Btn_filterChk");
+    QCOMPARE(button->text(), QStringLiteral("过滤条件验证"));
+    QCOMPARE(button->toolTip(), QStringLiteral("验证过滤条件的准确性"));
     TFilterchkFrm* first = open();
     TFilterchkFrm* second = open();
     QVERIFY(first && second && first != second);
@@ -153,6 +156,13 @@ void tst_filterCHK::checksAChosenFile()
     emit periods->activated(0);
     QCOMPARE(in<QLabel>(frm, "LB_Red")->text(), QStringLiteral("02 10 19 22 24 32 "));
     QCOMPARE(in<QLabel>(frm, "LB_Blue")->text(), QStringLiteral("14"));
+    // Choosing another draw shows it and leaves the grid alone.
+    periods->setCurrentIndex(1);
+    emit periods->activated(1);
+    QCOMPARE(in<QLabel>(frm, "LB_Red")->text(), QStringLiteral("01 03 10 11 23 33 "));
+    QCOMPARE(in<QLabel>(frm, "LB_Blue")->text(), QStringLiteral("05"));
+    periods->setCurrentIndex(0);
+    emit periods->activated(0);
     in<QPushButton>(frm, "BitBtn2")->click();
 
     auto* grid = in<ExtStringGrid>(frm, "ExtStringGrid1");
