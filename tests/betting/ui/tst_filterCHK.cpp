@@ -79,9 +79,13 @@ void tst_filterCHK::cleanup()
 
 TFilterchkFrm* tst_filterCHK::open()
 {
+    const QList<TFilterchkFrm*> before = openWindows();
     in<QPushButton>(m_frm.get(), "Btn_filterChk")->click();
-    const QList<TFilterchkFrm*> windows = openWindows();
-    return windows.isEmpty() ? nullptr : windows.last();
+    for (TFilterchkFrm* frm : openWindows()) {
+        if (!before.contains(frm))
+            return frm;
+    }
+    return nullptr;
 }
 
 // A condition file as the filter panel saves it; ranges: switch, then the texts of its two editors.
