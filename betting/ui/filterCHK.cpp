@@ -32,6 +32,8 @@ TFilterchkFrm::TFilterchkFrm(std::shared_ptr<const DrawHistoryData> history, con
 {
     setObjectName(QStringLiteral("FilterchkFrm"));
     setWindowTitle(VerificationTexts::Caption);
+    // Having no owner window, it would otherwise keep the program running once the main window has closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
     resize(447, 466);
 
     Label1 = new QLabel(VerificationTexts::FileLabel, this);

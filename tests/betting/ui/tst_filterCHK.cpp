@@ -121,6 +121,7 @@ void tst_filterCHK::eachPressOpensAWindowOnTop()
     for (TFilterchkFrm* frm : {first, second}) {
         QVERIFY(frm->isVisible());
         QVERIFY(!frm->parentWidget());
+        QVERIFY(!frm->testAttribute(Qt::WA_QuitOnClose));
         QVERIFY(frm->windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(!(frm->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QCOMPARE(frm->windowTitle(), QStringLiteral("Tavrin—过滤条件验证"));
