@@ -182,6 +182,7 @@ private slots:
     void handEditedValues_data();
     void handEditedValues();
     void noFile();
+    void matchesTheFilterOnStoredDraws_data();
     void matchesTheFilterOnStoredDraws();
 
 private:
@@ -588,13 +589,13 @@ void tst_filterVerification::noFile()
     QVERIFY(!verifyFilterConditions(m_dir.path(), smallHistory(), 0, m_schemes).fileFound);
 }
 
-// Each row's verdict is the filter's verdict on a bet of the draw's reds, the history cut before that draw.
-void tst_filterVerification::matchesTheFilterOnStoredDraws()
+void tst_filterVerification::matchesTheFilterOnStoredDraws_data()
 {
-    const std::vector<DrawRecord> draws = loadRealDraws();
-    QVERIFY(draws.size() > 1000);
-    const DrawHistoryData history = DrawHistoryData::build(draws);
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QList<int>>("conditions"); // in the order of the rows
+
     QStringList steps;
+    QList<int> conditions;
     for (const RangeCondition& r : RangeConditions) {
         const QString sw = QString::fromLatin1(r.switchName);
         const auto section = std::find_if(conditionTable().sections.begin(), conditionTable().sections.end(),
@@ -602,10 +603,96 @@ void tst_filterVerification::matchesTheFilterOnStoredDraws()
         QVERIFY(section != conditionTable().sections.end());
         steps << sw << section->keys[0].control + u'=' + QString::number(r.min)
               << section->keys[1].control + u'=' + QString::number(r.max);
+        conditions << int(r.condition);
     }
+    QTest::newRow("every range section") << steps << conditions;
+
+    // Divisors, zones, positions and omissions, which the file stores in forms of their own.
+    using K = FilterPositionKind;
+    QTest::newRow("divisors, zones, positions") << QStringList{"ck_selfYL",
+                                                               "CB_SelfYL=1",
+                                                               "CB_MinSelfYL:1",
+                                                               "CB_MaxSelfYL:2",
+                                                               "ck_DivRSum",
+                                                               "CB_DivRsum:4",
+                                                               "ed_minDivRsum=6",
+                                                               "ed_maxDivRsum=10",
+                                                               "ck_Cdiv1",
+                                                               "CB_Cdiv1:3",
+                                                               "CB_CDivR1:1",
+                                                               "ED_MinCdiv1=2",
+                                                               "ED_MaxCdiv1=3",
+                                                               "ck_Cdiv2",
+                                                               "CB_CDiv2:5",
+                                                               "CB_CDivR2:0",
+                                                               "ED_MinCDiv2=1",
+                                                               "ED_MaxCdiv2=1",
+                                                               "ck_CDiv3",
+                                                               "CB_CDiv3:7",
+                                                               "CB_CDivR3:6",
+                                                               "ED_MinCdiv3=0",
+                                                               "ED_maxCdiv3=0",
+                                                               "ck_Comends",
+                                                               "CB_Comends:3",
+                                                               "ED_MinComends=1",
+                                                               "ED_maxComends=1",
+                                                               "ck_ComArea",
+                                                               "CB_ComArea:5",
+                                                               "CB_ComArea2:2",
+                                                               "CB_minComArea:1",
+                                                               "CB_MaxComArea:2",
+                                                               "ck_comAreaSum",
+                                                               "ED_minComAreaSum=15",
+                                                               "ed_maxComAreaSum=20",
+                                                               "ck_ball1",
+                                                               "ck_R1F_YL",
+                                                               "ED_R1F_minYL=0",
+                                                               "ED_R1F_MaxYL=5",
+                                                               "ck_ball2",
+                                                               "ck_R2F_ZF",
+                                                               "ed_R2F_MinZF=0",
+                                                               "ed_R2F_maxZF=4",
+                                                               "ck_ball3",
+                                                               "ck_R3F_position",
+                                                               "ED_MinBall3=8",
+                                                               "ED_MaxBall3=14",
+                                                               "ck_CFilter1",
+                                                               "CB_Cfilter1M:3",
+                                                               "CB_Cfilter1N1:1",
+                                                               "CB_CFilter1N2:2",
+                                                               "CK_DivRYLSUM",
+                                                               "CB_DivRYLSum:7",
+                                                               "ED_minDivRylSum=0",
+                                                               "ED_maxDivRylSUm=3",
+                                                               "ck_ComAreaYLSum",
+                                                               "ED_MinComAreaYLSUM=0",
+                                                               "ED_MaxComAreaYLSUM=2"}
+                                                << QList<int>{int(C::SelfYL),
+                                                              int(C::DivRSum),
+                                                              int(C::Cdiv1),
+                                                              int(C::Cdiv2),
+                                                              int(C::CDiv3),
+                                                              int(C::Comends),
+                                                              int(C::ComArea),
+                                                              int(C::ComAreaSum),
+                                                              int(positionCondition(0, K::Omission)),
+                                                              int(positionCondition(1, K::Swing)),
+                                                              int(positionCondition(2, K::Range)),
+                                                              int(C::CFilter1),
+                                                              int(C::DivRYLSum),
+                                                              int(C::ComAreaYLSum)};
+}
+
+// Each row's verdict is the filter's verdict on a bet of the draw's reds, the history cut before that draw.
+void tst_filterVerification::matchesTheFilterOnStoredDraws()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QList<int>, conditions);
+    const std::vector<DrawRecord> draws = loadRealDraws();
+    QVERIFY(draws.size() > 1000);
+    const DrawHistoryData history = DrawHistoryData::build(draws);
     const ConditionState state = panelState(steps, m_schemes);
     const QString path = save(steps);
-    const int rowCount = int(std::size(RangeConditions));
 
     int verdicts[3] = {};
     const int step = int(draws.size() - 1) / 100;
@@ -615,14 +702,15 @@ void tst_filterVerification::matchesTheFilterOnStoredDraws()
         const CollectedConditions collected = CollectFilterConditions(StateReader(state), cut, m_schemes);
         QVERIFY(!collected.refused);
         const VerificationResult result = verifyFilterConditions(path, history, k, m_schemes);
-        QCOMPARE(result.rows.size(), rowCount);
+        QCOMPARE(result.rows.size(), conditions.size());
         Bet bet;
         for (int i = 0; i < 6; ++i)
             bet.reds[std::size_t(i)] = std::uint8_t(draws[std::size_t(k)][std::size_t(i + 1)]);
-        for (int row = 0; row < rowCount; ++row) {
+        for (int row = 0; row < conditions.size(); ++row) {
             FilterControls only = collected.controls;
+            QVERIFY(only.enabled.test(std::size_t(conditions[row])));
             only.enabled.reset();
-            only.enabled.set(std::size_t(RangeConditions[row].condition));
+            only.enabled.set(std::size_t(conditions[row]));
             const bool kept = FilterChain(collected.params, only, cut, m_schemes).mark(bet) == 2;
             const Verdict verdict = result.rows[row].verdict;
             ++verdicts[int(verdict)];
@@ -632,9 +720,10 @@ void tst_filterVerification::matchesTheFilterOnStoredDraws()
                     QStringLiteral("draw %1, %2 = %3").arg(k).arg(result.rows[row].title, result.rows[row].value)));
         }
     }
-    // The ranges are narrow enough that both verdicts occur.
-    QVERIFY(verdicts[int(Verdict::Met)] > 500);
-    QVERIFY(verdicts[int(Verdict::Failed)] > 500);
+    // The bounds are narrow enough that both verdicts occur often.
+    const int total = 100 * int(conditions.size());
+    QVERIFY(verdicts[int(Verdict::Met)] > total / 10);
+    QVERIFY(verdicts[int(Verdict::Failed)] > total / 10);
 }
 
 QTEST_GUILESS_MAIN(tst_filterVerification)
