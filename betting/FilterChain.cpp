@@ -1,5 +1,7 @@
 #include "betting/FilterChain.h"
 
+#include "betting/redMeasures.h"
+
 #include "core/DrawHistory.h"
 #include "core/SchemeRecords.h"
 #include "core/metrics.h"
@@ -730,47 +732,19 @@ int FilterChain::failures(const int* r, bool& error) const
             break;
         }
         case Kind::Pairs: {
-            // Consecutive, odd step, even step and same tail: qualifying pairs and the reds in them.
-            std::array<int, 4> pairCount{};
-            std::array<unsigned, 4> inPair{};
-            for (int i = 0; i < 6; ++i) {
-                for (int j = i + 1; j < 6; ++j) {
-                    const int a = r[i], b = r[j];
-                    const int d = a > b ? a - b : b - a;
-                    const unsigned both = (1u << i) | (1u << j);
-                    const int family = d == 1 ? 0 : (d == 2 ? 1 + (a % 2 == 0) : -1);
-                    if (family >= 0) {
-                        ++pairCount[std::size_t(family)];
-                        inPair[std::size_t(family)] |= both;
-                    }
-                    if (a % 10 == b % 10) {
-                        ++pairCount[3];
-                        inPair[3] |= both;
-                    }
-                }
-            }
+            const RedPairs pairs = countRedPairs(r);
             for (int k = 0; k < 8; ++k) {
                 if (!(s.arg & (1 << k)))
                     continue;
-                const int m = k % 2 ? pairCount[std::size_t(k / 2)] : bitCount(inPair[std::size_t(k / 2)]);
+                const std::size_t family = std::size_t(k / 2);
+                const int m = k % 2 ? pairs.pairs[family] : pairs.numbers[family];
                 fails += !t.pairRanges[std::size_t(k)].contains(m);
             }
             break;
         }
-        case Kind::Constants: {
-            unsigned used = 0;
-            int m = 0;
-            for (int i = 0; i < 6; ++i) {
-                for (int j = i + 1; j < 6; ++j) {
-                    if (!(used & (1u << i)) && !(used & (1u << j)) && r[i] + r[j] == 34) {
-                        used |= (1u << i) | (1u << j);
-                        ++m;
-                    }
-                }
-            }
-            fails = !s.range.contains(m);
+        case Kind::Constants:
+            fails = !s.range.contains(constantPairCount(r));
             break;
-        }
         case Kind::Shape: {
             const std::span<const int> reds(r, 6);
             int m = 0;

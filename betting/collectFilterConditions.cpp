@@ -1,6 +1,7 @@
 #include "betting/collectFilterConditions.h"
 
 #include "betting/filterTexts.h"
+#include "betting/redMeasures.h"
 #include "core/DrawHistory.h"
 #include "core/SchemeRecords.h"
 #include "core/metrics.h"
@@ -338,13 +339,7 @@ void Collector::remainderOmissionSum()
     static const int maxByDivisor[12] = {15, 15, 1, 1, 3, 4, 6, 8, 10, 10, 13, 13};
     p.RemainderOmissionSumRange =
         range(owner, n("ED_minDivRylSum"), n("ED_maxDivRylSUm"), d == 11 ? 1 : 0, maxByDivisor[d]);
-    p.RemainderOmission.fill(0);
-    for (const DrawRecord& draw : m_history.DrawHistory) {
-        for (int& e : p.RemainderOmission)
-            ++e;
-        for (int k = 1; k <= 6; ++k)
-            p.RemainderOmission[std::size_t(((draw[std::size_t(k)] % d) + d) % d)] = 0;
-    }
+    p.RemainderOmission = classOmissions<11>(m_history.DrawHistory, [d](int red) { return ((red % d) + d) % d; });
 }
 
 void Collector::zoneOmissionSum()
@@ -359,13 +354,7 @@ void Collector::zoneOmissionSum()
     p.ZoneCount = z;
     static const int maxByZones[12] = {15, 15, 1, 2, 3, 4, 6, 8, 10, 12, 13, 15};
     p.ZoneOmissionSumRange = range(owner, n("ED_MinComAreaYLSUM"), n("ED_MaxComAreaYLSUM"), 0, maxByZones[z]);
-    p.ZoneOmission.fill(0);
-    for (const DrawRecord& draw : m_history.DrawHistory) {
-        for (int e = 1; e <= 11; ++e)
-            ++p.ZoneOmission[std::size_t(e)];
-        for (int k = 1; k <= 6; ++k)
-            p.ZoneOmission[std::size_t(ZoneOfNumber(33, draw[std::size_t(k)], z))] = 0;
-    }
+    p.ZoneOmission = classOmissions<12>(m_history.DrawHistory, [z](int red) { return ZoneOfNumber(33, red, z); });
     p.ZoneOmission[0] = 0;
 }
 

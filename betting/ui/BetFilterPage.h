@@ -156,6 +156,7 @@ public slots:
     // The filter tabs and the filter run.
     void Btn_SaveFilterClick();
     void Btn_LoadFilterClick();
+    void Btn_filterChkClick();
     void Btn_FilterClick();
     void PM_CK_SelectAllClick();
     void PM_CK_SelectNoneClick();
@@ -293,6 +294,8 @@ private:
     bool PasteMenusBuilt = false;
     QPushButton* Btn_SaveFilter = nullptr;
     QPushButton* Btn_LoadFilter = nullptr;
+    QPushButton* Btn_filterChk = nullptr;
+    QPointer<QWidget> FilterchkFrm; // the newest verification window
     std::unique_ptr<ExpressionEvaluator> Evaluator;
     BetListWindowOpener* m_opener = nullptr;
     AnalysisTabLink* AnalysisLink = nullptr;

@@ -4,6 +4,7 @@
 #include "betting/conditionFile.h"
 #include "betting/filterTexts.h"
 #include "betting/ui/BetFilterPage.h"
+#include "betting/ui/filterCHK.h"
 #include "platform/DialogService.h"
 
 #include <QAction>
@@ -61,6 +62,18 @@ void BetFilterPage::Btn_LoadFilterClick()
     loadFilterCommand(host().dialogs(), host().ownerWindow(), *ConditionLogic,
                       [this](const QString& text) { setStatusLine(text); });
     showConditions();
+}
+
+void BetFilterPage::Btn_filterChkClick()
+{
+    // Each press opens one more window. It has no owner window and stays on top, the main window stays
+    // usable; closing only hides it, and it goes with the page.
+    auto* frm = new TFilterchkFrm(historySnapshot(), state().schemes(), host().dialogs());
+    connect(this, &QObject::destroyed, frm, [frm] { delete frm; });
+    FilterchkFrm = frm;
+    if (QWidget* main = host().ownerWindow())
+        frm->move(main->frameGeometry().center() - frm->rect().center());
+    frm->show();
 }
 
 void BetFilterPage::setExpressionEvaluator(std::unique_ptr<ExpressionEvaluator> evaluator)

@@ -1,6 +1,7 @@
 // The number pickers of BetFilterPage: the picking and quick-pick panels, the memos of the picks, the count
 // and cost text, the red layouts, the selection file and the matrix distribution of the bet list.
 #include "betting/betTexts.h"
+#include "betting/filterVerification.h"
 #include "betting/ui/BetFilterPage.h"
 #include "betting/ui/BetListWindowOpener.h"
 #include "core/ui/BallPanel.h"
@@ -56,6 +57,10 @@ void BetFilterPage::buildCastPanel()
     Btn_LoadFilter->setToolTip(QStringLiteral("载入之前保存的过滤条件"));
     Btn_LoadFilter->setEnabled(true);
     connect(Btn_LoadFilter, &QPushButton::clicked, this, &BetFilterPage::Btn_LoadFilterClick);
+    Btn_filterChk = button("Btn_filterChk", VerificationTexts::OpenerCaption);
+    Btn_filterChk->setToolTip(VerificationTexts::OpenerHint);
+    Btn_filterChk->setEnabled(true);
+    connect(Btn_filterChk, &QPushButton::clicked, this, &BetFilterPage::Btn_filterChkClick);
     auto* castLayout = static_cast<QBoxLayout*>(Panel24->layout());
     castLayout->insertWidget(0, Btn_Cast);
     castLayout->insertWidget(1, Btn_Filter);
@@ -63,6 +68,7 @@ void BetFilterPage::buildCastPanel()
     castLayout->insertWidget(3, Btn_UndoFilter);
     castLayout->insertWidget(4, Btn_SaveFilter);
     castLayout->insertWidget(5, Btn_LoadFilter);
+    castLayout->insertWidget(6, Btn_filterChk);
     buildCastTypeGroup();
 }
 

@@ -281,6 +281,12 @@ void ExtStringGrid::setColumnWidth(int col, int width)
     QTableView::setColumnWidth(col, std::max(m_leastWidths[col], m_contentWidths[col]));
 }
 
+void ExtStringGrid::setCellsWidenColumns(bool on)
+{
+    m_cellsWiden = on;
+    fitAllColumns();
+}
+
 void ExtStringGrid::setDefaultColWidth(int width)
 {
     m_header->setDefaultSectionSize(width);
@@ -340,8 +346,9 @@ int ExtStringGrid::contentWidth(int col, int top, int bottom)
     Longest longest[2];
     const int firstRow = std::max(top, fixedRows());
     // Computed cells are made only when drawn; measuring them would compute the whole column.
-    const int lastRow =
-        m_model->hasColumnProvider(col) ? firstRow - 1 : std::min(bottom < 0 ? rowCount() : bottom + 1, rowCount()) - 1;
+    const int lastRow = m_model->hasColumnProvider(col) || !m_cellsWiden
+                            ? firstRow - 1
+                            : std::min(bottom < 0 ? rowCount() : bottom + 1, rowCount()) - 1;
     for (int r = firstRow; r <= lastRow; ++r) {
         const QString text = m_model->cells(col, r);
         if (text.isEmpty())

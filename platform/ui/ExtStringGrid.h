@@ -67,6 +67,9 @@ public:
     void setFixedContentHeight(int height);
     void setMultiLevelTitles(bool on);
     bool multiLevelTitles() const;
+    // Off: columns widen to their titles only and longer cell texts are cut, for a window of a fixed size
+    // whose last columns must stay in view (the user can still widen a column).
+    void setCellsWidenColumns(bool on);
 
     QColor columnColor(int col) const { return m_model->columnColor(col); }
     void setColumnColor(int col, const QColor& color) { m_model->setColumnColor(col, color); }
@@ -168,6 +171,7 @@ private:
     QTableView* m_frozen = nullptr; // the fixed columns, drawn over the left edge
     MultiLevelHeader* m_frozenHeader = nullptr;
     int m_fixedContentHeight = 0;
+    bool m_cellsWiden = true;
     std::vector<int> m_leastWidths;   // per column; -1: the default width
     std::vector<int> m_contentWidths; // per column: what its texts needed at the last measure
     // Text widths already measured, per font (cells, bold cells, titles); emptied when the font changes.

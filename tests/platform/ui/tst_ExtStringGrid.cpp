@@ -662,6 +662,15 @@ void TestExtStringGrid::columnsWidenToTheirTexts()
     grid.setCells(0, 3, QStringLiteral("123456789123456789"));
     process(grid);
     QVERIFY(grid.columnWidth(0) >= cells.horizontalAdvance(QStringLiteral("123456789123456789")));
+
+    // Switched off, only titles widen their columns.
+    grid.setCellsWidenColumns(false);
+    QCOMPARE(grid.columnWidth(0), 25);
+    grid.setTitle(2, QStringLiteral("出现次数合计"));
+    grid.setCells(2, 3, QStringLiteral("123456789123456789"));
+    process(grid);
+    QVERIFY(grid.columnWidth(2) >= titles.horizontalAdvance(QStringLiteral("出现次数合计")));
+    QVERIFY(grid.columnWidth(2) < cells.horizontalAdvance(QStringLiteral("123456789123456789")));
 }
 
 QTEST_MAIN(TestExtStringGrid)

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+struct DrawHistoryData;
+struct UserSchemes;
+
+namespace VerificationTexts {
+inline const QString Caption = QStringLiteral("Tavrin—过滤条件验证");
+inline const QString FileLabel = QStringLiteral("条件文件");
+inline const QString ChooseButton = QStringLiteral("...");
+inline const QString RunButton = QStringLiteral("校验");
+inline const QString PeriodLabel = QStringLiteral("期号");
+inline const QString ResultStart = QStringLiteral("校验结果");
+inline const QString OpenerCaption = QStringLiteral("过滤条件验证");
+inline const QString OpenerHint = QStringLiteral("验证过滤条件的准确性");
+inline const QString ChooseFileTitle = QStringLiteral("选择过滤条件文件");
+inline const QStringList ColumnTitles{QStringLiteral("序号"),   QStringLiteral("条件项"), QStringLiteral("参数一"),
+                                      QStringLiteral("参数二"), QStringLiteral("参数三"), QStringLiteral("开出值"),
+                                      QStringLiteral("校验")};
+inline const QString NoFile = QStringLiteral("提示：未选择正确的过滤条件文件！");
+inline const QString Met = QStringLiteral("√");
+inline const QString Failed = QStringLiteral("×");
+inline const QString ErrorCaption = QStringLiteral("出错提示");
+inline const QString MatrixSchemeMissing = QStringLiteral("使用行列图过滤条件时找不到相应的行列图方案。");
+inline const QString AreaSchemeMissing = QStringLiteral("使用自定义区间过滤条件时找不到相应的区间方案。");
+inline const QString AreaZoneMissing = QStringLiteral("使用自定义区间过滤条件时找不到相应的区间名定义。");
+// Row number, section, key and the value found.
+inline const QString NotAnInteger = QStringLiteral("第%1项校验中止：[%2] 中“%3”的值“%4”不是整数。");
+inline const QString NotADivisorPosition = QStringLiteral("第%1项校验中止：[%2] 中“%3”的值“%4”不在除数列表中。");
+} // namespace VerificationTexts
+
+enum class Verdict { None, Met, Failed };
+
+// One row of the result: columns 1 … 6 of the grid (column 0 is number).
+struct VerificationRow
+{
+    int number = 0;
+    QString title;
+    std::array<QString, 3> params;
+    QString value;
+    Verdict verdict = Verdict::None;
+};
+
+struct VerificationResult
+{
+    bool fileFound = true;
+    QList<VerificationRow> rows;
+    int met = 0;
+    int failed = 0;
+    // The run ended at its last row, which then shows only its number; errorText says why (a message box
+    // with ErrorCaption and a warning icon). The summary is not shown then.
+    bool ended = false;
+    QString errorText;
+
+    // 总过滤条件数：n　　正确：m　　错误：f
+    QString summary() const;
+};
+
+// Checks every condition the file at path enables against draw drawIndex of history, as if the filter had
+// run just before that draw: the draws before it are its history. A file that enables none is read as a
+// batch group file. Schemes are found by the names the file stores.
+VerificationResult verifyFilterConditions(const QString& path, const DrawHistoryData& history, int drawIndex,
+                                          const UserSchemes& schemes);
+
+// The draw's reds as shown: two digits and one blank each; its blue as two digits.
+QString verificationRedsText(const DrawHistoryData& history, int drawIndex);
+QString verificationBlueText(const DrawHistoryData& history, int drawIndex);

@@ -1,0 +1,237 @@
+#include "betting/ConditionPanel.h"
+#include "betting/conditionFile.h"
+#include "betting/conditionTable.h"
+#include "betting/ui/BetFilterPage.h"
+#include "betting/ui/filterCHK.h"
+#include "platform/VclColor.h"
+#include "platform/ui/ExtStringGrid.h"
+#include "tests/support/FakeDialogService.h"
+#include "tests/support/FakeLauncher.h"
+#include "tests/support/TempAppDir.h"
+#include "tests/support/ui/MainWindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const std::vector<DrawRecord> Draws = {
+    {2020001, 2, 10, 19, 22, 24, 32, 14},
+    {2020002, 1, 3, 10, 11, 23, 33, 5},
+    {2020003, 4, 9, 11, 20, 24, 31, 7},
+    {2020004, 1, 2, 4, 5, 8, 11, 16},
+};
+
+QList<TFilterchkFrm*> openWindows()
+{
+    QList<TFilterchkFrm*> windows;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* frm = qobject_cast<TFilterchkFrm*>(w))
+            windows << frm;
+    }
+    return windows;
+}
+
+} // namespace
+
+class tst_filterCHK : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void eachPressOpensAWindowOnTop();
+    void checksAChosenFile();
+    void reportsWhatStopsARun();
+    void keepsTheHistoryItWasOpenedWith();
+
+private:
+    TFilterchkFrm* open();
+    QString saveConditions(const QStringList& ranges);
+    template <typename T> T* in(QObject* w, const char* name) { return control<T>(w, QString::fromLatin1(name)); }
+
+    std::unique_ptr<TempAppDir> m_dir;
+    FakeDialogService m_dialogs;
+    FakeLauncher m_launcher;
+    std::unique_ptr<TMainFrm> m_frm;
+};
+
+void tst_filterCHK::initTestCase()
+{
+    m_dir = std::make_unique<TempAppDir>(Draws);
+    QVERIFY(m_dir->isValid());
+    m_frm = openMainWindow(*m_dir, m_dialogs, m_launcher);
+    QVERIFY(m_frm);
+    showQuietly(*m_frm);
+}
+
+void tst_filterCHK::cleanup()
+{
+    qDeleteAll(openWindows());
+    m_dialogs.clear();
+}
+
+TFilterchkFrm* tst_filterCHK::open()
+{
+    const QList<TFilterchkFrm*> before = openWindows();
+    in<QPushButton>(m_frm.get(), "Btn_filterChk")->click();
+    for (TFilterchkFrm* frm : openWindows()) {
+        if (!before.contains(frm))
+            return frm;
+    }
+    return nullptr;
+}
+
+// A condition file as the filter panel saves it; ranges: switch, then the texts of its two editors.
+QString tst_filterCHK::saveConditions(const QStringList& ranges)
+{
+    ConditionState state = startUpConditionState();
+    UserSchemes schemes;
+    ConditionPanel panel(state, schemes);
+    for (int i = 0; i + 2 < ranges.size(); i += 3) {
+        panel.setChecked(ranges[i], true);
+        const auto section = std::find_if(conditionTable().sections.begin(), conditionTable().sections.end(),
+                                          [&](const SectionSpec& s) { return s.switchName == ranges[i]; });
+        state.setText(section->keys[0].control, ranges[i + 1]);
+        state.setText(section->keys[1].control, ranges[i + 2]);
+    }
+    const QString path = m_dir->filePath(QStringLiteral("UserSet/conditions.txt"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(SaveFilterConditions(state));
+    return path;
+}
+
+void tst_filterCHK::eachPressOpensAWindowOnTop()
+{
+    auto* button = in<QPushButton>(m_frm.get(), "Btn_filterChk");
+    QCOMPARE(button->text(), QStringLiteral("过滤条件验证"));
+    QCOMPARE(button->toolTip(), QStringLiteral("验证过滤条件的准确性"));
+    TFilterchkFrm* first = open();
+    TFilterchkFrm* second = open();
+    QVERIFY(first && second && first != second);
+    QCOMPARE(openWindows().size(), 2);
+    QVERIFY(m_frm->isEnabled());
+    for (TFilterchkFrm* frm : {first, second}) {
+        QVERIFY(frm->isVisible());
+        QVERIFY(!frm->parentWidget());
+        QVERIFY(!frm->testAttribute(Qt::WA_QuitOnClose));
+        QVERIFY(frm->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(!(frm->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(frm->windowTitle(), QStringLiteral("Tavrin—过滤条件验证"));
+    }
+    auto* periods = in<QComboBox>(first, "ComboBox1");
+    QCOMPARE(periods->count(), 4);
+    QCOMPARE(periods->currentText(), QStringLiteral("2020004"));
+    QCOMPARE(in<QLabel>(first, "LB_Red")->text(), QStringLiteral("01 02 04 05 08 11 "));
+    QCOMPARE(in<QLabel>(first, "LB_Blue")->text(), QStringLiteral("16"));
+    QCOMPARE(in<QLabel>(first, "LB_Result")->text(), QStringLiteral("校验结果"));
+    auto* grid = in<ExtStringGrid>(first, "ExtStringGrid1");
+    QCOMPARE(grid->colCount(), 7);
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(grid->title(1), QStringLiteral("条件项"));
+    QCOMPARE(grid->title(6), QStringLiteral("校验"));
+    QCOMPARE(grid->cellColor(5, 1), VclColor::toQColor(VclColor::clInfoBk));
+
+    // Closing hides one window and leaves the other.
+    first->close();
+    QVERIFY(!first->isVisible());
+    QVERIFY(second->isVisible());
+    QCOMPARE(openWindows().size(), 2);
+}
+
+void tst_filterCHK::checksAChosenFile()
+{
+    TFilterchkFrm* frm = open();
+    QVERIFY(frm);
+    m_dialogs.enqueueOpenFileName(saveConditions({"ck_sum16", "20", "40", "ck_Sum", "0", "100"}));
+    in<QPushButton>(frm, "BitBtn1")->click();
+    QCOMPARE(m_dialogs.fileRequests().last().caption, QStringLiteral("选择过滤条件文件"));
+    QCOMPARE(m_dialogs.fileRequests().last().filter, ConditionTexts::OpenFilter);
+    QVERIFY(in<QLineEdit>(frm, "Edit1")->text().endsWith(QStringLiteral("conditions.txt")));
+
+    auto* periods = in<QComboBox>(frm, "ComboBox1");
+    periods->setCurrentIndex(0);
+    emit periods->activated(0);
+    QCOMPARE(in<QLabel>(frm, "LB_Red")->text(), QStringLiteral("02 10 19 22 24 32 "));
+    QCOMPARE(in<QLabel>(frm, "LB_Blue")->text(), QStringLiteral("14"));
+    // Choosing another draw shows it and leaves the grid alone.
+    periods->setCurrentIndex(1);
+    emit periods->activated(1);
+    QCOMPARE(in<QLabel>(frm, "LB_Red")->text(), QStringLiteral("01 03 10 11 23 33 "));
+    QCOMPARE(in<QLabel>(frm, "LB_Blue")->text(), QStringLiteral("05"));
+    periods->setCurrentIndex(0);
+    emit periods->activated(0);
+    in<QPushButton>(frm, "BitBtn2")->click();
+
+    auto* grid = in<ExtStringGrid>(frm, "ExtStringGrid1");
+    QCOMPARE(grid->rowCount(), 3);
+    const QStringList met{"1", "首尾和值", "20", "40", "", "34", "√"};
+    const QStringList failed{"2", "红球和值", "0", "100", "", "109", "×"};
+    for (int c = 0; c < 7; ++c) {
+        QCOMPARE(grid->cells(c, 1), met[c]);
+        QCOMPARE(grid->cells(c, 2), failed[c]);
+    }
+    QVERIFY(!grid->hasCellColor(6, 1));
+    QCOMPARE(grid->cellColor(6, 2), VclColor::toQColor(VclColor::clRed));
+    QCOMPARE(in<QLabel>(frm, "LB_Result")->text(), QStringLiteral("总过滤条件数：2　　正确：1　　错误：1"));
+    QVERIFY(m_dialogs.messages().isEmpty());
+}
+
+void tst_filterCHK::reportsWhatStopsARun()
+{
+    TFilterchkFrm* frm = open();
+    QVERIFY(frm);
+    auto* path = in<QLineEdit>(frm, "Edit1");
+    auto* result = in<QLabel>(frm, "LB_Result");
+    auto* grid = in<ExtStringGrid>(frm, "ExtStringGrid1");
+    path->setText(saveConditions({"ck_sum16", "20", "40"}));
+    in<QPushButton>(frm, "BitBtn2")->click();
+    const QString summary = result->text();
+    QCOMPARE(summary, QStringLiteral("总过滤条件数：1　　正确：0　　错误：1"));
+
+    // A bound that is not a whole number: the rows so far stay, the summary too.
+    path->setText(saveConditions({"ck_sum16", "20", "40", "ck_Sum", "6O", "100"}));
+    in<QPushButton>(frm, "BitBtn2")->click();
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("出错提示"));
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+    QVERIFY(m_dialogs.lastMessage().text.contains(QStringLiteral("6O")));
+    QCOMPARE(result->text(), summary);
+    QCOMPARE(grid->rowCount(), 3);
+    QCOMPARE(grid->cells(1, 1), QStringLiteral("首尾和值"));
+    QCOMPARE(grid->cells(0, 2), QStringLiteral("2"));
+    QVERIFY(grid->cells(1, 2).isEmpty());
+
+    // No file: the grid starts again.
+    path->setText(m_dir->filePath(QStringLiteral("UserSet/none.txt")));
+    in<QPushButton>(frm, "BitBtn2")->click();
+    QCOMPARE(result->text(), QStringLiteral("提示：未选择正确的过滤条件文件！"));
+    QCOMPARE(grid->rowCount(), 2);
+    QVERIFY(grid->cells(0, 1).isEmpty());
+}
+
+void tst_filterCHK::keepsTheHistoryItWasOpenedWith()
+{
+    TFilterchkFrm* frm = open();
+    QVERIFY(frm);
+    const std::shared_ptr<const DrawHistoryData> opened = m_frm->state().historySnapshot();
+    // The draws are edited meanwhile: the window keeps pairing its periods with the draws it listed.
+    std::vector<DrawRecord> edited(Draws.begin(), Draws.begin() + 2);
+    edited.push_back({2020005, 3, 6, 9, 12, 15, 18, 1});
+    m_frm->state().setHistory(std::make_shared<const DrawHistoryData>(DrawHistoryData::build(edited)));
+    in<QLineEdit>(frm, "Edit1")->setText(saveConditions({"ck_Sum", "0", "200"}));
+    in<QPushButton>(frm, "BitBtn2")->click();
+    QCOMPARE(in<QComboBox>(frm, "ComboBox1")->currentText(), QStringLiteral("2020004"));
+    QCOMPARE(in<ExtStringGrid>(frm, "ExtStringGrid1")->cells(5, 1), QStringLiteral("31"));
+    m_frm->state().setHistory(opened);
+}
+
+QTEST_MAIN(tst_filterCHK)
+#include "tst_filterCHK.moc"
