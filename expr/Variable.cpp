@@ -2,6 +2,7 @@
 
 #include "expr/EvalObj.h"
 #include "expr/ExFuncs.h"
+#include "expr/ExPars.h"
 #include "expr/PropertyStream.h"
 #include "expr/UserLib.h"
 #include "expr/Vars.h"
@@ -177,6 +178,69 @@ void TVariable::ReadState(TEngineComponent* parent)
 {
     if (auto* vars = dynamic_cast<TEPVars*>(parent))
         SetOwnerVars(vars);
+}
+
+void TVariable::WriteProperties(TPropertyWriter& writer) const
+{
+    const auto text = [&](const char* name, const std::string& value) {
+        if (!value.empty()) {
+            writer.WriteIdent(name);
+            writer.WriteString(value);
+        }
+    };
+    text("Descr", m_descr);
+    text("DataField", m_dataField);
+    text("DataSource", m_dataSource ? m_dataSource->componentName() : std::string());
+    text("Expression", m_expr ? m_expr->GetText() : std::string());
+    text("ResultField", m_resultField);
+    text("ResultSource", m_resultSource ? m_resultSource->componentName() : std::string());
+    if (m_saveResult) {
+        writer.WriteIdent("SaveResult");
+        writer.WriteInteger(1);
+    }
+    if (m_valueType != vvValue) {
+        writer.WriteIdent("ValueType");
+        writer.WriteInteger(m_valueType);
+    }
+    if (!m_value.isEmpty()) {
+        writer.WriteIdent("Value");
+        writer.WriteValue(m_value);
+    }
+    text("VarName", m_name);
+}
+
+void TVariable::ReadProperty(const std::string& name, TPropertyReader& reader)
+{
+    const auto is = [&](const char* word) { return sameTextAscii(name, word); };
+    if (is("Descr")) {
+        m_descr = reader.ReadString();
+    } else if (is("DataField")) {
+        m_dataField = reader.ReadString();
+    } else if (is("DataSource")) {
+        SetDataSource(FindDataSource(Owner(), reader.ReadString()));
+    } else if (is("Expression")) {
+        SetExpression({reader.ReadString()});
+    } else if (is("ResultField")) {
+        m_resultField = reader.ReadString();
+    } else if (is("ResultSource")) {
+        SetResultSource(FindDataSource(Owner(), reader.ReadString()));
+    } else if (is("SaveResult")) {
+        SetSaveResult(reader.ReadInteger() != 0);
+    } else if (is("ValueType")) {
+        const int32_t type = reader.ReadInteger();
+        if (type < vvValue || type > vvOnEvent)
+            throw EReadError("Invalid property value");
+        SetValueType(TVarValueType(type));
+    } else if (is("Value")) {
+        SetValue(reader.ReadValue());
+    } else if (is("VarName")) {
+        const std::string text = reader.ReadString();
+        if (m_holder && !sameTextAscii(text, m_name))
+            m_holder->rename(this, text);
+        m_name = text;
+    } else {
+        throw EReadError("Invalid property value");
+    }
 }
 
 void TVariable::Notification(TEngineComponent* component, TOperation operation)

@@ -74,6 +74,10 @@ public:
     void Assign(const TVariable& source);
     // Reading from a stream with a variables component as the parent: the variable joins it.
     void ReadState(TEngineComponent* parent);
+    // The stored properties (those that differ from their defaults; the event is not stored).
+    void WriteProperties(TPropertyWriter& writer) const;
+    // One stored property; an unknown name raises EReadError.
+    void ReadProperty(const std::string& name, TPropertyReader& reader);
 
     void Calculate();
     bool CanCalculate() const;

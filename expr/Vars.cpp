@@ -3,6 +3,7 @@
 #include "expr/EvalObj.h"
 #include "expr/ExFuncs.h"
 #include "expr/ExPars.h"
+#include "expr/PropertyStream.h"
 #include "expr/UserLib.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
@@ -248,6 +249,40 @@ void TEPVars::GetChildren(const std::function<void(TVariable*)>& proc, const TEn
         if (variable->Owner() == root)
             proc(variable);
     }
+}
+
+void TEPVars::WriteChildren(TPropertyWriter& writer, const TEngineComponent* root) const
+{
+    writer.WriteListBegin();
+    GetChildren(
+        [&](TVariable* variable) {
+            writer.WriteIdent(variable->className());
+            writer.WriteString(variable->componentName());
+            variable->WriteProperties(writer);
+            writer.WriteListEnd();
+        },
+        root);
+    writer.WriteListEnd();
+}
+
+void TEPVars::ReadChildren(TPropertyReader& reader, TEngineComponent* root)
+{
+    reader.ReadListBegin();
+    while (!reader.EndOfList()) {
+        if (reader.ReadIdent() != "TVariable")
+            throw EReadError("Invalid property value");
+        auto variable = std::make_unique<TVariable>(std::string(), root);
+        variable->SetName(reader.ReadString());
+        variable->BeginLoading();
+        while (!reader.EndOfList()) {
+            const std::string property = reader.ReadIdent();
+            variable->ReadProperty(property, reader);
+        }
+        reader.ReadListEnd();
+        variable->ReadState(this);
+        variable.release()->EndLoading();
+    }
+    reader.ReadListEnd();
 }
 
 } // namespace expr

@@ -47,6 +47,10 @@ public:
 
     // The variables the stream stores as children of this component: those owned by root.
     void GetChildren(const std::function<void(TVariable*)>& proc, const TEngineComponent* root) const;
+    // The children in the stored form: per variable its class, component name and properties.
+    void WriteChildren(TPropertyWriter& writer, const TEngineComponent* root) const;
+    // Reads the stored children back as variables owned by root, each joining this component.
+    void ReadChildren(TPropertyReader& reader, TEngineComponent* root);
 
 protected:
     void Loaded() override;

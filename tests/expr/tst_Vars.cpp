@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 #include "expr/ExFuncs.h"
 #include "expr/ExPars.h"
+#include "expr/PropertyStream.h"
 #include "expr/Vars.h"
 #include "platform/Gbk.h"
 
@@ -160,6 +161,40 @@ private slots:
         vars->EndLoading();
         QCOMPARE(shown, QStringList{"Wrong DataSource component: Nothing"});
         QCOMPARE(vars->VarList().Count(), 1);
+    }
+
+    void storedChildren()
+    {
+        TEngineComponent form;
+        TEPRegFuncs functions;
+        auto* vars = new TEPVars(&form);
+        vars->SetName("EPVars1");
+        vars->SetRegFuncs(&functions);
+        TVariable* a = vars->AddVariable(&form, "A", "基数");
+        a->SetValue(Value::fromInt(4));
+        TVariable* b = vars->AddVariable(&form, "B", "");
+        b->SetExpression({"A * 2"});
+        b->SetValueType(vvExpression);
+        b->SetSaveResult(true);
+        vars->AddVariable(nullptr, "Elsewhere", "");
+        TPropertyWriter writer;
+        vars->WriteChildren(writer, &form);
+
+        TEngineComponent copyForm;
+        auto* copy = new TEPVars(&copyForm);
+        copy->SetRegFuncs(&functions);
+        TPropertyReader reader(writer.data());
+        copy->ReadChildren(reader, &copyForm);
+        QCOMPARE(copy->VarList().Count(), 2);
+        TVariable* copyA = copy->VarList().Find("A");
+        TVariable* copyB = copy->VarList().Find("B");
+        QVERIFY(copyA && copyB);
+        QCOMPARE(copyA->Owner(), &copyForm);
+        QCOMPARE(QString::fromStdString(copyA->componentName()), QString("EPVars1A"));
+        QCOMPARE(copyA->Descr(), a->Descr());
+        QCOMPARE(copyB->ValueType(), vvExpression);
+        QVERIFY(copyB->SaveResult());
+        QCOMPARE(displayOf(copyB->GetValue()), QString("8"));
     }
 
     void replacedComponentsRecompileExpressions()
