@@ -227,7 +227,7 @@ void TCustomParser::Execute(const std::vector<Value>& arguments, Value& result)
         TVarsList& automatic = m_automaticVariables->VarList();
         for (int i = 0; i < automatic.Count(); ++i) {
             TVariable* variable = automatic.At(i);
-            *variable->Cell() = OnVariable(this, variable->Name());
+            variable->SetValue(OnVariable(this, variable->Name()));
         }
     }
     m_evalObj->Execute(arguments, result);
