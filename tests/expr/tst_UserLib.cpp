@@ -167,7 +167,8 @@ private slots:
         QTest::addColumn<QString>("aliases");
         QTest::newRow("each other") << "A=B+1\nB=A+1\n";
         QTest::newRow("itself") << "A=A+1\n";
-        QTest::newRow("growing") << "A=B B\nB=A A\n";
+        QTest::newRow("swapping names") << "A=B\nB=A\n";
+        QTest::newRow("three in a ring") << "A=B\nB=C\nC=A\n";
     }
 
     void circularAliasFails()
@@ -176,11 +177,24 @@ private slots:
         QTemporaryDir dir;
         const QString path = writeIni(dir, "[Aliases]\n" + aliases);
         Engine engine;
+        // Variables of the alias names let each alias compile on its own.
+        TEPVars vars;
+        for (const char* name : {"A", "B", "C"})
+            vars.AddVariable(nullptr, name, "");
+        engine.library->SetVariables(&vars);
+        engine.parser->SetUserVars(&vars);
         engine.library->SetIniFile(path);
         QElapsedTimer timer;
         timer.start();
-        QVERIFY_THROWS_EXCEPTION(EMathParserError, engine.evaluate("A"));
+        try {
+            engine.evaluate("A");
+            QFAIL("no error");
+        } catch (const EMathParserError& e) {
+            QCOMPARE(e.text(), QString("Circular reference: A"));
+        }
         QVERIFY(timer.elapsed() < 1000);
+        engine.parser->SetUserVars(nullptr);
+        engine.library->SetVariables(nullptr);
     }
 
     void selfCallingFunctionIsCircular()
