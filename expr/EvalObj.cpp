@@ -44,6 +44,7 @@ void TEvalObj::SetName(const std::string& name)
     if (sameTextAscii(name, m_name))
         return;
     if (!m_name.empty()) {
+        refreshEnvironment();
         if (!IsValidIdentifier(name) || IsReservedWord(name))
             throw EBadName("Invalid identifier name: " + name);
         if (const UserFunctionLookup* library = m_environment.userLibrary) {
@@ -67,8 +68,10 @@ void TEvalObj::SetLines(const std::vector<std::string>& lines)
     try {
         if (MayCompile())
             Validate(false);
-        if (m_environment.userLibrary)
-            m_environment.userLibrary->itemChanged(this);
+        refreshEnvironment();
+        const UserFunctionLookup* library = m_environment.userLibrary;
+        if (library && dynamic_cast<const UserFunctionLookup*>(m_ownerComponent) == library)
+            library->itemChanged(this);
     } catch (...) {
         m_lines = kept;
         linesChanged();
@@ -89,6 +92,18 @@ void TEvalObj::SetText(const QString& text)
     if (lines.empty())
         lines.emplace_back();
     SetLines(lines);
+}
+
+void TEvalObj::AssignLines(const std::vector<std::string>& lines)
+{
+    m_lines = lines;
+    linesChanged();
+}
+
+void TEvalObj::refreshEnvironment()
+{
+    if (EnvironmentSource)
+        EnvironmentSource(m_environment);
 }
 
 void TEvalObj::linesChanged()
@@ -216,6 +231,7 @@ void TEvalObj::prepare()
     m_expandedLines.clear();
     if (m_lines.empty())
         return;
+    refreshEnvironment();
     m_expandedLines = m_lines;
     expandAliases();
     compile();
@@ -391,8 +407,17 @@ void RunOperation(TParserOperation& op)
         for (int i = 0; i < op.operandCount; ++i)
             args.push_back(*op.operands[size_t(i)]);
         Value value;
-        if (item)
-            item->Execute(args, value);
+        if (item) {
+            // An item that does not compile gives Empty.
+            bool compiles = true;
+            try {
+                item->Validate(false);
+            } catch (const Exception&) {
+                compiles = false;
+            }
+            if (compiles && !item->CompileError())
+                item->Execute(args, value);
+        }
         *op.result = value;
         break;
     }

@@ -41,14 +41,22 @@ public:
     TExprLink& Link() { return m_link; }
     TEngineComponent* OwnerComponent() const { return m_ownerComponent; }
     Environment& environment() { return m_environment; }
+    // An owner whose user library, variables or function set can change fills the environment afresh
+    // before each compile.
+    std::function<void(Environment&)> EnvironmentSource;
 
     const std::string& Name() const { return m_name; }
     void SetName(const std::string& name);
+    // Free text of a user-library item.
+    const std::string& Description() const { return m_description; }
+    void SetDescription(const std::string& text) { m_description = text; }
 
     // Source lines (GBK bytes). With an owner that is not loading, the new lines are compiled at once and a
     // failure puts the old ones back.
     void SetLines(const std::vector<std::string>& lines);
     void SetText(const QString& text);
+    // The lines replaced in place: the compiled form goes and nothing is compiled until the next run.
+    void AssignLines(const std::vector<std::string>& lines);
     const std::vector<std::string>& Lines() const { return m_lines; }
     // The lines joined by single blanks.
     const std::string& GetText() const { return m_text; }
@@ -103,6 +111,7 @@ protected:
 
 private:
     void linesChanged();
+    void refreshEnvironment();
     void cleanup();
     void ensureResult();
     void prepare();
@@ -131,6 +140,7 @@ private:
     int m_errorColumn = 0;
     std::string m_lastError;
     std::string m_name;
+    std::string m_description;
     std::vector<std::string> m_lines;
     bool m_busy = false;
     bool m_validating = false;

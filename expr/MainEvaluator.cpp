@@ -81,73 +81,46 @@ QString ResultText(const Value& value)
     return QString::fromLatin1(toStringBytes(v));
 }
 
-// The help text names functions the library calls otherwise; each is one line over the library's own.
-class MainEvaluator::HelpFunctions : public UserFunctionLookup
-{
-public:
-    explicit HelpFunctions(TFuncStringList& functions)
-    {
-        static const char* const items[][2] = {
-            {"ArcSin", "ASIN(%0)"}, {"ArcCos", "ACOS(%0)"}, {"ArcTan", "ATAN(%0)"},
-            {"Log2", "LOG(%0)"},    {"Log10", "LG(%0)"},
-        };
-        for (const auto& [name, text] : items) {
-            auto item = std::make_unique<TEvalObj>();
-            item->environment().functions = &functions;
-            item->SetName(name);
-            item->SetLines({text});
-            m_items.push_back(std::move(item));
-        }
-    }
-
-    TEvalObj* findUserFunction(std::string_view name, int& argumentCount) const override
-    {
-        for (const auto& item : m_items) {
-            if (sameTextAscii(item->Name(), name)) {
-                argumentCount = item->ArgumentCount();
-                return item.get();
-            }
-        }
-        return nullptr;
-    }
-
-    bool hasItem(std::string_view name, const TEvalObj* except) const override
-    {
-        for (const auto& item : m_items)
-            if (item.get() != except && sameTextAscii(item->Name(), name))
-                return true;
-        return false;
-    }
-
-private:
-    std::vector<std::unique_ptr<TEvalObj>> m_items;
-};
-
-MainEvaluator::MainEvaluator() : m_regFuncs(new TEPRegFuncs(&m_owner))
+MainEvaluator::MainEvaluator()
+    : m_parser(new TExParser(&m_owner)), m_userLib(new TEPUserLib(&m_owner)), m_vars(new TEPVars(&m_owner)),
+      m_regFuncs(new TEPRegFuncs(&m_owner))
 {
     m_owner.SetName("MainFrm");
+    m_parser->SetName("ExParser1");
+    m_userLib->SetName("EPUserLib1");
+    m_vars->SetName("EPVars1");
     m_regFuncs->SetName("EPRegFuncs1");
     m_regFuncs->SetDBFuncs(false);
     m_regFuncs->SetFileFuncs(false);
     m_regFuncs->SetSystemFuncs(false);
-    // No owner component: replacing the lines only discards the compiled form, and the next run compiles.
-    m_userLib = std::make_unique<HelpFunctions>(m_regFuncs->FuncList());
-    m_expression = std::make_unique<TEvalObj>();
-    TEvalObj::Environment& environment = m_expression->environment();
-    environment.userLibrary = m_userLib.get();
-    environment.functions = &m_regFuncs->FuncList();
-    environment.variables = &m_variables;
-    environment.automaticVariables = &m_automaticVariables;
+    m_parser->SetRegFuncs(m_regFuncs);
+    m_parser->SetUserLib(m_userLib);
+    m_parser->SetUserVars(m_vars);
+    // Bracketed names reach no component or data field of the program.
+    m_parser->SetComponentResolver(nullptr);
+    m_userLib->SetRegFuncs(m_regFuncs);
+    m_userLib->SetVariables(m_vars);
+    m_vars->SetUserLib(m_userLib);
+    m_vars->SetRegFuncs(m_regFuncs);
+
+    // The help text names functions the library calls otherwise; each is one line over the library's own.
+    static const char* const helpFunctions[][2] = {
+        {"ArcSin", "ASIN(%0)"}, {"ArcCos", "ACOS(%0)"}, {"ArcTan", "ATAN(%0)"},
+        {"Log2", "LOG(%0)"},    {"Log10", "LG(%0)"},
+    };
+    m_userLib->BeginUpdate();
+    for (const auto& [name, text] : helpFunctions) {
+        const std::vector<std::string> lines{text};
+        m_userLib->Functions().Add(name, &lines);
+    }
+    m_userLib->EndUpdate();
 }
+
+MainEvaluator::~MainEvaluator() = default;
 
 const UserFunctionLookup& MainEvaluator::UserLib() const
 {
     return *m_userLib;
-}
-
-MainEvaluator::~MainEvaluator()
-{
-    m_expression.reset();
 }
 
 QString MainEvaluator::EvaluateExpression(const QString& text)
@@ -159,15 +132,15 @@ QString MainEvaluator::EvaluateExpression(const QString& text)
     while (last > first && text.at(last - 1).unicode() <= ' ')
         --last;
     try {
-        m_expression->SetLines({Gbk::encode(text.mid(first, last - first)).toStdString()});
+        m_parser->ReplaceExpressionLines({Gbk::encode(text.mid(first, last - first)).toStdString()});
         RunLimits limits{MaxOperations, MaxStringBytes, false};
         Value result;
         {
             RunLimitsScope scope(limits);
-            m_expression->Execute({Value::fromByte(3), Value::fromByte(2), Value::fromByte(4)}, result);
+            m_parser->Execute({Value::fromByte(3), Value::fromByte(2), Value::fromByte(4)}, result);
         }
         // A limit error swallowed by an EXCEPT block still ends the evaluation as failed.
-        if (limits.exceeded || m_expression->CompileError())
+        if (limits.exceeded || m_parser->EvalObj().CompileError())
             return QString::fromLatin1(EvaluationErrorText);
         return ResultText(result);
     } catch (...) {

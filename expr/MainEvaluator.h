@@ -2,8 +2,10 @@
 
 #include "expr/EvalObj.h"
 #include "expr/ExFuncs.h"
+#include "expr/ExPars.h"
+#include "expr/UserLib.h"
 #include "expr/Value.h"
-#include "expr/Variable.h"
+#include "expr/Vars.h"
 
 #include <QString>
 #include <memory>
@@ -32,24 +34,28 @@ public:
     MainEvaluator(const MainEvaluator&) = delete;
     MainEvaluator& operator=(const MainEvaluator&) = delete;
 
-    // Compiles the trimmed text afresh, runs it with the arguments 3, 2, 4 and converts the result; any
-    // failure gives "Error!". Never throws.
+    // Replaces the parser's lines by the trimmed text (so it compiles afresh), runs it with the arguments
+    // 3, 2, 4 and converts the result; any failure gives "Error!". Never throws.
     QString EvaluateExpression(const QString& text);
 
     TEPRegFuncs& RegFuncs() { return *m_regFuncs; }
-    // The user functions of the expression help text (ArcSin, ArcCos, ArcTan, Log2, Log10).
+    // The user library with the functions of the expression help text (ArcSin, ArcCos, ArcTan, Log2,
+    // Log10).
     const UserFunctionLookup& UserLib() const;
-    TEvalObj& Expression() { return *m_expression; }
+    TEvalObj& Expression() { return m_parser->EvalObj(); }
+
+    // The engine components of the main window, as it wires them.
+    TExParser& ExParser1() { return *m_parser; }
+    TEPUserLib& EPUserLib1() { return *m_userLib; }
+    TEPVars& EPVars1() { return *m_vars; }
 
 private:
-    class HelpFunctions;
-
     TEngineComponent m_owner;
-    TEPRegFuncs* m_regFuncs; // owned by m_owner
-    TVarsList m_variables;
-    TVarsList m_automaticVariables{TSortedObjList::Duplicates::Ignore};
-    std::unique_ptr<HelpFunctions> m_userLib;
-    std::unique_ptr<TEvalObj> m_expression;
+    // Owned by m_owner, in the order the window makes them.
+    TExParser* m_parser;
+    TEPUserLib* m_userLib;
+    TEPVars* m_vars;
+    TEPRegFuncs* m_regFuncs;
 };
 
 } // namespace expr

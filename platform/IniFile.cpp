@@ -255,6 +255,18 @@ QStringList IniFile::keys(const QString& section) const
     return names;
 }
 
+QStringList IniFile::keyLines(const QString& section) const
+{
+    QStringList names;
+    const int s = findSection(section);
+    if (s < 0)
+        return names;
+    for (const Line& line : m_sections[size_t(s)].body)
+        if (line.kind == Line::Kind::Key)
+            names.append(line.name().toString());
+    return names;
+}
+
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
 {
     const int s = findSection(section);

@@ -27,6 +27,8 @@ public:
     // Names in file order, each name once (its first spelling).
     QStringList sections() const;
     QStringList keys(const QString& section) const;
+    // Every key line's name in file order, a repeated name as often as it stands there.
+    QStringList keyLines(const QString& section) const;
 
     QString readString(const QString& section, const QString& key, const QString& def = QString()) const;
     // The default when the key is missing or its value is not an integer (decimal, or $hex / 0x hex).

@@ -153,8 +153,9 @@ private slots:
 
     void objectFunctionsMeetNoObject()
     {
-        Scripts s;
+        // The list outlives the script that makes its variables.
         TVarsList automatic;
+        Scripts s;
         s.object.environment().automaticVariables = &automatic;
         const QString messages[][2] = {
             {"x.Caption", "Invalid object reference"},        {"x.Caption := 1", "Invalid object reference"},

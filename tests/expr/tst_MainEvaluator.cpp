@@ -133,6 +133,28 @@ private slots:
         QCOMPARE(evaluator.EvaluateExpression("[MainFrm.EPRegFuncs1]"), QString("Error!"));
     }
 
+    void wiredAsTheMainWindow()
+    {
+        MainEvaluator evaluator;
+        TExParser& parser = evaluator.ExParser1();
+        QCOMPARE(parser.RegFuncs(), &evaluator.RegFuncs());
+        QCOMPARE(parser.UserLib(), &evaluator.EPUserLib1());
+        QCOMPARE(parser.UserVars(), &evaluator.EPVars1());
+        QCOMPARE(evaluator.EPUserLib1().RegFuncs(), &evaluator.RegFuncs());
+        QCOMPARE(evaluator.EPUserLib1().Variables(), &evaluator.EPVars1());
+        QCOMPARE(evaluator.EPVars1().UserLib(), &evaluator.EPUserLib1());
+        QCOMPARE(evaluator.EPVars1().RegFuncs(), &evaluator.RegFuncs());
+        QCOMPARE(&evaluator.Expression(), &parser.EvalObj());
+        QCOMPARE(&evaluator.UserLib(), static_cast<const UserFunctionLookup*>(&evaluator.EPUserLib1()));
+        // The help functions are the library's only items; the variables stay empty.
+        QCOMPARE(evaluator.EPUserLib1().Functions().Count(), 5);
+        QCOMPARE(evaluator.EPUserLib1().Aliases().Count(), 0);
+        for (const char* name : {"ArcSin", "ArcCos", "ArcTan", "Log2", "Log10"})
+            QVERIFY2(evaluator.EPUserLib1().Functions().IndexOf(name) >= 0, name);
+        QCOMPARE(evaluator.EvaluateExpression("abc + 1"), QString("1"));
+        QCOMPARE(evaluator.EPVars1().VarList().Count(), 0);
+    }
+
     void runawayTextsStop_data()
     {
         QTest::addColumn<QString>("text");

@@ -255,6 +255,8 @@ private slots:
         const IniFile ini(file);
         QCOMPARE(ini.sections(), QStringList({"A", "Empty", "b", "红球"}));
         QCOMPARE(ini.keys(QStringLiteral("a")), QStringList({"x", "Y"}));
+        QCOMPARE(ini.keyLines(QStringLiteral("a")), QStringList({"x", "Y", "X"}));
+        QVERIFY(ini.keyLines(QStringLiteral("none")).isEmpty());
         QCOMPARE(ini.keys(QStringLiteral("红球")), QStringList({"号码"}));
         QVERIFY(ini.keys(QStringLiteral("none")).isEmpty());
         QVERIFY(ini.sectionExists(QStringLiteral("B")));
