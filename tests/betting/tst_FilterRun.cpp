@@ -64,8 +64,10 @@ class FakeHost : public FilterRunHost
 public:
     QStringList statuses;
     QList<FilterMessage> timeOuts;
+    QList<FilterMessage> expressionErrors;
     void showStatus(const QString& text) override { statuses << text; }
     void showTimeOut(const FilterMessage& message) override { timeOuts << message; }
+    void showExpressionError(const FilterMessage& message) override { expressionErrors << message; }
 };
 
 // Returns scripted results by the first red text and records what it was given.
@@ -305,8 +307,8 @@ void tst_FilterRun::tokens()
 {
     ExpressionTokens t;
     t.nextPeriod = 2024004;
-    t.reds = {"01", "05", "12", "20", "28", "33"};
-    t.blue = "07";
+    t.reds = {1, 5, 12, 20, 28, 33};
+    t.blue = 7;
     t.redOmission = {1, 0, 0, 1, 2, 0};
     t.blueOmission = 9;
     QCOMPARE(substituteTokens(QStringLiteral("<T>%①+⑥*○-⑴+★<AC>"), t),
@@ -328,12 +330,12 @@ void tst_FilterRun::tokens()
     QCOMPARE(evaluator.expression, QStringLiteral("①+<AC>"));
     QCOMPARE(evaluator.seen.size(), 2);
     const ExpressionTokens& last = evaluator.seen[0]; // from the last bet
-    QCOMPARE(last.reds[0], QStringLiteral("02"));
-    QCOMPARE(last.blue, QStringLiteral("16"));
+    QCOMPARE(last.reds[0], 2);
+    QCOMPARE(last.blue, 16);
     const ExpressionTokens& first = evaluator.seen[1];
     QCOMPARE(first.nextPeriod, 2024004);
-    QCOMPARE(first.reds, (std::array<QString, 6>{"01", "05", "12", "20", "28", "03"}));
-    QCOMPARE(first.blue, QStringLiteral("07"));
+    QCOMPARE(first.reds, (std::array<int, 6>{1, 5, 12, 20, 28, 3}));
+    QCOMPARE(first.blue, 7);
     QCOMPARE(first.redOmission, (std::array<int, 6>{2, 0, 0, 2, 2, 3}));
     QCOMPARE(first.blueOmission, 0);
     QVERIFY(first.ac.has_value());
@@ -422,7 +424,7 @@ void tst_FilterRun::removedOrder()
     run.conditions.params.FilterExpression = QStringLiteral("⑥");
     run.conditions.params.ExpressionValues.Items = {8, 11, 13};
     FakeEvaluator evaluator;
-    evaluator.result = [](const ExpressionTokens& t) { return t.reds[5]; };
+    evaluator.result = [](const ExpressionTokens& t) { return QString::number(t.reds[5]); };
     FakeMarker marker;
     // Reds end in 6 … 15; the workers remove 7, 9, 10; the expression 8, 11 and 13.
     BetList list = numbered(10, [](int i) { return (i == 1 || i == 3 || i == 4) ? 1 : 2; });

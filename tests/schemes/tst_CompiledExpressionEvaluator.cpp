@@ -21,10 +21,10 @@ ExpressionTokens randomTokens(QRandomGenerator& random, bool withAC)
     }
     std::sort(reds.begin(), reds.end());
     for (int k = 0; k < 6; ++k) {
-        t.reds[size_t(k)] = QStringLiteral("%1").arg(reds[size_t(k)], 2, 10, QChar(u'0'));
+        t.reds[size_t(k)] = reds[size_t(k)];
         t.redOmission[size_t(k)] = random.bounded(40);
     }
-    t.blue = QStringLiteral("%1").arg(random.bounded(1, 17), 2, 10, QChar(u'0'));
+    t.blue = random.bounded(1, 17);
     t.blueOmission = random.bounded(60);
     if (withAC)
         t.ac = random.bounded(11);
@@ -129,8 +129,8 @@ private slots:
     {
         CompiledExpressionEvaluator evaluator;
         ExpressionTokens tokens;
-        tokens.reds = {"05", "12", "23", "24", "30", "33"};
-        tokens.blue = "07";
+        tokens.reds = {5, 12, 23, 24, 30, 33};
+        tokens.blue = 7;
         evaluator.setExpression("①%3");
         QCOMPARE(evaluator.evaluate(tokens), QString("2"));
         evaluator.setExpression("①+");
