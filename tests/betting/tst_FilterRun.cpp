@@ -78,6 +78,8 @@ public:
     int expressionsSet = 0;
     QList<ExpressionTokens> seen;
     std::function<QString(const ExpressionTokens&)> result;
+    QString notCompiling; // the compile message for every bet
+    QList<ExpressionTokens> compiled;
     void setExpression(const QString& e) override
     {
         expression = e;
@@ -87,6 +89,11 @@ public:
     {
         seen << t;
         return result(t);
+    }
+    QString compileError(const ExpressionTokens& t) override
+    {
+        compiled << t;
+        return notCompiling;
     }
 };
 
@@ -145,6 +152,7 @@ private slots:
     void expressionResults();
     void removedOrder();
     void errorEvaluatorKeepsEveryBet();
+    void notCompilingWarnsOnce();
     void realChainOverWorkers();
 };
 
@@ -387,6 +395,14 @@ void tst_FilterRun::expressionResults_data()
                          << "parity" << 0 << true;
     QTest::newRow("no sub-condition") << "2"
                                       << "none" << 0 << true;
+    QTest::newRow("2147483647.4 is odd") << "2147483647.4"
+                                         << "parity" << 1 << false;
+    QTest::newRow("2147483647.5 is no Integer") << "2147483647.5"
+                                                << "parity" << 0 << true;
+    QTest::newRow("-2147483648.5 is even") << "-2147483648.5"
+                                           << "parity" << 0 << false;
+    QTest::newRow("-2147483648.6 is no Integer") << "-2147483648.6"
+                                                 << "parity" << 0 << true;
 }
 
 void tst_FilterRun::expressionResults()
@@ -452,6 +468,36 @@ void tst_FilterRun::errorEvaluatorKeepsEveryBet()
     BetList list = numbered(40, [](int) { return 2; });
     run(list, marker);
     QCOMPARE(list.count(), qint64(40));
+}
+
+// A text that does not compile is reported once, before any bet is evaluated, and removes nothing.
+void tst_FilterRun::notCompilingWarnsOnce()
+{
+    Run run;
+    run.conditions.expression.on = true;
+    run.conditions.expression.parity = true;
+    run.conditions.params.FilterExpression = QStringLiteral("①+");
+    FakeEvaluator evaluator;
+    evaluator.notCompiling = QStringLiteral("Syntax error");
+    evaluator.result = [](const ExpressionTokens&) { return QStringLiteral("2"); };
+    FakeMarker marker;
+    BetList list = numbered(40, [](int i) { return i < 5 ? 1 : 2; });
+    const FilterRunOutcome out = run(list, marker, &evaluator);
+    QCOMPARE(run.host.expressionErrors.size(), 1);
+    QCOMPARE(run.host.expressionErrors[0],
+             (FilterMessage{QStringLiteral("Syntax error"), QStringLiteral("Tavrin"), true}));
+    QCOMPARE(evaluator.compiled.size(), 1);
+    QCOMPARE(evaluator.compiled[0].reds[5], 6 + 39 % 28); // the last kept bet
+    QVERIFY(evaluator.seen.isEmpty());
+    QCOMPARE(list.count(), qint64(35)); // the workers' removals stand
+    QCOMPARE(out.removed.count(), qint64(5));
+
+    // The same expression once it compiles removes the even results.
+    evaluator.notCompiling.clear();
+    list = numbered(40, [](int i) { return i < 5 ? 1 : 2; });
+    run(list, marker, &evaluator);
+    QCOMPARE(list.count(), qint64(0));
+    QCOMPARE(run.host.expressionErrors.size(), 1);
 }
 
 void tst_FilterRun::realChainOverWorkers()
