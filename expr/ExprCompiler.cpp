@@ -49,11 +49,30 @@ constexpr OperatorEntry OperatorTable[19] = {
 };
 constexpr int NotPosition = 17;
 
+// What TrimBlanks leaves of the text, copied once.
 std::string trimmedCopy(std::string_view text)
 {
-    std::string t(text);
-    TrimBlanks(t);
-    return t;
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+// The next occurrence of an operator word as upperAscii(text).find(word, from) finds it, without the copy.
+size_t findUpperAscii(std::string_view text, std::string_view word, size_t from)
+{
+    for (size_t pos = from; pos + word.size() <= text.size(); ++pos) {
+        size_t i = 0;
+        while (i < word.size()) {
+            const char c = text[pos + i];
+            if ((c >= 'a' && c <= 'z' ? char(c - 32) : c) != word[i])
+                break;
+            ++i;
+        }
+        if (i == word.size())
+            return pos;
+    }
+    return std::string_view::npos;
 }
 
 // The inside of a text enclosed in one pair of parentheses.
@@ -484,15 +503,18 @@ bool Compiler::splitAt(int p, const std::string& text, Parsed* out)
         rightStart = 17;
     }
 
-    const std::string hay = op.word ? upperAscii(text) : text;
-    if (hay.find(opText) == std::string::npos)
+    // Words match without regard to ASCII case.
+    auto find = [&](size_t from) {
+        return op.word ? findUpperAscii(text, opText, from) : std::string_view(text).find(opText, from);
+    };
+    if (find(0) == std::string_view::npos)
         return false;
     // Quote parity before each position, so that each occurrence is checked in constant time.
     std::vector<char> inString(text.size() + 1, 0);
     for (size_t i = 0; i < text.size(); ++i)
         inString[i + 1] = char(inString[i] ^ (text[i] == '"'));
     std::vector<size_t> occurrences;
-    for (size_t pos = hay.find(opText); pos != std::string::npos; pos = hay.find(opText, pos + 1)) {
+    for (size_t pos = find(0); pos != std::string_view::npos; pos = find(pos + 1)) {
         if (op.word) {
             if (pos > 0 && IsWordChar((unsigned char)text[pos - 1]))
                 continue;
