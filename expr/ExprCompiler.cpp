@@ -58,23 +58,6 @@ std::string trimmedCopy(std::string_view text)
     return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-// The next occurrence of an operator word as upperAscii(text).find(word, from) finds it, without the copy.
-size_t findUpperAscii(std::string_view text, std::string_view word, size_t from)
-{
-    for (size_t pos = from; pos + word.size() <= text.size(); ++pos) {
-        size_t i = 0;
-        while (i < word.size()) {
-            const char c = text[pos + i];
-            if ((c >= 'a' && c <= 'z' ? char(c - 32) : c) != word[i])
-                break;
-            ++i;
-        }
-        if (i == word.size())
-            return pos;
-    }
-    return std::string_view::npos;
-}
-
 // The inside of a text enclosed in one pair of parentheses.
 bool enclosed(std::string_view text, std::string& inside)
 {
@@ -209,7 +192,8 @@ private:
     bool validSide(std::string& text, int start, bool left);
     bool negation(const std::string& text, Parsed* out);
     bool trySplit(const std::string& text, int start, Parsed* out);
-    bool splitAt(int position, const std::string& text, Parsed* out);
+    // upper: the text through upperAscii, where the operator words are looked for.
+    bool splitAt(int position, const std::string& text, std::string_view upper, Parsed* out);
     bool power(const std::string& text, Parsed* out);
     bool indexAccess(const std::string& text, Parsed* out);
     bool functionCall(const std::string& text, Parsed* out);
@@ -481,13 +465,14 @@ bool Compiler::negation(const std::string& text, Parsed* out)
 
 bool Compiler::trySplit(const std::string& text, int start, Parsed* out)
 {
+    const std::string upper = upperAscii(text);
     for (int p = start; p <= 18; ++p)
-        if (splitAt(p, text, out))
+        if (splitAt(p, text, upper, out))
             return true;
     return false;
 }
 
-bool Compiler::splitAt(int p, const std::string& text, Parsed* out)
+bool Compiler::splitAt(int p, const std::string& text, std::string_view upper, Parsed* out)
 {
     const OperatorEntry& op = OperatorTable[p];
     const std::string_view opText(op.text);
@@ -504,17 +489,15 @@ bool Compiler::splitAt(int p, const std::string& text, Parsed* out)
     }
 
     // Words match without regard to ASCII case.
-    auto find = [&](size_t from) {
-        return op.word ? findUpperAscii(text, opText, from) : std::string_view(text).find(opText, from);
-    };
-    if (find(0) == std::string_view::npos)
+    const std::string_view hay = op.word ? upper : std::string_view(text);
+    if (hay.find(opText) == std::string_view::npos)
         return false;
     // Quote parity before each position, so that each occurrence is checked in constant time.
     std::vector<char> inString(text.size() + 1, 0);
     for (size_t i = 0; i < text.size(); ++i)
         inString[i + 1] = char(inString[i] ^ (text[i] == '"'));
     std::vector<size_t> occurrences;
-    for (size_t pos = find(0); pos != std::string_view::npos; pos = find(pos + 1)) {
+    for (size_t pos = hay.find(opText); pos != std::string_view::npos; pos = hay.find(opText, pos + 1)) {
         if (op.word) {
             if (pos > 0 && IsWordChar((unsigned char)text[pos - 1]))
                 continue;

@@ -116,9 +116,10 @@ std::optional<int> roundedResultValue(const Value& value)
     }
     case varSingle:
     case varDouble: {
-        // The text holds 15 significant digits, within 5.2E-15 of the value once read back, and rounding to
-        // them never passes a half: a half comes back as itself, and a value clear of every half by more
-        // than that stays between the same two.
+        // The text keeps 15 significant digits and reads back within 5.2E-15 of the value, relatively. That
+        // never carries a value across a half: a half (at most 15 digits) comes back as itself, a value
+        // farther from every half than that comes back between the same two halves, and a value beyond
+        // 2147483650 stays beyond the Integer range.
         const double d = v.type() == varSingle ? double(v.singleValue()) : v.doubleValue();
         if (!std::isfinite(d))
             return std::nullopt;
