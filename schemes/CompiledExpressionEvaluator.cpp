@@ -144,7 +144,8 @@ std::optional<int> roundedResultValue(const Value& value)
 }
 
 CompiledExpressionEvaluator::CompiledExpressionEvaluator()
-    : m_arguments{Value::fromByte(3), Value::fromByte(2), Value::fromByte(4)}
+    : m_smallLiterals(1000),
+      m_twoDigitLiterals(100), m_arguments{Value::fromByte(3), Value::fromByte(2), Value::fromByte(4)}
 {
     for (TEvalObj* object : {&m_object, &m_literalParser}) {
         TEvalObj::Environment& environment = object->environment();
@@ -168,6 +169,7 @@ void CompiledExpressionEvaluator::setExpression(const QString& expression)
 bool CompiledExpressionEvaluator::prepare()
 {
     m_cells.fill(nullptr);
+    m_tokenCells.clear();
     m_initial.clear();
     if (m_expression.contains(QLatin1String("ZZTK"), Qt::CaseInsensitive))
         return false;
@@ -205,9 +207,12 @@ bool CompiledExpressionEvaluator::prepare()
             m_initial.emplace_back(variable->Cell(), *variable->Cell());
     }
     std::vector<const Value*> tokenCells;
-    for (Value* cell : m_cells)
-        if (cell)
+    for (int s = 0; s < SlotCount; ++s) {
+        if (Value* cell = m_cells[size_t(s)]) {
             tokenCells.push_back(cell);
+            m_tokenCells.emplace_back(s, cell);
+        }
+    }
     m_object.AddLiteralCells(tokenCells);
     TVarsList& locals = m_object.LocalVariables();
     for (int i = 0; i < locals.Count(); ++i)
@@ -226,14 +231,16 @@ const Value& CompiledExpressionEvaluator::literal(const QString& digits)
 // A red or the blue, written with two digits.
 const Value& CompiledExpressionEvaluator::twoDigitLiteral(int number)
 {
+    if (unsigned(number) < m_twoDigitLiterals.size() && !m_twoDigitLiterals[size_t(number)].isEmpty())
+        return m_twoDigitLiterals[size_t(number)];
+    return makeTwoDigitLiteral(number);
+}
+
+const Value& CompiledExpressionEvaluator::makeTwoDigitLiteral(int number)
+{
     if (number < 0 || number > 99)
         return literal(number);
-    if (m_twoDigitLiterals.empty())
-        m_twoDigitLiterals.resize(100);
-    Value& cached = m_twoDigitLiterals[size_t(number)];
-    if (cached.isEmpty())
-        cached = parseLiteral(QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')));
-    return cached;
+    return m_twoDigitLiterals[size_t(number)] = parseLiteral(QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')));
 }
 
 Value CompiledExpressionEvaluator::parseLiteral(const QString& digits)
@@ -250,20 +257,40 @@ Value CompiledExpressionEvaluator::parseLiteral(const QString& digits)
 
 const Value& CompiledExpressionEvaluator::literal(int number)
 {
-    if (number >= 0 && number < 1000) {
-        if (m_smallLiterals.empty())
-            m_smallLiterals.resize(1000);
-        Value& cached = m_smallLiterals[size_t(number)];
-        if (cached.isEmpty())
-            cached = literal(QString::number(number));
-        return cached;
-    }
+    if (unsigned(number) < m_smallLiterals.size() && !m_smallLiterals[size_t(number)].isEmpty())
+        return m_smallLiterals[size_t(number)];
+    return makeLiteral(number);
+}
+
+const Value& CompiledExpressionEvaluator::makeLiteral(int number)
+{
+    if (unsigned(number) < m_smallLiterals.size())
+        return m_smallLiterals[size_t(number)] = literal(QString::number(number));
     // The period is the same for every bet of a pass.
     if (m_lastNumber && *m_lastNumber == number)
         return m_lastNumberValue;
     m_lastNumberValue = literal(QString::number(number));
     m_lastNumber = number;
     return m_lastNumberValue;
+}
+
+const Value& CompiledExpressionEvaluator::tokenValue(const ExpressionTokens& tokens, int slot)
+{
+    if (slot >= Red1 && slot < Blue)
+        return twoDigitLiteral(tokens.reds[size_t(slot - Red1)]);
+    if (slot >= RedOmission1 && slot < BlueOmission)
+        return literal(tokens.redOmission[size_t(slot - RedOmission1)]);
+    switch (slot) {
+    case Period:
+        return literal(tokens.nextPeriod);
+    case Blue:
+        return twoDigitLiteral(tokens.blue);
+    case BlueOmission:
+        return literal(tokens.blueOmission);
+    default:
+        // The cell exists only when the expression holds <AC>, and then so do the tokens.
+        return literal(tokens.ac.value_or(0));
+    }
 }
 
 void CompiledExpressionEvaluator::resetCells()
@@ -285,19 +312,8 @@ bool CompiledExpressionEvaluator::runsCompiled(const ExpressionTokens& tokens) c
 
 bool CompiledExpressionEvaluator::runCompiled(const ExpressionTokens& tokens)
 {
-    auto set = [this](int slot, const Value& value) {
-        if (Value* cell = m_cells[size_t(slot)])
-            *cell = value;
-    };
-    set(Period, literal(tokens.nextPeriod));
-    for (int k = 0; k < 6; ++k)
-        set(Red1 + k, twoDigitLiteral(tokens.reds[size_t(k)]));
-    set(Blue, twoDigitLiteral(tokens.blue));
-    for (int k = 0; k < 6; ++k)
-        set(RedOmission1 + k, literal(tokens.redOmission[size_t(k)]));
-    set(BlueOmission, literal(tokens.blueOmission));
-    if (tokens.ac)
-        set(AC, literal(*tokens.ac));
+    for (const auto& [slot, cell] : m_tokenCells)
+        *cell = tokenValue(tokens, slot);
     resetCells();
     RunLimits limits{MainEvaluator::MaxOperations, MainEvaluator::MaxStringBytes, false};
     {

@@ -39,7 +39,10 @@ private:
 
     const expr::Value& literal(const QString& digits);
     const expr::Value& literal(int number);
+    const expr::Value& makeLiteral(int number);
     const expr::Value& twoDigitLiteral(int number);
+    const expr::Value& makeTwoDigitLiteral(int number);
+    const expr::Value& tokenValue(const ExpressionTokens& tokens, int slot);
     expr::Value parseLiteral(const QString& digits);
     bool prepare();
     void resetCells();
@@ -57,9 +60,12 @@ private:
     bool m_compiledOnce = false;
     bool m_hasAC = false;
     std::array<expr::Value*, SlotCount> m_cells{};
+    // The slots the expression uses, with their cells.
+    std::vector<std::pair<int, expr::Value*>> m_tokenCells;
     // Every automatic and local variable other than the tokens', with its value after the compile.
     std::vector<std::pair<expr::Value*, expr::Value>> m_initial;
     std::unordered_map<QString, expr::Value> m_literals;
+    // Empty until first used.
     std::vector<expr::Value> m_smallLiterals;    // by number, 0 to 999
     std::vector<expr::Value> m_twoDigitLiterals; // "00" to "99", by number
     std::optional<int> m_lastNumber;
