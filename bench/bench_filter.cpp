@@ -359,6 +359,7 @@ class QuietHost : public FilterRunHost
 public:
     void showStatus(const QString&) override {}
     void showTimeOut(const FilterMessage&) override {}
+    void showExpressionError(const FilterMessage&) override {}
 };
 
 void BM_WholeRun(benchmark::State& state)
@@ -404,7 +405,8 @@ class TrivialEvaluator : public ExpressionEvaluator
 {
 public:
     void setExpression(const QString&) override {}
-    QString evaluate(const ExpressionTokens& t) override { return t.reds[0]; }
+    QString evaluate(const ExpressionTokens& t) override { return QString::number(t.reds[0]); }
+    std::optional<int> evaluateRounded(const ExpressionTokens& t) override { return t.reds[0]; }
 };
 
 void BM_ExpressionPass(benchmark::State& state)

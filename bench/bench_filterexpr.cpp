@@ -1,13 +1,19 @@
-// The filter's expression pass on the engine over 1,000,000 packed bets, against a hand-written C++ pass with
-// the same expression, sub-condition (result between 0 and 1) and compaction; and one call of the main
-// evaluation entry.
+// The filter's expression pass on the engine over 1,000,000 random packed bets, against a hand-written C++
+// pass with the same expression, sub-condition ("between": a rounded result outside the range removes the
+// bet) and compaction; and one call of the main evaluation entry.
 // Goals: <= 0.25 us per bet for (①+②+③)%3, <= 0.5 us for (①+②+③+④+⑤+⑥)/6+⑴*0.5, each <= 100 x the
 // hand-written pass; EvaluateExpression of a typical expression <= 20 us.
+// BM_Text* run the same pass through the result text, as every bet did before the pass read values.
 #include "betting/Bet.h"
+#include "betting/FilterRun.h"
+#include "core/DrawHistory.h"
+#include "core/drawText.h"
 #include "schemes/CompiledExpressionEvaluator.h"
 
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -29,87 +35,148 @@ const std::vector<Bet>& bets()
     return list;
 }
 
-const QString& twoDigits(int n)
+const DrawHistoryData& history()
 {
-    static const std::vector<QString> texts = [] {
-        std::vector<QString> out;
-        for (int i = 0; i < 100; ++i)
-            out.push_back(QStringLiteral("%1").arg(i, 2, 10, QChar(u'0')));
-        return out;
+    static const DrawHistoryData data = [] {
+        std::vector<DrawRecord> draws;
+        QString error;
+        if (!readDrawTextFile(QStringLiteral(TAVRIN_SOURCE_DIR "/data/draws.txt"), draws, &error))
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+        return DrawHistoryData::build(draws);
     }();
-    return texts[size_t(n)];
+    return data;
 }
 
-void enginePass(benchmark::State& state, const QString& expression)
+class QuietHost : public FilterRunHost
 {
-    const std::vector<Bet>& list = bets();
-    CompiledExpressionEvaluator evaluator;
-    evaluator.setExpression(expression);
-    std::vector<Bet> kept;
-    kept.reserve(list.size());
-    for (auto _ : state) {
-        kept.clear();
-        ExpressionTokens tokens;
-        tokens.nextPeriod = 2026001;
-        for (const Bet& b : list) {
-            for (int k = 0; k < 6; ++k)
-                tokens.reds[size_t(k)] = twoDigits(b.reds[size_t(k)]);
-            tokens.blue = twoDigits(b.blue);
-            tokens.redOmission = {3, 0, 7, 1, 12, 4};
-            const QString text = evaluator.evaluate(tokens);
-            bool ok = false;
-            const double value = text.toDouble(&ok);
-            if (!ok || !(value >= 0 && value <= 1))
-                kept.push_back(b);
-        }
-        benchmark::DoNotOptimize(kept.data());
-    }
-    state.counters["ns_per_bet"] =
-        benchmark::Counter(double(list.size()) * double(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+public:
+    void showStatus(const QString&) override {}
+    void showTimeOut(const FilterMessage&) override {}
+    void showExpressionError(const FilterMessage&) override {}
+};
+
+// Reads every result through its text.
+class TextEvaluator : public ExpressionEvaluator
+{
+public:
+    void setExpression(const QString& expression) override { m_engine.setExpression(expression); }
+    QString evaluate(const ExpressionTokens& tokens) override { return m_engine.evaluate(tokens); }
+
+private:
+    CompiledExpressionEvaluator m_engine;
+};
+
+// What runFilter does with the pass's removals: the kept bets close up in order.
+void compact(std::vector<Bet>& kept, const std::vector<qint64>& removed, std::vector<char>& gone)
+{
+    gone.assign(kept.size(), 0);
+    for (qint64 r : removed)
+        gone[size_t(r)] = 1;
+    size_t w = 0;
+    for (size_t r = 0; r < kept.size(); ++r)
+        if (!gone[r])
+            kept[w++] = kept[r];
+    kept.resize(w);
 }
 
-template <typename F> void handPass(benchmark::State& state, F value)
+void setPerBet(benchmark::State& state, qint64 kept)
 {
-    const std::vector<Bet>& list = bets();
+    state.counters["ns_per_bet"] =
+        benchmark::Counter(double(BetCount) * double(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    state.counters["kept"] = double(kept);
+}
+
+void enginePass(benchmark::State& state, ExpressionEvaluator& evaluator, const QString& expression, FilterRange range)
+{
+    FilterParams params;
+    params.FilterExpression = expression;
+    params.ExpressionRange = range;
+    ExpressionSettings settings;
+    settings.on = true;
+    settings.between = true;
+    QuietHost host;
     std::vector<Bet> kept;
-    kept.reserve(list.size());
+    std::vector<char> gone;
     for (auto _ : state) {
-        kept.clear();
-        for (const Bet& b : list) {
-            const double v = value(b);
-            if (!(v >= 0 && v <= 1))
-                kept.push_back(b);
-        }
+        state.PauseTiming();
+        kept = bets();
+        state.ResumeTiming();
+        compact(kept, expressionRemovals(kept, params, settings, history(), evaluator, host), gone);
         benchmark::DoNotOptimize(kept.data());
     }
-    state.counters["ns_per_bet"] =
-        benchmark::Counter(double(list.size()) * double(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    setPerBet(state, qint64(kept.size()));
 }
+
+// The same pass written by hand: the value of each bet from the last, rounded halves to even, removed when
+// it lies outside the range, then the same compaction.
+template <typename F> void handPass(benchmark::State& state, FilterRange range, F value)
+{
+    const auto& omission = history().OmissionTable.back();
+    std::vector<Bet> kept;
+    std::vector<char> gone;
+    std::vector<qint64> removed;
+    for (auto _ : state) {
+        state.PauseTiming();
+        kept = bets();
+        state.ResumeTiming();
+        removed.clear();
+        for (qint64 r = qint64(kept.size()) - 1; r >= 0; --r) {
+            const double x = std::nearbyint(value(kept[size_t(r)], omission));
+            if (!(x >= range.Min && x <= range.Max))
+                removed.push_back(r);
+        }
+        compact(kept, removed, gone);
+        benchmark::DoNotOptimize(kept.data());
+    }
+    setPerBet(state, qint64(kept.size()));
+}
+
+const QString SumMod3 = QStringLiteral("(①+②+③)%3");
+const FilterRange SumMod3Range{0, 1};
+const QString Average = QStringLiteral("(①+②+③+④+⑤+⑥)/6+⑴*0.5");
+const FilterRange AverageRange{15, 20};
 
 void BM_EngineSumMod3(benchmark::State& state)
 {
-    enginePass(state, QStringLiteral("(①+②+③)%3"));
+    CompiledExpressionEvaluator evaluator;
+    enginePass(state, evaluator, SumMod3, SumMod3Range);
 }
 BENCHMARK(BM_EngineSumMod3)->Unit(benchmark::kMillisecond);
 
+void BM_TextSumMod3(benchmark::State& state)
+{
+    TextEvaluator evaluator;
+    enginePass(state, evaluator, SumMod3, SumMod3Range);
+}
+BENCHMARK(BM_TextSumMod3)->Unit(benchmark::kMillisecond);
+
 void BM_HandSumMod3(benchmark::State& state)
 {
-    handPass(state, [](const Bet& b) { return double((b.reds[0] + b.reds[1] + b.reds[2]) % 3); });
+    handPass(state, SumMod3Range,
+             [](const Bet& b, const auto&) { return double((b.reds[0] + b.reds[1] + b.reds[2]) % 3); });
 }
 BENCHMARK(BM_HandSumMod3)->Unit(benchmark::kMillisecond);
 
 void BM_EngineAverage(benchmark::State& state)
 {
-    enginePass(state, QStringLiteral("(①+②+③+④+⑤+⑥)/6+⑴*0.5"));
+    CompiledExpressionEvaluator evaluator;
+    enginePass(state, evaluator, Average, AverageRange);
 }
 BENCHMARK(BM_EngineAverage)->Unit(benchmark::kMillisecond);
 
+void BM_TextAverage(benchmark::State& state)
+{
+    TextEvaluator evaluator;
+    enginePass(state, evaluator, Average, AverageRange);
+}
+BENCHMARK(BM_TextAverage)->Unit(benchmark::kMillisecond);
+
 void BM_HandAverage(benchmark::State& state)
 {
-    handPass(state, [](const Bet& b) {
-        return (b.reds[0] + b.reds[1] + b.reds[2] + b.reds[3] + b.reds[4] + b.reds[5]) / 6.0 + 3 * 0.5;
+    handPass(state, AverageRange, [](const Bet& b, const auto& omission) {
+        return (b.reds[0] + b.reds[1] + b.reds[2] + b.reds[3] + b.reds[4] + b.reds[5]) / 6.0 +
+               omission[size_t(DrawHistoryData::redOmissionColumn(b.reds[0]))] * 0.5;
     });
 }
 BENCHMARK(BM_HandAverage)->Unit(benchmark::kMillisecond);

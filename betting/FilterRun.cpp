@@ -3,6 +3,7 @@
 #include "betting/FilterChain.h"
 #include "betting/UndoHistory.h"
 #include "betting/betListFile.h"
+#include "betting/betTexts.h"
 #include "betting/filterTexts.h"
 #include "core/DrawHistory.h"
 #include "core/metrics.h"
@@ -21,32 +22,51 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds StatusInterval{100};
+constexpr std::chrono::milliseconds ExpressionStatusInterval{50};
+// The expression pass looks at the clock once in so many bets: a bet takes well under a microsecond.
+constexpr qint64 ExpressionClockStride = 16;
 
-// Two-digit number texts, made once: the expression pass takes seven per bet.
-const QString& twoDigits(int v)
+// A number written with at least two digits (05), the texts up to 99 made once: substituting the tokens
+// takes seven per bet.
+QString twoDigits(int v)
 {
-    static const std::array<QString, 256> texts = [] {
-        std::array<QString, 256> t;
-        for (int k = 0; k < 256; ++k)
+    static const std::array<QString, 100> texts = [] {
+        std::array<QString, 100> t;
+        for (int k = 0; k < 100; ++k)
             t[std::size_t(k)] = QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
         return t;
     }();
-    return texts[std::size_t(v & 255)];
-}
-
-// The result text as an integer, halves to even; nothing for a text that is no number an Integer holds.
-std::optional<int> roundedResult(const QString& text)
-{
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    if (v < -2147483648.5 || v > 2147483647.5)
-        return std::nullopt;
-    return Round(v);
+    return v >= 0 && v < 100 ? texts[std::size_t(v)] : QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
+
+std::optional<int> roundedExpressionNumber(double value)
+{
+    // 2147483647.5 goes to the even 2147483648, one beyond an Integer; -2147483648.5 goes to -2147483648.
+    if (!(value >= -2147483648.5 && value < 2147483647.5))
+        return std::nullopt;
+    return Round(value);
+}
+
+std::optional<int> roundedExpressionResult(const QString& text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return roundedExpressionNumber(v);
+}
+
+std::optional<int> ExpressionEvaluator::evaluateRounded(const ExpressionTokens& tokens)
+{
+    return roundedExpressionResult(evaluate(tokens));
+}
+
+QString ExpressionEvaluator::compileError(const ExpressionTokens&)
+{
+    return {};
+}
 
 int filterWorkerCount(qint64 betCount)
 {
@@ -75,8 +95,8 @@ QString substituteTokens(const QString& expression, const ExpressionTokens& t)
     put(u"<T>", QString::number(t.nextPeriod));
     static const char16_t* const reds[6] = {u"①", u"②", u"③", u"④", u"⑤", u"⑥"};
     for (int k = 0; k < 6; ++k)
-        put(reds[k], t.reds[std::size_t(k)]);
-    put(u"○", t.blue);
+        put(reds[k], twoDigits(t.reds[std::size_t(k)]));
+    put(u"○", twoDigits(t.blue));
     put(u"%", QStringLiteral("mod"));
     static const char16_t* const omissions[6] = {u"⑴", u"⑵", u"⑶", u"⑷", u"⑸", u"⑹"};
     for (int k = 0; k < 6; ++k)
@@ -114,31 +134,41 @@ std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const Filte
     tokens.nextPeriod = history.empty() ? 1 : history.DrawHistory.back()[0] + 1;
     static const std::array<int, 99> noOmission{};
     const auto& omission = history.OmissionTable.empty() ? noOmission : history.OmissionTable.back();
-    auto lastStatus = Clock::now() - StatusInterval;
-    for (qint64 r = qint64(kept.size()) - 1; r >= 0; --r) {
-        if (Clock::now() - lastStatus >= StatusInterval) {
+    auto setTokens = [&](const Bet& bet) {
+        int reds[6];
+        for (int k = 0; k < 6; ++k) {
+            reds[k] = bet.reds[std::size_t(k)];
+            tokens.reds[std::size_t(k)] = reds[k];
+            tokens.redOmission[std::size_t(k)] =
+                reds[k] >= 1 && reds[k] <= 33 ? omission[std::size_t(DrawHistoryData::redOmissionColumn(reds[k]))] : 0;
+        }
+        tokens.blue = bet.blue;
+        tokens.blueOmission =
+            bet.blue >= 1 && bet.blue <= 16 ? omission[std::size_t(DrawHistoryData::blueOmissionColumn(bet.blue))] : 0;
+        tokens.ac = wantsAC ? std::optional<int>(ComputeAC(std::span<const int>(reds, 6))) : std::nullopt;
+    };
+
+    // A text that does not compile would give "Error!" for every bet: say so once and leave the list alone.
+    if (!kept.empty()) {
+        setTokens(kept.back());
+        const QString error = evaluator.compileError(tokens);
+        if (!error.isEmpty()) {
+            host.showExpressionError(FilterMessage{error, BetTexts::CaptionTavrin, true});
+            return removed;
+        }
+    }
+
+    auto lastStatus = Clock::now() - ExpressionStatusInterval;
+    const qint64 count = qint64(kept.size());
+    for (qint64 r = count - 1; r >= 0; --r) {
+        if ((count - 1 - r) % ExpressionClockStride == 0 && Clock::now() - lastStatus >= ExpressionStatusInterval) {
             lastStatus = Clock::now();
             host.showStatus(FilterTexts::ExpressionRemaining.arg(r));
             host.processEvents();
         }
-        const Bet& bet = kept[std::size_t(r)];
-        int reds[6];
-        for (int k = 0; k < 6; ++k) {
-            reds[k] = bet.reds[std::size_t(k)];
-            tokens.reds[std::size_t(k)] = twoDigits(reds[k]);
-            tokens.redOmission[std::size_t(k)] =
-                reds[k] >= 1 && reds[k] <= 33 ? omission[std::size_t(DrawHistoryData::redOmissionColumn(reds[k]))] : 0;
-        }
-        tokens.blue = twoDigits(bet.blue);
-        tokens.blueOmission =
-            bet.blue >= 1 && bet.blue <= 16 ? omission[std::size_t(DrawHistoryData::blueOmissionColumn(bet.blue))] : 0;
-        tokens.ac = wantsAC ? std::optional<int>(ComputeAC(std::span<const int>(reds, 6))) : std::nullopt;
-
-        const QString result = evaluator.evaluate(tokens);
-        if (result == FilterTexts::ErrorResult)
-            continue;
-        // Any other text that is not a number keeps the bet as well.
-        const std::optional<int> value = roundedResult(result);
+        setTokens(kept[std::size_t(r)]);
+        // "Error!" and any other text that is no number keep the bet.
+        const std::optional<int> value = evaluator.evaluateRounded(tokens);
         if (!value)
             continue;
         const int x = *value;

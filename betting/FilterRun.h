@@ -24,8 +24,8 @@ std::vector<std::pair<qint64, qint64>> filterSlices(qint64 betCount, int workers
 struct ExpressionTokens
 {
     int nextPeriod = 0;               // <T>
-    std::array<QString, 6> reds;      // ① … ⑥, two digits each
-    QString blue;                     // ○
+    std::array<int, 6> reds{};        // ① … ⑥, each written with two digits (05)
+    int blue = 0;                     // ○, written with two digits
     std::array<int, 6> redOmission{}; // ⑴ … ⑹
     int blueOmission = 0;             // ★
     std::optional<int> ac;            // <AC>, only when the expression holds it
@@ -35,6 +35,12 @@ struct ExpressionTokens
 // "%" becomes " mod ".
 QString substituteTokens(const QString& expression, const ExpressionTokens& tokens);
 
+// An expression result text read as the expression pass reads it: the number rounded to an Integer, halves to
+// even; nothing for "Error!" or any text that is no number an Integer holds.
+std::optional<int> roundedExpressionResult(const QString& text);
+// The number read from such a text, rounded the same way.
+std::optional<int> roundedExpressionNumber(double value);
+
 // Evaluates the filter expression: given the expression once per run, then the token values of each bet;
 // returns the result as text, "Error!" when it cannot be evaluated.
 class ExpressionEvaluator
@@ -43,6 +49,11 @@ public:
     virtual ~ExpressionEvaluator() = default;
     virtual void setExpression(const QString& expression) = 0;
     virtual QString evaluate(const ExpressionTokens& tokens) = 0;
+    // What roundedExpressionResult makes of evaluate's text; an evaluator may know it without the text.
+    virtual std::optional<int> evaluateRounded(const ExpressionTokens& tokens);
+    // The engine's message when the expression, with these values, does not compile; empty when it compiles
+    // or the evaluator cannot tell.
+    virtual QString compileError(const ExpressionTokens& tokens);
 };
 
 // Until the expression engine exists: every result is "Error!", so the expression removes nothing.
@@ -59,10 +70,12 @@ class FilterRunHost
 public:
     virtual ~FilterRunHost() = default;
     virtual void showStatus(const QString& text) = 0;
-    // Called while the run waits for its workers (every 10 ms) and during the expression pass (every 100 ms).
+    // Called while the run waits for its workers (every 10 ms) and during the expression pass (every 50 ms).
     virtual void processEvents() {}
     // The time-out message box.
     virtual void showTimeOut(const FilterMessage& message) = 0;
+    // The message box of an expression that does not compile.
+    virtual void showExpressionError(const FilterMessage& message) = 0;
 };
 
 constexpr std::chrono::milliseconds FilterTimeLimit{30000};
@@ -93,7 +106,8 @@ FilterRunOutcome runFilter(BetList& betList, const BetMarker& marker, const Coll
 // integer.
 std::pair<int, int> toleranceLimits(const QString& first, const QString& second);
 
-// The expression pass over kept bets, from the last to the first: the indexes it removes, in that order.
+// The expression pass over kept bets, from the last to the first: the indexes it removes, in that order. An
+// expression that does not compile is reported once and removes nothing.
 std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const FilterParams& params,
                                        const ExpressionSettings& settings, const DrawHistoryData& history,
                                        ExpressionEvaluator& evaluator, FilterRunHost& host);

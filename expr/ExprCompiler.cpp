@@ -49,11 +49,13 @@ constexpr OperatorEntry OperatorTable[19] = {
 };
 constexpr int NotPosition = 17;
 
+// What TrimBlanks leaves of the text, copied once.
 std::string trimmedCopy(std::string_view text)
 {
-    std::string t(text);
-    TrimBlanks(t);
-    return t;
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
 // The inside of a text enclosed in one pair of parentheses.
@@ -190,7 +192,8 @@ private:
     bool validSide(std::string& text, int start, bool left);
     bool negation(const std::string& text, Parsed* out);
     bool trySplit(const std::string& text, int start, Parsed* out);
-    bool splitAt(int position, const std::string& text, Parsed* out);
+    // upper: the text through upperAscii, where the operator words are looked for.
+    bool splitAt(int position, const std::string& text, std::string_view upper, Parsed* out);
     bool power(const std::string& text, Parsed* out);
     bool indexAccess(const std::string& text, Parsed* out);
     bool functionCall(const std::string& text, Parsed* out);
@@ -462,13 +465,14 @@ bool Compiler::negation(const std::string& text, Parsed* out)
 
 bool Compiler::trySplit(const std::string& text, int start, Parsed* out)
 {
+    const std::string upper = upperAscii(text);
     for (int p = start; p <= 18; ++p)
-        if (splitAt(p, text, out))
+        if (splitAt(p, text, upper, out))
             return true;
     return false;
 }
 
-bool Compiler::splitAt(int p, const std::string& text, Parsed* out)
+bool Compiler::splitAt(int p, const std::string& text, std::string_view upper, Parsed* out)
 {
     const OperatorEntry& op = OperatorTable[p];
     const std::string_view opText(op.text);
@@ -484,15 +488,16 @@ bool Compiler::splitAt(int p, const std::string& text, Parsed* out)
         rightStart = 17;
     }
 
-    const std::string hay = op.word ? upperAscii(text) : text;
-    if (hay.find(opText) == std::string::npos)
+    // Words match without regard to ASCII case.
+    const std::string_view hay = op.word ? upper : std::string_view(text);
+    if (hay.find(opText) == std::string_view::npos)
         return false;
     // Quote parity before each position, so that each occurrence is checked in constant time.
     std::vector<char> inString(text.size() + 1, 0);
     for (size_t i = 0; i < text.size(); ++i)
         inString[i + 1] = char(inString[i] ^ (text[i] == '"'));
     std::vector<size_t> occurrences;
-    for (size_t pos = hay.find(opText); pos != std::string::npos; pos = hay.find(opText, pos + 1)) {
+    for (size_t pos = hay.find(opText); pos != std::string_view::npos; pos = hay.find(opText, pos + 1)) {
         if (op.word) {
             if (pos > 0 && IsWordChar((unsigned char)text[pos - 1]))
                 continue;

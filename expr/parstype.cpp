@@ -419,8 +419,8 @@ void TrimBlanks(std::string& text)
         text.clear();
         return;
     }
-    const size_t last = text.find_last_not_of(' ');
-    text = text.substr(first, last - first + 1);
+    text.erase(text.find_last_not_of(' ') + 1);
+    text.erase(0, first);
 }
 
 void UndoubleQuotes(std::string& text)

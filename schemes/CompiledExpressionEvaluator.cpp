@@ -3,6 +3,9 @@
 #include "expr/VariantOps.h"
 #include "platform/Gbk.h"
 
+#include <cmath>
+#include <cstdint>
+
 using namespace expr;
 
 namespace {
@@ -87,7 +90,62 @@ bool tokenNeedsLiteral(const QString& text)
 
 } // namespace
 
+std::optional<int> roundedResultValue(const Value& value)
+{
+    const Value& v = value.deref();
+    switch (v.type()) {
+    case varShortInt:
+    case varByte:
+    case varSmallint:
+    case varWord:
+    case varInteger:
+    case varLongWord:
+    case varInt64: {
+        // Digits, which read back as the nearest double: within an Integer that is the number itself.
+        const int64_t n = toInt64(v);
+        if (n < INT32_MIN || n > INT32_MAX)
+            return std::nullopt;
+        return int(n);
+    }
+    case varCurrency: {
+        // The exact decimal, which reads back as the double nearest to it, as the division gives it.
+        const int64_t scaled = v.currencyScaled();
+        if (scaled < -(int64_t(1) << 53) || scaled > (int64_t(1) << 53))
+            return std::nullopt;
+        return roundedExpressionNumber(double(scaled) / 10000.0);
+    }
+    case varSingle:
+    case varDouble: {
+        // The text keeps 15 significant digits and reads back within 5.2E-15 of the value, relatively. That
+        // never carries a value across a half: a half (at most 15 digits) comes back as itself, a value
+        // farther from every half than that comes back between the same two halves, and a value beyond
+        // 2147483650 stays beyond the Integer range.
+        const double d = v.type() == varSingle ? double(v.singleValue()) : v.doubleValue();
+        if (!std::isfinite(d))
+            return std::nullopt;
+        const double magnitude = std::fabs(d);
+        if (magnitude >= 2147483650.0)
+            return std::nullopt;
+        if (magnitude < 1e14 && d * 2 == std::nearbyint(d * 2))
+            return roundedExpressionNumber(d);
+        const double nearest = std::nearbyint(d);
+        if (magnitude <= 2147483646.0 && std::fabs(d - nearest) < 0.5 - magnitude * 1e-14)
+            return int(nearest);
+        break;
+    }
+    default:
+        break;
+    }
+    try {
+        return roundedExpressionResult(ResultText(v));
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 CompiledExpressionEvaluator::CompiledExpressionEvaluator()
+    : m_smallLiterals(1000),
+      m_twoDigitLiterals(100), m_arguments{Value::fromByte(3), Value::fromByte(2), Value::fromByte(4)}
 {
     for (TEvalObj* object : {&m_object, &m_literalParser}) {
         TEvalObj::Environment& environment = object->environment();
@@ -111,6 +169,7 @@ void CompiledExpressionEvaluator::setExpression(const QString& expression)
 bool CompiledExpressionEvaluator::prepare()
 {
     m_cells.fill(nullptr);
+    m_tokenCells.clear();
     m_initial.clear();
     if (m_expression.contains(QLatin1String("ZZTK"), Qt::CaseInsensitive))
         return false;
@@ -148,9 +207,12 @@ bool CompiledExpressionEvaluator::prepare()
             m_initial.emplace_back(variable->Cell(), *variable->Cell());
     }
     std::vector<const Value*> tokenCells;
-    for (Value* cell : m_cells)
-        if (cell)
+    for (int s = 0; s < SlotCount; ++s) {
+        if (Value* cell = m_cells[size_t(s)]) {
             tokenCells.push_back(cell);
+            m_tokenCells.emplace_back(s, cell);
+        }
+    }
     m_object.AddLiteralCells(tokenCells);
     TVarsList& locals = m_object.LocalVariables();
     for (int i = 0; i < locals.Count(); ++i)
@@ -160,19 +222,25 @@ bool CompiledExpressionEvaluator::prepare()
 
 const Value& CompiledExpressionEvaluator::literal(const QString& digits)
 {
-    if (digits.size() == 2 && digits.at(0).isDigit() && digits.at(1).isDigit() && digits.at(0).unicode() <= '9' &&
-        digits.at(1).unicode() <= '9') {
-        if (m_twoDigitLiterals.empty())
-            m_twoDigitLiterals.resize(100);
-        Value& cached = m_twoDigitLiterals[size_t((digits.at(0).unicode() - '0') * 10 + digits.at(1).unicode() - '0')];
-        if (cached.isEmpty())
-            cached = parseLiteral(digits);
-        return cached;
-    }
     auto found = m_literals.find(digits);
     if (found != m_literals.end())
         return found->second;
     return m_literals.emplace(digits, parseLiteral(digits)).first->second;
+}
+
+// A red or the blue, written with two digits.
+const Value& CompiledExpressionEvaluator::twoDigitLiteral(int number)
+{
+    if (unsigned(number) < m_twoDigitLiterals.size() && !m_twoDigitLiterals[size_t(number)].isEmpty())
+        return m_twoDigitLiterals[size_t(number)];
+    return makeTwoDigitLiteral(number);
+}
+
+const Value& CompiledExpressionEvaluator::makeTwoDigitLiteral(int number)
+{
+    if (number < 0 || number > 99)
+        return literal(number);
+    return m_twoDigitLiterals[size_t(number)] = parseLiteral(QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')));
 }
 
 Value CompiledExpressionEvaluator::parseLiteral(const QString& digits)
@@ -189,14 +257,15 @@ Value CompiledExpressionEvaluator::parseLiteral(const QString& digits)
 
 const Value& CompiledExpressionEvaluator::literal(int number)
 {
-    if (number >= 0 && number < 1000) {
-        if (m_smallLiterals.empty())
-            m_smallLiterals.resize(1000);
-        Value& cached = m_smallLiterals[size_t(number)];
-        if (cached.isEmpty())
-            cached = literal(QString::number(number));
-        return cached;
-    }
+    if (unsigned(number) < m_smallLiterals.size() && !m_smallLiterals[size_t(number)].isEmpty())
+        return m_smallLiterals[size_t(number)];
+    return makeLiteral(number);
+}
+
+const Value& CompiledExpressionEvaluator::makeLiteral(int number)
+{
+    if (unsigned(number) < m_smallLiterals.size())
+        return m_smallLiterals[size_t(number)] = literal(QString::number(number));
     // The period is the same for every bet of a pass.
     if (m_lastNumber && *m_lastNumber == number)
         return m_lastNumberValue;
@@ -205,49 +274,89 @@ const Value& CompiledExpressionEvaluator::literal(int number)
     return m_lastNumberValue;
 }
 
+const Value& CompiledExpressionEvaluator::tokenValue(const ExpressionTokens& tokens, int slot)
+{
+    if (slot >= Red1 && slot < Blue)
+        return twoDigitLiteral(tokens.reds[size_t(slot - Red1)]);
+    if (slot >= RedOmission1 && slot < BlueOmission)
+        return literal(tokens.redOmission[size_t(slot - RedOmission1)]);
+    switch (slot) {
+    case Period:
+        return literal(tokens.nextPeriod);
+    case Blue:
+        return twoDigitLiteral(tokens.blue);
+    case BlueOmission:
+        return literal(tokens.blueOmission);
+    default:
+        // The cell exists only when the expression holds <AC>, and then so do the tokens.
+        return literal(tokens.ac.value_or(0));
+    }
+}
+
 void CompiledExpressionEvaluator::resetCells()
 {
     for (auto& [cell, value] : m_initial)
         *cell = value;
 }
 
-QString CompiledExpressionEvaluator::evaluate(const ExpressionTokens& tokens)
+bool CompiledExpressionEvaluator::runsCompiled(const ExpressionTokens& tokens) const
 {
     if (!m_compiledOnce || m_hasAC != tokens.ac.has_value())
+        return false;
+    // A negative number would be a sign and a literal, which parse differently.
+    int any = tokens.nextPeriod | tokens.blue | tokens.blueOmission | tokens.ac.value_or(0);
+    for (int k = 0; k < 6; ++k)
+        any |= tokens.reds[size_t(k)] | tokens.redOmission[size_t(k)];
+    return any >= 0;
+}
+
+bool CompiledExpressionEvaluator::runCompiled(const ExpressionTokens& tokens)
+{
+    for (const auto& [slot, cell] : m_tokenCells)
+        *cell = tokenValue(tokens, slot);
+    resetCells();
+    RunLimits limits{MainEvaluator::MaxOperations, MainEvaluator::MaxStringBytes, false};
+    {
+        RunLimitsScope scope(limits);
+        m_object.Execute(m_arguments, m_result);
+    }
+    return !limits.exceeded;
+}
+
+QString CompiledExpressionEvaluator::evaluate(const ExpressionTokens& tokens)
+{
+    if (!runsCompiled(tokens))
         return m_main.EvaluateExpression(substituteTokens(m_expression, tokens));
-    // Any text that is not plain digits takes the substituting path.
-    for (const QString& red : tokens.reds)
-        for (QChar c : red)
-            if (!c.isDigit() || c.unicode() > '9')
-                return m_main.EvaluateExpression(substituteTokens(m_expression, tokens));
-    for (QChar c : tokens.blue)
-        if (!c.isDigit() || c.unicode() > '9')
-            return m_main.EvaluateExpression(substituteTokens(m_expression, tokens));
     try {
-        auto set = [this](int slot, const Value& value) {
-            if (Value* cell = m_cells[size_t(slot)])
-                *cell = value;
-        };
-        set(Period, literal(tokens.nextPeriod));
-        for (int k = 0; k < 6; ++k)
-            set(Red1 + k, literal(tokens.reds[size_t(k)]));
-        set(Blue, literal(tokens.blue));
-        for (int k = 0; k < 6; ++k)
-            set(RedOmission1 + k, literal(tokens.redOmission[size_t(k)]));
-        set(BlueOmission, literal(tokens.blueOmission));
-        if (tokens.ac)
-            set(AC, literal(*tokens.ac));
-        resetCells();
-        RunLimits limits{MainEvaluator::MaxOperations, MainEvaluator::MaxStringBytes, false};
-        Value result;
-        {
-            RunLimitsScope scope(limits);
-            m_object.Execute({Value::fromByte(3), Value::fromByte(2), Value::fromByte(4)}, result);
-        }
-        if (limits.exceeded)
+        if (!runCompiled(tokens))
             return QString::fromLatin1(EvaluationErrorText);
-        return ResultText(result);
+        return ResultText(m_result);
     } catch (...) {
         return QString::fromLatin1(EvaluationErrorText);
     }
+}
+
+std::optional<int> CompiledExpressionEvaluator::evaluateRounded(const ExpressionTokens& tokens)
+{
+    if (!runsCompiled(tokens))
+        return roundedExpressionResult(m_main.EvaluateExpression(substituteTokens(m_expression, tokens)));
+    try {
+        if (!runCompiled(tokens))
+            return std::nullopt;
+    } catch (...) {
+        return std::nullopt;
+    }
+    return roundedResultValue(m_result);
+}
+
+QString CompiledExpressionEvaluator::compileError(const ExpressionTokens& tokens)
+{
+    // The compiled form and the substituted text compile alike.
+    if (m_compiledOnce)
+        return {};
+    m_main.EvaluateExpression(substituteTokens(m_expression, tokens));
+    const TEvalObj& text = m_main.Expression();
+    if (!text.CompileError())
+        return {};
+    return Gbk::decode(QByteArray::fromStdString(text.LastError()));
 }

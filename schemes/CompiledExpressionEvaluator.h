@@ -10,6 +10,11 @@
 #include <unordered_map>
 #include <vector>
 
+// A result value as the expression pass reads its text (expr::ResultText, then roundedExpressionResult). The
+// text is made only where the number it reads back as is not known without it: integers, currency and reals
+// that are halves or lie clear of a half come back unchanged or on the same side of every half.
+std::optional<int> roundedResultValue(const expr::Value& value);
+
 // The filter's expression pass on the engine: the expression is compiled once with a variable in place of
 // each token, and each bet only sets those variables and runs the compiled form. It gives, bet by bet, what
 // substituting the tokens and evaluating the text gives; where the two could part (a token in a string or
@@ -22,6 +27,8 @@ public:
 
     void setExpression(const QString& expression) override;
     QString evaluate(const ExpressionTokens& tokens) override;
+    std::optional<int> evaluateRounded(const ExpressionTokens& tokens) override;
+    QString compileError(const ExpressionTokens& tokens) override;
 
     // False when every bet takes the substituting path.
     bool compiledOnce() const { return m_compiledOnce; }
@@ -32,9 +39,17 @@ private:
 
     const expr::Value& literal(const QString& digits);
     const expr::Value& literal(int number);
+    const expr::Value& makeLiteral(int number);
+    const expr::Value& twoDigitLiteral(int number);
+    const expr::Value& makeTwoDigitLiteral(int number);
+    const expr::Value& tokenValue(const ExpressionTokens& tokens, int slot);
     expr::Value parseLiteral(const QString& digits);
     bool prepare();
     void resetCells();
+    // False when the bet takes the substituting path.
+    bool runsCompiled(const ExpressionTokens& tokens) const;
+    // Runs the compiled form with the bet's values into m_result; false when the run failed.
+    bool runCompiled(const ExpressionTokens& tokens);
 
     expr::MainEvaluator m_main;
     expr::TVarsList m_variables;
@@ -45,11 +60,16 @@ private:
     bool m_compiledOnce = false;
     bool m_hasAC = false;
     std::array<expr::Value*, SlotCount> m_cells{};
+    // The slots the expression uses, with their cells.
+    std::vector<std::pair<int, expr::Value*>> m_tokenCells;
     // Every automatic and local variable other than the tokens', with its value after the compile.
     std::vector<std::pair<expr::Value*, expr::Value>> m_initial;
     std::unordered_map<QString, expr::Value> m_literals;
+    // Empty until first used.
     std::vector<expr::Value> m_smallLiterals;    // by number, 0 to 999
-    std::vector<expr::Value> m_twoDigitLiterals; // "00" to "99"
+    std::vector<expr::Value> m_twoDigitLiterals; // "00" to "99", by number
     std::optional<int> m_lastNumber;
     expr::Value m_lastNumberValue;
+    const std::vector<expr::Value> m_arguments;
+    expr::Value m_result;
 };

@@ -37,13 +37,16 @@ public:
     }
     void showStatus(const QString& text) override { m_page.setStatusLine(text); }
     void processEvents() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
-    void showTimeOut(const FilterMessage& message) override
+    void showTimeOut(const FilterMessage& message) override { show(message); }
+    void showExpressionError(const FilterMessage& message) override { show(message); }
+
+private:
+    void show(const FilterMessage& message)
     {
         m_dialogs.message(m_owner, message.caption, message.text,
                           message.warning ? DialogService::Icon::Warning : DialogService::Icon::Information);
     }
 
-private:
     BetFilterPage& m_page;
     DialogService& m_dialogs;
     QWidget* m_owner;

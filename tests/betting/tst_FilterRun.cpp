@@ -64,8 +64,10 @@ class FakeHost : public FilterRunHost
 public:
     QStringList statuses;
     QList<FilterMessage> timeOuts;
+    QList<FilterMessage> expressionErrors;
     void showStatus(const QString& text) override { statuses << text; }
     void showTimeOut(const FilterMessage& message) override { timeOuts << message; }
+    void showExpressionError(const FilterMessage& message) override { expressionErrors << message; }
 };
 
 // Returns scripted results by the first red text and records what it was given.
@@ -76,6 +78,8 @@ public:
     int expressionsSet = 0;
     QList<ExpressionTokens> seen;
     std::function<QString(const ExpressionTokens&)> result;
+    QString notCompiling; // the compile message for every bet
+    QList<ExpressionTokens> compiled;
     void setExpression(const QString& e) override
     {
         expression = e;
@@ -85,6 +89,11 @@ public:
     {
         seen << t;
         return result(t);
+    }
+    QString compileError(const ExpressionTokens& t) override
+    {
+        compiled << t;
+        return notCompiling;
     }
 };
 
@@ -143,6 +152,7 @@ private slots:
     void expressionResults();
     void removedOrder();
     void errorEvaluatorKeepsEveryBet();
+    void notCompilingWarnsOnce();
     void realChainOverWorkers();
 };
 
@@ -305,8 +315,8 @@ void tst_FilterRun::tokens()
 {
     ExpressionTokens t;
     t.nextPeriod = 2024004;
-    t.reds = {"01", "05", "12", "20", "28", "33"};
-    t.blue = "07";
+    t.reds = {1, 5, 12, 20, 28, 33};
+    t.blue = 7;
     t.redOmission = {1, 0, 0, 1, 2, 0};
     t.blueOmission = 9;
     QCOMPARE(substituteTokens(QStringLiteral("<T>%①+⑥*○-⑴+★<AC>"), t),
@@ -328,12 +338,12 @@ void tst_FilterRun::tokens()
     QCOMPARE(evaluator.expression, QStringLiteral("①+<AC>"));
     QCOMPARE(evaluator.seen.size(), 2);
     const ExpressionTokens& last = evaluator.seen[0]; // from the last bet
-    QCOMPARE(last.reds[0], QStringLiteral("02"));
-    QCOMPARE(last.blue, QStringLiteral("16"));
+    QCOMPARE(last.reds[0], 2);
+    QCOMPARE(last.blue, 16);
     const ExpressionTokens& first = evaluator.seen[1];
     QCOMPARE(first.nextPeriod, 2024004);
-    QCOMPARE(first.reds, (std::array<QString, 6>{"01", "05", "12", "20", "28", "03"}));
-    QCOMPARE(first.blue, QStringLiteral("07"));
+    QCOMPARE(first.reds, (std::array<int, 6>{1, 5, 12, 20, 28, 3}));
+    QCOMPARE(first.blue, 7);
     QCOMPARE(first.redOmission, (std::array<int, 6>{2, 0, 0, 2, 2, 3}));
     QCOMPARE(first.blueOmission, 0);
     QVERIFY(first.ac.has_value());
@@ -385,6 +395,14 @@ void tst_FilterRun::expressionResults_data()
                          << "parity" << 0 << true;
     QTest::newRow("no sub-condition") << "2"
                                       << "none" << 0 << true;
+    QTest::newRow("2147483647.4 is odd") << "2147483647.4"
+                                         << "parity" << 1 << false;
+    QTest::newRow("2147483647.5 is no Integer") << "2147483647.5"
+                                                << "parity" << 0 << true;
+    QTest::newRow("-2147483648.5 is even") << "-2147483648.5"
+                                           << "parity" << 0 << false;
+    QTest::newRow("-2147483648.6 is no Integer") << "-2147483648.6"
+                                                 << "parity" << 0 << true;
 }
 
 void tst_FilterRun::expressionResults()
@@ -422,7 +440,7 @@ void tst_FilterRun::removedOrder()
     run.conditions.params.FilterExpression = QStringLiteral("⑥");
     run.conditions.params.ExpressionValues.Items = {8, 11, 13};
     FakeEvaluator evaluator;
-    evaluator.result = [](const ExpressionTokens& t) { return t.reds[5]; };
+    evaluator.result = [](const ExpressionTokens& t) { return QString::number(t.reds[5]); };
     FakeMarker marker;
     // Reds end in 6 … 15; the workers remove 7, 9, 10; the expression 8, 11 and 13.
     BetList list = numbered(10, [](int i) { return (i == 1 || i == 3 || i == 4) ? 1 : 2; });
@@ -450,6 +468,36 @@ void tst_FilterRun::errorEvaluatorKeepsEveryBet()
     BetList list = numbered(40, [](int) { return 2; });
     run(list, marker);
     QCOMPARE(list.count(), qint64(40));
+}
+
+// A text that does not compile is reported once, before any bet is evaluated, and removes nothing.
+void tst_FilterRun::notCompilingWarnsOnce()
+{
+    Run run;
+    run.conditions.expression.on = true;
+    run.conditions.expression.parity = true;
+    run.conditions.params.FilterExpression = QStringLiteral("①+");
+    FakeEvaluator evaluator;
+    evaluator.notCompiling = QStringLiteral("Syntax error");
+    evaluator.result = [](const ExpressionTokens&) { return QStringLiteral("2"); };
+    FakeMarker marker;
+    BetList list = numbered(40, [](int i) { return i < 5 ? 1 : 2; });
+    const FilterRunOutcome out = run(list, marker, &evaluator);
+    QCOMPARE(run.host.expressionErrors.size(), 1);
+    QCOMPARE(run.host.expressionErrors[0],
+             (FilterMessage{QStringLiteral("Syntax error"), QStringLiteral("Tavrin"), true}));
+    QCOMPARE(evaluator.compiled.size(), 1);
+    QCOMPARE(evaluator.compiled[0].reds[5], 6 + 39 % 28); // the last kept bet
+    QVERIFY(evaluator.seen.isEmpty());
+    QCOMPARE(list.count(), qint64(35)); // the workers' removals stand
+    QCOMPARE(out.removed.count(), qint64(5));
+
+    // The same expression once it compiles removes the even results.
+    evaluator.notCompiling.clear();
+    list = numbered(40, [](int i) { return i < 5 ? 1 : 2; });
+    run(list, marker, &evaluator);
+    QCOMPARE(list.count(), qint64(0));
+    QCOMPARE(run.host.expressionErrors.size(), 1);
 }
 
 void tst_FilterRun::realChainOverWorkers()

@@ -3,6 +3,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -21,17 +23,24 @@ ExpressionTokens randomTokens(QRandomGenerator& random, bool withAC)
     }
     std::sort(reds.begin(), reds.end());
     for (int k = 0; k < 6; ++k) {
-        t.reds[size_t(k)] = QStringLiteral("%1").arg(reds[size_t(k)], 2, 10, QChar(u'0'));
+        t.reds[size_t(k)] = reds[size_t(k)];
         t.redOmission[size_t(k)] = random.bounded(40);
     }
-    t.blue = QStringLiteral("%1").arg(random.bounded(1, 17), 2, 10, QChar(u'0'));
+    t.blue = random.bounded(1, 17);
     t.blueOmission = random.bounded(60);
     if (withAC)
         t.ac = random.bounded(11);
     return t;
 }
 
+QString shown(std::optional<int> value)
+{
+    return value ? QString::number(*value) : QStringLiteral("nothing");
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(expr::Value)
 
 class tst_CompiledExpressionEvaluator : public QObject
 {
@@ -98,12 +107,32 @@ private slots:
             {"<T>", true},
             {"ArcTan(①) + Log2(⑥) + Log10(○)", true},
             {"[①]", false},
+            {"0.1 + 0.2 + ① * 0", true},
+            {"① / 3", true},
+            {"① / 7 * 7", true},
+            {"① * 0.1 + ② * 0.7", true},
+            {"(① - 17) / 2", true},
+            {"(① - ②) / 4 + ⑴ * 0.25", true},
+            {"1E15 + ①", true},
+            {"1E16 * ①", true},
+            {"-0.5 * (① MOD 3)", true},
+            {"2.5 + ① * 0", true},
+            {"1.4999999999999998 + ① * 0", true},
+            {"① * 1E300 * 1E10", true},
+            {"① * 1E-300", true},
+            {"2147483647 + ① / 2", true},
+            {"-2147483647 - ① / 2", true},
+            {"2147483646 + ① / 66", true},
+            {"(① > ②) / 8 + (① = ①)", true},
+            {"① > ②", true},
+            {"① * 100000000", true},
         };
         for (const auto& [text, once] : corpus)
             QTest::newRow(text) << QString::fromUtf8(text) << once;
     }
 
-    // Bet by bet, the compiled pass gives what substituting the tokens and evaluating the text gives.
+    // Bet by bet, the compiled pass gives what substituting the tokens and evaluating the text gives, and the
+    // value it hands the filter is what the filter reads from that text.
     void equalsPerBetPath()
     {
         QFETCH(QString, expression);
@@ -122,15 +151,123 @@ private slots:
             const QString actual = evaluator.evaluate(tokens);
             if (actual != expected)
                 QFAIL(qPrintable(QStringLiteral("%1: %2 instead of %3").arg(text, actual, expected)));
+            const std::optional<int> rounded = evaluator.evaluateRounded(tokens);
+            if (rounded != roundedExpressionResult(expected))
+                QFAIL(qPrintable(QStringLiteral("%1: %2 read as %3").arg(text, expected, shown(rounded))));
         }
+    }
+
+    void roundedValues_data()
+    {
+        QTest::addColumn<expr::Value>("value");
+        using expr::Value;
+        const double halves[] = {2.5,          -0.5,         -2.5,          0.5,          1.5, 99999999999999.5,
+                                 2147483646.5, 2147483647.5, -2147483648.5, -2147483647.5};
+        for (double d : halves)
+            QTest::addRow("half %.17g", d) << Value::fromDouble(d);
+        const double reals[] = {0.1 + 0.2,
+                                1.0 / 3,
+                                2.0 / 3,
+                                5.0 / 7 * 7,
+                                0.49999999999999994,
+                                1.4999999999999998,
+                                2.5000000000000004,
+                                -2.4999999999999996,
+                                2147483646.4999998,
+                                2147483646.5000002,
+                                2147483647.4999998,
+                                2147483647.5000005,
+                                -2147483648.4999998,
+                                -2147483648.5000005,
+                                2147483649.9,
+                                -2147483650.1,
+                                1e14 + 0.25,
+                                1e15,
+                                1e16,
+                                1e20,
+                                1e300,
+                                -1e300,
+                                1.5e-7,
+                                1e-300,
+                                5e-324,
+                                -0.0,
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
+        for (double d : reals)
+            QTest::addRow("real %.17g", d) << Value::fromDouble(d);
+        for (float f : {2.5f, 0.1f, 1.4999999f, 16777217.0f, 3e38f})
+            QTest::addRow("single %.9g", double(f)) << Value::fromSingle(f);
+        for (int64_t scaled :
+             {int64_t(25000), int64_t(35000), int64_t(-25000), int64_t(15001), int64_t(-5000), int64_t(10000),
+              int64_t(21474836475000), int64_t(-21474836485000), std::numeric_limits<int64_t>::max()})
+            QTest::addRow("currency %lld", static_cast<long long>(scaled)) << Value::fromCurrencyScaled(scaled);
+        QTest::newRow("integer max") << Value::fromInt(INT32_MAX);
+        QTest::newRow("integer min") << Value::fromInt(INT32_MIN);
+        QTest::newRow("int64 beyond") << Value::fromInt64(int64_t(INT32_MAX) + 1);
+        QTest::newRow("int64 far") << Value::fromInt64(9007199254740993);
+        QTest::newRow("long word") << Value::fromLongWord(4294967295u);
+        QTest::newRow("byte") << Value::fromByte(200);
+        QTest::newRow("short int") << Value::fromShortInt(-7);
+        QTest::newRow("boolean") << Value::fromBool(true);
+        QTest::newRow("number string") << Value::fromBytes("12.5");
+        QTest::newRow("other string") << Value::fromBytes("abc");
+        QTest::newRow("date") << Value::fromDate(45000.5);
+        QTest::newRow("empty") << Value();
+        QTest::newRow("null") << Value::makeNull();
+    }
+
+    // Every value reads as what the filter makes of its result text.
+    void roundedValues()
+    {
+        QFETCH(expr::Value, value);
+        QString text;
+        try {
+            text = expr::ResultText(value);
+        } catch (...) {
+            text = QStringLiteral("Error!");
+        }
+        QCOMPARE(shown(roundedResultValue(value)), shown(roundedExpressionResult(text)));
+    }
+
+    void compileErrors_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<bool>("compiles");
+        QTest::newRow("sum") << "(①+②+③)%3" << true;
+        QTest::newRow("run-time error") << "① / (② - ②)" << true;
+        QTest::newRow("automatic variable") << "abc+①" << true;
+        QTest::newRow("token in a string") << "\"①\" + ①" << true;
+        QTest::newRow("exponent") << "2^①" << true;
+        QTest::newRow("dangling operator") << "①+" << false;
+        QTest::newRow("open bracket") << "(①" << false;
+        QTest::newRow("two tokens") << "①①" << false;
+        QTest::newRow("blank") << " " << false;
+    }
+
+    // The message comes from compiling the text with this bet's values.
+    void compileErrors()
+    {
+        QFETCH(QString, expression);
+        QFETCH(bool, compiles);
+        CompiledExpressionEvaluator evaluator;
+        evaluator.setExpression(expression);
+        ExpressionTokens tokens;
+        tokens.reds = {5, 12, 23, 24, 30, 33};
+        tokens.blue = 7;
+        const QString error = evaluator.compileError(tokens);
+        QCOMPARE(error.isEmpty(), compiles);
+        QVERIFY2(!error.contains(QLatin1String("ZZTK")), qPrintable(error));
+        if (!compiles)
+            QCOMPARE(evaluator.evaluate(tokens), QStringLiteral("Error!"));
     }
 
     void newExpressionReplacesTheOld()
     {
         CompiledExpressionEvaluator evaluator;
         ExpressionTokens tokens;
-        tokens.reds = {"05", "12", "23", "24", "30", "33"};
-        tokens.blue = "07";
+        tokens.reds = {5, 12, 23, 24, 30, 33};
+        tokens.blue = 7;
         evaluator.setExpression("①%3");
         QCOMPARE(evaluator.evaluate(tokens), QString("2"));
         evaluator.setExpression("①+");

@@ -1,0 +1,200 @@
+#include "betting/conditionTable.h"
+#include "betting/ui/BetFilterPage.h"
+#include "core/schemeLoading.h"
+#include "tests/support/FakeDialogService.h"
+#include "tests/support/FakeLauncher.h"
+#include "tests/support/TempAppDir.h"
+#include "tests/support/ui/MainWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+// The filter's expression condition run by the window on the expression engine, over a list of six bets.
+namespace {
+
+Bet bet(std::array<int, 6> reds, int blue)
+{
+    Bet b;
+    for (size_t i = 0; i < 6; ++i)
+        b.reds[i] = std::uint8_t(reds[i]);
+    b.blue = std::uint8_t(blue);
+    return b;
+}
+
+// Values of ①+○ and of (①+②)/4 as the filter rounds it:
+const std::vector<Bet> Bets = {
+    bet({1, 2, 3, 4, 5, 6}, 1),        //  2   0.75 -> 1
+    bet({2, 4, 6, 8, 10, 12}, 1),      //  3   1.5  -> 2
+    bet({3, 7, 9, 11, 13, 15}, 4),     //  7   2.5  -> 2
+    bet({5, 9, 14, 18, 22, 26}, 6),    // 11   3.5  -> 4
+    bet({10, 12, 19, 20, 21, 22}, 10), // 20   5.5  -> 6
+    bet({13, 20, 24, 27, 30, 33}, 16), // 29   8.25 -> 8
+};
+
+// The expressions offered in CB_Filter_Expression, in this order.
+enum Expression { Sum, Quarter, DivisionByZero, Text, NotCompiling };
+const QStringList Expressions = {"①+○", "(①+②)/4", "①/(②-②)", "\"x\" + ①", "①+"};
+
+std::vector<DrawRecord> fewDraws()
+{
+    return {{2020001, 1, 2, 3, 4, 5, 6, 1}, {2020002, 7, 8, 9, 10, 11, 12, 2}};
+}
+
+} // namespace
+
+class TestBetFilterPageExpression : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void subConditions_data();
+    void subConditions();
+    void notCompilingWarnsOnce();
+
+private:
+    BetFilterPage* betPage() { return page<BetFilterPage>(m_frm.get()); }
+    template <typename T> T* ctl(const QString& name) { return control<T>(m_frm.get(), name); }
+    void chooseExpression(int index);
+    void chooseRadio(const QString& group, int index);
+    QString killed() const;
+
+    std::unique_ptr<TempAppDir> m_dir;
+    FakeDialogService m_dialogs;
+    FakeLauncher m_launcher;
+    std::unique_ptr<TMainFrm> m_frm;
+};
+
+void TestBetFilterPageExpression::initTestCase()
+{
+    m_dir = std::make_unique<TempAppDir>(fewDraws());
+    QVERIFY(m_dir->isValid());
+    QStringList names;
+    for (int i = 0; i < Expressions.size(); ++i)
+        names << QStringLiteral("E%1").arg(i + 1);
+    QVERIFY(SchemeLoading::WriteExpressionFile(m_dir->filePath("UserSet/Expression.txt"), names, Expressions, 1));
+    m_frm = openMainWindow(*m_dir, m_dialogs, m_launcher);
+    QVERIFY(m_frm);
+    showQuietly(*m_frm);
+    QCOMPARE(ctl<QComboBox>("CB_Filter_Expression")->count(), Expressions.size());
+}
+
+void TestBetFilterPageExpression::init()
+{
+    for (const SwitchSpec& s : conditionTable().switches) {
+        auto* box = ctl<QCheckBox>(s.objectName);
+        QVERIFY2(box, qPrintable(s.objectName));
+        if (box->isChecked())
+            box->setChecked(false);
+    }
+    betPage()->setBetList(BetList(std::vector<Bet>(Bets)));
+    betPage()->ResetUndoHistory();
+    QFile::remove(m_dir->filePath("temp/Killed.txt"));
+    m_dialogs.clear();
+}
+
+void TestBetFilterPageExpression::chooseExpression(int index)
+{
+    auto* box = ctl<QComboBox>("CB_Filter_Expression");
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+void TestBetFilterPageExpression::chooseRadio(const QString& group, int index)
+{
+    const auto radios = ctl<QGroupBox>(group)->findChildren<QRadioButton*>();
+    QVERIFY(index < radios.size());
+    radios[index]->click();
+}
+
+QString TestBetFilterPageExpression::killed() const
+{
+    QFile file(m_dir->filePath("temp/Killed.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("<missing>");
+    return QString::fromLatin1(file.readAll()).replace("\r\n", "\n");
+}
+
+void TestBetFilterPageExpression::subConditions_data()
+{
+    QTest::addColumn<int>("expression");
+    QTest::addColumn<QString>("subCondition");
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("values"); // min and max, or the excluded list
+    QTest::addColumn<QList<int>>("removed");
+    // Removed bets go to temp/Killed.txt from the last bet to the first.
+    QTest::newRow("odd") << int(Sum) << "OE" << 0 << "" << QList<int>{4, 0};
+    QTest::newRow("even") << int(Sum) << "OE" << 1 << "" << QList<int>{5, 3, 2, 1};
+    QTest::newRow("prime") << int(Sum) << "prime" << 0 << "" << QList<int>{4};
+    QTest::newRow("composite") << int(Sum) << "prime" << 1 << "" << QList<int>{5, 3, 2, 1, 0};
+    QTest::newRow("between, halves to even") << int(Quarter) << "between" << 0 << "2 4" << QList<int>{5, 4, 0};
+    QTest::newRow("excluded list") << int(Quarter) << "inList" << 0 << "2 8" << QList<int>{5, 2, 1};
+    QTest::newRow("no sub-condition") << int(Sum) << "" << 0 << "" << QList<int>{};
+    QTest::newRow("Error! stays") << int(DivisionByZero) << "OE" << 0 << "" << QList<int>{};
+    QTest::newRow("no number stays") << int(Text) << "OE" << 1 << "" << QList<int>{};
+}
+
+void TestBetFilterPageExpression::subConditions()
+{
+    QFETCH(int, expression);
+    QFETCH(QString, subCondition);
+    QFETCH(int, choice);
+    QFETCH(QString, values);
+    QFETCH(QList<int>, removed);
+
+    ctl<QCheckBox>("ck_Filter_Expression")->setChecked(true);
+    chooseExpression(expression);
+    if (!subCondition.isEmpty())
+        ctl<QCheckBox>("ck_filter_Expression_" + subCondition)->setChecked(true);
+    if (subCondition == u"OE")
+        chooseRadio("RG_Filter_Expression_OE", choice);
+    if (subCondition == u"prime")
+        chooseRadio("RG_Filter_Expression_Prime", choice);
+    if (subCondition == u"between") {
+        ctl<QLineEdit>("ed_filter_minExpression")->setText(values.section(' ', 0, 0));
+        ctl<QLineEdit>("ed_filter_maxExpression")->setText(values.section(' ', 1, 1));
+    }
+    if (subCondition == u"inList")
+        ctl<QLineEdit>("ed_filter_ExpressionList")->setText(values);
+    ctl<QPushButton>("Btn_Filter")->click();
+
+    std::vector<Bet> gone;
+    for (int i : removed)
+        gone.push_back(Bets[size_t(i)]);
+    QCOMPARE(killed(), BetList(std::move(gone)).toText());
+    std::vector<Bet> kept;
+    for (int i = 0; i < int(Bets.size()); ++i)
+        if (!removed.contains(i))
+            kept.push_back(Bets[size_t(i)]);
+    QCOMPARE(betPage()->betList().toText(), BetList(std::move(kept)).toText());
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QVERIFY(m_frm->isEnabled());
+}
+
+// A text that does not compile gives one warning with the engine's message and removes nothing.
+void TestBetFilterPageExpression::notCompilingWarnsOnce()
+{
+    ctl<QCheckBox>("ck_Filter_Expression")->setChecked(true);
+    chooseExpression(NotCompiling);
+    ctl<QCheckBox>("ck_filter_Expression_OE")->setChecked(true);
+    chooseRadio("RG_Filter_Expression_OE", 0);
+    ctl<QPushButton>("Btn_Filter")->click();
+
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    const FakeDialogService::Message message = m_dialogs.lastMessage();
+    QCOMPARE(message.caption, QStringLiteral("Tavrin"));
+    QCOMPARE(message.icon, DialogService::Icon::Warning);
+    QVERIFY2(message.text.startsWith(QLatin1String("Syntax error")), qPrintable(message.text));
+    QCOMPARE(betPage()->betList().count(), qint64(Bets.size()));
+    QCOMPARE(killed(), QString());
+    QVERIFY(m_frm->isEnabled());
+}
+
+QTEST_MAIN(TestBetFilterPageExpression)
+#include "tst_BetFilterPageExpression.moc"
