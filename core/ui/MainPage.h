@@ -79,6 +79,8 @@ public:
     virtual void windowKeyDown(QKeyEvent* event) { Q_UNUSED(event); }
     // The draw history was replaced (also with an empty one).
     virtual void historyReloaded() {}
+    // Makes content the page builds only when it is first shown (tests that look for a control by name).
+    virtual void buildAllContent() {}
 
     // The shell's word that the history was replaced; current: the page is the shown tab. A page that
     // refreshes when shown and is not the current one only notes that its content is out of date.
