@@ -268,8 +268,17 @@ void FollowPage::ESG_FollowMouseLeave()
 void FollowPage::FormKeyDown(QKeyEvent* event)
 {
     // The window's own copy ends every cell with a TAB and every row with CR LF.
+    // The matrix may wait for the tab to be shown: bring it up to the history before it is read.
     handleGridKey(
-        event, [this] { copyGridSelection(*ESG_Follow, true); }, [this] { exportFollowMatrix(); });
+        event,
+        [this] {
+            ensureFresh();
+            copyGridSelection(*ESG_Follow, true);
+        },
+        [this] {
+            ensureFresh();
+            exportFollowMatrix();
+        });
 }
 
 void FollowPage::Label42Click(int Tag)

@@ -29,6 +29,9 @@ public slots:
     // Keys that reach the window itself: Ctrl+C and Ctrl+S of the companionship matrix.
     void FormKeyDown(QKeyEvent* event);
 
+protected:
+    bool refreshWhenShown() const override { return true; }
+
 private:
     void exportFollowMatrix();
 

@@ -24,6 +24,9 @@ public slots:
     void ESG_LinkMouseEnter();
     void ESG_LinkMouseLeave();
 
+protected:
+    bool refreshWhenShown() const override { return true; }
+
 private:
     void fillExpressionLists(MainState::SchemeKind kind, int used);
 
