@@ -61,6 +61,11 @@ void prepareGrid(ExtStringGrid* grid, int rows)
 
 FollowPage::FollowPage(PageHost& host) : MainPage(host, QStringLiteral("TabS_Main6"), QStringLiteral("号码伴随"))
 {
+    buildContentWhenShown();
+}
+
+void FollowPage::buildContent()
+{
     auto* rangeBox = new QGroupBox(QStringLiteral("统计范围"), this);
     rangeBox->setObjectName(QStringLiteral("GB_FollowRange"));
     CB_FollowStart = new PeriodComboBox(rangeBox);
@@ -118,10 +123,17 @@ FollowPage::FollowPage(PageHost& host) : MainPage(host, QStringLiteral("TabS_Mai
     connect(ESG_FollowSort, &ExtStringGrid::mouseEntered, this, &FollowPage::ESG_FollowMouseEnter);
     connect(ESG_Follow, &ExtStringGrid::mouseLeft, this, &FollowPage::ESG_FollowMouseLeave);
     connect(ESG_FollowSort, &ExtStringGrid::mouseLeft, this, &FollowPage::ESG_FollowMouseLeave);
+    if (m_windowShown)
+        windowShown();
 }
 
 void FollowPage::windowShown()
 {
+    // The grids' titles wait for the grids.
+    if (!contentBuilt()) {
+        m_windowShown = true;
+        return;
+    }
     ESG_Follow->setRowCount(67);
     ESG_Follow->setColCount(35);
     ESG_FollowSort->setRowCount(3);

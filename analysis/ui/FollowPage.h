@@ -31,6 +31,7 @@ public slots:
 
 protected:
     bool refreshWhenShown() const override { return true; }
+    void buildContent() override;
 
 private:
     void exportFollowMatrix();
@@ -40,4 +41,5 @@ private:
     ExtStringGrid* ESG_Follow = nullptr;
     ExtStringGrid* ESG_FollowSort = nullptr;
     QLabel* Label13 = nullptr;
+    bool m_windowShown = false; // the window was shown before the grids were made
 };

@@ -268,7 +268,7 @@ void BetFilterPage::buildConditionPage(int p)
     if (p > 0) {
         // The window gave its hint duration to the controls that existed when it started.
         for (QWidget* w : sheet->findChildren<QWidget*>())
-            w->setToolTipDuration(5000);
+            w->setToolTipDuration(MainWindowHintMs);
     }
     for (const auto& [name, shown] : NoticesShown.asKeyValueRange()) {
         if (QWidget* notice = ConditionWidgets.value(name); notice && sheet->isAncestorOf(notice))

@@ -1,6 +1,7 @@
 #include "core/ui/MainPage.h"
 
 #include <QHideEvent>
+#include <QLayout>
 #include <QShowEvent>
 
 MainPage::MainPage(PageHost& host, const QString& name, const QString& caption) : m_host(host), m_caption(caption)
@@ -31,24 +32,49 @@ void MainPage::hideEvent(QHideEvent* event)
 
 void MainPage::historyChanged(bool current)
 {
-    if (!current && refreshWhenShown()) {
+    if (!current && (refreshWhenShown() || !m_built)) {
         m_stale = true;
         return;
     }
+    ensureBuilt();
     m_stale = false;
     historyReloaded();
 }
 
 void MainPage::ensureFresh()
 {
+    ensureBuilt();
     if (!m_stale)
         return;
     m_stale = false;
     historyReloaded();
 }
 
+void MainPage::ensureBuilt()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    buildContent();
+    // The window gave its hint duration to the controls that existed when it started.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->setToolTipDuration(MainWindowHintMs);
+    if (isVisible()) {
+        // Made while on show: what is new is shown with the page.
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                child->show();
+        }
+    }
+}
+
 void MainPage::showEvent(QShowEvent* event)
 {
+    const bool making = !m_built;
     ensureFresh();
+    // Controls made now are laid out with what the refresh put in them, before the page is painted and before
+    // the mouse is found over one of them.
+    if (making && layout())
+        layout()->activate();
     QWidget::showEvent(event);
 }

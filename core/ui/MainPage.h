@@ -15,6 +15,9 @@ class QKeyEvent;
 class QShowEvent;
 struct MainSettings;
 
+// How long every control of the main window shows its hint.
+inline constexpr int MainWindowHintMs = 5000;
+
 // What a page of the main window may ask of the shell around it.
 class PageHost
 {
@@ -79,8 +82,10 @@ public:
     virtual void windowKeyDown(QKeyEvent* event) { Q_UNUSED(event); }
     // The draw history was replaced (also with an empty one).
     virtual void historyReloaded() {}
-    // Makes content the page builds only when it is first shown (tests that look for a control by name).
-    virtual void buildAllContent() {}
+    // Makes every control the page makes only when needed (for tests that look for a control by name).
+    virtual void buildAllContent() { ensureBuilt(); }
+    // Makes the page's controls now if it makes them only when it is first shown.
+    void ensureBuilt();
 
     // The shell's word that the history was replaced; current: the page is the shown tab. A page that
     // refreshes when shown and is not the current one only notes that its content is out of date.
@@ -102,10 +107,16 @@ protected:
     // keeps the start-up and a reload short.
     virtual bool refreshWhenShown() const { return false; }
     void showEvent(QShowEvent* event) override;
+    // A page whose controls nobody needs before it is seen calls this in its constructor and makes them in
+    // buildContent, when it is first shown or first needed; until then its hooks must not reach them.
+    void buildContentWhenShown() { m_built = false; }
+    virtual void buildContent() {}
+    bool contentBuilt() const { return m_built; }
 
 private:
     PageHost& m_host;
     QString m_caption;
     QString m_viewStatus;
     bool m_stale = false;
+    bool m_built = true;
 };

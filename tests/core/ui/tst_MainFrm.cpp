@@ -122,10 +122,7 @@ private:
 
     template <typename T> static T* child(const QObject* parent, const QString& name)
     {
-        T* found = parent->findChild<T*>(name);
-        if (!found)
-            qWarning("no child %s", qPrintable(name));
-        return found;
+        return control<T>(parent, name);
     }
 
     std::unique_ptr<TempAppDir> m_real;
@@ -1188,7 +1185,7 @@ void TestMainFrm::pagesAndControls()
                              "BBall",
                              "TermList",
                              "ck_Analysis_frq"})
-        QVERIFY2(frm->findChild<QWidget*>(QString::fromLatin1(name)), name);
+        QVERIFY2(control<QWidget>(frm.get(), QString::fromLatin1(name)), name);
 
     const QList<QPair<QString, QString>> hints{{"Btn_Insert", "添加开奖号码"},    {"Btn_Re", "修改选定期开奖号码"},
                                                {"Btn_Del", "删除选定期"},         {"Btn_Update", "刷新列表"},
