@@ -41,6 +41,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool startUpRefreshWhenShown() const override { return true; }
 
 private:
     // Both bottom axes and the scroll bar for the latest draws of the chosen window size.

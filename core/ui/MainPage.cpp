@@ -1,8 +1,12 @@
 #include "core/ui/MainPage.h"
 
+#include "core/MainState.h"
+
 #include <QHideEvent>
 #include <QLayout>
 #include <QShowEvent>
+
+#include <utility>
 
 MainPage::MainPage(PageHost& host, const QString& name, const QString& caption) : m_host(host), m_caption(caption)
 {
@@ -32,12 +36,15 @@ void MainPage::hideEvent(QHideEvent* event)
 
 void MainPage::historyChanged(bool current)
 {
-    if (!current && (refreshWhenShown() || !m_built)) {
+    const bool startUpLoad = state().StartingUp != 0;
+    if (!current && (refreshWhenShown() || !m_built || (startUpLoad && startUpRefreshWhenShown()))) {
         m_stale = true;
+        m_keepStatus = !refreshWhenShown() && m_built;
         return;
     }
     ensureBuilt();
     m_stale = false;
+    m_keepStatus = false;
     historyReloaded();
 }
 
@@ -47,7 +54,14 @@ void MainPage::ensureFresh()
     if (!m_stale)
         return;
     m_stale = false;
+    if (!std::exchange(m_keepStatus, false)) {
+        historyReloaded();
+        return;
+    }
+    // Done at start-up, this refresh's status texts would have been replaced by the window's own at once.
+    const QString shown = m_host.statusText();
     historyReloaded();
+    m_host.setStatusText(shown);
 }
 
 void MainPage::ensureBuilt()

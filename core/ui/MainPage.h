@@ -106,6 +106,8 @@ protected:
     // A page whose content nobody needs before the page is seen: its refresh waits until it is shown, which
     // keeps the start-up and a reload short.
     virtual bool refreshWhenShown() const { return false; }
+    // A page whose first refresh, at start-up, waits until it is shown; later loads refresh it at once.
+    virtual bool startUpRefreshWhenShown() const { return false; }
     void showEvent(QShowEvent* event) override;
     // A page whose controls nobody needs before it is seen calls this in its constructor and makes them in
     // buildContent, when it is first shown or first needed; until then its hooks must not reach them.
@@ -119,4 +121,5 @@ private:
     QString m_viewStatus;
     bool m_stale = false;
     bool m_built = true;
+    bool m_keepStatus = false; // the waiting refresh leaves the status line as it finds it
 };

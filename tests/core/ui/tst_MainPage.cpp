@@ -56,6 +56,21 @@ protected:
     bool refreshWhenShown() const override { return true; }
 };
 
+// A page whose refresh at start-up waits until it is shown; it leaves a status text as a refresh does.
+class StartUpLatePage : public RecordingPage
+{
+public:
+    using RecordingPage::RecordingPage;
+    void historyReloaded() override
+    {
+        RecordingPage::historyReloaded();
+        host().setStatusText(objectName());
+    }
+
+protected:
+    bool startUpRefreshWhenShown() const override { return true; }
+};
+
 // A page that makes its controls when first shown or first needed.
 class MadePage : public RecordingPage
 {
@@ -174,6 +189,42 @@ private slots:
         frm->LoadDrawHistory();
         QCOMPARE(log, QStringList{QStringLiteral("Second:history 2")});
         QVERIFY(pages[0]->isStale() && pages[2]->isStale());
+    }
+
+    void startUpRefreshWaitsForTheFirstShow()
+    {
+        TempAppDir dir(std::vector<DrawRecord>{{2005001, 1, 2, 3, 4, 5, 6, 7}, {2005002, 8, 9, 10, 11, 12, 13, 14}});
+        QVERIFY(dir.isValid());
+        FakeDialogService dialogs;
+        FakeLauncher launcher;
+        QStringList log;
+        MainFrmEnv env;
+        env.appDir = dir.path();
+        env.dialogs = &dialogs;
+        env.launcher = &launcher;
+        env.screenSize = QSize(1280, 1024);
+        env.addPages = [&](TMainFrm& frm) {
+            frm.addPage(new RecordingPage(frm, QStringLiteral("First"), log));
+            frm.addPage(new StartUpLatePage(frm, QStringLiteral("Second"), log));
+            frm.addPage(new StartUpLatePage(frm, QStringLiteral("Third"), log));
+        };
+        std::unique_ptr<TMainFrm> frm = TMainFrm::create(env);
+        QVERIFY(frm);
+        showQuietly(*frm);
+        QVERIFY(!log.contains(QStringLiteral("Second:history 2")));
+        const QString status = frm->statusText();
+
+        // The late refresh leaves the status line as the start-up left it, as a refresh at start-up would have.
+        log.clear();
+        frm->findChild<QTabWidget*>(QStringLiteral("PageCtr_Main"))->setCurrentIndex(1);
+        QCOMPARE(log, QStringList{QStringLiteral("Second:history 2")});
+        QCOMPARE(frm->statusText(), status);
+
+        // Later loads refresh the page at once, shown or not, waiting one or not.
+        log.clear();
+        frm->LoadDrawHistory();
+        QCOMPARE(log, (QStringList{"First:history 2", "Second:history 2", "Third:history 2"}));
+        QCOMPARE(frm->statusText(), QStringLiteral("Third"));
     }
 
     void pagesMadeWhenFirstShownOrNeeded()
