@@ -39,7 +39,7 @@ void MainPage::historyChanged(bool current)
     const bool startUpLoad = state().StartingUp != 0;
     if (!current && (refreshWhenShown() || !m_built || (startUpLoad && startUpRefreshWhenShown()))) {
         m_stale = true;
-        m_keepStatus = !refreshWhenShown() && m_built;
+        m_keepStatus = !refreshWhenShown();
         return;
     }
     ensureBuilt();
