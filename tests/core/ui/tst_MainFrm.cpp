@@ -69,6 +69,7 @@ private slots:
     void unbuildableOrderAtStart_data();
     void unbuildableOrderAtStart();
     void settingsWrittenAtClose();
+    void settingsOfTabsNeverShownWrittenBack();
     void exitQuestion_data();
     void exitQuestion();
     void cancelSwitchesTheQuestionOff();
@@ -315,6 +316,18 @@ void TestMainFrm::unbuildableOrderAtStart()
     QVERIFY(frm->close());
     const IniFile changed(settingsPath(m_real->path()));
     QCOMPARE(changed.readString("FB", "ST"), QStringLiteral("1"));
+}
+
+void TestMainFrm::settingsOfTabsNeverShownWrittenBack()
+{
+    writeSettings(m_real->path(), {"[FB]", "Blue=3", "[ExitBox]", "Show=1"});
+    auto frm = openReal();
+    QVERIFY(frm);
+    showQuietly(*frm);
+    // The tab makes its controls only when first shown.
+    QVERIFY(!frm->findChild<QComboBox*>(QStringLiteral("CB_FB_Blue")));
+    QVERIFY(frm->close());
+    QCOMPARE(IniFile(settingsPath(m_real->path())).readString("FB", "Blue"), QStringLiteral("3"));
 }
 
 void TestMainFrm::settingsWrittenAtClose()
