@@ -85,6 +85,11 @@ void MainPage::ensureBuilt()
 void MainPage::showEvent(QShowEvent* event)
 {
     const bool making = !m_built;
+    if (making && refreshNeedsSizes()) {
+        ensureBuilt();
+        if (layout())
+            layout()->activate();
+    }
     ensureFresh();
     // Controls made now are laid out with what the refresh put in them, before the page is painted and before
     // the mouse is found over one of them.

@@ -114,6 +114,9 @@ protected:
     void buildContentWhenShown() { m_built = false; }
     virtual void buildContent() {}
     bool contentBuilt() const { return m_built; }
+    // A page whose refresh reads the sizes of its controls (a grid scrolled to its end): made when shown, it is
+    // laid out before its first refresh as well.
+    virtual bool refreshNeedsSizes() const { return false; }
 
 private:
     PageHost& m_host;

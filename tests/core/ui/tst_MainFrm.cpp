@@ -320,17 +320,20 @@ void TestMainFrm::unbuildableOrderAtStart()
 
 void TestMainFrm::settingsOfTabsNeverShownWrittenBack()
 {
-    writeSettings(m_real->path(), {"[FB]", "Blue=3", "[CT]", "PC=5", "[ExitBox]", "Show=1"});
+    writeSettings(m_real->path(), {"[FB]", "Blue=3", "Red=4", "ST=2", "[CT]", "PC=5", "[ExitBox]", "Show=1"});
     auto frm = openReal();
     QVERIFY(frm);
     showQuietly(*frm);
     // The tab makes its controls only when first shown.
     QVERIFY(!frm->findChild<QComboBox*>(QStringLiteral("CB_FB_Blue")));
     QVERIFY(!frm->findChild<QComboBox*>(QStringLiteral("CB_Line_PointCount")));
+    QVERIFY(!frm->findChild<QComboBox*>(QStringLiteral("CB_FB_Red")));
     QVERIFY(frm->close());
     const IniFile saved(settingsPath(m_real->path()));
     QCOMPARE(saved.readString("FB", "Blue"), QStringLiteral("3"));
     QCOMPARE(saved.readString("CT", "PC"), QStringLiteral("5"));
+    QCOMPARE(saved.readString("FB", "Red"), QStringLiteral("4"));
+    QCOMPARE(saved.readString("FB", "ST"), QStringLiteral("2"));
 }
 
 void TestMainFrm::settingsWrittenAtClose()
