@@ -320,7 +320,8 @@ void TestMainFrm::unbuildableOrderAtStart()
 
 void TestMainFrm::settingsOfTabsNeverShownWrittenBack()
 {
-    writeSettings(m_real->path(), {"[FB]", "Blue=3", "Red=4", "ST=2", "[CT]", "PC=5", "[ExitBox]", "Show=1"});
+    writeSettings(m_real->path(),
+                  {"[FB]", "Blue=3", "Red=4", "ST=2", "[CT]", "PC=5", "[HC]", "H1=9", "[ExitBox]", "Show=1"});
     auto frm = openReal();
     QVERIFY(frm);
     showQuietly(*frm);
@@ -328,12 +329,14 @@ void TestMainFrm::settingsOfTabsNeverShownWrittenBack()
     QVERIFY(!frm->findChild<QComboBox*>(QStringLiteral("CB_FB_Blue")));
     QVERIFY(!frm->findChild<QComboBox*>(QStringLiteral("CB_Line_PointCount")));
     QVERIFY(!frm->findChild<QComboBox*>(QStringLiteral("CB_FB_Red")));
+    QVERIFY(!frm->findChild<QLineEdit*>(QStringLiteral("ED_analysis_hot1")));
     QVERIFY(frm->close());
     const IniFile saved(settingsPath(m_real->path()));
     QCOMPARE(saved.readString("FB", "Blue"), QStringLiteral("3"));
     QCOMPARE(saved.readString("CT", "PC"), QStringLiteral("5"));
     QCOMPARE(saved.readString("FB", "Red"), QStringLiteral("4"));
     QCOMPARE(saved.readString("FB", "ST"), QStringLiteral("2"));
+    QCOMPARE(saved.readString("HC", "H1"), QStringLiteral("9"));
 }
 
 void TestMainFrm::settingsWrittenAtClose()
