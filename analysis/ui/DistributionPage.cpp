@@ -44,6 +44,24 @@ const ComAreaFilter* redOrderScheme(const MainState& state)
 DistributionPage::DistributionPage(PageHost& host)
     : MainPage(host, QStringLiteral("TabS_Main2"), QStringLiteral("红球分布"))
 {
+    buildContentWhenShown();
+    connect(&state(), &MainState::picksChanged, this, [this] {
+        // A grid made later marks the picks of its time when it is filled.
+        if (contentBuilt())
+            markSelectionRow();
+    });
+    connect(&state(), &MainState::schemesReloaded, this, [this](MainState::SchemeKind kind) {
+        if (kind != MainState::SchemeKind::Areas)
+            return;
+        m_areasLoaded = true;
+        if (contentBuilt())
+            fillSchemeList(kind);
+    });
+}
+
+// The settings and the area schemes, given before the controls were made, are given to them as they are made.
+void DistributionPage::buildContent()
+{
     RadioG_1 =
         new RadioGroup(QStringLiteral("排列"),
                        {QStringLiteral("自然"), QStringLiteral("偶奇"), QStringLiteral("质合"), QStringLiteral("012路"),
@@ -116,12 +134,17 @@ DistributionPage::DistributionPage(PageHost& host)
     connect(CK_DisAppear, &QCheckBox::toggled, this, &DistributionPage::CK_DisAppearClick);
     connect(RedGrid, &ExtStringGrid::cellClicked, this, &DistributionPage::RedGridCellClick);
     connect(RedGrid, &ExtStringGrid::cellDoubleClicked, this, &DistributionPage::RedGridDblClick);
-    connect(&state(), &MainState::picksChanged, this, &DistributionPage::markSelectionRow);
-    connect(&state(), &MainState::schemesReloaded, this, &DistributionPage::fillSchemeList);
+    if (m_settings)
+        applySettings(*m_settings);
+    if (m_areasLoaded)
+        fillSchemeList(MainState::SchemeKind::Areas);
 }
 
 void DistributionPage::applySettings(const MainSettings& s)
 {
+    m_settings = s;
+    if (!contentBuilt())
+        return;
     CB_FB_Red->setCurrentIndex(s.FBRed);
     RadioG_1->setItemIndex(s.FBST);
     m_keptOrder = -1;
@@ -134,6 +157,8 @@ void DistributionPage::applySettings(const MainSettings& s)
 
 void DistributionPage::collectSettings(MainSettings& s) const
 {
+    // The controls give back what they made of the settings.
+    const_cast<DistributionPage*>(this)->ensureBuilt();
     s.FBRed = CB_FB_Red->currentIndex();
     s.FBST = m_keptOrder >= 0 ? m_keptOrder : RadioG_1->itemIndex();
     s.FBSS = ed_redfb_SelfSort->text();

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "core/MainState.h"
+#include "core/mainSettings.h"
 #include "core/ui/MainPage.h"
+
+#include <optional>
 
 class ClickLabel;
 class OmissionDetailOpener;
@@ -44,6 +47,8 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     bool refreshWhenShown() const override { return true; }
+    void buildContent() override;
+    bool refreshNeedsSizes() const override { return true; }
 
 private:
     // The selection row marked again from the picked reds.
@@ -58,6 +63,9 @@ private:
     // order; -1 when none.
     int m_keptOrder = -1;
     bool m_filledOnce = false;
+    // Given before the controls were made.
+    std::optional<MainSettings> m_settings;
+    bool m_areasLoaded = false;
 
     OmissionDetailOpener* m_omissionDetail = nullptr;
 

@@ -61,6 +61,11 @@ void prepareGrid(ExtStringGrid* grid, int rows)
 
 FollowPage::FollowPage(PageHost& host) : MainPage(host, QStringLiteral("TabS_Main6"), QStringLiteral("号码伴随"))
 {
+    buildContentWhenShown();
+}
+
+void FollowPage::buildContent()
+{
     auto* rangeBox = new QGroupBox(QStringLiteral("统计范围"), this);
     rangeBox->setObjectName(QStringLiteral("GB_FollowRange"));
     CB_FollowStart = new PeriodComboBox(rangeBox);
@@ -118,10 +123,17 @@ FollowPage::FollowPage(PageHost& host) : MainPage(host, QStringLiteral("TabS_Mai
     connect(ESG_FollowSort, &ExtStringGrid::mouseEntered, this, &FollowPage::ESG_FollowMouseEnter);
     connect(ESG_Follow, &ExtStringGrid::mouseLeft, this, &FollowPage::ESG_FollowMouseLeave);
     connect(ESG_FollowSort, &ExtStringGrid::mouseLeft, this, &FollowPage::ESG_FollowMouseLeave);
+    if (m_windowShown)
+        windowShown();
 }
 
 void FollowPage::windowShown()
 {
+    // The grids' titles wait for the grids.
+    if (!contentBuilt()) {
+        m_windowShown = true;
+        return;
+    }
     ESG_Follow->setRowCount(67);
     ESG_Follow->setColCount(35);
     ESG_FollowSort->setRowCount(3);
@@ -268,8 +280,17 @@ void FollowPage::ESG_FollowMouseLeave()
 void FollowPage::FormKeyDown(QKeyEvent* event)
 {
     // The window's own copy ends every cell with a TAB and every row with CR LF.
+    // The matrix may wait for the tab to be shown: bring it up to the history before it is read.
     handleGridKey(
-        event, [this] { copyGridSelection(*ESG_Follow, true); }, [this] { exportFollowMatrix(); });
+        event,
+        [this] {
+            ensureFresh();
+            copyGridSelection(*ESG_Follow, true);
+        },
+        [this] {
+            ensureFresh();
+            exportFollowMatrix();
+        });
 }
 
 void FollowPage::Label42Click(int Tag)

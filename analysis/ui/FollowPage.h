@@ -29,6 +29,10 @@ public slots:
     // Keys that reach the window itself: Ctrl+C and Ctrl+S of the companionship matrix.
     void FormKeyDown(QKeyEvent* event);
 
+protected:
+    bool refreshWhenShown() const override { return true; }
+    void buildContent() override;
+
 private:
     void exportFollowMatrix();
 
@@ -37,4 +41,5 @@ private:
     ExtStringGrid* ESG_Follow = nullptr;
     ExtStringGrid* ESG_FollowSort = nullptr;
     QLabel* Label13 = nullptr;
+    bool m_windowShown = false; // the window was shown before the grids were made
 };

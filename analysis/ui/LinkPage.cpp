@@ -19,6 +19,19 @@ const QString LinkHint = QStringLiteral("提示：[Ctrl+C]-复制选定　[Ctrl+
 
 LinkPage::LinkPage(PageHost& host) : MainPage(host, QStringLiteral("TabS_Main7"), QStringLiteral("号码关联"))
 {
+    buildContentWhenShown();
+    connect(&state(), &MainState::schemesReloaded, this, [this](MainState::SchemeKind kind, int used) {
+        if (kind != MainState::SchemeKind::Expressions)
+            return;
+        m_expressionsUsed = used;
+        if (contentBuilt())
+            fillExpressionLists(kind, used);
+    });
+}
+
+// What the hooks did before the controls were made is done to them as they are made, in the same order.
+void LinkPage::buildContent()
+{
     ESG_Link = new ExtStringGrid(this);
     ESG_Link->setObjectName(QStringLiteral("ESG_Link"));
     PageCtrl_Link = new QTabWidget(this);
@@ -57,13 +70,17 @@ LinkPage::LinkPage(PageHost& host) : MainPage(host, QStringLiteral("TabS_Main7")
     connect(ESG_Link, &ExtStringGrid::keyDown, this, &LinkPage::ESG_LinkKeyDown);
     connect(ESG_Link, &ExtStringGrid::mouseEntered, this, &LinkPage::ESG_LinkMouseEnter);
     connect(ESG_Link, &ExtStringGrid::mouseLeft, this, &LinkPage::ESG_LinkMouseLeave);
-    connect(&state(), &MainState::schemesReloaded, this,
-            [this](MainState::SchemeKind kind, int used) { fillExpressionLists(kind, used); });
+    if (m_expressionsUsed)
+        fillExpressionLists(MainState::SchemeKind::Expressions, *m_expressionsUsed);
+    if (m_startedUp)
+        startUp();
 }
 
 void LinkPage::startUp()
 {
-    PageCtrl_Link->setCurrentIndex(0);
+    m_startedUp = true;
+    if (contentBuilt())
+        PageCtrl_Link->setCurrentIndex(0);
 }
 
 void LinkPage::historyReloaded()

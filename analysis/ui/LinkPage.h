@@ -3,6 +3,8 @@
 #include "core/MainState.h"
 #include "core/ui/MainPage.h"
 
+#include <optional>
+
 class ExtStringGrid;
 class QComboBox;
 class QTabWidget;
@@ -24,6 +26,10 @@ public slots:
     void ESG_LinkMouseEnter();
     void ESG_LinkMouseLeave();
 
+protected:
+    bool refreshWhenShown() const override { return true; }
+    void buildContent() override;
+
 private:
     void fillExpressionLists(MainState::SchemeKind kind, int used);
 
@@ -32,4 +38,6 @@ private:
     QTabWidget* PageCtrl_Link = nullptr;
     ExtStringGrid* ESG_Link = nullptr;
     QComboBox* CB_link_Expression = nullptr;
+    std::optional<int> m_expressionsUsed; // the expressions loaded before the lists were made
+    bool m_startedUp = false;
 };

@@ -28,7 +28,9 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -78,6 +80,24 @@ constexpr RangeLink AnalysisRangeLinks[] = {
 
 NumberAnalysisPage::NumberAnalysisPage(PageHost& host)
     : MainPage(host, QStringLiteral("TabS_Main5"), QStringLiteral("号码分析"))
+{
+    buildContentWhenShown();
+    connect(&state(), &MainState::schemesReloaded, this, [this](MainState::SchemeKind kind, int used) {
+        if (contentBuilt()) {
+            fillSchemeLists(kind, used);
+            return;
+        }
+        // Only the last load of each kind counts; the lists are filled in the order of those loads.
+        m_schemeLoads.erase(std::remove_if(m_schemeLoads.begin(), m_schemeLoads.end(),
+                                           [kind](const auto& load) { return load.first == kind; }),
+                            m_schemeLoads.end());
+        m_schemeLoads.emplace_back(kind, used);
+    });
+}
+
+// What the hooks gave before the controls were made is given to them as they are made, in the start-up's
+// order: the settings, the schemes, the start-up.
+void NumberAnalysisPage::buildContent()
 {
     CB_Analysis_Start = new PeriodComboBox(this);
     CB_Analysis_Start->setObjectName(QStringLiteral("CB_Analysis_Start"));
@@ -273,12 +293,19 @@ NumberAnalysisPage::NumberAnalysisPage(PageHost& host)
     connect(ESG_Detail, &ExtStringGrid::keyDown, this, &NumberAnalysisPage::ESG_DetailKeyDown);
     connect(ESG_Detail, &ExtStringGrid::mouseEntered, this, &NumberAnalysisPage::ESG_DetailMouseEnter);
     connect(ESG_Detail, &ExtStringGrid::mouseLeft, this, &NumberAnalysisPage::ESG_DetailMouseLeave);
-    connect(&state(), &MainState::schemesReloaded, this,
-            [this](MainState::SchemeKind kind, int used) { fillSchemeLists(kind, used); });
+    if (m_settings)
+        applySettings(*m_settings);
+    for (const auto& [kind, used] : std::exchange(m_schemeLoads, {}))
+        fillSchemeLists(kind, used);
+    if (m_startedUp)
+        startUp();
 }
 
 void NumberAnalysisPage::applySettings(const MainSettings& s)
 {
+    m_settings = s;
+    if (!contentBuilt())
+        return;
     ED_analysis_hot1->setText(s.HotSpan);
     ED_analysis_hot2->setText(s.HotMin);
     ED_analysis_hot3->setText(s.ColdSpan);
@@ -292,6 +319,8 @@ void NumberAnalysisPage::applySettings(const MainSettings& s)
 
 void NumberAnalysisPage::collectSettings(MainSettings& s) const
 {
+    // The controls give back what they made of the settings.
+    const_cast<NumberAnalysisPage*>(this)->ensureBuilt();
     s.HotSpan = ED_analysis_hot1->text();
     s.HotMin = ED_analysis_hot2->text();
     s.ColdSpan = ED_analysis_hot3->text();
@@ -302,6 +331,9 @@ void NumberAnalysisPage::collectSettings(MainSettings& s) const
 
 void NumberAnalysisPage::startUp()
 {
+    m_startedUp = true;
+    if (!contentBuilt())
+        return;
     PageCtrl_Analysis->setCurrentIndex(0);
 }
 

@@ -4,9 +4,14 @@
 #include "analysis/numberAnalysisGroups.h"
 #include "betting/ui/AnalysisTabLink.h"
 #include "core/MainState.h"
+#include "core/mainSettings.h"
 #include "core/ui/MainPage.h"
 
 #include <QHash>
+
+#include <optional>
+#include <utility>
+#include <vector>
 
 class ExtStringGrid;
 class QCheckBox;
@@ -87,9 +92,15 @@ public slots:
 
 protected:
     bool refreshWhenShown() const override { return true; }
+    void buildContent() override;
+    bool refreshNeedsSizes() const override { return true; }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Given before the controls were made.
+    std::optional<MainSettings> m_settings;
+    std::vector<std::pair<MainState::SchemeKind, int>> m_schemeLoads;
+    bool m_startedUp = false;
     void fillSchemeLists(MainState::SchemeKind kind, int used);
     // The last period of the detail grid becomes the current cell.
     void chooseLastPeriod();

@@ -55,6 +55,11 @@ void defaultRangeEnds(QComboBox* start, QComboBox* end)
 ProbabilityPage::ProbabilityPage(PageHost& host)
     : MainPage(host, QStringLiteral("TabS_Main3"), QStringLiteral("号码概率"))
 {
+    buildContentWhenShown();
+}
+
+void ProbabilityPage::buildContent()
+{
     auto* rangeBox = new QGroupBox(QStringLiteral("统计范围"), this);
     rangeBox->setObjectName(QStringLiteral("GB_RateRange"));
     CB_glStarTerm = new PeriodComboBox(rangeBox);

@@ -38,6 +38,9 @@ public slots:
     void ESG_RateMouseEnter();
     void ESG_RateMouseLeave();
 
+protected:
+    void buildContent() override;
+
 private:
     std::shared_ptr<const FrequencyCounts> CountRecords;
 

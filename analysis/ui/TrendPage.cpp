@@ -33,6 +33,12 @@ QComboBox* numberList(QWidget* parent, const QString& name, int first, int last,
 
 TrendPage::TrendPage(PageHost& host) : MainPage(host, QStringLiteral("TabS_Main4"), QStringLiteral("号码趋势"))
 {
+    buildContentWhenShown();
+}
+
+// The settings and the window's size, given before the controls were made, are given to them as they are made.
+void TrendPage::buildContent()
+{
     CB_Lines = new QComboBox(this);
     CB_Lines->setObjectName(QStringLiteral("CB_Lines"));
     CB_Lines->addItems(TrendBallItems);
@@ -121,20 +127,32 @@ TrendPage::TrendPage(PageHost& host) : MainPage(host, QStringLiteral("TabS_Main4
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &TrendPage::ScrollBar1Change);
     connect(CK_Yvalue, &QCheckBox::toggled, this, &TrendPage::CK_YvalueClick);
     connect(ck_linesK, &QCheckBox::toggled, this, &TrendPage::ck_linesKClick);
+    if (m_settings)
+        applySettings(*m_settings);
+    if (m_frame)
+        windowResized(*m_frame);
 }
 
 void TrendPage::applySettings(const MainSettings& s)
 {
+    m_settings = s;
+    if (!contentBuilt())
+        return;
     CB_Line_PointCount->setCurrentIndex(s.CTPC);
 }
 
 void TrendPage::collectSettings(MainSettings& s) const
 {
+    // The list gives back what it made of the settings.
+    const_cast<TrendPage*>(this)->ensureBuilt();
     s.CTPC = CB_Line_PointCount->currentIndex();
 }
 
 void TrendPage::windowResized(const QSize& frame)
 {
+    m_frame = frame;
+    if (!contentBuilt())
+        return;
     PN_LineTop->setPreferredHeight(Round((frame.height() - 120) * 2 / 3.0));
 }
 

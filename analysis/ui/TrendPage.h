@@ -1,7 +1,12 @@
 #pragma once
 
 #include "analysis/trend.h"
+#include "core/mainSettings.h"
 #include "core/ui/MainPage.h"
+
+#include <QSize>
+
+#include <optional>
 
 class AlignedPanel;
 class ChartView;
@@ -41,8 +46,14 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool startUpRefreshWhenShown() const override { return true; }
+    void buildContent() override;
 
 private:
+    // Given before the controls were made.
+    std::optional<MainSettings> m_settings;
+    std::optional<QSize> m_frame;
+
     // Both bottom axes and the scroll bar for the latest draws of the chosen window size.
     void setWindow();
     int windowSize() const;

@@ -211,11 +211,13 @@ void BetFilterPage::fillSchemeSelectors(MainState::SchemeKind kind, int used, bo
         break;
     case MainState::SchemeKind::Matrices:
         ConditionLogic->matrixSchemesLoaded();
+        NoticesShown.insert(QStringLiteral("LB_Filter_NoHLT"), !found);
         if (QWidget* notice = ConditionWidgets.value(QStringLiteral("LB_Filter_NoHLT")))
             notice->setVisible(!found);
         break;
     case MainState::SchemeKind::Areas:
         ConditionLogic->areaSchemesLoaded();
+        NoticesShown.insert(QStringLiteral("LB_Filter_NoComArea"), !found);
         if (QWidget* notice = ConditionWidgets.value(QStringLiteral("LB_Filter_NoComArea")))
             notice->setVisible(!found);
         break;

@@ -33,6 +33,7 @@ class PanelStatusBar;
 class QAction;
 class QButtonGroup;
 class ShrinkRunner;
+struct ControlSpec;
 struct ListShrink;
 struct CastOutcome;
 struct CastPicks;
@@ -61,6 +62,7 @@ public:
     void historyReloaded() override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void buildAllContent() override;
 
     // The bets of the list; later betting windows change it through setBetList and the page shows it.
     const BetList& betList() const { return Bets; }
@@ -215,6 +217,11 @@ private:
 
     void buildBetPanels();
     void buildConditionPages();
+    void buildConditionPage(int p);
+    // Every control of the filter tabs comes here right after it is made, whenever its tab is made.
+    void conditionControlCreated(const ControlSpec& c, QWidget* w);
+    void attachConditionPasteMenu(const ControlSpec& c, QWidget* target);
+    void attachSelectMenu(QWidget* w);
     // Shows Conditions in the widgets of the filter tabs.
     void showConditions();
     void conditionSwitchToggled(const QString& name, bool on);
@@ -284,7 +291,9 @@ private:
     std::unique_ptr<ConditionPanel> ConditionLogic;
     std::unique_ptr<FilterConditionSnapshots> Snapshots;
     UndoHistory Undo;
-    QHash<QString, QWidget*> ConditionWidgets; // the controls of the filter tabs by objectName
+    QHash<QString, QWidget*> ConditionWidgets; // the controls of the filter tabs made so far, by objectName
+    QList<QWidget*> ConditionSheets;           // the tab sheets of PageCtrl_Filter
+    QHash<QString, bool> NoticesShown;         // the scheme notices' visibility, also for tabs not made yet
     bool ShowingConditions = false;
     QMenu* PM_ck1 = nullptr;
     QMenu* PM_1 = nullptr;

@@ -19,6 +19,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 QValidator* keyValidator(KeyFilter filter, QObject* parent)
@@ -35,17 +38,30 @@ QValidator* keyValidator(KeyFilter filter, QObject* parent)
     return nullptr;
 }
 
+// A tab of PageCtrl_Filter whose editors are made when it is first shown: most users open few of the eight
+// tabs, and their hundreds of editors would otherwise lengthen every start.
+class ConditionSheet : public QWidget
+{
+public:
+    std::function<void()> buildContent;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        if (buildContent)
+            std::exchange(buildContent, nullptr)();
+        QWidget::showEvent(event);
+    }
+};
+
 } // namespace
 
-// The eight condition pages of PageCtrl_Filter, built from the condition table: each container gets its
-// conditions one line each, in reading order; a line's editors follow its switch.
+// The eight condition pages of PageCtrl_Filter, built from the condition table. The first tab, shown at
+// start-up, is made at once; the others when first shown (or when buildAllContent asks). Conditions stays the
+// truth of every condition while its tab is not made.
 void BetFilterPage::buildConditionPages()
 {
     const ConditionTable& table = conditionTable();
-    QHash<QString, QWidget*> containers;
-    QHash<QString, QVBoxLayout*> lines;
-    QHash<QString, QHBoxLayout*> rows;
-
     PM_ck1 = new QMenu(this);
     PM_ck1->setObjectName(QStringLiteral("PM_ck1"));
     auto* selectAll = PM_ck1->addAction(QStringLiteral("全选"));
@@ -54,38 +70,66 @@ void BetFilterPage::buildConditionPages()
     auto* selectNone = PM_ck1->addAction(QStringLiteral("全取消"));
     selectNone->setObjectName(QStringLiteral("PM_CK_SelectNone"));
     connect(selectNone, &QAction::triggered, this, &BetFilterPage::PM_CK_SelectNoneClick);
-    const auto attachSelectMenu = [this](QWidget* w) {
-        w->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(w, &QWidget::customContextMenuRequested, this,
-                [this, w](const QPoint& at) { PM_ck1->popup(w->mapToGlobal(at)); });
-    };
 
     for (int p = 0; p < table.pages.size(); ++p) {
-        const PageSpec& page = table.pages[p];
-        auto* sheet = new QWidget;
-        sheet->setObjectName(page.tabSheet);
-        PageCtrl_Filter->addTab(sheet, page.caption);
-        auto* scroll = new QScrollArea(sheet);
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        auto* sheetLayout = new QVBoxLayout(sheet);
-        sheetLayout->setContentsMargins(0, 0, 0, 0);
-        sheetLayout->addWidget(scroll);
-        auto* container = new QFrame;
-        if (page.container != page.tabSheet)
-            container->setObjectName(page.container);
-        scroll->setWidget(container);
-        auto* containerLines = new QVBoxLayout(container);
-        containerLines->setContentsMargins(4, 4, 4, 4);
-        containerLines->setSpacing(2);
-        containerLines->addStretch();
-        containers.insert(page.container, container);
-        lines.insert(page.container, containerLines);
-        if (page.selectAllMenu)
-            attachSelectMenu(container);
+        auto* sheet = new ConditionSheet;
+        sheet->setObjectName(table.pages[p].tabSheet);
+        if (p > 0)
+            sheet->buildContent = [this, p] { buildConditionPage(p); };
+        PageCtrl_Filter->addTab(sheet, table.pages[p].caption);
+        ConditionSheets.append(sheet);
     }
+    buildConditionPage(0);
+}
+
+void BetFilterPage::buildAllContent()
+{
+    for (int p = 0; p < ConditionSheets.size(); ++p) {
+        if (auto* sheet = static_cast<ConditionSheet*>(ConditionSheets[p]); sheet->buildContent)
+            std::exchange(sheet->buildContent, nullptr)();
+    }
+}
+
+void BetFilterPage::attachSelectMenu(QWidget* w)
+{
+    w->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(w, &QWidget::customContextMenuRequested, this,
+            [this, w](const QPoint& at) { PM_ck1->popup(w->mapToGlobal(at)); });
+}
+
+// One condition page: its container gets its conditions one line each, in reading order; a line's editors
+// follow its switch.
+void BetFilterPage::buildConditionPage(int p)
+{
+    const ConditionTable& table = conditionTable();
+    const PageSpec& page = table.pages[p];
+    QWidget* sheet = ConditionSheets[p];
+    QHash<QString, QWidget*> containers;
+    QHash<QString, QVBoxLayout*> lines;
+    QHash<QString, QHBoxLayout*> rows;
+
+    auto* scroll = new QScrollArea(sheet);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* sheetLayout = new QVBoxLayout(sheet);
+    sheetLayout->setContentsMargins(0, 0, 0, 0);
+    sheetLayout->addWidget(scroll);
+    auto* container = new QFrame;
+    if (page.container != page.tabSheet)
+        container->setObjectName(page.container);
+    scroll->setWidget(container);
+    auto* containerLines = new QVBoxLayout(container);
+    containerLines->setContentsMargins(4, 4, 4, 4);
+    containerLines->setSpacing(2);
+    containerLines->addStretch();
+    containers.insert(page.container, container);
+    lines.insert(page.container, containerLines);
+    if (page.selectAllMenu)
+        attachSelectMenu(container);
 
     for (const ControlSpec& c : table.controls) {
+        if (c.page != p)
+            continue;
         if (!containers.contains(c.container)) {
             // A group of lines that is no control of its own: a frame on its page.
             const QString pageContainer = table.pages.value(c.page).container;
@@ -210,6 +254,7 @@ void BetFilterPage::buildConditionPages()
             w->setToolTip(c.hint);
         wireConditionControl(c, w);
         rowFor()->addWidget(w);
+        conditionControlCreated(c, w);
     }
     for (QHBoxLayout* row : std::as_const(rows))
         row->addStretch();
@@ -221,7 +266,29 @@ void BetFilterPage::buildConditionPages()
                 row->addStretch();
         }
     }
+    if (p > 0) {
+        // The window gave its hint duration to the controls that existed when it started.
+        for (QWidget* w : sheet->findChildren<QWidget*>())
+            w->setToolTipDuration(MainWindowHintMs);
+    }
+    for (const auto& [name, shown] : NoticesShown.asKeyValueRange()) {
+        if (QWidget* notice = ConditionWidgets.value(name); notice && sheet->isAncestorOf(notice))
+            notice->setVisible(shown);
+    }
     showConditions();
+    if (sheet->isVisible()) {
+        // Shown already: what is added now must be shown and laid out before the tab is painted.
+        scroll->show();
+        sheetLayout->activate();
+    }
+}
+
+// Per-control wiring of the filter tabs: every control passes here once, right after it is made.
+void BetFilterPage::conditionControlCreated(const ControlSpec& c, QWidget* w)
+{
+    // The paste menus exist from the end of the constructor; the first tab's editors get theirs there.
+    if (PM_1)
+        attachConditionPasteMenu(c, w);
 }
 
 // Shows the condition state in the widgets without running any of their handlers.

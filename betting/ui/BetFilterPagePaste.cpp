@@ -102,25 +102,27 @@ void BetFilterPage::createPasteMenus()
     addPasteItems(PM_2, pm2Items());
     addPasteItems(pmPM_ComNo, comNoItems());
 
+    // The editors of the filter tabs made so far; those made later get theirs as they are made.
     for (const ControlSpec& c : conditionTable().controls) {
-        if (c.pasteMenu == PasteMenu::None)
-            continue;
-        QWidget* target = ConditionWidgets.value(c.objectName);
-        if (!target)
-            continue;
-        const char* name = c.pasteMenu == PasteMenu::PM_1   ? "PM_1"
-                           : c.pasteMenu == PasteMenu::PM_2 ? "PM_2"
-                                                            : "pmPM_ComNo";
-        // An editable list shows the menu on its edit line.
-        if (auto* box = qobject_cast<QComboBox*>(target); box && box->lineEdit()) {
-            attachPasteMenu(box->lineEdit(), c.tag, pasteMenu(QString::fromLatin1(name)));
-        } else {
-            attachPasteMenu(target, c.tag, pasteMenu(QString::fromLatin1(name)));
-        }
+        if (QWidget* target = ConditionWidgets.value(c.objectName))
+            attachConditionPasteMenu(c, target);
     }
     for (const PasteTarget& t : pm1OtherTargets()) {
         if (auto* target = findChild<QWidget*>(t.objectName))
             attachPasteMenu(target, t.tag, PM_1);
+    }
+}
+
+void BetFilterPage::attachConditionPasteMenu(const ControlSpec& c, QWidget* target)
+{
+    if (c.pasteMenu == PasteMenu::None)
+        return;
+    const char* name = c.pasteMenu == PasteMenu::PM_1 ? "PM_1" : c.pasteMenu == PasteMenu::PM_2 ? "PM_2" : "pmPM_ComNo";
+    // An editable list shows the menu on its edit line.
+    if (auto* box = qobject_cast<QComboBox*>(target); box && box->lineEdit()) {
+        attachPasteMenu(box->lineEdit(), c.tag, pasteMenu(QString::fromLatin1(name)));
+    } else {
+        attachPasteMenu(target, c.tag, pasteMenu(QString::fromLatin1(name)));
     }
 }
 

@@ -15,6 +15,9 @@ class QKeyEvent;
 class QShowEvent;
 struct MainSettings;
 
+// How long every control of the main window shows its hint.
+inline constexpr int MainWindowHintMs = 5000;
+
 // What a page of the main window may ask of the shell around it.
 class PageHost
 {
@@ -79,6 +82,10 @@ public:
     virtual void windowKeyDown(QKeyEvent* event) { Q_UNUSED(event); }
     // The draw history was replaced (also with an empty one).
     virtual void historyReloaded() {}
+    // Makes every control the page makes only when needed (for tests that look for a control by name).
+    virtual void buildAllContent() { ensureBuilt(); }
+    // Makes the page's controls now if it makes them only when it is first shown.
+    void ensureBuilt();
 
     // The shell's word that the history was replaced; current: the page is the shown tab. A page that
     // refreshes when shown and is not the current one only notes that its content is out of date.
@@ -99,11 +106,23 @@ protected:
     // A page whose content nobody needs before the page is seen: its refresh waits until it is shown, which
     // keeps the start-up and a reload short.
     virtual bool refreshWhenShown() const { return false; }
+    // A page whose first refresh, at start-up, waits until it is shown; later loads refresh it at once.
+    virtual bool startUpRefreshWhenShown() const { return false; }
     void showEvent(QShowEvent* event) override;
+    // A page whose controls nobody needs before it is seen calls this in its constructor and makes them in
+    // buildContent, when it is first shown or first needed; until then its hooks must not reach them.
+    void buildContentWhenShown() { m_built = false; }
+    virtual void buildContent() {}
+    bool contentBuilt() const { return m_built; }
+    // A page whose refresh reads the sizes of its controls (a grid scrolled to its end): made when shown, it is
+    // laid out before its first refresh as well.
+    virtual bool refreshNeedsSizes() const { return false; }
 
 private:
     PageHost& m_host;
     QString m_caption;
     QString m_viewStatus;
     bool m_stale = false;
+    bool m_built = true;
+    bool m_keepStatus = false; // the waiting refresh leaves the status line as it finds it
 };

@@ -89,7 +89,9 @@ QSize PeriodComboBox::measured(Hint which) const
         measure->hint = QSize();
         measure->minimumHint = QSize();
     }
-    QSize& hint = which == Hint::Size ? measure->hint : measure->minimumHint;
+    // Without a minimum contents length Qt measures the minimum exactly as the size: one measure serves both.
+    const bool sizeServesBoth = minimumContentsLength() == 0;
+    QSize& hint = which == Hint::Size || sizeServesBoth ? measure->hint : measure->minimumHint;
     if (!hint.isValid())
         hint = own();
     return hint;

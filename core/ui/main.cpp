@@ -198,7 +198,7 @@ void TMainFrm::applyHintDuration()
 {
     const auto widgets = findChildren<QWidget*>();
     for (QWidget* w : widgets)
-        w->setToolTipDuration(5000);
+        w->setToolTipDuration(MainWindowHintMs);
 }
 
 void TMainFrm::applyScreenLayout(const QRect& screen)

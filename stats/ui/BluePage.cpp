@@ -29,6 +29,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace DistributionGrid;
 
 namespace {
@@ -75,6 +77,18 @@ QWidget* filler(QWidget* parent)
 } // namespace
 
 BluePage::BluePage(PageHost& host) : MainPage(host, QStringLiteral("TabS_Main8"), QStringLiteral("捕蓝特区"))
+{
+    buildContentWhenShown();
+    connect(&state(), &MainState::picksChanged, this, [this] {
+        // A grid made later marks the picks of its time when it is filled.
+        if (contentBuilt())
+            markSelectionRow();
+    });
+}
+
+// What the hooks did before the controls were made is done to them in the same order: the settings and the
+// start-up as they are made, the window's last word on the panel sizes after their first fill.
+void BluePage::buildContent()
 {
     CB_BlueStart = new PeriodComboBox(this);
     CB_BlueStart->setObjectName(QStringLiteral("CB_BlueStart"));
@@ -241,11 +255,18 @@ BluePage::BluePage(PageHost& host) : MainPage(host, QStringLiteral("TabS_Main8")
     connect(ESG_Blue, &ExtStringGrid::keyDown, this, &BluePage::ESG_BlueKeyDown);
     connect(ESG_Blue, &ExtStringGrid::mouseEntered, this, &BluePage::ESG_BlueMouseEnter);
     connect(ESG_Blue, &ExtStringGrid::mouseLeft, this, &BluePage::ESG_BlueMouseLeave);
-    connect(&state(), &MainState::picksChanged, this, &BluePage::markSelectionRow);
+    if (m_settings)
+        applySettings(*m_settings);
+    if (m_startedUp)
+        startUp();
+    m_windowHooksWaiting = m_windowHook != WindowHook::None;
 }
 
 void BluePage::applySettings(const MainSettings& s)
 {
+    m_settings = s;
+    if (!contentBuilt())
+        return;
     CB_FB_Blue->setCurrentIndex(s.FBBlue);
     paintPanel(PN_BlueFB_Color1, state().BlueColor1);
     paintPanel(PN_BlueFB_Color2, state().BlueColor2);
@@ -253,16 +274,26 @@ void BluePage::applySettings(const MainSettings& s)
 
 void BluePage::collectSettings(MainSettings& s) const
 {
+    // The list gives back what it made of the settings.
+    const_cast<BluePage*>(this)->ensureBuilt();
     s.FBBlue = CB_FB_Blue->currentIndex();
 }
 
 void BluePage::startUp()
 {
+    m_startedUp = true;
+    if (!contentBuilt())
+        return;
     PageCtrl_blue->setCurrentIndex(0);
 }
 
 void BluePage::windowShown()
 {
+    // Each of the two sets every panel size: only the last one counts.
+    if (!contentBuilt()) {
+        m_windowHook = WindowHook::Shown;
+        return;
+    }
     const int h = PN_BlueClientLeft->height();
     PN_BlueClientLeft->setPreferredWidth(Round(PN_BlueClient->width() / 2.0));
     PN_BlueK->setPreferredHeight(Round(h / 3.0));
@@ -274,6 +305,11 @@ void BluePage::windowShown()
 
 void BluePage::windowResized(const QSize& frame)
 {
+    if (!contentBuilt()) {
+        m_windowHook = WindowHook::Resized;
+        m_frame = frame;
+        return;
+    }
     const int w = frame.width();
     const int h = frame.height();
     PN_BlueClientLeft->setPreferredWidth(Round((w - 30) / 2.0));
@@ -285,6 +321,17 @@ void BluePage::windowResized(const QSize& frame)
 }
 
 void BluePage::historyReloaded()
+{
+    refill();
+    if (std::exchange(m_windowHooksWaiting, false)) {
+        if (m_windowHook == WindowHook::Shown)
+            windowShown();
+        else
+            windowResized(m_frame);
+    }
+}
+
+void BluePage::refill()
 {
     const DrawHistoryData& history = state().history();
     const QStringList& periods = state().periodTexts();

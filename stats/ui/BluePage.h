@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/mainSettings.h"
 #include "core/ui/MainPage.h"
 #include "stats/blueZone.h"
 
 #include <QPointer>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class AlignedPanel;
@@ -63,7 +65,11 @@ public slots:
     void ESG_BlueMouseEnter();
     void ESG_BlueMouseLeave();
 
+protected:
+    void buildContent() override;
+
 private:
+    void refill();
     // The selection row marked again from the picked blues.
     void markSelectionRow();
     // The double click of every chart: one more enlarged window with a copy of that chart.
@@ -74,6 +80,13 @@ private:
     QPointer<TbigBlueFrm> m_bigBlueFrm;
 
     OmissionDetailOpener* m_omissionDetail = nullptr;
+    // The hooks the shell called before the controls were made.
+    enum class WindowHook { None, Shown, Resized };
+    std::optional<MainSettings> m_settings;
+    bool m_startedUp = false;
+    WindowHook m_windowHook = WindowHook::None;
+    QSize m_frame;
+    bool m_windowHooksWaiting = false;
 
     QComboBox* CB_BlueStart = nullptr;
     QComboBox* CB_BlueEnd = nullptr;

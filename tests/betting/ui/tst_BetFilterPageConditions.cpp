@@ -65,8 +65,13 @@ private slots:
     void filterRunWithTheSumCondition();
     void filterRunRefusedOnABadBound();
     void pasteMenus();
+    void laterTabsAreMadeWhenFirstShown();
+    void unmadeTabsSaveAndLoadAsMadeOnes();
 
 private:
+    // A window of its own, shown, whose filter tabs after the first are not made yet.
+    std::unique_ptr<TMainFrm> openFreshWindow(const TempAppDir& dir);
+    QByteArray savedConditions(TMainFrm& frm, const QString& name);
     BetFilterPage* betPage() { return page<BetFilterPage>(m_frm.get()); }
     template <typename T> T* ctl(const QString& name) { return control<T>(m_frm.get(), name); }
     void untickAll();
@@ -346,6 +351,82 @@ void TestBetFilterPageConditions::pasteMenus()
     menu->findChild<QAction*>("N46")->trigger();
     menu->close();
     QCOMPARE(nos->text(), countRange(1, 4));
+}
+
+std::unique_ptr<TMainFrm> TestBetFilterPageConditions::openFreshWindow(const TempAppDir& dir)
+{
+    auto frm = openMainWindow(dir, m_dialogs, m_launcher);
+    if (frm)
+        showQuietly(*frm);
+    return frm;
+}
+
+QByteArray TestBetFilterPageConditions::savedConditions(TMainFrm& frm, const QString& name)
+{
+    m_dialogs.enqueueSaveFileName(name);
+    control<QPushButton>(&frm, "Btn_SaveFilter")->click();
+    QFile file(name + ".txt");
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestBetFilterPageConditions::laterTabsAreMadeWhenFirstShown()
+{
+    TempAppDir dir(fewDraws());
+    auto frm = openFreshWindow(dir);
+    QVERIFY(frm);
+    auto* tabs = frm->findChild<QTabWidget*>("PageCtrl_Filter");
+    QVERIFY(frm->findChild<QCheckBox*>("ck_Sum"));
+    const ConditionState start = startUpConditionState();
+    for (int p = 1; p < 8; ++p) {
+        QStringList names;
+        for (const ControlSpec& c : conditionTable().controls) {
+            if (c.page == p && !c.objectName.isEmpty())
+                names.append(c.objectName);
+        }
+        QVERIFY(!names.isEmpty());
+        QVERIFY2(!frm->findChild<QWidget*>(names.first()), qPrintable(names.first()));
+        tabs->setCurrentIndex(p);
+        for (const QString& name : std::as_const(names)) {
+            auto* w = frm->findChild<QWidget*>(name);
+            QVERIFY2(w && w->isVisible(), qPrintable(name));
+            QCOMPARE(w->toolTipDuration(), 5000);
+            const ControlSpec& c = *conditionTable().control(name);
+            if (c.kind == ControlKind::Switch)
+                QCOMPARE(static_cast<QCheckBox*>(w)->isChecked(), start.checked(name));
+            if (c.pasteMenu != PasteMenu::None) {
+                auto* box = qobject_cast<QComboBox*>(w);
+                QWidget* target = box && box->lineEdit() ? box->lineEdit() : w;
+                QCOMPARE(target->contextMenuPolicy(), Qt::CustomContextMenu);
+            }
+        }
+    }
+}
+
+void TestBetFilterPageConditions::unmadeTabsSaveAndLoadAsMadeOnes()
+{
+    TempAppDir dir(fewDraws());
+    auto unmade = openFreshWindow(dir);
+    auto made = openFreshWindow(dir);
+    QVERIFY(unmade && made);
+    page<BetFilterPage>(made.get())->buildAllContent();
+    const QByteArray fromMade = savedConditions(*made, dir.filePath("made"));
+    QVERIFY(!fromMade.isEmpty());
+    QCOMPARE(savedConditions(*unmade, dir.filePath("unmade")), fromMade);
+
+    // Conditions of a later tab loaded while it is not made: saved unchanged, shown once it is made.
+    ctl<QCheckBox>("ck_CDiv3")->setChecked(true);
+    emit ctl<QComboBox>("CB_CDiv3")->activated(ctl<QComboBox>("CB_CDiv3")->findText("5"));
+    emit ctl<QComboBox>("CB_CDivR3")->activated(4);
+    const QByteArray changed = savedConditions(*m_frm, dir.filePath("changed"));
+    QVERIFY(!unmade->findChild<QCheckBox*>("ck_CDiv3"));
+    m_dialogs.enqueueOpenFileName(dir.filePath("changed.txt"));
+    control<QPushButton>(unmade.get(), "Btn_LoadFilter")->click();
+    QVERIFY(!unmade->findChild<QCheckBox*>("ck_CDiv3"));
+    QCOMPARE(savedConditions(*unmade, dir.filePath("reloaded")), changed);
+    unmade->findChild<QTabWidget*>("PageCtrl_Filter")->setCurrentIndex(conditionTable().control("ck_CDiv3")->page);
+    QVERIFY(unmade->findChild<QCheckBox*>("ck_CDiv3")->isChecked());
+    QCOMPARE(unmade->findChild<QComboBox*>("CB_CDiv3")->currentText(), QStringLiteral("5"));
+    QCOMPARE(unmade->findChild<QComboBox*>("CB_CDivR3")->currentText(), QStringLiteral("4"));
 }
 
 QTEST_MAIN(TestBetFilterPageConditions)

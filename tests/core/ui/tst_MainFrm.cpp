@@ -69,6 +69,7 @@ private slots:
     void unbuildableOrderAtStart_data();
     void unbuildableOrderAtStart();
     void settingsWrittenAtClose();
+    void settingsOfTabsNeverShownWrittenBack();
     void exitQuestion_data();
     void exitQuestion();
     void cancelSwitchesTheQuestionOff();
@@ -122,10 +123,7 @@ private:
 
     template <typename T> static T* child(const QObject* parent, const QString& name)
     {
-        T* found = parent->findChild<T*>(name);
-        if (!found)
-            qWarning("no child %s", qPrintable(name));
-        return found;
+        return control<T>(parent, name);
     }
 
     std::unique_ptr<TempAppDir> m_real;
@@ -318,6 +316,27 @@ void TestMainFrm::unbuildableOrderAtStart()
     QVERIFY(frm->close());
     const IniFile changed(settingsPath(m_real->path()));
     QCOMPARE(changed.readString("FB", "ST"), QStringLiteral("1"));
+}
+
+void TestMainFrm::settingsOfTabsNeverShownWrittenBack()
+{
+    writeSettings(m_real->path(),
+                  {"[FB]", "Blue=3", "Red=4", "ST=2", "[CT]", "PC=5", "[HC]", "H1=9", "[ExitBox]", "Show=1"});
+    auto frm = openReal();
+    QVERIFY(frm);
+    showQuietly(*frm);
+    // The tab makes its controls only when first shown.
+    QVERIFY(!frm->findChild<QComboBox*>(QStringLiteral("CB_FB_Blue")));
+    QVERIFY(!frm->findChild<QComboBox*>(QStringLiteral("CB_Line_PointCount")));
+    QVERIFY(!frm->findChild<QComboBox*>(QStringLiteral("CB_FB_Red")));
+    QVERIFY(!frm->findChild<QLineEdit*>(QStringLiteral("ED_analysis_hot1")));
+    QVERIFY(frm->close());
+    const IniFile saved(settingsPath(m_real->path()));
+    QCOMPARE(saved.readString("FB", "Blue"), QStringLiteral("3"));
+    QCOMPARE(saved.readString("CT", "PC"), QStringLiteral("5"));
+    QCOMPARE(saved.readString("FB", "Red"), QStringLiteral("4"));
+    QCOMPARE(saved.readString("FB", "ST"), QStringLiteral("2"));
+    QCOMPARE(saved.readString("HC", "H1"), QStringLiteral("9"));
 }
 
 void TestMainFrm::settingsWrittenAtClose()
@@ -1188,7 +1207,7 @@ void TestMainFrm::pagesAndControls()
                              "BBall",
                              "TermList",
                              "ck_Analysis_frq"})
-        QVERIFY2(frm->findChild<QWidget*>(QString::fromLatin1(name)), name);
+        QVERIFY2(control<QWidget>(frm.get(), QString::fromLatin1(name)), name);
 
     const QList<QPair<QString, QString>> hints{{"Btn_Insert", "添加开奖号码"},    {"Btn_Re", "修改选定期开奖号码"},
                                                {"Btn_Del", "删除选定期"},         {"Btn_Update", "刷新列表"},

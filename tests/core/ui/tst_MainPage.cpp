@@ -9,7 +9,9 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <array>
@@ -52,6 +54,44 @@ public:
 
 protected:
     bool refreshWhenShown() const override { return true; }
+};
+
+// A page whose refresh at start-up waits until it is shown; it leaves a status text as a refresh does.
+class StartUpLatePage : public RecordingPage
+{
+public:
+    using RecordingPage::RecordingPage;
+    void historyReloaded() override
+    {
+        RecordingPage::historyReloaded();
+        host().setStatusText(objectName());
+    }
+
+protected:
+    bool startUpRefreshWhenShown() const override { return true; }
+};
+
+// A page that makes its controls when first shown or first needed.
+class MadePage : public RecordingPage
+{
+public:
+    MadePage(PageHost& host, const QString& name, QStringList& log) : RecordingPage(host, name, log), m_log(log)
+    {
+        buildContentWhenShown();
+    }
+
+protected:
+    void buildContent() override
+    {
+        m_log << objectName() + QStringLiteral(":build");
+        auto* label = new QLabel(objectName(), this);
+        label->setObjectName(objectName() + QStringLiteral("Label"));
+        label->setToolTip(objectName());
+        (new QVBoxLayout(this))->addWidget(label);
+    }
+
+private:
+    QStringList& m_log;
 };
 
 } // namespace
@@ -149,6 +189,82 @@ private slots:
         frm->LoadDrawHistory();
         QCOMPARE(log, QStringList{QStringLiteral("Second:history 2")});
         QVERIFY(pages[0]->isStale() && pages[2]->isStale());
+    }
+
+    void startUpRefreshWaitsForTheFirstShow()
+    {
+        TempAppDir dir(std::vector<DrawRecord>{{2005001, 1, 2, 3, 4, 5, 6, 7}, {2005002, 8, 9, 10, 11, 12, 13, 14}});
+        QVERIFY(dir.isValid());
+        FakeDialogService dialogs;
+        FakeLauncher launcher;
+        QStringList log;
+        MainFrmEnv env;
+        env.appDir = dir.path();
+        env.dialogs = &dialogs;
+        env.launcher = &launcher;
+        env.screenSize = QSize(1280, 1024);
+        env.addPages = [&](TMainFrm& frm) {
+            frm.addPage(new RecordingPage(frm, QStringLiteral("First"), log));
+            frm.addPage(new StartUpLatePage(frm, QStringLiteral("Second"), log));
+            frm.addPage(new StartUpLatePage(frm, QStringLiteral("Third"), log));
+        };
+        std::unique_ptr<TMainFrm> frm = TMainFrm::create(env);
+        QVERIFY(frm);
+        showQuietly(*frm);
+        QVERIFY(!log.contains(QStringLiteral("Second:history 2")));
+        const QString status = frm->statusText();
+
+        // The late refresh leaves the status line as the start-up left it, as a refresh at start-up would have.
+        log.clear();
+        frm->findChild<QTabWidget*>(QStringLiteral("PageCtr_Main"))->setCurrentIndex(1);
+        QCOMPARE(log, QStringList{QStringLiteral("Second:history 2")});
+        QCOMPARE(frm->statusText(), status);
+
+        // Later loads refresh the page at once, shown or not, waiting one or not.
+        log.clear();
+        frm->LoadDrawHistory();
+        QCOMPARE(log, (QStringList{"First:history 2", "Second:history 2", "Third:history 2"}));
+        QCOMPARE(frm->statusText(), QStringLiteral("Third"));
+    }
+
+    void pagesMadeWhenFirstShownOrNeeded()
+    {
+        TempAppDir dir(std::vector<DrawRecord>{{2005001, 1, 2, 3, 4, 5, 6, 7}, {2005002, 8, 9, 10, 11, 12, 13, 14}});
+        QVERIFY(dir.isValid());
+        FakeDialogService dialogs;
+        FakeLauncher launcher;
+        QStringList log;
+        MainFrmEnv env;
+        env.appDir = dir.path();
+        env.dialogs = &dialogs;
+        env.launcher = &launcher;
+        env.screenSize = QSize(1280, 1024);
+        env.addPages = [&](TMainFrm& frm) {
+            frm.addPage(new RecordingPage(frm, QStringLiteral("First"), log));
+            frm.addPage(new MadePage(frm, QStringLiteral("Second"), log));
+            frm.addPage(new MadePage(frm, QStringLiteral("Third"), log));
+        };
+        std::unique_ptr<TMainFrm> frm = TMainFrm::create(env);
+        QVERIFY(frm);
+        showQuietly(*frm);
+        QVERIFY(!log.contains(QStringLiteral("Second:build")));
+        QVERIFY(!log.contains(QStringLiteral("Second:history 2")));
+        QVERIFY(!frm->findChild<QLabel*>(QStringLiteral("SecondLabel")));
+
+        // Shown: made, refreshed, laid out and on show before it is painted.
+        log.clear();
+        frm->findChild<QTabWidget*>(QStringLiteral("PageCtr_Main"))->setCurrentIndex(1);
+        QCOMPARE(log, (QStringList{"Second:build", "Second:history 2"}));
+        auto* label = frm->findChild<QLabel*>(QStringLiteral("SecondLabel"));
+        QVERIFY(label && label->isVisible());
+        QVERIFY(!label->geometry().isEmpty() && label->geometry() != QRect(0, 0, 100, 30));
+        QCOMPARE(label->toolTipDuration(), MainWindowHintMs);
+
+        // Needed by a command or a test before it is shown: made then.
+        log.clear();
+        frm->menuItem(QStringLiteral("Menu_AnalysisLine"))->trigger();
+        QCOMPARE(log, (QStringList{"First:menu", "Second:menu", "Third:build", "Third:history 2", "Third:menu"}));
+        QVERIFY(control<QLabel>(frm.get(), QStringLiteral("ThirdLabel")));
     }
 };
 

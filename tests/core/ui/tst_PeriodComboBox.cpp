@@ -62,6 +62,12 @@ private slots:
         window.setStyleSheet(QStringLiteral("QComboBox { padding: 3px; }"));
         same();
         QCOMPARE(first->sizeHint(), second->sizeHint());
+
+        // A minimum contents length makes Qt's minimum differ from its size.
+        for (QComboBox* box : {static_cast<QComboBox*>(first), static_cast<QComboBox*>(second), plain})
+            box->setMinimumContentsLength(2);
+        window.setStyleSheet(QString());
+        same();
     }
 };
 

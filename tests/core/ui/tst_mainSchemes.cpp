@@ -88,13 +88,7 @@ private slots:
 private:
     std::unique_ptr<TMainFrm> open();
     void write(const QString& relative, const QStringList& lines);
-    template <typename T> T* child(const TMainFrm& frm, const QString& name)
-    {
-        T* found = frm.findChild<T*>(name);
-        if (!found)
-            qWarning("no child %s", qPrintable(name));
-        return found;
-    }
+    template <typename T> T* child(const TMainFrm& frm, const QString& name) { return control<T>(&frm, name); }
     QComboBox* box(const TMainFrm& frm, const QString& name) { return child<QComboBox>(frm, name); }
 
     std::unique_ptr<TempAppDir> m_dir;

@@ -25,11 +25,17 @@ inline void ensurePageFresh(const QObject* object)
     }
 }
 
-// The control of that objectName and type inside window, its page brought up to the history; nullptr, with a
-// warning, when there is none.
+// The control of that objectName and type inside window, made if its page makes it only when shown, its page
+// brought up to the history; nullptr, with a warning, when there is none.
 template <typename T> T* control(const QObject* window, const QString& name)
 {
     T* found = window ? window->findChild<T*>(name) : nullptr;
+    if (!found && window) {
+        // Content a page makes only when first shown is made now, as showing it would.
+        for (MainPage* page : window->findChildren<MainPage*>())
+            page->buildAllContent();
+        found = window->findChild<T*>(name);
+    }
     if (!found)
         qWarning("no control %s", qPrintable(name));
     ensurePageFresh(found);
