@@ -58,8 +58,15 @@ void addMainPages(TMainFrm& frm)
 
     // Enter in the digit editors of the filter tabs, and in ten period and value editors of the analysis
     // tabs, refreshes the frequency analysis of the number-analysis tab.
+    // Pages that make their controls when first shown get the key filter once they have them.
     betFilter->setAnalysisTabLink(numberAnalysis);
-    for (const QString& name : digitKeyControlsOfOtherTabs())
-        betFilter->watchDigitKeys(frm.findChild<QWidget*>(name));
+    QWidget* shell = &frm;
+    const auto watchOtherTabs = [betFilter, shell] {
+        for (const QString& name : digitKeyControlsOfOtherTabs())
+            betFilter->watchDigitKeys(shell->findChild<QWidget*>(name));
+    };
+    watchOtherTabs();
+    for (MainPage* page : frm.findChildren<MainPage*>())
+        QObject::connect(page, &MainPage::contentMade, betFilter, watchOtherTabs);
     betFilter->setSchemeWindowOpener(new SchemeWindowsToCome(&frm));
 }

@@ -752,11 +752,14 @@ void NumberAnalysisPage::refreshFrequencyAnalysis()
 
 std::array<QString, 3> NumberAnalysisPage::hotColdTexts() const
 {
+    // The values come from the controls, which a page never shown has not made yet.
+    const_cast<NumberAnalysisPage*>(this)->ensureBuilt();
     return {ED_analysis_hot1->text(), ED_analysis_hot2->text(), ED_analysis_hot3->text()};
 }
 
 QString NumberAnalysisPage::frequencyWindowText() const
 {
+    const_cast<NumberAnalysisPage*>(this)->ensureBuilt();
     return ed_analysis_frq->text();
 }
 

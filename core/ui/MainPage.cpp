@@ -80,6 +80,7 @@ void MainPage::ensureBuilt()
                 child->show();
         }
     }
+    emit contentMade();
 }
 
 void MainPage::showEvent(QShowEvent* event)

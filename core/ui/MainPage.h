@@ -87,6 +87,11 @@ public:
     // Makes the page's controls now if it makes them only when it is first shown.
     void ensureBuilt();
 
+signals:
+    // The controls the page makes only when needed exist now (other pages may wire into them).
+    void contentMade();
+
+public:
     // The shell's word that the history was replaced; current: the page is the shown tab. A page that
     // refreshes when shown and is not the current one only notes that its content is out of date.
     void historyChanged(bool current);

@@ -82,6 +82,7 @@ private slots:
     void hotEditsTakeDigitsOnly();
     void nothingActsDuringABuild();
     void everyGroupOnTheRealHistory();
+    void valuesOfAPageNeverShown();
 
 private:
     std::unique_ptr<TMainFrm> open() { return openAnalysisWindow(*m_dir, m_dialogs, m_launcher); }
@@ -492,4 +493,17 @@ void TestNumberAnalysisPage::everyGroupOnTheRealHistory()
 }
 
 QTEST_MAIN(TestNumberAnalysisPage)
+// The filter tabs read the hot/cold and frequency values before the tab was ever shown.
+void TestNumberAnalysisPage::valuesOfAPageNeverShown()
+{
+    auto frm = openMainWindow(*m_dir, m_dialogs, m_launcher);
+    QVERIFY(frm);
+    // Found without the test helper, which would bring the page up to date.
+    auto* analysis = frm->findChild<NumberAnalysisPage*>();
+    QVERIFY(analysis && !frm->findChild<QLineEdit*>(QStringLiteral("ED_analysis_hot1")));
+    const std::array<QString, 3> hotCold{"6", "2", "6"};
+    QCOMPARE(analysis->hotColdTexts(), hotCold);
+    QCOMPARE(analysis->frequencyWindowText(), control<QLineEdit>(frm, QStringLiteral("ed_analysis_frq"))->text());
+}
+
 #include "tst_numberAnalysisPage.moc"
