@@ -1,5 +1,6 @@
 #pragma once
 
+#include "betting/ConditionState.h"
 #include "betting/FilterParams.h"
 
 #include <QList>
@@ -21,6 +22,20 @@ public:
     // Item index of a selector or radio group, -1 when nothing is chosen.
     virtual int index(QStringView name) const = 0;
     virtual QStringList items(QStringView name) const = 0;
+};
+
+// The condition state read as the filter reads its controls (a run, a verification, a test).
+class StateConditionReader : public ConditionReader
+{
+public:
+    explicit StateConditionReader(const ConditionState& state) : m_state(state) {}
+    bool checked(QStringView name) const override { return m_state.checked(name.toString()); }
+    QString text(QStringView name) const override { return m_state.text(name.toString()); }
+    int index(QStringView name) const override { return m_state.index(name.toString()); }
+    QStringList items(QStringView name) const override { return m_state.items(name.toString()); }
+
+private:
+    const ConditionState& m_state;
 };
 
 struct FilterMessage

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdlib>
 #include <functional>
@@ -138,6 +139,7 @@ private:
     void remainderCount(int k);
     void haveBalls();
     void haveTails();
+    void mustContain(const QString& s, const std::array<const char*, 3>& keys, const std::function<bool(int)>& met);
     void chosenTail();
     void chosenZone();
     void zoneSum();
@@ -266,45 +268,29 @@ void Verifier::remainderCount(int k)
 
 void Verifier::haveBalls()
 {
-    const QString s = QStringLiteral("包含号码");
-    if (!on(s))
-        return;
-    VerificationRow row = begin(s);
-    static const char* const keys[3] = {"号码一", "号码二", "号码三"};
-    QStringList shown;
-    bool all = true;
-    for (int i = 0; i < 3; ++i) {
-        const QString text = value(s, u8(keys[i]));
-        row.params[std::size_t(i)] = text;
-        if (text.trimmed().isEmpty())
-            continue;
-        const int n = number(s, u8(keys[i]));
-        if (drawn(n))
-            shown << text;
-        else
-            all = false;
-    }
-    row.value = shown.join(u' ');
-    row.verdict = all ? Verdict::Met : Verdict::Failed;
-    commit(row);
+    mustContain(QStringLiteral("包含号码"), {"号码一", "号码二", "号码三"}, [this](int n) { return drawn(n); });
 }
 
 void Verifier::haveTails()
 {
-    const QString s = QStringLiteral("包含尾数");
+    mustContain(QStringLiteral("包含尾数"), {"尾数一", "尾数二", "尾数三"}, [this](int d) { return tailDrawn(d); });
+}
+
+// Up to three values that must all be among the draw's; blank keys ask nothing.
+void Verifier::mustContain(const QString& s, const std::array<const char*, 3>& keys,
+                           const std::function<bool(int)>& met)
+{
     if (!on(s))
         return;
     VerificationRow row = begin(s);
-    static const char* const keys[3] = {"尾数一", "尾数二", "尾数三"};
     QStringList shown;
     bool all = true;
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
         const QString text = value(s, u8(keys[i]));
-        row.params[std::size_t(i)] = text;
+        row.params[i] = text;
         if (text.trimmed().isEmpty())
             continue;
-        const int digit = number(s, u8(keys[i]));
-        if (tailDrawn(digit))
+        if (met(number(s, u8(keys[i]))))
             shown << text;
         else
             all = false;

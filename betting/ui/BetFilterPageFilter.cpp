@@ -13,20 +13,6 @@
 
 namespace {
 
-// The filter run reads the condition state as it stands when the run starts.
-class StateConditionReader : public ConditionReader
-{
-public:
-    explicit StateConditionReader(const ConditionState& state) : m_state(state) {}
-    bool checked(QStringView name) const override { return m_state.checked(name.toString()); }
-    QString text(QStringView name) const override { return m_state.text(name.toString()); }
-    int index(QStringView name) const override { return m_state.index(name.toString()); }
-    QStringList items(QStringView name) const override { return m_state.items(name.toString()); }
-
-private:
-    const ConditionState& m_state;
-};
-
 // The run's status texts go to the main status line; its waits let the window repaint but take no input.
 class PageFilterRunHost : public FilterRunHost
 {

@@ -77,19 +77,6 @@ ConditionState panelState(const QStringList& steps, const UserSchemes& s)
     return state;
 }
 
-class StateReader : public ConditionReader
-{
-public:
-    explicit StateReader(const ConditionState& state) : m_state(state) {}
-    bool checked(QStringView name) const override { return m_state.checked(name.toString()); }
-    QString text(QStringView name) const override { return m_state.text(name.toString()); }
-    int index(QStringView name) const override { return m_state.index(name.toString()); }
-    QStringList items(QStringView name) const override { return m_state.items(name.toString()); }
-
-private:
-    const ConditionState& m_state;
-};
-
 const VerificationRow* rowTitled(const VerificationResult& result, const QString& title)
 {
     for (const VerificationRow& row : result.rows) {
@@ -699,7 +686,7 @@ void tst_filterVerification::matchesTheFilterOnStoredDraws()
     for (int n = 0; n < 100; ++n) {
         const int k = 1 + n * step;
         const DrawHistoryData cut = DrawHistoryData::build(std::vector<DrawRecord>(draws.begin(), draws.begin() + k));
-        const CollectedConditions collected = CollectFilterConditions(StateReader(state), cut, m_schemes);
+        const CollectedConditions collected = CollectFilterConditions(StateConditionReader(state), cut, m_schemes);
         QVERIFY(!collected.refused);
         const VerificationResult result = verifyFilterConditions(path, history, k, m_schemes);
         QCOMPARE(result.rows.size(), conditions.size());
