@@ -5,13 +5,34 @@
 #include "core/ui/drawCommands.h"
 #include "core/ui/mainTexts.h"
 
+#include <QFile>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// The command buttons carry fixed pictures, the toolkit's own, whatever the desktop's icon theme: looking
+// them up in the theme first costs several milliseconds at start-up. An image missing from a toolkit build
+// falls back to the style's icon.
+QIcon commandIcon(const QStyle* style, QStyle::StandardPixmap standard, QLatin1StringView image)
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 128}) {
+        const QString path =
+            QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png").arg(image).arg(size);
+        if (QFile::exists(path))
+            icon.addFile(path, QSize(size, size));
+    }
+    return icon.isNull() ? style->standardIcon(standard) : icon;
+}
+
+} // namespace
 
 DrawPanel::DrawPanel(PageHost& host, QWidget* parent) : QGroupBox(QStringLiteral("开奖号码"), parent), m_host(host)
 {
@@ -50,21 +71,29 @@ DrawPanel::DrawPanel(PageHost& host, QWidget* parent) : QGroupBox(QStringLiteral
     for (QHBoxLayout* row : ballRows)
         row->addStretch();
 
-    const auto button = [this](const QString& name, const QString& hint, QStyle::StandardPixmap icon) {
+    const auto button = [this](const QString& name, const QString& hint, QStyle::StandardPixmap icon,
+                               QLatin1StringView image) {
         auto* b = new QToolButton(this);
         b->setObjectName(name);
         b->setToolTip(hint);
-        b->setIcon(style()->standardIcon(icon));
+        b->setIcon(commandIcon(style(), icon, image));
         b->setAutoRaise(true);
         return b;
     };
-    Btn_Insert = button(QStringLiteral("Btn_Insert"), QStringLiteral("添加开奖号码"), QStyle::SP_FileIcon);
-    Btn_Re = button(QStringLiteral("Btn_Re"), QStringLiteral("修改选定期开奖号码"), QStyle::SP_FileDialogDetailedView);
-    Btn_Del = button(QStringLiteral("Btn_Del"), QStringLiteral("删除选定期"), QStyle::SP_TrashIcon);
-    Btn_Update = button(QStringLiteral("Btn_Update"), QStringLiteral("刷新列表"), QStyle::SP_BrowserReload);
-    BitBtn1 = button(QStringLiteral("BitBtn1"), QStringLiteral("导入开奖号码"), QStyle::SP_DialogOpenButton);
-    BitBtn2 = button(QStringLiteral("BitBtn2"), QStringLiteral("导出开奖号码"), QStyle::SP_DialogSaveButton);
-    Btn_OnLine = button(QStringLiteral("Btn_OnLine"), QStringLiteral("在线更新开奖号码"), QStyle::SP_DriveNetIcon);
+    Btn_Insert = button(QStringLiteral("Btn_Insert"), QStringLiteral("添加开奖号码"), QStyle::SP_FileIcon,
+                        QLatin1StringView("file"));
+    Btn_Re = button(QStringLiteral("Btn_Re"), QStringLiteral("修改选定期开奖号码"), QStyle::SP_FileDialogDetailedView,
+                    QLatin1StringView("viewdetailed"));
+    Btn_Del = button(QStringLiteral("Btn_Del"), QStringLiteral("删除选定期"), QStyle::SP_TrashIcon,
+                     QLatin1StringView("trash"));
+    Btn_Update = button(QStringLiteral("Btn_Update"), QStringLiteral("刷新列表"), QStyle::SP_BrowserReload,
+                        QLatin1StringView("refresh"));
+    BitBtn1 = button(QStringLiteral("BitBtn1"), QStringLiteral("导入开奖号码"), QStyle::SP_DialogOpenButton,
+                     QLatin1StringView("standardbutton-open"));
+    BitBtn2 = button(QStringLiteral("BitBtn2"), QStringLiteral("导出开奖号码"), QStyle::SP_DialogSaveButton,
+                     QLatin1StringView("standardbutton-save"));
+    Btn_OnLine = button(QStringLiteral("Btn_OnLine"), QStringLiteral("在线更新开奖号码"), QStyle::SP_DriveNetIcon,
+                        QLatin1StringView("networkdrive"));
     auto* commands = new QHBoxLayout;
     commands->setSpacing(0);
     for (QToolButton* b : {Btn_Insert, Btn_Re, Btn_Del, Btn_Update, BitBtn1, BitBtn2, Btn_OnLine})
