@@ -126,6 +126,18 @@ private:
         return s;
     }
     bool first() const { return m_k == 0; }
+    // The omissions before the draw of the classes its reds fall in, summed over the classes low..high.
+    template <std::size_t N, typename ClassOf> long long presentClassOmissions(ClassOf classOf, int low, int high) const
+    {
+        const std::array<int, N> omissions = classOmissions<N>(m_earlier, classOf);
+        unsigned present = 0;
+        for (int red : m_r)
+            present |= 1u << classOf(red);
+        long long v = 0;
+        for (int c = low; c <= high; ++c)
+            v += (present >> c) & 1 ? omissions[std::size_t(c)] : 0;
+        return v;
+    }
 
     // Sections holding "最小" and "最大" in 参数一 and 参数二.
     void rangeRow(const char* section, const char* title, const std::function<long long()>& measure);
@@ -243,11 +255,8 @@ void Verifier::remainderSum()
         return;
     VerificationRow row = begin(s);
     const int d = divisorAt(s, QStringLiteral("除数"));
-    row.params = {QString::number(d), value(s, QStringLiteral("最小")), value(s, QStringLiteral("最大"))};
-    const int min = number(s, QStringLiteral("最小"));
-    const int max = number(s, QStringLiteral("最大"));
-    judgeRange(row, sum([d](int red) { return red % d; }), min, max);
-    commit(row);
+    finishRange(row, s, QString::number(d),
+                [&]() -> std::optional<long long> { return sum([d](int red) { return red % d; }); });
 }
 
 void Verifier::remainderCount(int k)
@@ -515,20 +524,11 @@ void Verifier::remainderOmissionSum()
         return;
     VerificationRow row = begin(s);
     const int d = divisorAt(s, QStringLiteral("除数"));
-    row.params = {QString::number(d), value(s, QStringLiteral("最小")), value(s, QStringLiteral("最大"))};
-    const int min = number(s, QStringLiteral("最小"));
-    const int max = number(s, QStringLiteral("最大"));
-    if (!first()) {
-        const std::array<int, 11> omissions = classOmissions<11>(m_earlier, [d](int red) { return red % d; });
-        unsigned present = 0;
-        for (int red : m_r)
-            present |= 1u << (red % d);
-        long long v = 0;
-        for (int c = 0; c < d; ++c)
-            v += (present >> c) & 1 ? omissions[std::size_t(c)] : 0;
-        judgeRange(row, v, min, max);
-    }
-    commit(row);
+    finishRange(row, s, QString::number(d), [&]() -> std::optional<long long> {
+        if (first())
+            return std::nullopt;
+        return presentClassOmissions<11>([d](int red) { return red % d; }, 0, d - 1);
+    });
 }
 
 void Verifier::listMutex()
@@ -556,17 +556,8 @@ void Verifier::zoneOmissionSum()
     const int z = number(s, QStringLiteral("区数"));
     const int min = number(s, QStringLiteral("最小"));
     const int max = number(s, QStringLiteral("最大"));
-    if (!first() && z >= 1 && z <= 11) {
-        const auto zoneOf = [z](int red) { return ZoneOfNumber(33, red, z); };
-        const std::array<int, 12> omissions = classOmissions<12>(m_earlier, zoneOf);
-        unsigned present = 0;
-        for (int red : m_r)
-            present |= 1u << zoneOf(red);
-        long long v = 0;
-        for (int zone = 1; zone <= z; ++zone)
-            v += (present >> zone) & 1 ? omissions[std::size_t(zone)] : 0;
-        judgeRange(row, v, min, max);
-    }
+    if (!first() && z >= 1 && z <= 11)
+        judgeRange(row, presentClassOmissions<12>([z](int red) { return ZoneOfNumber(33, red, z); }, 1, z), min, max);
     commit(row);
 }
 
