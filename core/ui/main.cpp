@@ -28,7 +28,10 @@
 std::unique_ptr<TMainFrm> TMainFrm::create(const MainFrmEnv& env)
 {
     Q_ASSERT(env.dialogs && env.launcher);
+    // The draw table is read on a worker thread while the window and its pages are built.
+    auto prefetch = std::make_unique<HistoryPrefetch>(AppDir::withTrailingSlash(env.appDir) + MainTexts::DrawDatabase);
     std::unique_ptr<TMainFrm> frm(new TMainFrm(env));
+    frm->m_historyPrefetch = std::move(prefetch);
     if (env.addPages)
         env.addPages(*frm);
     if (!frm->FormCreate())

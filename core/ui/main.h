@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DrawStore.h"
+#include "core/HistoryPrefetch.h"
 #include "core/MainState.h"
 #include "core/ui/MainPage.h"
 
@@ -159,6 +160,8 @@ private:
     Launcher* m_launcher;
     QSize m_screenSize;
     DrawStore m_drawStore;
+    // The history read while the window is built; taken by the first load.
+    std::unique_ptr<HistoryPrefetch> m_historyPrefetch;
     std::vector<MainPage*> m_pages;
     bool m_creating = true;
     bool m_ended = false;

@@ -8,6 +8,15 @@
 
 void TMainFrm::LoadDrawHistory()
 {
+    // The first load takes what was read while the window was built, when that could be read.
+    if (m_historyPrefetch) {
+        std::shared_ptr<const DrawHistoryData> history = m_historyPrefetch->take();
+        m_historyPrefetch.reset();
+        if (history) {
+            m_state.setHistory(std::move(history));
+            return;
+        }
+    }
     std::vector<DrawRecord> draws;
     if (!m_drawStore.all(draws)) {
         // Nothing is replaced: the history and the views keep the last state that was read.
