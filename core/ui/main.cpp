@@ -234,6 +234,9 @@ void TMainFrm::applyScreenLayout(const QRect& screen)
 void TMainFrm::writeVersionFile()
 {
     IniFile ini(m_state.AppDir + MainTexts::VersionFile);
+    // An entry that is right already is not written again: the write waits for the disk.
+    if (ini.readString(MainTexts::VersionSection, MainTexts::VersionKey) == GetVersionText())
+        return;
     ini.writeString(MainTexts::VersionSection, MainTexts::VersionKey, GetVersionText());
     // The updater compares this entry with the server's. A folder that cannot be written must not stop the
     // program from starting, but the user is told: the status line would be overwritten before it is seen.

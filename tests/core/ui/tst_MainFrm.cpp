@@ -75,6 +75,7 @@ private slots:
     void cancelSwitchesTheQuestionOff();
     void versionFileAtEveryStart();
     void versionFileNotWritable();
+    void versionFileUpToDateIsLeftAlone();
 
     void missingDatabase();
     void emptyDrawTable();
@@ -455,6 +456,27 @@ void TestMainFrm::versionFileNotWritable()
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin"));
     QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
     QCOMPARE(control<QLabel>(frm, QStringLiteral("LB_termNo"))->text(), QStringLiteral("第2005002期"));
+}
+
+// The entry is right already: the file is not written again, not even in the same words.
+void TestMainFrm::versionFileUpToDateIsLeftAlone()
+{
+    const QString path = m_real->filePath(QStringLiteral("update.ini"));
+    const QByteArray bytes = Gbk::encode(QStringLiteral("[程序信息]\r\n版本 = ") + TMainFrm::GetVersionText() +
+                                         QStringLiteral("\r\n日期=2005\r\n"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    QVERIFY(file.flush());
+    const QDateTime written(QDate(2001, 2, 3), QTime(4, 5, 6));
+    QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+    file.close();
+    auto frm = openReal();
+    QVERIFY(frm);
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QCOMPARE(QFileInfo(path).lastModified(), written);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes);
 }
 
 void TestMainFrm::missingDatabase()
