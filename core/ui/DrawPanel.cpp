@@ -6,30 +6,51 @@
 #include "core/ui/mainTexts.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // The command buttons carry fixed pictures, the toolkit's own, whatever the desktop's icon theme: looking
-// them up in the theme first costs several milliseconds at start-up. An image missing from a toolkit build
+// them up in the theme first costs several milliseconds at start-up. Of the sizes a picture comes in only
+// those the screens show it at are read: the one an icon holding all of them would pick, the smallest not
+// smaller than the shown size in device pixels, else the largest. An image missing from a toolkit build
 // falls back to the style's icon.
-QIcon commandIcon(const QStyle* style, QStyle::StandardPixmap standard, QLatin1StringView image)
+QIcon commandIcon(const QStyle* style, QStyle::StandardPixmap standard, QLatin1StringView image, int shownSize)
 {
-    QIcon icon;
+    const auto path = [image](int size) {
+        return QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png").arg(image).arg(size);
+    };
+    std::vector<int> sizes;
     for (int size : {16, 24, 32, 128}) {
-        const QString path =
-            QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png").arg(image).arg(size);
-        if (QFile::exists(path))
-            icon.addFile(path, QSize(size, size));
+        if (QFile::exists(path(size)))
+            sizes.push_back(size);
     }
-    return icon.isNull() ? style->standardIcon(standard) : icon;
+    if (sizes.empty())
+        return style->standardIcon(standard);
+    std::vector<int> shown;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const qreal needed = shownSize * screen->devicePixelRatio();
+        const auto fits = std::find_if(sizes.begin(), sizes.end(), [needed](int size) { return size >= needed; });
+        const int size = fits != sizes.end() ? *fits : sizes.back();
+        if (std::find(shown.begin(), shown.end(), size) == shown.end())
+            shown.push_back(size);
+    }
+    QIcon icon;
+    for (int size : shown)
+        icon.addFile(path(size), QSize(size, size));
+    return icon;
 }
 
 } // namespace
@@ -76,7 +97,7 @@ DrawPanel::DrawPanel(PageHost& host, QWidget* parent) : QGroupBox(QStringLiteral
         auto* b = new QToolButton(this);
         b->setObjectName(name);
         b->setToolTip(hint);
-        b->setIcon(commandIcon(style(), icon, image));
+        b->setIcon(commandIcon(style(), icon, image, b->iconSize().width()));
         b->setAutoRaise(true);
         return b;
     };

@@ -76,6 +76,8 @@ private slots:
     void versionFileAtEveryStart();
     void versionFileNotWritable();
     void versionFileUpToDateIsLeftAlone();
+    void drawPanelPictures_data();
+    void drawPanelPictures();
 
     void missingDatabase();
     void emptyDrawTable();
@@ -477,6 +479,48 @@ void TestMainFrm::versionFileUpToDateIsLeftAlone()
     QCOMPARE(QFileInfo(path).lastModified(), written);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), bytes);
+}
+
+void TestMainFrm::drawPanelPictures_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("image");
+    QTest::newRow("Btn_Insert") << "Btn_Insert"
+                                << "file";
+    QTest::newRow("Btn_Re") << "Btn_Re"
+                            << "viewdetailed";
+    QTest::newRow("Btn_Del") << "Btn_Del"
+                             << "trash";
+    QTest::newRow("Btn_Update, no picture of the shown size") << "Btn_Update"
+                                                              << "refresh";
+    QTest::newRow("BitBtn1") << "BitBtn1"
+                             << "standardbutton-open";
+    QTest::newRow("BitBtn2") << "BitBtn2"
+                             << "standardbutton-save";
+    QTest::newRow("Btn_OnLine") << "Btn_OnLine"
+                                << "networkdrive";
+}
+
+// The buttons read only the sizes of their pictures they are shown at, and look as with every size read.
+void TestMainFrm::drawPanelPictures()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, image);
+    QIcon everySize;
+    for (int size : {16, 24, 32, 128}) {
+        const QString path =
+            QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png").arg(image).arg(size);
+        if (QFile::exists(path))
+            everySize.addFile(path, QSize(size, size));
+    }
+    QVERIFY(!everySize.isNull());
+    auto frm = openReal();
+    QVERIFY(frm);
+    auto* b = control<QToolButton>(frm.get(), button);
+    const QSize shown = b->iconSize();
+    QVERIFY(b->icon().availableSizes().size() < everySize.availableSizes().size());
+    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active})
+        QCOMPARE(b->icon().pixmap(shown, mode).toImage(), everySize.pixmap(shown, mode).toImage());
 }
 
 void TestMainFrm::missingDatabase()
