@@ -1,15 +1,15 @@
 #include "platform/SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 
 #include <cerrno>
-#include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -64,20 +64,43 @@ bool isForeignFile(const QString& path)
     return !S_ISREG(info.st_mode) || info.st_uid != ::getuid();
 }
 
-bool isProcessAlive(qint64 pid, const QString& appName)
+// The lock is an open file description's lock of the whole file: it conflicts with every other open of the
+// file, in this process too, and the kernel drops it when the process ends, however it ends. Taking it
+// writes nothing, so nothing waits for the disk.
+struct flock wholeFile(short type)
 {
-    if (pid <= 0)
-        return false;
-    if (::kill(pid_t(pid), 0) == -1 && errno == ESRCH)
-        return false;
-    // A pid of a dead owner can be reused by another program: compare the executable's name.
-    QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
-    if (exe.isEmpty() || appName.isEmpty())
-        return true;
-    const QString deleted = QStringLiteral(" (deleted)");
-    if (exe.endsWith(deleted))
-        exe.chop(deleted.size());
-    return QFileInfo(exe).fileName() == QFileInfo(appName).fileName();
+    struct flock region
+    {
+    };
+    region.l_type = type;
+    region.l_whence = SEEK_SET;
+    return region;
+}
+
+bool lockWholeFile(int fd)
+{
+    struct flock region = wholeFile(F_WRLCK);
+    return ::fcntl(fd, F_OFD_SETLK, &region) == 0;
+}
+
+// Whether another open of the file holds the lock; false when that cannot be told.
+bool lockedElsewhere(int fd)
+{
+    struct flock region = wholeFile(F_WRLCK);
+    return ::fcntl(fd, F_OFD_GETLK, &region) == 0 && region.l_type != F_UNLCK;
+}
+
+// The descriptor is of the file the path names now, a plain file of this user's.
+bool isNamedFile(int fd, const QByteArray& path)
+{
+    struct stat held
+    {
+    };
+    struct stat named
+    {
+    };
+    return ::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino && S_ISREG(held.st_mode) && held.st_uid == ::getuid();
 }
 
 } // namespace
@@ -121,26 +144,48 @@ bool SingleInstance::acquire()
         qWarning("SingleInstance: cannot remove the foreign lock file %s", qPrintable(path));
         return true;
     }
-    auto lock = std::make_unique<QLockFile>(path);
-    // A running instance holds its lock for hours: only a dead owner makes a lock stale, never its age.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
-        if (lock->error() != QLockFile::LockFailedError) {
+    const QByteArray file = QFile::encodeName(path);
+    // An instance that ends removes its lock file while it still holds the lock: a lock taken on a file
+    // that is no longer the one at the path is given up, and the file there now is locked instead.
+    for (int attempt = 0; attempt < 3 && m_lockFd < 0; ++attempt) {
+        const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
             qWarning("SingleInstance: cannot create the lock file %s", qPrintable(path));
             return true;
         }
-        QLocalSocket socket;
-        socket.connectToServer(serverName(m_key));
-        if (socket.waitForConnected(ActivationTimeoutMs)) {
-            socket.write(ActivateMessage + '\n');
-            socket.waitForBytesWritten(ActivationTimeoutMs);
-            socket.disconnectFromServer();
-            if (socket.state() != QLocalSocket::UnconnectedState)
-                socket.waitForDisconnected(ActivationTimeoutMs);
+        if (!lockWholeFile(fd)) {
+            const int error = errno;
+            ::close(fd);
+            if (error != EAGAIN && error != EACCES) {
+                qWarning("SingleInstance: cannot lock the lock file %s", qPrintable(path));
+                return true;
+            }
+            QLocalSocket socket;
+            socket.connectToServer(serverName(m_key));
+            if (socket.waitForConnected(ActivationTimeoutMs)) {
+                socket.write(ActivateMessage + '\n');
+                socket.waitForBytesWritten(ActivationTimeoutMs);
+                socket.disconnectFromServer();
+                if (socket.state() != QLocalSocket::UnconnectedState)
+                    socket.waitForDisconnected(ActivationTimeoutMs);
+            }
+            return false;
         }
-        return false;
+        if (isNamedFile(fd, file))
+            m_lockFd = fd;
+        else
+            ::close(fd);
     }
-    m_lock = std::move(lock);
+    if (m_lockFd < 0) {
+        qWarning("SingleInstance: the lock file %s keeps being replaced", qPrintable(path));
+        return true;
+    }
+    m_lockPath = path;
+    // Who holds the lock, for a person looking at the file; the lock itself is the kernel's.
+    const QByteArray owner = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                             QFile::encodeName(QCoreApplication::applicationName()) + '\n';
+    if (::ftruncate(m_lockFd, 0) != 0 || ::write(m_lockFd, owner.constData(), size_t(owner.size())) < 0)
+        qWarning("SingleInstance: cannot write the lock file %s", qPrintable(path));
 
     // We hold the lock, so a socket file left at this name belongs to a dead instance.
     QLocalServer::removeServer(serverName(m_key));
@@ -160,15 +205,18 @@ void SingleInstance::release()
         delete m_server;
         m_server = nullptr;
     }
-    if (m_lock) {
-        m_lock->unlock();
-        m_lock.reset();
+    if (m_lockFd >= 0) {
+        // Removed while still held: a start that opened this file meanwhile sees it is gone and locks anew.
+        ::unlink(QFile::encodeName(m_lockPath).constData());
+        ::close(m_lockFd);
+        m_lockFd = -1;
+        m_lockPath.clear();
     }
 }
 
 bool SingleInstance::isAcquired() const
 {
-    return m_lock && m_lock->isLocked();
+    return m_lockFd >= 0;
 }
 
 void SingleInstance::onNewConnection()
@@ -191,11 +239,10 @@ bool SingleInstance::isRunning(const QString& key)
     const QString path = lockPath(key);
     if (path.isEmpty() || isForeignFile(path))
         return false;
-    QLockFile lock(path);
-    qint64 pid = 0;
-    QString hostName;
-    QString appName;
-    if (!lock.getLockInfo(&pid, &hostName, &appName))
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    return isProcessAlive(pid, appName);
+    const bool running = lockedElsewhere(fd);
+    ::close(fd);
+    return running;
 }

@@ -2,13 +2,12 @@
 
 #include <QObject>
 #include <QString>
-#include <memory>
 
-class QLockFile;
 class QLocalServer;
 
-// One running instance per key (the main-window caption) and user: a lock file plus a local socket over
-// which a second start asks the first to come to the front. The lock of a process that died is taken over.
+// One running instance per key (the main-window caption) and user: a locked lock file plus a local socket
+// over which a second start asks the first to come to the front. The kernel drops the lock of a process
+// that ended, however it ended.
 // Both live in a folder only the user can write (the runtime folder, else tavrin-<uid> under the temporary
 // folder, mode 0700); a lock file there that the user does not own is not taken for one of ours.
 class SingleInstance : public QObject
@@ -40,6 +39,7 @@ private:
     void onNewConnection();
 
     QString m_key;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_lockFd = -1; // the locked lock file, -1 when not held
+    QString m_lockPath;
     QLocalServer* m_server = nullptr;
 };
