@@ -1,5 +1,6 @@
 #include "core/ui/main.h"
 #include "app/mainPages.h"
+#include "betting/conditionTable.h"
 #include "core/Constants.h"
 #include "platform/AppDir.h"
 #include "platform/Gbk.h"
@@ -9,7 +10,10 @@
 #include "platform/ui/QtTranslation.h"
 
 #include <QApplication>
+#include <QImageReader>
 #include <QTranslator>
+
+#include <future>
 
 int main(int argc, char** argv)
 {
@@ -34,6 +38,13 @@ int main(int argc, char** argv)
                         DialogService::Icon::Error);
         return 1;
     }
+    // Work the window would wait for while it is made, done on a worker thread meanwhile: the first picture
+    // a widget reads (the menu bar's) loads every image format plugin, and the filter panel is made from
+    // its table of controls.
+    auto warmUp = std::async(std::launch::async, [] {
+        QImageReader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png")).format();
+        conditionTable();
+    });
     QtLauncher launcher;
     MainFrmEnv env;
     env.appDir = AppDir::ofExecutable();
