@@ -1,6 +1,7 @@
 // The filter conditions as a condition file: a snapshot is taken at every cast, shrink and filter run, so
 // state → bytes should stay within 2 ms; bytes → state is what a load or a rollback costs before the
 // windows show it, and bytes → widgets the whole load command of the filter tabs (goal: 20 ms).
+#include "bench/widgetBench.h"
 #include "betting/ConditionPanel.h"
 #include "betting/conditionFile.h"
 #include "betting/conditionTable.h"
@@ -14,8 +15,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -95,13 +94,6 @@ public:
     bool chooseColor(QWidget*, int&) override { return false; }
 };
 
-class NoLauncher : public Launcher
-{
-public:
-    bool openUrl(const QString&) override { return false; }
-    bool startProgram(const QString&, const QString&) override { return false; }
-};
-
 // The shell around the bet page: the shared state with the schemes, no draw store.
 class BenchHost : public PageHost
 {
@@ -170,11 +162,5 @@ BENCHMARK(BM_LoadIntoTheFilterTabs)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

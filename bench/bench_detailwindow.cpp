@@ -1,5 +1,6 @@
 // Opening the integer-series detail window itself on a long, wide series: every chart, the paging, the
 // counts and the first search, as a creator runs them, with the window shown.
+#include "bench/widgetBench.h"
 #include "core/DrawHistory.h"
 #include "core/drawText.h"
 #include "platform/DialogService.h"
@@ -8,21 +9,10 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <cstdio>
 
 namespace {
-
-class SilentDialogs : public DialogService
-{
-public:
-    Button message(QWidget*, const QString&, const QString&, Icon, Buttons) override { return Ok; }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, int*) override { return {}; }
-    bool chooseColor(QWidget*, int&) override { return false; }
-};
 
 std::shared_ptr<const DrawHistoryData> realHistory()
 {
@@ -75,11 +65,5 @@ BENCHMARK(openWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -1,12 +1,11 @@
 // Fitting the columns of the string grid to their texts, on a grid of the largest size the analysis tabs
 // fill (3,500 rows by 300 columns of figures). Reference, measured in the same run: the same fill written
 // into the grid's model alone, with no view measuring anything. The fitting should add little to it.
+#include "bench/widgetBench.h"
 #include "platform/ui/ExtGridModel.h"
 #include "platform/ui/ExtStringGrid.h"
 
 #include <QApplication>
-
-#include <benchmark/benchmark.h>
 
 #include <vector>
 
@@ -95,10 +94,5 @@ BENCHMARK(gridRowByRow)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -1,9 +1,8 @@
 // The main window over a copy of the built program folder with the real history, shown on its first page:
 // reloading the draw history (the draw table read, the omission tables built, the shown page refreshed).
 #include "app/mainPages.h"
+#include "bench/widgetBench.h"
 #include "core/ui/main.h"
-#include "platform/DialogService.h"
-#include "platform/Launcher.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,27 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-
 namespace {
-
-class SilentDialogs : public DialogService
-{
-public:
-    Button message(QWidget*, const QString&, const QString&, Icon, Buttons) override { return Ok; }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, int*) override { return {}; }
-    bool chooseColor(QWidget*, int&) override { return false; }
-};
-
-class NoLauncher : public Launcher
-{
-public:
-    bool openUrl(const QString&) override { return false; }
-    bool startProgram(const QString&, const QString&) override { return false; }
-};
 
 bool copyFolder(const QString& from, const QString& to)
 {
@@ -83,11 +62,5 @@ BENCHMARK(BM_ReloadDrawHistory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+// What the benchmarks that make widgets share: dialogs that answer nothing, a launcher that starts nothing, and
+// a main that runs them on the offscreen platform unless a display platform is asked for.
+#include "platform/DialogService.h"
+#include "platform/Launcher.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+class SilentDialogs : public DialogService
+{
+public:
+    Button message(QWidget*, const QString&, const QString&, Icon, Buttons) override { return Ok; }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, int*) override { return {}; }
+    bool chooseColor(QWidget*, int&) override { return false; }
+};
+
+class NoLauncher : public Launcher
+{
+public:
+    bool openUrl(const QString&) override { return false; }
+    bool startProgram(const QString&, const QString&) override { return false; }
+};
+
+inline int runWidgetBenchmarks(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
