@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -94,6 +95,25 @@ private:
     QStringList& m_log;
 };
 
+// A main window of the pages a test adds, over a program folder of two draws.
+struct Shell
+{
+    TempAppDir dir{std::vector<DrawRecord>{{2005001, 1, 2, 3, 4, 5, 6, 7}, {2005002, 8, 9, 10, 11, 12, 13, 14}}};
+    FakeDialogService dialogs;
+    FakeLauncher launcher;
+
+    std::unique_ptr<TMainFrm> open(const std::function<void(TMainFrm&)>& addPages)
+    {
+        MainFrmEnv env;
+        env.appDir = dir.path();
+        env.dialogs = &dialogs;
+        env.launcher = &launcher;
+        env.screenSize = QSize(1280, 1024);
+        env.addPages = addPages;
+        return TMainFrm::create(env);
+    }
+};
+
 } // namespace
 
 class tst_MainPage : public QObject
@@ -103,22 +123,14 @@ class tst_MainPage : public QObject
 private slots:
     void pagesFollowTheShellInTheirOrder()
     {
-        TempAppDir dir(std::vector<DrawRecord>{{2005001, 1, 2, 3, 4, 5, 6, 7}, {2005002, 8, 9, 10, 11, 12, 13, 14}});
-        QVERIFY(dir.isValid());
-        FakeDialogService dialogs;
-        dialogs.setDefaultAnswer(DialogService::Yes);
-        FakeLauncher launcher;
+        Shell shell;
+        QVERIFY(shell.dir.isValid());
+        shell.dialogs.setDefaultAnswer(DialogService::Yes);
         QStringList log;
-        MainFrmEnv env;
-        env.appDir = dir.path();
-        env.dialogs = &dialogs;
-        env.launcher = &launcher;
-        env.screenSize = QSize(1280, 1024);
-        env.addPages = [&log](TMainFrm& frm) {
+        std::unique_ptr<TMainFrm> frm = shell.open([&log](TMainFrm& frm) {
             for (const char* name : {"First", "Second", "Third"})
                 frm.addPage(new RecordingPage(frm, QString::fromLatin1(name), log));
-        };
-        std::unique_ptr<TMainFrm> frm = TMainFrm::create(env);
+        });
         QVERIFY(frm);
         QCOMPARE(log, (QStringList{"First:settings 8", "Second:settings 8", "Third:settings 8", "First:startUp",
                                    "Second:startUp", "Third:startUp", "First:history 2", "Second:history 2",
@@ -144,30 +156,23 @@ private slots:
         // The pages write their settings back at close, in their order.
         showQuietly(*frm);
         QVERIFY(frm->close());
-        QCOMPARE(IniFile(dir.filePath(QStringLiteral("YarvSet.ini"))).readString("FT", "V"), QStringLiteral("Third"));
+        QCOMPARE(IniFile(shell.dir.filePath(QStringLiteral("YarvSet.ini"))).readString("FT", "V"),
+                 QStringLiteral("Third"));
     }
 
     void pagesNotShownRefreshWhenNeeded()
     {
-        TempAppDir dir(std::vector<DrawRecord>{{2005001, 1, 2, 3, 4, 5, 6, 7}, {2005002, 8, 9, 10, 11, 12, 13, 14}});
-        QVERIFY(dir.isValid());
-        FakeDialogService dialogs;
-        dialogs.setDefaultAnswer(DialogService::Yes);
-        FakeLauncher launcher;
+        Shell shell;
+        QVERIFY(shell.dir.isValid());
+        shell.dialogs.setDefaultAnswer(DialogService::Yes);
         QStringList log;
-        MainFrmEnv env;
-        env.appDir = dir.path();
-        env.dialogs = &dialogs;
-        env.launcher = &launcher;
-        env.screenSize = QSize(1280, 1024);
         std::array<MainPage*, 3> pages{};
-        env.addPages = [&](TMainFrm& frm) {
+        std::unique_ptr<TMainFrm> frm = shell.open([&](TMainFrm& frm) {
             pages = {new LatePage(frm, QStringLiteral("First"), log), new LatePage(frm, QStringLiteral("Second"), log),
                      new LatePage(frm, QStringLiteral("Third"), log)};
             for (MainPage* page : pages)
                 frm.addPage(page);
-        };
-        std::unique_ptr<TMainFrm> frm = TMainFrm::create(env);
+        });
         QVERIFY(frm);
         // Only the current page refreshes at the load; the others catch up when they become current.
         QVERIFY(log.contains(QStringLiteral("First:history 2")));
@@ -193,22 +198,14 @@ private slots:
 
     void startUpRefreshWaitsForTheFirstShow()
     {
-        TempAppDir dir(std::vector<DrawRecord>{{2005001, 1, 2, 3, 4, 5, 6, 7}, {2005002, 8, 9, 10, 11, 12, 13, 14}});
-        QVERIFY(dir.isValid());
-        FakeDialogService dialogs;
-        FakeLauncher launcher;
+        Shell shell;
+        QVERIFY(shell.dir.isValid());
         QStringList log;
-        MainFrmEnv env;
-        env.appDir = dir.path();
-        env.dialogs = &dialogs;
-        env.launcher = &launcher;
-        env.screenSize = QSize(1280, 1024);
-        env.addPages = [&](TMainFrm& frm) {
+        std::unique_ptr<TMainFrm> frm = shell.open([&](TMainFrm& frm) {
             frm.addPage(new RecordingPage(frm, QStringLiteral("First"), log));
             frm.addPage(new StartUpLatePage(frm, QStringLiteral("Second"), log));
             frm.addPage(new StartUpLatePage(frm, QStringLiteral("Third"), log));
-        };
-        std::unique_ptr<TMainFrm> frm = TMainFrm::create(env);
+        });
         QVERIFY(frm);
         showQuietly(*frm);
         QVERIFY(!log.contains(QStringLiteral("Second:history 2")));
@@ -229,22 +226,14 @@ private slots:
 
     void pagesMadeWhenFirstShownOrNeeded()
     {
-        TempAppDir dir(std::vector<DrawRecord>{{2005001, 1, 2, 3, 4, 5, 6, 7}, {2005002, 8, 9, 10, 11, 12, 13, 14}});
-        QVERIFY(dir.isValid());
-        FakeDialogService dialogs;
-        FakeLauncher launcher;
+        Shell shell;
+        QVERIFY(shell.dir.isValid());
         QStringList log;
-        MainFrmEnv env;
-        env.appDir = dir.path();
-        env.dialogs = &dialogs;
-        env.launcher = &launcher;
-        env.screenSize = QSize(1280, 1024);
-        env.addPages = [&](TMainFrm& frm) {
+        std::unique_ptr<TMainFrm> frm = shell.open([&](TMainFrm& frm) {
             frm.addPage(new RecordingPage(frm, QStringLiteral("First"), log));
             frm.addPage(new MadePage(frm, QStringLiteral("Second"), log));
             frm.addPage(new MadePage(frm, QStringLiteral("Third"), log));
-        };
-        std::unique_ptr<TMainFrm> frm = TMainFrm::create(env);
+        });
         QVERIFY(frm);
         showQuietly(*frm);
         QVERIFY(!log.contains(QStringLiteral("Second:build")));
