@@ -1,0 +1,48 @@
+#include "core/Constants.h"
+#include "platform/AppDir.h"
+#include "platform/Gbk.h"
+#include "platform/SingleInstance.h"
+#include "platform/ui/QtDialogService.h"
+#include "platform/ui/QtLauncher.h"
+#include "platform/ui/QtTranslation.h"
+#include "updater/updateTexts.h"
+#include "updater/ui/Main.h"
+
+#include <QApplication>
+#include <QTranslator>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+
+    // A second start brings the first window to the front and ends before touching any file.
+    SingleInstance instance(Tavrin::UpdaterCaption);
+    if (!instance.acquire())
+        return 0;
+
+    QApplication::setApplicationName(UpdateTexts::UpdaterProgram);
+    QTranslator qtTexts;
+    installQtTranslation(qtTexts);
+
+    QtDialogService dialogs;
+    if (!Gbk::isAvailable()) {
+        dialogs.message(nullptr, Tavrin::ProductName, QStringLiteral("系统缺少GBK编码支持，程序无法运行!"),
+                        DialogService::Icon::Error);
+        return 1;
+    }
+    QtLauncher launcher;
+    UpdateMainEnv env;
+    env.setup.programDir = AppDir::ofExecutable();
+    env.dialogs = &dialogs;
+    env.launcher = &launcher;
+    TUpdateMain window(env);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window, [&window] {
+        if (window.isMinimized())
+            window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+        window.show();
+        window.raise();
+        window.activateWindow();
+    });
+    window.show();
+    return app.exec();
+}
