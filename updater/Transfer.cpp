@@ -70,6 +70,7 @@ void Transfer::onHeaders()
     if (m_begun || isRedirectStatus(status))
         return;
     m_begun = true;
+    m_status = status;
     m_contentType = m_reply->rawHeader("Content-Type");
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     const qint64 total = length.isValid() ? length.toLongLong() : 0;
@@ -82,6 +83,9 @@ void Transfer::onReadyRead()
     const QByteArray chunk = m_reply->readAll();
     m_received += chunk.size();
     if (m_sink) {
+        // An error page is no part of the file.
+        if (m_status != 200)
+            return;
         if (m_sink->write(chunk) != chunk.size())
             failWith(m_sink->errorString());
         return;

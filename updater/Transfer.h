@@ -62,6 +62,7 @@ private:
     QByteArray m_body;
     QByteArray m_contentType;
     qint64 m_received = 0;
+    int m_status = 0; // the HTTP status of the answer (after redirects)
     bool m_begun = false;
     bool m_done = false; // finished() was emitted
     bool m_succeeded = false;

@@ -35,6 +35,7 @@ UpdateRun::UpdateRun(const UpdateSetup& setup, DialogService& dialogs, QObject* 
 {
     if (!m_setup.mainProgramRunning)
         m_setup.mainProgramRunning = [] { return SingleInstance::isRunning(Tavrin::MainWindowCaption); };
+    m_network->setObjectName(QStringLiteral("IDHTTP_Update"));
     m_network->setProxy(QNetworkProxy::NoProxy);
     m_state.ServerVersion = UpdateTexts::Unknown;
 }

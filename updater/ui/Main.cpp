@@ -346,7 +346,7 @@ bool TUpdateMain::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseMove) {
         if (watched == Btn_Check)
             Btn_CheckMouseMove();
-        else if (watched == Btn_RunMain)
+        else if (watched == Btn_RunMain && Btn_RunMain->isEnabled())
             Btn_RunMainMouseMove();
         else if (watched == this || watched == PN_1)
             FormMouseMove();

@@ -322,6 +322,7 @@ void TestUpdateMain::httpErrorStopsTheDownloads()
                                               line(UpdateTexts::WaitingLine, QStringLiteral("f3"))}));
     QVERIFY(!m_server->paths().contains(QStringLiteral("/f3")));
     QCOMPARE(readFile(path(QStringLiteral("temp/f1"))), QByteArray("one"));
+    QCOMPARE(readFile(path(QStringLiteral("temp/f2"))), QByteArray()); // never the error page
     QCOMPARE(readFile(path(QStringLiteral("f1"))), QByteArray("old one"));
     QVERIFY(!QFile::exists(path(QStringLiteral("f3"))));
     QCOMPARE(readFile(path(QStringLiteral("update.ini"))), LocalVersionFile);
