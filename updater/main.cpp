@@ -1,7 +1,7 @@
 #include "core/Constants.h"
 #include "platform/AppDir.h"
-#include "platform/Gbk.h"
 #include "platform/SingleInstance.h"
+#include "platform/ui/ProgramStart.h"
 #include "platform/ui/QtDialogService.h"
 #include "platform/ui/QtLauncher.h"
 #include "platform/ui/QtTranslation.h"
@@ -25,24 +25,15 @@ int main(int argc, char** argv)
     installQtTranslation(qtTexts);
 
     QtDialogService dialogs;
-    if (!Gbk::isAvailable()) {
-        dialogs.message(nullptr, Tavrin::ProductName, QStringLiteral("系统缺少GBK编码支持，程序无法运行!"),
-                        DialogService::Icon::Error);
+    if (!ProgramStart::gbkAvailable(dialogs, Tavrin::ProductName))
         return 1;
-    }
     QtLauncher launcher;
     UpdateMainEnv env;
     env.setup.programDir = AppDir::ofExecutable();
     env.dialogs = &dialogs;
     env.launcher = &launcher;
     TUpdateMain window(env);
-    QObject::connect(&instance, &SingleInstance::activationRequested, &window, [&window] {
-        if (window.isMinimized())
-            window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-        window.show();
-        window.raise();
-        window.activateWindow();
-    });
+    ProgramStart::raiseOnActivation(instance, window);
     window.show();
     return app.exec();
 }
