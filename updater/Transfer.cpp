@@ -24,7 +24,8 @@ Transfer::Transfer(QNetworkAccessManager& network, const QUrl& url, QObject* par
     : QObject(parent), m_network(network), m_url(url), m_stall(new QTimer(this))
 {
     m_stall->setSingleShot(true);
-    connect(m_stall, &QTimer::timeout, this, [this] { failWith(QStringLiteral("超过%1秒没有收到数据").arg(m_stallMs / 1000)); });
+    connect(m_stall, &QTimer::timeout, this,
+            [this] { failWith(QStringLiteral("超过%1秒没有收到数据").arg(m_stallMs / 1000)); });
 }
 
 Transfer::~Transfer()
@@ -97,8 +98,8 @@ void Transfer::onReadyRead()
 
 void Transfer::onRedirected(const QUrl& url)
 {
-    const bool downgrade = m_url.scheme().toLower() == QLatin1String("https") &&
-                           url.scheme().toLower() != QLatin1String("https");
+    const bool downgrade =
+        m_url.scheme().toLower() == QLatin1String("https") && url.scheme().toLower() != QLatin1String("https");
     if (!isWebAddress(url) || downgrade) {
         failWith(QStringLiteral("拒绝转向：%1").arg(url.toString()));
         return;

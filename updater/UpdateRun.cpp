@@ -293,8 +293,8 @@ void UpdateRun::noUpdate()
 bool UpdateRun::writeLocalVersion()
 {
     const QString file = path(UpdateTexts::VersionFile);
-    if (Gbk::writeLines(file, {u'[' + UpdateTexts::InfoSection + u']',
-                               UpdateTexts::VersionKey + u'=' + m_state.LocalVersion})) {
+    if (Gbk::writeLines(
+            file, {u'[' + UpdateTexts::InfoSection + u']', UpdateTexts::VersionKey + u'=' + m_state.LocalVersion})) {
         m_serverTextWritten = false;
         return true;
     }

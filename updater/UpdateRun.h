@@ -21,9 +21,9 @@ class Transfer;
 // What a check works with; tests give a temporary folder, a local server, a short stall time and a probe.
 struct UpdateSetup
 {
-    QString programDir;                    // UpdaterDir: the program folder, with or without a trailing "/"
-    QString updateBase = Tavrin::UpdateBase; // the built-in base: default of U10, and where files come from
-    int stallMs = 30000;                   // a transfer without data this long fails
+    QString programDir;                       // UpdaterDir: the program folder, with or without a trailing "/"
+    QString updateBase = Tavrin::UpdateBase;  // the built-in base: default of U10, and where files come from
+    int stallMs = 30000;                      // a transfer without data this long fails
     std::function<bool()> mainProgramRunning; // empty: whether the main window's instance lock is held
 };
 
@@ -111,7 +111,7 @@ private:
     bool m_running = false;
     bool m_busy = false;
     bool m_serverTextWritten = false; // update.ini holds the server's text of this check
-    QString m_pageBase;              // the base of this check's pages
+    QString m_pageBase;               // the base of this check's pages
     QStringList m_targets;            // absolute target per listed file, empty when refused
     int m_index = 0;                  // the file being downloaded
     bool m_failed = false;

@@ -1,3 +1,4 @@
+#include "updater/ui/Main.h"
 #include "core/Constants.h"
 #include "platform/AppDir.h"
 #include "platform/SingleInstance.h"
@@ -6,7 +7,6 @@
 #include "platform/ui/QtLauncher.h"
 #include "platform/ui/QtTranslation.h"
 #include "updater/updateTexts.h"
-#include "updater/ui/Main.h"
 
 #include <QApplication>
 #include <QTranslator>

@@ -17,7 +17,7 @@ struct UpdateFile
 // What the information page says, read from its INI text.
 struct UpdateInfo
 {
-    QString version; // [程序信息] 版本; "[未知]" when missing
+    QString version;         // [程序信息] 版本; "[未知]" when missing
     QList<UpdateFile> files; // File1, File2, … up to the first missing or empty name
 };
 

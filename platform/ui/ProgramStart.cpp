@@ -12,8 +12,7 @@ bool gbkAvailable(DialogService& dialogs, const QString& caption)
 {
     if (Gbk::isAvailable())
         return true;
-    dialogs.message(nullptr, caption, QStringLiteral("系统缺少GBK编码支持，程序无法运行!"),
-                    DialogService::Icon::Error);
+    dialogs.message(nullptr, caption, QStringLiteral("系统缺少GBK编码支持，程序无法运行!"), DialogService::Icon::Error);
     return false;
 }
 

@@ -48,8 +48,8 @@ void PageServer::read(QTcpSocket* socket)
         const Answer& answer = m_answers[path];
         if (answer.silent)
             return;
-        QByteArray head = "HTTP/1.1 " + answer.status + "\r\nContent-Type: " + answer.contentType +
-                          "\r\nConnection: close\r\n";
+        QByteArray head =
+            "HTTP/1.1 " + answer.status + "\r\nContent-Type: " + answer.contentType + "\r\nConnection: close\r\n";
         if (answer.withLength)
             head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
         socket->write(head + "\r\n" + answer.body);

@@ -36,12 +36,11 @@ void TestTransfer::answers_data()
     QTest::newRow("whole") << QByteArray("200 OK\r\nContent-Length: 5") << QByteArray("hello") << qint64(0) << true
                            << qint64(5);
     QTest::newRow("no length") << QByteArray("200 OK") << QByteArray("hello") << qint64(0) << true << qint64(0);
-    QTest::newRow("404") << QByteArray("404 Not Found\r\nContent-Length: 2") << QByteArray("no") << qint64(0)
-                         << false << qint64(2);
+    QTest::newRow("404") << QByteArray("404 Not Found\r\nContent-Length: 2") << QByteArray("no") << qint64(0) << false
+                         << qint64(2);
     QTest::newRow("broken off") << QByteArray("200 OK\r\nContent-Length: 50") << QByteArray("hello") << qint64(0)
                                 << false << qint64(50);
-    QTest::newRow("over the limit") << QByteArray("200 OK") << QByteArray(11, 'x') << qint64(10) << false
-                                    << qint64(0);
+    QTest::newRow("over the limit") << QByteArray("200 OK") << QByteArray(11, 'x') << qint64(10) << false << qint64(0);
     QTest::newRow("at the limit") << QByteArray("200 OK") << QByteArray(10, 'x') << qint64(10) << true << qint64(0);
     QTest::newRow("redirect to file:") << QByteArray("302 Found\r\nLocation: file:///etc/passwd\r\nContent-Length: 0")
                                        << QByteArray() << qint64(0) << false << qint64(-1);

@@ -93,8 +93,8 @@ void TestInstallFiles::allFilesGoInPlace()
     QCOMPARE(modeOf(m_root + QStringLiteral("add/on/notes.txt")), 0644);
     QCOMPARE(modeOf(m_root + QStringLiteral("Morvane")), 0755);
     // No copy, kept file or download is left.
-    QCOMPARE(contents(m_root), (QStringList{"DB", "DB/ball.db", "Morvane", "Tavrin", "add", "add/on",
-                                            "add/on/notes.txt", "temp"}));
+    QCOMPARE(contents(m_root),
+             (QStringList{"DB", "DB/ball.db", "Morvane", "Tavrin", "add", "add/on", "add/on/notes.txt", "temp"}));
 }
 
 void TestInstallFiles::aFailureUndoesEverything()

@@ -207,9 +207,8 @@ TUpdateMain::TUpdateMain(const UpdateMainEnv& env, QWidget* parent)
 
     connect(Btn_Check, &QPushButton::clicked, this, &TUpdateMain::Btn_CheckClick);
     connect(Btn_RunMain, &QPushButton::clicked, this, &TUpdateMain::Btn_RunMainClick);
-    connect(WebBrowser1, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-        m_launcher.openUrl(url.toString());
-    });
+    connect(WebBrowser1, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl& url) { m_launcher.openUrl(url.toString()); });
     connect(m_run, &UpdateRun::statusText, this, &TUpdateMain::setStatusText);
     connect(m_run, &UpdateRun::busy, this, &TUpdateMain::setHourglass);
     connect(m_run, &UpdateRun::fileLinesReset, this, [this](const QStringList& lines) {

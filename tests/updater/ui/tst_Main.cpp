@@ -46,8 +46,7 @@ QString digestOf(const QByteArray& content)
 // The INI lines of an information page.
 QStringList infoLines(const QString& version, const QList<ServedFile>& files)
 {
-    QStringList lines{QStringLiteral("[程序信息]"), QStringLiteral("版本=") + version,
-                      QStringLiteral("[更新列表]")};
+    QStringList lines{QStringLiteral("[程序信息]"), QStringLiteral("版本=") + version, QStringLiteral("[更新列表]")};
     const auto key = [](qsizetype i) { return QStringLiteral("File%1=").arg(i + 1); };
     for (qsizetype i = 0; i < files.size(); ++i)
         lines << key(i) + files[i].name;
@@ -235,9 +234,9 @@ void TestUpdateMain::installsTheListedFiles()
     QVERIFY(writeFile(path(QStringLiteral("Tavrin")), "old program"));
     QVERIFY(::chmod(QFile::encodeName(path(QStringLiteral("Tavrin"))).constData(), 0750) == 0);
     QVERIFY(writeFile(path(QStringLiteral("DB/ball.db")), "old draws"));
-    const QList<ServedFile> files{{QStringLiteral("Tavrin"), QByteArray("new program\0\xff", 13)},
-                                  {QStringLiteral("ball-3.2.db"), QByteArray(70000, 'd'), QStringLiteral("DB\\"),
-                                   QStringLiteral("ball.db")}};
+    const QList<ServedFile> files{
+        {QStringLiteral("Tavrin"), QByteArray("new program\0\xff", 13)},
+        {QStringLiteral("ball-3.2.db"), QByteArray(70000, 'd'), QStringLiteral("DB\\"), QStringLiteral("ball.db")}};
     const QStringList serverLines = infoLines(QStringLiteral("3.2.0.0"), files);
     serve(QStringLiteral("3.2.0.0"), files);
     PageServer::Answer page;
@@ -288,8 +287,8 @@ void TestUpdateMain::newerWithoutFiles()
     const QUrl local = QUrl::fromLocalFile(path(QStringLiteral("local.png")));
     QVERIFY(writeFile(local.toLocalFile(), "picture"));
     m_server->setAnswer(QStringLiteral("/Update.html"),
-                        {QStringLiteral("<p>新版本说明</p><img src=\"%1\">").arg(local.toString()).toUtf8(),
-                         "200 OK", "text/html; charset=utf-8"});
+                        {QStringLiteral("<p>新版本说明</p><img src=\"%1\">").arg(local.toString()).toUtf8(), "200 OK",
+                         "text/html; charset=utf-8"});
     auto window = openWindow();
     check(*window);
     QCOMPARE(m_dialogs.messages().size(), 0);
@@ -306,8 +305,8 @@ void TestUpdateMain::newerWithoutFiles()
 
 void TestUpdateMain::httpErrorStopsTheDownloads()
 {
-    const QList<ServedFile> files{{QStringLiteral("f1"), "one"}, {QStringLiteral("f2"), "two"},
-                                  {QStringLiteral("f3"), "three"}};
+    const QList<ServedFile> files{
+        {QStringLiteral("f1"), "one"}, {QStringLiteral("f2"), "two"}, {QStringLiteral("f3"), "three"}};
     serve(QStringLiteral("3.2.0.0"), files);
     m_server->setAnswer(QStringLiteral("/f2"), {QByteArray("gone"), "404 Not Found", "text/plain"});
     QVERIFY(writeFile(path(QStringLiteral("f1")), "old one"));
@@ -342,8 +341,8 @@ void TestUpdateMain::refusedFilesAreNotInstalled_data()
                                    << false;
     QTest::newRow("no digest") << ServedFile{QStringLiteral("f2"), "two", {}, {}, QStringLiteral(" ")} << false
                                << false;
-    QTest::newRow("DB a link to outside") << ServedFile{QStringLiteral("f2"), "two", QStringLiteral("DB")} << false
-                                          << true;
+    QTest::newRow("DB a link to outside")
+        << ServedFile{QStringLiteral("f2"), "two", QStringLiteral("DB")} << false << true;
 }
 
 void TestUpdateMain::refusedFilesAreNotInstalled()
@@ -393,7 +392,8 @@ void TestUpdateMain::failedInstallationPutsEverythingBack()
     QStringList entries = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     entries.sort();
     QCOMPARE(entries, (QStringList{"Tavrin", "docs", "readme.txt", "temp", "update.ini"}));
-    QCOMPARE(readFile(path(QStringLiteral("update.ini"))), Gbk::encode(QStringLiteral("[程序信息]\r\n版本=3.2.0.0\r\n")));
+    QCOMPARE(readFile(path(QStringLiteral("update.ini"))),
+             Gbk::encode(QStringLiteral("[程序信息]\r\n版本=3.2.0.0\r\n")));
     QVERIFY(!control<QPushButton>(*window, QStringLiteral("Btn_RunMain"))->isEnabled());
 }
 
@@ -404,8 +404,8 @@ void TestUpdateMain::noUpdate_data()
     QTest::addColumn<bool>("requested");
     QTest::addColumn<QString>("message");
     const QByteArray newer = infoPage(infoLines(QStringLiteral("3.2.0.0"), {{QStringLiteral("f1"), "one"}}));
-    QTest::newRow("equal") << QString() << infoPage(infoLines(LocalVersion, {{QStringLiteral("f1"), "one"}}))
-                           << true << UpdateTexts::LatestText;
+    QTest::newRow("equal") << QString() << infoPage(infoLines(LocalVersion, {{QStringLiteral("f1"), "one"}})) << true
+                           << UpdateTexts::LatestText;
     QTest::newRow("equal by fields") << QString() << infoPage(infoLines(QStringLiteral("3.1.4"), {})) << true
                                      << UpdateTexts::LatestText;
     QTest::newRow("older") << QString() << infoPage(infoLines(QStringLiteral("3.1.3.99"), {})) << true
@@ -415,8 +415,7 @@ void TestUpdateMain::noUpdate_data()
     QTest::newRow("page over 1 MiB") << QString() << QByteArray(1024 * 1024 + 1, ' ') + newer << true
                                      << UpdateTexts::CannotUpdateText;
     QTest::newRow("silence") << QString() << QByteArray() << true << UpdateTexts::CannotUpdateText;
-    QTest::newRow("U10 ftp:") << QStringLiteral("ftp://127.0.0.1/") << newer << false
-                              << UpdateTexts::CannotUpdateText;
+    QTest::newRow("U10 ftp:") << QStringLiteral("ftp://127.0.0.1/") << newer << false << UpdateTexts::CannotUpdateText;
     QTest::newRow("U10 file:") << QStringLiteral("file:///tmp/") << newer << false << UpdateTexts::CannotUpdateText;
 }
 
@@ -435,8 +434,8 @@ void TestUpdateMain::noUpdate()
     auto window = openWindow();
     check(*window);
     QCOMPARE(m_dialogs.messageTexts(), QStringList{message});
-    QCOMPARE(m_dialogs.lastMessage().icon, message == UpdateTexts::LatestText ? DialogService::Icon::Information
-                                                                               : DialogService::Icon::Warning);
+    QCOMPARE(m_dialogs.lastMessage().icon,
+             message == UpdateTexts::LatestText ? DialogService::Icon::Information : DialogService::Icon::Warning);
     QCOMPARE(readFile(path(QStringLiteral("update.ini"))), LocalVersionFile);
     QCOMPARE(window->statusText(), QStringLiteral("更新完成！"));
     QCOMPARE(m_server->paths(), requested ? QStringList{QStringLiteral("/Uinfo.html")} : QStringList());
@@ -460,7 +459,8 @@ void TestUpdateMain::noLocalVersion()
     serve(QStringLiteral("3.2.0.0"), {});
     auto window = openWindow();
     check(*window);
-    QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("未检测到您使用的软件当前的版本号！\n\n请先运行主程序，谢谢！")});
+    QCOMPARE(m_dialogs.messageTexts(),
+             QStringList{QStringLiteral("未检测到您使用的软件当前的版本号！\n\n请先运行主程序，谢谢！")});
     QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
     QCOMPARE(m_server->connections(), 0);
     QCOMPARE(QFile::exists(path(QStringLiteral("update.ini"))), !file.isEmpty());
