@@ -122,10 +122,20 @@ IniFile::IniFile(const QString& path) : m_path(path)
 {
     QByteArray bytes;
     m_existed = Gbk::readBytes(path, bytes);
-    if (!m_existed)
-        return;
+    if (m_existed)
+        load(bytes);
+}
+
+IniFile IniFile::fromBytes(const QByteArray& bytes)
+{
+    IniFile ini;
+    ini.load(bytes);
+    return ini;
+}
+
+void IniFile::load(const QByteArray& bytes)
+{
     const QList<QByteArray> rawLines = Gbk::splitLines(bytes);
-    bytes.clear();
     Gbk::Codec codec;
     for (const QByteArray& raw : rawLines) {
         Line line = parse(codec.decode(raw));

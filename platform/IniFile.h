@@ -18,6 +18,8 @@ class IniFile
 {
 public:
     explicit IniFile(const QString& path); // reads the file when it exists
+    // The text of a file that is not on disk (a server's answer); path() is empty and save() fails.
+    static IniFile fromBytes(const QByteArray& bytes);
     const QString& path() const { return m_path; }
     bool fileExisted() const { return m_existed; } // the file existed and was read
 
@@ -85,6 +87,8 @@ private:
         void indexKeys();
         int findKey(QStringView key) const; // index into body, -1
     };
+    IniFile() = default;
+    void load(const QByteArray& bytes);
     static Line parse(const QString& text);
     int findSection(QStringView section) const; // index into m_sections, -1
     void addSection(Line header);
