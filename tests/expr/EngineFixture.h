@@ -1,6 +1,7 @@
 #pragma once
 
 #include "expr/EvalObj.h"
+#include "expr/ExFuncs.h"
 #include "expr/VariantOps.h"
 #include "platform/Gbk.h"
 
@@ -27,6 +28,47 @@ struct EngineFixture
     {
         object.SetText(text);
         return object.Evaluate();
+    }
+};
+
+// A compiled object over a whole function set (the built-in library with every group).
+struct Library
+{
+    expr::TEPRegFuncs set;
+    expr::TVarsList variables;
+    expr::TVarsList automatic;
+    expr::TEvalObj object;
+    Library()
+    {
+        object.environment().functions = &set.FuncList();
+        object.environment().variables = &variables;
+        object.environment().automaticVariables = &automatic;
+    }
+    expr::Value evaluate(const QString& text)
+    {
+        object.SetText(text);
+        return object.Evaluate();
+    }
+    // The value, or none and the engine message of a failing text.
+    expr::Value run(const QString& text, QString& error)
+    {
+        try {
+            error.clear();
+            return evaluate(text);
+        } catch (const expr::Exception& e) {
+            error = e.text();
+        }
+        return expr::Value();
+    }
+    // The engine message of a failing text, empty when it runs.
+    QString errorOf(const QString& text)
+    {
+        try {
+            evaluate(text);
+        } catch (const expr::Exception& e) {
+            return e.text();
+        }
+        return QString();
     }
 };
 
