@@ -301,19 +301,6 @@ TFuncRegRow row(const char* name, TFuncCategory category, const char* descriptio
     return rows::op(name, category, description, handler, paramCount, addIfAbsent);
 }
 
-TFuncRegRow nativeRow(const char* name, TFuncCategory category, const char* description, void* routine,
-                      uint8_t resultType, std::vector<uint8_t> paramTypes)
-{
-    TFuncRegRow r;
-    r.name = name;
-    r.category = category;
-    r.description = description;
-    r.nativeRoutine = routine;
-    r.resultType = resultType;
-    r.paramTypes = std::move(paramTypes);
-    return r;
-}
-
 std::vector<TFuncRegRow> makeCoreRows()
 {
     native::RegisterSignature<6>();
@@ -346,10 +333,11 @@ std::vector<TFuncRegRow> makeCoreRows()
         row("IIF", fct_Logical, "if L<>0 then returns A else returns B", &fnIif, 3),
         row("DECLARESET", fct_System, "Declares an ordinal set", &fnDeclareSet, -1),
         row("SETOF", fct_System, "Makes and returns a set of set type values", &fnSetOf, -1),
-        nativeRow("ExceptObject", fct_System, "Returns a reference to the object associated with the current exception",
-                  reinterpret_cast<void*>(&nativeExceptObject), 6, {0}),
-        nativeRow("RaiseExcept", fct_System, "Raises an exception class", reinterpret_cast<void*>(&nativeRaiseExcept),
-                  0, {6}),
+        rows::nativeRow("ExceptObject", fct_System,
+                        "Returns a reference to the object associated with the current exception",
+                        reinterpret_cast<void*>(&nativeExceptObject), 6, {0}, false),
+        rows::nativeRow("RaiseExcept", fct_System, "Raises an exception class",
+                        reinterpret_cast<void*>(&nativeRaiseExcept), 0, {6}, false),
     };
 }
 
@@ -405,6 +393,20 @@ TFuncRegRow op(const char* name, TFuncCategory category, const char* description
     r.handler = handler;
     r.paramCount = paramCount;
     r.addIfAbsent = addIfAbsent;
+    return r;
+}
+
+TFuncRegRow nativeRow(const char* name, TFuncCategory category, const char* description, void* routine,
+                      uint8_t resultType, std::vector<uint8_t> paramTypes, bool tableObject)
+{
+    TFuncRegRow r;
+    r.name = name;
+    r.category = category;
+    r.description = description;
+    r.nativeRoutine = routine;
+    r.resultType = resultType;
+    r.paramTypes = paramTypes.empty() ? std::vector<uint8_t>{ntNone} : std::move(paramTypes);
+    r.tableObject = tableObject;
     return r;
 }
 

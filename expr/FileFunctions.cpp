@@ -365,7 +365,8 @@ int32_t nativeFileGetDate(int32_t handle)
     return fileDateOf(st.st_mtime);
 }
 
-int32_t nativeFileRead(int32_t handle, int32_t address, int32_t count)
+// Reads into or writes from the block at the address; -1 for anything but a file of FileOpen or a failure.
+int32_t transfer(int32_t handle, int32_t address, int32_t count, bool write)
 {
     const int fd = EngineResources::descriptor(Value::fromInt(handle));
     if (fd < 0)
@@ -373,9 +374,14 @@ int32_t nativeFileRead(int32_t handle, int32_t address, int32_t count)
     const std::span<uint8_t> block = EngineResources::bytes(Value::fromInt(address), count);
     ssize_t n = 0;
     do {
-        n = ::read(fd, block.data(), block.size());
+        n = write ? ::write(fd, block.data(), block.size()) : ::read(fd, block.data(), block.size());
     } while (n < 0 && errno == EINTR);
     return n < 0 ? -1 : int32_t(n);
+}
+
+int32_t nativeFileRead(int32_t handle, int32_t address, int32_t count)
+{
+    return transfer(handle, address, count, false);
 }
 
 int32_t nativeFileSeek(int32_t handle, int32_t offset, int32_t origin)
@@ -411,15 +417,7 @@ int32_t nativeFileSetDate(int32_t handle, int32_t age)
 
 int32_t nativeFileWrite(int32_t handle, int32_t address, int32_t count)
 {
-    const int fd = EngineResources::descriptor(Value::fromInt(handle));
-    if (fd < 0)
-        return -1;
-    const std::span<uint8_t> block = EngineResources::bytes(Value::fromInt(address), count);
-    ssize_t n = 0;
-    do {
-        n = ::write(fd, block.data(), block.size());
-    } while (n < 0 && errno == EINTR);
-    return n < 0 ? -1 : int32_t(n);
+    return transfer(handle, address, count, true);
 }
 
 constexpr uint8_t S = ntAnsiString;

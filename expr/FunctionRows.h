@@ -14,20 +14,17 @@ namespace expr::rows {
 TFuncRegRow op(const char* name, TFuncCategory category, const char* description, OperationHandler handler,
                int paramCount, bool addIfAbsent = false);
 
+// A native row from its routine and codes.
+TFuncRegRow nativeRow(const char* name, TFuncCategory category, const char* description, void* routine,
+                      uint8_t resultType, std::vector<uint8_t> paramTypes, bool tableObject);
+
 // A native row; the routine's C++ type must be the one the bridge gives the codes.
 template <uint8_t R, uint8_t... P>
 TFuncRegRow native(const char* name, TFuncCategory category, const char* description,
                    native::RoutineOf<native::LeadNone, R, P...> routine)
 {
     native::RegisterSignature<R, P...>();
-    TFuncRegRow r;
-    r.name = name;
-    r.category = category;
-    r.description = description;
-    r.nativeRoutine = reinterpret_cast<void*>(routine);
-    r.resultType = R;
-    r.paramTypes = sizeof...(P) ? std::vector<uint8_t>{P...} : std::vector<uint8_t>{ntNone};
-    return r;
+    return nativeRow(name, category, description, reinterpret_cast<void*>(routine), R, {P...}, false);
 }
 
 // A native row whose routine gets the function table first (its memory blocks and files).
@@ -36,15 +33,7 @@ TFuncRegRow tableNative(const char* name, TFuncCategory category, const char* de
                         native::RoutineOf<native::LeadObject, R, P...> routine)
 {
     native::RegisterSignature<R, P...>();
-    TFuncRegRow r;
-    r.name = name;
-    r.category = category;
-    r.description = description;
-    r.nativeRoutine = reinterpret_cast<void*>(routine);
-    r.resultType = R;
-    r.paramTypes = sizeof...(P) ? std::vector<uint8_t>{P...} : std::vector<uint8_t>{ntNone};
-    r.tableObject = true;
-    return r;
+    return nativeRow(name, category, description, reinterpret_cast<void*>(routine), R, {P...}, true);
 }
 
 // A native row taking any number of arguments as one array.
@@ -52,14 +41,7 @@ template <uint8_t R>
 TFuncRegRow variadic(const char* name, TFuncCategory category, const char* description,
                      typename native::Result<R>::Type (*routine)(const Value* arguments, int highest))
 {
-    TFuncRegRow r;
-    r.name = name;
-    r.category = category;
-    r.description = description;
-    r.nativeRoutine = reinterpret_cast<void*>(routine);
-    r.resultType = R;
-    r.paramTypes = {ntVarArgs};
-    return r;
+    return nativeRow(name, category, description, reinterpret_cast<void*>(routine), R, {ntVarArgs}, false);
 }
 
 // The argument's value, through a reference.

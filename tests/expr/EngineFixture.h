@@ -6,6 +6,7 @@
 #include "platform/Gbk.h"
 
 #include <QString>
+#include <QtTest>
 
 // A compiled object wired like a parser's expression: a function table, a variables list and automatic
 // variables for unknown names.
@@ -80,4 +81,23 @@ inline QString displayOf(const expr::Value& v)
 inline QString typeOf(const expr::Value& v)
 {
     return QString::fromLatin1(expr::typeName(v.type()));
+}
+
+// Runs the text in a fresh library and compares the value's text and, when given, its type name.
+inline void compareRun(const QString& text, const QString& value, const QString& type = QString())
+{
+    Library lib;
+    QString error;
+    const expr::Value v = lib.run(text, error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(displayOf(v), value);
+    if (!type.isEmpty())
+        QCOMPARE(typeOf(v), type);
+}
+
+// Runs the text in a fresh library and compares the engine message it fails with.
+inline void compareError(const QString& text, const QString& message)
+{
+    Library lib;
+    QCOMPARE(lib.errorOf(text), message);
 }

@@ -92,12 +92,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, value);
         QFETCH(QString, type);
-        Library lib;
-        QString error;
-        const Value v = lib.run(text, error);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        QCOMPARE(displayOf(v), value);
-        QCOMPARE(typeOf(v), type);
+        compareRun(text, value, type);
     }
 
     void errors_data()
@@ -125,8 +120,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, message);
-        Library lib;
-        QCOMPARE(lib.errorOf(text), message);
+        compareError(text, message);
     }
 };
 

@@ -68,12 +68,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, value);
         QFETCH(QString, type);
-        Library lib;
-        QString error;
-        const Value v = lib.run(text, error);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        QCOMPARE(displayOf(v), value);
-        QCOMPARE(typeOf(v), type);
+        compareRun(text, value, type);
     }
 
     void errors_data()
@@ -99,8 +94,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, message);
-        Library lib;
-        QCOMPARE(lib.errorOf(text), message);
+        compareError(text, message);
     }
 
     // A literal argument is never written: the same compiled text decodes again with its constant intact.

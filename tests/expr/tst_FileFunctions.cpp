@@ -176,8 +176,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, value);
-        Library lib;
-        QCOMPARE(displayOf(lib.evaluate(text)), value);
+        compareRun(text, value);
     }
 
     void attributes()

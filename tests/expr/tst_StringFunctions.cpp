@@ -124,12 +124,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, value);
         QFETCH(QString, type);
-        Library lib;
-        QString error;
-        const Value v = lib.run(text, error);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        QCOMPARE(displayOf(v), value);
-        QCOMPARE(typeOf(v), type);
+        compareRun(text, value, type);
     }
 
     // Control characters reach the functions only as arguments: the scripts' strings have no escapes.
@@ -182,8 +177,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, message);
-        Library lib;
-        QCOMPARE(lib.errorOf(text), message);
+        compareError(text, message);
     }
 
     // Texts that would grow past the limit are refused before they are made.

@@ -33,8 +33,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, value);
-        Library lib;
-        QCOMPARE(displayOf(lib.evaluate(text)), value);
+        compareRun(text, value);
     }
 
     void notAvailable_data()
@@ -53,8 +52,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, message);
-        Library lib;
-        QCOMPARE(lib.errorOf(text), message);
+        compareError(text, message);
     }
 
     void messageBox_data()
@@ -185,8 +183,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, value);
-        Library lib;
-        QCOMPARE(displayOf(lib.evaluate(text)), value);
+        compareRun(text, value);
     }
 
     void memoryFaults_data()

@@ -71,12 +71,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, value);
         QFETCH(QString, type);
-        Library lib;
-        QString error;
-        const Value v = lib.run(text, error);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        QCOMPARE(displayOf(v), value);
-        QCOMPARE(typeOf(v), type);
+        compareRun(text, value, type);
     }
 
     void errors_data()
@@ -104,8 +99,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, message);
-        Library lib;
-        QCOMPARE(lib.errorOf(text), message);
+        compareError(text, message);
     }
 
     // The locked block holds the packed elements; writes into it reach the elements when unlocked.
@@ -162,8 +156,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, message);
-        Library lib;
-        QCOMPARE(lib.errorOf(text), message);
+        compareError(text, message);
     }
 };
 
