@@ -13,7 +13,6 @@ namespace expr::rows {
 
 namespace {
 
-
 int32_t nativeDateTimeToFileDate(Value& v)
 {
     return DateTimeToFileDate(toReal(v));
@@ -246,8 +245,7 @@ std::vector<TFuncRegRow> convertRows()
                               "Digits",
                               &nativeFloatToStrF),
         variadic<S>("FmtLoadStr", c, "Returns formatted output using a resourced format string", &nativeFmtLoadStr),
-        variadic<S>("Format", c,
-                    "Returns a formatted string assembled from a format string and an array of arguments",
+        variadic<S>("Format", c, "Returns a formatted string assembled from a format string and an array of arguments",
                     &nativeFormat),
         native<S, S, V>("FormatCurr", c, "Formats a Currency object", &nativeFormatCurr),
         native<S, S, V>("FormatDateTime", c, "Formats a TDateTime value", &nativeFormatDateTime),

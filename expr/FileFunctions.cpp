@@ -253,7 +253,8 @@ std::string nativeExpandFileName(const std::string& name)
 {
     if (name.empty())
         return {};
-    const QString full = QDir::cleanPath(QDir::current().absoluteFilePath(Gbk::decode(QByteArray::fromStdString(name))));
+    const QString full =
+        QDir::cleanPath(QDir::current().absoluteFilePath(Gbk::decode(QByteArray::fromStdString(name))));
     std::string out = engineName(full);
     if (name.back() == Delimiter && (out.empty() || out.back() != Delimiter))
         out += Delimiter;
@@ -460,8 +461,7 @@ std::vector<TFuncRegRow> fileRows()
         native<S, S>("IncludeTrailingPathDelimiter", c,
                      "Returns a path name after adding a backslash character to the end if it is not already there",
                      &nativeIncludeTrailingPathDelimiter),
-        native<S, S>("ExpandFileName", c, "Returns the full path name for a relative file name",
-                     &nativeExpandFileName),
+        native<S, S>("ExpandFileName", c, "Returns the full path name for a relative file name", &nativeExpandFileName),
         native<S, S>("ExtractFileDir", c, "Extracts the drive and directory parts from FileName",
                      &nativeExtractFileDir),
         native<S, S>("ExtractFileDrive", c, "Returns the drive portion of a file name", &nativeExtractFileDrive),
@@ -470,8 +470,7 @@ std::vector<TFuncRegRow> fileRows()
                      &nativeExtractFileName),
         native<S, S>("ExtractFilePath", c, "Returns the drive and directory portions of a file name",
                      &nativeExtractFilePath),
-        native<S, S, S>("ExtractRelativePath", c,
-                        "Returns a relative path name, relative to a specific base directory",
+        native<S, S, S>("ExtractRelativePath", c, "Returns a relative path name, relative to a specific base directory",
                         &nativeExtractRelativePath),
         native<S, S>("ExtractShortPathName", c, "Converts a file name to the short 8.3 form",
                      &nativeExtractShortPathName),

@@ -21,7 +21,7 @@ FormatSettings makeSettings()
     s.timeAM = gbk(QStringLiteral("上午"));
     s.timePM = gbk(QStringLiteral("下午"));
     s.currencyString = gbk(QStringLiteral("￥"));
-    static const char16_t* const monthNumerals[12] = {u"一", u"二", u"三", u"四",   u"五",   u"六",
+    static const char16_t* const monthNumerals[12] = {u"一", u"二", u"三", u"四", u"五",   u"六",
                                                       u"七", u"八", u"九", u"十", u"十一", u"十二"};
     for (int m = 0; m < 12; ++m) {
         s.shortMonthNames[m] = gbk(QString::number(m + 1) + QStringLiteral("月"));

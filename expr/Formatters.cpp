@@ -708,8 +708,8 @@ enum class MaskCase { None, Upper, Lower };
 struct MaskPosition
 {
     bool input = false;
-    char kind = 0;        // L l A a C c 0 9 #
-    std::string literal;  // a literal character (one or two bytes)
+    char kind = 0;       // L l A a C c 0 9 #
+    std::string literal; // a literal character (one or two bytes)
     MaskCase caseMode = MaskCase::None;
 };
 

@@ -164,9 +164,9 @@ uint16_t nativeMessageDlg(const std::string& text, int32_t type, int32_t buttonB
     static const Icon icons[4] = {Icon::Warning, Icon::Error, Icon::Information, Icon::Question};
     const Icon icon = type >= 0 && type < 4 ? icons[type] : Icon::None;
     // Bit n of the set: Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll (Help is left out).
-    static const Button order[10] = {DialogService::Yes,    DialogService::No,    DialogService::Ok,
-                                     DialogService::Cancel, DialogService::Abort, DialogService::Retry,
-                                     DialogService::Ignore, DialogService::All,   DialogService::NoToAll,
+    static const Button order[10] = {DialogService::Yes,     DialogService::No,    DialogService::Ok,
+                                     DialogService::Cancel,  DialogService::Abort, DialogService::Retry,
+                                     DialogService::Ignore,  DialogService::All,   DialogService::NoToAll,
                                      DialogService::YesToAll};
     DialogService::Buttons buttons = DialogService::NoButton;
     for (int bit = 0; bit < 10; ++bit)
@@ -246,15 +246,13 @@ std::vector<TFuncRegRow> systemRows()
                               &nativeMessageBox),
         native<ntWord, S, I, I, P>("MessageDlg", c, "Displays a message dialog and returns the button pressed",
                                    &nativeMessageDlg),
-        tableNative<P, I>("AllocMem", c, "Allocates a memory block and initializes each byte to zero",
-                          &nativeAllocMem),
+        tableNative<P, I>("AllocMem", c, "Allocates a memory block and initializes each byte to zero", &nativeAllocMem),
         native<B, P, P, I>("CompareMem", c, "Performs a binary comparison of two memory images", &nativeCompareMem),
         op("ReallocMem", c, "Reallocates a dynamic variable", &fnReallocMem, 2),
         op("FreeMem", c, "Disposes of a dynamic variable of a given size", &fnReallocMem, 2),
         native<ntNone, P, I, ntByte>("FillChar", c, "Fills contiguous bytes with a specified value", &nativeFillChar),
         native<I, I>("Random", c, "Generates random numbers within a specified range", &nativeRandom),
-        native<ntNone>("Randomize", c, "Initializes the random number generator with a random value",
-                       &nativeRandomize),
+        native<ntNone>("Randomize", c, "Initializes the random number generator with a random value", &nativeRandomize),
     };
 }
 

@@ -360,8 +360,7 @@ std::vector<TFuncRegRow> variantRows()
     const TFuncCategory c = fct_Variant;
     return {
         op("VarArrayCreate", c, "Creates a Variant array", &fnVarArrayCreate, -1),
-        native<I, V>("VarArrayDimCount", c, "Returns number of dimensions of a Variant array",
-                     &nativeVarArrayDimCount),
+        native<I, V>("VarArrayDimCount", c, "Returns number of dimensions of a Variant array", &nativeVarArrayDimCount),
         native<I, V, I>("VarArrayHighBound", c, "Returns high bound for a dimension in a Variant array",
                         &nativeVarArrayHighBound),
         op("VarArrayLock", c, "Locks a Variant array and returns a pointer to the data", &fnVarArrayLock, 1),

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int64_t CurrencyScale = 10000;
 
-
 int64_t roundHalfEven(long double x)
 {
     return int64_t(std::nearbyintl(x));

@@ -62,9 +62,8 @@ private slots:
         m_dataSet = FakeDataSet();
         m_dataSetHandle = ObjectHandles::instance().add(&m_dataSet, ObjectHandles::Kind::Object);
         m_otherHandle = ObjectHandles::instance().add(&m_other, ObjectHandles::Kind::Object);
-        SetDataSetResolver([this](void* object) -> DataSetNavigation* {
-            return object == &m_dataSet ? &m_dataSet : nullptr;
-        });
+        SetDataSetResolver(
+            [this](void* object) -> DataSetNavigation* { return object == &m_dataSet ? &m_dataSet : nullptr; });
     }
     void cleanup()
     {

@@ -134,43 +134,78 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("value");
-        QTest::newRow("FileAge of a missing file") << "FileAge(\"/nonexistent/a\")" << "-1";
-        QTest::newRow("FileOpen of a missing file") << "FileOpen(\"/nonexistent/a\", 0)" << "-1";
-        QTest::newRow("FileOpen of a folder") << "FileOpen(\"/\", 0)" << "-1";
-        QTest::newRow("FileOpen mode 3") << "FileOpen(\"/dev/null\", 3)" << "-1";
-        QTest::newRow("DeleteFile of a missing file") << "DeleteFile(\"/nonexistent/a\")" << "0";
-        QTest::newRow("FileGetAttr of a missing file") << "FileGetAttr(\"/nonexistent/a\")" << "-1";
-        QTest::newRow("FileSetAttr of a missing file") << "FileSetAttr(\"/nonexistent/a\", 0)" << "2";
-        QTest::newRow("FileExists of a folder") << "FileExists(\"/\")" << "0";
-        QTest::newRow("DirectoryExists") << "DirectoryExists(\"/\")" << "1";
-        QTest::newRow("ExtractFileExt without a dot") << "ExtractFileExt(\"/a.b/c\")" << "";
-        QTest::newRow("ExtractFileExt") << "ExtractFileExt(\"/a/c.tar.gz\")" << ".gz";
-        QTest::newRow("ChangeFileExt appends") << "ChangeFileExt(\"/a.b/c\", \".txt\")" << "/a.b/c.txt";
-        QTest::newRow("ChangeFileExt replaces") << "ChangeFileExt(\"c.doc\", \".txt\")" << "c.txt";
-        QTest::newRow("ExtractFileDir") << "ExtractFileDir(\"/a/b.txt\")" << "/a";
-        QTest::newRow("ExtractFileDir of the root") << "ExtractFileDir(\"/a\")" << "/";
-        QTest::newRow("ExtractFileDir without a folder") << "ExtractFileDir(\"a\")" << "";
-        QTest::newRow("ExtractFileDrive") << "ExtractFileDrive(\"/a/b\")" << "";
-        QTest::newRow("ExtractFileDrive of a Windows name") << "ExtractFileDrive(\"C:\\a\")" << "";
-        QTest::newRow("ExtractFileName") << "ExtractFileName(\"/a/b.txt\")" << "b.txt";
-        QTest::newRow("ExtractFilePath") << "ExtractFilePath(\"/a/b.txt\")" << "/a/";
-        QTest::newRow("ExtractRelativePath") << "ExtractRelativePath(\"/a/b/c.txt\", \"/a/d/e.txt\")" << "../d/e.txt";
+        QTest::newRow("FileAge of a missing file") << "FileAge(\"/nonexistent/a\")"
+                                                   << "-1";
+        QTest::newRow("FileOpen of a missing file") << "FileOpen(\"/nonexistent/a\", 0)"
+                                                    << "-1";
+        QTest::newRow("FileOpen of a folder") << "FileOpen(\"/\", 0)"
+                                              << "-1";
+        QTest::newRow("FileOpen mode 3") << "FileOpen(\"/dev/null\", 3)"
+                                         << "-1";
+        QTest::newRow("DeleteFile of a missing file") << "DeleteFile(\"/nonexistent/a\")"
+                                                      << "0";
+        QTest::newRow("FileGetAttr of a missing file") << "FileGetAttr(\"/nonexistent/a\")"
+                                                       << "-1";
+        QTest::newRow("FileSetAttr of a missing file") << "FileSetAttr(\"/nonexistent/a\", 0)"
+                                                       << "2";
+        QTest::newRow("FileExists of a folder") << "FileExists(\"/\")"
+                                                << "0";
+        QTest::newRow("DirectoryExists") << "DirectoryExists(\"/\")"
+                                         << "1";
+        QTest::newRow("ExtractFileExt without a dot") << "ExtractFileExt(\"/a.b/c\")"
+                                                      << "";
+        QTest::newRow("ExtractFileExt") << "ExtractFileExt(\"/a/c.tar.gz\")"
+                                        << ".gz";
+        QTest::newRow("ChangeFileExt appends") << "ChangeFileExt(\"/a.b/c\", \".txt\")"
+                                               << "/a.b/c.txt";
+        QTest::newRow("ChangeFileExt replaces") << "ChangeFileExt(\"c.doc\", \".txt\")"
+                                                << "c.txt";
+        QTest::newRow("ExtractFileDir") << "ExtractFileDir(\"/a/b.txt\")"
+                                        << "/a";
+        QTest::newRow("ExtractFileDir of the root") << "ExtractFileDir(\"/a\")"
+                                                    << "/";
+        QTest::newRow("ExtractFileDir without a folder") << "ExtractFileDir(\"a\")"
+                                                         << "";
+        QTest::newRow("ExtractFileDrive") << "ExtractFileDrive(\"/a/b\")"
+                                          << "";
+        QTest::newRow("ExtractFileDrive of a Windows name") << "ExtractFileDrive(\"C:\\a\")"
+                                                            << "";
+        QTest::newRow("ExtractFileName") << "ExtractFileName(\"/a/b.txt\")"
+                                         << "b.txt";
+        QTest::newRow("ExtractFilePath") << "ExtractFilePath(\"/a/b.txt\")"
+                                         << "/a/";
+        QTest::newRow("ExtractRelativePath") << "ExtractRelativePath(\"/a/b/c.txt\", \"/a/d/e.txt\")"
+                                             << "../d/e.txt";
         QTest::newRow("ExtractRelativePath same folder") << "ExtractRelativePath(\"/a/c.txt\", \"/a/e.txt\")"
                                                          << "e.txt";
-        QTest::newRow("IncludeTrailingPathDelimiter") << "IncludeTrailingPathDelimiter(\"/a\")" << "/a/";
-        QTest::newRow("IncludeTrailingPathDelimiter kept") << "IncludeTrailingPathDelimiter(\"/a/\")" << "/a/";
-        QTest::newRow("ExcludeTrailingPathDelimiter") << "ExcludeTrailingPathDelimiter(\"/a//\")" << "/a/";
-        QTest::newRow("IsPathDelimiter") << "IsPathDelimiter(\"a/b\", 2)" << "1";
-        QTest::newRow("IsPathDelimiter outside") << "IsPathDelimiter(\"a/b\", 4)" << "0";
-        QTest::newRow("AnsiCompareFileName") << "AnsiCompareFileName(\"ABC.txt\", \"abc.TXT\")" << "0";
-        QTest::newRow("AnsiCompareFileName order") << "AnsiCompareFileName(\"a\", \"B\")" << "-1";
-        QTest::newRow("AnsiUpperCaseFileName") << "AnsiUpperCaseFileName(\"ａb.txt\")" << "ＡB.TXT";
-        QTest::newRow("DiskSize of drive 3") << "DiskSize(3)" << "-1";
-        QTest::newRow("DiskFree of drive 1") << "DiskFree(1)" << "-1";
-        QTest::newRow("DiskFree of the current folder") << "DiskFree(0) > 0" << "1";
-        QTest::newRow("DiskSize of the current folder") << "DiskSize(0) >= DiskFree(0)" << "1";
-        QTest::newRow("ForceDirectories of nothing") << "ForceDirectories(\"\")" << "0";
-        QTest::newRow("RemoveDir of a missing folder") << "RemoveDir(\"/nonexistent/a\")" << "0";
+        QTest::newRow("IncludeTrailingPathDelimiter") << "IncludeTrailingPathDelimiter(\"/a\")"
+                                                      << "/a/";
+        QTest::newRow("IncludeTrailingPathDelimiter kept") << "IncludeTrailingPathDelimiter(\"/a/\")"
+                                                           << "/a/";
+        QTest::newRow("ExcludeTrailingPathDelimiter") << "ExcludeTrailingPathDelimiter(\"/a//\")"
+                                                      << "/a/";
+        QTest::newRow("IsPathDelimiter") << "IsPathDelimiter(\"a/b\", 2)"
+                                         << "1";
+        QTest::newRow("IsPathDelimiter outside") << "IsPathDelimiter(\"a/b\", 4)"
+                                                 << "0";
+        QTest::newRow("AnsiCompareFileName") << "AnsiCompareFileName(\"ABC.txt\", \"abc.TXT\")"
+                                             << "0";
+        QTest::newRow("AnsiCompareFileName order") << "AnsiCompareFileName(\"a\", \"B\")"
+                                                   << "-1";
+        QTest::newRow("AnsiUpperCaseFileName") << "AnsiUpperCaseFileName(\"ａb.txt\")"
+                                               << "ＡB.TXT";
+        QTest::newRow("DiskSize of drive 3") << "DiskSize(3)"
+                                             << "-1";
+        QTest::newRow("DiskFree of drive 1") << "DiskFree(1)"
+                                             << "-1";
+        QTest::newRow("DiskFree of the current folder") << "DiskFree(0) > 0"
+                                                        << "1";
+        QTest::newRow("DiskSize of the current folder") << "DiskSize(0) >= DiskFree(0)"
+                                                        << "1";
+        QTest::newRow("ForceDirectories of nothing") << "ForceDirectories(\"\")"
+                                                     << "0";
+        QTest::newRow("RemoveDir of a missing folder") << "RemoveDir(\"/nonexistent/a\")"
+                                                       << "0";
     }
     void edgeCases()
     {

@@ -87,8 +87,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("exact four decimals") << "0.0000" << qlonglong(12345) << "1.2345";
         QTest::newRow("halves away from zero") << "0.000" << qlonglong(-12345) << "-1.235";
-        QTest::newRow("largest") << "#,##0.0000" << std::numeric_limits<qlonglong>::max()
-                                 << "922,337,203,685,477.5807";
+        QTest::newRow("largest") << "#,##0.0000" << std::numeric_limits<qlonglong>::max() << "922,337,203,685,477.5807";
         QTest::newRow("smallest") << "0.0000" << std::numeric_limits<qlonglong>::min() << "-922337203685477.5808";
         QTest::newRow("empty picture") << "" << qlonglong(12500) << "1.25";
     }
@@ -188,20 +187,21 @@ private slots:
         QTest::newRow("star width") << "[%*d]" << QVariantList{4, 7} << "[   7]";
         QTest::newRow("star precision") << "%.*f" << QVariantList{1, 2.25} << "2.3";
         QTest::newRow("negative star width") << "[%*d]" << QVariantList{-3, 7} << "[7  ]";
-        QTest::newRow("currency argument") << "%.4f" << QVariantList{QVariant::fromValue(qlonglong(12345))}
-                                           << "1.2345";
+        QTest::newRow("currency argument") << "%.4f" << QVariantList{QVariant::fromValue(qlonglong(12345))} << "1.2345";
         QTest::newRow("missing") << "%d %d" << QVariantList{1} << "No argument for format '%d %d'";
-        QTest::newRow("integer as string") << "%s" << QVariantList{5} << "Format '%s' invalid or incompatible with argument";
-        QTest::newRow("string as integer") << "%d" << QVariantList{"5"}
-                                           << "Format '%d' invalid or incompatible with argument";
+        QTest::newRow("integer as string")
+            << "%s" << QVariantList{5} << "Format '%s' invalid or incompatible with argument";
+        QTest::newRow("string as integer")
+            << "%d" << QVariantList{"5"} << "Format '%d' invalid or incompatible with argument";
         QTest::newRow("real as integer") << "%d" << QVariantList{2.5}
                                          << "Format '%d' invalid or incompatible with argument";
         QTest::newRow("integer as real") << "%f" << QVariantList{2}
                                          << "Format '%f' invalid or incompatible with argument";
         QTest::newRow("unknown type") << "%k" << QVariantList{2} << "Format '%k' invalid or incompatible with argument";
-        QTest::newRow("ends in a directive") << "%5" << QVariantList{2} << "Format '%5' invalid or incompatible with argument";
-        QTest::newRow("star without integer") << "%*d" << QVariantList{"x", 1}
-                                              << "Format '%*d' invalid or incompatible with argument";
+        QTest::newRow("ends in a directive")
+            << "%5" << QVariantList{2} << "Format '%5' invalid or incompatible with argument";
+        QTest::newRow("star without integer")
+            << "%*d" << QVariantList{"x", 1} << "Format '%*d' invalid or incompatible with argument";
     }
     void format()
     {
@@ -285,23 +285,57 @@ private slots:
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("phone, literals not saved") << "000-0000;0;_" << "1234567" << "123-4567";
-        QTest::newRow("literals saved") << "000-0000;1;_" << "123-4567" << "123-4567";
-        QTest::newRow("short value blanks") << "000-0000;0;_" << "12" << "12_-____";
-        QTest::newRow("blanks first") << "!000;0;_" << "12" << "_12";
-        QTest::newRow("default blank is a space") << "000;0" << "1" << "1  ";
-        QTest::newRow("upper") << ">LL<ll;0" << "abCD" << "ABcd";
-        QTest::newRow("case off") << ">L<>L;0" << "ab" << "Ab";
-        QTest::newRow("wrong character gives a blank") << "00;0;*" << "1a" << "1*";
-        QTest::newRow("escaped literal") << "\\A00;0" << "12" << "A12";
-        QTest::newRow("separators") << "00:00;0" << "1230" << "12:30";
-        QTest::newRow("date separator") << "0000/00;0" << "202402" << "2024/02";
-        QTest::newRow("underscore inserts a blank") << "0_0;0" << "12" << "1 2";
-        QTest::newRow("sign") << "#00;0" << "-12" << "-12";
-        QTest::newRow("any character takes a pair") << "cc;0" << "中a" << "中a";
-        QTest::newRow("letters refuse a pair") << "LL;0;_" << "中a" << "_a";
-        QTest::newRow("no fields") << "00" << "1" << "1 ";
-        QTest::newRow("empty mask") << "" << "abc" << "";
+        QTest::newRow("phone, literals not saved") << "000-0000;0;_"
+                                                   << "1234567"
+                                                   << "123-4567";
+        QTest::newRow("literals saved") << "000-0000;1;_"
+                                        << "123-4567"
+                                        << "123-4567";
+        QTest::newRow("short value blanks") << "000-0000;0;_"
+                                            << "12"
+                                            << "12_-____";
+        QTest::newRow("blanks first") << "!000;0;_"
+                                      << "12"
+                                      << "_12";
+        QTest::newRow("default blank is a space") << "000;0"
+                                                  << "1"
+                                                  << "1  ";
+        QTest::newRow("upper") << ">LL<ll;0"
+                               << "abCD"
+                               << "ABcd";
+        QTest::newRow("case off") << ">L<>L;0"
+                                  << "ab"
+                                  << "Ab";
+        QTest::newRow("wrong character gives a blank") << "00;0;*"
+                                                       << "1a"
+                                                       << "1*";
+        QTest::newRow("escaped literal") << "\\A00;0"
+                                         << "12"
+                                         << "A12";
+        QTest::newRow("separators") << "00:00;0"
+                                    << "1230"
+                                    << "12:30";
+        QTest::newRow("date separator") << "0000/00;0"
+                                        << "202402"
+                                        << "2024/02";
+        QTest::newRow("underscore inserts a blank") << "0_0;0"
+                                                    << "12"
+                                                    << "1 2";
+        QTest::newRow("sign") << "#00;0"
+                              << "-12"
+                              << "-12";
+        QTest::newRow("any character takes a pair") << "cc;0"
+                                                    << "中a"
+                                                    << "中a";
+        QTest::newRow("letters refuse a pair") << "LL;0;_"
+                                               << "中a"
+                                               << "_a";
+        QTest::newRow("no fields") << "00"
+                                   << "1"
+                                   << "1 ";
+        QTest::newRow("empty mask") << ""
+                                    << "abc"
+                                    << "";
     }
     void formatMaskText()
     {
@@ -416,8 +450,8 @@ private slots:
                     result = formats::FormatMaskText(a, b);
                     break;
                 case 5:
-                    result = formats::FloatToStrF(x, random.bounded(-2, 7), random.bounded(-5, 40),
-                                                  random.bounded(-5, 40));
+                    result =
+                        formats::FloatToStrF(x, random.bounded(-2, 7), random.bounded(-5, 40), random.bounded(-5, 40));
                     break;
                 default:
                     result = formats::Str(x, random.bounded(-5, 300), random.bounded(-3, 3000));

@@ -32,92 +32,222 @@ private slots:
         QTest::addColumn<QString>("type");
         const QString a = trailA();
         // Copy, Delete, Insert at 0, past the end, negative counts.
-        QTest::newRow("Copy") << "Copy(\"abcdef\", 3, 2)" << "cd" << "String";
-        QTest::newRow("Copy past the end") << "Copy(\"abcdef\", 10, 2)" << "" << "String";
-        QTest::newRow("Copy at 0") << "Copy(\"abcdef\", 0, 2)" << "ab" << "String";
-        QTest::newRow("Copy negative index") << "Copy(\"abcdef\", -5, 2)" << "ab" << "String";
-        QTest::newRow("Copy negative count") << "Copy(\"abcdef\", 2, -1)" << "" << "String";
-        QTest::newRow("Copy beyond the end") << "Copy(\"abcdef\", 5, 100)" << "ef" << "String";
-        QTest::newRow("Copy of a number") << "Copy(12345, 2, 3)" << "234" << "String";
-        QTest::newRow("Delete") << "s := \"abcdef\"; Delete(s, 2, 2); RESULT := s" << "adef" << "String";
-        QTest::newRow("Delete at 0") << "s := \"abcdef\"; Delete(s, 0, 2); RESULT := s" << "cdef" << "String";
-        QTest::newRow("Delete past the end") << "s := \"abcdef\"; Delete(s, 7, 2); RESULT := s" << "abcdef"
+        QTest::newRow("Copy") << "Copy(\"abcdef\", 3, 2)"
+                              << "cd"
+                              << "String";
+        QTest::newRow("Copy past the end") << "Copy(\"abcdef\", 10, 2)"
+                                           << ""
+                                           << "String";
+        QTest::newRow("Copy at 0") << "Copy(\"abcdef\", 0, 2)"
+                                   << "ab"
+                                   << "String";
+        QTest::newRow("Copy negative index") << "Copy(\"abcdef\", -5, 2)"
+                                             << "ab"
                                              << "String";
-        QTest::newRow("Delete negative count") << "s := \"abc\"; Delete(s, 1, -2); RESULT := s" << "abc" << "String";
-        QTest::newRow("Delete on a literal") << "Delete(\"abcdef\", 1, 2); RESULT := 1" << "1" << "Integer";
-        QTest::newRow("Insert") << "s := \"abc\"; Insert(\"XY\", s, 2); RESULT := s" << "aXYbc" << "String";
-        QTest::newRow("Insert at 0") << "s := \"abc\"; Insert(\"XY\", s, 0); RESULT := s" << "XYabc" << "String";
-        QTest::newRow("Insert past the end") << "s := \"abc\"; Insert(\"XY\", s, 10); RESULT := s" << "abcXY"
+        QTest::newRow("Copy negative count") << "Copy(\"abcdef\", 2, -1)"
+                                             << ""
                                              << "String";
-        QTest::newRow("Insert on a literal") << "Insert(\"XY\", \"abc\", 1); RESULT := 1" << "1" << "Integer";
-        QTest::newRow("SetLength longer") << "s := \"abc\"; SetLength(s, 5); RESULT := s + \"|\"" << "abc  |"
+        QTest::newRow("Copy beyond the end") << "Copy(\"abcdef\", 5, 100)"
+                                             << "ef"
+                                             << "String";
+        QTest::newRow("Copy of a number") << "Copy(12345, 2, 3)"
+                                          << "234"
                                           << "String";
-        QTest::newRow("SetLength shorter") << "s := \"abc\"; SetLength(s, 1); RESULT := s" << "a" << "String";
-        QTest::newRow("SetLength negative") << "s := \"abc\"; SetLength(s, -1); RESULT := Length(s)" << "0"
+        QTest::newRow("Delete") << "s := \"abcdef\"; Delete(s, 2, 2); RESULT := s"
+                                << "adef"
+                                << "String";
+        QTest::newRow("Delete at 0") << "s := \"abcdef\"; Delete(s, 0, 2); RESULT := s"
+                                     << "cdef"
+                                     << "String";
+        QTest::newRow("Delete past the end") << "s := \"abcdef\"; Delete(s, 7, 2); RESULT := s"
+                                             << "abcdef"
+                                             << "String";
+        QTest::newRow("Delete negative count") << "s := \"abc\"; Delete(s, 1, -2); RESULT := s"
+                                               << "abc"
+                                               << "String";
+        QTest::newRow("Delete on a literal") << "Delete(\"abcdef\", 1, 2); RESULT := 1"
+                                             << "1"
+                                             << "Integer";
+        QTest::newRow("Insert") << "s := \"abc\"; Insert(\"XY\", s, 2); RESULT := s"
+                                << "aXYbc"
+                                << "String";
+        QTest::newRow("Insert at 0") << "s := \"abc\"; Insert(\"XY\", s, 0); RESULT := s"
+                                     << "XYabc"
+                                     << "String";
+        QTest::newRow("Insert past the end") << "s := \"abc\"; Insert(\"XY\", s, 10); RESULT := s"
+                                             << "abcXY"
+                                             << "String";
+        QTest::newRow("Insert on a literal") << "Insert(\"XY\", \"abc\", 1); RESULT := 1"
+                                             << "1"
+                                             << "Integer";
+        QTest::newRow("SetLength longer") << "s := \"abc\"; SetLength(s, 5); RESULT := s + \"|\""
+                                          << "abc  |"
+                                          << "String";
+        QTest::newRow("SetLength shorter") << "s := \"abc\"; SetLength(s, 1); RESULT := s"
+                                           << "a"
+                                           << "String";
+        QTest::newRow("SetLength negative") << "s := \"abc\"; SetLength(s, -1); RESULT := Length(s)"
+                                            << "0"
                                             << "Integer";
         QTest::newRow("SetLength of an array")
-            << "x := VarArrayOf(1, 2, 3); SetLength(x, 2); RESULT := VarArrayHighBound(x, 1) * 10 + x[1]" << "12"
+            << "x := VarArrayOf(1, 2, 3); SetLength(x, 2); RESULT := VarArrayHighBound(x, 1) * 10 + x[1]"
+            << "12"
             << "Integer";
         QTest::newRow("SetLength of an array grows with Empty")
             << "x := VarArrayCreate(1, 1, 3); SetLength(x, 3); RESULT := VarType(x[3]) * 100 + VarType(x)"
-            << "8204" << "Integer";
-        QTest::newRow("Str") << "Str(1.5)" << " 1.50000000000000E+0000" << "String";
-        QTest::newRow("Str negative") << "Str(-0.00123)" << "-1.23000000000000E-0003" << "String";
-        QTest::newRow("Str width") << "Str(1.5, 12)" << " 1.500E+0000" << "String";
-        QTest::newRow("Str narrow") << "Str(1.5, 3)" << " 1.5E+0000" << "String";
-        QTest::newRow("Str width and decimals") << "Str(3.14159, 8, 2)" << "    3.14" << "String";
-        QTest::newRow("Str halves away from zero") << "Str(-2.5, 0, 0)" << "-3" << "String";
-        QTest::newRow("Str width capped") << "Length(Str(1, 1000, 1))" << "255" << "Integer";
-        QTest::newRow("Concat") << "Concat(\"a\", 1, 2.5)" << "a12.5" << "String";
-        QTest::newRow("Concat none") << "Concat()" << "" << "String";
-        QTest::newRow("Length in bytes") << "Length(\"中文\")" << "4" << "Integer";
-        QTest::newRow("Length of a number") << "Length(12345)" << "5" << "Integer";
-        QTest::newRow("Pos") << "Pos(\"cd\", \"abcdef\")" << "3" << "Integer";
-        QTest::newRow("Pos absent") << "Pos(\"z\", \"abc\")" << "0" << "Integer";
-        QTest::newRow("Pos of empty") << "Pos(\"\", \"abc\")" << "0" << "Integer";
-        QTest::newRow("Pos finds a trail byte") << "Pos(\"A\", \"" + a + "\")" << "2" << "Integer";
-        QTest::newRow("AnsiPos skips a trail byte") << "AnsiPos(\"A\", \"" + a + "\")" << "0" << "Integer";
-        QTest::newRow("AnsiPos after a pair") << "AnsiPos(\"A\", \"" + a + "A\")" << "3" << "Integer";
-        QTest::newRow("AnsiPos of a pair") << "AnsiPos(\"文\", \"中文\")" << "3" << "Integer";
-        QTest::newRow("LowerCase keeps the pair") << "LowerCase(\"" + a + "AB\")" << a + "ab" << "String";
+            << "8204"
+            << "Integer";
+        QTest::newRow("Str") << "Str(1.5)"
+                             << " 1.50000000000000E+0000"
+                             << "String";
+        QTest::newRow("Str negative") << "Str(-0.00123)"
+                                      << "-1.23000000000000E-0003"
+                                      << "String";
+        QTest::newRow("Str width") << "Str(1.5, 12)"
+                                   << " 1.500E+0000"
+                                   << "String";
+        QTest::newRow("Str narrow") << "Str(1.5, 3)"
+                                    << " 1.5E+0000"
+                                    << "String";
+        QTest::newRow("Str width and decimals") << "Str(3.14159, 8, 2)"
+                                                << "    3.14"
+                                                << "String";
+        QTest::newRow("Str halves away from zero") << "Str(-2.5, 0, 0)"
+                                                   << "-3"
+                                                   << "String";
+        QTest::newRow("Str width capped") << "Length(Str(1, 1000, 1))"
+                                          << "255"
+                                          << "Integer";
+        QTest::newRow("Concat") << "Concat(\"a\", 1, 2.5)"
+                                << "a12.5"
+                                << "String";
+        QTest::newRow("Concat none") << "Concat()"
+                                     << ""
+                                     << "String";
+        QTest::newRow("Length in bytes") << "Length(\"中文\")"
+                                         << "4"
+                                         << "Integer";
+        QTest::newRow("Length of a number") << "Length(12345)"
+                                            << "5"
+                                            << "Integer";
+        QTest::newRow("Pos") << "Pos(\"cd\", \"abcdef\")"
+                             << "3"
+                             << "Integer";
+        QTest::newRow("Pos absent") << "Pos(\"z\", \"abc\")"
+                                    << "0"
+                                    << "Integer";
+        QTest::newRow("Pos of empty") << "Pos(\"\", \"abc\")"
+                                      << "0"
+                                      << "Integer";
+        QTest::newRow("Pos finds a trail byte") << "Pos(\"A\", \"" + a + "\")"
+                                                << "2"
+                                                << "Integer";
+        QTest::newRow("AnsiPos skips a trail byte") << "AnsiPos(\"A\", \"" + a + "\")"
+                                                    << "0"
+                                                    << "Integer";
+        QTest::newRow("AnsiPos after a pair") << "AnsiPos(\"A\", \"" + a + "A\")"
+                                              << "3"
+                                              << "Integer";
+        QTest::newRow("AnsiPos of a pair") << "AnsiPos(\"文\", \"中文\")"
+                                           << "3"
+                                           << "Integer";
+        QTest::newRow("LowerCase keeps the pair") << "LowerCase(\"" + a + "AB\")" << a + "ab"
+                                                  << "String";
         QTest::newRow("UpperCase keeps the pair") << "UpperCase(\"" + trailLowerA() + "ab\")" << trailLowerA() + "AB"
                                                   << "String";
-        QTest::newRow("LowerCase ASCII only") << "LowerCase(\"ＡB\")" << "Ａb" << "String";
-        QTest::newRow("AnsiLowerCase full width") << "AnsiLowerCase(\"ＡB\")" << "ａb" << "String";
-        QTest::newRow("AnsiUpperCase Greek") << "AnsiUpperCase(\"αβx\")" << "ΑΒX" << "String";
+        QTest::newRow("LowerCase ASCII only") << "LowerCase(\"ＡB\")"
+                                              << "Ａb"
+                                              << "String";
+        QTest::newRow("AnsiLowerCase full width") << "AnsiLowerCase(\"ＡB\")"
+                                                  << "ａb"
+                                                  << "String";
+        QTest::newRow("AnsiUpperCase Greek") << "AnsiUpperCase(\"αβx\")"
+                                             << "ΑΒX"
+                                             << "String";
         QTest::newRow("AnsiLowerCase keeps the pair") << "AnsiLowerCase(\"" + a + "\")" << a << "String";
-        QTest::newRow("CompareStr") << "CompareStr(\"a\", \"B\")" << "31" << "Integer";
-        QTest::newRow("CompareStr by length") << "CompareStr(\"ab\", \"abcd\")" << "-2" << "Integer";
-        QTest::newRow("CompareText") << "CompareText(\"abc\", \"ABD\")" << "-1" << "Integer";
-        QTest::newRow("AnsiCompareStr by the locale") << "AnsiCompareStr(\"a\", \"B\") < 0" << "1" << "Currency";
-        QTest::newRow("AnsiCompareStr case") << "AnsiCompareStr(\"a\", \"A\") <> 0" << "1" << "Currency";
-        QTest::newRow("AnsiCompareText") << "AnsiCompareText(\"abc\", \"ABC\")" << "0" << "Integer";
-        QTest::newRow("AnsiSameText") << "AnsiSameText(\"abc\", \"ABC\")" << "1" << "Integer";
-        QTest::newRow("AnsiSameStr") << "AnsiSameStr(\"abc\", \"ABC\")" << "0" << "Integer";
-        QTest::newRow("pinyin order") << "AnsiCompareStr(\"啊\", \"吧\") < 0" << "1" << "Currency";
-        QTest::newRow("QuotedStr") << "QuotedStr(\"it's\")" << "'it''s'" << "String";
-        QTest::newRow("AnsiQuotedStr") << "AnsiQuotedStr(\"a\"\"b\", \"\"\"\")" << "\"a\"\"b\"" << "String";
-        QTest::newRow("AnsiQuotedStr with no quote") << "AnsiQuotedStr(\"ab\", \"\")" << "ab" << "String";
-        QTest::newRow("AnsiExtractQuotedStr")
-            << "s := \"'ab''c'rest\"; RESULT := AnsiExtractQuotedStr(s, \"'\") + \"|\" + s" << "ab'c|rest" << "String";
-        QTest::newRow("AnsiExtractQuotedStr unclosed")
-            << "s := \"'ab\"; RESULT := AnsiExtractQuotedStr(s, \"'\") + \"|\" + s" << "ab|" << "String";
-        QTest::newRow("AnsiExtractQuotedStr unquoted")
-            << "s := \"ab\"; RESULT := AnsiExtractQuotedStr(s, \"'\") + \"|\" + s" << "|ab" << "String";
-        QTest::newRow("IsDelimiter") << "IsDelimiter(\",;\", \"a,b\", 2)" << "1" << "Integer";
-        QTest::newRow("IsDelimiter outside") << "IsDelimiter(\",;\", \"a,b\", 0)" << "0" << "Integer";
-        QTest::newRow("LastDelimiter") << "LastDelimiter(\"./\", \"a/b.c\")" << "4" << "Integer";
-        QTest::newRow("LastDelimiter none") << "LastDelimiter(\"./\", \"abc\")" << "0" << "Integer";
-        QTest::newRow("StringReplace first") << "StringReplace(\"aXbXc\", \"X\", \"-\", 0)" << "a-bXc" << "String";
-        QTest::newRow("StringReplace all") << "StringReplace(\"aXbXc\", \"X\", \"--\", 1)" << "a--b--c" << "String";
-        QTest::newRow("StringReplace ignoring case") << "StringReplace(\"aXbxc\", \"x\", \"-\", 3)" << "a-b-c"
+        QTest::newRow("CompareStr") << "CompareStr(\"a\", \"B\")"
+                                    << "31"
+                                    << "Integer";
+        QTest::newRow("CompareStr by length") << "CompareStr(\"ab\", \"abcd\")"
+                                              << "-2"
+                                              << "Integer";
+        QTest::newRow("CompareText") << "CompareText(\"abc\", \"ABD\")"
+                                     << "-1"
+                                     << "Integer";
+        QTest::newRow("AnsiCompareStr by the locale") << "AnsiCompareStr(\"a\", \"B\") < 0"
+                                                      << "1"
+                                                      << "Currency";
+        QTest::newRow("AnsiCompareStr case") << "AnsiCompareStr(\"a\", \"A\") <> 0"
+                                             << "1"
+                                             << "Currency";
+        QTest::newRow("AnsiCompareText") << "AnsiCompareText(\"abc\", \"ABC\")"
+                                         << "0"
+                                         << "Integer";
+        QTest::newRow("AnsiSameText") << "AnsiSameText(\"abc\", \"ABC\")"
+                                      << "1"
+                                      << "Integer";
+        QTest::newRow("AnsiSameStr") << "AnsiSameStr(\"abc\", \"ABC\")"
+                                     << "0"
+                                     << "Integer";
+        QTest::newRow("pinyin order") << "AnsiCompareStr(\"啊\", \"吧\") < 0"
+                                      << "1"
+                                      << "Currency";
+        QTest::newRow("QuotedStr") << "QuotedStr(\"it's\")"
+                                   << "'it''s'"
+                                   << "String";
+        QTest::newRow("AnsiQuotedStr") << "AnsiQuotedStr(\"a\"\"b\", \"\"\"\")"
+                                       << "\"a\"\"b\""
+                                       << "String";
+        QTest::newRow("AnsiQuotedStr with no quote") << "AnsiQuotedStr(\"ab\", \"\")"
+                                                     << "ab"
                                                      << "String";
-        QTest::newRow("StringReplace with empty Old") << "StringReplace(\"abc\", \"\", \"-\", 1)" << "abc" << "String";
-        QTest::newRow("StringReplace skips a trail byte") << "StringReplace(\"" + a + "A\", \"A\", \"-\", 1)"
-                                                          << a + "-" << "String";
-        QTest::newRow("Trim") << "Trim(\"  a b  \")" << "a b" << "String";
-        QTest::newRow("TrimLeft") << "TrimLeft(\"  a \")" << "a " << "String";
-        QTest::newRow("TrimRight") << "TrimRight(\"  a \")" << "  a" << "String";
+        QTest::newRow("AnsiExtractQuotedStr")
+            << "s := \"'ab''c'rest\"; RESULT := AnsiExtractQuotedStr(s, \"'\") + \"|\" + s"
+            << "ab'c|rest"
+            << "String";
+        QTest::newRow("AnsiExtractQuotedStr unclosed")
+            << "s := \"'ab\"; RESULT := AnsiExtractQuotedStr(s, \"'\") + \"|\" + s"
+            << "ab|"
+            << "String";
+        QTest::newRow("AnsiExtractQuotedStr unquoted")
+            << "s := \"ab\"; RESULT := AnsiExtractQuotedStr(s, \"'\") + \"|\" + s"
+            << "|ab"
+            << "String";
+        QTest::newRow("IsDelimiter") << "IsDelimiter(\",;\", \"a,b\", 2)"
+                                     << "1"
+                                     << "Integer";
+        QTest::newRow("IsDelimiter outside") << "IsDelimiter(\",;\", \"a,b\", 0)"
+                                             << "0"
+                                             << "Integer";
+        QTest::newRow("LastDelimiter") << "LastDelimiter(\"./\", \"a/b.c\")"
+                                       << "4"
+                                       << "Integer";
+        QTest::newRow("LastDelimiter none") << "LastDelimiter(\"./\", \"abc\")"
+                                            << "0"
+                                            << "Integer";
+        QTest::newRow("StringReplace first") << "StringReplace(\"aXbXc\", \"X\", \"-\", 0)"
+                                             << "a-bXc"
+                                             << "String";
+        QTest::newRow("StringReplace all") << "StringReplace(\"aXbXc\", \"X\", \"--\", 1)"
+                                           << "a--b--c"
+                                           << "String";
+        QTest::newRow("StringReplace ignoring case") << "StringReplace(\"aXbxc\", \"x\", \"-\", 3)"
+                                                     << "a-b-c"
+                                                     << "String";
+        QTest::newRow("StringReplace with empty Old") << "StringReplace(\"abc\", \"\", \"-\", 1)"
+                                                      << "abc"
+                                                      << "String";
+        QTest::newRow("StringReplace skips a trail byte") << "StringReplace(\"" + a + "A\", \"A\", \"-\", 1)" << a + "-"
+                                                          << "String";
+        QTest::newRow("Trim") << "Trim(\"  a b  \")"
+                              << "a b"
+                              << "String";
+        QTest::newRow("TrimLeft") << "TrimLeft(\"  a \")"
+                                  << "a "
+                                  << "String";
+        QTest::newRow("TrimRight") << "TrimRight(\"  a \")"
+                                   << "  a"
+                                   << "String";
     }
     void rows()
     {
@@ -168,10 +298,12 @@ private slots:
                                               << "Could not convert variant of type (String) into type (Double)";
         QTest::newRow("Concat of Null") << "Concat(\"a\", NULL)"
                                         << "Could not convert variant of type (Null) into type (String)";
-        QTest::newRow("Str without arguments") << "Str()" << "Invalid argument";
+        QTest::newRow("Str without arguments") << "Str()"
+                                               << "Invalid argument";
         QTest::newRow("Length of an array") << "Length(VarArrayOf(1))"
                                             << "Could not convert variant of type (Array) into type (String)";
-        QTest::newRow("arguments") << "Copy(\"abc\", 1)" << "Arguments mismatching Copy(\"abc\", 1)";
+        QTest::newRow("arguments") << "Copy(\"abc\", 1)"
+                                   << "Arguments mismatching Copy(\"abc\", 1)";
     }
     void errors()
     {

@@ -19,15 +19,24 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("value");
-        QTest::newRow("MakeResult") << "MakeResult(1, 4, 5)" << "-2147221499";
-        QTest::newRow("Succeeded") << "Succeeded(MakeResult(1, 4, 5))" << "0";
-        QTest::newRow("Failed") << "Failed(MakeResult(1, 4, 5))" << "1";
-        QTest::newRow("ResultFacility") << "ResultFacility(MakeResult(1, 4, 5))" << "4";
-        QTest::newRow("ResultCode") << "ResultCode(MakeResult(1, 4, 5))" << "5";
-        QTest::newRow("ResultSeverity") << "ResultSeverity(MakeResult(1, 4, 5))" << "1";
-        QTest::newRow("Succeeded of 0") << "Succeeded(0)" << "1";
-        QTest::newRow("no masking") << "MakeResult(0, 65536, 1)" << "1";
-        QTest::newRow("facility is 13 bits") << "ResultFacility(-1)" << "8191";
+        QTest::newRow("MakeResult") << "MakeResult(1, 4, 5)"
+                                    << "-2147221499";
+        QTest::newRow("Succeeded") << "Succeeded(MakeResult(1, 4, 5))"
+                                   << "0";
+        QTest::newRow("Failed") << "Failed(MakeResult(1, 4, 5))"
+                                << "1";
+        QTest::newRow("ResultFacility") << "ResultFacility(MakeResult(1, 4, 5))"
+                                        << "4";
+        QTest::newRow("ResultCode") << "ResultCode(MakeResult(1, 4, 5))"
+                                    << "5";
+        QTest::newRow("ResultSeverity") << "ResultSeverity(MakeResult(1, 4, 5))"
+                                        << "1";
+        QTest::newRow("Succeeded of 0") << "Succeeded(0)"
+                                        << "1";
+        QTest::newRow("no masking") << "MakeResult(0, 65536, 1)"
+                                    << "1";
+        QTest::newRow("facility is 13 bits") << "ResultFacility(-1)"
+                                             << "8191";
     }
     void resultCodes()
     {
@@ -44,9 +53,12 @@ private slots:
                                          << "CreateComObject is not available on this platform";
         QTest::newRow("CreateOleObject") << "CreateOleObject(\"Word.Application\")"
                                          << "CreateOleObject is not available on this platform";
-        QTest::newRow("CoInitialize") << "CoInitialize(0)" << "CoInitialize is not available on this platform";
-        QTest::newRow("CoUnInitialize") << "CoUnInitialize()" << "CoUnInitialize is not available on this platform";
-        QTest::newRow("GetDir of drive 3") << "GetDir(3)" << "GetDir is not available on this platform";
+        QTest::newRow("CoInitialize") << "CoInitialize(0)"
+                                      << "CoInitialize is not available on this platform";
+        QTest::newRow("CoUnInitialize") << "CoUnInitialize()"
+                                        << "CoUnInitialize is not available on this platform";
+        QTest::newRow("GetDir of drive 3") << "GetDir(3)"
+                                           << "GetDir is not available on this platform";
     }
     void notAvailable()
     {
@@ -64,14 +76,14 @@ private slots:
         QTest::addColumn<int>("code");
         using D = DialogService;
         QTest::newRow("OK") << 0 << int(D::Ok) << int(D::Icon::None) << int(D::Ok) << 1;
-        QTest::newRow("OK/Cancel, error") << 0x11 << int(D::Ok | D::Cancel) << int(D::Icon::Error) << int(D::Cancel)
-                                          << 2;
+        QTest::newRow("OK/Cancel, error")
+            << 0x11 << int(D::Ok | D::Cancel) << int(D::Icon::Error) << int(D::Cancel) << 2;
         QTest::newRow("Abort/Retry/Ignore, question")
             << 0x22 << int(D::Abort | D::Retry | D::Ignore) << int(D::Icon::Question) << int(D::Abort) << 3;
-        QTest::newRow("Yes/No/Cancel, warning") << 0x33 << int(D::Yes | D::No | D::Cancel) << int(D::Icon::Warning)
-                                                << int(D::Yes) << 6;
-        QTest::newRow("Yes/No, information") << 0x44 << int(D::Yes | D::No) << int(D::Icon::Information)
-                                             << int(D::No) << 7;
+        QTest::newRow("Yes/No/Cancel, warning")
+            << 0x33 << int(D::Yes | D::No | D::Cancel) << int(D::Icon::Warning) << int(D::Yes) << 6;
+        QTest::newRow("Yes/No, information")
+            << 0x44 << int(D::Yes | D::No) << int(D::Icon::Information) << int(D::No) << 7;
         QTest::newRow("Retry/Cancel") << 5 << int(D::Retry | D::Cancel) << int(D::Icon::None) << int(D::Retry) << 4;
         QTest::newRow("Ignore answered") << 2 << int(D::Abort | D::Retry | D::Ignore) << int(D::Icon::None)
                                          << int(D::Ignore) << 5;
@@ -111,14 +123,13 @@ private slots:
         const int toAllBits = 1 | 2 | 128 | 256 | 512 | 1024;
         QTest::newRow("warning, All") << 0 << toAllBits << toAll << int(D::Icon::Warning) << int(D::All) << 8;
         QTest::newRow("error, NoToAll") << 1 << toAllBits << toAll << int(D::Icon::Error) << int(D::NoToAll) << 9;
-        QTest::newRow("information, YesToAll") << 2 << toAllBits << toAll << int(D::Icon::Information)
-                                               << int(D::YesToAll) << 10;
-        QTest::newRow("confirmation, No") << 3 << 3 << int(D::Yes | D::No) << int(D::Icon::Question) << int(D::No)
-                                          << 7;
+        QTest::newRow("information, YesToAll")
+            << 2 << toAllBits << toAll << int(D::Icon::Information) << int(D::YesToAll) << 10;
+        QTest::newRow("confirmation, No") << 3 << 3 << int(D::Yes | D::No) << int(D::Icon::Question) << int(D::No) << 7;
         QTest::newRow("none, OK/Cancel") << 4 << (4 | 8) << int(D::Ok | D::Cancel) << int(D::Icon::None)
                                          << int(D::Cancel) << 2;
-        QTest::newRow("abort/retry/ignore") << 4 << (16 | 32 | 64) << int(D::Abort | D::Retry | D::Ignore)
-                                            << int(D::Icon::None) << int(D::Retry) << 4;
+        QTest::newRow("abort/retry/ignore")
+            << 4 << (16 | 32 | 64) << int(D::Abort | D::Retry | D::Ignore) << int(D::Icon::None) << int(D::Retry) << 4;
         QTest::newRow("no buttons is OK") << 2 << 0 << int(D::Ok) << int(D::Icon::Information) << int(D::Ok) << 1;
         QTest::newRow("Help alone is OK") << 2 << 1024 << int(D::Ok) << int(D::Icon::Information) << int(D::Ok) << 1;
     }
@@ -163,19 +174,23 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("value");
-        QTest::newRow("zeroed") << "p := AllocMem(8); q := AllocMem(8); RESULT := CompareMem(p, q, 8)" << "1";
+        QTest::newRow("zeroed") << "p := AllocMem(8); q := AllocMem(8); RESULT := CompareMem(p, q, 8)"
+                                << "1";
         QTest::newRow("fill and compare") << "p := AllocMem(8); q := AllocMem(8); FillChar(q, 4, 7); "
                                              "RESULT := Concat(CompareMem(p, q, 8), CompareMem(p, q, 0))"
                                           << "01";
-        QTest::newRow("handles are large numbers") << "AllocMem(1) >= 65536" << "1";
-        QTest::newRow("AllocMem of 0") << "AllocMem(0)" << "0";
+        QTest::newRow("handles are large numbers") << "AllocMem(1) >= 65536"
+                                                   << "1";
+        QTest::newRow("AllocMem of 0") << "AllocMem(0)"
+                                       << "0";
         QTest::newRow("ReallocMem keeps the bytes")
             << "p := AllocMem(4); FillChar(p, 4, 9); q := p; ReallocMem(p, 8); r := AllocMem(4); FillChar(r, 4, 9); "
                "RESULT := Concat(p = q, CompareMem(p, r, 4))"
             << "11";
         QTest::newRow("ReallocMem of 0 allocates") << "p := 0; ReallocMem(p, 4); FillChar(p, 4, 1); RESULT := p > 0"
                                                    << "1";
-        QTest::newRow("FreeMem sets 0") << "p := AllocMem(4); FreeMem(p, 0); RESULT := p" << "0";
+        QTest::newRow("FreeMem sets 0") << "p := AllocMem(4); FreeMem(p, 0); RESULT := p"
+                                        << "0";
         QTest::newRow("FillChar nothing") << "p := AllocMem(4); FillChar(p, -5, 1); FillChar(p, 0, 1); RESULT := 1"
                                           << "1";
     }
@@ -191,16 +206,20 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
         const QString invalid = "Invalid object reference";
-        QTest::newRow("overrun") << "p := AllocMem(16); FillChar(p, 17, 0);" << "Range check error";
+        QTest::newRow("overrun") << "p := AllocMem(16); FillChar(p, 17, 0);"
+                                 << "Range check error";
         QTest::newRow("overrun in a compare") << "p := AllocMem(16); q := AllocMem(8); CompareMem(p, q, 9);"
                                               << "Range check error";
         QTest::newRow("use after free") << "p := AllocMem(16); q := p; FreeMem(p, 0); FillChar(q, 1, 0);" << invalid;
         QTest::newRow("free twice") << "p := AllocMem(16); q := p; FreeMem(p, 0); FreeMem(q, 0);" << invalid;
         QTest::newRow("forged number") << "FillChar(12345, 1, 0)" << invalid;
         QTest::newRow("forged large number") << "FillChar(AllocMem(1) + 1, 1, 0)" << invalid;
-        QTest::newRow("negative size") << "AllocMem(-1)" << "Range check error";
-        QTest::newRow("over the limit") << "AllocMem(300000000)" << "Out of memory";
-        QTest::newRow("resize over the limit") << "p := AllocMem(1); ReallocMem(p, 300000000);" << "Out of memory";
+        QTest::newRow("negative size") << "AllocMem(-1)"
+                                       << "Range check error";
+        QTest::newRow("over the limit") << "AllocMem(300000000)"
+                                        << "Out of memory";
+        QTest::newRow("resize over the limit") << "p := AllocMem(1); ReallocMem(p, 300000000);"
+                                               << "Out of memory";
         QTest::newRow("object handle as a block") << "FillChar(%0, 1, 0)" << invalid;
     }
     void memoryFaults()
