@@ -1,3 +1,4 @@
+#include "expr/DateTime.h"
 #include "expr/EvalObj.h"
 #include "expr/Formatters.h"
 #include "expr/VariantOps.h"
@@ -430,7 +431,7 @@ private slots:
                 }
             }
             const TVarRecArray records = ArgsFromValues(values, 0, int(values.size()));
-            const int which = round % 7;
+            const int which = round % 8;
             try {
                 std::string result;
                 switch (which) {
@@ -453,6 +454,17 @@ private slots:
                     result =
                         formats::FloatToStrF(x, random.bounded(-2, 7), random.bounded(-5, 40), random.bounded(-5, 40));
                     break;
+                case 6: {
+                    // Date and time texts read back into dates the formatters take.
+                    static const char dateAlphabet[] = "0123456789/-:. APMapm";
+                    std::string text;
+                    for (int i = random.bounded(24); i > 0; --i)
+                        text += dateAlphabet[random.bounded(int(sizeof dateAlphabet - 1))];
+                    double serial = 0;
+                    if (TryTextToDateTime(text, serial) || TryTextToDate(a, serial) || TryTextToTime(b, serial))
+                        result = formats::FormatDateTime("c", serial);
+                    break;
+                }
                 default:
                     result = formats::Str(x, random.bounded(-5, 300), random.bounded(-3, 3000));
                     break;
