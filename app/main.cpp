@@ -2,6 +2,7 @@
 #include "app/mainPages.h"
 #include "betting/conditionTable.h"
 #include "core/Constants.h"
+#include "expr/EngineHost.h"
 #include "platform/AppDir.h"
 #include "platform/SingleInstance.h"
 #include "platform/ui/ProgramStart.h"
@@ -41,6 +42,8 @@ int main(int argc, char** argv)
         QImageReader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png")).format();
         conditionTable();
     });
+    // Scripts' message functions ask through the same service as every window.
+    expr::SetHostDialogs(&dialogs);
     QtLauncher launcher;
     MainFrmEnv env;
     env.appDir = AppDir::ofExecutable();

@@ -465,6 +465,23 @@ void chargeRun(const Value* result)
 
 } // namespace detail
 
+size_t AllocationLimit()
+{
+    return detail::t_runLimits ? detail::t_runLimits->maxStringBytes : DefaultAllocationLimit;
+}
+
+void CheckStringSize(uint64_t bytes)
+{
+    if (bytes > AllocationLimit())
+        throw EMathParserError(StringLimitText);
+}
+
+void CheckBlockSize(uint64_t bytes)
+{
+    if (bytes > AllocationLimit())
+        throw EOutOfMemory(msg::OutOfMemory);
+}
+
 RunLimitsScope::RunLimitsScope(RunLimits& limits) : m_previous(detail::t_runLimits)
 {
     detail::t_runLimits = &limits;

@@ -1,6 +1,7 @@
 #include "expr/MainEvaluator.h"
 
 #include "expr/BuiltinFunctions.h"
+#include "expr/Formatters.h"
 #include "expr/VariantOps.h"
 #include "platform/Gbk.h"
 
@@ -13,68 +14,15 @@
 
 namespace expr {
 
-namespace {
-
-// Fixed notation from 0.00001 up to 15 digits before the point, else mantissa, "E" and exponent; 15
-// significant digits, trailing zeros dropped.
-std::string realText(double value)
-{
-    if (value == 0 || !std::isfinite(value))
-        return formatDouble(value);
-    char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-    if (error != std::errc())
-        return formatDouble(value);
-    const char* e = std::find(buffer, end, 'e');
-    int exponent = 0;
-    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
-    const bool negative = buffer[0] == '-';
-    char digits[32];
-    int count = 0;
-    for (const char* p = buffer + (negative ? 1 : 0); p < e; ++p)
-        if (*p != '.')
-            digits[count++] = *p;
-    while (count > 1 && digits[count - 1] == '0')
-        --count;
-    std::string out = negative ? "-" : "";
-    if (exponent < -5 || exponent >= 15) {
-        out += digits[0];
-        if (count > 1) {
-            out += '.';
-            out.append(digits + 1, size_t(count - 1));
-        }
-        out += 'E';
-        out += std::to_string(exponent);
-        return out;
-    }
-    if (exponent < 0) {
-        out += "0.";
-        out.append(size_t(-exponent - 1), '0');
-        out.append(digits, size_t(count));
-        return out;
-    }
-    if (count <= exponent + 1) {
-        out.append(digits, size_t(count));
-        out.append(size_t(exponent + 1 - count), '0');
-        return out;
-    }
-    out.append(digits, size_t(exponent + 1));
-    out += '.';
-    out.append(digits + exponent + 1, size_t(count - exponent - 1));
-    return out;
-}
-
-} // namespace
-
 QString ResultText(const Value& value)
 {
     const Value& v = value.deref();
     if (v.isNull())
         raiseConversion(v.type(), varString);
     if (v.type() == varSingle)
-        return QString::fromStdString(realText(double(v.singleValue())));
+        return QString::fromStdString(formats::FloatToStr(double(v.singleValue())));
     if (v.type() == varDouble)
-        return QString::fromStdString(realText(v.doubleValue()));
+        return QString::fromStdString(formats::FloatToStr(v.doubleValue()));
     if (v.isString())
         return Gbk::decode(QByteArray::fromStdString(v.bytes()));
     // Every other text form is ASCII.

@@ -18,6 +18,9 @@ public:
         Abort = 0x10,
         Retry = 0x20,
         Ignore = 0x40,
+        All = 0x80,
+        NoToAll = 0x100,
+        YesToAll = 0x200,
     };
     using Buttons = int;
 

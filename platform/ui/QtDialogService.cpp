@@ -13,7 +13,8 @@
 namespace {
 
 // In the order the default button is chosen.
-constexpr std::array<std::pair<DialogService::Button, QMessageBox::StandardButton>, 7> ButtonMap{{
+// Qt has no plain "All" button: the save-all button carries it, relabelled.
+constexpr std::array<std::pair<DialogService::Button, QMessageBox::StandardButton>, 10> ButtonMap{{
     {DialogService::Ok, QMessageBox::Ok},
     {DialogService::Yes, QMessageBox::Yes},
     {DialogService::Abort, QMessageBox::Abort},
@@ -21,6 +22,9 @@ constexpr std::array<std::pair<DialogService::Button, QMessageBox::StandardButto
     {DialogService::No, QMessageBox::No},
     {DialogService::Cancel, QMessageBox::Cancel},
     {DialogService::Ignore, QMessageBox::Ignore},
+    {DialogService::All, QMessageBox::SaveAll},
+    {DialogService::NoToAll, QMessageBox::NoToAll},
+    {DialogService::YesToAll, QMessageBox::YesToAll},
 }};
 
 QMessageBox::Icon toQtIcon(DialogService::Icon icon)
@@ -52,6 +56,12 @@ QString ownWord(DialogService::Button button)
         return QStringLiteral("是");
     case DialogService::No:
         return QStringLiteral("否");
+    case DialogService::All:
+        return QStringLiteral("全部");
+    case DialogService::NoToAll:
+        return QStringLiteral("全部否");
+    case DialogService::YesToAll:
+        return QStringLiteral("全部是");
     default:
         return QString();
     }

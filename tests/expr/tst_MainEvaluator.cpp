@@ -3,8 +3,34 @@
 
 #include <QElapsedTimer>
 #include <QtTest>
+#include <atomic>
+#include <cstdlib>
+#include <new>
 
 using namespace expr;
+
+// The largest single allocation while watched: a text refused by its size must never be allocated first.
+namespace {
+std::atomic<bool> g_watching{false};
+std::atomic<size_t> g_largest{0};
+} // namespace
+
+void* operator new(size_t size)
+{
+    if (g_watching.load(std::memory_order_relaxed) && size > g_largest.load(std::memory_order_relaxed))
+        g_largest.store(size, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept
+{
+    std::free(p);
+}
 
 class tst_MainEvaluator : public QObject
 {
@@ -179,6 +205,34 @@ private slots:
         QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
         // The limits belong to one call: the next one runs in full.
         QCOMPARE(evaluator.EvaluateExpression("FOR i := 1 TO 10 DO x := x + i; RESULT := x"), QString("55"));
+    }
+
+    // Sizes over the 1 MiB limit are refused before anything that large is allocated.
+    void oversizedTextsAreNeverAllocated_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("SetLength") << "s := \"a\"; SetLength(s, 2000000); RESULT := Length(s)";
+        QTest::newRow("Format width") << "Format(\"%2000000d\", 1)";
+        QTest::newRow("Format precision") << "Format(\"%.2000000d\", 1)";
+        QTest::newRow("Str decimals") << "Str(1, 0, 2000000)";
+        QTest::newRow("IntToHex digits") << "IntToHex(1, 2000000)";
+        QTest::newRow("array") << "VarArrayCreate(0, 200000, 12)";
+        QTest::newRow("array of arrays") << "VarArrayCreate(0, 70000, 0, 70000, 12)";
+        QTest::newRow("FormatDateTime") << "s := \"cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc\"; "
+                                           "FOR i := 1 TO 11 DO s := s + s; RESULT := FormatDateTime(s, 1.5)";
+    }
+    void oversizedTextsAreNeverAllocated()
+    {
+        QFETCH(QString, text);
+        MainEvaluator evaluator;
+        g_largest = 0;
+        g_watching = true;
+        const QString result = evaluator.EvaluateExpression(text);
+        g_watching = false;
+        QCOMPARE(result, QString("Error!"));
+        QVERIFY2(g_largest <= MainEvaluator::MaxStringBytes + 4096, qPrintable(QString::number(g_largest)));
+        // The same call without the limit's cause runs.
+        QCOMPARE(evaluator.EvaluateExpression("Format(\"%5d\", 1)"), QString("    1"));
     }
 
     void resultText()

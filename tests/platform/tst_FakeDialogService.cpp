@@ -55,6 +55,14 @@ private slots:
                                             << int(DialogService::Yes);
         QTest::newRow("no buttons means ok") << int(DialogService::Yes) << int(DialogService::NoButton)
                                              << int(DialogService::Ok);
+        QTest::newRow("to-all buttons come last") << int(DialogService::Ok)
+                                                  << int(DialogService::YesToAll | DialogService::All |
+                                                         DialogService::NoToAll | DialogService::No)
+                                                  << int(DialogService::No);
+        QTest::newRow("all before the others to all") << int(DialogService::Ok)
+                                                      << int(DialogService::YesToAll | DialogService::All |
+                                                             DialogService::NoToAll)
+                                                      << int(DialogService::All);
     }
     void defaultAnswer()
     {

@@ -32,7 +32,7 @@ DialogService::Button FakeDialogService::message(QWidget*, const QString& captio
         buttons = Ok;
     if (buttons & m_defaultAnswer)
         return m_defaultAnswer;
-    constexpr std::array<Button, 7> DefaultOrder{Ok, Yes, Abort, Retry, No, Cancel, Ignore};
+    constexpr std::array<Button, 10> DefaultOrder{Ok, Yes, Abort, Retry, No, Cancel, Ignore, All, NoToAll, YesToAll};
     for (Button button : DefaultOrder) {
         if (buttons & button)
             return button;

@@ -124,6 +124,35 @@ private slots:
         QTest::newRow("ignore of abort/retry/ignore")
             << ari << int(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore) << int(QMessageBox::Abort)
             << int(QMessageBox::Ignore) << int(DialogService::Ignore);
+        const int toAll = DialogService::Yes | DialogService::No | DialogService::All | DialogService::NoToAll |
+                          DialogService::YesToAll;
+        const int qtToAll =
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::SaveAll | QMessageBox::NoToAll | QMessageBox::YesToAll;
+        QTest::newRow("all of the to-all set") << toAll << qtToAll << int(QMessageBox::Yes)
+                                               << int(QMessageBox::SaveAll) << int(DialogService::All);
+        QTest::newRow("no to all") << toAll << qtToAll << int(QMessageBox::Yes) << int(QMessageBox::NoToAll)
+                                   << int(DialogService::NoToAll);
+        QTest::newRow("yes to all") << toAll << qtToAll << int(QMessageBox::Yes) << int(QMessageBox::YesToAll)
+                                    << int(DialogService::YesToAll);
+        QTest::newRow("escape of the to-all set") << toAll << qtToAll << int(QMessageBox::Yes) << 0
+                                                  << int(DialogService::No);
+    }
+
+    // Qt has no plain "All" button: the one standing for it says so in Chinese, as do the other to-all buttons.
+    void toAllButtonsInChinese()
+    {
+        QtDialogService service;
+        SeenBox seen;
+        QStringList shown;
+        whenBoxShown(seen, [&shown](QMessageBox* box) {
+            for (const QMessageBox::StandardButton button :
+                 {QMessageBox::SaveAll, QMessageBox::NoToAll, QMessageBox::YesToAll})
+                shown.append(box->button(button)->text());
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        service.message(nullptr, QStringLiteral("Tavrin"), QStringLiteral("?"), DialogService::Icon::Question,
+                        DialogService::All | DialogService::NoToAll | DialogService::YesToAll);
+        QCOMPARE(shown, (QStringList{"全部", "全部否", "全部是"}));
     }
     void messageButtons()
     {
