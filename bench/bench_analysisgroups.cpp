@@ -7,6 +7,7 @@
 #include "core/drawText.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtGridModel.h"
+#include "bench/realHistory.h"
 
 #include <QColor>
 
@@ -38,18 +39,6 @@ bool isLaterRedGroup(const AnalysisGroup& group)
         QStringLiteral("ck_analysis_spaces"), QStringLiteral("ck_analysis_like"),  QStringLiteral("ck_analysis_funny"),
         QStringLiteral("ck_analysis_div"),    QStringLiteral("ck_analysis_area"),  QStringLiteral("ck_analysis_hot")};
     return boxes.contains(group.box);
-}
-
-const DrawHistoryData& realHistory()
-{
-    static const DrawHistoryData history = [] {
-        std::vector<DrawRecord> draws;
-        QString error;
-        if (!readDrawTextFile(QStringLiteral(TAVRIN_SOURCE_DIR "/data/draws.txt"), draws, &error))
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-        return DrawHistoryData::build(draws);
-    }();
-    return history;
 }
 
 AnalysisRange wholeRange()

@@ -14,6 +14,7 @@
 #include "platform/Gbk.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtGridModel.h"
+#include "bench/realHistory.h"
 
 #include <QColor>
 
@@ -26,18 +27,6 @@
 namespace {
 
 const QString BenchExpression = QStringLiteral("(①+②+③+④+⑤+⑥)/6+⑴*0.5");
-
-const DrawHistoryData& realHistory()
-{
-    static const DrawHistoryData history = [] {
-        std::vector<DrawRecord> draws;
-        QString error;
-        if (!readDrawTextFile(QStringLiteral(TAVRIN_SOURCE_DIR "/data/draws.txt"), draws, &error))
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-        return DrawHistoryData::build(draws);
-    }();
-    return history;
-}
 
 AnalysisParameters benchParameters(int frequencyDraws = 10)
 {
