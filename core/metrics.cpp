@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
-#include <functional>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -265,13 +264,78 @@ bool omissionKeyBefore(const std::vector<std::array<int, 99>>& table, int row, i
     return false;
 }
 
+// The start of a red's omission key, read once for the comparisons of a sort: the omission and the first
+// gaps while they have two digits.
+struct KeyStart
+{
+    static constexpr int Gaps = 3; // most ties part within the first gaps
+    int omission;   // -1: no red, whose key is empty
+    int gaps[Gaps]; // the first count are read
+    int count;
+    bool complete; // the key has no more gaps than these
+};
+
+void readKeyStart(const std::vector<std::array<int, 99>>& table, int row, int number, KeyStart& start)
+{
+    start.omission = -1;
+    start.count = 0;
+    start.complete = false;
+    if (number < 1 || number > 33)
+        return;
+    const int column = DrawHistoryData::redOmissionColumn(number);
+    start.omission = table[row][column];
+    int at = row - start.omission - 1;
+    while (start.count < KeyStart::Gaps && at > 0) {
+        const int gap = table[at][column];
+        if (gap < 0 || gap >= 100)
+            return;
+        start.gaps[start.count++] = gap;
+        at -= gap + 1;
+    }
+    start.complete = at <= 0;
+}
+
+// Compares on the starts where they decide, else on the whole keys.
+bool keyStartBefore(const std::vector<std::array<int, 99>>& table, int row, int a, const KeyStart& left, int b,
+                    const KeyStart& right)
+{
+    if (left.omission >= 0 && left.omission == right.omission) {
+        const int common = std::min(left.count, right.count);
+        for (int k = 0; k < common; ++k) {
+            if (left.gaps[k] != right.gaps[k])
+                return left.gaps[k] < right.gaps[k];
+        }
+        if (left.complete && right.complete && left.count == right.count)
+            return false;
+    }
+    return omissionKeyBefore(table, row, a, b);
+}
+
 // Sorts the reds in [begin, end) by their omission keys at row; equal keys keep their places.
 void sortByOmissionKeys(const DrawHistoryData& history, int row, int* begin, int* end)
 {
-    if (end - begin < 2)
+    const int size = int(end - begin);
+    if (size < 2)
         return;
     const auto& table = history.OmissionTable;
-    insertionSort(begin, end, [&table, row](int a, int b) { return omissionKeyBefore(table, row, a, b); });
+    if (size > 33) {
+        insertionSort(begin, end, [&table, row](int a, int b) { return omissionKeyBefore(table, row, a, b); });
+        return;
+    }
+    // Positions are sorted, so that each red's key start is read once.
+    KeyStart starts[33];
+    int numbers[33];
+    int positions[33];
+    for (int k = 0; k < size; ++k) {
+        numbers[k] = begin[k];
+        readKeyStart(table, row, numbers[k], starts[k]);
+        positions[k] = k;
+    }
+    insertionSort(positions, positions + size, [&](int i, int j) {
+        return keyStartBefore(table, row, numbers[i], starts[i], numbers[j], starts[j]);
+    });
+    for (int k = 0; k < size; ++k)
+        begin[k] = numbers[positions[k]];
 }
 
 } // namespace
@@ -307,21 +371,44 @@ void SortRedByFrequency(const DrawHistoryData& history, int period, int n, std::
 void SortRedsByCounts(const DrawHistoryData& history, int row, const std::array<int, 34>& counts,
                       std::array<int, 34>& frequencyOrder)
 {
-    frequencyOrder[0] = 0;
-    for (int number = 1; number <= 33; ++number)
-        frequencyOrder[number] = number;
-    if (row < 0 || row >= static_cast<int>(history.OmissionTable.size()))
+    if (row < 0 || row >= static_cast<int>(history.OmissionTable.size())) {
+        frequencyOrder[0] = 0;
+        for (int number = 1; number <= 33; ++number)
+            frequencyOrder[number] = number;
         return;
+    }
     // One key per red: its count (more first), its omission (smaller first), then the red itself, so that a plain
-    // sort gives the order a stable sort by count and omission gives.
+    // sort gives the order a stable sort by count and omission gives. The sort starts from the order given when
+    // it holds every red once (the order of the draw before, say), which leaves it little to move.
+    std::array<int, 33> start{};
+    std::uint64_t seen = 0;
+    for (int rank = 1; rank <= 33; ++rank) {
+        const int number = frequencyOrder[rank];
+        if (number < 1 || number > 33 || ((seen >> number) & 1U) != 0)
+            break;
+        seen |= std::uint64_t(1) << number;
+        start[std::size_t(rank - 1)] = number;
+    }
+    if (seen != (((std::uint64_t(1) << 34) - 1) & ~std::uint64_t(1))) {
+        for (int number = 1; number <= 33; ++number)
+            start[std::size_t(number - 1)] = number;
+    }
     const auto& omissions = history.OmissionTable[row];
     std::array<std::uint64_t, 33> keys{};
-    for (int number = 1; number <= 33; ++number) {
+    for (int k = 0; k < 33; ++k) {
+        const int number = start[std::size_t(k)];
         const auto count = std::uint64_t(std::clamp(counts[number], 0, (1 << 24) - 1));
         const auto omission = std::uint32_t(std::max(omissions[DrawHistoryData::redOmissionColumn(number)], 0));
-        keys[number - 1] = count << 40 | std::uint64_t(0xFFFFFFFFu - omission) << 8 | std::uint64_t(255 - number);
+        keys[std::size_t(k)] = count << 40 | std::uint64_t(0xFFFFFFFFu - omission) << 8 | std::uint64_t(255 - number);
     }
-    std::sort(keys.begin(), keys.end(), std::greater<>());
+    for (std::size_t next = 1; next < keys.size(); ++next) {
+        const std::uint64_t key = keys[next];
+        std::size_t place = next;
+        for (; place > 0 && keys[place - 1] < key; --place)
+            keys[place] = keys[place - 1];
+        keys[place] = key;
+    }
+    frequencyOrder[0] = 0;
     for (int rank = 1; rank <= 33; ++rank)
         frequencyOrder[rank] = 255 - int(keys[rank - 1] & 0xFF);
     // Reds of equal count and omission go by their earlier omissions.
