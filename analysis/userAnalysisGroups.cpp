@@ -22,15 +22,16 @@ bool isRed(int n)
 }
 
 // The texts of small numbers are shared, so that a cell costs no new text.
+const std::array<QString, 1000> SmallNumberTexts = [] {
+    std::array<QString, 1000> made;
+    for (int k = 0; k < int(made.size()); ++k)
+        made[std::size_t(k)] = QString::number(k);
+    return made;
+}();
+
 QString numberText(int n)
 {
-    static const std::array<QString, 1000> texts = [] {
-        std::array<QString, 1000> made;
-        for (int k = 0; k < int(made.size()); ++k)
-            made[std::size_t(k)] = QString::number(k);
-        return made;
-    }();
-    return n >= 0 && n < int(texts.size()) ? texts[std::size_t(n)] : QString::number(n);
+    return n >= 0 && n < int(SmallNumberTexts.size()) ? SmallNumberTexts[std::size_t(n)] : QString::number(n);
 }
 
 // "01" … "33", made once.
@@ -143,7 +144,7 @@ AnalysisGroupResult ComputeFrequencyRankGroup(const AnalysisRange& range)
         std::array<int, 3> thirds{};
         for (int rank = 1; rank <= RedCount; ++rank) {
             const int number = order[std::size_t(rank)];
-            result.cell(rank - 1, row) = numberText(number);
+            result.cell(rank - 1, row) = SmallNumberTexts[std::size_t(number)];
             if (inMask(drawn, number)) {
                 result.marks.push_back({rank - 1, row, AnalysisColorHit, Yellow, true});
                 ++thirds[std::size_t((rank - 1) / 11)];

@@ -1,7 +1,8 @@
 // The number-analysis groups fed by the user over the whole history (range 全部), each computed and written into
 // its columns of the grid's model as a tick of its box does (every tick refills these groups), against writing
-// the same texts, computed beforehand, into the same columns. The *NewGrid pair does the same on a grid made
-// afresh each time, as after a range change.
+// the same texts, computed beforehand, into the same columns. The *NewGrid pair does the same on a grid model made
+// afresh each time, as after a range change; the *Widget pair writes into the grid widget itself, which also
+// fits its columns to their texts, as the tab does.
 // Goals: 频次分布图 at 期数 0, 10 and 100 each <= 40 ms and <= 3 x its fill; the expression group for
 // (①+②+③+④+⑤+⑥)/6+⑴*0.5 <= 25 ms and >= 10 x faster than evaluating every text afresh; the six groups
 // (frequency ranks, expression, number group, matrix, intervals, imported column) together <= 150 ms and
@@ -14,7 +15,9 @@
 #include "platform/Gbk.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtGridModel.h"
+#include "platform/ui/ExtStringGrid.h"
 #include "bench/realHistory.h"
+#include "bench/widgetBench.h"
 
 #include <QColor>
 
@@ -116,37 +119,79 @@ const std::vector<Group>& sixGroups()
     return groups;
 }
 
-// The group's columns appended at the right end with title and colour; the index of the first.
-int appendColumns(ExtGridModel& model, const std::vector<AnalysisColumn>& columns)
+void setTitle(ExtGridModel& model, int col, const QString& title)
 {
-    const int first = model.addColumnGroup(columns.front().title, int(columns.size()));
+    model.setCells(col, 0, title);
+}
+
+void setTitle(ExtStringGrid& grid, int col, const QString& title)
+{
+    grid.setTitle(col, title);
+}
+
+// The group's columns appended at the right end with title and colour; the index of the first.
+template <typename Grid> int appendColumns(Grid& grid, const std::vector<AnalysisColumn>& columns)
+{
+    const int first = grid.addColumnGroup(columns.front().title, int(columns.size()));
     for (int c = 0; c < int(columns.size()); ++c) {
         const AnalysisColumn& column = columns[std::size_t(c)];
-        model.setCells(first + c, 0, column.title);
-        model.setColumnColor(first + c, VclColor::toQColor(AnalysisColumnColor(column, first + c)));
+        setTitle(grid, first + c, column.title);
+        grid.setColumnColor(first + c, VclColor::toQColor(AnalysisColumnColor(column, first + c)));
         if (column.fontColor >= 0)
-            model.setColumnFontColor(first + c, VclColor::toQColor(column.fontColor));
+            grid.setColumnFontColor(first + c, VclColor::toQColor(column.fontColor));
     }
     return first;
 }
 
 // What the tab does with a group's result: every cell written and its look reset, the visibility of each
 // column, then the marked cells.
-void writeGroup(ExtGridModel& model, int first, const AnalysisGroupResult& result)
+template <typename Grid> void writeGroup(Grid& grid, int first, const AnalysisGroupResult& result)
 {
     for (int c = 0; c < result.columnCount; ++c) {
         const int col = first + c;
         for (int row = 1; row <= result.drawRows + 1; ++row) {
-            model.setCells(col, row, result.cell(c, row));
-            model.resetCellLook(col, row);
+            grid.setCells(col, row, result.cell(c, row));
+            grid.resetCellLook(col, row);
         }
-        model.setColumnVisible(col, result.columnVisible(c));
+        grid.setColumnVisible(col, result.columnVisible(c));
     }
     for (const AnalysisCellMark& mark : result.marks) {
-        model.setCellColor(first + mark.col, mark.row, VclColor::toQColor(mark.color));
+        grid.setCellColor(first + mark.col, mark.row, VclColor::toQColor(mark.color));
         if (mark.fontColor >= 0 || mark.bold)
-            model.setCellFont(first + mark.col, mark.row, VclColor::toQColor(mark.fontColor), mark.bold);
+            grid.setCellFont(first + mark.col, mark.row, VclColor::toQColor(mark.fontColor), mark.bold);
     }
+}
+
+// Into the grid widget, its columns made once: refilled as a tick does.
+void runGroupsInWidget(benchmark::State& state, const std::vector<Group>& groups, const AnalysisParameters& parameters,
+                       bool compute)
+{
+    const AnalysisRange range = wholeRange(parameters);
+    ExtStringGrid grid;
+    grid.setFixedRows(1);
+    grid.setMultiLevelTitles(true);
+    grid.resize(800, 600);
+    grid.setRowCount(range.rows() + 2);
+    grid.setColCount(AnalysisBaseColumnCount);
+    std::vector<int> firsts;
+    std::vector<AnalysisGroupResult> precomputed;
+    for (const Group& group : groups) {
+        firsts.push_back(appendColumns(grid, group.columns(parameters)));
+        precomputed.push_back(group.compute(range));
+        writeGroup(grid, firsts.back(), precomputed.back());
+    }
+    for (auto _ : state) {
+        grid.beginUpdate();
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            if (compute)
+                writeGroup(grid, firsts[g], groups[g].compute(range));
+            else
+                writeGroup(grid, firsts[g], precomputed[g]);
+        }
+        grid.endUpdate();
+        benchmark::DoNotOptimize(grid.colCount());
+    }
+    state.counters["rows"] = range.rows();
 }
 
 void runGroupsOnNewGrids(benchmark::State& state, const std::vector<Group>& groups,
@@ -264,6 +309,28 @@ void sixGroupsFillOnly(benchmark::State& state)
     runGroups(state, sixGroups(), benchParameters(), false);
 }
 
+void sixGroupsWidget(benchmark::State& state)
+{
+    runGroupsInWidget(state, sixGroups(), benchParameters(), true);
+    state.counters["goal_ms"] = 150;
+}
+
+void sixGroupsWidgetFillOnly(benchmark::State& state)
+{
+    runGroupsInWidget(state, sixGroups(), benchParameters(), false);
+}
+
+void frequencyRanksWidget(benchmark::State& state)
+{
+    runGroupsInWidget(state, {FrequencyGroup}, benchParameters(int(state.range(0))), true);
+    state.counters["goal_ms"] = 40;
+}
+
+void frequencyRanksWidgetFillOnly(benchmark::State& state)
+{
+    runGroupsInWidget(state, {FrequencyGroup}, benchParameters(int(state.range(0))), false);
+}
+
 void sixGroupsNewGrid(benchmark::State& state)
 {
     runGroupsOnNewGrids(state, sixGroups(), benchParameters(), true);
@@ -289,12 +356,14 @@ int main(int argc, char** argv)
     withStatistics(benchmark::RegisterBenchmark("sixGroupsFillOnly", sixGroupsFillOnly));
     withStatistics(benchmark::RegisterBenchmark("sixGroupsNewGrid", sixGroupsNewGrid));
     withStatistics(benchmark::RegisterBenchmark("sixGroupsNewGridFillOnly", sixGroupsNewGridFillOnly));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    for (const int draws : {0, 10, 100}) {
+        withStatistics(benchmark::RegisterBenchmark("frequencyRanksWidget", frequencyRanksWidget))->Arg(draws);
+        withStatistics(benchmark::RegisterBenchmark("frequencyRanksWidgetFillOnly", frequencyRanksWidgetFillOnly))
+            ->Arg(draws);
+    }
+    withStatistics(benchmark::RegisterBenchmark("sixGroupsWidget", sixGroupsWidget));
+    withStatistics(benchmark::RegisterBenchmark("sixGroupsWidgetFillOnly", sixGroupsWidgetFillOnly));
     if (realHistory().empty())
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }
