@@ -162,15 +162,12 @@ template <typename Grid> void writeGroup(Grid& grid, int first, const AnalysisGr
     }
 }
 
-// Into the grid widget, its columns made once: refilled as a tick does.
-void runGroupsInWidget(benchmark::State& state, const std::vector<Group>& groups, const AnalysisParameters& parameters,
-                       bool compute)
+// The groups' columns made once in the grid, then refilled as a tick does.
+template <typename Grid>
+void refillGroups(benchmark::State& state, Grid& grid, const std::vector<Group>& groups,
+                  const AnalysisParameters& parameters, bool compute)
 {
     const AnalysisRange range = wholeRange(parameters);
-    ExtStringGrid grid;
-    grid.setFixedRows(1);
-    grid.setMultiLevelTitles(true);
-    grid.resize(800, 600);
     grid.setRowCount(range.rows() + 2);
     grid.setColCount(AnalysisBaseColumnCount);
     std::vector<int> firsts;
@@ -194,6 +191,23 @@ void runGroupsInWidget(benchmark::State& state, const std::vector<Group>& groups
     state.counters["rows"] = range.rows();
 }
 
+void runGroups(benchmark::State& state, const std::vector<Group>& groups, const AnalysisParameters& parameters,
+               bool compute)
+{
+    ExtGridModel model;
+    refillGroups(state, model, groups, parameters, compute);
+}
+
+void runGroupsInWidget(benchmark::State& state, const std::vector<Group>& groups, const AnalysisParameters& parameters,
+                       bool compute)
+{
+    ExtStringGrid grid;
+    grid.setFixedRows(1);
+    grid.setMultiLevelTitles(true);
+    grid.resize(800, 600);
+    refillGroups(state, grid, groups, parameters, compute);
+}
+
 void runGroupsOnNewGrids(benchmark::State& state, const std::vector<Group>& groups,
                          const AnalysisParameters& parameters, bool compute)
 {
@@ -212,34 +226,6 @@ void runGroupsOnNewGrids(benchmark::State& state, const std::vector<Group>& grou
                 writeGroup(model, first, groups[g].compute(range));
             else
                 writeGroup(model, first, precomputed[g]);
-        }
-        model.endUpdate();
-        benchmark::DoNotOptimize(model.colCount());
-    }
-    state.counters["rows"] = range.rows();
-}
-
-void runGroups(benchmark::State& state, const std::vector<Group>& groups, const AnalysisParameters& parameters,
-               bool compute)
-{
-    const AnalysisRange range = wholeRange(parameters);
-    ExtGridModel model;
-    model.setRowCount(range.rows() + 2);
-    model.setColCount(AnalysisBaseColumnCount);
-    std::vector<int> firsts;
-    std::vector<AnalysisGroupResult> precomputed;
-    for (const Group& group : groups) {
-        firsts.push_back(appendColumns(model, group.columns(parameters)));
-        precomputed.push_back(group.compute(range));
-        writeGroup(model, firsts.back(), precomputed.back());
-    }
-    for (auto _ : state) {
-        model.beginUpdate();
-        for (std::size_t g = 0; g < groups.size(); ++g) {
-            if (compute)
-                writeGroup(model, firsts[g], groups[g].compute(range));
-            else
-                writeGroup(model, firsts[g], precomputed[g]);
         }
         model.endUpdate();
         benchmark::DoNotOptimize(model.colCount());
