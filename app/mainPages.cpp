@@ -7,8 +7,9 @@
 #include "analysis/ui/ProbabilityPage.h"
 #include "analysis/ui/TrendPage.h"
 #include "betting/conditionTable.h"
+#include "betting/pasteMenus.h"
 #include "betting/ui/BetFilterPage.h"
-#include "betting/ui/SchemeWindowOpener.h"
+#include "core/ui/SchemeWindowOpener.h"
 #include "core/ui/main.h"
 #include "schemes/CompiledExpressionEvaluator.h"
 #include "stats/ui/BluePage.h"
@@ -19,14 +20,16 @@
 
 namespace {
 
-// The scheme managers and the batch number-combination filter come with the user-scheme subsystem; until
-// then the labels and the menu item that open them open nothing.
+// The scheme managers, the matrix viewer and the batch number-combination filter come with the user-scheme
+// subsystem; until then the labels and the menu items that open them open nothing.
 class SchemeWindowsToCome : public QObject, public SchemeWindowOpener
 {
 public:
     explicit SchemeWindowsToCome(QObject* parent) : QObject(parent) {}
     void LB_Analysis_HLTSetClick() override {}
     void LB_Analysis_ComAreaSetClick() override {}
+    void LB_Analysis_ExpressionSetClick() override {}
+    void LB_Analysis_HLTClick(const HLTFilter&, int, int) override {}
     void openBatchFilter() override {}
 };
 
@@ -57,16 +60,24 @@ void addMainPages(TMainFrm& frm)
     frm.setDetailWindowOpener(new StatsDetailOpener(frm, &frm));
 
     // Enter in the digit editors of the filter tabs, and in ten period and value editors of the analysis
-    // tabs, refreshes the frequency analysis of the number-analysis tab.
-    // Pages that make their controls when first shown get the key filter once they have them.
+    // tabs, refreshes the frequency analysis of the number-analysis tab; the number lists of the other tabs
+    // carry the paste menu PM_1 of the filter tabs.
+    // Pages that make their controls when first shown get the key filter and the menu once they have them.
     betFilter->setAnalysisTabLink(numberAnalysis);
     QWidget* shell = &frm;
-    const auto watchOtherTabs = [betFilter, shell] {
+    const auto wireOtherTabs = [betFilter, shell] {
         for (const QString& name : digitKeyControlsOfOtherTabs())
             betFilter->watchDigitKeys(shell->findChild<QWidget*>(name));
+        for (const PasteTarget& t : pm1OtherTargets()) {
+            QWidget* target = shell->findChild<QWidget*>(t.objectName);
+            if (target != nullptr && !betFilter->isAncestorOf(target))
+                betFilter->attachPasteMenu(target, t.tag);
+        }
     };
-    watchOtherTabs();
+    wireOtherTabs();
     for (MainPage* page : frm.findChildren<MainPage*>())
-        QObject::connect(page, &MainPage::contentMade, betFilter, watchOtherTabs);
-    betFilter->setSchemeWindowOpener(new SchemeWindowsToCome(&frm));
+        QObject::connect(page, &MainPage::contentMade, betFilter, wireOtherTabs);
+    auto* schemeWindows = new SchemeWindowsToCome(&frm);
+    betFilter->setSchemeWindowOpener(schemeWindows);
+    numberAnalysis->setSchemeWindowOpener(schemeWindows);
 }

@@ -39,6 +39,18 @@ QString twoDigits(int v)
     return v >= 0 && v < 100 ? texts[std::size_t(v)] : QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
 }
 
+// A number in decimal, the texts up to 999 made once.
+QString plainNumber(int v)
+{
+    static const std::array<QString, 1000> texts = [] {
+        std::array<QString, 1000> t;
+        for (int k = 0; k < 1000; ++k)
+            t[std::size_t(k)] = QString::number(k);
+        return t;
+    }();
+    return v >= 0 && v < 1000 ? texts[std::size_t(v)] : QString::number(v);
+}
+
 } // namespace
 
 std::optional<int> roundedExpressionNumber(double value)
@@ -90,20 +102,39 @@ std::vector<std::pair<qint64, qint64>> filterSlices(qint64 betCount, int workers
 
 QString substituteTokens(const QString& expression, const ExpressionTokens& t)
 {
-    QString s = expression;
-    auto put = [&s](QStringView token, const QString& value) { s.replace(token.toString(), u' ' + value + u' '); };
-    put(u"<T>", QString::number(t.nextPeriod));
-    static const char16_t* const reds[6] = {u"①", u"②", u"③", u"④", u"⑤", u"⑥"};
-    for (int k = 0; k < 6; ++k)
-        put(reds[k], twoDigits(t.reds[std::size_t(k)]));
-    put(u"○", twoDigits(t.blue));
-    put(u"%", QStringLiteral("mod"));
-    static const char16_t* const omissions[6] = {u"⑴", u"⑵", u"⑶", u"⑷", u"⑸", u"⑹"};
-    for (int k = 0; k < 6; ++k)
-        put(omissions[k], QString::number(t.redOmission[std::size_t(k)]));
-    put(u"★", QString::number(t.blueOmission));
-    if (t.ac)
-        put(u"<AC>", QString::number(*t.ac));
+    // One pass over the text: no token is part of another and no value put in makes one, so this gives what
+    // replacing each token in turn gives.
+    const auto number = [&t](int n) { return t.twoDigitNumbers ? twoDigits(n) : plainNumber(n); };
+    QString s;
+    s.reserve(expression.size() + 64);
+    const auto put = [&s](const QString& value) {
+        s += u' ';
+        s += value;
+        s += u' ';
+    };
+    const QStringView text(expression);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'①' && c <= u'⑥') {
+            put(number(t.reds[std::size_t(c - u'①')]));
+        } else if (c >= u'⑴' && c <= u'⑹') {
+            put(plainNumber(t.redOmission[std::size_t(c - u'⑴')]));
+        } else if (c == u'○') {
+            put(number(t.blue));
+        } else if (c == u'★') {
+            put(plainNumber(t.blueOmission));
+        } else if (c == u'%') {
+            s += QLatin1String(" mod ");
+        } else if (c == u'<' && text.mid(i, 3) == u"<T>") {
+            put(plainNumber(t.nextPeriod));
+            i += 2;
+        } else if (c == u'<' && t.ac && text.mid(i, 4) == u"<AC>") {
+            put(plainNumber(*t.ac));
+            i += 3;
+        } else {
+            s += text[i];
+        }
+    }
     return s;
 }
 

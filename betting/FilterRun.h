@@ -20,15 +20,18 @@ struct DrawHistoryData;
 int filterWorkerCount(qint64 betCount);
 std::vector<std::pair<qint64, qint64>> filterSlices(qint64 betCount, int workers);
 
-// The values of the tokens of a filter expression for one bet.
+// The values of the tokens of a user expression for one bet or draw.
 struct ExpressionTokens
 {
     int nextPeriod = 0;               // <T>
-    std::array<int, 6> reds{};        // ① … ⑥, each written with two digits (05)
-    int blue = 0;                     // ○, written with two digits
+    std::array<int, 6> reds{};        // ① … ⑥
+    int blue = 0;                     // ○
     std::array<int, 6> redOmission{}; // ⑴ … ⑹
     int blueOmission = 0;             // ★
     std::optional<int> ac;            // <AC>, only when the expression holds it
+    // The reds and the blue written with two digits (05), as a bet text has them; else as plain decimals, as
+    // the analysis grids show a draw.
+    bool twoDigitNumbers = true;
 };
 
 // The expression with every token replaced by a blank, its value and a blank, in the fixed token order;

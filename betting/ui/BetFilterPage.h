@@ -81,7 +81,8 @@ public:
     // CB_glStarTermKeyPress on a control of another tab (the ten period and value editors of the analysis
     // tabs).
     void watchDigitKeys(QWidget* control);
-    // PM_1 on an editor of a later page; tag 2: a memo, whose lines a paste replaces.
+    // PM_1 on an editor of a later page (once, however often it is asked); tag 2: a memo, whose lines a paste
+    // replaces.
     void attachPasteMenu(QWidget* target, int tag);
 
     // For the list's own windows: the main status line, a message box, the bare save dialog.

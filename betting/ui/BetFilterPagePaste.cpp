@@ -52,6 +52,9 @@ void BetFilterPage::attachPasteMenu(QWidget* target, int tag, QMenu* menu)
 
 void BetFilterPage::attachPasteMenu(QWidget* target, int tag)
 {
+    // Pages wire their editors each time one of them makes its controls: an editor gets the menu once.
+    if (target->property(TargetTag).isValid())
+        return;
     attachPasteMenu(target, tag, PM_1);
 }
 
