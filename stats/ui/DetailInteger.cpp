@@ -13,7 +13,6 @@
 #include "platform/ui/ExtStringGrid.h"
 #include "stats/detailSettings.h"
 
-#include <QBarCategoryAxis>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -1174,15 +1173,6 @@ void TDetailIntegerFrm::barTrackChanged(BarFamily& f)
 void TDetailIntegerFrm::setBarWindow(BarFamily& f, double min, double max)
 {
     f.chart->setBottomAxisRange(min, max);
-    // The bars stand on categories: the window runs from the first to the last whole bar inside it.
-    for (QAbstractAxis* axis : f.chart->chart()->axes(Qt::Horizontal)) {
-        auto* categories = qobject_cast<QBarCategoryAxis*>(axis);
-        if (!categories || categories->count() == 0)
-            continue;
-        const int first = std::clamp(int(std::ceil(min)) - 1, 0, int(categories->count()) - 1);
-        const int last = std::clamp(int(std::floor(max)) - 1, first, int(categories->count()) - 1);
-        categories->setRange(categories->at(first), categories->at(last));
-    }
 }
 
 void TDetailIntegerFrm::DrawCountBars()
