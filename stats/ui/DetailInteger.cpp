@@ -582,6 +582,7 @@ TDetailIntegerFrm* TDetailIntegerFrm::Open(QWidget* owner, DialogService& dialog
     if (!coded)
         frm->PageControl1->setTabVisible(4, false);
     frm->setSeries(series.Periods, series.Values);
+    frm->m_openLastPoint = source.openLastPoint;
     frm->DrawTrendCurves();
     frm->CountValues();
     frm->DrawCountBars();
@@ -954,8 +955,10 @@ void TDetailIntegerFrm::drawCurves(CurveFamily& f, bool next)
         if (replaced)
             setComboText(parameterControl, QStringLiteral("5"));
     }
-    const SeriesCurves curves =
+    SeriesCurves curves =
         BuildSeriesCurves(familyPeriods(next), familyValues(next), transform, parameter, f.listed->text());
+    if (!next && m_openLastPoint && !curves.values.empty())
+        curves.values.back().color = VclColor::clBlue;
     f.chart->setSeriesPoints(0, curves.values);
     f.derived->setSeriesPoints(0, curves.derived);
 
