@@ -72,6 +72,7 @@ ExtStringGrid::ExtStringGrid(QWidget* parent) : QTableView(parent), m_model(new 
     m_frozenHeader = new MultiLevelHeader(m_frozen);
     m_frozen->setHorizontalHeader(m_frozenHeader);
     m_frozenHeader->setGridModel(m_model);
+    m_frozenHeader->followHeights(m_header);
     m_frozenHeader->setMinimumSectionSize(1);
     m_frozenHeader->setDefaultSectionSize(64);
     disconnect(m_frozenHeader, SIGNAL(sectionPressed(int)), m_frozen, SLOT(selectColumn(int)));
