@@ -98,6 +98,7 @@ private slots:
     void clickPicksANumber();
 
     void historyLoaded();
+    void periodListOpensAtTheLatest();
     void periodSelectors();
     void refreshShowsTheLatestAndKeepsTheSelection();
     void doubleClickShowsThatDraw();
@@ -810,6 +811,17 @@ void TestMainFrm::clickPicksANumber()
     QTest::mouseClick(control<BallPanel>(frm, QStringLiteral("BlueBall%1").arg(9)), Qt::LeftButton);
     QCOMPARE(control<BallPanel>(frm, QStringLiteral("BlueBall%1").arg(9))->fontColor(), VclColor::clBlue);
     QCOMPARE(control<BallPanel>(frm, QStringLiteral("RedBall%1").arg(6))->fontColor(), VclColor::clWindowText);
+}
+
+void TestMainFrm::periodListOpensAtTheLatest()
+{
+    auto frm = openReal();
+    QVERIFY(frm);
+    showQuietly(*frm);
+    auto* list = control<QListWidget>(frm, QStringLiteral("TermList"));
+    QVERIFY(list->count() > 100);
+    QTRY_VERIFY(list->viewport()->rect().contains(list->visualItemRect(list->item(list->count() - 1))));
+    QVERIFY(!list->viewport()->rect().intersects(list->visualItemRect(list->item(0))));
 }
 
 void TestMainFrm::historyLoaded()
