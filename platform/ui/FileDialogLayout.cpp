@@ -35,7 +35,6 @@ private:
     void fit()
     {
         QHeaderView* header = m_tree->header();
-        int grown = 0;
         for (int c = 1; c < header->count(); ++c) {
             if (header->isSectionHidden(c))
                 continue;
@@ -43,14 +42,19 @@ private:
             m_tree->resizeColumnToContents(c);
             if (header->sectionSize(c) < before)
                 header->resizeSection(c, before);
-            grown += header->sectionSize(c) - before;
         }
-        if (grown == 0)
+        const int overflow = header->length() - m_tree->viewport()->width();
+        if (overflow <= 0)
             return;
-        // The names keep their room: the dialog grows by what the other columns took, as far as the screen allows.
+        // The dialog grows by what the columns need, as far as the screen allows; the names give up the rest.
         const QScreen* screen = m_dialog.screen();
-        const int most = screen ? screen->availableGeometry().width() : m_dialog.width() + grown;
-        m_dialog.resize(std::min(m_dialog.width() + grown, most), m_dialog.height());
+        const int most = screen ? screen->availableGeometry().width() : m_dialog.width() + overflow;
+        const int width = std::max(m_dialog.width(), std::min(m_dialog.width() + overflow, most));
+        const int room = m_tree->viewport()->width() + width - m_dialog.width();
+        m_dialog.resize(width, m_dialog.height());
+        const int names = room - (header->length() - header->sectionSize(0));
+        if (names < header->sectionSize(0))
+            header->resizeSection(0, std::max(names, header->minimumSectionSize()));
     }
 
     QFileDialog& m_dialog;

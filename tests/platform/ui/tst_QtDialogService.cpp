@@ -214,6 +214,8 @@ private slots:
         QStringList cut;
         QString folderType;
         bool looked = false;
+        QSize lastSize;
+        int steady = 0;
         QTimer poll;
         poll.setInterval(10);
         connect(&poll, &QTimer::timeout, this, [&] {
@@ -225,19 +227,23 @@ private slots:
             const QModelIndex root = model->index(folder.path());
             if (model->rowCount(root) < 2 || model->canFetchMore(root))
                 return;
-            // Once more after the entries are in, so that the dialog has fitted its columns to them.
-            if (!std::exchange(looked, true))
+            // The entries are in: looked at once the dialog has fitted itself to them and holds its size.
+            const QSize size(dialog->width(), tree->header()->length());
+            steady = size == lastSize ? steady + 1 : 0;
+            lastSize = size;
+            if (steady < 5)
                 return;
             poll.stop();
+            looked = true;
             QHeaderView* header = tree->header();
+            if (header->length() > tree->viewport()->width())
+                cut << QStringLiteral("<wider than the view>");
             for (int c = 1; c < header->count(); ++c) {
                 const int shown = header->sectionSize(c);
                 tree->resizeColumnToContents(c);
                 if (header->sectionSize(c) > shown)
                     cut << model->headerData(c, Qt::Horizontal).toString();
             }
-            if (header->length() > tree->viewport()->width())
-                cut << QStringLiteral("<wider than the view>");
             folderType = model->data(model->index(folder.filePath(QStringLiteral("投注列表")), 2)).toString();
             dialog->reject();
         });
@@ -246,7 +252,7 @@ private slots:
         QCOMPARE(service.openFileName(nullptr, QStringLiteral("打开"), folder.path(), QStringLiteral("文本文件|*.txt")),
                  QString());
         QVERIFY(looked);
-        QCOMPARE(cut, QStringList());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char(','))));
         if (chinese)
             QCOMPARE(folderType, QStringLiteral("文件夹"));
     }
