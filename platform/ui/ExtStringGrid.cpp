@@ -245,6 +245,15 @@ void ExtStringGrid::updateGeometries()
     updateFrozenGeometry();
 }
 
+void ExtStringGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    // A merged heading is centred in its visible part, which moves with the scroll: the title row is drawn
+    // anew rather than shifted, or the heading would show pieces of its earlier places.
+    if (dx != 0)
+        m_header->viewport()->update();
+}
+
 void ExtStringGrid::changeEvent(QEvent* event)
 {
     QTableView::changeEvent(event);
