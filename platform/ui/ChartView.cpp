@@ -7,6 +7,7 @@
 #include <QCategoryAxis>
 #include <QFontMetricsF>
 #include <QGraphicsItem>
+#include <QGraphicsLayout>
 #include <QGraphicsSimpleTextItem>
 #include <QLegend>
 #include <QLegendMarker>
@@ -83,8 +84,11 @@ void applyAxis(QAbstractAxis* axis, const Chart::Axis& settings)
     axis->setTitleText(settings.title);
     axis->setTitleVisible(settings.titleVisible && !settings.title.isEmpty());
     axis->setVisible(settings.visible);
+    // The chart library gives a vertical axis's title the room its labels leave beside a "...": labels of one
+    // digit leave too little and the title is cut. A leading blank gives them that width.
+    const bool titled = axis->isTitleVisible() && axis->orientation() == Qt::Vertical;
     if (auto* values = qobject_cast<QValueAxis*>(axis))
-        values->setLabelFormat(QStringLiteral("%g"));
+        values->setLabelFormat(titled ? QStringLiteral("&nbsp;%g") : QStringLiteral("%g"));
 }
 
 // The chart library lays the ticks out as soon as a range changes: an interval meant for a narrower range
@@ -133,9 +137,15 @@ private:
 ChartView::ChartView(QWidget* parent) : QChartView(parent)
 {
     setRenderHint(QPainter::Antialiasing);
+    // Little room around the plot: the small charts of a page have none to spare for empty borders.
+    chart()->layout()->setContentsMargins(0, 0, 0, 0);
+    chart()->setMargins(QMargins(4, 2, 4, 2));
+    chart()->setBackgroundRoundness(0);
     chart()->legend()->setVisible(false);
     m_points = new PointLayer(*this);
-    connect(chart(), &QChart::plotAreaChanged, this, &ChartView::fitAxes);
+    // After the chart's layout has finished: fitting changes the axes, which lays the chart out again, and
+    // doing that inside a layout pass leaves the chart laid out for its former size.
+    connect(chart(), &QChart::plotAreaChanged, this, &ChartView::fitAxes, Qt::QueuedConnection);
 }
 
 ChartView::~ChartView()
@@ -500,6 +510,7 @@ void ChartView::buildXYAxes(bool anyXY, bool anyBar)
         series->attachAxis(bottom);
         series->attachAxis(left);
     }
+    m_bottomFit = {};
     applyAxis(bottom, m_data.bottomAxis);
     applyAxis(left, m_data.leftAxis);
 
@@ -552,7 +563,7 @@ void ChartView::buildXYAxes(bool anyXY, bool anyBar)
             if (!qobject_cast<QPieSeries*>(series))
                 series->attachAxis(right);
         }
-        right->setLabelFormat(left->labelFormat());
+        right->setLabelFormat(QStringLiteral("%g"));
         right->setTickAnchor(0);
         right->setTickInterval(left->tickInterval());
         right->setTickType(left->tickType());
@@ -744,6 +755,20 @@ void ChartView::fitInnerMargins()
         const double unit = span / std::max(plot.height() - below - above, plot.height() / 3);
         setRange(left, yLow - below * unit, yLow + span + above * unit, unit / 4);
     }
+    if (m_data.bottomAxis.automatic && qobject_cast<QCategoryAxis*>(m_bottom)) {
+        // The labels at the ends stand whole beside the plot's edges: the chart library hides one that
+        // would reach beyond the axis.
+        const QFontMetricsF labelMetrics(m_bottom->labelsFont());
+        for (const Chart::Series& series : m_data.series) {
+            if (!isXY(series.kind))
+                continue;
+            for (const Chart::Point& point : series.points) {
+                if (!point.label.isEmpty())
+                    side = std::max(side, labelMetrics.horizontalAdvance(point.label) / 2 + 1);
+            }
+            break;
+        }
+    }
     if (m_data.bottomAxis.automatic) {
         const double low = xHigh > xLow ? xLow : xLow - 0.5;
         const double span = xHigh > xLow ? xHigh - xLow : 1;
@@ -836,8 +861,15 @@ void ChartView::fitBottomLabels()
                 ++step;
         }
     }
-    if (step != m_bottomStep || vertical != m_bottomVertical)
+    if (step != m_bottomStep || vertical != m_bottomVertical || bottomFit() != m_bottomFit)
         setBottomLabels(step, vertical);
+}
+
+std::array<double, 5> ChartView::bottomFit() const
+{
+    const auto* bottom = qobject_cast<const QValueAxis*>(m_bottom);
+    const QRectF plot = chart()->plotArea();
+    return {bottom ? bottom->min() : 0, bottom ? bottom->max() : 0, plot.left(), plot.right(), chart()->size().width()};
 }
 
 void ChartView::setBottomLabels(int step, bool vertical)
@@ -871,11 +903,23 @@ void ChartView::setBottomLabels(int step, bool vertical)
     }
     // Every step-th label of the whole series, so that a moving window keeps its labels in place; category
     // ends must grow and labels must be unique.
+    // A label that would reach beyond the plot's left edge or the chart's right one is left out rather than
+    // shortened or cut.
+    const QRectF plot = chart()->plotArea();
+    const double chartWidth = chart()->size().width();
+    const QFontMetricsF metrics(labels->labelsFont());
+    const auto fitsBeside = [&](double x, const QString& label) {
+        if (plot.width() < 8 || max <= min)
+            return true;
+        const double at = plot.left() + (x - min) / (max - min) * plot.width();
+        const double half = (vertical ? metrics.height() : metrics.horizontalAdvance(label)) / 2;
+        return at - half >= plot.left() - 1 && at + half <= chartWidth - 1;
+    };
     QSet<QString> used;
     double last = -HUGE_VAL;
     for (std::size_t i = 0; i < entries.size(); i += std::size_t(step)) {
         const auto& [x, label] = entries[i];
-        if (x < min || x > max || used.contains(label) || x <= last)
+        if (x < min || x > max || used.contains(label) || x <= last || !fitsBeside(x, label))
             continue;
         used.insert(label);
         last = x;
@@ -885,4 +929,5 @@ void ChartView::setBottomLabels(int step, bool vertical)
     labels->setLabelsAngle(vertical ? -90 : 0);
     m_bottomStep = step;
     m_bottomVertical = vertical;
+    m_bottomFit = bottomFit();
 }

@@ -4,6 +4,7 @@
 
 #include <QChartView>
 #include <QColor>
+#include <array>
 
 class QAbstractAxis;
 class QAbstractSeries;
@@ -68,6 +69,8 @@ private:
     void fitTicks();
     void fitBottomLabels();
     void setBottomLabels(int step, bool vertical);
+    // What the bottom labels were last chosen for: the axis range, the plot's ends and the chart's width.
+    std::array<double, 5> bottomFit() const;
     QAbstractSeries* makeSeries(const Chart::Series& series, double barOrigin);
     // A lone bar series without a title lists its bars in the legend, each by its label.
     void addPointLegend();
@@ -95,6 +98,7 @@ private:
     double m_barOrigin = 0;
     int m_bottomStep = 0; // every k-th bottom label shown; 0: not yet fitted to a plot
     bool m_bottomVertical = false;
+    std::array<double, 5> m_bottomFit{};
     bool m_fitting = false;
     PointLayer* m_points = nullptr;
     std::vector<QGraphicsSimpleTextItem*> m_zeroMarks;
