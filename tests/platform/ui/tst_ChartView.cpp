@@ -69,6 +69,17 @@ Chart::Series series(Chart::SeriesKind kind, int count)
     return s;
 }
 
+// A chart whose value axis is fixed to the red balls' range, as the trend charts set it.
+Chart::Data ballRangeData()
+{
+    Chart::Data data;
+    data.leftAxis.automatic = false;
+    data.leftAxis.min = 0.5;
+    data.leftAxis.max = 33.5;
+    data.leftAxis.increment = 1;
+    return data;
+}
+
 QImage draw(ChartView& view)
 {
     view.resize(500, 350);
@@ -209,11 +220,7 @@ void TestChartView::barsOfSeveralColours()
 
 void TestChartView::linePointsReachTheSeries()
 {
-    Chart::Data data;
-    data.leftAxis.automatic = false;
-    data.leftAxis.min = 0.5;
-    data.leftAxis.max = 33.5;
-    data.leftAxis.increment = 1;
+    Chart::Data data = ballRangeData();
     Chart::Series values = series(Chart::SeriesKind::Line, 100);
     values.color = VclColor::clRed;
     values.lineWidth = 2;
@@ -388,11 +395,7 @@ void TestChartView::doubleClickIsSignalled()
 
 void TestChartView::rightAxisRepeatsTheLeft()
 {
-    Chart::Data data;
-    data.leftAxis.automatic = false;
-    data.leftAxis.min = 0.5;
-    data.leftAxis.max = 33.5;
-    data.leftAxis.increment = 1;
+    Chart::Data data = ballRangeData();
     data.series.push_back(series(Chart::SeriesKind::Line, 10));
     ChartView view;
     view.setRightAxisMirrored(true);
@@ -536,11 +539,7 @@ void TestChartView::markersAndMarksStayInsideThePlot()
 
 void TestChartView::fixedRangesKeptAndEdgeMarkersWhole()
 {
-    Chart::Data data;
-    data.leftAxis.automatic = false;
-    data.leftAxis.min = 0.5;
-    data.leftAxis.max = 33.5;
-    data.leftAxis.increment = 1;
+    Chart::Data data = ballRangeData();
     Chart::Series values = series(Chart::SeriesKind::Line, 100);
     values.color = VclColor::clRed;
     values.pointersVisible = true;
