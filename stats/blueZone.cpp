@@ -79,8 +79,10 @@ Chart::Data BlueChartDesign(int chart)
     data.leftAxis.increment = layout.increment;
     data.leftAxis.title = QString::fromUtf8(layout.axisTitle);
     data.series.push_back(lineSeries(layout.mainTitle, BlueZoneLineColor));
-    if (layout.averageTitle)
+    if (layout.averageTitle) {
         data.series.push_back(lineSeries(layout.averageTitle, BlueZoneAverageColor));
+        data.series.back().pointerStyle = Chart::PointerStyle::Circle;
+    }
     return data;
 }
 

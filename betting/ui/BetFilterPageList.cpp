@@ -80,6 +80,10 @@ void BetFilterPage::buildListPanel()
     pageLayout->addWidget(CB_ListPageCtrl, 1);
     pageLayout->addWidget(SBT_Next);
     pageLayout->addWidget(SBT_end);
+    // Hidden, the pager keeps its room, so the command buttons below it never move under the mouse.
+    QSizePolicy keepRoom = PN_ListCtrl->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    PN_ListCtrl->setSizePolicy(keepRoom);
     PN_ListCtrl->hide();
     connect(SBT_Home, &QToolButton::clicked, this, &BetFilterPage::SBT_HomeClick);
     connect(SBT_Pre, &QToolButton::clicked, this, &BetFilterPage::SBT_PreClick);

@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -126,6 +127,7 @@ DrawPanel::DrawPanel(PageHost& host, QWidget* parent) : QGroupBox(QStringLiteral
     TermList->setToolTip(MainTexts::TermListHint);
     TermList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     TermList->setUniformItemSizes(true);
+    TermList->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -210,8 +212,26 @@ void DrawPanel::Btn_UpdateClick()
     if (TermList->count() == 0)
         return;
     TermList->setCurrentRow(TermList->count() - 1, QItemSelectionModel::Select);
-    TermList->scrollToItem(TermList->currentItem());
+    m_scrollPending = true;
+    scrollToCurrentPeriod();
     TermListDblClick();
+}
+
+void DrawPanel::scrollToCurrentPeriod()
+{
+    // A list not yet shown has no height: scrolling then would leave its first lines in view.
+    if (!m_scrollPending || !TermList->isVisible() || TermList->viewport()->height() <= 0)
+        return;
+    m_scrollPending = false;
+    if (TermList->currentItem())
+        TermList->scrollToItem(TermList->currentItem());
+}
+
+bool DrawPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == TermList && m_scrollPending && (event->type() == QEvent::Show || event->type() == QEvent::Resize))
+        QTimer::singleShot(0, this, &DrawPanel::scrollToCurrentPeriod);
+    return QGroupBox::eventFilter(watched, event);
 }
 
 void DrawPanel::Btn_InsertClick()

@@ -8,6 +8,7 @@
 #include "core/ui/DrawEditorHost.h"
 #include "core/ui/mainTexts.h"
 #include "platform/DialogService.h"
+#include "platform/ui/ShortcutKeys.h"
 
 #include <QFile>
 #include <QGridLayout>
@@ -132,7 +133,7 @@ bool TInsertModifyFrm::eventFilter(QObject* watched, QEvent* event)
         // Keys without a character (arrows, Delete, Home, Tab navigation) never reached the old key filter;
         // some platforms give Delete the text U+007F.
         if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
-            key->key() == Qt::Key_Delete || text.isEmpty())
+            key->key() == Qt::Key_Delete || text.isEmpty() || isShortcutKey(*key))
             return false;
         return !(text.size() == 1 && text[0] >= u'0' && text[0] <= u'9');
     }

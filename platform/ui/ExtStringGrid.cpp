@@ -72,6 +72,7 @@ ExtStringGrid::ExtStringGrid(QWidget* parent) : QTableView(parent), m_model(new 
     m_frozenHeader = new MultiLevelHeader(m_frozen);
     m_frozen->setHorizontalHeader(m_frozenHeader);
     m_frozenHeader->setGridModel(m_model);
+    m_frozenHeader->followHeights(m_header);
     m_frozenHeader->setMinimumSectionSize(1);
     m_frozenHeader->setDefaultSectionSize(64);
     disconnect(m_frozenHeader, SIGNAL(sectionPressed(int)), m_frozen, SLOT(selectColumn(int)));
@@ -242,6 +243,15 @@ void ExtStringGrid::updateGeometries()
 {
     QTableView::updateGeometries();
     updateFrozenGeometry();
+}
+
+void ExtStringGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    // A merged heading is centred in its visible part, which moves with the scroll: the title row is drawn
+    // anew rather than shifted, or the heading would show pieces of its earlier places.
+    if (dx != 0)
+        m_header->viewport()->update();
 }
 
 void ExtStringGrid::changeEvent(QEvent* event)

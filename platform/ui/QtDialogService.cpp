@@ -1,6 +1,7 @@
 #include "platform/ui/QtDialogService.h"
 
 #include "platform/VclColor.h"
+#include "platform/ui/FileDialogLayout.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -161,7 +162,10 @@ DialogService::Button QtDialogService::message(QWidget* parent, const QString& c
 QString QtDialogService::openFileName(QWidget* parent, const QString& caption, const QString& dir,
                                       const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, dir, qtFileFilter(filter));
+    QFileDialog dialog(parent, caption, dir, qtFileFilter(filter));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    fitFileDialogColumns(dialog);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 QString QtDialogService::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
@@ -171,8 +175,14 @@ QString QtDialogService::saveFileName(QWidget* parent, const QString& caption, c
     QString chosen;
     if (selectedFilter && *selectedFilter >= 0 && *selectedFilter < filters.size())
         chosen = filters.at(*selectedFilter);
-    const QString name = QFileDialog::getSaveFileName(parent, caption, dir, filters.join(QStringLiteral(";;")), &chosen,
-                                                      QFileDialog::DontConfirmOverwrite);
+    QFileDialog dialog(parent, caption, dir, filters.join(QStringLiteral(";;")));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!chosen.isEmpty())
+        dialog.selectNameFilter(chosen);
+    fitFileDialogColumns(dialog);
+    const QString name = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    chosen = dialog.selectedNameFilter();
     if (selectedFilter && !name.isEmpty())
         *selectedFilter = std::max(0, int(filters.indexOf(chosen)));
     return name;

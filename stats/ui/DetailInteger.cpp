@@ -13,7 +13,6 @@
 #include "platform/ui/ExtStringGrid.h"
 #include "stats/detailSettings.h"
 
-#include <QBarCategoryAxis>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -583,6 +582,7 @@ TDetailIntegerFrm* TDetailIntegerFrm::Open(QWidget* owner, DialogService& dialog
     if (!coded)
         frm->PageControl1->setTabVisible(4, false);
     frm->setSeries(series.Periods, series.Values);
+    frm->m_openLastPoint = source.openLastPoint;
     frm->DrawTrendCurves();
     frm->CountValues();
     frm->DrawCountBars();
@@ -955,8 +955,10 @@ void TDetailIntegerFrm::drawCurves(CurveFamily& f, bool next)
         if (replaced)
             setComboText(parameterControl, QStringLiteral("5"));
     }
-    const SeriesCurves curves =
+    SeriesCurves curves =
         BuildSeriesCurves(familyPeriods(next), familyValues(next), transform, parameter, f.listed->text());
+    if (!next && m_openLastPoint && !curves.values.empty())
+        curves.values.back().color = VclColor::clBlue;
     f.chart->setSeriesPoints(0, curves.values);
     f.derived->setSeriesPoints(0, curves.derived);
 
@@ -1174,15 +1176,6 @@ void TDetailIntegerFrm::barTrackChanged(BarFamily& f)
 void TDetailIntegerFrm::setBarWindow(BarFamily& f, double min, double max)
 {
     f.chart->setBottomAxisRange(min, max);
-    // The bars stand on categories: the window runs from the first to the last whole bar inside it.
-    for (QAbstractAxis* axis : f.chart->chart()->axes(Qt::Horizontal)) {
-        auto* categories = qobject_cast<QBarCategoryAxis*>(axis);
-        if (!categories || categories->count() == 0)
-            continue;
-        const int first = std::clamp(int(std::ceil(min)) - 1, 0, int(categories->count()) - 1);
-        const int last = std::clamp(int(std::floor(max)) - 1, first, int(categories->count()) - 1);
-        categories->setRange(categories->at(first), categories->at(last));
-    }
 }
 
 void TDetailIntegerFrm::DrawCountBars()

@@ -31,6 +31,8 @@ struct DetailIntegerSource
     IntegerSeries series;
     QString status;
     QString startText;
+    // The last point is the series' open value (a ball's current absence): its point on the curve is blue.
+    bool openLastPoint = false;
 };
 
 // The detail analysis of one integer series: curves with a derived curve, count bars, and the search for
@@ -176,6 +178,7 @@ private:
     int SavedTop = 0;
     int SavedHeight = 0;
     int SavedWidth = 0;
+    bool m_openLastPoint = false;
 
     CurveFamily m_self;
     CurveFamily m_next;

@@ -22,5 +22,6 @@ void OmissionDetailWindows::ShowOmissionDetail(int Kind, int Column)
     source.series.Values = omission.Values;
     source.status = omission.status;
     source.startText = omission.startText;
+    source.openLastPoint = true;
     TDetailIntegerFrm::Open(m_host.ownerWindow(), m_host.dialogs(), state.AppDir, state.historySnapshot(), source);
 }

@@ -30,6 +30,7 @@ TbigBlueFrm::TbigBlueFrm(QWidget* owner) : QWidget(owner, Qt::Window)
     Chart::Data design;
     design.series = {enlargedSeries("Series1", BlueZoneLineColor), enlargedSeries("Series2", BlueZoneAverageColor)};
     design.series[0].marksVisible = true;
+    design.series[1].pointerStyle = Chart::PointerStyle::Circle;
     CT_1->setData(design);
     CT_1->setBackgroundBrush(Qt::white);
     auto* layout = new QVBoxLayout(this);

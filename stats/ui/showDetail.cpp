@@ -8,6 +8,7 @@
 #include "platform/VclColor.h"
 #include "platform/ui/ChartView.h"
 #include "platform/ui/ExtStringGrid.h"
+#include "platform/ui/ShortcutKeys.h"
 #include "stats/detailKinds.h"
 
 #include <QChart>
@@ -235,9 +236,11 @@ void TshowDetailFrm::hideDataTab()
 
 bool TshowDetailFrm::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == CB_StarTerm || watched == CB_EndTerm) && event->type() == QEvent::KeyPress &&
-        !isPeriodKey(static_cast<QKeyEvent*>(event)->text()))
-        return true;
+    if ((watched == CB_StarTerm || watched == CB_EndTerm) && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!isShortcutKey(*key) && !isPeriodKey(key->text()))
+            return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -92,6 +92,7 @@ private slots:
 
     void paging_data();
     void paging();
+    void listButtonsStayWhereThePagerComesAndGoes();
     void copyOfThreeLinesOfPageTwo();
     void detailAnalysisLimit_data();
     void detailAnalysisLimit();
@@ -231,6 +232,30 @@ void TestBetFilterPage::paging()
         QCOMPARE(status2(), QStringLiteral("共300注，第2页/共3页"));
         QCOMPARE(list->item(0)->text(), betPage()->betList().text(100));
     }
+}
+
+void TestBetFilterPage::listButtonsStayWhereThePagerComesAndGoes()
+{
+    const char* const names[] = {"Btn_listClear", "Btn_listDel", "Btn_listSave",
+                                 "Btn_listLoad",  "Btn_ListAdd", "Btn_listChk"};
+    const auto positions = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QList<QPoint> at;
+        for (const char* name : names)
+            at << ctl<QToolButton>(name)->mapTo(m_frm.get(), QPoint(0, 0));
+        return at;
+    };
+    auto* pager = ctl<QFrame>("PN_ListCtrl");
+    const QList<QPoint> without = positions();
+    betPage()->setBetList(makeBets(150));
+    const QList<QPoint> with = positions();
+    QVERIFY(pager->isVisible());
+    QVERIFY(pager->height() > 0);
+    QVERIFY(pager->mapTo(m_frm.get(), QPoint(0, pager->height())).y() <= with.front().y());
+    QCOMPARE(with, without);
+    betPage()->setBetList(makeBets(20));
+    QVERIFY(pager->isHidden());
+    QCOMPARE(positions(), without);
 }
 
 void TestBetFilterPage::copyOfThreeLinesOfPageTwo()

@@ -154,6 +154,9 @@ void TestBetFilterPageEditors::digitKeys()
     edit->clear();
     QTest::keyClicks(edit, typed);
     QCOMPARE(edit->text(), text);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(edit->selectedText(), text);
+    QTest::keyClick(edit, Qt::Key_End);
     QTest::keyClick(edit, Qt::Key_Backspace);
     QCOMPARE(edit->text(), text.chopped(1));
     edit->clear();

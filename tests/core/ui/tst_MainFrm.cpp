@@ -98,6 +98,7 @@ private slots:
     void clickPicksANumber();
 
     void historyLoaded();
+    void periodListOpensAtTheLatest();
     void periodSelectors();
     void refreshShowsTheLatestAndKeepsTheSelection();
     void doubleClickShowsThatDraw();
@@ -812,6 +813,17 @@ void TestMainFrm::clickPicksANumber()
     QCOMPARE(control<BallPanel>(frm, QStringLiteral("RedBall%1").arg(6))->fontColor(), VclColor::clWindowText);
 }
 
+void TestMainFrm::periodListOpensAtTheLatest()
+{
+    auto frm = openReal();
+    QVERIFY(frm);
+    showQuietly(*frm);
+    auto* list = control<QListWidget>(frm, QStringLiteral("TermList"));
+    QVERIFY(list->count() > 100);
+    QTRY_VERIFY(list->viewport()->rect().contains(list->visualItemRect(list->item(list->count() - 1))));
+    QVERIFY(!list->viewport()->rect().intersects(list->visualItemRect(list->item(0))));
+}
+
 void TestMainFrm::historyLoaded()
 {
     auto frm = openReal();
@@ -1339,9 +1351,21 @@ void TestMainFrm::bluePanelProportions()
     QCOMPARE(control<AlignedPanel>(frm, QStringLiteral("PN_LineTop"))->preferredHeight(), 412);
     QCOMPARE(frm->statusText(), QStringLiteral("建议在1024*768的分辨率下最大化使用!"));
 
+    // Shown while the charts' sheet is hidden, the window lays the charts out when the sheet first shows, from
+    // the sizes it then has: the left column takes half the width, not a sliver.
     frm->FormShow();
     control<QTimer>(frm, QStringLiteral("Timer2"))->stop();
-    const int w = control<AlignedPanel>(frm, QStringLiteral("PN_BlueClient"))->width();
+    auto* client = control<AlignedPanel>(frm, QStringLiteral("PN_BlueClient"));
+    QVERIFY(!client->isVisible());
+    control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"))
+        ->setCurrentWidget(control<QWidget>(frm, QStringLiteral("TabS_Main8")));
+    control<QTabWidget>(frm, QStringLiteral("PageCtrl_blue"))->setCurrentIndex(1);
+    QTRY_VERIFY(client->isVisible() &&
+                control<AlignedPanel>(frm, QStringLiteral("PN_BlueClientLeft"))->preferredWidth() ==
+                    int(std::lrint(client->width() / 2.0)));
+    const int w = client->width();
+    QVERIFY(w > 800);
+    QTRY_VERIFY(std::abs(control<AlignedPanel>(frm, QStringLiteral("PN_BlueClientLeft"))->width() - w / 2) < 20);
     const int h = control<AlignedPanel>(frm, QStringLiteral("PN_BlueClientLeft"))->height();
     QCOMPARE(control<AlignedPanel>(frm, QStringLiteral("PN_BlueClientLeft"))->preferredWidth(),
              int(std::lrint(w / 2.0)));

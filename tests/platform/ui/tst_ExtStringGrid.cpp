@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <numeric>
 
 class TestExtStringGrid : public QObject
 {
@@ -23,6 +24,8 @@ private slots:
     void mergedRuns_data();
     void mergedRuns();
     void headerDrawsLevels();
+    void headerTakesTheHeightItsLevelsNeed_data();
+    void headerTakesTheHeightItsLevelsNeed();
     void mergedCells();
     void cellAndColumnLooks();
     void computedColumns();
@@ -246,13 +249,66 @@ void TestExtStringGrid::headerDrawsLevels()
     grid.setMultiLevelTitles(false);
     QCOMPARE(grid.titleHeader()->levelCount(), 1);
     grid.setMultiLevelTitles(true);
-    grid.setTitleRowHeight(55);
-    QCOMPARE(grid.titleHeader()->sizeHint().height(), 55);
+    grid.setTitleRowHeight(120);
+    QCOMPARE(grid.titleHeader()->sizeHint().height(), 120);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     grid.horizontalScrollBar()->setValue(30);
     const QImage image = grid.grab().toImage();
     QVERIFY(!image.isNull());
+}
+
+void TestExtStringGrid::headerTakesTheHeightItsLevelsNeed_data()
+{
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<int>("wrappedLevel"); // a level whose text needs two lines; -1: every text on one line
+    QTest::newRow("two levels fit the set height")
+        << QStringList{"开奖号码|期 号", "开奖号码|红", "开奖号码|蓝球"} << -1;
+    QTest::newRow("five levels") << QStringList{"开奖号码|期 号", "统计数据|红球分析|恒值号分析|本期|恒值号",
+                                                "统计数据|红球分析|恒值号分析|本期|组",
+                                                "统计数据|红球分析|恒值号分析|上下期|组"}
+                                 << -1;
+    QTest::newRow("a narrow heading wraps") << QStringList{"开奖号码|期", "统计数据红球分析|组"} << 0;
+}
+
+// The title row of a grid with several title levels: each level as high as its texts, the row as high as
+// its levels together (at least the height the grid sets), the fixed columns' part as high as the rest.
+void TestExtStringGrid::headerTakesTheHeightItsLevelsNeed()
+{
+    QFETCH(QStringList, titles);
+    QFETCH(int, wrappedLevel);
+    ExtStringGrid grid;
+    grid.resize(500, 300);
+    grid.setColCount(int(titles.size()));
+    grid.setRowCount(4);
+    grid.setFixedCols(1);
+    for (int c = 0; c < int(titles.size()); ++c) {
+        grid.setTitle(c, titles[c]);
+        grid.setColumnWidth(c, 20);
+    }
+    grid.setTitleRowHeight(55);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    process(grid);
+    MultiLevelHeader* header = grid.titleHeader();
+    const std::vector<int> levels = header->levelHeights();
+    QCOMPARE(int(levels.size()), header->levelCount());
+    const QFontMetrics metrics(header->font());
+    int needed = 0;
+    for (int k = 0; k < int(levels.size()); ++k) {
+        const int lines = k == wrappedLevel ? 2 : 1;
+        QVERIFY2(levels[std::size_t(k)] >= lines * metrics.height(), qPrintable(QString::number(k)));
+        needed += lines * metrics.height();
+    }
+    const int total = std::accumulate(levels.begin(), levels.end(), 0);
+    QVERIFY(total >= needed);
+    QVERIFY(total >= 55);
+    if (header->levelCount() >= 4)
+        QVERIFY(total > 55);
+    QTRY_COMPARE(header->height(), total);
+    for (const MultiLevelHeader* part : grid.findChildren<MultiLevelHeader*>())
+        QTRY_COMPARE(part->height(), total);
+    QCOMPARE(int(grid.findChildren<MultiLevelHeader*>().size()), 2);
 }
 
 void TestExtStringGrid::mergedCells()

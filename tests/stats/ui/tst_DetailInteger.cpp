@@ -4,6 +4,7 @@
 #include "core/DrawRecord.h"
 #include "core/ui/RadioGroup.h"
 #include "platform/IniFile.h"
+#include "platform/VclColor.h"
 #include "platform/ui/ChartView.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "tests/analysis/ui/analysisWindow.h"
@@ -463,7 +464,17 @@ void TestDetailInteger::redGridDoubleClickOpensTheOmissionDetail()
     // Series 3, 4, 1: the search for 4 ends at the second point and is followed by 1.
     QCOMPARE(label(DetailIntegerFrm, "LB_NextAll"), QStringLiteral("1"));
     QCOMPARE(DetailIntegerFrm->nextValues(), std::vector<int>{1});
+    // The status text names the current absence the blue point of the curve: the last point, only it.
+    const auto& curve = control<ChartView>(DetailIntegerFrm, QStringLiteral("CT_1"))->data().series[0].points;
+    QCOMPARE(curve.size(), std::size_t(3));
+    QCOMPARE(curve[0].color, int(VclColor::clRed));
+    QCOMPARE(curve[1].color, int(VclColor::clRed));
+    QCOMPARE(curve[2].color, int(VclColor::clBlue));
     DetailIntegerFrm->close();
+    // A series of another creator keeps its last point red.
+    TDetailIntegerFrm* plain = open({3, 4, 1}, QStringLiteral("4"));
+    QCOMPARE(control<ChartView>(plain, QStringLiteral("CT_1"))->data().series[0].points.back().color,
+             int(VclColor::clRed));
 }
 
 void TestDetailInteger::blueGridDoubleClickOpensTheOmissionDetail()

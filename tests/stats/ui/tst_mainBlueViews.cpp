@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTabWidget>
 #include <QtTest>
 
 namespace {
@@ -47,6 +48,7 @@ private slots:
     void everyDoubleClickOpensAWindow();
     void enlargedRemainderChartFollowsTheDivisor();
     void linkAllRecomputesUnchanged();
+    void chartsFillTheirPlacesWhenTheSheetShows();
 
 private:
     std::unique_ptr<TMainFrm> open()
@@ -240,6 +242,29 @@ void TestMainBlueViews::linkAllRecomputesUnchanged()
     QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_BlueStart"))->currentIndex(), 0);
     emit control<ClickLabel>(frm, QStringLiteral("Label48"))->clicked();
     QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_BlueEnd"))->currentIndex(), 9);
+}
+
+// Shown for the first time, the charts' sheet lays its charts out as after a resize: each chart fills its view
+// and no chart is squeezed into a corner of its place.
+void TestMainBlueViews::chartsFillTheirPlacesWhenTheSheetShows()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    frm->resize(1025, 730);
+    control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"))
+        ->setCurrentWidget(control<QWidget>(frm, QStringLiteral("TabS_Main8")));
+    control<QTabWidget>(frm, QStringLiteral("PageCtrl_blue"))->setCurrentIndex(1);
+    const int sheet = control<QWidget>(frm, QStringLiteral("TabS_Blue2"))->width();
+    const auto laidOut = [&] {
+        for (const QString& name : ChartNames) {
+            const ChartView* view = chart(frm.get(), name);
+            if (view->width() < sheet * 2 / 5 || view->height() < 80 || view->chart()->size() != QSizeF(view->size()) ||
+                view->chart()->plotArea().width() < view->width() / 2)
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY(laidOut());
 }
 
 QTEST_MAIN(TestMainBlueViews)
