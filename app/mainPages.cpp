@@ -11,6 +11,7 @@
 #include "betting/ui/SchemeWindowOpener.h"
 #include "core/ui/main.h"
 #include "schemes/CompiledExpressionEvaluator.h"
+#include "stats/ui/BetListWindows.h"
 #include "stats/ui/BluePage.h"
 #include "stats/ui/OmissionDetail.h"
 #include "stats/ui/StatsDetailOpener.h"
@@ -60,6 +61,8 @@ void addMainPages(TMainFrm& frm)
     // tabs, refreshes the frequency analysis of the number-analysis tab.
     // Pages that make their controls when first shown get the key filter once they have them.
     betFilter->setAnalysisTabLink(numberAnalysis);
+    // The bet list's detail window takes its hot/cold parameters from the number-analysis tab.
+    betFilter->setWindowOpener(new BetListWindows(frm, numberAnalysis, &frm));
     QWidget* shell = &frm;
     const auto watchOtherTabs = [betFilter, shell] {
         for (const QString& name : digitKeyControlsOfOtherTabs())

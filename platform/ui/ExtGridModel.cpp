@@ -1,5 +1,7 @@
 #include "platform/ui/ExtGridModel.h"
 
+#include "platform/NumericSort.h"
+
 #include <QBrush>
 #include <algorithm>
 
@@ -96,6 +98,7 @@ void ExtGridModel::setRowCount(int count)
         return;
     flushChanges();
     invalidateCache();
+    settleRows();
     if (count > old)
         beginInsertRows(QModelIndex(), old, count - 1);
     else
@@ -144,8 +147,101 @@ void ExtGridModel::clear()
         column.cells.resize(rows);
     }
     m_groups.clear();
+    m_rowOrder.clear();
     m_dirty = QRect();
     endResetModel();
+}
+
+void ExtGridModel::settleRows()
+{
+    if (m_rowOrder.empty())
+        return;
+    for (Column& column : m_columns) {
+        std::vector<QString> cells(column.cells.size());
+        for (int r = 0; r < m_rowCount; ++r)
+            cells[std::size_t(r)] = std::move(column.cells[slot(r)]);
+        column.cells = std::move(cells);
+        if (!column.looks.empty()) {
+            std::vector<CellLook> looks(column.looks.size());
+            for (int r = 0; r < m_rowCount; ++r)
+                looks[std::size_t(r)] = column.looks[slot(r)];
+            column.looks = std::move(looks);
+        }
+    }
+    m_rowOrder.clear();
+}
+
+void ExtGridModel::deleteRows(int first, int count)
+{
+    const int top = std::max(m_fixedRows, 1);
+    first = std::max(first, top);
+    count = std::min(count, m_rowCount - first);
+    if (count <= 0)
+        return;
+    flushChanges();
+    invalidateCache();
+    settleRows();
+    // The grid keeps one data row: the last one left is emptied instead of removed.
+    const bool keepOne = first == top && count == m_rowCount - first;
+    const int removed = keepOne ? count - 1 : count;
+    if (removed > 0) {
+        const int from = keepOne ? first + 1 : first;
+        beginRemoveRows(QModelIndex(), from, from + removed - 1);
+        for (Column& column : m_columns) {
+            column.cells.erase(column.cells.begin() + from, column.cells.begin() + from + removed);
+            if (!column.looks.empty())
+                column.looks.erase(column.looks.begin() + from, column.looks.begin() + from + removed);
+        }
+        m_rowCount -= removed;
+        endRemoveRows();
+    }
+    if (keepOne) {
+        for (Column& column : m_columns) {
+            column.cells[std::size_t(first)].clear();
+            if (!column.looks.empty())
+                column.looks[std::size_t(first)] = CellLook();
+        }
+        markChanged(0, first, colCount() - 1, first);
+    }
+}
+
+void ExtGridModel::reorderRows(int first, const std::vector<int>& order)
+{
+    const int count = int(order.size());
+    if (first < 1 || first + count > m_rowCount || count < 2)
+        return;
+    flushChanges();
+    invalidateCache();
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> stored(static_cast<std::size_t>(m_rowCount));
+    for (int r = 0; r < m_rowCount; ++r)
+        stored[std::size_t(r)] = int(slot(r));
+    std::vector<int> reordered = stored;
+    for (int i = 0; i < count; ++i)
+        reordered[std::size_t(first + i)] = stored[std::size_t(first + order[std::size_t(i)])];
+    m_rowOrder = std::move(reordered);
+    // No persistent index moves: the selection stays on its places, as in the window library's grid.
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+bool ExtGridModel::sortRowsByNumber(int col, bool ascending)
+{
+    const int first = std::max(m_fixedRows, 1);
+    if (col < 0 || col >= colCount() || first >= m_rowCount)
+        return false;
+    // Every cell is read before anything changes, so a column that cannot be sorted is left as it was.
+    std::vector<double> keys(std::size_t(m_rowCount - first));
+    for (int r = first; r < m_rowCount; ++r) {
+        if (!ReadSortKey(cells(col, r), keys[std::size_t(r - first)]))
+            return false;
+    }
+    const QString zero = QStringLiteral("0");
+    for (int r = first; r < m_rowCount; ++r) {
+        if (m_columns[col].cells[slot(r)].isEmpty())
+            setCells(col, r, zero);
+    }
+    reorderRows(first, SortGridRows(keys, ascending));
+    return true;
 }
 
 bool ExtGridModel::valid(int col, int row) const
@@ -161,7 +257,7 @@ QString ExtGridModel::cells(int col, int row) const
         computed(col, row, m_cache);
         return m_cache.text;
     }
-    return m_columns[col].cells[row];
+    return m_columns[col].cells[slot(row)];
 }
 
 void ExtGridModel::setCells(int col, int row, const QString& text)
@@ -169,9 +265,10 @@ void ExtGridModel::setCells(int col, int row, const QString& text)
     if (!valid(col, row))
         return;
     Column& column = m_columns[col];
-    if (column.cells[row] == text)
+    QString& cell = column.cells[slot(row)];
+    if (cell == text)
         return;
-    column.cells[row] = text;
+    cell = text;
     if (row == 0)
         setTitleLevels(column);
     markChanged(col, row);
@@ -192,7 +289,7 @@ void ExtGridModel::setTitleLevels(Column& column)
 const ExtGridModel::CellLook* ExtGridModel::lookAt(int col, int row) const
 {
     const Column& column = m_columns[col];
-    return column.looks.empty() ? nullptr : &column.looks[row];
+    return column.looks.empty() ? nullptr : &column.looks[slot(row)];
 }
 
 ExtGridModel::CellLook* ExtGridModel::lookFor(int col, int row, bool create)
@@ -203,7 +300,7 @@ ExtGridModel::CellLook* ExtGridModel::lookFor(int col, int row, bool create)
             return nullptr;
         column.looks.resize(m_rowCount);
     }
-    return &column.looks[row];
+    return &column.looks[slot(row)];
 }
 
 void ExtGridModel::computed(int col, int row, ExtGridCell& cell) const
@@ -212,7 +309,7 @@ void ExtGridModel::computed(int col, int row, ExtGridCell& cell) const
         return;
     ExtGridCell result;
     const Column& column = m_columns[col];
-    result.text = column.cells[row];
+    result.text = column.cells[slot(row)];
     if (const CellLook* look = lookAt(col, row)) {
         if (look->flags & HasBackground)
             result.background = QColor::fromRgba(look->background);
