@@ -39,22 +39,24 @@ bool readPlainDecimal(const QString& text, double& key)
     return true;
 }
 
-// Exchanges two rows of the order (the rows' cells move only when the sort is done).
-void SwapGridRows(std::vector<int>& order, int rowA, int rowB)
+// A row under sort: its key and where it stood.
+using SortRow = std::pair<double, int>;
+
+// Exchanges two rows (their cells move only once the sort is done, by the order it leaves).
+void SwapGridRows(std::vector<SortRow>& rows, int rowA, int rowB)
 {
-    std::swap(order[std::size_t(rowA)], order[std::size_t(rowB)]);
+    std::swap(rows[std::size_t(rowA)], rows[std::size_t(rowB)]);
 }
 
-template <bool Ascending>
-void sortRange(std::vector<int>& order, std::span<const double> keys, int first, int last)
+template <bool Ascending> void sortRange(std::vector<SortRow>& rows, int first, int last)
 {
     // The smaller part is sorted by a call and the larger by the loop: the parts are disjoint, so the rows
     // end as with two calls, and the depth stays logarithmic.
     while (first < last) {
-        const double pivot = keys[std::size_t(order[std::size_t((first + last) / 2)])];
+        const double pivot = rows[std::size_t((first + last) / 2)].first;
         int i = first;
         int j = last;
-        const auto key = [&](int at) { return keys[std::size_t(order[std::size_t(at)])]; };
+        const auto key = [&rows](int at) { return rows[std::size_t(at)].first; };
         do {
             if constexpr (Ascending) {
                 while (key(i) < pivot)
@@ -68,18 +70,18 @@ void sortRange(std::vector<int>& order, std::span<const double> keys, int first,
                     --j;
             }
             if (i <= j) {
-                SwapGridRows(order, i, j);
+                SwapGridRows(rows, i, j);
                 ++i;
                 --j;
             }
         } while (i <= j);
         if (j - first < last - i) {
             if (first < j)
-                sortRange<Ascending>(order, keys, first, j);
+                sortRange<Ascending>(rows, first, j);
             first = i;
         } else {
             if (i < last)
-                sortRange<Ascending>(order, keys, i, last);
+                sortRange<Ascending>(rows, i, last);
             last = j;
         }
     }
@@ -105,14 +107,17 @@ bool ReadSortKey(const QString& text, double& key)
 
 std::vector<int> SortGridRows(std::span<const double> keys, bool ascending)
 {
-    std::vector<int> order(keys.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = int(i);
-    if (order.size() > 1) {
+    std::vector<SortRow> rows(keys.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = {keys[i], int(i)};
+    if (rows.size() > 1) {
         if (ascending)
-            sortRange<true>(order, keys, 0, int(order.size()) - 1);
+            sortRange<true>(rows, 0, int(rows.size()) - 1);
         else
-            sortRange<false>(order, keys, 0, int(order.size()) - 1);
+            sortRange<false>(rows, 0, int(rows.size()) - 1);
     }
+    std::vector<int> order(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        order[i] = rows[i].second;
     return order;
 }

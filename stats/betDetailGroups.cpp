@@ -6,15 +6,11 @@
 #include "platform/Rounding.h"
 #include "platform/VclColor.h"
 
-#include <QStringList>
-
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
 
 namespace {
-
-const QString Blank = QStringLiteral(" ");
 
 bool isRed(int n)
 {
@@ -40,19 +36,6 @@ QString numberText(int n)
     return QString::number(n);
 }
 
-QString twoDigits(int n)
-{
-    static const std::vector<QString> texts = [] {
-        std::vector<QString> made;
-        for (int k = 0; k < 100; ++k)
-            made.push_back(QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0')));
-        return made;
-    }();
-    if (n >= 0 && n < 100)
-        return texts[std::size_t(n)];
-    return numberText(n);
-}
-
 QString parityText(int n)
 {
     return numberText(n % 2 != 0 ? 1 : 0);
@@ -63,26 +46,82 @@ QString primeText(int n)
     return numberText(IsPrimeNumber(n) ? 1 : 0);
 }
 
+// A cell text built in place and made a string once: the groups write a million cells.
+class CellText
+{
+public:
+    void add(char16_t c)
+    {
+        if (m_size < Capacity)
+            m_chars[std::size_t(m_size++)] = c;
+    }
+    void number(long long n)
+    {
+        if (n < 0) {
+            add(u'-');
+            n = -n;
+        }
+        char16_t digits[20];
+        int count = 0;
+        do {
+            digits[count++] = char16_t(u'0' + n % 10);
+            n /= 10;
+        } while (n > 0 && count < 20);
+        while (count > 0)
+            add(digits[--count]);
+    }
+    // A red with a leading zero below 10 ("05").
+    void twoDigits(int n)
+    {
+        if (n >= 0 && n < 10)
+            add(u'0');
+        number(n);
+    }
+    // One blank before every item but the first.
+    void separate()
+    {
+        if (m_size > 0)
+            add(u' ');
+    }
+    // "05-06 ": the two reds of a pair, each pair ending in a blank.
+    void pair(int a, int b)
+    {
+        twoDigits(a);
+        add(u'-');
+        twoDigits(b);
+        add(u' ');
+    }
+    QString text() const
+    {
+        return m_size == 0 ? QString() : QString(reinterpret_cast<const QChar*>(m_chars.data()), m_size);
+    }
+
+private:
+    static constexpr int Capacity = 160; // the longest text, fifteen pairs, takes 90
+    std::array<char16_t, Capacity> m_chars;
+    int m_size = 0;
+};
+
+// total / 6 with one decimal, halves away from zero ("0.0" format).
 QString averageText(int total)
 {
-    return formatFixed(double(total) / 6.0, 1);
+    if (total < 0)
+        return formatFixed(double(total) / 6.0, 1);
+    // 10·total/6 is never a half, so adding 3 before the division rounds it to the nearest tenth.
+    const long long tenths = (10LL * total + 3) / 6;
+    CellText text;
+    text.number(tenths / 10);
+    text.add(u'.');
+    text.add(char16_t(u'0' + tenths % 10));
+    return text.text();
 }
 
-// Appends text to a list joined by one blank.
-void joinTo(QString& list, const QString& text)
+int bitCount(unsigned bits)
 {
-    if (!list.isEmpty())
-        list += Blank;
-    list += text;
-}
-
-// "05-06 ": the two reds of a pair, each pair ending in a blank.
-void addPair(QString& text, int a, int b)
-{
-    text += twoDigits(a);
-    text += QLatin1Char('-');
-    text += twoDigits(b);
-    text += Blank;
+    int count = 0;
+    for (; bits != 0; bits &= bits - 1)
+        ++count;
+    return count;
 }
 
 // The columns of a group: "和", "奇偶", "质合" of a value.
@@ -104,17 +143,18 @@ void computeSum(const BetReds& r, const BetDetailContext&, const BetDetailOption
 template <bool (*Selected)(int)>
 void computeClass(const BetReds& r, const BetDetailContext&, const BetDetailOptions&, QString* out)
 {
-    QString list;
+    CellText list;
     int count = 0;
     int sum = 0;
     for (int x : r) {
         if (!Selected(x))
             continue;
-        joinTo(list, twoDigits(x));
+        list.separate();
+        list.twoDigits(x);
         ++count;
         sum += x;
     }
-    *out++ = list;
+    *out++ = list.text();
     *out++ = numberText(count);
     writeValue(out, sum);
 }
@@ -168,21 +208,21 @@ void computeSpaces(const BetReds& r, const BetDetailContext&, const BetDetailOpt
 // The pairs of positions i < j that pass, as a pair text, their number and the number of positions in them.
 template <typename Pass> void writePairs(const BetReds& r, Pass pass, QString*& out)
 {
-    QString text;
+    CellText text;
     int pairs = 0;
     unsigned positions = 0;
     for (int i = 0; i < 6; ++i) {
         for (int j = i + 1; j < 6; ++j) {
             if (!pass(i, j))
                 continue;
-            addPair(text, r[std::size_t(i)], r[std::size_t(j)]);
+            text.pair(r[std::size_t(i)], r[std::size_t(j)]);
             ++pairs;
             positions |= (1u << i) | (1u << j);
         }
     }
-    *out++ = text;
+    *out++ = text.text();
     *out++ = numberText(pairs);
-    *out++ = numberText(std::popcount(positions));
+    *out++ = numberText(bitCount(positions));
 }
 
 void computeLinks(const BetReds& r, const BetDetailContext&, const BetDetailOptions&, QString* out)
@@ -197,61 +237,63 @@ void computeTails(const BetReds& r, const BetDetailContext& context, const BetDe
 {
     std::array<int, 6> tails{};
     std::array<int, 10> counts{};
-    QString pattern;
+    CellText pattern;
     int sum = 0;
     for (int k = 0; k < 6; ++k) {
         const int tail = std::abs(r[std::size_t(k)]) % 10;
         tails[std::size_t(k)] = tail;
         ++counts[std::size_t(tail)];
         sum += tail;
-        pattern += numberText(tail);
-        pattern += Blank;
+        pattern.number(tail);
+        pattern.add(u' ');
     }
-    *out++ = pattern;
+    *out++ = pattern.text();
     writeValue(out, sum);
 
-    QString pairs;
+    CellText pairs;
     int pairCount = 0;
     for (int i = 0; i < 6; ++i) {
         for (int j = i + 1; j < 6; ++j) {
             if (tails[std::size_t(i)] == tails[std::size_t(j)]) {
-                addPair(pairs, r[std::size_t(i)], r[std::size_t(j)]);
+                pairs.pair(r[std::size_t(i)], r[std::size_t(j)]);
                 ++pairCount;
             }
         }
     }
-    QString repeated;
+    CellText repeated;
+    bool anyRepeated = false;
     int sharing = 0;
     for (int d = 9; d >= 0; --d) {
         if (counts[std::size_t(d)] >= 2) {
-            repeated += numberText(d);
+            repeated.number(d);
+            anyRepeated = true;
             sharing += counts[std::size_t(d)];
         }
     }
-    *out++ = pairs;
-    *out++ = repeated.isEmpty() ? numberText(100) : repeated;
+    *out++ = pairs.text();
+    *out++ = anyRepeated ? repeated.text() : numberText(100);
     *out++ = numberText(pairCount);
     *out++ = numberText(sharing);
     for (int count : counts)
         *out++ = numberText(count);
 
-    std::vector<int> distinct;
-    for (int d = 0; d <= 9; ++d) {
-        if (counts[std::size_t(d)] > 0)
-            distinct.push_back(d);
-    }
-    QString drawn;
+    std::array<int, 10> distinct{};
+    int n = 0;
+    CellText drawn;
     int omission = 0;
     int high = 0, odd = 0, prime = 0;
-    for (int d : distinct) {
-        joinTo(drawn, numberText(d));
+    for (int d = 0; d <= 9; ++d) {
+        if (counts[std::size_t(d)] == 0)
+            continue;
+        distinct[std::size_t(n++)] = d;
+        drawn.separate();
+        drawn.number(d);
         omission += context.tailOmission[std::size_t(d)];
         high += d >= 5 ? 1 : 0;
         odd += d % 2;
         prime += (d == 2 || d == 3 || d == 5 || d == 7) ? 1 : 0;
     }
-    const int n = int(distinct.size());
-    *out++ = drawn;
+    *out++ = drawn.text();
     *out++ = numberText(omission);
     for (int slot = 0; slot < 6; ++slot)
         *out++ = numberText(slot < n ? distinct[std::size_t(slot)] : -1);
@@ -266,17 +308,18 @@ void computeTails(const BetReds& r, const BetDetailContext& context, const BetDe
 
 void computeList(const BetReds& r, const BetDetailContext&, const BetDetailOptions& options, QString* out)
 {
-    QString found;
+    CellText found;
     int count = 0;
     int sum = 0;
     for (int x : r) {
         if (!isRed(x) || !options.listed[std::size_t(x)])
             continue;
-        joinTo(found, twoDigits(x));
+        found.separate();
+        found.twoDigits(x);
         ++count;
         sum += x;
     }
-    *out++ = found;
+    *out++ = found.text();
     *out++ = numberText(count);
     *out++ = numberText(sum);
 }
@@ -286,30 +329,36 @@ constexpr int MirrorOfItself = 17;
 
 void computeConstant(const BetReds& r, const BetDetailContext& context, const BetDetailOptions&, QString* out)
 {
-    QString own;
+    CellText own;
     int ownPairs = 0;
     for (int i = 0; i < 6; ++i) {
         for (int j = i + 1; j < 6; ++j) {
             if (r[std::size_t(i)] + r[std::size_t(j)] != MirrorSum)
                 continue;
-            joinTo(own, twoDigits(r[std::size_t(i)]) + QLatin1Char('+') + twoDigits(r[std::size_t(j)]));
+            own.separate();
+            own.twoDigits(r[std::size_t(i)]);
+            own.add(u'+');
+            own.twoDigits(r[std::size_t(j)]);
             ++ownPairs;
         }
     }
-    QString latest;
+    CellText latest;
     int latestPairs = 0;
     for (int x : r) {
         for (int y : context.latest) {
             if (x + y == MirrorSum && y != MirrorOfItself) {
-                joinTo(latest, twoDigits(x) + QLatin1Char('+') + numberText(y));
+                latest.separate();
+                latest.twoDigits(x);
+                latest.add(u'+');
+                latest.number(y);
                 ++latestPairs;
                 break;
             }
         }
     }
-    *out++ = own;
+    *out++ = own.text();
     *out++ = numberText(ownPairs);
-    *out++ = latest;
+    *out++ = latest.text();
     *out++ = numberText(latestPairs);
 }
 
@@ -325,15 +374,39 @@ void computeAmplitude(const BetReds& r, const BetDetailContext& context, const B
     *out++ = averageText(sum);
 }
 
-// The bet's reds found among a draw's reds, counted by position (a repeated red counts at each position).
-int sharedReds(const BetReds& r, quint64 betReds, bool distinct, quint64 drawReds)
+// The draw that shares the most reds with the bet, counted by position (a repeated red counts at each of
+// its positions); among draws of the same count the latest. The counts of 64 draws at a time are added up
+// in three bit planes from the draw sets of the bet's reds. Returns the count; draw is -1 when it is 0.
+int mostSharedDraw(const BetReds& r, const BetDetailContext& context, int& draw)
 {
-    if (distinct)
-        return std::popcount(betReds & drawReds);
-    int count = 0;
-    for (int x : r)
-        count += (redBit(x) & drawReds) ? 1 : 0;
-    return count;
+    std::array<const quint64*, 6> sets{};
+    int valid = 0;
+    for (int x : r) {
+        if (isRed(x))
+            sets[std::size_t(valid++)] = context.drawsHolding[std::size_t(x)].data();
+    }
+    draw = -1;
+    int best = 0;
+    for (int w = int(context.drawWords) - 1; w >= 0 && best < valid; --w) {
+        quint64 b0 = 0, b1 = 0, b2 = 0;
+        for (int k = 0; k < valid; ++k) {
+            const quint64 x = sets[std::size_t(k)][w];
+            const quint64 carry0 = b0 & x;
+            b0 ^= x;
+            const quint64 carry1 = b1 & carry0;
+            b1 ^= carry0;
+            b2 |= carry1;
+        }
+        for (int m = valid; m > best; --m) {
+            const quint64 hits = ((m & 4) ? b2 : ~b2) & ((m & 2) ? b1 : ~b1) & ((m & 1) ? b0 : ~b0);
+            if (hits != 0) {
+                best = m;
+                draw = w * 64 + 63 - std::countl_zero(hits);
+                break;
+            }
+        }
+    }
+    return best;
 }
 
 void computeAssociation(const BetReds& r, const BetDetailContext& context, const BetDetailOptions&, QString* out)
@@ -341,50 +414,38 @@ void computeAssociation(const BetReds& r, const BetDetailContext& context, const
     const DrawHistoryData& history = *context.history;
     *out++ = numberText(SkewFromPreviousDraw(history, context.latestPeriod + 1, r));
     for (int t = 1; t <= 5; ++t) {
-        QString repeated;
+        CellText repeated;
         int count = 0;
         for (int x : r) {
             if (redBit(x) & context.recentReds[std::size_t(t)]) {
-                repeated += Blank;
-                repeated += twoDigits(x);
+                repeated.add(u' ');
+                repeated.twoDigits(x);
                 ++count;
             }
         }
-        *out++ = repeated;
+        *out++ = repeated.text();
         *out++ = numberText(count);
     }
 
-    quint64 betReds = 0;
-    int valid = 0;
-    for (int x : r) {
-        betReds |= redBit(x);
-        valid += isRed(x) ? 1 : 0;
-    }
-    const bool distinct = std::popcount(betReds) == 6;
     int best = -1;
-    int bestCount = 0;
-    for (int d = context.drawCount - 1; d >= 0 && bestCount < valid; --d) {
-        const int count = sharedReds(r, betReds, distinct, context.drawReds[std::size_t(d)]);
-        if (count > bestCount) {
-            bestCount = count;
-            best = d;
-        }
-    }
+    const int shared = mostSharedDraw(r, context, best);
     if (best >= 0) {
         const DrawRecord& draw = history.DrawHistory[std::size_t(best)];
-        QString reds;
-        for (int p = 1; p <= 6; ++p)
-            joinTo(reds, twoDigits(draw[std::size_t(p)]));
+        CellText reds;
+        for (int p = 1; p <= 6; ++p) {
+            reds.separate();
+            reds.twoDigits(draw[std::size_t(p)]);
+        }
         *out++ = numberText(draw[0]);
-        *out++ = reds;
+        *out++ = reds.text();
     } else {
         *out++ = QString();
         *out++ = QString();
     }
-    *out++ = numberText(bestCount);
+    *out++ = numberText(shared);
 
-    QString edge;
-    QString lone;
+    CellText edge;
+    CellText lone;
     int left = 0, right = 0, edges = 0, lones = 0;
     for (int x : r) {
         bool adjacent = false;
@@ -396,20 +457,21 @@ void computeAssociation(const BetReds& r, const BetDetailContext& context, const
             near = near || std::abs(x - y) <= 1;
         }
         if (adjacent) {
-            edge += twoDigits(x);
-            edge += Blank;
+            edge.twoDigits(x);
+            edge.add(u' ');
             ++edges;
         }
         if (!near) {
-            joinTo(lone, twoDigits(x));
+            lone.separate();
+            lone.twoDigits(x);
             ++lones;
         }
     }
-    *out++ = edge;
+    *out++ = edge.text();
     *out++ = numberText(left);
     *out++ = numberText(right);
     *out++ = numberText(edges);
-    *out++ = lone;
+    *out++ = lone.text();
     *out++ = numberText(lones);
 }
 
@@ -417,16 +479,17 @@ void computeHotCold(const BetReds& r, const BetDetailContext&, const BetDetailOp
 {
     // Columns by class: hot (2), warm (0), cold (1).
     for (int hotWarmCold : {2, 0, 1}) {
-        QString list;
+        CellText list;
         int count = 0;
         for (int x : r) {
             const int cls = isRed(x) ? options.hotWarmColdClass[std::size_t(x)] : 0;
             if (cls != hotWarmCold)
                 continue;
-            joinTo(list, twoDigits(x));
+            list.separate();
+            list.twoDigits(x);
             ++count;
         }
-        *out++ = list;
+        *out++ = list.text();
         *out++ = numberText(count);
     }
 }
@@ -435,7 +498,7 @@ constexpr int OmissionBuckets = 6; // omission 0 … 4, and 5 or more
 
 void computeOmission(const BetReds& r, const BetDetailContext& context, const BetDetailOptions&, QString* out)
 {
-    std::array<QString, OmissionBuckets> lists;
+    std::array<CellText, OmissionBuckets> lists;
     std::array<int, OmissionBuckets> counts{};
     int sum = 0;
     for (int x : r) {
@@ -443,13 +506,14 @@ void computeOmission(const BetReds& r, const BetDetailContext& context, const Be
         *out++ = numberText(omission);
         sum += omission;
         const int bucket = std::min(omission, OmissionBuckets - 1);
-        joinTo(lists[std::size_t(bucket)], twoDigits(x));
+        lists[std::size_t(bucket)].separate();
+        lists[std::size_t(bucket)].twoDigits(x);
         ++counts[std::size_t(bucket)];
     }
     writeValue(out, sum);
     *out++ = averageText(sum);
     for (int v = 0; v < OmissionBuckets; ++v) {
-        *out++ = lists[std::size_t(v)];
+        *out++ = lists[std::size_t(v)].text();
         *out++ = numberText(counts[std::size_t(v)]);
     }
 }
@@ -458,23 +522,22 @@ constexpr int ClassColumns = 11;
 
 // The zone and remainder groups: the class of each red, their sum, average and pattern, the count of each
 // class and the current omissions of the classes held.
-void writeClasses(const std::array<int, 6>& classes, const std::array<int, 12>& omission,
-                  int firstClass, QString* out)
+void writeClasses(const std::array<int, 6>& classes, const std::array<int, 12>& omission, int firstClass,
+                  QString* out)
 {
     std::array<int, 12> counts{};
-    QString pattern;
+    CellText pattern;
     int sum = 0;
-    for (int k = 0; k < 6; ++k) {
-        const int c = classes[std::size_t(k)];
+    for (int c : classes) {
         *out++ = numberText(c);
         sum += c;
-        pattern += numberText(c);
+        pattern.number(c);
         if (c >= 0 && c < 12)
             ++counts[std::size_t(c)];
     }
     *out++ = numberText(sum);
     *out++ = averageText(sum);
-    *out++ = pattern;
+    *out++ = pattern.text();
     int omissionSum = 0;
     for (int c = 0; c < 12; ++c) {
         if (counts[std::size_t(c)] > 0)
@@ -756,10 +819,17 @@ BetDetailContext BetDetailContext::make(std::shared_ptr<const DrawHistoryData> h
     for (int p = 1; p <= 6; ++p)
         context.latest[std::size_t(p - 1)] = latest[std::size_t(p)];
     context.drawReds.reserve(h.DrawHistory.size());
-    for (const DrawRecord& draw : h.DrawHistory) {
+    context.drawWords = (h.DrawHistory.size() + 63) / 64;
+    for (auto& draws : context.drawsHolding)
+        draws.assign(context.drawWords, 0);
+    for (std::size_t d = 0; d < h.DrawHistory.size(); ++d) {
         quint64 reds = 0;
-        for (int p = 1; p <= 6; ++p)
-            reds |= redBit(draw[std::size_t(p)]);
+        for (int p = 1; p <= 6; ++p) {
+            const int red = h.DrawHistory[d][std::size_t(p)];
+            reds |= redBit(red);
+            if (isRed(red))
+                context.drawsHolding[std::size_t(red)][d / 64] |= quint64(1) << (d % 64);
+        }
         context.drawReds.push_back(reds);
     }
     for (int t = 1; t <= 5; ++t) {

@@ -30,6 +30,9 @@ struct BetDetailContext
     // draws when there are fewer).
     std::vector<quint64> drawReds;
     std::array<quint64, 6> recentReds{};
+    // The draws holding each red 1 … 33, as bits of drawWords words (draw d: bit d % 64 of word d / 64).
+    std::array<std::vector<quint64>, 34> drawsHolding;
+    std::size_t drawWords = 0;
     std::array<int, 34> redOmission{};  // [1..33] after the latest draw; 0 without draws
     std::array<int, 10> tailOmission{}; // last digit 0 … 9 after the latest draw
     // Current omission of each class for class counts d = 2 … 11: [d][zone 1 … d] and [d][remainder 0 … d−1].

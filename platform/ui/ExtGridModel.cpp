@@ -213,13 +213,14 @@ void ExtGridModel::reorderRows(int first, const std::vector<int>& order)
     flushChanges();
     invalidateCache();
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> stored(static_cast<std::size_t>(m_rowCount));
-    for (int r = 0; r < m_rowCount; ++r)
-        stored[std::size_t(r)] = int(slot(r));
-    std::vector<int> reordered = stored;
+    if (m_rowOrder.empty()) {
+        m_rowOrder.resize(std::size_t(m_rowCount));
+        for (int r = 0; r < m_rowCount; ++r)
+            m_rowOrder[std::size_t(r)] = r;
+    }
+    const std::vector<int> before(m_rowOrder.begin() + first, m_rowOrder.begin() + first + count);
     for (int i = 0; i < count; ++i)
-        reordered[std::size_t(first + i)] = stored[std::size_t(first + order[std::size_t(i)])];
-    m_rowOrder = std::move(reordered);
+        m_rowOrder[std::size_t(first + i)] = before[std::size_t(order[std::size_t(i)])];
     // No persistent index moves: the selection stays on its places, as in the window library's grid.
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
@@ -230,15 +231,23 @@ bool ExtGridModel::sortRowsByNumber(int col, bool ascending)
     if (col < 0 || col >= colCount() || first >= m_rowCount)
         return false;
     // Every cell is read before anything changes, so a column that cannot be sorted is left as it was.
+    const Column& column = m_columns[col];
     std::vector<double> keys(std::size_t(m_rowCount - first));
+    bool anyEmpty = false;
     for (int r = first; r < m_rowCount; ++r) {
-        if (!ReadSortKey(cells(col, r), keys[std::size_t(r - first)]))
+        const bool stored = !column.provider;
+        const QString text = stored ? QString() : cells(col, r);
+        const QString& cell = stored ? column.cells[slot(r)] : text;
+        if (!ReadSortKey(cell, keys[std::size_t(r - first)]))
             return false;
+        anyEmpty = anyEmpty || cell.isEmpty();
     }
-    const QString zero = QStringLiteral("0");
-    for (int r = first; r < m_rowCount; ++r) {
-        if (m_columns[col].cells[slot(r)].isEmpty())
-            setCells(col, r, zero);
+    if (anyEmpty) {
+        const QString zero = QStringLiteral("0");
+        for (int r = first; r < m_rowCount; ++r) {
+            if (m_columns[col].cells[slot(r)].isEmpty())
+                setCells(col, r, zero);
+        }
     }
     reorderRows(first, SortGridRows(keys, ascending));
     return true;

@@ -276,8 +276,9 @@ void ExtStringGrid::setColumnWidth(int col, int width)
         return;
     m_leastWidths.resize(colCount(), -1);
     m_leastWidths[col] = std::max(0, width);
+    // The texts' width is the one measured when they changed: changes not yet reported are measured when
+    // they are, so a column is not read through once more for each width given.
     m_contentWidths.resize(colCount(), 0);
-    m_contentWidths[col] = contentWidth(col);
     QTableView::setColumnWidth(col, std::max(m_leastWidths[col], m_contentWidths[col]));
 }
 

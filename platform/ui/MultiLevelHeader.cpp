@@ -149,10 +149,10 @@ void MultiLevelHeader::setTextInset(int pixels)
 
 QSize MultiLevelHeader::sizeHint() const
 {
-    QSize size = QHeaderView::sizeHint();
+    // The view reads only the height of a title row. The base class would measure the texts of up to 200
+    // titles, again after every column added, resized or hidden.
     const int height = m_titleHeight > 0 ? m_titleHeight : m_levels * (fontMetrics().height() + 4) + 2;
-    size.setHeight(height);
-    return size;
+    return {length(), height};
 }
 
 std::pair<int, int> MultiLevelHeader::runAt(int col, int level) const

@@ -64,6 +64,15 @@ QComboBox* classCombo(const QString& name, QWidget* parent)
     return combo;
 }
 
+// A red of a row; the cells hold integers, nearly always of two digits, read by hand.
+int cellNumber(const QString& text)
+{
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (text.size() == 2 && digit(text[0]) && digit(text[1]))
+        return (text[0].unicode() - u'0') * 10 + (text[1].unicode() - u'0');
+    return text.trimmed().toInt();
+}
+
 // A label and its control on one line, below the box they belong to.
 QHBoxLayout* labelled(const QString& label, QWidget* control, QWidget* parent)
 {
@@ -282,6 +291,14 @@ void TdetailCastListFrm::setHotColdTexts(const std::array<QString, 3>& texts)
 
 void TdetailCastListFrm::fillRows()
 {
+    // The number cells share one text per value: fewer allocations, and a sort reads them from few places.
+    std::array<QString, 100> numbers;
+    for (int n = 0; n < 100; ++n)
+        numbers[std::size_t(n)] = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    const auto text = [&numbers](const char* at) {
+        const bool digits = at[0] >= '0' && at[0] <= '9' && at[1] >= '0' && at[1] <= '9';
+        return digits ? numbers[std::size_t((at[0] - '0') * 10 + at[1] - '0')] : QString::fromLatin1(at, 2);
+    };
     const qint64 count = m_bets.count();
     ESG_Detail->beginUpdate();
     ESG_Detail->setRowCount(int(count) + 1);
@@ -291,7 +308,7 @@ void TdetailCastListFrm::fillRows()
         writeBetLine(m_bets.at(k), line);
         ESG_Detail->setCells(0, row, QString::number(row));
         for (int c = 1; c <= 7; ++c)
-            ESG_Detail->setCells(c, row, QString::fromLatin1(line + 3 * c - 3, 2));
+            ESG_Detail->setCells(c, row, text(line + 3 * c - 3));
     }
     ESG_Detail->endUpdate();
 }
@@ -312,11 +329,12 @@ bool TdetailCastListFrm::IsPrimeNumber(int N)
     return ::IsPrimeNumber(N);
 }
 
-void TdetailCastListFrm::setStatus(const QString& text)
+void TdetailCastListFrm::setStatus(const QString& text, bool paintNow)
 {
     // Painted at once: a group run lets no other message in, so no click can land in the middle of it.
     stat_1->setPanelText(0, text);
-    stat_1->panel(0)->repaint();
+    if (paintNow)
+        stat_1->panel(0)->repaint();
 }
 
 qint64 TdetailCastListFrm::betsLeft() const
@@ -450,7 +468,7 @@ void TdetailCastListFrm::fillGroup(const BetDetailGroup& group, int first, const
         if (ESG_Detail->cells(0, row).isEmpty())
             continue;
         for (int k = 0; k < 6; ++k)
-            reds[std::size_t(k)] = ESG_Detail->cells(k + 1, row).trimmed().toInt();
+            reds[std::size_t(k)] = cellNumber(ESG_Detail->cells(k + 1, row));
         group.compute(reds, m_context, options, cells.data());
         for (int k = 0; k < count; ++k)
             ESG_Detail->setCells(first + k, row, cells[std::size_t(k)]);
@@ -656,9 +674,10 @@ void TdetailCastListFrm::FormClose()
 void TdetailCastListFrm::ESG_DetailFixedCellClick(int col, int row)
 {
     Q_UNUSED(row);
-    setStatus(BetDetailTexts::Sorting);
+    // A sort of the window's at most 5000 rows is over before a painted text could be read.
+    setStatus(BetDetailTexts::Sorting, false);
     SortGridByColumn(ESG_Detail, col, SortAscending);
-    setStatus(BetDetailTexts::Sorted);
+    setStatus(BetDetailTexts::Sorted, false);
     SortAscending = !SortAscending;
 }
 

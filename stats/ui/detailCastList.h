@@ -92,7 +92,7 @@ private:
     void moveCurrentCell(const BetDetailGroup& group, int first, bool found);
     // Bets the grid holds: its data rows, none when only the emptied row is left.
     qint64 betsLeft() const;
-    void setStatus(const QString& text);
+    void setStatus(const QString& text, bool paintNow = true);
 
     BetListHost& m_list;
     DialogService& m_dialogs;
