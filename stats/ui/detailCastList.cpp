@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -408,6 +409,7 @@ void TdetailCastListFrm::runGroup(const QString& box)
     if (!ticked) {
         if (found)
             ESG_Detail->setColumnGroupVisible(first, false);
+        fitTitleRow();
         return;
     }
     BetDetailOptions options = currentOptions(*group);
@@ -416,6 +418,7 @@ void TdetailCastListFrm::runGroup(const QString& box)
         setStatus(BetDetailTexts::NoListNumber);
         if (found)
             showGroup(*group, first, classCount);
+        fitTitleRow();
         return;
     }
     if (found)
@@ -434,6 +437,15 @@ void TdetailCastListFrm::runGroup(const QString& box)
         PageControl1->setEnabled(true);
     }
     moveCurrentCell(*group, first, found);
+    fitTitleRow();
+}
+
+void TdetailCastListFrm::fitTitleRow()
+{
+    // Most groups' titles stand on four levels, which 44 pixels of the bold title font cannot hold legibly.
+    const MultiLevelHeader* header = ESG_Detail->titleHeader();
+    const int needed = header->levelCount() * (QFontMetrics(header->font()).height() + 2) + 2;
+    ESG_Detail->setTitleRowHeight(std::max(TitleRowHeight, needed));
 }
 
 int TdetailCastListFrm::appendGroup(const BetDetailGroup& group, int classCount)
@@ -643,6 +655,7 @@ void TdetailCastListFrm::Btn_undoClick()
         return;
     UncheckAllAnalyses();
     ESG_Detail->setColCount(BetDetailBaseColumns);
+    fitTitleRow();
     setStatus(BetDetailTexts::Restoring);
     fillRows();
     ESG_Detail->setCurrentRow(ESG_Detail->rowCount() - 1);

@@ -90,6 +90,7 @@ private:
     void showGroup(const BetDetailGroup& group, int first, int classCount);
     void fillGroup(const BetDetailGroup& group, int first, const BetDetailOptions& options);
     void moveCurrentCell(const BetDetailGroup& group, int first, bool found);
+    void fitTitleRow();
     // Bets the grid holds: its data rows, none when only the emptied row is left.
     qint64 betsLeft() const;
     void setStatus(const QString& text, bool paintNow = true);
