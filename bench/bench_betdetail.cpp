@@ -1,8 +1,8 @@
 // The bet-list detail window over the real history and 5,000 bets: opening it with all sixteen column groups
 // against a loop writing as many cells, and a title sort against std::sort of the same keys.
+#include "bench/realHistory.h"
 #include "bench/widgetBench.h"
 #include "betting/ui/BetListHost.h"
-#include "core/drawText.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "stats/betDetailGroups.h"
 #include "stats/ui/detailCastList.h"
@@ -11,21 +11,11 @@
 #include <QLineEdit>
 
 #include <algorithm>
-#include <cstdio>
 #include <random>
 
 namespace {
 
 constexpr int Bets = 5000;
-
-std::shared_ptr<const DrawHistoryData> realHistory()
-{
-    std::vector<DrawRecord> draws;
-    QString error;
-    if (!readDrawTextFile(QStringLiteral(TAVRIN_SOURCE_DIR "/data/draws.txt"), draws, &error))
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-    return std::make_shared<const DrawHistoryData>(DrawHistoryData::build(draws));
-}
 
 // Random bets of six different ascending reds.
 BetList randomBets()
