@@ -1,6 +1,8 @@
 #include "platform/NumericSort.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -34,29 +36,34 @@ bool readPlainDecimal(const QString& text, double& key)
     if (p != end)
         return false;
     // Both parts are exact in a double, so one division gives the correctly rounded value.
-    const double value = double(whole * scale + fraction) / double(scale);
+    const double value = scale == 1 ? double(whole) : double(whole * scale + fraction) / double(scale);
     key = negative ? -value : value;
     return true;
 }
 
-// A row under sort: its key and where it stood.
-using SortRow = std::pair<double, int>;
+// A row under sort: its key and where it stood. Whole keys, the usual case, sort as 32-bit integers: the
+// rows are half as large and the comparisons and exchanges are the same.
+template <typename Key> struct SortRow
+{
+    Key key;
+    int row;
+};
 
 // Exchanges two rows (their cells move only once the sort is done, by the order it leaves).
-void SwapGridRows(std::vector<SortRow>& rows, int rowA, int rowB)
+template <typename Key> void SwapGridRows(std::vector<SortRow<Key>>& rows, int rowA, int rowB)
 {
     std::swap(rows[std::size_t(rowA)], rows[std::size_t(rowB)]);
 }
 
-template <bool Ascending> void sortRange(std::vector<SortRow>& rows, int first, int last)
+template <bool Ascending, typename Key> void sortRange(std::vector<SortRow<Key>>& rows, int first, int last)
 {
     // The smaller part is sorted by a call and the larger by the loop: the parts are disjoint, so the rows
     // end as with two calls, and the depth stays logarithmic.
     while (first < last) {
-        const double pivot = rows[std::size_t((first + last) / 2)].first;
+        const Key pivot = rows[std::size_t((first + last) / 2)].key;
         int i = first;
         int j = last;
-        const auto key = [&rows](int at) { return rows[std::size_t(at)].first; };
+        const auto key = [&rows](int at) { return rows[std::size_t(at)].key; };
         do {
             if constexpr (Ascending) {
                 while (key(i) < pivot)
@@ -87,6 +94,23 @@ template <bool Ascending> void sortRange(std::vector<SortRow>& rows, int first, 
     }
 }
 
+template <typename Key> std::vector<int> sortedOrder(std::span<const double> keys, bool ascending)
+{
+    std::vector<SortRow<Key>> rows(keys.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = {Key(keys[i]), int(i)};
+    if (rows.size() > 1) {
+        if (ascending)
+            sortRange<true>(rows, 0, int(rows.size()) - 1);
+        else
+            sortRange<false>(rows, 0, int(rows.size()) - 1);
+    }
+    std::vector<int> order(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        order[i] = rows[i].row;
+    return order;
+}
+
 } // namespace
 
 bool ReadSortKey(const QString& text, double& key)
@@ -107,17 +131,9 @@ bool ReadSortKey(const QString& text, double& key)
 
 std::vector<int> SortGridRows(std::span<const double> keys, bool ascending)
 {
-    std::vector<SortRow> rows(keys.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        rows[i] = {keys[i], int(i)};
-    if (rows.size() > 1) {
-        if (ascending)
-            sortRange<true>(rows, 0, int(rows.size()) - 1);
-        else
-            sortRange<false>(rows, 0, int(rows.size()) - 1);
-    }
-    std::vector<int> order(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        order[i] = rows[i].second;
-    return order;
+    const bool whole = std::all_of(keys.begin(), keys.end(), [](double key) {
+        return key >= std::numeric_limits<int>::min() && key <= std::numeric_limits<int>::max() &&
+               key == std::trunc(key);
+    });
+    return whole ? sortedOrder<int>(keys, ascending) : sortedOrder<double>(keys, ascending);
 }

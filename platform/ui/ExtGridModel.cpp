@@ -212,7 +212,6 @@ void ExtGridModel::reorderRows(int first, const std::vector<int>& order)
         return;
     flushChanges();
     invalidateCache();
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     if (m_rowOrder.empty()) {
         m_rowOrder.resize(std::size_t(m_rowCount));
         for (int r = 0; r < m_rowCount; ++r)
@@ -221,8 +220,8 @@ void ExtGridModel::reorderRows(int first, const std::vector<int>& order)
     const std::vector<int> before(m_rowOrder.begin() + first, m_rowOrder.begin() + first + count);
     for (int i = 0; i < count; ++i)
         m_rowOrder[std::size_t(first + i)] = before[std::size_t(order[std::size_t(i)])];
-    // No persistent index moves: the selection stays on its places, as in the window library's grid.
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    // The selection stays on its places, as in the window library's grid: no index moves.
+    emit dataChanged(index(first, 0), index(first + count - 1, colCount() - 1), {RowsMovedRole});
 }
 
 bool ExtGridModel::sortRowsByNumber(int col, bool ascending)

@@ -30,6 +30,8 @@ public:
     enum Role {
         BoldRole = Qt::UserRole + 1, // bool: the cell is drawn in bold
         FixedRole,                   // bool: the cell belongs to a fixed row or column
+        // Named only in dataChanged: the rows' cells moved to other rows, so no column's texts got wider.
+        RowsMovedRole,
     };
 
     explicit ExtGridModel(QObject* parent = nullptr);
@@ -55,7 +57,8 @@ public:
     // empty data row stays.
     void deleteRows(int first, int count);
     // Puts the rows first … first + order.size() − 1 in a new order: place i gets the row that stood at
-    // first + order[i] (every cell and look). Current cell and selection keep their places.
+    // first + order[i] (every cell and look). Current cell and selection keep their places, so views hear of
+    // new contents in the same places rather than of moved rows.
     void reorderRows(int first, const std::vector<int>& order);
     // Sorts the data rows by the numbers of column col (an empty cell counts as 0 and is given "0"). False,
     // with nothing changed, when a cell of the column is not a number.

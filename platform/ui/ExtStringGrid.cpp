@@ -141,8 +141,9 @@ ExtStringGrid::ExtStringGrid(QWidget* parent) : QTableView(parent), m_model(new 
     });
     // The model reports a run of changes once, so each changed column is measured once per run.
     connect(m_model, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                fitColumns(topLeft.column(), bottomRight.column(), topLeft.row(), bottomRight.row());
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+                if (!roles.contains(ExtGridModel::RowsMovedRole))
+                    fitColumns(topLeft.column(), bottomRight.column(), topLeft.row(), bottomRight.row());
             });
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &ExtStringGrid::fitAllColumns);
     syncViews();

@@ -75,8 +75,9 @@ private slots:
         for (int round = 0; round < 300; ++round) {
             const int n = 1 + int(random.bounded(120));
             std::vector<double> keys;
+            // Whole keys, and in every third round halves, which the sort keeps as decimals.
             for (int i = 0; i < n; ++i)
-                keys.push_back(double(random.bounded(round % 3 == 0 ? 3 : 40)));
+                keys.push_back(double(random.bounded(round % 3 == 0 ? 3 : 40)) / (round % 3 == 1 ? 2 : 1));
             for (bool ascending : {true, false}) {
                 std::vector<int> expected(static_cast<std::size_t>(n));
                 for (int i = 0; i < n; ++i)
