@@ -228,9 +228,12 @@ template <typename Pass> void writePairs(const BetReds& r, Pass pass, QString*& 
 void computeLinks(const BetReds& r, const BetDetailContext&, const BetDetailOptions&, QString* out)
 {
     const auto gap = [&r](int i, int j) { return std::abs(r[std::size_t(i)] - r[std::size_t(j)]); };
-    writePairs(r, [&](int i, int j) { return gap(i, j) == 1; }, out);
-    writePairs(r, [&](int i, int j) { return gap(i, j) == 2 && isOdd(r[std::size_t(i)]); }, out);
-    writePairs(r, [&](int i, int j) { return gap(i, j) == 2 && isEven(r[std::size_t(i)]); }, out);
+    writePairs(
+        r, [&](int i, int j) { return gap(i, j) == 1; }, out);
+    writePairs(
+        r, [&](int i, int j) { return gap(i, j) == 2 && isOdd(r[std::size_t(i)]); }, out);
+    writePairs(
+        r, [&](int i, int j) { return gap(i, j) == 2 && isEven(r[std::size_t(i)]); }, out);
 }
 
 void computeTails(const BetReds& r, const BetDetailContext& context, const BetDetailOptions&, QString* out)
@@ -522,8 +525,7 @@ constexpr int ClassColumns = 11;
 
 // The zone and remainder groups: the class of each red, their sum, average and pattern, the count of each
 // class and the current omissions of the classes held.
-void writeClasses(const std::array<int, 6>& classes, const std::array<int, 12>& omission, int firstClass,
-                  QString* out)
+void writeClasses(const std::array<int, 6>& classes, const std::array<int, 12>& omission, int firstClass, QString* out)
 {
     std::array<int, 12> counts{};
     CellText pattern;
@@ -557,8 +559,7 @@ void computeZones(const BetReds& r, const BetDetailContext& context, const BetDe
     writeClasses(zones, context.zoneOmission[std::size_t(d)], 1, out);
 }
 
-void computeRemainders(const BetReds& r, const BetDetailContext& context, const BetDetailOptions& options,
-                       QString* out)
+void computeRemainders(const BetReds& r, const BetDetailContext& context, const BetDetailOptions& options, QString* out)
 {
     const int d = std::clamp(options.divisor, 2, 11);
     std::array<int, 6> remainders{};
@@ -624,9 +625,14 @@ std::vector<BetDetailColumn> linkColumns()
 
 std::vector<BetDetailColumn> tailColumns()
 {
-    std::vector<BetDetailColumn> made = columns({{"尾数模式", 60}, {"和|和值", 30}, {"和|奇偶", 30}, {"和|质合", 30},
-                                                 {"同尾号分析|同尾号", 130}, {"同尾号分析|尾数", 40},
-                                                 {"同尾号分析|组数", 30}, {"同尾号分析|个数", 30}});
+    std::vector<BetDetailColumn> made = columns({{"尾数模式", 60},
+                                                 {"和|和值", 30},
+                                                 {"和|奇偶", 30},
+                                                 {"和|质合", 30},
+                                                 {"同尾号分析|同尾号", 130},
+                                                 {"同尾号分析|尾数", 40},
+                                                 {"同尾号分析|组数", 30},
+                                                 {"同尾号分析|个数", 30}});
     for (int d = 0; d <= 9; ++d)
         add(made, QStringLiteral("尾数个数|") + QString::number(d), 20);
     add(made, QStringLiteral("开出模式"), 60);
@@ -659,10 +665,15 @@ std::vector<BetDetailColumn> associationColumns()
         add(made, head + QStringLiteral("号码"), 20 * t + 30);
         add(made, head + QStringLiteral("个数"), 30);
     }
-    for (const BetDetailColumn& c :
-         columns({{"最多重号|期号", 50}, {"最多重号|开奖号码", 100}, {"最多重号|个数", 30}, {"斜边号|号码", 80},
-                  {"斜边号|个数|左", 30}, {"斜边号|个数|右", 30}, {"斜边号|个数|总", 30}, {"孤码|号码", 80},
-                  {"孤码|个数", 30}}))
+    for (const BetDetailColumn& c : columns({{"最多重号|期号", 50},
+                                             {"最多重号|开奖号码", 100},
+                                             {"最多重号|个数", 30},
+                                             {"斜边号|号码", 80},
+                                             {"斜边号|个数|左", 30},
+                                             {"斜边号|个数|右", 30},
+                                             {"斜边号|个数|总", 30},
+                                             {"孤码|号码", 80},
+                                             {"孤码|个数", 30}}))
         made.push_back(c);
     return made;
 }
@@ -672,8 +683,7 @@ std::vector<BetDetailColumn> omissionColumns()
     std::vector<BetDetailColumn> made = amplitudeColumns();
     for (int v = 0; v < OmissionBuckets; ++v) {
         const QString head = QStringLiteral("单遗漏值|遗漏") +
-                             (v < OmissionBuckets - 1 ? QString::number(v) : QStringLiteral("≥5")) +
-                             QLatin1Char('|');
+                             (v < OmissionBuckets - 1 ? QString::number(v) : QStringLiteral("≥5")) + QLatin1Char('|');
         add(made, head + QStringLiteral("号码"), 50);
         add(made, head + QStringLiteral("个数"), 35);
     }
@@ -689,8 +699,7 @@ std::vector<BetDetailColumn> classColumns(bool zones)
     add(made, QStringLiteral("平均"), 40);
     add(made, QStringLiteral("模式"), 70);
     for (int k = 0; k < ClassColumns; ++k)
-        add(made,
-            zones ? QStringLiteral("号码数|%1区").arg(k + 1) : QStringLiteral("号码数|余%1").arg(k), 24);
+        add(made, zones ? QStringLiteral("号码数|%1区").arg(k + 1) : QStringLiteral("号码数|余%1").arg(k), 24);
     add(made, QStringLiteral("遗漏和"), 35);
     return made;
 }
@@ -738,8 +747,12 @@ std::vector<BetDetailGroup> makeGroups()
     }
     {
         BetDetailGroup g = group("ck_analysis_hot", "冷热分析", false, "冷热分析",
-                                 columns({{"热号|号码", 100}, {"热号|个数", 30}, {"温号|号码", 100},
-                                          {"温号|个数", 30}, {"冷号|号码", 100}, {"冷号|个数", 30}}),
+                                 columns({{"热号|号码", 100},
+                                          {"热号|个数", 30},
+                                          {"温号|号码", 100},
+                                          {"温号|个数", 30},
+                                          {"冷号|号码", 100},
+                                          {"冷号|个数", 30}}),
                                  computeHotCold);
         g.recompute = true;
         g.option = BetDetailOption::HotPanel;
@@ -747,10 +760,11 @@ std::vector<BetDetailGroup> makeGroups()
     }
     plain(group("ck_analysis_ac", "AC值分析", true, "AC值分析", columns({{"AC值", 30}, {"奇偶", 30}, {"质合", 30}}),
                 computeAc));
-    progress(group("ck_analysis_spaces", "分布分析", true, "分布分析", spacingColumns(), computeSpaces), "分布分析完成");
+    progress(group("ck_analysis_spaces", "分布分析", true, "分布分析", spacingColumns(), computeSpaces),
+             "分布分析完成");
     {
-        BetDetailGroup g = group("ck_analysis_like", "关联分析", true, "关联分析", associationColumns(),
-                                 computeAssociation);
+        BetDetailGroup g =
+            group("ck_analysis_like", "关联分析", true, "关联分析", associationColumns(), computeAssociation);
         g.needsDraws = true;
         progress(std::move(g), "关联分析完成！");
     }
@@ -768,8 +782,8 @@ std::vector<BetDetailGroup> makeGroups()
         progress(std::move(g), "区间分析完成！");
     }
     {
-        BetDetailGroup g = group("ck_analysis_div", "余数分析", true, "余数分析", classColumns(false),
-                                 computeRemainders);
+        BetDetailGroup g =
+            group("ck_analysis_div", "余数分析", true, "余数分析", classColumns(false), computeRemainders);
         g.recompute = true;
         g.option = BetDetailOption::DivisorCombo;
         g.classColumn = ClassGroupFirstClassColumn;
@@ -788,8 +802,7 @@ std::vector<BetDetailGroup> makeGroups()
 
 // Current omission of every class of a class rule over the draws: all counters grow by one per draw, those
 // of the classes of the draw's reds go back to 0.
-template <typename ClassOf>
-std::array<int, 12> classOmission(const DrawHistoryData& history, ClassOf classOf)
+template <typename ClassOf> std::array<int, 12> classOmission(const DrawHistoryData& history, ClassOf classOf)
 {
     std::array<int, 12> counters{};
     for (const DrawRecord& draw : history.DrawHistory) {
@@ -874,11 +887,11 @@ const BetDetailGroup* FindBetDetailGroup(const QString& box)
 const std::vector<QString>& BetDetailUncheckOrder()
 {
     static const std::vector<QString> order{
-        QStringLiteral("ck_Analysis_sum"),  QStringLiteral("ck_Analysis_odd"),    QStringLiteral("ck_Analysis_even"),
-        QStringLiteral("ck_analysis_prime"), QStringLiteral("ck_analysis_end"),   QStringLiteral("ck_analysis_link"),
-        QStringLiteral("ck_analysis_hot"),  QStringLiteral("ck_analysis_ac"),     QStringLiteral("ck_analysis_spaces"),
-        QStringLiteral("ck_analysis_like"), QStringLiteral("ck_analysis_area"),   QStringLiteral("ck_analysis_div"),
-        QStringLiteral("ck_analysis_zf"),   QStringLiteral("ck_analysis_yl"),     QStringLiteral("ck_AnalysisList"),
+        QStringLiteral("ck_Analysis_sum"),     QStringLiteral("ck_Analysis_odd"),  QStringLiteral("ck_Analysis_even"),
+        QStringLiteral("ck_analysis_prime"),   QStringLiteral("ck_analysis_end"),  QStringLiteral("ck_analysis_link"),
+        QStringLiteral("ck_analysis_hot"),     QStringLiteral("ck_analysis_ac"),   QStringLiteral("ck_analysis_spaces"),
+        QStringLiteral("ck_analysis_like"),    QStringLiteral("ck_analysis_area"), QStringLiteral("ck_analysis_div"),
+        QStringLiteral("ck_analysis_zf"),      QStringLiteral("ck_analysis_yl"),   QStringLiteral("ck_AnalysisList"),
         QStringLiteral("ck_analysis_constant")};
     return order;
 }

@@ -66,18 +66,18 @@ struct BetDetailColumn
     int width = 30;
 };
 
-using BetDetailCompute = void (*)(const BetReds& reds, const BetDetailContext& context,
-                                  const BetDetailOptions& options, QString* cells);
+using BetDetailCompute = void (*)(const BetReds& reds, const BetDetailContext& context, const BetDetailOptions& options,
+                                  QString* cells);
 
 struct BetDetailGroup
 {
-    QString box;  // objectName of the check box; its handler is the name with "Click"
-    QString text; // of the box
+    QString box;           // objectName of the check box; its handler is the name with "Click"
+    QString text;          // of the box
     bool advanced = false; // on the tab 高级, else 基本
     QString prefix;
     std::vector<BetDetailColumn> columns;
-    QString doneText; // the status after a run; empty: the group writes no progress texts
-    bool recompute = false; // computed anew when shown again
+    QString doneText;        // the status after a run; empty: the group writes no progress texts
+    bool recompute = false;  // computed anew when shown again
     bool needsDraws = false; // its box is off without a draw
     BetDetailOption option = BetDetailOption::None;
     int classColumn = -1; // first of the eleven class columns, which show only for the classes d produces

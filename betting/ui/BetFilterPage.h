@@ -6,10 +6,10 @@
 #include "betting/FilterRun.h"
 #include "betting/UndoHistory.h"
 #include "betting/betNotices.h"
-#include "betting/ui/BetListHost.h"
 #include "betting/conditionFile.h"
 #include "betting/pasteMenus.h"
 #include "betting/picks.h"
+#include "betting/ui/BetListHost.h"
 #include "core/MainState.h"
 #include "core/ui/MainPage.h"
 

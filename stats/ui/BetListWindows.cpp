@@ -18,8 +18,8 @@ void BetListWindows::openBetListDetail(QWidget* owner, BetListHost& list)
     // One at a time: the open window holds the list by its indexes.
     if (detailCastListFrm)
         return;
-    auto* frm = new TdetailCastListFrm(owner, list, m_host.dialogs(), m_host.state().AppDir,
-                                       m_host.state().historySnapshot());
+    auto* frm =
+        new TdetailCastListFrm(owner, list, m_host.dialogs(), m_host.state().AppDir, m_host.state().historySnapshot());
     detailCastListFrm = frm;
     frm->fillRows();
     if (m_analysisTab)

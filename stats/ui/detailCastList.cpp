@@ -87,8 +87,8 @@ QHBoxLayout* labelled(const QString& label, QWidget* control, QWidget* parent)
 
 } // namespace
 
-TdetailCastListFrm::TdetailCastListFrm(QWidget* owner, BetListHost& list, DialogService& dialogs,
-                                       const QString& appDir, std::shared_ptr<const DrawHistoryData> history)
+TdetailCastListFrm::TdetailCastListFrm(QWidget* owner, BetListHost& list, DialogService& dialogs, const QString& appDir,
+                                       std::shared_ptr<const DrawHistoryData> history)
     : QWidget(owner, Qt::Window), m_list(list), m_dialogs(dialogs), m_appDir(appDir), m_bets(list.betList()),
       m_context(BetDetailContext::make(std::move(history)))
 {
@@ -130,11 +130,10 @@ void TdetailCastListFrm::buildControls()
     PN_10 = new QFrame(PN_main);
     PN_10->setObjectName(QStringLiteral("PN_10"));
     PN_10->setFixedWidth(SidePanelWidth);
-    Btn_Delete = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), BetDetailTexts::DeleteButton,
-                                 PN_10);
+    Btn_Delete =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), BetDetailTexts::DeleteButton, PN_10);
     Btn_Delete->setObjectName(QStringLiteral("Btn_Delete"));
-    Btn_undo =
-        new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), BetDetailTexts::UndoButton, PN_10);
+    Btn_undo = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), BetDetailTexts::UndoButton, PN_10);
     Btn_undo->setObjectName(QStringLiteral("Btn_undo"));
     Btn_undo->setEnabled(false);
     connect(Btn_Delete, &QPushButton::clicked, this, &TdetailCastListFrm::Btn_DeleteClick);
@@ -217,7 +216,8 @@ void TdetailCastListFrm::buildControls()
         m_boxes.insert(group.box, box);
         layout->addWidget(box);
         const QByteArray handler = (group.box + QStringLiteral("Click")).toLatin1();
-        connect(box, &QCheckBox::toggled, this, [this, handler] { QMetaObject::invokeMethod(this, handler.constData()); });
+        connect(box, &QCheckBox::toggled, this,
+                [this, handler] { QMetaObject::invokeMethod(this, handler.constData()); });
         switch (group.option) {
         case BetDetailOption::ZoneCombo:
             layout->addLayout(labelled(QStringLiteral("区间数"), CB_analysis_area, sheet));

@@ -97,8 +97,7 @@ private slots:
         // Unordered, repeated and out-of-range indexes: each bet named goes once, the rest keep their order.
         const std::vector<qint64> gone{4, 0, 4, -1, 6, 2};
         list.removeIndexes(gone);
-        QCOMPARE(list.toText(),
-                 QStringLiteral("01-02-03-04-05-06+02\n01-02-03-04-05-06+04\n01-02-03-04-05-06+06\n"));
+        QCOMPARE(list.toText(), QStringLiteral("01-02-03-04-05-06+02\n01-02-03-04-05-06+04\n01-02-03-04-05-06+06\n"));
         // A copy taken before (an undo point) keeps its bets.
         QCOMPARE(kept.count(), 6);
         list.removeIndexes(std::vector<qint64>{0, 1, 2});

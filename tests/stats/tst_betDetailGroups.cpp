@@ -57,11 +57,10 @@ private slots:
 void TestBetDetailGroups::table()
 {
     const QList<QPair<QString, int>> counts{
-        {"ck_Analysis_sum", 3},    {"ck_Analysis_odd", 5},   {"ck_Analysis_even", 5}, {"ck_analysis_prime", 5},
-        {"ck_analysis_end", 33},   {"ck_analysis_link", 9},  {"ck_analysis_constant", 4},
-        {"ck_analysis_hot", 6},    {"ck_analysis_ac", 3},    {"ck_analysis_spaces", 21},
-        {"ck_analysis_like", 20},  {"ck_analysis_yl", 22},   {"ck_analysis_zf", 10},  {"ck_analysis_area", 21},
-        {"ck_analysis_div", 21},   {"ck_AnalysisList", 3}};
+        {"ck_Analysis_sum", 3},  {"ck_Analysis_odd", 5},     {"ck_Analysis_even", 5},     {"ck_analysis_prime", 5},
+        {"ck_analysis_end", 33}, {"ck_analysis_link", 9},    {"ck_analysis_constant", 4}, {"ck_analysis_hot", 6},
+        {"ck_analysis_ac", 3},   {"ck_analysis_spaces", 21}, {"ck_analysis_like", 20},    {"ck_analysis_yl", 22},
+        {"ck_analysis_zf", 10},  {"ck_analysis_area", 21},   {"ck_analysis_div", 21},     {"ck_AnalysisList", 3}};
     QCOMPARE(int(BetDetailGroups().size()), counts.size());
     for (int i = 0; i < counts.size(); ++i) {
         const BetDetailGroup& g = BetDetailGroups()[std::size_t(i)];
@@ -106,14 +105,19 @@ void TestBetDetailGroups::values_data()
     QTest::newRow("prime") << "ck_analysis_prime" << QList<int>{1, 2, 9, 11, 31, 33} << 8
                            << QStringList{"号码=02 11 31", "个数=3", "和|和值=44", "和|质合=0"};
     QTest::newRow("spaces 01-06") << "ck_analysis_spaces" << straight << 8
-                                  << QStringList{"间距|1=1", "间距|5=1", "间距|最小|值=1", "间距|最小|位=1",
-                                                 "间距|最大|值=1", "间距|最大|位=1", "间距|和|和值=5",
-                                                 "首尾和|和值=7", "首尾和|质合=1", "散度|一|散度=27"};
-    QTest::newRow("links 01-06")
-        << "ck_analysis_link" << straight << 8
-        << QStringList{"自然连号|连号=01-02 02-03 03-04 04-05 05-06 ", "自然连号|组数=5", "自然连号|个数=6",
-                       "奇连号|连号=01-03 03-05 ", "奇连号|组数=2", "奇连号|个数=3", "偶连号|连号=02-04 04-06 ",
-                       "偶连号|组数=2", "偶连号|个数=3"};
+                                  << QStringList{"间距|1=1",       "间距|5=1",       "间距|最小|值=1", "间距|最小|位=1",
+                                                 "间距|最大|值=1", "间距|最大|位=1", "间距|和|和值=5", "首尾和|和值=7",
+                                                 "首尾和|质合=1",  "散度|一|散度=27"};
+    QTest::newRow("links 01-06") << "ck_analysis_link" << straight << 8
+                                 << QStringList{"自然连号|连号=01-02 02-03 03-04 04-05 05-06 ",
+                                                "自然连号|组数=5",
+                                                "自然连号|个数=6",
+                                                "奇连号|连号=01-03 03-05 ",
+                                                "奇连号|组数=2",
+                                                "奇连号|个数=3",
+                                                "偶连号|连号=02-04 04-06 ",
+                                                "偶连号|组数=2",
+                                                "偶连号|个数=3"};
     QTest::newRow("tails 03-08-13-18-23-33")
         << "ck_analysis_end" << tails << 8
         << QStringList{"尾数模式=3 8 3 8 3 3 ",
@@ -138,80 +142,77 @@ void TestBetDetailGroups::values_data()
                        "尾数|合=1"};
     // Tail 3 is in the latest draw (33), tail 8 was last drawn the draw before (08).
     QTest::newRow("tail omission") << "ck_analysis_end" << tails << 8 << QStringList{"遗漏和=1"};
-    QTest::newRow("no repeated tail")
-        << "ck_analysis_end" << straight << 8
-        << QStringList{"同尾号分析|同尾号=", "同尾号分析|尾数=100", "同尾号分析|组数=0", "同尾号分析|个数=0"};
+    QTest::newRow("no repeated tail") << "ck_analysis_end" << straight << 8
+                                      << QStringList{"同尾号分析|同尾号=", "同尾号分析|尾数=100", "同尾号分析|组数=0",
+                                                     "同尾号分析|个数=0"};
     QTest::newRow("constant, bet = latest")
         << "ck_analysis_constant" << latest << 8
         << QStringList{"本期|恒值号=05+29 10+24", "本期|组=2", "上下期|恒值号=05+29 10+24 24+10 29+5", "上下期|组=4"};
-    QTest::newRow("amplitude, bet = latest") << "ck_analysis_zf" << latest << 8
-                                             << QStringList{"红1=0", "红6=0", "和|和值=0", "平均=0.0"};
+    QTest::newRow("amplitude, bet = latest")
+        << "ck_analysis_zf" << latest << 8 << QStringList{"红1=0", "红6=0", "和|和值=0", "平均=0.0"};
     QTest::newRow("amplitude") << "ck_analysis_zf" << straight << 8
                                << QStringList{"红1=4", "红2=8", "红6=27", "和|和值=97", "和|奇偶=1", "平均=16.2"};
-    QTest::newRow("association, bet = latest")
-        << "ck_analysis_like" << latest << 8
-        << QStringList{"偏度=0",
-                       "五期重号|1期重号|号码= 05 10 17 24 29 33",
-                       "五期重号|1期重号|个数=6",
-                       "最多重号|期号=2020003",
-                       "最多重号|开奖号码=05 10 17 24 29 33",
-                       "最多重号|个数=6",
-                       "斜边号|号码=",
-                       "斜边号|个数|总=0",
-                       "孤码|号码=",
-                       "孤码|个数=0"};
+    QTest::newRow("association, bet = latest") << "ck_analysis_like" << latest << 8
+                                               << QStringList{"偏度=0",
+                                                              "五期重号|1期重号|号码= 05 10 17 24 29 33",
+                                                              "五期重号|1期重号|个数=6",
+                                                              "最多重号|期号=2020003",
+                                                              "最多重号|开奖号码=05 10 17 24 29 33",
+                                                              "最多重号|个数=6",
+                                                              "斜边号|号码=",
+                                                              "斜边号|个数|总=0",
+                                                              "孤码|号码=",
+                                                              "孤码|个数=0"};
     QTest::newRow("association, drawn the draw before")
         << "ck_analysis_like" << QList<int>{8, 12, 14, 20, 25, 31} << 8
-        << QStringList{"五期重号|1期重号|号码=", "五期重号|1期重号|个数=0",
-                       "五期重号|2期重号|号码= 08 12 14 20 25 31", "五期重号|2期重号|个数=6",
-                       "最多重号|期号=2020002"};
+        << QStringList{"五期重号|1期重号|号码=", "五期重号|1期重号|个数=0", "五期重号|2期重号|号码= 08 12 14 20 25 31",
+                       "五期重号|2期重号|个数=6", "最多重号|期号=2020002"};
     // Fewer draws than t: all draws count. Equal counts: the latest draw wins.
     QTest::newRow("association, five draws of three")
         << "ck_analysis_like" << QList<int>{1, 8, 5, 9, 11, 13} << 8
-        << QStringList{"五期重号|2期重号|号码= 08 05", "五期重号|3期重号|号码= 01 08 05",
-                       "五期重号|5期重号|号码= 01 08 05", "五期重号|5期重号|个数=3", "最多重号|期号=2020003",
-                       "最多重号|个数=1"};
+        << QStringList{"五期重号|2期重号|号码= 08 05",    "五期重号|3期重号|号码= 01 08 05",
+                       "五期重号|5期重号|号码= 01 08 05", "五期重号|5期重号|个数=3",
+                       "最多重号|期号=2020003",           "最多重号|个数=1"};
     QTest::newRow("association, no shared red")
         << "ck_analysis_like" << QList<int>{9, 11, 13, 15, 16, 18} << 8
-        << QStringList{"偏度=3",          "最多重号|期号=",       "最多重号|开奖号码=",   "最多重号|个数=0",
-                       "斜边号|号码=09 11 16 18 ", "斜边号|个数|左=2", "斜边号|个数|右=2", "斜边号|个数|总=4",
-                       "孤码|号码=13 15", "孤码|个数=2"};
-    QTest::newRow("omission")
-        << "ck_analysis_yl" << QList<int>{5, 8, 1, 9, 10, 20} << 8
-        << QStringList{"红1=0",
-                       "红2=1",
-                       "红3=2",
-                       "红4=3",
-                       "和|和值=7",
-                       "和|质合=1",
-                       "平均=1.2",
-                       "单遗漏值|遗漏0|号码=05 10",
-                       "单遗漏值|遗漏0|个数=2",
-                       "单遗漏值|遗漏1|号码=08 20",
-                       "单遗漏值|遗漏2|号码=01",
-                       "单遗漏值|遗漏3|号码=09",
-                       "单遗漏值|遗漏≥5|个数=0"};
+        << QStringList{"偏度=3",           "最多重号|期号=",           "最多重号|开奖号码=",
+                       "最多重号|个数=0",  "斜边号|号码=09 11 16 18 ", "斜边号|个数|左=2",
+                       "斜边号|个数|右=2", "斜边号|个数|总=4",         "孤码|号码=13 15",
+                       "孤码|个数=2"};
+    QTest::newRow("omission") << "ck_analysis_yl" << QList<int>{5, 8, 1, 9, 10, 20} << 8
+                              << QStringList{"红1=0",
+                                             "红2=1",
+                                             "红3=2",
+                                             "红4=3",
+                                             "和|和值=7",
+                                             "和|质合=1",
+                                             "平均=1.2",
+                                             "单遗漏值|遗漏0|号码=05 10",
+                                             "单遗漏值|遗漏0|个数=2",
+                                             "单遗漏值|遗漏1|号码=08 20",
+                                             "单遗漏值|遗漏2|号码=01",
+                                             "单遗漏值|遗漏3|号码=09",
+                                             "单遗漏值|遗漏≥5|个数=0"};
     QTest::newRow("zones d=3") << "ck_analysis_area" << QList<int>{1, 12, 22, 23, 30, 33} << 3
-                               << QStringList{"红1=1",          "红2=2",          "红3=2",          "红6=3",
-                                              "和=14",          "平均=2.3",       "模式=122333",    "号码数|1区=1",
-                                              "号码数|2区=2",   "号码数|3区=3",   "号码数|4区=0"};
+                               << QStringList{"红1=1",        "红2=2",        "红3=2",       "红6=3",
+                                              "和=14",        "平均=2.3",     "模式=122333", "号码数|1区=1",
+                                              "号码数|2区=2", "号码数|3区=3", "号码数|4区=0"};
     QTest::newRow("zones d=11") << "ck_analysis_area" << QList<int>{1, 12, 22, 23, 30, 33} << 11
                                 << QStringList{"模式=14881011", "号码数|11区=1", "号码数|10区=1"};
     QTest::newRow("remainders d=8") << "ck_analysis_div" << QList<int>{8, 16, 24, 25, 32, 33} << 8
                                     << QStringList{"模式=000101", "号码数|余0=4", "号码数|余1=2", "遗漏和=0"};
     // Remainder 3 was last drawn two draws ago, remainder 4 one draw ago; each class counts once.
-    QTest::newRow("remainder omission")
-        << "ck_analysis_div" << QList<int>{3, 11, 19, 27, 4, 12} << 8
-        << QStringList{"和=20", "模式=333344", "号码数|余3=4", "号码数|余4=2", "遗漏和=3"};
+    QTest::newRow("remainder omission") << "ck_analysis_div" << QList<int>{3, 11, 19, 27, 4, 12} << 8
+                                        << QStringList{"和=20", "模式=333344", "号码数|余3=4", "号码数|余4=2",
+                                                       "遗漏和=3"};
 
     QTest::newRow("unordered, repeated: sum") << "ck_Analysis_sum" << unordered << 8 << QStringList{"和=76"};
     QTest::newRow("unordered, repeated: odd")
         << "ck_Analysis_odd" << unordered << 8 << QStringList{"号码=33 05 05 01", "个数=4", "和|和值=44"};
     QTest::newRow("unordered, repeated: spaces")
         << "ck_analysis_spaces" << unordered << 8
-        << QStringList{"间距|1=28",       "间距|2=0",        "间距|3=15",        "间距|最小|值=0",
-                       "间距|最小|位=2", "间距|最大|值=28", "间距|最大|位=1", "间距|和|和值=73",
-                       "首尾和|和值=45"};
+        << QStringList{"间距|1=28",       "间距|2=0",       "间距|3=15",       "间距|最小|值=0", "间距|最小|位=2",
+                       "间距|最大|值=28", "间距|最大|位=1", "间距|和|和值=73", "首尾和|和值=45"};
     QTest::newRow("unordered, repeated: association")
         << "ck_analysis_like" << unordered << 8
         << QStringList{"五期重号|1期重号|号码= 33 05 05", "五期重号|1期重号|个数=3", "最多重号|期号=2020003",
@@ -249,11 +250,15 @@ void TestBetDetailGroups::emptyHistory()
     QVERIFY(!context.hasDraws());
     const BetDetailOptions options;
     const BetReds reds{1, 12, 22, 23, 30, 33};
-    QCOMPARE(run(QStringLiteral("ck_analysis_yl"), reds, context, options).value(QStringLiteral("和|和值")), QStringLiteral("0"));
-    QCOMPARE(run(QStringLiteral("ck_analysis_area"), reds, context, options).value(QStringLiteral("遗漏和")), QStringLiteral("0"));
-    QCOMPARE(run(QStringLiteral("ck_analysis_end"), reds, context, options).value(QStringLiteral("遗漏和")), QStringLiteral("0"));
+    QCOMPARE(run(QStringLiteral("ck_analysis_yl"), reds, context, options).value(QStringLiteral("和|和值")),
+             QStringLiteral("0"));
+    QCOMPARE(run(QStringLiteral("ck_analysis_area"), reds, context, options).value(QStringLiteral("遗漏和")),
+             QStringLiteral("0"));
+    QCOMPARE(run(QStringLiteral("ck_analysis_end"), reds, context, options).value(QStringLiteral("遗漏和")),
+             QStringLiteral("0"));
     for (const BetDetailGroup& g : BetDetailGroups())
-        QCOMPARE(g.needsDraws, g.box == "ck_analysis_constant" || g.box == "ck_analysis_zf" || g.box == "ck_analysis_like");
+        QCOMPARE(g.needsDraws,
+                 g.box == "ck_analysis_constant" || g.box == "ck_analysis_zf" || g.box == "ck_analysis_like");
 
     // Hot, warm and cold by the window's classes: hot in the latest draw, cold outside the latest two.
     const BetDetailContext three = BetDetailContext::make(threeDraws());
@@ -283,8 +288,8 @@ void TestBetDetailGroups::numberList()
     QFETCH(QStringList, expected);
     BetDetailOptions options;
     QCOMPARE(ReadBetDetailList(text, options.listed), read);
-    const QHash<QString, QString> cells = run(QStringLiteral("ck_AnalysisList"), {5, 12, 20, 22, 30, 33},
-                                              BetDetailContext::make(threeDraws()), options);
+    const QHash<QString, QString> cells =
+        run(QStringLiteral("ck_AnalysisList"), {5, 12, 20, 22, 30, 33}, BetDetailContext::make(threeDraws()), options);
     for (const QString& item : expected)
         QCOMPARE(cells.value(item.section(QLatin1Char('='), 0, 0)), item.section(QLatin1Char('='), 1));
 }

@@ -461,7 +461,8 @@ void TestDetailCastList::numberListAndZoneCount()
         return shown;
     };
     QCOMPARE(shownClasses(), 8);
-    QCOMPARE(status(), QStringLiteral("1[1～4]　2[5～8]　3[9～12]　4[13～16]　5[17～20]　6[21～24]　7[25～28]　8[29～33]"));
+    QCOMPARE(status(),
+             QStringLiteral("1[1～4]　2[5～8]　3[9～12]　4[13～16]　5[17～20]　6[21～24]　7[25～28]　8[29～33]"));
     zones->setCurrentIndex(zones->findText(QStringLiteral("11")));
     emit zones->activated(zones->currentIndex());
     QCOMPARE(shownClasses(), 11);
@@ -497,8 +498,7 @@ void TestDetailCastList::emptyHistory()
 void TestDetailCastList::keepsTheHistoryItOpenedWith()
 {
     QVERIFY(openDetail(2));
-    auto other = std::make_shared<const DrawHistoryData>(
-        DrawHistoryData::build({{2021001, 1, 2, 3, 4, 5, 6, 1}}));
+    auto other = std::make_shared<const DrawHistoryData>(DrawHistoryData::build({{2021001, 1, 2, 3, 4, 5, 6, 1}}));
     const auto kept = m_frm->state().historySnapshot();
     m_frm->state().setHistory(other);
     tick("ck_analysis_like", true);
