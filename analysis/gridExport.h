@@ -60,7 +60,7 @@ struct ExportMember
     int textFirstRow = 1;
     bool textTitleRowBlank = false; // row 0, when written, holds empty cells (the titles are not data)
     bool textWritingStatus = true;  // "写入文件中..." shows before the text file is saved
-    int progressOffset = 0; // the progress shows row + offset of rowCount − 1 + offset
+    int progressOffset = 0;         // the progress shows row + offset of rowCount − 1 + offset
 };
 
 namespace ExportMembers {
