@@ -12,6 +12,7 @@
 #include "core/ui/SchemeWindowOpener.h"
 #include "core/ui/main.h"
 #include "schemes/CompiledExpressionEvaluator.h"
+#include "stats/ui/BetListWindows.h"
 #include "stats/ui/BluePage.h"
 #include "stats/ui/OmissionDetail.h"
 #include "stats/ui/StatsDetailOpener.h"
@@ -64,6 +65,8 @@ void addMainPages(TMainFrm& frm)
     // carry the paste menu PM_1 of the filter tabs.
     // Pages that make their controls when first shown get the key filter and the menu once they have them.
     betFilter->setAnalysisTabLink(numberAnalysis);
+    // The bet list's detail window takes its hot/cold parameters from the number-analysis tab.
+    betFilter->setWindowOpener(new BetListWindows(frm, numberAnalysis, &frm));
     QWidget* shell = &frm;
     const auto wireOtherTabs = [betFilter, shell] {
         for (const QString& name : digitKeyControlsOfOtherTabs())

@@ -5,6 +5,7 @@
 #include "core/drawText.h"
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 inline const DrawHistoryData& realHistory()
@@ -17,4 +18,11 @@ inline const DrawHistoryData& realHistory()
         return DrawHistoryData::build(draws);
     }();
     return history;
+}
+
+// The same history shared, as the windows hold their snapshot.
+inline std::shared_ptr<const DrawHistoryData> sharedRealHistory()
+{
+    static const auto shared = std::make_shared<const DrawHistoryData>(realHistory());
+    return shared;
 }

@@ -4,6 +4,7 @@
 #include "analysis/gridExport.h"
 #include "analysis/importedColumn.h"
 #include "analysis/redHistoryGroups.h"
+#include "analysis/ui/HotColdEditValidator.h"
 #include "analysis/ui/WaitCursor.h"
 #include "analysis/ui/gridCommands.h"
 #include "analysis/ui/rangeLinks.h"
@@ -34,7 +35,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QValidator>
 
 #include <algorithm>
 #include <optional>
@@ -44,18 +44,6 @@ namespace {
 
 const QString DetailHint = QStringLiteral("[Ctrl+C]-复制　[Ctrl+S]-导出　双击数据表中任意一格进行上下期详细分析");
 const QString NoticeCaption = QStringLiteral("提示");
-
-// Digits only, typed or pasted, so that the edit always reads as a number.
-class DigitsValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& pos) const override
-    {
-        Q_UNUSED(pos);
-        return IsHotColdEditText(input) ? Acceptable : Invalid;
-    }
-};
 
 QColor windowColor(int color)
 {
@@ -261,7 +249,7 @@ void NumberAnalysisPage::buildContent()
         auto* e = new QLineEdit(text, PN_analysis_hot);
         e->setObjectName(name);
         e->setMaximumWidth(32);
-        e->setValidator(new DigitsValidator(e));
+        e->setValidator(new HotColdEditValidator(e));
         return e;
     };
     ED_analysis_hot1 = hotEdit(QStringLiteral("ED_analysis_hot1"), HotColdEditDefaults[0]);

@@ -9,6 +9,7 @@
 #include "betting/conditionFile.h"
 #include "betting/pasteMenus.h"
 #include "betting/picks.h"
+#include "betting/ui/BetListHost.h"
 #include "core/MainState.h"
 #include "core/ui/MainPage.h"
 
@@ -50,7 +51,7 @@ class QToolButton;
 
 // The page 投注过滤: the picking panels of the reds and blues, the cast panel, the bet list, the filter panel
 // with its condition pages, and the panel 开奖号码.
-class BetFilterPage : public MainPage
+class BetFilterPage : public MainPage, public BetListHost
 {
     Q_OBJECT
 public:
@@ -65,7 +66,8 @@ public:
     void buildAllContent() override;
 
     // The bets of the list; later betting windows change it through setBetList and the page shows it.
-    const BetList& betList() const { return Bets; }
+    const BetList& betList() const override { return Bets; }
+    void removeBets(std::span<const qint64> indexes) override;
     void setBetList(const BetList& bets);
     UndoHistory& undoHistory() { return Undo; }
     // The later windows the list hands itself to; none: they open nothing.
@@ -86,7 +88,7 @@ public:
     void attachPasteMenu(QWidget* target, int tag);
 
     // For the list's own windows: the main status line, a message box, the bare save dialog.
-    void setStatusLine(const QString& text);
+    void setStatusLine(const QString& text) override;
     int showNotice(const BetNotice& notice) { return notify(notice); }
     QString askSaveFileName();
     // For the list's tool windows: the history with its period list, the dialogs and the program folder.
@@ -111,7 +113,7 @@ public slots:
     void RecountSelection();
 
     // The bet list view.
-    void RefreshBetListView();
+    void RefreshBetListView() override;
     void ShowBetListPage(int Page);
     void CB_ListPageCtrlChange();
     void SBT_HomeClick();

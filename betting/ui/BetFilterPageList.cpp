@@ -337,6 +337,10 @@ void BetFilterPage::Menu_CClick(QWidget* popupComponent)
 
 void BetFilterPage::detailAnalysisClick()
 {
+    // The detail window marks bets by their index in the list it was filled from: a shrink about to replace
+    // the list must end first (a filter run holds the whole window meanwhile).
+    if (shrinkRunning())
+        return;
     switch (detailAnalysisCheck(Bets.count())) {
     case DetailAnalysis::Nothing:
         return;
@@ -357,7 +361,12 @@ void BetFilterPage::detailAnalysisClick()
     host().setStatusText(detailProgressText(Bets.count()));
     host().setStatusText(BetTexts::DetailDone);
     if (m_opener)
-        m_opener->openBetListDetail(host().ownerWindow(), Bets);
+        m_opener->openBetListDetail(host().ownerWindow(), *this);
+}
+
+void BetFilterPage::removeBets(std::span<const qint64> indexes)
+{
+    Bets.removeIndexes(indexes);
 }
 
 void BetFilterPage::PopM_ListSelectAllClick()

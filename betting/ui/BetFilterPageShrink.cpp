@@ -14,9 +14,9 @@
 namespace {
 
 // The commands that change the list; they are off while a shrink runs on a snapshot of it.
-const char* const ListChangingControls[] = {"Btn_Cast",      "Btn_Filter",     "Btn_Shrin",     "Btn_UndoFilter",
-                                            "Btn_listClear", "Btn_listDel",    "Btn_listLoad",  "Btn_ListAdd",
-                                            "PopM_Delete",   "PopM_ListClear", "PopM_ListOpen", "PopM_ListAdd"};
+const char* const ListChangingControls[] = {
+    "Btn_Cast",    "Btn_Filter",  "Btn_Shrin",      "Btn_UndoFilter", "Btn_listClear", "Btn_listDel",   "Btn_listLoad",
+    "Btn_ListAdd", "PopM_Delete", "PopM_ListClear", "PopM_ListOpen",  "PopM_ListAdd",  "detailAnalysis"};
 const char* const ListChangingMenuItems[] = {"Menu_CastListDelete", "Menu_CastListClear", "Menu_CastListOpen",
                                              "Menu_CastListAdd"};
 

@@ -142,8 +142,9 @@ ExtStringGrid::ExtStringGrid(QWidget* parent) : QTableView(parent), m_model(new 
     });
     // The model reports a run of changes once, so each changed column is measured once per run.
     connect(m_model, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                fitColumns(topLeft.column(), bottomRight.column(), topLeft.row(), bottomRight.row());
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+                if (!roles.contains(ExtGridModel::RowsMovedRole))
+                    fitColumns(topLeft.column(), bottomRight.column(), topLeft.row(), bottomRight.row());
             });
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &ExtStringGrid::fitAllColumns);
     syncViews();
@@ -286,8 +287,9 @@ void ExtStringGrid::setColumnWidth(int col, int width)
         return;
     m_leastWidths.resize(colCount(), -1);
     m_leastWidths[col] = std::max(0, width);
+    // The texts' width is the one measured when they changed: changes not yet reported are measured when
+    // they are, so a column is not read through once more for each width given.
     m_contentWidths.resize(colCount(), 0);
-    m_contentWidths[col] = contentWidth(col);
     QTableView::setColumnWidth(col, std::max(m_leastWidths[col], m_contentWidths[col]));
 }
 

@@ -269,10 +269,10 @@ std::vector<int> MultiLevelHeader::neededHeights() const
 
 QSize MultiLevelHeader::sizeHint() const
 {
-    QSize size = QHeaderView::sizeHint();
+    // The view reads only the height of a title row. The base class would measure the texts of up to 200
+    // titles, again after every column added, resized or hidden.
     const std::vector<int> heights = levelHeights();
-    size.setHeight(std::accumulate(heights.begin(), heights.end(), 0));
-    return size;
+    return {length(), std::accumulate(heights.begin(), heights.end(), 0)};
 }
 
 std::pair<int, int> MultiLevelHeader::runAt(int col, int level) const

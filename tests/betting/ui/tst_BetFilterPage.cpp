@@ -69,7 +69,7 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
 class FakeOpener : public BetListWindowOpener
 {
 public:
-    void openBetListDetail(QWidget*, const BetList& bets) override { detailBets = bets.count(); }
+    void openBetListDetail(QWidget*, BetListHost& list) override { detailBets = list.betList().count(); }
     void openMatrixDistribution(QWidget*, const BetList& bets, int s) override
     {
         matrixBets = bets.count();

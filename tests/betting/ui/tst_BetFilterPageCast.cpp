@@ -395,9 +395,12 @@ void TestBetFilterPageCast::listShrink()
     QCOMPARE(m_frm->statusText(), QStringLiteral("中6保5缩水中..."));
     for (const char* name : {"Btn_Cast", "Btn_Filter", "Btn_Shrin", "Btn_listClear", "Btn_listLoad", "Btn_ListAdd"})
         QVERIFY2(!ctl<QWidget>(name)->isEnabled(), name);
-    for (const char* name : {"PopM_ListClear", "PopM_ListAdd", "PM_SS5", "Menu_CastListClear"})
+    for (const char* name : {"PopM_ListClear", "PopM_ListAdd", "PM_SS5", "Menu_CastListClear", "detailAnalysis"})
         QVERIFY2(!ctl<QAction>(name)->isEnabled(), name);
     cast(); // refused while it runs
+    // The detail window would mark bets of the list the shrink is about to replace.
+    QTest::mouseDClick(ctl<QListWidget>("CastList")->viewport(), Qt::LeftButton);
+    QCOMPARE(m_frm->statusText(), QStringLiteral("中6保5缩水中..."));
     QTRY_COMPARE(betPage()->betList().count(), 19);
     QCOMPARE(m_frm->statusText(), QStringLiteral("缩水完成"));
     for (const char* name : {"Btn_Cast", "Btn_Filter", "Btn_Shrin", "Btn_UndoFilter", "Btn_listClear"})

@@ -33,6 +33,8 @@ private slots:
     void focusedCurrentCellKeepsItsLook();
     void clicksAndKeys();
     void clearKeepsSizes();
+    void rowsDeletedAndReordered();
+    void sortByNumber();
     void largeGrid();
     void columnsWidenToTheirTexts();
 };
@@ -620,6 +622,88 @@ void TestExtStringGrid::clearKeepsSizes()
     QCOMPARE(grid.findColumnGroup(QStringLiteral("k")), -1);
     QCOMPARE(grid.columnGroupSize(group), 0);
     QCOMPARE(grid.columnSpan(1, 0), 1);
+}
+
+void TestExtStringGrid::rowsDeletedAndReordered()
+{
+    ExtStringGrid grid;
+    QAbstractItemModelTester tester(grid.gridModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    grid.setColCount(2);
+    grid.setRowCount(6);
+    grid.setTitle(0, QStringLiteral("a"));
+    for (int r = 1; r < 6; ++r) {
+        grid.setCells(0, r, QString::number(r));
+        grid.setCells(1, r, QStringLiteral("x%1").arg(r));
+    }
+    grid.setCellColor(1, 4, Qt::red);
+    const auto column = [&grid](int col) {
+        QStringList texts;
+        for (int r = 1; r < grid.rowCount(); ++r)
+            texts << grid.cells(col, r);
+        return texts.join(QLatin1Char(','));
+    };
+
+    // Place i gets the row at first + order[i]; every cell and look goes with its row, the title stays.
+    grid.reorderRows(1, {3, 0, 4, 1, 2});
+    QCOMPARE(column(0), QStringLiteral("4,1,5,2,3"));
+    QCOMPARE(column(1), QStringLiteral("x4,x1,x5,x2,x3"));
+    QCOMPARE(grid.cellColor(1, 1), QColor(Qt::red));
+    QCOMPARE(grid.title(0), QStringLiteral("a"));
+    // Rows written after a reorder land where they are shown, also across a second reorder.
+    grid.setCells(1, 2, QStringLiteral("y"));
+    grid.reorderRows(2, {1, 0});
+    QCOMPARE(column(1), QStringLiteral("x4,x5,y,x2,x3"));
+
+    grid.deleteRows(2, 2);
+    QCOMPARE(grid.rowCount(), 4);
+    QCOMPARE(column(0), QStringLiteral("4,2,3"));
+    QCOMPARE(grid.cellColor(1, 1), QColor(Qt::red));
+    // The title row is never deleted, and the last data rows leave one empty row behind.
+    grid.deleteRows(0, 1);
+    QCOMPARE(column(0), QStringLiteral("2,3"));
+    grid.deleteRows(1, 5);
+    QCOMPARE(grid.rowCount(), 2);
+    QCOMPARE(grid.cells(0, 1), QString());
+    QVERIFY(!grid.hasCellColor(1, 1));
+    QCOMPARE(grid.title(0), QStringLiteral("a"));
+    process(grid);
+}
+
+void TestExtStringGrid::sortByNumber()
+{
+    ExtStringGrid grid;
+    grid.setColCount(3);
+    grid.setRowCount(6);
+    const QStringList numbers{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                              QStringLiteral("5")};
+    const QStringList values{QStringLiteral("12"), QString(), QStringLiteral("05"), QStringLiteral("-1"),
+                             QStringLiteral("2.5")};
+    for (int r = 1; r < 6; ++r) {
+        grid.setCells(0, r, numbers[r - 1]);
+        grid.setCells(1, r, values[r - 1]);
+        grid.setCells(2, r, r == 3 ? QStringLiteral("05 12") : QString());
+    }
+    const auto column = [&grid](int col) {
+        QStringList texts;
+        for (int r = 1; r < grid.rowCount(); ++r)
+            texts << grid.cells(col, r);
+        return texts.join(QLatin1Char(','));
+    };
+    grid.setCurrentCell(0, 2);
+
+    // A column with a cell that is no number is refused before anything changes: no row moves, no "0".
+    QVERIFY(!grid.sortRowsByNumber(2, true));
+    QCOMPARE(column(0), QStringLiteral("1,2,3,4,5"));
+    QCOMPARE(column(2), QStringLiteral(",,05 12,,"));
+
+    QVERIFY(grid.sortRowsByNumber(1, true));
+    QCOMPARE(column(1), QStringLiteral("-1,0,2.5,05,12"));
+    QCOMPARE(column(0), QStringLiteral("4,2,5,3,1"));
+    // The current cell stays on its place.
+    QCOMPARE(grid.currentRow(), 2);
+    QVERIFY(grid.sortRowsByNumber(1, false));
+    QCOMPARE(column(0), QStringLiteral("1,3,5,2,4"));
+    QVERIFY(!grid.sortRowsByNumber(7, true));
 }
 
 void TestExtStringGrid::largeGrid()
