@@ -2,6 +2,7 @@
 #include "expr/MainEvaluator.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QtTest>
 
 using namespace expr;
@@ -167,6 +168,14 @@ private slots:
         QTest::newRow("string error swallowed")
             << "s := \"ab\"; FOR i := 1 TO 30 DO TRY s := s + s EXCEPT END; RESULT := 1";
         QTest::newRow("script in script") << "ExecScript(\"WHILE 1 DO x := 1;\")";
+        // Texts that nest without end: each stops with an error, none exhausts the stack.
+        QTest::newRow("script of 30000 nested IFs")
+            << "s := \"\"; FOR i := 1 TO 30000 DO s := s + \"IF 1 THEN \"; RESULT := ExecScript(s + \"RESULT := 7\")";
+        QTest::newRow("deep members") << "x" + QString(".a").repeated(100000);
+        QTest::newRow("deep NOT") << QString("NOT ").repeated(100000) + "1";
+        QTest::newRow("deep indexes") << "x" + QString("[1]").repeated(100000);
+        QTest::newRow("deep calls of a script")
+            << "s := \"\"; FOR i := 1 TO 20000 DO s := s + \"MAX(\"; RESULT := ExecScript(s + \"1\")";
     }
 
     void runawayTextsStop()
@@ -179,6 +188,23 @@ private slots:
         QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
         // The limits belong to one call: the next one runs in full.
         QCOMPARE(evaluator.EvaluateExpression("FOR i := 1 TO 10 DO x := x + i; RESULT := x"), QString("55"));
+    }
+
+    // Scripts that run themselves inside nested statements reach the end of a small stack long before the run
+    // nesting limit: the run stops with an error there instead.
+    void deepRunsOnASmallStack()
+    {
+        const QString text = "s := \"\"; FOR i := 1 TO 100 DO s := s + \"IF 1 THEN \"; "
+                             "s := s + \"RESULT := ExecScript(%0, %0)\"; RESULT := ExecScript(s, s)";
+        QString result;
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            MainEvaluator evaluator;
+            result = evaluator.EvaluateExpression(text);
+        }));
+        thread->setStackSize(1024 * 1024);
+        thread->start();
+        QVERIFY(thread->wait(60000));
+        QCOMPARE(result, QString("Error!"));
     }
 
     void resultText()
