@@ -128,6 +128,14 @@ private slots:
         QTest::newRow("indices") << "x" + QString("[1+-a]").repeated(45);
         QTest::newRow("comparisons") << QString("1<>2<=3>=").repeated(30) + "4";
         QTest::newRow("strings") << QString("\"a+b\"+").repeated(50) + "\"c\"";
+        // Members, indexes and calls whose object is tried at every dot.
+        QTest::newRow("dots") << "x" + QString(".").repeated(43);
+        QTest::newRow("empty members") << "x" + QString("..a").repeated(18);
+        QTest::newRow("bracketed members") << "x" + QString("(1).").repeated(28);
+        QTest::newRow("members of calls") << QString("f(1).").repeated(40) + "a";
+        QTest::newRow("400 KB sum") << QString("1+").repeated(200 * 1024) + "1";
+        QTest::newRow("400 KB of dots") << "x" + QString(".").repeated(400 * 1024);
+        QTest::newRow("100 KB in a call") << "g(" + QString("1,").repeated(50 * 1024) + "1)";
     }
     void adversarialTexts()
     {
