@@ -95,6 +95,14 @@ QString singleLine(const QString& value)
 
 } // namespace
 
+QString profileValueText(const QString& value)
+{
+    const QStringView read = trimmedBlanks(value);
+    if (read.size() >= 2 && read.front() == read.back() && (read.front() == u'"' || read.front() == u'\''))
+        return QLatin1Char('"') + value + QLatin1Char('"');
+    return value;
+}
+
 size_t IniFile::NameHash::operator()(QStringView name) const
 {
     // FNV-1a over the case-folded UTF-16 units.
@@ -292,7 +300,7 @@ bool IniFile::readBool(const QString& section, const QString& key, bool def) con
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
-    const QString text = singleLine(value);
+    const QString text = profileValueText(singleLine(value));
     int s = findSection(section);
     if (s < 0) {
         addSection(parse(QLatin1Char('[') + section + QLatin1Char(']')));
