@@ -93,6 +93,12 @@ bool readOldStore(const QString& path, const QString& sql, std::vector<QSqlRecor
     return ok;
 }
 
+// The damaged schemes of a file or store that were skipped, each in brackets.
+QString skippedText(const QString& source, const QStringList& skipped)
+{
+    return DamagedSchemeText + source + QStringLiteral(" [") + skipped.join(QStringLiteral("] [")) + QLatin1Char(']');
+}
+
 QString storeProblemText(const QString& store, const QString& error)
 {
     QString text = StoreUnreadableText + store;
@@ -163,14 +169,18 @@ LoadOutcome LoadAreaSchemes(const QString& appDir, UserSchemes& schemes)
         if (!readOldStore(storePath, SelectAreas, rows, error)) {
             outcome.storeProblem = storeProblemText(OldAreasStore, error);
         } else {
+            QStringList skipped;
             for (const QSqlRecord& row : rows) {
                 ComAreaFilter scheme;
                 scheme.Name = fieldText(row, QStringLiteral("Name"));
                 const int count = fieldInt(row, QStringLiteral("AreaCount"));
                 // The file cannot hold a nameless scheme or one without zones: its reader would stop there
-                // and lose every later scheme.
-                if (scheme.Name.isEmpty() || count < 1)
+                // and lose every later scheme. A named one is reported.
+                if (scheme.Name.isEmpty() || count < 1) {
+                    if (!scheme.Name.isEmpty())
+                        skipped << scheme.Name;
                     continue;
+                }
                 scheme.aCount = std::min(count, MaxZones);
                 for (int z = 1; z <= scheme.aCount; ++z) {
                     scheme.aName[z - 1] = fieldText(row, numbered(QStringLiteral("AreaName"), z));
@@ -180,6 +190,8 @@ LoadOutcome LoadAreaSchemes(const QString& appDir, UserSchemes& schemes)
                 if (fieldInt(row, QStringLiteral("Used")) == 1)
                     outcome.used = int(loaded.size()) - 1;
             }
+            if (!skipped.isEmpty())
+                outcome.schemeProblem = skippedText(OldAreasStore, skipped);
             const int used = outcome.used;
             writeMigrated(appDir, AreasFile, outcome,
                           [&](const QString& path) { return WriteAreaFile(path, loaded, used); });
@@ -231,22 +243,26 @@ LoadOutcome LoadMatrixSchemes(const QString& appDir, UserSchemes& schemes)
         if (idx < n)
             outcome.used = idx < 1 ? std::max(idx, -1) : (listed[size_t(idx)] > 0 ? listed[size_t(idx)] : -1);
         if (!skipped.isEmpty())
-            outcome.schemeProblem = DamagedSchemeText + MatrixFile + QStringLiteral(" [") +
-                                    skipped.join(QStringLiteral("] [")) + QLatin1Char(']');
+            outcome.schemeProblem = skippedText(MatrixFile, skipped);
     } else if (QFileInfo::exists(storePath)) {
         std::vector<QSqlRecord> rows;
         QString error;
         if (!readOldStore(storePath, SelectMatrices, rows, error)) {
             outcome.storeProblem = storeProblemText(OldMatrixStore, error);
         } else {
+            QStringList skipped;
             for (const QSqlRecord& row : rows) {
                 HLTFilter scheme;
                 scheme.Name = fieldText(row, QStringLiteral("Name"));
                 scheme.ColCount = fieldInt(row, QStringLiteral("ColCount"));
                 scheme.RowCount = fieldInt(row, QStringLiteral("RowCount"));
-                // As for intervals: the file reader would end the list at such a scheme, or skip it.
-                if (scheme.Name.isEmpty() || scheme.ColCount < 1 || scheme.RowCount < 1 || !fitsMatrix(scheme))
+                // As for intervals: the file reader would end the list at such a scheme, or skip it. A named
+                // one is reported, as the file reader reports the schemes it skips.
+                if (scheme.Name.isEmpty() || scheme.ColCount < 1 || scheme.RowCount < 1 || !fitsMatrix(scheme)) {
+                    if (!scheme.Name.isEmpty())
+                        skipped << scheme.Name;
                     continue;
+                }
                 for (int i = 1; i <= 33; ++i) {
                     scheme.Col[i] = placeWithin(fieldInt(row, numbered(QStringLiteral("C"), i)), scheme.ColCount);
                     scheme.Row[i] = placeWithin(fieldInt(row, numbered(QStringLiteral("R"), i)), scheme.RowCount);
@@ -255,6 +271,8 @@ LoadOutcome LoadMatrixSchemes(const QString& appDir, UserSchemes& schemes)
                 if (fieldInt(row, QStringLiteral("Used")) == 1)
                     outcome.used = int(loaded.size()) - 1;
             }
+            if (!skipped.isEmpty())
+                outcome.schemeProblem = skippedText(OldMatrixStore, skipped);
             const int used = outcome.used;
             writeMigrated(appDir, MatrixFile, outcome,
                           [&](const QString& path) { return WriteMatrixFile(path, loaded, used); });

@@ -176,6 +176,7 @@ private slots:
     void matrixTooLargeIsSkipped_data();
     void matrixTooLargeIsSkipped();
     void olderMatrixTooLargeIsSkipped();
+    void quotedValuesRoundTrip();
 
     void expressionsFromFileWinOverSettings();
     void expressionsMigrateFromSettings();
@@ -345,6 +346,8 @@ void TestSchemeLoading::areasMigrateFromOlderStore()
     QCOMPARE(schemes.AreaSchemes[1].Name, QStringLiteral("a首尾"));
     QCOMPARE(schemes.AreaSchemes[2].aName[0], QStringLiteral("金"));
     QCOMPARE(schemes.AreaSchemes[3].aCount, 10);
+    // The named scheme without zones is reported; the nameless one cannot be named.
+    QCOMPARE(outcome.schemeProblem, DamagedSchemeText + OldAreasStore + QStringLiteral(" [c空]"));
 
     QStringList expected{QStringLiteral("[Area1]"),     QStringLiteral("Name=a首尾"), QStringLiteral("aCount=1"),
                          QStringLiteral("aName1=首"),   QStringLiteral("aNo1=1 33"),  QStringLiteral("[Area2]"),
@@ -765,6 +768,43 @@ void TestSchemeLoading::olderMatrixTooLargeIsSkipped()
     QCOMPARE(schemes.MatrixSchemes[1].Name, QStringLiteral("甲"));
     QVERIFY(outcome.migrated);
     QVERIFY(!readBytes(path(MatrixFile)).contains("2147483647"));
+    QCOMPARE(outcome.schemeProblem, DamagedSchemeText + OldMatrixStore + QStringLiteral(" [大]"));
+}
+
+// A name or text that begins and ends with a quote is written in quotes, so that the read, which strips one
+// pair, gives it back: from the manager's write and from the older store alike.
+void TestSchemeLoading::quotedValuesRoundTrip()
+{
+    const QString doubled = QStringLiteral("\"\"x\"\"");
+    const QString single = QStringLiteral("'单'");
+    const QString expression = QStringLiteral("\"a\" + \"b\"");
+    createAreaStore(path(OldAreasStore), {{doubled, 2, 1, {single, doubled}, {QStringLiteral("\"1 2\""), QString()}}});
+    UserSchemes migrated;
+    QVERIFY(LoadAreaSchemes(m_appDir, migrated).migrated);
+    QCOMPARE(migrated.AreaSchemes.size(), size_t(2));
+    UserSchemes areas;
+    LoadAreaSchemes(m_appDir, areas); // from the file now
+    for (const UserSchemes* s : {&migrated, &areas}) {
+        const ComAreaFilter& scheme = s->AreaSchemes[1];
+        QCOMPARE(scheme.Name, doubled);
+        QCOMPARE(scheme.aName[0], single);
+        QCOMPARE(scheme.aName[1], doubled);
+        QCOMPARE(scheme.aNo[0], QStringLiteral("\"1 2\""));
+    }
+
+    std::vector<HLTFilter> matrices(1);
+    matrices.push_back(HLTFilter{});
+    matrices[1].Name = single;
+    matrices[1].ColCount = 6;
+    matrices[1].RowCount = 6;
+    QVERIFY(WriteMatrixFile(path(MatrixFile), matrices, 1));
+    QVERIFY(WriteExpressionFile(path(ExpressionFile), {doubled}, {expression}, 1));
+    UserSchemes read;
+    LoadMatrixSchemes(m_appDir, read);
+    LoadExpressions(m_appDir, path(QStringLiteral("YarvSet.ini")), read);
+    QCOMPARE(read.MatrixSchemes.at(1).Name, single);
+    QCOMPARE(read.ExpressionNames, QStringList{doubled});
+    QCOMPARE(read.Expressions, QStringList{expression});
 }
 
 void TestSchemeLoading::expressionChoiceOutsideTheList_data()
