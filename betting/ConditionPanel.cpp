@@ -256,6 +256,13 @@ bool ConditionPanel::zoneCountChanged()
     return true;
 }
 
+bool ConditionPanel::zoneCountChosen() const
+{
+    bool ok = false;
+    chosenNumber(m_state, QStringLiteral("CB_ComArea"), ok);
+    return ok;
+}
+
 void ConditionPanel::captionListChanged(const QString& list)
 {
     const QString value = m_state.text(list);
