@@ -134,7 +134,8 @@ bool LineReader::fill()
 
 bool LineReader::next(QByteArray& line)
 {
-    line.clear();
+    line.resize(0); // keeps the room of the last line for the next
+
     bool any = false; // some byte of this line (or its end) was met
     while (true) {
         if (m_at >= m_piece.size() && (m_atEnd || !fill()))

@@ -26,7 +26,9 @@ QStringView trimmedBlanks(QStringView text)
     return text.mid(begin, end - begin);
 }
 
-QString valueText(QStringView raw)
+} // namespace
+
+QString ProfileLookup::valueText(QStringView raw)
 {
     QStringView v = trimmedBlanks(raw);
     if (v.size() >= 2 && v.front() == v.back() && (v.front() == u'"' || v.front() == u'\''))
@@ -49,7 +51,25 @@ QString valueText(QStringView raw)
     return text;
 }
 
-} // namespace
+ProfileLookup::LineKind ProfileLookup::parseLine(QStringView line, QStringView& name, QStringView& rawValue)
+{
+    const QStringView body = trimmedBlanks(line);
+    if (body.startsWith(u'[')) {
+        const qsizetype close = body.indexOf(u']');
+        if (close <= 0)
+            return LineKind::Other;
+        name = trimmedBlanks(body.mid(1, close - 1));
+        return LineKind::Section;
+    }
+    if (body.startsWith(u';'))
+        return LineKind::Other;
+    const qsizetype equals = body.indexOf(u'=');
+    if (equals < 0)
+        return LineKind::Other;
+    name = trimmedBlanks(body.left(equals));
+    rawValue = body.mid(equals + 1);
+    return LineKind::Key;
+}
 
 ProfileLookup::ProfileLookup(QIODevice& device, const Wanted* wanted) : m_wanted(wanted)
 {
@@ -83,12 +103,11 @@ void ProfileLookup::read(QIODevice& device)
     QSet<QString> seen;                         // sections kept, so that a repeated one adds nothing
     while (lines.next(bytes)) {
         const QString line = codec.decode(bytes);
-        const QStringView body = trimmedBlanks(line);
-        if (body.startsWith(u'[')) {
-            const qsizetype close = body.indexOf(u']');
-            if (close <= 0)
-                continue;
-            section = folded(trimmedBlanks(body.mid(1, close - 1)));
+        QStringView name;
+        QStringView raw;
+        const LineKind kind = parseLine(line, name, raw);
+        if (kind == LineKind::Section) {
+            section = folded(name);
             current = nullptr;
             // Sections no reader wants are not even remembered.
             if ((m_wanted && !(*m_wanted)(section, QString())) || seen.contains(section))
@@ -97,15 +116,12 @@ void ProfileLookup::read(QIODevice& device)
             current = &m_sections[section];
             continue;
         }
-        if (!current || body.startsWith(u';'))
+        if (kind != LineKind::Key || !current)
             continue;
-        const qsizetype equals = body.indexOf(u'=');
-        if (equals < 0)
-            continue;
-        const QString key = folded(trimmedBlanks(body.left(equals)));
+        const QString key = folded(name);
         if (current->contains(key) || (m_wanted && !(*m_wanted)(section, key)))
             continue;
-        current->insert(key, valueText(body.mid(equals + 1)));
+        current->insert(key, valueText(raw));
     }
 }
 

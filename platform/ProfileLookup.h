@@ -30,6 +30,13 @@ public:
 
     // The name with ASCII letters in lower case, as names are compared.
     static QString folded(QStringView name);
+    // What a read gives for the text after "=": trimmed of blanks and of a matching pair of quotes, held to
+    // 2047 bytes.
+    static QString valueText(QStringView raw);
+    // A line's parts: the trimmed section name of a "[…]" line, or the trimmed key name and the raw value of a
+    // "key=value" line; Other for comments and anything else.
+    enum class LineKind { Other, Section, Key };
+    static LineKind parseLine(QStringView line, QStringView& name, QStringView& rawValue);
 
 private:
     void read(QIODevice& device);
