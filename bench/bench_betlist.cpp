@@ -5,7 +5,7 @@
 // view and a page change within 5 ms; a save within 1.5 s; a load within twice the time of reading the same
 // file and splitting it into lines (BM_ReadAndSplitLines, measured in the same run), with a peak of at most
 // twice the list; a merge of the file into the same list with de-duplication within 5 s. A 512 MB file of one
-// line is refused once its first piece is read: within a few times reading that piece (BM_ReadFirstPiece).
+// line is refused once its first piece is read, in milliseconds (BM_ReadFirstPiece reads that piece alone).
 #include "betting/BetList.h"
 #include "betting/PageNumberModel.h"
 #include "betting/UndoHistory.h"

@@ -252,8 +252,10 @@ BetListFileError readBetListFile(const QString& path, const std::function<void(c
                 lineEnd = p + BetLineLength;
                 read = BetLineRead::Ok;
             } else {
+                // Looked through only as far as a line may reach.
+                const char* const limit = end - p > MaxBetLineBytes ? p + MaxBetLineBytes + 1 : end;
                 lineEnd = std::max(p, searched);
-                while (lineEnd != end && *lineEnd != '\r' && *lineEnd != '\n')
+                while (lineEnd != limit && *lineEnd != '\r' && *lineEnd != '\n')
                     ++lineEnd;
                 if (lineEnd - p > MaxBetLineBytes) {
                     // No bet needs a line this long: refused at once, without reading (or holding) the rest.
