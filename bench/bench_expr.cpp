@@ -16,13 +16,23 @@ std::atomic<long> allocations{0};
 
 const std::vector<std::string> BenchLines{"( 05 + 12 + 23 ) mod 3"};
 
-void BM_CompileExpression(benchmark::State& state)
+// A compiled object as the main window's parser has it: functions and automatic variables.
+struct ParserObject
 {
     expr::TFuncStringList functions;
     expr::TVarsList automatic;
     expr::TEvalObj object;
-    object.environment().functions = &functions;
-    object.environment().automaticVariables = &automatic;
+    ParserObject()
+    {
+        object.environment().functions = &functions;
+        object.environment().automaticVariables = &automatic;
+    }
+};
+
+void BM_CompileExpression(benchmark::State& state)
+{
+    ParserObject parser;
+    expr::TEvalObj& object = parser.object;
     for (auto _ : state) {
         object.SetLines(BenchLines);
         object.Validate();
@@ -83,11 +93,8 @@ std::string hostileText(int kind)
 void BM_CompileHostileText(benchmark::State& state)
 {
     const std::vector<std::string> lines{hostileText(int(state.range(0)))};
-    expr::TFuncStringList functions;
-    expr::TVarsList automatic;
-    expr::TEvalObj object;
-    object.environment().functions = &functions;
-    object.environment().automaticVariables = &automatic;
+    ParserObject parser;
+    expr::TEvalObj& object = parser.object;
     for (auto _ : state) {
         object.SetLines(lines);
         try {

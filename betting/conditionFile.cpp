@@ -33,18 +33,6 @@ QString trimmedText(const QString& text)
     return text.mid(begin, end - begin);
 }
 
-// Blanks and tabs around the text go, as a read of an unquoted value drops them.
-QString blankTrimmed(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && (text.at(begin) == u' ' || text.at(begin) == u'\t'))
-        ++begin;
-    while (end > begin && (text.at(end - 1) == u' ' || text.at(end - 1) == u'\t'))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 QString writtenValue(const ConditionState& state, const KeySpec& key)
 {
     const ControlState& c = state.at(key.control);
@@ -118,7 +106,8 @@ bool applyValue(ConditionPanel& panel, const KeySpec& key, const QString& value)
     case LoadKind::EditorText: {
         // The text as the save writes it back (a value in quotes may hold blanks around it), so that what a
         // load gives is what a save and a second load give.
-        const QString text = key.form == ValueForm::Trimmed ? trimmedText(value) : blankTrimmed(value);
+        const QString text =
+            key.form == ValueForm::Trimmed ? trimmedText(value) : ProfileLookup::trimmedBlanks(value).toString();
         ControlState& c = state[key.control];
         c.text = text;
         if (!c.items.isEmpty())

@@ -2,28 +2,15 @@
 
 #include "platform/Gbk.h"
 #include "platform/IntegerText.h"
+#include "platform/ProfileLookup.h"
 
 #include <algorithm>
 
 namespace {
 
-// The longest value the profile functions return, in GBK bytes.
-constexpr qsizetype MaxValueBytes = 2047;
-
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
 QStringView trimmedBlanks(QStringView text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
+    return ProfileLookup::trimmedBlanks(text);
 }
 
 char16_t foldAscii(QChar c)
@@ -64,24 +51,6 @@ bool isAsciiText(const QString& text)
 bool isBlankLine(const QString& text)
 {
     return trimmedBlanks(text).isEmpty();
-}
-
-// Cuts at a character boundary so that the GBK text takes at most MaxValueBytes.
-QString limitedToMaxBytes(const QString& value)
-{
-    if (value.size() * 2 <= MaxValueBytes || Gbk::encode(value).size() <= MaxValueBytes)
-        return value;
-    qsizetype bytes = 0;
-    qsizetype i = 0;
-    while (i < value.size()) {
-        const qsizetype width = (i + 1 < value.size() && value.at(i).isHighSurrogate()) ? 2 : 1;
-        const qsizetype charBytes = value.at(i).unicode() < 0x80 ? 1 : Gbk::encode(value.mid(i, width)).size();
-        if (bytes + charBytes > MaxValueBytes)
-            break;
-        bytes += charBytes;
-        i += width;
-    }
-    return value.left(i);
 }
 
 QString singleLine(const QString& value)
@@ -157,22 +126,17 @@ IniFile::Line IniFile::parse(const QString& text)
 {
     Line line;
     line.text = text;
-    const QStringView body = trimmedBlanks(line.text);
     QStringView name;
-    if (body.startsWith(u'[')) {
-        const qsizetype close = body.indexOf(u']');
-        if (close <= 0)
-            return line;
+    QStringView raw;
+    switch (ProfileLookup::parseLine(line.text, name, raw)) {
+    case ProfileLookup::LineKind::Other:
+        return line;
+    case ProfileLookup::LineKind::Section:
         line.kind = Line::Kind::Section;
-        name = trimmedBlanks(body.mid(1, close - 1));
-    } else {
-        if (body.startsWith(u';'))
-            return line;
-        const qsizetype equals = body.indexOf(u'=');
-        if (equals < 0)
-            return line;
+        break;
+    case ProfileLookup::LineKind::Key:
         line.kind = Line::Kind::Key;
-        name = trimmedBlanks(body.left(equals));
+        break;
     }
     line.nameStart = name.data() - line.text.constData();
     line.nameLength = name.size();
@@ -282,10 +246,7 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
     if (k < 0)
         return def;
     const QString& text = m_sections[size_t(s)].body[size_t(k)].text;
-    QStringView value = trimmedBlanks(QStringView(text).mid(text.indexOf(u'=') + 1));
-    if (value.size() >= 2 && value.front() == value.back() && (value.front() == u'"' || value.front() == u'\''))
-        value = value.mid(1, value.size() - 2);
-    return limitedToMaxBytes(value.toString());
+    return ProfileLookup::valueText(QStringView(text).mid(text.indexOf(u'=') + 1));
 }
 
 int IniFile::readInteger(const QString& section, const QString& key, int def) const

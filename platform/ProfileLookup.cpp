@@ -8,6 +8,7 @@
 
 namespace {
 
+// The longest value the profile reads return, in GBK bytes.
 constexpr qsizetype MaxValueBytes = 2047;
 
 bool isBlank(QChar c)
@@ -15,7 +16,9 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t';
 }
 
-QStringView trimmedBlanks(QStringView text)
+} // namespace
+
+QStringView ProfileLookup::trimmedBlanks(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -25,8 +28,6 @@ QStringView trimmedBlanks(QStringView text)
         --end;
     return text.mid(begin, end - begin);
 }
-
-} // namespace
 
 QString ProfileLookup::valueText(QStringView raw)
 {

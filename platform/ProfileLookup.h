@@ -30,6 +30,8 @@ public:
 
     // The name with ASCII letters in lower case, as names are compared.
     static QString folded(QStringView name);
+    // The text without the blanks and tabs around it, as reads trim names and values.
+    static QStringView trimmedBlanks(QStringView text);
     // What a read gives for the text after "=": trimmed of blanks and of a matching pair of quotes, held to
     // 2047 bytes.
     static QString valueText(QStringView raw);

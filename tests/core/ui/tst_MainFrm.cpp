@@ -39,6 +39,7 @@
 #include <QToolButton>
 #include <QtTest>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -51,6 +52,19 @@ const QString ExitQuestion = QStringLiteral("是否退出《Tavrin》软件？\n
 std::vector<DrawRecord> twoDraws()
 {
     return {{2005001, 1, 2, 3, 4, 5, 6, 7}, {2005002, 8, 9, 10, 11, 12, 13, 14}};
+}
+
+// Runs statements on the program folder's draw database through a connection of the test's own.
+void editDrawDatabase(const TempAppDir& dir, const std::function<void(QSqlQuery&)>& edit)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
+        db.setDatabaseName(dir.dbPath());
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        edit(query);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("edit"));
 }
 
 } // namespace
@@ -603,14 +617,7 @@ void TestMainFrm::drawDatabaseWithoutTable()
 {
     TempAppDir dir(twoDraws());
     QVERIFY(dir.isValid());
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("noTable"));
-        db.setDatabaseName(dir.dbPath());
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        QVERIFY(query.exec(QStringLiteral("DROP TABLE balls")));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("noTable"));
+    editDrawDatabase(dir, [](QSqlQuery& query) { QVERIFY(query.exec(QStringLiteral("DROP TABLE balls"))); });
     QVERIFY(!open(dir.path()));
     QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("数据库有误，请重新安装!")});
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin"));
@@ -661,19 +668,14 @@ void TestMainFrm::drawOutsideTheRanges()
     QFETCH(QVariant, value);
     TempAppDir dir(twoDraws());
     QVERIFY(dir.isValid());
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
-        db.setDatabaseName(dir.dbPath());
-        QVERIFY(db.open());
-        QSqlQuery query(db);
+    editDrawDatabase(dir, [&](QSqlQuery& query) {
         QVERIFY(query.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON")));
         QVERIFY(query.prepare(QStringLiteral("UPDATE balls SET \"%1\" = ? WHERE \"期号\" = ?").arg(column)));
         query.addBindValue(value);
         query.addBindValue(twoDraws().front()[0]);
         QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
         QCOMPARE(query.numRowsAffected(), 1);
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("edit"));
+    });
     QVERIFY(!open(dir.path()));
     QCOMPARE(m_dialogs.messageTexts(),
              QStringList{QStringLiteral("数据库有误，请重新安装!（期号 %1）").arg(twoDraws().front()[0])});
