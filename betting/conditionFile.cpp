@@ -71,7 +71,7 @@ bool runStep(ConditionPanel& panel, const SectionSpec& section, const KeySpec& k
     case LoadStep::ComAreaChange:
         return panel.zoneCountChanged();
     case LoadStep::ZoneCountCheck:
-        return panel.zoneCountChosen();
+        return panel.zoneCountSet();
     case LoadStep::CdivChange:
         return panel.remainderCountDivisorChanged(section.index);
     case LoadStep::CdivRemainder:

@@ -849,8 +849,8 @@ QList<SectionSpec> buildSections(const ConditionTable& t)
                           {zones, key("区间", "CB_ComArea2", ValueForm::Text, LoadKind::ItemByText, "1"),
                            key("最小", "CB_minComArea", ValueForm::Text, LoadKind::ItemByText),
                            key("最大", "CB_MaxComArea", ValueForm::Text, LoadKind::ItemByText)});
-        // The same list set without refilling the zones; a count not in it must stop the load as above, or the
-        // saved file would hold an empty count that no load accepts.
+        // The same list: a count not in it must stop the load as above, or the saved file would hold an empty
+        // count that no load accepts; the zones follow a count that differs from theirs.
         KeySpec zoneCount = key("区数", "CB_ComArea", ValueForm::Text, LoadKind::ItemByText, "8");
         zoneCount.step = LoadStep::ZoneCountCheck;
         all[60] = section(61, "区间和值", "ck_comAreaSum",

@@ -136,6 +136,33 @@ Loaded load(const QByteArray& bytes, ConditionState state = startUpConditionStat
     return {state, result};
 }
 
+// What a file loads, saved and loaded again, is the same state, and saves to the same bytes; a file that does
+// not load stops with its message.
+void checkLoadSaveLoad(const QByteArray& bytes, bool loads)
+{
+    const Loaded first = load(bytes);
+    QVERIFY2(first.result.ok == loads, qPrintable(first.result.error));
+    if (!loads) {
+        QVERIFY(!first.result.error.isEmpty());
+        return;
+    }
+    const QByteArray saved = SaveFilterConditions(first.state);
+    const Loaded second = load(saved);
+    QVERIFY2(second.result.ok, qPrintable(second.result.error));
+    for (auto c = first.state.controls().cbegin(); c != first.state.controls().cend(); ++c) {
+        const ControlState& again = second.state.at(c.key());
+        QVERIFY2(again == c.value(), qPrintable(QStringLiteral("%1: \"%2\" %3 %4 -> \"%5\" %6 %7")
+                                                   .arg(c.key(), c.value().text)
+                                                   .arg(c.value().index)
+                                                   .arg(c.value().checked)
+                                                   .arg(again.text)
+                                                   .arg(again.index)
+                                                   .arg(again.checked)));
+    }
+    QVERIFY(second.state == first.state);
+    QCOMPARE(SaveFilterConditions(second.state), saved);
+}
+
 } // namespace
 
 class tst_conditionFile : public QObject
@@ -255,15 +282,30 @@ private slots:
     {
         QFETCH(QStringList, lines);
         QFETCH(bool, loads);
-        const Loaded first = load(gbkLines(lines));
-        QCOMPARE(first.result.ok, loads);
-        if (!loads)
-            return;
-        const QByteArray saved = SaveFilterConditions(first.state);
-        const Loaded second = load(saved);
-        QVERIFY2(second.result.ok, qPrintable(second.result.error));
-        QVERIFY(second.state == first.state);
-        QCOMPARE(SaveFilterConditions(second.state), saved);
+        checkLoadSaveLoad(gbkLines(lines), loads);
+    }
+
+    // The same over whole files: hand-edited ones with every line end, repeated and odd sections, control
+    // characters, long values, zone counts set by several sections.
+    void corpusLoadSaveLoad_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("loads");
+        const QDir corpus(QStringLiteral(TAVRIN_TEST_DATA "/conditions/corpus"));
+        const QStringList names = corpus.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+        QVERIFY(names.size() >= 5);
+        for (const QString& name : names)
+            QTest::newRow(qPrintable(name)) << name << !name.startsWith(QLatin1String("stops"));
+        QTest::newRow("allOff.txt") << QStringLiteral("../allOff.txt") << true;
+    }
+
+    void corpusLoadSaveLoad()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, loads);
+        const QByteArray bytes = fixture(QStringLiteral("corpus/") + name);
+        QVERIFY(!bytes.isEmpty());
+        checkLoadSaveLoad(bytes, loads);
     }
 
     void valueKinds_data()
@@ -356,9 +398,18 @@ private slots:
         QTest::newRow("zones default") << QStringList{"[自定义区间]", on} << "CB_ComArea2"
                                        << "items"
                                        << "1 2 3 4 5 6 7 8";
+        // The zones follow a count set by another section, keeping the chosen zone where they still hold it.
         QTest::newRow("zone sum zones") << QStringList{"[区间和值]", on, "区数=4"} << "CB_ComArea2"
                                         << "items"
-                                        << "1 2 3 4 5 6 7 8";
+                                        << "1 2 3 4";
+        QTest::newRow("zone kept") << QStringList{"[自定义区间]", on, "区间=3", "[区间遗漏和]", on, "区数=5"}
+                                   << "CB_ComArea2"
+                                   << "text"
+                                   << "3";
+        QTest::newRow("zone beyond the count")
+            << QStringList{"[自定义区间]", on, "区间=7", "[区间和值]", on, "区数=4"} << "CB_ComArea2"
+            << "text"
+            << "1";
         QTest::newRow("position group by 0")
             << QStringList{"[红球一]", on, "使用质数过滤=Yes", "质数过滤=0"} << "RadioG_R1F_prime"
             << "index"
