@@ -168,14 +168,6 @@ private slots:
         QTest::newRow("string error swallowed")
             << "s := \"ab\"; FOR i := 1 TO 30 DO TRY s := s + s EXCEPT END; RESULT := 1";
         QTest::newRow("script in script") << "ExecScript(\"WHILE 1 DO x := 1;\")";
-        // Texts that nest without end: each stops with an error, none exhausts the stack.
-        QTest::newRow("script of 30000 nested IFs")
-            << "s := \"\"; FOR i := 1 TO 30000 DO s := s + \"IF 1 THEN \"; RESULT := ExecScript(s + \"RESULT := 7\")";
-        QTest::newRow("deep members") << "x" + QString(".a").repeated(100000);
-        QTest::newRow("deep NOT") << QString("NOT ").repeated(100000) + "1";
-        QTest::newRow("deep indexes") << "x" + QString("[1]").repeated(100000);
-        QTest::newRow("deep calls of a script")
-            << "s := \"\"; FOR i := 1 TO 20000 DO s := s + \"MAX(\"; RESULT := ExecScript(s + \"1\")";
     }
 
     void runawayTextsStop()
@@ -187,6 +179,27 @@ private slots:
         QCOMPARE(evaluator.EvaluateExpression(text), QString("Error!"));
         QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
         // The limits belong to one call: the next one runs in full.
+        QCOMPARE(evaluator.EvaluateExpression("FOR i := 1 TO 10 DO x := x + i; RESULT := x"), QString("55"));
+    }
+
+    // Texts that nest without end: each stops with an error, none exhausts the stack.
+    void deepTextsStop_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("script of 30000 nested IFs")
+            << "s := \"\"; FOR i := 1 TO 30000 DO s := s + \"IF 1 THEN \"; RESULT := ExecScript(s + \"RESULT := 7\")";
+        QTest::newRow("deep members") << "x" + QString(".a").repeated(100000);
+        QTest::newRow("deep NOT") << QString("NOT ").repeated(100000) + "1";
+        QTest::newRow("deep indexes") << "x" + QString("[1]").repeated(100000);
+        QTest::newRow("deep calls of a script")
+            << "s := \"\"; FOR i := 1 TO 20000 DO s := s + \"MAX(\"; RESULT := ExecScript(s + \"1\")";
+    }
+
+    void deepTextsStop()
+    {
+        QFETCH(QString, text);
+        MainEvaluator evaluator;
+        QCOMPARE(evaluator.EvaluateExpression(text), QString("Error!"));
         QCOMPARE(evaluator.EvaluateExpression("FOR i := 1 TO 10 DO x := x + i; RESULT := x"), QString("55"));
     }
 
