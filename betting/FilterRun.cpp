@@ -153,8 +153,11 @@ std::pair<int, int> toleranceLimits(const QString& first, const QString& second)
 
 std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const FilterParams& params,
                                        const ExpressionSettings& settings, const DrawHistoryData& history,
-                                       ExpressionEvaluator& evaluator, FilterRunHost& host)
+                                       ExpressionEvaluator& evaluator, FilterRunHost& host,
+                                       std::chrono::milliseconds timeLimit, bool* timedOut)
 {
+    if (timedOut)
+        *timedOut = false;
     std::vector<qint64> removed;
     host.showStatus(FilterTexts::ExpressionPass);
     host.processEvents();
@@ -189,13 +192,26 @@ std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const Filte
         }
     }
 
-    auto lastStatus = Clock::now() - ExpressionStatusInterval;
+    // A looping expression can take milliseconds a bet under the engine's run limits: the pass stops at the time
+    // limit as the workers do, so that a large list does not hold the window for minutes.
+    const auto started = Clock::now();
+    auto lastStatus = started - ExpressionStatusInterval;
     const qint64 count = qint64(kept.size());
     for (qint64 r = count - 1; r >= 0; --r) {
-        if ((count - 1 - r) % ExpressionClockStride == 0 && Clock::now() - lastStatus >= ExpressionStatusInterval) {
-            lastStatus = Clock::now();
-            host.showStatus(FilterTexts::ExpressionRemaining.arg(r));
-            host.processEvents();
+        if ((count - 1 - r) % ExpressionClockStride == 0) {
+            const auto now = Clock::now();
+            if (now - started >= timeLimit) {
+                if (timedOut)
+                    *timedOut = true;
+                host.showTimeOut(
+                    FilterMessage{QStringLiteral("1") + FilterTexts::TimedOutSuffix, FilterTexts::CaptionSorry, true});
+                break;
+            }
+            if (now - lastStatus >= ExpressionStatusInterval) {
+                lastStatus = now;
+                host.showStatus(FilterTexts::ExpressionRemaining.arg(r));
+                host.processEvents();
+            }
         }
         setTokens(kept[std::size_t(r)]);
         // "Error!" and any other text that is no number keep the bet.
@@ -294,8 +310,10 @@ FilterRunOutcome runFilter(BetList& betList, const BetMarker& marker, const Coll
     std::vector<std::int32_t>().swap(marks);
 
     if (conditions.expression.on) {
-        const std::vector<qint64> out =
-            expressionRemovals(kept, conditions.params, conditions.expression, history, evaluator, host);
+        bool expressionTimedOut = false;
+        const std::vector<qint64> out = expressionRemovals(kept, conditions.params, conditions.expression, history,
+                                                           evaluator, host, timeLimit, &expressionTimedOut);
+        outcome.timedOut = outcome.timedOut || expressionTimedOut;
         if (!out.empty()) {
             std::vector<char> gone(kept.size(), 0);
             for (qint64 r : out) {

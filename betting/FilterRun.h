@@ -99,7 +99,7 @@ struct FilterRunOutcome
 // last, betList becomes the kept bets, an undo point is taken when the list got shorter but not empty, and
 // the removed bets go to temp/Killed.txt of appDir (which ends in "/"). Workers are always joined before
 // the split: after a time-out they stop between bets, and the bets they did not reach keep their start
-// mark.
+// mark. The expression pass has the same time limit, counted from its own start.
 FilterRunOutcome runFilter(BetList& betList, const BetMarker& marker, const CollectedConditions& conditions,
                            const DrawHistoryData& history, ExpressionEvaluator& evaluator, UndoHistory& undo,
                            const QString& appDir, FilterRunHost& host,
@@ -110,7 +110,11 @@ FilterRunOutcome runFilter(BetList& betList, const BetMarker& marker, const Coll
 std::pair<int, int> toleranceLimits(const QString& first, const QString& second);
 
 // The expression pass over kept bets, from the last to the first: the indexes it removes, in that order. An
-// expression that does not compile is reported once and removes nothing.
+// expression that does not compile is reported once and removes nothing. A pass that takes longer than the time
+// limit ends with the time-out message (one unfinished pass) and keeps the bets it did not reach; timedOut, when
+// given, tells whether it did.
 std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const FilterParams& params,
                                        const ExpressionSettings& settings, const DrawHistoryData& history,
-                                       ExpressionEvaluator& evaluator, FilterRunHost& host);
+                                       ExpressionEvaluator& evaluator, FilterRunHost& host,
+                                       std::chrono::milliseconds timeLimit = FilterTimeLimit,
+                                       bool* timedOut = nullptr);

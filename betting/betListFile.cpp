@@ -222,7 +222,8 @@ BetListFileError readBetListFile(const QString& path, const std::function<void(c
     std::vector<Bet> batch(BatchSize);
     std::size_t inBatch = 0;
     std::vector<char> buffer;
-    std::size_t kept = 0; // bytes of an unfinished line carried over from the last piece
+    std::size_t kept = 0;    // bytes of an unfinished line carried over from the last piece
+    std::size_t scanned = 0; // of those, the bytes already looked through for a line end
     bool atEnd = false;
     bool skipLf = false; // the last piece ended in CR: a LF that follows belongs to it
     while (!atEnd) {
@@ -239,6 +240,9 @@ BetListFileError readBetListFile(const QString& path, const std::function<void(c
         if (skipLf && p != end && *p == '\n')
             ++p;
         skipLf = false;
+        // The carried line holds no line end in what was looked through already.
+        const char* const searched = p + scanned;
+        scanned = 0;
         while (p != end) {
             const char* lineEnd;
             Bet& bet = batch[inBatch];
@@ -248,11 +252,23 @@ BetListFileError readBetListFile(const QString& path, const std::function<void(c
                 lineEnd = p + BetLineLength;
                 read = BetLineRead::Ok;
             } else {
-                lineEnd = p;
-                while (lineEnd != end && *lineEnd != '\r' && *lineEnd != '\n')
+                // Looked through only as far as a line may reach.
+                const char* const limit = end - p > MaxBetLineBytes ? p + MaxBetLineBytes + 1 : end;
+                lineEnd = std::max(p, searched);
+                while (lineEnd != limit && *lineEnd != '\r' && *lineEnd != '\n')
                     ++lineEnd;
-                if (lineEnd == end && !atEnd)
+                if (lineEnd - p > MaxBetLineBytes) {
+                    // No bet needs a line this long: refused at once, without reading (or holding) the rest.
+                    error.kind = BetListFileError::Kind::WrongCount;
+                    error.line = lines + 1;
+                    if (lineCount)
+                        *lineCount = lines + 1;
+                    return error;
+                }
+                if (lineEnd == end && !atEnd) {
+                    scanned = std::size_t(lineEnd - p);
                     break; // the rest of this line comes with the next piece
+                }
                 read = readBetListLine(p, lineEnd, bet);
             }
             ++lines;

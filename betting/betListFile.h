@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct BetListFileError
     // The status line text that goes with it.
     QString statusText() const;
 };
+
+// The longest line a bet-list file may hold, line end not counted: a bet needs far less. A longer line is a bad
+// line (the count message), refused as soon as this much of it is read.
+constexpr std::ptrdiff_t MaxBetLineBytes = 4096;
 
 // Reads the file in pieces, handing the bets over in batches, so that no more than a piece of the file is
 // held at a time. Stops at the first bad line. lineCount receives the number of lines read.

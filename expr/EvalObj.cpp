@@ -1,5 +1,6 @@
 #include "expr/EvalObj.h"
 
+#include "expr/StackDepth.h"
 #include "expr/StatementCompiler.h"
 #include "platform/Gbk.h"
 
@@ -370,7 +371,7 @@ void TEvalObj::Execute(const std::vector<Value>& arguments, Value& result)
         TEvalObj& object;
         explicit Run(TEvalObj& o) : object(o)
         {
-            if (t_runDepth >= MaxRunDepth)
+            if (t_runDepth >= MaxRunDepth || StackNearlyFull())
                 throw EMathParserError(StackOverflowText);
             ++t_runDepth;
             ++object.m_running;

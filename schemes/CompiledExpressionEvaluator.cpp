@@ -45,7 +45,8 @@ bool isOperatorWord(const QString& word)
 }
 
 // A literal would compile differently from a variable here: inside a string or date literal, as an
-// exponent, or under a sign of its own.
+// exponent, under a sign of its own, or directly before "(", "[" or "." (a variable there names a call, an
+// indexed base or an object, a number does not).
 bool tokenNeedsLiteral(const QString& text)
 {
     bool inString = false;
@@ -59,6 +60,13 @@ bool tokenNeedsLiteral(const QString& text)
         if (!text.mid(i, 4).startsWith(QLatin1String("ZZTK")))
             continue;
         if (inString || inDate)
+            return true;
+        qsizetype after = i + 4;
+        while (after < text.size() && (text.at(after).isLetterOrNumber() || text.at(after) == u'_'))
+            ++after;
+        while (after < text.size() && text.at(after).unicode() <= ' ')
+            ++after;
+        if (after < text.size() && (text.at(after) == u'(' || text.at(after) == u'[' || text.at(after) == u'.'))
             return true;
         qsizetype j = i - 1;
         while (j >= 0 && text.at(j).unicode() <= ' ')

@@ -17,6 +17,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class AnalysisTabLink;
@@ -234,7 +235,9 @@ private:
     // Enter in a control of the digit key filter.
     void CB_glStarTermEnter();
     void createPasteMenus();
-    void addPasteItems(QMenu* menu, const QList<PasteMenuItem>& items);
+    // whenShown: each sub-menu gets its items when it is first shown.
+    void addPasteItems(QMenu* menu, const QList<PasteMenuItem>& items, bool whenShown = false);
+    void addPasteItemsWhenShown(QMenu* menu, std::function<QList<PasteMenuItem>()> items);
     void attachPasteMenu(QWidget* target, int tag, QMenu* menu);
     QMenu* pasteMenu(const QString& name) const;
     void pasteMenuItemClick(const PasteMenuItem& item, const QString& parentCaption);

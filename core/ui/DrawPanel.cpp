@@ -190,17 +190,22 @@ void DrawPanel::TermListDblClick()
         shown[std::size_t(p)] = draw[std::size_t(p) + 1];
     state.setShownDraw(line.toInt(), shown);
 
-    const QString& appDir = state.AppDir;
+    // Only numbers that have a picture are looked up; any other shows the blank ball.
+    const QString balls = state.AppDir + QStringLiteral("balls/");
+    const auto pictureFile = [&balls](const char* prefix, int number, int highest, const char* blank) {
+        return number >= 1 && number <= highest
+                   ? balls + QLatin1String(prefix) + QString::number(number) + QStringLiteral(".bmp")
+                   : balls + QLatin1String(blank);
+    };
     QPixmap picture;
     for (int p = 1; p <= 6; ++p) {
-        if (!picture.load(appDir + QStringLiteral("balls/r") + QString::number(draw[std::size_t(p)]) +
-                          QStringLiteral(".bmp"))) {
+        if (!picture.load(pictureFile("r", draw[std::size_t(p)], 33, "red.bmp"))) {
             m_host.endProgram(MainTexts::BrokenInstall, MainTexts::HintCaption);
             return;
         }
         Rball[p]->setPixmap(picture);
     }
-    if (!picture.load(appDir + QStringLiteral("balls/b") + QString::number(draw[7]) + QStringLiteral(".bmp"))) {
+    if (!picture.load(pictureFile("b", draw[7], 16, "blue.bmp"))) {
         m_host.endProgram(MainTexts::BrokenInstall, MainTexts::HintCaption);
         return;
     }

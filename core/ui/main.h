@@ -116,6 +116,9 @@ public slots:
 
     // ---- draw history (core/ui/mainHistory.cpp) ----
     void LoadDrawHistory();
+    // The start's message for a draw database that cannot be used: locked by another program, a row that names
+    // its period, or the database itself.
+    QString drawStoreFailureText() const;
 
     // ---- user schemes (core/ui/mainSchemes.cpp) ----
     void LoadExpressions();

@@ -150,6 +150,26 @@ private slots:
                                  << QStringLiteral("第3注的蓝球号码不在1～16间！");
         QTest::newRow("blank line at the end") << good + "1 2 3 4 5 6\r\n\r\n"
                                                << 4 << countMessage(4) << QStringLiteral("错误的投注列表格式！");
+        // No bet needs more than MaxBetLineBytes: a longer line is refused once that much of it is read.
+        QTest::newRow("line one byte too long") << good + "1 2 3 4 5 6" + QByteArray(MaxBetLineBytes - 10, ' ') + "\n"
+                                                << 3 << countMessage(3) << QStringLiteral("错误的投注列表格式！");
+        QTest::newRow("12 MB without a line end") << good + QByteArray(12 << 20, '7') << 3 << countMessage(3)
+                                                  << QStringLiteral("错误的投注列表格式！");
+    }
+
+    void longestLineLoadsAcrossPieces()
+    {
+        // A line of the longest length allowed, split between two of the reader's pieces (4 MB each).
+        QByteArray bytes;
+        qint64 canonical = 0;
+        for (; bytes.size() < (4 << 20) - 1000; ++canonical)
+            bytes += "01-02-03-04-05-06+07\r\n";
+        bytes += " 1 2 3 4 5 6 9" + QByteArray(MaxBetLineBytes - 14, ' ') + "\r\n02-03-04-05-06-07+08";
+        const BetListLoad load = loadBetListFile(fileWith(QStringLiteral("long.txt"), bytes));
+        QVERIFY2(!load.error, qPrintable(load.error.message()));
+        QCOMPARE(load.bets.count(), canonical + 2);
+        QCOMPARE(load.bets.text(canonical), QStringLiteral("01-02-03-04-05-06+09"));
+        QCOMPARE(load.bets.text(canonical + 1), QStringLiteral("02-03-04-05-06-07+08"));
     }
 
     void loadStopsAtFirstBadLine()

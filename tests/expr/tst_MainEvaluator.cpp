@@ -2,6 +2,7 @@
 #include "expr/MainEvaluator.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QtTest>
 #include <atomic>
 #include <cstdlib>
@@ -233,6 +234,44 @@ private slots:
         QVERIFY2(g_largest <= MainEvaluator::MaxStringBytes + 4096, qPrintable(QString::number(g_largest)));
         // The same call without the limit's cause runs.
         QCOMPARE(evaluator.EvaluateExpression("Format(\"%5d\", 1)"), QString("    1"));
+    }
+
+    // Texts that nest without end: each stops with an error, none exhausts the stack.
+    void deepTextsStop_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("script of 30000 nested IFs")
+            << "s := \"\"; FOR i := 1 TO 30000 DO s := s + \"IF 1 THEN \"; RESULT := ExecScript(s + \"RESULT := 7\")";
+        QTest::newRow("deep members") << "x" + QString(".a").repeated(100000);
+        QTest::newRow("deep NOT") << QString("NOT ").repeated(100000) + "1";
+        QTest::newRow("deep indexes") << "x" + QString("[1]").repeated(100000);
+        QTest::newRow("deep calls of a script")
+            << "s := \"\"; FOR i := 1 TO 20000 DO s := s + \"MAX(\"; RESULT := ExecScript(s + \"1\")";
+    }
+
+    void deepTextsStop()
+    {
+        QFETCH(QString, text);
+        MainEvaluator evaluator;
+        QCOMPARE(evaluator.EvaluateExpression(text), QString("Error!"));
+        QCOMPARE(evaluator.EvaluateExpression("FOR i := 1 TO 10 DO x := x + i; RESULT := x"), QString("55"));
+    }
+
+    // Scripts that run themselves inside nested statements reach the end of a small stack long before the run
+    // nesting limit: the run stops with an error there instead.
+    void deepRunsOnASmallStack()
+    {
+        const QString text = "s := \"\"; FOR i := 1 TO 100 DO s := s + \"IF 1 THEN \"; "
+                             "s := s + \"RESULT := ExecScript(%0, %0)\"; RESULT := ExecScript(s, s)";
+        QString result;
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            MainEvaluator evaluator;
+            result = evaluator.EvaluateExpression(text);
+        }));
+        thread->setStackSize(1024 * 1024);
+        thread->start();
+        QVERIFY(thread->wait(60000));
+        QCOMPARE(result, QString("Error!"));
     }
 
     void resultText()

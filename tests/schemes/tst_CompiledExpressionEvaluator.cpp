@@ -126,6 +126,13 @@ private slots:
             {"(① > ②) / 8 + (① = ①)", true},
             {"① > ②", true},
             {"① * 100000000", true},
+            {"7 + ○()", false},
+            {"①()", false},
+            {"MAX(①(), 1)", false},
+            {"<T> ()", false},
+            {"①[1]", false},
+            {"①.x", false},
+            {"(①).x + 1", false},
         };
         for (const auto& [text, once] : corpus)
             QTest::newRow(text) << QString::fromUtf8(text) << once;

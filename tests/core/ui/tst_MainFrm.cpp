@@ -12,6 +12,7 @@
 #include "platform/IniFile.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
+#include "tests/support/DatabaseLock.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
@@ -31,12 +32,14 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -49,6 +52,19 @@ const QString ExitQuestion = QStringLiteral("是否退出《Tavrin》软件？\n
 std::vector<DrawRecord> twoDraws()
 {
     return {{2005001, 1, 2, 3, 4, 5, 6, 7}, {2005002, 8, 9, 10, 11, 12, 13, 14}};
+}
+
+// Runs statements on the program folder's draw database through a connection of the test's own.
+void editDrawDatabase(const TempAppDir& dir, const std::function<void(QSqlQuery&)>& edit)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
+        db.setDatabaseName(dir.dbPath());
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        edit(query);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("edit"));
 }
 
 } // namespace
@@ -84,6 +100,9 @@ private slots:
     void drawDatabaseWithoutTable();
     void extremeIntegersInTheUserFiles();
     void unreadableDatabase();
+    void lockedDatabase();
+    void drawOutsideTheRanges_data();
+    void drawOutsideTheRanges();
     void brokenPictureDuringStartUp_data();
     void brokenPictureDuringStartUp();
     void brokenPictureLaterEndsTheProgram();
@@ -599,14 +618,7 @@ void TestMainFrm::drawDatabaseWithoutTable()
 {
     TempAppDir dir(twoDraws());
     QVERIFY(dir.isValid());
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("noTable"));
-        db.setDatabaseName(dir.dbPath());
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        QVERIFY(query.exec(QStringLiteral("DROP TABLE balls")));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("noTable"));
+    editDrawDatabase(dir, [](QSqlQuery& query) { QVERIFY(query.exec(QStringLiteral("DROP TABLE balls"))); });
     QVERIFY(!open(dir.path()));
     QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("数据库有误，请重新安装!")});
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin"));
@@ -623,6 +635,51 @@ void TestMainFrm::unreadableDatabase()
     db.close();
     QVERIFY(!open(dir.path()));
     QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("数据库有误，请重新安装!")});
+}
+
+void TestMainFrm::lockedDatabase()
+{
+    // Another program holds the draw database locked, reading included: the start says so, not "reinstall".
+    TempAppDir dir(twoDraws());
+    QVERIFY(dir.isValid());
+    const DatabaseLock lock(dir.dbPath(), DatabaseLock::Mode::Exclusive);
+    QVERIFY(lock.isLocked());
+    QVERIFY(!open(dir.path()));
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("数据库正被其他程序使用，请关闭该程序后重试。")});
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin"));
+}
+
+void TestMainFrm::drawOutsideTheRanges_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("red -6") << "红球1" << QVariant(-6);
+    QTest::newRow("red 2^40") << "红球3" << QVariant(qlonglong(1) << 40);
+    QTest::newRow("red 0") << "红球6" << QVariant(0);
+    QTest::newRow("red 34") << "红球6" << QVariant(34);
+    QTest::newRow("blue 17") << "蓝球" << QVariant(17);
+    QTest::newRow("text") << "蓝球" << QVariant(QStringLiteral("x"));
+}
+
+void TestMainFrm::drawOutsideTheRanges()
+{
+    // A row written by another tool, past the table's checks: the start ends with the database message that
+    // names the period, before any table or picture is indexed by the number.
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    TempAppDir dir(twoDraws());
+    QVERIFY(dir.isValid());
+    editDrawDatabase(dir, [&](QSqlQuery& query) {
+        QVERIFY(query.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON")));
+        QVERIFY(query.prepare(QStringLiteral("UPDATE balls SET \"%1\" = ? WHERE \"期号\" = ?").arg(column)));
+        query.addBindValue(value);
+        query.addBindValue(twoDraws().front()[0]);
+        QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+        QCOMPARE(query.numRowsAffected(), 1);
+    });
+    QVERIFY(!open(dir.path()));
+    QCOMPARE(m_dialogs.messageTexts(),
+             QStringList{QStringLiteral("数据库有误，请重新安装!（期号 %1）").arg(twoDraws().front()[0])});
 }
 
 void TestMainFrm::brokenPictureDuringStartUp_data()
