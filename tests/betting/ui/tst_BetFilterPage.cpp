@@ -466,6 +466,8 @@ void TestBetFilterPage::selectionFileErrors_data()
                                       << QString();
     QTest::newRow("red 40") << red + "5\r\n40\r\n6\r\n"
                             << QStringLiteral("文件格式可能不正确!请检查。") << QStringLiteral("05") << QString();
+    QTest::newRow("red too large") << red + "5\r\n99999999999\r\n6\r\n"
+                                   << QStringLiteral("文件格式可能不正确!请检查。") << QStringLiteral("05") << QString();
     QTest::newRow("blues 3 and 16") << red + "1\r\n" + blue + "3\r\n16\r\n"
                                     << QString() << QStringLiteral("01") << QStringLiteral("03 16");
 }
@@ -541,6 +543,18 @@ void TestBetFilterPage::loadStopsAtTheFirstBadLine()
     QVERIFY(m_dialogs.lastMessage().text.startsWith(QStringLiteral("第1注的候选号码个数不正确！")));
     QCOMPARE(m_frm->statusText(), QStringLiteral("错误的投注列表格式！"));
     QCOMPARE(betPage()->betList().count(), 5);
+
+    // A number too large for an integer stops the load as well; the list and its history stay.
+    betPage()->undoHistory().PushUndoPoint(makeBets(4), makeBets(1));
+    const int points = betPage()->undoHistory().pointCount();
+    QVERIFY(writeBytes(path, "1 2 3 4 5 6 7\r\n01 02 03 04 05 06 07 99999999999\r\n"));
+    m_dialogs.enqueueOpenFileName(path);
+    emit ctl<QToolButton>("Btn_listLoad")->clicked();
+    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("第2注的号码“99999999999”超出整数范围！"));
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin－提示"));
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Error);
+    QCOMPARE(betPage()->betList().count(), 5);
+    QCOMPARE(betPage()->undoHistory().pointCount(), points);
 }
 
 void TestBetFilterPage::mergeTwiceWithDedup()
