@@ -2,6 +2,8 @@
 
 #include <QThread>
 
+#include <new>
+
 ShrinkRunner::ShrinkRunner(QObject* parent) : QObject(parent) {}
 
 ShrinkRunner::~ShrinkRunner()
@@ -28,7 +30,15 @@ bool ShrinkRunner::start(std::function<void()> work)
         return false;
     m_listResult.reset();
     m_castResult.reset();
-    m_thread = QThread::create(std::move(work));
+    m_failed = false;
+    // A failure of the worker (no memory for the result) ends the run without a result instead of the program.
+    m_thread = QThread::create([this, work = std::move(work)] {
+        try {
+            work();
+        } catch (const std::bad_alloc&) {
+            m_failed = true;
+        }
+    });
     connect(m_thread, &QThread::finished, this, &ShrinkRunner::onThreadFinished);
     m_thread->start();
     emit runningChanged(true);
@@ -56,5 +66,7 @@ void ShrinkRunner::onThreadFinished()
         m_castResult.reset();
         emit castShrinkFinished(result);
     }
+    if (m_failed)
+        emit failed();
     emit runningChanged(false);
 }

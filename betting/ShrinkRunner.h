@@ -30,6 +30,8 @@ signals:
     void runningChanged(bool running);
     void listShrinkFinished(const ListShrink& shrink);
     void castShrinkFinished(const CastOutcome& outcome);
+    // The run ended without a result (the memory for it could not be had); the list stays as it was.
+    void failed();
 
 private:
     bool start(std::function<void()> work);
@@ -38,4 +40,5 @@ private:
     QThread* m_thread = nullptr;
     std::optional<ListShrink> m_listResult;
     std::optional<CastOutcome> m_castResult;
+    bool m_failed = false; // written by the worker, read after it has finished
 };

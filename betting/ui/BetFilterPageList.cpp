@@ -333,6 +333,8 @@ void BetFilterPage::Menu_CClick(QWidget* popupComponent)
 
 void BetFilterPage::detailAnalysisClick()
 {
+    if (shrinkRunning())
+        return;
     switch (detailAnalysisCheck(Bets.count())) {
     case DetailAnalysis::Nothing:
         return;
@@ -371,6 +373,8 @@ void BetFilterPage::PopM_ListSelectOtherClick()
 
 void BetFilterPage::Btn_listClearClick()
 {
+    if (shrinkRunning())
+        return;
     Bets.clear();
     RefreshBetListView();
     applyListControlStates(listControlStates(ListCommand::Clear, 0));
@@ -378,6 +382,8 @@ void BetFilterPage::Btn_listClearClick()
 
 void BetFilterPage::Btn_listDelClick()
 {
+    if (shrinkRunning())
+        return;
     if (CastList->count() == 0)
         return;
     deleteSelectedBets(Bets, ShownPage, selectedRows());
@@ -415,6 +421,8 @@ void BetFilterPage::Btn_listSaveClick()
 
 void BetFilterPage::Btn_listLoadClick()
 {
+    if (shrinkRunning())
+        return;
     const QString path = host().dialogs().openFileName(host().ownerWindow(), {}, state().AppDir, BetTexts::OpenFilter);
     if (path.isEmpty())
         return;
@@ -439,6 +447,8 @@ void BetFilterPage::Btn_listLoadClick()
 
 void BetFilterPage::PopM_ListAddClick()
 {
+    if (shrinkRunning())
+        return;
     const QString path = host().dialogs().openFileName(host().ownerWindow(), {}, state().AppDir, BetTexts::OpenFilter);
     if (path.isEmpty())
         return;
@@ -517,6 +527,8 @@ void BetFilterPage::replaceBetList(const BetList& bets)
 
 void BetFilterPage::Btn_UndoFilterClick()
 {
+    if (shrinkRunning())
+        return;
     auto* chooser = new TunFilterFrm(*this, host().ownerWindow());
     chooser->show();
 }
@@ -549,6 +561,8 @@ void BetFilterPage::PopM_RBCountClick()
 
 void BetFilterPage::PopM_BlueReplaceClick()
 {
+    if (shrinkRunning())
+        return;
     if (Bets.isEmpty())
         return;
     auto* frm = new TBlueReplaceFrm(*this, host().ownerWindow());
