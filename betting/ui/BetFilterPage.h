@@ -150,6 +150,7 @@ public slots:
     void Btn_listLoadClick();
     void PopM_ListAddClick();
     void PopM_ListExportClick();
+    void Btn_ListExportClick();
     void Btn_UndoFilterClick();
     void Btn_listChkClick();
     void PopM_RBCountClick();

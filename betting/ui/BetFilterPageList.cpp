@@ -105,6 +105,7 @@ void BetFilterPage::buildListPanel()
         {"Btn_listSave", BetTexts::MenuSave, BetTexts::HintSave, &BetFilterPage::Btn_listSaveClick},
         {"Btn_listLoad", BetTexts::MenuLoad, BetTexts::HintLoad, &BetFilterPage::Btn_listLoadClick},
         {"Btn_ListAdd", BetTexts::MenuAdd, BetTexts::HintAdd, &BetFilterPage::PopM_ListAddClick},
+        {"Btn_ListExport", BetTexts::MenuExport, BetTexts::HintExport, &BetFilterPage::Btn_ListExportClick},
         {"Btn_listChk", ListToolTexts::ListCheckMenu, ListToolTexts::ListCheckHint, &BetFilterPage::Btn_listChkClick},
     };
     for (const Command& c : commands) {
@@ -490,6 +491,13 @@ QString BetFilterPage::askSaveFileName()
 void BetFilterPage::PopM_ListExportClick()
 {
     auto* window = new TExportListFrm(*this, host().ownerWindow());
+    window->show();
+}
+
+void BetFilterPage::Btn_ListExportClick()
+{
+    auto* window = new TExportListFrm(*this, host().ownerWindow());
+    window->chooseFirstSeparators();
     window->show();
 }
 

@@ -39,7 +39,9 @@ TExportListFrm::TExportListFrm(BetFilterPage& page, QWidget* owner)
         box->setObjectName(QString::fromLatin1(name));
         box->setEditable(true);
         box->addItems(entries);
-        box->setCurrentIndex(0);
+        // The first entry's text stands in the box without the entry being chosen.
+        box->setCurrentIndex(-1);
+        box->setEditText(entries.first());
         return box;
     };
     CB_Rmark = separatorList("CB_Rmark", RedSeparatorEntries);
@@ -73,6 +75,12 @@ TExportListFrm::TExportListFrm(BetFilterPage& page, QWidget* owner)
 
     // The main window takes no input while this window is open; no event loop of its own is run.
     setWindowModality(Qt::ApplicationModal);
+}
+
+void TExportListFrm::chooseFirstSeparators()
+{
+    CB_Rmark->setCurrentIndex(0);
+    CB_bmark->setCurrentIndex(0);
 }
 
 void TExportListFrm::RadioB_SaveClick()

@@ -118,6 +118,7 @@ private slots:
     void formattedExport_data();
     void formattedExport();
     void exportOfAnEmptyList();
+    void exportButtonChoosesTheFirstSeparators();
 
     void rollback_data();
     void rollback();
@@ -691,6 +692,7 @@ void TestBetFilterPage::formattedExport()
     QVERIFY(!ctl<QGroupBox>("GroupB_1")->isEnabled());
     QCOMPARE(ctl<QComboBox>("CB_Rmark")->currentText(), QStringLiteral(",逗号"));
     QCOMPARE(ctl<QComboBox>("CB_bmark")->currentText(), QStringLiteral("|竖线"));
+    QCOMPARE(ctl<QComboBox>("CB_Rmark")->currentIndex(), -1);
     ctl<QRadioButton>("RadioB_Export")->click();
     QVERIFY(ctl<QGroupBox>("GroupB_1")->isEnabled());
     ctl<QComboBox>("CB_Rmark")->setCurrentText(red);
@@ -726,6 +728,32 @@ void TestBetFilterPage::exportOfAnEmptyList()
     m_frm->findChild<TExportListFrm*>()->close();
     settle();
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// The speed button opens the same window with the first entry of each separator list chosen.
+void TestBetFilterPage::exportButtonChoosesTheFirstSeparators()
+{
+    betPage()->setBetList(makeBets(3));
+    auto* button = ctl<QToolButton>("Btn_ListExport");
+    QCOMPARE(button->toolTip(), QStringLiteral("导出列表"));
+    QVERIFY(button->isEnabled());
+    button->click();
+    auto* window = m_frm->findChild<TExportListFrm*>();
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(ctl<QComboBox>("CB_Rmark")->currentIndex(), 0);
+    QCOMPARE(ctl<QComboBox>("CB_bmark")->currentIndex(), 0);
+    QCOMPARE(ctl<QComboBox>("CB_Rmark")->currentText(), QStringLiteral(",逗号"));
+    QCOMPARE(ctl<QComboBox>("CB_bmark")->currentText(), QStringLiteral("|竖线"));
+
+    ctl<QRadioButton>("RadioB_Export")->click();
+    const QString path = m_dir->filePath(QStringLiteral("button"));
+    QFile::remove(path + ".txt");
+    m_dialogs.enqueueSaveFileName(path);
+    emit ctl<QPushButton>("Btn_Export")->clicked();
+    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("已经成功导出投注列表！"));
+    QVERIFY(readText(path + ".txt").startsWith(makeBets(3).text(0).replace(u'-', u',').replace(u'+', u'|')));
+    settle();
+    QVERIFY(!m_frm->findChild<TExportListFrm*>());
 }
 
 void TestBetFilterPage::threePoints()
