@@ -1,5 +1,7 @@
 #include "betting/ShrinkRunner.h"
 
+#include "platform/ProgressThrottle.h"
+
 #include <QThread>
 
 #include <new>
@@ -21,7 +23,14 @@ bool ShrinkRunner::startListShrink(const BetList& snapshot, int M, int threads)
 
 bool ShrinkRunner::startCastShrink(const CastPicks& picks, int M, int threads)
 {
-    return start([this, picks, M, threads] { m_castResult = castShrunk(picks, M, threads); });
+    return start([this, picks, M, threads] {
+        // The texts reach the runner's thread as queued calls, a few a second at most; the finished signal
+        // comes after the last of them.
+        ProgressThrottle shown([this](const QString& text) {
+            QMetaObject::invokeMethod(this, [this, text] { emit progress(text); }, Qt::QueuedConnection);
+        });
+        m_castResult = castShrunk(picks, M, threads, std::ref(shown));
+    });
 }
 
 bool ShrinkRunner::start(std::function<void()> work)

@@ -30,6 +30,8 @@ signals:
     void runningChanged(bool running);
     void listShrinkFinished(const ListShrink& shrink);
     void castShrinkFinished(const CastOutcome& outcome);
+    // A status text of the cast shrink while it works (at most one each 50 ms).
+    void progress(const QString& text);
     // The run ended without a result (the memory for it could not be had); the list stays as it was.
     void failed();
 

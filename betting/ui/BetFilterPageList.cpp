@@ -14,6 +14,7 @@
 #include "betting/ui/UnFilterFrm.h"
 #include "betting/ui/chkFrm.h"
 #include "core/ui/PanelStatusBar.h"
+#include "platform/ProgressThrottle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -345,9 +346,11 @@ void BetFilterPage::detailAnalysisClick()
     case DetailAnalysis::Open:
         break;
     }
-    host().setStatusText(BetTexts::DetailInitialising);
+    setStatusLine(BetTexts::DetailInitialising);
     QStringList cells;
+    ProgressThrottle shown([this](const QString& text) { setStatusLine(text); });
     for (qint64 k = 0; k < Bets.count(); ++k) {
+        shown.reportWith([k] { return detailProgressText(k); });
         if (!detailAnalysisRow(Bets.text(k), k, cells)) {
             notify(detailBadFormatNotice());
             return;

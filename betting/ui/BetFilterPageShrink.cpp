@@ -31,6 +31,7 @@ void BetFilterPage::buildShrinkMenus()
     Runner = new ShrinkRunner(this);
     connect(Runner, &ShrinkRunner::runningChanged, this, &BetFilterPage::lockListCommands);
     connect(Runner, &ShrinkRunner::listShrinkFinished, this, &BetFilterPage::listShrinkFinished);
+    connect(Runner, &ShrinkRunner::progress, this, &BetFilterPage::setStatusLine);
     connect(Runner, &ShrinkRunner::castShrinkFinished, this, [this](const CastOutcome& outcome) {
         lockListCommands(false);
         QApplication::restoreOverrideCursor();

@@ -8,6 +8,7 @@
 #include "betting/ui/TdragFrm.h"
 #include "betting/ui/TmasterFrm.h"
 #include "core/ui/BallPanel.h"
+#include "core/ui/PanelStatusBar.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -31,6 +33,27 @@ std::vector<DrawRecord> fewDraws()
 {
     return {{2020001, 1, 2, 3, 4, 5, 6, 1}, {2020002, 7, 8, 9, 10, 11, 12, 2}};
 }
+
+// Every text the status line paints, in order: what the user saw, also of work that does not return to the
+// event loop until it ends.
+class PaintedTexts : public QObject
+{
+public:
+    explicit PaintedTexts(QLabel* label) : m_label(label) { label->installEventFilter(this); }
+    ~PaintedTexts() override { m_label->removeEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && (texts.isEmpty() || texts.last() != m_label->text()))
+            texts << m_label->text();
+        return false;
+    }
+
+private:
+    QLabel* m_label;
+};
 
 } // namespace
 
@@ -64,6 +87,8 @@ private slots:
     void lockOnASmallScreen();
     void commandsLockedDuringShrink_data();
     void commandsLockedDuringShrink();
+    void progressShownWhileCasting_data();
+    void progressShownWhileCasting();
 
     void masterButton();
 
@@ -547,6 +572,35 @@ void TestBetFilterPageCast::commandsLockedDuringShrink()
     QCOMPARE(betPage()->betList().toText(), expected.betList.toText());
     QCOMPARE(betPage()->undoHistory().pointCount(), points + 1);
     QCOMPARE(target->property("enabled").toBool(), enabledBefore);
+}
+
+void TestBetFilterPageCast::progressShownWhileCasting_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("full") << 0 << QStringLiteral("完全组号投注共");
+    QTest::newRow("shrink on the runner") << 3 << QStringLiteral("完全组号投注共");
+}
+
+// The status texts of the work show while it runs, before its summary; the detail hand-over counts its bets.
+void TestBetFilterPageCast::progressShownWhileCasting()
+{
+    QFETCH(int, type);
+    QFETCH(QString, summary);
+    auto* status = m_frm->findChild<PanelStatusBar*>(QStringLiteral("StatusBar1"), Qt::FindDirectChildrenOnly);
+    QVERIFY(status);
+    PaintedTexts painted(status->panel(0));
+    pick(8, 2);
+    chooseType(type);
+    cast();
+    QTRY_VERIFY(m_frm->statusText().startsWith(summary));
+    const qsizetype making = painted.texts.indexOf(QStringLiteral("生成投注列表..."));
+    QVERIFY2(making >= 0, qPrintable(painted.texts.join(u'|')));
+    QVERIFY(making < painted.texts.indexOf(m_frm->statusText()));
+
+    painted.texts.clear();
+    ctl<QAction>("detailAnalysis")->trigger();
+    QVERIFY2(painted.texts.contains(QStringLiteral("初始化投注列表...第0注")), qPrintable(painted.texts.join(u'|')));
 }
 
 void TestBetFilterPageCast::masterButton()
