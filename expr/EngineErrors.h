@@ -117,6 +117,8 @@ inline constexpr const char* ArrayBounds = "Index in variant array is out of bou
 inline constexpr const char* BreakCycle = "BREAK cycle encountered!";
 inline constexpr const char* InvalidObjectReference = "Invalid object reference";
 inline constexpr const char* InvalidClassReference = "Invalid class reference";
+inline constexpr const char* UnknownFunction = "Unknown function: ";
+inline constexpr const char* FunctionNotAllowed = "Function not allowed: ";
 } // namespace msg
 
 } // namespace expr

@@ -812,6 +812,8 @@ void Compiler::placeNode(TParseNode& node, TMatrixObj& matrix, int& deepest)
     const int position = matrix.GetCounter(level) + 1;
     // Nothing else is placed on this level before the node's last child is made, so the counter may move now.
     matrix.SetCounter(level, position);
+    if (node.code == 29 && m_ctx.eventCalls && !(m_ctx.owner && m_ctx.owner->OnFunction))
+        m_ctx.eventCalls->unservedCall(node.name);
     const bool member = node.code >= 31 && node.code <= 33;
     const int count = int(node.operandTexts.size()) - (member ? 1 : 0);
     TParserOperation* op =
