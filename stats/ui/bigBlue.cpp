@@ -2,6 +2,8 @@
 
 #include "platform/ui/ChartView.h"
 
+#include <utility>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -45,6 +47,7 @@ TbigBlueFrm::TbigBlueFrm(QWidget* owner) : QWidget(owner, Qt::Window)
 
 void TbigBlueFrm::showChart(const EnlargedBlueChart& chart, bool marks)
 {
+    m_marks = marks;
     setWindowTitle(chart.caption);
     Chart::Data data = CT_1->data();
     data.title = chart.caption;
@@ -52,4 +55,25 @@ void TbigBlueFrm::showChart(const EnlargedBlueChart& chart, bool marks)
     data.series[0].marksVisible = marks;
     data.series[1].points = chart.series2;
     CT_1->setData(data);
+}
+
+void TbigBlueFrm::setHistory(std::shared_ptr<const DrawHistoryData> history)
+{
+    m_history = std::move(history);
+    if (isVisible())
+        rebuild();
+}
+
+void TbigBlueFrm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_history)
+        rebuild();
+}
+
+void TbigBlueFrm::rebuild()
+{
+    const std::shared_ptr<const DrawHistoryData> history = std::exchange(m_history, nullptr);
+    if (m_source && history)
+        showChart(RebuildEnlargedBlueChart(*history, *m_source), m_marks);
 }
