@@ -27,7 +27,8 @@ bool ShrinkRunner::startCastShrink(const CastPicks& picks, int M, int threads)
         // The texts reach the runner's thread as queued calls, a few a second at most; the finished signal
         // comes after the last of them.
         ProgressThrottle shown([this](const QString& text) {
-            QMetaObject::invokeMethod(this, [this, text] { emit progress(text); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, text] { emit progress(text); }, Qt::QueuedConnection);
         });
         m_castResult = castShrunk(picks, M, threads, std::ref(shown));
     });

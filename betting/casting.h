@@ -49,8 +49,7 @@ std::array<QString, 3> bankerNumberTexts(const BankerNumbers& bankers);
 // The 6-combinations that hold every chosen banker, in the order of combineReds.
 RedParts combineRedsWithBankers(const std::vector<int>& reds, const BankerNumbers& bankers);
 // Every red part with the first blue, then every one with the second, …; "生成投注列表..." before each blue.
-std::vector<Bet> addBluesOuter(const RedParts& parts, const std::vector<int>& blues,
-                               const CastProgress& progress = {});
+std::vector<Bet> addBluesOuter(const RedParts& parts, const std::vector<int>& blues, const CastProgress& progress = {});
 // Each red part with every blue before the next red part.
 std::vector<Bet> addBluesInner(const RedParts& parts, const std::vector<int>& blues);
 

@@ -16,10 +16,10 @@ namespace {
 
 // The commands that change the list, also through a window they open; they are off while a shrink runs on a
 // snapshot of it, whose end replaces the list.
-const char* const ListChangingControls[] = {
-    "Btn_Cast",     "Btn_Filter",   "Btn_Shrin",    "Btn_UndoFilter",   "Btn_listClear",  "Btn_listDel",
-    "Btn_listLoad", "Btn_ListAdd",  "PopM_Delete",  "PopM_ListClear",   "PopM_ListOpen",  "PopM_ListAdd",
-    "PopM_ComArea", "detailAnalysis", "PopM_BlueReplace"};
+const char* const ListChangingControls[] = {"Btn_Cast",      "Btn_Filter",     "Btn_Shrin",       "Btn_UndoFilter",
+                                            "Btn_listClear", "Btn_listDel",    "Btn_listLoad",    "Btn_ListAdd",
+                                            "PopM_Delete",   "PopM_ListClear", "PopM_ListOpen",   "PopM_ListAdd",
+                                            "PopM_ComArea",  "detailAnalysis", "PopM_BlueReplace"};
 const char* const ListChangingMenuItems[] = {"Menu_CastListDelete", "Menu_CastListClear", "Menu_CastListOpen",
                                              "Menu_CastListAdd", "Menu_BlueReplace"};
 

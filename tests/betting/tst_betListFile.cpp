@@ -116,11 +116,10 @@ private slots:
             QVERIFY(!load.error);
             QCOMPARE(load.bets.text(1), bet);
         } else {
-            const BetListFileError::Kind kind = result == int(BetLineRead::WrongCount)
-                                                    ? BetListFileError::Kind::WrongCount
-                                                : result == int(BetLineRead::BlueOutOfRange)
-                                                    ? BetListFileError::Kind::BlueOutOfRange
-                                                    : BetListFileError::Kind::NumberTooLarge;
+            const BetListFileError::Kind kind =
+                result == int(BetLineRead::WrongCount)       ? BetListFileError::Kind::WrongCount
+                : result == int(BetLineRead::BlueOutOfRange) ? BetListFileError::Kind::BlueOutOfRange
+                                                             : BetListFileError::Kind::NumberTooLarge;
             QCOMPARE(int(load.error.kind), int(kind));
             QCOMPARE(load.error.line, 2);
         }

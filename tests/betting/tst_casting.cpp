@@ -313,13 +313,12 @@ void tst_casting::progressTexts_data()
     QTest::newRow("full, 3 blues") << int(CastType::Full) << none << QStringList{making, making, making};
     QTest::newRow("shrink, 3 blues") << int(CastType::ShrinkFive) << none << QStringList{making, making, making};
     QTest::newRow("bankers, 3 blues") << int(CastType::Bankers) << none << QStringList{making, making, making};
-    QTest::newRow("injection 0..2")
-        << int(CastType::Injection) << InjectionChoice{{1, 2, 3}, 0, 2}
-        << QStringList{QStringLiteral("正在生成投注列表..."), injecting(1), injecting(2), adding};
+    QTest::newRow("injection 0..2") << int(CastType::Injection) << InjectionChoice{{1, 2, 3}, 0, 2}
+                                    << QStringList{QStringLiteral("正在生成投注列表..."), injecting(1), injecting(2),
+                                                   adding};
     // The text of a k beyond the ticked numbers is shown before the loop stops.
-    QTest::newRow("injection 1..3, 2 ticked")
-        << int(CastType::Injection) << InjectionChoice{{1, 2}, 1, 3}
-        << QStringList{injecting(1), injecting(2), injecting(3), adding};
+    QTest::newRow("injection 1..3, 2 ticked") << int(CastType::Injection) << InjectionChoice{{1, 2}, 1, 3}
+                                              << QStringList{injecting(1), injecting(2), injecting(3), adding};
     QTest::newRow("injection, too few") << int(CastType::Injection) << InjectionChoice{{1, 2}, 3, 5} << QStringList{};
 }
 

@@ -189,13 +189,18 @@ private slots:
         QTest::addColumn<bool>("handler");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("error");
-        QTest::newRow("misspelt") << "Lenght(5)" << false << false << "Error!" << "Unknown function: Lenght";
+        QTest::newRow("misspelt") << "Lenght(5)" << false << false << "Error!"
+                                  << "Unknown function: Lenght";
         QTest::newRow("misspelt in a sum") << "1 + Sqrt2(16)" << false << false << "Error!"
                                            << "Unknown function: Sqrt2";
-        QTest::newRow("switched off") << "SIN(0)" << true << false << "Error!" << "Function not allowed: SIN";
-        QTest::newRow("known") << "SQRT(16)" << false << false << "4" << "";
-        QTest::newRow("user library") << "Log2(8)" << false << false << "3" << "";
-        QTest::newRow("host with a handler") << "Lenght(5) + 1" << false << true << "8" << "";
+        QTest::newRow("switched off") << "SIN(0)" << true << false << "Error!"
+                                      << "Function not allowed: SIN";
+        QTest::newRow("known") << "SQRT(16)" << false << false << "4"
+                               << "";
+        QTest::newRow("user library") << "Log2(8)" << false << false << "3"
+                                      << "";
+        QTest::newRow("host with a handler") << "Lenght(5) + 1" << false << true << "8"
+                                             << "";
     }
 
     void unknownFunctionNames()
@@ -209,8 +214,7 @@ private slots:
         if (trigonometryOff)
             evaluator.RegFuncs().SetTrigonomFuncs(false);
         if (handler) {
-            evaluator.ExParser1().OnFunction() = [](void*, const std::string& name,
-                                                    const std::vector<Value>& args) {
+            evaluator.ExParser1().OnFunction() = [](void*, const std::string& name, const std::vector<Value>& args) {
                 return Value::fromInt(int(name.size()) + int(args.size()));
             };
         }

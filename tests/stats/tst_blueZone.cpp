@@ -281,7 +281,8 @@ void TestBlueZone::enlargedAgainOverAnotherHistory()
     QCOMPARE(same.series1[3].y, f.points[BlueKLine][3].y);
     QCOMPARE(same.series2.size(), std::size_t(4));
 
-    const EnlargedBlueChart gone = RebuildEnlargedBlueChart(history, {BlueRemainderLine, BlueRemainderTitle(7), 1, 1, 7});
+    const EnlargedBlueChart gone =
+        RebuildEnlargedBlueChart(history, {BlueRemainderLine, BlueRemainderTitle(7), 1, 1, 7});
     const BlueZoneFill defaults = fill(history, BlueZoneDefaultStart(history.count()), history.count() - 1, 7);
     QCOMPARE(gone.caption, QStringLiteral("蓝球除7余数图"));
     QCOMPARE(gone.series1.size(), defaults.points[BlueRemainderLine].size());
