@@ -11,6 +11,7 @@
 #include "platform/VclColor.h"
 #include "platform/ui/ChartView.h"
 #include "platform/ui/ExtStringGrid.h"
+#include "platform/ui/OwnedWindow.h"
 #include "stats/detailSettings.h"
 
 #include <QBarCategoryAxis>
@@ -183,6 +184,7 @@ TDetailIntegerFrm::TDetailIntegerFrm(QWidget* owner, DialogService& dialogs, con
                                      std::shared_ptr<const DrawHistoryData> history)
     : QWidget(owner, Qt::Window), m_dialogs(dialogs), m_appDir(appDir), m_history(std::move(history))
 {
+    setOwnerWindow(this, owner);
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("DetailIntegerFrm"));
     setWindowTitle(QStringLiteral("详细分析"));

@@ -1,6 +1,7 @@
 #include "stats/ui/bigBlue.h"
 
 #include "platform/ui/ChartView.h"
+#include "platform/ui/OwnedWindow.h"
 
 #include <utility>
 
@@ -26,6 +27,7 @@ Chart::Series enlargedSeries(const char* title, int color)
 
 TbigBlueFrm::TbigBlueFrm(QWidget* owner) : QWidget(owner, Qt::Window)
 {
+    setOwnerWindow(this, owner);
     setObjectName(QStringLiteral("bigBlueFrm"));
     CT_1 = new ChartView(this);
     CT_1->setObjectName(QStringLiteral("CT_1"));

@@ -8,6 +8,7 @@
 #include "platform/VclColor.h"
 #include "platform/ui/ChartView.h"
 #include "platform/ui/ExtStringGrid.h"
+#include "platform/ui/OwnedWindow.h"
 #include "stats/detailKinds.h"
 
 #include <QChart>
@@ -78,6 +79,7 @@ bool isPeriodKey(const QString& text)
 TshowDetailFrm::TshowDetailFrm(QWidget* owner, std::shared_ptr<const DrawHistoryData> history)
     : QWidget(owner, Qt::Window), m_history(std::move(history))
 {
+    setOwnerWindow(this, owner);
     Q_ASSERT(m_history);
     setObjectName(QStringLiteral("showDetailFrm"));
     setFont(pixelFont(QStringLiteral("Arial"), 11));
