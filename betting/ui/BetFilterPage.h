@@ -86,7 +86,8 @@ public:
 
     // For the list's own windows: the main status line, a message box, the bare save dialog.
     void setStatusLine(const QString& text);
-    int showNotice(const BetNotice& notice) { return notify(notice); }
+    // asking: the window whose command asks, which the message box opens above; none: the main window.
+    int showNotice(const BetNotice& notice, QWidget* asking = nullptr);
     QString askSaveFileName();
     // For the list's tool windows: the history with its period list, the dialogs and the program folder.
     std::shared_ptr<const DrawHistoryData> historySnapshot() const { return state().historySnapshot(); }

@@ -219,6 +219,12 @@ int BetFilterPage::notify(const BetNotice& notice)
     return host().dialogs().message(host().ownerWindow(), notice.caption, notice.text, notice.icon, notice.buttons);
 }
 
+int BetFilterPage::showNotice(const BetNotice& notice, QWidget* asking)
+{
+    const DialogService::AskingWindow scope(host().dialogs(), asking);
+    return notify(notice);
+}
+
 void BetFilterPage::setBetList(const BetList& bets)
 {
     Bets = bets;

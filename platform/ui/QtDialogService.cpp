@@ -100,7 +100,7 @@ DialogService::Button QtDialogService::message(QWidget* parent, const QString& c
 {
     if (buttons == NoButton)
         buttons = Ok;
-    QMessageBox box(parent);
+    QMessageBox box(dialogParent(parent));
     box.setWindowTitle(caption);
     box.setText(text);
     box.setIcon(toQtIcon(icon));
@@ -151,7 +151,7 @@ DialogService::Button QtDialogService::message(QWidget* parent, const QString& c
 QString QtDialogService::openFileName(QWidget* parent, const QString& caption, const QString& dir,
                                       const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, dir, qtFileFilter(filter));
+    return QFileDialog::getOpenFileName(dialogParent(parent), caption, dir, qtFileFilter(filter));
 }
 
 QString QtDialogService::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
@@ -161,8 +161,9 @@ QString QtDialogService::saveFileName(QWidget* parent, const QString& caption, c
     QString chosen;
     if (selectedFilter && *selectedFilter >= 0 && *selectedFilter < filters.size())
         chosen = filters.at(*selectedFilter);
-    const QString name = QFileDialog::getSaveFileName(parent, caption, dir, filters.join(QStringLiteral(";;")), &chosen,
-                                                      QFileDialog::DontConfirmOverwrite);
+    const QString name =
+        QFileDialog::getSaveFileName(dialogParent(parent), caption, dir, filters.join(QStringLiteral(";;")), &chosen,
+                                     QFileDialog::DontConfirmOverwrite);
     if (selectedFilter && !name.isEmpty())
         *selectedFilter = std::max(0, int(filters.indexOf(chosen)));
     return name;
@@ -170,7 +171,7 @@ QString QtDialogService::saveFileName(QWidget* parent, const QString& caption, c
 
 bool QtDialogService::chooseColor(QWidget* parent, int& color)
 {
-    const QColor chosen = QColorDialog::getColor(VclColor::toQColor(color), parent);
+    const QColor chosen = QColorDialog::getColor(VclColor::toQColor(color), dialogParent(parent));
     if (!chosen.isValid())
         return false;
     color = VclColor::fromQColor(chosen);

@@ -468,7 +468,8 @@ void TestBetFilterPage::selectionFileErrors_data()
     QTest::newRow("red 40") << red + "5\r\n40\r\n6\r\n"
                             << QStringLiteral("文件格式可能不正确!请检查。") << QStringLiteral("05") << QString();
     QTest::newRow("red too large") << red + "5\r\n99999999999\r\n6\r\n"
-                                   << QStringLiteral("文件格式可能不正确!请检查。") << QStringLiteral("05") << QString();
+                                   << QStringLiteral("文件格式可能不正确!请检查。") << QStringLiteral("05")
+                                   << QString();
     QTest::newRow("blues 3 and 16") << red + "1\r\n" + blue + "3\r\n16\r\n"
                                     << QString() << QStringLiteral("01") << QStringLiteral("03 16");
 }
@@ -730,10 +731,11 @@ void TestBetFilterPage::exportOfAnEmptyList()
     QVERIFY(!QApplication::activeModalWidget());
 }
 
-// The speed button opens the same window with the first entry of each separator list chosen.
+// The speed button opens the same window with the first entry of each separator list chosen. The question
+// for a large list, the save dialog and the message that follows open above the export window.
 void TestBetFilterPage::exportButtonChoosesTheFirstSeparators()
 {
-    betPage()->setBetList(makeBets(3));
+    betPage()->setBetList(makeBets(10000));
     auto* button = ctl<QToolButton>("Btn_ListExport");
     QCOMPARE(button->toolTip(), QStringLiteral("导出列表"));
     QVERIFY(button->isEnabled());
@@ -748,12 +750,23 @@ void TestBetFilterPage::exportButtonChoosesTheFirstSeparators()
     ctl<QRadioButton>("RadioB_Export")->click();
     const QString path = m_dir->filePath(QStringLiteral("button"));
     QFile::remove(path + ".txt");
+    m_dialogs.enqueueAnswer(DialogService::Yes);
     m_dialogs.enqueueSaveFileName(path);
     emit ctl<QPushButton>("Btn_Export")->clicked();
+    QCOMPARE(m_dialogs.messages().size(), 2);
+    QCOMPARE(m_dialogs.messages().first().caption, QStringLiteral("询问"));
     QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("已经成功导出投注列表！"));
-    QVERIFY(readText(path + ".txt").startsWith(makeBets(3).text(0).replace(u'-', u',').replace(u'+', u'|')));
+    for (const FakeDialogService::Message& message : m_dialogs.messages())
+        QCOMPARE(message.parent, window);
+    QCOMPARE(m_dialogs.fileRequests().size(), 1);
+    QCOMPARE(m_dialogs.fileRequests().first().parent, window);
+    QVERIFY(readText(path + ".txt").startsWith(makeBets(1).text(0).replace(u'-', u',').replace(u'+', u'|')));
     settle();
     QVERIFY(!m_frm->findChild<TExportListFrm*>());
+    // Outside the window's commands the list's own dialogs belong to the main window again.
+    m_dialogs.clear();
+    ctl<QAction>("PopM_ListSave")->trigger();
+    QCOMPARE(m_dialogs.fileRequests().first().parent, m_frm.get());
 }
 
 void TestBetFilterPage::threePoints()
