@@ -3,11 +3,11 @@
 #include "platform/ui/ChartView.h"
 #include "platform/ui/OwnedWindow.h"
 
-#include <utility>
-
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
