@@ -3,6 +3,7 @@
 // asked by a window opens above that window as the active window. Offscreen tests cannot see either.
 #include "betting/ui/BetFilterPage.h"
 #include "betting/ui/ExportListFrm.h"
+#include "betting/ui/filterCHK.h"
 #include "core/MainState.h"
 #include "core/ui/main.h"
 #include "platform/ui/ChartView.h"
@@ -213,8 +214,8 @@ bool TestWindowStacking::activateMain()
     return false;
 }
 
-// The statistics window, the enlarged blue chart, the integer-series detail window and the draw entry each stay
-// above the main window once it is active again.
+// The statistics window, the enlarged blue chart, the integer-series detail window, the draw entry and the
+// verification window (stay-on-top, without an owner) each stay above the main window once it is active again.
 void TestWindowStacking::ownedWindowsStayInFront()
 {
     QList<QWidget*> windows;
@@ -230,6 +231,12 @@ void TestWindowStacking::ownedWindowsStayInFront()
     windows << DetailIntegerFrm.data();
     control<QToolButton>(m_frm.get(), QStringLiteral("Btn_Insert"))->click();
     windows << m_frm->findChild<QWidget*>(QStringLiteral("InsertModifyFrm"));
+    control<QAbstractButton>(m_frm.get(), QStringLiteral("Btn_filterChk"))->click();
+    QWidget* verification = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<TFilterchkFrm*>(w))
+            verification = w;
+    windows << verification;
     for (QWidget* window : windows) {
         QVERIFY(window);
         QVERIFY2(QTest::qWaitForWindowExposed(window), qPrintable(window->objectName()));
