@@ -151,6 +151,8 @@ inline constexpr const char* InvalidDateTime = "'%s' is not a valid date and tim
 inline constexpr const char* InvalidTime = "'%s' is not a valid time";
 inline constexpr const char* InOutError = "I/O error ";
 inline constexpr const char* NotAvailableSuffix = " is not available on this platform";
+inline constexpr const char* UnknownFunction = "Unknown function: ";
+inline constexpr const char* FunctionNotAllowed = "Function not allowed: ";
 } // namespace msg
 
 } // namespace expr

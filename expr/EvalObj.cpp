@@ -311,6 +311,7 @@ bool TEvalObj::compile()
     context.components = m_environment.components;
     context.owner = this;
     context.literalCells = &m_literalCells;
+    context.eventCalls = m_environment.eventCalls;
     try {
         CompileSource(m_expandedLines, context, m_statements);
         std::sort(m_literalCells.begin(), m_literalCells.end());

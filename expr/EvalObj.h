@@ -30,6 +30,7 @@ public:
         const ClassRegistryLookup* classRegistry = nullptr;
         const ComponentResolver* components = nullptr;
         TVarsList* automaticVariables = nullptr; // only for a parser component's expression
+        const EventCallCheck* eventCalls = nullptr;
     };
 
     explicit TEvalObj(TEngineComponent* ownerComponent = nullptr);

@@ -88,6 +88,8 @@ public:
     void SetConvertFuncs(bool on) { setSwitch(fgConvert, on); }
     void SetFileFuncs(bool on) { setSwitch(fgFile, on); }
     void SetSystemFuncs(bool on) { setSwitch(fgSystem, on); }
+    // The switch of a group by its number (TFuncGroup).
+    bool GroupSwitch(int group) const { return group >= fgDate && group <= fgSystem && m_switch[group]; }
 
     TFuncObj* RegisterObjectFunction(const std::string& name, int paramCount, TFuncCategory category,
                                      const std::string& description, MethodHandler routine, void* data);

@@ -1021,6 +1021,8 @@ void Compiler::placeNode(Node& node, TMatrixObj& matrix, int& deepest)
     const int position = matrix.GetCounter(level) + 1;
     // Nothing else is placed on this level before the node's last child is made, so the counter may move now.
     matrix.SetCounter(level, position);
+    if (node.code == 29 && m_ctx.eventCalls && !(m_ctx.owner && m_ctx.owner->OnFunction))
+        m_ctx.eventCalls->unservedCall(node.name);
     const bool member = node.code >= 31 && node.code <= 33;
     const int count = int(node.operands.size()) - (member ? 1 : 0);
     TParserOperation* op =

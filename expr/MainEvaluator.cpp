@@ -14,6 +14,32 @@
 
 namespace expr {
 
+namespace {
+
+// Calls of names that no handler serves fail to compile, naming the function.
+class UnservedCallsFail : public EventCallCheck
+{
+public:
+    explicit UnservedCallsFail(const TEPRegFuncs& functions) : m_functions(functions) {}
+
+    void unservedCall(const std::string& name) const override
+    {
+        for (int group = fgDate; group <= fgSystem; ++group) {
+            if (m_functions.GroupSwitch(group))
+                continue;
+            for (const TFuncRegRow& row : FunctionGroupRows(group))
+                if (sameTextAscii(row.name, name))
+                    throw EMathParserError(std::string(msg::FunctionNotAllowed) + name);
+        }
+        throw EMathParserError(std::string(msg::UnknownFunction) + name);
+    }
+
+private:
+    const TEPRegFuncs& m_functions;
+};
+
+} // namespace
+
 QString ResultText(const Value& value)
 {
     const Value& v = value.deref();
@@ -50,6 +76,8 @@ MainEvaluator::MainEvaluator()
     m_userLib->SetVariables(m_vars);
     m_vars->SetUserLib(m_userLib);
     m_vars->SetRegFuncs(m_regFuncs);
+    m_eventCalls = std::make_unique<UnservedCallsFail>(*m_regFuncs);
+    m_parser->EvalObj().environment().eventCalls = m_eventCalls.get();
 
     // The help text names functions the library calls otherwise; each is one line over the library's own.
     static const char* const helpFunctions[][2] = {

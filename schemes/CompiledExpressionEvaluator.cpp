@@ -219,6 +219,7 @@ CompiledExpressionEvaluator::CompiledExpressionEvaluator()
         environment.userLibrary = &m_main.UserLib();
         environment.variables = &m_variables;
         environment.automaticVariables = &m_automaticVariables;
+        environment.eventCalls = m_main.EventCalls();
     }
     m_literalParser.environment().automaticVariables = nullptr;
 }

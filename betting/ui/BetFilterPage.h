@@ -90,7 +90,8 @@ public:
 
     // For the list's own windows: the main status line, a message box, the bare save dialog.
     void setStatusLine(const QString& text) override;
-    int showNotice(const BetNotice& notice) { return notify(notice); }
+    // asking: the window whose command asks, which the message box opens above; none: the main window.
+    int showNotice(const BetNotice& notice, QWidget* asking = nullptr);
     QString askSaveFileName();
     // For the list's tool windows: the history with its period list, the dialogs and the program folder.
     std::shared_ptr<const DrawHistoryData> historySnapshot() const { return state().historySnapshot(); }
@@ -154,6 +155,7 @@ public slots:
     void Btn_listLoadClick();
     void PopM_ListAddClick();
     void PopM_ListExportClick();
+    void Btn_ListExportClick();
     void Btn_UndoFilterClick();
     void Btn_listChkClick();
     void PopM_RBCountClick();

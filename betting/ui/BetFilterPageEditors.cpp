@@ -173,6 +173,8 @@ void BetFilterPage::SB_filter_dis1Click(int Tag)
 
 void BetFilterPage::PopM_ComAreaClick()
 {
+    if (shrinkRunning())
+        return;
     if (!batchFilterOpens(Bets.count()))
         return;
     if (SchemeWindows)

@@ -8,6 +8,7 @@
 #include "core/ui/DrawEditorHost.h"
 #include "core/ui/mainTexts.h"
 #include "platform/DialogService.h"
+#include "platform/ui/OwnedWindow.h"
 #include "platform/ui/ShortcutKeys.h"
 
 #include <QFile>
@@ -50,6 +51,7 @@ TInsertModifyFrm* TInsertModifyFrm::create(DrawEditorHost& host)
 TInsertModifyFrm::TInsertModifyFrm(DrawEditorHost& host)
     : QWidget(host.ownerWindow(), Qt::Window | Qt::MSWindowsFixedSizeDialogHint), m_host(host)
 {
+    setOwnerWindow(this, host.ownerWindow());
     setObjectName(QStringLiteral("InsertModifyFrm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("开奖号码添加/修改"));

@@ -5,6 +5,7 @@
 #include "core/ui/mainTexts.h"
 #include "platform/Launcher.h"
 #include "platform/WebAddress.h"
+#include "platform/ui/OwnedWindow.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -283,6 +284,7 @@ void TMainFrm::N59Click()
     // Stands in for the streak analysis window until that window exists; at most one is open.
     if (!m_autoAnalysisFrm) {
         auto* frm = new QWidget(this, Qt::Window);
+        setOwnerWindow(frm, this);
         frm->setObjectName(QStringLiteral("autoAnalysisFrm"));
         frm->setAttribute(Qt::WA_DeleteOnClose);
         frm->setWindowTitle(MainTexts::StreakAnalysisCaption);

@@ -111,7 +111,7 @@ DialogService::Button QtDialogService::message(QWidget* parent, const QString& c
 {
     if (buttons == NoButton)
         buttons = Ok;
-    QMessageBox box(parent);
+    QMessageBox box(dialogParent(parent));
     box.setWindowTitle(caption);
     box.setText(text);
     box.setIcon(toQtIcon(icon));
@@ -162,7 +162,7 @@ DialogService::Button QtDialogService::message(QWidget* parent, const QString& c
 QString QtDialogService::openFileName(QWidget* parent, const QString& caption, const QString& dir,
                                       const QString& filter)
 {
-    QFileDialog dialog(parent, caption, dir, qtFileFilter(filter));
+    QFileDialog dialog(dialogParent(parent), caption, dir, qtFileFilter(filter));
     dialog.setFileMode(QFileDialog::ExistingFile);
     fitFileDialogColumns(dialog);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
@@ -175,7 +175,7 @@ QString QtDialogService::saveFileName(QWidget* parent, const QString& caption, c
     QString chosen;
     if (selectedFilter && *selectedFilter >= 0 && *selectedFilter < filters.size())
         chosen = filters.at(*selectedFilter);
-    QFileDialog dialog(parent, caption, dir, filters.join(QStringLiteral(";;")));
+    QFileDialog dialog(dialogParent(parent), caption, dir, filters.join(QStringLiteral(";;")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!chosen.isEmpty())
@@ -190,7 +190,7 @@ QString QtDialogService::saveFileName(QWidget* parent, const QString& caption, c
 
 bool QtDialogService::chooseColor(QWidget* parent, int& color)
 {
-    const QColor chosen = QColorDialog::getColor(VclColor::toQColor(color), parent);
+    const QColor chosen = QColorDialog::getColor(VclColor::toQColor(color), dialogParent(parent));
     if (!chosen.isValid())
         return false;
     color = VclColor::fromQColor(chosen);

@@ -470,6 +470,11 @@ void BluePage::openEnlargedChart(int chart)
                                                               m_charts[BlueKLine]->data().series[0].points.size());
     m_bigBlueFrm = new TbigBlueFrm(host().ownerWindow());
     m_bigBlueFrm->showChart(enlarged, CK_BlueValue->isChecked());
+    m_bigBlueFrm->setSource({chart, data.title, CB_BlueStart->currentText().toInt(), CB_BlueEnd->currentText().toInt(),
+                             CB_BlueR->currentText().toInt()});
+    TbigBlueFrm* frm = m_bigBlueFrm;
+    MainState& shared = state();
+    connect(&shared, &MainState::historyReloaded, frm, [frm, &shared] { frm->setHistory(shared.historySnapshot()); });
     m_bigBlueFrm->show();
     m_bigBlueFrm->raise();
 }

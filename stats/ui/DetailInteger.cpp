@@ -11,6 +11,7 @@
 #include "platform/VclColor.h"
 #include "platform/ui/ChartView.h"
 #include "platform/ui/ExtStringGrid.h"
+#include "platform/ui/OwnedWindow.h"
 #include "stats/detailSettings.h"
 
 #include <QCheckBox>
@@ -182,6 +183,7 @@ TDetailIntegerFrm::TDetailIntegerFrm(QWidget* owner, DialogService& dialogs, con
                                      std::shared_ptr<const DrawHistoryData> history)
     : QWidget(owner, Qt::Window), m_dialogs(dialogs), m_appDir(appDir), m_history(std::move(history))
 {
+    setOwnerWindow(this, owner);
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("DetailIntegerFrm"));
     setWindowTitle(QStringLiteral("详细分析"));
@@ -573,34 +575,71 @@ void TDetailIntegerFrm::buildSearchSheet(QWidget* sheet)
 
 TDetailIntegerFrm* TDetailIntegerFrm::Open(QWidget* owner, DialogService& dialogs, const QString& appDir,
                                            std::shared_ptr<const DrawHistoryData> history,
-                                           const DetailIntegerSource& source)
+                                           const DetailIntegerSource& source, DetailIntegerRebuild rebuild)
 {
-    const IntegerSeries& series = source.series;
     auto* frm = new TDetailIntegerFrm(owner, dialogs, appDir, std::move(history));
     DetailIntegerFrm = frm;
-    const bool coded = series.isCodedText();
+    frm->m_rebuild = std::move(rebuild);
+    const bool coded = source.series.isCodedText();
     if (!coded)
         frm->PageControl1->setTabVisible(4, false);
-    frm->setSeries(series.Periods, series.Values);
-    frm->m_openLastPoint = source.openLastPoint;
-    frm->DrawTrendCurves();
-    frm->CountValues();
-    frm->DrawCountBars();
-    frm->setStatusText(0, source.status);
+    frm->showSeries(source);
     frm->setStartSequence(source.startText);
-    if (coded)
-        frm->setValueTexts(series.ValueTexts, series.TextCounts);
     frm->BitBtn1Click();
     frm->LoadSettings();
     if (!coded && frm->PageControl1->currentIndex() == 4)
         frm->PageControl1->setCurrentIndex(0);
-    const long long span = static_cast<long long>(MaxOfInts(frm->Values)) - MinOfNonNegInts(frm->Values) + 1;
-    frm->PageControl1->setTabVisible(2, span <= DistributionColumnLimit);
-    if (frm->PageControl1->isTabVisible(2))
-        frm->FillDistributionGrid();
+    frm->showDistribution();
     frm->RestoreWindowPos();
     frm->show();
     return frm;
+}
+
+void TDetailIntegerFrm::showSeries(const DetailIntegerSource& source)
+{
+    const IntegerSeries& series = source.series;
+    setSeries(series.Periods, series.Values);
+    m_openLastPoint = source.openLastPoint;
+    DrawTrendCurves();
+    CountValues();
+    DrawCountBars();
+    setStatusText(0, source.status);
+    if (series.isCodedText())
+        setValueTexts(series.ValueTexts, series.TextCounts);
+}
+
+void TDetailIntegerFrm::showDistribution()
+{
+    const long long span = static_cast<long long>(MaxOfInts(Values)) - MinOfNonNegInts(Values) + 1;
+    PageControl1->setTabVisible(2, span <= DistributionColumnLimit);
+    if (PageControl1->isTabVisible(2))
+        FillDistributionGrid();
+}
+
+void TDetailIntegerFrm::setHistory(std::shared_ptr<const DrawHistoryData> history)
+{
+    m_history = history ? std::move(history) : std::make_shared<const DrawHistoryData>();
+    m_stale = true;
+    if (isVisible())
+        followHistory();
+}
+
+void TDetailIntegerFrm::followHistory()
+{
+    m_stale = false;
+    if (m_rebuild) {
+        showSeries(m_rebuild(*m_history));
+        showDistribution();
+    }
+    // Nobody asked for this search: a sequence the new history lacks empties it without a message.
+    search(true);
+}
+
+void TDetailIntegerFrm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_stale)
+        followHistory();
 }
 
 void TDetailIntegerFrm::setSeries(const std::vector<int>& periods, const std::vector<int>& values)
@@ -641,6 +680,11 @@ void TDetailIntegerFrm::setStartSequence(const QString& text)
 
 void TDetailIntegerFrm::BitBtn1Click()
 {
+    search(false);
+}
+
+void TDetailIntegerFrm::search(bool quiet)
+{
     IntegerSeries series;
     series.Periods = Periods;
     series.Values = Values;
@@ -658,6 +702,12 @@ void TDetailIntegerFrm::BitBtn1Click()
     m_search.NextValues.clear();
 
     if (result.sequenceMissing) {
+        if (quiet) {
+            writeNextLabels({});
+            clearNextCharts();
+            PageControl2->setEnabled(false);
+            return;
+        }
         m_dialogs.message(this, QStringLiteral("提示"), SequenceMissingMessage, DialogService::Icon::Warning);
         edit1->setFocus();
         return;

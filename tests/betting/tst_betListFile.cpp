@@ -68,6 +68,7 @@ private slots:
         const int ok = int(BetLineRead::Ok);
         const int count = int(BetLineRead::WrongCount);
         const int blue = int(BetLineRead::BlueOutOfRange);
+        const int tooLarge = int(BetLineRead::NumberTooLarge);
         QTest::newRow("bet text") << "02-10-19-22-24-32+14" << ok << "02-10-19-22-24-32+14";
         QTest::newRow("six numbers") << "01 02 03 04 05 06" << ok << "01-02-03-04-05-06+01";
         QTest::newRow("order kept") << "6 5 4 3 2 1 9" << ok << "06-05-04-03-02-01+09";
@@ -90,7 +91,12 @@ private slots:
         QTest::newRow("bet text, blue 33") << "01-02-03-04-05-06+33" << blue << "";
         QTest::newRow("bet text, other separators") << "01+02-03-04-05-06-07" << ok << "01-02-03-04-05-06+07";
         QTest::newRow("bet text, letter") << "01-02-03-04-05-0a+07" << ok << "01-02-03-04-05-07+01";
-        QTest::newRow("huge run") << "99999999999999999999 1 2 3 4 5 6" << ok << "01-02-03-04-05-06+01";
+        QTest::newRow("number over 32 bits") << "01 02 03 04 05 06 07 99999999999" << tooLarge << "";
+        QTest::newRow("huge run first") << "99999999999999999999 1 2 3 4 5 6" << tooLarge << "";
+        QTest::newRow("too large after eight") << "1 2 3 4 5 6 7 8 2147483648" << tooLarge << "";
+        QTest::newRow("largest integer skipped") << "2147483647 1 2 3 4 5 6" << ok << "01-02-03-04-05-06+01";
+        QTest::newRow("leading zeros of a small number")
+            << "0000000000000000000005 1 2 3 4 5" << ok << "05-01-02-03-04-05+01";
     }
 
     void readLine()
@@ -110,9 +116,11 @@ private slots:
             QVERIFY(!load.error);
             QCOMPARE(load.bets.text(1), bet);
         } else {
-            QCOMPARE(int(load.error.kind), result == int(BetLineRead::WrongCount)
-                                               ? int(BetListFileError::Kind::WrongCount)
-                                               : int(BetListFileError::Kind::BlueOutOfRange));
+            const BetListFileError::Kind kind =
+                result == int(BetLineRead::WrongCount)       ? BetListFileError::Kind::WrongCount
+                : result == int(BetLineRead::BlueOutOfRange) ? BetListFileError::Kind::BlueOutOfRange
+                                                             : BetListFileError::Kind::NumberTooLarge;
+            QCOMPARE(int(load.error.kind), int(kind));
             QCOMPARE(load.error.line, 2);
         }
     }
@@ -155,6 +163,9 @@ private slots:
                                                 << 3 << countMessage(3) << QStringLiteral("错误的投注列表格式！");
         QTest::newRow("12 MB without a line end") << good + QByteArray(12 << 20, '7') << 3 << countMessage(3)
                                                   << QStringLiteral("错误的投注列表格式！");
+        QTest::newRow("number over 32 bits") << good + "01 02 03 04 05 06 07 099999999999\r\n1 2 3 4 5 6\r\n"
+                                             << 3 << QStringLiteral("第3注的号码“099999999999”超出整数范围！")
+                                             << QStringLiteral("第3注的号码“099999999999”超出整数范围！");
     }
 
     void longestLineLoadsAcrossPieces()

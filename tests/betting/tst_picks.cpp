@@ -170,6 +170,8 @@ private slots:
         QTest::newRow("blue 17") << QStringList{"=红球=", "5", "=蓝球=", "2", "17"} << bad << QList<int>{5}
                                  << QList<int>{2};
         QTest::newRow("red 0") << QStringList{"=红球=", "0"} << bad << QList<int>{} << QList<int>{};
+        QTest::newRow("red too large") << QStringList{"=红球=", "5", "99999999999", "6"} << bad << QList<int>{5}
+                                       << QList<int>{};
         QTest::newRow("empty line") << QStringList{"=红球=", "5", ""} << bad << QList<int>{5} << QList<int>{};
         QTest::newRow("second red header")
             << QStringList{"=红球=", "5", "=红球=", "6"} << bad << QList<int>{5} << QList<int>{};

@@ -274,6 +274,62 @@ private slots:
         QCOMPARE(result, QString("Error!"));
     }
 
+    // A name that is no function fails to compile instead of giving 0; a host with a handler keeps the call.
+    void unknownFunctionNames_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("trigonometryOff");
+        QTest::addColumn<bool>("handler");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("misspelt") << "Lenght(5)" << false << false << "Error!"
+                                  << "Unknown function: Lenght";
+        QTest::newRow("misspelt in a sum") << "1 + Sqrt2(16)" << false << false << "Error!"
+                                           << "Unknown function: Sqrt2";
+        QTest::newRow("switched off") << "SIN(0)" << true << false << "Error!"
+                                      << "Function not allowed: SIN";
+        QTest::newRow("known") << "SQRT(16)" << false << false << "4"
+                               << "";
+        QTest::newRow("user library") << "Log2(8)" << false << false << "3"
+                                      << "";
+        QTest::newRow("host with a handler") << "Lenght(5) + 1" << false << true << "8"
+                                             << "";
+    }
+
+    void unknownFunctionNames()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, trigonometryOff);
+        QFETCH(bool, handler);
+        QFETCH(QString, expected);
+        QFETCH(QString, error);
+        MainEvaluator evaluator;
+        if (trigonometryOff)
+            evaluator.RegFuncs().SetTrigonomFuncs(false);
+        if (handler) {
+            evaluator.ExParser1().OnFunction() = [](void*, const std::string& name, const std::vector<Value>& args) {
+                return Value::fromInt(int(name.size()) + int(args.size()));
+            };
+        }
+        QCOMPARE(evaluator.EvaluateExpression(text), expected);
+        QCOMPARE(evaluator.Expression().CompileError(), !error.isEmpty());
+        if (!error.isEmpty())
+            QCOMPARE(QString::fromStdString(evaluator.Expression().LastError()), error);
+    }
+
+    // Every function of a group the profile switches off is named as not allowed.
+    void profileGroupsNotAllowed()
+    {
+        MainEvaluator evaluator;
+        for (int group : {int(fgDB), int(fgFile), int(fgSystem)}) {
+            for (const TFuncRegRow& row : FunctionGroupRows(group)) {
+                QCOMPARE(evaluator.EvaluateExpression(QString::fromLatin1(row.name) + "(1)"), QString("Error!"));
+                QCOMPARE(QString::fromStdString(evaluator.Expression().LastError()),
+                         QString("Function not allowed: ") + row.name);
+            }
+        }
+    }
+
     void resultText()
     {
         QCOMPARE(ResultText(Value::fromSingle(0.5f)), QString("0.5"));

@@ -16,6 +16,7 @@ public:
         QString text;
         Icon icon = Icon::None;
         Buttons buttons = NoButton;
+        QWidget* parent = nullptr; // the window it would open above (dialogParent)
     };
     struct FileRequest
     {
@@ -24,6 +25,7 @@ public:
         QString dir;
         QString filter;
         int selectedFilter = -1; // the entry preset by the caller; -1 when the caller asked for none
+        QWidget* parent = nullptr;
     };
 
     // Answers of the next message boxes, in order, returned as given.

@@ -49,6 +49,7 @@ private slots:
     void enlargedRemainderChartFollowsTheDivisor();
     void linkAllRecomputesUnchanged();
     void chartsFillTheirPlacesWhenTheSheetShows();
+    void enlargedChartsFollowANewHistory();
 
 private:
     std::unique_ptr<TMainFrm> open()
@@ -265,6 +266,47 @@ void TestMainBlueViews::chartsFillTheirPlacesWhenTheSheetShows()
         return true;
     };
     QTRY_VERIFY(laidOut());
+}
+
+// A new history reaches the open enlarged charts over the range they were copied with, at once while shown and
+// when next shown otherwise; the tab's later ranges still do not.
+void TestMainBlueViews::enlargedChartsFollowANewHistory()
+{
+    TempAppDir dir(tenDraws());
+    auto frm = openMainWindow(dir, m_dialogs, m_launcher);
+    QVERIFY(frm);
+    showQuietly(*frm);
+    auto* page = ::page<BluePage>(frm);
+    chooseDivisor(frm.get(), 7);
+    emit chart(frm.get(), QStringLiteral("CT_BlueR4Line"))->doubleClicked();
+    TbigBlueFrm* remainder = page->bigBlueFrm();
+    chooseRange(frm.get(), 5, 9);
+    emit chart(frm.get(), QStringLiteral("CT_BlueKLine"))->doubleClicked();
+    TbigBlueFrm* kLine = page->bigBlueFrm();
+    QVERIFY(remainder && kLine && remainder != kLine);
+    const auto series = [](TbigBlueFrm* window, int s) {
+        std::vector<double> ys;
+        for (const Chart::Point& p : control<ChartView>(window, QStringLiteral("CT_1"))->data().series[s].points)
+            ys.push_back(p.y);
+        return ys;
+    };
+    QCOMPARE(series(kLine, 0), (std::vector<double>{9, 13, 16, 7, 3}));
+
+    QVERIFY(frm->drawStore().update({2020010, 1, 2, 3, 4, 5, 6, 12}));
+    QVERIFY(frm->drawStore().insert({2020011, 1, 2, 3, 4, 5, 6, 1}));
+    frm->reloadDrawHistory();
+    QCOMPARE(series(kLine, 0), (std::vector<double>{9, 13, 16, 7, 12}));
+    QCOMPARE(series(kLine, 1).size(), std::size_t(5));
+    QCOMPARE(series(remainder, 0).size(), std::size_t(10));
+    QCOMPARE(series(remainder, 0).back(), 5.0); // 12 mod 7
+    QCOMPARE(remainder->windowTitle(), QStringLiteral("蓝球除7余数图"));
+
+    kLine->hide();
+    QVERIFY(frm->drawStore().update({2020010, 1, 2, 3, 4, 5, 6, 8}));
+    frm->reloadDrawHistory();
+    QCOMPARE(series(kLine, 0).back(), 12.0);
+    kLine->show();
+    QCOMPARE(series(kLine, 0).back(), 8.0);
 }
 
 QTEST_MAIN(TestMainBlueViews)
