@@ -12,6 +12,7 @@
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "platform/ui/MultiLevelHeader.h"
+#include "platform/ui/OwnedWindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -96,6 +97,7 @@ TdetailCastListFrm::TdetailCastListFrm(QWidget* owner, BetListHost& list, Dialog
     setAttribute(Qt::WA_DeleteOnClose);
     // The main window takes no input while this window is open; no event loop of its own is run.
     setWindowModality(Qt::WindowModal);
+    setOwnerWindow(this, owner);
     setWindowTitle(BetDetailTexts::Caption);
     setFont(arial(FontPixels));
     resize(ClientWidth, ClientHeight);
