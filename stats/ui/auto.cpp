@@ -203,6 +203,9 @@ QWidget* TautoFrm::buildTestSheet()
         ESG_1->setColumnWidth(c, ColumnWidths[c]);
         ESG_1->setTitle(c, titles[c]);
     }
+    // Lists wider than their column keep their first numbers in view.
+    for (int c : {PeriodCol, RedsCol, BluesCol})
+        ESG_1->setColumnAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
     ESG_1->setColumnColor(RedsCol, VclColor::toQColor(RedsColumnColor));
     ESG_1->setColumnColor(BluesCol, VclColor::toQColor(BluesColumnColor));
     ESG_1->setCellFont(RedsCol, 0, VclColor::toQColor(VclColor::clRed), true);
@@ -591,10 +594,9 @@ void TautoFrm::CK_BlueClick()
     m_state.setPicks(m_state.pickedReds(), blues);
 }
 
-void TautoFrm::ESG_1DblClick()
+// col, row: the cell double-clicked, which the click has made the grid's current cell.
+void TautoFrm::ESG_1DblClick(int col, int row)
 {
-    const int col = ESG_1->currentCol();
-    const int row = ESG_1->currentRow();
     if ((col != RedsCol && col != BluesCol) || row < 1)
         return;
     const bool red = col == RedsCol;

@@ -56,7 +56,7 @@ public slots:
     void BlueBallImageClick(int tag);
     void CK_RedClick();
     void CK_BlueClick();
-    void ESG_1DblClick();
+    void ESG_1DblClick(int col, int row);
     void Btn_1Click();
 
 signals:

@@ -44,10 +44,10 @@ ExtStringGrid* grid(TautoFrm* frm)
     return control<ExtStringGrid>(frm, QStringLiteral("ESG_1"));
 }
 
-QList<ClickLabel*> shownPictures(TautoFrm* frm, const QString& prefix, int slots)
+QList<ClickLabel*> shownPictures(TautoFrm* frm, const QString& prefix, int count)
 {
     QList<ClickLabel*> shown;
-    for (int i = 1; i <= slots; ++i) {
+    for (int i = 1; i <= count; ++i) {
         auto* image = control<ClickLabel>(frm, prefix + QString::number(i));
         if (image->isVisibleTo(frm))
             shown << image;
@@ -58,6 +58,9 @@ QList<ClickLabel*> shownPictures(TautoFrm* frm, const QString& prefix, int slots
 void doubleClickCell(ExtStringGrid* g, int col, int row)
 {
     const QRect cell = g->visualRect(g->model()->index(row, col));
+    QVERIFY(cell.isValid());
+    // The press before the double click, as a real double click has it.
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
@@ -216,6 +219,7 @@ void TestAuto::periodAndCountChoices()
     QCOMPARE(frm->recommendedReds(), expectedReds(D, 25));
 
     choose(combo(frm, "CB_AutoCount"), 0);
+    QTRY_VERIFY(!frm->isRunning());
     choose(combo(frm, "CB_BlueCount"), 0);
     QTRY_VERIFY(!frm->isRunning());
     const RedScoreRec ranking = scoreRed(m_frm->state().history(), D);
@@ -363,7 +367,10 @@ void TestAuto::gridDoubleClicks()
         const int x = g->titleHeader()->sectionViewportPosition(col) + 5;
         QTest::mouseDClick(g->titleHeader()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
     } else {
+        QSignalSpy doubleClicks(g, &ExtStringGrid::cellDoubleClicked);
         doubleClickCell(g, col, next);
+        QCOMPARE(doubleClicks.count(), 1);
+        QCOMPARE(doubleClicks.front(), (QVariantList{col, next}));
     }
     if (!changes) {
         QCOMPARE(state.pickedReds(), reds);
