@@ -16,6 +16,7 @@
 #include "stats/ui/BluePage.h"
 #include "stats/ui/OmissionDetail.h"
 #include "stats/ui/StatsDetailOpener.h"
+#include "stats/ui/StatsWindows.h"
 
 #include <memory>
 
@@ -59,6 +60,10 @@ void addMainPages(TMainFrm& frm)
     frm.addPage(blue);
 
     frm.setDetailWindowOpener(new StatsDetailOpener(frm, &frm));
+    // The smart selection opens from the bet page's button and from the menu 下期统计(&N).
+    auto* statsWindows = new StatsWindows(frm, &frm);
+    frm.setStatsWindowOpener(statsWindows);
+    betFilter->setStatsWindowOpener(statsWindows);
 
     // Enter in the digit editors of the filter tabs, and in ten period and value editors of the analysis
     // tabs, refreshes the frequency analysis of the number-analysis tab; the number lists of the other tabs

@@ -26,6 +26,7 @@ class BetListWindowOpener;
 class ControlMouseActions;
 class DigitKeyFilter;
 class SchemeWindowOpener;
+class StatsWindowOpener;
 class TComAreaFilterEditFrm;
 class TbetterComAreaSumEditFrm;
 struct ControlSpec;
@@ -81,6 +82,8 @@ public:
     void setAnalysisTabLink(AnalysisTabLink* link);
     // The scheme managers behind LB_Filter_HLT and LB_Filter_ComArea and the batch filter of PopM_ComArea.
     void setSchemeWindowOpener(SchemeWindowOpener* opener);
+    // The statistics windows: Btn_autoSelectNo opens the smart selection through it. None: nothing opens.
+    void setStatsWindowOpener(StatsWindowOpener* opener) { StatsWindows = opener; }
     // CB_glStarTermKeyPress on a control of another tab (the ten period and value editors of the analysis
     // tabs).
     void watchDigitKeys(QWidget* control);
@@ -312,11 +315,13 @@ private:
     QPushButton* Btn_SaveFilter = nullptr;
     QPushButton* Btn_LoadFilter = nullptr;
     QPushButton* Btn_filterChk = nullptr;
+    QPushButton* Btn_autoSelectNo = nullptr;
     QPointer<QWidget> FilterchkFrm; // the newest verification window
     std::unique_ptr<ExpressionEvaluator> Evaluator;
     BetListWindowOpener* m_opener = nullptr;
     AnalysisTabLink* AnalysisLink = nullptr;
     SchemeWindowOpener* SchemeWindows = nullptr;
+    StatsWindowOpener* StatsWindows = nullptr;
     DigitKeyFilter* DigitKeys = nullptr;
     ControlMouseActions* MouseActions = nullptr;
     QPointer<TbetterComAreaSumEditFrm> betterComAreaSumEditFrm;

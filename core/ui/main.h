@@ -16,6 +16,7 @@
 #include <vector>
 
 class DetailWindowOpener;
+class StatsWindowOpener;
 class DialogService;
 class Launcher;
 class OnlineDrawUpdate;
@@ -75,6 +76,8 @@ public:
     bool smallScreenLayout() const { return m_smallScreen; }
     // Connects the detail items of 分析菜单(&A) to the opener; once, while the pages are added.
     void setDetailWindowOpener(DetailWindowOpener* opener);
+    // Connects Menu_NextTermAutoSelect and the opener's other menu items; once, while the pages are added.
+    void setStatsWindowOpener(StatsWindowOpener* opener);
     // True while create() runs the window's start-up.
     bool isCreating() const { return m_creating; }
     // The streak analysis window while it is open.
@@ -113,6 +116,8 @@ public slots:
     void Menu_AnalysisBlueClick();
     // The one opener of the statistics detail windows: every item it serves passes its objectName.
     void AnalysisDetailKindClick(const QString& menuItem);
+    // A new smart-selection window (Menu_NextTermAutoSelect; the bet page's button runs the same).
+    void Btn_autoSelectNoClick();
 
     // ---- draw history (core/ui/mainHistory.cpp) ----
     void LoadDrawHistory();
@@ -180,4 +185,5 @@ private:
     QAction* Menu_NextTermBlue = nullptr;
     QPointer<QWidget> m_autoAnalysisFrm;
     DetailWindowOpener* m_detailWindowOpener = nullptr;
+    StatsWindowOpener* m_statsWindowOpener = nullptr;
 };

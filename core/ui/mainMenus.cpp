@@ -1,5 +1,6 @@
 #include "core/Constants.h"
 #include "core/ui/DetailWindowOpener.h"
+#include "core/ui/StatsWindowOpener.h"
 #include "core/ui/about.h"
 #include "core/ui/main.h"
 #include "core/ui/mainTexts.h"
@@ -272,6 +273,22 @@ void TMainFrm::AnalysisDetailKindClick(const QString& menuItem)
 {
     if (m_detailWindowOpener)
         m_detailWindowOpener->openDetailWindow(menuItem);
+}
+
+void TMainFrm::setStatsWindowOpener(StatsWindowOpener* opener)
+{
+    Q_ASSERT(m_creating && !m_statsWindowOpener && opener);
+    m_statsWindowOpener = opener;
+    connect(menuItem(QStringLiteral("Menu_NextTermAutoSelect")), &QAction::triggered, this,
+            &TMainFrm::Btn_autoSelectNoClick);
+    for (const QString& item : opener->statsMenuItems())
+        connect(menuItem(item), &QAction::triggered, this, [opener, item] { opener->openStatsWindow(item); });
+}
+
+void TMainFrm::Btn_autoSelectNoClick()
+{
+    if (m_statsWindowOpener)
+        m_statsWindowOpener->Btn_autoSelectNoClick();
 }
 
 void TMainFrm::N30Click()
