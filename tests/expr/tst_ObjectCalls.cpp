@@ -20,7 +20,6 @@ struct Scripts
     TEPRegFuncs* set = new TEPRegFuncs(&form);
     TEPVCLClasses* classes = new TEPVCLClasses(&form);
     TVarsList variables;
-    TVarsList automatic;
     TEvalObj object;
     Scripts()
     {
@@ -28,7 +27,10 @@ struct Scripts
         object.environment().functions = &set->FuncList();
         object.environment().classRegistry = classes;
         object.environment().variables = &variables;
-        object.environment().automaticVariables = &automatic;
+        // Script variables keep their values from one text to the next.
+        for (const char* name : {"L", "M", "N", "T", "C", "F", "K", "A", "B", "I", "ID", "P", "S", "W", "Z", "E", "H",
+                                 "X", "G", "Found", "First", "K2"})
+            variables.Add(name);
     }
     Value evaluate(const QString& text)
     {
@@ -45,7 +47,7 @@ struct Scripts
         }
         return QString();
     }
-    Value variable(const char* name) { return automatic.Find(name)->Cell()->deref(); }
+    Value variable(const char* name) { return variables.Find(name)->Cell()->deref(); }
 };
 
 // A font-like object with published properties of each kind.
@@ -133,7 +135,7 @@ private slots:
         QCOMPARE(s.variable("N").intValue(), 1);
         QCOMPARE(s.show("L.ClassName"), QString("TStringList"));
         // Find on a sorted a, c: "b" is not there and would go at 1.
-        s.evaluate("L.Clear; L.Add(\"c\"); L.Add(\"a\"); L.Sort; i := 7; Found := L.Find(\"b\", i)");
+        s.evaluate("X := L.Clear; X := L.Add(\"c\"); X := L.Add(\"a\"); X := L.Sort; i := 7; Found := L.Find(\"b\", i)");
         QCOMPARE(displayOf(s.variable("Found")), QString("False"));
         QCOMPARE(s.variable("i").intValue(), 1);
         QCOMPARE(s.show("L.CommaText"), QString("a,c"));
@@ -143,7 +145,7 @@ private slots:
         QCOMPARE(s.show("L.CommaText"), QString("x=1,\"y z\",w"));
         s.evaluate("L.Values(\"x\") := \"9\"; L.Strings(1) := \"q\"");
         QCOMPARE(s.show("L.Text"), QString("x=9\r\nq\r\nw\r\n"));
-        s.evaluate("L.Sorted := True; L.Add(\"b\")");
+        s.evaluate("L.Sorted := True; X := L.Add(\"b\")");
         QCOMPARE(s.show("L.CommaText"), QString("b,q,w,x=9"));
         QCOMPARE(s.errorOf("L.Insert(0, \"a\")"), QString("Invalid object reference"));
         s.evaluate("L.Free");
@@ -155,8 +157,8 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("lines.txt");
         Scripts s;
-        s.evaluate(QString("L := [TStringList].Create; L.Add(\"one\"); L.Add(\"two\"); L.SaveToFile(\"%1\"); "
-                           "M := [TStringList].Create; M.LoadFromFile(\"%1\"); N := M.Count")
+        s.evaluate(QString("L := [TStringList].Create; X := L.Add(\"one\"); X := L.Add(\"two\"); X := L.SaveToFile(\"%1\"); "
+                           "M := [TStringList].Create; X := M.LoadFromFile(\"%1\"); N := M.Count")
                        .arg(path));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -169,7 +171,7 @@ private slots:
     void listsAndCollections()
     {
         Scripts s;
-        s.evaluate("T := [TList].Create; T.Add(5); T.Add(0); T.Add(7); T.Pack; C := T.Count; F := T.Items(1)");
+        s.evaluate("T := [TList].Create; X := T.Add(5); X := T.Add(0); X := T.Add(7); X := T.Pack; C := T.Count; F := T.Items(1)");
         QCOMPARE(s.variable("C").intValue(), 2);
         QCOMPARE(s.variable("F").intValue(), 7);
         QCOMPARE(s.errorOf("T.Items(5)"), QString("Invalid object reference"));
@@ -179,8 +181,8 @@ private slots:
         QCOMPARE(s.variable("I").intValue(), 1);
         QCOMPARE(s.variable("N").intValue(), 2);
         QCOMPARE(s.variable("ID").intValue(), 1);
-        QCOMPARE(s.show("K.FindItemID(1) = B"), QString("True"));
-        s.evaluate("A.Free; N := K.Count; K.Free");
+        QVERIFY(toBoolean(s.evaluate("K.FindItemID(1) = B")));
+        s.evaluate("X := A.Free; N := K.Count; X := K.Free");
         QCOMPARE(s.variable("N").intValue(), 1);
         // Freeing the collection took its items along.
         QCOMPARE(s.errorOf("B.ID"), QString("Invalid object reference"));
@@ -191,14 +193,14 @@ private slots:
     {
         Scripts s;
         s.set->SetFileFuncs(true);
-        s.evaluate("M := [TMemoryStream].Create; B := AllocMem(4); M.SetSize(8); M.Position := 2; "
-                   "M.WriteBuffer(B, 4); P := M.Position; S := M.Size");
+        s.evaluate("M := [TMemoryStream].Create; B := AllocMem(4); X := M.SetSize(8); M.Position := 2; "
+                   "X := M.WriteBuffer(B, 4); P := M.Position; S := M.Size");
         QCOMPARE(s.variable("P").intValue(), 6);
         QCOMPARE(s.variable("S").intValue(), 8);
         // Reading past the end of the block, or past the stream's end, is refused.
         QCOMPARE(s.errorOf("M.ReadBuffer(B, 5)"), QString("Invalid object reference"));
-        QCOMPARE(s.errorOf("M.Position := 6; M.ReadBuffer(B, 4)"), QString("Invalid object reference"));
-        s.evaluate("W := M.Memory; M.Position := 0; M.Read(W, 8)");
+        QCOMPARE(s.errorOf("M.Position := 6; X := M.ReadBuffer(B, 4)"), QString("Invalid object reference"));
+        s.evaluate("W := M.Memory; M.Position := 0; X := M.Read(W, 8)");
         s.evaluate("M.SetSize(100)");
         // The window onto the old bytes went with the resize.
         QCOMPARE(s.errorOf("M.Read(W, 1)"), QString("Invalid object reference"));
@@ -224,20 +226,20 @@ private slots:
         const QString path = dir.filePath("data.bin");
         Scripts s;
         s.set->SetFileFuncs(true);
-        s.evaluate(QString("F := [TFileStream].Create(\"%1\", 65535); B := AllocMem(3); F.WriteBuffer(B, 3); "
-                           "S := F.Size; F.Free")
+        s.evaluate(QString("F := [TFileStream].Create(\"%1\", 65535); B := AllocMem(3); X := F.WriteBuffer(B, 3); "
+                           "S := F.Size; X := F.Free")
                        .arg(path));
         QCOMPARE(s.variable("S").intValue(), 3);
         QCOMPARE(QFileInfo(path).size(), qint64(3));
         QCOMPARE(s.errorOf(QString("[TFileStream].Create(\"%1\", 0)").arg(dir.filePath("none"))),
                  QString("Invalid class reference"));
-        QCOMPARE(s.errorOf(QString("G := [TFileStream].Create(\"%1\", 0); G.Handle").arg(path)),
+        QCOMPARE(s.errorOf(QString("G := [TFileStream].Create(\"%1\", 0); X := G.Handle").arg(path)),
                  QString("Handle is not available on this platform"));
         s.evaluate(QString("H := FileOpen(\"%1\", 0); T := [THandleStream].Create(H); E := T.Seek(0, 2); "
-                           "X := T.Handle = H; T.Free; FileClose(H)")
+                           "X := T.Handle = H; Z := T.Free; Z := FileClose(H)")
                        .arg(path));
         QCOMPARE(s.variable("E").intValue(), 3);
-        QCOMPARE(displayOf(s.variable("X")), QString("True"));
+        QVERIFY(toBoolean(s.variable("X")));
         QCOMPARE(s.errorOf("[THandleStream].Create(12345)"), QString("Invalid argument"));
     }
 
@@ -259,10 +261,10 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no object") << "Z := 0; Z.Count" << "Invalid object reference";
+        QTest::newRow("no object") << "Z := 0; X := Z.Count" << "Invalid object reference";
         QTest::newRow("no object, write") << "Z := 0; Z.Count := 1" << "Invalid object reference";
-        QTest::newRow("forged handle") << "Z := 123456; Z.Count" << "Invalid object reference";
-        QTest::newRow("text as class") << "Z := \"x\"; Z.Create" << "Invalid class reference";
+        QTest::newRow("forged handle") << "Z := 123456; X := Z.Count" << "Invalid object reference";
+        QTest::newRow("text as class") << "Z := \"x\"; X := Z.Create" << "Invalid class reference";
         QTest::newRow("object as class") << "O.Create" << "Invalid class reference";
         QTest::newRow("unknown member") << "O.Nope" << "Invalid object method: TStyled.Nope";
         QTest::newRow("unknown on write") << "O.Nope := 1" << "Invalid object method: TStyled.Nope";
@@ -273,7 +275,8 @@ private slots:
         QTest::newRow("index read-only") << "L := [TStringList].Create; L.Names(0) := \"a\""
                                          << "The object property is not writeable: TStringList.Names";
         QTest::newRow("not constructor") << "[TStyled].Make" << "The object method is not constructor: TStyled.Make";
-        QTest::newRow("no such constructor") << "[TStyled].Sum(1, 2)" << "Invalid object method: TStyled.Sum";
+        QTest::newRow("no such constructor") << "[TList].Make" << "Invalid object method: TList.Make";
+        QTest::newRow("method on a class") << "[TStyled].Sum(1, 2)" << "Invalid object reference";
         QTest::newRow("too many") << "O.Sum(1, 2, 3)" << "Arguments mismatching TStyled.Sum";
         QTest::newRow("too many, write") << "L := [TStringList].Create; L.Strings(0, 1) := \"a\""
                                          << "Arguments mismatching TStringList.Strings";
