@@ -3,7 +3,7 @@
 #include "expr/AnsiText.h"
 #include "expr/EngineErrors.h"
 #include "expr/EvalObj.h"
-#include "expr/Formatters.h"
+#include "expr/SortedSearch.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -109,7 +109,7 @@ int32_t ListObject::indexOf(uint32_t item) const
 void ListObject::setCapacity(int32_t value)
 {
     if (value < int32_t(items.size()))
-        CheckListSize(-1, 0);
+        throw EListError(std::string("List capacity out of bounds (") + std::to_string(value) + ")");
     CheckListSize(value, sizeof(uint32_t));
     items.reserve(size_t(value));
     capacity = size_t(value);
@@ -419,25 +419,9 @@ void StringsObject::saveToFile(const std::string& path) const
 
 bool StringListObject::find(const std::string& text, int32_t& index) const
 {
-    int32_t low = 0;
-    int32_t high = count() - 1;
-    bool found = false;
-    while (low <= high) {
-        const int32_t mid = (low + high) / 2;
-        const int c = ansi::compare(m_lines[size_t(mid)].text, text, true);
-        if (c < 0) {
-            low = mid + 1;
-        } else {
-            high = mid - 1;
-            if (c == 0) {
-                found = true;
-                if (duplicates != dupAccept)
-                    low = mid;
-            }
-        }
-    }
-    index = low;
-    return found;
+    return SortedSearch(
+        count(), duplicates == dupAccept,
+        [&](int i) { return ansi::compare(m_lines[size_t(i)].text, text, true); }, index);
 }
 
 int32_t StringListObject::add(const std::string& text)
