@@ -48,32 +48,39 @@ TEPCustomRegClasses* registryOf(void* data)
     return data ? static_cast<TEPRegFuncs*>(data)->RegClasses() : nullptr;
 }
 
-void execObjMethod(void* data, TParserOperation& op)
+// Reading (kind 0) or writing (kind 1) a member of the object or class in the operation's object cell: a
+// published property first, then the class registry, then (reading) a form's own component.
+void objectMember(void* data, TParserOperation& op, int kind)
 {
     Value instance;
     if (!ObjectOfCall(op, instance))
         throw ESyntaxError(msg::InvalidObjectReference);
-    if (op.name.empty())
+    const bool write = kind == 1;
+    if (op.name.empty() || (write && op.operandCount == 0))
         return;
     try {
         const NativeClass& klass = classOfInstance(instance);
-        uint32_t handle = uint32_t(toInt64(instance));
-        NativeObject* object = ObjectHandles::instance().find(handle, ObjectHandles::Kind::Object) ? &ObjectOf(instance)
-                                                                                                    : nullptr;
-        if (object && GetPublishedProp(*object, op.name, *op.result))
+        const uint32_t handle = uint32_t(toInt64(instance));
+        NativeObject* object =
+            ObjectHandles::instance().find(handle, ObjectHandles::Kind::Object) ? &ObjectOf(instance) : nullptr;
+        if (object && (write ? SetPublishedProp(*object, op.name, op.operands[size_t(op.operandCount - 1)]->deref())
+                             : GetPublishedProp(*object, op.name, *op.result)))
             return;
         TEPClassMember* member = nullptr;
         TFuncObj* func = nullptr;
         if (TEPCustomRegClasses* registry = registryOf(data);
-            registry && registry->FindMember(&klass, op.name, op.memberIndex, 0, member, func)) {
+            registry && registry->FindMember(&klass, op.name, op.memberIndex, kind, member, func)) {
             if (!func->IsAssigned())
-                throw ESyntaxError(memberText("The object property is not readable", klass.name, op.name));
-            if (member->ParamCount() != -1 && member->ParamCount() != op.operandCount)
+                throw ESyntaxError(memberText(write ? "The object property is not writeable"
+                                                    : "The object property is not readable",
+                                              klass.name, op.name));
+            // A write carries the value after the index arguments.
+            if (member->ParamCount() != -1 && member->ParamCount() + (write ? 1 : 0) != op.operandCount)
                 throw EFuncParamsError(mismatchText(klass.name, op.name));
             CallMember(*func, op, instance);
             return;
         }
-        if (object && FindOwnedComponent(*object, op.name, *op.result))
+        if (!write && object && FindOwnedComponent(*object, op.name, *op.result))
             return;
         throw ESyntaxError(memberText("Invalid object method", klass.name, op.name));
     } catch (const EMathParserError&) {
@@ -83,37 +90,14 @@ void execObjMethod(void* data, TParserOperation& op)
     }
 }
 
+void execObjMethod(void* data, TParserOperation& op)
+{
+    objectMember(data, op, 0);
+}
+
 void setObjProp(void* data, TParserOperation& op)
 {
-    Value instance;
-    if (!ObjectOfCall(op, instance))
-        throw ESyntaxError(msg::InvalidObjectReference);
-    if (op.name.empty() || op.operandCount == 0)
-        return;
-    try {
-        const NativeClass& klass = classOfInstance(instance);
-        uint32_t handle = uint32_t(toInt64(instance));
-        NativeObject* object = ObjectHandles::instance().find(handle, ObjectHandles::Kind::Object) ? &ObjectOf(instance)
-                                                                                                    : nullptr;
-        if (object && SetPublishedProp(*object, op.name, op.operands[size_t(op.operandCount - 1)]->deref()))
-            return;
-        TEPClassMember* member = nullptr;
-        TFuncObj* func = nullptr;
-        if (TEPCustomRegClasses* registry = registryOf(data);
-            registry && registry->FindMember(&klass, op.name, op.memberIndex, 1, member, func)) {
-            if (!func->IsAssigned())
-                throw ESyntaxError(memberText("The object property is not writeable", klass.name, op.name));
-            if (member->ParamCount() != -1 && member->ParamCount() + 1 != op.operandCount)
-                throw EFuncParamsError(mismatchText(klass.name, op.name));
-            CallMember(*func, op, instance);
-            return;
-        }
-        throw ESyntaxError(memberText("Invalid object method", klass.name, op.name));
-    } catch (const EMathParserError&) {
-        throw;
-    } catch (...) {
-        throw ESyntaxError(msg::InvalidObjectReference);
-    }
+    objectMember(data, op, 1);
 }
 
 void createObject(void* data, TParserOperation& op)
