@@ -1,4 +1,5 @@
 #include "expr/EngineResources.h"
+#include "expr/NativeObject.h"
 
 #include "expr/EngineErrors.h"
 #include "expr/EvalObj.h"
@@ -50,6 +51,8 @@ void EngineResources::release(uint32_t handle)
     } else if (auto* file = static_cast<File*>(table.find(handle, Kind::File))) {
         ::close(file->descriptor);
         delete file;
+    } else if (auto* object = static_cast<NativeObject*>(table.find(handle, Kind::Object))) {
+        delete object;
     }
     table.remove(handle);
 }
@@ -121,6 +124,18 @@ std::vector<uint8_t> EngineResources::takeBack(uint32_t viewHandle)
     return bytes;
 }
 
+uint32_t EngineResources::openWindow(std::span<uint8_t> bytes)
+{
+    return ObjectHandles::instance().add(new std::span<uint8_t>(bytes), Kind::Window);
+}
+
+void EngineResources::closeWindow(uint32_t handle)
+{
+    ObjectHandles& table = ObjectHandles::instance();
+    delete static_cast<std::span<uint8_t>*>(table.find(handle, Kind::Window));
+    table.remove(handle);
+}
+
 uint32_t EngineResources::addFile(int descriptor)
 {
     auto* file = new File{descriptor, this};
@@ -135,6 +150,17 @@ std::span<uint8_t> EngineResources::bytes(const Value& address, int64_t count)
         rangeError();
     if (count == 0 && classOf(address.type()) == VarClass::Integer && toInt64(address) == 0)
         return {};
+    const VarClass c = classOf(address.type());
+    if (c == VarClass::Integer || c == VarClass::Int64) {
+        const int64_t number = toInt64(address);
+        if (number >= 0 && number <= int64_t(UINT32_MAX))
+            if (auto* window = static_cast<std::span<uint8_t>*>(
+                    ObjectHandles::instance().find(uint32_t(number), Kind::Window))) {
+                if (uint64_t(count) > window->size())
+                    rangeError();
+                return window->first(size_t(count));
+            }
+    }
     auto* block = static_cast<Block*>(ObjectHandles::instance().lookup(address, Kind::Block, Kind::View));
     if (uint64_t(count) > block->bytes.size())
         rangeError();

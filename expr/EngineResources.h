@@ -39,6 +39,15 @@ public:
     // The bytes of a view, which stops being valid.
     static std::vector<uint8_t> takeBack(uint32_t viewHandle);
 
+    // A script-made object (by its handle) that goes with this set unless the script frees it first.
+    void adoptObject(uint32_t handle) { m_handles.insert(handle); }
+    void disownObject(uint32_t handle) { m_handles.erase(handle); }
+
+    // A handle viewing bytes an object keeps; the keeper closes it before the bytes move or go, so a script
+    // holding it afterwards meets "Invalid object reference" instead of stray memory.
+    static uint32_t openWindow(std::span<uint8_t> bytes);
+    static void closeWindow(uint32_t handle);
+
     // A descriptor opened by the file functions, closed with the table when the script leaves it open.
     uint32_t addFile(int descriptor);
 

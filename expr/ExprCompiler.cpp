@@ -488,7 +488,8 @@ bool Compiler::componentRef(Text raw, Value** cell)
     }
     TVariable* v = m_ctx.referenceVariables->Add(varName);
     Value reference;
-    if (!m_ctx.components || !m_ctx.components->findComponent(name, reference)) {
+    if ((!m_ctx.components || !m_ctx.components->findComponent(name, reference)) &&
+        (!m_ctx.classRegistry || !m_ctx.classRegistry->findClassRef(name, reference))) {
         m_ctx.referenceVariables->Remove(v);
         throw EMathParserError(std::string(msg::WrongComponent) + ": " + name);
     }

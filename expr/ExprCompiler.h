@@ -35,6 +35,8 @@ public:
     virtual ~ClassRegistryLookup() = default;
     // The index of the member in the list of all members of all classes, or -1.
     virtual int findMember(std::string_view name, bool& isConstructor) const;
+    // The class handle of a registered class of that name, or none.
+    virtual bool findClassRef(std::string_view, Value&) const { return false; }
 };
 
 class ComponentResolver

@@ -57,13 +57,15 @@ QString ResultText(const Value& value)
 
 MainEvaluator::MainEvaluator()
     : m_parser(new TExParser(&m_owner)), m_userLib(new TEPUserLib(&m_owner)), m_vars(new TEPVars(&m_owner)),
-      m_regFuncs(new TEPRegFuncs(&m_owner))
+      m_regFuncs(new TEPRegFuncs(&m_owner)), m_vclClasses(new TEPVCLClasses(&m_owner))
 {
     m_owner.SetName("MainFrm");
     m_parser->SetName("ExParser1");
     m_userLib->SetName("EPUserLib1");
     m_vars->SetName("EPVars1");
     m_regFuncs->SetName("EPRegFuncs1");
+    // Made as the window makes it, but the function set is not pointed at it: expressions know no classes.
+    m_vclClasses->SetName("EPVCLClasses1");
     m_regFuncs->SetDBFuncs(false);
     m_regFuncs->SetFileFuncs(false);
     m_regFuncs->SetSystemFuncs(false);

@@ -5,6 +5,7 @@
 #include "expr/ExPars.h"
 #include "expr/UserLib.h"
 #include "expr/Value.h"
+#include "expr/VclClasses.h"
 #include "expr/Vars.h"
 
 #include <QString>
@@ -54,6 +55,7 @@ public:
     TExParser& ExParser1() { return *m_parser; }
     TEPUserLib& EPUserLib1() { return *m_userLib; }
     TEPVars& EPVars1() { return *m_vars; }
+    TEPVCLClasses& EPVCLClasses1() { return *m_vclClasses; }
 
 private:
     // Outlives the components, whose compiles may use it until they are gone.
@@ -64,6 +66,7 @@ private:
     TEPUserLib* m_userLib;
     TEPVars* m_vars;
     TEPRegFuncs* m_regFuncs;
+    TEPVCLClasses* m_vclClasses;
 };
 
 } // namespace expr

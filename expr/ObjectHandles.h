@@ -17,7 +17,8 @@ public:
     // Exceptions being handled get handles of their own kind, so no object path ever takes one for an object.
     // Block: a memory block that can be resized and freed; View: fixed bytes lent out by something else (a
     // locked variant array); File: an open file.
-    enum class Kind : uint8_t { Object, Class, Exception, Block, View, File };
+    // Window: bytes an object keeps (a stream's memory, a pixel row), valid until the object moves or drops them.
+    enum class Kind : uint8_t { Object, Class, Exception, Block, View, File, Window };
     static constexpr uint32_t FirstHandle = 0x10000;
 
     static ObjectHandles& instance();

@@ -80,6 +80,11 @@ private slots:
         QTest::newRow("Format several") << "Format(\"%5.1f|%-4d|%x|%s\", 3.14159, 7, 255, \"ab\")"
                                         << "  3.1|7   |FF|ab"
                                         << "String";
+        QTest::newRow("Format a word and an Int64")
+            << "Format(\"%d|%d|%x\", EXTRACTYEAR(ENCODEDATE(2004, 8, 1)), EXTRACTYEAR(ENCODEDATE(2004, 8, 1)) + 1, "
+               "EXTRACTMONTH(ENCODEDATE(2004, 8, 1)))"
+            << "2004|2005|8"
+            << "String";
         QTest::newRow("Format no arguments") << "Format()"
                                              << ""
                                              << "String";
