@@ -16,6 +16,7 @@
 #include <vector>
 
 class DetailWindowOpener;
+class SchemeWindowOpener;
 class DialogService;
 class Launcher;
 class OnlineDrawUpdate;
@@ -75,6 +76,8 @@ public:
     bool smallScreenLayout() const { return m_smallScreen; }
     // Connects the detail items of 分析菜单(&A) to the opener; once, while the pages are added.
     void setDetailWindowOpener(DetailWindowOpener* opener);
+    // The scheme managers that the items of 增强功能(&M) open; none: nothing opens.
+    void setSchemeWindowOpener(SchemeWindowOpener* opener);
     // True while create() runs the window's start-up.
     bool isCreating() const { return m_creating; }
     // The streak analysis window while it is open.
@@ -99,6 +102,9 @@ public slots:
     void N30Click();
     void N59Click();
     void N12Click();
+    void N23Click();
+    void N24Click();
+    void N26Click();
     void Menu_HelpAboutClick();
     void Menu_HelpHomeClick();
     void Menu_HelpHelpClick();
@@ -177,4 +183,5 @@ private:
     QAction* Menu_NextTermBlue = nullptr;
     QPointer<QWidget> m_autoAnalysisFrm;
     DetailWindowOpener* m_detailWindowOpener = nullptr;
+    SchemeWindowOpener* m_schemeWindowOpener = nullptr;
 };

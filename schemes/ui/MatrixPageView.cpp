@@ -1,0 +1,170 @@
+#include "schemes/ui/MatrixPageView.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace {
+const QColor PageColour(0xE3, 0xEF, 0xFB);
+const QColor HeaderColour(0x01, 0x6B, 0xD5);
+const QColor BorderColour(0x93, 0xC9, 0xFF);
+const QColor NumberColour(0xFF, 0xCE, 0xCE);
+const QColor Yellow(0xFF, 0xFF, 0x00);
+const QColor FooterColour(0x40, 0x00, 0x00);
+} // namespace
+
+MatrixPageView::MatrixPageView(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    viewport()->setAutoFillBackground(false);
+    verticalScrollBar()->setSingleStep(CellHeight);
+    horizontalScrollBar()->setSingleStep(CellWidth);
+}
+
+void MatrixPageView::setPage(MatrixDistributionPage page)
+{
+    m_page = std::move(page);
+    updateScrollBars();
+    viewport()->update();
+}
+
+QSize MatrixPageView::matrixSize() const
+{
+    return {(m_page.seed().cols + 1) * CellWidth, (m_page.seed().rows + 2) * CellHeight};
+}
+
+QSize MatrixPageView::pageSize() const
+{
+    const QSize m = matrixSize();
+    const int perRow = std::min(m_page.perRow(), std::max(int(m_page.items().size()), 1));
+    return {perRow * (m.width() + Gap) + Gap,
+            HeadingHeight + m_page.pageRows() * (m.height() + Gap) + Gap + FooterHeight};
+}
+
+QPoint MatrixPageView::matrixPosition(int item) const
+{
+    const QSize m = matrixSize();
+    const int row = item / m_page.perRow();
+    const int col = item % m_page.perRow();
+    return {Gap + col * (m.width() + Gap), HeadingHeight + row * (m.height() + Gap)};
+}
+
+int MatrixPageView::leftMargin() const
+{
+    return std::max(0, (viewport()->width() - pageSize().width()) / 2);
+}
+
+void MatrixPageView::updateScrollBars()
+{
+    const QSize page = pageSize();
+    horizontalScrollBar()->setRange(0, std::max(0, page.width() - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    verticalScrollBar()->setRange(0, std::max(0, page.height() - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+}
+
+void MatrixPageView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void MatrixPageView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    const QPoint origin(leftMargin() - horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    painter.fillRect(event->rect(), PageColour);
+    paintPage(painter, event->rect().translated(-origin), origin);
+}
+
+void MatrixPageView::paintPage(QPainter& painter, const QRect& rect, QPoint origin) const
+{
+    const QSize page = pageSize();
+    const QSize m = matrixSize();
+    QFont font = painter.font();
+    font.setPixelSize(12);
+    if (rect.top() < HeadingHeight) {
+        QFont heading = font;
+        heading.setBold(true);
+        heading.setPixelSize(15);
+        painter.setFont(heading);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(origin.x(), origin.y(), std::max(page.width(), rect.right() + 1), HeadingHeight),
+                         Qt::AlignCenter, m_page.heading());
+    }
+    const int rowHeight = m.height() + Gap;
+    const int firstRow = std::max(0, (rect.top() - HeadingHeight) / rowHeight);
+    const int lastRow = std::min(m_page.pageRows() - 1, (rect.bottom() - HeadingHeight) / rowHeight);
+    const int count = int(m_page.items().size());
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int k = 0; k < m_page.perRow(); ++k) {
+            const int item = row * m_page.perRow() + k;
+            if (item >= count)
+                break;
+            const QPoint at = matrixPosition(item);
+            if (at.x() > rect.right() || at.x() + m.width() < rect.left())
+                continue;
+            paintMatrix(painter, item, at + origin);
+        }
+    }
+    const int footerTop = page.height() - FooterHeight;
+    if (rect.bottom() >= footerTop) {
+        painter.setPen(QPen(HeaderColour, 2));
+        painter.drawLine(origin.x(), origin.y() + footerTop + 4, origin.x() + page.width(), origin.y() + footerTop + 4);
+        QFont footer = font;
+        footer.setBold(true);
+        painter.setFont(footer);
+        painter.setPen(FooterColour);
+        painter.drawText(QRect(origin.x(), origin.y() + footerTop + 8, page.width(), FooterHeight - 8),
+                         Qt::AlignHCenter | Qt::AlignTop, matrixPageFooter());
+    }
+}
+
+void MatrixPageView::paintMatrix(QPainter& painter, int item, QPoint at) const
+{
+    const MatrixSeed& seed = m_page.seed();
+    const int width = (seed.cols + 1) * CellWidth;
+    QFont bold = painter.font();
+    bold.setPixelSize(12);
+    bold.setBold(true);
+    QFont number = bold;
+    number.setBold(false);
+    number.setPixelSize(14);
+    QFont hit = number;
+    hit.setBold(true);
+
+    painter.setFont(bold);
+    painter.fillRect(QRect(at, QSize(width, CellHeight)), HeaderColour);
+    painter.setPen(Yellow);
+    painter.drawText(QRect(at, QSize(width, CellHeight)), Qt::AlignCenter, m_page.title(item));
+    const auto cellRect = [&](int col, int row) {
+        return QRect(at.x() + col * CellWidth, at.y() + (row + 1) * CellHeight, CellWidth, CellHeight);
+    };
+    for (int col = 0; col <= seed.cols; ++col) {
+        painter.fillRect(cellRect(col, 0), HeaderColour);
+        painter.drawText(cellRect(col, 0), Qt::AlignCenter, col == 0 ? QStringLiteral("R\\C") : QString::number(col));
+    }
+    for (int row = 1; row <= seed.rows; ++row) {
+        painter.setFont(bold);
+        painter.fillRect(cellRect(0, row), HeaderColour);
+        painter.setPen(Yellow);
+        painter.drawText(cellRect(0, row), Qt::AlignCenter, QString::number(row));
+        for (int col = 1; col <= seed.cols; ++col) {
+            const int n = seed.cell(col, row);
+            if (n == 0)
+                continue;
+            const bool isHit = m_page.isHit(item, col, row);
+            painter.fillRect(cellRect(col, row), isHit ? QColor(Qt::red) : NumberColour);
+            painter.setFont(isHit ? hit : number);
+            painter.setPen(isHit ? Yellow : QColor(Qt::black));
+            painter.drawText(cellRect(col, row), Qt::AlignCenter, QString::number(n));
+        }
+    }
+    painter.setPen(BorderColour);
+    for (int col = 0; col <= seed.cols + 1; ++col)
+        painter.drawLine(at.x() + col * CellWidth, at.y() + CellHeight, at.x() + col * CellWidth,
+                         at.y() + (seed.rows + 2) * CellHeight);
+    for (int row = 0; row <= seed.rows + 2; ++row)
+        painter.drawLine(at.x(), at.y() + row * CellHeight, at.x() + width, at.y() + row * CellHeight);
+    painter.drawLine(at.x(), at.y(), at.x(), at.y() + CellHeight);
+    painter.drawLine(at.x() + width, at.y(), at.x() + width, at.y() + CellHeight);
+}

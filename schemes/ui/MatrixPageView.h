@@ -1,0 +1,42 @@
+#pragma once
+
+#include "schemes/matrixPage.h"
+
+#include <QAbstractScrollArea>
+
+// Paints a matrix distribution page: the heading, the matrices row by row (only those in view) and the
+// footer. It takes the place of a browser, which needs seconds for a page of the whole history.
+class MatrixPageView : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    explicit MatrixPageView(QWidget* parent = nullptr);
+
+    void setPage(MatrixDistributionPage page);
+    const MatrixDistributionPage& page() const { return m_page; }
+
+    static constexpr int CellWidth = 22;
+    static constexpr int CellHeight = 20;
+    static constexpr int Gap = 6;
+    static constexpr int HeadingHeight = 32;
+    static constexpr int FooterHeight = 44;
+    QSize matrixSize() const;
+    QSize pageSize() const;
+    // The top left of a matrix in page coordinates.
+    QPoint matrixPosition(int item) const;
+
+    // Paints the part of the page inside rect (page coordinates) on painter, with the page's origin at
+    // origin; what paintEvent does, for benchmarks too.
+    void paintPage(QPainter& painter, const QRect& rect, QPoint origin) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void updateScrollBars();
+    int leftMargin() const;
+    void paintMatrix(QPainter& painter, int item, QPoint at) const;
+
+    MatrixDistributionPage m_page;
+};
