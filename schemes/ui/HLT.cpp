@@ -145,7 +145,7 @@ void THLTFrm::setButtons(bool enabled)
 
 bool THLTFrm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ESG_1->viewport() && event->type() == QEvent::MouseMove)
+    if (ESG_1 != nullptr && watched == ESG_1->viewport() && event->type() == QEvent::MouseMove)
         CB_Nos->hide();
     if (auto* b = qobject_cast<QPushButton*>(watched)) {
         if (event->type() == QEvent::Enter)

@@ -1,5 +1,7 @@
 #include "betting/ui/BetFilterPage.h"
+#include "core/Constants.h"
 #include "core/schemeLoading.h"
+#include "core/ui/PanelStatusBar.h"
 #include "core/ui/main.h"
 #include "platform/IniFile.h"
 #include "schemes/matrixLayout.h"
@@ -38,6 +40,12 @@ template <typename T> T* child(QWidget* window, const char* name)
     if (!found)
         qWarning("no control %s", name);
     return found;
+}
+
+QString statusText(QWidget* window, const char* name)
+{
+    auto* bar = child<PanelStatusBar>(window, name);
+    return bar ? bar->panelText(0) : QString();
 }
 
 } // namespace
@@ -93,7 +101,7 @@ void tst_schemeWindows::cleanup()
 
 void tst_schemeWindows::closeSchemeWindows()
 {
-    for (QWidget* w : m_frm->findChildren<QWidget*>()) {
+    for (QWidget* w : m_frm->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (qobject_cast<TComAreaFrm*>(w) || qobject_cast<THLTFrm*>(w) || qobject_cast<TexpressionFrm*>(w) ||
             qobject_cast<TShowHLTFrm*>(w))
             delete w;
@@ -148,7 +156,7 @@ void tst_schemeWindows::intervalManagerStartsOnTheDefault()
     QCOMPARE(child<QComboBox>(frm, "CB_AreaScheme")->currentText(), QStringLiteral("五行分析"));
     QVERIFY(child<QPushButton>(frm, "Btn_OK")->isEnabled());
     QVERIFY(child<QPushButton>(frm, "Btn_Delete")->isEnabled());
-    QCOMPARE(frm->findChild<QStatusBar*>("StatB_1")->findChildren<QLabel*>().first()->text(),
+    QCOMPARE(statusText(frm, "StatB_1"),
              SchemeTexts::AreaSavedStatus);
     // The analysis tab's box lists it now.
     QCOMPARE(control<QComboBox>(m_frm, "CB_Analysis_ComArea")->itemText(0), QStringLiteral("五行分析"));
@@ -156,7 +164,7 @@ void tst_schemeWindows::intervalManagerStartsOnTheDefault()
     // A zone list without a red is refused.
     child<QLineEdit>(frm, "ZoneNumberEdit3")->setText(QStringLiteral("34 40"));
     child<QPushButton>(frm, "Btn_Save")->click();
-    QCOMPARE(frm->findChild<QStatusBar*>("StatB_1")->findChildren<QLabel*>().first()->text(),
+    QCOMPARE(statusText(frm, "StatB_1"),
              SchemeTexts::ZoneListNoNumberStatus);
     QCOMPARE(m_frm->state().schemes().AreaSchemes[1].aNo[2], QStringLiteral("1 6 11 16 21 26 31"));
 }
@@ -210,7 +218,7 @@ void tst_schemeWindows::failedWriteIsReported()
     child<QPushButton>(frm, "Btn_Save")->click();
     const QString failed = Tavrin::WriteFailedText + m_dir->filePath(SchemeLoading::AreasFile);
     QVERIFY(m_dialogs.messageTexts().contains(failed));
-    QVERIFY(frm->findChild<QStatusBar*>("StatB_1")->findChildren<QLabel*>().first()->text() !=
+    QVERIFY(statusText(frm, "StatB_1") !=
             SchemeTexts::AreaSavedStatus);
 }
 
@@ -250,7 +258,7 @@ void tst_schemeWindows::matrixManagerCountsAndDamagedScheme()
     m_frm->LoadMatrixSchemes();
     m_frm->menuItem(QStringLiteral("N23"))->trigger();
     frm = openedWindow<THLTFrm>();
-    QCOMPARE(frm->findChild<QStatusBar*>("stat_1")->findChildren<QLabel*>().first()->text(),
+    QCOMPARE(statusText(frm, "stat_1"),
              SchemeTexts::matrixCountsWrongStatus(QStringLiteral("坏")));
     QCOMPARE(child<QTableWidget>(frm, "ESG_1")->item(1, 1)->text(), QString());
     QVERIFY(child<QPushButton>(frm, "Btn_Delete")->isEnabled());
