@@ -223,6 +223,11 @@ void TComAreaFrm::Btn_SaveClick()
         return;
     }
     const int count = zoneCount();
+    // Opened with no scheme chosen, 区数 is blank: a scheme without zones would end the file's list there.
+    if (count < 1) {
+        CB_1->setFocus();
+        return;
+    }
     QStringList names;
     QStringList numbers;
     for (int i = 0; i < count; ++i) {

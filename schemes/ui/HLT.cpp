@@ -79,6 +79,7 @@ THLTFrm::THLTFrm(SchemeHost& host, QWidget* parent) : QDialog(parent), m_host(ho
     ESG_1->horizontalHeader()->setMinimumSectionSize(10);
     ESG_1->verticalHeader()->setMinimumSectionSize(10);
     ESG_1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ESG_1->setTextElideMode(Qt::ElideNone);
     ESG_1->setSelectionMode(QAbstractItemView::NoSelection);
     ESG_1->setMouseTracking(true);
     ESG_1->viewport()->installEventFilter(this);
@@ -164,6 +165,8 @@ void THLTFrm::BuildEmptyMatrix()
     ESG_1->clear();
     ESG_1->setRowCount(r + 1);
     ESG_1->setColumnCount(c + 1);
+    // Wide enough for "R\C".
+    ESG_1->setColumnWidth(0, 32);
     const auto header = [this](int row, int col, const QString& text) {
         auto* item = new QTableWidgetItem(text);
         item->setTextAlignment(Qt::AlignCenter);

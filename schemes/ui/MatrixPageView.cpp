@@ -1,5 +1,6 @@
 #include "schemes/ui/MatrixPageView.h"
 
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -23,6 +24,7 @@ MatrixPageView::MatrixPageView(QWidget* parent) : QAbstractScrollArea(parent)
 void MatrixPageView::setPage(MatrixDistributionPage page)
 {
     m_page = std::move(page);
+    m_seedImage = QImage();
     updateScrollBars();
     viewport()->update();
 }
@@ -88,8 +90,8 @@ void MatrixPageView::paintPage(QPainter& painter, const QRect& rect, QPoint orig
         heading.setPixelSize(15);
         painter.setFont(heading);
         painter.setPen(Qt::black);
-        painter.drawText(QRect(origin.x(), origin.y(), std::max(page.width(), rect.right() + 1), HeadingHeight),
-                         Qt::AlignCenter, m_page.heading());
+        painter.drawText(QRect(origin.x(), origin.y(), page.width(), HeadingHeight),
+                         Qt::AlignCenter | Qt::TextDontClip, m_page.heading());
     }
     const int rowHeight = m.height() + Gap;
     const int firstRow = std::max(0, (rect.top() - HeadingHeight) / rowHeight);
@@ -119,52 +121,88 @@ void MatrixPageView::paintPage(QPainter& painter, const QRect& rect, QPoint orig
     }
 }
 
-void MatrixPageView::paintMatrix(QPainter& painter, int item, QPoint at) const
+namespace {
+
+QFont cellFont(const QFont& base, int pixels, bool bold)
+{
+    QFont font = base;
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+// The scheme's blank matrix below the title row: drawn once per page and copied into every matrix.
+void MatrixPageView::paintSeed(QPainter& painter) const
 {
     const MatrixSeed& seed = m_page.seed();
     const int width = (seed.cols + 1) * CellWidth;
-    QFont bold = painter.font();
-    bold.setPixelSize(12);
-    bold.setBold(true);
-    QFont number = bold;
-    number.setBold(false);
-    number.setPixelSize(14);
-    QFont hit = number;
-    hit.setBold(true);
-
+    const QFont bold = cellFont(painter.font(), 12, true);
+    const QFont number = cellFont(painter.font(), 14, false);
+    const auto cellRect = [](int col, int row) { return QRect(col * CellWidth, row * CellHeight, CellWidth, CellHeight); };
+    painter.fillRect(QRect(0, 0, width, (seed.rows + 1) * CellHeight), PageColour);
     painter.setFont(bold);
-    painter.fillRect(QRect(at, QSize(width, CellHeight)), HeaderColour);
     painter.setPen(Yellow);
-    painter.drawText(QRect(at, QSize(width, CellHeight)), Qt::AlignCenter, m_page.title(item));
-    const auto cellRect = [&](int col, int row) {
-        return QRect(at.x() + col * CellWidth, at.y() + (row + 1) * CellHeight, CellWidth, CellHeight);
-    };
     for (int col = 0; col <= seed.cols; ++col) {
         painter.fillRect(cellRect(col, 0), HeaderColour);
         painter.drawText(cellRect(col, 0), Qt::AlignCenter, col == 0 ? QStringLiteral("R\\C") : QString::number(col));
     }
     for (int row = 1; row <= seed.rows; ++row) {
-        painter.setFont(bold);
         painter.fillRect(cellRect(0, row), HeaderColour);
-        painter.setPen(Yellow);
         painter.drawText(cellRect(0, row), Qt::AlignCenter, QString::number(row));
+    }
+    painter.setFont(number);
+    painter.setPen(Qt::black);
+    for (int row = 1; row <= seed.rows; ++row) {
         for (int col = 1; col <= seed.cols; ++col) {
             const int n = seed.cell(col, row);
             if (n == 0)
                 continue;
-            const bool isHit = m_page.isHit(item, col, row);
-            painter.fillRect(cellRect(col, row), isHit ? QColor(Qt::red) : NumberColour);
-            painter.setFont(isHit ? hit : number);
-            painter.setPen(isHit ? Yellow : QColor(Qt::black));
+            painter.fillRect(cellRect(col, row), NumberColour);
             painter.drawText(cellRect(col, row), Qt::AlignCenter, QString::number(n));
         }
     }
     painter.setPen(BorderColour);
     for (int col = 0; col <= seed.cols + 1; ++col)
-        painter.drawLine(at.x() + col * CellWidth, at.y() + CellHeight, at.x() + col * CellWidth,
-                         at.y() + (seed.rows + 2) * CellHeight);
-    for (int row = 0; row <= seed.rows + 2; ++row)
-        painter.drawLine(at.x(), at.y() + row * CellHeight, at.x() + width, at.y() + row * CellHeight);
+        painter.drawLine(col * CellWidth, 0, col * CellWidth, (seed.rows + 1) * CellHeight);
+    for (int row = 0; row <= seed.rows + 1; ++row)
+        painter.drawLine(0, row * CellHeight, width, row * CellHeight);
+}
+
+void MatrixPageView::paintMatrix(QPainter& painter, int item, QPoint at) const
+{
+    const MatrixSeed& seed = m_page.seed();
+    const int width = (seed.cols + 1) * CellWidth;
+    if (m_seedImage.isNull()) {
+        m_seedImage = QImage(width + 1, (seed.rows + 1) * CellHeight + 1, QImage::Format_ARGB32_Premultiplied);
+        QPainter seedPainter(&m_seedImage);
+        seedPainter.setFont(painter.font());
+        paintSeed(seedPainter);
+    }
+    painter.drawImage(at.x(), at.y() + CellHeight, m_seedImage);
+    const QFont bold = cellFont(painter.font(), 12, true);
+    painter.setFont(bold);
+    painter.fillRect(QRect(at, QSize(width, CellHeight)), HeaderColour);
+    painter.setPen(Yellow);
+    painter.drawText(QRect(at, QSize(width, CellHeight)), Qt::AlignCenter, m_page.title(item));
+    painter.setPen(BorderColour);
+    painter.drawLine(at.x(), at.y(), at.x() + width, at.y());
     painter.drawLine(at.x(), at.y(), at.x(), at.y() + CellHeight);
     painter.drawLine(at.x() + width, at.y(), at.x() + width, at.y() + CellHeight);
+    // Only the item's reds differ from the blank matrix.
+    painter.setFont(cellFont(painter.font(), 14, true));
+    for (int red : m_page.items()[size_t(item)].reds) {
+        for (int row = 1; row <= seed.rows; ++row) {
+            for (int col = 1; col <= seed.cols; ++col) {
+                if (red == 0 || seed.cell(col, row) != red)
+                    continue;
+                const QRect cell(at.x() + col * CellWidth + 1, at.y() + (row + 1) * CellHeight + 1, CellWidth - 1,
+                                 CellHeight - 1);
+                painter.fillRect(cell, Qt::red);
+                painter.setPen(Yellow);
+                painter.drawText(cell, Qt::AlignCenter, QString::number(red));
+            }
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include "schemes/matrixPage.h"
 
 #include <QAbstractScrollArea>
+#include <QImage>
 
 // Paints a matrix distribution page: the heading, the matrices row by row (only those in view) and the
 // footer. It takes the place of a browser, which needs seconds for a page of the whole history.
@@ -37,6 +38,8 @@ private:
     void updateScrollBars();
     int leftMargin() const;
     void paintMatrix(QPainter& painter, int item, QPoint at) const;
+    void paintSeed(QPainter& painter) const;
 
     MatrixDistributionPage m_page;
+    mutable QImage m_seedImage;
 };

@@ -68,6 +68,7 @@ TShowHLTFrm::TShowHLTFrm(SchemeHost& host, QWidget* parent) : QWidget(parent, Qt
     ExtStringGrid1->horizontalHeader()->setDefaultSectionSize(CellWidth);
     ExtStringGrid1->verticalHeader()->setDefaultSectionSize(CellHeight);
     ExtStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ExtStringGrid1->setTextElideMode(Qt::ElideNone);
     ExtStringGrid1->setSelectionMode(QAbstractItemView::NoSelection);
     ExtStringGrid1->setFocusPolicy(Qt::NoFocus);
     ExtStringGrid1->viewport()->setCursor(Qt::PointingHandCursor);

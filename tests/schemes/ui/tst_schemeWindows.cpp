@@ -60,6 +60,8 @@ private slots:
     void menusAndLabelsOpenTheirManager_data();
     void menusAndLabelsOpenTheirManager();
     void intervalManagerStartsOnTheDefault();
+    void intervalChoiceOnOpening_data();
+    void intervalChoiceOnOpening();
     void intervalOverwriteNoKeepsTheFocus();
     void intervalUseWritesAndTicksTheGroup();
     void failedWriteIsReported();
@@ -167,6 +169,43 @@ void tst_schemeWindows::intervalManagerStartsOnTheDefault()
     QCOMPARE(statusText(frm, "StatB_1"),
              SchemeTexts::ZoneListNoNumberStatus);
     QCOMPARE(m_frm->state().schemes().AreaSchemes[1].aNo[2], QStringLiteral("1 6 11 16 21 26 31"));
+}
+
+void tst_schemeWindows::intervalChoiceOnOpening_data()
+{
+    QTest::addColumn<int>("idx");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("last") << 2 << QStringLiteral("b");
+    QTest::newRow("none") << 0 << QString();
+    QTest::newRow("out of range") << 7 << QStringLiteral("a");
+}
+
+void tst_schemeWindows::intervalChoiceOnOpening()
+{
+    QFETCH(int, idx);
+    QFETCH(QString, shown);
+    ComAreaFilter a;
+    a.Name = QStringLiteral("a");
+    a.aCount = 1;
+    a.aName[0] = QStringLiteral("z");
+    a.aNo[0] = QStringLiteral("1 2");
+    ComAreaFilter b = a;
+    b.Name = QStringLiteral("b");
+    b.aCount = 2;
+    b.aName[1] = QStringLiteral("y");
+    b.aNo[1] = QStringLiteral("3");
+    QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("UserSet"))));
+    QVERIFY(SchemeLoading::WriteAreaFile(m_dir->filePath(SchemeLoading::AreasFile), {ComAreaFilter(), a, b}, idx));
+    m_frm->LoadAreaSchemes();
+    m_frm->menuItem(QStringLiteral("N24"))->trigger();
+    auto* frm = openedWindow<TComAreaFrm>();
+    QCOMPARE(child<QComboBox>(frm, "CB_AreaScheme")->currentText(), shown);
+    QCOMPARE(child<QLineEdit>(frm, "ZoneNameEdit1")->isVisible(), !shown.isEmpty());
+    QCOMPARE(child<QLineEdit>(frm, "ZoneNameEdit2")->isVisible(), shown == QStringLiteral("b"));
+    // With nothing chosen there are no zones to save; otherwise the rows were emptied by the new name.
+    child<QComboBox>(frm, "CB_AreaScheme")->setEditText(QStringLiteral("c"));
+    child<QPushButton>(frm, "Btn_Save")->click();
+    QCOMPARE(m_frm->state().schemes().AreaSchemes.size(), size_t(3));
 }
 
 void tst_schemeWindows::intervalOverwriteNoKeepsTheFocus()
