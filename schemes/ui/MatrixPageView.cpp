@@ -25,6 +25,13 @@ void MatrixPageView::setPage(MatrixDistributionPage page)
 {
     m_page = std::move(page);
     m_seedImage = QImage();
+    m_hitImages.fill(QImage());
+    m_seedCells.fill(QPoint());
+    const MatrixSeed& seed = m_page.seed();
+    for (int row = 1; row <= seed.rows; ++row)
+        for (int col = 1; col <= seed.cols; ++col)
+            if (const int n = seed.cell(col, row); n >= 1 && n <= 33)
+                m_seedCells[size_t(n)] = QPoint(col, row);
     updateScrollBars();
     viewport()->update();
 }
@@ -190,19 +197,22 @@ void MatrixPageView::paintMatrix(QPainter& painter, int item, QPoint at) const
     painter.drawLine(at.x(), at.y(), at.x() + width, at.y());
     painter.drawLine(at.x(), at.y(), at.x(), at.y() + CellHeight);
     painter.drawLine(at.x() + width, at.y(), at.x() + width, at.y() + CellHeight);
-    // Only the item's reds differ from the blank matrix.
-    painter.setFont(cellFont(painter.font(), 14, true));
+    // Only the item's reds differ from the blank matrix: each marked cell is drawn once and copied.
     for (int red : m_page.items()[size_t(item)].reds) {
-        for (int row = 1; row <= seed.rows; ++row) {
-            for (int col = 1; col <= seed.cols; ++col) {
-                if (red == 0 || seed.cell(col, row) != red)
-                    continue;
-                const QRect cell(at.x() + col * CellWidth + 1, at.y() + (row + 1) * CellHeight + 1, CellWidth - 1,
-                                 CellHeight - 1);
-                painter.fillRect(cell, Qt::red);
-                painter.setPen(Yellow);
-                painter.drawText(cell, Qt::AlignCenter, QString::number(red));
-            }
+        if (red < 1 || red > 33)
+            continue;
+        const QPoint cell = m_seedCells[size_t(red)];
+        if (cell.x() == 0)
+            continue;
+        QImage& mark = m_hitImages[size_t(red)];
+        if (mark.isNull()) {
+            mark = QImage(CellWidth - 1, CellHeight - 1, QImage::Format_ARGB32_Premultiplied);
+            mark.fill(Qt::red);
+            QPainter markPainter(&mark);
+            markPainter.setFont(cellFont(painter.font(), 14, true));
+            markPainter.setPen(Yellow);
+            markPainter.drawText(mark.rect(), Qt::AlignCenter, QString::number(red));
         }
+        painter.drawImage(at.x() + cell.x() * CellWidth + 1, at.y() + (cell.y() + 1) * CellHeight + 1, mark);
     }
 }

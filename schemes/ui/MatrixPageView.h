@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <array>
 
 // Paints a matrix distribution page: the heading, the matrices row by row (only those in view) and the
 // footer. It takes the place of a browser, which needs seconds for a page of the whole history.
@@ -42,4 +43,8 @@ private:
 
     MatrixDistributionPage m_page;
     mutable QImage m_seedImage;
+    // The cell (column, row) that shows each number; (0, 0) none.
+    std::array<QPoint, 34> m_seedCells{};
+    // A marked cell of each number, drawn when first needed.
+    mutable std::array<QImage, 34> m_hitImages;
 };
