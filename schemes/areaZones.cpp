@@ -1,21 +1,12 @@
 #include "schemes/areaZones.h"
 
+#include "core/metrics.h"
 #include "core/numberList.h"
 #include "schemes/schemeTexts.h"
 
 namespace AreaZones {
 
 namespace {
-
-bool isPrime(int n)
-{
-    if (n < 2)
-        return false;
-    for (int d = 2; d * d <= n; ++d)
-        if (n % d == 0)
-            return false;
-    return true;
-}
 
 template <typename Keep>
 std::bitset<34> numbersWhere(Keep keep)
@@ -111,8 +102,8 @@ std::bitset<34> quickButtonSet(int index)
     case 1: return numbersWhere([](int n) { return n <= 16; });
     case 2: return numbersWhere([](int n) { return n % 2 == 1; });
     case 3: return numbersWhere([](int n) { return n % 2 == 0; });
-    case 4: return numbersWhere(isPrime);
-    case 5: return numbersWhere([](int n) { return !isPrime(n); });
+    case 4: return numbersWhere(IsPrimeNumber);
+    case 5: return numbersWhere([](int n) { return !IsPrimeNumber(n); });
     case 6: return numbersWhere([](int n) { return n <= 11; });
     case 7: return numbersWhere([](int n) { return n >= 12 && n <= 22; });
     case 8: return numbersWhere([](int n) { return n >= 23; });

@@ -1,6 +1,5 @@
 #include "schemes/ui/ComArea.h"
 
-#include "core/Constants.h"
 #include "core/ui/PanelStatusBar.h"
 #include "platform/DialogService.h"
 #include "schemes/areaZones.h"
@@ -269,18 +268,24 @@ void TComAreaFrm::Btn_SaveClick()
     m_host.reloadSchemes(MainState::SchemeKind::Areas);
 }
 
-void TComAreaFrm::Btn_DeleteClick()
+int TComAreaFrm::namedScheme(QString& name)
 {
-    const QString name = CB_AreaScheme->currentText().trimmed();
+    name = CB_AreaScheme->currentText().trimmed();
     if (name.isEmpty()) {
         m_host.dialogs().message(this, NoticeCaption, EmptyNameMessage, DialogService::Icon::Information);
         CB_AreaScheme->setFocus();
-        return;
+        return 0;
     }
-    std::vector<ComAreaFilter>& schemes = areaSchemes(m_host);
-    const int found = SchemeFiles::findAreaScheme(schemes, name);
+    return SchemeFiles::findAreaScheme(areaSchemes(m_host), name);
+}
+
+void TComAreaFrm::Btn_DeleteClick()
+{
+    QString name;
+    const int found = namedScheme(name);
     if (found == 0)
         return;
+    std::vector<ComAreaFilter>& schemes = areaSchemes(m_host);
     if (m_host.dialogs().message(this, AskCaption, deleteQuestion(name), DialogService::Icon::Question,
                                  DialogService::Yes | DialogService::No) != DialogService::Yes)
         return;
@@ -293,16 +298,11 @@ void TComAreaFrm::Btn_DeleteClick()
 
 void TComAreaFrm::Btn_OKClick()
 {
-    const QString name = CB_AreaScheme->currentText().trimmed();
-    if (name.isEmpty()) {
-        m_host.dialogs().message(this, NoticeCaption, EmptyNameMessage, DialogService::Icon::Information);
-        CB_AreaScheme->setFocus();
-        return;
-    }
-    const std::vector<ComAreaFilter>& schemes = areaSchemes(m_host);
-    const int found = SchemeFiles::findAreaScheme(schemes, name);
+    QString name;
+    const int found = namedScheme(name);
     if (found == 0)
         return;
+    const std::vector<ComAreaFilter>& schemes = areaSchemes(m_host);
     if (m_host.dialogs().message(this, AskCaption, useQuestion(name), DialogService::Icon::Question,
                                  DialogService::Yes | DialogService::No) != DialogService::Yes)
         return;
@@ -321,12 +321,7 @@ bool TComAreaFrm::SaveSchemeFile()
 
 bool TComAreaFrm::reportFailedWrite(const QString& path)
 {
-    if (path.isEmpty())
-        return true;
-    setStatus(Tavrin::WriteFailedText + path);
-    m_host.dialogs().message(this, Tavrin::ProductName, Tavrin::WriteFailedText + path,
-                             DialogService::Icon::Warning);
-    return false;
+    return reportSchemeWrite(m_host, this, StatB_1, path);
 }
 
 void TComAreaFrm::PickZoneNumbers(int tag)

@@ -37,6 +37,8 @@ private:
     // False (and the failure reported) when the file could not be written.
     bool SaveSchemeFile();
     bool reportFailedWrite(const QString& path);
+    // The scheme bearing the name text (1-based; 0 none); an empty name is refused with its message.
+    int namedScheme(QString& name);
     void setStatus(const QString& text);
     void setUsable(bool usable);
     int zoneCount() const;

@@ -1,6 +1,5 @@
 #include "schemes/ui/Expression.h"
 
-#include "core/Constants.h"
 #include "core/ui/PanelStatusBar.h"
 #include "platform/DialogService.h"
 #include "schemes/schemeTexts.h"
@@ -160,12 +159,7 @@ void TexpressionFrm::ListBox1DblClick()
 
 bool TexpressionFrm::reportFailedWrite(const QString& path)
 {
-    if (path.isEmpty())
-        return true;
-    StatusBar1->setPanelText(0, Tavrin::WriteFailedText + path);
-    m_host.dialogs().message(this, Tavrin::ProductName, Tavrin::WriteFailedText + path,
-                             DialogService::Icon::Warning);
-    return false;
+    return reportSchemeWrite(m_host, this, StatusBar1, path);
 }
 
 void TexpressionFrm::Btn_SaveClick()

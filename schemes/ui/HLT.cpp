@@ -1,6 +1,5 @@
 #include "schemes/ui/HLT.h"
 
-#include "core/Constants.h"
 #include "core/ui/PanelStatusBar.h"
 #include "platform/DialogService.h"
 #include "schemes/matrixLayout.h"
@@ -358,18 +357,24 @@ void THLTFrm::Btn_SaveClick()
     m_host.reloadSchemes(MainState::SchemeKind::Matrices);
 }
 
-void THLTFrm::Btn_DeleteClick()
+int THLTFrm::namedScheme(QString& name)
 {
-    const QString name = CB_HLTScheme->currentText().trimmed();
+    name = CB_HLTScheme->currentText().trimmed();
     if (name.isEmpty()) {
         m_host.dialogs().message(this, NoticeCaption, EmptyNameMessage, DialogService::Icon::Warning);
         CB_HLTScheme->setFocus();
-        return;
+        return 0;
     }
-    std::vector<HLTFilter>& schemes = matrixSchemes(m_host);
-    const int found = SchemeFiles::findMatrixScheme(schemes, name);
+    return SchemeFiles::findMatrixScheme(matrixSchemes(m_host), name);
+}
+
+void THLTFrm::Btn_DeleteClick()
+{
+    QString name;
+    const int found = namedScheme(name);
     if (found == 0)
         return;
+    std::vector<HLTFilter>& schemes = matrixSchemes(m_host);
     if (m_host.dialogs().message(this, AskCaption, deleteQuestion(name), DialogService::Icon::Question,
                                  DialogService::Yes | DialogService::No) != DialogService::Yes)
         return;
@@ -387,16 +392,11 @@ void THLTFrm::Btn_DeleteClick()
 
 void THLTFrm::Btn_UsedClick()
 {
-    const QString name = CB_HLTScheme->currentText().trimmed();
-    if (name.isEmpty()) {
-        m_host.dialogs().message(this, NoticeCaption, EmptyNameMessage, DialogService::Icon::Warning);
-        CB_HLTScheme->setFocus();
-        return;
-    }
-    const std::vector<HLTFilter>& schemes = matrixSchemes(m_host);
-    const int found = SchemeFiles::findMatrixScheme(schemes, name);
+    QString name;
+    const int found = namedScheme(name);
     if (found == 0)
         return;
+    const std::vector<HLTFilter>& schemes = matrixSchemes(m_host);
     if (m_host.dialogs().message(this, AskCaption, useQuestion(name), DialogService::Icon::Question,
                                  DialogService::Yes | DialogService::No) != DialogService::Yes)
         return;
@@ -433,12 +433,7 @@ bool THLTFrm::SaveSchemeFile()
 
 bool THLTFrm::reportFailedWrite(const QString& path)
 {
-    if (path.isEmpty())
-        return true;
-    setStatus(Tavrin::WriteFailedText + path);
-    m_host.dialogs().message(this, Tavrin::ProductName, Tavrin::WriteFailedText + path,
-                             DialogService::Icon::Warning);
-    return false;
+    return reportSchemeWrite(m_host, this, stat_1, path);
 }
 
 void THLTFrm::done(int result)

@@ -36,6 +36,8 @@ private:
     void LoadSchemeList();
     bool SaveSchemeFile();
     bool reportFailedWrite(const QString& path);
+    // The scheme bearing the name text (1-based; 0 none); an empty name is refused with its message.
+    int namedScheme(QString& name);
     void setButtons(bool enabled);
     void setCell(int col, int row, int number);
     void setStatus(const QString& text);

@@ -5,6 +5,7 @@
 #include <QString>
 
 class DialogService;
+class PanelStatusBar;
 class QWidget;
 
 // What the scheme managers and the matrix viewer reach of the main window: its shared state (program
@@ -25,3 +26,7 @@ public:
     // The shell's loader of that kind: reads the file again and refills every scheme box.
     virtual void reloadSchemes(MainState::SchemeKind kind) = 0;
 };
+
+// A scheme window's report of a file it could not write: the status panel and a message name the path.
+// True when path is empty (nothing failed).
+bool reportSchemeWrite(SchemeHost& host, QWidget* window, PanelStatusBar* status, const QString& path);
