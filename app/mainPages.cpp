@@ -9,9 +9,11 @@
 #include "betting/conditionTable.h"
 #include "betting/pasteMenus.h"
 #include "betting/ui/BetFilterPage.h"
-#include "core/ui/SchemeWindowOpener.h"
 #include "core/ui/main.h"
+#include "core/ui/mainTexts.h"
 #include "schemes/CompiledExpressionEvaluator.h"
+#include "schemes/ui/SchemeHost.h"
+#include "schemes/ui/SchemeWindows.h"
 #include "stats/ui/BetListWindows.h"
 #include "stats/ui/BluePage.h"
 #include "stats/ui/OmissionDetail.h"
@@ -22,17 +24,30 @@
 
 namespace {
 
-// The scheme managers, the matrix viewer and the batch number-combination filter come with the user-scheme
-// subsystem; until then the labels and the menu items that open them open nothing.
-class SchemeWindowsToCome : public QObject, public SchemeWindowOpener
+// What the scheme windows reach of the main window: the shell's state, dialogs and loaders, and the
+// number-analysis tab's scheme boxes and groups.
+class ShellSchemeHost : public QObject, public SchemeHost
 {
 public:
-    explicit SchemeWindowsToCome(QObject* parent) : QObject(parent) {}
-    void LB_Analysis_HLTSetClick() override {}
-    void LB_Analysis_ComAreaSetClick() override {}
-    void LB_Analysis_ExpressionSetClick() override {}
-    void LB_Analysis_HLTClick(const HLTFilter&, int, int) override {}
-    void openBatchFilter() override {}
+    ShellSchemeHost(TMainFrm& frm, NumberAnalysisPage& analysis) : QObject(&frm), m_frm(frm), m_analysis(analysis) {}
+    QWidget* mainWindow() override { return &m_frm; }
+    DialogService& dialogs() override { return m_frm.dialogs(); }
+    MainState& state() override { return m_frm.state(); }
+    QString settingsPath() override { return m_frm.state().AppDir + MainTexts::SettingsFile; }
+    QString schemeBoxText(MainState::SchemeKind kind) override { return m_analysis.schemeBoxText(kind); }
+    void useScheme(MainState::SchemeKind kind, int position) override { m_analysis.useScheme(kind, position); }
+    void reloadSchemes(MainState::SchemeKind kind) override
+    {
+        switch (kind) {
+        case MainState::SchemeKind::Areas: m_frm.LoadAreaSchemes(); break;
+        case MainState::SchemeKind::Matrices: m_frm.LoadMatrixSchemes(); break;
+        case MainState::SchemeKind::Expressions: m_frm.LoadExpressions(); break;
+        }
+    }
+
+private:
+    TMainFrm& m_frm;
+    NumberAnalysisPage& m_analysis;
 };
 
 } // namespace
@@ -71,7 +86,8 @@ void addMainPages(TMainFrm& frm)
     // Pages that make their controls when first shown get the key filter and the menu once they have them.
     betFilter->setAnalysisTabLink(numberAnalysis);
     // The bet list's detail window takes its hot/cold parameters from the number-analysis tab.
-    betFilter->setWindowOpener(new BetListWindows(frm, numberAnalysis, &frm));
+    auto* betListWindows = new BetListWindows(frm, numberAnalysis, &frm);
+    betFilter->setWindowOpener(betListWindows);
     QWidget* shell = &frm;
     const auto wireOtherTabs = [betFilter, shell] {
         for (const QString& name : digitKeyControlsOfOtherTabs())
@@ -85,7 +101,11 @@ void addMainPages(TMainFrm& frm)
     wireOtherTabs();
     for (MainPage* page : frm.findChildren<MainPage*>())
         QObject::connect(page, &MainPage::contentMade, betFilter, wireOtherTabs);
-    auto* schemeWindows = new SchemeWindowsToCome(&frm);
+    auto* schemeWindows = new SchemeWindows(*new ShellSchemeHost(frm, *numberAnalysis), &frm);
     betFilter->setSchemeWindowOpener(schemeWindows);
+    betListWindows->setMatrixDistribution([schemeWindows](QWidget* owner, const BetList& bets, int scheme) {
+        schemeWindows->openMatrixDistribution(owner, bets, scheme);
+    });
     numberAnalysis->setSchemeWindowOpener(schemeWindows);
+    frm.setSchemeWindowOpener(schemeWindows);
 }

@@ -977,6 +977,55 @@ void NumberAnalysisPage::writeSchemeChoice(QComboBox* combo)
     }
 }
 
+namespace {
+
+QString schemeGroupBox(MainState::SchemeKind kind)
+{
+    switch (kind) {
+    case MainState::SchemeKind::Areas: return QStringLiteral("ck_Analysis_ComArea");
+    case MainState::SchemeKind::Matrices: return QStringLiteral("ck_Analysis_HLT");
+    case MainState::SchemeKind::Expressions: break;
+    }
+    return QStringLiteral("ck_Analysis_Expression");
+}
+
+} // namespace
+
+QString NumberAnalysisPage::schemeBoxText(MainState::SchemeKind kind)
+{
+    ensureBuilt();
+    switch (kind) {
+    case MainState::SchemeKind::Areas: return CB_Analysis_ComArea->currentText();
+    case MainState::SchemeKind::Matrices: return CB_Analysis_SelfHLT->currentText();
+    case MainState::SchemeKind::Expressions: break;
+    }
+    return CB_Analysis_Expression->currentText();
+}
+
+void NumberAnalysisPage::useScheme(MainState::SchemeKind kind, int position)
+{
+    ensureBuilt();
+    QComboBox* box = kind == MainState::SchemeKind::Areas      ? CB_Analysis_ComArea
+                     : kind == MainState::SchemeKind::Matrices ? CB_Analysis_SelfHLT
+                                                               : CB_Analysis_Expression;
+    {
+        // The manager has recorded the choice already: the box's own change handler would write it again.
+        const QSignalBlocker blocker(box);
+        box->setCurrentIndex(position - 1);
+    }
+    m_optionItems[box] = box->currentIndex();
+    if (box == CB_Analysis_Expression)
+        box->setToolTip(currentParameters().expression);
+    const QString name = schemeGroupBox(kind);
+    QCheckBox* check = m_boxes.value(name);
+    if (check == nullptr)
+        return;
+    if (check->isChecked())
+        runAnalysisGroup(name);
+    else
+        check->setChecked(true);
+}
+
 void NumberAnalysisPage::LB_Analysis_HLTSetClick()
 {
     if (m_schemeWindows != nullptr)

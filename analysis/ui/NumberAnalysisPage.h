@@ -38,6 +38,10 @@ public:
     // The scheme managers and the matrix viewer that the scheme groups and their labels open; none: nothing
     // opens.
     void setSchemeWindowOpener(SchemeWindowOpener* opener) { m_schemeWindows = opener; }
+    // For the scheme managers: the text of the scheme box of a kind, and putting the scheme at a 1-based
+    // position to use: the box selects it and its group is ticked, or computed again when already ticked.
+    QString schemeBoxText(MainState::SchemeKind kind);
+    void useScheme(MainState::SchemeKind kind, int position);
 
     void applySettings(const MainSettings& settings) override;
     void collectSettings(MainSettings& settings) const override;

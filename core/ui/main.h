@@ -16,6 +16,7 @@
 #include <vector>
 
 class DetailWindowOpener;
+class SchemeWindowOpener;
 class StatsWindowOpener;
 class DialogService;
 class Launcher;
@@ -78,6 +79,8 @@ public:
     void setDetailWindowOpener(DetailWindowOpener* opener);
     // Connects Menu_NextTermAutoSelect and the opener's other menu items; once, while the pages are added.
     void setStatsWindowOpener(StatsWindowOpener* opener);
+    // The scheme managers that the items of 增强功能(&M) open; none: nothing opens.
+    void setSchemeWindowOpener(SchemeWindowOpener* opener);
     // True while create() runs the window's start-up.
     bool isCreating() const { return m_creating; }
     // The streak analysis window while it is open.
@@ -102,6 +105,9 @@ public slots:
     void N30Click();
     void N59Click();
     void N12Click();
+    void N23Click();
+    void N24Click();
+    void N26Click();
     void Menu_HelpAboutClick();
     void Menu_HelpHomeClick();
     void Menu_HelpHelpClick();
@@ -186,4 +192,5 @@ private:
     QPointer<QWidget> m_autoAnalysisFrm;
     DetailWindowOpener* m_detailWindowOpener = nullptr;
     StatsWindowOpener* m_statsWindowOpener = nullptr;
+    SchemeWindowOpener* m_schemeWindowOpener = nullptr;
 };

@@ -30,7 +30,6 @@ void BetListWindows::openBetListDetail(QWidget* owner, BetListHost& list)
 
 void BetListWindows::openMatrixDistribution(QWidget* owner, const BetList& bets, int scheme)
 {
-    Q_UNUSED(owner);
-    Q_UNUSED(bets);
-    Q_UNUSED(scheme);
+    if (m_matrixDistribution)
+        m_matrixDistribution(owner, bets, scheme);
 }

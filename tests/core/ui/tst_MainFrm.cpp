@@ -1010,9 +1010,9 @@ void TestMainFrm::mainMenu_data()
     row("Menu_NextTerm", "下期统计(&N)", "MM");
     row("Menu_Help", "帮助(&H)", "MM");
     row("N12", "Brevik分析(&Q)", "MM");
-    row("Menu_HLTManager", "行列图(矩阵)管理", "Menu_System");
-    row("Menu_ComAreaManager", "自定义区间管理", "Menu_System");
-    row("Menu_ExpressionManager", "自定义表达式管理", "Menu_System");
+    row("N23", "行列图(矩阵)管理", "Menu_System");
+    row("N24", "自定义区间管理", "Menu_System");
+    row("N26", "自定义表达式管理", "Menu_System");
     row("N59", "号码组自动分析", "Menu_System");
     row("N30", "退出软件", "Menu_System");
     row("Menu_BallsInsert", "添加", "Menu_Balls");
@@ -1141,7 +1141,7 @@ void TestMainFrm::mainMenuOrder()
                                                             "Menu_Analysis", "Menu_NextTerm", "Menu_Help", "N12"}));
     QVERIFY(frm->menuItem(QStringLiteral("Menu_System"))->isVisible());
     QCOMPARE(names(frm->menuItem(QStringLiteral("Menu_System"))->menu()->actions()),
-             (QStringList{"Menu_HLTManager", "Menu_ComAreaManager", "Menu_ExpressionManager", "-", "N59", "-", "N30"}));
+             (QStringList{"N23", "N24", "N26", "-", "N59", "-", "N30"}));
     QCOMPARE(names(frm->menuItem(QStringLiteral("Menu_Help"))->menu()->actions()),
              (QStringList{"Menu_HelpAbout", "Menu_HelpHome", "Menu_HelpHelp", "Menu_GuestBook", "Menu_SoftUpdate"}));
 }
