@@ -52,7 +52,8 @@ void addMainPages(TMainFrm& frm)
     auto* numberAnalysis = new NumberAnalysisPage(frm);
     frm.addPage(numberAnalysis);
     frm.addPage(new FollowPage(frm));
-    frm.addPage(new LinkPage(frm));
+    auto* link = new LinkPage(frm);
+    frm.addPage(link);
     auto* blue = new BluePage(frm);
     blue->setOmissionDetailOpener(omissionDetail);
     frm.addPage(blue);
@@ -80,4 +81,5 @@ void addMainPages(TMainFrm& frm)
     auto* schemeWindows = new SchemeWindowsToCome(&frm);
     betFilter->setSchemeWindowOpener(schemeWindows);
     numberAnalysis->setSchemeWindowOpener(schemeWindows);
+    link->setSchemeWindowOpener(schemeWindows);
 }
