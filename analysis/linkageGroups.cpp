@@ -1,7 +1,6 @@
 #include "analysis/linkageGroups.h"
 
 #include "analysis/expressionGroup.h"
-#include "analysis/linkageSearch.h"
 #include "analysis/userAnalysisGroups.h"
 #include "betting/FilterRun.h"
 #include "core/DrawHistory.h"
@@ -22,6 +21,11 @@ const QString AnalysingEnd = QStringLiteral("期...请稍候");
 const QString Counting = QStringLiteral("正在统计第");
 const QString CountingEnd = QStringLiteral("期...");
 const QString Done = QStringLiteral("分析完成！");
+
+QString twoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
 
 Cell text(const QString& t)
 {
@@ -100,7 +104,7 @@ std::vector<Cell> tailCells(const NextDraw& next)
             if (i != j && tails[i] == tails[j])
                 paired = true;
             if (j > i && tails[i] == tails[j]) {
-                pairs += Linkage::TwoDigits(next.reds[i]) + u'-' + Linkage::TwoDigits(next.reds[j]) + u' ';
+                pairs += twoDigits(next.reds[i]) + u'-' + twoDigits(next.reds[j]) + u' ';
                 ++pairCount;
             }
         }
@@ -435,7 +439,7 @@ std::vector<Cell> listCells(const NextDraw& next, const std::vector<int>& list)
     int count = 0;
     for (int r : next.reds) {
         if (std::find(list.begin(), list.end(), r) != list.end()) {
-            found += Linkage::TwoDigits(r) + u' ';
+            found += twoDigits(r) + u' ';
             ++count;
         }
     }

@@ -13,6 +13,11 @@ namespace Linkage {
 
 namespace {
 
+QString twoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
 std::array<int, 6> redsOf(const DrawRecord& draw)
 {
     return {draw[1], draw[2], draw[3], draw[4], draw[5], draw[6]};
@@ -89,11 +94,6 @@ bool selectorsHold(const DrawRecord& draw, const Query& query)
 }
 
 } // namespace
-
-QString TwoDigits(int n)
-{
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
 
 QStringList BaseTitles()
 {
@@ -231,7 +231,7 @@ std::vector<QStringList> Rows(const DrawHistoryData& history, const std::vector<
     const auto drawCells = [](QStringList& cells, const DrawRecord& draw) {
         cells << QString::number(draw[0]);
         for (std::size_t k = 1; k <= 7; ++k)
-            cells << TwoDigits(draw[k]);
+            cells << twoDigits(draw[k]);
     };
     for (int index : matches) {
         QStringList cells;

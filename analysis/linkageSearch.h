@@ -71,9 +71,6 @@ Result Search(const DrawHistoryData& history, const Query& query, const QStringL
 // A built-in kind's value for draw index (not the spacing rule or an expression).
 int KindValue(const DrawHistoryData& history, int index, int kind);
 
-// A ball as the grid shows it: two digits ("05").
-QString TwoDigits(int n);
-
 // The 16 cells of each match: the draw, then the draw after it; the latest draw gets its period + 1 and
 // empty cells in place of a next draw. Numbers two digits, periods as they are.
 std::vector<QStringList> Rows(const DrawHistoryData& history, const std::vector<int>& matches);
