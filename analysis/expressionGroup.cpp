@@ -162,6 +162,11 @@ AnalysisGroupResult ComputeExpressionColumns(const AnalysisRange& range, Express
     return result;
 }
 
+std::unique_ptr<ExpressionGroupEvaluator> MakeCompiledGroupEvaluator()
+{
+    return std::make_unique<CompiledGroupEvaluator>();
+}
+
 AnalysisGroupResult ComputeExpressionGroup(const AnalysisRange& range)
 {
     CompiledGroupEvaluator evaluator;

@@ -61,4 +61,7 @@ private:
     std::unique_ptr<Engine> m_engine;
 };
 
+// The compile-once evaluator behind ComputeExpressionGroup.
+std::unique_ptr<ExpressionGroupEvaluator> MakeCompiledGroupEvaluator();
+
 AnalysisGroupResult ComputeExpressionColumns(const AnalysisRange& range, ExpressionGroupEvaluator& evaluator);

@@ -69,7 +69,8 @@ void addMainPages(TMainFrm& frm)
     auto* numberAnalysis = new NumberAnalysisPage(frm);
     frm.addPage(numberAnalysis);
     frm.addPage(new FollowPage(frm));
-    frm.addPage(new LinkPage(frm));
+    auto* link = new LinkPage(frm);
+    frm.addPage(link);
     auto* blue = new BluePage(frm);
     blue->setOmissionDetailOpener(omissionDetail);
     frm.addPage(blue);
@@ -108,4 +109,5 @@ void addMainPages(TMainFrm& frm)
     });
     numberAnalysis->setSchemeWindowOpener(schemeWindows);
     frm.setSchemeWindowOpener(schemeWindows);
+    link->setSchemeWindowOpener(schemeWindows);
 }
