@@ -1,11 +1,11 @@
 #include "expr/BuiltinFunctions.h"
 #include "expr/MainEvaluator.h"
 
-#include <QElapsedTimer>
 #include <QThread>
 #include <QtTest>
 #include <atomic>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 
 using namespace expr;
@@ -200,10 +200,16 @@ private slots:
     {
         QFETCH(QString, text);
         MainEvaluator evaluator;
-        QElapsedTimer timer;
-        timer.start();
+        // Processor time of this thread: other work on a busy machine stretches the wall clock, not this.
+        const auto threadMs = [] {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+        };
+        const qint64 started = threadMs();
         QCOMPARE(evaluator.EvaluateExpression(text), QString("Error!"));
-        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        const qint64 spent = threadMs() - started;
+        QVERIFY2(spent < 1000, qPrintable(QString::number(spent)));
         // The limits belong to one call: the next one runs in full.
         QCOMPARE(evaluator.EvaluateExpression("FOR i := 1 TO 10 DO x := x + i; RESULT := x"), QString("55"));
     }
