@@ -311,7 +311,7 @@ void TdetailCastListFrm::fillRows()
         writeBetLine(m_bets.at(k), line);
         ESG_Detail->setCells(0, row, QString::number(row));
         for (int c = 1; c <= 7; ++c)
-            ESG_Detail->setCells(c, row, text(line + 3 * c - 3));
+            ESG_Detail->setCells(c, row, text(line + (3 * c - 3)));
     }
     ESG_Detail->endUpdate();
 }
