@@ -4,6 +4,11 @@ TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
 # Seconds each fuzz target runs in `make fuzz`.
 FUZZ_SECONDS ?= 20
+# CI debugs nothing in its builds: the gcc build there goes without debug info, which saves about a third of its
+# compile time (stack traces in CI come from the sanitizer build's line tables).
+ifeq ($(CI),true)
+BUILD_CONFIG = -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
+endif
 
 # The sanitizer builds use clang. One AddressSanitizer + UndefinedBehaviorSanitizer build serves both the whole
 # test suite and the fuzz targets: its code also carries libFuzzer's coverage hooks (fuzzer-no-link), and only
@@ -26,7 +31,7 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(BUILD_CONFIG)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
