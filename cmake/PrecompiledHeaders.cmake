@@ -42,5 +42,10 @@ function(tavrin_use_pch kind)
     endif()
     foreach(_target ${ARGN})
         target_precompile_headers(${_target} REUSE_FROM tavrin_pch_${kind})
+        # The file moc's output gathers in is mostly empty (a test includes its own moc file), and loading a
+        # PCH costs seconds of CPU even for an empty file: it compiles without.
+        get_target_property(_bin ${_target} BINARY_DIR)
+        set_source_files_properties(${_bin}/${_target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${_target}
+                                    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endforeach()
 endfunction()
