@@ -148,10 +148,11 @@ QStringList GridExportText(const GridSnapshot& grid, const ExportMember& member,
     for (int r = std::max(0, member.textFirstRow); r < grid.rowCount(); ++r) {
         if (progress)
             progress(r + member.progressOffset, total);
+        const bool blank = r == 0 && member.textTitleRowBlank;
         QString line;
         for (int c = 0; c < cols; ++c) {
             if (grid.visible(c))
-                line += grid.cell(c, r) + Tab;
+                line += (blank ? QString() : grid.cell(c, r)) + Tab;
         }
         lines.append(line);
     }

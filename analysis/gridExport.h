@@ -58,7 +58,9 @@ struct ExportMember
     bool textCaptionLine = true;
     bool textWholeTitle = false; // the caption line holds the whole title, not its last level
     int textFirstRow = 1;
-    int progressOffset = 0; // the progress shows row + offset of rowCount − 1 + offset
+    bool textTitleRowBlank = false; // row 0, when written, holds empty cells (the titles are not data)
+    bool textWritingStatus = true;  // "写入文件中..." shows before the text file is saved
+    int progressOffset = 0;         // the progress shows row + offset of rowCount − 1 + offset
 };
 
 namespace ExportMembers {

@@ -38,6 +38,8 @@ int AnalysisColumnColor(const AnalysisColumn& column, int gridIndex)
         return odd ? AnalysisColorOdd : AnalysisColorEven;
     case ColumnTint::Band:
         return odd ? AnalysisColorBand : AnalysisColorBand2;
+    case ColumnTint::Parity:
+        return odd ? column.color : column.evenColor;
     case ColumnTint::Fixed:
         break;
     }

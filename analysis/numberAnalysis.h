@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/DrawHistory.h"
+#include "core/SchemeRecords.h"
 
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <span>
 #include <utility>
@@ -42,6 +44,15 @@ struct AnalysisParameters
     int hotSpan = 6;       // ED_analysis_hot1: hot when drawn at least hotMin times in this many draws
     int hotMin = 2;        // ED_analysis_hot2
     int coldSpan = 6;      // ED_analysis_hot3: cold when not drawn in this many draws
+    std::array<QString, 3> hotColdTexts{QStringLiteral("6"), QStringLiteral("2"), QStringLiteral("6")}; // as typed
+    QString frequencyDraws = QStringLiteral("10"); // ed_analysis_frq, as typed
+    QString numberGroup;                           // ed_AnalysisList
+    QString ignoredNumbers;                        // ED_AnalysisList2
+    // The chosen user expression with its name, matrix scheme and interval scheme.
+    QString expression;
+    QString expressionName;
+    HLTFilter matrix;
+    ComAreaFilter area;
 };
 
 // A range of the grid: draws first … last of the history (first ≤ last), row r showing draw first + r − 1.
@@ -67,16 +78,17 @@ AnalysisRange MakeAnalysisRange(const DrawHistoryData& history, int startItem, i
 std::pair<int, int> AnalysisDefaultRange(int drawCount);
 
 // How a column of a group is tinted when it is appended: by the parity of its grid index with the standard
-// or the green pair, or with a fixed colour.
-enum class ColumnTint { Standard, Band, Fixed };
+// or the green pair or a pair of its own, or with a fixed colour.
+enum class ColumnTint { Standard, Band, Parity, Fixed };
 
 struct AnalysisColumn
 {
     QString title;
     int width = 0;
     ColumnTint tint = ColumnTint::Standard;
-    int color = 0;      // ColumnTint::Fixed
+    int color = 0;      // ColumnTint::Fixed; ColumnTint::Parity: at an odd index
     int fontColor = -1; // the column's font colour, -1 for the grid's
+    int evenColor = 0;  // ColumnTint::Parity: at an even index
 };
 
 // The colour of a column appended at gridIndex.

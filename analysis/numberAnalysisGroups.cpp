@@ -1,6 +1,7 @@
 #include "analysis/numberAnalysisGroups.h"
 
 #include "analysis/blueAnalysisGroups.h"
+#include "analysis/expressionGroup.h"
 #include "analysis/redAnalysisGroups.h"
 #include "analysis/redHistoryGroups.h"
 #include "analysis/redPatternGroups.h"
@@ -10,13 +11,38 @@
 
 namespace {
 
-AnalysisGroup entry(const char* box, const char* caption, AnalysisPage page, const char* optionControl = "")
+AnalysisGroup entry(const char* box, const char* caption, AnalysisPage page, QStringList optionControls = {})
 {
     AnalysisGroup group;
     group.box = QString::fromLatin1(box);
     group.caption = QString::fromUtf8(caption);
     group.page = page;
-    group.optionControl = QString::fromLatin1(optionControl);
+    group.optionControls = std::move(optionControls);
+    return group;
+}
+
+std::optional<AnalysisInputProblem> checkHotColdEdits(const AnalysisParameters& parameters)
+{
+    const auto& texts = parameters.hotColdTexts;
+    const std::optional<HotColdEdit> empty = FirstEmptyHotColdEdit(texts[0], texts[1], texts[2]);
+    if (!empty)
+        return std::nullopt;
+    AnalysisInputProblem problem;
+    problem.message = empty->emptyMessage;
+    problem.focus = empty->edit;
+    return problem;
+}
+
+// A group whose columns carry the name of the scheme or expression it runs on; it is refilled on every tick.
+AnalysisGroup& namedByChoice(AnalysisGroup& group, std::vector<AnalysisColumn> (*columnsFor)(const AnalysisParameters&),
+                             const QString& titlePrefix, QString (*choiceName)(const AnalysisParameters&))
+{
+    group.columnsFor = columnsFor;
+    group.titlePrefix = titlePrefix;
+    group.choiceName = choiceName;
+    group.steps.recomputeOnReshow = true;
+    group.steps.lockEveryTick = true;
+    group.steps.choosesScheme = true;
     return group;
 }
 
@@ -81,11 +107,11 @@ std::vector<AnalysisGroup> buildGroups()
     with(add(entry("ck_analysis_yl", "遗漏分析", P::Basic)), OmissionGroupColumns(), ComputeOmissionGroup,
          "遗漏值分析中...", "遗漏分析完成");
     AnalysisGroup& remainders =
-        with(add(entry("ck_analysis_div", "余数分析", P::Advanced, "CB_analysis_div")), RedClassOmissionColumns(false),
+        with(add(entry("ck_analysis_div", "余数分析", P::Advanced, {"CB_analysis_div"})), RedClassOmissionColumns(false),
              ComputeRedRemainderGroup, "正在余数分析...", "余数分析完成！");
     remainders.steps.recomputeOnReshow = true;
     remainders.steps.pageLock = AnalysisPageLock::AroundAppend;
-    AnalysisGroup& zones = with(add(entry("ck_analysis_area", "区间分析", P::Advanced, "CB_analysis_area")),
+    AnalysisGroup& zones = with(add(entry("ck_analysis_area", "区间分析", P::Advanced, {"CB_analysis_area"})),
                                 RedClassOmissionColumns(true), ComputeRedZoneGroup, "开始分析……", "区间分析完成！");
     zones.steps.initStatus = QStringLiteral("初始化表头……");
     zones.steps.recomputeOnReshow = true;
@@ -110,7 +136,7 @@ std::vector<AnalysisGroup> buildGroups()
           std::tuple{"ck_analysis_bArea", "CB_analysis_bArea", BlueClassKind::Zone, "蓝球区间分析中...",
                      "蓝球区间分析完成！"}}) {
         AnalysisGroup& classes =
-            with(add(entry(box, kind == BlueClassKind::Zone ? "区间分析" : "余数分析", P::Blue, combo)),
+            with(add(entry(box, kind == BlueClassKind::Zone ? "区间分析" : "余数分析", P::Blue, {combo})),
                  BlueClassColumns(kind), kind == BlueClassKind::Zone ? ComputeBlueZoneGroup : ComputeBlueRemainderGroup,
                  busy, done);
         classes.steps.recomputeOnReshow = true;
@@ -118,24 +144,64 @@ std::vector<AnalysisGroup> buildGroups()
         classes.steps.afterCreate = C::Unchanged;
     }
 
-    AnalysisGroup& hot = with(add(entry("ck_analysis_hot", "冷热分析", P::Advanced, "PN_analysis_hot")),
+    AnalysisGroup& hot = with(add(entry("ck_analysis_hot", "冷热分析", P::Advanced, {"PN_analysis_hot"})),
                               HotColdGroupColumns(), ComputeHotColdGroup, "冷热分析中...", "号码冷热分析完成！");
     hot.steps.initText = false;
     hot.steps.recomputeOnReshow = true;
     hot.steps.enableEveryTick = true;
-    hot.steps.checkInputs = true;
+    hot.steps.checkAt = AnalysisCheckAt::First;
     hot.steps.resultStatus = true;
-    add(entry("ck_AnalysisList", "码组分析", P::Basic));
+    hot.checkInputs = checkHotColdEdits;
+    AnalysisGroup& numbers =
+        with(add(entry("ck_AnalysisList", "码组分析", P::Basic, {"ed_AnalysisList", "ED_AnalysisList2", "LB_AnalysisList"})),
+             NumberGroupColumns(), ComputeNumberGroup, "码组分析中...", "自定号码组合分析完成");
+    numbers.steps.initText = false;
+    numbers.steps.createTexts = {AnalysisInitStatus};
+    numbers.steps.recomputeOnReshow = true;
+    numbers.steps.lockEveryTick = true;
+    numbers.steps.checkAt = AnalysisCheckAt::AfterShow;
+    numbers.steps.afterCreate = C::Key;
+    numbers.checkInputs = CheckNumberGroup;
     AnalysisGroup& odd = with(add(entry("ck_analysis_funny", "奇异分析", P::Basic)), OddNumberGroupColumns(),
                               ComputeOddNumberGroup, "奇异号分析中...", "分析完成！");
     odd.steps.createTexts = {QStringLiteral("正在创建奇异号分析所需要的新列...请稍候")};
     odd.steps.summaryRowOnReshow = false;
-    add(entry("ck_Analysis_HLT", "行列图分析", P::Advanced));
-    add(entry("ck_Analysis_ComArea", "自定义分析", P::Advanced));
-    add(entry("ck_Analysis_Expression", "表达式分析", P::Advanced));
+    AnalysisGroup& matrix =
+        namedByChoice(with(add(entry("ck_Analysis_HLT", "行列图分析", P::Advanced, {"CB_Analysis_SelfHLT"})),
+                           MatrixGroupColumns({}), ComputeMatrixGroup, "『%1』分析中……", "分析完成！"),
+                      MatrixGroupColumns, MatrixTitlePrefix, [](const AnalysisParameters& p) { return p.matrix.Name; });
+    matrix.steps.createTexts = {QStringLiteral("正在创建『%1』分析所需要的新列……列较多，请等待")};
+    matrix.steps.retitleTexts = {QStringLiteral("正在更新『%1』所需要的列……列较多，请等待")};
+    matrix.steps.waitCursorOnCreate = true;
+    AnalysisGroup& area =
+        namedByChoice(with(add(entry("ck_Analysis_ComArea", "自定义分析", P::Advanced, {"CB_Analysis_ComArea"})),
+                           AreaGroupColumns({}), ComputeAreaGroup, "『%1』分析中...", "分析完成！"),
+                      AreaGroupColumns, AreaTitlePrefix, [](const AnalysisParameters& p) { return p.area.Name; });
+    area.steps.createTexts = {QStringLiteral("正在创建自定义分析所需要的新列……")};
+    area.steps.retitleTexts = {QStringLiteral("正在更新自定义分析所需要的新列……")};
+    area.steps.afterCreate = C::Unchanged;
+    area.steps.afterReshow = C::Unchanged;
+    AnalysisGroup& expression = namedByChoice(
+        with(add(entry("ck_Analysis_Expression", "表达式分析", P::Advanced, {"CB_Analysis_Expression"})),
+             ExpressionGroupColumns({}), ComputeExpressionGroup, "『%1』分析中……", "分析完成！"),
+        ExpressionGroupColumns, ExpressionTitlePrefix, [](const AnalysisParameters& p) { return p.expressionName; });
+    expression.steps.createTexts = {QStringLiteral("正在创建表达式分析所需要的新列……")};
+    expression.steps.retitleTexts = {QStringLiteral("正在更新表达式分析所需要的新列……")};
+    expression.steps.afterCreate = C::Key;
     with(add(entry("ck_analysis_endyl", "尾数遗漏", P::Advanced)), TailOmissionGroupColumns(), ComputeTailOmissionGroup,
          "尾数遗漏值分析中...", "尾数遗漏值分析完成");
-    add(entry("ck_Analysis_frq", "频次分布图", P::Advanced));
+    AnalysisGroup& frequency =
+        with(add(entry("ck_Analysis_frq", "频次分布图", P::Advanced, {"ed_analysis_frq", "SB_Analysis_frq"})),
+             FrequencyRankColumns(), ComputeFrequencyRankGroup, "频次分布分析中...", "频次分析完成");
+    frequency.steps.createTexts = {QStringLiteral("正在创建频次分析所需的新列..."),
+                                   QStringLiteral("创建频次分析所需的新列...完成...开始频次分析...")};
+    frequency.steps.waitCursorOnCreate = true;
+    frequency.steps.recomputeOnReshow = true;
+    frequency.steps.lockEveryTick = true;
+    frequency.steps.checkAt = AnalysisCheckAt::AfterOption;
+    frequency.steps.afterCreate = C::Key;
+    frequency.steps.toSummaryRow = false;
+    frequency.checkInputs = CheckFrequencyDraws;
     return groups;
 }
 
@@ -206,7 +272,7 @@ std::vector<AnalysisStep> PlanAnalysisTick(const AnalysisGroup& group, bool tick
     if (!group.built())
         return steps;
     const AnalysisTickSteps& rules = group.steps;
-    const bool hasOption = !group.optionControl.isEmpty();
+    const bool hasOption = !group.optionControls.isEmpty();
     const auto add = [&steps](A action) { steps.push_back({action, QString()}); };
     const auto status = [&steps](const QString& text) {
         if (!text.isEmpty())
@@ -223,9 +289,12 @@ std::vector<AnalysisStep> PlanAnalysisTick(const AnalysisGroup& group, bool tick
         else if (where == AnalysisCurrentColumn::Last)
             add(A::CurrentColumnLast);
     };
+    const auto checkAt = [&add, &rules](AnalysisCheckAt at) {
+        if (rules.checkAt == at)
+            add(A::CheckInputs);
+    };
 
-    if (rules.checkInputs)
-        add(A::CheckInputs);
+    checkAt(AnalysisCheckAt::First);
     if (!ticked) {
         if (found)
             add(A::HideColumns);
@@ -236,16 +305,31 @@ std::vector<AnalysisStep> PlanAnalysisTick(const AnalysisGroup& group, bool tick
 
     if (hasOption)
         add(A::EnableOption);
+    if (rules.choosesScheme)
+        add(A::ChooseScheme);
+    checkAt(AnalysisCheckAt::AfterOption);
     if (found) {
         add(A::ShowColumns);
         currentColumn(rules.afterReshow);
     }
+    checkAt(AnalysisCheckAt::AfterShow);
+    if (found && rules.lockEveryTick)
+        add(A::DisablePages);
     if (rules.initText)
         status(rules.initStatus);
     if (found && !rules.recomputeOnReshow) {
         if (rules.doneOnReshow)
             status(rules.doneText);
     } else if (found) {
+        if (group.columnsFor != nullptr) {
+            if (rules.waitCursorOnCreate)
+                add(A::WaitCursor);
+            for (const QString& text : rules.retitleTexts)
+                status(text);
+            add(A::RetitleColumns);
+            if (rules.waitCursorOnCreate)
+                add(A::RestoreCursor);
+        }
         status(rules.busyText);
         fill();
         status(rules.doneText);
@@ -271,7 +355,7 @@ std::vector<AnalysisStep> PlanAnalysisTick(const AnalysisGroup& group, bool tick
         if (rules.pageLock == AnalysisPageLock::AroundBuild)
             add(A::EnablePages);
     }
-    if (found && rules.enableEveryTick)
+    if (found && (rules.enableEveryTick || rules.lockEveryTick))
         add(A::EnablePages);
     if (rules.toSummaryRow && (!found || rules.summaryRowOnReshow))
         add(A::CurrentRowSummary);

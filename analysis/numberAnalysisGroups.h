@@ -1,10 +1,12 @@
 #pragma once
 
 #include "analysis/numberAnalysis.h"
+#include "analysis/userAnalysisGroups.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -20,6 +22,13 @@ enum class AnalysisCurrentColumn { Unchanged, Key, Last };
 // When a build disables the analysis pages: around the whole build, only while the columns are appended, or
 // not at all.
 enum class AnalysisPageLock { AroundBuild, AroundAppend, None };
+
+// Where a tick checks the group's inputs: never; first, on tick and untick alike; once the option controls
+// are enabled; once the found columns are shown again.
+enum class AnalysisCheckAt { Never, First, AfterOption, AfterShow };
+
+// Stands in a status text for the name of the chosen scheme or expression.
+inline const QString AnalysisNameMark = QStringLiteral("%1");
 
 // What a tick does around the computation: status texts, current cell, page lock.
 struct AnalysisTickSteps
@@ -38,8 +47,11 @@ struct AnalysisTickSteps
     bool toSummaryRow = true;
     bool summaryRowOnReshow = true; // toSummaryRow also when the columns were only shown again
     AnalysisPageLock pageLock = AnalysisPageLock::AroundBuild;
-    bool checkInputs = false;  // the group's inputs are checked first, on tick and untick alike
-    bool resultStatus = false; // the status text of the result comes last
+    AnalysisCheckAt checkAt = AnalysisCheckAt::Never;
+    bool resultStatus = false;  // the status text of the result comes last
+    bool lockEveryTick = false; // the pages are disabled on every tick and enabled at its end
+    bool choosesScheme = false; // the option combo chooses the scheme or expression the group runs on
+    QStringList retitleTexts;   // before found columns take the titles of the current choice
 };
 
 struct AnalysisGroup
@@ -48,14 +60,27 @@ struct AnalysisGroup
     QString caption;
     AnalysisPage page = AnalysisPage::Basic;
     int order = 0;         // 1 … 29
-    QString optionControl; // the group's combo or panel, enabled while the box is ticked; empty when none
+    // The group's combo, edits or panel, enabled while the box is ticked (the first one is the option whose
+    // hint follows a fill); empty when none.
+    QStringList optionControls;
     std::vector<AnalysisColumn> columns;
     AnalysisTickSteps steps;
     AnalysisCompute compute = nullptr;
     QString (*optionHint)(int option) = nullptr; // the option control's hint after a fill, when it has one
+    // Groups titled with a scheme's name: the columns for the current choice, the text by which the first
+    // column is found (it is contained in its title), and the name that stands for AnalysisNameMark.
+    std::vector<AnalysisColumn> (*columnsFor)(const AnalysisParameters&) = nullptr;
+    QString titlePrefix;
+    QString (*choiceName)(const AnalysisParameters&) = nullptr;
+    // The group's inputs; a problem stops the tick (see AnalysisCheckAt).
+    std::optional<AnalysisInputProblem> (*checkInputs)(const AnalysisParameters&) = nullptr;
 
-    // The title of the first column, by which the group is found in the grid.
+    // The title of the first column, by which the group is found in the grid (unless it has a title prefix).
     QString keyTitle() const { return columns.empty() ? QString() : columns.front().title; }
+    std::vector<AnalysisColumn> columnsWith(const AnalysisParameters& parameters) const
+    {
+        return columnsFor != nullptr ? columnsFor(parameters) : columns;
+    }
     bool built() const { return compute != nullptr; }
 };
 
@@ -83,15 +108,18 @@ enum class AnalysisAction {
     CurrentColumnKey,
     CurrentColumnLast,
     CurrentRowSummary,
-    CheckInputs,  // the handler stops here when an input is missing (the group's message, focus on it)
-    OptionHint,   // the option control's hint for the current option
-    ResultStatus, // the status text the computation left
+    CheckInputs,    // the handler stops here when an input is bad (AnalysisInputProblem)
+    OptionHint,     // the option control's hint for the current option
+    ResultStatus,   // the status text the computation left
+    ChooseScheme,   // the combo's choice, the first when none; without any the manager opens and the box is
+                    // unticked, which ends the tick
+    RetitleColumns, // the found columns take the titles of the current choice
 };
 
 struct AnalysisStep
 {
     AnalysisAction action;
-    QString text; // AnalysisAction::Status
+    QString text; // AnalysisAction::Status; AnalysisNameMark stands for the chosen name
 };
 
 // The steps of a tick (ticked) or an untick, with or without the group's columns in the grid (found).

@@ -39,6 +39,7 @@ Chart::Data TrendValueChart()
     average.title = QStringLiteral("Red2");
     average.color = TrendAverageColor;
     average.pointersVisible = true;
+    average.pointerStyle = Chart::PointerStyle::Circle;
     average.active = false;
     chart.series = {values, average};
     return chart;

@@ -2,9 +2,10 @@
 #include "app/mainPages.h"
 #include "betting/conditionTable.h"
 #include "core/Constants.h"
+#include "expr/EngineHost.h"
 #include "platform/AppDir.h"
-#include "platform/Gbk.h"
 #include "platform/SingleInstance.h"
+#include "platform/ui/ProgramStart.h"
 #include "platform/ui/QtDialogService.h"
 #include "platform/ui/QtLauncher.h"
 #include "platform/ui/QtTranslation.h"
@@ -32,12 +33,8 @@ int main(int argc, char** argv)
     installQtTranslation(qtTexts);
 
     QtDialogService dialogs;
-    // Without the codec every file would read as empty and the next save would empty it.
-    if (!Gbk::isAvailable()) {
-        dialogs.message(nullptr, Tavrin::ProductName, QStringLiteral("系统缺少GBK编码支持，程序无法运行!"),
-                        DialogService::Icon::Error);
+    if (!ProgramStart::gbkAvailable(dialogs, Tavrin::ProductName))
         return 1;
-    }
     // Work the window would wait for while it is made, done on a worker thread meanwhile: the first picture
     // a widget reads (the menu bar's) loads every image format plugin, and the filter panel is made from
     // its table of controls.
@@ -45,6 +42,8 @@ int main(int argc, char** argv)
         QImageReader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png")).format();
         conditionTable();
     });
+    // Scripts' message functions ask through the same service as every window.
+    expr::SetHostDialogs(&dialogs);
     QtLauncher launcher;
     MainFrmEnv env;
     env.appDir = AppDir::ofExecutable();
@@ -56,13 +55,7 @@ int main(int argc, char** argv)
         return 1;
 
     TMainFrm* frm = mainFrm.get();
-    QObject::connect(&instance, &SingleInstance::activationRequested, frm, [frm] {
-        if (frm->isMinimized())
-            frm->setWindowState(frm->windowState() & ~Qt::WindowMinimized);
-        frm->show();
-        frm->raise();
-        frm->activateWindow();
-    });
+    ProgramStart::raiseOnActivation(instance, *frm);
     QObject::connect(frm, &TMainFrm::programEndRequested, &app, [] { QCoreApplication::exit(1); });
 
     frm->show();

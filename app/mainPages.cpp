@@ -7,27 +7,47 @@
 #include "analysis/ui/ProbabilityPage.h"
 #include "analysis/ui/TrendPage.h"
 #include "betting/conditionTable.h"
+#include "betting/pasteMenus.h"
 #include "betting/ui/BetFilterPage.h"
-#include "betting/ui/SchemeWindowOpener.h"
 #include "core/ui/main.h"
+#include "core/ui/mainTexts.h"
 #include "schemes/CompiledExpressionEvaluator.h"
+#include "schemes/ui/SchemeHost.h"
+#include "schemes/ui/SchemeWindows.h"
+#include "stats/ui/BetListWindows.h"
 #include "stats/ui/BluePage.h"
 #include "stats/ui/OmissionDetail.h"
 #include "stats/ui/StatsDetailOpener.h"
+#include "stats/ui/StatsWindows.h"
 
 #include <memory>
 
 namespace {
 
-// The scheme managers and the batch number-combination filter come with the user-scheme subsystem; until
-// then the labels and the menu item that open them open nothing.
-class SchemeWindowsToCome : public QObject, public SchemeWindowOpener
+// What the scheme windows reach of the main window: the shell's state, dialogs and loaders, and the
+// number-analysis tab's scheme boxes and groups.
+class ShellSchemeHost : public QObject, public SchemeHost
 {
 public:
-    explicit SchemeWindowsToCome(QObject* parent) : QObject(parent) {}
-    void LB_Analysis_HLTSetClick() override {}
-    void LB_Analysis_ComAreaSetClick() override {}
-    void openBatchFilter() override {}
+    ShellSchemeHost(TMainFrm& frm, NumberAnalysisPage& analysis) : QObject(&frm), m_frm(frm), m_analysis(analysis) {}
+    QWidget* mainWindow() override { return &m_frm; }
+    DialogService& dialogs() override { return m_frm.dialogs(); }
+    MainState& state() override { return m_frm.state(); }
+    QString settingsPath() override { return m_frm.state().AppDir + MainTexts::SettingsFile; }
+    QString schemeBoxText(MainState::SchemeKind kind) override { return m_analysis.schemeBoxText(kind); }
+    void useScheme(MainState::SchemeKind kind, int position) override { m_analysis.useScheme(kind, position); }
+    void reloadSchemes(MainState::SchemeKind kind) override
+    {
+        switch (kind) {
+        case MainState::SchemeKind::Areas: m_frm.LoadAreaSchemes(); break;
+        case MainState::SchemeKind::Matrices: m_frm.LoadMatrixSchemes(); break;
+        case MainState::SchemeKind::Expressions: m_frm.LoadExpressions(); break;
+        }
+    }
+
+private:
+    TMainFrm& m_frm;
+    NumberAnalysisPage& m_analysis;
 };
 
 } // namespace
@@ -49,24 +69,45 @@ void addMainPages(TMainFrm& frm)
     auto* numberAnalysis = new NumberAnalysisPage(frm);
     frm.addPage(numberAnalysis);
     frm.addPage(new FollowPage(frm));
-    frm.addPage(new LinkPage(frm));
+    auto* link = new LinkPage(frm);
+    frm.addPage(link);
     auto* blue = new BluePage(frm);
     blue->setOmissionDetailOpener(omissionDetail);
     frm.addPage(blue);
 
     frm.setDetailWindowOpener(new StatsDetailOpener(frm, &frm));
+    // The smart selection opens from the bet page's button and from the menu 下期统计(&N).
+    auto* statsWindows = new StatsWindows(frm, &frm);
+    frm.setStatsWindowOpener(statsWindows);
+    betFilter->setStatsWindowOpener(statsWindows);
 
     // Enter in the digit editors of the filter tabs, and in ten period and value editors of the analysis
-    // tabs, refreshes the frequency analysis of the number-analysis tab.
-    // Pages that make their controls when first shown get the key filter once they have them.
+    // tabs, refreshes the frequency analysis of the number-analysis tab; the number lists of the other tabs
+    // carry the paste menu PM_1 of the filter tabs.
+    // Pages that make their controls when first shown get the key filter and the menu once they have them.
     betFilter->setAnalysisTabLink(numberAnalysis);
+    // The bet list's detail window takes its hot/cold parameters from the number-analysis tab.
+    auto* betListWindows = new BetListWindows(frm, numberAnalysis, &frm);
+    betFilter->setWindowOpener(betListWindows);
     QWidget* shell = &frm;
-    const auto watchOtherTabs = [betFilter, shell] {
+    const auto wireOtherTabs = [betFilter, shell] {
         for (const QString& name : digitKeyControlsOfOtherTabs())
             betFilter->watchDigitKeys(shell->findChild<QWidget*>(name));
+        for (const PasteTarget& t : pm1OtherTargets()) {
+            QWidget* target = shell->findChild<QWidget*>(t.objectName);
+            if (target != nullptr && !betFilter->isAncestorOf(target))
+                betFilter->attachPasteMenu(target, t.tag);
+        }
     };
-    watchOtherTabs();
+    wireOtherTabs();
     for (MainPage* page : frm.findChildren<MainPage*>())
-        QObject::connect(page, &MainPage::contentMade, betFilter, watchOtherTabs);
-    betFilter->setSchemeWindowOpener(new SchemeWindowsToCome(&frm));
+        QObject::connect(page, &MainPage::contentMade, betFilter, wireOtherTabs);
+    auto* schemeWindows = new SchemeWindows(*new ShellSchemeHost(frm, *numberAnalysis), &frm);
+    betFilter->setSchemeWindowOpener(schemeWindows);
+    betListWindows->setMatrixDistribution([schemeWindows](QWidget* owner, const BetList& bets, int scheme) {
+        schemeWindows->openMatrixDistribution(owner, bets, scheme);
+    });
+    numberAnalysis->setSchemeWindowOpener(schemeWindows);
+    frm.setSchemeWindowOpener(schemeWindows);
+    link->setSchemeWindowOpener(schemeWindows);
 }

@@ -1,5 +1,5 @@
-// The number-analysis grid over the whole history (range 全部): the base rows and every column group that
-// has its computation, one at a time and all together. Goals: the groups of the first set (sum, odd, even,
+// The number-analysis grid over the whole history (range 全部): the base rows and every column group, one at
+// a time and all together; the groups fed by the user's inputs and schemes have bench_usergroups. Goals: the groups of the first set (sum, odd, even,
 // prime, blue and constant-sum groups) together within 300 ms; the red groups from the tails to hot and
 // cold together within 1 s.
 #include "analysis/numberAnalysisGroups.h"
@@ -7,6 +7,7 @@
 #include "core/drawText.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtGridModel.h"
+#include "bench/realHistory.h"
 
 #include <QColor>
 
@@ -20,6 +21,15 @@ namespace {
 constexpr double GoalMilliseconds = 300.0;
 constexpr double RedGroupsGoalMilliseconds = 1000.0;
 
+// The groups that run on the user's inputs and schemes.
+bool isUserGroup(const AnalysisGroup& group)
+{
+    static const QStringList boxes{QStringLiteral("ck_Analysis_frq"), QStringLiteral("ck_Analysis_Expression"),
+                                   QStringLiteral("ck_AnalysisList"), QStringLiteral("ck_Analysis_HLT"),
+                                   QStringLiteral("ck_Analysis_ComArea")};
+    return boxes.contains(group.box);
+}
+
 // The red groups with a goal of their own.
 bool isLaterRedGroup(const AnalysisGroup& group)
 {
@@ -29,18 +39,6 @@ bool isLaterRedGroup(const AnalysisGroup& group)
         QStringLiteral("ck_analysis_spaces"), QStringLiteral("ck_analysis_like"),  QStringLiteral("ck_analysis_funny"),
         QStringLiteral("ck_analysis_div"),    QStringLiteral("ck_analysis_area"),  QStringLiteral("ck_analysis_hot")};
     return boxes.contains(group.box);
-}
-
-const DrawHistoryData& realHistory()
-{
-    static const DrawHistoryData history = [] {
-        std::vector<DrawRecord> draws;
-        QString error;
-        if (!readDrawTextFile(QStringLiteral(TAVRIN_SOURCE_DIR "/data/draws.txt"), draws, &error))
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-        return DrawHistoryData::build(draws);
-    }();
-    return history;
 }
 
 AnalysisRange wholeRange()
@@ -75,7 +73,7 @@ void firstGroups(benchmark::State& state)
         AnalysisGroupResult rows = BuildAnalysisBaseRows(range);
         benchmark::DoNotOptimize(rows.cells.data());
         for (const AnalysisGroup& group : AnalysisGroups()) {
-            if (!group.built() || isLaterRedGroup(group))
+            if (!group.built() || isUserGroup(group) || isLaterRedGroup(group))
                 continue;
             AnalysisGroupResult result = group.compute(range);
             benchmark::DoNotOptimize(result.cells.data());
@@ -91,7 +89,7 @@ void laterRedGroups(benchmark::State& state)
     const AnalysisRange range = wholeRange();
     for (auto _ : state) {
         for (const AnalysisGroup& group : AnalysisGroups()) {
-            if (!group.built() || !isLaterRedGroup(group))
+            if (!group.built() || isUserGroup(group) || !isLaterRedGroup(group))
                 continue;
             AnalysisGroupResult result = group.compute(range);
             benchmark::DoNotOptimize(result.cells.data());
@@ -109,7 +107,7 @@ void everyGroup(benchmark::State& state)
         AnalysisGroupResult rows = BuildAnalysisBaseRows(range);
         benchmark::DoNotOptimize(rows.cells.data());
         for (const AnalysisGroup& group : AnalysisGroups()) {
-            if (!group.built())
+            if (!group.built() || isUserGroup(group))
                 continue;
             AnalysisGroupResult result = group.compute(range);
             benchmark::DoNotOptimize(result.cells.data());
@@ -139,7 +137,7 @@ void everyGroupIntoGrid(benchmark::State& state)
                 model.setCells(col, row, rows.cell(col, row));
         }
         for (const AnalysisGroup& group : AnalysisGroups()) {
-            if (!group.built())
+            if (!group.built() || isUserGroup(group))
                 continue;
             const int first = model.addColumnGroup(group.keyTitle(), int(group.columns.size()));
             const AnalysisGroupResult result = group.compute(range);
@@ -171,7 +169,7 @@ BENCHMARK(everyGroupIntoGrid)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     for (const AnalysisGroup& group : AnalysisGroups()) {
-        if (group.built())
+        if (group.built() && !isUserGroup(group))
             benchmark::RegisterBenchmark(group.box.toUtf8().constData(), oneGroup, &group)
                 ->Unit(benchmark::kMillisecond);
     }

@@ -4,7 +4,8 @@
 // Goals: at most 8.5 bytes a bet, and still one copy of the bets after ResetUndoHistory; a refresh of the
 // view and a page change within 5 ms; a save within 1.5 s; a load within twice the time of reading the same
 // file and splitting it into lines (BM_ReadAndSplitLines, measured in the same run), with a peak of at most
-// twice the list; a merge of the file into the same list with de-duplication within 5 s.
+// twice the list; a merge of the file into the same list with de-duplication within 5 s. A 512 MB file of one
+// line is refused once its first piece is read, in milliseconds (BM_ReadFirstPiece reads that piece alone).
 #include "betting/BetList.h"
 #include "betting/PageNumberModel.h"
 #include "betting/UndoHistory.h"
@@ -223,6 +224,47 @@ void BM_MergeWithDedup(benchmark::State& state)
     state.counters["deleted_txt_s"] = deletedSeconds;
 }
 BENCHMARK(BM_MergeWithDedup)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 512 MB of digits without a line end, written once.
+const QString& oneLineFile()
+{
+    static const QString path = [] {
+        const QString file = workDir().filePath(QStringLiteral("oneline.txt"));
+        QFile out(file);
+        const QByteArray piece(1 << 20, '7');
+        if (!out.open(QIODevice::WriteOnly))
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        for (int i = 0; i < 512; ++i)
+            out.write(piece);
+        return file;
+    }();
+    return path;
+}
+
+void BM_RefuseOneLine512MB(benchmark::State& state)
+{
+    const QString& path = oneLineFile();
+    for (auto _ : state) {
+        const BetListLoad load = loadBetListFile(path);
+        if (load.error.kind != BetListFileError::Kind::WrongCount || load.error.line != 1)
+            state.SkipWithError("not refused at line 1");
+    }
+}
+BENCHMARK(BM_RefuseOneLine512MB)->Iterations(20)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reference: reading the reader's first piece (4 MB) of the same file.
+void BM_ReadFirstPiece(benchmark::State& state)
+{
+    const QString& path = oneLineFile();
+    std::vector<char> buffer(std::size_t(4) << 20);
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.read(buffer.data(), qint64(buffer.size())) <= 0)
+            state.SkipWithError("cannot read");
+        benchmark::DoNotOptimize(buffer.data());
+    }
+}
+BENCHMARK(BM_ReadFirstPiece)->Iterations(20)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

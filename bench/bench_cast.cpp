@@ -4,8 +4,11 @@
 // 33-red shrink cast within 0.5 s for 保5 and 0.15 s for 保4 on one thread, against a plain greedy that keeps
 // each kept bet as a bit mask and compares with every one (BM_PlainGreedyCast, same run); the 中6保5 shrink
 // of the full 17,721,088-bet list within 2 s. Every shrink is checked against the one-by-one pass.
+// BM_CastFullShown is the cast as the window runs it, with its status texts through the 50 ms throttle; the
+// cast without them (BM_CastFull) is its reference in the same run.
 #include "betting/casting.h"
 #include "betting/wheelShrink.h"
+#include "platform/ProgressThrottle.h"
 
 #include <benchmark/benchmark.h>
 
@@ -84,24 +87,28 @@ const std::vector<std::uint8_t>& oneByOne(int M)
 void BM_CastFull(benchmark::State& state)
 {
     const CastPicks picks = fullPicks(16);
+    const bool shown = state.range(0) != 0;
     double peak = 0;
     qint64 count = 0;
+    int texts = 0;
     for (auto _ : state) {
         const qint64 before = statusValue("VmRSS");
         resetPeak();
-        CastOutcome outcome = castFull(picks);
+        ProgressThrottle throttle([&texts](const QString& text) { texts += text.isEmpty() ? 0 : 1; });
+        CastOutcome outcome = shown ? castFull(picks, std::ref(throttle)) : castFull(picks);
         peak = std::max(peak, double(statusValue("VmHWM") - before) / 1e6);
         count = outcome.betList.count();
         state.PauseTiming();
         outcome = {};
         state.ResumeTiming();
     }
-    if (count != 17721088)
+    if (count != 17721088 || (shown && texts == 0))
         state.SkipWithError("wrong count");
     state.counters["bets"] = double(count);
     state.counters["peak_MB"] = peak;
 }
-BENCHMARK(BM_CastFull)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CastFull)->Name("BM_CastFull")->Arg(0)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CastFull)->Name("BM_CastFullShown")->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ShrinkCast(benchmark::State& state)
 {

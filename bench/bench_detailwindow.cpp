@@ -1,8 +1,8 @@
 // Opening the integer-series detail window itself on a long, wide series: every chart, the paging, the
 // counts and the first search, as a creator runs them, with the window shown.
+#include "bench/realHistory.h"
 #include "bench/widgetBench.h"
 #include "core/DrawHistory.h"
-#include "core/drawText.h"
 #include "platform/DialogService.h"
 #include "stats/ui/DetailInteger.h"
 
@@ -10,18 +10,8 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
-#include <cstdio>
 
 namespace {
-
-std::shared_ptr<const DrawHistoryData> realHistory()
-{
-    std::vector<DrawRecord> draws;
-    QString error;
-    if (!readDrawTextFile(QStringLiteral(TAVRIN_SOURCE_DIR "/data/draws.txt"), draws, &error))
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-    return std::make_shared<const DrawHistoryData>(DrawHistoryData::build(draws));
-}
 
 // 3,500 points over the real periods (continued past the latest), values 0 … 999.
 DetailIntegerSource wideSource(const DrawHistoryData& history)
@@ -45,7 +35,7 @@ DetailIntegerSource wideSource(const DrawHistoryData& history)
 // Goal: 300 ms for an opening.
 void openWindow(benchmark::State& state)
 {
-    const auto history = realHistory();
+    const auto history = sharedRealHistory();
     const DetailIntegerSource source = wideSource(*history);
     QTemporaryDir dir;
     SilentDialogs dialogs;

@@ -1,6 +1,9 @@
 // Expression engine: compiling the filter's kind of expression, and running its chain.
 // Goals: compile "( 05 + 12 + 23 ) mod 3" in at most 20 us; run its chain in at most 50 ns without heap use.
+// Texts made to make the compiler retry: their compile takes time in proportion to the text, the 400 KB sum at
+// most 0.5 s; the reference is one reading of the same text (its bracket check).
 #include "expr/EvalObj.h"
+#include "expr/parstype.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -13,13 +16,23 @@ std::atomic<long> allocations{0};
 
 const std::vector<std::string> BenchLines{"( 05 + 12 + 23 ) mod 3"};
 
-void BM_CompileExpression(benchmark::State& state)
+// A compiled object as the main window's parser has it: functions and automatic variables.
+struct ParserObject
 {
     expr::TFuncStringList functions;
     expr::TVarsList automatic;
     expr::TEvalObj object;
-    object.environment().functions = &functions;
-    object.environment().automaticVariables = &automatic;
+    ParserObject()
+    {
+        object.environment().functions = &functions;
+        object.environment().automaticVariables = &automatic;
+    }
+};
+
+void BM_CompileExpression(benchmark::State& state)
+{
+    ParserObject parser;
+    expr::TEvalObj& object = parser.object;
     for (auto _ : state) {
         object.SetLines(BenchLines);
         object.Validate();
@@ -50,6 +63,63 @@ void BM_RunChain(benchmark::State& state)
     state.counters["goal_ns"] = 50;
 }
 BENCHMARK(BM_RunChain)->Unit(benchmark::kNanosecond);
+
+std::string hostileText(int kind)
+{
+    std::string text;
+    switch (kind) {
+    case 0: // a 400 KB sum
+        while (text.size() < 400 * 1024)
+            text += "1+";
+        text += "1";
+        break;
+    case 1:
+        text = "x" + std::string(43, '.');
+        break;
+    case 2:
+        text = "x";
+        for (int k = 0; k < 18; ++k)
+            text += "..a";
+        break;
+    default:
+        text = "x";
+        for (int k = 0; k < 28; ++k)
+            text += "(1).";
+        break;
+    }
+    return text;
+}
+
+void BM_CompileHostileText(benchmark::State& state)
+{
+    const std::vector<std::string> lines{hostileText(int(state.range(0)))};
+    ParserObject parser;
+    expr::TEvalObj& object = parser.object;
+    for (auto _ : state) {
+        object.SetLines(lines);
+        try {
+            object.Validate();
+        } catch (const expr::Exception&) {
+        }
+        benchmark::DoNotOptimize(object.Chain());
+    }
+    state.counters["bytes"] = double(lines.front().size());
+}
+BENCHMARK(BM_CompileHostileText)
+    ->ArgName("text")
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->UseRealTime();
+
+void BM_ReadHostileText(benchmark::State& state)
+{
+    const std::string text = hostileText(0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(expr::bracketsBalanced(text));
+    state.counters["bytes"] = double(text.size());
+}
+BENCHMARK(BM_ReadHostileText)->Unit(benchmark::kMillisecond)->Repetitions(5)->UseRealTime();
 
 } // namespace
 

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include "bench/fullCast.h"
+#include "bench/realHistory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,18 +35,6 @@
 namespace {
 
 using C = FilterCondition;
-const DrawHistoryData& realHistory()
-{
-    static const DrawHistoryData history = [] {
-        std::vector<DrawRecord> draws;
-        QString error;
-        if (!readDrawTextFile(QStringLiteral(TAVRIN_SOURCE_DIR "/data/draws.txt"), draws, &error))
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-        return DrawHistoryData::build(draws);
-    }();
-    return history;
-}
-
 UserSchemes sampleSchemes()
 {
     UserSchemes s;

@@ -3,6 +3,7 @@
 #include "core/DrawHistory.h"
 #include "core/drawText.h"
 #include "stats/integerSeries.h"
+#include "bench/realHistory.h"
 
 #include <QCoreApplication>
 
@@ -13,18 +14,6 @@
 #include <vector>
 
 namespace {
-
-const DrawHistoryData& realHistory()
-{
-    static const DrawHistoryData history = [] {
-        std::vector<DrawRecord> draws;
-        QString error;
-        if (!readDrawTextFile(QStringLiteral(TAVRIN_SOURCE_DIR "/data/draws.txt"), draws, &error))
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-        return DrawHistoryData::build(draws);
-    }();
-    return history;
-}
 
 // 3,500 points over the real periods (continued past the latest), values 0 … 999 from a fixed generator.
 IntegerSeries wideSeries()

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Start-up of Tavrin with the real history against a bare Qt main window with one table view.
+"""Start-up of Tavrin with the real history against a bare Qt main window with one table view, and the start
+with 100,000 interval schemes in UserSet/Areas.txt against the start with none (goal: at most 1.2 times).
 
 Each run launches the program and waits until its main window is mapped and viewable on the X display,
-then kills it. Both programs are measured in the same run, alternately. Needs an X display (run it under
-xvfb-run) and xwininfo.
+then kills it. All are measured in the same run, alternately. Needs an X display (run it under xvfb-run) and
+xwininfo. The programs hold the single-instance lock in a runtime folder of the run's own, so that a Tavrin
+running elsewhere does not stop them.
 
     xvfb-run -a -s "-screen 0 1280x1024x24" bench/startup.py build-h [runs]
 """
@@ -54,29 +56,60 @@ def measure(program, caption, cwd):
     raise RuntimeError(f"{program} could not reach the display")
 
 
+def write_area_schemes(path, count):
+    """Interval schemes of two zones each, as the interval manager writes them."""
+    parts = []
+    for n in range(1, count + 1):
+        parts.append(f"[Area{n}]\r\nName=方案{n}\r\naCount=2\r\naName1=A\r\naNo1=1 2 3 4 5\r\n"
+                     f"aName2=B\r\naNo2=20 21 22 23\r\n")
+    parts.append("[Used]\r\nidx=1\r\n")
+    with open(path, "wb") as f:
+        f.write("".join(parts).encode("gbk"))
+
+
+def program_copy(build, folder, name):
+    # A copy of the program folder: the program writes update.ini there at every start.
+    app_dir = os.path.join(folder, name)
+    shutil.copytree(os.path.join(build, "Tavrin"), app_dir)
+    settings = os.path.join(app_dir, "YarvSet.ini")
+    if os.path.exists(settings):
+        os.remove(settings)
+    return app_dir
+
+
+def report(label, times):
+    median = statistics.median(times)
+    print(f"{label} median {median:.3f} s (min {min(times):.3f}, max {max(times):.3f})")
+    return median
+
+
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 10
     with tempfile.TemporaryDirectory() as folder:
-        # A copy of the program folder: the program writes update.ini there at every start.
-        app_dir = os.path.join(folder, "Tavrin")
-        shutil.copytree(os.path.join(build, "Tavrin"), app_dir)
-        settings = os.path.join(app_dir, "YarvSet.ini")
-        if os.path.exists(settings):
-            os.remove(settings)
+        runtime = os.path.join(folder, "runtime")
+        os.mkdir(runtime, 0o700)
+        os.environ["XDG_RUNTIME_DIR"] = runtime
+        app_dir = program_copy(build, folder, "Tavrin")
+        schemes_dir = program_copy(build, folder, "TavrinSchemes")
+        os.makedirs(os.path.join(schemes_dir, "UserSet"), exist_ok=True)
+        write_area_schemes(os.path.join(schemes_dir, "UserSet", "Areas.txt"), 100000)
         tavrin = os.path.join(app_dir, "Tavrin")
+        tavrin_schemes = os.path.join(schemes_dir, "Tavrin")
         bare = os.path.join(build, "bench", "bare_window")
         measure(tavrin, CAPTION, app_dir)  # warms the file cache
+        measure(tavrin_schemes, CAPTION, schemes_dir)
         measure(bare, BARE_CAPTION, folder)
-        main_times, bare_times = [], []
+        main_times, scheme_times, bare_times = [], [], []
         for _ in range(runs):
             main_times.append(measure(tavrin, CAPTION, app_dir))
+            scheme_times.append(measure(tavrin_schemes, CAPTION, schemes_dir))
             bare_times.append(measure(bare, BARE_CAPTION, folder))
-    main_median = statistics.median(main_times)
-    bare_median = statistics.median(bare_times)
-    print(f"Tavrin, real history: median {main_median:.3f} s (min {min(main_times):.3f}, max {max(main_times):.3f})")
-    print(f"bare main window:     median {bare_median:.3f} s (min {min(bare_times):.3f}, max {max(bare_times):.3f})")
+    main_median = report("Tavrin, real history:           ", main_times)
+    bare_median = report("bare main window:               ", bare_times)
     print(f"ratio: {main_median / bare_median:.2f}")
+    scheme_median = report("Tavrin, 100,000 interval schemes:", scheme_times)
+    print(f"ratio to the start without schemes: {scheme_median / main_median:.2f} (goal at most 1.2)")
 
 
 if __name__ == "__main__":

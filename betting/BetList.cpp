@@ -94,6 +94,32 @@ void BetList::removeAt(qint64 index)
         m_bets.reset();
 }
 
+void BetList::removeIndexes(std::span<const qint64> indexes)
+{
+    const qint64 n = count();
+    std::vector<bool> removed(std::size_t(n), false);
+    bool any = false;
+    for (qint64 index : indexes) {
+        if (index >= 0 && index < n) {
+            removed[std::size_t(index)] = true;
+            any = true;
+        }
+    }
+    if (!any)
+        return;
+    // A shared store is left to its other holders: the kept bets go to a new one.
+    std::vector<Bet> kept;
+    kept.reserve(std::size_t(n));
+    for (qint64 i = 0; i < n; ++i) {
+        if (!removed[std::size_t(i)])
+            kept.push_back((*m_bets)[std::size_t(i)]);
+    }
+    if (kept.empty())
+        m_bets.reset();
+    else
+        m_bets = std::make_shared<std::vector<Bet>>(std::move(kept));
+}
+
 void BetList::reserve(qint64 n)
 {
     if (n <= 0)

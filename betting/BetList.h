@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <vector>
 
 // The bet text "NN-NN-NN-NN-NN-NN+NN": the six reds in the bet's own order and the blue, two digits each.
@@ -54,6 +55,9 @@ public:
     void append(const Bet& bet);
     void append(const Bet* first, const Bet* last);
     void removeAt(qint64 index);
+    // Removes the bets at the given indexes in one pass; order and repeats do not matter, indexes outside the
+    // list are ignored.
+    void removeIndexes(std::span<const qint64> indexes);
     void clear() { m_bets.reset(); }
     // Room for at least n bets in total (copies a shared store once instead of at the first append).
     void reserve(qint64 n);

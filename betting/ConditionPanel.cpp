@@ -256,6 +256,24 @@ bool ConditionPanel::zoneCountChanged()
     return true;
 }
 
+bool ConditionPanel::zoneCountSet()
+{
+    bool ok = false;
+    const int zones = chosenNumber(m_state, QStringLiteral("CB_ComArea"), ok);
+    if (!ok)
+        return false;
+    // A list left at another count would be saved as this count with a zone the next load cannot give back.
+    const QString list = QStringLiteral("CB_ComArea2");
+    const QStringList items = numberItems(1, zones);
+    if (m_state.items(list) != items) {
+        const QString chosen = m_state.text(list);
+        m_state.setItems(list, items, 0);
+        if (!m_state.selectText(list, chosen))
+            m_state.select(list, 0);
+    }
+    return true;
+}
+
 void ConditionPanel::captionListChanged(const QString& list)
 {
     const QString value = m_state.text(list);

@@ -42,6 +42,9 @@ public:
     bool remainderCountDivisorChanged(int k);     // CB_Cdiv1Change, CB_CDiv2Change, CB_CDiv3Change
     void remainderCountRemainderChanged(int k);   // CB_CDivR1Change ..
     bool zoneCountChanged();                      // CB_ComAreaChange
+    // The zone count set by another section: false when CB_ComArea holds none of its numbers; otherwise the
+    // zone list is refilled only when it does not already hold the count's zones, keeping its chosen zone.
+    bool zoneCountSet();
     void captionListChanged(const QString& list); // CB_ComendsChange, CB_DivRsumChange, CB_DivRYLSumChange
     void areaSchemeChanged(int k);                // CB_Filter_ComArea1_NameChange ..
     void matrixSchemeChanged(int k);              // CB_Filter_HLT1_NameChange ..

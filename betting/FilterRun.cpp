@@ -39,6 +39,18 @@ QString twoDigits(int v)
     return v >= 0 && v < 100 ? texts[std::size_t(v)] : QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
 }
 
+// A number in decimal, the texts up to 999 made once.
+QString plainNumber(int v)
+{
+    static const std::array<QString, 1000> texts = [] {
+        std::array<QString, 1000> t;
+        for (int k = 0; k < 1000; ++k)
+            t[std::size_t(k)] = QString::number(k);
+        return t;
+    }();
+    return v >= 0 && v < 1000 ? texts[std::size_t(v)] : QString::number(v);
+}
+
 } // namespace
 
 std::optional<int> roundedExpressionNumber(double value)
@@ -90,20 +102,39 @@ std::vector<std::pair<qint64, qint64>> filterSlices(qint64 betCount, int workers
 
 QString substituteTokens(const QString& expression, const ExpressionTokens& t)
 {
-    QString s = expression;
-    auto put = [&s](QStringView token, const QString& value) { s.replace(token.toString(), u' ' + value + u' '); };
-    put(u"<T>", QString::number(t.nextPeriod));
-    static const char16_t* const reds[6] = {u"①", u"②", u"③", u"④", u"⑤", u"⑥"};
-    for (int k = 0; k < 6; ++k)
-        put(reds[k], twoDigits(t.reds[std::size_t(k)]));
-    put(u"○", twoDigits(t.blue));
-    put(u"%", QStringLiteral("mod"));
-    static const char16_t* const omissions[6] = {u"⑴", u"⑵", u"⑶", u"⑷", u"⑸", u"⑹"};
-    for (int k = 0; k < 6; ++k)
-        put(omissions[k], QString::number(t.redOmission[std::size_t(k)]));
-    put(u"★", QString::number(t.blueOmission));
-    if (t.ac)
-        put(u"<AC>", QString::number(*t.ac));
+    // One pass over the text: no token is part of another and no value put in makes one, so this gives what
+    // replacing each token in turn gives.
+    const auto number = [&t](int n) { return t.twoDigitNumbers ? twoDigits(n) : plainNumber(n); };
+    QString s;
+    s.reserve(expression.size() + 64);
+    const auto put = [&s](const QString& value) {
+        s += u' ';
+        s += value;
+        s += u' ';
+    };
+    const QStringView text(expression);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'①' && c <= u'⑥') {
+            put(number(t.reds[std::size_t(c - u'①')]));
+        } else if (c >= u'⑴' && c <= u'⑹') {
+            put(plainNumber(t.redOmission[std::size_t(c - u'⑴')]));
+        } else if (c == u'○') {
+            put(number(t.blue));
+        } else if (c == u'★') {
+            put(plainNumber(t.blueOmission));
+        } else if (c == u'%') {
+            s += QLatin1String(" mod ");
+        } else if (c == u'<' && text.mid(i, 3) == u"<T>") {
+            put(plainNumber(t.nextPeriod));
+            i += 2;
+        } else if (c == u'<' && t.ac && text.mid(i, 4) == u"<AC>") {
+            put(plainNumber(*t.ac));
+            i += 3;
+        } else {
+            s += text[i];
+        }
+    }
     return s;
 }
 
@@ -122,8 +153,11 @@ std::pair<int, int> toleranceLimits(const QString& first, const QString& second)
 
 std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const FilterParams& params,
                                        const ExpressionSettings& settings, const DrawHistoryData& history,
-                                       ExpressionEvaluator& evaluator, FilterRunHost& host)
+                                       ExpressionEvaluator& evaluator, FilterRunHost& host,
+                                       std::chrono::milliseconds timeLimit, bool* timedOut)
 {
+    if (timedOut)
+        *timedOut = false;
     std::vector<qint64> removed;
     host.showStatus(FilterTexts::ExpressionPass);
     host.processEvents();
@@ -158,13 +192,26 @@ std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const Filte
         }
     }
 
-    auto lastStatus = Clock::now() - ExpressionStatusInterval;
+    // A looping expression can take milliseconds a bet under the engine's run limits: the pass stops at the time
+    // limit as the workers do, so that a large list does not hold the window for minutes.
+    const auto started = Clock::now();
+    auto lastStatus = started - ExpressionStatusInterval;
     const qint64 count = qint64(kept.size());
     for (qint64 r = count - 1; r >= 0; --r) {
-        if ((count - 1 - r) % ExpressionClockStride == 0 && Clock::now() - lastStatus >= ExpressionStatusInterval) {
-            lastStatus = Clock::now();
-            host.showStatus(FilterTexts::ExpressionRemaining.arg(r));
-            host.processEvents();
+        if ((count - 1 - r) % ExpressionClockStride == 0) {
+            const auto now = Clock::now();
+            if (now - started >= timeLimit) {
+                if (timedOut)
+                    *timedOut = true;
+                host.showTimeOut(
+                    FilterMessage{QStringLiteral("1") + FilterTexts::TimedOutSuffix, FilterTexts::CaptionSorry, true});
+                break;
+            }
+            if (now - lastStatus >= ExpressionStatusInterval) {
+                lastStatus = now;
+                host.showStatus(FilterTexts::ExpressionRemaining.arg(r));
+                host.processEvents();
+            }
         }
         setTokens(kept[std::size_t(r)]);
         // "Error!" and any other text that is no number keep the bet.
@@ -263,8 +310,10 @@ FilterRunOutcome runFilter(BetList& betList, const BetMarker& marker, const Coll
     std::vector<std::int32_t>().swap(marks);
 
     if (conditions.expression.on) {
-        const std::vector<qint64> out =
-            expressionRemovals(kept, conditions.params, conditions.expression, history, evaluator, host);
+        bool expressionTimedOut = false;
+        const std::vector<qint64> out = expressionRemovals(kept, conditions.params, conditions.expression, history,
+                                                           evaluator, host, timeLimit, &expressionTimedOut);
+        outcome.timedOut = outcome.timedOut || expressionTimedOut;
         if (!out.empty()) {
             std::vector<char> gone(kept.size(), 0);
             for (qint64 r : out) {

@@ -20,15 +20,18 @@ struct DrawHistoryData;
 int filterWorkerCount(qint64 betCount);
 std::vector<std::pair<qint64, qint64>> filterSlices(qint64 betCount, int workers);
 
-// The values of the tokens of a filter expression for one bet.
+// The values of the tokens of a user expression for one bet or draw.
 struct ExpressionTokens
 {
     int nextPeriod = 0;               // <T>
-    std::array<int, 6> reds{};        // ① … ⑥, each written with two digits (05)
-    int blue = 0;                     // ○, written with two digits
+    std::array<int, 6> reds{};        // ① … ⑥
+    int blue = 0;                     // ○
     std::array<int, 6> redOmission{}; // ⑴ … ⑹
     int blueOmission = 0;             // ★
     std::optional<int> ac;            // <AC>, only when the expression holds it
+    // The reds and the blue written with two digits (05), as a bet text has them; else as plain decimals, as
+    // the analysis grids show a draw.
+    bool twoDigitNumbers = true;
 };
 
 // The expression with every token replaced by a blank, its value and a blank, in the fixed token order;
@@ -96,7 +99,7 @@ struct FilterRunOutcome
 // last, betList becomes the kept bets, an undo point is taken when the list got shorter but not empty, and
 // the removed bets go to temp/Killed.txt of appDir (which ends in "/"). Workers are always joined before
 // the split: after a time-out they stop between bets, and the bets they did not reach keep their start
-// mark.
+// mark. The expression pass has the same time limit, counted from its own start.
 FilterRunOutcome runFilter(BetList& betList, const BetMarker& marker, const CollectedConditions& conditions,
                            const DrawHistoryData& history, ExpressionEvaluator& evaluator, UndoHistory& undo,
                            const QString& appDir, FilterRunHost& host,
@@ -107,7 +110,11 @@ FilterRunOutcome runFilter(BetList& betList, const BetMarker& marker, const Coll
 std::pair<int, int> toleranceLimits(const QString& first, const QString& second);
 
 // The expression pass over kept bets, from the last to the first: the indexes it removes, in that order. An
-// expression that does not compile is reported once and removes nothing.
+// expression that does not compile is reported once and removes nothing. A pass that takes longer than the time
+// limit ends with the time-out message (one unfinished pass) and keeps the bets it did not reach; timedOut, when
+// given, tells whether it did.
 std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const FilterParams& params,
                                        const ExpressionSettings& settings, const DrawHistoryData& history,
-                                       ExpressionEvaluator& evaluator, FilterRunHost& host);
+                                       ExpressionEvaluator& evaluator, FilterRunHost& host,
+                                       std::chrono::milliseconds timeLimit = FilterTimeLimit,
+                                       bool* timedOut = nullptr);

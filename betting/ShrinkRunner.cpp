@@ -1,6 +1,10 @@
 #include "betting/ShrinkRunner.h"
 
+#include "platform/ProgressThrottle.h"
+
 #include <QThread>
+
+#include <new>
 
 ShrinkRunner::ShrinkRunner(QObject* parent) : QObject(parent) {}
 
@@ -19,7 +23,15 @@ bool ShrinkRunner::startListShrink(const BetList& snapshot, int M, int threads)
 
 bool ShrinkRunner::startCastShrink(const CastPicks& picks, int M, int threads)
 {
-    return start([this, picks, M, threads] { m_castResult = castShrunk(picks, M, threads); });
+    return start([this, picks, M, threads] {
+        // The texts reach the runner's thread as queued calls, a few a second at most; the finished signal
+        // comes after the last of them.
+        ProgressThrottle shown([this](const QString& text) {
+            QMetaObject::invokeMethod(
+                this, [this, text] { emit progress(text); }, Qt::QueuedConnection);
+        });
+        m_castResult = castShrunk(picks, M, threads, std::ref(shown));
+    });
 }
 
 bool ShrinkRunner::start(std::function<void()> work)
@@ -28,7 +40,15 @@ bool ShrinkRunner::start(std::function<void()> work)
         return false;
     m_listResult.reset();
     m_castResult.reset();
-    m_thread = QThread::create(std::move(work));
+    m_failed = false;
+    // A failure of the worker (no memory for the result) ends the run without a result instead of the program.
+    m_thread = QThread::create([this, work = std::move(work)] {
+        try {
+            work();
+        } catch (const std::bad_alloc&) {
+            m_failed = true;
+        }
+    });
     connect(m_thread, &QThread::finished, this, &ShrinkRunner::onThreadFinished);
     m_thread->start();
     emit runningChanged(true);
@@ -56,5 +76,7 @@ void ShrinkRunner::onThreadFinished()
         m_castResult.reset();
         emit castShrinkFinished(result);
     }
+    if (m_failed)
+        emit failed();
     emit runningChanged(false);
 }

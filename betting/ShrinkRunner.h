@@ -30,6 +30,10 @@ signals:
     void runningChanged(bool running);
     void listShrinkFinished(const ListShrink& shrink);
     void castShrinkFinished(const CastOutcome& outcome);
+    // A status text of the cast shrink while it works (at most one each 50 ms).
+    void progress(const QString& text);
+    // The run ended without a result (the memory for it could not be had); the list stays as it was.
+    void failed();
 
 private:
     bool start(std::function<void()> work);
@@ -38,4 +42,5 @@ private:
     QThread* m_thread = nullptr;
     std::optional<ListShrink> m_listResult;
     std::optional<CastOutcome> m_castResult;
+    bool m_failed = false; // written by the worker, read after it has finished
 };

@@ -136,23 +136,29 @@ bool writeChunked(QSaveFile& file, const Bet* first, const Bet* last)
 
 BetLineRead readBetListLine(const char* p, const char* end, Bet& bet)
 {
+    constexpr quint64 IntMax = 2147483647;
     unsigned values[7];
     int n = 0;
+    bool tooMany = false;
     while (p != end) {
         if (digit(*p) > 9) {
             ++p;
             continue;
         }
-        unsigned value = 0;
+        quint64 value = 0;
         for (; p != end && digit(*p) <= 9; ++p)
-            value = std::min(value * 10 + digit(*p), 1000u); // any larger run stays out of range
+            value = std::min(value * 10 + digit(*p), IntMax + 1);
+        // A number that does not convert fails the line even after a count that is already wrong.
+        if (value > IntMax)
+            return BetLineRead::NumberTooLarge;
         if (value >= 1 && value <= 33) {
             if (n == 7)
-                return BetLineRead::WrongCount;
-            values[n++] = value;
+                tooMany = true;
+            else
+                values[n++] = unsigned(value);
         }
     }
-    if (n < 6)
+    if (n < 6 || tooMany)
         return BetLineRead::WrongCount;
     if (n == 7 && values[6] > 16)
         return BetLineRead::BlueOutOfRange;
@@ -161,6 +167,23 @@ BetLineRead readBetListLine(const char* p, const char* end, Bet& bet)
     bet.blue = std::uint8_t(n == 7 ? values[6] : 1);
     bet.flags = 0;
     return BetLineRead::Ok;
+}
+
+QString tooLargeNumber(const char* p, const char* end)
+{
+    while (p != end) {
+        if (digit(*p) > 9) {
+            ++p;
+            continue;
+        }
+        const char* first = p;
+        quint64 value = 0;
+        for (; p != end && digit(*p) <= 9; ++p)
+            value = std::min<quint64>(value * 10 + digit(*p), quint64(1) << 32);
+        if (value > 2147483647)
+            return QString::fromLatin1(first, p - first);
+    }
+    return {};
 }
 
 BetLineRead readBetListLine(const QString& line, Bet& bet)
@@ -186,6 +209,8 @@ QString BetListFileError::message() const
                QStringLiteral("前六个为红球，最后一个为蓝球，且不在1～33间的数字会被忽略！");
     case Kind::BlueOutOfRange:
         return QStringLiteral("第%1注的蓝球号码不在1～16间！").arg(line);
+    case Kind::NumberTooLarge:
+        return QStringLiteral("第%1注的号码“%2”超出整数范围！").arg(line).arg(number);
     }
     return {};
 }
@@ -200,6 +225,7 @@ QString BetListFileError::statusText() const
     case Kind::WrongCount:
         return BetTexts::StatusBadFormat;
     case Kind::BlueOutOfRange:
+    case Kind::NumberTooLarge:
         return message();
     }
     return {};
@@ -222,7 +248,8 @@ BetListFileError readBetListFile(const QString& path, const std::function<void(c
     std::vector<Bet> batch(BatchSize);
     std::size_t inBatch = 0;
     std::vector<char> buffer;
-    std::size_t kept = 0; // bytes of an unfinished line carried over from the last piece
+    std::size_t kept = 0;    // bytes of an unfinished line carried over from the last piece
+    std::size_t scanned = 0; // of those, the bytes already looked through for a line end
     bool atEnd = false;
     bool skipLf = false; // the last piece ended in CR: a LF that follows belongs to it
     while (!atEnd) {
@@ -239,6 +266,9 @@ BetListFileError readBetListFile(const QString& path, const std::function<void(c
         if (skipLf && p != end && *p == '\n')
             ++p;
         skipLf = false;
+        // The carried line holds no line end in what was looked through already.
+        const char* const searched = p + scanned;
+        scanned = 0;
         while (p != end) {
             const char* lineEnd;
             Bet& bet = batch[inBatch];
@@ -248,17 +278,39 @@ BetListFileError readBetListFile(const QString& path, const std::function<void(c
                 lineEnd = p + BetLineLength;
                 read = BetLineRead::Ok;
             } else {
-                lineEnd = p;
-                while (lineEnd != end && *lineEnd != '\r' && *lineEnd != '\n')
+                // Looked through only as far as a line may reach.
+                const char* const limit = end - p > MaxBetLineBytes ? p + MaxBetLineBytes + 1 : end;
+                lineEnd = std::max(p, searched);
+                while (lineEnd != limit && *lineEnd != '\r' && *lineEnd != '\n')
                     ++lineEnd;
-                if (lineEnd == end && !atEnd)
+                if (lineEnd - p > MaxBetLineBytes) {
+                    // No bet needs a line this long: refused at once, without reading (or holding) the rest.
+                    error.kind = BetListFileError::Kind::WrongCount;
+                    error.line = lines + 1;
+                    if (lineCount)
+                        *lineCount = lines + 1;
+                    return error;
+                }
+                if (lineEnd == end && !atEnd) {
+                    scanned = std::size_t(lineEnd - p);
                     break; // the rest of this line comes with the next piece
+                }
                 read = readBetListLine(p, lineEnd, bet);
             }
             ++lines;
             if (read != BetLineRead::Ok) {
-                error.kind = read == BetLineRead::WrongCount ? BetListFileError::Kind::WrongCount
-                                                             : BetListFileError::Kind::BlueOutOfRange;
+                switch (read) {
+                case BetLineRead::WrongCount:
+                    error.kind = BetListFileError::Kind::WrongCount;
+                    break;
+                case BetLineRead::BlueOutOfRange:
+                    error.kind = BetListFileError::Kind::BlueOutOfRange;
+                    break;
+                default:
+                    error.kind = BetListFileError::Kind::NumberTooLarge;
+                    error.number = tooLargeNumber(p, lineEnd);
+                    break;
+                }
                 error.line = lines;
                 if (lineCount)
                     *lineCount = lines;

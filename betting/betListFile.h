@@ -4,23 +4,28 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
 // Reading one line of a bet-list file: every run of ASCII digits worth 1 to 33 counts, in line order;
 // six of them make a bet with blue 1, seven a bet whose seventh is the blue (1 to 16). Reds keep their order
-// and may repeat.
-enum class BetLineRead { Ok, WrongCount, BlueOutOfRange };
+// and may repeat. A run worth more than a 32-bit integer holds makes the line unreadable (NumberTooLarge),
+// whatever else the line holds.
+enum class BetLineRead { Ok, WrongCount, BlueOutOfRange, NumberTooLarge };
 BetLineRead readBetListLine(const char* begin, const char* end, Bet& bet);
 BetLineRead readBetListLine(const QString& line, Bet& bet);
+// The first run of digits in the line worth more than a 32-bit integer holds, as written; empty when none.
+QString tooLargeNumber(const char* begin, const char* end);
 
 // What a load or merge found wrong, for the message and the status line.
 struct BetListFileError
 {
-    enum class Kind { None, Unreadable, WrongCount, BlueOutOfRange };
+    enum class Kind { None, Unreadable, WrongCount, BlueOutOfRange, NumberTooLarge };
     Kind kind = Kind::None;
     qint64 line = 0; // 1-based line of the first bad line
     QString path;
+    QString number; // NumberTooLarge: the run of digits as the line has it
 
     explicit operator bool() const { return kind != Kind::None; }
     // The message box text (caption BetTexts::CaptionTavrinHint, error icon).
@@ -28,6 +33,10 @@ struct BetListFileError
     // The status line text that goes with it.
     QString statusText() const;
 };
+
+// The longest line a bet-list file may hold, line end not counted: a bet needs far less. A longer line is a bad
+// line (the count message), refused as soon as this much of it is read.
+constexpr std::ptrdiff_t MaxBetLineBytes = 4096;
 
 // Reads the file in pieces, handing the bets over in batches, so that no more than a piece of the file is
 // held at a time. Stops at the first bad line. lineCount receives the number of lines read.

@@ -53,5 +53,7 @@ inline const QString ShrinkLargeList =
 inline const QString ShrinkWaiting = QStringLiteral("线程缩水结果合并校验中...请稍候");
 inline const QString ShrinkRearranging = QStringLiteral("正在重新整理投注列表...");
 inline const QString ShrinkDone = QStringLiteral("缩水完成");
+// A shrink whose result found no memory: the list stays as it was.
+inline const QString ShrinkFailed = QStringLiteral("内存不足，缩水未能完成，投注列表保持不变！");
 
 } // namespace CastTexts

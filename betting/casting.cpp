@@ -126,11 +126,13 @@ RedParts combineRedsWithBankers(const std::vector<int>& reds, const BankerNumber
     return parts;
 }
 
-std::vector<Bet> addBluesOuter(const RedParts& parts, const std::vector<int>& blues)
+std::vector<Bet> addBluesOuter(const RedParts& parts, const std::vector<int>& blues, const CastProgress& progress)
 {
     std::vector<Bet> bets;
     bets.reserve(parts.size() * blues.size());
     for (int blue : blues) {
+        if (progress)
+            progress(CastTexts::MakingBets);
         for (Bet bet : parts) {
             bet.blue = std::uint8_t(blue);
             bets.push_back(bet);
@@ -167,7 +169,7 @@ QString fullCastStatus(qint64 bets)
     return yuanSummary(QStringLiteral("完全组号投注共"), bets);
 }
 
-CastOutcome castFull(const CastPicks& picks)
+CastOutcome castFull(const CastPicks& picks, const CastProgress& progress)
 {
     // The red parts are written straight into the first blue's block, which the other blues copy, so that
     // the largest cast needs no room beyond its bets.
@@ -176,6 +178,8 @@ CastOutcome castFull(const CastPicks& picks)
     bets.reserve(std::size_t(n) * picks.blues.size());
     if (!picks.blues.empty()) {
         const auto first = std::uint8_t(picks.blues.front());
+        if (progress)
+            progress(CastTexts::MakingBets);
         forEachCombination(picks.reds, 6, [&](const int* six) {
             Bet bet = redPart(six);
             bet.blue = first;
@@ -183,6 +187,8 @@ CastOutcome castFull(const CastPicks& picks)
         });
         bets.resize(std::size_t(n) * picks.blues.size());
         for (std::size_t b = 1; b < picks.blues.size(); ++b) {
+            if (progress)
+                progress(CastTexts::MakingBets);
             const auto blue = std::uint8_t(picks.blues[b]);
             const Bet* from = bets.data();
             Bet* to = bets.data() + b * std::size_t(n);
@@ -210,7 +216,7 @@ QString castShrinkingText(int M)
     return M == ShrinkKeepsFour ? CastTexts::ShrinkingFour : CastTexts::ShrinkingFive;
 }
 
-CastOutcome castShrunk(const CastPicks& picks, int M, int threads)
+CastOutcome castShrunk(const CastPicks& picks, int M, int threads, const CastProgress& progress)
 {
     const RedParts parts = combineReds(picks.reds);
     const qint64 n = qint64(parts.size());
@@ -218,7 +224,7 @@ CastOutcome castShrunk(const CastPicks& picks, int M, int threads)
     const RedParts kept = keptBets(parts.data(), n, keep);
     const qint64 b = qint64(picks.blues.size());
     CastOutcome outcome;
-    outcome.betList = BetList(addBluesOuter(kept, picks.blues));
+    outcome.betList = BetList(addBluesOuter(kept, picks.blues, progress));
     outcome.statusText = shrunkCastStatus(n * b, qint64(kept.size()) * b);
     return outcome;
 }
@@ -228,10 +234,10 @@ QString bankerCastStatus(qint64 bets)
     return yuanSummary(QStringLiteral("胆拖投注列表已经生成，共"), bets);
 }
 
-CastOutcome castBankers(const CastPicks& picks, const BankerNumbers& bankers)
+CastOutcome castBankers(const CastPicks& picks, const BankerNumbers& bankers, const CastProgress& progress)
 {
     CastOutcome outcome;
-    outcome.betList = BetList(addBluesOuter(combineRedsWithBankers(picks.reds, bankers), picks.blues));
+    outcome.betList = BetList(addBluesOuter(combineRedsWithBankers(picks.reds, bankers), picks.blues, progress));
     outcome.statusText = bankerCastStatus(outcome.betList.count());
     return outcome;
 }
@@ -341,7 +347,8 @@ std::vector<int> injectableNumbers(const std::vector<int>& pickedReds)
     return numbers;
 }
 
-InjectionParts injectionRedParts(const std::vector<int>& pickedReds, const InjectionChoice& choice)
+InjectionParts injectionRedParts(const std::vector<int>& pickedReds, const InjectionChoice& choice,
+                                 const CastProgress& progress)
 {
     InjectionParts result;
     const int lo = std::min(choice.min, choice.max);
@@ -351,9 +358,16 @@ InjectionParts injectionRedParts(const std::vector<int>& pickedReds, const Injec
         result.tooFew = true;
         return result;
     }
-    if (lo == 0)
+    if (lo == 0) {
+        if (progress)
+            progress(CastTexts::MakingBetList);
         result.parts = combineReds(pickedReds);
-    for (int k = std::max(lo, 1); k <= hi && k <= m && k <= 6; ++k) {
+    }
+    for (int k = std::max(lo, 1); k <= hi && k <= 6; ++k) {
+        if (progress)
+            progress(injectingText(k));
+        if (k > m)
+            break;
         std::vector<std::array<int, 6>> injected;
         forEachCombination(choice.ticked, k, [&](const int* c) {
             std::array<int, 6> a{};
@@ -383,10 +397,14 @@ QString injectionCastStatus(qint64 bets)
     return yuanSummary(QStringLiteral("冷号注水投注列表已经生成，共"), bets);
 }
 
-CastOutcome castInjection(const CastPicks& picks, const InjectionChoice& choice)
+CastOutcome castInjection(const CastPicks& picks, const InjectionChoice& choice, const CastProgress& progress)
 {
     CastOutcome outcome;
-    outcome.betList = BetList(addBluesOuter(injectionRedParts(picks.reds, choice).parts, picks.blues));
+    const InjectionParts parts = injectionRedParts(picks.reds, choice, progress);
+    if (progress && !parts.tooFew)
+        progress(CastTexts::AddingBlues);
+    // Only the window's loop shows texts; the blues are added without one.
+    outcome.betList = BetList(addBluesOuter(parts.parts, picks.blues));
     outcome.statusText = injectionCastStatus(outcome.betList.count());
     return outcome;
 }

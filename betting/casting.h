@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The six bet types of RG_CastType, by ItemIndex.
@@ -36,6 +37,8 @@ BetNotice castWarningQuestion();
 
 // Red parts are bets whose blue is still 0: the reds in the order the type gives.
 using RedParts = std::vector<Bet>;
+// Receives the status texts of a cast while it works (on the thread that runs it); may be empty.
+using CastProgress = std::function<void(const QString&)>;
 // Every 6-combination of the numbers (ascending) in lexicographic order; none for fewer than six.
 RedParts combineReds(const std::vector<int>& reds);
 // The bankers of TdragFrm: the first three ticked items in list order count; 0 where none is chosen.
@@ -45,8 +48,8 @@ BankerNumbers bankerNumbers(const std::vector<int>& tickedInListOrder);
 std::array<QString, 3> bankerNumberTexts(const BankerNumbers& bankers);
 // The 6-combinations that hold every chosen banker, in the order of combineReds.
 RedParts combineRedsWithBankers(const std::vector<int>& reds, const BankerNumbers& bankers);
-// Every red part with the first blue, then every one with the second, …
-std::vector<Bet> addBluesOuter(const RedParts& parts, const std::vector<int>& blues);
+// Every red part with the first blue, then every one with the second, …; "生成投注列表..." before each blue.
+std::vector<Bet> addBluesOuter(const RedParts& parts, const std::vector<int>& blues, const CastProgress& progress = {});
 // Each red part with every blue before the next red part.
 std::vector<Bet> addBluesInner(const RedParts& parts, const std::vector<int>& blues);
 
@@ -64,11 +67,11 @@ struct CastOutcome
 ListControlStates castControlStates();
 
 // Type 0: "完全组号投注共" N*b "注，需" 2*N*b "元。"
-CastOutcome castFull(const CastPicks& picks);
+CastOutcome castFull(const CastPicks& picks, const CastProgress& progress = {});
 QString fullCastStatus(qint64 bets);
 
 // Types 2 and 3: the 6-combinations shrunk with M before the blues are added. threads as for the shrink.
-CastOutcome castShrunk(const CastPicks& picks, int M, int threads = 1);
+CastOutcome castShrunk(const CastPicks& picks, int M, int threads = 1, const CastProgress& progress = {});
 // The status: the full summary, a full-width blank and the shrink note.
 QString shrunkCastStatus(qint64 fullBets, qint64 keptBets);
 // "进行保4缩水中..." / "进行保5缩水中..."
@@ -79,7 +82,7 @@ constexpr CastType shrinkCastType(int M)
 }
 
 // Type 1.
-CastOutcome castBankers(const CastPicks& picks, const BankerNumbers& bankers);
+CastOutcome castBankers(const CastPicks& picks, const BankerNumbers& bankers, const CastProgress& progress = {});
 QString bankerCastStatus(qint64 bets);
 
 // Type 4. The key text of a formula as LST_Master lists it.
@@ -118,14 +121,17 @@ std::vector<int> injectableNumbers(const std::vector<int>& pickedReds);
 // The red parts the window builds: with Min 0 every 6-combination of the picked reds first, then for each k
 // from max(Min, 1) to Max (at most the ticked count): every (6-k)-combination of the picked reds (outer)
 // joined with every k-combination of the ticked (inner), sorted ascending. Min > Max swap. Fewer ticked than
-// Min: nothing, and tooFew.
+// Min: nothing, and tooFew. Progress: "正在生成投注列表..." before the combinations of Min 0, and
+// "往投注列表注入" k "个冷号..." before each k.
 struct InjectionParts
 {
     RedParts parts;
     bool tooFew = false; // the window shows CastTexts::TooFewToInject
 };
-InjectionParts injectionRedParts(const std::vector<int>& pickedReds, const InjectionChoice& choice);
+InjectionParts injectionRedParts(const std::vector<int>& pickedReds, const InjectionChoice& choice,
+                                 const CastProgress& progress = {});
 // "往投注列表注入" k "个冷号..."
 QString injectingText(int k);
-CastOutcome castInjection(const CastPicks& picks, const InjectionChoice& choice);
+// The window's red parts, then "新投注列表已经生成...添加蓝球" and the blues.
+CastOutcome castInjection(const CastPicks& picks, const InjectionChoice& choice, const CastProgress& progress = {});
 QString injectionCastStatus(qint64 bets);

@@ -5,11 +5,15 @@
 #include "core/Constants.h"
 #include "platform/DialogService.h"
 #include "platform/Gbk.h"
+#include "platform/IniFile.h"
 #include "platform/IntegerText.h"
+#include "platform/ProfileLookup.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSaveFile>
 
 namespace {
@@ -49,103 +53,6 @@ QString writtenValue(const ConditionState& state, const KeySpec& key)
     return {};
 }
 
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
-QStringView trimmedBlanks(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-QString foldedName(QStringView name)
-{
-    QString folded = name.toString();
-    for (QChar& c : folded) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    }
-    return folded;
-}
-
-// The file read for look-ups by the rules of the ini reader: names without regard to ASCII case, the
-// first occurrence counts, values trimmed of blanks and of a matching pair of quotes, at most 2047 bytes.
-// Indexed once, because the loader looks up every key of all 87 sections.
-class ConditionFileLookup
-{
-public:
-    explicit ConditionFileLookup(const QByteArray& bytes)
-    {
-        const QStringList lines = Gbk::splitLines(Gbk::decode(bytes));
-        QHash<QString, QString>* current = nullptr;
-        for (const QString& line : lines) {
-            const QStringView body = trimmedBlanks(line);
-            if (body.startsWith(u'[')) {
-                const qsizetype close = body.indexOf(u']');
-                if (close > 0) {
-                    const QString name = foldedName(trimmedBlanks(body.mid(1, close - 1)));
-                    // a repeated section adds nothing: look-ups see only the first one
-                    current = m_sections.contains(name) ? nullptr : &m_sections[name];
-                    if (!current)
-                        current = &m_ignored;
-                }
-                continue;
-            }
-            if (!current || body.startsWith(u';'))
-                continue;
-            const qsizetype equals = body.indexOf(u'=');
-            if (equals < 0)
-                continue;
-            const QString key = foldedName(trimmedBlanks(body.left(equals)));
-            if (!current->contains(key))
-                current->insert(key, value(body.mid(equals + 1)));
-        }
-    }
-
-    QString read(const QString& section, const QString& key, const QString& def) const
-    {
-        const auto s = m_sections.constFind(foldedName(section));
-        if (s == m_sections.cend())
-            return def;
-        const auto k = s->constFind(foldedName(key));
-        return k == s->cend() ? def : *k;
-    }
-
-private:
-    static QString value(QStringView raw)
-    {
-        QStringView v = trimmedBlanks(raw);
-        if (v.size() >= 2 && v.front() == v.back() && (v.front() == u'"' || v.front() == u'\''))
-            v = v.mid(1, v.size() - 2);
-        QString text = v.toString();
-        constexpr qsizetype MaxValueBytes = 2047;
-        if (text.size() * 2 > MaxValueBytes && Gbk::encode(text).size() > MaxValueBytes) {
-            qsizetype bytes = 0;
-            qsizetype i = 0;
-            while (i < text.size()) {
-                const qsizetype width = (i + 1 < text.size() && text.at(i).isHighSurrogate()) ? 2 : 1;
-                const qsizetype charBytes = text.at(i).unicode() < 0x80 ? 1 : Gbk::encode(text.mid(i, width)).size();
-                if (bytes + charBytes > MaxValueBytes)
-                    break;
-                bytes += charBytes;
-                i += width;
-            }
-            text.truncate(i);
-        }
-        return text;
-    }
-
-    QHash<QString, QHash<QString, QString>> m_sections;
-    QHash<QString, QString> m_ignored;
-};
-
 QString firstMethodButton(const QString& second)
 {
     if (second == QLatin1String("RB_FIlter_Rmode2"))
@@ -163,6 +70,8 @@ bool runStep(ConditionPanel& panel, const SectionSpec& section, const KeySpec& k
         return true;
     case LoadStep::ComAreaChange:
         return panel.zoneCountChanged();
+    case LoadStep::ZoneCountCheck:
+        return panel.zoneCountSet();
     case LoadStep::CdivChange:
         return panel.remainderCountDivisorChanged(section.index);
     case LoadStep::CdivRemainder:
@@ -195,10 +104,14 @@ bool applyValue(ConditionPanel& panel, const KeySpec& key, const QString& value)
     ConditionState& state = panel.state();
     switch (key.load) {
     case LoadKind::EditorText: {
+        // The text as the save writes it back (a value in quotes may hold blanks around it), so that what a
+        // load gives is what a save and a second load give.
+        const QString text =
+            key.form == ValueForm::Trimmed ? trimmedText(value) : ProfileLookup::trimmedBlanks(value).toString();
         ControlState& c = state[key.control];
-        c.text = value;
+        c.text = text;
         if (!c.items.isEmpty())
-            c.index = int(c.items.indexOf(value));
+            c.index = int(c.items.indexOf(text));
         return true;
     }
     case LoadKind::ItemByText:
@@ -253,7 +166,7 @@ QByteArray SaveFilterConditions(const ConditionState& state)
         text += EnabledKey + (on ? QStringLiteral("=Yes") : QStringLiteral("=No")) + lineEnd;
         for (const KeySpec& key : section.keys) {
             if (on)
-                text += key.key + QLatin1Char('=') + writtenValue(state, key) + lineEnd;
+                text += key.key + QLatin1Char('=') + profileValueText(writtenValue(state, key)) + lineEnd;
             else if (key.offValue)
                 text += key.key + QLatin1Char('=') + *key.offValue + lineEnd;
         }
@@ -261,9 +174,38 @@ QByteArray SaveFilterConditions(const ConditionState& state)
     return Gbk::encode(text);
 }
 
+const ProfileLookup::Wanted& conditionFileKeys()
+{
+    static const ProfileLookup::Wanted wanted = [] {
+        QHash<QString, QSet<QString>> keys;
+        for (const SectionSpec& section : conditionTable().sections) {
+            QSet<QString>& names = keys[ProfileLookup::folded(section.name)];
+            names.insert(ProfileLookup::folded(EnabledKey));
+            for (const KeySpec& key : section.keys) {
+                names.insert(ProfileLookup::folded(key.key));
+                if (!key.flagKey.isEmpty())
+                    names.insert(ProfileLookup::folded(key.flagKey));
+            }
+        }
+        return [keys](const QString& section, const QString& key) {
+            const auto found = keys.constFind(section);
+            return found != keys.cend() && (key.isEmpty() || found->contains(key));
+        };
+    }();
+    return wanted;
+}
+
 ConditionLoadResult LoadFilterConditions(const QByteArray& bytes, ConditionPanel& panel)
 {
-    const ConditionFileLookup file(bytes);
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    return LoadFilterConditions(device, panel);
+}
+
+ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& panel)
+{
+    const ProfileLookup file(device, &conditionFileKeys());
     const ConditionTable& table = conditionTable();
     // A section that is off unticks its switch and leaves everything under it, sub-switches included.
     struct KeepSubSwitches
@@ -274,7 +216,7 @@ ConditionLoadResult LoadFilterConditions(const QByteArray& bytes, ConditionPanel
     } keep(panel);
     for (const int number : table.loadOrder) {
         const SectionSpec& section = table.section(number);
-        if (file.read(section.name, EnabledKey, QString()) != Yes) {
+        if (file.readString(section.name, EnabledKey, QString()) != Yes) {
             panel.setChecked(section.switchName, false);
             continue;
         }
@@ -289,7 +231,7 @@ ConditionLoadResult LoadFilterConditions(const QByteArray& bytes, ConditionPanel
                 continue;
             if (!key.flagKey.isEmpty() && flags.value(key.flagKey) != Yes)
                 continue;
-            const QString value = file.read(section.name, key.key, key.defaultValue);
+            const QString value = file.readString(section.name, key.key, key.defaultValue);
             if (key.load == LoadKind::YesFlag)
                 flags.insert(key.key, value);
             const bool applied = applyValue(panel, key, value) && runStep(panel, section, key);
@@ -339,11 +281,16 @@ void loadFilterCommand(DialogService& dialogs, QWidget* parent, ConditionPanel& 
     if (fileName.isEmpty())
         return;
     status(ConditionTexts::Loading);
-    QByteArray bytes;
+    // Read line by line: a huge file costs no more memory than its longest line. An unreadable one reads as
+    // an empty one.
     QFile file(fileName);
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (!LoadFilterConditions(bytes, panel).ok) {
+    QBuffer nothing;
+    QIODevice* device = &file;
+    if (!file.open(QIODevice::ReadOnly)) {
+        nothing.open(QIODevice::ReadOnly);
+        device = &nothing;
+    }
+    if (!LoadFilterConditions(*device, panel).ok) {
         dialogs.message(parent, ConditionTexts::Caption, ConditionTexts::LoadFailed, DialogService::Icon::Warning);
         return;
     }

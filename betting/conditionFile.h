@@ -2,6 +2,7 @@
 
 #include "betting/ConditionState.h"
 #include "betting/UndoHistory.h"
+#include "platform/ProfileLookup.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,6 +11,7 @@
 
 class ConditionPanel;
 class DialogService;
+class QIODevice;
 class QWidget;
 
 namespace ConditionTexts {
@@ -36,8 +38,13 @@ struct ConditionLoadResult
 };
 
 // Applies a filter-condition file through the switch operations. Bytes of another kind switch every
-// condition off. A value that cannot be used stops the load; what was applied before stays.
+// condition off. A value that cannot be used stops the load; what was applied before stays. The device is
+// read line by line, keeping only the keys of conditionFileKeys().
 ConditionLoadResult LoadFilterConditions(const QByteArray& bytes, ConditionPanel& panel);
+ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& panel);
+
+// The sections and keys a filter-condition file has, as its loader looks them up.
+const ProfileLookup::Wanted& conditionFileKeys();
 
 // The save command's name rule: ".txt" is appended unless the name ends in ".txt" in any letter case.
 QString withTxtExtension(const QString& fileName);

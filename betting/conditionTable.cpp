@@ -849,7 +849,10 @@ QList<SectionSpec> buildSections(const ConditionTable& t)
                           {zones, key("区间", "CB_ComArea2", ValueForm::Text, LoadKind::ItemByText, "1"),
                            key("最小", "CB_minComArea", ValueForm::Text, LoadKind::ItemByText),
                            key("最大", "CB_MaxComArea", ValueForm::Text, LoadKind::ItemByText)});
-        const KeySpec zoneCount = key("区数", "CB_ComArea", ValueForm::Text, LoadKind::ItemByText, "8");
+        // The same list: a count not in it must stop the load as above, or the saved file would hold an empty
+        // count that no load accepts; the zones follow a count that differs from theirs.
+        KeySpec zoneCount = key("区数", "CB_ComArea", ValueForm::Text, LoadKind::ItemByText, "8");
+        zoneCount.step = LoadStep::ZoneCountCheck;
         all[60] = section(61, "区间和值", "ck_comAreaSum",
                           {zoneCount, text("最大", "ed_maxComAreaSum"), text("最小", "ED_minComAreaSum")});
         all[61] = section(62, "区间遗漏和", "ck_ComAreaYLSum",

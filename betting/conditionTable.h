@@ -100,6 +100,7 @@ enum class LoadKind { EditorText, ItemByText, ItemByIndex, YesFlag, OneFlag, Gro
 enum class LoadStep {
     None,
     ComAreaChange,     // CB_ComAreaChange
+    ZoneCountCheck,    // the zone count set by another section: stops the load as that step would
     CdivChange,        // CB_Cdiv1Change .. CB_CDiv3Change (section's index)
     CdivRemainder,     // caption after the remainder (a choice of ours: captions follow the file)
     PositionDivChange, // CB_R1F_divChange .. cb_R6F_divChange

@@ -1,11 +1,12 @@
 #include "betting/filterVerification.h"
 
+#include "betting/conditionFile.h"
 #include "betting/redMeasures.h"
 #include "core/DrawHistory.h"
 #include "core/SchemeRecords.h"
 #include "core/metrics.h"
 #include "core/numberList.h"
-#include "platform/IniFile.h"
+#include "platform/ProfileLookup.h"
 #include "platform/IntegerText.h"
 
 #include <QFileInfo>
@@ -38,11 +39,29 @@ bool inList(const MyStrToInt& list, long long v)
     return std::find(list.Items.begin(), list.Items.end(), v) != list.Items.end();
 }
 
+// What the verification reads: the keys of a filter-condition file, and the number groups F1, F2, … of the
+// batch filter's files.
+const ProfileLookup::Wanted& verificationKeys()
+{
+    static const ProfileLookup::Wanted wanted = [](const QString& section, const QString& key) {
+        if (conditionFileKeys()(section, key))
+            return true;
+        if (section.size() < 2 || section.front() != u'f')
+            return false;
+        for (qsizetype i = 1; i < section.size(); ++i) {
+            if (section.at(i) < u'0' || section.at(i) > u'9')
+                return false;
+        }
+        return key.isEmpty() || key == QStringLiteral("号码") || key == QStringLiteral("个数");
+    };
+    return wanted;
+}
+
 class Verifier
 {
 public:
     Verifier(const QString& path, const DrawHistoryData& history, int drawIndex, const UserSchemes& schemes)
-        : m_ini(path), m_history(history), m_k(drawIndex), m_schemes(schemes),
+        : m_ini(path, &verificationKeys()), m_history(history), m_k(drawIndex), m_schemes(schemes),
           m_earlier(history.DrawHistory.data(), std::size_t(drawIndex))
     {
         const DrawRecord& draw = history.DrawHistory[std::size_t(drawIndex)];
@@ -172,7 +191,7 @@ private:
 
     const HLTFilter& matrix(const QString& name) const;
 
-    IniFile m_ini;
+    ProfileLookup m_ini; // only the keys it reads: any file reads in little memory
     const DrawHistoryData& m_history;
     int m_k;
     const UserSchemes& m_schemes;

@@ -5,6 +5,8 @@
 #include "platform/Gbk.h"
 #include "platform/VclColor.h"
 
+#include <QFile>
+
 namespace {
 
 constexpr int PickedRedBackground = 0x00C4C4FF;
@@ -234,37 +236,74 @@ QString SelectionFileRead::message() const
     return {};
 }
 
-SelectionFileRead readSelectionLines(const QStringList& lines)
+namespace {
+
+// Takes the lines of a selection file one by one; false once the read is decided.
+class SelectionReader
 {
-    SelectionFileRead read;
-    if (lines.isEmpty() || lines.first() != BetTexts::SelectionRedHeader) {
-        read.status = SelectionFileRead::Status::WrongFirstLine;
-        return read;
-    }
-    BallColour colour = BallColour::Red;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (lines.at(i) == BetTexts::SelectionBlueHeader) {
-            colour = BallColour::Blue;
-            continue;
+public:
+    bool take(const QString& line)
+    {
+        if (m_first) {
+            m_first = false;
+            if (line != BetTexts::SelectionRedHeader) {
+                m_read.status = SelectionFileRead::Status::WrongFirstLine;
+                return false;
+            }
+            return true;
+        }
+        if (line == BetTexts::SelectionBlueHeader) {
+            m_colour = BallColour::Blue;
+            return true;
         }
         bool ok = false;
-        const int n = lines.at(i).trimmed().toInt(&ok);
+        const int n = line.trimmed().toInt(&ok);
         // A number without a panel of its colour stops the load like any other line that is not a number.
-        if (!ok || n < 1 || n > ballMax(colour)) {
-            read.status = SelectionFileRead::Status::BadLine;
-            return read;
+        if (!ok || n < 1 || n > ballMax(m_colour)) {
+            m_read.status = SelectionFileRead::Status::BadLine;
+            return false;
         }
-        read.picks.of(colour).set(n);
+        m_read.picks.of(m_colour).set(n);
+        return true;
     }
-    return read;
+    SelectionFileRead result()
+    {
+        if (m_first)
+            m_read.status = SelectionFileRead::Status::WrongFirstLine;
+        return m_read;
+    }
+
+private:
+    SelectionFileRead m_read;
+    BallColour m_colour = BallColour::Red;
+    bool m_first = true;
+};
+
+} // namespace
+
+SelectionFileRead readSelectionLines(const QStringList& lines)
+{
+    SelectionReader reader;
+    for (const QString& line : lines) {
+        if (!reader.take(line))
+            break;
+    }
+    return reader.result();
 }
 
 SelectionFileRead readSelectionFile(const QString& path)
 {
-    QStringList lines;
-    if (!Gbk::readLines(path, lines))
-        lines.clear();
-    return readSelectionLines(lines);
+    // Line by line: a huge file costs no more memory than its longest line.
+    SelectionReader reader;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        Gbk::LineReader lines(file);
+        Gbk::Codec codec;
+        QByteArray line;
+        while (lines.next(line) && reader.take(codec.decode(line))) {
+        }
+    }
+    return reader.result();
 }
 
 QString withTxtSuffix(const QString& fileName)

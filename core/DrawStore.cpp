@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <climits>
 
 namespace {
 
@@ -49,11 +50,29 @@ bool readDraw(const QSqlQuery& query, DrawRecord& draw)
     for (int i = 0; i < 8; ++i) {
         const QVariant value = query.value(i);
         bool ok = false;
-        draw[i] = value.toInt(&ok);
-        if (!ok || value.isNull())
+        const qlonglong number = value.toLongLong(&ok);
+        if (!ok || value.isNull() || number < INT_MIN || number > INT_MAX)
             return false;
+        draw[i] = int(number);
     }
     return true;
+}
+
+bool ballsInRange(const DrawRecord& draw)
+{
+    for (int i = 1; i <= 6; ++i) {
+        if (draw[i] < 1 || draw[i] > 33)
+            return false;
+    }
+    return draw[7] >= 1 && draw[7] <= 16;
+}
+
+// SQLITE_BUSY and SQLITE_LOCKED, also in their extended forms.
+bool isBusy(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok && ((code & 0xFF) == 5 || (code & 0xFF) == 6);
 }
 
 } // namespace
@@ -68,6 +87,14 @@ DrawStore::~DrawStore()
 bool DrawStore::fail(const QString& error)
 {
     m_error = error;
+    m_busy = false;
+    return false;
+}
+
+bool DrawStore::fail(const QSqlError& error)
+{
+    m_error = error.text();
+    m_busy = isBusy(error);
     return false;
 }
 
@@ -75,6 +102,8 @@ bool DrawStore::open(const QString& path, bool create)
 {
     close();
     m_error.clear();
+    m_busy = false;
+    m_badPeriod.clear();
     const QFileInfo info(path);
     // SQLite would create a missing file on open; the draw database is an installation file.
     if (!create && !info.isFile())
@@ -86,21 +115,22 @@ bool DrawStore::open(const QString& path, bool create)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(Driver, m_connection);
         db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
         if (!db.open()) {
-            m_error = db.lastError().text();
+            fail(db.lastError());
         } else {
             QSqlQuery query(db);
             if (create && !query.exec(CreateTable)) {
-                m_error = query.lastError().text();
+                fail(query.lastError());
             } else if (!query.prepare(TableExists)) {
-                // A file that is not a database fails here, not on open.
-                m_error = query.lastError().text();
+                // A file that is not a database fails here, not on open (a locked one too).
+                fail(query.lastError());
             } else {
                 query.addBindValue(QStringLiteral("balls"));
                 if (!query.exec() || !query.next())
-                    m_error = query.lastError().text();
+                    fail(query.lastError());
                 else if (query.value(0).toInt() != 1)
-                    m_error = QStringLiteral("no table balls in %1").arg(path);
+                    fail(QStringLiteral("no table balls in %1").arg(path));
                 else
                     ok = true;
             }
@@ -108,8 +138,10 @@ bool DrawStore::open(const QString& path, bool create)
     }
     if (!ok) {
         const QString error = m_error;
+        const bool busy = m_busy;
         close();
         m_error = error.isEmpty() ? QStringLiteral("cannot open %1").arg(path) : error;
+        m_busy = busy;
     }
     return ok;
 }
@@ -121,8 +153,11 @@ bool DrawStore::openForStart(const QString& path)
     if (count() >= 0)
         return true;
     const QString error = m_error;
+    const bool busy = m_busy;
     close();
-    return fail(error);
+    fail(error);
+    m_busy = busy;
+    return false;
 }
 
 bool DrawStore::isOpen() const
@@ -144,25 +179,31 @@ void DrawStore::close()
 bool DrawStore::all(std::vector<DrawRecord>& draws)
 {
     m_error.clear();
+    m_badPeriod.clear();
     draws.clear();
     if (!isOpen())
         return fail(QStringLiteral("draw database not open"));
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(true);
     if (!query.exec(SelectAll))
-        return fail(query.lastError().text());
+        return fail(query.lastError());
     DrawRecord draw{};
     while (query.next()) {
-        if (!readDraw(query, draw)) {
+        const bool readable = readDraw(query, draw);
+        if (!readable || !ballsInRange(draw)) {
             draws.clear();
-            return fail(QStringLiteral("a row of balls holds a value that is not an integer (期号 %1)")
-                            .arg(query.value(0).toString()));
+            const QString period = query.value(0).toString();
+            const QString text = readable ? QStringLiteral("a row of balls holds a number outside its range (期号 %1)")
+                                          : QStringLiteral("a row of balls holds a value that is not an integer (期号 %1)");
+            fail(text.arg(period));
+            m_badPeriod = period;
+            return false;
         }
         draws.push_back(draw);
     }
     if (query.lastError().isValid()) {
         draws.clear();
-        return fail(query.lastError().text());
+        return fail(query.lastError());
     }
     return true;
 }
@@ -176,7 +217,7 @@ int DrawStore::count()
     }
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     if (!query.exec(CountRows) || !query.next()) {
-        fail(query.lastError().text());
+        fail(query.lastError());
         return -1;
     }
     return query.value(0).toInt();
@@ -189,10 +230,10 @@ bool DrawStore::find(int period, DrawRecord& draw)
         return fail(QStringLiteral("draw database not open"));
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     if (!query.prepare(SelectOne))
-        return fail(query.lastError().text());
+        return fail(query.lastError());
     query.addBindValue(period);
     if (!query.exec())
-        return fail(query.lastError().text());
+        return fail(query.lastError());
     if (!query.next())
         return false;
     if (!readDraw(query, draw))
@@ -207,10 +248,10 @@ bool DrawStore::insert(const DrawRecord& draw)
         return fail(QStringLiteral("draw database not open"));
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     if (!query.prepare(InsertRow))
-        return fail(query.lastError().text());
+        return fail(query.lastError());
     bindDraw(query, draw);
     if (!query.exec())
-        return fail(query.lastError().text());
+        return fail(query.lastError());
     return true;
 }
 
@@ -221,12 +262,12 @@ bool DrawStore::update(const DrawRecord& draw)
         return fail(QStringLiteral("draw database not open"));
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     if (!query.prepare(UpdateRow))
-        return fail(query.lastError().text());
+        return fail(query.lastError());
     for (int i = 1; i < 8; ++i)
         query.addBindValue(draw[i]);
     query.addBindValue(draw[0]);
     if (!query.exec())
-        return fail(query.lastError().text());
+        return fail(query.lastError());
     if (query.numRowsAffected() != 1)
         return fail(QStringLiteral("period %1 is not stored").arg(draw[0]));
     return true;
@@ -239,10 +280,10 @@ bool DrawStore::remove(int period)
         return fail(QStringLiteral("draw database not open"));
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     if (!query.prepare(DeleteRow))
-        return fail(query.lastError().text());
+        return fail(query.lastError());
     query.addBindValue(period);
     if (!query.exec())
-        return fail(query.lastError().text());
+        return fail(query.lastError());
     if (query.numRowsAffected() != 1)
         return fail(QStringLiteral("period %1 is not stored").arg(period));
     return true;
@@ -255,7 +296,7 @@ bool DrawStore::storeMany(const std::vector<DrawRecord>& draws)
         return fail(QStringLiteral("draw database not open"));
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.transaction())
-        return fail(db.lastError().text());
+        return fail(db.lastError());
     QString error;
     {
         QSqlQuery query(db);
@@ -289,7 +330,7 @@ bool DrawStore::transaction()
     if (!isOpen())
         return fail(QStringLiteral("draw database not open"));
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    return db.transaction() || fail(db.lastError().text());
+    return db.transaction() || fail(db.lastError());
 }
 
 bool DrawStore::commit()
@@ -298,7 +339,7 @@ bool DrawStore::commit()
     if (!isOpen())
         return fail(QStringLiteral("draw database not open"));
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    return db.commit() || fail(db.lastError().text());
+    return db.commit() || fail(db.lastError());
 }
 
 bool DrawStore::rollback()
@@ -307,5 +348,5 @@ bool DrawStore::rollback()
     if (!isOpen())
         return fail(QStringLiteral("draw database not open"));
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    return db.rollback() || fail(db.lastError().text());
+    return db.rollback() || fail(db.lastError());
 }

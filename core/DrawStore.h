@@ -5,6 +5,8 @@
 #include <QString>
 #include <vector>
 
+class QSqlError;
+
 // The draw table `balls` (期号, 红球1 … 红球6, 蓝球) in an SQLite file. Every statement binds its values.
 // A store belongs to the thread that opened it.
 class DrawStore
@@ -24,8 +26,18 @@ public:
     bool isOpen() const;
     void close();
     QString lastError() const { return m_error; }
+    // The last failure was another program holding the database locked (after the wait of BusyTimeoutMs).
+    bool lastErrorIsBusy() const { return m_busy; }
+    // The period (as stored) of the row that all() refused for a number outside its range or a value that is
+    // no integer; empty for any other failure.
+    QString lastBadPeriod() const { return m_badPeriod; }
 
-    // All draws ordered by 期号; false on a database failure or a value that is not an integer.
+    // How long a statement waits for a lock another program holds before it fails: it runs on the interface
+    // thread.
+    static constexpr int BusyTimeoutMs = 1000;
+
+    // All draws ordered by 期号; false on a database failure, a value that is not an integer or a ball outside
+    // 1-33 (red) or 1-16 (blue): every table built from the history is indexed by these numbers.
     bool all(std::vector<DrawRecord>& draws);
     // Number of rows, -1 on failure.
     int count();
@@ -48,7 +60,10 @@ public:
 
 private:
     bool fail(const QString& error);
+    bool fail(const QSqlError& error);
 
     QString m_connection;
     QString m_error;
+    bool m_busy = false;
+    QString m_badPeriod;
 };

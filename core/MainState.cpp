@@ -28,6 +28,19 @@ void MainState::setBluePicked(int n, bool picked)
     emit picksChanged();
 }
 
+void MainState::setPicks(const std::bitset<34>& reds, const std::bitset<17>& blues)
+{
+    std::bitset<34> r = reds;
+    std::bitset<17> b = blues;
+    r.reset(0);
+    b.reset(0);
+    if (r == m_pickedReds && b == m_pickedBlues)
+        return;
+    m_pickedReds = r;
+    m_pickedBlues = b;
+    emit picksChanged();
+}
+
 void MainState::announceSchemes(SchemeKind kind, int used, bool found)
 {
     emit schemesReloaded(kind, used, found);

@@ -36,6 +36,8 @@ public:
     bool isBluePicked(int n) const { return n >= 1 && n <= 16 && m_pickedBlues.test(std::size_t(n)); }
     void setRedPicked(int n, bool picked);
     void setBluePicked(int n, bool picked);
+    // The whole pick set at once: one picksChanged when anything changed (bit 0 is ignored).
+    void setPicks(const std::bitset<34>& reds, const std::bitset<17>& blues);
 
     const UserSchemes& schemes() const { return Schemes; }
     // The loaders fill Schemes in place and then announce what they loaded: used is the loader's position

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -164,50 +165,197 @@ int MaxGap(std::span<const int> numbers)
     return result;
 }
 
+namespace {
+
+// The characters of a red's omission key, made only as far as a comparison reads them: the current omission,
+// then the gap before each earlier appearance going back in time (written with two digits at least); past
+// its end a key reads as '0', as the keys of a group padded to one length do.
+class OmissionKeyReader
+{
+public:
+    OmissionKeyReader(const std::vector<std::array<int, 99>>& table, int row, int number) : m_table(table)
+    {
+        if (number < 1 || number > 33)
+            return;
+        m_column = DrawHistoryData::redOmissionColumn(number);
+        const int omission = table[row][m_column];
+        put(omission, false);
+        m_row = row - omission - 1;
+    }
+
+    bool atEnd() const { return m_next == m_length && m_row <= 0; }
+
+    // The next gap when the key stands at its start and it is written with two digits; -1 otherwise.
+    int nextTwoDigitGap() const
+    {
+        if (m_next != m_length || m_row <= 0)
+            return -1;
+        const int gap = m_table[m_row][m_column];
+        return gap >= 0 && gap < 100 ? gap : -1;
+    }
+
+    void skipGap(int gap) { m_row -= gap + 1; }
+
+    char next()
+    {
+        if (m_next == m_length) {
+            if (m_row <= 0)
+                return '0';
+            const int gap = m_table[m_row][m_column];
+            put(gap, true);
+            m_row -= gap + 1;
+        }
+        return m_digits[m_next++];
+    }
+
+private:
+    void put(int value, bool twoDigits)
+    {
+        char* out = m_digits;
+        if (twoDigits && value >= 0 && value < 10)
+            *out++ = '0';
+        out = std::to_chars(out, m_digits + sizeof m_digits, value).ptr;
+        m_length = int(out - m_digits);
+        m_next = 0;
+    }
+
+    const std::vector<std::array<int, 99>>& m_table;
+    int m_column = 0;
+    int m_row = 0; // the row whose value is the next gap; none left at 0 and below
+    char m_digits[16] = {};
+    int m_length = 0;
+    int m_next = 0;
+};
+
+// A stable sort without a buffer of its own: the lists here are at most 33 long.
+template <typename Before> void insertionSort(int* begin, int* end, Before before)
+{
+    for (int* next = begin + 1; next < end; ++next) {
+        const int value = *next;
+        int* place = next;
+        while (place > begin && before(value, *(place - 1))) {
+            *place = *(place - 1);
+            --place;
+        }
+        *place = value;
+    }
+}
+
+bool omissionKeyBefore(const std::vector<std::array<int, 99>>& table, int row, int a, int b)
+{
+    OmissionKeyReader left(table, row, a);
+    OmissionKeyReader right(table, row, b);
+    while (!left.atEnd() || !right.atEnd()) {
+        // Two gaps of two digits each compare as their numbers.
+        const int leftGap = left.nextTwoDigitGap();
+        const int rightGap = right.nextTwoDigitGap();
+        if (leftGap >= 0 && rightGap >= 0) {
+            if (leftGap != rightGap)
+                return leftGap < rightGap;
+            left.skipGap(leftGap);
+            right.skipGap(rightGap);
+            continue;
+        }
+        const char l = left.next();
+        const char r = right.next();
+        if (l != r)
+            return l < r;
+    }
+    return false;
+}
+
+// The start of a red's omission key, read once for the comparisons of a sort: the omission and the first
+// gaps while they have two digits.
+struct KeyStart
+{
+    static constexpr int Gaps = 3; // most ties part within the first gaps
+    int omission;   // -1: no red, whose key is empty
+    int gaps[Gaps]; // the first count are read
+    int count;
+    bool complete; // the key has no more gaps than these
+};
+
+void readKeyStart(const std::vector<std::array<int, 99>>& table, int row, int number, KeyStart& start)
+{
+    start.omission = -1;
+    start.count = 0;
+    start.complete = false;
+    if (number < 1 || number > 33)
+        return;
+    const int column = DrawHistoryData::redOmissionColumn(number);
+    start.omission = table[row][column];
+    int at = row - start.omission - 1;
+    while (start.count < KeyStart::Gaps && at > 0) {
+        const int gap = table[at][column];
+        if (gap < 0 || gap >= 100)
+            return;
+        start.gaps[start.count++] = gap;
+        at -= gap + 1;
+    }
+    start.complete = at <= 0;
+}
+
+// Compares on the starts where they decide, else on the whole keys.
+bool keyStartBefore(const std::vector<std::array<int, 99>>& table, int row, int a, const KeyStart& left, int b,
+                    const KeyStart& right)
+{
+    if (left.omission >= 0 && left.omission == right.omission) {
+        const int common = std::min(left.count, right.count);
+        for (int k = 0; k < common; ++k) {
+            if (left.gaps[k] != right.gaps[k])
+                return left.gaps[k] < right.gaps[k];
+        }
+        if (left.complete && right.complete && left.count == right.count)
+            return false;
+    }
+    return omissionKeyBefore(table, row, a, b);
+}
+
+// Sorts the reds in [begin, end) by their omission keys at row; equal keys keep their places.
+void sortByOmissionKeys(const DrawHistoryData& history, int row, int* begin, int* end)
+{
+    const int size = int(end - begin);
+    if (size < 2)
+        return;
+    const auto& table = history.OmissionTable;
+    if (size > 33) {
+        insertionSort(begin, end, [&table, row](int a, int b) { return omissionKeyBefore(table, row, a, b); });
+        return;
+    }
+    // Positions are sorted, so that each red's key start is read once.
+    KeyStart starts[33];
+    int numbers[33];
+    int positions[33];
+    for (int k = 0; k < size; ++k) {
+        numbers[k] = begin[k];
+        readKeyStart(table, row, numbers[k], starts[k]);
+        positions[k] = k;
+    }
+    insertionSort(positions, positions + size, [&](int i, int j) {
+        return keyStartBefore(table, row, numbers[i], starts[i], numbers[j], starts[j]);
+    });
+    for (int k = 0; k < size; ++k)
+        begin[k] = numbers[positions[k]];
+}
+
+} // namespace
+
 void SortNumbersByOmissionSequence(const DrawHistoryData& history, int row, std::span<int> omissionSortKeys)
 {
-    const auto& table = history.OmissionTable;
-    if (row < 0 || row >= static_cast<int>(table.size()) || omissionSortKeys.size() < 2)
+    if (row < 0 || row >= static_cast<int>(history.OmissionTable.size()) || omissionSortKeys.size() < 2)
         return;
-
-    // Key: the current omission, then the gap before each earlier appearance, going back in time.
-    std::vector<std::pair<std::string, int>> keyed;
-    keyed.reserve(omissionSortKeys.size());
-    std::size_t longest = 0;
-    for (int x : omissionSortKeys) {
-        std::string key;
-        if (x >= 1 && x <= 33) {
-            const int column = DrawHistoryData::redOmissionColumn(x);
-            const int omission = table[row][column];
-            key = std::to_string(omission);
-            for (int c = row - omission - 1; c > 0;) {
-                const int gap = table[c][column];
-                if (gap < 10)
-                    key += '0';
-                key += std::to_string(gap);
-                c -= gap + 1;
-            }
-        }
-        longest = std::max(longest, key.size());
-        keyed.emplace_back(std::move(key), x);
-    }
-    for (auto& entry : keyed)
-        entry.first.resize(longest, '0');
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        omissionSortKeys[i] = keyed[i].second;
+    sortByOmissionKeys(history, row, omissionSortKeys.data(), omissionSortKeys.data() + omissionSortKeys.size());
 }
 
 void SortRedByFrequency(const DrawHistoryData& history, int period, int n, std::array<int, 34>& frequencyOrder)
 {
-    frequencyOrder[0] = 0;
-    for (int number = 1; number <= 33; ++number)
-        frequencyOrder[number] = number;
-    if (history.empty())
+    if (history.empty()) {
+        frequencyOrder[0] = 0;
+        for (int number = 1; number <= 33; ++number)
+            frequencyOrder[number] = number;
         return;
-
+    }
     const int last = lastDrawBefore(history, period);
-    const int row = last + 1;
     const int first = n < 0 ? 0 : std::max(0, last - n + 1);
     std::array<int, 34> counts{};
     for (int d = last; d >= first; --d) {
@@ -217,20 +365,59 @@ void SortRedByFrequency(const DrawHistoryData& history, int period, int n, std::
                 ++counts[red];
         }
     }
+    SortRedsByCounts(history, last + 1, counts, frequencyOrder);
+}
+
+void SortRedsByCounts(const DrawHistoryData& history, int row, const std::array<int, 34>& counts,
+                      std::array<int, 34>& frequencyOrder)
+{
+    if (row < 0 || row >= static_cast<int>(history.OmissionTable.size())) {
+        frequencyOrder[0] = 0;
+        for (int number = 1; number <= 33; ++number)
+            frequencyOrder[number] = number;
+        return;
+    }
+    // One key per red: its count (more first), its omission (smaller first), then the red itself, so that a plain
+    // sort gives the order a stable sort by count and omission gives. The sort starts from the order given when
+    // it holds every red once (the order of the draw before, say), which leaves it little to move.
+    std::array<int, 33> start{};
+    std::uint64_t seen = 0;
+    for (int rank = 1; rank <= 33; ++rank) {
+        const int number = frequencyOrder[rank];
+        if (number < 1 || number > 33 || ((seen >> number) & 1U) != 0)
+            break;
+        seen |= std::uint64_t(1) << number;
+        start[std::size_t(rank - 1)] = number;
+    }
+    if (seen != (((std::uint64_t(1) << 34) - 1) & ~std::uint64_t(1))) {
+        for (int number = 1; number <= 33; ++number)
+            start[std::size_t(number - 1)] = number;
+    }
     const auto& omissions = history.OmissionTable[row];
-    auto before = [&](int a, int b) {
-        if (counts[a] != counts[b])
-            return counts[a] > counts[b];
-        return omissions[DrawHistoryData::redOmissionColumn(a)] < omissions[DrawHistoryData::redOmissionColumn(b)];
-    };
-    const auto begin = frequencyOrder.begin() + 1;
-    std::stable_sort(begin, frequencyOrder.end(), before);
-    for (auto group = begin; group != frequencyOrder.end();) {
-        auto groupEnd = group + 1;
-        while (groupEnd != frequencyOrder.end() && !before(*group, *groupEnd))
-            ++groupEnd;
-        SortNumbersByOmissionSequence(history, row, std::span<int>(group, groupEnd));
-        group = groupEnd;
+    std::array<std::uint64_t, 33> keys{};
+    for (int k = 0; k < 33; ++k) {
+        const int number = start[std::size_t(k)];
+        const auto count = std::uint64_t(std::clamp(counts[number], 0, (1 << 24) - 1));
+        const auto omission = std::uint32_t(std::max(omissions[DrawHistoryData::redOmissionColumn(number)], 0));
+        keys[std::size_t(k)] = count << 40 | std::uint64_t(0xFFFFFFFFu - omission) << 8 | std::uint64_t(255 - number);
+    }
+    for (std::size_t next = 1; next < keys.size(); ++next) {
+        const std::uint64_t key = keys[next];
+        std::size_t place = next;
+        for (; place > 0 && keys[place - 1] < key; --place)
+            keys[place] = keys[place - 1];
+        keys[place] = key;
+    }
+    frequencyOrder[0] = 0;
+    for (int rank = 1; rank <= 33; ++rank)
+        frequencyOrder[rank] = 255 - int(keys[rank - 1] & 0xFF);
+    // Reds of equal count and omission go by their earlier omissions.
+    for (int first = 0; first < 33;) {
+        int last = first + 1;
+        while (last < 33 && keys[last] >> 8 == keys[first] >> 8)
+            ++last;
+        sortByOmissionKeys(history, row, frequencyOrder.data() + 1 + first, frequencyOrder.data() + 1 + last);
+        first = last;
     }
 }
 

@@ -37,6 +37,11 @@ int MaxGap(std::span<const int> numbers);
 // The 33 reds in frequency order (index 1 … 33, index 0 unused) over the n draws before period (all of them
 // when n < 0): count highest first, then current omission smallest first, then by omission sequence.
 void SortRedByFrequency(const DrawHistoryData& history, int period, int n, std::array<int, 34>& frequencyOrder);
+// The same order for counts given by the caller (a window that slides along the draws), with the omissions of
+// OmissionTable row `row` (the state before draw `row`). An order already in frequencyOrder (that of the draw
+// before) makes the work shorter; it does not change the result.
+void SortRedsByCounts(const DrawHistoryData& history, int row, const std::array<int, 34>& counts,
+                      std::array<int, 34>& frequencyOrder);
 // The 16 blues (index 1 … 16) ordered by count over the draws before period, highest first, then by
 // omission smallest first, then by number.
 void SortBlueByFrequency(const DrawHistoryData& history, int period, std::array<int, 17>& blueFrequencyOrder);

@@ -21,7 +21,8 @@ inline const QString OldMatrixStore = QStringLiteral("DB/SelfHLTs.db");
 // Status texts of the faults a load can meet; the file or store concerned is appended.
 inline const QString StoreUnreadableText = QStringLiteral("旧方案库无法读取，未导入：");
 inline const QString WriteFailedText = QStringLiteral("方案文件写入失败：");
-// A scheme whose grid no 33 reds can fill: the file and the sections skipped are appended.
+// A scheme that cannot be loaded (a grid no 33 reds can fill; in an older store also a matrix or interval
+// scheme without a usable count): the file or store and the sections or names skipped are appended.
 inline const QString DamagedSchemeText = QStringLiteral("方案数据有误，已跳过：");
 
 // The zones a scheme record holds; a hand-edited count above this reads the first ten zones.

@@ -1,6 +1,7 @@
 #include "expr/BuiltinFunctions.h"
 
 #include "expr/EvalObj.h"
+#include "expr/FunctionRows.h"
 #include "expr/NativeBridge.h"
 #include "expr/Operators.h"
 #include "expr/StatementCompiler.h"
@@ -36,14 +37,7 @@ void setReal(TParserOperation& op, Real value)
     throw EMathError(msg::FloatDivisionByZero);
 }
 
-// Writes back into an argument's cell unless the cell is a literal: a constant keeps its value between runs.
-void writeArgument(TParserOperation& op, int index, const Value& value)
-{
-    Value* cell = op.operands[size_t(index)];
-    if (op.owner && op.owner->IsLiteralCell(cell))
-        return;
-    cell->derefMut() = value;
-}
+using rows::writeArgument;
 
 Value integral(double value)
 {
@@ -304,27 +298,7 @@ Real acosR(Real x)
 TFuncRegRow row(const char* name, TFuncCategory category, const char* description, OperationHandler handler,
                 int paramCount, bool addIfAbsent = false)
 {
-    TFuncRegRow r;
-    r.name = name;
-    r.category = category;
-    r.description = description;
-    r.handler = handler;
-    r.paramCount = paramCount;
-    r.addIfAbsent = addIfAbsent;
-    return r;
-}
-
-TFuncRegRow nativeRow(const char* name, TFuncCategory category, const char* description, void* routine,
-                      uint8_t resultType, std::vector<uint8_t> paramTypes)
-{
-    TFuncRegRow r;
-    r.name = name;
-    r.category = category;
-    r.description = description;
-    r.nativeRoutine = routine;
-    r.resultType = resultType;
-    r.paramTypes = std::move(paramTypes);
-    return r;
+    return rows::op(name, category, description, handler, paramCount, addIfAbsent);
 }
 
 std::vector<TFuncRegRow> makeCoreRows()
@@ -359,10 +333,11 @@ std::vector<TFuncRegRow> makeCoreRows()
         row("IIF", fct_Logical, "if L<>0 then returns A else returns B", &fnIif, 3),
         row("DECLARESET", fct_System, "Declares an ordinal set", &fnDeclareSet, -1),
         row("SETOF", fct_System, "Makes and returns a set of set type values", &fnSetOf, -1),
-        nativeRow("ExceptObject", fct_System, "Returns a reference to the object associated with the current exception",
-                  reinterpret_cast<void*>(&nativeExceptObject), 6, {0}),
-        nativeRow("RaiseExcept", fct_System, "Raises an exception class", reinterpret_cast<void*>(&nativeRaiseExcept),
-                  0, {6}),
+        rows::nativeRow("ExceptObject", fct_System,
+                        "Returns a reference to the object associated with the current exception",
+                        reinterpret_cast<void*>(&nativeExceptObject), 6, {0}, false),
+        rows::nativeRow("RaiseExcept", fct_System, "Raises an exception class",
+                        reinterpret_cast<void*>(&nativeRaiseExcept), 0, {6}, false),
     };
 }
 
@@ -396,7 +371,7 @@ void addRow(TFuncStringList& table, const TFuncRegRow& r)
 {
     if (r.nativeRoutine) {
         table.AddNativeFunction(r.name, r.nativeRoutine, r.category, r.description, r.resultType, r.paramTypes,
-                                nullptr);
+                                r.tableObject ? &table : nullptr);
     } else if (r.addIfAbsent) {
         table.AddFunctionIfAbsent(r.name, r.handler, r.category, r.description, r.paramCount);
     } else {
@@ -406,6 +381,54 @@ void addRow(TFuncStringList& table, const TFuncRegRow& r)
 
 } // namespace
 
+namespace rows {
+
+TFuncRegRow op(const char* name, TFuncCategory category, const char* description, OperationHandler handler,
+               int paramCount, bool addIfAbsent)
+{
+    TFuncRegRow r;
+    r.name = name;
+    r.category = category;
+    r.description = description;
+    r.handler = handler;
+    r.paramCount = paramCount;
+    r.addIfAbsent = addIfAbsent;
+    return r;
+}
+
+TFuncRegRow nativeRow(const char* name, TFuncCategory category, const char* description, void* routine,
+                      uint8_t resultType, std::vector<uint8_t> paramTypes, bool tableObject)
+{
+    TFuncRegRow r;
+    r.name = name;
+    r.category = category;
+    r.description = description;
+    r.nativeRoutine = routine;
+    r.resultType = resultType;
+    r.paramTypes = paramTypes.empty() ? std::vector<uint8_t>{ntNone} : std::move(paramTypes);
+    r.tableObject = tableObject;
+    return r;
+}
+
+void writeArgument(TParserOperation& op, int index, const Value& value)
+{
+    Value* cell = op.operands[size_t(index)];
+    if (op.owner && op.owner->IsLiteralCell(cell))
+        return;
+    cell->derefMut() = value;
+}
+
+std::string withText(const char* pattern, std::string_view text)
+{
+    std::string message(pattern);
+    const size_t at = message.find("%s");
+    if (at != std::string::npos)
+        message.replace(at, 2, text);
+    return message;
+}
+
+} // namespace rows
+
 const std::vector<TFuncRegRow>& CoreFunctionRows()
 {
     static const std::vector<TFuncRegRow> rows = makeCoreRows();
@@ -414,16 +437,37 @@ const std::vector<TFuncRegRow>& CoreFunctionRows()
 
 const std::vector<TFuncRegRow>& FunctionGroupRows(int group)
 {
-    // Groups 1 and 4 to 8 (date, data sets, strings and variants, conversions, files, system) get their
-    // rows with the functions they hold.
     static const std::vector<TFuncRegRow> empty;
+    static const std::vector<TFuncRegRow> group1 = rows::dateRows();
     static const std::vector<TFuncRegRow> group2 = makeGroup2();
     static const std::vector<TFuncRegRow> group3 = makeGroup3();
+    static const std::vector<TFuncRegRow> group4 = rows::dataSetRows();
+    static const std::vector<TFuncRegRow> group5 = [] {
+        std::vector<TFuncRegRow> all = rows::stringRows();
+        for (TFuncRegRow& r : rows::variantRows())
+            all.push_back(std::move(r));
+        return all;
+    }();
+    static const std::vector<TFuncRegRow> group6 = rows::convertRows();
+    static const std::vector<TFuncRegRow> group7 = rows::fileRows();
+    static const std::vector<TFuncRegRow> group8 = rows::systemRows();
     switch (group) {
+    case fgDate:
+        return group1;
     case fgExpLogarithm:
         return group2;
     case fgTrigonom:
         return group3;
+    case fgDB:
+        return group4;
+    case fgVariantAndString:
+        return group5;
+    case fgConvert:
+        return group6;
+    case fgFile:
+        return group7;
+    case fgSystem:
+        return group8;
     default:
         return empty;
     }

@@ -20,6 +20,7 @@ struct TFuncRegRow
     uint8_t resultType = 0;
     std::vector<uint8_t> paramTypes;
     bool addIfAbsent = false;
+    bool tableObject = false; // the native routine gets the function table as its object
 };
 
 // Group numbers of the switches.

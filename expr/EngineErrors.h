@@ -86,6 +86,26 @@ class EMathError : public Exception
 {
     using Exception::Exception;
 };
+// Text that does not read as the number, date or time asked for; formats that do not suit their arguments.
+class EConvertError : public Exception
+{
+    using Exception::Exception;
+};
+// A failed file-system call that raises ("I/O error " and the system's error number).
+class EInOutError : public Exception
+{
+    using Exception::Exception;
+};
+// A built-in function that needs a Windows service this system does not have.
+class ENotAvailable : public Exception
+{
+    using Exception::Exception;
+};
+// A size over the run's allocation limit, refused before anything is allocated.
+class EOutOfMemory : public Exception
+{
+    using Exception::Exception;
+};
 
 namespace msg {
 inline constexpr const char* SyntaxError = "Syntax error in expression:";
@@ -117,6 +137,22 @@ inline constexpr const char* ArrayBounds = "Index in variant array is out of bou
 inline constexpr const char* BreakCycle = "BREAK cycle encountered!";
 inline constexpr const char* InvalidObjectReference = "Invalid object reference";
 inline constexpr const char* InvalidClassReference = "Invalid class reference";
+inline constexpr const char* InvalidArgument = "Invalid argument";
+inline constexpr const char* OutOfMemory = "Out of memory";
+inline constexpr const char* ArrayLocked = "Variant array is locked";
+inline constexpr const char* InvalidDateEncode = "Invalid argument to date encode";
+inline constexpr const char* InvalidTimeEncode = "Invalid argument to time encode";
+inline constexpr const char* InvalidFormat = "Format '%s' invalid or incompatible with argument";
+inline constexpr const char* NoArgumentForFormat = "No argument for format '%s'";
+inline constexpr const char* InvalidFloat = "'%s' is not a valid floating point value";
+inline constexpr const char* InvalidInteger = "'%s' is not a valid integer value";
+inline constexpr const char* InvalidDate = "'%s' is not a valid date";
+inline constexpr const char* InvalidDateTime = "'%s' is not a valid date and time";
+inline constexpr const char* InvalidTime = "'%s' is not a valid time";
+inline constexpr const char* InOutError = "I/O error ";
+inline constexpr const char* NotAvailableSuffix = " is not available on this platform";
+inline constexpr const char* UnknownFunction = "Unknown function: ";
+inline constexpr const char* FunctionNotAllowed = "Function not allowed: ";
 } // namespace msg
 
 } // namespace expr

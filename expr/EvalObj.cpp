@@ -1,5 +1,6 @@
 #include "expr/EvalObj.h"
 
+#include "expr/StackDepth.h"
 #include "expr/StatementCompiler.h"
 #include "platform/Gbk.h"
 
@@ -310,6 +311,7 @@ bool TEvalObj::compile()
     context.components = m_environment.components;
     context.owner = this;
     context.literalCells = &m_literalCells;
+    context.eventCalls = m_environment.eventCalls;
     try {
         CompileSource(m_expandedLines, context, m_statements);
         std::sort(m_literalCells.begin(), m_literalCells.end());
@@ -370,7 +372,7 @@ void TEvalObj::Execute(const std::vector<Value>& arguments, Value& result)
         TEvalObj& object;
         explicit Run(TEvalObj& o) : object(o)
         {
-            if (t_runDepth >= MaxRunDepth)
+            if (t_runDepth >= MaxRunDepth || StackNearlyFull())
                 throw EMathParserError(StackOverflowText);
             ++t_runDepth;
             ++object.m_running;
@@ -464,6 +466,23 @@ void chargeRun(const Value* result)
 }
 
 } // namespace detail
+
+size_t AllocationLimit()
+{
+    return detail::t_runLimits ? detail::t_runLimits->maxStringBytes : DefaultAllocationLimit;
+}
+
+void CheckStringSize(uint64_t bytes)
+{
+    if (bytes > AllocationLimit())
+        throw EMathParserError(StringLimitText);
+}
+
+void CheckBlockSize(uint64_t bytes)
+{
+    if (bytes > AllocationLimit())
+        throw EOutOfMemory(msg::OutOfMemory);
+}
 
 RunLimitsScope::RunLimitsScope(RunLimits& limits) : m_previous(detail::t_runLimits)
 {

@@ -30,6 +30,7 @@ public:
         const ClassRegistryLookup* classRegistry = nullptr;
         const ComponentResolver* components = nullptr;
         TVarsList* automaticVariables = nullptr; // only for a parser component's expression
+        const EventCallCheck* eventCalls = nullptr;
     };
 
     explicit TEvalObj(TEngineComponent* ownerComponent = nullptr);
@@ -182,6 +183,15 @@ private:
 
 inline constexpr const char* OperationLimitText = "Operation limit exceeded";
 inline constexpr const char* StringLimitText = "String too long";
+
+// Largest string, array or memory block a built-in function makes: the run's string limit while limits are
+// in force, else this.
+inline constexpr size_t DefaultAllocationLimit = size_t(256) * 1024 * 1024;
+size_t AllocationLimit();
+// Refuse a size before allocating it: strings with "String too long", arrays and blocks with "Out of
+// memory". Sizes come as 64-bit counts so that an overflowing product is refused too.
+void CheckStringSize(uint64_t bytes);
+void CheckBlockSize(uint64_t bytes);
 
 namespace detail {
 extern thread_local RunLimits* t_runLimits;

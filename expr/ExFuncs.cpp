@@ -6,6 +6,7 @@
 #include "expr/VariantOps.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace expr {
 
@@ -23,15 +24,116 @@ Value callEventHandler(void* object, const Value* arguments, int highest)
     return eventFunc->OnEvaluate() ? eventFunc->OnEvaluate()(args) : Value::fromInt(0);
 }
 
-// Object functions meet no object until the class bindings exist.
-void createObject(void*, TParserOperation&)
+std::string memberText(const char* message, const std::string& className, const std::string& member)
 {
-    throw EMathParserError(msg::InvalidClassReference);
+    return std::string(message) + ": " + className + "." + member;
 }
 
-void noObject(void*, TParserOperation&)
+std::string mismatchText(const std::string& className, const std::string& member)
 {
-    throw EMathParserError(msg::InvalidObjectReference);
+    return std::string(msg::ArgumentsMismatching) + " " + className + "." + member;
+}
+
+// The native class of an object cell's object or class, with its name.
+const NativeClass& classOfInstance(const Value& instance)
+{
+    uint32_t handle = uint32_t(toInt64(instance));
+    if (auto* klass = static_cast<const NativeClass*>(ObjectHandles::instance().find(handle, ObjectHandles::Kind::Class)))
+        return *klass;
+    return ObjectOf(instance).descriptor();
+}
+
+TEPCustomRegClasses* registryOf(void* data)
+{
+    return data ? static_cast<TEPRegFuncs*>(data)->RegClasses() : nullptr;
+}
+
+// Reading (kind 0) or writing (kind 1) a member of the object or class in the operation's object cell: a
+// published property first, then the class registry, then (reading) a form's own component.
+void objectMember(void* data, TParserOperation& op, int kind)
+{
+    Value instance;
+    if (!ObjectOfCall(op, instance))
+        throw ESyntaxError(msg::InvalidObjectReference);
+    const bool write = kind == 1;
+    if (op.name.empty() || (write && op.operandCount == 0))
+        return;
+    try {
+        const NativeClass& klass = classOfInstance(instance);
+        const uint32_t handle = uint32_t(toInt64(instance));
+        NativeObject* object =
+            ObjectHandles::instance().find(handle, ObjectHandles::Kind::Object) ? &ObjectOf(instance) : nullptr;
+        if (object && (write ? SetPublishedProp(*object, op.name, op.operands[size_t(op.operandCount - 1)]->deref())
+                             : GetPublishedProp(*object, op.name, *op.result)))
+            return;
+        TEPClassMember* member = nullptr;
+        TFuncObj* func = nullptr;
+        if (TEPCustomRegClasses* registry = registryOf(data);
+            registry && registry->FindMember(&klass, op.name, op.memberIndex, kind, member, func)) {
+            if (!func->IsAssigned())
+                throw ESyntaxError(memberText(write ? "The object property is not writeable"
+                                                    : "The object property is not readable",
+                                              klass.name, op.name));
+            // A write carries the value after the index arguments.
+            if (member->ParamCount() != -1 && member->ParamCount() + (write ? 1 : 0) != op.operandCount)
+                throw EFuncParamsError(mismatchText(klass.name, op.name));
+            CallMember(*func, op, instance);
+            return;
+        }
+        if (!write && object && FindOwnedComponent(*object, op.name, *op.result))
+            return;
+        throw ESyntaxError(memberText("Invalid object method", klass.name, op.name));
+    } catch (const EMathParserError&) {
+        throw;
+    } catch (...) {
+        throw ESyntaxError(msg::InvalidObjectReference);
+    }
+}
+
+void execObjMethod(void* data, TParserOperation& op)
+{
+    objectMember(data, op, 0);
+}
+
+void setObjProp(void* data, TParserOperation& op)
+{
+    objectMember(data, op, 1);
+}
+
+void createObject(void* data, TParserOperation& op)
+{
+    const NativeClass* klass = nullptr;
+    try {
+        klass = op.object ? &ClassOf(op.object->deref()) : nullptr;
+    } catch (...) {
+    }
+    if (!klass)
+        throw ESyntaxError(msg::InvalidClassReference);
+    if (op.name.empty())
+        return;
+    try {
+        TEPClassMember* member = nullptr;
+        TFuncObj* func = nullptr;
+        TEPCustomRegClasses* registry = registryOf(data);
+        if (!registry || !registry->FindMember(klass, op.name, op.memberIndex, 2, member, func))
+            throw ESyntaxError(memberText("Invalid object method", klass->name, op.name));
+        if (!func->IsAssigned())
+            throw ESyntaxError(memberText("The object method is not constructor", klass->name, op.name));
+        if (member->ParamCount() != -1 && member->ParamCount() != op.operandCount)
+            throw EFuncParamsError(mismatchText(klass->name, op.name));
+        CallMember(*func, op, Value::fromInt(int32_t(klass->handle())));
+        // What the script made goes with the function set unless the script frees it first.
+        const uint32_t handle = uint32_t(toInt64(op.result->deref()));
+        if (ObjectHandles::instance().find(handle, ObjectHandles::Kind::Object)) {
+            NativeObject& made = ObjectOf(op.result->deref());
+            if (!made.adopter())
+                made.adoptBy(&static_cast<TEPRegFuncs*>(data)->FuncList().Resources());
+        }
+    } catch (const EMathParserError&) {
+        throw;
+    } catch (...) {
+        throw ESyntaxError(msg::InvalidClassReference);
+    }
 }
 
 void execScript(void* data, TParserOperation& op)
@@ -65,6 +167,102 @@ std::vector<std::string> splitLines(const std::string& text)
 }
 
 } // namespace
+
+bool ObjectOfCall(const TParserOperation& operation, Value& instance)
+{
+    if (!operation.object)
+        return false;
+    const Value& cell = operation.object->deref();
+    const VarClass c = classOf(cell.type());
+    if ((c != VarClass::Integer && c != VarClass::Int64) || toInt64(cell) == 0)
+        return false;
+    instance = cell;
+    return true;
+}
+
+void CallMember(TFuncObj& member, TParserOperation& operation, const Value& instance)
+{
+    if (operation.ownerLink)
+        operation.ownerLink->AddUse(&member.Link());
+    struct Restore
+    {
+        TParserOperation& op;
+        void* function;
+        Value* object;
+        void* data;
+        ~Restore()
+        {
+            op.function = function;
+            op.object = object;
+            op.handlerData = data;
+        }
+    } restore{operation, operation.function, operation.object, operation.handlerData};
+    Value cell = instance;
+    operation.function = &member;
+    operation.object = &cell;
+    if (member.CallKind() == 3) {
+        operation.handlerData = member.HandlerData();
+        member.Method()(member.HandlerData(), operation);
+    } else {
+        operation.handlerData = member.NativeObject();
+        member.Handler()(operation);
+    }
+}
+
+bool GetPublishedProp(NativeObject& object, std::string_view name, Value& result)
+{
+    const PublishedProp* prop = object.descriptor().findPublished(name);
+    if (!prop)
+        return false;
+    switch (prop->kind) {
+    case PublishedKind::Set:
+    case PublishedKind::Event:
+        result = Value();
+        break;
+    case PublishedKind::Int64:
+        result = Value::fromDouble(double(toInt64(prop->get(object))));
+        break;
+    default:
+        result = prop->get(object);
+        break;
+    }
+    return true;
+}
+
+bool SetPublishedProp(NativeObject& object, std::string_view name, const Value& value)
+{
+    const PublishedProp* prop = object.descriptor().findPublished(name);
+    if (!prop)
+        return false;
+    switch (prop->kind) {
+    case PublishedKind::Set:
+    case PublishedKind::Event:
+        break;
+    case PublishedKind::Integer:
+    case PublishedKind::Class:
+        prop->set(object, Value::fromInt(native::ToInteger(value)));
+        break;
+    case PublishedKind::String:
+        prop->set(object, Value::fromBytes(native::ToText(value)));
+        break;
+    case PublishedKind::Float:
+        prop->set(object, Value::fromDouble(double(native::ToFloat(value))));
+        break;
+    case PublishedKind::Int64:
+        prop->set(object, Value::fromInt64(int64_t(std::llround(double(native::ToFloat(value))))));
+        break;
+    case PublishedKind::Variant:
+        prop->set(object, value);
+        break;
+    }
+    return true;
+}
+
+bool FindOwnedComponent(NativeObject&, std::string_view, Value& result)
+{
+    result = Value::fromInt(0);
+    return false;
+}
 
 void EventFuncLostFunction(TEPEventFunc* eventFunc)
 {
@@ -188,8 +386,8 @@ TEPRegFuncs::TEPRegFuncs(TEngineComponent* owner) : TEngineComponent(owner)
 {
     RegisterCoreFunctions(m_funcList);
     RegisterObjectFunction("CreateObject", -1, fct_Internal, "Creates an object", &createObject, this);
-    RegisterObjectFunction("ExecObjMethod", -1, fct_Internal, "Executes an object method", &noObject, this);
-    RegisterObjectFunction("SetObjProp", -1, fct_Internal, "Sets an object property", &noObject, this);
+    RegisterObjectFunction("ExecObjMethod", -1, fct_Internal, "Executes an object method", &execObjMethod, this);
+    RegisterObjectFunction("SetObjProp", -1, fct_Internal, "Sets an object property", &setObjProp, this);
     RegisterObjectFunction("ExecScript", -1, fct_System, "Executes a script", &execScript, this);
 }
 

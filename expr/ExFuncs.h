@@ -1,6 +1,7 @@
 #pragma once
 
 #include "expr/BuiltinFunctions.h"
+#include "expr/ClassRegistry.h"
 #include "expr/EngineComponent.h"
 #include "expr/ExprCompiler.h"
 #include "expr/FuncRegistry.h"
@@ -15,12 +16,15 @@ namespace expr {
 
 class TEPRegFuncs;
 
-// The script class registry a function set names; the registry component itself extends it.
-class TEPCustomRegClasses : public TEngineComponent, public ClassRegistryLookup
-{
-public:
-    using TEngineComponent::TEngineComponent;
-};
+// The object functions' steps, open to tests.
+// The object or class a call's object cell names, or none (0, or a value that is not an integer).
+bool ObjectOfCall(const TParserOperation& operation, Value& instance);
+// Runs a registry member's function object on the instance; the operation's fields come back also on a raise.
+void CallMember(TFuncObj& member, TParserOperation& operation, const Value& instance);
+bool GetPublishedProp(NativeObject& object, std::string_view name, Value& result);
+bool SetPublishedProp(NativeObject& object, std::string_view name, const Value& value);
+// Forms own no script-reachable components yet.
+bool FindOwnedComponent(NativeObject& form, std::string_view name, Value& result);
 
 // A function answered by a handler of the host: its OnEvaluate gets the call's arguments.
 class TEPEventFunc : public TEngineComponent
@@ -88,6 +92,8 @@ public:
     void SetConvertFuncs(bool on) { setSwitch(fgConvert, on); }
     void SetFileFuncs(bool on) { setSwitch(fgFile, on); }
     void SetSystemFuncs(bool on) { setSwitch(fgSystem, on); }
+    // The switch of a group by its number (TFuncGroup).
+    bool GroupSwitch(int group) const { return group >= fgDate && group <= fgSystem && m_switch[group]; }
 
     TFuncObj* RegisterObjectFunction(const std::string& name, int paramCount, TFuncCategory category,
                                      const std::string& description, MethodHandler routine, void* data);

@@ -2,10 +2,15 @@
 
 #include "expr/EvalObj.h"
 #include "expr/Operators.h"
+#include "expr/StackDepth.h"
 #include "expr/VariantOps.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <deque>
+#include <limits>
 #include <unordered_map>
 
 namespace expr {
@@ -35,6 +40,9 @@ namespace {
 
 constexpr const char* CrLf = "\r\n";
 
+// A part of a text the compile keeps (see Compiler::keep); never a copy.
+using Text = std::string_view;
+
 struct OperatorEntry
 {
     uint8_t code;
@@ -49,39 +57,13 @@ constexpr OperatorEntry OperatorTable[19] = {
 };
 constexpr int NotPosition = 17;
 
-// What TrimBlanks leaves of the text, copied once.
-std::string trimmedCopy(std::string_view text)
+// What TrimBlanks leaves of the text; an empty result still points into the text.
+Text trimmed(Text text)
 {
     const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
-// The inside of a text enclosed in one pair of parentheses.
-bool enclosed(std::string_view text, std::string& inside)
-{
-    if (text.size() < 2 || text.front() != '(' || text.back() != ')')
-        return false;
-    const std::string_view in = text.substr(1, text.size() - 2);
-    if (!bracketsBalanced(in))
-        return false;
-    inside.assign(in);
-    return true;
-}
-
-// Positions (0-based) of a character outside double-quoted strings.
-std::vector<size_t> positionsOutsideStrings(std::string_view text, char c)
-{
-    std::vector<size_t> out;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '"')
-            inString = !inString;
-        else if (!inString && text[i] == c)
-            out.push_back(i);
-    }
-    return out;
+    if (first == Text::npos)
+        return text.substr(text.size());
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 int nestingDepth(std::string_view text)
@@ -136,10 +118,109 @@ bool stringLiteral(std::string_view text, std::string& value)
     return true;
 }
 
+// A text the compile reads, with what the checks of its parts need, found once: every part is then checked
+// without reading it again, so that the compile takes time in proportion to the text however deep its parts
+// lie inside one another.
+class Source
+{
+public:
+    explicit Source(std::string text);
+
+    const std::string& text() const { return m_text; }
+    bool contains(Text part) const
+    {
+        return part.data() >= m_text.data() && part.data() + part.size() <= m_text.data() + m_text.size();
+    }
+    size_t offset(Text part) const { return size_t(part.data() - m_text.data()); }
+    // An odd number of double quotes stands between from and at.
+    bool inString(size_t from, size_t at) const { return ((m_quotes[at] - m_quotes[from]) & 1) != 0; }
+    // bracketsBalanced of the part from..to.
+    bool balanced(size_t from, size_t to) const;
+    // Where the operator's text (a word: in capitals) or the character stands, in order.
+    const std::vector<uint32_t>& operatorAt(int position) const { return m_operators[size_t(position)]; }
+    const std::vector<uint32_t>& characterAt(char c) const;
+
+private:
+    int lowest(int parity, size_t from, size_t to) const;
+
+    static constexpr size_t Block = 64;
+    std::string m_text;
+    std::string m_upper;
+    std::vector<uint32_t> m_quotes; // double quotes before each position
+    // Parentheses before each position, ( adding 1 and ) taking 1, counted apart by the parity of the quotes
+    // before them; with the smallest value of each block of Block positions.
+    std::array<std::vector<int32_t>, 2> m_depth;
+    std::array<std::vector<int32_t>, 2> m_blockLowest;
+    std::array<std::vector<uint32_t>, 19> m_operators;
+    std::array<std::vector<uint32_t>, 4> m_characters; // ^ ( . ,
+};
+
+Source::Source(std::string text) : m_text(std::move(text)), m_upper(upperAscii(m_text))
+{
+    const size_t n = m_text.size();
+    m_quotes.resize(n + 1);
+    for (auto& d : m_depth)
+        d.resize(n + 1);
+    for (size_t i = 0; i < n; ++i) {
+        const char c = m_text[i];
+        m_quotes[i + 1] = m_quotes[i] + (c == '"');
+        m_depth[0][i + 1] = m_depth[0][i];
+        m_depth[1][i + 1] = m_depth[1][i];
+        if (c == '(' || c == ')')
+            m_depth[m_quotes[i] & 1][i + 1] += c == '(' ? 1 : -1;
+        const char* found = std::strchr("^(.,", c);
+        if (found && c != '\0')
+            m_characters[size_t(found - "^(.,")].push_back(uint32_t(i));
+    }
+    for (int p = 0; p < 2; ++p) {
+        const std::vector<int32_t>& d = m_depth[size_t(p)];
+        std::vector<int32_t>& blocks = m_blockLowest[size_t(p)];
+        blocks.resize(d.size() / Block + 1, std::numeric_limits<int32_t>::max());
+        for (size_t i = 0; i < d.size(); ++i)
+            blocks[i / Block] = std::min(blocks[i / Block], d[i]);
+    }
+    for (int p = 0; p < 19; ++p) {
+        const Text op(OperatorTable[p].text);
+        const Text hay = OperatorTable[p].word ? Text(m_upper) : Text(m_text);
+        for (size_t at = hay.find(op); at != Text::npos; at = hay.find(op, at + 1))
+            m_operators[size_t(p)].push_back(uint32_t(at));
+    }
+}
+
+const std::vector<uint32_t>& Source::characterAt(char c) const
+{
+    return m_characters[size_t(std::strchr("^(.,", c) - "^(.,")];
+}
+
+int Source::lowest(int parity, size_t from, size_t to) const
+{
+    const std::vector<int32_t>& d = m_depth[size_t(parity)];
+    int32_t low = std::numeric_limits<int32_t>::max();
+    size_t i = from;
+    for (; i <= to && i % Block != 0; ++i)
+        low = std::min(low, d[i]);
+    for (; i + Block - 1 <= to; i += Block)
+        low = std::min(low, m_blockLowest[size_t(parity)][i / Block]);
+    for (; i <= to; ++i)
+        low = std::min(low, d[i]);
+    return low;
+}
+
+bool Source::balanced(size_t from, size_t to) const
+{
+    // Read from the end, a parenthesis counts when an even number of quotes stands after it up to the end:
+    // when the quotes before it have the parity of those before the end. The running sum never rising above
+    // 0 and ending at 0 is then: the count before every position of the part is at least the count at its
+    // end, and equal at its start.
+    const int parity = int(m_quotes[to] & 1);
+    const std::vector<int32_t>& d = m_depth[size_t(parity)];
+    return d[from] == d[to] && lowest(parity, from, to) >= d[to];
+}
+
 struct Parsed
 {
     uint8_t code = 0;
-    std::vector<std::string> operands;
+    std::vector<Text> operands;
     std::string name;
     int memberIndex = -1;
     Value* cell = nullptr;
@@ -149,27 +230,80 @@ struct Parsed
     TEvalObj* userItem = nullptr;
 };
 
+// One operand or operation while compiling, its texts parts of the compile's sources.
+struct Node
+{
+    Text text;
+    std::string name;
+    std::vector<Text> operands;
+    uint8_t code = 0;
+    int memberIndex = -1;
+    int row = 0;
+    int column = 0;
+    int consumerLevel = 0;
+    int operandIndex = 1;
+    int childrenMade = 0;
+    Node* parent = nullptr;
+    Value* cell = nullptr;
+    TFuncObj* function = nullptr;
+    TEvalObj* userItem = nullptr;
+    TParserOperation* operation = nullptr;
+};
+
 class Compiler
 {
 public:
     Compiler(TCompileContext& context, const std::string& whole) : m_ctx(context), m_whole(whole) {}
 
     TParserOperation* compile(std::string& text, Value* target, TParseNode* prepared);
-    bool isValidOperand(std::string& text);
+    bool isValidOperand(Text& text);
     bool assignmentTarget(const std::string& text, TParseNode& node);
+    // The compile keeps the text while it lives; every text it checks is a part of one of these, so that a
+    // part is known by where it stands and what was found about it is looked up without reading it.
+    Text keep(std::string text)
+    {
+        m_sources.emplace_back(std::move(text));
+        return m_sources.back().text();
+    }
 
 private:
     struct Memo
     {
         bool ok;
-        std::string text;
+        Text text;
     };
+    struct MemoKey
+    {
+        const char* data;
+        size_t size;
+        int kind;
+        bool operator==(const MemoKey&) const = default;
+    };
+    struct MemoKeyHash
+    {
+        size_t operator()(const MemoKey& k) const
+        {
+            return std::hash<const void*>()(k.data) ^ (k.size * 0x9E3779B97F4A7C15ull) ^ (size_t(k.kind) << 48);
+        }
+    };
+    // Memo kinds: 'V' isValidOperand, 'B' indexBase, and for validSide the side and its start position.
+    static int sideKind(bool left, int start) { return (left ? 0x100 : 0x200) + start; }
+    const Memo* found(Text text, int kind) const
+    {
+        const auto it = m_memo.find(MemoKey{text.data(), text.size(), kind});
+        return it == m_memo.end() ? nullptr : &it->second;
+    }
+    void remember(Text text, int kind, bool ok, Text result)
+    {
+        m_memo.emplace(MemoKey{text.data(), text.size(), kind}, Memo{ok, result});
+    }
+
     struct DepthGuard
     {
         Compiler& c;
         explicit DepthGuard(Compiler& compiler) : c(compiler)
         {
-            if (++c.m_depth > MaxOperatorDepth) {
+            if (++c.m_depth > MaxOperatorDepth || StackNearlyFull()) {
                 --c.m_depth;
                 c.tooDeep();
             }
@@ -178,44 +312,91 @@ private:
     };
 
     [[noreturn]] void tooDeep() const { throw ESyntaxError(std::string(msg::SyntaxError) + CrLf + m_whole); }
-    void record(const std::string& text)
+    void record(Text text)
     {
         if (m_ctx.firstFailingText.empty())
-            m_ctx.firstFailingText = text;
+            m_ctx.firstFailingText = std::string(text);
     }
-
-    bool resolveName(std::string_view text, Value** cell);
-    bool componentRef(std::string_view text, Value** cell);
-    bool dataFieldRef(std::string_view text, Value** cell);
-    bool simple(const std::string& text, Parsed* out);
-    bool classify(const std::string& text, Parsed* out);
-    bool validSide(std::string& text, int start, bool left);
-    bool negation(const std::string& text, Parsed* out);
-    bool trySplit(const std::string& text, int start, Parsed* out);
-    // upper: the text through upperAscii, where the operator words are looked for.
-    bool splitAt(int position, const std::string& text, std::string_view upper, Parsed* out);
-    bool power(const std::string& text, Parsed* out);
-    bool indexAccess(const std::string& text, Parsed* out);
-    bool functionCall(const std::string& text, Parsed* out);
-    bool memberAccess(const std::string& text, Parsed* out);
-    bool indexBase(const std::string& text);
-    bool argumentList(std::string_view inner, std::vector<std::string>& args);
-    bool enclosedValid(const std::string& text, std::string& inside)
+    const Source& sourceOf(Text text) const
     {
-        return enclosed(text, inside) && isValidOperand(inside);
+        for (const Source& s : m_sources)
+            if (s.contains(text))
+                return s;
+        throw EParserInternalError(msg::InternalError);
     }
-    std::string nodeText(std::string_view text);
-    void classifyNode(TParseNode& node);
-    void placeNode(TParseNode& node, TMatrixObj& matrix, int& deepest);
-    void fillConsumer(TParseNode& node, Value* cell, TParserOperation* placeholder);
+    bool balanced(Text text) const
+    {
+        const Source& s = sourceOf(text);
+        const size_t from = s.offset(text);
+        return s.balanced(from, from + text.size());
+    }
+    // The inside of a text enclosed in one pair of parentheses.
+    bool enclosed(Text text, Text& inside) const
+    {
+        if (text.size() < 2 || text.front() != '(' || text.back() != ')')
+            return false;
+        const Text in = text.substr(1, text.size() - 2);
+        if (!balanced(in))
+            return false;
+        inside = in;
+        return true;
+    }
+    // Calls f with each position (in the text) of the character outside double-quoted strings, in order or
+    // from the last; stops when f returns true.
+    template <typename F> bool eachOutsideStrings(Text text, char c, bool fromLast, F f) const;
+
+    bool resolveName(Text text, Value** cell);
+    bool componentRef(Text text, Value** cell);
+    bool dataFieldRef(Text text, Value** cell);
+    bool simple(Text text, Parsed* out);
+    bool classify(Text text, Parsed* out);
+    bool validSide(Text& text, int start, bool left);
+    bool negation(Text text, Parsed* out);
+    bool trySplit(Text text, int start, Parsed* out);
+    bool splitAt(int position, Text text, Parsed* out);
+    bool power(Text text, Parsed* out);
+    bool indexAccess(Text text, Parsed* out);
+    bool functionCall(Text text, Parsed* out);
+    bool memberAccess(Text text, Parsed* out);
+    bool indexBase(Text text);
+    bool argumentList(Text inner, std::vector<Text>& args);
+    bool enclosedValid(Text text, Text& inside) { return enclosed(text, inside) && isValidOperand(inside); }
+    Text nodeText(Text text);
+    void classifyNode(Node& node);
+    void placeNode(Node& node, TMatrixObj& matrix, int& deepest);
+    void fillConsumer(Node& node, Value* cell, TParserOperation* placeholder);
     Value* newCell(Value value);
 
     TCompileContext& m_ctx;
     std::string m_whole;
     int m_depth = 0;
-    std::unordered_map<std::string, Memo> m_memo;
+    std::deque<Source> m_sources; // never moved while the compile lives
+    std::unordered_map<MemoKey, Memo, MemoKeyHash> m_memo;
     TDBFieldRec m_field;
 };
+
+template <typename F> bool Compiler::eachOutsideStrings(Text text, char c, bool fromLast, F f) const
+{
+    const Source& s = sourceOf(text);
+    const size_t from = s.offset(text);
+    const size_t to = from + text.size();
+    const std::vector<uint32_t>& at = s.characterAt(c);
+    auto first = std::lower_bound(at.begin(), at.end(), uint32_t(from));
+    auto last = std::lower_bound(first, at.end(), uint32_t(to));
+    if (fromLast) {
+        for (auto it = last; it != first;) {
+            --it;
+            if (!s.inString(from, *it) && f(size_t(*it) - from))
+                return true;
+        }
+        return false;
+    }
+    for (auto it = first; it != last; ++it) {
+        if (!s.inString(from, *it) && f(size_t(*it) - from))
+            return true;
+    }
+    return false;
+}
 
 Value* Compiler::newCell(Value value)
 {
@@ -223,14 +404,14 @@ Value* Compiler::newCell(Value value)
     return m_ctx.constants->back().get();
 }
 
-bool Compiler::resolveName(std::string_view raw, Value** cell)
+bool Compiler::resolveName(Text raw, Value** cell)
 {
-    const std::string text = trimmedCopy(raw);
+    const Text text = trimmed(raw);
     if (text.empty())
         return false;
     if (text[0] == '%') {
         int n = -1;
-        if (!readArgumentIndex(std::string_view(text).substr(1), n) || n > MaxArgumentIndex || !m_ctx.argumentCells)
+        if (!readArgumentIndex(text.substr(1), n) || n > MaxArgumentIndex || !m_ctx.argumentCells)
             return false;
         auto& cells = *m_ctx.argumentCells;
         while (int(cells.size()) <= n)
@@ -259,7 +440,7 @@ bool Compiler::resolveName(std::string_view raw, Value** cell)
     if (m_ctx.automaticVariables) {
         TVariable* v = m_ctx.automaticVariables->Find(text);
         if (!v && IsValidIdentifier(text) && !IsReservedWord(text)) {
-            v = m_ctx.automaticVariables->Add(text);
+            v = m_ctx.automaticVariables->Add(std::string(text));
             *v->Cell() = Value::fromByte(0);
         }
         if (v) {
@@ -272,36 +453,32 @@ bool Compiler::resolveName(std::string_view raw, Value** cell)
     return false;
 }
 
-namespace {
-
 // The inside of a bracketed component name: an identifier or "Form.Component".
-bool componentName(std::string_view inside, std::string& name)
+bool componentName(Text inside, std::string& name)
 {
-    std::string t = trimmedCopy(inside);
+    const Text t = trimmed(inside);
     const size_t dot = t.find('.');
-    if (dot == std::string::npos) {
+    if (dot == Text::npos) {
         if (!IsValidIdentifier(t))
             return false;
-        name = t;
+        name = std::string(t);
         return true;
     }
-    const std::string first = trimmedCopy(std::string_view(t).substr(0, dot));
-    const std::string second = trimmedCopy(std::string_view(t).substr(dot + 1));
+    const Text first = trimmed(t.substr(0, dot));
+    const Text second = trimmed(t.substr(dot + 1));
     if (!IsValidIdentifier(first) || !IsValidIdentifier(second))
         return false;
-    name = first + "." + second;
+    name = std::string(first) + "." + std::string(second);
     return true;
 }
 
-} // namespace
-
-bool Compiler::componentRef(std::string_view raw, Value** cell)
+bool Compiler::componentRef(Text raw, Value** cell)
 {
-    const std::string text = trimmedCopy(raw);
+    const Text text = trimmed(raw);
     if (text.size() < 2 || text.front() != '[' || text.back() != ']')
         return false;
     std::string name;
-    if (!componentName(std::string_view(text).substr(1, text.size() - 2), name) || !m_ctx.referenceVariables)
+    if (!componentName(text.substr(1, text.size() - 2), name) || !m_ctx.referenceVariables)
         return false;
     std::string varName = "__" + name;
     DeleteChar(varName, '.');
@@ -311,7 +488,8 @@ bool Compiler::componentRef(std::string_view raw, Value** cell)
     }
     TVariable* v = m_ctx.referenceVariables->Add(varName);
     Value reference;
-    if (!m_ctx.components || !m_ctx.components->findComponent(name, reference)) {
+    if ((!m_ctx.components || !m_ctx.components->findComponent(name, reference)) &&
+        (!m_ctx.classRegistry || !m_ctx.classRegistry->findClassRef(name, reference))) {
         m_ctx.referenceVariables->Remove(v);
         throw EMathParserError(std::string(msg::WrongComponent) + ": " + name);
     }
@@ -320,24 +498,24 @@ bool Compiler::componentRef(std::string_view raw, Value** cell)
     return true;
 }
 
-bool Compiler::dataFieldRef(std::string_view raw, Value** cell)
+bool Compiler::dataFieldRef(Text raw, Value** cell)
 {
-    const std::string text = trimmedCopy(raw);
+    const Text text = trimmed(raw);
     if (text.empty() || text.front() != '[')
         return false;
     const size_t close = text.rfind(']');
-    if (close == std::string::npos)
+    if (close == Text::npos)
         return false;
-    std::string rest = trimmedCopy(std::string_view(text).substr(close + 1));
+    const Text rest = trimmed(text.substr(close + 1));
     if (rest.empty() || rest[0] != '.')
         return false;
-    const std::string field = trimmedCopy(std::string_view(rest).substr(1));
+    const Text field = trimmed(rest.substr(1));
     std::string source;
-    if (!IsValidIdentifier(field) || !componentName(std::string_view(text).substr(1, close - 1), source))
+    if (!IsValidIdentifier(field) || !componentName(text.substr(1, close - 1), source))
         return false;
     if (!m_ctx.components || !m_ctx.components->findDataField(source, field) || !m_ctx.referenceVariables)
         return false;
-    m_field = TDBFieldRec{source, field};
+    m_field = TDBFieldRec{source, std::string(field)};
     std::string varName = m_field.componentName + m_field.fieldName;
     DeleteChar(varName, '.');
     TVariable* v = m_ctx.referenceVariables->Find(varName);
@@ -355,7 +533,7 @@ bool Compiler::dataFieldRef(std::string_view raw, Value** cell)
     return true;
 }
 
-bool Compiler::simple(const std::string& text, Parsed* out)
+bool Compiler::simple(Text text, Parsed* out)
 {
     Value* cell = nullptr;
     if (resolveName(text, &cell) || componentRef(text, &cell) || dataFieldRef(text, &cell)) {
@@ -386,25 +564,24 @@ bool Compiler::simple(const std::string& text, Parsed* out)
     return false;
 }
 
-bool Compiler::classify(const std::string& text, Parsed* out)
+bool Compiler::classify(Text text, Parsed* out)
 {
     return simple(text, out) || negation(text, out) || trySplit(text, 0, out) || power(text, out) ||
            indexAccess(text, out) || functionCall(text, out) || memberAccess(text, out);
 }
 
-bool Compiler::isValidOperand(std::string& text)
+bool Compiler::isValidOperand(Text& text)
 {
-    TrimBlanks(text);
-    if (text.empty() || !bracketsBalanced(text))
+    text = trimmed(text);
+    if (text.empty() || !balanced(text))
         return false;
-    const std::string key = "V" + text;
-    if (const auto it = m_memo.find(key); it != m_memo.end()) {
-        text = it->second.text;
-        return it->second.ok;
+    if (const Memo* memo = found(text, 'V')) {
+        text = memo->text;
+        return memo->ok;
     }
     DepthGuard guard(*this);
-    std::string result = text;
-    std::string inside;
+    Text result = text;
+    Text inside;
     bool ok = false;
     if (enclosed(text, inside)) {
         ok = isValidOperand(inside);
@@ -413,21 +590,21 @@ bool Compiler::isValidOperand(std::string& text)
     } else {
         ok = classify(text, nullptr);
     }
-    m_memo[key] = Memo{ok, result};
+    remember(text, 'V', ok, result);
     text = result;
     return ok;
 }
 
-bool Compiler::validSide(std::string& text, int start, bool left)
+bool Compiler::validSide(Text& text, int start, bool left)
 {
-    const std::string key = std::string(1, left ? 'L' : 'R') + char('A' + start) + text;
-    if (const auto it = m_memo.find(key); it != m_memo.end()) {
-        text = it->second.text;
-        return it->second.ok;
+    const int kind = sideKind(left, start);
+    if (const Memo* memo = found(text, kind)) {
+        text = memo->text;
+        return memo->ok;
     }
     DepthGuard guard(*this);
-    std::string result = text;
-    std::string inside;
+    Text result = text;
+    Text inside;
     bool ok = simple(text, nullptr);
     if (!ok && enclosedValid(text, inside)) {
         ok = true;
@@ -437,17 +614,17 @@ bool Compiler::validSide(std::string& text, int start, bool left)
         ok = (left && negation(text, nullptr)) || trySplit(text, start, nullptr) || power(text, nullptr) ||
              indexAccess(text, nullptr) || functionCall(text, nullptr) || memberAccess(text, nullptr);
     }
-    m_memo[key] = Memo{ok, result};
+    remember(text, kind, ok, result);
     text = result;
     return ok;
 }
 
-bool Compiler::negation(const std::string& text, Parsed* out)
+bool Compiler::negation(Text text, Parsed* out)
 {
     if (text.empty() || text[0] != '-')
         return false;
-    std::string x = trimmedCopy(std::string_view(text).substr(1));
-    std::string inside;
+    Text x = trimmed(text.substr(1));
+    Text inside;
     Value* cell = nullptr;
     Value constant;
     if (enclosedValid(x, inside)) {
@@ -463,19 +640,18 @@ bool Compiler::negation(const std::string& text, Parsed* out)
     return true;
 }
 
-bool Compiler::trySplit(const std::string& text, int start, Parsed* out)
+bool Compiler::trySplit(Text text, int start, Parsed* out)
 {
-    const std::string upper = upperAscii(text);
     for (int p = start; p <= 18; ++p)
-        if (splitAt(p, text, upper, out))
+        if (splitAt(p, text, out))
             return true;
     return false;
 }
 
-bool Compiler::splitAt(int p, const std::string& text, std::string_view upper, Parsed* out)
+bool Compiler::splitAt(int p, Text text, Parsed* out)
 {
     const OperatorEntry& op = OperatorTable[p];
-    const std::string_view opText(op.text);
+    const Text opText(op.text);
     const bool unary = p >= NotPosition;
     const bool fromRight = p == 12 || (p >= 14 && p <= 16);
     int leftStart = p + 1;
@@ -487,40 +663,31 @@ bool Compiler::splitAt(int p, const std::string& text, std::string_view upper, P
         leftStart = 14;
         rightStart = 17;
     }
-
-    // Words match without regard to ASCII case.
-    const std::string_view hay = op.word ? upper : std::string_view(text);
-    if (hay.find(opText) == std::string_view::npos)
+    if (text.size() < opText.size())
         return false;
-    // Quote parity before each position, so that each occurrence is checked in constant time.
-    std::vector<char> inString(text.size() + 1, 0);
-    for (size_t i = 0; i < text.size(); ++i)
-        inString[i + 1] = char(inString[i] ^ (text[i] == '"'));
-    std::vector<size_t> occurrences;
-    for (size_t pos = hay.find(opText); pos != std::string_view::npos; pos = hay.find(opText, pos + 1)) {
-        if (op.word) {
-            if (pos > 0 && IsWordChar((unsigned char)text[pos - 1]))
-                continue;
-            if (pos + opText.size() < text.size() && IsWordChar((unsigned char)text[pos + opText.size()]))
-                continue;
-        }
-        if (inString[pos])
-            continue;
-        if (unary ? pos != 0 : !(pos > 0 && pos + 1 < text.size()))
-            continue;
-        occurrences.push_back(pos);
-    }
-    if (fromRight)
-        std::reverse(occurrences.begin(), occurrences.end());
+    const Source& source = sourceOf(text);
+    const size_t from = source.offset(text);
 
-    for (size_t pos : occurrences) {
+    // An occurrence at position at (in the text): true when the split there holds.
+    auto splitsAt = [&](size_t at) {
+        // Words match without regard to ASCII case, as whole words.
+        if (op.word) {
+            if (at > 0 && IsWordChar((unsigned char)text[at - 1]))
+                return false;
+            if (at + opText.size() < text.size() && IsWordChar((unsigned char)text[at + opText.size()]))
+                return false;
+        }
+        if (source.inString(from, from + at))
+            return false;
+        if (unary ? at != 0 : !(at > 0 && at + 1 < text.size()))
+            return false;
         if (unary) {
-            std::string operand = trimmedCopy(std::string_view(text).substr(pos + opText.size()));
-            if (!bracketsBalanced(operand))
-                continue;
+            Text operand = trimmed(text.substr(at + opText.size()));
+            if (!balanced(operand))
+                return false;
             if (!validSide(operand, rightStart, false)) {
                 record(operand);
-                continue;
+                return false;
             }
             if (out) {
                 out->code = op.code;
@@ -528,42 +695,69 @@ bool Compiler::splitAt(int p, const std::string& text, std::string_view upper, P
             }
             return true;
         }
-        std::string left = trimmedCopy(std::string_view(text).substr(0, pos));
-        std::string right = trimmedCopy(std::string_view(text).substr(pos + opText.size()));
-        if (!bracketsBalanced(left) || !bracketsBalanced(right))
-            continue;
+        Text left = trimmed(text.substr(0, at));
+        Text right = trimmed(text.substr(at + opText.size()));
+        if (!balanced(left) || !balanced(right))
+            return false;
         if (!validSide(left, leftStart, true)) {
             record(left);
-            continue;
+            return false;
         }
         if (!validSide(right, rightStart, false)) {
             record(right);
-            continue;
+            return false;
         }
         if (out) {
             out->code = op.code;
             out->operands = {left, right};
         }
         return true;
+    };
+
+    // The occurrences that lie wholly in the text, from the first or from the last.
+    const std::vector<uint32_t>& at = source.operatorAt(p);
+    const auto first = std::lower_bound(at.begin(), at.end(), uint32_t(from));
+    const auto last = std::upper_bound(first, at.end(), uint32_t(from + text.size() - opText.size()));
+    if (fromRight) {
+        for (auto it = last; it != first;) {
+            --it;
+            if (splitsAt(size_t(*it) - from))
+                return true;
+        }
+        return false;
+    }
+    for (auto it = first; it != last; ++it) {
+        // Only an occurrence at the start can make a prefix operator.
+        if (unary && *it != from)
+            break;
+        if (splitsAt(size_t(*it) - from))
+            return true;
     }
     return false;
 }
 
-bool Compiler::power(const std::string& text, Parsed* out)
+bool Compiler::power(Text text, Parsed* out)
 {
-    const std::vector<size_t> carets = positionsOutsideStrings(text, '^');
-    if (carets.empty() || carets.front() < 1)
-        return false;
-    for (size_t pos : carets) {
-        if (pos + 1 >= text.size())
+    bool first = true;
+    bool refused = false;
+    Parsed parsed;
+    const bool ok = eachOutsideStrings(text, '^', false, [&](size_t pos) {
+        if (first && pos < 1) {
+            refused = true;
+            return true;
+        }
+        first = false;
+        if (pos + 1 >= text.size()) {
+            refused = true;
+            return true;
+        }
+        Text base = trimmed(text.substr(0, pos));
+        Text exponent = trimmed(text.substr(pos + 1));
+        if (!balanced(base) || !balanced(exponent))
             return false;
-        std::string base = trimmedCopy(std::string_view(text).substr(0, pos));
-        std::string exponent = trimmedCopy(std::string_view(text).substr(pos + 1));
-        if (!bracketsBalanced(base) || !bracketsBalanced(exponent))
-            continue;
         Value* cell = nullptr;
         Value constant;
-        std::string inside;
+        Text inside;
         bool baseOk = resolveName(base, &cell) || dataFieldRef(base, &cell) || ParseConstant(base, constant);
         if (!baseOk && enclosedValid(base, inside)) {
             baseOk = true;
@@ -572,7 +766,7 @@ bool Compiler::power(const std::string& text, Parsed* out)
         if (!baseOk)
             baseOk = indexAccess(base, nullptr) || functionCall(base, nullptr) || memberAccess(base, nullptr);
         if (!baseOk)
-            continue;
+            return false;
         uint8_t code = 10;
         bool exponentOk = false;
         if (ParseConstant(exponent, constant)) {
@@ -594,51 +788,62 @@ bool Compiler::power(const std::string& text, Parsed* out)
                 indexAccess(exponent, nullptr) || functionCall(exponent, nullptr) || memberAccess(exponent, nullptr);
         }
         if (!exponentOk)
-            continue;
-        if (out) {
-            out->code = code;
-            if (code >= 11)
-                out->operands = {base};
-            else
-                out->operands = {base, exponent};
-        }
+            return false;
+        parsed.code = code;
+        if (code >= 11)
+            parsed.operands = {base};
+        else
+            parsed.operands = {base, exponent};
         return true;
+    });
+    if (!ok || refused)
+        return false;
+    if (out) {
+        out->code = parsed.code;
+        out->operands = std::move(parsed.operands);
     }
-    return false;
+    return true;
 }
 
-bool Compiler::indexBase(const std::string& text)
+bool Compiler::indexBase(Text text)
 {
+    if (const Memo* memo = found(text, 'B'))
+        return memo->ok;
+    // A member's object is an index base, and may be a member access itself: as deep as the dots go.
+    DepthGuard guard(*this);
     Value* cell = nullptr;
-    return resolveName(text, &cell) || componentRef(text, &cell) || dataFieldRef(text, &cell) ||
-           indexAccess(text, nullptr) || functionCall(text, nullptr) || memberAccess(text, nullptr);
+    const bool ok = resolveName(text, &cell) || componentRef(text, &cell) || dataFieldRef(text, &cell) ||
+                    indexAccess(text, nullptr) || functionCall(text, nullptr) || memberAccess(text, nullptr);
+    remember(text, 'B', ok, text);
+    return ok;
 }
 
-bool Compiler::argumentList(std::string_view inner, std::vector<std::string>& args)
+bool Compiler::argumentList(Text inner, std::vector<Text>& args)
 {
     args.clear();
-    std::string rest = trimmedCopy(inner);
+    Text rest = trimmed(inner);
     if (rest.empty())
         return true;
     while (true) {
-        bool cut = false;
-        for (size_t comma : positionsOutsideStrings(rest, ',')) {
+        Text next;
+        const bool cut = eachOutsideStrings(rest, ',', false, [&](size_t comma) {
             if (comma < 1 || comma + 1 >= rest.size())
-                continue;
-            std::string part = trimmedCopy(std::string_view(rest).substr(0, comma));
-            if (!bracketsBalanced(part))
-                continue;
+                return false;
+            Text part = trimmed(rest.substr(0, comma));
+            if (!balanced(part))
+                return false;
             if (!isValidOperand(part)) {
                 record(part);
-                continue;
+                return false;
             }
             args.push_back(part);
-            rest = trimmedCopy(std::string_view(rest).substr(comma + 1));
-            cut = true;
-            break;
-        }
-        if (cut)
+            next = trimmed(rest.substr(comma + 1));
+            return true;
+        });
+        if (cut) {
+            rest = next;
             continue;
+        }
         if (!isValidOperand(rest)) {
             record(rest);
             return false;
@@ -648,13 +853,13 @@ bool Compiler::argumentList(std::string_view inner, std::vector<std::string>& ar
     }
 }
 
-bool Compiler::indexAccess(const std::string& text, Parsed* out)
+bool Compiler::indexAccess(Text text, Parsed* out)
 {
     if (text.size() < 2 || text.back() != ']')
         return false;
     int depth = 0;
     bool inString = false;
-    size_t open = std::string::npos;
+    size_t open = Text::npos;
     for (size_t i = text.size(); i-- > 0;) {
         const char c = text[i];
         if (c == '"') {
@@ -668,30 +873,35 @@ bool Compiler::indexAccess(const std::string& text, Parsed* out)
             }
         }
     }
-    if (open == std::string::npos || open == 0)
+    if (open == Text::npos || open == 0)
         return false;
-    const std::string base = trimmedCopy(std::string_view(text).substr(0, open));
-    if (!bracketsBalanced(base) || !indexBase(base))
+    const Text base = trimmed(text.substr(0, open));
+    if (!balanced(base) || !indexBase(base))
         return false;
-    std::vector<std::string> args;
-    if (!argumentList(std::string_view(text).substr(open + 1, text.size() - open - 2), args))
+    std::vector<Text> args;
+    if (!argumentList(text.substr(open + 1, text.size() - open - 2), args))
         return false;
     if (out) {
         out->code = 35;
-        out->name = base;
+        out->name = std::string(base);
         out->operands = {base};
         out->operands.insert(out->operands.end(), args.begin(), args.end());
     }
     return true;
 }
 
-bool Compiler::functionCall(const std::string& text, Parsed* out)
+bool Compiler::functionCall(Text text, Parsed* out)
 {
-    const std::vector<size_t> opens = positionsOutsideStrings(text, '(');
-    if (opens.empty() || opens.front() == 0 || text.back() != ')')
+    if (text.empty() || text.back() != ')')
         return false;
-    const size_t open = opens.front();
-    const std::string name = trimmedCopy(std::string_view(text).substr(0, open));
+    size_t open = Text::npos;
+    eachOutsideStrings(text, '(', false, [&](size_t at) {
+        open = at;
+        return true;
+    });
+    if (open == Text::npos || open == 0)
+        return false;
+    const Text name = trimmed(text.substr(0, open));
     uint8_t code = 0;
     int expected = -1;
     TFuncObj* function = m_ctx.functions ? m_ctx.functions->FindFunction(name) : nullptr;
@@ -707,48 +917,49 @@ bool Compiler::functionCall(const std::string& text, Parsed* out)
     } else {
         return false;
     }
-    std::vector<std::string> args;
-    if (!argumentList(std::string_view(text).substr(open + 1, text.size() - open - 2), args))
+    std::vector<Text> args;
+    if (!argumentList(text.substr(open + 1, text.size() - open - 2), args))
         return false;
     if (expected != -1 && expected != int(args.size()))
-        throw EFuncParamsError(std::string(msg::ArgumentsMismatching) + " " + text);
+        throw EFuncParamsError(std::string(msg::ArgumentsMismatching) + " " + std::string(text));
     if (out) {
         out->code = code == 30 ? 27 : code;
-        out->name = name;
-        out->operands = args;
+        out->name = std::string(name);
+        out->operands = std::move(args);
         out->function = function;
         out->userItem = userItem;
     }
     return true;
 }
 
-bool Compiler::memberAccess(const std::string& text, Parsed* out)
+bool Compiler::memberAccess(Text text, Parsed* out)
 {
-    std::vector<size_t> dots = positionsOutsideStrings(text, '.');
-    for (auto it = dots.rbegin(); it != dots.rend(); ++it) {
-        const size_t dot = *it;
+    return eachOutsideStrings(text, '.', true, [&](size_t dot) {
         if (dot == 0 || dot + 1 >= text.size())
-            continue;
-        const std::string object = trimmedCopy(std::string_view(text).substr(0, dot));
-        const std::string member = trimmedCopy(std::string_view(text).substr(dot + 1));
-        if (!bracketsBalanced(object) || !bracketsBalanced(member) || !indexBase(object))
-            continue;
+            return false;
+        const Text object = trimmed(text.substr(0, dot));
+        const Text member = trimmed(text.substr(dot + 1));
+        if (!balanced(object) || !balanced(member) || !indexBase(object))
+            return false;
         std::string name;
-        std::vector<std::string> args;
+        std::vector<Text> args;
         bool isConstructor = false;
         if (IsValidIdentifier(member)) {
-            name = member;
+            name = std::string(member);
         } else {
-            const std::vector<size_t> opens = positionsOutsideStrings(member, '(');
-            if (opens.empty() || opens.front() == 0 || member.back() != ')')
-                continue;
-            name = trimmedCopy(std::string_view(member).substr(0, opens.front()));
+            size_t open = Text::npos;
+            eachOutsideStrings(member, '(', false, [&](size_t at) {
+                open = at;
+                return true;
+            });
+            if (open == Text::npos || open == 0 || member.back() != ')')
+                return false;
+            name = std::string(trimmed(member.substr(0, open)));
             const bool known = m_ctx.classRegistry && m_ctx.classRegistry->findMember(name, isConstructor) >= 0;
             if (!known && !IsValidIdentifier(name))
-                continue;
-            if (!argumentList(std::string_view(member).substr(opens.front() + 1, member.size() - opens.front() - 2),
-                              args))
-                continue;
+                return false;
+            if (!argumentList(member.substr(open + 1, member.size() - open - 2), args))
+                return false;
         }
         const int index = m_ctx.classRegistry ? m_ctx.classRegistry->findMember(name, isConstructor) : -1;
         if (out) {
@@ -759,28 +970,27 @@ bool Compiler::memberAccess(const std::string& text, Parsed* out)
             out->operands.insert(out->operands.end(), args.begin(), args.end());
         }
         return true;
-    }
-    return false;
+    });
 }
 
-std::string Compiler::nodeText(std::string_view raw)
+Text Compiler::nodeText(Text raw)
 {
-    std::string text = trimmedCopy(raw);
-    std::string inside;
+    Text text = trimmed(raw);
+    Text inside;
     if (enclosedValid(text, inside))
         text = inside;
     return text;
 }
 
-void Compiler::classifyNode(TParseNode& node)
+void Compiler::classifyNode(Node& node)
 {
     Parsed parsed;
     if (!classify(node.text, &parsed)) {
-        const std::string& shown = m_ctx.firstFailingText.empty() ? node.text : m_ctx.firstFailingText;
+        const std::string shown = m_ctx.firstFailingText.empty() ? std::string(node.text) : m_ctx.firstFailingText;
         throw ESyntaxError(std::string(msg::SyntaxError) + CrLf + shown);
     }
     node.code = parsed.code;
-    node.operandTexts = std::move(parsed.operands);
+    node.operands = std::move(parsed.operands);
     node.name = std::move(parsed.name);
     node.memberIndex = parsed.memberIndex;
     node.function = parsed.function;
@@ -790,7 +1000,7 @@ void Compiler::classifyNode(TParseNode& node)
         m_ctx.literalCells->push_back(node.cell);
 }
 
-void Compiler::fillConsumer(TParseNode& node, Value* cell, TParserOperation* placeholder)
+void Compiler::fillConsumer(Node& node, Value* cell, TParserOperation* placeholder)
 {
     TParserOperation* consumer = node.parent ? node.parent->operation : placeholder;
     const int index = node.operandIndex - 1;
@@ -806,14 +1016,16 @@ void Compiler::fillConsumer(TParseNode& node, Value* cell, TParserOperation* pla
     consumer->setOperand(index, cell);
 }
 
-void Compiler::placeNode(TParseNode& node, TMatrixObj& matrix, int& deepest)
+void Compiler::placeNode(Node& node, TMatrixObj& matrix, int& deepest)
 {
     const int level = node.consumerLevel + 1;
     const int position = matrix.GetCounter(level) + 1;
     // Nothing else is placed on this level before the node's last child is made, so the counter may move now.
     matrix.SetCounter(level, position);
+    if (node.code == 29 && m_ctx.eventCalls && !(m_ctx.owner && m_ctx.owner->OnFunction))
+        m_ctx.eventCalls->unservedCall(node.name);
     const bool member = node.code >= 31 && node.code <= 33;
-    const int count = int(node.operandTexts.size()) - (member ? 1 : 0);
+    const int count = int(node.operands.size()) - (member ? 1 : 0);
     TParserOperation* op =
         NewOperation(node.code, m_ctx.owner, node.row, count, OperationHandlerFor(node.code), node.column);
     matrix.PutOperation(level, position, op);
@@ -889,12 +1101,13 @@ TParserOperation* Compiler::compile(std::string& text, Value* target, TParseNode
         throw EMissMatchingBracket(std::string(msg::MissingBrackets) + msg::ExpressionSuffix + text);
     if (nestingDepth(text) > MaxBracketDepth)
         throw ESyntaxError(std::string(msg::SyntaxError) + CrLf + text);
+    const Text whole = keep(text);
 
     const int row = m_ctx.scanner ? m_ctx.scanner->lineIndex() : 0;
     const int column = m_ctx.scanner ? m_ctx.scanner->tokenColumn() : 0;
 
     TMatrixObj matrix;
-    std::vector<std::unique_ptr<TParseNode>> nodes;
+    std::vector<std::unique_ptr<Node>> nodes;
     TParserOperation* placeholder = NewOperation(0, m_ctx.owner, row, 1, &OpNothing, column);
     matrix.PutOperation(0, 1, placeholder);
     int deepest = 0;
@@ -906,27 +1119,29 @@ TParserOperation* Compiler::compile(std::string& text, Value* target, TParseNode
     };
 
     try {
-        TParseNode* root = prepared;
-        bool rootClassified = prepared != nullptr;
-        if (!root) {
-            nodes.push_back(std::make_unique<TParseNode>());
-            root = nodes.back().get();
-            root->text = nodeText(text);
+        nodes.push_back(std::make_unique<Node>());
+        Node* root = nodes.back().get();
+        const bool rootClassified = prepared != nullptr;
+        if (prepared) {
+            // An assignment target parsed before: the text becomes its last operand.
+            root->code = prepared->code;
+            root->name = prepared->name;
+            root->memberIndex = prepared->memberIndex;
+            root->row = prepared->row;
+            root->column = prepared->column;
+            for (const std::string& operand : prepared->operandTexts)
+                root->operands.push_back(keep(operand));
+            root->operands.push_back(nodeText(whole));
+        } else {
+            root->text = nodeText(whole);
             root->row = row;
             root->column = column;
-        } else {
-            root->operandTexts.push_back(nodeText(text));
         }
-        root->parent = nullptr;
-        root->consumerLevel = 0;
-        root->consumerPosition = 1;
-        root->operandIndex = 1;
-        root->childrenMade = 0;
 
-        auto makeChild = [&](TParseNode* parent) {
-            nodes.push_back(std::make_unique<TParseNode>());
-            TParseNode* child = nodes.back().get();
-            child->text = nodeText(parent->operandTexts[size_t(parent->childrenMade)]);
+        auto makeChild = [&](Node* parent) {
+            nodes.push_back(std::make_unique<Node>());
+            Node* child = nodes.back().get();
+            child->text = nodeText(parent->operands[size_t(parent->childrenMade)]);
             child->parent = parent;
             child->consumerLevel = parent->consumerLevel + 1;
             child->operandIndex = ++parent->childrenMade;
@@ -935,7 +1150,7 @@ TParserOperation* Compiler::compile(std::string& text, Value* target, TParseNode
             return child;
         };
 
-        TParseNode* node = root;
+        Node* node = root;
         bool fresh = true;
         bool first = true;
         while (true) {
@@ -947,19 +1162,19 @@ TParserOperation* Compiler::compile(std::string& text, Value* target, TParseNode
                     fillConsumer(*node, node->cell, placeholder);
                 } else {
                     const bool needsOperands = !(node->code >= 27 && node->code <= 30);
-                    if (needsOperands && node->operandTexts.empty())
+                    if (needsOperands && node->operands.empty())
                         throw EParserInternalError(msg::InternalError);
                     placeNode(*node, matrix, deepest);
                     fillConsumer(*node, node->operation->result, placeholder);
-                    if (!node->operandTexts.empty()) {
+                    if (!node->operands.empty()) {
                         node = makeChild(node);
                         continue;
                     }
                 }
             }
             // The node is finished: make the parent's next child, or climb.
-            TParseNode* parent = node->parent;
-            while (parent && parent->childrenMade >= int(parent->operandTexts.size())) {
+            Node* parent = node->parent;
+            while (parent && parent->childrenMade >= int(parent->operands.size())) {
                 node = parent;
                 parent = node->parent;
             }
@@ -1003,7 +1218,7 @@ TParserOperation* Compiler::compile(std::string& text, Value* target, TParseNode
 
 bool ParseConstant(std::string_view raw, Value& value)
 {
-    const std::string text = trimmedCopy(raw);
+    const std::string_view text = trimmed(raw);
     if (text.empty())
         return false;
     if (sameTextAscii(text, "PI")) {
@@ -1028,7 +1243,7 @@ bool ParseConstant(std::string_view raw, Value& value)
     }
     if (text.size() >= 3 && text.size() <= 12 && text.front() == '\'' && text.back() == '\'') {
         double days = 0;
-        if (!readDate(std::string_view(text).substr(1, text.size() - 2), days))
+        if (!readDate(text.substr(1, text.size() - 2), days))
             return false;
         value = Value::fromDate(days);
         return true;
@@ -1045,7 +1260,7 @@ bool ParseConstant(std::string_view raw, Value& value)
         }
     }
     if (IsHexLiteral(text) && text.size() > 1) {
-        value = Value::fromInt(int32_t(uint32_t(std::stoul(text.substr(1), nullptr, 16))));
+        value = Value::fromInt(int32_t(uint32_t(std::stoul(std::string(text.substr(1)), nullptr, 16))));
         return true;
     }
     return false;
@@ -1054,13 +1269,16 @@ bool ParseConstant(std::string_view raw, Value& value)
 bool IsValidOperand(std::string& text, TCompileContext& context)
 {
     Compiler compiler(context, text);
-    return compiler.isValidOperand(text);
+    Text part = compiler.keep(text);
+    const bool ok = compiler.isValidOperand(part);
+    text = std::string(part);
+    return ok;
 }
 
 bool Compiler::assignmentTarget(const std::string& raw, TParseNode& node)
 {
-    const std::string text = trimmedCopy(raw);
-    if (text.empty() || !bracketsBalanced(text))
+    const Text text = trimmed(keep(raw));
+    if (text.empty() || !balanced(text))
         return false;
     Parsed parsed;
     if (indexAccess(text, &parsed)) {
@@ -1070,10 +1288,10 @@ bool Compiler::assignmentTarget(const std::string& raw, TParseNode& node)
     } else {
         return false;
     }
-    node.text = text;
+    node.text = std::string(text);
     node.name = parsed.name;
     node.memberIndex = parsed.memberIndex;
-    node.operandTexts = std::move(parsed.operands);
+    node.operandTexts.assign(parsed.operands.begin(), parsed.operands.end());
     node.row = m_ctx.scanner ? m_ctx.scanner->lineIndex() : 0;
     node.column = m_ctx.scanner ? m_ctx.scanner->tokenColumn() : 0;
     return true;

@@ -35,6 +35,8 @@ public:
     virtual ~ClassRegistryLookup() = default;
     // The index of the member in the list of all members of all classes, or -1.
     virtual int findMember(std::string_view name, bool& isConstructor) const;
+    // The class handle of a registered class of that name, or none.
+    virtual bool findClassRef(std::string_view, Value&) const { return false; }
 };
 
 class ComponentResolver
@@ -46,6 +48,16 @@ public:
     virtual bool findComponent(std::string_view name, Value& reference) const;
     // True when the named data source has a data set with that field.
     virtual bool findDataField(std::string_view sourceName, std::string_view fieldName) const;
+};
+
+// A host's word on calls of names that are neither registered nor user-library functions (event calls, which a
+// run hands to the owner's OnFunction). Without one they compile, and a run without a handler gives 0.
+class EventCallCheck
+{
+public:
+    virtual ~EventCallCheck() = default;
+    // Called while compiling such a call when the owner has no OnFunction handler; raises the compile error.
+    virtual void unservedCall(const std::string& name) const = 0;
 };
 
 // What the caller hands to every compile step.
@@ -70,6 +82,7 @@ struct TCompileContext
     TEvalObj* owner = nullptr; // the compiled object the operations belong to
     // Cells of literal constants: by-reference writes must leave them alone.
     std::vector<const Value*>* literalCells = nullptr;
+    const EventCallCheck* eventCalls = nullptr;
 };
 
 // One operand or operation while compiling.

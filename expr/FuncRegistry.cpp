@@ -1,5 +1,6 @@
 #include "expr/FuncRegistry.h"
 
+#include "expr/EngineResources.h"
 #include "expr/NativeBridge.h"
 
 namespace expr {
@@ -221,6 +222,8 @@ void TFuncObj::DefineHandler(InstanceHandler routine, void* data, int paramCount
 
 // ---- TFuncStringList
 
+TFuncStringList::TFuncStringList(const void* functionSet) : m_set(functionSet) {}
+
 TFuncStringList::~TFuncStringList()
 {
     while (Count() > 0) {
@@ -229,6 +232,13 @@ TFuncStringList::~TFuncStringList()
         m_list.Delete(Count() - 1);
         delete f;
     }
+}
+
+EngineResources& TFuncStringList::Resources()
+{
+    if (!m_resources)
+        m_resources = std::make_unique<EngineResources>();
+    return *m_resources;
 }
 
 TFuncObj* TFuncStringList::FindFunction(std::string_view name) const

@@ -4,6 +4,7 @@
 #include "expr/parstype.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ enum NativeType : uint8_t {
 
 class TFuncStringList;
 class TEPEventFunc;
+class EngineResources;
 // The event function's function object is being freed: the event function goes with it.
 void EventFuncLostFunction(TEPEventFunc* eventFunc);
 
@@ -140,7 +142,7 @@ private:
 class TFuncStringList
 {
 public:
-    explicit TFuncStringList(const void* functionSet = nullptr) : m_set(functionSet) {}
+    explicit TFuncStringList(const void* functionSet = nullptr);
     ~TFuncStringList();
     TFuncStringList(const TFuncStringList&) = delete;
     TFuncStringList& operator=(const TFuncStringList&) = delete;
@@ -169,12 +171,16 @@ public:
     // A name the table does not hold yet (or holds for this very object), made from the wanted name.
     std::string UniqueName(const std::string& wanted, const TFuncObj* object, const char* className) const;
 
+    // Memory blocks and files the set's functions made; what is left goes with the table.
+    EngineResources& Resources();
+
 private:
     friend class TFuncObj;
     void raiseDuplicate(const std::string& name) const;
 
     const void* m_set;
     TSortedObjList m_list{TSortedObjList::Duplicates::Error};
+    std::unique_ptr<EngineResources> m_resources;
 };
 
 } // namespace expr

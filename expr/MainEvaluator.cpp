@@ -1,6 +1,7 @@
 #include "expr/MainEvaluator.h"
 
 #include "expr/BuiltinFunctions.h"
+#include "expr/Formatters.h"
 #include "expr/VariantOps.h"
 #include "platform/Gbk.h"
 
@@ -15,54 +16,27 @@ namespace expr {
 
 namespace {
 
-// Fixed notation from 0.00001 up to 15 digits before the point, else mantissa, "E" and exponent; 15
-// significant digits, trailing zeros dropped.
-std::string realText(double value)
+// Calls of names that no handler serves fail to compile, naming the function.
+class UnservedCallsFail : public EventCallCheck
 {
-    if (value == 0 || !std::isfinite(value))
-        return formatDouble(value);
-    char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-    if (error != std::errc())
-        return formatDouble(value);
-    const char* e = std::find(buffer, end, 'e');
-    int exponent = 0;
-    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
-    const bool negative = buffer[0] == '-';
-    char digits[32];
-    int count = 0;
-    for (const char* p = buffer + (negative ? 1 : 0); p < e; ++p)
-        if (*p != '.')
-            digits[count++] = *p;
-    while (count > 1 && digits[count - 1] == '0')
-        --count;
-    std::string out = negative ? "-" : "";
-    if (exponent < -5 || exponent >= 15) {
-        out += digits[0];
-        if (count > 1) {
-            out += '.';
-            out.append(digits + 1, size_t(count - 1));
+public:
+    explicit UnservedCallsFail(const TEPRegFuncs& functions) : m_functions(functions) {}
+
+    void unservedCall(const std::string& name) const override
+    {
+        for (int group = fgDate; group <= fgSystem; ++group) {
+            if (m_functions.GroupSwitch(group))
+                continue;
+            for (const TFuncRegRow& row : FunctionGroupRows(group))
+                if (sameTextAscii(row.name, name))
+                    throw EMathParserError(std::string(msg::FunctionNotAllowed) + name);
         }
-        out += 'E';
-        out += std::to_string(exponent);
-        return out;
+        throw EMathParserError(std::string(msg::UnknownFunction) + name);
     }
-    if (exponent < 0) {
-        out += "0.";
-        out.append(size_t(-exponent - 1), '0');
-        out.append(digits, size_t(count));
-        return out;
-    }
-    if (count <= exponent + 1) {
-        out.append(digits, size_t(count));
-        out.append(size_t(exponent + 1 - count), '0');
-        return out;
-    }
-    out.append(digits, size_t(exponent + 1));
-    out += '.';
-    out.append(digits + exponent + 1, size_t(count - exponent - 1));
-    return out;
-}
+
+private:
+    const TEPRegFuncs& m_functions;
+};
 
 } // namespace
 
@@ -72,9 +46,9 @@ QString ResultText(const Value& value)
     if (v.isNull())
         raiseConversion(v.type(), varString);
     if (v.type() == varSingle)
-        return QString::fromStdString(realText(double(v.singleValue())));
+        return QString::fromStdString(formats::FloatToStr(double(v.singleValue())));
     if (v.type() == varDouble)
-        return QString::fromStdString(realText(v.doubleValue()));
+        return QString::fromStdString(formats::FloatToStr(v.doubleValue()));
     if (v.isString())
         return Gbk::decode(QByteArray::fromStdString(v.bytes()));
     // Every other text form is ASCII.
@@ -83,13 +57,15 @@ QString ResultText(const Value& value)
 
 MainEvaluator::MainEvaluator()
     : m_parser(new TExParser(&m_owner)), m_userLib(new TEPUserLib(&m_owner)), m_vars(new TEPVars(&m_owner)),
-      m_regFuncs(new TEPRegFuncs(&m_owner))
+      m_regFuncs(new TEPRegFuncs(&m_owner)), m_vclClasses(new TEPVCLClasses(&m_owner))
 {
     m_owner.SetName("MainFrm");
     m_parser->SetName("ExParser1");
     m_userLib->SetName("EPUserLib1");
     m_vars->SetName("EPVars1");
     m_regFuncs->SetName("EPRegFuncs1");
+    // Made as the window makes it, but the function set is not pointed at it: expressions know no classes.
+    m_vclClasses->SetName("EPVCLClasses1");
     m_regFuncs->SetDBFuncs(false);
     m_regFuncs->SetFileFuncs(false);
     m_regFuncs->SetSystemFuncs(false);
@@ -102,6 +78,8 @@ MainEvaluator::MainEvaluator()
     m_userLib->SetVariables(m_vars);
     m_vars->SetUserLib(m_userLib);
     m_vars->SetRegFuncs(m_regFuncs);
+    m_eventCalls = std::make_unique<UnservedCallsFail>(*m_regFuncs);
+    m_parser->EvalObj().environment().eventCalls = m_eventCalls.get();
 
     // The help text names functions the library calls otherwise; each is one line over the library's own.
     static const char* const helpFunctions[][2] = {

@@ -5,6 +5,7 @@
 #include "expr/ExPars.h"
 #include "expr/UserLib.h"
 #include "expr/Value.h"
+#include "expr/VclClasses.h"
 #include "expr/Vars.h"
 
 #include <QString>
@@ -13,7 +14,10 @@
 // The main window's evaluation entry: the rest of the program hands it a text whose tokens are already
 // numbers and gets the value as text, or "Error!". Expression files come from users, so the function set
 // leaves out the database, file and system groups, knows no classes, components or data fields, and a run
-// stops after a million operations or at a string over 1 MiB instead of hanging the interface thread.
+// stops after a million operations or at a string over 1 MiB instead of hanging the interface thread. No
+// handler serves calls of unknown names here: such a call does not compile ("Unknown function: " + name, or
+// "Function not allowed: " + name for a function of a group switched off), so a misspelt name is an error
+// and not a silent 0.
 namespace expr {
 
 inline constexpr const char* EvaluationErrorText = "Error!";
@@ -39,6 +43,9 @@ public:
     QString EvaluateExpression(const QString& text);
 
     TEPRegFuncs& RegFuncs() { return *m_regFuncs; }
+    // What this evaluator's compiles do with calls of unknown names; other compiled objects that stand in for
+    // its expression take it into their environment.
+    const EventCallCheck* EventCalls() const { return m_eventCalls.get(); }
     // The user library with the functions of the expression help text (ArcSin, ArcCos, ArcTan, Log2,
     // Log10).
     const UserFunctionLookup& UserLib() const;
@@ -48,14 +55,18 @@ public:
     TExParser& ExParser1() { return *m_parser; }
     TEPUserLib& EPUserLib1() { return *m_userLib; }
     TEPVars& EPVars1() { return *m_vars; }
+    TEPVCLClasses& EPVCLClasses1() { return *m_vclClasses; }
 
 private:
+    // Outlives the components, whose compiles may use it until they are gone.
+    std::unique_ptr<EventCallCheck> m_eventCalls;
     TEngineComponent m_owner;
     // Owned by m_owner, in the order the window makes them.
     TExParser* m_parser;
     TEPUserLib* m_userLib;
     TEPVars* m_vars;
     TEPRegFuncs* m_regFuncs;
+    TEPVCLClasses* m_vclClasses;
 };
 
 } // namespace expr

@@ -3,6 +3,7 @@
 #include "expr/EvalObj.h"
 #include "expr/ObjectHandles.h"
 #include "expr/ParserScanner.h"
+#include "expr/StackDepth.h"
 #include "expr/VariantOps.h"
 
 #include <cmath>
@@ -126,6 +127,7 @@ private:
     Scanner& m_sc;
     TCompileContext& m_ctx;
     bool m_consumed = false;
+    int m_depth = 0; // statement lists being compiled inside one another
 };
 
 bool readArgumentNumber(std::string_view text, int& n)
@@ -298,6 +300,20 @@ void StatementCompiler::compileTry(TStatementList& list, bool elseAllowed, bool 
 void StatementCompiler::compileStatements(TStatementList& list, bool many, Terminator terminator, bool elseAllowed,
                                           bool inLoop)
 {
+    // Each nested statement compiles (and later runs and is freed) one level deeper on the stack: a text
+    // nesting without end must fail here rather than exhaust it.
+    struct Nesting
+    {
+        int& depth;
+        explicit Nesting(int& d) : depth(d)
+        {
+            if (++depth > MaxStatementDepth || StackNearlyFull()) {
+                --depth;
+                throw ESyntaxError(StackOverflowText);
+            }
+        }
+        ~Nesting() { --depth; }
+    } nesting{m_depth};
     bool block = terminator == Terminator::End;
     if (block)
         elseAllowed = false;

@@ -8,6 +8,10 @@
 // The statement compiler: a script's lines into a list of statements whose expressions are operation chains.
 namespace expr {
 
+// Deepest nesting of statements (IF, FOR, WHILE, REPEAT, TRY inside one another); deeper raises "Stack
+// overflow" at compile time.
+inline constexpr int MaxStatementDepth = 256;
+
 // Compiles the lines into the list. The context names everything the compile reaches (variables, functions,
 // cells); its scanner is set here. A text without any statement keyword, ":=" or ";" is one bare expression
 // that writes RESULT (found among the local variables). Engine errors get the scanner's line + 1 and token

@@ -53,6 +53,10 @@ struct ArrayData
     uint16_t elementType = varVariant;
     std::vector<ArrayBound> bounds; // dimension 1 first
     std::vector<Value> items;       // first index varies fastest
+    // While locked the elements are lent out as one memory block (the view handle) and the array keeps its
+    // size.
+    int locks = 0;
+    uint32_t lockView = 0;
 };
 
 struct StringData

@@ -1,5 +1,6 @@
 #include "expr/VariantOps.h"
 
+#include "expr/DateTime.h"
 #include "expr/EngineErrors.h"
 
 #include <cmath>
@@ -12,33 +13,6 @@ namespace expr {
 namespace {
 
 constexpr int64_t CurrencyScale = 10000;
-
-// Date serials count days from 1899-12-30.
-int64_t daysFromCivil(int64_t y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = unsigned(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + int64_t(doe) - 719468;
-}
-
-void civilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d)
-{
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = unsigned(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    y = int64_t(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y += m <= 2;
-}
-
-const int64_t SerialEpoch = daysFromCivil(1899, 12, 30);
 
 int64_t roundHalfEven(long double x)
 {
@@ -316,15 +290,7 @@ bool readDate(std::string_view text, double& days)
     }
     if (count != 3)
         return false;
-    const int y = parts[0], m = parts[1], d = parts[2];
-    if (y < 1 || m < 1 || m > 12 || d < 1)
-        return false;
-    static const int monthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    if (d > monthDays[m - 1] + (m == 2 && leap ? 1 : 0))
-        return false;
-    days = double(daysFromCivil(y, unsigned(m), unsigned(d)) - SerialEpoch);
-    return true;
+    return TryEncodeDate(parts[0], parts[1], parts[2], days);
 }
 
 double toReal(const Value& v)
@@ -546,22 +512,17 @@ std::string formatCurrency(int64_t scaled)
 
 std::string formatDate(double days)
 {
-    const double whole = std::trunc(days);
-    double fraction = std::fabs(days - whole);
+    // The short date and the long time of the fixed settings, the time left out at midnight and the date
+    // on day 0.
+    const DateParts date = DecodeDate(days);
+    const TimeParts time = DecodeTime(days);
+    const bool hasTime = time.hour || time.minute || time.second || time.millisecond;
     std::string out;
-    if (whole != 0 || fraction == 0) {
-        int64_t y = 0;
-        unsigned m = 0, d = 0;
-        civilFromDays(int64_t(whole) + SerialEpoch, y, m, d);
-        out = std::to_string(y) + "/" + std::to_string(m) + "/" + std::to_string(d);
-    }
-    if (fraction != 0) {
-        int64_t seconds = int64_t(std::llround(fraction * 86400.0));
-        if (seconds >= 86400)
-            seconds = 86399;
+    if (std::trunc(days) != 0 || !hasTime)
+        out = std::to_string(date.year) + "/" + std::to_string(date.month) + "/" + std::to_string(date.day);
+    if (hasTime) {
         char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%d:%02d:%02d", int(seconds / 3600), int(seconds / 60 % 60),
-                      int(seconds % 60));
+        std::snprintf(buffer, sizeof buffer, "%d:%02d:%02d", time.hour, time.minute, time.second);
         if (!out.empty())
             out += ' ';
         out += buffer;

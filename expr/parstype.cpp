@@ -1,10 +1,12 @@
 #include "expr/parstype.h"
 
+#include "expr/SortedSearch.h"
 #include "expr/VariantOps.h"
 #include "platform/Gbk.h"
 
 #include <QFileInfo>
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 namespace expr {
@@ -123,25 +125,9 @@ void TSortedObjList::Put(int index, const std::string& name)
 
 bool TSortedObjList::Find(std::string_view name, int& index) const
 {
-    int low = 0;
-    int high = Count() - 1;
-    bool found = false;
-    while (low <= high) {
-        const int mid = (low + high) / 2;
-        const int c = compareNames(m_entries[size_t(mid)].name, name);
-        if (c < 0) {
-            low = mid + 1;
-        } else {
-            high = mid - 1;
-            if (c == 0) {
-                found = true;
-                if (m_duplicates != Duplicates::Accept)
-                    low = mid;
-            }
-        }
-    }
-    index = low;
-    return found;
+    return SortedSearch(
+        Count(), m_duplicates == Duplicates::Accept,
+        [&](int i) { return compareNames(m_entries[size_t(i)].name, name); }, index);
 }
 
 void TSortedObjList::Sort()
@@ -519,6 +505,24 @@ TVarRec ArgFromValue(const Value& value, long double* scratch)
         r.kind = TVarRec::vtInteger;
         r.integer = value.intValue();
         break;
+    // Byte-sized, word and 64-bit integers carry their value too (an integer record of 0 would print 0);
+    // a 64-bit value outside 32 bits travels as a float rather than cut short.
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64: {
+        const int64_t number = toInt64(value);
+        if (value.type() == varLongWord || (number >= INT32_MIN && number <= INT32_MAX)) {
+            r.kind = TVarRec::vtInteger;
+            r.integer = int32_t(uint32_t(uint64_t(number)));
+        } else {
+            *scratch = (long double)number;
+            r.kind = TVarRec::vtExtended;
+            r.extended = scratch;
+        }
+        break;
+    }
     case varSingle:
     case varDouble:
     case varDate:

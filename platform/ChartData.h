@@ -11,6 +11,8 @@ constexpr int NoColor = -1;
 
 enum class SeriesKind { Bar, Line, Point, Pie };
 
+enum class PointerStyle { Rectangle, Circle };
+
 struct Point
 {
     double x = 0;
@@ -29,7 +31,8 @@ struct Series
     bool active = true;        // an inactive series is kept but not drawn
     int lineWidth = 1;
     bool pointersVisible = false; // line series: a marker at every point
-    double pointerSize = 4;
+    double pointerSize = 4;       // half the marker's width, in pixels
+    PointerStyle pointerStyle = PointerStyle::Rectangle;
 };
 
 struct Axis

@@ -18,10 +18,31 @@ public:
         Abort = 0x10,
         Retry = 0x20,
         Ignore = 0x40,
+        All = 0x80,
+        NoToAll = 0x100,
+        YesToAll = 0x200,
     };
     using Buttons = int;
 
     virtual ~DialogService() = default;
+
+    // While one lives, every dialog belongs to the window whose command asks: it opens above that window and
+    // centred on it, also when the code that asks is shared and names the main window as the parent. Scopes
+    // nest; the innermost window counts, and a scope without a window keeps the one around it.
+    class AskingWindow
+    {
+    public:
+        AskingWindow(DialogService& dialogs, QWidget* window);
+        ~AskingWindow();
+        AskingWindow(const AskingWindow&) = delete;
+        AskingWindow& operator=(const AskingWindow&) = delete;
+
+    private:
+        DialogService& m_dialogs;
+        QWidget* m_outer;
+    };
+    // The parent a dialog gets: the asking window while one is set, else the one the caller names.
+    QWidget* dialogParent(QWidget* named) const { return m_asking ? m_asking : named; }
 
     // Shows a message and returns the pressed button (Cancel or No when closed without a press,
     // whichever of them is offered, else the only button).
@@ -37,4 +58,7 @@ public:
     // The colour dialog, preset to color (a window-library colour integer); false when the user cancels,
     // else color holds the choice.
     virtual bool chooseColor(QWidget* parent, int& color) = 0;
+
+private:
+    QWidget* m_asking = nullptr;
 };

@@ -113,6 +113,56 @@ QList<QByteArray> splitLines(const QByteArray& bytes)
     return lines;
 }
 
+LineReader::LineReader(QIODevice& device) : m_device(device) {}
+
+bool LineReader::fill()
+{
+    constexpr qint64 PieceBytes = 64 * 1024;
+    m_piece.resize(PieceBytes);
+    const qint64 got = m_device.read(m_piece.data(), PieceBytes);
+    if (got < 0)
+        m_failed = true;
+    if (got <= 0) {
+        m_piece.clear();
+        m_atEnd = true;
+        return false;
+    }
+    m_piece.resize(got);
+    m_at = 0;
+    return true;
+}
+
+bool LineReader::next(QByteArray& line)
+{
+    line.resize(0); // keeps the room of the last line for the next
+
+    bool any = false; // some byte of this line (or its end) was met
+    while (true) {
+        if (m_at >= m_piece.size() && (m_atEnd || !fill()))
+            return any;
+        if (m_skipLf) {
+            m_skipLf = false;
+            if (m_piece.at(m_at) == '\n') {
+                ++m_at;
+                continue;
+            }
+        }
+        const char* begin = m_piece.constData() + m_at;
+        const char* end = m_piece.constData() + m_piece.size();
+        const char* p = begin;
+        while (p != end && *p != '\r' && *p != '\n')
+            ++p;
+        line.append(begin, p - begin);
+        m_at += p - begin;
+        any = true;
+        if (p == end)
+            continue;
+        m_skipLf = *p == '\r';
+        ++m_at;
+        return true;
+    }
+}
+
 Codec::Codec() : m_decoder(CodecName, CodecFlags), m_encoder(CodecName, CodecFlags)
 {
     Q_ASSERT(m_decoder.isValid() && m_encoder.isValid());

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QStringConverter>
@@ -24,6 +25,27 @@ QStringList splitLines(const QString& text);
 
 // The same split on bytes: line ends are ASCII and never part of a GBK character.
 QList<QByteArray> splitLines(const QByteArray& bytes);
+
+// A device's lines one at a time, split as splitLines splits bytes, read in pieces: besides a piece only the
+// line being read is held, so a reader that keeps little of each line needs little memory for any file.
+class LineReader
+{
+public:
+    explicit LineReader(QIODevice& device);
+    // The next line's bytes without its line end; false at the end of the device or when it cannot be read.
+    bool next(QByteArray& line);
+    bool failed() const { return m_failed; }
+
+private:
+    bool fill();
+
+    QIODevice& m_device;
+    QByteArray m_piece;
+    qsizetype m_at = 0;
+    bool m_skipLf = false; // a CR ended the last line: a LF that follows belongs to it
+    bool m_atEnd = false;
+    bool m_failed = false;
+};
 
 // One converter for many short texts (a file's lines): opening the converter costs more than a line.
 class Codec

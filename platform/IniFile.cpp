@@ -2,28 +2,15 @@
 
 #include "platform/Gbk.h"
 #include "platform/IntegerText.h"
+#include "platform/ProfileLookup.h"
 
 #include <algorithm>
 
 namespace {
 
-// The longest value the profile functions return, in GBK bytes.
-constexpr qsizetype MaxValueBytes = 2047;
-
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
 QStringView trimmedBlanks(QStringView text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
+    return ProfileLookup::trimmedBlanks(text);
 }
 
 char16_t foldAscii(QChar c)
@@ -66,24 +53,6 @@ bool isBlankLine(const QString& text)
     return trimmedBlanks(text).isEmpty();
 }
 
-// Cuts at a character boundary so that the GBK text takes at most MaxValueBytes.
-QString limitedToMaxBytes(const QString& value)
-{
-    if (value.size() * 2 <= MaxValueBytes || Gbk::encode(value).size() <= MaxValueBytes)
-        return value;
-    qsizetype bytes = 0;
-    qsizetype i = 0;
-    while (i < value.size()) {
-        const qsizetype width = (i + 1 < value.size() && value.at(i).isHighSurrogate()) ? 2 : 1;
-        const qsizetype charBytes = value.at(i).unicode() < 0x80 ? 1 : Gbk::encode(value.mid(i, width)).size();
-        if (bytes + charBytes > MaxValueBytes)
-            break;
-        bytes += charBytes;
-        i += width;
-    }
-    return value.left(i);
-}
-
 QString singleLine(const QString& value)
 {
     QString out = value;
@@ -94,6 +63,14 @@ QString singleLine(const QString& value)
 }
 
 } // namespace
+
+QString profileValueText(const QString& value)
+{
+    const QStringView read = trimmedBlanks(value);
+    if (read.size() >= 2 && read.front() == read.back() && (read.front() == u'"' || read.front() == u'\''))
+        return QLatin1Char('"') + value + QLatin1Char('"');
+    return value;
+}
 
 size_t IniFile::NameHash::operator()(QStringView name) const
 {
@@ -122,10 +99,20 @@ IniFile::IniFile(const QString& path) : m_path(path)
 {
     QByteArray bytes;
     m_existed = Gbk::readBytes(path, bytes);
-    if (!m_existed)
-        return;
+    if (m_existed)
+        load(bytes);
+}
+
+IniFile IniFile::fromBytes(const QByteArray& bytes)
+{
+    IniFile ini;
+    ini.load(bytes);
+    return ini;
+}
+
+void IniFile::load(const QByteArray& bytes)
+{
     const QList<QByteArray> rawLines = Gbk::splitLines(bytes);
-    bytes.clear();
     Gbk::Codec codec;
     for (const QByteArray& raw : rawLines) {
         Line line = parse(codec.decode(raw));
@@ -149,22 +136,17 @@ IniFile::Line IniFile::parse(const QString& text)
 {
     Line line;
     line.text = text;
-    const QStringView body = trimmedBlanks(line.text);
     QStringView name;
-    if (body.startsWith(u'[')) {
-        const qsizetype close = body.indexOf(u']');
-        if (close <= 0)
-            return line;
+    QStringView raw;
+    switch (ProfileLookup::parseLine(line.text, name, raw)) {
+    case ProfileLookup::LineKind::Other:
+        return line;
+    case ProfileLookup::LineKind::Section:
         line.kind = Line::Kind::Section;
-        name = trimmedBlanks(body.mid(1, close - 1));
-    } else {
-        if (body.startsWith(u';'))
-            return line;
-        const qsizetype equals = body.indexOf(u'=');
-        if (equals < 0)
-            return line;
+        break;
+    case ProfileLookup::LineKind::Key:
         line.kind = Line::Kind::Key;
-        name = trimmedBlanks(body.left(equals));
+        break;
     }
     line.nameStart = name.data() - line.text.constData();
     line.nameLength = name.size();
@@ -274,10 +256,7 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
     if (k < 0)
         return def;
     const QString& text = m_sections[size_t(s)].body[size_t(k)].text;
-    QStringView value = trimmedBlanks(QStringView(text).mid(text.indexOf(u'=') + 1));
-    if (value.size() >= 2 && value.front() == value.back() && (value.front() == u'"' || value.front() == u'\''))
-        value = value.mid(1, value.size() - 2);
-    return limitedToMaxBytes(value.toString());
+    return ProfileLookup::valueText(QStringView(text).mid(text.indexOf(u'=') + 1));
 }
 
 int IniFile::readInteger(const QString& section, const QString& key, int def) const
@@ -292,7 +271,7 @@ bool IniFile::readBool(const QString& section, const QString& key, bool def) con
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
-    const QString text = singleLine(value);
+    const QString text = profileValueText(singleLine(value));
     int s = findSection(section);
     if (s < 0) {
         addSection(parse(QLatin1Char('[') + section + QLatin1Char(']')));

@@ -14,10 +14,17 @@
 // other section, key, comment and blank line; a line that was not changed is saved with its bytes as read,
 // also bytes that are not GBK. Changes stay in memory until save(). Sections and keys are found through an
 // index built once, so reading a whole file takes time in proportion to its size.
+// The text to write after "=" for a value: one whose text without the blanks around it begins and ends with the
+// same quote, which the read would strip, is written in double quotes, so that the read gives it back as it
+// was. Every other value is written as it is (the read drops the blanks around it).
+QString profileValueText(const QString& value);
+
 class IniFile
 {
 public:
     explicit IniFile(const QString& path); // reads the file when it exists
+    // The text of a file that is not on disk (a server's answer); path() is empty and save() fails.
+    static IniFile fromBytes(const QByteArray& bytes);
     const QString& path() const { return m_path; }
     bool fileExisted() const { return m_existed; } // the file existed and was read
 
@@ -36,7 +43,8 @@ public:
     // readInteger(section, key, def) != 0.
     bool readBool(const QString& section, const QString& key, bool def) const;
 
-    // Line breaks inside a value are written as blanks: a value is one line of the file.
+    // Line breaks inside a value are written as blanks: a value is one line of the file. The value is written
+    // as profileValueText gives it: readString returns it without the blanks around it, its quotes kept.
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
     void writeBool(const QString& section, const QString& key, bool value); // "1" or "0"
@@ -85,6 +93,8 @@ private:
         void indexKeys();
         int findKey(QStringView key) const; // index into body, -1
     };
+    IniFile() = default;
+    void load(const QByteArray& bytes);
     static Line parse(const QString& text);
     int findSection(QStringView section) const; // index into m_sections, -1
     void addSection(Line header);

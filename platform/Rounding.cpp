@@ -10,11 +10,77 @@ namespace {
 
 constexpr int SignificantDigits = 15;
 
+void trimTrailingZeros(DecimalDigits& number)
+{
+    while (!number.digits.empty() && number.digits.back() == '0')
+        number.digits.pop_back();
+    if (number.digits.empty())
+        number.exponent = 0;
+}
+
+// Keeps the first `keep` digits, rounding half away from zero on the digit after them.
+void roundKeeping(DecimalDigits& number, long long keep)
+{
+    std::string& digits = number.digits;
+    if (keep >= (long long)digits.size())
+        return;
+    if (keep < 0) {
+        digits.clear();
+        number.exponent = 0;
+        return;
+    }
+    const bool up = digits[size_t(keep)] >= '5';
+    digits.resize(size_t(keep));
+    if (up) {
+        long long i = keep - 1;
+        for (; i >= 0 && digits[size_t(i)] == '9'; --i)
+            digits[size_t(i)] = '0';
+        if (i >= 0) {
+            ++digits[size_t(i)];
+        } else {
+            digits.insert(digits.begin(), '1');
+            ++number.exponent;
+        }
+    }
+    trimTrailingZeros(number);
+}
+
 } // namespace
 
 int Round(double value)
 {
     return int(std::lrint(value));
+}
+
+DecimalDigits decimalDigits(double value, int significant)
+{
+    DecimalDigits number;
+    number.negative = std::signbit(value);
+    if (value == 0 || !std::isfinite(value))
+        return number;
+    significant = std::clamp(significant, 1, 17);
+    // d.dddde±x: the value's significant digits and its decimal exponent.
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, significant - 1);
+    const std::string text(buffer, result.ptr);
+    const std::string::size_type e = text.find('e');
+    number.digits = text.substr(0, 1) + (e > 2 ? text.substr(2, e - 2) : std::string());
+    number.exponent = std::atoi(text.c_str() + e + 1) + 1;
+    trimTrailingZeros(number);
+    return number;
+}
+
+void roundToDecimals(DecimalDigits& number, int decimals)
+{
+    if (number.isZero())
+        return;
+    roundKeeping(number, (long long)number.exponent + decimals);
+}
+
+void roundToSignificant(DecimalDigits& number, int count)
+{
+    roundKeeping(number, std::max(count, 1));
 }
 
 QString formatFixed(double value, int decimals)
@@ -26,48 +92,22 @@ QString formatFixed(double value, int decimals)
     if (std::isinf(value))
         return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 
-    // d.dddddddddddddde±x: the value's 15 significant digits and its decimal exponent.
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific,
-                                      SignificantDigits - 1);
-    const std::string text(buffer, result.ptr);
-    const std::string::size_type e = text.find('e');
-    std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
-    const int exponent = std::atoi(text.c_str() + e + 1);
-
-    // Digits kept: the integer part plus the decimals; the next digit decides the rounding.
-    const int keep = exponent + 1 + decimals;
-    std::string scaled; // |value| * 10^decimals as decimal digits
-    if (keep <= 0) {
-        scaled = (keep == 0 && digits[0] >= '5') ? "1" : "0";
-    } else if (keep >= SignificantDigits) {
-        scaled = digits + std::string(size_t(keep - SignificantDigits), '0');
-    } else {
-        scaled = digits.substr(0, size_t(keep));
-        if (digits[size_t(keep)] >= '5') {
-            int i = keep - 1;
-            for (; i >= 0 && scaled[size_t(i)] == '9'; --i)
-                scaled[size_t(i)] = '0';
-            if (i >= 0)
-                ++scaled[size_t(i)];
-            else
-                scaled.insert(scaled.begin(), '1');
-        }
-    }
-
-    const std::string::size_type firstNonZero = scaled.find_first_not_of('0');
-    const bool zero = firstNonZero == std::string::npos;
-    scaled = zero ? std::string() : scaled.substr(firstNonZero);
-    if (scaled.size() < size_t(decimals) + 1)
-        scaled.insert(0, size_t(decimals) + 1 - scaled.size(), '0');
-
+    DecimalDigits number = decimalDigits(value, SignificantDigits);
+    roundToDecimals(number, decimals);
     std::string out;
-    if (value < 0 && !zero)
+    if (number.negative && !number.isZero())
         out += '-';
-    out += scaled.substr(0, scaled.size() - size_t(decimals));
+    const int exponent = number.exponent;
+    const std::string& digits = number.digits;
+    auto digitAt = [&](long long i) { return i >= 0 && i < (long long)digits.size() ? digits[size_t(i)] : '0'; };
+    if (exponent <= 0)
+        out += '0';
+    for (long long i = 0; i < exponent; ++i)
+        out += digitAt(i);
     if (decimals > 0) {
         out += '.';
-        out += scaled.substr(scaled.size() - size_t(decimals));
+        for (long long i = exponent; i < (long long)exponent + decimals; ++i)
+            out += digitAt(i);
     }
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }

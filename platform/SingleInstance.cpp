@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -31,26 +32,39 @@ const QByteArray ActivateMessage = QByteArrayLiteral("activate");
 // Only the second start waits this long, and only when the first one does not answer.
 constexpr int ActivationTimeoutMs = 2000;
 
+// The folder, made (or made private again) with mode 0700 when it is missing or a folder of this user's;
+// false when something else stands at that name (a folder of another user, a link, a file).
+bool makePrivateFolder(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat info
+    {
+    };
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+        return false;
+    return (info.st_mode & 0077) == 0 || ::chmod(path.constData(), 0700) == 0;
+}
+
 // A folder of this user's that no one else can write: the runtime folder when there is one, else a folder
-// of ours under the temporary folder, made (or made private again) with mode 0700. Empty when no such
-// folder can be had: another user could otherwise plant a lock there that keeps the program from starting.
+// of ours under the temporary folder. Anyone can plant something at that name there first, so when it is
+// not ours the folder of ours under the user's cache folder (in the home folder) is taken instead, where no
+// one else can. Empty only when neither can be had.
 QString instanceFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && isPrivateFolder(runtime))
         return runtime;
-    const QString folder = QDir::tempPath() + QStringLiteral("/tavrin-") + QString::number(::getuid());
-    const QByteArray path = QFile::encodeName(folder);
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+    const QString name = QStringLiteral("/tavrin-") + QString::number(::getuid());
+    const QString temporary = QDir::tempPath() + name;
+    if (makePrivateFolder(temporary))
+        return temporary;
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty() || !QDir().mkpath(cache))
         return QString();
-    struct stat info
-    {
-    };
-    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
-        return QString();
-    if ((info.st_mode & 0077) != 0 && ::chmod(path.constData(), 0700) != 0)
-        return QString();
-    return folder;
+    const QString fallback = cache + name;
+    return makePrivateFolder(fallback) ? fallback : QString();
 }
 
 // A lock file that this user does not own, or that is no plain file, was not made by this program.

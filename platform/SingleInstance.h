@@ -9,7 +9,8 @@ class QLocalServer;
 // over which a second start asks the first to come to the front. The kernel drops the lock of a process
 // that ended, however it ended.
 // Both live in a folder only the user can write (the runtime folder, else tavrin-<uid> under the temporary
-// folder, mode 0700); a lock file there that the user does not own is not taken for one of ours.
+// folder, mode 0700, or when something not ours stands there, tavrin-<uid> under the user's cache folder); a
+// lock file there that the user does not own is not taken for one of ours.
 class SingleInstance : public QObject
 {
     Q_OBJECT

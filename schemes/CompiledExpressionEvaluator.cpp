@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 using namespace expr;
 
@@ -44,7 +45,8 @@ bool isOperatorWord(const QString& word)
 }
 
 // A literal would compile differently from a variable here: inside a string or date literal, as an
-// exponent, or under a sign of its own.
+// exponent, under a sign of its own, or directly before "(", "[" or "." (a variable there names a call, an
+// indexed base or an object, a number does not).
 bool tokenNeedsLiteral(const QString& text)
 {
     bool inString = false;
@@ -58,6 +60,13 @@ bool tokenNeedsLiteral(const QString& text)
         if (!text.mid(i, 4).startsWith(QLatin1String("ZZTK")))
             continue;
         if (inString || inDate)
+            return true;
+        qsizetype after = i + 4;
+        while (after < text.size() && (text.at(after).isLetterOrNumber() || text.at(after) == u'_'))
+            ++after;
+        while (after < text.size() && text.at(after).unicode() <= ' ')
+            ++after;
+        if (after < text.size() && (text.at(after) == u'(' || text.at(after) == u'[' || text.at(after) == u'.'))
             return true;
         qsizetype j = i - 1;
         while (j >= 0 && text.at(j).unicode() <= ' ')
@@ -86,6 +95,63 @@ bool tokenNeedsLiteral(const QString& text)
             return true;
     }
     return false;
+}
+
+// The value of a number as the result text writes it ("-12", "0.125", "1.5E-7"), as a literal of that text
+// compiles (ParseConstant): an integer below 2147483647 without a point is an Integer, anything else a real.
+// False for any other text.
+bool resultNumber(const QString& text, Value& value)
+{
+    char chars[64];
+    const qsizetype n = text.size();
+    if (n == 0 || n >= qsizetype(sizeof chars))
+        return false;
+    qsizetype i = 0;
+    int digitCount = 0;
+    const auto digits = [&] {
+        const qsizetype from = i;
+        for (; i < n && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i)
+            chars[i] = char(text.at(i).unicode());
+        return i > from;
+    };
+    if (text.at(0) == u'-')
+        chars[i++] = '-';
+    if (!digits())
+        return false;
+    digitCount = int(i) - (chars[0] == '-' ? 1 : 0);
+    bool point = false;
+    if (i < n && text.at(i) == u'.') {
+        point = true;
+        chars[i++] = '.';
+        if (!digits())
+            return false;
+    }
+    const bool plainInteger = !point && i == n;
+    if (i < n && text.at(i) == u'E') {
+        chars[i++] = 'e';
+        if (i < n && text.at(i) == u'-')
+            chars[i++] = '-';
+        if (!digits())
+            return false;
+    }
+    if (i != n)
+        return false;
+    chars[n] = '\0';
+    if (plainInteger && digitCount <= 9) {
+        int number = 0;
+        for (qsizetype k = chars[0] == '-' ? 1 : 0; k < n; ++k)
+            number = number * 10 + (chars[k] - '0');
+        value = Value::fromInt(chars[0] == '-' ? -number : number);
+        return true;
+    }
+    const double number = std::strtod(chars, nullptr);
+    if (std::isinf(number))
+        return false;
+    if (!point && number == std::trunc(number) && std::fabs(number) < 2147483647.0)
+        value = Value::fromInt(int32_t(number));
+    else
+        value = Value::fromDouble(number);
+    return true;
 }
 
 } // namespace
@@ -153,6 +219,7 @@ CompiledExpressionEvaluator::CompiledExpressionEvaluator()
         environment.userLibrary = &m_main.UserLib();
         environment.variables = &m_variables;
         environment.automaticVariables = &m_automaticVariables;
+        environment.eventCalls = m_main.EventCalls();
     }
     m_literalParser.environment().automaticVariables = nullptr;
 }
@@ -276,15 +343,17 @@ const Value& CompiledExpressionEvaluator::makeLiteral(int number)
 
 const Value& CompiledExpressionEvaluator::tokenValue(const ExpressionTokens& tokens, int slot)
 {
-    if (slot >= Red1 && slot < Blue)
-        return twoDigitLiteral(tokens.reds[size_t(slot - Red1)]);
+    if (slot >= Red1 && slot < Blue) {
+        const int red = tokens.reds[size_t(slot - Red1)];
+        return tokens.twoDigitNumbers ? twoDigitLiteral(red) : literal(red);
+    }
     if (slot >= RedOmission1 && slot < BlueOmission)
         return literal(tokens.redOmission[size_t(slot - RedOmission1)]);
     switch (slot) {
     case Period:
         return literal(tokens.nextPeriod);
     case Blue:
-        return twoDigitLiteral(tokens.blue);
+        return tokens.twoDigitNumbers ? twoDigitLiteral(tokens.blue) : literal(tokens.blue);
     case BlueOmission:
         return literal(tokens.blueOmission);
     default:
@@ -359,4 +428,78 @@ QString CompiledExpressionEvaluator::compileError(const ExpressionTokens& tokens
     if (!text.CompileError())
         return {};
     return Gbk::decode(QByteArray::fromStdString(text.LastError()));
+}
+
+QString CompiledExpressionEvaluator::addResults(const QString& a, const QString& b)
+{
+    return runResultOperation(m_add, a, b, a + u'+' + b);
+}
+
+QString CompiledExpressionEvaluator::absoluteDifference(const QString& a, const QString& b)
+{
+    return runResultOperation(m_absoluteDifference, a, b, QStringLiteral("ABS(") + a + u'-' + b + u')');
+}
+
+bool CompiledExpressionEvaluator::resultValue(const QString& text, Value& value)
+{
+    for (const auto& [known, knownValue] : m_resultValues) {
+        if (!known.isNull() && known == text) {
+            value = knownValue;
+            return true;
+        }
+    }
+    if (!resultNumber(text, value))
+        return false;
+    m_resultValues[m_nextResultValue] = {text, value};
+    m_nextResultValue = (m_nextResultValue + 1) % m_resultValues.size();
+    return true;
+}
+
+QString CompiledExpressionEvaluator::runResultOperation(ResultOperation& operation, const QString& a, const QString& b,
+                                                       const QString& text)
+{
+    if (!operation.prepared) {
+        operation.prepared = true;
+        TEvalObj::Environment& environment = operation.object.environment();
+        environment.functions = &m_main.RegFuncs().FuncList();
+        environment.userLibrary = &m_main.UserLib();
+        environment.variables = &m_variables;
+        environment.automaticVariables = &operation.variables;
+        try {
+            operation.object.SetLines({operation.form});
+            operation.object.Validate(false);
+            operation.compiled = operation.object.Compiled() && !operation.object.CompileError();
+        } catch (...) {
+            operation.compiled = false;
+        }
+        for (int i = 0; operation.compiled && i < operation.variables.Count(); ++i) {
+            TVariable* variable = operation.variables.At(i);
+            if (sameTextAscii(variable->Name(), "ZZRA"))
+                operation.left = variable->Cell();
+            else if (sameTextAscii(variable->Name(), "ZZRB"))
+                operation.right = variable->Cell();
+        }
+        operation.compiled = operation.compiled && operation.left != nullptr && operation.right != nullptr;
+        if (operation.compiled)
+            operation.object.AddLiteralCells({operation.left, operation.right});
+    }
+    Value left;
+    Value right;
+    if (!operation.compiled || !resultValue(a, left) || !resultValue(b, right))
+        return m_main.EvaluateExpression(text);
+    try {
+        *operation.left = left;
+        *operation.right = right;
+        Value result;
+        RunLimits limits{MainEvaluator::MaxOperations, MainEvaluator::MaxStringBytes, false};
+        {
+            RunLimitsScope scope(limits);
+            operation.object.Execute(m_arguments, result);
+        }
+        if (limits.exceeded)
+            return QString::fromLatin1(EvaluationErrorText);
+        return ResultText(result);
+    } catch (...) {
+        return QString::fromLatin1(EvaluationErrorText);
+    }
 }

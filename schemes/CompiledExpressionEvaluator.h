@@ -34,7 +34,29 @@ public:
     bool compiledOnce() const { return m_compiledOnce; }
     expr::MainEvaluator& mainEvaluator() { return m_main; }
 
+    // What the main entry gives for a + "+" + b and for "ABS(" + a + "-" + b + ")", a and b being result texts.
+    // Numbers run on forms compiled once; any other text is evaluated as it stands.
+    QString addResults(const QString& a, const QString& b);
+    QString absoluteDifference(const QString& a, const QString& b);
+
 private:
+    // A calculation on two result texts, compiled once with a variable for each.
+    struct ResultOperation
+    {
+        explicit ResultOperation(const char* text) : form(text) {}
+        const char* form; // over the variables ZZRA and ZZRB
+        expr::TVarsList variables{expr::TSortedObjList::Duplicates::Ignore};
+        expr::TEvalObj object;
+        expr::Value* left = nullptr;
+        expr::Value* right = nullptr;
+        bool prepared = false;
+        bool compiled = false;
+    };
+    QString runResultOperation(ResultOperation& operation, const QString& a, const QString& b, const QString& text);
+    // The value of a result text as a literal, false when it is no number; the last few are kept, as a value
+    // takes part in several calculations one after the other.
+    bool resultValue(const QString& text, expr::Value& value);
+
     enum Slot { Period, Red1, Blue = Red1 + 6, RedOmission1, BlueOmission = RedOmission1 + 6, AC, SlotCount };
 
     const expr::Value& literal(const QString& digits);
@@ -72,4 +94,8 @@ private:
     expr::Value m_lastNumberValue;
     const std::vector<expr::Value> m_arguments;
     expr::Value m_result;
+    ResultOperation m_add{"ZZRA+ZZRB"};
+    ResultOperation m_absoluteDifference{"ABS(ZZRA-ZZRB)"};
+    std::array<std::pair<QString, expr::Value>, 4> m_resultValues;
+    std::size_t m_nextResultValue = 0;
 };

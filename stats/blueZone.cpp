@@ -79,8 +79,10 @@ Chart::Data BlueChartDesign(int chart)
     data.leftAxis.increment = layout.increment;
     data.leftAxis.title = QString::fromUtf8(layout.axisTitle);
     data.series.push_back(lineSeries(layout.mainTitle, BlueZoneLineColor));
-    if (layout.averageTitle)
+    if (layout.averageTitle) {
         data.series.push_back(lineSeries(layout.averageTitle, BlueZoneAverageColor));
+        data.series.back().pointerStyle = Chart::PointerStyle::Circle;
+    }
     return data;
 }
 
@@ -281,4 +283,22 @@ EnlargedBlueChart BuildEnlargedBlueChart(int chart, const QString& sourceTitle,
                 {double(k), sourceAverage[k - 1].y, sourceAverage[k - 1].label, BlueZoneAverageColor});
     }
     return result;
+}
+
+EnlargedBlueChart RebuildEnlargedBlueChart(const DrawHistoryData& history, const EnlargedBlueSource& source)
+{
+    int start = history.indexOfPeriod(source.startPeriod);
+    int end = history.indexOfPeriod(source.endPeriod);
+    if (start < 0)
+        start = BlueZoneDefaultStart(history.count());
+    if (end < 0)
+        end = history.count() - 1;
+    const std::vector<long long> sums = BluePrefixSums(history);
+    const BlueZoneFill fill = FillBlueZone(history, sums, start, end, source.divisor);
+    static const std::vector<Chart::Point> none;
+    const std::vector<Chart::Point>& average = source.chart == BlueKLine          ? fill.blueMeans
+                                               : source.chart == BlueOmissionLine ? fill.omissionMeans
+                                                                                  : none;
+    return BuildEnlargedBlueChart(source.chart, source.sourceTitle, fill.points[std::size_t(source.chart)], average,
+                                  fill.points[BlueKLine].size());
 }

@@ -91,3 +91,17 @@ struct EnlargedBlueChart
 EnlargedBlueChart BuildEnlargedBlueChart(int chart, const QString& sourceTitle,
                                          const std::vector<Chart::Point>& sourceMain,
                                          const std::vector<Chart::Point>& sourceAverage, std::size_t kLineCount);
+
+// What an enlarged chart was copied from, so that it can be made again over another history: the chart, the
+// source chart's title, the tab's range as period numbers and the remainder chart's divisor.
+struct EnlargedBlueSource
+{
+    int chart = BlueKLine;
+    QString sourceTitle;
+    int startPeriod = 0;
+    int endPeriod = 0;
+    int divisor = 4;
+};
+// The enlarged chart over history, its range found by the periods; a period the history lacks gives way to
+// the tab's own choice (the 16th draw from the end, the last draw).
+EnlargedBlueChart RebuildEnlargedBlueChart(const DrawHistoryData& history, const EnlargedBlueSource& source);

@@ -166,7 +166,8 @@ DetailResult ComputeDetail(const DetailKind& kind, const DrawHistoryData& histor
     // Series 0 is the opener's: its class comes from the table, its points from the kind.
     Chart::Series series = DetailSeries(kind.series);
     series.points = std::move(result.series0.points);
-    series.marksVisible = result.series0.marksVisible;
+    // A pie names its slices: their labels stand beside them whatever the kind says of marks.
+    series.marksVisible = result.series0.marksVisible || kind.series == Chart::SeriesKind::Pie;
     result.series0 = std::move(series);
     return result;
 }

@@ -1,19 +1,94 @@
 #include "analysis/ui/LinkPage.h"
 
+#include "analysis/expressionGroup.h"
 #include "analysis/gridExport.h"
+#include "analysis/numberAnalysis.h"
 #include "analysis/ui/gridCommands.h"
+#include "core/Constants.h"
+#include "core/DrawHistory.h"
 #include "core/linkConditions.h"
+#include "core/numberList.h"
+#include "core/ui/SchemeWindowOpener.h"
 #include "core/ui/schemeSelectors.h"
+#include "platform/DialogService.h"
+#include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+using namespace VclColor;
 
 namespace {
 
 const QString LinkHint = QStringLiteral("提示：[Ctrl+C]-复制选定　[Ctrl+S]-导出结果　双击左键进入上下期详细分析");
+const QString CreatingGridText = QStringLiteral("正在创建号码上下关联数据表格...");
+const QString ListHint = QStringLiteral("输入完成后按【回车】键进行分析");
+const QString Notice = QStringLiteral("提示");
+const QString ExpressionKey = QStringLiteral("表达式分析");
+const QString ListEmptyText =
+    QStringLiteral("输入号码组合后按【回车】键进行分析！号码间必须使用空格或-\\/,等符号分开。");
+
+// The base columns: width and colour ($00BBGGRR).
+struct BaseColumn
+{
+    int width;
+    int color;
+};
+
+BaseColumn baseColumn(int col)
+{
+    constexpr int LightGreen = 0xD3FAE7, Green = 0xB0F4C8;
+    if (col == 0)
+        return {55, 0xC8FBF7};
+    if (col <= 6)
+        return {35, col % 2 == 1 ? LightGreen : Green};
+    if (col == 7)
+        return {35, LightGreen};
+    if (col == 8)
+        return {55, clBtnFace};
+    if (col <= 14)
+        return {30, col % 2 == 1 ? LightGreen : Green};
+    return {30, 0xE2A552};
+}
+
+QComboBox* numberList(QWidget* parent, const QString& name, const QStringList& items, int current)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->addItems(items);
+    box->setCurrentIndex(current);
+    return box;
+}
+
+QStringList numbers(int from, int to)
+{
+    QStringList items;
+    for (int n = from; n <= to; ++n)
+        items << QString::number(n);
+    return items;
+}
+
+// The value edits take digits only, typed or pasted.
+QLineEdit* valueEdit(QWidget* parent, const QString& name)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setToolTip(Linkage::ValueHint);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    edit->setMaximumWidth(60);
+    return edit;
+}
+
+const SchemeChoiceEntry ExpressionChoice{QStringLiteral("CB_link_Expression"), QStringLiteral("UserSet/Expression.txt"),
+                                         QStringLiteral("Expression"), QStringLiteral("Used"), QString()};
 
 } // namespace
 
@@ -34,38 +109,34 @@ void LinkPage::buildContent()
 {
     ESG_Link = new ExtStringGrid(this);
     ESG_Link->setObjectName(QStringLiteral("ESG_Link"));
+    ESG_Link->setMultiLevelTitles(true);
+    ESG_Link->setColCount(8);
+    ESG_Link->setRowCount(2);
+    const QStringList titles = Linkage::BaseTitles();
+    for (int c = 0; c < 8; ++c) {
+        ESG_Link->setTitle(c, titles.at(c));
+        ESG_Link->setColumnWidth(c, baseColumn(c).width);
+        ESG_Link->setColumnColor(c, toQColor(baseColumn(c).color));
+        ESG_Link->setColumnAlignment(c, Qt::AlignCenter);
+    }
     PageCtrl_Link = new QTabWidget(this);
     PageCtrl_Link->setObjectName(QStringLiteral("PageCtrl_Link"));
-    QWidget* redGroups = nullptr;
+    std::array<QWidget*, 2> sheets{};
+    int s = 0;
     for (const auto& [name, caption] : {std::pair{"TabS_Link1", "红球"}, std::pair{"TabS_Link2", "蓝球"}}) {
         auto* sheet = new QWidget;
         sheet->setObjectName(QString::fromLatin1(name));
         PageCtrl_Link->addTab(sheet, QString::fromUtf8(caption));
-        if (!redGroups)
-            redGroups = sheet;
+        sheets[std::size_t(s++)] = sheet;
     }
     PageCtrl_Link->setMaximumHeight(160);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
+    buildSelectors();
     layout->addWidget(ESG_Link, 1);
     layout->addWidget(PageCtrl_Link);
-
-    // The two condition kinds with their fixed items, above the grid.
-    SchemeSelectors::SelectorMaker conditions(this);
-    cb_link = conditions.list(QStringLiteral("cb_link"), true);
-    cb_link2 = conditions.list(QStringLiteral("cb_link2"), true);
-    for (const auto& [box, title] :
-         {std::pair{cb_link, LinkConditions::FirstTitle}, std::pair{cb_link2, LinkConditions::SecondTitle}}) {
-        box->addItems(LinkConditions::fixedItems(title));
-        box->setCurrentIndex(0);
-    }
-    conditions.endRow(true);
-
-    // Page 红球 below the grid: the expression of the expression columns, enabled by its group's switch.
-    SchemeSelectors::SelectorMaker groups(redGroups);
-    CB_link_Expression = groups.list(QStringLiteral("CB_link_Expression"), false);
-    groups.endRow();
+    buildGroupPages(sheets[0], sheets[1]);
 
     connect(ESG_Link, &ExtStringGrid::keyDown, this, &LinkPage::ESG_LinkKeyDown);
     connect(ESG_Link, &ExtStringGrid::mouseEntered, this, &LinkPage::ESG_LinkMouseEnter);
@@ -76,6 +147,140 @@ void LinkPage::buildContent()
         startUp();
 }
 
+// Above the grid: the six red selectors, the blue one, the position switch and the two conditions.
+void LinkPage::buildSelectors()
+{
+    auto* row = new QHBoxLayout;
+    const QStringList reds = QStringList{QStringLiteral("ALL")} + numbers(1, 33);
+    for (int k = 0; k < 6; ++k) {
+        CB_LinkBall[std::size_t(k)] = numberList(this, QStringLiteral("CB_LinkBall%1").arg(k + 1), reds, 0);
+        row->addWidget(CB_LinkBall[std::size_t(k)]);
+    }
+    CB_LinkBlue = numberList(this, QStringLiteral("CB_LinkBlue"), QStringList{QStringLiteral("ALL")} + numbers(1, 16), 0);
+    row->addWidget(CB_LinkBlue);
+    ck_NoPosition = new QCheckBox(QStringLiteral("红球不对位"), this);
+    ck_NoPosition->setObjectName(QStringLiteral("ck_NoPosition"));
+    row->addWidget(ck_NoPosition);
+
+    cb_link = numberList(this, QStringLiteral("cb_link"), LinkConditions::fixedItems(LinkConditions::FirstTitle), 0);
+    cb_linkO = numberList(this, QStringLiteral("cb_linkO"), Linkage::Operators, 0);
+    ed_link = valueEdit(this, QStringLiteral("ed_link"));
+    auto* LB_AND = new QLabel(QStringLiteral("AND"), this);
+    LB_AND->setObjectName(QStringLiteral("LB_AND"));
+    cb_link2 = numberList(this, QStringLiteral("cb_link2"), LinkConditions::fixedItems(LinkConditions::SecondTitle), 0);
+    cb_linkO2 = numberList(this, QStringLiteral("cb_linkO2"), Linkage::Operators, 0);
+    ed_link2 = valueEdit(this, QStringLiteral("ed_link2"));
+    for (QWidget* w : std::initializer_list<QWidget*>{cb_link, cb_linkO, ed_link, LB_AND, cb_link2, cb_linkO2, ed_link2})
+        row->addWidget(w);
+    row->addStretch(1);
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+
+    // A choice reruns the search; typing a value alone does not, Enter does.
+    for (QComboBox* box : CB_LinkBall)
+        connect(box, &QComboBox::activated, this, &LinkPage::CB_LinkBall1Click);
+    for (QComboBox* box : {CB_LinkBlue, cb_link, cb_linkO, cb_link2, cb_linkO2})
+        connect(box, &QComboBox::activated, this, &LinkPage::CB_LinkBall1Click);
+    connect(ck_NoPosition, &QCheckBox::toggled, this, &LinkPage::CB_LinkBall1Click);
+    for (QLineEdit* edit : {ed_link, ed_link2})
+        connect(edit, &QLineEdit::returnPressed, this, &LinkPage::CB_LinkBall1Click);
+}
+
+void LinkPage::buildGroupPages(QWidget* redPage, QWidget* bluePage)
+{
+    QHash<QString, QCheckBox*> boxes;
+    const auto box = [&](QWidget* page, QHBoxLayout* row, const char* name, const char* caption) {
+        auto* b = new QCheckBox(QString::fromUtf8(caption), page);
+        b->setObjectName(QString::fromLatin1(name));
+        row->addWidget(b);
+        boxes.insert(b->objectName(), b);
+        return b;
+    };
+    const auto parameter = [&](QCheckBox* owner, QHBoxLayout* row, QWidget* control, QLabel* label) {
+        if (label) {
+            row->addWidget(label);
+            label->setEnabled(false);
+        }
+        row->addWidget(control);
+        control->setEnabled(false);
+        connect(owner, &QCheckBox::toggled, control, &QWidget::setEnabled);
+        if (label)
+            connect(owner, &QCheckBox::toggled, label, &QWidget::setEnabled);
+    };
+    const auto label = [](QWidget* page, const QString& name, const QString& caption) {
+        auto* l = new QLabel(caption, page);
+        l->setObjectName(name);
+        return l;
+    };
+
+    auto* red = new QVBoxLayout(redPage);
+    auto* redRow1 = new QHBoxLayout;
+    auto* redRow2 = new QHBoxLayout;
+    red->addLayout(redRow1);
+    red->addLayout(redRow2);
+    red->addStretch(1);
+    for (auto [name, caption] : {std::pair{"ck_link_Sum", "和值"}, std::pair{"ck_link_OE", "奇偶"},
+                                 std::pair{"ck_link_Prime", "质合"}, std::pair{"ck_link_FB", "分布"},
+                                 std::pair{"ck_link_end", "尾数"}})
+        box(redPage, redRow1, name, caption);
+    QCheckBox* area = box(redPage, redRow1, "ck_link_Area", "区间");
+    parameter(area, redRow1, numberList(redPage, QStringLiteral("CB_link_Area"), numbers(2, 11), 1),
+              label(redPage, QStringLiteral("LB_link_area"), QStringLiteral("区数")));
+    QCheckBox* div = box(redPage, redRow1, "ck_link_div", "余数");
+    parameter(div, redRow1, numberList(redPage, QStringLiteral("CB_Link_div"), numbers(2, 11), 1),
+              label(redPage, QStringLiteral("LB_link_div"), QStringLiteral("除数")));
+    box(redPage, redRow1, "ck_link_FBT", "分布图");
+    redRow1->addStretch(1);
+
+    ck_link_Expression = box(redPage, redRow2, "ck_link_Expression", "表达式");
+    CB_link_Expression = new QComboBox(redPage);
+    CB_link_Expression->setObjectName(QStringLiteral("CB_link_Expression"));
+    CB_link_Expression->setMinimumContentsLength(16);
+    redRow2->addWidget(CB_link_Expression);
+    CB_link_Expression->setEnabled(false);
+    auto* Label28 = label(redPage, QStringLiteral("Label28"), QStringLiteral("<a href=\"#\">设置...</a>"));
+    redRow2->addWidget(Label28);
+    connect(Label28, &QLabel::linkActivated, this, &LinkPage::LB_Analysis_ExpressionSetClick);
+    QCheckBox* list = box(redPage, redRow2, "ck_link_List", "号码组合");
+    ED_Link_List = new QLineEdit(redPage);
+    ED_Link_List->setObjectName(QStringLiteral("ED_Link_List"));
+    ED_Link_List->setToolTip(ListHint);
+    parameter(list, redRow2, ED_Link_List, nullptr);
+    redRow2->addStretch(1);
+
+    auto* blue = new QVBoxLayout(bluePage);
+    auto* blueRow = new QHBoxLayout;
+    blue->addLayout(blueRow);
+    blue->addStretch(1);
+    box(bluePage, blueRow, "ck_link_OE_B", "奇偶");
+    box(bluePage, blueRow, "ck_link_Prime_B", "质合");
+    QCheckBox* areaB = box(bluePage, blueRow, "ck_link_Area_B", "区间");
+    parameter(areaB, blueRow, numberList(bluePage, QStringLiteral("CB_link_Area_B"), numbers(2, 8), 2),
+              new QLabel(QStringLiteral("区数"), bluePage));
+    QCheckBox* divB = box(bluePage, blueRow, "ck_link_div_B", "余数");
+    parameter(divB, blueRow, numberList(bluePage, QStringLiteral("CB_Link_Div_B"), numbers(2, 10), 2),
+              new QLabel(QStringLiteral("除数"), bluePage));
+    blueRow->addStretch(1);
+
+    for (const char* name : {"ck_link_Sum", "ck_link_OE", "ck_link_Prime", "ck_link_Area", "ck_link_div", "ck_link_FB",
+                             "ck_link_div_B", "ck_link_Area_B", "ck_link_OE_B", "ck_link_Prime_B", "ck_link_end",
+                             "ck_link_FBT", "ck_link_Expression", "ck_link_List"})
+        m_groupBoxes.push_back(boxes.value(QString::fromLatin1(name)));
+    for (const LinkageGroups::Group& g : LinkageGroups::Groups()) {
+        QCheckBox* b = boxes.value(g.box);
+        m_boxOf[std::size_t(g.id)] = b;
+        if (g.id == LinkageGroups::Expression) {
+            connect(b, &QCheckBox::toggled, this, &LinkPage::ck_link_ExpressionClick);
+            continue;
+        }
+        connect(b, &QCheckBox::toggled, this, [this, id = g.id] { runGroup(id); });
+        // A parameter combo reruns its group.
+        if (auto* combo = findChild<QComboBox*>(g.parameter))
+            connect(combo, &QComboBox::activated, this, [this, id = g.id] { runGroup(id); });
+    }
+    connect(ED_Link_List, &QLineEdit::returnPressed, this, &LinkPage::ck_link_ListClick);
+    connect(CB_link_Expression, &QComboBox::activated, this, &LinkPage::CB_link_ExpressionChange);
+}
+
 void LinkPage::startUp()
 {
     m_startedUp = true;
@@ -83,10 +288,10 @@ void LinkPage::startUp()
         PageCtrl_Link->setCurrentIndex(0);
 }
 
+// The grid is made on the first load and searched again on every load (an empty history included, which
+// leaves the title row and an empty row).
 void LinkPage::historyReloaded()
 {
-    if (state().history().empty())
-        return;
     InitLinkGrid();
     CB_LinkBall1Click();
 }
@@ -113,9 +318,290 @@ void LinkPage::fillExpressionLists(MainState::SchemeKind kind, int used)
     }
 }
 
-void LinkPage::InitLinkGrid() {}
+void LinkPage::InitLinkGrid()
+{
+    ensureBuilt();
+    if (m_gridMade) {
+        ESG_Link->setColCount(Linkage::BaseColumns);
+        return;
+    }
+    m_gridMade = true;
+    SchemeSelectors::Quiet quiet;
+    for (QComboBox* box : CB_LinkBall)
+        quiet.add(box);
+    for (QComboBox* box : {CB_LinkBlue, cb_link, cb_linkO, cb_link2, cb_linkO2}) {
+        quiet.add(box);
+        box->setCurrentIndex(0);
+    }
+    for (QComboBox* box : CB_LinkBall)
+        box->setCurrentIndex(0);
+    {
+        const QSignalBlocker blocker(ck_NoPosition);
+        ck_NoPosition->setChecked(false);
+    }
+    ed_link->clear();
+    ed_link2->clear();
+    host().setStatusText(CreatingGridText);
+    host().repaintStatus();
+    const QStringList titles = Linkage::BaseTitles();
+    ESG_Link->setColCount(Linkage::BaseColumns);
+    for (int c = 8; c < Linkage::BaseColumns; ++c) {
+        ESG_Link->setTitle(c, titles.at(c));
+        ESG_Link->setColumnWidth(c, baseColumn(c).width);
+        ESG_Link->setColumnColor(c, toQColor(baseColumn(c).color));
+        ESG_Link->setColumnAlignment(c, Qt::AlignCenter);
+    }
+    host().setStatusText(QString());
+    RunLinkageSearch(0, 0, 0, 0, 0, 0, 0, true);
+}
 
-void LinkPage::CB_LinkBall1Click() {}
+void LinkPage::CB_LinkBall1Click()
+{
+    ensureBuilt();
+    for (QCheckBox* box : m_groupBoxes)
+        box->setChecked(false);
+    ESG_Link->setColCount(m_gridMade ? Linkage::BaseColumns : 8);
+    RunLinkageSearch(CB_LinkBall[0]->currentIndex(), CB_LinkBall[1]->currentIndex(), CB_LinkBall[2]->currentIndex(),
+                     CB_LinkBall[3]->currentIndex(), CB_LinkBall[4]->currentIndex(), CB_LinkBall[5]->currentIndex(),
+                     CB_LinkBlue->currentIndex(), !ck_NoPosition->isChecked());
+}
+
+void LinkPage::showEmptyResult()
+{
+    ESG_Link->beginUpdate();
+    ESG_Link->setRowCount(2);
+    for (int c = 0; c < ESG_Link->colCount(); ++c)
+        ESG_Link->setCells(c, 1, QString());
+    ESG_Link->endUpdate();
+}
+
+void LinkPage::RunLinkageSearch(int Red1, int Red2, int Red3, int Red4, int Red5, int Red6, int Blue, bool ByPosition)
+{
+    ensureBuilt();
+    Linkage::Query query;
+    query.reds = {Red1, Red2, Red3, Red4, Red5, Red6};
+    query.blue = Blue;
+    query.byPosition = ByPosition;
+    query.conditions = {Linkage::Condition{cb_link->currentIndex(), cb_linkO->currentIndex(), ed_link->text()},
+                        Linkage::Condition{cb_link2->currentIndex(), cb_linkO2->currentIndex(), ed_link2->text()}};
+    m_lastSearch = Linkage::Search(state().history(), query, state().schemes().Expressions);
+    showEmptyResult();
+    if (m_lastSearch.failed()) {
+        host().dialogs().message(host().ownerWindow(), Notice, m_lastSearch.error, DialogService::Icon::Warning);
+        if (m_lastSearch.failedCondition >= 0)
+            (m_lastSearch.failedCondition == 0 ? ed_link : ed_link2)->setFocus();
+        return;
+    }
+    if (m_lastSearch.matches.empty())
+        return;
+    const std::vector<QStringList> rows = Linkage::Rows(state().history(), m_lastSearch.matches);
+    const int columns = std::min(ESG_Link->colCount(), int(Linkage::BaseColumns));
+    ESG_Link->beginUpdate();
+    ESG_Link->setRowCount(int(rows.size()) + 1);
+    for (int r = 0; r < int(rows.size()); ++r) {
+        for (int c = 0; c < columns; ++c)
+            ESG_Link->setCells(c, r + 1, rows[std::size_t(r)].at(c));
+    }
+    ESG_Link->endUpdate();
+    ESG_Link->setCurrentRow(ESG_Link->rowCount() - 1);
+}
+
+int LinkPage::parameterOf(LinkageGroups::Id id) const
+{
+    const auto* combo = findChild<QComboBox*>(LinkageGroups::group(id).parameter);
+    return combo ? combo->currentText().toInt() : 0;
+}
+
+std::vector<std::optional<LinkageGroups::NextDraw>> LinkPage::listedRows() const
+{
+    std::vector<std::optional<LinkageGroups::NextDraw>> rows;
+    for (int r = 1; r < ESG_Link->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < Linkage::BaseColumns; ++c)
+            cells << ESG_Link->cells(c, r);
+        rows.push_back(LinkageGroups::nextDrawOf(cells));
+    }
+    return rows;
+}
+
+int LinkPage::appendGroup(const LinkageGroups::Group& group, const std::vector<LinkageGroups::Column>& columns)
+{
+    ESG_Link->beginUpdate();
+    const int first = ESG_Link->addColumnGroup(columns.front().title, int(columns.size()));
+    for (int k = 0; k < int(columns.size()); ++k) {
+        const int col = first + k;
+        ESG_Link->setTitle(col, columns[std::size_t(k)].title);
+        ESG_Link->setColumnWidth(col, columns[std::size_t(k)].width);
+        ESG_Link->setColumnAlignment(col, Qt::AlignCenter);
+        if (group.id == LinkageGroups::Chart) {
+            // Numbers 12 to 22 in colour A, the others in B; grey figures.
+            const int n = k + 1;
+            ESG_Link->setColumnColor(col, toQColor(n >= 12 && n <= 22 ? LinkageGroups::ColourA : LinkageGroups::ColourB));
+            ESG_Link->setColumnFontColor(col, toQColor(clGray));
+        } else {
+            ESG_Link->setColumnColor(col, toQColor(LinkageGroups::columnColour(group, col)));
+        }
+    }
+    ESG_Link->endUpdate();
+    return first;
+}
+
+// Every row computed first, then written in one update of the grid.
+void LinkPage::fillGroup(LinkageGroups::Id id, int first, int parameter)
+{
+    using namespace LinkageGroups;
+    const std::vector<std::optional<NextDraw>> rows = listedRows();
+    std::vector<std::vector<Cell>> cells;
+    if (id == Chart) {
+        cells = chartCells(rows);
+    } else {
+        std::vector<int> list;
+        if (id == List) {
+            const MyStrToInt parsed = ParseNumberList(ED_Link_List->text(), 1, 33);
+            list.assign(parsed.Items.begin(), parsed.Items.end());
+        }
+        for (const std::optional<NextDraw>& next : rows) {
+            if (!next)
+                cells.emplace_back();
+            else
+                cells.push_back(id == List ? listCells(*next, list) : rowCells(id, *next, parameter));
+        }
+    }
+    const int count = ESG_Link->columnGroupSize(first);
+    ESG_Link->beginUpdate();
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+        const int row = int(r) + 1;
+        for (int k = 0; k < count; ++k) {
+            const int col = first + k;
+            const Cell cell = k < int(cells[r].size()) ? cells[r][std::size_t(k)] : Cell{};
+            ESG_Link->setCells(col, row, cell.text);
+            ESG_Link->resetCellLook(col, row);
+            if (cell.background >= 0)
+                ESG_Link->setCellColor(col, row, toQColor(cell.background));
+            if (cell.marked)
+                ESG_Link->setCellFont(col, row, toQColor(clYellow), true);
+        }
+    }
+    ESG_Link->endUpdate();
+}
+
+void LinkPage::runGroup(LinkageGroups::Id id)
+{
+    using namespace LinkageGroups;
+    ensureBuilt();
+    const Group& g = group(id);
+    int first = ESG_Link->findColumnGroup(g.keyTitle);
+    if (first < Linkage::BaseColumns)
+        first = -1;
+    if (!m_boxOf[std::size_t(id)]->isChecked()) {
+        if (first >= 0)
+            ESG_Link->setColumnGroupVisible(first, false);
+        return;
+    }
+    if (id == List && ParseNumberList(ED_Link_List->text(), 1, 33).Count == 0) {
+        ED_Link_List->setFocus();
+        host().setStatusText(ListEmptyText);
+        return;
+    }
+    const int parameter = parameterOf(id);
+    const bool created = first < 0;
+    if (created) {
+        if (!g.creatingText.isEmpty()) {
+            host().setStatusText(g.creatingText);
+            host().repaintStatus();
+        }
+        first = appendGroup(g, columns(id));
+    } else {
+        ESG_Link->setColumnGroupVisible(first, true);
+        ESG_Link->setCurrentCol(first);
+    }
+    if (const std::optional<Tally> tally = tallyOf(id, parameter)) {
+        for (int k = 0; k < tally->count; ++k)
+            ESG_Link->setColumnVisible(first + tally->first + k, k < tally->visible);
+    }
+    if (!created && !g.refill)
+        return;
+    fillGroup(id, first, parameter);
+    host().setStatusText(g.closingText);
+    ESG_Link->setCurrentRow(ESG_Link->rowCount() - 1);
+    if (created)
+        ESG_Link->setCurrentCol(id == Chart ? first : first + ESG_Link->columnGroupSize(first) - 1);
+}
+
+void LinkPage::ck_link_ExpressionClick()
+{
+    ensureBuilt();
+    if (!ck_link_Expression->isChecked()) {
+        CB_link_Expression->setEnabled(false);
+        const int first = ESG_Link->findColumnGroupContaining(ExpressionKey);
+        if (first >= Linkage::BaseColumns)
+            ESG_Link->setColumnGroupVisible(first, false);
+        return;
+    }
+    if (CB_link_Expression->count() == 0) {
+        host().dialogs().message(host().ownerWindow(), Notice, NoExpressionMessage, DialogService::Icon::Warning);
+        LB_Analysis_ExpressionSetClick();
+        ck_link_Expression->setChecked(false);
+        return;
+    }
+    if (CB_link_Expression->currentIndex() < 0) {
+        const QSignalBlocker blocker(CB_link_Expression);
+        CB_link_Expression->setCurrentIndex(0);
+        reportWriteFailure(WriteSchemeChoice(state().AppDir, ExpressionChoice, 0));
+    }
+    CB_link_Expression->setEnabled(true);
+    const int item = CB_link_Expression->currentIndex();
+    const QStringList& expressions = state().schemes().Expressions;
+    const QString expression = item < expressions.size() ? expressions.at(item) : QString();
+    const QString name = CB_link_Expression->currentText();
+    CB_link_Expression->setToolTip(expression);
+
+    using namespace LinkageGroups;
+    host().setStatusText(QStringLiteral("初始化表头..."));
+    const std::vector<Column> titles = columns(Expression, name);
+    int first = ESG_Link->findColumnGroupContaining(ExpressionKey);
+    if (first >= Linkage::BaseColumns) {
+        host().setStatusText(QStringLiteral("正在更新表达式分析所需要的新列……"));
+        for (int k = 0; k < int(titles.size()); ++k)
+            ESG_Link->setTitle(first + k, titles[std::size_t(k)].title);
+        ESG_Link->setColumnGroupVisible(first, true);
+    } else {
+        host().setStatusText(QStringLiteral("正在创建表达式分析所需要的新列……"));
+        first = appendGroup(group(Expression), titles);
+    }
+    host().setStatusText(QStringLiteral("『") + name + QStringLiteral("』分析中……"));
+    host().repaintStatus();
+    const std::unique_ptr<ExpressionGroupEvaluator> evaluator = MakeCompiledGroupEvaluator();
+    const auto cells = expressionCells(state().history(), listedRows(), expression, *evaluator);
+    ESG_Link->beginUpdate();
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+        for (int k = 0; k < 3; ++k)
+            ESG_Link->setCells(first + k, int(r) + 1, cells[r][std::size_t(k)]);
+    }
+    ESG_Link->endUpdate();
+    host().setStatusText(group(Expression).closingText);
+    ESG_Link->setCurrentCell(first, ESG_Link->rowCount() - 1);
+}
+
+void LinkPage::CB_link_ExpressionChange()
+{
+    reportWriteFailure(WriteSchemeChoice(state().AppDir, ExpressionChoice, CB_link_Expression->currentIndex()));
+    ck_link_ExpressionClick();
+}
+
+void LinkPage::reportWriteFailure(const QString& path)
+{
+    if (!path.isEmpty()) {
+        host().dialogs().message(host().ownerWindow(), Tavrin::ProductName, Tavrin::WriteFailedText + path,
+                                 DialogService::Icon::Warning);
+    }
+}
+
+void LinkPage::LB_Analysis_ExpressionSetClick()
+{
+    if (m_schemeWindows != nullptr)
+        m_schemeWindows->LB_Analysis_ExpressionSetClick();
+}
 
 void LinkPage::ESG_LinkKeyDown(QKeyEvent* event)
 {

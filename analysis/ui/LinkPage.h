@@ -1,15 +1,23 @@
 #pragma once
 
+#include "analysis/linkageGroups.h"
+#include "analysis/linkageSearch.h"
 #include "core/MainState.h"
 #include "core/ui/MainPage.h"
 
+#include <array>
 #include <optional>
 
 class ExtStringGrid;
+class QCheckBox;
 class QComboBox;
+class QLabel;
+class QLineEdit;
 class QTabWidget;
+class SchemeWindowOpener;
 
-// The page 号码关联: the two condition kinds, the linkage grid and, below it, the pages of its column groups.
+// The page 号码关联: the red and blue selectors and two conditions over the linkage grid, and below it the
+// pages of its column groups.
 class LinkPage : public MainPage
 {
     Q_OBJECT
@@ -18,10 +26,31 @@ public:
 
     void startUp() override;
     void historyReloaded() override;
+    // The expression manager opens through it; without it nothing opens.
+    void setSchemeWindowOpener(SchemeWindowOpener* opener) { m_schemeWindows = opener; }
+    // What the last search ran with and found (the report reads it).
+    const Linkage::Result& lastSearch() const { return m_lastSearch; }
 
 public slots:
     void InitLinkGrid();
     void CB_LinkBall1Click();
+    void RunLinkageSearch(int Red1, int Red2, int Red3, int Red4, int Red5, int Red6, int Blue, bool ByPosition);
+    void CB_link_ExpressionChange();
+    void ck_link_ExpressionClick();
+    void ck_link_SumClick() { runGroup(LinkageGroups::Sum); }
+    void ck_link_OEClick() { runGroup(LinkageGroups::OddEven); }
+    void ck_link_PrimeClick() { runGroup(LinkageGroups::Prime); }
+    void ck_link_FBClick() { runGroup(LinkageGroups::Gaps); }
+    void ck_link_endClick() { runGroup(LinkageGroups::Tail); }
+    void ck_link_AreaClick() { runGroup(LinkageGroups::Zone); }
+    void ck_link_divClick() { runGroup(LinkageGroups::Remainder); }
+    void ck_link_FBTClick() { runGroup(LinkageGroups::Chart); }
+    void ck_link_ListClick() { runGroup(LinkageGroups::List); }
+    void ck_link_OE_BClick() { runGroup(LinkageGroups::BlueOddEven); }
+    void ck_link_Prime_BClick() { runGroup(LinkageGroups::BluePrime); }
+    void ck_link_Area_BClick() { runGroup(LinkageGroups::BlueZone); }
+    void ck_link_div_BClick() { runGroup(LinkageGroups::BlueRemainder); }
+    void LB_Analysis_ExpressionSetClick();
     void ESG_LinkKeyDown(QKeyEvent* event);
     void ESG_LinkMouseEnter();
     void ESG_LinkMouseLeave();
@@ -31,13 +60,39 @@ protected:
     void buildContent() override;
 
 private:
+    void buildSelectors();
+    void buildGroupPages(QWidget* redPage, QWidget* bluePage);
     void fillExpressionLists(MainState::SchemeKind kind, int used);
+    // The column-group protocol: show, create and fill, or hide the group of a box.
+    void runGroup(LinkageGroups::Id id);
+    int appendGroup(const LinkageGroups::Group& group, const std::vector<LinkageGroups::Column>& columns);
+    std::vector<std::optional<LinkageGroups::NextDraw>> listedRows() const;
+    void fillGroup(LinkageGroups::Id id, int first, int parameter);
+    int parameterOf(LinkageGroups::Id id) const;
+    void showEmptyResult();
+    void reportWriteFailure(const QString& path);
 
+    std::array<QComboBox*, 6> CB_LinkBall{};
+    QComboBox* CB_LinkBlue = nullptr;
+    QCheckBox* ck_NoPosition = nullptr;
     QComboBox* cb_link = nullptr;
+    QComboBox* cb_linkO = nullptr;
+    QLineEdit* ed_link = nullptr;
     QComboBox* cb_link2 = nullptr;
+    QComboBox* cb_linkO2 = nullptr;
+    QLineEdit* ed_link2 = nullptr;
     QTabWidget* PageCtrl_Link = nullptr;
     ExtStringGrid* ESG_Link = nullptr;
     QComboBox* CB_link_Expression = nullptr;
+    QCheckBox* ck_link_Expression = nullptr;
+    QLineEdit* ED_Link_List = nullptr;
+    // The fourteen group boxes in the order a new search unticks them.
+    std::vector<QCheckBox*> m_groupBoxes;
+    std::array<QCheckBox*, LinkageGroups::GroupCount> m_boxOf{};
+
+    SchemeWindowOpener* m_schemeWindows = nullptr;
+    Linkage::Result m_lastSearch;
     std::optional<int> m_expressionsUsed; // the expressions loaded before the lists were made
     bool m_startedUp = false;
+    bool m_gridMade = false; // the next-draw columns exist
 };

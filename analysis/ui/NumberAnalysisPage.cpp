@@ -1,21 +1,30 @@
 #include "analysis/ui/NumberAnalysisPage.h"
 
+#include "analysis/expressionGroup.h"
 #include "analysis/gridExport.h"
+#include "analysis/importedColumn.h"
 #include "analysis/redHistoryGroups.h"
+#include "analysis/ui/HotColdEditValidator.h"
 #include "analysis/ui/WaitCursor.h"
 #include "analysis/ui/gridCommands.h"
 #include "analysis/ui/rangeLinks.h"
+#include "betting/betTexts.h"
 #include "core/Constants.h"
 #include "core/mainSettings.h"
+#include "core/ui/ClickLabel.h"
 #include "core/ui/PeriodComboBox.h"
+#include "core/ui/SchemeWindowOpener.h"
 #include "core/ui/schemeSelectors.h"
 #include "platform/DialogService.h"
+#include "platform/Gbk.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,7 +35,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QValidator>
 
 #include <algorithm>
 #include <optional>
@@ -37,34 +45,48 @@ namespace {
 const QString DetailHint = QStringLiteral("[Ctrl+C]-复制　[Ctrl+S]-导出　双击数据表中任意一格进行上下期详细分析");
 const QString NoticeCaption = QStringLiteral("提示");
 
-// Digits only, typed or pasted, so that the edit always reads as a number.
-class DigitsValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& pos) const override
-    {
-        Q_UNUSED(pos);
-        return IsHotColdEditText(input) ? Acceptable : Invalid;
-    }
-};
-
 QColor windowColor(int color)
 {
     return VclColor::toQColor(color);
 }
 
-// Puts an option control, with its label, beside the box in the page's grid.
-void placeBeside(QGridLayout* layout, QWidget* box, QWidget* control, const QString& label = QString())
+// Puts option controls beside the box in the page's grid.
+void placeBeside(QGridLayout* layout, QWidget* box, const QList<QWidget*>& controls)
 {
     int row = 0, col = 0, rowSpan = 0, colSpan = 0;
     layout->getItemPosition(layout->indexOf(box), &row, &col, &rowSpan, &colSpan);
     auto* line = new QHBoxLayout;
-    if (!label.isEmpty())
-        line->addWidget(new QLabel(label, control->parentWidget()));
-    line->addWidget(control);
+    for (QWidget* control : controls)
+        line->addWidget(control);
     line->addStretch(1);
     layout->addLayout(line, row, col + 1);
+}
+
+// An option control with its label.
+void placeBeside(QGridLayout* layout, QWidget* box, QWidget* control, const QString& label = QString())
+{
+    QList<QWidget*> controls;
+    if (!label.isEmpty())
+        controls << new QLabel(label, control->parentWidget());
+    placeBeside(layout, box, controls << control);
+}
+
+// A label that opens a window, drawn as a link.
+ClickLabel* linkLabel(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* label = new ClickLabel(caption, parent);
+    label->setObjectName(name);
+    label->setCursor(Qt::PointingHandCursor);
+    label->setStyleSheet(QStringLiteral("color: #0000FF; text-decoration: underline;"));
+    return label;
+}
+
+QLineEdit* lineEdit(const QString& name, QWidget* parent, const QString& hint = QString())
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setToolTip(hint);
+    return edit;
 }
 
 } // namespace
@@ -133,22 +155,40 @@ void NumberAnalysisPage::buildContent()
         }
         return {basic, basicLayout};
     };
+    const QString numberGroupBox = QStringLiteral("ck_AnalysisList");
     int basicCount = 0;
     for (const AnalysisGroup& group : AnalysisGroups()) {
         auto [sheet, layout] = pageOf(group.page);
         auto* box = new QCheckBox(group.caption, sheet);
         box->setObjectName(group.box);
         m_boxes.insert(group.box, box);
-        if (group.page == AnalysisPage::Basic) {
+        if (group.page == AnalysisPage::Basic && group.box != numberGroupBox) {
             // Two columns of boxes.
             layout->addWidget(box, basicCount / 2, basicCount % 2);
             ++basicCount;
-        } else {
+        } else if (group.page != AnalysisPage::Basic) {
             layout->addWidget(box, layout->rowCount(), 0);
         }
         const QString name = group.box;
         connect(box, &QCheckBox::toggled, this, [this, name] { runAnalysisGroup(name, true); });
     }
+
+    // The number group below the other boxes, with its two lists.
+    basicLayout->addWidget(m_boxes.value(numberGroupBox), basicLayout->rowCount(), 0, 1, 2);
+    ed_AnalysisList = lineEdit(QStringLiteral("ed_AnalysisList"), basic, NumberGroupHint);
+    ED_AnalysisList2 = lineEdit(QStringLiteral("ED_AnalysisList2"), basic, NumberGroupHint);
+    LB_AnalysisList = new QLabel(QStringLiteral("同出忽略"), basic);
+    LB_AnalysisList->setObjectName(QStringLiteral("LB_AnalysisList"));
+    auto* listLine = new QHBoxLayout;
+    listLine->addWidget(ed_AnalysisList, 3);
+    listLine->addWidget(LB_AnalysisList);
+    listLine->addWidget(ED_AnalysisList2, 2);
+    basicLayout->addLayout(listLine, basicLayout->rowCount(), 0, 1, 2);
+    for (QLineEdit* edit : {ed_AnalysisList, ED_AnalysisList2}) {
+        edit->setEnabled(false);
+        connect(edit, &QLineEdit::returnPressed, this, [this] { ed_AnalysisListKeyPress(Qt::Key_Return); });
+    }
+    LB_AnalysisList->setEnabled(false);
     basicLayout->setRowStretch(basicLayout->rowCount(), 1);
 
     const auto optionCombo = [this](const AnalysisOptionCombo& option, QWidget* sheet) {
@@ -184,11 +224,21 @@ void NumberAnalysisPage::buildContent()
     connect(CB_analysis_bDiv, &QComboBox::activated, this, &NumberAnalysisPage::ck_analysis_bDivClick);
     connect(CB_analysis_bArea, &QComboBox::activated, this, &NumberAnalysisPage::ck_analysis_bAreaClick);
 
-    ed_analysis_frq = new QLineEdit(QStringLiteral("8"), advanced);
-    ed_analysis_frq->setObjectName(QStringLiteral("ed_analysis_frq"));
+    QCheckBox* frequencyBox = m_boxes.value(QStringLiteral("ck_Analysis_frq"));
+    ed_analysis_frq = lineEdit(QStringLiteral("ed_analysis_frq"), advanced, FrequencyRankHint);
+    ed_analysis_frq->setText(QStringLiteral("10"));
     ed_analysis_frq->setMaximumWidth(40);
     ed_analysis_frq->setEnabled(false);
-    placeBeside(advancedLayout, m_boxes.value(QStringLiteral("ck_Analysis_frq")), ed_analysis_frq);
+    LB_Analysis_frq = new QLabel(QStringLiteral("期数"), advanced);
+    LB_Analysis_frq->setObjectName(QStringLiteral("LB_Analysis_frq"));
+    SB_Analysis_frq = new QToolButton(advanced);
+    SB_Analysis_frq->setObjectName(QStringLiteral("SB_Analysis_frq"));
+    SB_Analysis_frq->setText(QStringLiteral("刷新"));
+    SB_Analysis_frq->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{frequencyBox, LB_Analysis_frq, SB_Analysis_frq})
+        w->setToolTip(FrequencyRankHint);
+    placeBeside(advancedLayout, frequencyBox, {LB_Analysis_frq, ed_analysis_frq, SB_Analysis_frq});
+    connect(SB_Analysis_frq, &QToolButton::clicked, this, &NumberAnalysisPage::ck_Analysis_frqClick);
 
     // The hot/cold rule; enabled while 冷热分析 is ticked.
     PN_analysis_hot = new QFrame(advanced);
@@ -199,7 +249,7 @@ void NumberAnalysisPage::buildContent()
         auto* e = new QLineEdit(text, PN_analysis_hot);
         e->setObjectName(name);
         e->setMaximumWidth(32);
-        e->setValidator(new DigitsValidator(e));
+        e->setValidator(new HotColdEditValidator(e));
         return e;
     };
     ED_analysis_hot1 = hotEdit(QStringLiteral("ED_analysis_hot1"), HotColdEditDefaults[0]);
@@ -237,18 +287,53 @@ void NumberAnalysisPage::buildContent()
     CK_Analysis_Custom = new QCheckBox(QStringLiteral("任意导入数据"), advanced);
     CK_Analysis_Custom->setObjectName(QStringLiteral("CK_Analysis_Custom"));
     advancedLayout->addWidget(CK_Analysis_Custom, advancedLayout->rowCount(), 0);
+    ED_Analysis_Custom = lineEdit(QStringLiteral("ED_Analysis_Custom"), advanced, ImportedColumnHint);
+    ED_Analysis_Custom->setReadOnly(true);
+    SB_Analysis_Custom = new QToolButton(advanced);
+    SB_Analysis_Custom->setObjectName(QStringLiteral("SB_Analysis_Custom"));
+    SB_Analysis_Custom->setText(QStringLiteral("..."));
+    for (QWidget* w : std::initializer_list<QWidget*>{ED_Analysis_Custom, SB_Analysis_Custom})
+        w->setEnabled(false);
+    placeBeside(advancedLayout, CK_Analysis_Custom, {ED_Analysis_Custom, SB_Analysis_Custom});
+    connect(CK_Analysis_Custom, &QCheckBox::toggled, this, &NumberAnalysisPage::CK_Analysis_CustomClick);
+    connect(SB_Analysis_Custom, &QToolButton::clicked, this, &NumberAnalysisPage::SB_Analysis_CustomClick);
 
-    // Each scheme list is enabled by its own analysis switch.
-    auto* schemePanel = new QWidget(advanced);
-    SchemeSelectors::SelectorMaker selectors(schemePanel);
-    CB_Analysis_ComArea =
-        selectors.list(QStringLiteral("CB_Analysis_ComArea"), false, QStringLiteral("选择定义好的区间方案进行分析"));
-    CB_Analysis_SelfHLT =
-        selectors.list(QStringLiteral("CB_Analysis_SelfHLT"), false, QStringLiteral("选择定义好的行列图方案进行分析"));
+    // Each scheme list is enabled by its own analysis box and stands beside it with its labels.
+    const auto schemeList = [advanced](const QString& name, const QString& hint) {
+        auto* combo = new QComboBox(advanced);
+        combo->setObjectName(name);
+        combo->setToolTip(hint);
+        combo->setEnabled(false);
+        combo->setMinimumContentsLength(8);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        return combo;
+    };
+    const QString matrixHint = QStringLiteral("选择定义好的行列图方案进行分析");
+    const QString areaHint = QStringLiteral("选择定义好的区间方案进行分析");
+    CB_Analysis_SelfHLT = schemeList(QStringLiteral("CB_Analysis_SelfHLT"), matrixHint);
+    CB_Analysis_ComArea = schemeList(QStringLiteral("CB_Analysis_ComArea"), areaHint);
     CB_Analysis_Expression =
-        selectors.list(QStringLiteral("CB_Analysis_Expression"), false, QStringLiteral("选择定义好的表达式进行分析"));
-    selectors.endRow();
-    advancedLayout->addWidget(schemePanel, advancedLayout->rowCount(), 0, 1, 2);
+        schemeList(QStringLiteral("CB_Analysis_Expression"), QStringLiteral("选择定义好的表达式进行分析"));
+    m_boxes.value(QStringLiteral("ck_Analysis_HLT"))->setToolTip(matrixHint);
+    m_boxes.value(QStringLiteral("ck_Analysis_ComArea"))->setToolTip(areaHint);
+    ClickLabel* matrixSet = linkLabel(QStringLiteral("LB_Analysis_HLTSet"), QStringLiteral("设置..."), advanced);
+    ClickLabel* matrixView = linkLabel(QStringLiteral("LB_Analysis_HLT"), QStringLiteral("分布"), advanced);
+    matrixView->setToolTip(QStringLiteral("查看此方案的历史分布情况"));
+    ClickLabel* areaSet = linkLabel(QStringLiteral("LB_Analysis_ComAreaSet"), QStringLiteral("设置..."), advanced);
+    ClickLabel* areaUse = linkLabel(QStringLiteral("LB_Analysis_ComArea"), QStringLiteral("使用"), advanced);
+    ClickLabel* expressionSet =
+        linkLabel(QStringLiteral("LB_Analysis_ExpressionSet"), QStringLiteral("设置..."), advanced);
+    placeBeside(advancedLayout, m_boxes.value(QStringLiteral("ck_Analysis_HLT")),
+                {CB_Analysis_SelfHLT, matrixSet, matrixView});
+    placeBeside(advancedLayout, m_boxes.value(QStringLiteral("ck_Analysis_ComArea")),
+                {CB_Analysis_ComArea, areaSet, areaUse});
+    placeBeside(advancedLayout, m_boxes.value(QStringLiteral("ck_Analysis_Expression")),
+                {CB_Analysis_Expression, expressionSet});
+    connect(matrixSet, &ClickLabel::clicked, this, &NumberAnalysisPage::LB_Analysis_HLTSetClick);
+    connect(matrixView, &ClickLabel::clicked, this, &NumberAnalysisPage::LB_Analysis_HLTClick);
+    connect(areaSet, &ClickLabel::clicked, this, &NumberAnalysisPage::LB_Analysis_ComAreaSetClick);
+    connect(areaUse, &ClickLabel::clicked, this, &NumberAnalysisPage::LB_Analysis_ComAreaSetClick);
+    connect(expressionSet, &ClickLabel::clicked, this, &NumberAnalysisPage::LB_Analysis_ExpressionSetClick);
     advancedLayout->setRowStretch(advancedLayout->rowCount(), 1);
     blueLayout->setRowStretch(blueLayout->rowCount(), 1);
     for (QComboBox* combo : {CB_Analysis_ComArea, CB_Analysis_SelfHLT, CB_Analysis_Expression})
@@ -491,7 +576,36 @@ AnalysisParameters NumberAnalysisPage::currentParameters() const
     p.hotSpan = ED_analysis_hot1->text().toInt();
     p.hotMin = ED_analysis_hot2->text().toInt();
     p.coldSpan = ED_analysis_hot3->text().toInt();
+    p.hotColdTexts = {ED_analysis_hot1->text(), ED_analysis_hot2->text(), ED_analysis_hot3->text()};
+    p.frequencyDraws = ed_analysis_frq->text();
+    p.numberGroup = ed_AnalysisList->text();
+    p.ignoredNumbers = ED_AnalysisList2->text();
+    const UserSchemes& schemes = state().schemes();
+    const int expression = CB_Analysis_Expression->currentIndex();
+    if (expression >= 0 && expression < schemes.Expressions.size()) {
+        p.expression = schemes.Expressions[expression];
+        p.expressionName = CB_Analysis_Expression->itemText(expression);
+    }
+    const int matrix = CB_Analysis_SelfHLT->currentIndex() + 1;
+    if (matrix >= 1 && matrix < int(schemes.MatrixSchemes.size()))
+        p.matrix = schemes.MatrixSchemes[std::size_t(matrix)];
+    const int area = CB_Analysis_ComArea->currentIndex() + 1;
+    if (area >= 1 && area < int(schemes.AreaSchemes.size()))
+        p.area = schemes.AreaSchemes[std::size_t(area)];
     return p;
+}
+
+int NumberAnalysisPage::findGroupColumns(const AnalysisGroup& group) const
+{
+    return group.titlePrefix.isEmpty() ? ESG_Detail->findColumnGroup(group.keyTitle())
+                                       : ESG_Detail->findColumnGroupContaining(group.titlePrefix);
+}
+
+QString NumberAnalysisPage::statusText(const AnalysisGroup& group, const QString& text) const
+{
+    if (group.choiceName == nullptr || !text.contains(AnalysisNameMark))
+        return text;
+    return QString(text).replace(AnalysisNameMark, group.choiceName(currentParameters()));
 }
 
 // ---- the analysis groups ----
@@ -511,13 +625,18 @@ void NumberAnalysisPage::runAnalysisGroup(const QString& box, bool fromBox)
         return;
     }
     const bool ticked = check->isChecked();
-    int first = ESG_Detail->findColumnGroup(group->keyTitle());
+    int first = findGroupColumns(*group);
     const std::vector<AnalysisStep> steps = PlanAnalysisTick(*group, ticked, first >= 0);
     if (steps.empty())
         return;
     // Without draws there are no rows to fill: only the option controls follow the box.
     const bool noRows = m_range.history == nullptr || m_range.rows() < 1;
-    QWidget* option = group->optionControl.isEmpty() ? nullptr : findChild<QWidget*>(group->optionControl);
+    QList<QWidget*> options;
+    for (const QString& name : group->optionControls) {
+        if (auto* control = findChild<QWidget*>(name))
+            options << control;
+    }
+    QWidget* option = options.value(0);
 
     m_groupRunning = true;
     m_resultStatus.clear();
@@ -525,20 +644,30 @@ void NumberAnalysisPage::runAnalysisGroup(const QString& box, bool fromBox)
     for (const AnalysisStep& step : steps) {
         using A = AnalysisAction;
         if (noRows && step.action != A::EnableOption && step.action != A::DisableOption &&
-            step.action != A::CheckInputs)
+            step.action != A::CheckInputs && step.action != A::ChooseScheme)
             continue;
         switch (step.action) {
         case A::EnableOption:
         case A::DisableOption:
-            if (option != nullptr)
-                option->setEnabled(step.action == A::EnableOption);
+            for (QWidget* control : options)
+                control->setEnabled(step.action == A::EnableOption);
             break;
+        case A::ChooseScheme:
+            if (!chooseGroupScheme(*group, qobject_cast<QComboBox*>(option)))
+                return;
+            break;
+        case A::RetitleColumns: {
+            const std::vector<AnalysisColumn> columns = group->columnsWith(currentParameters());
+            for (int k = 0; k < int(columns.size()); ++k)
+                ESG_Detail->setTitle(first + k, columns[std::size_t(k)].title);
+            break;
+        }
         case A::ShowColumns:
         case A::HideColumns:
             ESG_Detail->setColumnGroupVisible(first, step.action == A::ShowColumns);
             break;
         case A::Status:
-            host().setStatusText(step.text);
+            host().setStatusText(statusText(*group, step.text));
             host().repaintStatus();
             break;
         case A::DisablePages:
@@ -554,10 +683,11 @@ void NumberAnalysisPage::runAnalysisGroup(const QString& box, bool fromBox)
             waitCursor.reset();
             break;
         case A::AppendColumns: {
+            const std::vector<AnalysisColumn> columns = group->columnsWith(currentParameters());
             ESG_Detail->beginUpdate();
-            first = ESG_Detail->addColumnGroup(group->keyTitle(), int(group->columns.size()));
-            for (int k = 0; k < int(group->columns.size()); ++k) {
-                const AnalysisColumn& column = group->columns[std::size_t(k)];
+            first = ESG_Detail->addColumnGroup(columns.front().title, int(columns.size()));
+            for (int k = 0; k < int(columns.size()); ++k) {
+                const AnalysisColumn& column = columns[std::size_t(k)];
                 const int col = first + k;
                 ESG_Detail->setTitle(col, column.title);
                 ESG_Detail->setColumnWidth(col, column.width);
@@ -582,13 +712,21 @@ void NumberAnalysisPage::runAnalysisGroup(const QString& box, bool fromBox)
             ESG_Detail->setCurrentRow(ESG_Detail->rowCount() - 1);
             break;
         case A::CheckInputs:
-            if (const auto empty = FirstEmptyHotColdEdit(ED_analysis_hot1->text(), ED_analysis_hot2->text(),
-                                                         ED_analysis_hot3->text())) {
+            if (const auto problem =
+                    group->checkInputs != nullptr ? group->checkInputs(currentParameters()) : std::nullopt) {
                 m_groupRunning = false;
-                host().dialogs().message(host().ownerWindow(), NoticeCaption, empty->emptyMessage,
-                                         DialogService::Icon::Warning, DialogService::Ok);
-                if (auto* edit = findChild<QLineEdit*>(empty->edit))
+                if (!problem->message.isEmpty()) {
+                    host().dialogs().message(host().ownerWindow(), NoticeCaption, problem->message,
+                                             DialogService::Icon::Warning, DialogService::Ok);
+                }
+                if (!problem->status.isEmpty()) {
+                    host().setStatusText(problem->status);
+                    host().repaintStatus();
+                }
+                if (auto* edit = findChild<QLineEdit*>(problem->focus); edit && !problem->focus.isEmpty())
                     edit->setFocus();
+                if (problem->toSummaryRow && !noRows)
+                    ESG_Detail->setCurrentRow(ESG_Detail->rowCount() - 1);
                 return;
             }
             break;
@@ -778,6 +916,222 @@ void NumberAnalysisPage::ck_Analysis_ExpressionClick()
     runAnalysisGroup(QStringLiteral("ck_Analysis_Expression"));
 }
 
+void NumberAnalysisPage::ck_AnalysisListClick()
+{
+    runAnalysisGroup(QStringLiteral("ck_AnalysisList"));
+}
+
+void NumberAnalysisPage::ed_AnalysisListKeyPress(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        ck_AnalysisListClick();
+}
+
+bool NumberAnalysisPage::chooseGroupScheme(const AnalysisGroup& group, QComboBox* combo)
+{
+    if (combo == nullptr)
+        return false;
+    if (combo->count() == 0) {
+        m_groupRunning = false;
+        if (combo == CB_Analysis_Expression) {
+            host().dialogs().message(host().ownerWindow(), NoticeCaption, NoExpressionMessage,
+                                     DialogService::Icon::Warning, DialogService::Ok);
+        }
+        openSchemeManager(combo);
+        // Its handler hides the group's columns and disables the list.
+        m_boxes.value(group.box)->setChecked(false);
+        return false;
+    }
+    if (combo->currentIndex() < 0) {
+        {
+            const QSignalBlocker blocker(combo);
+            combo->setCurrentIndex(0);
+        }
+        m_optionItems[combo] = 0;
+        writeSchemeChoice(combo);
+    }
+    if (combo == CB_Analysis_Expression)
+        combo->setToolTip(currentParameters().expression);
+    return true;
+}
+
+void NumberAnalysisPage::openSchemeManager(QComboBox* combo)
+{
+    if (combo == CB_Analysis_SelfHLT)
+        LB_Analysis_HLTSetClick();
+    else if (combo == CB_Analysis_ComArea)
+        LB_Analysis_ComAreaSetClick();
+    else if (combo == CB_Analysis_Expression)
+        LB_Analysis_ExpressionSetClick();
+}
+
+void NumberAnalysisPage::writeSchemeChoice(QComboBox* combo)
+{
+    const SchemeChoiceEntry* entry = FindSchemeChoice(combo->objectName());
+    if (entry == nullptr)
+        return;
+    const QString failed = WriteSchemeChoice(state().AppDir, *entry, combo->currentIndex());
+    if (!failed.isEmpty()) {
+        host().dialogs().message(host().ownerWindow(), Tavrin::ProductName, Tavrin::WriteFailedText + failed,
+                                 DialogService::Icon::Warning);
+    }
+}
+
+namespace {
+
+QString schemeGroupBox(MainState::SchemeKind kind)
+{
+    switch (kind) {
+    case MainState::SchemeKind::Areas: return QStringLiteral("ck_Analysis_ComArea");
+    case MainState::SchemeKind::Matrices: return QStringLiteral("ck_Analysis_HLT");
+    case MainState::SchemeKind::Expressions: break;
+    }
+    return QStringLiteral("ck_Analysis_Expression");
+}
+
+} // namespace
+
+QString NumberAnalysisPage::schemeBoxText(MainState::SchemeKind kind)
+{
+    ensureBuilt();
+    switch (kind) {
+    case MainState::SchemeKind::Areas: return CB_Analysis_ComArea->currentText();
+    case MainState::SchemeKind::Matrices: return CB_Analysis_SelfHLT->currentText();
+    case MainState::SchemeKind::Expressions: break;
+    }
+    return CB_Analysis_Expression->currentText();
+}
+
+void NumberAnalysisPage::useScheme(MainState::SchemeKind kind, int position)
+{
+    ensureBuilt();
+    QComboBox* box = kind == MainState::SchemeKind::Areas      ? CB_Analysis_ComArea
+                     : kind == MainState::SchemeKind::Matrices ? CB_Analysis_SelfHLT
+                                                               : CB_Analysis_Expression;
+    {
+        // The manager has recorded the choice already: the box's own change handler would write it again.
+        const QSignalBlocker blocker(box);
+        box->setCurrentIndex(position - 1);
+    }
+    m_optionItems[box] = box->currentIndex();
+    if (box == CB_Analysis_Expression)
+        box->setToolTip(currentParameters().expression);
+    const QString name = schemeGroupBox(kind);
+    QCheckBox* check = m_boxes.value(name);
+    if (check == nullptr)
+        return;
+    if (check->isChecked())
+        runAnalysisGroup(name);
+    else
+        check->setChecked(true);
+}
+
+void NumberAnalysisPage::LB_Analysis_HLTSetClick()
+{
+    if (m_schemeWindows != nullptr)
+        m_schemeWindows->LB_Analysis_HLTSetClick();
+}
+
+void NumberAnalysisPage::LB_Analysis_ComAreaSetClick()
+{
+    if (m_schemeWindows != nullptr)
+        m_schemeWindows->LB_Analysis_ComAreaSetClick();
+}
+
+void NumberAnalysisPage::LB_Analysis_ExpressionSetClick()
+{
+    if (m_schemeWindows != nullptr)
+        m_schemeWindows->LB_Analysis_ExpressionSetClick();
+}
+
+void NumberAnalysisPage::LB_Analysis_HLTClick()
+{
+    const std::vector<HLTFilter>& schemes = state().schemes().MatrixSchemes;
+    const int scheme = CB_Analysis_SelfHLT->currentIndex() + 1;
+    if (scheme < 1 || scheme >= int(schemes.size())) {
+        host().dialogs().message(host().ownerWindow(), NoticeCaption, QStringLiteral("未能检查到可用行列图方案"),
+                                 DialogService::Icon::Information, DialogService::Ok);
+        return;
+    }
+    if (m_schemeWindows != nullptr)
+        m_schemeWindows->LB_Analysis_HLTClick(schemes[std::size_t(scheme)], m_range.first, m_range.last);
+}
+
+// ---- the imported column ----
+
+void NumberAnalysisPage::CK_Analysis_CustomClick()
+{
+    // Like the analysis boxes: a change during a build goes back and does nothing.
+    if (m_groupRunning) {
+        const QSignalBlocker blocker(CK_Analysis_Custom);
+        CK_Analysis_Custom->setChecked(!CK_Analysis_Custom->isChecked());
+        return;
+    }
+    const bool ticked = CK_Analysis_Custom->isChecked();
+    ED_Analysis_Custom->setEnabled(ticked);
+    SB_Analysis_Custom->setEnabled(ticked);
+    int col = ESG_Detail->findColumnGroup(ImportedColumnTitle);
+    if (!ticked) {
+        if (col >= 0)
+            ESG_Detail->setColumnGroupVisible(col, false);
+        return;
+    }
+    if (m_range.history == nullptr || m_range.rows() < 1)
+        return;
+    m_groupRunning = true;
+    if (col >= 0) {
+        ESG_Detail->setColumnGroupVisible(col, true);
+        ESG_Detail->setCurrentCol(col);
+    }
+    host().setStatusText(AnalysisInitStatus);
+    host().repaintStatus();
+    if (col < 0) {
+        DisableAnalysisPages();
+        const AnalysisColumn column{ImportedColumnTitle, ImportedColumnWidth};
+        col = ESG_Detail->addColumnGroup(column.title, 1);
+        ESG_Detail->setColumnWidth(col, column.width);
+        ESG_Detail->setColumnColor(col, windowColor(AnalysisColumnColor(column, col)));
+        ESG_Detail->setColumnAlignment(col, Qt::AlignCenter);
+    }
+    host().setStatusText(ImportedColumnLoadingStatus);
+    host().repaintStatus();
+    const auto existingFile = [this] {
+        const QString name = ED_Analysis_Custom->text().trimmed();
+        return !name.isEmpty() && QFileInfo(name).isFile() ? name : QString();
+    };
+    if (existingFile().isEmpty()) {
+        const QString chosen =
+            host().dialogs().openFileName(host().ownerWindow(), QString(), state().AppDir, ImportedColumnFilter);
+        if (!chosen.isEmpty())
+            ED_Analysis_Custom->setText(QDir::toNativeSeparators(chosen));
+    }
+    if (const QString file = existingFile(); !file.isEmpty()) {
+        QByteArray bytes;
+        if (Gbk::readBytes(file, bytes)) {
+            const std::vector<QString> cells = ImportedColumnCells(ImportedColumnLines(bytes), m_range.rows());
+            ESG_Detail->beginUpdate();
+            for (int row = 1; row <= int(cells.size()); ++row)
+                ESG_Detail->setCells(col, row, cells[std::size_t(row - 1)]);
+            ESG_Detail->endUpdate();
+        } else {
+            // The column keeps what it showed.
+            host().dialogs().message(host().ownerWindow(), Tavrin::ProductName,
+                                     BetTexts::ReadFailed + QDir::toNativeSeparators(file),
+                                     DialogService::Icon::Warning, DialogService::Ok);
+        }
+    }
+    EnableAnalysisPages();
+    host().setStatusText(ImportedColumnDoneStatus);
+    host().repaintStatus();
+    m_groupRunning = false;
+}
+
+void NumberAnalysisPage::SB_Analysis_CustomClick()
+{
+    ED_Analysis_Custom->clear();
+    CK_Analysis_CustomClick();
+}
+
 void NumberAnalysisPage::ck_analysis_hotClick()
 {
     runAnalysisGroup(QStringLiteral("ck_analysis_hot"));
@@ -830,11 +1184,7 @@ bool NumberAnalysisPage::chooseScheme(QComboBox* combo)
     const SchemeChoiceEntry* entry = FindSchemeChoice(combo->objectName());
     if (entry == nullptr || combo->currentIndex() < 0 || !takeOptionItem(combo, m_optionItems, busy()))
         return false;
-    const QString failed = WriteSchemeChoice(state().AppDir, *entry, combo->currentIndex());
-    if (!failed.isEmpty()) {
-        host().dialogs().message(host().ownerWindow(), Tavrin::ProductName, Tavrin::WriteFailedText + failed,
-                                 DialogService::Icon::Warning);
-    }
+    writeSchemeChoice(combo);
     if (!entry->box.isEmpty())
         m_boxes.value(entry->box)->setChecked(true);
     return true;

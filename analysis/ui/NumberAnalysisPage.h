@@ -16,9 +16,11 @@
 class ExtStringGrid;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QToolButton;
+class SchemeWindowOpener;
 
 // The page 号码分析: the range, the option pages 基本, 高级 and 蓝球, and the analysis grid ESG_Detail.
 // Every analysis box runs one handler that follows the steps its group's table entry gives.
@@ -32,6 +34,14 @@ public:
     void refreshFrequencyAnalysis() override;
     std::array<QString, 3> hotColdTexts() const override;
     QString frequencyWindowText() const override;
+
+    // The scheme managers and the matrix viewer that the scheme groups and their labels open; none: nothing
+    // opens.
+    void setSchemeWindowOpener(SchemeWindowOpener* opener) { m_schemeWindows = opener; }
+    // For the scheme managers: the text of the scheme box of a kind, and putting the scheme at a 1-based
+    // position to use: the box selects it and its group is ticked, or computed again when already ticked.
+    QString schemeBoxText(MainState::SchemeKind kind);
+    void useScheme(MainState::SchemeKind kind, int position);
 
     void applySettings(const MainSettings& settings) override;
     void collectSettings(MainSettings& settings) const override;
@@ -75,6 +85,15 @@ public slots:
     void ck_Analysis_ComAreaClick();
     void ck_Analysis_HLTClick();
     void ck_Analysis_ExpressionClick();
+    void ck_AnalysisListClick();
+    // The key handler of ed_AnalysisList and ED_AnalysisList2: Enter runs the number group.
+    void ed_AnalysisListKeyPress(int key);
+    void CK_Analysis_CustomClick();
+    void SB_Analysis_CustomClick();
+    void LB_Analysis_HLTSetClick();
+    void LB_Analysis_HLTClick();
+    void LB_Analysis_ComAreaSetClick();
+    void LB_Analysis_ExpressionSetClick();
 
     void CB_analysis_areaChange();
     void CB_analysis_divChange();
@@ -108,6 +127,14 @@ private:
     void runAnalysisGroup(const QString& box, bool fromBox = false);
     void fillGroup(const AnalysisGroup& group, int first);
     AnalysisParameters currentParameters() const;
+    int findGroupColumns(const AnalysisGroup& group) const;
+    // A step's status text with the chosen name in place.
+    QString statusText(const AnalysisGroup& group, const QString& text) const;
+    // The scheme or expression the group runs on: the first when none is chosen (recorded in its file); without
+    // any, the manager opens, the box is unticked and false comes back.
+    bool chooseGroupScheme(const AnalysisGroup& group, QComboBox* combo);
+    void openSchemeManager(QComboBox* combo);
+    void writeSchemeChoice(QComboBox* combo);
     bool busy() const { return m_groupRunning || m_rangeChanging; }
     // Records the scheme chosen and ticks its box; false when the choice was refused.
     bool chooseScheme(QComboBox* combo);
@@ -119,6 +146,13 @@ private:
     QCheckBox* CK_Analysis_Custom = nullptr;
     QHash<QString, QCheckBox*> m_boxes;
     QLineEdit* ed_analysis_frq = nullptr;
+    QLabel* LB_Analysis_frq = nullptr;
+    QToolButton* SB_Analysis_frq = nullptr;
+    QLineEdit* ed_AnalysisList = nullptr;
+    QLabel* LB_AnalysisList = nullptr;
+    QLineEdit* ED_AnalysisList2 = nullptr;
+    QLineEdit* ED_Analysis_Custom = nullptr;
+    QToolButton* SB_Analysis_Custom = nullptr;
     QWidget* PN_analysis_hot = nullptr;
     QLineEdit* ED_analysis_hot1 = nullptr;
     QLineEdit* ED_analysis_hot2 = nullptr;
@@ -143,4 +177,5 @@ private:
     bool m_groupRunning = false;
     bool m_rangeChanging = false;
     bool m_chooseLastPeriod = false;
+    SchemeWindowOpener* m_schemeWindows = nullptr;
 };

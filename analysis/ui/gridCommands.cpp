@@ -101,8 +101,10 @@ bool exportGrid(const ExtStringGrid& grid, const ExportMember& member, const Gri
                 status(ExportProgressText(row, rows));
                 QCoreApplication::processEvents();
             });
-            status(ExportWritingStatus);
-            QCoreApplication::processEvents();
+            if (member.textWritingStatus) {
+                status(ExportWritingStatus);
+                QCoreApplication::processEvents();
+            }
         }
         written = WriteExportFile(name, lines);
     }

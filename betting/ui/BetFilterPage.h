@@ -9,6 +9,7 @@
 #include "betting/conditionFile.h"
 #include "betting/pasteMenus.h"
 #include "betting/picks.h"
+#include "betting/ui/BetListHost.h"
 #include "core/MainState.h"
 #include "core/ui/MainPage.h"
 
@@ -16,6 +17,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class AnalysisTabLink;
@@ -24,6 +26,7 @@ class BetListWindowOpener;
 class ControlMouseActions;
 class DigitKeyFilter;
 class SchemeWindowOpener;
+class StatsWindowOpener;
 class TComAreaFilterEditFrm;
 class TbetterComAreaSumEditFrm;
 struct ControlSpec;
@@ -50,7 +53,7 @@ class QToolButton;
 
 // The page 投注过滤: the picking panels of the reds and blues, the cast panel, the bet list, the filter panel
 // with its condition pages, and the panel 开奖号码.
-class BetFilterPage : public MainPage
+class BetFilterPage : public MainPage, public BetListHost
 {
     Q_OBJECT
 public:
@@ -65,7 +68,8 @@ public:
     void buildAllContent() override;
 
     // The bets of the list; later betting windows change it through setBetList and the page shows it.
-    const BetList& betList() const { return Bets; }
+    const BetList& betList() const override { return Bets; }
+    void removeBets(std::span<const qint64> indexes) override;
     void setBetList(const BetList& bets);
     UndoHistory& undoHistory() { return Undo; }
     // The later windows the list hands itself to; none: they open nothing.
@@ -78,15 +82,19 @@ public:
     void setAnalysisTabLink(AnalysisTabLink* link);
     // The scheme managers behind LB_Filter_HLT and LB_Filter_ComArea and the batch filter of PopM_ComArea.
     void setSchemeWindowOpener(SchemeWindowOpener* opener);
+    // The statistics windows: Btn_autoSelectNo opens the smart selection through it. None: nothing opens.
+    void setStatsWindowOpener(StatsWindowOpener* opener) { StatsWindows = opener; }
     // CB_glStarTermKeyPress on a control of another tab (the ten period and value editors of the analysis
     // tabs).
     void watchDigitKeys(QWidget* control);
-    // PM_1 on an editor of a later page; tag 2: a memo, whose lines a paste replaces.
+    // PM_1 on an editor of a later page (once, however often it is asked); tag 2: a memo, whose lines a paste
+    // replaces.
     void attachPasteMenu(QWidget* target, int tag);
 
     // For the list's own windows: the main status line, a message box, the bare save dialog.
-    void setStatusLine(const QString& text);
-    int showNotice(const BetNotice& notice) { return notify(notice); }
+    void setStatusLine(const QString& text) override;
+    // asking: the window whose command asks, which the message box opens above; none: the main window.
+    int showNotice(const BetNotice& notice, QWidget* asking = nullptr);
     QString askSaveFileName();
     // For the list's tool windows: the history with its period list, the dialogs and the program folder.
     std::shared_ptr<const DrawHistoryData> historySnapshot() const { return state().historySnapshot(); }
@@ -110,7 +118,7 @@ public slots:
     void RecountSelection();
 
     // The bet list view.
-    void RefreshBetListView();
+    void RefreshBetListView() override;
     void ShowBetListPage(int Page);
     void CB_ListPageCtrlChange();
     void SBT_HomeClick();
@@ -150,6 +158,7 @@ public slots:
     void Btn_listLoadClick();
     void PopM_ListAddClick();
     void PopM_ListExportClick();
+    void Btn_ListExportClick();
     void Btn_UndoFilterClick();
     void Btn_listChkClick();
     void PopM_RBCountClick();
@@ -231,7 +240,9 @@ private:
     // Enter in a control of the digit key filter.
     void CB_glStarTermEnter();
     void createPasteMenus();
-    void addPasteItems(QMenu* menu, const QList<PasteMenuItem>& items);
+    // whenShown: each sub-menu gets its items when it is first shown.
+    void addPasteItems(QMenu* menu, const QList<PasteMenuItem>& items, bool whenShown = false);
+    void addPasteItemsWhenShown(QMenu* menu, std::function<QList<PasteMenuItem>()> items);
     void attachPasteMenu(QWidget* target, int tag, QMenu* menu);
     QMenu* pasteMenu(const QString& name) const;
     void pasteMenuItemClick(const PasteMenuItem& item, const QString& parentCaption);
@@ -304,11 +315,13 @@ private:
     QPushButton* Btn_SaveFilter = nullptr;
     QPushButton* Btn_LoadFilter = nullptr;
     QPushButton* Btn_filterChk = nullptr;
+    QPushButton* Btn_autoSelectNo = nullptr;
     QPointer<QWidget> FilterchkFrm; // the newest verification window
     std::unique_ptr<ExpressionEvaluator> Evaluator;
     BetListWindowOpener* m_opener = nullptr;
     AnalysisTabLink* AnalysisLink = nullptr;
     SchemeWindowOpener* SchemeWindows = nullptr;
+    StatsWindowOpener* StatsWindows = nullptr;
     DigitKeyFilter* DigitKeys = nullptr;
     ControlMouseActions* MouseActions = nullptr;
     QPointer<TbetterComAreaSumEditFrm> betterComAreaSumEditFrm;

@@ -10,6 +10,7 @@
 #include "betting/ui/TdragFrm.h"
 #include "betting/ui/TmasterFrm.h"
 #include "platform/Launcher.h"
+#include "platform/ProgressThrottle.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,7 +60,8 @@ void BetFilterPage::Btn_CastClick()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         setStatusLine(CastTexts::Combining);
         if (type == CastType::Full) {
-            const CastOutcome outcome = castFull(picked);
+            ProgressThrottle shown([this](const QString& text) { setStatusLine(text); });
+            const CastOutcome outcome = castFull(picked, std::ref(shown));
             QApplication::restoreOverrideCursor();
             finishCast(outcome);
         } else {
@@ -167,7 +169,8 @@ void BetFilterPage::openInjectionWindow(const CastPicks& picked)
         }
         QApplication::setOverrideCursor(Qt::WaitCursor);
         setStatusLine(CastTexts::CombiningInjected);
-        const CastOutcome outcome = castInjection(picked, choice);
+        ProgressThrottle shown([this](const QString& text) { setStatusLine(text); });
+        const CastOutcome outcome = castInjection(picked, choice, std::ref(shown));
         QApplication::restoreOverrideCursor();
         finishCast(outcome);
     });
@@ -183,7 +186,8 @@ void BetFilterPage::openBankerWindow(const CastPicks& picked)
         CastBusy = false;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         setStatusLine(CastTexts::MakingBets);
-        const CastOutcome outcome = castBankers(picked, bankers);
+        ProgressThrottle shown([this](const QString& text) { setStatusLine(text); });
+        const CastOutcome outcome = castBankers(picked, bankers, std::ref(shown));
         QApplication::restoreOverrideCursor();
         finishCast(outcome);
     });

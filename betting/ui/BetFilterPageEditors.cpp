@@ -6,7 +6,7 @@
 #include "betting/ui/BetFilterPage.h"
 #include "betting/ui/ComAreaFilterEditFrm.h"
 #include "betting/ui/DigitKeyFilter.h"
-#include "betting/ui/SchemeWindowOpener.h"
+#include "core/ui/SchemeWindowOpener.h"
 #include "betting/ui/betterComAreaSumEdit.h"
 #include "platform/DialogService.h"
 
@@ -173,6 +173,8 @@ void BetFilterPage::SB_filter_dis1Click(int Tag)
 
 void BetFilterPage::PopM_ComAreaClick()
 {
+    if (shrinkRunning())
+        return;
     if (!batchFilterOpens(Bets.count()))
         return;
     if (SchemeWindows)

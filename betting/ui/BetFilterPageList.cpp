@@ -14,6 +14,7 @@
 #include "betting/ui/UnFilterFrm.h"
 #include "betting/ui/chkFrm.h"
 #include "core/ui/PanelStatusBar.h"
+#include "platform/ProgressThrottle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,6 +81,10 @@ void BetFilterPage::buildListPanel()
     pageLayout->addWidget(CB_ListPageCtrl, 1);
     pageLayout->addWidget(SBT_Next);
     pageLayout->addWidget(SBT_end);
+    // Hidden, the pager keeps its room, so the command buttons below it never move under the mouse.
+    QSizePolicy keepRoom = PN_ListCtrl->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    PN_ListCtrl->setSizePolicy(keepRoom);
     PN_ListCtrl->hide();
     connect(SBT_Home, &QToolButton::clicked, this, &BetFilterPage::SBT_HomeClick);
     connect(SBT_Pre, &QToolButton::clicked, this, &BetFilterPage::SBT_PreClick);
@@ -105,6 +110,7 @@ void BetFilterPage::buildListPanel()
         {"Btn_listSave", BetTexts::MenuSave, BetTexts::HintSave, &BetFilterPage::Btn_listSaveClick},
         {"Btn_listLoad", BetTexts::MenuLoad, BetTexts::HintLoad, &BetFilterPage::Btn_listLoadClick},
         {"Btn_ListAdd", BetTexts::MenuAdd, BetTexts::HintAdd, &BetFilterPage::PopM_ListAddClick},
+        {"Btn_ListExport", BetTexts::MenuExport, BetTexts::HintExport, &BetFilterPage::Btn_ListExportClick},
         {"Btn_listChk", ListToolTexts::ListCheckMenu, ListToolTexts::ListCheckHint, &BetFilterPage::Btn_listChkClick},
     };
     for (const Command& c : commands) {
@@ -215,6 +221,12 @@ int BetFilterPage::notify(const BetNotice& notice)
     if (!notice.statusText.isEmpty())
         host().setStatusText(notice.statusText);
     return host().dialogs().message(host().ownerWindow(), notice.caption, notice.text, notice.icon, notice.buttons);
+}
+
+int BetFilterPage::showNotice(const BetNotice& notice, QWidget* asking)
+{
+    const DialogService::AskingWindow scope(host().dialogs(), asking);
+    return notify(notice);
 }
 
 void BetFilterPage::setBetList(const BetList& bets)
@@ -333,6 +345,10 @@ void BetFilterPage::Menu_CClick(QWidget* popupComponent)
 
 void BetFilterPage::detailAnalysisClick()
 {
+    // The detail window marks bets by their index in the list it was filled from: a shrink about to replace
+    // the list must end first (a filter run holds the whole window meanwhile).
+    if (shrinkRunning())
+        return;
     switch (detailAnalysisCheck(Bets.count())) {
     case DetailAnalysis::Nothing:
         return;
@@ -342,9 +358,11 @@ void BetFilterPage::detailAnalysisClick()
     case DetailAnalysis::Open:
         break;
     }
-    host().setStatusText(BetTexts::DetailInitialising);
+    setStatusLine(BetTexts::DetailInitialising);
     QStringList cells;
+    ProgressThrottle shown([this](const QString& text) { setStatusLine(text); });
     for (qint64 k = 0; k < Bets.count(); ++k) {
+        shown.reportWith([k] { return detailProgressText(k); });
         if (!detailAnalysisRow(Bets.text(k), k, cells)) {
             notify(detailBadFormatNotice());
             return;
@@ -353,7 +371,12 @@ void BetFilterPage::detailAnalysisClick()
     host().setStatusText(detailProgressText(Bets.count()));
     host().setStatusText(BetTexts::DetailDone);
     if (m_opener)
-        m_opener->openBetListDetail(host().ownerWindow(), Bets);
+        m_opener->openBetListDetail(host().ownerWindow(), *this);
+}
+
+void BetFilterPage::removeBets(std::span<const qint64> indexes)
+{
+    Bets.removeIndexes(indexes);
 }
 
 void BetFilterPage::PopM_ListSelectAllClick()
@@ -371,6 +394,8 @@ void BetFilterPage::PopM_ListSelectOtherClick()
 
 void BetFilterPage::Btn_listClearClick()
 {
+    if (shrinkRunning())
+        return;
     Bets.clear();
     RefreshBetListView();
     applyListControlStates(listControlStates(ListCommand::Clear, 0));
@@ -378,6 +403,8 @@ void BetFilterPage::Btn_listClearClick()
 
 void BetFilterPage::Btn_listDelClick()
 {
+    if (shrinkRunning())
+        return;
     if (CastList->count() == 0)
         return;
     deleteSelectedBets(Bets, ShownPage, selectedRows());
@@ -415,6 +442,8 @@ void BetFilterPage::Btn_listSaveClick()
 
 void BetFilterPage::Btn_listLoadClick()
 {
+    if (shrinkRunning())
+        return;
     const QString path = host().dialogs().openFileName(host().ownerWindow(), {}, state().AppDir, BetTexts::OpenFilter);
     if (path.isEmpty())
         return;
@@ -439,6 +468,8 @@ void BetFilterPage::Btn_listLoadClick()
 
 void BetFilterPage::PopM_ListAddClick()
 {
+    if (shrinkRunning())
+        return;
     const QString path = host().dialogs().openFileName(host().ownerWindow(), {}, state().AppDir, BetTexts::OpenFilter);
     if (path.isEmpty())
         return;
@@ -483,6 +514,13 @@ void BetFilterPage::PopM_ListExportClick()
     window->show();
 }
 
+void BetFilterPage::Btn_ListExportClick()
+{
+    auto* window = new TExportListFrm(*this, host().ownerWindow());
+    window->chooseFirstSeparators();
+    window->show();
+}
+
 void BetFilterPage::ExportBetListFormatted(QChar RedSeparator, QChar BlueSeparator, int BetsPerLine, bool RedsOnly,
                                            const QString& FileName)
 {
@@ -517,6 +555,8 @@ void BetFilterPage::replaceBetList(const BetList& bets)
 
 void BetFilterPage::Btn_UndoFilterClick()
 {
+    if (shrinkRunning())
+        return;
     auto* chooser = new TunFilterFrm(*this, host().ownerWindow());
     chooser->show();
 }
@@ -549,6 +589,8 @@ void BetFilterPage::PopM_RBCountClick()
 
 void BetFilterPage::PopM_BlueReplaceClick()
 {
+    if (shrinkRunning())
+        return;
     if (Bets.isEmpty())
         return;
     auto* frm = new TBlueReplaceFrm(*this, host().ownerWindow());

@@ -52,6 +52,9 @@ void BetFilterPage::attachPasteMenu(QWidget* target, int tag, QMenu* menu)
 
 void BetFilterPage::attachPasteMenu(QWidget* target, int tag)
 {
+    // Pages wire their editors each time one of them makes its controls: an editor gets the menu once.
+    if (target->property(TargetTag).isValid())
+        return;
     attachPasteMenu(target, tag, PM_1);
 }
 
@@ -60,7 +63,7 @@ QMenu* BetFilterPage::pasteMenu(const QString& name) const
     return name == QLatin1String("PM_1") ? PM_1 : name == QLatin1String("PM_2") ? PM_2 : pmPM_ComNo;
 }
 
-void BetFilterPage::addPasteItems(QMenu* menu, const QList<PasteMenuItem>& items)
+void BetFilterPage::addPasteItems(QMenu* menu, const QList<PasteMenuItem>& items, bool whenShown)
 {
     for (const PasteMenuItem& item : items) {
         if (item.caption == QLatin1String("-")) {
@@ -74,7 +77,10 @@ void BetFilterPage::addPasteItems(QMenu* menu, const QList<PasteMenuItem>& items
             sub->menuAction()->setObjectName(item.objectName);
             sub->setToolTipsVisible(true);
             sub->menuAction()->setToolTip(item.hint);
-            addPasteItems(sub, item.items);
+            if (whenShown)
+                addPasteItemsWhenShown(sub, [items = item.items] { return items; });
+            else
+                addPasteItems(sub, item.items);
             continue;
         }
         QAction* action = menu->addAction(item.caption);
@@ -87,7 +93,7 @@ void BetFilterPage::addPasteItems(QMenu* menu, const QList<PasteMenuItem>& items
 }
 
 // The three paste menus of the filter tabs and the page's own editors. The generated sub-menus of PM_1 are
-// filled by BuildPasteMenus once the schemes are loaded.
+// filled as BuildPasteMenus arranges.
 void BetFilterPage::createPasteMenus()
 {
     PM_1 = new QMenu(this);
@@ -126,15 +132,24 @@ void BetFilterPage::attachConditionPasteMenu(const ControlSpec& c, QWidget* targ
     }
 }
 
+void BetFilterPage::addPasteItemsWhenShown(QMenu* menu, std::function<QList<PasteMenuItem>()> items)
+{
+    connect(
+        menu, &QMenu::aboutToShow, this, [this, menu, items = std::move(items)] { addPasteItems(menu, items(), true); },
+        Qt::SingleShotConnection);
+}
+
+// The generated sub-menus of PM_1, each filled when it is first shown (and each of its sub-menus likewise): one
+// item per scheme made at start would make the start as slow as the schemes are many.
 void BetFilterPage::BuildPasteMenus()
 {
     if (PasteMenusBuilt)
         return;
     PasteMenusBuilt = true;
-    const QList<PasteMenuItem> generated = ::BuildPasteMenus(state().schemes());
-    for (const PasteMenuItem& item : generated) {
-        if (auto* sub = PM_1->findChild<QMenu*>(item.objectName))
-            addPasteItems(sub, item.items);
+    static const char* const generated[] = {"Menu_ComArea", "Menu_HLT", "Menu_AutoArea", "Menu_AutoDiv"};
+    for (int k = 0; k < 4; ++k) {
+        if (auto* sub = PM_1->findChild<QMenu*>(QLatin1String(generated[k])))
+            addPasteItemsWhenShown(sub, [this, k] { return ::BuildPasteMenus(state().schemes()).at(k).items; });
     }
 }
 

@@ -5,6 +5,7 @@
 #include "betting/ui/BetFilterPage.h"
 #include "betting/ui/BetListWindowOpener.h"
 #include "core/ui/BallPanel.h"
+#include "core/ui/StatsWindowOpener.h"
 #include "platform/IniFile.h"
 #include "platform/VclColor.h"
 
@@ -31,7 +32,7 @@ constexpr int quickPickIndex(BallColour colour, QuickPick kind)
 } // namespace
 
 // Btn_Cast, Btn_Filter, Btn_Shrin and Btn_UndoFilter on the cast panel; their commands come with casting,
-// the filter run, the shrink and the undo chooser.
+// the filter run, the shrink and the undo chooser. Btn_autoSelectNo opens the smart selection.
 void BetFilterPage::buildCastPanel()
 {
     const auto button = [this](const char* name, const QString& caption) {
@@ -61,6 +62,12 @@ void BetFilterPage::buildCastPanel()
     Btn_filterChk->setToolTip(VerificationTexts::OpenerHint);
     Btn_filterChk->setEnabled(true);
     connect(Btn_filterChk, &QPushButton::clicked, this, &BetFilterPage::Btn_filterChkClick);
+    Btn_autoSelectNo = button("Btn_autoSelectNo", QStringLiteral("智能选号"));
+    Btn_autoSelectNo->setEnabled(true);
+    connect(Btn_autoSelectNo, &QPushButton::clicked, this, [this] {
+        if (StatsWindows)
+            StatsWindows->Btn_autoSelectNoClick();
+    });
     auto* castLayout = static_cast<QBoxLayout*>(Panel24->layout());
     castLayout->insertWidget(0, Btn_Cast);
     castLayout->insertWidget(1, Btn_Filter);
@@ -69,6 +76,7 @@ void BetFilterPage::buildCastPanel()
     castLayout->insertWidget(4, Btn_SaveFilter);
     castLayout->insertWidget(5, Btn_LoadFilter);
     castLayout->insertWidget(6, Btn_filterChk);
+    castLayout->insertWidget(7, Btn_autoSelectNo);
     buildCastTypeGroup();
 }
 
@@ -151,10 +159,10 @@ Picks BetFilterPage::picks() const
 
 void BetFilterPage::setPicks(const Picks& p)
 {
-    for (int n = 1; n <= 33; ++n)
-        state().setRedPicked(n, p.reds.test(size_t(n)));
+    std::bitset<17> blues;
     for (int n = 1; n <= 16; ++n)
-        state().setBluePicked(n, p.blues.test(size_t(n)));
+        blues.set(size_t(n), p.blues.test(size_t(n)));
+    state().setPicks(p.reds, blues);
     RecountSelection();
 }
 

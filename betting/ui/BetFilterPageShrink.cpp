@@ -1,6 +1,7 @@
 #include "betting/ui/BetFilterPage.h"
 
 #include "betting/ShrinkRunner.h"
+#include "betting/betTexts.h"
 #include "betting/castTexts.h"
 #include "betting/wheelShrink.h"
 
@@ -13,12 +14,14 @@
 
 namespace {
 
-// The commands that change the list; they are off while a shrink runs on a snapshot of it.
-const char* const ListChangingControls[] = {"Btn_Cast",      "Btn_Filter",     "Btn_Shrin",     "Btn_UndoFilter",
-                                            "Btn_listClear", "Btn_listDel",    "Btn_listLoad",  "Btn_ListAdd",
-                                            "PopM_Delete",   "PopM_ListClear", "PopM_ListOpen", "PopM_ListAdd"};
+// The commands that change the list, also through a window they open; they are off while a shrink runs on a
+// snapshot of it, whose end replaces the list.
+const char* const ListChangingControls[] = {"Btn_Cast",      "Btn_Filter",     "Btn_Shrin",       "Btn_UndoFilter",
+                                            "Btn_listClear", "Btn_listDel",    "Btn_listLoad",    "Btn_ListAdd",
+                                            "PopM_Delete",   "PopM_ListClear", "PopM_ListOpen",   "PopM_ListAdd",
+                                            "PopM_ComArea",  "detailAnalysis", "PopM_BlueReplace"};
 const char* const ListChangingMenuItems[] = {"Menu_CastListDelete", "Menu_CastListClear", "Menu_CastListOpen",
-                                             "Menu_CastListAdd"};
+                                             "Menu_CastListAdd", "Menu_BlueReplace"};
 
 } // namespace
 
@@ -28,10 +31,18 @@ void BetFilterPage::buildShrinkMenus()
     Runner = new ShrinkRunner(this);
     connect(Runner, &ShrinkRunner::runningChanged, this, &BetFilterPage::lockListCommands);
     connect(Runner, &ShrinkRunner::listShrinkFinished, this, &BetFilterPage::listShrinkFinished);
+    connect(Runner, &ShrinkRunner::progress, this, &BetFilterPage::setStatusLine);
     connect(Runner, &ShrinkRunner::castShrinkFinished, this, [this](const CastOutcome& outcome) {
         lockListCommands(false);
         QApplication::restoreOverrideCursor();
         finishCast(outcome);
+    });
+    connect(Runner, &ShrinkRunner::failed, this, [this] {
+        lockListCommands(false);
+        QApplication::restoreOverrideCursor();
+        setStatusLine(CastTexts::ShrinkFailed);
+        host().dialogs().message(host().ownerWindow(), BetTexts::CaptionTavrin, CastTexts::ShrinkFailed,
+                                 DialogService::Icon::Warning, DialogService::Ok);
     });
 
     const auto fill = [this](QMenu* menu, const QString& prefix) {
@@ -59,6 +70,8 @@ void BetFilterPage::buildShrinkMenus()
     fill(PopM_SS, QStringLiteral("PopM_SS"));
 }
 
+// The list's commands refuse while it runs, also when a shortcut or a double click reaches them past their
+// locked controls.
 bool BetFilterPage::shrinkRunning() const
 {
     return Runner && Runner->isRunning();

@@ -2,6 +2,7 @@
 
 #include "betting/listToolTexts.h"
 #include "betting/ui/BetFilterPage.h"
+#include "platform/ui/OwnedWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,6 +34,7 @@ TBlueReplaceFrm::TBlueReplaceFrm(BetFilterPage& page, QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
       m_page(page)
 {
+    setOwnerWindow(this, owner);
     setObjectName(QStringLiteral("BlueReplaceFrm"));
     setWindowTitle(ListToolTexts::BlueCaption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -150,7 +152,7 @@ void TBlueReplaceFrm::BitBtn1Click()
         if (CheckListBox1->item(row)->checkState() == Qt::Checked)
             ticked << CheckListBox1->item(row)->text().toInt();
     if (ticked.isEmpty()) {
-        m_page.showNotice(noBlueTickedNotice());
+        m_page.showNotice(noBlueTickedNotice(), this);
         QApplication::restoreOverrideCursor();
         return;
     }

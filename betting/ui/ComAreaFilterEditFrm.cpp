@@ -1,6 +1,7 @@
 #include "betting/ui/ComAreaFilterEditFrm.h"
 
 #include "betting/filterEditors.h"
+#include "platform/ui/OwnedWindow.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@ constexpr int RowHeight = 18;
 TComAreaFilterEditFrm::TComAreaFilterEditFrm(QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
+    setOwnerWindow(this, owner);
     setObjectName(QStringLiteral("ComAreaFilterEditFrm"));
     setAttribute(Qt::WA_DeleteOnClose);
 

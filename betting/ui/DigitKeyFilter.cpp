@@ -1,6 +1,7 @@
 #include "betting/ui/DigitKeyFilter.h"
 
 #include "betting/conditionTable.h"
+#include "platform/ui/ShortcutKeys.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -28,7 +29,7 @@ bool DigitKeyFilter::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     const QString text = key->text();
-    if (text.size() != 1 || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+    if (text.size() != 1 || isShortcutKey(*key))
         return false;
     const QChar c = text.front();
     // Other control characters (Escape, Delete) are keys of the control, no typed text.

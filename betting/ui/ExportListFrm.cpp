@@ -4,6 +4,7 @@
 #include "betting/betNotices.h"
 #include "betting/betTexts.h"
 #include "betting/ui/BetFilterPage.h"
+#include "platform/ui/OwnedWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,9 +17,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TExportListFrm::TExportListFrm(BetFilterPage& page, QWidget* owner)
-    : QDialog(owner, Qt::Tool | Qt::WindowStaysOnTopHint), m_page(page)
+TExportListFrm::TExportListFrm(BetFilterPage& page, QWidget* owner) : QDialog(owner, Qt::Tool), m_page(page)
 {
+    setOwnerWindow(this, owner);
     setObjectName(QStringLiteral("ExportListFrm"));
     setWindowTitle(BetTexts::ExportCaption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -39,7 +40,9 @@ TExportListFrm::TExportListFrm(BetFilterPage& page, QWidget* owner)
         box->setObjectName(QString::fromLatin1(name));
         box->setEditable(true);
         box->addItems(entries);
-        box->setCurrentIndex(0);
+        // The first entry's text stands in the box without the entry being chosen.
+        box->setCurrentIndex(-1);
+        box->setEditText(entries.first());
         return box;
     };
     CB_Rmark = separatorList("CB_Rmark", RedSeparatorEntries);
@@ -75,6 +78,12 @@ TExportListFrm::TExportListFrm(BetFilterPage& page, QWidget* owner)
     setWindowModality(Qt::ApplicationModal);
 }
 
+void TExportListFrm::chooseFirstSeparators()
+{
+    CB_Rmark->setCurrentIndex(0);
+    CB_bmark->setCurrentIndex(0);
+}
+
 void TExportListFrm::RadioB_SaveClick()
 {
     GroupB_1->setEnabled(false);
@@ -87,6 +96,8 @@ void TExportListFrm::RadioB_ExportClick()
 
 void TExportListFrm::Btn_ExportClick()
 {
+    // The questions and the save dialog of the commands run from here open above this window.
+    const DialogService::AskingWindow asking(m_page.dialogs(), this);
     if (m_page.betList().isEmpty()) {
         m_page.setStatusLine(BetTexts::ExportEmptyList);
         return;

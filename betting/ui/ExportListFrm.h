@@ -18,6 +18,9 @@ class TExportListFrm : public QDialog
 public:
     TExportListFrm(BetFilterPage& page, QWidget* owner);
 
+    // The separator lists show their first entries as text at the start; this chooses those entries.
+    void chooseFirstSeparators();
+
 public slots:
     void RadioB_SaveClick();
     void RadioB_ExportClick();

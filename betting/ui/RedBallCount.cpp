@@ -5,6 +5,7 @@
 #include "betting/redCounts.h"
 #include "betting/ui/BetFilterPage.h"
 #include "platform/ui/ExtStringGrid.h"
+#include "platform/ui/OwnedWindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -28,6 +29,7 @@ constexpr int SeparatorWidth = 6;
 TRedBallCountFrm::TRedBallCountFrm(BetFilterPage& page, QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_page(page)
 {
+    setOwnerWindow(this, owner);
     setObjectName(QStringLiteral("RedBallCountFrm"));
     setWindowTitle(ListToolTexts::RedCountCaption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -138,7 +140,7 @@ void TRedBallCountFrm::BitBtn2Click()
     const RedCountTarget target = RadioButton2->isChecked() ? RedCountTarget::File : RedCountTarget::BetList;
     const QString path = Edit1->text();
     if (!redCountTargetValid(target, m_page.betList(), path)) {
-        m_page.showNotice(*redCountRunNotice({RedCountRun::Status::InvalidTarget, {}}, path));
+        m_page.showNotice(*redCountRunNotice({RedCountRun::Status::InvalidTarget, {}}, path), this);
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -147,7 +149,7 @@ void TRedBallCountFrm::BitBtn2Click()
     if (const std::optional<BetNotice> notice = redCountRunNotice(run, path)) {
         QApplication::restoreOverrideCursor();
         m_page.setStatusLine({});
-        m_page.showNotice(*notice);
+        m_page.showNotice(*notice, this);
         return;
     }
     showGrid(ExtStringGrid1, redCountGrid(redCountsByNumber(run.counts)));

@@ -2,6 +2,7 @@
 
 #include "betting/masterManager.h"
 #include "platform/DialogService.h"
+#include "platform/ui/OwnedWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -60,6 +61,7 @@ void choose(QComboBox* combo, int value)
 TMasterManFrm::TMasterManFrm(const QString& databasePath, DialogService& dialogs, QWidget* owner)
     : QWidget(owner, Qt::Dialog), m_dialogs(dialogs)
 {
+    setOwnerWindow(this, owner);
     setObjectName(QStringLiteral("MasterManFrm"));
     setWindowTitle(MasterTexts::Caption);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -2,6 +2,7 @@
 
 #include "betting/castTexts.h"
 #include "betting/ui/checkListColumns.h"
+#include "platform/ui/OwnedWindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -15,6 +16,7 @@
 TaffusionFrm::TaffusionFrm(const std::vector<int>& pickedReds, QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
+    setOwnerWindow(this, owner);
     setObjectName(QStringLiteral("affusionFrm"));
     setWindowTitle(CastTexts::AffusionCaption);
     setWindowModality(Qt::WindowModal);

@@ -2,6 +2,7 @@
 
 #include "betting/castTexts.h"
 #include "betting/ui/checkListColumns.h"
+#include "platform/ui/OwnedWindow.h"
 
 #include <QCloseEvent>
 #include <QListWidget>
@@ -10,6 +11,7 @@
 
 TdragFrm::TdragFrm(const std::vector<int>& pickedReds, QWidget* owner) : QWidget(owner, Qt::Dialog)
 {
+    setOwnerWindow(this, owner);
     setObjectName(QStringLiteral("dragFrm"));
     setWindowTitle(CastTexts::DragCaption);
     setWindowModality(Qt::WindowModal);

@@ -1,6 +1,7 @@
 #include "betting/ui/TmasterFrm.h"
 
 #include "betting/castTexts.h"
+#include "platform/ui/OwnedWindow.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -9,6 +10,7 @@
 
 TmasterFrm::TmasterFrm(const QStringList& keys, QWidget* owner) : QWidget(owner, Qt::Dialog)
 {
+    setOwnerWindow(this, owner);
     setObjectName(QStringLiteral("masterFrm"));
     setWindowTitle(CastTexts::MasterCaption);
     setWindowModality(Qt::WindowModal);

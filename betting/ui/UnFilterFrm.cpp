@@ -5,6 +5,7 @@
 #include "betting/betTexts.h"
 #include "betting/ui/BetFilterPage.h"
 #include "core/ui/PanelStatusBar.h"
+#include "platform/ui/OwnedWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,9 +20,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TunFilterFrm::TunFilterFrm(BetFilterPage& page, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint), m_page(page)
+TunFilterFrm::TunFilterFrm(BetFilterPage& page, QWidget* owner) : QDialog(owner, Qt::Dialog), m_page(page)
 {
+    setOwnerWindow(this, owner);
     setObjectName(QStringLiteral("unFilterFrm"));
     setWindowTitle(BetTexts::UndoChooserCaption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -74,7 +75,7 @@ void TunFilterFrm::BitBtn2Click()
     case PartialRestoreCheck::Nothing:
         return;
     case PartialRestoreCheck::TooFar:
-        m_page.showNotice(partialTooFarNotice());
+        m_page.showNotice(partialTooFarNotice(), this);
         return;
     case PartialRestoreCheck::Ok:
         break;
@@ -107,7 +108,7 @@ void TunFilterFrm::closeEvent(QCloseEvent* event)
             // The snapshot is applied after the list is shown, as the status line tells.
             const UndoHistory::Rollback conditions = m_page.undoHistory().rollback(k, false, true);
             if (conditions.conditionsFailed)
-                m_page.showNotice(conditionRestoreFailedNotice());
+                m_page.showNotice(conditionRestoreFailedNotice(), this);
         }
         m_page.setStatusLine(BetTexts::StatusRollbackDone);
     }
@@ -128,9 +129,10 @@ QToolButton* pageButton(const char* name, const char* text, const QString& hint,
 } // namespace
 
 TunFilter2Frm::TunFilter2Frm(BetFilterPage& page, TunFilterFrm& chooser, std::unique_ptr<PartialRestore> restore)
-    : QDialog(&chooser, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
-      m_page(page), m_chooser(chooser), m_restore(std::move(restore))
+    : QDialog(&chooser, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_page(page), m_chooser(chooser),
+      m_restore(std::move(restore))
 {
+    setOwnerWindow(this, &chooser);
     setObjectName(QStringLiteral("unFilter2Frm"));
     setWindowTitle(BetTexts::PartialCaption);
     setMinimumSize(635, 395);

@@ -4,6 +4,7 @@
 #include "betting/filterEditors.h"
 #include "core/ui/RadioGroup.h"
 #include "platform/DialogService.h"
+#include "platform/ui/OwnedWindow.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -40,6 +41,7 @@ QComboBox* boundList(const QString& name, QWidget* parent)
 TbetterComAreaSumEditFrm::TbetterComAreaSumEditFrm(const QString& group, DialogService& dialogs, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_dialogs(dialogs)
 {
+    setOwnerWindow(this, owner);
     setObjectName(QStringLiteral("betterComAreaSumEditFrm"));
     setAttribute(Qt::WA_DeleteOnClose);
     // The main window takes no input while the editor is open; the editor itself stays usable.

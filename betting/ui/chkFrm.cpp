@@ -3,6 +3,7 @@
 #include "betting/listToolTexts.h"
 #include "betting/ui/BetFilterPage.h"
 #include "core/ui/ClickLabel.h"
+#include "platform/ui/OwnedWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +17,7 @@ TchkFrm::TchkFrm(BetFilterPage& page, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_page(page),
       m_history(page.historySnapshot())
 {
+    setOwnerWindow(this, owner);
     setObjectName(QStringLiteral("chkFrm"));
     setWindowTitle(ListToolTexts::PrizeCaption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -95,7 +97,7 @@ void TchkFrm::ComboBox1Change()
 void TchkFrm::BitBtn1Click()
 {
     if (!m_draw.isChosen()) {
-        m_page.showNotice(prizeDrawNotChosenNotice());
+        m_page.showNotice(prizeDrawNotChosenNotice(), this);
         ComboBox1->setFocus();
         return;
     }
@@ -113,5 +115,5 @@ void TchkFrm::BitBtn1Click()
 void TchkFrm::LB_1Click(int level)
 {
     if (const std::optional<BetNotice> notice = prizeWinnersNotice(m_result, level))
-        m_page.showNotice(*notice);
+        m_page.showNotice(*notice, this);
 }

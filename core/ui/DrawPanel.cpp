@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -126,6 +127,7 @@ DrawPanel::DrawPanel(PageHost& host, QWidget* parent) : QGroupBox(QStringLiteral
     TermList->setToolTip(MainTexts::TermListHint);
     TermList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     TermList->setUniformItemSizes(true);
+    TermList->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -188,17 +190,22 @@ void DrawPanel::TermListDblClick()
         shown[std::size_t(p)] = draw[std::size_t(p) + 1];
     state.setShownDraw(line.toInt(), shown);
 
-    const QString& appDir = state.AppDir;
+    // Only numbers that have a picture are looked up; any other shows the blank ball.
+    const QString balls = state.AppDir + QStringLiteral("balls/");
+    const auto pictureFile = [&balls](const char* prefix, int number, int highest, const char* blank) {
+        return number >= 1 && number <= highest
+                   ? balls + QLatin1String(prefix) + QString::number(number) + QStringLiteral(".bmp")
+                   : balls + QLatin1String(blank);
+    };
     QPixmap picture;
     for (int p = 1; p <= 6; ++p) {
-        if (!picture.load(appDir + QStringLiteral("balls/r") + QString::number(draw[std::size_t(p)]) +
-                          QStringLiteral(".bmp"))) {
+        if (!picture.load(pictureFile("r", draw[std::size_t(p)], 33, "red.bmp"))) {
             m_host.endProgram(MainTexts::BrokenInstall, MainTexts::HintCaption);
             return;
         }
         Rball[p]->setPixmap(picture);
     }
-    if (!picture.load(appDir + QStringLiteral("balls/b") + QString::number(draw[7]) + QStringLiteral(".bmp"))) {
+    if (!picture.load(pictureFile("b", draw[7], 16, "blue.bmp"))) {
         m_host.endProgram(MainTexts::BrokenInstall, MainTexts::HintCaption);
         return;
     }
@@ -210,8 +217,26 @@ void DrawPanel::Btn_UpdateClick()
     if (TermList->count() == 0)
         return;
     TermList->setCurrentRow(TermList->count() - 1, QItemSelectionModel::Select);
-    TermList->scrollToItem(TermList->currentItem());
+    m_scrollPending = true;
+    scrollToCurrentPeriod();
     TermListDblClick();
+}
+
+void DrawPanel::scrollToCurrentPeriod()
+{
+    // A list not yet shown has no height: scrolling then would leave its first lines in view.
+    if (!m_scrollPending || !TermList->isVisible() || TermList->viewport()->height() <= 0)
+        return;
+    m_scrollPending = false;
+    if (TermList->currentItem())
+        TermList->scrollToItem(TermList->currentItem());
+}
+
+bool DrawPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == TermList && m_scrollPending && (event->type() == QEvent::Show || event->type() == QEvent::Resize))
+        QTimer::singleShot(0, this, &DrawPanel::scrollToCurrentPeriod);
+    return QGroupBox::eventFilter(watched, event);
 }
 
 void DrawPanel::Btn_InsertClick()

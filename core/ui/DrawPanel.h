@@ -35,7 +35,13 @@ public slots:
     void BitBtn2Click();
     void Btn_OnLineClick();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Scrolls the period list to its current period once the list has a size to scroll in.
+    void scrollToCurrentPeriod();
+
     // DrawEditorHost
     QWidget* ownerWindow() override;
     QString programFolder() const override;
@@ -59,4 +65,5 @@ private:
     QToolButton* BitBtn2 = nullptr;
     QToolButton* Btn_OnLine = nullptr;
     QListWidget* TermList = nullptr;
+    bool m_scrollPending = false;
 };

@@ -8,6 +8,7 @@
 #include "core/ui/mainTexts.h"
 #include "platform/DialogService.h"
 #include "platform/Gbk.h"
+#include "platform/ui/OwnedWindow.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -26,6 +27,7 @@ constexpr qint64 ProgressPaintMs = 50;
 TInOutFrm::TInOutFrm(DrawEditorHost& host)
     : QWidget(host.ownerWindow(), Qt::Window | Qt::MSWindowsFixedSizeDialogHint), m_host(host)
 {
+    setOwnerWindow(this, host.ownerWindow());
     setObjectName(QStringLiteral("InOutFrm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("开奖号码导入/导出"));

@@ -8,6 +8,8 @@
 #include "core/ui/DrawEditorHost.h"
 #include "core/ui/mainTexts.h"
 #include "platform/DialogService.h"
+#include "platform/ui/OwnedWindow.h"
+#include "platform/ui/ShortcutKeys.h"
 
 #include <QFile>
 #include <QGridLayout>
@@ -49,6 +51,7 @@ TInsertModifyFrm* TInsertModifyFrm::create(DrawEditorHost& host)
 TInsertModifyFrm::TInsertModifyFrm(DrawEditorHost& host)
     : QWidget(host.ownerWindow(), Qt::Window | Qt::MSWindowsFixedSizeDialogHint), m_host(host)
 {
+    setOwnerWindow(this, host.ownerWindow());
     setObjectName(QStringLiteral("InsertModifyFrm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("开奖号码添加/修改"));
@@ -132,7 +135,7 @@ bool TInsertModifyFrm::eventFilter(QObject* watched, QEvent* event)
         // Keys without a character (arrows, Delete, Home, Tab navigation) never reached the old key filter;
         // some platforms give Delete the text U+007F.
         if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
-            key->key() == Qt::Key_Delete || text.isEmpty())
+            key->key() == Qt::Key_Delete || text.isEmpty() || isShortcutKey(*key))
             return false;
         return !(text.size() == 1 && text[0] >= u'0' && text[0] <= u'9');
     }

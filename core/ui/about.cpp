@@ -4,6 +4,7 @@
 #include "core/ui/ClickLabel.h"
 #include "core/ui/main.h"
 #include "platform/Launcher.h"
+#include "platform/ui/OwnedWindow.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -51,6 +52,7 @@ TaboutFrm::TaboutFrm(QWidget* mainWindow, Launcher& launcher) : QDialog(mainWind
 {
     setObjectName(QStringLiteral("aboutFrm"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setOwnerWindow(this, mainWindow);
     setAttribute(Qt::WA_DeleteOnClose);
     // The main window is blocked while the box is open, the box itself stays usable.
     setWindowModality(Qt::WindowModal);

@@ -176,7 +176,7 @@ bool TMainFrm::FormCreate()
         return false;
     }
     if (!m_drawStore.openForStart(dbPath)) {
-        endProgram(MainTexts::BadDatabase, Tavrin::ProductName);
+        endProgram(drawStoreFailureText(), Tavrin::ProductName);
         return false;
     }
 

@@ -16,6 +16,8 @@
 #include <vector>
 
 class DetailWindowOpener;
+class SchemeWindowOpener;
+class StatsWindowOpener;
 class DialogService;
 class Launcher;
 class OnlineDrawUpdate;
@@ -75,6 +77,10 @@ public:
     bool smallScreenLayout() const { return m_smallScreen; }
     // Connects the detail items of 分析菜单(&A) to the opener; once, while the pages are added.
     void setDetailWindowOpener(DetailWindowOpener* opener);
+    // Connects Menu_NextTermAutoSelect and the opener's other menu items; once, while the pages are added.
+    void setStatsWindowOpener(StatsWindowOpener* opener);
+    // The scheme managers that the items of 增强功能(&M) open; none: nothing opens.
+    void setSchemeWindowOpener(SchemeWindowOpener* opener);
     // True while create() runs the window's start-up.
     bool isCreating() const { return m_creating; }
     // The streak analysis window while it is open.
@@ -99,6 +105,9 @@ public slots:
     void N30Click();
     void N59Click();
     void N12Click();
+    void N23Click();
+    void N24Click();
+    void N26Click();
     void Menu_HelpAboutClick();
     void Menu_HelpHomeClick();
     void Menu_HelpHelpClick();
@@ -113,9 +122,14 @@ public slots:
     void Menu_AnalysisBlueClick();
     // The one opener of the statistics detail windows: every item it serves passes its objectName.
     void AnalysisDetailKindClick(const QString& menuItem);
+    // A new smart-selection window (Menu_NextTermAutoSelect; the bet page's button runs the same).
+    void Btn_autoSelectNoClick();
 
     // ---- draw history (core/ui/mainHistory.cpp) ----
     void LoadDrawHistory();
+    // The start's message for a draw database that cannot be used: locked by another program, a row that names
+    // its period, or the database itself.
+    QString drawStoreFailureText() const;
 
     // ---- user schemes (core/ui/mainSchemes.cpp) ----
     void LoadExpressions();
@@ -177,4 +191,6 @@ private:
     QAction* Menu_NextTermBlue = nullptr;
     QPointer<QWidget> m_autoAnalysisFrm;
     DetailWindowOpener* m_detailWindowOpener = nullptr;
+    StatsWindowOpener* m_statsWindowOpener = nullptr;
+    SchemeWindowOpener* m_schemeWindowOpener = nullptr;
 };

@@ -21,10 +21,19 @@ void TMainFrm::LoadDrawHistory()
     if (!m_drawStore.all(draws)) {
         // Nothing is replaced: the history and the views keep the last state that was read.
         if (m_creating)
-            endProgram(MainTexts::BadDatabase, Tavrin::ProductName);
+            endProgram(drawStoreFailureText(), Tavrin::ProductName);
         else
             m_dialogs->message(this, Tavrin::ProductName, m_drawStore.lastError(), DialogService::Icon::Warning);
         return;
     }
     m_state.setHistory(std::make_shared<const DrawHistoryData>(DrawHistoryData::build(draws)));
+}
+
+QString TMainFrm::drawStoreFailureText() const
+{
+    if (m_drawStore.lastErrorIsBusy())
+        return MainTexts::LockedDatabase;
+    if (!m_drawStore.lastBadPeriod().isEmpty())
+        return MainTexts::BadDatabase + MainTexts::BadDrawRow.arg(m_drawStore.lastBadPeriod());
+    return MainTexts::BadDatabase;
 }

@@ -1,10 +1,13 @@
 #include "core/Constants.h"
 #include "core/ui/DetailWindowOpener.h"
+#include "core/ui/SchemeWindowOpener.h"
+#include "core/ui/StatsWindowOpener.h"
 #include "core/ui/about.h"
 #include "core/ui/main.h"
 #include "core/ui/mainTexts.h"
 #include "platform/Launcher.h"
 #include "platform/WebAddress.h"
+#include "platform/ui/OwnedWindow.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -64,9 +67,9 @@ void TMainFrm::buildMenus()
     mm->setObjectName(QStringLiteral("MM"));
 
     QMenu* system = addTopMenu(mm, QStringLiteral("Menu_System"), QStringLiteral("增强功能(&M)"));
-    addItems(system, {{"Menu_HLTManager", "行列图(矩阵)管理"},
-                      {"Menu_ComAreaManager", "自定义区间管理"},
-                      {"Menu_ExpressionManager", "自定义表达式管理"},
+    addItems(system, {{"N23", "行列图(矩阵)管理"},
+                      {"N24", "自定义区间管理"},
+                      {"N26", "自定义表达式管理"},
                       {"", ""},
                       {"N59", "号码组自动分析"},
                       {"", ""},
@@ -202,6 +205,9 @@ void TMainFrm::connectCoreHandlers()
     };
     bind("N30", &TMainFrm::N30Click);
     bind("N59", &TMainFrm::N59Click);
+    bind("N23", &TMainFrm::N23Click);
+    bind("N24", &TMainFrm::N24Click);
+    bind("N26", &TMainFrm::N26Click);
     bind("N12", &TMainFrm::N12Click);
     bind("Menu_HelpAbout", &TMainFrm::Menu_HelpAboutClick);
     bind("Menu_HelpHome", &TMainFrm::Menu_HelpHomeClick);
@@ -273,6 +279,45 @@ void TMainFrm::AnalysisDetailKindClick(const QString& menuItem)
         m_detailWindowOpener->openDetailWindow(menuItem);
 }
 
+void TMainFrm::setStatsWindowOpener(StatsWindowOpener* opener)
+{
+    Q_ASSERT(m_creating && !m_statsWindowOpener && opener);
+    m_statsWindowOpener = opener;
+    connect(menuItem(QStringLiteral("Menu_NextTermAutoSelect")), &QAction::triggered, this,
+            &TMainFrm::Btn_autoSelectNoClick);
+    for (const QString& item : opener->statsMenuItems())
+        connect(menuItem(item), &QAction::triggered, this, [opener, item] { opener->openStatsWindow(item); });
+}
+
+void TMainFrm::Btn_autoSelectNoClick()
+{
+    if (m_statsWindowOpener)
+        m_statsWindowOpener->Btn_autoSelectNoClick();
+}
+
+void TMainFrm::setSchemeWindowOpener(SchemeWindowOpener* opener)
+{
+    m_schemeWindowOpener = opener;
+}
+
+void TMainFrm::N23Click()
+{
+    if (m_schemeWindowOpener)
+        m_schemeWindowOpener->LB_Analysis_HLTSetClick();
+}
+
+void TMainFrm::N24Click()
+{
+    if (m_schemeWindowOpener)
+        m_schemeWindowOpener->LB_Analysis_ComAreaSetClick();
+}
+
+void TMainFrm::N26Click()
+{
+    if (m_schemeWindowOpener)
+        m_schemeWindowOpener->LB_Analysis_ExpressionSetClick();
+}
+
 void TMainFrm::N30Click()
 {
     close();
@@ -283,6 +328,7 @@ void TMainFrm::N59Click()
     // Stands in for the streak analysis window until that window exists; at most one is open.
     if (!m_autoAnalysisFrm) {
         auto* frm = new QWidget(this, Qt::Window);
+        setOwnerWindow(frm, this);
         frm->setObjectName(QStringLiteral("autoAnalysisFrm"));
         frm->setAttribute(Qt::WA_DeleteOnClose);
         frm->setWindowTitle(MainTexts::StreakAnalysisCaption);

@@ -2,15 +2,18 @@
 
 #include "platform/VclColor.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
-#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QGraphicsItem>
+#include <QGraphicsLayout>
 #include <QGraphicsSimpleTextItem>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QLocale>
+#include <QPainter>
 #include <QPieSeries>
 #include <QScatterSeries>
 #include <QSet>
@@ -22,6 +25,13 @@
 #include <set>
 
 namespace {
+
+// The chart library leaves this much room on each side of an axis label before it shortens the label.
+constexpr double LabelPadding = 4;
+// Between a point's marker and its value mark.
+constexpr double MarkGap = 2;
+// Labels of the bottom axis before the plot area is known.
+constexpr int FirstBottomLabels = 30;
 
 QColor colorOf(int vclColor)
 {
@@ -43,34 +53,105 @@ QString categoryOf(const Chart::Point& point)
     return point.label.isEmpty() ? numberText(point.x) : point.label;
 }
 
+// A value mark: the value with at most three decimals.
+QString markText(double value)
+{
+    QString text = QLocale::c().toString(value, 'f', 3);
+    while (text.contains(QLatin1Char('.')) && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+bool isWhole(double value)
+{
+    return std::abs(value - std::round(value)) < 1e-9;
+}
+
+// 1, 2 or 5 times a power of ten, at least raw; whole steps are at least 1.
+double niceStep(double raw, bool whole)
+{
+    if (!(raw > 0))
+        return 1;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    const double fraction = raw / power;
+    const double nice = fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10;
+    const double step = nice * power;
+    return whole ? std::max(1.0, std::round(step)) : step;
+}
+
 void applyAxis(QAbstractAxis* axis, const Chart::Axis& settings)
 {
     axis->setTitleText(settings.title);
     axis->setTitleVisible(settings.titleVisible && !settings.title.isEmpty());
     axis->setVisible(settings.visible);
-    auto* values = qobject_cast<QValueAxis*>(axis);
-    if (!values)
-        return;
-    if (!settings.automatic)
-        values->setRange(settings.min, settings.max);
-    values->setLabelFormat(QStringLiteral("%g"));
-    if (settings.increment > 0 && !qobject_cast<QCategoryAxis*>(axis)) {
-        // Ticks on the multiples of the increment, as the old charts labelled their axes.
-        values->setTickType(QValueAxis::TicksDynamic);
-        values->setTickAnchor(0);
-        values->setTickInterval(settings.increment);
-    }
+    // The chart library gives a vertical axis's title the room its labels leave beside a "...": labels of one
+    // digit leave too little and the title is cut. A leading blank gives them that width.
+    const bool titled = axis->isTitleVisible() && axis->orientation() == Qt::Vertical;
+    if (auto* values = qobject_cast<QValueAxis*>(axis))
+        values->setLabelFormat(titled ? QStringLiteral("&nbsp;%g") : QStringLiteral("%g"));
+}
+
+// The chart library lays the ticks out as soon as a range changes: an interval meant for a narrower range
+// would give it thousands of ticks to place before the interval is fitted again.
+void setAxisRange(QValueAxis* axis, double min, double max)
+{
+    const double least = (max - min) / 50;
+    if (axis->tickType() == QValueAxis::TicksDynamic && least > 0 && axis->tickInterval() < least)
+        axis->setTickInterval(niceStep(least, false));
+    axis->setRange(min, max);
+}
+
+// Changes the range only when it moves by more than tolerance, so that refitting to a plot area comes to rest.
+void setRange(QValueAxis* axis, double min, double max, double tolerance)
+{
+    if (std::abs(axis->min() - min) > tolerance || std::abs(axis->max() - max) > tolerance)
+        setAxisRange(axis, min, max);
 }
 
 } // namespace
 
+// Draws the markers and value marks of the line and point series over the plot, without the plot's clipping.
+class ChartView::PointLayer : public QGraphicsItem
+{
+public:
+    explicit PointLayer(ChartView& view) : QGraphicsItem(view.chart()), m_view(view)
+    {
+        setZValue(1000);
+        setAcceptedMouseButtons(Qt::NoButton);
+    }
+
+    QRectF boundingRect() const override { return m_view.chart()->rect(); }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override { m_view.paintPoints(*painter); }
+
+    void refresh()
+    {
+        prepareGeometryChange();
+        update();
+    }
+
+private:
+    ChartView& m_view;
+};
+
 ChartView::ChartView(QWidget* parent) : QChartView(parent)
 {
     setRenderHint(QPainter::Antialiasing);
+    // Little room around the plot: the small charts of a page have none to spare for empty borders.
+    chart()->layout()->setContentsMargins(0, 0, 0, 0);
+    chart()->setMargins(QMargins(4, 2, 4, 2));
+    chart()->setBackgroundRoundness(0);
     chart()->legend()->setVisible(false);
-    m_labelPointSize = chart()->font().pointSizeF();
-    connect(chart(), &QChart::plotAreaChanged, this, &ChartView::fitLabels);
-    connect(chart(), &QChart::plotAreaChanged, this, &ChartView::placeZeroMarks);
+    m_points = new PointLayer(*this);
+    // After the chart's layout has finished: fitting changes the axes, which lays the chart out again, and
+    // doing that inside a layout pass leaves the chart laid out for its former size.
+    connect(chart(), &QChart::plotAreaChanged, this, &ChartView::fitAxes, Qt::QueuedConnection);
+}
+
+ChartView::~ChartView()
+{
+    // The chart outlives this part of the view while it is torn down.
+    disconnect(chart(), nullptr, this, nullptr);
 }
 
 void ChartView::setData(const Chart::Data& data)
@@ -120,6 +201,7 @@ void ChartView::setMarksVisible(int series, bool visible)
         return;
     m_data.series[series].marksVisible = visible;
     applyMarks(series);
+    fitAxes();
 }
 
 void ChartView::setSeriesActive(int series, bool active)
@@ -129,6 +211,7 @@ void ChartView::setSeriesActive(int series, bool active)
     m_data.series[series].active = active;
     m_series[series]->setVisible(active);
     placeZeroMarks();
+    fitAxes();
 }
 
 void ChartView::setSeriesPoints(int series, const std::vector<Chart::Point>& points)
@@ -149,14 +232,8 @@ void ChartView::setSeriesPoints(int series, const std::vector<Chart::Point>& poi
     drawn.reserve(static_cast<qsizetype>(points.size()));
     for (const Chart::Point& point : points)
         drawn.append(QPointF(point.x - m_barOrigin, point.y));
-    xy->clearPointsConfiguration();
     xy->replace(drawn);
-    const int own = m_data.series[std::size_t(series)].color;
-    for (int i = 0; i < static_cast<int>(points.size()); ++i) {
-        if (points[std::size_t(i)].color != Chart::NoColor && points[std::size_t(i)].color != own)
-            xy->setPointConfiguration(i, QXYSeries::PointConfiguration::Color, colorOf(points[std::size_t(i)].color));
-    }
-    applyMarks(series);
+    m_points->refresh();
 }
 
 void ChartView::setBottomAxisRange(double min, double max)
@@ -165,13 +242,11 @@ void ChartView::setBottomAxisRange(double min, double max)
     m_data.bottomAxis.min = min;
     m_data.bottomAxis.max = max;
     if (auto* values = qobject_cast<QValueAxis*>(m_bottom)) {
-        values->setRange(min, max);
-        fillBottomLabels();
+        setAxisRange(values, min - m_barOrigin, max - m_barOrigin);
+        setBottomLabels(0, false);
     }
-    for (int i = 0; i < static_cast<int>(m_marksInWindow.size()) && i < seriesCount(); ++i) {
-        if (m_marksInWindow[std::size_t(i)])
-            applyMarks(i);
-    }
+    placeZeroMarks();
+    fitAxes();
 }
 
 void ChartView::setMarksInWindowOnly(int series, bool on)
@@ -181,7 +256,7 @@ void ChartView::setMarksInWindowOnly(int series, bool on)
     if (m_marksInWindow.size() < m_series.size())
         m_marksInWindow.resize(m_series.size(), false);
     m_marksInWindow[std::size_t(series)] = on;
-    applyMarks(series);
+    fitAxes();
 }
 
 void ChartView::setRightAxisMirrored(bool on)
@@ -213,22 +288,16 @@ void ChartView::applyMarks(int index)
         for (QBarSet* set : bars->barSets())
             set->setLabelColor(palette().color(QPalette::WindowText));
         placeZeroMarks();
-    } else if (auto* xy = qobject_cast<QXYSeries*>(series)) {
-        xy->setPointLabelsFormat(QStringLiteral("@yPoint"));
-        const bool windowOnly = std::size_t(index) < m_marksInWindow.size() && m_marksInWindow[std::size_t(index)] &&
-                                !m_data.bottomAxis.automatic;
-        xy->clearPointsConfiguration(QXYSeries::PointConfiguration::LabelVisibility);
-        xy->setPointLabelsVisible(visible && !windowOnly);
-        if (visible && windowOnly) {
-            const std::vector<Chart::Point>& points = m_data.series[std::size_t(index)].points;
-            for (int i = 0; i < static_cast<int>(points.size()); ++i) {
-                const double x = points[std::size_t(i)].x;
-                if (x >= m_data.bottomAxis.min && x <= m_data.bottomAxis.max)
-                    xy->setPointConfiguration(i, QXYSeries::PointConfiguration::LabelVisibility, true);
-            }
-        }
     } else if (auto* pie = qobject_cast<QPieSeries*>(series)) {
+        // Labels stand beside their slices on a leader line; the pie gets smaller to leave them room.
+        pie->setPieSize(visible ? 0.55 : 0.7);
+        for (QPieSlice* slice : pie->slices()) {
+            slice->setLabelPosition(QPieSlice::LabelOutside);
+            slice->setLabelColor(palette().color(QPalette::WindowText));
+        }
         pie->setLabelsVisible(visible);
+    } else {
+        m_points->refresh();
     }
 }
 
@@ -273,6 +342,7 @@ QAbstractSeries* ChartView::makeSeries(const Chart::Series& data, double barOrig
     }
     case Chart::SeriesKind::Line:
     case Chart::SeriesKind::Point: {
+        // The line only: markers and marks are the view's own.
         QXYSeries* xy = nullptr;
         if (data.kind == Chart::SeriesKind::Line) {
             auto* line = new QLineSeries;
@@ -281,12 +351,9 @@ QAbstractSeries* ChartView::makeSeries(const Chart::Series& data, double barOrig
             if (seriesColor.isValid())
                 pen.setColor(seriesColor);
             line->setPen(pen);
-            line->setPointsVisible(data.pointersVisible);
-            line->setMarkerSize(data.pointerSize * 2);
             xy = line;
         } else {
             auto* scatter = new QScatterSeries;
-            scatter->setMarkerSize(data.pointerSize * 2);
             if (seriesColor.isValid())
                 scatter->setColor(seriesColor);
             xy = scatter;
@@ -296,10 +363,6 @@ QAbstractSeries* ChartView::makeSeries(const Chart::Series& data, double barOrig
         for (const Chart::Point& point : data.points)
             points.append(QPointF(point.x - barOrigin, point.y));
         xy->append(points);
-        for (int i = 0; i < static_cast<int>(data.points.size()); ++i) {
-            if (data.points[i].color != Chart::NoColor && data.points[i].color != data.color)
-                xy->setPointConfiguration(i, QXYSeries::PointConfiguration::Color, colorOf(data.points[i].color));
-        }
         result = xy;
         break;
     }
@@ -329,33 +392,47 @@ void ChartView::rebuild()
         delete axis;
     }
     m_series.clear();
+    m_seriesColors.clear();
     chart->legend()->setAlignment(Qt::AlignTop);
     m_bottom = nullptr;
     m_left = nullptr;
+    m_bottomStep = 0;
+    m_bottomVertical = false;
 
-    bool anyBar = false;
     bool anyXY = false;
+    m_anyBar = false;
     m_barOrigin = 0;
     for (const Chart::Series& series : m_data.series) {
-        if (series.kind == Chart::SeriesKind::Bar && !anyBar) {
-            anyBar = true;
+        if (series.kind == Chart::SeriesKind::Bar && !m_anyBar) {
+            m_anyBar = true;
             // Line series drawn over bars take the bars' positions: the first bar stands at 0.
             m_barOrigin = series.points.empty() ? 0 : series.points.front().x;
         }
         anyXY = anyXY || isXY(series.kind);
     }
     for (const Chart::Series& series : m_data.series) {
-        QAbstractSeries* drawn = makeSeries(series, anyBar ? m_barOrigin : 0);
+        QAbstractSeries* drawn = makeSeries(series, m_barOrigin);
         chart->addSeries(drawn);
         m_series.push_back(drawn);
+        QColor color = colorOf(series.color);
+        if (auto* xy = qobject_cast<QXYSeries*>(drawn)) {
+            if (!color.isValid())
+                color = xy->color(); // the theme's colour for the series
+            if (auto* scatter = qobject_cast<QScatterSeries*>(drawn)) {
+                scatter->setColor(Qt::transparent);
+                scatter->setBorderColor(Qt::transparent);
+            }
+        }
+        m_seriesColors.push_back(color);
     }
-    buildXYAxes(anyXY, anyBar);
+    buildXYAxes(anyXY, m_anyBar);
     addPointLegend();
     for (int i = 0; i < seriesCount(); ++i)
         applyMarks(i);
     chart->legend()->setVisible(m_data.legendVisible);
     applyTitle();
     placeZeroMarks();
+    fitAxes();
 }
 
 void ChartView::addPointLegend()
@@ -392,7 +469,7 @@ void ChartView::placeZeroMarks()
             continue;
         QBarSet* set = bars->barSets().front();
         for (int k = 0; k < set->count(); ++k) {
-            if (set->at(k) != 0)
+            if (set->at(k) != 0 || !insideAxes(QPointF(k, 0)))
                 continue;
             if (used == m_zeroMarks.size())
                 m_zeroMarks.push_back(new QGraphicsSimpleTextItem(chart()));
@@ -415,184 +492,442 @@ void ChartView::buildXYAxes(bool anyXY, bool anyBar)
     if (!anyXY && !anyBar)
         return;
     QChart* chart = this->chart();
-    if (anyBar) {
-        auto* categories = new QBarCategoryAxis;
-        for (const Chart::Series& series : m_data.series) {
-            if (series.kind != Chart::SeriesKind::Bar)
-                continue;
-            QStringList texts;
-            for (const Chart::Point& point : series.points)
-                texts.append(categoryOf(point));
-            categories->append(texts);
-            break;
-        }
-        m_bottom = categories;
-    } else {
-        bool labelled = false;
-        for (const Chart::Series& series : m_data.series) {
-            for (const Chart::Point& point : series.points)
-                labelled = labelled || (isXY(series.kind) && !point.label.isEmpty());
-        }
-        m_bottom = labelled ? new QCategoryAxis : new QValueAxis;
+    bool labelled = anyBar;
+    for (const Chart::Series& series : m_data.series) {
+        for (const Chart::Point& point : series.points)
+            labelled = labelled || (isXY(series.kind) && !point.label.isEmpty());
     }
-    m_left = new QValueAxis;
-    chart->addAxis(m_bottom, Qt::AlignBottom);
-    chart->addAxis(m_left, Qt::AlignLeft);
+    // Bars stand at 0, 1, ... on a value axis too, which lets the bottom labels be thinned like any others.
+    auto* bottom = labelled ? new QCategoryAxis : new QValueAxis;
+    auto* left = new QValueAxis;
+    m_bottom = bottom;
+    m_left = left;
+    chart->addAxis(bottom, Qt::AlignBottom);
+    chart->addAxis(left, Qt::AlignLeft);
     for (QAbstractSeries* series : m_series) {
         if (qobject_cast<QPieSeries*>(series))
             continue;
-        series->attachAxis(m_bottom);
-        series->attachAxis(m_left);
+        series->attachAxis(bottom);
+        series->attachAxis(left);
     }
-    if (auto* labels = qobject_cast<QCategoryAxis*>(m_bottom); labels && m_data.bottomAxis.automatic) {
-        double min = 0;
-        double max = 0;
-        bool any = false;
-        for (const Chart::Series& series : m_data.series) {
-            for (const Chart::Point& point : series.points) {
-                min = any ? std::min(min, point.x) : point.x;
-                max = any ? std::max(max, point.x) : point.x;
-                any = true;
+    m_bottomFit = {};
+    applyAxis(bottom, m_data.bottomAxis);
+    applyAxis(left, m_data.leftAxis);
+
+    // First ranges; automatic ones get their inner margins once the plot area is known.
+    double xLow = 0;
+    double xHigh = 0;
+    double yLow = 0;
+    double yHigh = 0;
+    bool any = false;
+    int bars = 0;
+    for (const Chart::Series& series : m_data.series) {
+        if (series.kind == Chart::SeriesKind::Bar && bars == 0)
+            bars = static_cast<int>(series.points.size());
+        if (!isXY(series.kind))
+            continue;
+        for (const Chart::Point& point : series.points) {
+            xLow = any ? std::min(xLow, point.x) : point.x;
+            xHigh = any ? std::max(xHigh, point.x) : point.x;
+            if (series.active) {
+                yLow = any ? std::min(yLow, point.y) : point.y;
+                yHigh = any ? std::max(yHigh, point.y) : point.y;
             }
+            any = true;
         }
-        labels->setRange(min, max);
     }
-    if (anyXY && !anyBar && m_data.leftAxis.automatic) {
-        // The chart library fits a shared axis to one series only; every shown series belongs inside it.
-        double low = 0;
-        double high = 0;
-        bool any = false;
-        for (const Chart::Series& series : m_data.series) {
-            if (!isXY(series.kind) || !series.active)
-                continue;
-            for (const Chart::Point& point : series.points) {
-                low = any ? std::min(low, point.y) : point.y;
-                high = any ? std::max(high, point.y) : point.y;
-                any = true;
-            }
-        }
-        if (any)
-            static_cast<QValueAxis*>(m_left)->setRange(low, high > low ? high : low + 1);
-    }
-    if (anyBar && m_data.leftAxis.automatic) {
+    if (!m_data.bottomAxis.automatic)
+        bottom->setRange(m_data.bottomAxis.min - m_barOrigin, m_data.bottomAxis.max - m_barOrigin);
+    else if (anyBar)
+        bottom->setRange(-0.5, std::max(bars, 1) - 0.5);
+    else if (any)
+        bottom->setRange(xLow, xHigh > xLow ? xHigh : xLow + 1);
+    if (!m_data.leftAxis.automatic) {
+        left->setRange(m_data.leftAxis.min, m_data.leftAxis.max);
+    } else if (anyBar) {
         // Room above the highest bar for its mark.
         double top = 0;
         for (const Chart::Series& series : m_data.series) {
             for (const Chart::Point& point : series.points)
                 top = std::max(top, point.y);
         }
-        static_cast<QValueAxis*>(m_left)->setRange(0, top > 0 ? top * 1.1 : 1);
+        left->setRange(0, top > 0 ? top * 1.1 : 1);
+    } else if (any) {
+        // The chart library fits a shared axis to one series only; every shown series belongs inside it.
+        left->setRange(yLow, yHigh > yLow ? yHigh : yLow + 1);
     }
-    applyAxis(m_bottom, m_data.bottomAxis);
-    applyAxis(m_left, m_data.leftAxis);
-    for (QAbstractAxis* axis : {m_bottom, m_left}) {
-        auto* values = qobject_cast<QValueAxis*>(axis);
-        const Chart::Axis& settings = axis == m_left ? m_data.leftAxis : m_data.bottomAxis;
-        if (values && !qobject_cast<QCategoryAxis*>(axis) && settings.automatic && settings.increment <= 0)
-            values->applyNiceNumbers();
-    }
-    if (auto* left = qobject_cast<QValueAxis*>(m_left); left && m_rightMirrored) {
+    if (m_rightMirrored) {
         auto* right = new QValueAxis;
         chart->addAxis(right, Qt::AlignRight);
         for (QAbstractSeries* series : m_series) {
             if (!qobject_cast<QPieSeries*>(series))
                 series->attachAxis(right);
         }
-        right->setLabelFormat(left->labelFormat());
-        right->setTickType(left->tickType());
-        right->setTickAnchor(left->tickAnchor());
+        right->setLabelFormat(QStringLiteral("%g"));
+        right->setTickAnchor(0);
         right->setTickInterval(left->tickInterval());
+        right->setTickType(left->tickType());
         right->setRange(left->min(), left->max());
-        connect(left, &QValueAxis::rangeChanged, right, &QValueAxis::setRange);
         connect(left, &QValueAxis::tickIntervalChanged, right, &QValueAxis::setTickInterval);
+        connect(left, &QValueAxis::tickTypeChanged, right, &QValueAxis::setTickType);
+        connect(left, &QValueAxis::rangeChanged, right, &QValueAxis::setRange);
     }
-    fillBottomLabels();
-    fitLabels();
+    setBottomLabels(0, false);
 }
 
-void ChartView::fitLabels()
+void ChartView::fitAxes()
 {
-    if (m_fitting || !m_left)
+    if (m_fitting)
         return;
     m_fitting = true;
-    const QRectF plot = chart()->plotArea();
-    for (QAbstractAxis* axis : {m_bottom, m_left}) {
-        auto* values = qobject_cast<QValueAxis*>(axis);
-        const Chart::Axis& settings = axis == m_left ? m_data.leftAxis : m_data.bottomAxis;
-        if (!values || qobject_cast<QCategoryAxis*>(axis) || settings.increment <= 0)
-            continue;
-        const QFontMetrics metrics(axis->labelsFont());
-        const double room = axis == m_left ? plot.height() : plot.width();
-        // The chart library shortens a label to "..." when its neighbours come closer than its own size.
-        const double labelSize =
-            axis == m_left ? metrics.height() + 8 : metrics.horizontalAdvance(QStringLiteral("0000")) + 12;
-        const double fitting = std::max(2.0, room / labelSize);
-        const double ticks = (values->max() - values->min()) / settings.increment;
-        const double interval = settings.increment * std::max(1.0, std::ceil(ticks / fitting));
-        if (values->tickInterval() != interval)
-            values->setTickInterval(interval);
+    if (m_left) {
+        fitInnerMargins();
+        fitTicks();
+        fitBottomLabels();
     }
-    if (auto* labels = qobject_cast<QCategoryAxis*>(m_bottom)) {
-        QString widest = QStringLiteral("0000000");
-        for (const QString& label : labels->categoriesLabels())
-            widest = label.size() > widest.size() ? label : widest;
-        const int labelWidth = QFontMetrics(labels->labelsFont()).horizontalAdvance(widest) + 12;
-        const int fitting = std::max(2, int(plot.width() / labelWidth));
-        if (fitting != m_maxBottomLabels) {
-            m_maxBottomLabels = fitting;
-            fillBottomLabels();
-        }
-    } else if (auto* categories = qobject_cast<QBarCategoryAxis*>(m_bottom); categories && categories->count() > 0) {
-        qsizetype widest = 0;
-        for (const QString& label : categories->categories())
-            widest = std::max(widest, label.size());
-        // The chart library shortens a label to "..." when it is wider than its share of the axis less the
-        // paddings; the font shrinks (to 6 points at least) so that more labels stay whole.
-        QFont font = categories->labelsFont();
-        const double room = plot.width() / (categories->count() + 1) - 10;
-        const QString sample(widest, QLatin1Char('0'));
-        auto needed = [&sample](const QFont& f) { return QFontMetrics(f).horizontalAdvance(sample) + 4; };
-        while (needed(font) > room && font.pointSizeF() > 6)
-            font.setPointSizeF(font.pointSizeF() - 0.5);
-        while (needed(font) <= room - 4 && font.pointSizeF() < m_labelPointSize)
-            font.setPointSizeF(font.pointSizeF() + 0.5);
-        if (categories->labelsFont() != font)
-            categories->setLabelsFont(font);
-    }
+    placeZeroMarks();
+    m_points->refresh();
     m_fitting = false;
 }
 
-void ChartView::fillBottomLabels()
+bool ChartView::drawsPoints(int series) const
+{
+    const Chart::Series& s = m_data.series[std::size_t(series)];
+    return s.kind == Chart::SeriesKind::Point || (s.kind == Chart::SeriesKind::Line && s.pointersVisible);
+}
+
+double ChartView::markerHalf(int series) const
+{
+    const Chart::Series& s = m_data.series[std::size_t(series)];
+    return drawsPoints(series) ? std::max(1.0, s.pointerSize) : s.lineWidth / 2.0;
+}
+
+double ChartView::roomBelow(int series) const
+{
+    return markerHalf(series) + 1;
+}
+
+double ChartView::roomAbove(int series) const
+{
+    if (!m_data.series[std::size_t(series)].marksVisible)
+        return roomBelow(series);
+    return markerHalf(series) + MarkGap + QFontMetricsF(chart()->font()).height() + 1;
+}
+
+bool ChartView::insideAxes(const QPointF& value) const
+{
+    const auto* bottom = qobject_cast<const QValueAxis*>(m_bottom);
+    const auto* left = qobject_cast<const QValueAxis*>(m_left);
+    if (!bottom || !left)
+        return false;
+    const double ex = (bottom->max() - bottom->min()) * 1e-9;
+    const double ey = (left->max() - left->min()) * 1e-9;
+    return value.x() >= bottom->min() - ex && value.x() <= bottom->max() + ex && value.y() >= left->min() - ey &&
+           value.y() <= left->max() + ey;
+}
+
+QPointF ChartView::positionOf(int series, int index) const
+{
+    const Chart::Point& point = m_data.series[std::size_t(series)].points[std::size_t(index)];
+    const auto* bottom = static_cast<const QValueAxis*>(m_bottom);
+    const auto* left = static_cast<const QValueAxis*>(m_left);
+    const QRectF plot = chart()->plotArea();
+    const double xSpan = bottom->max() - bottom->min();
+    const double ySpan = left->max() - left->min();
+    const double x = plot.left() + (point.x - m_barOrigin - bottom->min()) / (xSpan > 0 ? xSpan : 1) * plot.width();
+    const double y = plot.bottom() - (point.y - left->min()) / (ySpan > 0 ? ySpan : 1) * plot.height();
+    return {x, y};
+}
+
+QRectF ChartView::markerRect(int series, int index) const
+{
+    if (series < 0 || series >= seriesCount() || !m_left || !drawsPoints(series))
+        return {};
+    const Chart::Series& s = m_data.series[std::size_t(series)];
+    if (!s.active || index < 0 || index >= static_cast<int>(s.points.size()))
+        return {};
+    const Chart::Point& point = s.points[std::size_t(index)];
+    if (!insideAxes(QPointF(point.x - m_barOrigin, point.y)))
+        return {};
+    const QPointF at = positionOf(series, index);
+    const double half = markerHalf(series);
+    return {at.x() - half - 0.5, at.y() - half - 0.5, 2 * half + 1, 2 * half + 1};
+}
+
+bool ChartView::markOn(int series, int index) const
+{
+    const Chart::Series& s = m_data.series[std::size_t(series)];
+    if (!s.marksVisible || !s.active || !isXY(s.kind) || index < 0 || index >= static_cast<int>(s.points.size()))
+        return false;
+    const Chart::Point& point = s.points[std::size_t(index)];
+    const bool windowOnly = std::size_t(series) < m_marksInWindow.size() && m_marksInWindow[std::size_t(series)] &&
+                            !m_data.bottomAxis.automatic;
+    if (windowOnly && (point.x < m_data.bottomAxis.min || point.x > m_data.bottomAxis.max))
+        return false;
+    return insideAxes(QPointF(point.x - m_barOrigin, point.y));
+}
+
+QRectF ChartView::markRect(int series, int index) const
+{
+    if (series < 0 || series >= seriesCount() || !m_left || !markOn(series, index))
+        return {};
+    const QFontMetricsF metrics(chart()->font());
+    const QString text = markText(m_data.series[std::size_t(series)].points[std::size_t(index)].y);
+    const double width = metrics.horizontalAdvance(text);
+    const QPointF at = positionOf(series, index);
+    const double bottom = at.y() - markerHalf(series) - MarkGap;
+    return {at.x() - width / 2, bottom - metrics.height(), width, metrics.height()};
+}
+
+void ChartView::paintPoints(QPainter& painter) const
+{
+    if (!m_left)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(chart()->font());
+    const QColor text = palette().color(QPalette::WindowText);
+    for (int s = 0; s < seriesCount(); ++s) {
+        const Chart::Series& series = m_data.series[std::size_t(s)];
+        if (!series.active || !isXY(series.kind) || (!drawsPoints(s) && !series.marksVisible))
+            continue;
+        for (int i = 0; i < static_cast<int>(series.points.size()); ++i) {
+            const QRectF marker = markerRect(s, i);
+            if (!marker.isEmpty()) {
+                const int own = series.points[std::size_t(i)].color;
+                const QColor fill = own != Chart::NoColor ? colorOf(own) : m_seriesColors[std::size_t(s)];
+                painter.setPen(QPen(fill.darker(140), 1));
+                painter.setBrush(fill);
+                if (series.pointerStyle == Chart::PointerStyle::Circle)
+                    painter.drawEllipse(marker.adjusted(0.5, 0.5, -0.5, -0.5));
+                else
+                    painter.drawRect(marker.adjusted(0.5, 0.5, -0.5, -0.5));
+            }
+            const QRectF mark = markRect(s, i);
+            if (!mark.isEmpty()) {
+                painter.setPen(text);
+                painter.drawText(mark, Qt::AlignCenter, markText(series.points[std::size_t(i)].y));
+            }
+        }
+    }
+    painter.restore();
+}
+
+void ChartView::fitInnerMargins()
+{
+    auto* left = qobject_cast<QValueAxis*>(m_left);
+    auto* bottom = qobject_cast<QValueAxis*>(m_bottom);
+    const QRectF plot = chart()->plotArea();
+    if (!left || !bottom || m_anyBar || plot.width() < 8 || plot.height() < 8 ||
+        (!m_data.leftAxis.automatic && !m_data.bottomAxis.automatic))
+        return;
+    double xLow = 0;
+    double xHigh = 0;
+    double yLow = 0;
+    double yHigh = 0;
+    double below = 0;
+    double above = 0;
+    double side = 0;
+    bool any = false;
+    const QFontMetricsF metrics(chart()->font());
+    for (int s = 0; s < seriesCount(); ++s) {
+        const Chart::Series& series = m_data.series[std::size_t(s)];
+        if (!series.active || !isXY(series.kind) || series.points.empty())
+            continue;
+        below = std::max(below, roomBelow(s));
+        above = std::max(above, roomAbove(s));
+        side = std::max(side, roomBelow(s));
+        for (const Chart::Point& point : series.points) {
+            xLow = any ? std::min(xLow, point.x) : point.x;
+            xHigh = any ? std::max(xHigh, point.x) : point.x;
+            yLow = any ? std::min(yLow, point.y) : point.y;
+            yHigh = any ? std::max(yHigh, point.y) : point.y;
+            any = true;
+            if (series.marksVisible && m_data.bottomAxis.automatic)
+                side = std::max(side, metrics.horizontalAdvance(markText(point.y)) / 2 + 1);
+        }
+    }
+    if (!any)
+        return;
+    // The plot keeps at least a third of its size for the values themselves, however large the markers.
+    if (m_data.leftAxis.automatic) {
+        const double span = yHigh > yLow ? yHigh - yLow : 1;
+        const double unit = span / std::max(plot.height() - below - above, plot.height() / 3);
+        setRange(left, yLow - below * unit, yLow + span + above * unit, unit / 4);
+    }
+    if (m_data.bottomAxis.automatic && qobject_cast<QCategoryAxis*>(m_bottom)) {
+        // The labels at the ends stand whole beside the plot's edges: the chart library hides one that
+        // would reach beyond the axis.
+        const QFontMetricsF labelMetrics(m_bottom->labelsFont());
+        for (const Chart::Series& series : m_data.series) {
+            if (!isXY(series.kind))
+                continue;
+            for (const Chart::Point& point : series.points) {
+                if (!point.label.isEmpty())
+                    side = std::max(side, labelMetrics.horizontalAdvance(point.label) / 2 + 1);
+            }
+            break;
+        }
+    }
+    if (m_data.bottomAxis.automatic) {
+        const double low = xHigh > xLow ? xLow : xLow - 0.5;
+        const double span = xHigh > xLow ? xHigh - xLow : 1;
+        const double unit = span / std::max(plot.width() - 2 * side, plot.width() / 3);
+        setRange(bottom, low - side * unit, low + span + side * unit, unit / 4);
+    }
+}
+
+void ChartView::fitTicks()
+{
+    const QRectF plot = chart()->plotArea();
+    for (QAbstractAxis* axis : {m_left, m_bottom}) {
+        auto* values = qobject_cast<QValueAxis*>(axis);
+        if (!values || qobject_cast<QCategoryAxis*>(axis))
+            continue;
+        const bool vertical = axis == m_left;
+        const Chart::Axis& settings = vertical ? m_data.leftAxis : m_data.bottomAxis;
+        const double span = values->max() - values->min();
+        if (!(span > 0))
+            continue;
+        // Whole-number values get whole-number ticks.
+        bool whole = true;
+        for (const Chart::Series& series : m_data.series) {
+            if (!series.active || series.kind == Chart::SeriesKind::Pie)
+                continue;
+            for (const Chart::Point& point : series.points)
+                whole = whole && isWhole(vertical ? point.y : point.x);
+        }
+        const QFontMetricsF metrics(axis->labelsFont());
+        const double labelSize = vertical ? metrics.height() + 6
+                                          : std::max(metrics.horizontalAdvance(numberText(values->min())),
+                                                     metrics.horizontalAdvance(numberText(values->max()))) +
+                                                3 * LabelPadding;
+        // Before the plot area is known, a plot of a common size.
+        const double room =
+            vertical ? (plot.height() > 8 ? plot.height() : 250) : (plot.width() > 8 ? plot.width() : 400);
+        const double fitting = std::max(1.0, room / labelSize);
+        double interval = 0;
+        if (settings.increment > 0)
+            interval = settings.increment * std::max(1.0, std::ceil(span / settings.increment / fitting));
+        else
+            interval = niceStep(span / fitting, whole);
+        // Ticks on multiples of their interval, as the old charts labelled their axes.
+        if (values->tickInterval() != interval)
+            values->setTickInterval(interval);
+        values->setTickAnchor(0);
+        values->setTickType(QValueAxis::TicksDynamic);
+    }
+}
+
+void ChartView::fitBottomLabels()
+{
+    auto* labels = qobject_cast<QCategoryAxis*>(m_bottom);
+    const QRectF plot = chart()->plotArea();
+    if (!labels || plot.width() < 8)
+        return;
+    const double min = labels->min();
+    const double max = labels->max();
+    const QFontMetricsF metrics(labels->labelsFont());
+    double widest = 0;
+    int count = 0;
+    for (const Chart::Series& series : m_data.series) {
+        if (m_anyBar != (series.kind == Chart::SeriesKind::Bar) || (!m_anyBar && !isXY(series.kind)))
+            continue;
+        for (std::size_t k = 0; k < series.points.size(); ++k) {
+            const Chart::Point& point = series.points[k];
+            const double x = m_anyBar ? double(k) : point.x;
+            if ((!m_anyBar && point.label.isEmpty()) || x < min || x > max)
+                continue;
+            ++count;
+            widest = std::max(widest, metrics.horizontalAdvance(m_anyBar ? categoryOf(point) : point.label));
+        }
+        break;
+    }
+    if (count == 0)
+        return;
+    // The chart library gives every label the width of the axis divided by the labels plus one, less its
+    // paddings, and shortens a longer label to "...".
+    const auto fits = [&plot](int labelCount, double size) {
+        return plot.width() / (labelCount + 1) >= size + 2 * LabelPadding + 2;
+    };
+    int step = 1;
+    bool vertical = false;
+    if (!fits(count, widest)) {
+        // Bars keep every label, turned upright, while their width holds a line of text.
+        if (m_anyBar && fits(count, metrics.height())) {
+            vertical = true;
+        } else {
+            while (step < count && !fits((count + step - 1) / step, widest))
+                ++step;
+        }
+    }
+    if (step != m_bottomStep || vertical != m_bottomVertical || bottomFit() != m_bottomFit)
+        setBottomLabels(step, vertical);
+}
+
+std::array<double, 5> ChartView::bottomFit() const
+{
+    const auto* bottom = qobject_cast<const QValueAxis*>(m_bottom);
+    const QRectF plot = chart()->plotArea();
+    return {bottom ? bottom->min() : 0, bottom ? bottom->max() : 0, plot.left(), plot.right(), chart()->size().width()};
+}
+
+void ChartView::setBottomLabels(int step, bool vertical)
 {
     auto* labels = qobject_cast<QCategoryAxis*>(m_bottom);
     if (!labels)
         return;
+    const double min = labels->min();
+    const double max = labels->max();
     for (const QString& label : labels->categoriesLabels())
         labels->remove(label);
     labels->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    const double min = labels->min();
-    const double max = labels->max();
-    std::vector<const Chart::Point*> shown;
+    std::vector<std::pair<double, QString>> entries;
     for (const Chart::Series& series : m_data.series) {
-        if (!isXY(series.kind))
+        if (m_anyBar != (series.kind == Chart::SeriesKind::Bar) || (!m_anyBar && !isXY(series.kind)))
             continue;
-        for (const Chart::Point& point : series.points) {
-            if (!point.label.isEmpty() && point.x >= min && point.x <= max)
-                shown.push_back(&point);
+        for (std::size_t k = 0; k < series.points.size(); ++k) {
+            const Chart::Point& point = series.points[k];
+            if (m_anyBar)
+                entries.emplace_back(double(k), categoryOf(point));
+            else if (!point.label.isEmpty())
+                entries.emplace_back(point.x, point.label);
         }
         break;
     }
-    const size_t most = std::max(1, m_maxBottomLabels);
-    const size_t step = std::max<size_t>(1, (shown.size() + most - 1) / most);
+    if (step <= 0) {
+        // Not yet fitted to a plot: at most a fixed number of the labels in the window.
+        const auto inside = std::count_if(entries.begin(), entries.end(),
+                                          [&](const auto& e) { return e.first >= min && e.first <= max; });
+        step = std::max(1, int((inside + FirstBottomLabels - 1) / FirstBottomLabels));
+    }
+    // Every step-th label of the whole series, so that a moving window keeps its labels in place; category
+    // ends must grow and labels must be unique.
+    // A label that would reach beyond the plot's left edge or the chart's right one is left out rather than
+    // shortened or cut.
+    const QRectF plot = chart()->plotArea();
+    const double chartWidth = chart()->size().width();
+    const QFontMetricsF metrics(labels->labelsFont());
+    const auto fitsBeside = [&](double x, const QString& label) {
+        if (plot.width() < 8 || max <= min)
+            return true;
+        const double at = plot.left() + (x - min) / (max - min) * plot.width();
+        const double half = (vertical ? metrics.height() : metrics.horizontalAdvance(label)) / 2;
+        return at - half >= plot.left() - 1 && at + half <= chartWidth - 1;
+    };
     QSet<QString> used;
     double last = -HUGE_VAL;
-    for (size_t i = 0; i < shown.size(); i += step) {
-        // Category ends must grow and labels must be unique.
-        if (used.contains(shown[i]->label) || shown[i]->x <= last)
+    for (std::size_t i = 0; i < entries.size(); i += std::size_t(step)) {
+        const auto& [x, label] = entries[i];
+        if (x < min || x > max || used.contains(label) || x <= last || !fitsBeside(x, label))
             continue;
-        used.insert(shown[i]->label);
-        last = shown[i]->x;
-        labels->append(shown[i]->label, shown[i]->x);
+        used.insert(label);
+        last = x;
+        labels->append(label, x);
     }
     labels->setRange(min, max);
+    labels->setLabelsAngle(vertical ? -90 : 0);
+    m_bottomStep = step;
+    m_bottomVertical = vertical;
+    m_bottomFit = bottomFit();
 }

@@ -3,6 +3,8 @@
 #include "platform/ChartData.h"
 
 #include <QChartView>
+#include <QColor>
+#include <array>
 
 class QAbstractAxis;
 class QAbstractSeries;
@@ -10,11 +12,14 @@ class QGraphicsSimpleTextItem;
 
 // Draws a Chart::Data with Qt Charts: bar, line, point and pie series, titles, axis titles and ranges, value
 // marks and the legend. The chart content is rebuilt from the data; the switches change only how it is shown.
+// Point markers and value marks are drawn by the view itself, whole even at the plot's edge; automatic axes
+// leave room for them inside the plot.
 class ChartView : public QChartView
 {
     Q_OBJECT
 public:
     explicit ChartView(QWidget* parent = nullptr);
+    ~ChartView() override;
 
     void setData(const Chart::Data& data);
     const Chart::Data& data() const { return m_data; }
@@ -28,7 +33,7 @@ public:
     void setMarksVisible(int series, bool visible);
     void setSeriesActive(int series, bool active);
     void setSeriesPoints(int series, const std::vector<Chart::Point>& points);
-    // A fixed window of the bottom axis (x values of line and point series).
+    // A fixed window of the bottom axis (x values of the points, bars included).
     void setBottomAxisRange(double min, double max);
     // Marks of that line or point series only on the points inside the fixed bottom-axis window, for long
     // series of which a window is shown.
@@ -40,6 +45,11 @@ public:
     // The drawn series of data series i (for bars with several colours, the stacked series).
     QAbstractSeries* chartSeries(int series) const;
 
+    // Where the marker and the value mark of a line or point series' point are drawn, in chart coordinates;
+    // empty when that point shows none (inactive series, outside the axes, no marker or no mark).
+    QRectF markerRect(int series, int index) const;
+    QRectF markRect(int series, int index) const;
+
 signals:
     void doubleClicked();
 
@@ -47,28 +57,49 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    class PointLayer;
+
     void rebuild();
     void applyTitle();
     void applyMarks(int series);
     void buildXYAxes(bool anyXY, bool anyBar);
-    void fillBottomLabels();
-    // Thins axis labels to what the plot area can show, as the old charts skipped overlapping labels.
-    void fitLabels();
+    // Ranges, ticks and bottom labels for the current plot area; run again whenever the plot area changes.
+    void fitAxes();
+    void fitInnerMargins();
+    void fitTicks();
+    void fitBottomLabels();
+    void setBottomLabels(int step, bool vertical);
+    // What the bottom labels were last chosen for: the axis range, the plot's ends and the chart's width.
+    std::array<double, 5> bottomFit() const;
     QAbstractSeries* makeSeries(const Chart::Series& series, double barOrigin);
     // A lone bar series without a title lists its bars in the legend, each by its label.
     void addPointLegend();
     // The chart library writes no value mark over a bar of height 0: such bars get a "0" of their own.
     void placeZeroMarks();
 
+    void paintPoints(QPainter& painter) const;
+    bool drawsPoints(int series) const;
+    bool markOn(int series, int index) const;
+    bool insideAxes(const QPointF& value) const;
+    QPointF positionOf(int series, int index) const;
+    double markerHalf(int series) const;
+    // Room a series' points need around their centre: below (and to the sides) and above.
+    double roomBelow(int series) const;
+    double roomAbove(int series) const;
+
     Chart::Data m_data;
     std::vector<QAbstractSeries*> m_series;
     std::vector<bool> m_marksInWindow; // by series
+    std::vector<QColor> m_seriesColors; // by series: the colour of points without their own
     bool m_rightMirrored = false;
     QAbstractAxis* m_bottom = nullptr;
     QAbstractAxis* m_left = nullptr;
+    bool m_anyBar = false;
     double m_barOrigin = 0;
-    int m_maxBottomLabels = 30;
-    double m_labelPointSize = 9;
+    int m_bottomStep = 0; // every k-th bottom label shown; 0: not yet fitted to a plot
+    bool m_bottomVertical = false;
+    std::array<double, 5> m_bottomFit{};
     bool m_fitting = false;
+    PointLayer* m_points = nullptr;
     std::vector<QGraphicsSimpleTextItem*> m_zeroMarks;
 };

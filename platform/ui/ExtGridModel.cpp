@@ -1,5 +1,7 @@
 #include "platform/ui/ExtGridModel.h"
 
+#include "platform/NumericSort.h"
+
 #include <QBrush>
 #include <algorithm>
 
@@ -96,6 +98,7 @@ void ExtGridModel::setRowCount(int count)
         return;
     flushChanges();
     invalidateCache();
+    settleRows();
     if (count > old)
         beginInsertRows(QModelIndex(), old, count - 1);
     else
@@ -144,8 +147,109 @@ void ExtGridModel::clear()
         column.cells.resize(rows);
     }
     m_groups.clear();
+    m_rowOrder.clear();
     m_dirty = QRect();
     endResetModel();
+}
+
+void ExtGridModel::settleRows()
+{
+    if (m_rowOrder.empty())
+        return;
+    for (Column& column : m_columns) {
+        std::vector<QString> cells(column.cells.size());
+        for (int r = 0; r < m_rowCount; ++r)
+            cells[std::size_t(r)] = std::move(column.cells[slot(r)]);
+        column.cells = std::move(cells);
+        if (!column.looks.empty()) {
+            std::vector<CellLook> looks(column.looks.size());
+            for (int r = 0; r < m_rowCount; ++r)
+                looks[std::size_t(r)] = column.looks[slot(r)];
+            column.looks = std::move(looks);
+        }
+    }
+    m_rowOrder.clear();
+}
+
+void ExtGridModel::deleteRows(int first, int count)
+{
+    const int top = std::max(m_fixedRows, 1);
+    first = std::max(first, top);
+    count = std::min(count, m_rowCount - first);
+    if (count <= 0)
+        return;
+    flushChanges();
+    invalidateCache();
+    settleRows();
+    // The grid keeps one data row: the last one left is emptied instead of removed.
+    const bool keepOne = first == top && count == m_rowCount - first;
+    const int removed = keepOne ? count - 1 : count;
+    if (removed > 0) {
+        const int from = keepOne ? first + 1 : first;
+        beginRemoveRows(QModelIndex(), from, from + removed - 1);
+        for (Column& column : m_columns) {
+            column.cells.erase(column.cells.begin() + from, column.cells.begin() + from + removed);
+            if (!column.looks.empty())
+                column.looks.erase(column.looks.begin() + from, column.looks.begin() + from + removed);
+        }
+        m_rowCount -= removed;
+        endRemoveRows();
+    }
+    if (keepOne) {
+        for (Column& column : m_columns) {
+            column.cells[std::size_t(first)].clear();
+            if (!column.looks.empty())
+                column.looks[std::size_t(first)] = CellLook();
+        }
+        markChanged(0, first, colCount() - 1, first);
+    }
+}
+
+void ExtGridModel::reorderRows(int first, const std::vector<int>& order)
+{
+    const int count = int(order.size());
+    if (first < 1 || first + count > m_rowCount || count < 2)
+        return;
+    flushChanges();
+    invalidateCache();
+    if (m_rowOrder.empty()) {
+        m_rowOrder.resize(std::size_t(m_rowCount));
+        for (int r = 0; r < m_rowCount; ++r)
+            m_rowOrder[std::size_t(r)] = r;
+    }
+    const std::vector<int> before(m_rowOrder.begin() + first, m_rowOrder.begin() + first + count);
+    for (int i = 0; i < count; ++i)
+        m_rowOrder[std::size_t(first + i)] = before[std::size_t(order[std::size_t(i)])];
+    // The selection stays on its places, as in the window library's grid: no index moves.
+    emit dataChanged(index(first, 0), index(first + count - 1, colCount() - 1), {RowsMovedRole});
+}
+
+bool ExtGridModel::sortRowsByNumber(int col, bool ascending)
+{
+    const int first = std::max(m_fixedRows, 1);
+    if (col < 0 || col >= colCount() || first >= m_rowCount)
+        return false;
+    // Every cell is read before anything changes, so a column that cannot be sorted is left as it was.
+    const Column& column = m_columns[col];
+    std::vector<double> keys(std::size_t(m_rowCount - first));
+    bool anyEmpty = false;
+    for (int r = first; r < m_rowCount; ++r) {
+        const bool stored = !column.provider;
+        const QString text = stored ? QString() : cells(col, r);
+        const QString& cell = stored ? column.cells[slot(r)] : text;
+        if (!ReadSortKey(cell, keys[std::size_t(r - first)]))
+            return false;
+        anyEmpty = anyEmpty || cell.isEmpty();
+    }
+    if (anyEmpty) {
+        const QString zero = QStringLiteral("0");
+        for (int r = first; r < m_rowCount; ++r) {
+            if (m_columns[col].cells[slot(r)].isEmpty())
+                setCells(col, r, zero);
+        }
+    }
+    reorderRows(first, SortGridRows(keys, ascending));
+    return true;
 }
 
 bool ExtGridModel::valid(int col, int row) const
@@ -161,7 +265,7 @@ QString ExtGridModel::cells(int col, int row) const
         computed(col, row, m_cache);
         return m_cache.text;
     }
-    return m_columns[col].cells[row];
+    return m_columns[col].cells[slot(row)];
 }
 
 void ExtGridModel::setCells(int col, int row, const QString& text)
@@ -169,9 +273,10 @@ void ExtGridModel::setCells(int col, int row, const QString& text)
     if (!valid(col, row))
         return;
     Column& column = m_columns[col];
-    if (column.cells[row] == text)
+    QString& cell = column.cells[slot(row)];
+    if (cell == text)
         return;
-    column.cells[row] = text;
+    cell = text;
     if (row == 0)
         setTitleLevels(column);
     markChanged(col, row);
@@ -192,7 +297,7 @@ void ExtGridModel::setTitleLevels(Column& column)
 const ExtGridModel::CellLook* ExtGridModel::lookAt(int col, int row) const
 {
     const Column& column = m_columns[col];
-    return column.looks.empty() ? nullptr : &column.looks[row];
+    return column.looks.empty() ? nullptr : &column.looks[slot(row)];
 }
 
 ExtGridModel::CellLook* ExtGridModel::lookFor(int col, int row, bool create)
@@ -203,7 +308,7 @@ ExtGridModel::CellLook* ExtGridModel::lookFor(int col, int row, bool create)
             return nullptr;
         column.looks.resize(m_rowCount);
     }
-    return &column.looks[row];
+    return &column.looks[slot(row)];
 }
 
 void ExtGridModel::computed(int col, int row, ExtGridCell& cell) const
@@ -212,7 +317,7 @@ void ExtGridModel::computed(int col, int row, ExtGridCell& cell) const
         return;
     ExtGridCell result;
     const Column& column = m_columns[col];
-    result.text = column.cells[row];
+    result.text = column.cells[slot(row)];
     if (const CellLook* look = lookAt(col, row)) {
         if (look->flags & HasBackground)
             result.background = QColor::fromRgba(look->background);

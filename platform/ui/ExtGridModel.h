@@ -30,6 +30,8 @@ public:
     enum Role {
         BoldRole = Qt::UserRole + 1, // bool: the cell is drawn in bold
         FixedRole,                   // bool: the cell belongs to a fixed row or column
+        // Named only in dataChanged: the rows' cells moved to other rows, so no column's texts got wider.
+        RowsMovedRole,
     };
 
     explicit ExtGridModel(QObject* parent = nullptr);
@@ -51,6 +53,16 @@ public:
     void setFixedRows(int count);
     // Every cell emptied and every column back to the default look; groups forgotten; sizes kept.
     void clear();
+    // Removes count rows from first on (rows below the fixed rows only). When no data row would be left, one
+    // empty data row stays.
+    void deleteRows(int first, int count);
+    // Puts the rows first … first + order.size() − 1 in a new order: place i gets the row that stood at
+    // first + order[i] (every cell and look). Current cell and selection keep their places, so views hear of
+    // new contents in the same places rather than of moved rows.
+    void reorderRows(int first, const std::vector<int>& order);
+    // Sorts the data rows by the numbers of column col (an empty cell counts as 0 and is given "0"). False,
+    // with nothing changed, when a cell of the column is not a number.
+    bool sortRowsByNumber(int col, bool ascending);
 
     QString cells(int col, int row) const;
     void setCells(int col, int row, const QString& text);
@@ -133,6 +145,11 @@ private:
     };
 
     bool valid(int col, int row) const;
+    // Where a grid row's cells are stored: rows reordered by a sort keep their storage and are found through
+    // m_rowOrder until the rows change otherwise.
+    std::size_t slot(int row) const { return m_rowOrder.empty() ? std::size_t(row) : std::size_t(m_rowOrder[row]); }
+    // Stores every row at its own place again.
+    void settleRows();
     CellLook* lookFor(int col, int row, bool create);
     const CellLook* lookAt(int col, int row) const;
     void computed(int col, int row, ExtGridCell& cell) const;
@@ -145,6 +162,7 @@ private:
     std::vector<Column> m_columns;
     std::vector<Group> m_groups;
     int m_rowCount = 0;
+    std::vector<int> m_rowOrder; // empty, or the storage slot of every grid row
     int m_fixedCols = 0;
     int m_fixedRows = 1;
     Qt::Alignment m_defaultAlignment = Qt::AlignCenter;

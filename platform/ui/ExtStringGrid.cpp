@@ -72,6 +72,7 @@ ExtStringGrid::ExtStringGrid(QWidget* parent) : QTableView(parent), m_model(new 
     m_frozenHeader = new MultiLevelHeader(m_frozen);
     m_frozen->setHorizontalHeader(m_frozenHeader);
     m_frozenHeader->setGridModel(m_model);
+    m_frozenHeader->followHeights(m_header);
     m_frozenHeader->setMinimumSectionSize(1);
     m_frozenHeader->setDefaultSectionSize(64);
     disconnect(m_frozenHeader, SIGNAL(sectionPressed(int)), m_frozen, SLOT(selectColumn(int)));
@@ -141,8 +142,9 @@ ExtStringGrid::ExtStringGrid(QWidget* parent) : QTableView(parent), m_model(new 
     });
     // The model reports a run of changes once, so each changed column is measured once per run.
     connect(m_model, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                fitColumns(topLeft.column(), bottomRight.column(), topLeft.row(), bottomRight.row());
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+                if (!roles.contains(ExtGridModel::RowsMovedRole))
+                    fitColumns(topLeft.column(), bottomRight.column(), topLeft.row(), bottomRight.row());
             });
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &ExtStringGrid::fitAllColumns);
     syncViews();
@@ -244,6 +246,15 @@ void ExtStringGrid::updateGeometries()
     updateFrozenGeometry();
 }
 
+void ExtStringGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    // A merged heading is centred in its visible part, which moves with the scroll: the title row is drawn
+    // anew rather than shifted, or the heading would show pieces of its earlier places.
+    if (dx != 0)
+        m_header->viewport()->update();
+}
+
 void ExtStringGrid::changeEvent(QEvent* event)
 {
     QTableView::changeEvent(event);
@@ -276,8 +287,9 @@ void ExtStringGrid::setColumnWidth(int col, int width)
         return;
     m_leastWidths.resize(colCount(), -1);
     m_leastWidths[col] = std::max(0, width);
+    // The texts' width is the one measured when they changed: changes not yet reported are measured when
+    // they are, so a column is not read through once more for each width given.
     m_contentWidths.resize(colCount(), 0);
-    m_contentWidths[col] = contentWidth(col);
     QTableView::setColumnWidth(col, std::max(m_leastWidths[col], m_contentWidths[col]));
 }
 

@@ -33,6 +33,13 @@ public:
     void setFixedCols(int count);
     int fixedRows() const { return m_model->fixedRows(); }
     void setFixedRows(int count); // 0 or 1
+    // Rows below the title row: removed (one empty data row always stays), reordered (place i gets the row
+    // at first + order[i]) or sorted by the numbers of a column (false, with nothing changed, when a cell is
+    // not a number; empty cells count as 0 and are given "0"). Reordered rows keep no current cell or
+    // selection of their own: those stay on their places.
+    void deleteRows(int first, int count) { m_model->deleteRows(first, count); }
+    void reorderRows(int first, const std::vector<int>& order) { m_model->reorderRows(first, order); }
+    bool sortRowsByNumber(int col, bool ascending) { return m_model->sortRowsByNumber(col, ascending); }
     // Every cell emptied, every column back to the default width and look and shown, groups and merged cells
     // gone; the column and row counts stay.
     void clear();
@@ -149,6 +156,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void syncViews();

@@ -2,8 +2,11 @@
 
 #include "platform/ui/ExtGridModel.h"
 
+#include <QEvent>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
+#include <numeric>
 
 MultiLevelHeader::MultiLevelHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
 {
@@ -14,6 +17,8 @@ MultiLevelHeader::MultiLevelHeader(QWidget* parent) : QHeaderView(Qt::Horizontal
     bold.setBold(true);
     setFont(bold);
     connect(this, &QHeaderView::sectionClicked, this, &MultiLevelHeader::titleClicked);
+    connect(this, &QHeaderView::sectionResized, this, &MultiLevelHeader::heightsMayChange);
+    connect(this, &QHeaderView::sectionCountChanged, this, &MultiLevelHeader::heightsMayChange);
 }
 
 void MultiLevelHeader::setGridModel(ExtGridModel* model)
@@ -42,9 +47,8 @@ void MultiLevelHeader::setMultiLevel(bool on)
 void MultiLevelHeader::setTitleHeight(int pixels)
 {
     m_titleHeight = std::max(0, pixels);
-    updateGeometry();
-    emit geometriesChanged();
-    viewport()->update();
+    m_heightsDirty = true;
+    recountHeights();
 }
 
 QStringList MultiLevelHeader::splitTitle(const QString& title)
@@ -131,11 +135,8 @@ void MultiLevelHeader::titlesChanged()
                 levels = std::max(levels, static_cast<int>(m_model->titleLevels(c).size()));
         }
     }
-    if (levels != m_levels) {
-        m_levels = levels;
-        updateGeometry();
-        emit geometriesChanged();
-    }
+    m_levels = levels;
+    heightsMayChange();
     viewport()->update();
 }
 
@@ -147,18 +148,147 @@ void MultiLevelHeader::setTextInset(int pixels)
     viewport()->update();
 }
 
+void MultiLevelHeader::followHeights(MultiLevelHeader* leader)
+{
+    if (m_leader)
+        disconnect(m_leader, nullptr, this, nullptr);
+    m_leader = leader;
+    if (m_leader) {
+        connect(m_leader, &MultiLevelHeader::levelHeightsChanged, this, [this] {
+            updateGeometry();
+            emit geometriesChanged();
+            viewport()->update();
+        });
+    }
+    updateGeometry();
+    emit geometriesChanged();
+}
+
+void MultiLevelHeader::changeEvent(QEvent* event)
+{
+    QHeaderView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        heightsMayChange();
+}
+
+void MultiLevelHeader::heightsMayChange()
+{
+    m_heightsDirty = true;
+    if (m_recountQueued)
+        return;
+    m_recountQueued = true;
+    QTimer::singleShot(0, this, &MultiLevelHeader::recountHeights);
+}
+
+void MultiLevelHeader::recountHeights()
+{
+    m_recountQueued = false;
+    const std::vector<int> heights = levelHeights();
+    if (heights == m_reportedHeights)
+        return;
+    m_reportedHeights = heights;
+    updateGeometry();
+    emit geometriesChanged();
+    emit levelHeightsChanged();
+    viewport()->update();
+}
+
+std::vector<int> MultiLevelHeader::levelHeights() const
+{
+    if (m_leader)
+        return m_leader->levelHeights();
+    if (m_heightsDirty) {
+        m_heights = neededHeights();
+        m_heightsDirty = false;
+    }
+    return m_heights;
+}
+
+std::vector<int> MultiLevelHeader::neededHeights() const
+{
+    const int depth = std::max(1, m_levels);
+    const QFontMetrics metrics(font());
+    // A text's height in a cell of the given width, broken into lines where the cell is too narrow.
+    const auto textHeight = [&metrics](const QString& text, int width) {
+        if (text.isEmpty())
+            return 0;
+        const QRect box(0, 0, std::max(1, width - 2), 1 << 20);
+        return metrics.boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, text).height() + 4;
+    };
+    std::vector<int> heights(std::size_t(depth), metrics.height() + 4);
+    const int columns = count();
+    std::vector<QStringList> titles(static_cast<std::size_t>(columns));
+    for (int c = 0; c < columns; ++c) {
+        if (!isSectionHidden(c))
+            titles[std::size_t(c)] = levelsOf(c);
+    }
+    const auto shown = [&](int c) { return !isSectionHidden(c) && !titles[std::size_t(c)].isEmpty(); };
+    // The headings above the columns' own titles, one merged run at a time.
+    for (int level = 0; level + 1 < depth; ++level) {
+        int c = 0;
+        while (c < columns) {
+            if (!shown(c) || titles[std::size_t(c)].size() <= level + 1) {
+                ++c;
+                continue;
+            }
+            int width = sectionSize(c);
+            int last = c;
+            int next = c + 1;
+            for (; next < columns; ++next) {
+                if (!shown(next))
+                    continue;
+                if (!sharesLevel(titles[std::size_t(last)], titles[std::size_t(next)], level))
+                    break;
+                width += sectionSize(next);
+                last = next;
+            }
+            heights[std::size_t(level)] =
+                std::max(heights[std::size_t(level)], textHeight(titles[std::size_t(c)][level], width));
+            c = next;
+        }
+    }
+    // A column's own title reaches down to the bottom: the lowest level grows where the title needs more.
+    for (int c = 0; c < columns; ++c) {
+        if (!shown(c))
+            continue;
+        const QStringList& levels = titles[std::size_t(c)];
+        const int own = std::min(static_cast<int>(levels.size()), depth) - 1;
+        const int needed = textHeight(levels.last(), sectionSize(c));
+        const int room = std::accumulate(heights.begin() + own, heights.end(), 0);
+        if (needed > room)
+            heights.back() += needed - room;
+    }
+    const int total = std::accumulate(heights.begin(), heights.end(), 0);
+    if (m_titleHeight > total) {
+        const int extra = m_titleHeight - total;
+        for (int k = 0; k < depth; ++k)
+            heights[std::size_t(k)] += extra / depth + (k == depth - 1 ? extra % depth : 0);
+    }
+    return heights;
+}
+
 QSize MultiLevelHeader::sizeHint() const
 {
-    QSize size = QHeaderView::sizeHint();
-    const int height = m_titleHeight > 0 ? m_titleHeight : m_levels * (fontMetrics().height() + 4) + 2;
-    size.setHeight(height);
-    return size;
+    // The view reads only the height of a title row. The base class would measure the texts of up to 200
+    // titles, again after every column added, resized or hidden.
+    const std::vector<int> heights = levelHeights();
+    return {length(), std::accumulate(heights.begin(), heights.end(), 0)};
 }
 
 std::pair<int, int> MultiLevelHeader::runAt(int col, int level) const
 {
     return runOf(
         count(), col, level, [this](int c) { return levelsOf(c); }, [this](int c) { return !isSectionHidden(c); });
+}
+
+bool MultiLevelHeader::runGoesBeyond(int col, int level) const
+{
+    if (!m_model || col >= m_model->colCount())
+        return false;
+    const auto whole = runOf(
+        m_model->colCount(), col, level, [this](int c) { return levelsOf(c); },
+        [this](int c) { return m_model->columnVisible(c); });
+    return whole.second > runAt(col, level).second;
 }
 
 void MultiLevelHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
@@ -168,9 +298,14 @@ void MultiLevelHeader::paintSection(QPainter* painter, const QRect& rect, int lo
     painter->save();
     painter->setClipRect(rect, Qt::IntersectClip);
     const QStringList levels = levelsOf(logicalIndex);
-    const int depth = std::max(1, m_levels);
+    const std::vector<int> heights = levelHeights();
+    const int depth = static_cast<int>(heights.size());
+    const int total = std::max(1, std::accumulate(heights.begin(), heights.end(), 0));
     const int height = rect.height();
-    auto levelTop = [&](int k) { return rect.top() + (height * k + depth / 2) / depth; };
+    auto levelTop = [&](int k) {
+        const int above = std::accumulate(heights.begin(), heights.begin() + std::min(k, depth), 0);
+        return rect.top() + (height * above + total / 2) / total;
+    };
     const QColor face = palette().color(QPalette::Button);
     const QColor line = palette().color(QPalette::Mid);
     const int shownLevels = static_cast<int>(levels.size());
@@ -210,6 +345,9 @@ void MultiLevelHeader::paintSection(QPainter* painter, const QRect& rect, int lo
         const int textLeft = std::max(left, lastLevel ? 0 : std::min(m_textInset, right - 1));
         const QRect textRect =
             QRect(QPoint(textLeft, top), QPoint(std::min(right, viewWidth) - 1, bottom - 1)).adjusted(1, 0, -1, 0);
+        // The grid's own header writes a heading that goes on beyond the fixed columns.
+        if (!lastLevel && m_leader && runGoesBeyond(logicalIndex, k))
+            continue;
         painter->setPen(textColor);
         painter->setFont(font);
         painter->drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap, levels[k]);

@@ -25,6 +25,12 @@ public:
     int levelCount() const;
     // Width at the left edge covered by other drawing (the fixed columns); merged texts are centred beside it.
     void setTextInset(int pixels);
+    // The header of a grid's fixed columns takes its level heights from the grid's own header, and leaves the
+    // text of a heading that goes on beyond the fixed columns to that header.
+    void followHeights(MultiLevelHeader* leader);
+    // The height of each level, top first: as high as the level's texts need at their cells' widths, wrapped
+    // where a cell is narrow; together at least the set title height, the extra shared among the levels.
+    std::vector<int> levelHeights() const;
     QSize sizeHint() const override;
 
     // Pure helpers behind the drawing.
@@ -38,18 +44,31 @@ public:
 
 signals:
     void titleClicked(int col);
+    void levelHeightsChanged();
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QStringList levelsOf(int col) const;
     std::pair<int, int> runAt(int col, int level) const;
+    // Whether the heading of col at the level goes on into columns this header does not show.
+    bool runGoesBeyond(int col, int level) const;
     void titlesChanged();
+    std::vector<int> neededHeights() const;
+    // Sizes and titles change in bursts (a grid fits each column in turn): the heights are counted once after.
+    void heightsMayChange();
+    void recountHeights();
 
     ExtGridModel* m_model = nullptr;
     bool m_multiLevel = true;
     int m_titleHeight = 0;
     int m_levels = 1;
     int m_textInset = 0;
+    MultiLevelHeader* m_leader = nullptr;
+    mutable std::vector<int> m_heights;
+    mutable bool m_heightsDirty = true;
+    bool m_recountQueued = false;
+    std::vector<int> m_reportedHeights;
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/QtDialogService.h"
 
 #include "platform/VclColor.h"
+#include "platform/ui/FileDialogLayout.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -13,7 +14,8 @@
 namespace {
 
 // In the order the default button is chosen.
-constexpr std::array<std::pair<DialogService::Button, QMessageBox::StandardButton>, 7> ButtonMap{{
+// Qt has no plain "All" button: the save-all button carries it, relabelled.
+constexpr std::array<std::pair<DialogService::Button, QMessageBox::StandardButton>, 10> ButtonMap{{
     {DialogService::Ok, QMessageBox::Ok},
     {DialogService::Yes, QMessageBox::Yes},
     {DialogService::Abort, QMessageBox::Abort},
@@ -21,6 +23,9 @@ constexpr std::array<std::pair<DialogService::Button, QMessageBox::StandardButto
     {DialogService::No, QMessageBox::No},
     {DialogService::Cancel, QMessageBox::Cancel},
     {DialogService::Ignore, QMessageBox::Ignore},
+    {DialogService::All, QMessageBox::SaveAll},
+    {DialogService::NoToAll, QMessageBox::NoToAll},
+    {DialogService::YesToAll, QMessageBox::YesToAll},
 }};
 
 QMessageBox::Icon toQtIcon(DialogService::Icon icon)
@@ -52,6 +57,12 @@ QString ownWord(DialogService::Button button)
         return QStringLiteral("是");
     case DialogService::No:
         return QStringLiteral("否");
+    case DialogService::All:
+        return QStringLiteral("全部");
+    case DialogService::NoToAll:
+        return QStringLiteral("全部否");
+    case DialogService::YesToAll:
+        return QStringLiteral("全部是");
     default:
         return QString();
     }
@@ -100,7 +111,7 @@ DialogService::Button QtDialogService::message(QWidget* parent, const QString& c
 {
     if (buttons == NoButton)
         buttons = Ok;
-    QMessageBox box(parent);
+    QMessageBox box(dialogParent(parent));
     box.setWindowTitle(caption);
     box.setText(text);
     box.setIcon(toQtIcon(icon));
@@ -151,7 +162,10 @@ DialogService::Button QtDialogService::message(QWidget* parent, const QString& c
 QString QtDialogService::openFileName(QWidget* parent, const QString& caption, const QString& dir,
                                       const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, dir, qtFileFilter(filter));
+    QFileDialog dialog(dialogParent(parent), caption, dir, qtFileFilter(filter));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    fitFileDialogColumns(dialog);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 QString QtDialogService::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
@@ -161,8 +175,14 @@ QString QtDialogService::saveFileName(QWidget* parent, const QString& caption, c
     QString chosen;
     if (selectedFilter && *selectedFilter >= 0 && *selectedFilter < filters.size())
         chosen = filters.at(*selectedFilter);
-    const QString name = QFileDialog::getSaveFileName(parent, caption, dir, filters.join(QStringLiteral(";;")), &chosen,
-                                                      QFileDialog::DontConfirmOverwrite);
+    QFileDialog dialog(dialogParent(parent), caption, dir, filters.join(QStringLiteral(";;")));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!chosen.isEmpty())
+        dialog.selectNameFilter(chosen);
+    fitFileDialogColumns(dialog);
+    const QString name = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    chosen = dialog.selectedNameFilter();
     if (selectedFilter && !name.isEmpty())
         *selectedFilter = std::max(0, int(filters.indexOf(chosen)));
     return name;
@@ -170,7 +190,7 @@ QString QtDialogService::saveFileName(QWidget* parent, const QString& caption, c
 
 bool QtDialogService::chooseColor(QWidget* parent, int& color)
 {
-    const QColor chosen = QColorDialog::getColor(VclColor::toQColor(color), parent);
+    const QColor chosen = QColorDialog::getColor(VclColor::toQColor(color), dialogParent(parent));
     if (!chosen.isValid())
         return false;
     color = VclColor::fromQColor(chosen);

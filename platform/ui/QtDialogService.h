@@ -10,7 +10,8 @@ QString qtFileFilter(const QString& vclFilter);
 class QtDialogService : public DialogService
 {
 public:
-    // The default button is the first offered of Ok, Yes, Abort, Retry, No, Cancel, Ignore.
+    // The default button is the first offered of Ok, Yes, Abort, Retry, No, Cancel, Ignore, All, NoToAll,
+    // YesToAll.
     Button message(QWidget* parent, const QString& caption, const QString& text, Icon icon,
                    Buttons buttons = Ok) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override;

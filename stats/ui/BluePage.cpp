@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -128,6 +129,7 @@ void BluePage::buildContent()
         return p;
     };
     PN_BlueClient = panel(QStringLiteral("PN_BlueClient"), charts);
+    PN_BlueClient->installEventFilter(this);
     PN_BlueClientLeft = panel(QStringLiteral("PN_BlueClientLeft"), PN_BlueClient);
     PN_BlueK = panel(QStringLiteral("PN_BlueK"), PN_BlueClientLeft);
     PN_BluePrime = panel(QStringLiteral("PN_BluePrime"), PN_BlueClientLeft);
@@ -294,6 +296,10 @@ void BluePage::windowShown()
         m_windowHook = WindowHook::Shown;
         return;
     }
+    // A hidden sheet's panels have no size of their own yet; the proportions would squeeze the charts.
+    m_shownLayoutWaiting = !PN_BlueClient->isVisible();
+    if (m_shownLayoutWaiting)
+        return;
     const int h = PN_BlueClientLeft->height();
     PN_BlueClientLeft->setPreferredWidth(Round(PN_BlueClient->width() / 2.0));
     PN_BlueK->setPreferredHeight(Round(h / 3.0));
@@ -310,6 +316,7 @@ void BluePage::windowResized(const QSize& frame)
         m_frame = frame;
         return;
     }
+    m_shownLayoutWaiting = false;
     const int w = frame.width();
     const int h = frame.height();
     PN_BlueClientLeft->setPreferredWidth(Round((w - 30) / 2.0));
@@ -318,6 +325,19 @@ void BluePage::windowResized(const QSize& frame)
     PN_BlueRightBottom->setPreferredHeight(Round((h - 200) / 4.0));
     PN_BlueRightTop->setPreferredHeight(Round((h - 200) / 2.0));
     PN_BlueRightTopTop->setPreferredHeight(Round((h - 200) / 4.0));
+}
+
+bool BluePage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == PN_BlueClient && m_shownLayoutWaiting &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Resize)) {
+        // After the layout has given the sheet's panels their sizes.
+        QTimer::singleShot(0, this, [this] {
+            if (m_shownLayoutWaiting)
+                windowShown();
+        });
+    }
+    return MainPage::eventFilter(watched, event);
 }
 
 void BluePage::historyReloaded()
@@ -450,6 +470,11 @@ void BluePage::openEnlargedChart(int chart)
                                                               m_charts[BlueKLine]->data().series[0].points.size());
     m_bigBlueFrm = new TbigBlueFrm(host().ownerWindow());
     m_bigBlueFrm->showChart(enlarged, CK_BlueValue->isChecked());
+    m_bigBlueFrm->setSource({chart, data.title, CB_BlueStart->currentText().toInt(), CB_BlueEnd->currentText().toInt(),
+                             CB_BlueR->currentText().toInt()});
+    TbigBlueFrm* frm = m_bigBlueFrm;
+    MainState& shared = state();
+    connect(&shared, &MainState::historyReloaded, frm, [frm, &shared] { frm->setHistory(shared.historySnapshot()); });
     m_bigBlueFrm->show();
     m_bigBlueFrm->raise();
 }

@@ -67,6 +67,7 @@ public slots:
 
 protected:
     void buildContent() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refill();
@@ -87,6 +88,8 @@ private:
     WindowHook m_windowHook = WindowHook::None;
     QSize m_frame;
     bool m_windowHooksWaiting = false;
+    // The window was shown while the charts' sheet was hidden: its proportions wait for the sheet's first size.
+    bool m_shownLayoutWaiting = false;
 
     QComboBox* CB_BlueStart = nullptr;
     QComboBox* CB_BlueEnd = nullptr;

@@ -11,9 +11,9 @@
 #include "platform/VclColor.h"
 #include "platform/ui/ChartView.h"
 #include "platform/ui/ExtStringGrid.h"
+#include "platform/ui/OwnedWindow.h"
 #include "stats/detailSettings.h"
 
-#include <QBarCategoryAxis>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -183,6 +183,7 @@ TDetailIntegerFrm::TDetailIntegerFrm(QWidget* owner, DialogService& dialogs, con
                                      std::shared_ptr<const DrawHistoryData> history)
     : QWidget(owner, Qt::Window), m_dialogs(dialogs), m_appDir(appDir), m_history(std::move(history))
 {
+    setOwnerWindow(this, owner);
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("DetailIntegerFrm"));
     setWindowTitle(QStringLiteral("详细分析"));
@@ -574,33 +575,71 @@ void TDetailIntegerFrm::buildSearchSheet(QWidget* sheet)
 
 TDetailIntegerFrm* TDetailIntegerFrm::Open(QWidget* owner, DialogService& dialogs, const QString& appDir,
                                            std::shared_ptr<const DrawHistoryData> history,
-                                           const DetailIntegerSource& source)
+                                           const DetailIntegerSource& source, DetailIntegerRebuild rebuild)
 {
-    const IntegerSeries& series = source.series;
     auto* frm = new TDetailIntegerFrm(owner, dialogs, appDir, std::move(history));
     DetailIntegerFrm = frm;
-    const bool coded = series.isCodedText();
+    frm->m_rebuild = std::move(rebuild);
+    const bool coded = source.series.isCodedText();
     if (!coded)
         frm->PageControl1->setTabVisible(4, false);
-    frm->setSeries(series.Periods, series.Values);
-    frm->DrawTrendCurves();
-    frm->CountValues();
-    frm->DrawCountBars();
-    frm->setStatusText(0, source.status);
+    frm->showSeries(source);
     frm->setStartSequence(source.startText);
-    if (coded)
-        frm->setValueTexts(series.ValueTexts, series.TextCounts);
     frm->BitBtn1Click();
     frm->LoadSettings();
     if (!coded && frm->PageControl1->currentIndex() == 4)
         frm->PageControl1->setCurrentIndex(0);
-    const long long span = static_cast<long long>(MaxOfInts(frm->Values)) - MinOfNonNegInts(frm->Values) + 1;
-    frm->PageControl1->setTabVisible(2, span <= DistributionColumnLimit);
-    if (frm->PageControl1->isTabVisible(2))
-        frm->FillDistributionGrid();
+    frm->showDistribution();
     frm->RestoreWindowPos();
     frm->show();
     return frm;
+}
+
+void TDetailIntegerFrm::showSeries(const DetailIntegerSource& source)
+{
+    const IntegerSeries& series = source.series;
+    setSeries(series.Periods, series.Values);
+    m_openLastPoint = source.openLastPoint;
+    DrawTrendCurves();
+    CountValues();
+    DrawCountBars();
+    setStatusText(0, source.status);
+    if (series.isCodedText())
+        setValueTexts(series.ValueTexts, series.TextCounts);
+}
+
+void TDetailIntegerFrm::showDistribution()
+{
+    const long long span = static_cast<long long>(MaxOfInts(Values)) - MinOfNonNegInts(Values) + 1;
+    PageControl1->setTabVisible(2, span <= DistributionColumnLimit);
+    if (PageControl1->isTabVisible(2))
+        FillDistributionGrid();
+}
+
+void TDetailIntegerFrm::setHistory(std::shared_ptr<const DrawHistoryData> history)
+{
+    m_history = history ? std::move(history) : std::make_shared<const DrawHistoryData>();
+    m_stale = true;
+    if (isVisible())
+        followHistory();
+}
+
+void TDetailIntegerFrm::followHistory()
+{
+    m_stale = false;
+    if (m_rebuild) {
+        showSeries(m_rebuild(*m_history));
+        showDistribution();
+    }
+    // Nobody asked for this search: a sequence the new history lacks empties it without a message.
+    search(true);
+}
+
+void TDetailIntegerFrm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_stale)
+        followHistory();
 }
 
 void TDetailIntegerFrm::setSeries(const std::vector<int>& periods, const std::vector<int>& values)
@@ -641,6 +680,11 @@ void TDetailIntegerFrm::setStartSequence(const QString& text)
 
 void TDetailIntegerFrm::BitBtn1Click()
 {
+    search(false);
+}
+
+void TDetailIntegerFrm::search(bool quiet)
+{
     IntegerSeries series;
     series.Periods = Periods;
     series.Values = Values;
@@ -658,6 +702,12 @@ void TDetailIntegerFrm::BitBtn1Click()
     m_search.NextValues.clear();
 
     if (result.sequenceMissing) {
+        if (quiet) {
+            writeNextLabels({});
+            clearNextCharts();
+            PageControl2->setEnabled(false);
+            return;
+        }
         m_dialogs.message(this, QStringLiteral("提示"), SequenceMissingMessage, DialogService::Icon::Warning);
         edit1->setFocus();
         return;
@@ -955,8 +1005,10 @@ void TDetailIntegerFrm::drawCurves(CurveFamily& f, bool next)
         if (replaced)
             setComboText(parameterControl, QStringLiteral("5"));
     }
-    const SeriesCurves curves =
+    SeriesCurves curves =
         BuildSeriesCurves(familyPeriods(next), familyValues(next), transform, parameter, f.listed->text());
+    if (!next && m_openLastPoint && !curves.values.empty())
+        curves.values.back().color = VclColor::clBlue;
     f.chart->setSeriesPoints(0, curves.values);
     f.derived->setSeriesPoints(0, curves.derived);
 
@@ -1174,15 +1226,6 @@ void TDetailIntegerFrm::barTrackChanged(BarFamily& f)
 void TDetailIntegerFrm::setBarWindow(BarFamily& f, double min, double max)
 {
     f.chart->setBottomAxisRange(min, max);
-    // The bars stand on categories: the window runs from the first to the last whole bar inside it.
-    for (QAbstractAxis* axis : f.chart->chart()->axes(Qt::Horizontal)) {
-        auto* categories = qobject_cast<QBarCategoryAxis*>(axis);
-        if (!categories || categories->count() == 0)
-            continue;
-        const int first = std::clamp(int(std::ceil(min)) - 1, 0, int(categories->count()) - 1);
-        const int last = std::clamp(int(std::floor(max)) - 1, first, int(categories->count()) - 1);
-        categories->setRange(categories->at(first), categories->at(last));
-    }
 }
 
 void TDetailIntegerFrm::DrawCountBars()

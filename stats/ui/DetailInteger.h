@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,7 +32,11 @@ struct DetailIntegerSource
     IntegerSeries series;
     QString status;
     QString startText;
+    // The last point is the series' open value (a ball's current absence): its point on the curve is blue.
+    bool openLastPoint = false;
 };
+// The source over another history, for a window that follows the history its creator reads.
+using DetailIntegerRebuild = std::function<DetailIntegerSource(const DrawHistoryData&)>;
 
 // The detail analysis of one integer series: curves with a derived curve, count bars, and the search for
 // a typed sequence with the values that followed it. Modeless, in front of its owner, freed on close.
@@ -43,9 +48,14 @@ public:
                       std::shared_ptr<const DrawHistoryData> history);
 
     // Opens a new window on the source: every creator goes through here. The window is shown and is the
-    // one DetailIntegerFrm refers to.
+    // one DetailIntegerFrm refers to. rebuild, when given, makes the source over a new history (setHistory).
     static TDetailIntegerFrm* Open(QWidget* owner, DialogService& dialogs, const QString& appDir,
-                                   std::shared_ptr<const DrawHistoryData> history, const DetailIntegerSource& source);
+                                   std::shared_ptr<const DrawHistoryData> history, const DetailIntegerSource& source,
+                                   DetailIntegerRebuild rebuild = {});
+
+    // A new history: the series is made anew over it (when the creator said how), and the figures and the
+    // search, with the sequence now typed, are redone now when the window is shown, else when next shown.
+    void setHistory(std::shared_ptr<const DrawHistoryData> history);
 
     void setSeries(const std::vector<int>& periods, const std::vector<int>& values);
     void setValueTexts(const QStringList& texts, const std::vector<int>& counts);
@@ -107,6 +117,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -141,6 +152,13 @@ private:
         ChartView* chart = nullptr;
     };
 
+    // The series with its curves, counts, status and texts; then the distribution sheet when it fits.
+    void showSeries(const DetailIntegerSource& source);
+    void showDistribution();
+    void followHistory();
+    // The sequence search of BitBtn1Click; quiet: a sequence not found gives no message.
+    void search(bool quiet);
+
     void buildSearchSheet(QWidget* sheet);
     QWidget* buildCurveSheet(CurveFamily& f, bool next);
     QWidget* buildBarSheet(BarFamily& f, bool next);
@@ -164,6 +182,8 @@ private:
     DialogService& m_dialogs;
     QString m_appDir;
     std::shared_ptr<const DrawHistoryData> m_history;
+    DetailIntegerRebuild m_rebuild;
+    bool m_stale = false; // the figures are of an earlier history
 
     std::vector<int> Periods;
     std::vector<int> Values;
@@ -176,6 +196,7 @@ private:
     int SavedTop = 0;
     int SavedHeight = 0;
     int SavedWidth = 0;
+    bool m_openLastPoint = false;
 
     CurveFamily m_self;
     CurveFamily m_next;

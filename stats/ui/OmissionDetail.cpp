@@ -16,11 +16,17 @@ void OmissionDetailWindows::ShowOmissionDetail(int Kind, int Column)
             return;
         number = state.RedColumnOrder[std::size_t(Column)];
     }
-    const OmissionSeries omission = BuildOmissionSeries(state.history(), red, number);
-    DetailIntegerSource source;
-    source.series.Periods = omission.Periods;
-    source.series.Values = omission.Values;
-    source.status = omission.status;
-    source.startText = omission.startText;
-    TDetailIntegerFrm::Open(m_host.ownerWindow(), m_host.dialogs(), state.AppDir, state.historySnapshot(), source);
+    const auto source = [red, number](const DrawHistoryData& history) {
+        const OmissionSeries omission = BuildOmissionSeries(history, red, number);
+        DetailIntegerSource made;
+        made.series.Periods = omission.Periods;
+        made.series.Values = omission.Values;
+        made.status = omission.status;
+        made.startText = omission.startText;
+        made.openLastPoint = true;
+        return made;
+    };
+    TDetailIntegerFrm* frm = TDetailIntegerFrm::Open(m_host.ownerWindow(), m_host.dialogs(), state.AppDir,
+                                                     state.historySnapshot(), source(state.history()), source);
+    connect(&state, &MainState::historyReloaded, frm, [frm, &state] { frm->setHistory(state.historySnapshot()); });
 }

@@ -31,8 +31,10 @@ void StatsDetailOpener::openDetailWindow(const QString& menuItem)
 
 TshowDetailFrm* StatsDetailOpener::openDetailWindow(const DetailKind& kind)
 {
-    auto* frm = new TshowDetailFrm(m_host.ownerWindow(), m_host.state().historySnapshot());
+    MainState& state = m_host.state();
+    auto* frm = new TshowDetailFrm(m_host.ownerWindow(), state.historySnapshot());
     m_showDetailFrm = frm;
+    connect(&state, &MainState::historyReloaded, frm, [frm, &state] { frm->setHistory(state.historySnapshot()); });
     frm->setWindowTitle(kind.caption.toString());
     frm->setKind(kind);
     frm->selectLastDraws(kind.defaultRange);

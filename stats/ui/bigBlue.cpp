@@ -1,10 +1,13 @@
 #include "stats/ui/bigBlue.h"
 
 #include "platform/ui/ChartView.h"
+#include "platform/ui/OwnedWindow.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -24,12 +27,14 @@ Chart::Series enlargedSeries(const char* title, int color)
 
 TbigBlueFrm::TbigBlueFrm(QWidget* owner) : QWidget(owner, Qt::Window)
 {
+    setOwnerWindow(this, owner);
     setObjectName(QStringLiteral("bigBlueFrm"));
     CT_1 = new ChartView(this);
     CT_1->setObjectName(QStringLiteral("CT_1"));
     Chart::Data design;
     design.series = {enlargedSeries("Series1", BlueZoneLineColor), enlargedSeries("Series2", BlueZoneAverageColor)};
     design.series[0].marksVisible = true;
+    design.series[1].pointerStyle = Chart::PointerStyle::Circle;
     CT_1->setData(design);
     CT_1->setBackgroundBrush(Qt::white);
     auto* layout = new QVBoxLayout(this);
@@ -45,6 +50,7 @@ TbigBlueFrm::TbigBlueFrm(QWidget* owner) : QWidget(owner, Qt::Window)
 
 void TbigBlueFrm::showChart(const EnlargedBlueChart& chart, bool marks)
 {
+    m_marks = marks;
     setWindowTitle(chart.caption);
     Chart::Data data = CT_1->data();
     data.title = chart.caption;
@@ -52,4 +58,25 @@ void TbigBlueFrm::showChart(const EnlargedBlueChart& chart, bool marks)
     data.series[0].marksVisible = marks;
     data.series[1].points = chart.series2;
     CT_1->setData(data);
+}
+
+void TbigBlueFrm::setHistory(std::shared_ptr<const DrawHistoryData> history)
+{
+    m_history = std::move(history);
+    if (isVisible())
+        rebuild();
+}
+
+void TbigBlueFrm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_history)
+        rebuild();
+}
+
+void TbigBlueFrm::rebuild()
+{
+    const std::shared_ptr<const DrawHistoryData> history = std::exchange(m_history, nullptr);
+    if (m_source && history)
+        showChart(RebuildEnlargedBlueChart(*history, *m_source), m_marks);
 }

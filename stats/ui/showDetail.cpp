@@ -8,6 +8,8 @@
 #include "platform/VclColor.h"
 #include "platform/ui/ChartView.h"
 #include "platform/ui/ExtStringGrid.h"
+#include "platform/ui/OwnedWindow.h"
+#include "platform/ui/ShortcutKeys.h"
 #include "stats/detailKinds.h"
 
 #include <QChart>
@@ -78,6 +80,7 @@ bool isPeriodKey(const QString& text)
 TshowDetailFrm::TshowDetailFrm(QWidget* owner, std::shared_ptr<const DrawHistoryData> history)
     : QWidget(owner, Qt::Window), m_history(std::move(history))
 {
+    setOwnerWindow(this, owner);
     Q_ASSERT(m_history);
     setObjectName(QStringLiteral("showDetailFrm"));
     setFont(pixelFont(QStringLiteral("Arial"), 11));
@@ -194,6 +197,13 @@ TshowDetailFrm::~TshowDetailFrm() = default;
 
 void TshowDetailFrm::FormCreate()
 {
+    fillPeriodLists();
+    PageControl1->setCurrentWidget(TabSheet1);
+    // Panel 0 of the status bar takes the whole width by itself.
+}
+
+void TshowDetailFrm::fillPeriodLists()
+{
     QStringList periods;
     periods.reserve(m_history->count());
     for (const DrawRecord& draw : m_history->DrawHistory)
@@ -203,8 +213,21 @@ void TshowDetailFrm::FormCreate()
         box->clear();
         box->addItems(periods);
     }
-    PageControl1->setCurrentWidget(TabSheet1);
-    // Panel 0 of the status bar takes the whole width by itself.
+}
+
+void TshowDetailFrm::setHistory(std::shared_ptr<const DrawHistoryData> history)
+{
+    Q_ASSERT(history);
+    const QString start = CB_StarTerm->currentIndex() >= 0 ? CB_StarTerm->currentText() : QString();
+    const QString end = CB_EndTerm->currentIndex() >= 0 ? CB_EndTerm->currentText() : QString();
+    m_history = std::move(history);
+    fillPeriodLists();
+    // A period that is gone leaves its list without a choice, which the recomputation fills as it always does.
+    selectQuietly(CB_StarTerm, start.isEmpty() ? -1 : CB_StarTerm->findText(start));
+    selectQuietly(CB_EndTerm, end.isEmpty() ? -1 : CB_EndTerm->findText(end));
+    m_stale = true;
+    if (isVisible())
+        CB_StarTermChange();
 }
 
 void TshowDetailFrm::setKind(const DetailKind& kind)
@@ -235,15 +258,19 @@ void TshowDetailFrm::hideDataTab()
 
 bool TshowDetailFrm::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == CB_StarTerm || watched == CB_EndTerm) && event->type() == QEvent::KeyPress &&
-        !isPeriodKey(static_cast<QKeyEvent*>(event)->text()))
-        return true;
+    if ((watched == CB_StarTerm || watched == CB_EndTerm) && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!isShortcutKey(*key) && !isPeriodKey(key->text()))
+            return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
 void TshowDetailFrm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (m_stale)
+        CB_StarTermChange();
     if (m_centred)
         return;
     m_centred = true;
@@ -271,6 +298,7 @@ void TshowDetailFrm::CB_StarTermChange()
 {
     if (!m_kind || m_history->empty())
         return;
+    m_stale = false;
     if (CB_StarTerm->currentIndex() < 0)
         selectQuietly(CB_StarTerm, DetailDefaultStartIndex(CB_StarTerm->count(), DetailFallbackRange));
     if (CB_EndTerm->currentIndex() < 0)

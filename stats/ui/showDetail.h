@@ -20,8 +20,8 @@ struct DetailKind;
 struct DetailResult;
 
 // The statistics detail window: one kind of statistic of the reds over a range of draws the user picks, as a
-// chart, a grid and hints. The window works on the history it was opened with, so its period lists and its
-// data always agree.
+// chart, a grid and hints. The window works on one history snapshot at a time, so its period lists and its
+// data always agree; its opener hands it each new one.
 class TshowDetailFrm : public QWidget
 {
     Q_OBJECT
@@ -39,6 +39,10 @@ public:
     void selectLastDraws(int draws);
     void hideHint();
     void hideDataTab();
+    // A new history (a draw entered, imported or fetched): the period lists are rebuilt, keeping the chosen
+    // periods that still exist, and the figures are recomputed now when the window is shown, else when it is
+    // next shown.
+    void setHistory(std::shared_ptr<const DrawHistoryData> history);
 
 public slots:
     void FormCreate();
@@ -51,6 +55,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void fillPeriodLists();
     void showResult(DetailResult result);
     void showGrid(const DetailResult& result);
     // G of the kinds: the width the grid has on its tab, also while the tab is not shown.
@@ -60,6 +65,7 @@ private:
     const DetailKind* m_kind = nullptr;
     Chart::Data m_chart;
     bool m_centred = false;
+    bool m_stale = false; // the figures are of an earlier history
 
     int ChartKind = 0;
     QString ChartTitle;

@@ -76,31 +76,21 @@ void TestNumberAnalysisGroups::retickOrder()
 
 void TestNumberAnalysisGroups::groupsOfThisTab()
 {
-    const QStringList built{"ck_analysis_bfrq",  "ck_analysis_constant", "ck_Analysis_sum",    "ck_Analysis_odd",
-                            "ck_Analysis_even",  "ck_analysis_prime",    "ck_analysis_boe",    "ck_analysis_bprime",
-                            "ck_analysis_byl",   "ck_analysis_bzf",      "ck_analysis_bDiv",   "ck_analysis_bArea",
-                            "ck_analysis_end",   "ck_analysis_endyl",    "ck_analysis_yl",     "ck_analysis_zf",
-                            "ck_analysis_link",  "ck_analysis_ac",       "ck_analysis_spaces", "ck_analysis_like",
-                            "ck_analysis_funny", "ck_analysis_div",      "ck_analysis_area",   "ck_analysis_hot"};
     QSet<QString> keys;
     for (const AnalysisGroup& group : AnalysisGroups()) {
-        QCOMPARE(group.built(), built.contains(group.box));
-        if (!group.built()) {
-            QVERIFY(group.columns.empty());
-            continue;
-        }
+        QVERIFY2(group.built(), qPrintable(group.box));
         QVERIFY(group.keyTitle().startsWith(QStringLiteral("统计数据|")));
         keys.insert(group.keyTitle());
         QVERIFY(!group.steps.doneText.isEmpty());
     }
-    QCOMPARE(keys.size(), built.size());
+    QCOMPARE(keys.size(), 29);
     QCOMPARE(FindAnalysisGroup("ck_Analysis_sum")->keyTitle(), QStringLiteral("统计数据|红球分析|和值分析|和"));
     QCOMPARE(FindAnalysisGroup("ck_analysis_bfrq")->keyTitle(), QStringLiteral("统计数据|蓝球分析|频率分布|分布图|1"));
-    QCOMPARE(FindAnalysisGroup("ck_analysis_bArea")->optionControl, QStringLiteral("CB_analysis_bArea"));
-    QCOMPARE(FindAnalysisGroup("ck_analysis_bDiv")->optionControl, QStringLiteral("CB_analysis_bDiv"));
-    QCOMPARE(FindAnalysisGroup("ck_analysis_area")->optionControl, QStringLiteral("CB_analysis_area"));
-    QVERIFY(FindAnalysisGroup("ck_analysis_boe")->optionControl.isEmpty());
-    QCOMPARE(FindAnalysisGroup("ck_analysis_hot")->optionControl, QStringLiteral("PN_analysis_hot"));
+    QCOMPARE(FindAnalysisGroup("ck_analysis_bArea")->optionControls, QStringList{"CB_analysis_bArea"});
+    QCOMPARE(FindAnalysisGroup("ck_analysis_bDiv")->optionControls, QStringList{"CB_analysis_bDiv"});
+    QCOMPARE(FindAnalysisGroup("ck_analysis_area")->optionControls, QStringList{"CB_analysis_area"});
+    QVERIFY(FindAnalysisGroup("ck_analysis_boe")->optionControls.isEmpty());
+    QCOMPARE(FindAnalysisGroup("ck_analysis_hot")->optionControls, QStringList{"PN_analysis_hot"});
     QCOMPARE(FindAnalysisGroup("ck_analysis_area")->optionHint(2), QStringLiteral("1:1-16,2:17-33"));
     QVERIFY(FindAnalysisGroup("ck_analysis_div")->optionHint == nullptr);
 
@@ -159,7 +149,7 @@ void TestNumberAnalysisGroups::optionCombos()
     for (const AnalysisOptionCombo& combo : combos) {
         const AnalysisGroup* group = FindAnalysisGroup(combo.box);
         QVERIFY(group != nullptr);
-        QCOMPARE(group->optionControl, combo.combo);
+        QCOMPARE(group->optionControls, QStringList{combo.combo});
         QVERIFY(combo.first <= combo.initial && combo.initial <= combo.last);
     }
     QCOMPARE(combos[3].combo, QStringLiteral("CB_analysis_bArea"));
@@ -178,7 +168,8 @@ QString planText(const std::vector<AnalysisStep>& steps)
 {
     static const char* const names[] = {"EnableOption", "DisableOption", "Show",    "Hide",   "",      "DisablePages",
                                         "EnablePages",  "Wait",          "Restore", "Append", "Fill",  "KeyCol",
-                                        "LastCol",      "SummaryRow",    "Check",   "Hint",   "Result"};
+                                        "LastCol",      "SummaryRow",    "Check",   "Hint",   "Result",
+                                        "Choose",       "Retitle"};
     QStringList parts;
     for (const AnalysisStep& step : steps)
         parts << (step.action == AnalysisAction::Status ? QLatin1Char('"') + step.text + QLatin1Char('"')
@@ -256,7 +247,44 @@ void TestNumberAnalysisGroups::tickPlans_data()
                                << R"(Check EnableOption Show KeyCol "冷热分析中..." Fill "号码冷热分析完成！" )"
                                   R"(EnablePages SummaryRow Result)";
     QTest::newRow("hot off") << "ck_analysis_hot" << false << true << "Check Hide DisableOption";
-    QTest::newRow("later group") << "ck_AnalysisList" << true << false << "";
+    // 期数 is checked once the edit is enabled; every tick refills the columns, between locked pages.
+    QTest::newRow("frequency ranks new")
+        << "ck_Analysis_frq" << true << false
+        << R"(EnableOption Check "初始化表头..." DisablePages Wait "正在创建频次分析所需的新列..." Append )"
+           R"("创建频次分析所需的新列...完成...开始频次分析..." Restore "频次分布分析中..." Fill "频次分析完成" KeyCol )"
+           R"(EnablePages)";
+    QTest::newRow("frequency ranks again")
+        << "ck_Analysis_frq" << true << true
+        << R"(EnableOption Check Show KeyCol DisablePages "初始化表头..." "频次分布分析中..." Fill "频次分析完成" )"
+           R"(EnablePages)";
+    QTest::newRow("frequency ranks off") << "ck_Analysis_frq" << false << true << "Hide DisableOption";
+    // The group is checked after its columns are shown again; the header text comes only with new columns.
+    QTest::newRow("number group new")
+        << "ck_AnalysisList" << true << false
+        << R"(EnableOption Check DisablePages "初始化表头..." Append "码组分析中..." Fill "自定号码组合分析完成" )"
+           R"(KeyCol EnablePages SummaryRow)";
+    QTest::newRow("number group again")
+        << "ck_AnalysisList" << true << true
+        << R"(EnableOption Show KeyCol Check DisablePages "码组分析中..." Fill "自定号码组合分析完成" EnablePages )"
+           R"(SummaryRow)";
+    // Scheme groups choose their scheme first and take its name in their titles.
+    QTest::newRow("matrix new")
+        << "ck_Analysis_HLT" << true << false
+        << R"(EnableOption Choose "初始化表头..." DisablePages Wait "正在创建『%1』分析所需要的新列……列较多，请等待" )"
+           R"(Append Restore "『%1』分析中……" Fill "分析完成！" LastCol EnablePages SummaryRow)";
+    QTest::newRow("matrix again")
+        << "ck_Analysis_HLT" << true << true
+        << R"(EnableOption Choose Show KeyCol DisablePages "初始化表头..." Wait "正在更新『%1』所需要的列……列较多，请等待" )"
+           R"(Retitle Restore "『%1』分析中……" Fill "分析完成！" EnablePages SummaryRow)";
+    QTest::newRow("intervals again")
+        << "ck_Analysis_ComArea" << true << true
+        << R"(EnableOption Choose Show DisablePages "初始化表头..." "正在更新自定义分析所需要的新列……" Retitle )"
+           R"("『%1』分析中..." Fill "分析完成！" EnablePages SummaryRow)";
+    QTest::newRow("expression new")
+        << "ck_Analysis_Expression" << true << false
+        << R"(EnableOption Choose "初始化表头..." DisablePages "正在创建表达式分析所需要的新列……" Append )"
+           R"("『%1』分析中……" Fill "分析完成！" KeyCol EnablePages SummaryRow)";
+    QTest::newRow("expression off") << "ck_Analysis_Expression" << false << true << "Hide DisableOption";
 }
 
 void TestNumberAnalysisGroups::tickPlans()
@@ -279,6 +307,7 @@ void TestNumberAnalysisGroups::everyGroupFillsItsColumnsOnTheRealHistory()
             continue;
         const AnalysisGroupResult result = group.compute(range);
         QCOMPARE(result.columnCount, int(group.columns.size()));
+        QCOMPARE(group.columnsWith(range.parameters).size(), group.columns.size());
         QCOMPARE(result.drawRows, history.count());
         QVERIFY(result.visible.empty() || result.visible.size() == group.columns.size());
         for (const AnalysisCellMark& mark : result.marks) {

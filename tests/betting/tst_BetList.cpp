@@ -88,6 +88,22 @@ private slots:
         QCOMPARE(list.indexOf(makeBet(1, 1, 1, 1, 1, 1, 1)), -1);
     }
 
+    void removeIndexes()
+    {
+        BetList list;
+        for (std::uint8_t blue = 1; blue <= 6; ++blue)
+            list.append(makeBet(1, 2, 3, 4, 5, 6, blue));
+        const BetList kept = list;
+        // Unordered, repeated and out-of-range indexes: each bet named goes once, the rest keep their order.
+        const std::vector<qint64> gone{4, 0, 4, -1, 6, 2};
+        list.removeIndexes(gone);
+        QCOMPARE(list.toText(), QStringLiteral("01-02-03-04-05-06+02\n01-02-03-04-05-06+04\n01-02-03-04-05-06+06\n"));
+        // A copy taken before (an undo point) keeps its bets.
+        QCOMPARE(kept.count(), 6);
+        list.removeIndexes(std::vector<qint64>{0, 1, 2});
+        QVERIFY(list.isEmpty());
+    }
+
     void keySetMatchesOrderedSet()
     {
         // Few distinct bets among many, across several growths of the table.

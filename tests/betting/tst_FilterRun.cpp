@@ -147,6 +147,7 @@ private slots:
     void everythingRemoved();
     void killedWriteFailureIsReported();
     void slowWorkersTimeOut();
+    void slowExpressionTimesOut();
     void tokens();
     void expressionResults_data();
     void expressionResults();
@@ -309,6 +310,37 @@ void tst_FilterRun::slowWorkersTimeOut()
     QVERIFY(run.host.statuses.contains(FilterTexts::EndingTimedOut));
     QThread::msleep(50);
     QCOMPARE(marker.marked.load(), marked); // nothing is marked after the run
+}
+
+void tst_FilterRun::slowExpressionTimesOut()
+{
+    Run run;
+    run.conditions.expression.on = true;
+    run.conditions.expression.parity = true; // "奇": the even result 2 removes every bet it reaches
+    run.conditions.params.FilterExpression = QStringLiteral("①");
+    FakeEvaluator evaluator;
+    evaluator.result = [](const ExpressionTokens&) {
+        QThread::usleep(2000); // a looping expression under the engine's limits
+        return QStringLiteral("2");
+    };
+    FakeMarker marker;
+    // 1000 bets the workers keep: about 2 s of expression work, stopped after 150 ms.
+    BetList list = numbered(1000, [](int) { return 2; });
+    const BetList before = list;
+    const FilterRunOutcome out = run(list, marker, &evaluator, std::chrono::milliseconds(150));
+    QVERIFY(out.timedOut);
+    const qint64 reached = evaluator.seen.size();
+    QVERIFY2(reached > 0 && reached < 1000, qPrintable(QString::number(reached)));
+    QCOMPARE(out.removed.count(), reached);
+    // The pass goes from the last bet: the bets before the ones it reached stay, in their order.
+    QCOMPARE(list.count(), 1000 - reached);
+    for (qint64 i = 0; i < list.count(); ++i)
+        QCOMPARE(list.text(i), before.text(i));
+    QCOMPARE(run.host.timeOuts.size(), 1);
+    QCOMPARE(run.host.timeOuts[0].text,
+             QStringLiteral("1个过滤线程超时结束，本次过滤完成后请再过滤一次，确保结果正确！"));
+    QCOMPARE(run.host.timeOuts[0].caption, QStringLiteral("Tavrin - 抱歉"));
+    QVERIFY(out.undoPointTaken);
 }
 
 void tst_FilterRun::tokens()

@@ -22,6 +22,7 @@ class tst_ShrinkRunner : public QObject
 private slots:
     void listShrinkOnASnapshot();
     void castShrink();
+    void castProgressComesFirst();
 };
 
 void tst_ShrinkRunner::listShrinkOnASnapshot()
@@ -67,6 +68,21 @@ void tst_ShrinkRunner::castShrink()
     const CastOutcome outcome = finished.at(0).at(0).value<CastOutcome>();
     QCOMPARE(outcome.betList.count(), 2 * 22);
     QCOMPARE(outcome.statusText, castShrunk(firstReds(12, {5, 6}), 4).statusText);
+}
+
+// The cast's status text crosses to the runner's thread while it works, before the result.
+void tst_ShrinkRunner::castProgressComesFirst()
+{
+    ShrinkRunner runner;
+    QStringList arrived;
+    connect(&runner, &ShrinkRunner::progress, this, [&arrived](const QString& text) { arrived << text; });
+    connect(&runner, &ShrinkRunner::castShrinkFinished, this, [&arrived] { arrived << QStringLiteral("finished"); });
+    QSignalSpy finished(&runner, &ShrinkRunner::castShrinkFinished);
+    QVERIFY(runner.startCastShrink(firstReds(12, {5, 6}), 4));
+    QVERIFY(finished.wait(20000));
+    QVERIFY(arrived.size() >= 2);
+    QCOMPARE(arrived.first(), QStringLiteral("生成投注列表..."));
+    QCOMPARE(arrived.last(), QStringLiteral("finished"));
 }
 
 QTEST_GUILESS_MAIN(tst_ShrinkRunner)

@@ -68,6 +68,7 @@ private slots:
         const int ok = int(BetLineRead::Ok);
         const int count = int(BetLineRead::WrongCount);
         const int blue = int(BetLineRead::BlueOutOfRange);
+        const int tooLarge = int(BetLineRead::NumberTooLarge);
         QTest::newRow("bet text") << "02-10-19-22-24-32+14" << ok << "02-10-19-22-24-32+14";
         QTest::newRow("six numbers") << "01 02 03 04 05 06" << ok << "01-02-03-04-05-06+01";
         QTest::newRow("order kept") << "6 5 4 3 2 1 9" << ok << "06-05-04-03-02-01+09";
@@ -90,7 +91,12 @@ private slots:
         QTest::newRow("bet text, blue 33") << "01-02-03-04-05-06+33" << blue << "";
         QTest::newRow("bet text, other separators") << "01+02-03-04-05-06-07" << ok << "01-02-03-04-05-06+07";
         QTest::newRow("bet text, letter") << "01-02-03-04-05-0a+07" << ok << "01-02-03-04-05-07+01";
-        QTest::newRow("huge run") << "99999999999999999999 1 2 3 4 5 6" << ok << "01-02-03-04-05-06+01";
+        QTest::newRow("number over 32 bits") << "01 02 03 04 05 06 07 99999999999" << tooLarge << "";
+        QTest::newRow("huge run first") << "99999999999999999999 1 2 3 4 5 6" << tooLarge << "";
+        QTest::newRow("too large after eight") << "1 2 3 4 5 6 7 8 2147483648" << tooLarge << "";
+        QTest::newRow("largest integer skipped") << "2147483647 1 2 3 4 5 6" << ok << "01-02-03-04-05-06+01";
+        QTest::newRow("leading zeros of a small number")
+            << "0000000000000000000005 1 2 3 4 5" << ok << "05-01-02-03-04-05+01";
     }
 
     void readLine()
@@ -110,9 +116,11 @@ private slots:
             QVERIFY(!load.error);
             QCOMPARE(load.bets.text(1), bet);
         } else {
-            QCOMPARE(int(load.error.kind), result == int(BetLineRead::WrongCount)
-                                               ? int(BetListFileError::Kind::WrongCount)
-                                               : int(BetListFileError::Kind::BlueOutOfRange));
+            const BetListFileError::Kind kind =
+                result == int(BetLineRead::WrongCount)       ? BetListFileError::Kind::WrongCount
+                : result == int(BetLineRead::BlueOutOfRange) ? BetListFileError::Kind::BlueOutOfRange
+                                                             : BetListFileError::Kind::NumberTooLarge;
+            QCOMPARE(int(load.error.kind), int(kind));
             QCOMPARE(load.error.line, 2);
         }
     }
@@ -150,6 +158,29 @@ private slots:
                                  << QStringLiteral("第3注的蓝球号码不在1～16间！");
         QTest::newRow("blank line at the end") << good + "1 2 3 4 5 6\r\n\r\n"
                                                << 4 << countMessage(4) << QStringLiteral("错误的投注列表格式！");
+        // No bet needs more than MaxBetLineBytes: a longer line is refused once that much of it is read.
+        QTest::newRow("line one byte too long") << good + "1 2 3 4 5 6" + QByteArray(MaxBetLineBytes - 10, ' ') + "\n"
+                                                << 3 << countMessage(3) << QStringLiteral("错误的投注列表格式！");
+        QTest::newRow("12 MB without a line end") << good + QByteArray(12 << 20, '7') << 3 << countMessage(3)
+                                                  << QStringLiteral("错误的投注列表格式！");
+        QTest::newRow("number over 32 bits") << good + "01 02 03 04 05 06 07 099999999999\r\n1 2 3 4 5 6\r\n"
+                                             << 3 << QStringLiteral("第3注的号码“099999999999”超出整数范围！")
+                                             << QStringLiteral("第3注的号码“099999999999”超出整数范围！");
+    }
+
+    void longestLineLoadsAcrossPieces()
+    {
+        // A line of the longest length allowed, split between two of the reader's pieces (4 MB each).
+        QByteArray bytes;
+        qint64 canonical = 0;
+        for (; bytes.size() < (4 << 20) - 1000; ++canonical)
+            bytes += "01-02-03-04-05-06+07\r\n";
+        bytes += " 1 2 3 4 5 6 9" + QByteArray(MaxBetLineBytes - 14, ' ') + "\r\n02-03-04-05-06-07+08";
+        const BetListLoad load = loadBetListFile(fileWith(QStringLiteral("long.txt"), bytes));
+        QVERIFY2(!load.error, qPrintable(load.error.message()));
+        QCOMPARE(load.bets.count(), canonical + 2);
+        QCOMPARE(load.bets.text(canonical), QStringLiteral("01-02-03-04-05-06+09"));
+        QCOMPARE(load.bets.text(canonical + 1), QStringLiteral("02-03-04-05-06-07+08"));
     }
 
     void loadStopsAtFirstBadLine()

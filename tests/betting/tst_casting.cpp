@@ -25,6 +25,8 @@ const QString TwelveLines = QStringLiteral("1 2 3 4 5 6\r\n1 2 3 7 8 9\r\n 4 5 6
 
 } // namespace
 
+Q_DECLARE_METATYPE(InjectionChoice)
+
 class tst_casting : public QObject
 {
     Q_OBJECT
@@ -44,6 +46,8 @@ private slots:
     void injection_data();
     void injection();
     void injectionPartsAreSorted();
+    void progressTexts_data();
+    void progressTexts();
 };
 
 void tst_casting::typeCaptions()
@@ -295,6 +299,53 @@ void tst_casting::injectionPartsAreSorted()
     QCOMPARE(injectingText(2), QStringLiteral("往投注列表注入2个冷号..."));
     QCOMPARE(InjectMinItems.first(), QStringLiteral("0"));
     QCOMPARE(InjectMaxItems.at(InjectMaxDefaultIndex), QStringLiteral("2"));
+}
+
+void tst_casting::progressTexts_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<InjectionChoice>("choice");
+    QTest::addColumn<QStringList>("texts");
+    const QString making = QStringLiteral("生成投注列表...");
+    const auto injecting = [](int k) { return QStringLiteral("往投注列表注入%1个冷号...").arg(k); };
+    const QString adding = QStringLiteral("新投注列表已经生成...添加蓝球");
+    const InjectionChoice none;
+    QTest::newRow("full, 3 blues") << int(CastType::Full) << none << QStringList{making, making, making};
+    QTest::newRow("shrink, 3 blues") << int(CastType::ShrinkFive) << none << QStringList{making, making, making};
+    QTest::newRow("bankers, 3 blues") << int(CastType::Bankers) << none << QStringList{making, making, making};
+    QTest::newRow("injection 0..2") << int(CastType::Injection) << InjectionChoice{{1, 2, 3}, 0, 2}
+                                    << QStringList{QStringLiteral("正在生成投注列表..."), injecting(1), injecting(2),
+                                                   adding};
+    // The text of a k beyond the ticked numbers is shown before the loop stops.
+    QTest::newRow("injection 1..3, 2 ticked") << int(CastType::Injection) << InjectionChoice{{1, 2}, 1, 3}
+                                              << QStringList{injecting(1), injecting(2), injecting(3), adding};
+    QTest::newRow("injection, too few") << int(CastType::Injection) << InjectionChoice{{1, 2}, 3, 5} << QStringList{};
+}
+
+// The status texts a cast reports while it works, in order.
+void tst_casting::progressTexts()
+{
+    QFETCH(int, type);
+    QFETCH(InjectionChoice, choice);
+    QFETCH(QStringList, texts);
+    const CastPicks picks{range(10, 17), {2, 9, 16}};
+    QStringList shown;
+    const CastProgress record = [&shown](const QString& text) { shown << text; };
+    switch (CastType(type)) {
+    case CastType::Full:
+        castFull(picks, record);
+        break;
+    case CastType::ShrinkFive:
+        castShrunk(picks, 5, 1, record);
+        break;
+    case CastType::Bankers:
+        castBankers(picks, {10, 0, 0}, record);
+        break;
+    default:
+        castInjection(picks, choice, record);
+        break;
+    }
+    QCOMPARE(shown, texts);
 }
 
 QTEST_GUILESS_MAIN(tst_casting)

@@ -4,6 +4,7 @@
 #include "core/SchemeRecords.h"
 #include "platform/Gbk.h"
 #include "tests/support/FakeDialogService.h"
+#include "tests/support/PeakMemory.h"
 
 #include <QtTest>
 
@@ -135,6 +136,33 @@ Loaded load(const QByteArray& bytes, ConditionState state = startUpConditionStat
     return {state, result};
 }
 
+// What a file loads, saved and loaded again, is the same state, and saves to the same bytes; a file that does
+// not load stops with its message.
+void checkLoadSaveLoad(const QByteArray& bytes, bool loads)
+{
+    const Loaded first = load(bytes);
+    QVERIFY2(first.result.ok == loads, qPrintable(first.result.error));
+    if (!loads) {
+        QVERIFY(!first.result.error.isEmpty());
+        return;
+    }
+    const QByteArray saved = SaveFilterConditions(first.state);
+    const Loaded second = load(saved);
+    QVERIFY2(second.result.ok, qPrintable(second.result.error));
+    for (auto c = first.state.controls().cbegin(); c != first.state.controls().cend(); ++c) {
+        const ControlState& again = second.state.at(c.key());
+        QVERIFY2(again == c.value(), qPrintable(QStringLiteral("%1: \"%2\" %3 %4 -> \"%5\" %6 %7")
+                                                   .arg(c.key(), c.value().text)
+                                                   .arg(c.value().index)
+                                                   .arg(c.value().checked)
+                                                   .arg(again.text)
+                                                   .arg(again.index)
+                                                   .arg(again.checked)));
+    }
+    QVERIFY(second.state == first.state);
+    QCOMPARE(SaveFilterConditions(second.state), saved);
+}
+
 } // namespace
 
 class tst_conditionFile : public QObject
@@ -224,6 +252,60 @@ private slots:
                 line = line.left(equals + 1) + line.mid(equals + 1).trimmed();
         }
         QCOMPARE(Gbk::splitLines(Gbk::decode(SaveFilterConditions(loaded.state))), expected);
+    }
+
+    // What a file loads, saved and loaded again, is the same state: the file a load accepts is always one
+    // that the save of its state writes again. A count outside the zone list stops the load at once.
+    void loadSaveLoad_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("loads");
+        const QString on = QStringLiteral("启用=Yes");
+        QTest::newRow("zone sum without a count") << QStringList{"[区间和值]", on, "区数=", "最小=3"} << false;
+        QTest::newRow("zone sum count off the list") << QStringList{"[区间和值]", on, "区数=1"} << false;
+        QTest::newRow("zone omission sum count text") << QStringList{"[区间遗漏和]", on, "区数=abc"} << false;
+        QTest::newRow("zone omission sum count 11") << QStringList{"[区间遗漏和]", on, "区数=11", "最大=4"} << true;
+        QTest::newRow("zones count 12") << QStringList{"[自定义区间]", on, "区数=12"} << false;
+        QTest::newRow("zone sum default count") << QStringList{"[区间和值]", on, "最大=9"} << true;
+        QTest::newRow("doubled quotes") << QStringList{"[红球和值]", on, "最小=\"\"70\"\"", "最大=''80''"} << true;
+        QTest::newRow("quotes inside quotes") << QStringList{"[包含号码]", on, "号码一=\"'1 2'\""} << true;
+        QTest::newRow("blanks in quotes") << QStringList{"[AC值]", on, "最小=\" 5\"", "最大=\"\t6 \""} << true;
+        QTest::newRow("quotes inside blanks") << QStringList{"[AC值]", on, "最小=\" \"5\" \"", "最大=' ''6'' '"} << true;
+        QTest::newRow("control characters") << QStringList{"[表达式过滤]", on, "最小=\"\x01 1\"", "最大=\x02"} << true;
+        QTest::newRow("one quote") << QStringList{"[AC值]", on, "最小=\"", "最大=x\""} << true;
+        QTest::newRow("unknown expression") << QStringList{"[表达式过滤]", on, "表达式=\"zz\"", "最小=' 1'"} << true;
+        QTest::newRow("long value") << QStringList{"[红球和值]", on, "最小=" + QString(3000, u'中')} << true;
+        QTest::newRow("divisor index text") << QStringList{"[余数和值]", on, "除数=x"} << false;
+    }
+
+    void loadSaveLoad()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(bool, loads);
+        checkLoadSaveLoad(gbkLines(lines), loads);
+    }
+
+    // The same over whole files: hand-edited ones with every line end, repeated and odd sections, control
+    // characters, long values, zone counts set by several sections.
+    void corpusLoadSaveLoad_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("loads");
+        const QDir corpus(QStringLiteral(TAVRIN_TEST_DATA "/conditions/corpus"));
+        const QStringList names = corpus.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+        QVERIFY(names.size() >= 5);
+        for (const QString& name : names)
+            QTest::newRow(qPrintable(name)) << name << !name.startsWith(QLatin1String("stops"));
+        QTest::newRow("allOff.txt") << QStringLiteral("../allOff.txt") << true;
+    }
+
+    void corpusLoadSaveLoad()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, loads);
+        const QByteArray bytes = fixture(QStringLiteral("corpus/") + name);
+        QVERIFY(!bytes.isEmpty());
+        checkLoadSaveLoad(bytes, loads);
     }
 
     void valueKinds_data()
@@ -316,9 +398,18 @@ private slots:
         QTest::newRow("zones default") << QStringList{"[自定义区间]", on} << "CB_ComArea2"
                                        << "items"
                                        << "1 2 3 4 5 6 7 8";
+        // The zones follow a count set by another section, keeping the chosen zone where they still hold it.
         QTest::newRow("zone sum zones") << QStringList{"[区间和值]", on, "区数=4"} << "CB_ComArea2"
                                         << "items"
-                                        << "1 2 3 4 5 6 7 8";
+                                        << "1 2 3 4";
+        QTest::newRow("zone kept") << QStringList{"[自定义区间]", on, "区间=3", "[区间遗漏和]", on, "区数=5"}
+                                   << "CB_ComArea2"
+                                   << "text"
+                                   << "3";
+        QTest::newRow("zone beyond the count")
+            << QStringList{"[自定义区间]", on, "区间=7", "[区间和值]", on, "区数=4"} << "CB_ComArea2"
+            << "text"
+            << "1";
         QTest::newRow("position group by 0")
             << QStringList{"[红球一]", on, "使用质数过滤=Yes", "质数过滤=0"} << "RadioG_R1F_prime"
             << "index"
@@ -530,6 +621,36 @@ private slots:
         QCOMPARE(statuses, QStringList{ConditionTexts::Loading});
         QCOMPARE(dialogs.lastMessage().text, ConditionTexts::LoadFailed);
         QCOMPARE(dialogs.lastMessage().icon, DialogService::Icon::Warning);
+    }
+
+    // A huge file (keys no condition has, lines that are no keys) loads in little memory: it is read line by
+    // line and only the keys of the conditions are kept.
+    void hugeFileLoadsInLittleMemory()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("huge.txt"));
+        QByteArray bytes = Gbk::encode(QStringLiteral("[红球和值]\r\n启用=Yes\r\n最小=80\r\n"));
+        for (int i = 0; bytes.size() < (32 << 20); ++i)
+            bytes += "k" + QByteArray::number(i) + "=1\r\n[s" + QByteArray::number(i) + "]\r\nno key\r\n";
+        const qint64 size = bytes.size();
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == size);
+        }
+        bytes = QByteArray();
+        FakeDialogService dialogs;
+        const UserSchemes schemes = sampleSchemes();
+        ConditionState state = startUpConditionState();
+        ConditionPanel panel(state, schemes, &dialogs);
+        dialogs.enqueueOpenFileName(path);
+        const PeakMemory peak;
+        loadFilterCommand(dialogs, nullptr, panel, [](const QString&) {});
+        QVERIFY(dialogs.messages().isEmpty());
+        QVERIFY(state.checked("ck_Sum"));
+        QCOMPARE(state.text("ED_minSum"), QStringLiteral("80"));
+        if (peak.growth() < 0)
+            QSKIP("no peak memory to compare here");
+        QVERIFY2(peak.growth() <= 2 * size + (8 << 20), qPrintable(QString::number(peak.growth())));
     }
 
     void saveToAMissingFolderIsReported()

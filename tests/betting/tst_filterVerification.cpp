@@ -7,6 +7,7 @@
 #include "core/DrawHistory.h"
 #include "core/SchemeRecords.h"
 #include "platform/Gbk.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/TempAppDir.h"
 
 #include <QTemporaryDir>
@@ -152,6 +153,7 @@ class tst_filterVerification : public QObject
 
 private slots:
     void initTestCase();
+    void init();
 
     void valuesInTheDrawsOwnContext_data();
     void valuesInTheDrawsOwnContext();
@@ -168,6 +170,7 @@ private slots:
     void unusableNumberEndsTheRun();
     void handEditedValues_data();
     void handEditedValues();
+    void hugeFileTakesLittleMemory();
     void noFile();
     void matchesTheFilterOnStoredDraws_data();
     void matchesTheFilterOnStoredDraws();
@@ -183,6 +186,12 @@ private:
 void tst_filterVerification::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+}
+
+void tst_filterVerification::init()
+{
+    // The reader keeps only the keys a condition file has: every key the verification reads must be one.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("ProfileLookup")));
 }
 
 QString tst_filterVerification::save(const QStringList& steps, const QString& name)
@@ -567,6 +576,29 @@ void tst_filterVerification::handEditedValues()
     QVERIFY(result.rows[0].value.isEmpty());
     QCOMPARE(result.rows[0].verdict, Verdict::None);
     QCOMPARE(result.summary(), QStringLiteral("总过滤条件数：1　　正确：0　　错误：0"));
+}
+
+void tst_filterVerification::hugeFileTakesLittleMemory()
+{
+    // Read line by line, keeping only the keys a condition file has.
+    QStringList lines{"[红球和值]", "启用=Yes", "最小=0", "最大=300"};
+    QByteArray bytes = Gbk::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    for (int i = 0; bytes.size() < (32 << 20); ++i)
+        bytes += "k" + QByteArray::number(i) + "=1\r\n[s" + QByteArray::number(i) + "]\r\nno key\r\n";
+    const QString path = m_dir.filePath(QStringLiteral("huge.txt"));
+    const qint64 size = bytes.size();
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == size);
+    }
+    bytes = QByteArray();
+    const PeakMemory peak;
+    const VerificationResult result = verifyFilterConditions(path, smallHistory(), 2, m_schemes);
+    QCOMPARE(result.rows.size(), 1);
+    QCOMPARE(result.rows[0].verdict, Verdict::Met);
+    if (peak.growth() < 0)
+        QSKIP("no peak memory to compare here");
+    QVERIFY2(peak.growth() <= 2 * size + (8 << 20), qPrintable(QString::number(peak.growth())));
 }
 
 void tst_filterVerification::noFile()

@@ -2,6 +2,7 @@
 #include "betting/picks.h"
 
 #include "platform/Gbk.h"
+#include "tests/support/PeakMemory.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -169,6 +170,8 @@ private slots:
         QTest::newRow("blue 17") << QStringList{"=红球=", "5", "=蓝球=", "2", "17"} << bad << QList<int>{5}
                                  << QList<int>{2};
         QTest::newRow("red 0") << QStringList{"=红球=", "0"} << bad << QList<int>{} << QList<int>{};
+        QTest::newRow("red too large") << QStringList{"=红球=", "5", "99999999999", "6"} << bad << QList<int>{5}
+                                       << QList<int>{};
         QTest::newRow("empty line") << QStringList{"=红球=", "5", ""} << bad << QList<int>{5} << QList<int>{};
         QTest::newRow("second red header")
             << QStringList{"=红球=", "5", "=红球=", "6"} << bad << QList<int>{5} << QList<int>{};
@@ -180,14 +183,44 @@ private slots:
         QFETCH(int, status);
         QFETCH(QList<int>, reds);
         QFETCH(QList<int>, blues);
-        const SelectionFileRead read = readSelectionLines(lines);
-        QCOMPARE(int(read.status), status);
-        QCOMPARE(numbersOf(read.picks.reds), reds);
-        QCOMPARE(numbersOf(read.picks.blues), blues);
         const QString message = status == int(SelectionFileRead::Status::Ok)        ? QString()
                                 : status == int(SelectionFileRead::Status::BadLine) ? BetTexts::SelectionBadLine
                                                                                     : BetTexts::SelectionWrongFormat;
-        QCOMPARE(read.message(), message);
+        // The same from the lines and from a file that holds them.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("picks.txt"));
+        QVERIFY(Gbk::writeLines(path, lines));
+        for (const SelectionFileRead& read : {readSelectionLines(lines), readSelectionFile(path)}) {
+            QCOMPARE(int(read.status), status);
+            QCOMPARE(numbersOf(read.picks.reds), reds);
+            QCOMPARE(numbersOf(read.picks.blues), blues);
+            QCOMPARE(read.message(), message);
+        }
+    }
+
+    // The file is read line by line: a huge one takes no more than twice its size (here: almost nothing).
+    void hugeSelectionFileTakesLittleMemory()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("huge.txt"));
+        QByteArray bytes = Gbk::encode(QStringLiteral("=红球=\r\n"));
+        while (bytes.size() < (32 << 20))
+            bytes += "7\r\n 12 \r\n";
+        bytes += Gbk::encode(QStringLiteral("=蓝球=\r\n5\r\n"));
+        const qint64 size = bytes.size();
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == size);
+        }
+        bytes = QByteArray();
+        const PeakMemory peak;
+        const SelectionFileRead read = readSelectionFile(path);
+        QCOMPARE(int(read.status), int(SelectionFileRead::Status::Ok));
+        QCOMPARE(numbersOf(read.picks.reds), (QList<int>{7, 12}));
+        QCOMPARE(numbersOf(read.picks.blues), QList<int>{5});
+        if (peak.growth() < 0)
+            QSKIP("no peak memory to compare here");
+        QVERIFY2(peak.growth() <= 2 * size + (8 << 20), qPrintable(QString::number(peak.growth())));
     }
 
     void unreadableFileReadsAsEmpty()

@@ -349,6 +349,52 @@ private slots:
         QCOMPARE(redOrder(result), naiveRedOrder(draws, period, n));
     }
 
+    // The orders recorded from an earlier, plainer implementation over the real history: sampled orders in
+    // full and a hash over every period's order, for 0, 1, 10, 100 and all draws.
+    void redFrequencyOrderMatchesTheRecording()
+    {
+        QFile file(QStringLiteral(TAVRIN_TEST_DATA "/metrics/redFrequencyOrder.txt"));
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        lines.removeIf([](const QString& line) { return line.startsWith(QLatin1Char('#')); });
+        QVERIFY(lines.size() > 5 && lines.front().startsWith(QLatin1String("draws ")));
+        // Orders depend only on the draws before a period, so draws added later change none of them.
+        std::vector<DrawRecord> draws = loadRealDraws();
+        const int recorded = lines.front().section(QLatin1Char(' '), 1, 1).toInt();
+        QVERIFY(int(draws.size()) >= recorded);
+        draws.resize(std::size_t(recorded));
+        const H history = H::build(draws);
+        const auto orderAt = [&](int n, int index) {
+            const int period = index < recorded ? draws[std::size_t(index)][0] : draws.back()[0] + 1;
+            std::array<int, 34> order{};
+            SortRedByFrequency(history, period, n, order);
+            return order;
+        };
+        int hashes = 0;
+        for (const QString& line : lines.mid(1)) {
+            const QStringList fields = line.split(QLatin1Char(' '));
+            const int n = fields.value(1).toInt();
+            if (fields.front() == QLatin1String("order")) {
+                Numbers expected;
+                for (const QString& number : fields.mid(3))
+                    expected << number.toInt();
+                QCOMPARE(redOrder(orderAt(n, fields.value(2).toInt())), expected);
+            } else {
+                std::uint64_t hash = 1469598103934665603ULL;
+                for (int index = 0; index <= recorded; ++index) {
+                    const std::array<int, 34> order = orderAt(n, index);
+                    for (int k = 1; k <= 33; ++k) {
+                        hash ^= std::uint64_t(order[std::size_t(k)]);
+                        hash *= 1099511628211ULL;
+                    }
+                }
+                QCOMPARE(QString::number(hash, 16).rightJustified(16, QLatin1Char('0')), fields.value(2));
+                ++hashes;
+            }
+        }
+        QCOMPARE(hashes, 5);
+    }
+
     void omissionSequenceOrder()
     {
         const H history = H::build(FrequencyDraws);

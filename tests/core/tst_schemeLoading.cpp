@@ -1,5 +1,6 @@
 #include "core/schemeLoading.h"
 #include "platform/Gbk.h"
+#include "platform/IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -156,6 +157,8 @@ private slots:
     void init();
 
     void areaSectionsStopAtTheFirstGap();
+    void areaFileReadLikeTheSettingsFile_data();
+    void areaFileReadLikeTheSettingsFile();
     void areaChoice_data();
     void areaChoice();
     void zoneWithoutNameIsNumbered();
@@ -176,6 +179,7 @@ private slots:
     void matrixTooLargeIsSkipped_data();
     void matrixTooLargeIsSkipped();
     void olderMatrixTooLargeIsSkipped();
+    void quotedValuesRoundTrip();
 
     void expressionsFromFileWinOverSettings();
     void expressionsMigrateFromSettings();
@@ -222,6 +226,68 @@ void TestSchemeLoading::areaSectionsStopAtTheFirstGap()
     QCOMPARE(scheme.aName[1], QStringLiteral("偶"));
     QCOMPARE(scheme.aNo[1], QStringLiteral("2,4;6"));
     QVERIFY(schemes.AreaSchemes[0].Name.isEmpty());
+}
+
+// The interval file is read as the settings-file reads read it, whatever order, case or repetition its
+// sections and keys come in: the same schemes as looking each key up in the file.
+void TestSchemeLoading::areaFileReadLikeTheSettingsFile_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("out of order") << QStringList{"[Area2]", "Name=b", "aCount=1", "aNo1=2",
+                                                 "[Area1]", "Name=a", "aCount=1", "aNo1=1",
+                                                 "[Used]",  "idx=2"};
+    QTest::newRow("repeated sections and keys") << QStringList{"[Area1]", "Name=a", "NAME=x", "aCount=2",
+                                                               "aname2=z", "[AREA1]", "Name=y", "aNo1=9",
+                                                               "[area2]", " name = \" b \" ", "acount=$2",
+                                                               "ANO2='7 8'", "[Used]", "idx=1",
+                                                               "[used]", "idx=2"};
+    QTest::newRow("names that are not the loader's") << QStringList{"[Area01]", "Name=zero", "aCount=1",
+                                                                    "[Area1]",  "Name=a",    "aCount=1",
+                                                                    "aName01=n", "aName11=m", "aNo1 = 1",
+                                                                    "[Area 2]", "Name=b",    "aCount=1"};
+    QTest::newRow("keys before any section") << QStringList{"Name=none", "aCount=1", "[Area1]", "aCount=3",
+                                                            "Name=a", ";aName1=c", "aName1", "aName3=",
+                                                            "[Area2]", "Name=", "aCount=1"};
+    QTest::newRow("gap") << QStringList{"[Area1]", "Name=a", "aCount=1", "[Area3]", "Name=c", "aCount=1"};
+}
+
+void TestSchemeLoading::areaFileReadLikeTheSettingsFile()
+{
+    QFETCH(QStringList, lines);
+    writeGbk(path(AreasFile), lines);
+    UserSchemes schemes;
+    const LoadOutcome outcome = LoadAreaSchemes(m_appDir, schemes);
+    // Each key looked up in the whole file.
+    const IniFile ini(path(AreasFile));
+    std::vector<ComAreaFilter> expected(1);
+    int n = 1;
+    for (;; ++n) {
+        const QString section = QStringLiteral("Area%1").arg(n);
+        ComAreaFilter scheme;
+        scheme.Name = ini.readString(section, QStringLiteral("Name")).trimmed();
+        const int count = ini.readInteger(section, QStringLiteral("aCount"), 0);
+        if (scheme.Name.isEmpty() || count <= 0)
+            break;
+        scheme.aCount = std::min(count, MaxZones);
+        for (int z = 1; z <= scheme.aCount; ++z) {
+            scheme.aName[z - 1] =
+                ini.readString(section, QStringLiteral("aName%1").arg(z), QStringLiteral("A%1").arg(z)).trimmed();
+            scheme.aNo[z - 1] = ini.readString(section, QStringLiteral("aNo%1").arg(z)).trimmed();
+        }
+        expected.push_back(scheme);
+    }
+    QCOMPARE(schemes.AreaSchemes.size(), expected.size());
+    for (size_t k = 1; k < expected.size(); ++k) {
+        const ComAreaFilter& got = schemes.AreaSchemes[k];
+        QCOMPARE(got.Name, expected[k].Name);
+        QCOMPARE(got.aCount, expected[k].aCount);
+        for (size_t z = 0; z < size_t(MaxZones); ++z) {
+            QCOMPARE(got.aName[z], expected[k].aName[z]);
+            QCOMPARE(got.aNo[z], expected[k].aNo[z]);
+        }
+    }
+    const int idx = ini.readInteger(QStringLiteral("Used"), QStringLiteral("idx"), -1);
+    QCOMPARE(outcome.used, idx < n ? std::max(idx, -1) : -1);
 }
 
 void TestSchemeLoading::areaChoice_data()
@@ -345,6 +411,8 @@ void TestSchemeLoading::areasMigrateFromOlderStore()
     QCOMPARE(schemes.AreaSchemes[1].Name, QStringLiteral("a首尾"));
     QCOMPARE(schemes.AreaSchemes[2].aName[0], QStringLiteral("金"));
     QCOMPARE(schemes.AreaSchemes[3].aCount, 10);
+    // The named scheme without zones is reported; the nameless one cannot be named.
+    QCOMPARE(outcome.schemeProblem, DamagedSchemeText + OldAreasStore + QStringLiteral(" [c空]"));
 
     QStringList expected{QStringLiteral("[Area1]"),     QStringLiteral("Name=a首尾"), QStringLiteral("aCount=1"),
                          QStringLiteral("aName1=首"),   QStringLiteral("aNo1=1 33"),  QStringLiteral("[Area2]"),
@@ -765,6 +833,43 @@ void TestSchemeLoading::olderMatrixTooLargeIsSkipped()
     QCOMPARE(schemes.MatrixSchemes[1].Name, QStringLiteral("甲"));
     QVERIFY(outcome.migrated);
     QVERIFY(!readBytes(path(MatrixFile)).contains("2147483647"));
+    QCOMPARE(outcome.schemeProblem, DamagedSchemeText + OldMatrixStore + QStringLiteral(" [大]"));
+}
+
+// A name or text that begins and ends with a quote is written in quotes, so that the read, which strips one
+// pair, gives it back: from the manager's write and from the older store alike.
+void TestSchemeLoading::quotedValuesRoundTrip()
+{
+    const QString doubled = QStringLiteral("\"\"x\"\"");
+    const QString single = QStringLiteral("'单'");
+    const QString expression = QStringLiteral("\"a\" + \"b\"");
+    createAreaStore(path(OldAreasStore), {{doubled, 2, 1, {single, doubled}, {QStringLiteral("\"1 2\""), QString()}}});
+    UserSchemes migrated;
+    QVERIFY(LoadAreaSchemes(m_appDir, migrated).migrated);
+    QCOMPARE(migrated.AreaSchemes.size(), size_t(2));
+    UserSchemes areas;
+    LoadAreaSchemes(m_appDir, areas); // from the file now
+    for (const UserSchemes* s : {&migrated, &areas}) {
+        const ComAreaFilter& scheme = s->AreaSchemes[1];
+        QCOMPARE(scheme.Name, doubled);
+        QCOMPARE(scheme.aName[0], single);
+        QCOMPARE(scheme.aName[1], doubled);
+        QCOMPARE(scheme.aNo[0], QStringLiteral("\"1 2\""));
+    }
+
+    std::vector<HLTFilter> matrices(1);
+    matrices.push_back(HLTFilter{});
+    matrices[1].Name = single;
+    matrices[1].ColCount = 6;
+    matrices[1].RowCount = 6;
+    QVERIFY(WriteMatrixFile(path(MatrixFile), matrices, 1));
+    QVERIFY(WriteExpressionFile(path(ExpressionFile), {doubled}, {expression}, 1));
+    UserSchemes read;
+    LoadMatrixSchemes(m_appDir, read);
+    LoadExpressions(m_appDir, path(QStringLiteral("YarvSet.ini")), read);
+    QCOMPARE(read.MatrixSchemes.at(1).Name, single);
+    QCOMPARE(read.ExpressionNames, QStringList{doubled});
+    QCOMPARE(read.Expressions, QStringList{expression});
 }
 
 void TestSchemeLoading::expressionChoiceOutsideTheList_data()

@@ -8,25 +8,6 @@ using namespace expr;
 
 namespace {
 
-struct Library
-{
-    TEPRegFuncs set;
-    TVarsList variables;
-    TVarsList automatic;
-    TEvalObj object;
-    Library()
-    {
-        object.environment().functions = &set.FuncList();
-        object.environment().variables = &variables;
-        object.environment().automaticVariables = &automatic;
-    }
-    Value evaluate(const QString& text)
-    {
-        object.SetText(text);
-        return object.Evaluate();
-    }
-};
-
 // Records the groups the set adds or removes.
 class RecordingSet : public TEPRegFuncs
 {
@@ -41,8 +22,6 @@ protected:
         TEPRegFuncs::applyGroup(group, on);
     }
 };
-
-const char* const TrigonometricNames[] = {"SIN", "COS", "TAN", "COTAN", "ASIN", "ACOS", "ATAN", "SINH", "COSH", "TANH"};
 
 } // namespace
 
@@ -327,10 +306,16 @@ private slots:
     void freshSetHoldsCoreAndGroups()
     {
         TEPRegFuncs set;
-        QCOMPARE(set.FuncList().Count(), 41 + 4);
+        QCOMPARE(set.FuncList().Count(), 198 + 4);
         for (const TFuncRegRow& row : CoreFunctionRows())
             QVERIFY2(set.FuncList().FindFunction(row.name), row.name);
-        for (const char* name : {"CreateObject", "ExecObjMethod", "SetObjProp", "ExecScript", "EXP", "LN", "LG", "LOG"})
+        const int sizes[9] = {0, 15, 4, 10, 8, 49, 26, 39, 20};
+        for (int group = 1; group <= 8; ++group) {
+            QCOMPARE(int(FunctionGroupRows(group).size()), sizes[group]);
+            for (const TFuncRegRow& row : FunctionGroupRows(group))
+                QVERIFY2(set.FuncList().FindFunction(row.name), row.name);
+        }
+        for (const char* name : {"CreateObject", "ExecObjMethod", "SetObjProp", "ExecScript"})
             QVERIFY2(set.FuncList().FindFunction(name), name);
         TFuncObj* round = set.FuncList().FindFunction("round");
         QCOMPARE(round->Category(), fct_Arithm);
@@ -339,23 +324,127 @@ private slots:
         QCOMPARE(int(set.FuncList().FindFunction("ExecScript")->CallKind()), 3);
     }
 
-    void switchingAGroupOffAndOn()
+    void fileGroupOffAtLoad()
     {
         TEPRegFuncs set;
-        set.SetTrigonomFuncs(false);
-        QCOMPARE(set.FuncList().Count(), 35);
-        for (const char* name : TrigonometricNames)
-            QVERIFY(!set.FuncList().FindFunction(name));
-        set.SetTrigonomFuncs(false);
-        set.SetTrigonomFuncs(true);
-        QCOMPARE(set.FuncList().Count(), 45);
-        for (const char* name : TrigonometricNames)
-            QVERIFY(set.FuncList().FindFunction(name));
+        set.BeginLoading();
+        set.SetFileFuncs(false);
+        set.EndLoading();
+        QCOMPARE(set.FuncList().Count(), 159 + 4);
+        for (const char* name : {"ExcludeTrailingPathDelimiter", "IncludeTrailingPathDelimiter", "FileOpen"})
+            QVERIFY2(!set.FuncList().FindFunction(name), name);
+    }
+
+    // Each row as its table gives it: category, form (handler with its argument count, or the native codes).
+    void rowForms_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("category");
+        QTest::addColumn<int>("paramCount");
+        QTest::addColumn<QList<int>>("codes"); // result code first; empty for an operation handler
+        QTest::newRow("DATE") << "DATE" << int(fct_Date) << 0 << QList<int>{};
+        QTest::newRow("DecodeTime") << "DecodeTime" << int(fct_Date) << 5 << QList<int>{};
+        QTest::newRow("EncodeTime") << "EncodeTime" << int(fct_Date) << 4 << QList<int>{12, 3, 3, 3, 3};
+        QTest::newRow("Now") << "Now" << int(fct_Date) << 0 << QList<int>{12};
+        QTest::newRow("DNEXT") << "DNEXT" << int(fct_DBFunc) << 1 << QList<int>{};
+        QTest::newRow("AnsiPos") << "AnsiPos" << int(fct_String) << 2 << QList<int>{5, 11, 11};
+        QTest::newRow("Concat") << "Concat" << int(fct_String) << -1 << QList<int>{};
+        QTest::newRow("StringReplace") << "StringReplace" << int(fct_String) << 4 << QList<int>{11, 11, 11, 11, 5};
+        QTest::newRow("VarArrayOf") << "VarArrayOf" << int(fct_Variant) << -1 << QList<int>{12, 10};
+        QTest::newRow("VarType") << "VarType" << int(fct_Variant) << 1 << QList<int>{3, 12};
+        QTest::newRow("Format") << "Format" << int(fct_Convert) << -1 << QList<int>{11, 10};
+        QTest::newRow("FloatToStrF") << "FloatToStrF" << int(fct_Convert) << 4 << QList<int>{11, 8, 5, 5, 5};
+        QTest::newRow("TextToFloat") << "TextToFloat" << int(fct_Convert) << 3 << QList<int>{};
+        QTest::newRow("FileRead") << "FileRead" << int(fct_File) << 3 << QList<int>{5, 5, 6, 5};
+        QTest::newRow("GetDir") << "GetDir" << int(fct_File) << 1 << QList<int>{11, 1};
+        QTest::newRow("MessageDlg") << "MessageDlg" << int(fct_System) << 4 << QList<int>{3, 11, 5, 5, 6};
+        QTest::newRow("FreeMem") << "FreeMem" << int(fct_System) << 2 << QList<int>{};
+        QTest::newRow("Randomize") << "Randomize" << int(fct_System) << 0 << QList<int>{0};
+    }
+    void rowForms()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, category);
+        QFETCH(int, paramCount);
+        QFETCH(QList<int>, codes);
+        TEPRegFuncs set;
+        const TFuncObj* f = set.FuncList().FindFunction(name.toStdString());
+        QVERIFY(f);
+        QCOMPARE(int(f->Category()), category);
+        QCOMPARE(f->ParamCount(), paramCount);
+        if (codes.isEmpty()) {
+            QVERIFY(!f->NativeRoutine());
+            return;
+        }
+        QList<int> actual{f->ResultType()};
+        for (uint8_t code : f->ParamTypes())
+            actual << code;
+        QCOMPARE(actual, codes);
+    }
+
+    void switchingAGroupOffAndOn_data()
+    {
+        QTest::addColumn<int>("group");
+        for (int group = 1; group <= 8; ++group)
+            QTest::newRow(qPrintable(QString("group %1").arg(group))) << group;
+    }
+    void switchingAGroupOffAndOn()
+    {
+        QFETCH(int, group);
+        TEPRegFuncs set;
+        auto names = [&set] {
+            QStringList all;
+            for (int i = 0; i < set.FuncList().Count(); ++i)
+                all << QString::fromStdString(set.FuncList().Name(i));
+            return all;
+        };
+        const QStringList before = names();
+        auto setSwitch = [&set](int g, bool on) {
+            switch (g) {
+            case fgDate:
+                return set.SetDateFuncs(on);
+            case fgExpLogarithm:
+                return set.SetExpLogarithmFuncs(on);
+            case fgTrigonom:
+                return set.SetTrigonomFuncs(on);
+            case fgDB:
+                return set.SetDBFuncs(on);
+            case fgVariantAndString:
+                return set.SetVariantAndStringFuncs(on);
+            case fgConvert:
+                return set.SetConvertFuncs(on);
+            case fgFile:
+                return set.SetFileFuncs(on);
+            default:
+                return set.SetSystemFuncs(on);
+            }
+        };
+        setSwitch(group, false);
+        QStringList expected = before;
+        for (const TFuncRegRow& row : FunctionGroupRows(group))
+            expected.removeOne(QString::fromLatin1(row.name));
+        QCOMPARE(names(), expected);
+        setSwitch(group, false);
+        setSwitch(group, true);
+        QCOMPARE(names(), before);
         // Add-if-absent rows register again without the duplicate failure; out-of-range groups do nothing.
         RegisterFunctionGroup(set.FuncList(), fgTrigonom);
+        RegisterFunctionGroup(set.FuncList(), fgDB);
         RegisterFunctionGroup(set.FuncList(), 9);
         UnregisterFunctionGroup(set.FuncList(), 0);
-        QCOMPARE(set.FuncList().Count(), 45);
+        QCOMPARE(names(), before);
+    }
+
+    // The first six date rows are added only when absent; the seventh is the first to fail.
+    void dateGroupTwiceFailsAtTheFirstAddedRow()
+    {
+        TEPRegFuncs set;
+        try {
+            RegisterFunctionGroup(set.FuncList(), fgDate);
+            QFAIL("no error");
+        } catch (const EBadName& e) {
+            QCOMPARE(e.text(), QString("Duplicated identifier. Registered function: DecodeDate"));
+        }
     }
 
     void coreRowsTwiceFail()
@@ -385,7 +474,7 @@ private slots:
         QCOMPARE(set.removed, (QList<int>{1, 4, 2, 3, 5, 8}));
         QVERIFY(!set.FuncList().FindFunction("SIN"));
         QVERIFY(!set.FuncList().FindFunction("EXP"));
-        QCOMPARE(set.FuncList().Count(), 27 + 4);
+        QCOMPARE(set.FuncList().Count(), 27 + 26 + 39 + 4);
     }
 
     void removedGroupRecompilesItsUsers()

@@ -1,8 +1,8 @@
 #include "EngineFixture.h"
 #include "expr/ParserScanner.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
+#include <ctime>
 #include <random>
 
 using namespace expr;
@@ -40,11 +40,18 @@ std::string randomText(std::mt19937& rng, size_t maxLength)
     return text;
 }
 
-// Compiles and runs; every failure must be an engine exception. Returns the compile time in ms.
+// Processor time of this thread in ms: other work on a busy machine stretches the wall clock, not this.
+qint64 threadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Compiles and runs; every failure must be an engine exception. Returns the compile's processor time in ms.
 qint64 compileAndRun(EngineFixture& engine, const std::string& text)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 started = threadMs();
     std::vector<std::string> lines;
     size_t start = 0;
     for (size_t i = 0; i <= text.size(); ++i) {
@@ -57,9 +64,9 @@ qint64 compileAndRun(EngineFixture& engine, const std::string& text)
     try {
         engine.object.Validate();
     } catch (const expr::Exception&) {
-        return timer.elapsed();
+        return threadMs() - started;
     }
-    const qint64 elapsed = timer.elapsed();
+    const qint64 elapsed = threadMs() - started;
     try {
         Value v;
         engine.object.Execute({Value::fromInt(3), Value::fromText("x")}, v);
@@ -128,6 +135,14 @@ private slots:
         QTest::newRow("indices") << "x" + QString("[1+-a]").repeated(45);
         QTest::newRow("comparisons") << QString("1<>2<=3>=").repeated(30) + "4";
         QTest::newRow("strings") << QString("\"a+b\"+").repeated(50) + "\"c\"";
+        // Members, indexes and calls whose object is tried at every dot.
+        QTest::newRow("dots") << "x" + QString(".").repeated(43);
+        QTest::newRow("empty members") << "x" + QString("..a").repeated(18);
+        QTest::newRow("bracketed members") << "x" + QString("(1).").repeated(28);
+        QTest::newRow("members of calls") << QString("f(1).").repeated(40) + "a";
+        QTest::newRow("400 KB sum") << QString("1+").repeated(200 * 1024) + "1";
+        QTest::newRow("400 KB of dots") << "x" + QString(".").repeated(400 * 1024);
+        QTest::newRow("100 KB in a call") << "g(" + QString("1,").repeated(50 * 1024) + "1)";
     }
     void adversarialTexts()
     {

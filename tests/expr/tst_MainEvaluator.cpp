@@ -1,10 +1,37 @@
 #include "expr/BuiltinFunctions.h"
 #include "expr/MainEvaluator.h"
 
-#include <QElapsedTimer>
+#include <QThread>
 #include <QtTest>
+#include <atomic>
+#include <cstdlib>
+#include <ctime>
+#include <new>
 
 using namespace expr;
+
+// The largest single allocation while watched: a text refused by its size must never be allocated first.
+namespace {
+std::atomic<bool> g_watching{false};
+std::atomic<size_t> g_largest{0};
+} // namespace
+
+void* operator new(size_t size)
+{
+    if (g_watching.load(std::memory_order_relaxed) && size > g_largest.load(std::memory_order_relaxed))
+        g_largest.store(size, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept
+{
+    std::free(p);
+}
 
 class tst_MainEvaluator : public QObject
 {
@@ -173,12 +200,140 @@ private slots:
     {
         QFETCH(QString, text);
         MainEvaluator evaluator;
-        QElapsedTimer timer;
-        timer.start();
+        // Processor time of this thread: other work on a busy machine stretches the wall clock, not this.
+        const auto threadMs = [] {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+        };
+        const qint64 started = threadMs();
         QCOMPARE(evaluator.EvaluateExpression(text), QString("Error!"));
-        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        const qint64 spent = threadMs() - started;
+        QVERIFY2(spent < 1000, qPrintable(QString::number(spent)));
         // The limits belong to one call: the next one runs in full.
         QCOMPARE(evaluator.EvaluateExpression("FOR i := 1 TO 10 DO x := x + i; RESULT := x"), QString("55"));
+    }
+
+    // Sizes over the 1 MiB limit are refused before anything that large is allocated.
+    void oversizedTextsAreNeverAllocated_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("SetLength") << "s := \"a\"; SetLength(s, 2000000); RESULT := Length(s)";
+        QTest::newRow("Format width") << "Format(\"%2000000d\", 1)";
+        QTest::newRow("Format precision") << "Format(\"%.2000000d\", 1)";
+        QTest::newRow("Str decimals") << "Str(1, 0, 2000000)";
+        QTest::newRow("IntToHex digits") << "IntToHex(1, 2000000)";
+        QTest::newRow("array") << "VarArrayCreate(0, 200000, 12)";
+        QTest::newRow("array of arrays") << "VarArrayCreate(0, 70000, 0, 70000, 12)";
+        QTest::newRow("FormatDateTime") << "s := \"cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc\"; "
+                                           "FOR i := 1 TO 11 DO s := s + s; RESULT := FormatDateTime(s, 1.5)";
+    }
+    void oversizedTextsAreNeverAllocated()
+    {
+        QFETCH(QString, text);
+        MainEvaluator evaluator;
+        g_largest = 0;
+        g_watching = true;
+        const QString result = evaluator.EvaluateExpression(text);
+        g_watching = false;
+        QCOMPARE(result, QString("Error!"));
+        QVERIFY2(g_largest <= MainEvaluator::MaxStringBytes + 4096, qPrintable(QString::number(g_largest)));
+        // The same call without the limit's cause runs.
+        QCOMPARE(evaluator.EvaluateExpression("Format(\"%5d\", 1)"), QString("    1"));
+    }
+
+    // Texts that nest without end: each stops with an error, none exhausts the stack.
+    void deepTextsStop_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("script of 30000 nested IFs")
+            << "s := \"\"; FOR i := 1 TO 30000 DO s := s + \"IF 1 THEN \"; RESULT := ExecScript(s + \"RESULT := 7\")";
+        QTest::newRow("deep members") << "x" + QString(".a").repeated(100000);
+        QTest::newRow("deep NOT") << QString("NOT ").repeated(100000) + "1";
+        QTest::newRow("deep indexes") << "x" + QString("[1]").repeated(100000);
+        QTest::newRow("deep calls of a script")
+            << "s := \"\"; FOR i := 1 TO 20000 DO s := s + \"MAX(\"; RESULT := ExecScript(s + \"1\")";
+    }
+
+    void deepTextsStop()
+    {
+        QFETCH(QString, text);
+        MainEvaluator evaluator;
+        QCOMPARE(evaluator.EvaluateExpression(text), QString("Error!"));
+        QCOMPARE(evaluator.EvaluateExpression("FOR i := 1 TO 10 DO x := x + i; RESULT := x"), QString("55"));
+    }
+
+    // Scripts that run themselves inside nested statements reach the end of a small stack long before the run
+    // nesting limit: the run stops with an error there instead.
+    void deepRunsOnASmallStack()
+    {
+        const QString text = "s := \"\"; FOR i := 1 TO 100 DO s := s + \"IF 1 THEN \"; "
+                             "s := s + \"RESULT := ExecScript(%0, %0)\"; RESULT := ExecScript(s, s)";
+        QString result;
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            MainEvaluator evaluator;
+            result = evaluator.EvaluateExpression(text);
+        }));
+        thread->setStackSize(1024 * 1024);
+        thread->start();
+        QVERIFY(thread->wait(60000));
+        QCOMPARE(result, QString("Error!"));
+    }
+
+    // A name that is no function fails to compile instead of giving 0; a host with a handler keeps the call.
+    void unknownFunctionNames_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("trigonometryOff");
+        QTest::addColumn<bool>("handler");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("misspelt") << "Lenght(5)" << false << false << "Error!"
+                                  << "Unknown function: Lenght";
+        QTest::newRow("misspelt in a sum") << "1 + Sqrt2(16)" << false << false << "Error!"
+                                           << "Unknown function: Sqrt2";
+        QTest::newRow("switched off") << "SIN(0)" << true << false << "Error!"
+                                      << "Function not allowed: SIN";
+        QTest::newRow("known") << "SQRT(16)" << false << false << "4"
+                               << "";
+        QTest::newRow("user library") << "Log2(8)" << false << false << "3"
+                                      << "";
+        QTest::newRow("host with a handler") << "Lenght(5) + 1" << false << true << "8"
+                                             << "";
+    }
+
+    void unknownFunctionNames()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, trigonometryOff);
+        QFETCH(bool, handler);
+        QFETCH(QString, expected);
+        QFETCH(QString, error);
+        MainEvaluator evaluator;
+        if (trigonometryOff)
+            evaluator.RegFuncs().SetTrigonomFuncs(false);
+        if (handler) {
+            evaluator.ExParser1().OnFunction() = [](void*, const std::string& name, const std::vector<Value>& args) {
+                return Value::fromInt(int(name.size()) + int(args.size()));
+            };
+        }
+        QCOMPARE(evaluator.EvaluateExpression(text), expected);
+        QCOMPARE(evaluator.Expression().CompileError(), !error.isEmpty());
+        if (!error.isEmpty())
+            QCOMPARE(QString::fromStdString(evaluator.Expression().LastError()), error);
+    }
+
+    // Every function of a group the profile switches off is named as not allowed.
+    void profileGroupsNotAllowed()
+    {
+        MainEvaluator evaluator;
+        for (int group : {int(fgDB), int(fgFile), int(fgSystem)}) {
+            for (const TFuncRegRow& row : FunctionGroupRows(group)) {
+                QCOMPARE(evaluator.EvaluateExpression(QString::fromLatin1(row.name) + "(1)"), QString("Error!"));
+                QCOMPARE(QString::fromStdString(evaluator.Expression().LastError()),
+                         QString("Function not allowed: ") + row.name);
+            }
+        }
     }
 
     void resultText()

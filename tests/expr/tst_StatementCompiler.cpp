@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "expr/StatementCompiler.h"
 
 #include <QtTest>
 
@@ -120,6 +121,42 @@ private slots:
             QCOMPARE(displayOf(s.evaluate(text)), result);
         } catch (const Exception& e) {
             QFAIL(qPrintable(e.text()));
+        }
+    }
+
+    // Statements nest at most MaxStatementDepth deep; deeper texts fail to compile, however deep they go.
+    void nestingLimit_data()
+    {
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<QString>("closing");
+        QTest::newRow("IF") << "IF 1 THEN " << "";
+        QTest::newRow("IF ELSE") << "IF 0 THEN x := 1 ELSE " << "";
+        QTest::newRow("WHILE") << "WHILE x < 1 DO " << "";
+        QTest::newRow("FOR") << "FOR i := 1 TO 1 DO " << "";
+        QTest::newRow("REPEAT") << "REPEAT " << " UNTIL 1;";
+        QTest::newRow("TRY FINALLY") << "TRY " << " FINALLY END;";
+        QTest::newRow("TRY EXCEPT") << "TRY " << " EXCEPT END;";
+    }
+    void nestingLimit()
+    {
+        QFETCH(QString, opening);
+        QFETCH(QString, closing);
+        const auto nested = [&](int depth) {
+            // REPEAT and TRY bodies are statement lists: each inner statement ends with ";".
+            const QString inner = closing.isEmpty() ? QStringLiteral("x := 7") : QStringLiteral("x := 7;");
+            return QStringLiteral("x := 0; ") + opening.repeated(depth) + inner + closing.repeated(depth) +
+                   QStringLiteral("; RESULT := x");
+        };
+        Script s;
+        // The top-level list is one level: so many statements inside it still compile and run.
+        QCOMPARE(displayOf(s.evaluate(nested(MaxStatementDepth - 1))), QString("7"));
+        for (const int depth : {MaxStatementDepth, 30000}) {
+            try {
+                s.evaluate(nested(depth));
+                QFAIL("no error");
+            } catch (const ESyntaxError& e) {
+                QCOMPARE(e.text(), QString("Stack overflow"));
+            }
         }
     }
 

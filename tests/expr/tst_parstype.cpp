@@ -277,7 +277,8 @@ private slots:
     void typedArguments()
     {
         std::vector<Value> values = {Value::fromInt(5),     Value::fromDouble(1.5), Value::fromCurrencyScaled(25000),
-                                     Value::fromBool(true), Value::fromText("ab"),  Value::fromByte(7)};
+                                     Value::fromBool(true), Value::fromText("ab"),  Value::fromByte(7),
+                                     Value::fromInt64(int64_t(1) << 40)};
         const TVarRecArray args = ArgsFromValues(values, 0, int(values.size()));
         QCOMPARE(args.records[0].kind, TVarRec::vtInteger);
         QCOMPARE(args.records[0].integer, 5);
@@ -288,8 +289,10 @@ private slots:
         QCOMPARE(args.records[3].kind, TVarRec::vtBoolean);
         QCOMPARE(args.records[4].kind, TVarRec::vtString);
         QCOMPARE(*args.records[4].string, std::string("ab"));
-        QCOMPARE(args.records[5].kind, TVarRec::vtInteger); // a byte-sized integer gives 0
-        QCOMPARE(args.records[5].integer, 0);
+        QCOMPARE(args.records[5].kind, TVarRec::vtInteger); // a byte-sized integer keeps its value
+        QCOMPARE(args.records[5].integer, 7);
+        QCOMPARE(args.records[6].kind, TVarRec::vtExtended); // beyond 32 bits: a float, not cut short
+        QCOMPARE(double(*args.records[6].extended), double(int64_t(1) << 40));
         std::vector<TVarRec> refs = ValueRefArgs(values, 1, 2);
         QCOMPARE(refs.size(), size_t(2));
         QCOMPARE(refs[0].variant, &values[1]);

@@ -26,6 +26,35 @@ private slots:
         QVERIFY(dialogs.messages().isEmpty());
     }
 
+    // Inside a scope every dialog goes to the asking window; scopes nest and one without a window keeps the
+    // window around it.
+    void askingWindowScopes()
+    {
+        FakeDialogService dialogs;
+        // Three distinct addresses stand for windows: the service only hands them on.
+        int places[3] = {};
+        auto* main = reinterpret_cast<QWidget*>(&places[0]);
+        auto* asking = reinterpret_cast<QWidget*>(&places[1]);
+        auto* inner = reinterpret_cast<QWidget*>(&places[2]);
+        QCOMPARE(dialogs.dialogParent(main), main);
+        {
+            const DialogService::AskingWindow scope(dialogs, asking);
+            dialogs.message(main, "c", "1", DialogService::Icon::None);
+            dialogs.openFileName(nullptr, {}, {}, {});
+            {
+                const DialogService::AskingWindow none(dialogs, nullptr);
+                QCOMPARE(dialogs.dialogParent(main), asking);
+                const DialogService::AskingWindow nested(dialogs, inner);
+                QCOMPARE(dialogs.dialogParent(main), inner);
+            }
+            QCOMPARE(dialogs.dialogParent(nullptr), asking);
+        }
+        dialogs.saveFileName(main, {}, {}, {});
+        QCOMPARE(dialogs.lastMessage().parent, asking);
+        QCOMPARE(dialogs.fileRequests().at(0).parent, asking);
+        QCOMPARE(dialogs.fileRequests().at(1).parent, main);
+    }
+
     void scriptedAnswersComeFirst()
     {
         FakeDialogService dialogs;
@@ -34,8 +63,7 @@ private slots:
         const int yesNoCancel = DialogService::Yes | DialogService::No | DialogService::Cancel;
         QCOMPARE(dialogs.message(nullptr, "c", "1", DialogService::Icon::Question, yesNoCancel), DialogService::No);
         QCOMPARE(dialogs.pendingAnswers(), 1);
-        QCOMPARE(dialogs.message(nullptr, "c", "2", DialogService::Icon::Question, yesNoCancel),
-                 DialogService::Cancel);
+        QCOMPARE(dialogs.message(nullptr, "c", "2", DialogService::Icon::Question, yesNoCancel), DialogService::Cancel);
         QCOMPARE(dialogs.message(nullptr, "c", "3", DialogService::Icon::Question, yesNoCancel), DialogService::Yes);
     }
 
@@ -46,15 +74,22 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::newRow("ok offered") << int(DialogService::Ok) << int(DialogService::Ok | DialogService::Cancel)
                                     << int(DialogService::Ok);
-        QTest::newRow("ok not offered: first of yes/no") << int(DialogService::Ok)
-                                                         << int(DialogService::Yes | DialogService::No)
-                                                         << int(DialogService::Yes);
+        QTest::newRow("ok not offered: first of yes/no")
+            << int(DialogService::Ok) << int(DialogService::Yes | DialogService::No) << int(DialogService::Yes);
         QTest::newRow("no offered") << int(DialogService::No) << int(DialogService::Yes | DialogService::No)
                                     << int(DialogService::No);
         QTest::newRow("cancel not offered") << int(DialogService::Cancel) << int(DialogService::Yes | DialogService::No)
                                             << int(DialogService::Yes);
         QTest::newRow("no buttons means ok") << int(DialogService::Yes) << int(DialogService::NoButton)
                                              << int(DialogService::Ok);
+        QTest::newRow("to-all buttons come last") << int(DialogService::Ok)
+                                                  << int(DialogService::YesToAll | DialogService::All |
+                                                         DialogService::NoToAll | DialogService::No)
+                                                  << int(DialogService::No);
+        QTest::newRow("all before the others to all") << int(DialogService::Ok)
+                                                      << int(DialogService::YesToAll | DialogService::All |
+                                                             DialogService::NoToAll)
+                                                      << int(DialogService::All);
     }
     void defaultAnswer()
     {

@@ -1,6 +1,8 @@
 #include "platform/Gbk.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -98,6 +100,39 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, lines);
         QCOMPARE(Gbk::splitLines(text), lines);
+    }
+
+    // Line by line, a device gives the lines that splitting its bytes gives, also where a line or a CR LF pair
+    // falls on the border of the pieces it is read in.
+    void lineReaderSplitsAsSplitLines()
+    {
+        QRandomGenerator random(31);
+        const char pieces[] = {'a', '\xcb', '\xab', ' ', '\r', '\n', '\r', '\n'};
+        for (int round = 0; round < 20; ++round) {
+            QByteArray bytes;
+            const int size = round < 3 ? round : int(random.bounded(200000));
+            while (bytes.size() < size) {
+                if (random.bounded(50) == 0)
+                    bytes += QByteArray(int(random.bounded(70000)), 'x');
+                else
+                    bytes += pieces[random.bounded(int(sizeof pieces))];
+            }
+            QBuffer device(&bytes);
+            QVERIFY(device.open(QIODevice::ReadOnly));
+            Gbk::LineReader reader(device);
+            QList<QByteArray> lines;
+            QByteArray line;
+            while (reader.next(line))
+                lines.append(line);
+            QVERIFY(!reader.failed());
+            QCOMPARE(lines, Gbk::splitLines(bytes));
+        }
+        QBuffer closed;
+        Gbk::LineReader reader(closed);
+        QByteArray line;
+        QTest::ignoreMessage(QtWarningMsg, "QIODevice::read (QBuffer): device not open");
+        QVERIFY(!reader.next(line));
+        QVERIFY(reader.failed());
     }
 
     void readsEveryLineEnd_data()

@@ -337,6 +337,48 @@ private slots:
         QCOMPARE(fileLines(file), QStringList({"[ExitBox]", "Show=1", "[Main]", "K=v"}));
     }
 
+    // Every value written reads back without the blanks around it and otherwise unchanged, after a save too;
+    // only values the read would strip of their quotes are written in quotes.
+    void writtenValueReadsBack_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("plain") << "70"
+                               << "70";
+        QTest::newRow("doubled quotes") << "\"\"70\"\""
+                                        << "\"\"\"70\"\"\"";
+        QTest::newRow("in quotes") << "\"70\""
+                                   << "\"\"70\"\"";
+        QTest::newRow("in single quotes") << "'x'"
+                                          << "\"'x'\"";
+        QTest::newRow("quote at one end") << "\"70"
+                                          << "\"70";
+        QTest::newRow("different quotes") << "\"x'"
+                                          << "\"x'";
+        QTest::newRow("lone quote") << "\""
+                                    << "\"";
+        QTest::newRow("quote inside") << "a\"b\"c"
+                                      << "a\"b\"c";
+        QTest::newRow("in quotes, blanks around") << " \"x\"\t"
+                                                  << "\" \"x\"\t\"";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void writtenValueReadsBack()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, written);
+        const QString file = path(QStringLiteral("quoted.ini"));
+        QFile::remove(file);
+        IniFile ini(file);
+        ini.writeString(QStringLiteral("S"), QStringLiteral("K"), value);
+        QCOMPARE(ini.lines(), QStringList({"[S]", "K=" + written}));
+        QCOMPARE(ini.readString(QStringLiteral("S"), QStringLiteral("K")), value);
+        QVERIFY(ini.save());
+        QCOMPARE(IniFile(file).readString(QStringLiteral("S"), QStringLiteral("K")), value);
+    }
+
     void valueWithLineBreakStaysOneLine()
     {
         IniFile ini(path(QStringLiteral("breaks.ini")));

@@ -37,25 +37,33 @@ private:
         return QString();
     }
 
-    // No runtime folder, and a temporary folder of the test's own, while it lives.
+    // No runtime folder, and a temporary folder and a cache folder of the test's own, while it lives.
     struct PrivateTemp
     {
         QTemporaryDir dir;
         QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
         QByteArray oldTemp = qgetenv("TMPDIR");
+        QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
         bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
         bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
+        bool hadCache = qEnvironmentVariableIsSet("XDG_CACHE_HOME");
         PrivateTemp()
         {
             qunsetenv("XDG_RUNTIME_DIR");
             qputenv("TMPDIR", QFile::encodeName(dir.path()));
+            qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.path() + QStringLiteral("/home/.cache")));
         }
         ~PrivateTemp()
         {
             hadRuntime ? qputenv("XDG_RUNTIME_DIR", oldRuntime) : qunsetenv("XDG_RUNTIME_DIR");
             hadTemp ? qputenv("TMPDIR", oldTemp) : qunsetenv("TMPDIR");
+            hadCache ? qputenv("XDG_CACHE_HOME", oldCache) : qunsetenv("XDG_CACHE_HOME");
         }
         QString instanceFolder() const { return dir.path() + QStringLiteral("/tavrin-") + QString::number(::getuid()); }
+        QString fallbackFolder() const
+        {
+            return dir.path() + QStringLiteral("/home/.cache/tavrin-") + QString::number(::getuid());
+        }
     };
 
     struct ChildResult
@@ -223,12 +231,60 @@ private slots:
             QVERIFY(mine.acquire());
             QVERIFY(mine.isAcquired());
         }
-        // The folder itself given to another user: no lock is made, and the program still starts.
+        // The folder itself given to another user: the lock goes to the folder under the cache folder.
         QVERIFY(::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
-        SingleInstance unlocked(m_key);
-        QVERIFY(unlocked.acquire());
-        QVERIFY(!unlocked.isAcquired());
-        QVERIFY(!SingleInstance::isRunning(m_key));
+        SingleInstance elsewhere(m_key);
+        QVERIFY(elsewhere.acquire());
+        QVERIFY(elsewhere.isAcquired());
+        QVERIFY(SingleInstance::isRunning(m_key));
+        QVERIFY(!QDir(temp.fallbackFolder()).entryList({QStringLiteral("*.lock")}, QDir::Files).isEmpty());
+    }
+
+    // Something another user planted at the name of the folder under the temporary folder (anyone may write
+    // there) does not switch the single instance off: the lock lives under the user's cache folder then.
+    void plantedFolderLinkOrFile_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::newRow("file") << "file";
+        QTest::newRow("link to a folder") << "link";
+        QTest::newRow("dangling link") << "dangling";
+        QTest::newRow("folder of another user") << "folder";
+    }
+
+    void plantedFolderLinkOrFile()
+    {
+        QFETCH(QString, planted);
+        PrivateTemp temp;
+        QVERIFY(temp.dir.isValid());
+        const QString folder = temp.instanceFolder();
+        const QByteArray name = QFile::encodeName(folder);
+        if (planted == u"file") {
+            QFile file(folder);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (planted == u"link") {
+            const QString target = temp.dir.path() + QStringLiteral("/theirs");
+            QVERIFY(QDir().mkpath(target));
+            QVERIFY(::symlink(QFile::encodeName(target).constData(), name.constData()) == 0);
+        } else if (planted == u"dangling") {
+            QVERIFY(::symlink("/nonexistent/theirs", name.constData()) == 0);
+        } else {
+            if (::getuid() != 0)
+                QSKIP("needs root to make a folder of another user");
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(::chown(name.constData(), 65534, 65534) == 0);
+        }
+        SingleInstance first(m_key);
+        QVERIFY(first.acquire());
+        QVERIFY(first.isAcquired());
+        QVERIFY(SingleInstance::isRunning(m_key));
+        SingleInstance second(m_key);
+        QVERIFY(!second.acquire());
+        struct stat info
+        {
+        };
+        QVERIFY(::stat(QFile::encodeName(temp.fallbackFolder()).constData(), &info) == 0);
+        QCOMPARE(int(info.st_mode & 0777), 0700);
+        QVERIFY(!QDir(temp.fallbackFolder()).entryList({QStringLiteral("*.lock")}, QDir::Files).isEmpty());
     }
 
     void destructionReleases()

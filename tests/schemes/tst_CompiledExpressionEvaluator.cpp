@@ -126,6 +126,13 @@ private slots:
             {"(① > ②) / 8 + (① = ①)", true},
             {"① > ②", true},
             {"① * 100000000", true},
+            {"7 + ○()", false},
+            {"①()", false},
+            {"MAX(①(), 1)", false},
+            {"<T> ()", false},
+            {"①[1]", false},
+            {"①.x", false},
+            {"(①).x + 1", false},
         };
         for (const auto& [text, once] : corpus)
             QTest::newRow(text) << QString::fromUtf8(text) << once;
@@ -274,6 +281,35 @@ private slots:
         QCOMPARE(evaluator.evaluate(tokens), QString("Error!"));
         evaluator.setExpression("(①+②+③)%3");
         QCOMPARE(evaluator.evaluate(tokens), QString("1"));
+    }
+
+    // Sums and absolute differences of result texts give what their texts give on the main entry.
+    void resultArithmeticEqualsTheText_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        const QList<std::pair<const char*, const char*>> pairs = {
+            {"21", "3.5"},           {"-5", "-3"},       {"1E20", "3"},          {"1.5E-7", "-1.5E-7"},
+            {"2147483647", "1"},     {"-2147483648", "0"}, {"999999999", "1"},   {"1234567890", "-1"},
+            {"0.1", "0.2"},          {"1E308", "1E308"}, {"1E5", "-0"},          {"66296.9999999993", "3.5"},
+            {"-0.125", "1.23456E-7"}, {"True", "1"},     {"a b", "1"},           {"", "1"},
+            {"abc", "2"},            {"1.", "2"},        {"1E", "2"},            {"--1", "2"},
+        };
+        for (const auto& [a, b] : pairs)
+            QTest::addRow("%s, %s", a, b) << QString::fromLatin1(a) << QString::fromLatin1(b);
+    }
+
+    void resultArithmeticEqualsTheText()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        CompiledExpressionEvaluator evaluator;
+        expr::MainEvaluator main;
+        for (int twice = 0; twice < 2; ++twice) {
+            QCOMPARE(evaluator.addResults(a, b), main.EvaluateExpression(a + "+" + b));
+            QCOMPARE(evaluator.absoluteDifference(a, b), main.EvaluateExpression("ABS(" + a + "-" + b + ")"));
+            QCOMPARE(evaluator.absoluteDifference(b, a), main.EvaluateExpression("ABS(" + b + "-" + a + ")"));
+        }
     }
 };
 

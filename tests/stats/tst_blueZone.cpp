@@ -19,6 +19,7 @@ private slots:
     void emptyHistory();
     void design();
     void enlarged();
+    void enlargedAgainOverAnotherHistory();
     void layout();
 };
 
@@ -266,6 +267,27 @@ void TestBlueZone::enlarged()
     QCOMPARE(remainder.caption, QStringLiteral("蓝球除7余数图"));
     QCOMPARE(remainder.series1[3].y, 1.0); // 1 mod 7
     QVERIFY(remainder.series2.empty());
+}
+
+// The range is found again by its periods; a period the history lacks gives way to the tab's own choice.
+void TestBlueZone::enlargedAgainOverAnotherHistory()
+{
+    const DrawHistoryData history = tenDraws();
+    const int first = history.DrawHistory.front()[0];
+    const int fourth = history.DrawHistory[3][0];
+    const EnlargedBlueChart same = RebuildEnlargedBlueChart(history, {BlueKLine, QString(), first, fourth, 4});
+    const BlueZoneFill f = fill(history, 0, 3);
+    QCOMPARE(same.series1.size(), std::size_t(4));
+    QCOMPARE(same.series1[3].y, f.points[BlueKLine][3].y);
+    QCOMPARE(same.series2.size(), std::size_t(4));
+
+    const EnlargedBlueChart gone =
+        RebuildEnlargedBlueChart(history, {BlueRemainderLine, BlueRemainderTitle(7), 1, 1, 7});
+    const BlueZoneFill defaults = fill(history, BlueZoneDefaultStart(history.count()), history.count() - 1, 7);
+    QCOMPARE(gone.caption, QStringLiteral("蓝球除7余数图"));
+    QCOMPARE(gone.series1.size(), defaults.points[BlueRemainderLine].size());
+    QCOMPARE(gone.series1.back().y, defaults.points[BlueRemainderLine].back().y);
+    QVERIFY(gone.series2.empty());
 }
 
 void TestBlueZone::layout()

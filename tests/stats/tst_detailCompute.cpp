@@ -251,6 +251,7 @@ void TestDetailCompute::kinds_data()
                                        "s0.y[1]=0",
                                        "s0.label[1]=偶数:0.000",
                                        "s0.color[1]=" + blue,
+                                       "s0.marks=on",
                                        "grid.cols=10",
                                        "grid.width=46",
                                        "cell[7,0]=奇数",

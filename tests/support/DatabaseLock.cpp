@@ -11,13 +11,14 @@ std::atomic<int> s_next{0};
 
 } // namespace
 
-DatabaseLock::DatabaseLock(const QString& path) : m_connection(QStringLiteral("DatabaseLock-%1").arg(s_next++))
+DatabaseLock::DatabaseLock(const QString& path, Mode mode) : m_connection(QStringLiteral("DatabaseLock-%1").arg(s_next++))
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(path);
     if (db.open()) {
         QSqlQuery query(db);
-        m_locked = query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        m_locked = query.exec(mode == Mode::Exclusive ? QStringLiteral("BEGIN EXCLUSIVE")
+                                                      : QStringLiteral("BEGIN IMMEDIATE"));
     }
 }
 

@@ -3,11 +3,13 @@
 #include <QString>
 
 // Another connection to an SQLite file that holds its write lock while the object lives, as a second
-// program writing to the draw database would: others may read, but every write waits and then fails.
+// program writing to the draw database would: others may read, but every write waits and then fails. An
+// exclusive lock keeps readers out too, as a program in the middle of its commit does.
 class DatabaseLock
 {
 public:
-    explicit DatabaseLock(const QString& path);
+    enum class Mode { Write, Exclusive };
+    explicit DatabaseLock(const QString& path, Mode mode = Mode::Write);
     ~DatabaseLock();
     DatabaseLock(const DatabaseLock&) = delete;
     DatabaseLock& operator=(const DatabaseLock&) = delete;

@@ -22,17 +22,17 @@ void FakeDialogService::clear()
     m_colorRequests = 0;
 }
 
-DialogService::Button FakeDialogService::message(QWidget*, const QString& caption, const QString& text, Icon icon,
-                                                 Buttons buttons)
+DialogService::Button FakeDialogService::message(QWidget* parent, const QString& caption, const QString& text,
+                                                 Icon icon, Buttons buttons)
 {
-    m_messages.append({caption, text, icon, buttons});
+    m_messages.append({caption, text, icon, buttons, dialogParent(parent)});
     if (!m_answers.isEmpty())
         return m_answers.dequeue();
     if (buttons == NoButton)
         buttons = Ok;
     if (buttons & m_defaultAnswer)
         return m_defaultAnswer;
-    constexpr std::array<Button, 7> DefaultOrder{Ok, Yes, Abort, Retry, No, Cancel, Ignore};
+    constexpr std::array<Button, 10> DefaultOrder{Ok, Yes, Abort, Retry, No, Cancel, Ignore, All, NoToAll, YesToAll};
     for (Button button : DefaultOrder) {
         if (buttons & button)
             return button;
@@ -40,16 +40,17 @@ DialogService::Button FakeDialogService::message(QWidget*, const QString& captio
     return m_defaultAnswer;
 }
 
-QString FakeDialogService::openFileName(QWidget*, const QString& caption, const QString& dir, const QString& filter)
+QString FakeDialogService::openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                        const QString& filter)
 {
-    m_fileRequests.append({false, caption, dir, filter});
+    m_fileRequests.append({false, caption, dir, filter, -1, dialogParent(parent)});
     return m_openNames.isEmpty() ? QString() : m_openNames.dequeue();
 }
 
-QString FakeDialogService::saveFileName(QWidget*, const QString& caption, const QString& dir, const QString& filter,
-                                       int* selectedFilter)
+QString FakeDialogService::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                        const QString& filter, int* selectedFilter)
 {
-    m_fileRequests.append({true, caption, dir, filter, selectedFilter ? *selectedFilter : -1});
+    m_fileRequests.append({true, caption, dir, filter, selectedFilter ? *selectedFilter : -1, dialogParent(parent)});
     if (m_saveNames.isEmpty())
         return QString();
     const int filterIndex = m_saveFilters.dequeue();

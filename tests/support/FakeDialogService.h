@@ -16,6 +16,7 @@ public:
         QString text;
         Icon icon = Icon::None;
         Buttons buttons = NoButton;
+        QWidget* parent = nullptr; // the window it would open above (dialogParent)
     };
     struct FileRequest
     {
@@ -24,12 +25,13 @@ public:
         QString dir;
         QString filter;
         int selectedFilter = -1; // the entry preset by the caller; -1 when the caller asked for none
+        QWidget* parent = nullptr;
     };
 
     // Answers of the next message boxes, in order, returned as given.
     void enqueueAnswer(Button answer) { m_answers.enqueue(answer); }
     // When no answer is queued: this button if the box offers it, else the box's default button (the first
-    // offered of Ok, Yes, Abort, Retry, No, Cancel, Ignore). Ok unless set.
+    // offered of Ok, Yes, Abort, Retry, No, Cancel, Ignore, All, NoToAll, YesToAll). Ok unless set.
     void setDefaultAnswer(Button answer) { m_defaultAnswer = answer; }
     // File names of the next open / save dialogs; empty (a cancelled dialog) when none is queued.
     void enqueueOpenFileName(const QString& name) { m_openNames.enqueue(name); }

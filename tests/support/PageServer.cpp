@@ -41,8 +41,21 @@ void PageServer::read(QTcpSocket* socket)
     request += socket->readAll();
     if (!request.contains("\r\n\r\n"))
         return;
-    m_paths << QString::fromLatin1(request.split(' ').value(1));
+    const QString path = QString::fromLatin1(request.split(' ').value(1));
+    m_paths << path;
     request.clear();
+    if (m_answers.contains(path)) {
+        const Answer& answer = m_answers[path];
+        if (answer.silent)
+            return;
+        QByteArray head =
+            "HTTP/1.1 " + answer.status + "\r\nContent-Type: " + answer.contentType + "\r\nConnection: close\r\n";
+        if (answer.withLength)
+            head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+        socket->write(head + "\r\n" + answer.body);
+        socket->disconnectFromHost();
+        return;
+    }
     if (m_silent)
         return;
     const QByteArray body = m_cutAfter >= 0 ? m_body.left(m_cutAfter) : m_body;

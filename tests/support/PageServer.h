@@ -10,11 +10,24 @@ class QTcpSocket;
 
 // An HTTP server on 127.0.0.1 for tests: answers every request with one canned page (GBK), or keeps every
 // connection open without answering. The answer can carry another status, or break off after part of the
-// body although the whole length was declared. Records the requested paths.
+// body although the whole length was declared. A path can have an answer of its own. Records the requested
+// paths.
 class PageServer : public QObject
 {
 public:
+    struct Answer
+    {
+        QByteArray body;
+        QByteArray status = QByteArrayLiteral("200 OK");
+        QByteArray contentType = QByteArrayLiteral("text/plain");
+        bool withLength = true; // false: no Content-Length, the body ends when the connection closes
+        bool silent = false;    // the request is never answered
+    };
+
     PageServer();
+
+    // The answer to requests for this path ("/Uinfo.html"), instead of the canned page.
+    void setAnswer(const QString& path, const Answer& answer) { m_answers.insert(path, answer); }
 
     void setPage(const QString& text);
     static QByteArray encoded(const QString& text);
@@ -40,4 +53,5 @@ private:
     int m_connections = 0;
     QStringList m_paths;
     QHash<QTcpSocket*, QByteArray> m_requests;
+    QHash<QString, Answer> m_answers;
 };

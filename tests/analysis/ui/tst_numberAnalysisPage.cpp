@@ -1,19 +1,26 @@
+#include "analysis/expressionGroup.h"
+#include "analysis/importedColumn.h"
 #include "analysis/numberAnalysis.h"
 #include "analysis/numberAnalysisGroups.h"
 #include "analysis/redHistoryGroups.h"
 #include "analysis/ui/NumberAnalysisPage.h"
+#include "betting/betTexts.h"
 #include "core/Constants.h"
 #include "core/SchemeRecords.h"
 #include "core/schemeLoading.h"
 #include "platform/IniFile.h"
 #include "platform/ui/ExtStringGrid.h"
+#include "platform/Gbk.h"
 #include "tests/analysis/ui/analysisWindow.h"
+#include "tests/support/ui/FakeSchemeWindows.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -55,6 +62,74 @@ QList<int> columnsEndingWith(ExtStringGrid* grid, int first, int count, const QS
     return found;
 }
 
+// The cells of rows 1 … R + 1 of the columns first … first + count − 1.
+QStringList cellsOf(ExtStringGrid* grid, int first, int count)
+{
+    QStringList texts;
+    for (int r = 1; r < grid->rowCount(); ++r) {
+        for (int c = first; c < first + count; ++c)
+            texts << grid->cells(c, r);
+    }
+    return texts;
+}
+
+int visibleColumns(ExtStringGrid* grid, int first, int count)
+{
+    int shown = 0;
+    for (int c = first; c < first + count; ++c)
+        shown += grid->columnVisible(c) ? 1 : 0;
+    return shown;
+}
+
+HLTFilter matrixScheme(const QString& name, int rows, int columns)
+{
+    HLTFilter scheme;
+    scheme.Name = name;
+    scheme.RowCount = rows;
+    scheme.ColCount = columns;
+    for (int red = 1; red <= 33; ++red) {
+        scheme.Row[std::size_t(red)] = (red - 1) % rows + 1;
+        scheme.Col[std::size_t(red)] = (red - 1) / rows % columns + 1;
+    }
+    return scheme;
+}
+
+ComAreaFilter areaScheme(const QString& name, int zones)
+{
+    ComAreaFilter scheme;
+    scheme.Name = name;
+    scheme.aCount = zones;
+    for (int z = 0; z < zones; ++z) {
+        scheme.aName[std::size_t(z)] = QStringLiteral("区") + QString::number(z + 1);
+        scheme.aNo[std::size_t(z)] = QString::number(z * 3 + 1) + QLatin1Char(' ') + QString::number(z * 3 + 2);
+    }
+    return scheme;
+}
+
+// Two schemes of each kind, the second named with a "|"; areas: 5 and 2 zones. used: the recorded choice
+// (0: none).
+void writeSchemes(const TempAppDir& dir, int used)
+{
+    QVERIFY(SchemeLoading::WriteMatrixFile(dir.filePath(QStringLiteral("UserSet/Matrix.txt")),
+                                           {HLTFilter(), matrixScheme(QStringLiteral("行"), 4, 5),
+                                            matrixScheme(QStringLiteral("三|行"), 3, 7)},
+                                           used));
+    QVERIFY(SchemeLoading::WriteAreaFile(dir.filePath(QStringLiteral("UserSet/Areas.txt")),
+                                         {ComAreaFilter(), areaScheme(QStringLiteral("五区"), 5),
+                                          areaScheme(QStringLiteral("两|区"), 2)},
+                                         used));
+    QVERIFY(SchemeLoading::WriteExpressionFile(dir.filePath(QStringLiteral("UserSet/Expression.txt")),
+                                               {QStringLiteral("和值"), QStringLiteral("首|尾")},
+                                               {QStringLiteral("①+②+③+④+⑤+⑥"), QStringLiteral("①+⑥")},
+                                               used > 0 ? std::optional<int>(used) : std::nullopt));
+}
+
+void removeSchemes(const TempAppDir& dir)
+{
+    for (const char* file : {"UserSet/Matrix.txt", "UserSet/Areas.txt", "UserSet/Expression.txt"})
+        QFile::remove(dir.filePath(QString::fromLatin1(file)));
+}
+
 } // namespace
 
 class TestNumberAnalysisPage : public QObject
@@ -83,13 +158,35 @@ private slots:
     void nothingActsDuringABuild();
     void everyGroupOnTheRealHistory();
     void valuesOfAPageNeverShown();
+    void frequencyRanksRefillInPlace();
+    void badFrequencyDrawsLeavesTheGrid();
+    void enterElsewhereWithFrequencyUnticked();
+    void numberGroupRefillsOnEnter();
+    void withoutSchemesTheManagerOpens_data();
+    void withoutSchemesTheManagerOpens();
+    void schemeChoiceRetitlesInPlace_data();
+    void schemeChoiceRetitlesInPlace();
+    void noChoiceTakesTheFirstScheme_data();
+    void noChoiceTakesTheFirstScheme();
+    void schemeLabelsOpenTheirWindows();
+    void importedColumn();
+    void importedColumnFileUnreadable();
+    void numberListsCarryThePasteMenu();
 
 private:
-    std::unique_ptr<TMainFrm> open() { return openAnalysisWindow(*m_dir, m_dialogs, m_launcher); }
+    // With the recording scheme windows.
+    std::unique_ptr<TMainFrm> open()
+    {
+        auto frm = openAnalysisWindow(*m_dir, m_dialogs, m_launcher);
+        if (frm)
+            page<NumberAnalysisPage>(frm)->setSchemeWindowOpener(&m_schemeWindows);
+        return frm;
+    }
 
     std::unique_ptr<TempAppDir> m_dir;
     FakeDialogService m_dialogs;
     FakeLauncher m_launcher;
+    FakeSchemeWindows m_schemeWindows;
 };
 
 void TestNumberAnalysisPage::initTestCase()
@@ -107,8 +204,9 @@ void TestNumberAnalysisPage::initTestCase()
 void TestNumberAnalysisPage::init()
 {
     QFile::remove(m_dir->filePath(QStringLiteral("YarvSet.ini")));
-    QFile::remove(m_dir->filePath(QStringLiteral("UserSet/Areas.txt")));
+    removeSchemes(*m_dir);
     m_dialogs.clear();
+    m_schemeWindows = FakeSchemeWindows();
 }
 
 void TestNumberAnalysisPage::pagesBoxesAndGrid()
@@ -472,16 +570,20 @@ void TestNumberAnalysisPage::everyGroupOnTheRealHistory()
 {
     TempAppDir real;
     QVERIFY2(real.isValid(), qPrintable(real.errorString()));
+    writeSchemes(real, 1);
     auto frm = openAnalysisWindow(real, m_dialogs, m_launcher);
     QVERIFY(frm);
     m_dialogs.clear();
+    control<QLineEdit>(frm, QStringLiteral("ed_AnalysisList"))->setText(QStringLiteral("1 2 3 4 5"));
     ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Detail"));
+    const auto findGroup = [grid](const AnalysisGroup& group) {
+        return group.titlePrefix.isEmpty() ? grid->findColumnGroup(group.keyTitle())
+                                           : grid->findColumnGroupContaining(group.titlePrefix);
+    };
     int expected = 8;
     for (const AnalysisGroup& group : AnalysisGroups()) {
-        if (!group.built())
-            continue;
         setBox(frm, qPrintable(group.box), true);
-        QCOMPARE(grid->findColumnGroup(group.keyTitle()), expected);
+        QCOMPARE(findGroup(group), expected);
         expected += int(group.columns.size());
     }
     QCOMPARE(grid->colCount(), expected);
@@ -504,6 +606,384 @@ void TestNumberAnalysisPage::valuesOfAPageNeverShown()
     const std::array<QString, 3> hotCold{"6", "2", "6"};
     QCOMPARE(analysis->hotColdTexts(), hotCold);
     QCOMPARE(analysis->frequencyWindowText(), control<QLineEdit>(frm, QStringLiteral("ed_analysis_frq"))->text());
+}
+
+void TestNumberAnalysisPage::frequencyRanksRefillInPlace()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Detail"));
+    auto* edit = control<QLineEdit>(frm, QStringLiteral("ed_analysis_frq"));
+    auto* button = control<QToolButton>(frm, QStringLiteral("SB_Analysis_frq"));
+    QVERIFY(!edit->isEnabled() && !button->isEnabled());
+    QCOMPARE(edit->toolTip(), FrequencyRankHint);
+    QCOMPARE(control<QLabel>(frm, QStringLiteral("LB_Analysis_frq"))->text(), QStringLiteral("期数"));
+    edit->setText(QStringLiteral("10"));
+    setBox(frm, "ck_Analysis_frq", true);
+    QVERIFY(edit->isEnabled() && button->isEnabled());
+    const int first = grid->findColumnGroup(keyOf("ck_Analysis_frq"));
+    QCOMPARE(first, 8);
+    QCOMPARE(grid->colCount(), 8 + 36);
+    QCOMPARE(frm->statusText(), QStringLiteral("频次分析完成"));
+    QCOMPARE(grid->currentCol(), first);
+    const QStringList overTen = cellsOf(grid, first, 36);
+
+    edit->setText(QStringLiteral("3"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(grid->colCount(), 8 + 36);
+    QVERIFY(cellsOf(grid, first, 36) != overTen);
+    edit->setText(QStringLiteral("10"));
+    button->click();
+    QCOMPARE(grid->colCount(), 8 + 36);
+    QCOMPARE(cellsOf(grid, first, 36), overTen);
+    QVERIFY(control<QTabWidget>(frm, QStringLiteral("PageCtrl_Analysis"))->isEnabled());
+
+    setBox(frm, "ck_Analysis_frq", false);
+    QVERIFY(!edit->isEnabled() && !button->isEnabled());
+    QCOMPARE(visibleColumns(grid, first, 36), 0);
+}
+
+void TestNumberAnalysisPage::badFrequencyDrawsLeavesTheGrid()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Detail"));
+    auto* edit = control<QLineEdit>(frm, QStringLiteral("ed_analysis_frq"));
+    setBox(frm, "ck_Analysis_frq", true);
+    const QStringList before = cellsOf(grid, 8, 36);
+    edit->setText(QStringLiteral("1x"));
+    m_dialogs.clear();
+    control<QToolButton>(frm, QStringLiteral("SB_Analysis_frq"))->click();
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("“期数”定义有误，请修改！"));
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+    QCOMPARE(grid->colCount(), 8 + 36);
+    QCOMPARE(cellsOf(grid, 8, 36), before);
+    QVERIFY(control<QTabWidget>(frm, QStringLiteral("PageCtrl_Analysis"))->isEnabled());
+    // A range change ticks the box again: the message again, and the new grid lacks the group.
+    choose(control<QComboBox>(frm, QStringLiteral("CB_Analysis_Start")), 35);
+    QCOMPARE(m_dialogs.messages().size(), 2);
+    QCOMPARE(grid->findColumnGroup(keyOf("ck_Analysis_frq")), -1);
+    QVERIFY(control<QCheckBox>(frm, QStringLiteral("ck_Analysis_frq"))->isChecked());
+}
+
+// Enter in any digit editor runs the frequency handler; unticked, it only hides what is hidden already.
+void TestNumberAnalysisPage::enterElsewhereWithFrequencyUnticked()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Detail"));
+    setBox(frm, "ck_Analysis_frq", true);
+    setBox(frm, "ck_Analysis_frq", false);
+    const QStringList before = cellsOf(grid, 0, grid->colCount());
+    QTest::keyClick(control<QLineEdit>(frm, QStringLiteral("ED_analysis_hot1")), Qt::Key_Return);
+    QCOMPARE(grid->colCount(), 8 + 36);
+    QCOMPARE(cellsOf(grid, 0, grid->colCount()), before);
+    QCOMPARE(visibleColumns(grid, 8, 36), 0);
+    QVERIFY(!control<QLineEdit>(frm, QStringLiteral("ed_analysis_frq"))->isEnabled());
+}
+
+void TestNumberAnalysisPage::numberGroupRefillsOnEnter()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Detail"));
+    auto* group = control<QLineEdit>(frm, QStringLiteral("ed_AnalysisList"));
+    auto* ignored = control<QLineEdit>(frm, QStringLiteral("ED_AnalysisList2"));
+    auto* label = control<QLabel>(frm, QStringLiteral("LB_AnalysisList"));
+    QCOMPARE(label->text(), QStringLiteral("同出忽略"));
+    QCOMPARE(ignored->toolTip(), NumberGroupHint);
+    QVERIFY(!group->isEnabled() && !ignored->isEnabled() && !label->isEnabled());
+    setBox(frm, "ck_AnalysisList", true);
+    QVERIFY(group->isEnabled() && ignored->isEnabled() && label->isEnabled());
+    QCOMPARE(frm->statusText(), NumberGroupEmptyStatus);
+    QCOMPARE(grid->colCount(), 8);
+
+    group->setText(QStringLiteral("1 2 3"));
+    QTest::keyClick(group, Qt::Key_Return);
+    QCOMPARE(grid->colCount(), 8 + 14);
+    QCOMPARE(frm->statusText(), QStringLiteral("自定号码组合分析完成"));
+    QCOMPARE(grid->currentRow(), grid->rowCount() - 1);
+    const QStringList before = cellsOf(grid, 8, 14);
+    ignored->setText(QStringLiteral("7"));
+    QTest::keyClick(ignored, Qt::Key_Enter);
+    QCOMPARE(grid->colCount(), 8 + 14);
+    QVERIFY(cellsOf(grid, 8, 14) != before);
+
+    setBox(frm, "ck_AnalysisList", false);
+    QVERIFY(!group->isEnabled() && !ignored->isEnabled() && !label->isEnabled());
+    QCOMPARE(visibleColumns(grid, 8, 14), 0);
+}
+
+void TestNumberAnalysisPage::withoutSchemesTheManagerOpens_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("matrix") << "ck_Analysis_HLT" << "CB_Analysis_SelfHLT" << QString();
+    QTest::newRow("intervals") << "ck_Analysis_ComArea" << "CB_Analysis_ComArea" << QString();
+    QTest::newRow("expression") << "ck_Analysis_Expression" << "CB_Analysis_Expression" << NoExpressionMessage;
+}
+
+void TestNumberAnalysisPage::withoutSchemesTheManagerOpens()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, combo);
+    QFETCH(QString, message);
+    // Without a file the interval schemes would be the built-in one.
+    QVERIFY(SchemeLoading::WriteAreaFile(m_dir->filePath(QStringLiteral("UserSet/Areas.txt")), {ComAreaFilter()}, 0));
+    auto frm = open();
+    QVERIFY(frm);
+    QCOMPARE(control<QComboBox>(frm, combo)->count(), 0);
+    m_dialogs.clear();
+    setBox(frm, qPrintable(box), true);
+    QVERIFY(!control<QCheckBox>(frm, box)->isChecked());
+    QVERIFY(!control<QComboBox>(frm, combo)->isEnabled());
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("ESG_Detail"))->colCount(), 8);
+    QCOMPARE(m_schemeWindows.matrixManager, box == QLatin1String("ck_Analysis_HLT") ? 1 : 0);
+    QCOMPARE(m_schemeWindows.intervalManager, box == QLatin1String("ck_Analysis_ComArea") ? 1 : 0);
+    QCOMPARE(m_schemeWindows.expressionManager, box == QLatin1String("ck_Analysis_Expression") ? 1 : 0);
+    QCOMPARE(m_dialogs.messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
+    if (!message.isEmpty()) {
+        QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
+        QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+    }
+    QVERIFY(control<QTabWidget>(frm, QStringLiteral("PageCtrl_Analysis"))->isEnabled());
+}
+
+void TestNumberAnalysisPage::schemeChoiceRetitlesInPlace_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    // The title of the group's column `column` before and after the second scheme is chosen.
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("shownBefore");
+    QTest::addColumn<int>("shownAfter");
+    // The old name, "行", also stands in the titles' own levels: the titles are made anew, not edited.
+    QTest::newRow("matrix") << "ck_Analysis_HLT" << "CB_Analysis_SelfHLT" << "UserSet/Matrix.txt" << "Used" << "idx"
+                            << 8 << "统计数据|红球分析|自定义行列图(矩阵)分析|行|行分析|行|1"
+                            << "统计数据|红球分析|自定义行列图(矩阵)分析|三｜行|行分析|行|1" << 6 + 8 + 9 << 6 + 7 + 11;
+    QTest::newRow("intervals") << "ck_Analysis_ComArea" << "CB_Analysis_ComArea" << "UserSet/Areas.txt" << "Used"
+                               << "idx" << 20 << "统计数据|红球分析|自定义分析|五区|总数"
+                               << "统计数据|红球分析|自定义分析|两｜区|总数" << 11 << 5;
+    QTest::newRow("expression") << "ck_Analysis_Expression" << "CB_Analysis_Expression" << "UserSet/Expression.txt"
+                                << "Expression" << "Used" << 1 << "统计数据|红球分析|表达式分析|和值|值"
+                                << "统计数据|红球分析|表达式分析|首｜尾|值" << 3 << 3;
+}
+
+void TestNumberAnalysisPage::schemeChoiceRetitlesInPlace()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, combo);
+    QFETCH(QString, file);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(int, column);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(int, shownBefore);
+    QFETCH(int, shownAfter);
+    writeSchemes(*m_dir, 1);
+    auto frm = open();
+    QVERIFY(frm);
+    m_dialogs.clear();
+    ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Detail"));
+    setBox(frm, qPrintable(box), true);
+    setBox(frm, "ck_Analysis_sum", true);
+    const int first = 8;
+    const int count = grid->columnGroupSize(first);
+    const int columns = grid->colCount();
+    QCOMPARE(grid->title(first + column), before);
+    QCOMPARE(visibleColumns(grid, first, count), shownBefore);
+    const QStringList cellsBefore = cellsOf(grid, first, count);
+
+    choose(control<QComboBox>(frm, combo), 1);
+    QCOMPARE(grid->colCount(), columns);
+    QCOMPARE(grid->columnGroupSize(first), count);
+    QCOMPARE(grid->title(first + column), after);
+    QCOMPARE(visibleColumns(grid, first, count), shownAfter);
+    QVERIFY(cellsOf(grid, first, count) != cellsBefore);
+    QCOMPARE(grid->findColumnGroup(SumKey), first + count);
+    QCOMPARE(IniFile(m_dir->filePath(file)).readInteger(section, key, -1), 2);
+    QCOMPARE(frm->statusText(), QStringLiteral("分析完成！"));
+    QVERIFY(control<QTabWidget>(frm, QStringLiteral("PageCtrl_Analysis"))->isEnabled());
+    QVERIFY(m_dialogs.messages().isEmpty());
+}
+
+void TestNumberAnalysisPage::noChoiceTakesTheFirstScheme_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("keyTitle");
+    QTest::newRow("matrix") << "ck_Analysis_HLT" << "CB_Analysis_SelfHLT" << "UserSet/Matrix.txt" << "Used" << "idx"
+                            << "统计数据|红球分析|自定义行列图(矩阵)分析|行|开出位置(行，列)|红1";
+    QTest::newRow("intervals") << "ck_Analysis_ComArea" << "CB_Analysis_ComArea" << "UserSet/Areas.txt" << "Used"
+                               << "idx" << "统计数据|红球分析|自定义分析|五区|区1|开出号码";
+    QTest::newRow("expression") << "ck_Analysis_Expression" << "CB_Analysis_Expression" << "UserSet/Expression.txt"
+                                << "Expression" << "Used" << "统计数据|红球分析|表达式分析|和值|变量替换后";
+}
+
+void TestNumberAnalysisPage::noChoiceTakesTheFirstScheme()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, combo);
+    QFETCH(QString, file);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, keyTitle);
+    writeSchemes(*m_dir, 0);
+    auto frm = open();
+    QVERIFY(frm);
+    auto* list = control<QComboBox>(frm, combo);
+    list->setCurrentIndex(-1);
+    setBox(frm, qPrintable(box), true);
+    QCOMPARE(list->currentIndex(), 0);
+    QCOMPARE(IniFile(m_dir->filePath(file)).readInteger(section, key, -1), 1);
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("ESG_Detail"))->title(8), keyTitle);
+    if (list == control<QComboBox>(frm, QStringLiteral("CB_Analysis_Expression")))
+        QCOMPARE(list->toolTip(), QStringLiteral("①+②+③+④+⑤+⑥"));
+}
+
+void TestNumberAnalysisPage::schemeLabelsOpenTheirWindows()
+{
+    {
+        auto frm = open();
+        QVERIFY(frm);
+        m_dialogs.clear();
+        QTest::mouseClick(control<QLabel>(frm, QStringLiteral("LB_Analysis_HLT")), Qt::LeftButton);
+        QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("未能检查到可用行列图方案")});
+        QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Information);
+        QCOMPARE(m_schemeWindows.matrixViewer, 0);
+        for (const char* label :
+             {"LB_Analysis_HLTSet", "LB_Analysis_ComAreaSet", "LB_Analysis_ComArea", "LB_Analysis_ExpressionSet"})
+            QTest::mouseClick(control<QLabel>(frm, QString::fromLatin1(label)), Qt::LeftButton);
+        QCOMPARE(m_schemeWindows.matrixManager, 1);
+        QCOMPARE(m_schemeWindows.intervalManager, 2);
+        QCOMPARE(m_schemeWindows.expressionManager, 1);
+    }
+    writeSchemes(*m_dir, 2);
+    auto frm = open();
+    QVERIFY(frm);
+    QTest::mouseClick(control<QLabel>(frm, QStringLiteral("LB_Analysis_HLT")), Qt::LeftButton);
+    QCOMPARE(m_schemeWindows.matrixViewer, 1);
+    QCOMPARE(m_schemeWindows.viewedScheme, QStringLiteral("三|行"));
+    QCOMPARE(m_schemeWindows.viewedDraws, (std::pair<int, int>{10, 39}));
+}
+
+void TestNumberAnalysisPage::importedColumn()
+{
+    QTemporaryDir files;
+    const auto valuesFile = [&files](const QString& name, int lines) {
+        QStringList values;
+        for (int k = 1; k <= lines; ++k)
+            values << QStringLiteral("值%1").arg(k);
+        const QString path = files.filePath(name);
+        return Gbk::writeLines(path, values) ? path : QString();
+    };
+    const QString three = valuesFile(QStringLiteral("three.TXT"), 3);
+    const QString hundred = valuesFile(QStringLiteral("hundred.txt"), 100);
+    QVERIFY(!three.isEmpty() && !hundred.isEmpty());
+    auto frm = open();
+    QVERIFY(frm);
+    ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Detail"));
+    auto* box = control<QCheckBox>(frm, QStringLiteral("CK_Analysis_Custom"));
+    auto* edit = control<QLineEdit>(frm, QStringLiteral("ED_Analysis_Custom"));
+    auto* button = control<QToolButton>(frm, QStringLiteral("SB_Analysis_Custom"));
+    QVERIFY(edit->isReadOnly());
+    QCOMPARE(edit->toolTip(), ImportedColumnHint);
+    QVERIFY(!edit->isEnabled() && !button->isEnabled());
+    const auto column = [grid](int col) {
+        QStringList texts;
+        for (int r = 1; r < grid->rowCount() - 1; ++r)
+            texts << grid->cells(col, r);
+        return texts;
+    };
+    const auto lines = [](int from, int to, int emptyRows) {
+        QStringList texts;
+        for (int k = 0; k < emptyRows; ++k)
+            texts << QString();
+        for (int k = from; k <= to; ++k)
+            texts << QStringLiteral("值%1").arg(k);
+        return texts;
+    };
+
+    m_dialogs.clear();
+    m_dialogs.enqueueOpenFileName(three);
+    box->setChecked(true);
+    QVERIFY(edit->isEnabled() && button->isEnabled());
+    QCOMPARE(m_dialogs.fileRequests().size(), 1);
+    QCOMPARE(m_dialogs.fileRequests().front().filter, QStringLiteral("投注列表(.txt)|*.TXT"));
+    const int col = grid->findColumnGroup(ImportedColumnTitle);
+    QCOMPARE(col, 8);
+    QCOMPARE(column(col), lines(1, 3, 27));
+    QCOMPARE(edit->text(), QDir::toNativeSeparators(three));
+    QCOMPARE(frm->statusText(), QStringLiteral("完成"));
+
+    // Cancelled: the edit stays empty and the column as it was.
+    button->click();
+    QVERIFY(edit->text().isEmpty());
+    QCOMPARE(m_dialogs.fileRequests().size(), 2);
+    QCOMPARE(column(col), lines(1, 3, 27));
+    m_dialogs.enqueueOpenFileName(hundred);
+    button->click();
+    QCOMPARE(grid->colCount(), 9);
+    QCOMPARE(column(col), lines(71, 100, 0));
+    QVERIFY(m_dialogs.messages().isEmpty());
+
+    // A range change keeps the box ticked; its column goes with the old grid.
+    choose(control<QComboBox>(frm, QStringLiteral("CB_Analysis_Start")), 35);
+    QVERIFY(box->isChecked());
+    QCOMPARE(grid->findColumnGroup(ImportedColumnTitle), -1);
+}
+
+void TestNumberAnalysisPage::importedColumnFileUnreadable()
+{
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("values.txt"));
+    QVERIFY(Gbk::writeLines(path, {QStringLiteral("1"), QStringLiteral("2")}));
+    auto frm = open();
+    QVERIFY(frm);
+    ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Detail"));
+    m_dialogs.enqueueOpenFileName(path);
+    control<QCheckBox>(frm, QStringLiteral("CK_Analysis_Custom"))->setChecked(true);
+    const int lastRow = grid->rowCount() - 2;
+    QCOMPARE(grid->cells(8, lastRow), QStringLiteral("2"));
+    // A file that exists but gives no bytes, whoever runs the test.
+    const QString unreadable = QStringLiteral("/proc/self/mem");
+    QVERIFY(QFileInfo(unreadable).isFile());
+    m_dialogs.clear();
+    m_dialogs.enqueueOpenFileName(unreadable);
+    control<QToolButton>(frm, QStringLiteral("SB_Analysis_Custom"))->click();
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{BetTexts::ReadFailed + unreadable});
+    QCOMPARE(grid->cells(8, lastRow), QStringLiteral("2"));
+    QCOMPARE(grid->cells(8, lastRow - 1), QStringLiteral("1"));
+    QVERIFY(control<QTabWidget>(frm, QStringLiteral("PageCtrl_Analysis"))->isEnabled());
+    QCOMPARE(frm->statusText(), QStringLiteral("完成"));
+}
+
+void TestNumberAnalysisPage::numberListsCarryThePasteMenu()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    auto* menu = frm->findChild<QMenu*>(QStringLiteral("PM_1"));
+    QVERIFY(menu);
+    for (const char* name : {"ed_AnalysisList", "ED_AnalysisList2"}) {
+        auto* edit = control<QLineEdit>(frm, QString::fromLatin1(name));
+        QCOMPARE(edit->contextMenuPolicy(), Qt::CustomContextMenu);
+        QSignalSpy shown(menu, &QMenu::aboutToShow);
+        emit edit->customContextMenuRequested(QPoint(2, 2));
+        QCOMPARE(shown.count(), 1);
+        menu->hide();
+    }
 }
 
 #include "tst_numberAnalysisPage.moc"

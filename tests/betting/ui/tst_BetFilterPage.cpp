@@ -69,7 +69,7 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
 class FakeOpener : public BetListWindowOpener
 {
 public:
-    void openBetListDetail(QWidget*, const BetList& bets) override { detailBets = bets.count(); }
+    void openBetListDetail(QWidget*, BetListHost& list) override { detailBets = list.betList().count(); }
     void openMatrixDistribution(QWidget*, const BetList& bets, int s) override
     {
         matrixBets = bets.count();
@@ -92,6 +92,7 @@ private slots:
 
     void paging_data();
     void paging();
+    void listButtonsStayWhereThePagerComesAndGoes();
     void copyOfThreeLinesOfPageTwo();
     void detailAnalysisLimit_data();
     void detailAnalysisLimit();
@@ -118,6 +119,7 @@ private slots:
     void formattedExport_data();
     void formattedExport();
     void exportOfAnEmptyList();
+    void exportButtonChoosesTheFirstSeparators();
 
     void rollback_data();
     void rollback();
@@ -231,6 +233,30 @@ void TestBetFilterPage::paging()
         QCOMPARE(status2(), QStringLiteral("共300注，第2页/共3页"));
         QCOMPARE(list->item(0)->text(), betPage()->betList().text(100));
     }
+}
+
+void TestBetFilterPage::listButtonsStayWhereThePagerComesAndGoes()
+{
+    const char* const names[] = {"Btn_listClear", "Btn_listDel", "Btn_listSave",
+                                 "Btn_listLoad",  "Btn_ListAdd", "Btn_listChk"};
+    const auto positions = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QList<QPoint> at;
+        for (const char* name : names)
+            at << ctl<QToolButton>(name)->mapTo(m_frm.get(), QPoint(0, 0));
+        return at;
+    };
+    auto* pager = ctl<QFrame>("PN_ListCtrl");
+    const QList<QPoint> without = positions();
+    betPage()->setBetList(makeBets(150));
+    const QList<QPoint> with = positions();
+    QVERIFY(pager->isVisible());
+    QVERIFY(pager->height() > 0);
+    QVERIFY(pager->mapTo(m_frm.get(), QPoint(0, pager->height())).y() <= with.front().y());
+    QCOMPARE(with, without);
+    betPage()->setBetList(makeBets(20));
+    QVERIFY(pager->isHidden());
+    QCOMPARE(positions(), without);
 }
 
 void TestBetFilterPage::copyOfThreeLinesOfPageTwo()
@@ -466,6 +492,9 @@ void TestBetFilterPage::selectionFileErrors_data()
                                       << QString();
     QTest::newRow("red 40") << red + "5\r\n40\r\n6\r\n"
                             << QStringLiteral("文件格式可能不正确!请检查。") << QStringLiteral("05") << QString();
+    QTest::newRow("red too large") << red + "5\r\n99999999999\r\n6\r\n"
+                                   << QStringLiteral("文件格式可能不正确!请检查。") << QStringLiteral("05")
+                                   << QString();
     QTest::newRow("blues 3 and 16") << red + "1\r\n" + blue + "3\r\n16\r\n"
                                     << QString() << QStringLiteral("01") << QStringLiteral("03 16");
 }
@@ -541,6 +570,18 @@ void TestBetFilterPage::loadStopsAtTheFirstBadLine()
     QVERIFY(m_dialogs.lastMessage().text.startsWith(QStringLiteral("第1注的候选号码个数不正确！")));
     QCOMPARE(m_frm->statusText(), QStringLiteral("错误的投注列表格式！"));
     QCOMPARE(betPage()->betList().count(), 5);
+
+    // A number too large for an integer stops the load as well; the list and its history stay.
+    betPage()->undoHistory().PushUndoPoint(makeBets(4), makeBets(1));
+    const int points = betPage()->undoHistory().pointCount();
+    QVERIFY(writeBytes(path, "1 2 3 4 5 6 7\r\n01 02 03 04 05 06 07 99999999999\r\n"));
+    m_dialogs.enqueueOpenFileName(path);
+    emit ctl<QToolButton>("Btn_listLoad")->clicked();
+    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("第2注的号码“99999999999”超出整数范围！"));
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin－提示"));
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Error);
+    QCOMPARE(betPage()->betList().count(), 5);
+    QCOMPARE(betPage()->undoHistory().pointCount(), points);
 }
 
 void TestBetFilterPage::mergeTwiceWithDedup()
@@ -677,6 +718,7 @@ void TestBetFilterPage::formattedExport()
     QVERIFY(!ctl<QGroupBox>("GroupB_1")->isEnabled());
     QCOMPARE(ctl<QComboBox>("CB_Rmark")->currentText(), QStringLiteral(",逗号"));
     QCOMPARE(ctl<QComboBox>("CB_bmark")->currentText(), QStringLiteral("|竖线"));
+    QCOMPARE(ctl<QComboBox>("CB_Rmark")->currentIndex(), -1);
     ctl<QRadioButton>("RadioB_Export")->click();
     QVERIFY(ctl<QGroupBox>("GroupB_1")->isEnabled());
     ctl<QComboBox>("CB_Rmark")->setCurrentText(red);
@@ -712,6 +754,44 @@ void TestBetFilterPage::exportOfAnEmptyList()
     m_frm->findChild<TExportListFrm*>()->close();
     settle();
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// The speed button opens the same window with the first entry of each separator list chosen. The question
+// for a large list, the save dialog and the message that follows open above the export window.
+void TestBetFilterPage::exportButtonChoosesTheFirstSeparators()
+{
+    betPage()->setBetList(makeBets(10000));
+    auto* button = ctl<QToolButton>("Btn_ListExport");
+    QCOMPARE(button->toolTip(), QStringLiteral("导出列表"));
+    QVERIFY(button->isEnabled());
+    button->click();
+    auto* window = m_frm->findChild<TExportListFrm*>();
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(ctl<QComboBox>("CB_Rmark")->currentIndex(), 0);
+    QCOMPARE(ctl<QComboBox>("CB_bmark")->currentIndex(), 0);
+    QCOMPARE(ctl<QComboBox>("CB_Rmark")->currentText(), QStringLiteral(",逗号"));
+    QCOMPARE(ctl<QComboBox>("CB_bmark")->currentText(), QStringLiteral("|竖线"));
+
+    ctl<QRadioButton>("RadioB_Export")->click();
+    const QString path = m_dir->filePath(QStringLiteral("button"));
+    QFile::remove(path + ".txt");
+    m_dialogs.enqueueAnswer(DialogService::Yes);
+    m_dialogs.enqueueSaveFileName(path);
+    emit ctl<QPushButton>("Btn_Export")->clicked();
+    QCOMPARE(m_dialogs.messages().size(), 2);
+    QCOMPARE(m_dialogs.messages().first().caption, QStringLiteral("询问"));
+    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("已经成功导出投注列表！"));
+    for (const FakeDialogService::Message& message : m_dialogs.messages())
+        QCOMPARE(message.parent, window);
+    QCOMPARE(m_dialogs.fileRequests().size(), 1);
+    QCOMPARE(m_dialogs.fileRequests().first().parent, window);
+    QVERIFY(readText(path + ".txt").startsWith(makeBets(1).text(0).replace(u'-', u',').replace(u'+', u'|')));
+    settle();
+    QVERIFY(!m_frm->findChild<TExportListFrm*>());
+    // Outside the window's commands the list's own dialogs belong to the main window again.
+    m_dialogs.clear();
+    ctl<QAction>("PopM_ListSave")->trigger();
+    QCOMPARE(m_dialogs.fileRequests().first().parent, m_frm.get());
 }
 
 void TestBetFilterPage::threePoints()

@@ -6,15 +6,20 @@
 #include "betting/ui/TaffusionFrm.h"
 #include "betting/ui/TdragFrm.h"
 #include "betting/ui/TmasterFrm.h"
+#include "betting/wheelShrink.h"
 #include "core/ui/BallPanel.h"
+#include "core/ui/PanelStatusBar.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/ui/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -28,6 +33,27 @@ std::vector<DrawRecord> fewDraws()
 {
     return {{2020001, 1, 2, 3, 4, 5, 6, 1}, {2020002, 7, 8, 9, 10, 11, 12, 2}};
 }
+
+// Every text the status line paints, in order: what the user saw, also of work that does not return to the
+// event loop until it ends.
+class PaintedTexts : public QObject
+{
+public:
+    explicit PaintedTexts(QLabel* label) : m_label(label) { label->installEventFilter(this); }
+    ~PaintedTexts() override { m_label->removeEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && (texts.isEmpty() || texts.last() != m_label->text()))
+            texts << m_label->text();
+        return false;
+    }
+
+private:
+    QLabel* m_label;
+};
 
 } // namespace
 
@@ -59,6 +85,10 @@ private slots:
     void shrinkThatKeepsEverything();
     void largeListQuestion();
     void lockOnASmallScreen();
+    void commandsLockedDuringShrink_data();
+    void commandsLockedDuringShrink();
+    void progressShownWhileCasting_data();
+    void progressShownWhileCasting();
 
     void masterButton();
 
@@ -395,9 +425,12 @@ void TestBetFilterPageCast::listShrink()
     QCOMPARE(m_frm->statusText(), QStringLiteral("中6保5缩水中..."));
     for (const char* name : {"Btn_Cast", "Btn_Filter", "Btn_Shrin", "Btn_listClear", "Btn_listLoad", "Btn_ListAdd"})
         QVERIFY2(!ctl<QWidget>(name)->isEnabled(), name);
-    for (const char* name : {"PopM_ListClear", "PopM_ListAdd", "PM_SS5", "Menu_CastListClear"})
+    for (const char* name : {"PopM_ListClear", "PopM_ListAdd", "PM_SS5", "Menu_CastListClear", "detailAnalysis"})
         QVERIFY2(!ctl<QAction>(name)->isEnabled(), name);
     cast(); // refused while it runs
+    // The detail window would mark bets of the list the shrink is about to replace.
+    QTest::mouseDClick(ctl<QListWidget>("CastList")->viewport(), Qt::LeftButton);
+    QCOMPARE(m_frm->statusText(), QStringLiteral("中6保5缩水中..."));
     QTRY_COMPARE(betPage()->betList().count(), 19);
     QCOMPARE(m_frm->statusText(), QStringLiteral("缩水完成"));
     for (const char* name : {"Btn_Cast", "Btn_Filter", "Btn_Shrin", "Btn_UndoFilter", "Btn_listClear"})
@@ -463,6 +496,114 @@ void TestBetFilterPageCast::lockOnASmallScreen()
     QVERIFY(!control<QWidget>(small, QStringLiteral("Btn_listClear"))->isEnabled());
     QTRY_COMPARE(p->betList().count(), 1);
     QVERIFY(control<QWidget>(small, QStringLiteral("Btn_listClear"))->isEnabled());
+}
+
+void TestBetFilterPageCast::commandsLockedDuringShrink_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("handler");
+    const char* const rows[][2] = {
+        {"Btn_Cast", "Btn_CastClick"},
+        {"Btn_Filter", "Btn_FilterClick"},
+        {"Btn_UndoFilter", "Btn_UndoFilterClick"},
+        {"PM_SS4", "PM_SS4Click"},
+        {"Btn_listClear", "Btn_listClearClick"},
+        {"PopM_ListClear", "Btn_listClearClick"},
+        {"Menu_CastListClear", "Btn_listClearClick"},
+        {"Btn_listDel", "Btn_listDelClick"},
+        {"PopM_Delete", "Btn_listDelClick"},
+        {"Menu_CastListDelete", "Btn_listDelClick"},
+        {"Btn_listLoad", "Btn_listLoadClick"},
+        {"PopM_ListOpen", "Btn_listLoadClick"},
+        {"Menu_CastListOpen", "Btn_listLoadClick"},
+        {"Btn_ListAdd", "PopM_ListAddClick"},
+        {"PopM_ListAdd", "PopM_ListAddClick"},
+        {"Menu_CastListAdd", "PopM_ListAddClick"},
+        {"PopM_BlueReplace", "PopM_BlueReplaceClick"},
+        {"Menu_BlueReplace", "PopM_BlueReplaceClick"},
+        {"PopM_ComArea", "PopM_ComAreaClick"},
+        {"detailAnalysis", "detailAnalysisClick"},
+    };
+    for (const auto& [command, handler] : rows)
+        QTest::newRow(command) << QString::fromLatin1(command) << QString::fromLatin1(handler);
+}
+
+// While a shrink runs every command that changes the list is off, and its handler does nothing when reached
+// all the same (a shortcut, a double click): no window, no question, and afterwards the list and its history
+// are the shrink's.
+void TestBetFilterPageCast::commandsLockedDuringShrink()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, handler);
+    pick(10, 1);
+    cast();
+    const ListShrink expected = shrinkBetList(betPage()->betList(), ShrinkKeepsFive);
+    betPage()->PushUndoPoint(BetList()); // a point the undo command could go back to
+    const int points = betPage()->undoHistory().pointCount();
+    ctl<QListWidget>("CastList")->selectAll();
+    const QString file = QDir(m_dir->path()).filePath(QStringLiteral("three.txt"));
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("1 2 3 4 5 6 7\r\n1 2 3 4 5 7 8\r\n1 2 3 4 5 8 9\r\n");
+    }
+    m_dialogs.enqueueOpenFileName(file);
+    m_dialogs.enqueueOpenFileName(file);
+    const auto shownWindows = [] {
+        int shown = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            shown += w->isVisible() ? 1 : 0;
+        return shown;
+    };
+    const int windows = shownWindows();
+
+    QObject* target = ctl<QObject>(qPrintable(command));
+    QVERIFY(target);
+    const bool enabledBefore = target->property("enabled").toBool();
+    ctl<QAction>("PopM_SS5")->trigger();
+    QVERIFY(!target->property("enabled").toBool());
+    if (auto* action = qobject_cast<QAction*>(target))
+        action->trigger();
+    else
+        qobject_cast<QAbstractButton*>(target)->click();
+    QVERIFY(QMetaObject::invokeMethod(betPage(), qPrintable(handler)));
+    QCOMPARE(shownWindows(), windows);
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QVERIFY(m_dialogs.fileRequests().isEmpty());
+
+    QTRY_COMPARE(m_frm->statusText(), CastTexts::ShrinkDone);
+    QCOMPARE(betPage()->betList().toText(), expected.betList.toText());
+    QCOMPARE(betPage()->undoHistory().pointCount(), points + 1);
+    QCOMPARE(target->property("enabled").toBool(), enabledBefore);
+}
+
+void TestBetFilterPageCast::progressShownWhileCasting_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("full") << 0 << QStringLiteral("完全组号投注共");
+    QTest::newRow("shrink on the runner") << 3 << QStringLiteral("完全组号投注共");
+}
+
+// The status texts of the work show while it runs, before its summary; the detail hand-over counts its bets.
+void TestBetFilterPageCast::progressShownWhileCasting()
+{
+    QFETCH(int, type);
+    QFETCH(QString, summary);
+    auto* status = m_frm->findChild<PanelStatusBar*>(QStringLiteral("StatusBar1"), Qt::FindDirectChildrenOnly);
+    QVERIFY(status);
+    PaintedTexts painted(status->panel(0));
+    pick(8, 2);
+    chooseType(type);
+    cast();
+    QTRY_VERIFY(m_frm->statusText().startsWith(summary));
+    const qsizetype making = painted.texts.indexOf(QStringLiteral("生成投注列表..."));
+    QVERIFY2(making >= 0, qPrintable(painted.texts.join(u'|')));
+    QVERIFY(making < painted.texts.indexOf(m_frm->statusText()));
+
+    painted.texts.clear();
+    ctl<QAction>("detailAnalysis")->trigger();
+    QVERIFY2(painted.texts.contains(QStringLiteral("初始化投注列表...第0注")), qPrintable(painted.texts.join(u'|')));
 }
 
 void TestBetFilterPageCast::masterButton()

@@ -1,6 +1,7 @@
 #include "betting/ConditionPanel.h"
 #include "betting/conditionTable.h"
 #include "betting/ui/BetFilterPage.h"
+#include "platform/Gbk.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
@@ -65,6 +66,7 @@ private slots:
     void filterRunWithTheSumCondition();
     void filterRunRefusedOnABadBound();
     void pasteMenus();
+    void schemePasteMenusAreFilledWhenShown();
     void laterTabsAreMadeWhenFirstShown();
     void unmadeTabsSaveAndLoadAsMadeOnes();
 
@@ -333,11 +335,13 @@ void TestBetFilterPageConditions::pasteMenus()
     openOn(comster);
     auto* autoDiv = pm1()->findChild<QMenu*>("Menu_AutoDiv");
     QVERIFY(autoDiv);
+    emit autoDiv->aboutToShow(); // a generated menu is filled when it is first shown
     QMenu* byThree = nullptr;
     for (QAction* a : autoDiv->actions())
         if (a->text() == QStringLiteral("除3余数"))
             byThree = a->menu();
     QVERIFY(byThree);
+    emit byThree->aboutToShow();
     for (QAction* a : byThree->actions())
         if (a->text() == QStringLiteral("除3余1"))
             a->trigger();
@@ -351,6 +355,39 @@ void TestBetFilterPageConditions::pasteMenus()
     menu->findChild<QAction*>("N46")->trigger();
     menu->close();
     QCOMPARE(nos->text(), countRange(1, 4));
+}
+
+void TestBetFilterPageConditions::schemePasteMenusAreFilledWhenShown()
+{
+    // Nothing of the schemes is made at start; each menu level is made once, when it is first shown.
+    TempAppDir dir(fewDraws());
+    QStringList areas;
+    for (int n = 1; n <= 3; ++n)
+        areas << QStringLiteral("[Area%1]").arg(n) << QStringLiteral("Name=方案%1").arg(n) << "aCount=2"
+              << "aName1=甲" << QStringLiteral("aNo1=%1 2").arg(n) << "aName2=乙" << "aNo2=30 31";
+    QVERIFY(Gbk::writeLines(dir.filePath("UserSet/Areas.txt"), areas));
+    auto frm = openFreshWindow(dir);
+    QVERIFY(frm);
+    auto* areaMenu = frm->findChild<QMenu*>("PM_1")->findChild<QMenu*>("Menu_ComArea");
+    QVERIFY(areaMenu);
+    QVERIFY(areaMenu->actions().isEmpty());
+    emit areaMenu->aboutToShow();
+    QCOMPARE(areaMenu->actions().size(), 3);
+    QMenu* second = areaMenu->actions().at(1)->menu();
+    QCOMPARE(second->title(), QStringLiteral("方案2"));
+    QVERIFY(second->actions().isEmpty());
+    emit second->aboutToShow();
+    emit second->aboutToShow(); // shown again: nothing is added twice
+    emit areaMenu->aboutToShow();
+    QCOMPARE(areaMenu->actions().size(), 3);
+    QCOMPARE(second->actions().size(), 2);
+    QCOMPARE(second->actions().at(0)->text(), QStringLiteral("甲"));
+
+    auto* target = frm->findChild<QPlainTextEdit*>("Memo_SelectRed");
+    emit target->customContextMenuRequested(QPoint(1, 1));
+    frm->findChild<QMenu*>("PM_1")->close();
+    second->actions().at(0)->trigger();
+    QCOMPARE(target->toPlainText(), QStringLiteral("2 2"));
 }
 
 std::unique_ptr<TMainFrm> TestBetFilterPageConditions::openFreshWindow(const TempAppDir& dir)

@@ -5,12 +5,12 @@
 #include "betting/ui/AnalysisTabLink.h"
 #include "betting/ui/BetFilterPage.h"
 #include "betting/ui/ComAreaFilterEditFrm.h"
-#include "betting/ui/SchemeWindowOpener.h"
 #include "betting/ui/betterComAreaSumEdit.h"
 #include "core/ui/RadioGroup.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/support/ui/FakeSchemeWindows.h"
 #include "tests/support/ui/MainWindow.h"
 
 #include <QAbstractButton>
@@ -38,18 +38,6 @@ public:
     int refreshes = 0;
     std::array<QString, 3> hotCold{"6", "2", "10"};
     QString frequencyWindow = "8";
-};
-
-class FakeSchemeWindows : public SchemeWindowOpener
-{
-public:
-    void LB_Analysis_HLTSetClick() override { ++matrixManager; }
-    void LB_Analysis_ComAreaSetClick() override { ++intervalManager; }
-    void openBatchFilter() override { ++batchFilter; }
-
-    int matrixManager = 0;
-    int intervalManager = 0;
-    int batchFilter = 0;
 };
 
 std::vector<DrawRecord> fewDraws()
@@ -166,6 +154,9 @@ void TestBetFilterPageEditors::digitKeys()
     edit->clear();
     QTest::keyClicks(edit, typed);
     QCOMPARE(edit->text(), text);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(edit->selectedText(), text);
+    QTest::keyClick(edit, Qt::Key_End);
     QTest::keyClick(edit, Qt::Key_Backspace);
     QCOMPARE(edit->text(), text.chopped(1));
     edit->clear();

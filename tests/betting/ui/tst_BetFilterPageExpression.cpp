@@ -38,8 +38,8 @@ const std::vector<Bet> Bets = {
 };
 
 // The expressions offered in CB_Filter_Expression, in this order.
-enum Expression { Sum, Quarter, DivisionByZero, Text, NotCompiling };
-const QStringList Expressions = {"①+○", "(①+②)/4", "①/(②-②)", "\"x\" + ①", "①+"};
+enum Expression { Sum, Quarter, DivisionByZero, Text, NotCompiling, MisspeltFunction };
+const QStringList Expressions = {"①+○", "(①+②)/4", "①/(②-②)", "\"x\" + ①", "①+", "Lenght(①) + 1"};
 
 std::vector<DrawRecord> fewDraws()
 {
@@ -56,6 +56,7 @@ private slots:
     void init();
     void subConditions_data();
     void subConditions();
+    void notCompilingWarnsOnce_data();
     void notCompilingWarnsOnce();
 
 private:
@@ -178,10 +179,21 @@ void TestBetFilterPageExpression::subConditions()
 }
 
 // A text that does not compile gives one warning with the engine's message and removes nothing.
+void TestBetFilterPageExpression::notCompilingWarnsOnce_data()
+{
+    QTest::addColumn<int>("expression");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("syntax") << int(NotCompiling) << "Syntax error";
+    // No handler serves a call of an unknown name: the condition is skipped, not computed as 0.
+    QTest::newRow("misspelt function") << int(MisspeltFunction) << "Unknown function: Lenght";
+}
+
 void TestBetFilterPageExpression::notCompilingWarnsOnce()
 {
+    QFETCH(int, expression);
+    QFETCH(QString, error);
     ctl<QCheckBox>("ck_Filter_Expression")->setChecked(true);
-    chooseExpression(NotCompiling);
+    chooseExpression(expression);
     ctl<QCheckBox>("ck_filter_Expression_OE")->setChecked(true);
     chooseRadio("RG_Filter_Expression_OE", 0);
     ctl<QPushButton>("Btn_Filter")->click();
@@ -190,7 +202,7 @@ void TestBetFilterPageExpression::notCompilingWarnsOnce()
     const FakeDialogService::Message message = m_dialogs.lastMessage();
     QCOMPARE(message.caption, QStringLiteral("Tavrin"));
     QCOMPARE(message.icon, DialogService::Icon::Warning);
-    QVERIFY2(message.text.startsWith(QLatin1String("Syntax error")), qPrintable(message.text));
+    QVERIFY2(message.text.startsWith(error), qPrintable(message.text));
     QCOMPARE(betPage()->betList().count(), qint64(Bets.size()));
     QCOMPARE(killed(), QString());
     QVERIFY(m_frm->isEnabled());

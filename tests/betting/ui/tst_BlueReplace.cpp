@@ -201,6 +201,7 @@ void TestBlueReplace::addWithNothingTicked()
     settle();
     QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("未选择要增加的蓝球号码！"));
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
+    QCOMPARE(m_dialogs.lastMessage().parent, frm); // it opens above the window that asks
     QVERIFY(m_frm->findChild<TBlueReplaceFrm*>());
     QCOMPARE(betPage()->betList().count(), 1);
 }

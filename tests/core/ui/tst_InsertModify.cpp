@@ -159,7 +159,10 @@ private slots:
         QTest::keyClick(period, Qt::Key_Backspace);
         QCOMPARE(period->text(), QStringLiteral("200408"));
         QTest::keyClick(period, Qt::Key_Return);
+        // Shortcuts are no typed characters: Ctrl+A selects the whole text.
         QTest::keyClick(period, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(period->selectedText(), QStringLiteral("200408"));
+        QTest::keyClick(period, Qt::Key_End);
         QTest::keyClick(period, Qt::Key_Left);
         QTest::keyClick(period, Qt::Key_Delete);
         QCOMPARE(period->text(), QStringLiteral("20040"));

@@ -12,6 +12,7 @@
 #include "platform/IniFile.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
+#include "tests/support/DatabaseLock.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
@@ -31,12 +32,14 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -49,6 +52,19 @@ const QString ExitQuestion = QStringLiteral("是否退出《Tavrin》软件？\n
 std::vector<DrawRecord> twoDraws()
 {
     return {{2005001, 1, 2, 3, 4, 5, 6, 7}, {2005002, 8, 9, 10, 11, 12, 13, 14}};
+}
+
+// Runs statements on the program folder's draw database through a connection of the test's own.
+void editDrawDatabase(const TempAppDir& dir, const std::function<void(QSqlQuery&)>& edit)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
+        db.setDatabaseName(dir.dbPath());
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        edit(query);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("edit"));
 }
 
 } // namespace
@@ -84,6 +100,9 @@ private slots:
     void drawDatabaseWithoutTable();
     void extremeIntegersInTheUserFiles();
     void unreadableDatabase();
+    void lockedDatabase();
+    void drawOutsideTheRanges_data();
+    void drawOutsideTheRanges();
     void brokenPictureDuringStartUp_data();
     void brokenPictureDuringStartUp();
     void brokenPictureLaterEndsTheProgram();
@@ -98,6 +117,7 @@ private slots:
     void clickPicksANumber();
 
     void historyLoaded();
+    void periodListOpensAtTheLatest();
     void periodSelectors();
     void refreshShowsTheLatestAndKeepsTheSelection();
     void doubleClickShowsThatDraw();
@@ -598,14 +618,7 @@ void TestMainFrm::drawDatabaseWithoutTable()
 {
     TempAppDir dir(twoDraws());
     QVERIFY(dir.isValid());
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("noTable"));
-        db.setDatabaseName(dir.dbPath());
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        QVERIFY(query.exec(QStringLiteral("DROP TABLE balls")));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("noTable"));
+    editDrawDatabase(dir, [](QSqlQuery& query) { QVERIFY(query.exec(QStringLiteral("DROP TABLE balls"))); });
     QVERIFY(!open(dir.path()));
     QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("数据库有误，请重新安装!")});
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin"));
@@ -622,6 +635,51 @@ void TestMainFrm::unreadableDatabase()
     db.close();
     QVERIFY(!open(dir.path()));
     QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("数据库有误，请重新安装!")});
+}
+
+void TestMainFrm::lockedDatabase()
+{
+    // Another program holds the draw database locked, reading included: the start says so, not "reinstall".
+    TempAppDir dir(twoDraws());
+    QVERIFY(dir.isValid());
+    const DatabaseLock lock(dir.dbPath(), DatabaseLock::Mode::Exclusive);
+    QVERIFY(lock.isLocked());
+    QVERIFY(!open(dir.path()));
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("数据库正被其他程序使用，请关闭该程序后重试。")});
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin"));
+}
+
+void TestMainFrm::drawOutsideTheRanges_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("red -6") << "红球1" << QVariant(-6);
+    QTest::newRow("red 2^40") << "红球3" << QVariant(qlonglong(1) << 40);
+    QTest::newRow("red 0") << "红球6" << QVariant(0);
+    QTest::newRow("red 34") << "红球6" << QVariant(34);
+    QTest::newRow("blue 17") << "蓝球" << QVariant(17);
+    QTest::newRow("text") << "蓝球" << QVariant(QStringLiteral("x"));
+}
+
+void TestMainFrm::drawOutsideTheRanges()
+{
+    // A row written by another tool, past the table's checks: the start ends with the database message that
+    // names the period, before any table or picture is indexed by the number.
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    TempAppDir dir(twoDraws());
+    QVERIFY(dir.isValid());
+    editDrawDatabase(dir, [&](QSqlQuery& query) {
+        QVERIFY(query.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON")));
+        QVERIFY(query.prepare(QStringLiteral("UPDATE balls SET \"%1\" = ? WHERE \"期号\" = ?").arg(column)));
+        query.addBindValue(value);
+        query.addBindValue(twoDraws().front()[0]);
+        QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+        QCOMPARE(query.numRowsAffected(), 1);
+    });
+    QVERIFY(!open(dir.path()));
+    QCOMPARE(m_dialogs.messageTexts(),
+             QStringList{QStringLiteral("数据库有误，请重新安装!（期号 %1）").arg(twoDraws().front()[0])});
 }
 
 void TestMainFrm::brokenPictureDuringStartUp_data()
@@ -812,6 +870,17 @@ void TestMainFrm::clickPicksANumber()
     QCOMPARE(control<BallPanel>(frm, QStringLiteral("RedBall%1").arg(6))->fontColor(), VclColor::clWindowText);
 }
 
+void TestMainFrm::periodListOpensAtTheLatest()
+{
+    auto frm = openReal();
+    QVERIFY(frm);
+    showQuietly(*frm);
+    auto* list = control<QListWidget>(frm, QStringLiteral("TermList"));
+    QVERIFY(list->count() > 100);
+    QTRY_VERIFY(list->viewport()->rect().contains(list->visualItemRect(list->item(list->count() - 1))));
+    QVERIFY(!list->viewport()->rect().intersects(list->visualItemRect(list->item(0))));
+}
+
 void TestMainFrm::historyLoaded()
 {
     auto frm = openReal();
@@ -941,9 +1010,9 @@ void TestMainFrm::mainMenu_data()
     row("Menu_NextTerm", "下期统计(&N)", "MM");
     row("Menu_Help", "帮助(&H)", "MM");
     row("N12", "Brevik分析(&Q)", "MM");
-    row("Menu_HLTManager", "行列图(矩阵)管理", "Menu_System");
-    row("Menu_ComAreaManager", "自定义区间管理", "Menu_System");
-    row("Menu_ExpressionManager", "自定义表达式管理", "Menu_System");
+    row("N23", "行列图(矩阵)管理", "Menu_System");
+    row("N24", "自定义区间管理", "Menu_System");
+    row("N26", "自定义表达式管理", "Menu_System");
     row("N59", "号码组自动分析", "Menu_System");
     row("N30", "退出软件", "Menu_System");
     row("Menu_BallsInsert", "添加", "Menu_Balls");
@@ -1072,7 +1141,7 @@ void TestMainFrm::mainMenuOrder()
                                                             "Menu_Analysis", "Menu_NextTerm", "Menu_Help", "N12"}));
     QVERIFY(frm->menuItem(QStringLiteral("Menu_System"))->isVisible());
     QCOMPARE(names(frm->menuItem(QStringLiteral("Menu_System"))->menu()->actions()),
-             (QStringList{"Menu_HLTManager", "Menu_ComAreaManager", "Menu_ExpressionManager", "-", "N59", "-", "N30"}));
+             (QStringList{"N23", "N24", "N26", "-", "N59", "-", "N30"}));
     QCOMPARE(names(frm->menuItem(QStringLiteral("Menu_Help"))->menu()->actions()),
              (QStringList{"Menu_HelpAbout", "Menu_HelpHome", "Menu_HelpHelp", "Menu_GuestBook", "Menu_SoftUpdate"}));
 }
@@ -1339,9 +1408,21 @@ void TestMainFrm::bluePanelProportions()
     QCOMPARE(control<AlignedPanel>(frm, QStringLiteral("PN_LineTop"))->preferredHeight(), 412);
     QCOMPARE(frm->statusText(), QStringLiteral("建议在1024*768的分辨率下最大化使用!"));
 
+    // Shown while the charts' sheet is hidden, the window lays the charts out when the sheet first shows, from
+    // the sizes it then has: the left column takes half the width, not a sliver.
     frm->FormShow();
     control<QTimer>(frm, QStringLiteral("Timer2"))->stop();
-    const int w = control<AlignedPanel>(frm, QStringLiteral("PN_BlueClient"))->width();
+    auto* client = control<AlignedPanel>(frm, QStringLiteral("PN_BlueClient"));
+    QVERIFY(!client->isVisible());
+    control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"))
+        ->setCurrentWidget(control<QWidget>(frm, QStringLiteral("TabS_Main8")));
+    control<QTabWidget>(frm, QStringLiteral("PageCtrl_blue"))->setCurrentIndex(1);
+    QTRY_VERIFY(client->isVisible() &&
+                control<AlignedPanel>(frm, QStringLiteral("PN_BlueClientLeft"))->preferredWidth() ==
+                    int(std::lrint(client->width() / 2.0)));
+    const int w = client->width();
+    QVERIFY(w > 800);
+    QTRY_VERIFY(std::abs(control<AlignedPanel>(frm, QStringLiteral("PN_BlueClientLeft"))->width() - w / 2) < 20);
     const int h = control<AlignedPanel>(frm, QStringLiteral("PN_BlueClientLeft"))->height();
     QCOMPARE(control<AlignedPanel>(frm, QStringLiteral("PN_BlueClientLeft"))->preferredWidth(),
              int(std::lrint(w / 2.0)));

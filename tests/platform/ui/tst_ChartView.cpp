@@ -1,10 +1,10 @@
 #include "platform/VclColor.h"
 #include "platform/ui/ChartView.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
+#include <QFontMetricsF>
 #include <QGraphicsSimpleTextItem>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -14,6 +14,8 @@
 #include <QStackedBarSeries>
 #include <QTest>
 #include <QValueAxis>
+#include <algorithm>
+#include <cmath>
 
 class TestChartView : public QObject
 {
@@ -35,6 +37,14 @@ private slots:
     void rightAxisRepeatsTheLeft();
     void untitledBarsListTheirPointsInTheLegend();
     void zeroBarsShowTheirMark();
+    void markersAndMarksStayInsideThePlot_data();
+    void markersAndMarksStayInsideThePlot();
+    void fixedRangesKeptAndEdgeMarkersWhole();
+    void wholeNumberSeriesGetWholeTicks_data();
+    void wholeNumberSeriesGetWholeTicks();
+    void crowdedBottomLabelsShowWhole_data();
+    void crowdedBottomLabelsShowWhole();
+    void pieNamesItsSlices();
 };
 
 namespace {
@@ -59,6 +69,17 @@ Chart::Series series(Chart::SeriesKind kind, int count)
     return s;
 }
 
+// A chart whose value axis is fixed to the red balls' range, as the trend charts set it.
+Chart::Data ballRangeData()
+{
+    Chart::Data data;
+    data.leftAxis.automatic = false;
+    data.leftAxis.min = 0.5;
+    data.leftAxis.max = 33.5;
+    data.leftAxis.increment = 1;
+    return data;
+}
+
 QImage draw(ChartView& view)
 {
     view.resize(500, 350);
@@ -66,6 +87,42 @@ QImage draw(ChartView& view)
     if (!QTest::qWaitForWindowExposed(&view))
         return {};
     return view.grab().toImage();
+}
+
+// Every drawn marker and mark of the line and point series lies inside the plot area.
+bool pointsInsidePlot(const ChartView& view)
+{
+    const QRectF plot = view.chart()->plotArea().adjusted(-0.5, -0.5, 0.5, 0.5);
+    if (plot.width() < 10)
+        return false;
+    for (int s = 0; s < view.seriesCount(); ++s) {
+        for (int i = 0; i < static_cast<int>(view.data().series[std::size_t(s)].points.size()); ++i) {
+            for (const QRectF& area : {view.markerRect(s, i), view.markRect(s, i)}) {
+                if (!area.isEmpty() && !plot.contains(area))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The labels of the bottom axis that the chart library would shorten: each gets the axis width divided by the
+// labels plus one, less its paddings.
+QStringList cutBottomLabels(const ChartView& view)
+{
+    auto* axis = qobject_cast<QCategoryAxis*>(view.chart()->axes(Qt::Horizontal).value(0));
+    if (!axis)
+        return {QStringLiteral("<no category axis>")};
+    const QStringList labels = axis->categoriesLabels();
+    const double room = view.chart()->plotArea().width() / (labels.size() + 1) - 8;
+    const QFontMetricsF metrics(axis->labelsFont());
+    QStringList cut;
+    for (const QString& label : labels) {
+        const double size = axis->labelsAngle() == 0 ? metrics.horizontalAdvance(label) : metrics.height();
+        if (size > room)
+            cut << label;
+    }
+    return cut;
 }
 
 } // namespace
@@ -124,10 +181,13 @@ void TestChartView::barPointsReachTheSeries()
     QCOMPARE(set->at(32), 7.0);
     QCOMPARE(set->color(), QColor(255, 0, 0));
     QVERIFY(drawn->isLabelsVisible());
-    auto* categories = qobject_cast<QBarCategoryAxis*>(view.chart()->axes(Qt::Horizontal).value(0));
+    // The bars stand at 0 .. 32, each labelled by its category where the labels have room.
+    auto* categories = qobject_cast<QCategoryAxis*>(view.chart()->axes(Qt::Horizontal).value(0));
     QVERIFY(categories);
-    QCOMPARE(categories->count(), 33);
-    QCOMPARE(categories->at(0), QStringLiteral("33"));
+    QCOMPARE(categories->min(), -0.5);
+    QCOMPARE(categories->max(), 32.5);
+    QCOMPARE(categories->categoriesLabels().first(), QStringLiteral("33"));
+    QCOMPARE(categories->endValue(QStringLiteral("33")), 0.0);
     QCOMPARE(categories->titleText(), QStringLiteral("号码"));
     QVERIFY(!categories->isTitleVisible());
     view.setMarksVisible(0, false);
@@ -160,11 +220,7 @@ void TestChartView::barsOfSeveralColours()
 
 void TestChartView::linePointsReachTheSeries()
 {
-    Chart::Data data;
-    data.leftAxis.automatic = false;
-    data.leftAxis.min = 0.5;
-    data.leftAxis.max = 33.5;
-    data.leftAxis.increment = 1;
+    Chart::Data data = ballRangeData();
     Chart::Series values = series(Chart::SeriesKind::Line, 100);
     values.color = VclColor::clRed;
     values.lineWidth = 2;
@@ -183,10 +239,9 @@ void TestChartView::linePointsReachTheSeries()
     QCOMPARE(line->count(), 100);
     QCOMPARE(line->at(9), QPointF(10, 100 % 7));
     QCOMPARE(line->pen().width(), 2);
-    QVERIFY(line->pointsVisible());
-    QCOMPARE(line->pointConfiguration(10).value(QXYSeries::PointConfiguration::Color).value<QColor>(),
-             QColor(0, 0, 255));
+    QVERIFY(!view.markerRect(0, 10).isEmpty());
     QVERIFY(!view.chartSeries(1)->isVisible());
+    QVERIFY(view.markerRect(1, 0).isEmpty());
     auto* left = qobject_cast<QValueAxis*>(view.chart()->axes(Qt::Vertical).value(0));
     QVERIFY(left);
     QCOMPARE(left->min(), 0.5);
@@ -201,10 +256,14 @@ void TestChartView::linePointsReachTheSeries()
     QCOMPARE(bottom->categoriesLabels().first(), QStringLiteral("2008071"));
     // Shown, the labels are thinned to what the width holds.
     QVERIFY(!draw(view).isNull());
+    QTRY_VERIFY(cutBottomLabels(view).isEmpty());
     QVERIFY(bottom->count() > 2);
     QVERIFY(bottom->count() <= 30);
-    QCOMPARE(bottom->categoriesLabels().first(), QStringLiteral("2008071"));
+    QVERIFY(bottom->categoriesLabels().first() >= QStringLiteral("2008071"));
     QVERIFY(bottom->categoriesLabels().last() <= QStringLiteral("2008100"));
+    // Outside the window no marker is drawn.
+    QVERIFY(view.markerRect(0, 69).isEmpty());
+    QVERIFY(!view.markerRect(0, 70).isEmpty());
 
     std::vector<Chart::Point> mean{point(71, 5), point(72, 4.5)};
     view.setSeriesPoints(1, mean);
@@ -285,23 +344,19 @@ void TestChartView::marksInTheWindowOnly()
     ChartView view;
     view.setData(data);
     view.setMarksInWindowOnly(0, true);
-    auto* line = qobject_cast<QLineSeries*>(view.chartSeries(0));
+    const auto markShown = [&view](int i) { return !view.markRect(0, i).isEmpty(); };
     // Without a fixed window every mark shows.
-    QVERIFY(line->pointLabelsVisible());
+    QVERIFY(markShown(0));
+    QVERIFY(markShown(99));
     view.setBottomAxisRange(71, 100);
-    QVERIFY(!line->pointLabelsVisible());
-    const auto labelShown = [line](int i) {
-        return line->pointConfiguration(i).value(QXYSeries::PointConfiguration::LabelVisibility).toBool();
-    };
-    QVERIFY(!labelShown(69));
-    QVERIFY(labelShown(70));
-    QVERIFY(labelShown(99));
+    QVERIFY(!markShown(69));
+    QVERIFY(markShown(70));
+    QVERIFY(markShown(99));
     view.setBottomAxisRange(1, 30);
-    QVERIFY(labelShown(0));
-    QVERIFY(!labelShown(70));
+    QVERIFY(markShown(0));
+    QVERIFY(!markShown(70));
     view.setMarksVisible(0, false);
-    QVERIFY(!labelShown(0));
-    QVERIFY(!line->pointLabelsVisible());
+    QVERIFY(!markShown(0));
 }
 
 void TestChartView::laterLineReplacedInPlace()
@@ -340,11 +395,7 @@ void TestChartView::doubleClickIsSignalled()
 
 void TestChartView::rightAxisRepeatsTheLeft()
 {
-    Chart::Data data;
-    data.leftAxis.automatic = false;
-    data.leftAxis.min = 0.5;
-    data.leftAxis.max = 33.5;
-    data.leftAxis.increment = 1;
+    Chart::Data data = ballRangeData();
     data.series.push_back(series(Chart::SeriesKind::Line, 10));
     ChartView view;
     view.setRightAxisMirrored(true);
@@ -433,6 +484,213 @@ void TestChartView::zeroBarsShowTheirMark()
     QCOMPARE(zeroMarks(), 2);
     view.setMarksVisible(0, false);
     QCOMPARE(zeroMarks(), 0);
+}
+
+void TestChartView::markersAndMarksStayInsideThePlot_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<bool>("marks");
+    QTest::addColumn<double>("pointerSize");
+    QTest::newRow("rising line, marks") << int(Chart::SeriesKind::Line) << QList<double>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}
+                                        << true << 4.0;
+    QTest::newRow("highest value first and last")
+        << int(Chart::SeriesKind::Line) << QList<double>{40, 3, 0, 17, 40} << true << 3.0;
+    QTest::newRow("one point") << int(Chart::SeriesKind::Line) << QList<double>{5} << true << 4.0;
+    QTest::newRow("flat") << int(Chart::SeriesKind::Line) << QList<double>{3, 3, 3} << false << 4.0;
+    QTest::newRow("0/1 with marks") << int(Chart::SeriesKind::Line) << QList<double>{0, 1, 1, 0, 1} << true << 2.0;
+    QTest::newRow("negative and positive") << int(Chart::SeriesKind::Line) << QList<double>{-7, 12.5, 0} << true << 4.0;
+    QTest::newRow("large markers") << int(Chart::SeriesKind::Line) << QList<double>{1, 40, 1} << false << 9.0;
+    QTest::newRow("point series") << int(Chart::SeriesKind::Point) << QList<double>{100, 0, 50, 100} << true << 4.0;
+}
+
+void TestChartView::markersAndMarksStayInsideThePlot()
+{
+    QFETCH(int, kind);
+    QFETCH(QList<double>, values);
+    QFETCH(bool, marks);
+    QFETCH(double, pointerSize);
+    Chart::Data data;
+    data.title = QStringLiteral("第2008001—2008050期的和值K线图");
+    Chart::Series s;
+    s.kind = Chart::SeriesKind(kind);
+    s.pointersVisible = true;
+    s.pointerSize = pointerSize;
+    s.marksVisible = marks;
+    s.lineWidth = 2;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        s.points.push_back(point(double(i + 1), values[i], QString::number(2008001 + i)));
+    data.series.push_back(s);
+    ChartView view;
+    view.setData(data);
+    QVERIFY(!draw(view).isNull());
+    QTRY_VERIFY(pointsInsidePlot(view));
+    for (int i = 0; i < static_cast<int>(values.size()); ++i) {
+        QVERIFY(!view.markerRect(0, i).isEmpty());
+        QCOMPARE(view.markRect(0, i).isEmpty(), !marks);
+        // A mark stands above its marker.
+        if (marks)
+            QVERIFY(view.markRect(0, i).bottom() <= view.markerRect(0, i).top());
+    }
+    // The same holds at another size.
+    view.resize(260, 180);
+    QTRY_VERIFY(pointsInsidePlot(view));
+}
+
+void TestChartView::fixedRangesKeptAndEdgeMarkersWhole()
+{
+    Chart::Data data = ballRangeData();
+    Chart::Series values = series(Chart::SeriesKind::Line, 100);
+    values.color = VclColor::clRed;
+    values.pointersVisible = true;
+    values.points.back().y = 33;
+    data.series.push_back(values);
+    ChartView view;
+    view.setData(data);
+    view.setBottomAxisRange(71, 100);
+    QVERIFY(!draw(view).isNull());
+    auto* left = qobject_cast<QValueAxis*>(view.chart()->axes(Qt::Vertical).value(0));
+    auto* bottom = qobject_cast<QValueAxis*>(view.chart()->axes(Qt::Horizontal).value(0));
+    QTRY_VERIFY(view.chart()->plotArea().width() > 100);
+    QCOMPARE(left->min(), 0.5);
+    QCOMPARE(left->max(), 33.5);
+    QCOMPARE(bottom->min(), 71.0);
+    QCOMPARE(bottom->max(), 100.0);
+    // The last point sits on the plot's right edge: its marker is drawn whole, half of it beyond the plot.
+    const QRectF marker = view.markerRect(0, 99);
+    const QRectF plot = view.chart()->plotArea();
+    QVERIFY(marker.right() > plot.right() + 2);
+    const QImage image = view.viewport()->grab().toImage();
+    const QPoint beyond = view.mapFromScene(view.chart()->mapToScene(QPointF(marker.right() - 2, marker.center().y())));
+    QCOMPARE(QColor(image.pixel(beyond)).red(), 255);
+    QVERIFY(QColor(image.pixel(beyond)).green() < 100);
+}
+
+void TestChartView::wholeNumberSeriesGetWholeTicks_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<bool>("fixed"); // -0.2 .. 1.2
+    QTest::newRow("0/1 line, automatic axes") << int(Chart::SeriesKind::Line) << QList<double>{0, 1, 1, 0, 1} << false;
+    QTest::newRow("0/1 line, fixed -0.2 .. 1.2") << int(Chart::SeriesKind::Line) << QList<double>{1, 0, 0} << true;
+    QTest::newRow("all zero") << int(Chart::SeriesKind::Line) << QList<double>{0, 0, 0} << false;
+    QTest::newRow("counts") << int(Chart::SeriesKind::Line) << QList<double>{0, 37, 12, 5} << false;
+    QTest::newRow("count bars") << int(Chart::SeriesKind::Bar) << QList<double>{3, 1, 0, 2} << false;
+}
+
+void TestChartView::wholeNumberSeriesGetWholeTicks()
+{
+    QFETCH(int, kind);
+    QFETCH(QList<double>, values);
+    QFETCH(bool, fixed);
+    Chart::Data data;
+    if (fixed) {
+        data.leftAxis.automatic = false;
+        data.leftAxis.min = -0.2;
+        data.leftAxis.max = 1.2;
+    }
+    Chart::Series s;
+    s.kind = Chart::SeriesKind(kind);
+    s.pointersVisible = true;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        s.points.push_back(point(double(i), values[i], QString::number(2008001 + i)));
+    data.series.push_back(s);
+    ChartView view;
+    view.setData(data);
+    QVERIFY(!draw(view).isNull());
+    auto* left = qobject_cast<QValueAxis*>(view.chart()->axes(Qt::Vertical).value(0));
+    QVERIFY(left);
+    QTRY_VERIFY(view.chart()->plotArea().height() > 100);
+    QCOMPARE(left->tickType(), QValueAxis::TicksDynamic);
+    QCOMPARE(left->tickAnchor(), 0.0);
+    QVERIFY(left->tickInterval() >= 1);
+    QCOMPARE(left->tickInterval(), std::round(left->tickInterval()));
+    // Both 0 and the highest value lie inside the axis, at least one whole tick between its ends.
+    const double top = *std::max_element(values.begin(), values.end());
+    QVERIFY(left->min() <= 0 && left->max() >= top);
+    QVERIFY(std::floor(left->max()) >= std::ceil(left->min()));
+    if (fixed) {
+        QCOMPARE(left->min(), -0.2);
+        QCOMPARE(left->max(), 1.2);
+    }
+}
+
+void TestChartView::crowdedBottomLabelsShowWhole_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("shown"); // labels on the axis; 0: fewer than the points, thinned
+    QStringList pairs;
+    for (int a = 1; a <= 16; ++a)
+        pairs << QStringLiteral("%1+%2").arg(a).arg(34 - a);
+    QStringList values;
+    for (int v = 0; v < 100; ++v)
+        values << QString::number(v);
+    QStringList periods;
+    for (int p = 1; p <= 100; ++p)
+        periods << QString::number(2025000 + p);
+    QTest::newRow("16 pair bars, turned upright") << int(Chart::SeriesKind::Bar) << pairs << 560 << 16;
+    QTest::newRow("16 pair bars, wide enough") << int(Chart::SeriesKind::Bar) << pairs << 1100 << 16;
+    QTest::newRow("100 value bars") << int(Chart::SeriesKind::Bar) << values << 400 << 0;
+    QTest::newRow("100 periods on a line") << int(Chart::SeriesKind::Line) << periods << 500 << 0;
+    QTest::newRow("100 periods, narrow") << int(Chart::SeriesKind::Line) << periods << 200 << 0;
+}
+
+void TestChartView::crowdedBottomLabelsShowWhole()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, labels);
+    QFETCH(int, width);
+    QFETCH(int, shown);
+    Chart::Data data;
+    Chart::Series s;
+    s.kind = Chart::SeriesKind(kind);
+    s.title = QStringLiteral("Red1");
+    s.marksVisible = true;
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        s.points.push_back(point(double(i + 1), double(i % 7), labels[i]));
+    data.series.push_back(s);
+    ChartView view;
+    view.setData(data);
+    view.resize(width, 320);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto* axis = qobject_cast<QCategoryAxis*>(view.chart()->axes(Qt::Horizontal).value(0));
+    QVERIFY(axis);
+    QTRY_COMPARE(cutBottomLabels(view), QStringList());
+    QCOMPARE(axis->labelsAngle() != 0, kind == int(Chart::SeriesKind::Bar) && shown > 0 && width < 1000);
+    if (shown > 0)
+        QCOMPARE(axis->count(), shown);
+    else
+        QVERIFY(axis->count() >= 1 && axis->count() < labels.size());
+    for (const QString& label : axis->categoriesLabels())
+        QVERIFY(labels.contains(label));
+}
+
+void TestChartView::pieNamesItsSlices()
+{
+    Chart::Data data;
+    Chart::Series pie;
+    pie.kind = Chart::SeriesKind::Pie;
+    pie.marksVisible = true;
+    pie.points = {point(0, 45, QStringLiteral("奇数:0.500"), VclColor::clRed),
+                  point(1, 45, QStringLiteral("偶数:0.500"), VclColor::clBlue),
+                  point(2, 1, QStringLiteral("零:0.011"))};
+    data.series.push_back(pie);
+    ChartView view;
+    view.setData(data);
+    auto* drawn = qobject_cast<QPieSeries*>(view.chartSeries(0));
+    QVERIFY(drawn);
+    for (QPieSlice* slice : drawn->slices()) {
+        QVERIFY(slice->isLabelVisible());
+        // Beside the slice, on a leader line: a thin slice has no room inside for its label.
+        QCOMPARE(slice->labelPosition(), QPieSlice::LabelOutside);
+    }
+    QCOMPARE(drawn->slices().at(0)->label(), QStringLiteral("奇数:0.500"));
+    view.setMarksVisible(0, false);
+    QVERIFY(!drawn->slices().at(0)->isLabelVisible());
+    QVERIFY(!draw(view).isNull());
 }
 
 QTEST_MAIN(TestChartView)

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <numeric>
 
 class TestExtStringGrid : public QObject
 {
@@ -23,6 +24,8 @@ private slots:
     void mergedRuns_data();
     void mergedRuns();
     void headerDrawsLevels();
+    void headerTakesTheHeightItsLevelsNeed_data();
+    void headerTakesTheHeightItsLevelsNeed();
     void mergedCells();
     void cellAndColumnLooks();
     void computedColumns();
@@ -30,6 +33,8 @@ private slots:
     void focusedCurrentCellKeepsItsLook();
     void clicksAndKeys();
     void clearKeepsSizes();
+    void rowsDeletedAndReordered();
+    void sortByNumber();
     void largeGrid();
     void columnsWidenToTheirTexts();
 };
@@ -246,13 +251,66 @@ void TestExtStringGrid::headerDrawsLevels()
     grid.setMultiLevelTitles(false);
     QCOMPARE(grid.titleHeader()->levelCount(), 1);
     grid.setMultiLevelTitles(true);
-    grid.setTitleRowHeight(55);
-    QCOMPARE(grid.titleHeader()->sizeHint().height(), 55);
+    grid.setTitleRowHeight(120);
+    QCOMPARE(grid.titleHeader()->sizeHint().height(), 120);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     grid.horizontalScrollBar()->setValue(30);
     const QImage image = grid.grab().toImage();
     QVERIFY(!image.isNull());
+}
+
+void TestExtStringGrid::headerTakesTheHeightItsLevelsNeed_data()
+{
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<int>("wrappedLevel"); // a level whose text needs two lines; -1: every text on one line
+    QTest::newRow("two levels fit the set height")
+        << QStringList{"开奖号码|期 号", "开奖号码|红", "开奖号码|蓝球"} << -1;
+    QTest::newRow("five levels") << QStringList{"开奖号码|期 号", "统计数据|红球分析|恒值号分析|本期|恒值号",
+                                                "统计数据|红球分析|恒值号分析|本期|组",
+                                                "统计数据|红球分析|恒值号分析|上下期|组"}
+                                 << -1;
+    QTest::newRow("a narrow heading wraps") << QStringList{"开奖号码|期", "统计数据红球分析|组"} << 0;
+}
+
+// The title row of a grid with several title levels: each level as high as its texts, the row as high as
+// its levels together (at least the height the grid sets), the fixed columns' part as high as the rest.
+void TestExtStringGrid::headerTakesTheHeightItsLevelsNeed()
+{
+    QFETCH(QStringList, titles);
+    QFETCH(int, wrappedLevel);
+    ExtStringGrid grid;
+    grid.resize(500, 300);
+    grid.setColCount(int(titles.size()));
+    grid.setRowCount(4);
+    grid.setFixedCols(1);
+    for (int c = 0; c < int(titles.size()); ++c) {
+        grid.setTitle(c, titles[c]);
+        grid.setColumnWidth(c, 20);
+    }
+    grid.setTitleRowHeight(55);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    process(grid);
+    MultiLevelHeader* header = grid.titleHeader();
+    const std::vector<int> levels = header->levelHeights();
+    QCOMPARE(int(levels.size()), header->levelCount());
+    const QFontMetrics metrics(header->font());
+    int needed = 0;
+    for (int k = 0; k < int(levels.size()); ++k) {
+        const int lines = k == wrappedLevel ? 2 : 1;
+        QVERIFY2(levels[std::size_t(k)] >= lines * metrics.height(), qPrintable(QString::number(k)));
+        needed += lines * metrics.height();
+    }
+    const int total = std::accumulate(levels.begin(), levels.end(), 0);
+    QVERIFY(total >= needed);
+    QVERIFY(total >= 55);
+    if (header->levelCount() >= 4)
+        QVERIFY(total > 55);
+    QTRY_COMPARE(header->height(), total);
+    for (const MultiLevelHeader* part : grid.findChildren<MultiLevelHeader*>())
+        QTRY_COMPARE(part->height(), total);
+    QCOMPARE(int(grid.findChildren<MultiLevelHeader*>().size()), 2);
 }
 
 void TestExtStringGrid::mergedCells()
@@ -564,6 +622,88 @@ void TestExtStringGrid::clearKeepsSizes()
     QCOMPARE(grid.findColumnGroup(QStringLiteral("k")), -1);
     QCOMPARE(grid.columnGroupSize(group), 0);
     QCOMPARE(grid.columnSpan(1, 0), 1);
+}
+
+void TestExtStringGrid::rowsDeletedAndReordered()
+{
+    ExtStringGrid grid;
+    QAbstractItemModelTester tester(grid.gridModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    grid.setColCount(2);
+    grid.setRowCount(6);
+    grid.setTitle(0, QStringLiteral("a"));
+    for (int r = 1; r < 6; ++r) {
+        grid.setCells(0, r, QString::number(r));
+        grid.setCells(1, r, QStringLiteral("x%1").arg(r));
+    }
+    grid.setCellColor(1, 4, Qt::red);
+    const auto column = [&grid](int col) {
+        QStringList texts;
+        for (int r = 1; r < grid.rowCount(); ++r)
+            texts << grid.cells(col, r);
+        return texts.join(QLatin1Char(','));
+    };
+
+    // Place i gets the row at first + order[i]; every cell and look goes with its row, the title stays.
+    grid.reorderRows(1, {3, 0, 4, 1, 2});
+    QCOMPARE(column(0), QStringLiteral("4,1,5,2,3"));
+    QCOMPARE(column(1), QStringLiteral("x4,x1,x5,x2,x3"));
+    QCOMPARE(grid.cellColor(1, 1), QColor(Qt::red));
+    QCOMPARE(grid.title(0), QStringLiteral("a"));
+    // Rows written after a reorder land where they are shown, also across a second reorder.
+    grid.setCells(1, 2, QStringLiteral("y"));
+    grid.reorderRows(2, {1, 0});
+    QCOMPARE(column(1), QStringLiteral("x4,x5,y,x2,x3"));
+
+    grid.deleteRows(2, 2);
+    QCOMPARE(grid.rowCount(), 4);
+    QCOMPARE(column(0), QStringLiteral("4,2,3"));
+    QCOMPARE(grid.cellColor(1, 1), QColor(Qt::red));
+    // The title row is never deleted, and the last data rows leave one empty row behind.
+    grid.deleteRows(0, 1);
+    QCOMPARE(column(0), QStringLiteral("2,3"));
+    grid.deleteRows(1, 5);
+    QCOMPARE(grid.rowCount(), 2);
+    QCOMPARE(grid.cells(0, 1), QString());
+    QVERIFY(!grid.hasCellColor(1, 1));
+    QCOMPARE(grid.title(0), QStringLiteral("a"));
+    process(grid);
+}
+
+void TestExtStringGrid::sortByNumber()
+{
+    ExtStringGrid grid;
+    grid.setColCount(3);
+    grid.setRowCount(6);
+    const QStringList numbers{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                              QStringLiteral("5")};
+    const QStringList values{QStringLiteral("12"), QString(), QStringLiteral("05"), QStringLiteral("-1"),
+                             QStringLiteral("2.5")};
+    for (int r = 1; r < 6; ++r) {
+        grid.setCells(0, r, numbers[r - 1]);
+        grid.setCells(1, r, values[r - 1]);
+        grid.setCells(2, r, r == 3 ? QStringLiteral("05 12") : QString());
+    }
+    const auto column = [&grid](int col) {
+        QStringList texts;
+        for (int r = 1; r < grid.rowCount(); ++r)
+            texts << grid.cells(col, r);
+        return texts.join(QLatin1Char(','));
+    };
+    grid.setCurrentCell(0, 2);
+
+    // A column with a cell that is no number is refused before anything changes: no row moves, no "0".
+    QVERIFY(!grid.sortRowsByNumber(2, true));
+    QCOMPARE(column(0), QStringLiteral("1,2,3,4,5"));
+    QCOMPARE(column(2), QStringLiteral(",,05 12,,"));
+
+    QVERIFY(grid.sortRowsByNumber(1, true));
+    QCOMPARE(column(1), QStringLiteral("-1,0,2.5,05,12"));
+    QCOMPARE(column(0), QStringLiteral("4,2,5,3,1"));
+    // The current cell stays on its place.
+    QCOMPARE(grid.currentRow(), 2);
+    QVERIFY(grid.sortRowsByNumber(1, false));
+    QCOMPARE(column(0), QStringLiteral("1,3,5,2,4"));
+    QVERIFY(!grid.sortRowsByNumber(7, true));
 }
 
 void TestExtStringGrid::largeGrid()

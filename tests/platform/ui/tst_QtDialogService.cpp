@@ -2,10 +2,17 @@
 #include "platform/ui/QtTranslation.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
 #include <QtTest>
 #include <functional>
 
@@ -124,6 +131,35 @@ private slots:
         QTest::newRow("ignore of abort/retry/ignore")
             << ari << int(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore) << int(QMessageBox::Abort)
             << int(QMessageBox::Ignore) << int(DialogService::Ignore);
+        const int toAll = DialogService::Yes | DialogService::No | DialogService::All | DialogService::NoToAll |
+                          DialogService::YesToAll;
+        const int qtToAll =
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::SaveAll | QMessageBox::NoToAll | QMessageBox::YesToAll;
+        QTest::newRow("all of the to-all set") << toAll << qtToAll << int(QMessageBox::Yes)
+                                               << int(QMessageBox::SaveAll) << int(DialogService::All);
+        QTest::newRow("no to all") << toAll << qtToAll << int(QMessageBox::Yes) << int(QMessageBox::NoToAll)
+                                   << int(DialogService::NoToAll);
+        QTest::newRow("yes to all") << toAll << qtToAll << int(QMessageBox::Yes) << int(QMessageBox::YesToAll)
+                                    << int(DialogService::YesToAll);
+        QTest::newRow("escape of the to-all set") << toAll << qtToAll << int(QMessageBox::Yes) << 0
+                                                  << int(DialogService::No);
+    }
+
+    // Qt has no plain "All" button: the one standing for it says so in Chinese, as do the other to-all buttons.
+    void toAllButtonsInChinese()
+    {
+        QtDialogService service;
+        SeenBox seen;
+        QStringList shown;
+        whenBoxShown(seen, [&shown](QMessageBox* box) {
+            for (const QMessageBox::StandardButton button :
+                 {QMessageBox::SaveAll, QMessageBox::NoToAll, QMessageBox::YesToAll})
+                shown.append(box->button(button)->text());
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        service.message(nullptr, QStringLiteral("Tavrin"), QStringLiteral("?"), DialogService::Icon::Question,
+                        DialogService::All | DialogService::NoToAll | DialogService::YesToAll);
+        QCOMPARE(shown, (QStringList{"全部", "全部否", "全部是"}));
     }
     void messageButtons()
     {
@@ -189,6 +225,65 @@ private slots:
                          qPrintable(text));
             }
         }
+    }
+
+    // The open dialog shows its size, type and date columns whole, beside the names, and names a folder's
+    // type in Chinese.
+    void fileDialogColumnsWhole()
+    {
+        QTranslator translator;
+        const bool chinese = installQtTranslation(translator);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("投注列表")));
+        QFile file(folder.filePath(QStringLiteral("a long name of a bet list file.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("01-02-03-04-05-06+07\r\n") > 0);
+        file.close();
+
+        QStringList cut;
+        QString folderType;
+        bool looked = false;
+        QSize lastSize;
+        int steady = 0;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* tree = dialog ? dialog->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+            auto* model = dialog ? dialog->findChild<QFileSystemModel*>() : nullptr;
+            if (!tree || !model)
+                return;
+            const QModelIndex root = model->index(folder.path());
+            if (model->rowCount(root) < 2 || model->canFetchMore(root))
+                return;
+            // The entries are in: looked at once the dialog has fitted itself to them and holds its size.
+            const QSize size(dialog->width(), tree->header()->length());
+            steady = size == lastSize ? steady + 1 : 0;
+            lastSize = size;
+            if (steady < 5)
+                return;
+            poll.stop();
+            looked = true;
+            QHeaderView* header = tree->header();
+            if (header->length() > tree->viewport()->width())
+                cut << QStringLiteral("<wider than the view>");
+            for (int c = 1; c < header->count(); ++c) {
+                const int shown = header->sectionSize(c);
+                tree->resizeColumnToContents(c);
+                if (header->sectionSize(c) > shown)
+                    cut << model->headerData(c, Qt::Horizontal).toString();
+            }
+            folderType = model->data(model->index(folder.filePath(QStringLiteral("投注列表")), 2)).toString();
+            dialog->reject();
+        });
+        poll.start();
+        QtDialogService service;
+        QCOMPARE(service.openFileName(nullptr, QStringLiteral("打开"), folder.path(), QStringLiteral("文本文件|*.txt")),
+                 QString());
+        QVERIFY(looked);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char(','))));
+        if (chinese)
+            QCOMPARE(folderType, QStringLiteral("文件夹"));
     }
 };
 

@@ -4,8 +4,10 @@
 #include "core/DrawRecord.h"
 #include "core/ui/RadioGroup.h"
 #include "platform/IniFile.h"
+#include "platform/VclColor.h"
 #include "platform/ui/ChartView.h"
 #include "platform/ui/ExtStringGrid.h"
+#include "stats/integerSeries.h"
 #include "tests/analysis/ui/analysisWindow.h"
 
 #include <QCheckBox>
@@ -84,6 +86,7 @@ private slots:
     void redGridDoubleClickOpensTheOmissionDetail();
     void blueGridDoubleClickOpensTheOmissionDetail();
     void firstColumnOpensNothing();
+    void omissionDetailFollowsANewHistory();
 
 private:
     TDetailIntegerFrm* open(const std::vector<int>& values, const QString& start)
@@ -463,7 +466,17 @@ void TestDetailInteger::redGridDoubleClickOpensTheOmissionDetail()
     // Series 3, 4, 1: the search for 4 ends at the second point and is followed by 1.
     QCOMPARE(label(DetailIntegerFrm, "LB_NextAll"), QStringLiteral("1"));
     QCOMPARE(DetailIntegerFrm->nextValues(), std::vector<int>{1});
+    // The status text names the current absence the blue point of the curve: the last point, only it.
+    const auto& curve = control<ChartView>(DetailIntegerFrm, QStringLiteral("CT_1"))->data().series[0].points;
+    QCOMPARE(curve.size(), std::size_t(3));
+    QCOMPARE(curve[0].color, int(VclColor::clRed));
+    QCOMPARE(curve[1].color, int(VclColor::clRed));
+    QCOMPARE(curve[2].color, int(VclColor::clBlue));
     DetailIntegerFrm->close();
+    // A series of another creator keeps its last point red.
+    TDetailIntegerFrm* plain = open({3, 4, 1}, QStringLiteral("4"));
+    QCOMPARE(control<ChartView>(plain, QStringLiteral("CT_1"))->data().series[0].points.back().color,
+             int(VclColor::clRed));
 }
 
 void TestDetailInteger::blueGridDoubleClickOpensTheOmissionDetail()
@@ -497,6 +510,49 @@ void TestDetailInteger::firstColumnOpensNothing()
     grid->setCurrentCell(0, 3);
     emit grid->cellDoubleClicked(0, 3);
     QVERIFY(DetailIntegerFrm.isNull());
+}
+
+// A draw entered while the omission detail of blue 16 is open: the series is made again over the new history at
+// once; hidden, the window catches up when shown again.
+void TestDetailInteger::omissionDetailFollowsANewHistory()
+{
+    TempAppDir dir(tenDraws());
+    auto frm = openAnalysisWindow(dir, m_dialogs, m_launcher);
+    QVERIFY(frm);
+    auto* tabs = control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"));
+    tabs->setCurrentWidget(control<QWidget>(frm, QStringLiteral("TabS_Main8")));
+    auto* blueTabs = control<QTabWidget>(frm, QStringLiteral("PageCtrl_blue"));
+    blueTabs->setCurrentIndex(blueTabs->count() - 1);
+    doubleClickCell(control<ExtStringGrid>(frm, QStringLiteral("BlueGrid")), 16, 3);
+    QPointer<TDetailIntegerFrm> window = DetailIntegerFrm;
+    QVERIFY(window);
+    const auto points = [&window] {
+        std::vector<double> ys;
+        for (const Chart::Point& p : control<ChartView>(window, QStringLiteral("CT_1"))->data().series[0].points)
+            ys.push_back(p.y);
+        return ys;
+    };
+    const auto expected = [&frm] {
+        std::vector<double> ys;
+        for (int v : BuildOmissionSeries(*frm->state().historySnapshot(), false, 16).Values)
+            ys.push_back(v);
+        return ys;
+    };
+    QCOMPARE(points(), std::vector<double>{10.0});
+
+    QVERIFY(frm->drawStore().insert({2020011, 1, 2, 3, 4, 5, 6, 16}));
+    frm->reloadDrawHistory();
+    QCOMPARE(points(), expected());
+    QVERIFY(points() != std::vector<double>{10.0});
+
+    window->hide();
+    QVERIFY(frm->drawStore().insert({2020012, 1, 2, 3, 4, 5, 6, 2}));
+    frm->reloadDrawHistory();
+    QVERIFY(points() != expected());
+    window->show();
+    QCOMPARE(points(), expected());
+    QVERIFY(m_dialogs.messages().isEmpty());
+    window->close();
 }
 
 QTEST_MAIN(TestDetailInteger)

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTabWidget>
 #include <QtTest>
 
 namespace {
@@ -47,6 +48,8 @@ private slots:
     void everyDoubleClickOpensAWindow();
     void enlargedRemainderChartFollowsTheDivisor();
     void linkAllRecomputesUnchanged();
+    void chartsFillTheirPlacesWhenTheSheetShows();
+    void enlargedChartsFollowANewHistory();
 
 private:
     std::unique_ptr<TMainFrm> open()
@@ -240,6 +243,70 @@ void TestMainBlueViews::linkAllRecomputesUnchanged()
     QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_BlueStart"))->currentIndex(), 0);
     emit control<ClickLabel>(frm, QStringLiteral("Label48"))->clicked();
     QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_BlueEnd"))->currentIndex(), 9);
+}
+
+// Shown for the first time, the charts' sheet lays its charts out as after a resize: each chart fills its view
+// and no chart is squeezed into a corner of its place.
+void TestMainBlueViews::chartsFillTheirPlacesWhenTheSheetShows()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    frm->resize(1025, 730);
+    control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"))
+        ->setCurrentWidget(control<QWidget>(frm, QStringLiteral("TabS_Main8")));
+    control<QTabWidget>(frm, QStringLiteral("PageCtrl_blue"))->setCurrentIndex(1);
+    const int sheet = control<QWidget>(frm, QStringLiteral("TabS_Blue2"))->width();
+    const auto laidOut = [&] {
+        for (const QString& name : ChartNames) {
+            const ChartView* view = chart(frm.get(), name);
+            if (view->width() < sheet * 2 / 5 || view->height() < 80 || view->chart()->size() != QSizeF(view->size()) ||
+                view->chart()->plotArea().width() < view->width() / 2)
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY(laidOut());
+}
+
+// A new history reaches the open enlarged charts over the range they were copied with, at once while shown and
+// when next shown otherwise; the tab's later ranges still do not.
+void TestMainBlueViews::enlargedChartsFollowANewHistory()
+{
+    TempAppDir dir(tenDraws());
+    auto frm = openMainWindow(dir, m_dialogs, m_launcher);
+    QVERIFY(frm);
+    showQuietly(*frm);
+    auto* page = ::page<BluePage>(frm);
+    chooseDivisor(frm.get(), 7);
+    emit chart(frm.get(), QStringLiteral("CT_BlueR4Line"))->doubleClicked();
+    TbigBlueFrm* remainder = page->bigBlueFrm();
+    chooseRange(frm.get(), 5, 9);
+    emit chart(frm.get(), QStringLiteral("CT_BlueKLine"))->doubleClicked();
+    TbigBlueFrm* kLine = page->bigBlueFrm();
+    QVERIFY(remainder && kLine && remainder != kLine);
+    const auto series = [](TbigBlueFrm* window, int s) {
+        std::vector<double> ys;
+        for (const Chart::Point& p : control<ChartView>(window, QStringLiteral("CT_1"))->data().series[s].points)
+            ys.push_back(p.y);
+        return ys;
+    };
+    QCOMPARE(series(kLine, 0), (std::vector<double>{9, 13, 16, 7, 3}));
+
+    QVERIFY(frm->drawStore().update({2020010, 1, 2, 3, 4, 5, 6, 12}));
+    QVERIFY(frm->drawStore().insert({2020011, 1, 2, 3, 4, 5, 6, 1}));
+    frm->reloadDrawHistory();
+    QCOMPARE(series(kLine, 0), (std::vector<double>{9, 13, 16, 7, 12}));
+    QCOMPARE(series(kLine, 1).size(), std::size_t(5));
+    QCOMPARE(series(remainder, 0).size(), std::size_t(10));
+    QCOMPARE(series(remainder, 0).back(), 5.0); // 12 mod 7
+    QCOMPARE(remainder->windowTitle(), QStringLiteral("蓝球除7余数图"));
+
+    kLine->hide();
+    QVERIFY(frm->drawStore().update({2020010, 1, 2, 3, 4, 5, 6, 8}));
+    frm->reloadDrawHistory();
+    QCOMPARE(series(kLine, 0).back(), 12.0);
+    kLine->show();
+    QCOMPARE(series(kLine, 0).back(), 8.0);
 }
 
 QTEST_MAIN(TestMainBlueViews)

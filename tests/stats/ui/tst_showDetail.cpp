@@ -96,6 +96,7 @@ private slots:
     void gridShowsTheKindsColumns();
     void shortHistories_data();
     void shortHistories();
+    void followsANewHistory();
 
 private:
     TshowDetailFrm* openKind(TMainFrm& frm, int kind);
@@ -361,6 +362,37 @@ void TestShowDetail::shortHistories()
              draws == 0 ? QString() : DetailUpdatedStatus);
     if (draws == 0)
         QVERIFY(chartTitleOf(&frm).isEmpty());
+}
+
+// A draw entered or changed while the window is open: the period lists take the new draw and keep the chosen
+// periods, the figures follow at once while the window is shown, and when it is next shown otherwise.
+void TestShowDetail::followsANewHistory()
+{
+    TshowDetailFrm* frm = openKind(*m_700, 1);
+    const std::vector<double> before = valuesOf(frm);
+    QCOMPARE(endCombo(frm)->currentText(), QStringLiteral("2014100"));
+    QVERIFY(m_700->drawStore().insert({2014101, 1, 2, 3, 4, 5, 6, 1}));
+    m_700->reloadDrawHistory();
+    QCOMPARE(endCombo(frm)->count(), 701);
+    QCOMPARE(startCombo(frm)->itemText(700), QStringLiteral("2014101"));
+    QCOMPARE(endCombo(frm)->currentText(), QStringLiteral("2014100"));
+    QCOMPARE(startCombo(frm)->currentText(), periodOf(650));
+    QCOMPARE(valuesOf(frm), before);
+
+    QVERIFY(m_700->drawStore().update({2014100, 10, 11, 12, 13, 14, 15, 1}));
+    m_700->reloadDrawHistory();
+    QCOMPARE(valuesOf(frm).back(), 75.0);
+
+    frm->hide();
+    QVERIFY(m_700->drawStore().update({2014100, 1, 2, 3, 4, 5, 7, 1}));
+    m_700->reloadDrawHistory();
+    QCOMPARE(valuesOf(frm).back(), 75.0);
+    frm->show();
+    QCOMPARE(valuesOf(frm).back(), 22.0);
+
+    clickLink(frm, QStringLiteral("Label49"));
+    QCOMPARE(valuesOf(frm).size(), std::size_t(701));
+    QCOMPARE(valuesOf(frm).back(), 21.0);
 }
 
 QTEST_MAIN(TestShowDetail)

@@ -1,0 +1,174 @@
+#include "analysis/expressionGroup.h"
+
+#include "analysis/userAnalysisGroups.h"
+#include "core/metrics.h"
+#include "expr/MainEvaluator.h"
+#include "schemes/CompiledExpressionEvaluator.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString ErrorResult = QString::fromLatin1(expr::EvaluationErrorText);
+
+// "1.23456E-7": digits, ".", digits, "E", an optional "-" and digits.
+bool isExponentNumber(const QString& text, qsizetype point, qsizetype exponent)
+{
+    const auto allDigits = [&text](qsizetype from, qsizetype to) {
+        if (from >= to)
+            return false;
+        for (qsizetype i = from; i < to; ++i) {
+            if (text.at(i) < u'0' || text.at(i) > u'9')
+                return false;
+        }
+        return true;
+    };
+    const qsizetype start = text.startsWith(u'-') ? 1 : 0;
+    qsizetype exponentDigits = exponent + 1;
+    if (exponentDigits < text.size() && text.at(exponentDigits) == u'-')
+        ++exponentDigits;
+    return allDigits(start, point) && allDigits(point + 1, exponent) && allDigits(exponentDigits, text.size());
+}
+
+class CompiledGroupEvaluator : public ExpressionGroupEvaluator
+{
+public:
+    void setExpression(const QString& expression) override { m_compiled.setExpression(expression); }
+    QString value(const ExpressionTokens& tokens, const QString&) override { return m_compiled.evaluate(tokens); }
+    QString addResults(const QString& a, const QString& b) override { return m_compiled.addResults(a, b); }
+    QString absoluteDifference(const QString& a, const QString& b) override
+    {
+        return m_compiled.absoluteDifference(a, b);
+    }
+    QString evaluate(const QString& text) override { return m_compiled.mainEvaluator().EvaluateExpression(text); }
+
+private:
+    CompiledExpressionEvaluator m_compiled;
+};
+
+} // namespace
+
+std::vector<AnalysisColumn> ExpressionGroupColumns(const AnalysisParameters& parameters)
+{
+    const QString prefix = ExpressionTitlePrefix + AnalysisTitleName(parameters.expressionName) + QLatin1Char('|');
+    return {{prefix + QStringLiteral("变量替换后"), 150}, {prefix + QStringLiteral("值"), 40},
+            {prefix + QStringLiteral("振幅"), 40}};
+}
+
+QString CutAfterTwoDecimals(const QString& value)
+{
+    const qsizetype point = value.indexOf(u'.');
+    if (point < 0)
+        return value.trimmed();
+    const qsizetype exponent = value.indexOf(u'E', point);
+    if (exponent > point && isExponentNumber(value, point, exponent))
+        return value.left(std::min(point + 3, exponent)) + value.mid(exponent);
+    return value.left(point + 3);
+}
+
+ExpressionTokens DrawExpressionTokens(const DrawHistoryData& history, int drawIndex, bool withAC)
+{
+    const DrawRecord& draw = history.DrawHistory[std::size_t(drawIndex)];
+    const auto& omissions = history.OmissionTable[std::size_t(drawIndex)];
+    ExpressionTokens tokens;
+    tokens.twoDigitNumbers = false;
+    tokens.nextPeriod = draw[0];
+    for (int k = 0; k < 6; ++k) {
+        const int red = draw[std::size_t(k + 1)];
+        tokens.reds[std::size_t(k)] = red;
+        tokens.redOmission[std::size_t(k)] =
+            red >= 1 && red <= 33 ? omissions[std::size_t(DrawHistoryData::redOmissionColumn(red))] : 0;
+    }
+    tokens.blue = draw[7];
+    tokens.blueOmission =
+        draw[7] >= 1 && draw[7] <= 16 ? omissions[std::size_t(DrawHistoryData::blueOmissionColumn(draw[7]))] : 0;
+    if (withAC)
+        tokens.ac = ComputeAC(tokens.reds);
+    return tokens;
+}
+
+struct PerCallExpressionEvaluator::Engine
+{
+    expr::MainEvaluator main;
+};
+
+PerCallExpressionEvaluator::PerCallExpressionEvaluator() : m_engine(std::make_unique<Engine>()) {}
+
+PerCallExpressionEvaluator::~PerCallExpressionEvaluator() = default;
+
+QString PerCallExpressionEvaluator::value(const ExpressionTokens&, const QString& substituted)
+{
+    return m_engine->main.EvaluateExpression(substituted);
+}
+
+QString PerCallExpressionEvaluator::addResults(const QString& a, const QString& b)
+{
+    return m_engine->main.EvaluateExpression(a + u'+' + b);
+}
+
+QString PerCallExpressionEvaluator::absoluteDifference(const QString& a, const QString& b)
+{
+    return m_engine->main.EvaluateExpression(QStringLiteral("ABS(") + a + u'-' + b + u')');
+}
+
+QString PerCallExpressionEvaluator::evaluate(const QString& text)
+{
+    return m_engine->main.EvaluateExpression(text);
+}
+
+AnalysisGroupResult ComputeExpressionColumns(const AnalysisRange& range, ExpressionGroupEvaluator& evaluator)
+{
+    constexpr int TextCol = 0, ValueCol = 1, AmplitudeCol = 2;
+    const DrawHistoryData& history = *range.history;
+    const QString& expression = range.parameters.expression;
+    const bool withAC = expression.contains(QLatin1String("<AC>"));
+    evaluator.setExpression(expression);
+    const auto valueOf = [&](int drawIndex, QString* shown) {
+        const ExpressionTokens tokens = DrawExpressionTokens(history, drawIndex, withAC);
+        const QString substituted = substituteTokens(expression, tokens).trimmed();
+        if (shown != nullptr)
+            *shown = substituted;
+        return evaluator.value(tokens, substituted);
+    };
+
+    const int rows = range.rows();
+    AnalysisGroupResult result(ExpressionGroupColumnCount, rows);
+    // The value before the first row: the draw before the range, none before the first draw.
+    QString previous = range.first == 0 ? QStringLiteral("0") : valueOf(range.first - 1, nullptr);
+    // Running sums, kept as the engine's texts; a sum that fails leaves them as they were.
+    QString valueSum = QStringLiteral("0");
+    QString amplitudeSum = QStringLiteral("0");
+    const auto addTo = [&evaluator](QString& sum, const QString& value) {
+        const QString added = evaluator.addResults(sum, value);
+        if (added != ErrorResult)
+            sum = added;
+    };
+    for (int row = 1; row <= rows; ++row) {
+        const QString value = valueOf(range.drawIndex(row), &result.cell(TextCol, row));
+        if (value != ErrorResult)
+            addTo(valueSum, value);
+        result.cell(ValueCol, row) = CutAfterTwoDecimals(value);
+        const QString amplitude = value != ErrorResult && previous != ErrorResult
+                                      ? evaluator.absoluteDifference(value, previous)
+                                      : ErrorResult;
+        result.cell(AmplitudeCol, row) = CutAfterTwoDecimals(amplitude);
+        if (amplitude != ErrorResult)
+            addTo(amplitudeSum, amplitude);
+        previous = value;
+    }
+    const QString divisor = QStringLiteral("/(") + QString::number(rows + 1) + QStringLiteral("-1)");
+    result.cell(ValueCol, range.summaryRow()) = CutAfterTwoDecimals(evaluator.evaluate(valueSum + divisor));
+    result.cell(AmplitudeCol, range.summaryRow()) = CutAfterTwoDecimals(evaluator.evaluate(amplitudeSum + divisor));
+    return result;
+}
+
+std::unique_ptr<ExpressionGroupEvaluator> MakeCompiledGroupEvaluator()
+{
+    return std::make_unique<CompiledGroupEvaluator>();
+}
+
+AnalysisGroupResult ComputeExpressionGroup(const AnalysisRange& range)
+{
+    CompiledGroupEvaluator evaluator;
+    return ComputeExpressionColumns(range, evaluator);
+}

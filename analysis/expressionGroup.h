@@ -1,0 +1,67 @@
+#pragma once
+
+#include "analysis/numberAnalysis.h"
+#include "betting/FilterRun.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// 表达式分析: the user's expression (range.parameters.expression, named range.parameters.expressionName)
+// evaluated for every row of the number-analysis grid with the row's draw in place of its tokens: the
+// substituted text, the value and its amplitude, and the averages of both in the summary row. The row before
+// the first compares with the draw before the range.
+inline const QString ExpressionTitlePrefix = QStringLiteral("统计数据|红球分析|表达式分析|");
+inline constexpr int ExpressionGroupColumnCount = 3;
+inline const QString NoExpressionMessage = QStringLiteral("没有任何可用的“表达式”！请先设置");
+
+std::vector<AnalysisColumn> ExpressionGroupColumns(const AnalysisParameters& parameters);
+// On the compiled form of the expression.
+AnalysisGroupResult ComputeExpressionGroup(const AnalysisRange& range);
+
+// A result text cut after two decimals, not rounded: up to the second character after the first "."
+// ("3.14159" gives "3.14", "-0.125" gives "-0.12"); a text without "." is trimmed. A number in exponent
+// form keeps its exponent and has its mantissa cut ("1.23456E-7" gives "1.23E-7").
+QString CutAfterTwoDecimals(const QString& value);
+
+// The tokens of stored draw drawIndex: its period and numbers as plain decimals, the omissions before it, and
+// its AC value when withAC.
+ExpressionTokens DrawExpressionTokens(const DrawHistoryData& history, int drawIndex, bool withAC);
+
+// What the group asks of the expression engine.
+class ExpressionGroupEvaluator
+{
+public:
+    virtual ~ExpressionGroupEvaluator() = default;
+    virtual void setExpression(const QString& expression) = 0;
+    // The expression's result for a draw; substituted is the expression with the draw's tokens in place.
+    virtual QString value(const ExpressionTokens& tokens, const QString& substituted) = 0;
+    // The engine's results of a + "+" + b and of "ABS(" + a + "-" + b + ")" for result texts a and b.
+    virtual QString addResults(const QString& a, const QString& b) = 0;
+    virtual QString absoluteDifference(const QString& a, const QString& b) = 0;
+    // The engine's result of a text as it stands.
+    virtual QString evaluate(const QString& text) = 0;
+};
+
+// Every value by evaluating its text afresh, as the main entry is called for each.
+class PerCallExpressionEvaluator : public ExpressionGroupEvaluator
+{
+public:
+    PerCallExpressionEvaluator();
+    ~PerCallExpressionEvaluator() override;
+    void setExpression(const QString&) override {}
+    QString value(const ExpressionTokens& tokens, const QString& substituted) override;
+    QString addResults(const QString& a, const QString& b) override;
+    QString absoluteDifference(const QString& a, const QString& b) override;
+    QString evaluate(const QString& text) override;
+
+private:
+    struct Engine;
+    std::unique_ptr<Engine> m_engine;
+};
+
+// The compile-once evaluator behind ComputeExpressionGroup.
+std::unique_ptr<ExpressionGroupEvaluator> MakeCompiledGroupEvaluator();
+
+AnalysisGroupResult ComputeExpressionColumns(const AnalysisRange& range, ExpressionGroupEvaluator& evaluator);

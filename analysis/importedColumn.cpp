@@ -1,0 +1,19 @@
+#include "analysis/importedColumn.h"
+
+#include "platform/Gbk.h"
+
+#include <algorithm>
+
+QStringList ImportedColumnLines(const QByteArray& bytes)
+{
+    return Gbk::splitLines(Gbk::decode(bytes));
+}
+
+std::vector<QString> ImportedColumnCells(const QStringList& values, int rows)
+{
+    std::vector<QString> cells(std::size_t(std::max(rows, 0)));
+    qsizetype value = values.size() - 1;
+    for (int row = rows; row >= 1 && value >= 0; --row, --value)
+        cells[std::size_t(row - 1)] = values.at(value);
+    return cells;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// 任意导入数据: a column of the number-analysis grid filled from a text file of the user's, one value a line,
+// the file's last line against the range's last draw row.
+inline const QString ImportedColumnTitle = QStringLiteral("统计数据|红球分析|导入的数据");
+inline constexpr int ImportedColumnWidth = 100;
+inline const QString ImportedColumnHint = QStringLiteral("从文件载入数据");
+inline const QString ImportedColumnFilter = QStringLiteral("投注列表(.txt)|*.TXT");
+inline const QString ImportedColumnLoadingStatus = QStringLiteral("从文件载入数据...");
+inline const QString ImportedColumnDoneStatus = QStringLiteral("完成");
+
+// The values of a column file: GBK text split at LF, CRLF or CR; a line end after the last line adds no
+// value. Values are kept as they stand, empty ones included.
+QStringList ImportedColumnLines(const QByteArray& bytes);
+
+// The cells of draw rows 1 … rows: the last value in the last row, the one before it a row higher, and so on;
+// rows above the first value placed are empty, values above row 1 are left out.
+std::vector<QString> ImportedColumnCells(const QStringList& values, int rows);

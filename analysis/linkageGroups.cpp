@@ -1,0 +1,506 @@
+#include "analysis/linkageGroups.h"
+
+#include "analysis/expressionGroup.h"
+#include "analysis/userAnalysisGroups.h"
+#include "betting/FilterRun.h"
+#include "core/DrawHistory.h"
+#include "core/metrics.h"
+#include "platform/VclColor.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace LinkageGroups {
+
+using namespace VclColor;
+
+namespace {
+
+const QString Analysing = QStringLiteral("正在分析第");
+const QString AnalysingEnd = QStringLiteral("期...请稍候");
+const QString Counting = QStringLiteral("正在统计第");
+const QString CountingEnd = QStringLiteral("期...");
+const QString Done = QStringLiteral("分析完成！");
+
+QString twoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+Cell text(const QString& t)
+{
+    return Cell{t};
+}
+
+Cell number(int n)
+{
+    return Cell{QString::number(n)};
+}
+
+// 奇偶 and 质合 of the reds: the six marks, the two counts and the pattern of flags.
+std::vector<Cell> flagCells(const NextDraw& next, bool prime)
+{
+    std::vector<Cell> cells;
+    QStringList pattern;
+    int yes = 0;
+    for (int r : next.reds) {
+        const bool flag = prime ? IsPrimeNumber(r) : r % 2 != 0;
+        yes += flag ? 1 : 0;
+        const QString mark = prime ? (flag ? QStringLiteral("质") : QStringLiteral("合"))
+                                   : (flag ? QStringLiteral("奇") : QStringLiteral("偶"));
+        cells.push_back(Cell{mark, flag ? clLime : clYellow});
+        pattern << (flag ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    cells.push_back(number(yes));
+    cells.push_back(number(6 - yes));
+    cells.push_back(text(pattern.join(u' ')));
+    return cells;
+}
+
+// 区间 and 余数 of the reds: six classes, their sum and mean, the pattern and the tallies of 11 classes (the
+// first classCount of them filled).
+std::vector<Cell> classCells(const std::array<int, 6>& classes, int classCount, int firstClass, bool spaced)
+{
+    std::vector<Cell> cells;
+    int sum = 0;
+    QStringList pattern;
+    for (int c : classes) {
+        cells.push_back(number(c));
+        sum += c;
+        pattern << QString::number(c);
+    }
+    cells.push_back(number(sum));
+    cells.push_back(text(QString::number(sum / 6.0, 'f', 1)));
+    cells.push_back(text(pattern.join(spaced ? QStringLiteral(" ") : QString())));
+    for (int k = 0; k < 11; ++k) {
+        const int cls = firstClass + k;
+        if (k >= classCount) {
+            cells.push_back(Cell{});
+            continue;
+        }
+        cells.push_back(number(int(std::count(classes.begin(), classes.end(), cls))));
+    }
+    return cells;
+}
+
+std::vector<Cell> tailCells(const NextDraw& next)
+{
+    std::array<int, 6> tails{};
+    std::array<int, 10> perTail{};
+    for (std::size_t k = 0; k < 6; ++k) {
+        tails[k] = next.reds[k] % 10;
+        ++perTail[std::size_t(tails[k])];
+    }
+    std::vector<Cell> cells;
+    QString pattern, pairs, repeated;
+    int sum = 0, pairCount = 0, inPairs = 0;
+    for (int t : tails) {
+        pattern += QString::number(t) + u' ';
+        sum += t;
+    }
+    for (std::size_t i = 0; i < 6; ++i) {
+        bool paired = false;
+        for (std::size_t j = 0; j < 6; ++j) {
+            if (i != j && tails[i] == tails[j])
+                paired = true;
+            if (j > i && tails[i] == tails[j]) {
+                pairs += twoDigits(next.reds[i]) + u'-' + twoDigits(next.reds[j]) + u' ';
+                ++pairCount;
+            }
+        }
+        inPairs += paired ? 1 : 0;
+    }
+    for (int d = 9; d >= 0; --d) {
+        if (perTail[std::size_t(d)] >= 2)
+            repeated += QString::number(d);
+    }
+    cells.push_back(text(pattern));
+    cells.push_back(number(sum));
+    cells.push_back(text(pairs));
+    cells.push_back(text(repeated.isEmpty() ? QStringLiteral("100") : repeated));
+    cells.push_back(number(pairCount));
+    cells.push_back(number(inPairs));
+    for (int d = 0; d < 10; ++d)
+        cells.push_back(number(perTail[std::size_t(d)]));
+    std::vector<int> distinct;
+    for (int d = 0; d < 10; ++d) {
+        if (perTail[std::size_t(d)] > 0)
+            distinct.push_back(d);
+    }
+    QStringList distinctText;
+    for (int d : distinct)
+        distinctText << QString::number(d);
+    cells.push_back(text(distinctText.join(u' ')));
+    for (std::size_t k = 0; k < 6; ++k)
+        cells.push_back(number(k < distinct.size() ? distinct[k] : -1));
+    const auto countOf = [&distinct](auto holds) { return int(std::count_if(distinct.begin(), distinct.end(), holds)); };
+    cells.push_back(number(int(distinct.size())));
+    cells.push_back(number(countOf([](int d) { return d >= 5; })));
+    cells.push_back(number(countOf([](int d) { return d <= 4; })));
+    cells.push_back(number(countOf([](int d) { return d % 2 != 0; })));
+    cells.push_back(number(countOf([](int d) { return d % 2 == 0; })));
+    cells.push_back(number(countOf([](int d) { return d == 2 || d == 3 || d == 5 || d == 7; })));
+    cells.push_back(number(countOf([](int d) { return !(d == 2 || d == 3 || d == 5 || d == 7); })));
+    return cells;
+}
+
+std::vector<Cell> gapCells(const NextDraw& next)
+{
+    std::vector<Cell> cells;
+    int smallest = 32, smallestAt = 1, largest = 1, largestAt = 1, sum = 0;
+    for (int k = 0; k < 5; ++k) {
+        const int gap = std::abs(next.reds[std::size_t(k + 1)] - next.reds[std::size_t(k)]);
+        cells.push_back(number(gap));
+        sum += gap;
+        if (gap < smallest) {
+            smallest = gap;
+            smallestAt = k + 1;
+        }
+        if (gap > largest) {
+            largest = gap;
+            largestAt = k + 1;
+        }
+    }
+    for (int v : {smallest, smallestAt, largest, largestAt, sum, next.reds[0] + next.reds[5],
+                  Dispersion(next.reds), Dispersion2(next.reds), ComputeAC(next.reds)})
+        cells.push_back(number(v));
+    return cells;
+}
+
+// "★" in column hit of count columns, the others empty.
+void star(std::vector<Cell>& cells, int count, int hit)
+{
+    for (int k = 0; k < count; ++k)
+        cells.push_back(text(k == hit ? QStringLiteral("★") : QString()));
+}
+
+} // namespace
+
+const std::vector<Group>& Groups()
+{
+    static const std::vector<Group> groups = [] {
+        const auto red = [](Id id, const char* box, const char* key, bool oddA, bool refill, const char* creating,
+                            QString prefix, QString suffix, QString closing, const char* parameter = "",
+                            const char* label = "") {
+            return Group{id, QString::fromLatin1(box), 0, QString::fromUtf8(key), oddA, refill,
+                         QString::fromUtf8(creating), std::move(prefix), std::move(suffix), RowText::NextPeriod,
+                         std::move(closing), QString::fromLatin1(parameter), QString::fromLatin1(label)};
+        };
+        const auto blue = [](Id id, const char* box, const char* key, bool refill, const char* closing,
+                             const char* parameter = "") {
+            return Group{id, QString::fromLatin1(box), 1, QString::fromUtf8(key), true, refill, QString(), Counting,
+                         CountingEnd, RowText::Period, QString::fromUtf8(closing), QString::fromLatin1(parameter),
+                         QString()};
+        };
+        std::vector<Group> g{
+            red(Sum, "ck_link_Sum", "下期红球和值|和", false, false, "正在创建下期和值所需要的新列...请稍候", Analysing,
+                AnalysingEnd, Done),
+            red(OddEven, "ck_link_OE", "下期红球奇偶|分布|红1", false, false, "正在创建下期奇偶所需要的新列...请稍候",
+                Analysing, AnalysingEnd, Done),
+            red(Prime, "ck_link_Prime", "下期红球质合|分布|红1", false, false,
+                "正在创建下期质合所需要的新列...请稍候", Analysing, AnalysingEnd, Done),
+            red(Zone, "ck_link_Area", "下期红球区间分析|红1", true, true, "", Counting, CountingEnd,
+                QStringLiteral("区间分析完成"), "CB_link_Area", "LB_link_area"),
+            red(Remainder, "ck_link_div", "下期红球余数分析|红1", true, true, "", Counting, CountingEnd,
+                QStringLiteral("余数分析完成"), "CB_Link_div", "LB_link_div"),
+            red(Gaps, "ck_link_FB", "下期红球分布|间距|1", true, false, "", Counting, CountingEnd,
+                QStringLiteral("间距分析完成")),
+            blue(BlueRemainder, "ck_link_div_B", "下期蓝球分析|余数分析|余数", true, "蓝球余数分析完成！",
+                 "CB_Link_Div_B"),
+            blue(BlueZone, "ck_link_Area_B", "下期蓝球分析|区间分析|区间", true, "蓝球区间分析完成！",
+                 "CB_link_Area_B"),
+            blue(BlueOddEven, "ck_link_OE_B", "下期蓝球分析|奇偶|奇", false, "蓝球奇偶分析完成！"),
+            blue(BluePrime, "ck_link_Prime_B", "下期蓝球分析|质合|质", false, "蓝球质合分析完成！"),
+            red(Tail, "ck_link_end", "下期红球尾数|尾数模式", false, false, "", Counting, CountingEnd,
+                QStringLiteral("尾数分析完成")),
+            red(Chart, "ck_link_FBT", "下期红球分布图|1", false, false, "创建显示分布图所需要的新列，请稍候...",
+                QString(), QString(), QStringLiteral("分布图刷新完毕")),
+            red(Expression, "ck_link_Expression", "表达式分析", true, true, "", QString(), QString(), Done,
+                "CB_link_Expression"),
+            red(List, "ck_link_List", "下期红球组合|号码", false, true,
+                "正在创建下期红球组合分析所需要的新列...请稍候", QStringLiteral("正在进行号码组合分析...请稍候"),
+                QString(), Done, "ED_Link_List"),
+        };
+        g[std::size_t(11)].rowText = RowText::None;
+        g[std::size_t(12)].rowText = RowText::None;
+        g[std::size_t(13)].rowText = RowText::None;
+        return g;
+    }();
+    return groups;
+}
+
+const Group& group(Id id)
+{
+    for (const Group& g : Groups()) {
+        if (g.id == id)
+            return g;
+    }
+    return Groups().front();
+}
+
+const Group* findGroup(const QString& box)
+{
+    for (const Group& g : Groups()) {
+        if (g.box == box)
+            return &g;
+    }
+    return nullptr;
+}
+
+int columnColour(const Group& g, int col)
+{
+    const bool odd = col % 2 != 0;
+    return odd == g.oddA ? ColourA : ColourB;
+}
+
+std::vector<Column> columns(Id id, const QString& expressionName)
+{
+    std::vector<Column> c;
+    const auto add = [&c](const QString& title, int width) { c.push_back({title, width}); };
+    const auto positions = [&](const QString& prefix, int width) {
+        for (int k = 1; k <= 6; ++k)
+            add(prefix + QString::number(k), width);
+    };
+    switch (id) {
+    case Sum:
+        for (const char* t : {"和", "奇和", "偶和", "质和"})
+            add(QStringLiteral("下期红球和值|") + QString::fromUtf8(t), 40);
+        break;
+    case OddEven:
+    case Prime: {
+        const QString p = id == OddEven ? QStringLiteral("下期红球奇偶|") : QStringLiteral("下期红球质合|");
+        positions(p + QStringLiteral("分布|红"), 25);
+        add(p + (id == OddEven ? QStringLiteral("奇数") : QStringLiteral("质数")), 30);
+        add(p + (id == OddEven ? QStringLiteral("偶数") : QStringLiteral("合数")), 30);
+        add(p + QStringLiteral("模式"), 60);
+        break;
+    }
+    case Zone:
+    case Remainder: {
+        const QString p = id == Zone ? QStringLiteral("下期红球区间分析|") : QStringLiteral("下期红球余数分析|");
+        positions(p + QStringLiteral("红"), 35);
+        add(p + QStringLiteral("和"), 35);
+        add(p + QStringLiteral("平均"), 40);
+        add(p + QStringLiteral("模式"), 70);
+        for (int k = 0; k < 11; ++k) {
+            add(id == Zone ? p + QStringLiteral("区间号码数|%1区").arg(k + 1) : p + QStringLiteral("包含号码数|余%1").arg(k),
+                35);
+        }
+        break;
+    }
+    case Tail: {
+        const QString p = QStringLiteral("下期红球尾数|");
+        add(p + QStringLiteral("尾数模式"), 70);
+        add(p + QStringLiteral("和"), 35);
+        add(p + QStringLiteral("同尾号"), 130);
+        add(p + QStringLiteral("尾数"), 40);
+        add(p + QStringLiteral("组数"), 35);
+        add(p + QStringLiteral("个数"), 35);
+        for (int d = 0; d <= 9; ++d)
+            add(p + QStringLiteral("尾数|%1").arg(d), 20);
+        const QString q = p + QStringLiteral("开出尾数|");
+        add(q + QStringLiteral("模式"), 60);
+        for (const char* t : {"一", "二", "三", "四", "五", "六"})
+            add(q + QString::fromUtf8(t), 20);
+        add(q + QStringLiteral("个数"), 35);
+        for (const char* t : {"高", "低", "奇", "偶", "质", "合"})
+            add(q + QString::fromUtf8(t), 20);
+        break;
+    }
+    case Gaps: {
+        const QString p = QStringLiteral("下期红球分布|");
+        for (int k = 1; k <= 5; ++k)
+            add(p + QStringLiteral("间距|%1").arg(k), 25);
+        for (const char* t : {"间距|最小|值", "间距|最小|位", "间距|最大|值", "间距|最大|位"})
+            add(p + QString::fromUtf8(t), 30);
+        add(p + QStringLiteral("间距|和"), 35);
+        add(p + QStringLiteral("首尾和"), 45);
+        add(p + QStringLiteral("散度|一"), 30);
+        add(p + QStringLiteral("散度|二"), 30);
+        add(p + QStringLiteral("AC值"), 35);
+        break;
+    }
+    case Chart:
+        for (int n = 1; n <= 33; ++n)
+            add(QStringLiteral("下期红球分布图|%1").arg(n), 20);
+        break;
+    case Expression: {
+        const QString p = QStringLiteral("表达式分析【") + AnalysisTitleName(expressionName) + QStringLiteral("】|");
+        add(p + QStringLiteral("变量替换后"), 150);
+        add(p + QStringLiteral("值"), 40);
+        add(p + QStringLiteral("振幅"), 40);
+        break;
+    }
+    case List:
+        add(QStringLiteral("下期红球组合|号码"), 80);
+        add(QStringLiteral("下期红球组合|个数"), 35);
+        break;
+    case BlueOddEven:
+        add(QStringLiteral("下期蓝球分析|奇偶|奇"), 35);
+        add(QStringLiteral("下期蓝球分析|奇偶|偶"), 35);
+        break;
+    case BluePrime:
+        add(QStringLiteral("下期蓝球分析|质合|质"), 35);
+        add(QStringLiteral("下期蓝球分析|质合|合"), 35);
+        break;
+    case BlueZone:
+        add(QStringLiteral("下期蓝球分析|区间分析|区间"), 35);
+        for (int k = 1; k <= 8; ++k)
+            add(QStringLiteral("下期蓝球分析|区间分析|命中区间|%1").arg(k), 20);
+        break;
+    case BlueRemainder:
+        add(QStringLiteral("下期蓝球分析|余数分析|余数"), 35);
+        for (int k = 0; k <= 9; ++k)
+            add(QStringLiteral("下期蓝球分析|余数分析|命中位置|%1").arg(k), 20);
+        break;
+    case GroupCount: break;
+    }
+    return c;
+}
+
+std::optional<NextDraw> nextDrawOf(const QStringList& rowCells)
+{
+    if (rowCells.size() < 16 || rowCells.at(9).isEmpty())
+        return std::nullopt;
+    NextDraw next;
+    next.period = rowCells.at(8);
+    for (int k = 0; k < 6; ++k)
+        next.reds[std::size_t(k)] = rowCells.at(9 + k).toInt();
+    next.blue = rowCells.at(15).toInt();
+    return next;
+}
+
+std::optional<Tally> tallyOf(Id id, int parameter)
+{
+    switch (id) {
+    case Zone:
+    case Remainder: return Tally{9, 11, parameter};
+    case BlueZone: return Tally{1, 8, parameter};
+    case BlueRemainder: return Tally{1, 10, parameter};
+    default: return std::nullopt;
+    }
+}
+
+std::vector<Cell> rowCells(Id id, const NextDraw& next, int parameter)
+{
+    std::vector<Cell> cells;
+    switch (id) {
+    case Sum: {
+        int sum = 0, odd = 0, even = 0, prime = 0;
+        for (int r : next.reds) {
+            sum += r;
+            (r % 2 != 0 ? odd : even) += r;
+            prime += IsPrimeNumber(r) ? r : 0;
+        }
+        for (int v : {sum, odd, even, prime})
+            cells.push_back(number(v));
+        break;
+    }
+    case OddEven: return flagCells(next, false);
+    case Prime: return flagCells(next, true);
+    case Zone: {
+        const int k = std::clamp(parameter, 1, 11);
+        std::array<int, 6> zones{};
+        for (std::size_t i = 0; i < 6; ++i)
+            zones[i] = ZoneOfNumber(33, next.reds[i], k);
+        return classCells(zones, k, 1, k >= 10);
+    }
+    case Remainder: {
+        const int d = std::clamp(parameter, 1, 11);
+        std::array<int, 6> remainders{};
+        for (std::size_t i = 0; i < 6; ++i)
+            remainders[i] = next.reds[i] % d;
+        return classCells(remainders, d, 0, d == 11);
+    }
+    case Tail: return tailCells(next);
+    case Gaps: return gapCells(next);
+    case BlueOddEven: star(cells, 2, next.blue % 2 != 0 ? 0 : 1); break;
+    case BluePrime: star(cells, 2, IsPrimeNumber(next.blue) ? 0 : 1); break;
+    case BlueZone: {
+        const int z = ZoneOfNumber(16, next.blue, std::clamp(parameter, 1, 8));
+        cells.push_back(number(z));
+        star(cells, 8, z - 1);
+        break;
+    }
+    case BlueRemainder: {
+        const int m = next.blue % std::clamp(parameter, 1, 10);
+        cells.push_back(number(m));
+        star(cells, 10, m);
+        break;
+    }
+    default: break;
+    }
+    return cells;
+}
+
+std::vector<Cell> listCells(const NextDraw& next, const std::vector<int>& list)
+{
+    QString found;
+    int count = 0;
+    for (int r : next.reds) {
+        if (std::find(list.begin(), list.end(), r) != list.end()) {
+            found += twoDigits(r) + u' ';
+            ++count;
+        }
+    }
+    return {text(found.trimmed()), number(count)};
+}
+
+std::vector<std::vector<Cell>> chartCells(const std::vector<std::optional<NextDraw>>& rows)
+{
+    std::array<int, 33> counters{};
+    std::vector<std::vector<Cell>> result;
+    result.reserve(rows.size());
+    for (const std::optional<NextDraw>& next : rows) {
+        std::vector<Cell> cells(33);
+        for (int& c : counters)
+            ++c;
+        if (next) {
+            for (int r : next->reds) {
+                if (r >= 1 && r <= 33) {
+                    counters[std::size_t(r - 1)] = 0;
+                    cells[std::size_t(r - 1)].background = clRed;
+                }
+            }
+        }
+        for (int n = 0; n < 33; ++n) {
+            if (counters[std::size_t(n)] > 0) {
+                cells[std::size_t(n)].text = QString::number(counters[std::size_t(n)]);
+            } else {
+                cells[std::size_t(n)].text = QString::number(n + 1);
+                cells[std::size_t(n)].marked = true;
+            }
+        }
+        result.push_back(std::move(cells));
+    }
+    return result;
+}
+
+std::vector<std::array<QString, 3>> expressionCells(const DrawHistoryData& history,
+                                                    const std::vector<std::optional<NextDraw>>& rows,
+                                                    const QString& expression, ExpressionGroupEvaluator& evaluator)
+{
+    const QString error = QStringLiteral("Error!");
+    const bool withAC = expression.contains(QLatin1String("<AC>"));
+    evaluator.setExpression(expression);
+    std::vector<std::array<QString, 3>> result(rows.size());
+    QString previous = QStringLiteral("0");
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (!rows[r])
+            continue;
+        const int c = history.indexOfPeriod(rows[r]->period.toInt());
+        if (c < 0)
+            continue;
+        ExpressionTokens tokens = DrawExpressionTokens(history, c, withAC);
+        tokens.twoDigitNumbers = true;
+        const QString substituted = substituteTokens(expression, tokens).trimmed();
+        const QString value = evaluator.value(tokens, substituted);
+        const QString amplitude =
+            value != error && previous != error ? evaluator.absoluteDifference(value, previous) : error;
+        result[r] = {substituted, CutAfterTwoDecimals(value), CutAfterTwoDecimals(amplitude)};
+        previous = value;
+    }
+    return result;
+}
+
+} // namespace LinkageGroups

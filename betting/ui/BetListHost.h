@@ -1,0 +1,22 @@
+#pragma once
+
+#include "betting/BetList.h"
+
+#include <QString>
+
+#include <span>
+
+// The bet list as the windows of later subsystems that work on it reach it: the page that owns the list
+// implements it and hands it to them through BetListWindowOpener.
+class BetListHost
+{
+public:
+    virtual ~BetListHost() = default;
+    virtual const BetList& betList() const = 0;
+    // Takes the bets at these indexes out of the list in one pass; no undo point is pushed (undo points
+    // keep their own bets) and no file is written. The view follows at RefreshBetListView.
+    virtual void removeBets(std::span<const qint64> indexes) = 0;
+    virtual void RefreshBetListView() = 0;
+    // The main window's status line.
+    virtual void setStatusLine(const QString& text) = 0;
+};

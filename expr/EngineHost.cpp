@@ -1,0 +1,43 @@
+#include "expr/EngineHost.h"
+
+namespace expr {
+
+namespace {
+
+DialogService* g_dialogs = nullptr;
+HostClock g_clock;
+DataSetResolver g_dataSets;
+
+} // namespace
+
+DialogService* HostDialogs()
+{
+    return g_dialogs;
+}
+
+void SetHostDialogs(DialogService* dialogs)
+{
+    g_dialogs = dialogs;
+}
+
+QDateTime HostNow()
+{
+    return g_clock ? g_clock() : QDateTime::currentDateTime();
+}
+
+void SetHostClock(HostClock clock)
+{
+    g_clock = std::move(clock);
+}
+
+DataSetNavigation* HostDataSet(void* object)
+{
+    return g_dataSets && object ? g_dataSets(object) : nullptr;
+}
+
+void SetDataSetResolver(DataSetResolver resolver)
+{
+    g_dataSets = std::move(resolver);
+}
+
+} // namespace expr

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDateTime>
+#include <functional>
+
+class DialogService;
+
+// What the built-in functions need of the program around the engine: the dialog service for the message
+// rows, the clock for the date rows and the data sets for the navigation rows. The program sets them once
+// at start; tests set fakes. All run on the interface thread.
+namespace expr {
+
+// Navigation of a data set as the data-set functions drive it.
+class DataSetNavigation
+{
+public:
+    virtual ~DataSetNavigation() = default;
+    virtual void Open() = 0;
+    virtual void Close() = 0;
+    virtual void First() = 0;
+    virtual void Last() = 0;
+    virtual void Prior() = 0;
+    virtual void Next() = 0;
+    virtual bool Bof() const = 0;
+    virtual bool Eof() const = 0;
+};
+
+// None until the program sets it: the message rows then answer as a failed message box does.
+DialogService* HostDialogs();
+void SetHostDialogs(DialogService* dialogs);
+
+// The local date and time the date rows read; the system clock unless replaced (an empty function restores
+// it).
+using HostClock = std::function<QDateTime()>;
+QDateTime HostNow();
+void SetHostClock(HostClock clock);
+
+// The navigation of the object an object handle names, or none when the object is no data set. Without a
+// resolver no object is one.
+using DataSetResolver = std::function<DataSetNavigation*(void* object)>;
+DataSetNavigation* HostDataSet(void* object);
+void SetDataSetResolver(DataSetResolver resolver);
+
+} // namespace expr

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "expr/ClassBindings.h"
+
+#include <vector>
+
+// The class registry filled with the layer's classes: one table in registration order, each class after its
+// parent. Further classes join the table by adding their section in order.
+namespace expr {
+
+namespace bind {
+std::vector<Class> StreamBindings();
+std::vector<Class> ListBindings();
+} // namespace bind
+
+// The whole binding table, built once.
+const std::vector<bind::Class>& VclBindingTable();
+
+class TEPVCLClasses : public TEPCustomRegClasses
+{
+public:
+    explicit TEPVCLClasses(TEngineComponent* owner = nullptr);
+    std::string className() const override { return "TEPVCLClasses"; }
+
+protected:
+    virtual void RegisterVCLClasses();
+};
+
+} // namespace expr

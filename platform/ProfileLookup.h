@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QHash>
+#include <QIODevice>
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+
+// A text in the settings-file form read once, line by line, for look-ups only, by the rules of IniFile's
+// reads: GBK, any line end, section and key names without regard to ASCII case, the first section of a name
+// and the first key of a name in it count, values trimmed of blanks and of a matching pair of quotes and held
+// to 2047 bytes. Given the keys wanted, it keeps only those, so that no file, however large, takes more
+// memory than its longest line and those values.
+class ProfileLookup
+{
+public:
+    // Whether a reader looks the key up in the section (names folded, see folded()); with an empty key,
+    // whether it looks up any key of the section.
+    using Wanted = std::function<bool(const QString& section, const QString& key)>;
+
+    // All keys are kept without a list of wanted ones; the list must outlive the lookup.
+    explicit ProfileLookup(QIODevice& device, const Wanted* wanted = nullptr);
+    // An unreadable file reads as an empty one.
+    explicit ProfileLookup(const QString& path, const Wanted* wanted = nullptr);
+
+    QString readString(const QString& section, const QString& key, const QString& def = QString()) const;
+    // The default when the key is missing or its value is not an integer (decimal, or $hex / 0x hex).
+    int readInteger(const QString& section, const QString& key, int def) const;
+
+    // The name with ASCII letters in lower case, as names are compared.
+    static QString folded(QStringView name);
+    // The text without the blanks and tabs around it, as reads trim names and values.
+    static QStringView trimmedBlanks(QStringView text);
+    // What a read gives for the text after "=": trimmed of blanks and of a matching pair of quotes, held to
+    // 2047 bytes.
+    static QString valueText(QStringView raw);
+    // A line's parts: the trimmed section name of a "[…]" line, or the trimmed key name and the raw value of a
+    // "key=value" line; Other for comments and anything else.
+    enum class LineKind { Other, Section, Key };
+    static LineKind parseLine(QStringView line, QStringView& name, QStringView& rawValue);
+
+private:
+    void read(QIODevice& device);
+
+    const Wanted* m_wanted;
+    QHash<QString, QHash<QString, QString>> m_sections;
+};

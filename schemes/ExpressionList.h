@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The expression manager's two parallel lists (names and texts) and their file: UserSet/Expression.txt, or
+// the section "Expression" of the settings file while that file does not exist.
+class ExpressionList
+{
+public:
+    ExpressionList(QString appDir, QString settingsPath);
+
+    // Reads the entries until the first pair with an empty member.
+    void load();
+    const QStringList& NameList() const { return m_names; }
+    const QStringList& ExpressionTexts() const { return m_expressions; }
+    int count() const { return int(m_names.size()); }
+
+    // Position (0-based) of a name, letter case ignored; -1.
+    int find(const QString& name) const;
+    // Appends, or replaces the entry at position (name as given, letter case included).
+    void store(int position, const QString& name, const QString& expression);
+    void remove(int position);
+    void clear();
+
+    enum class Move { Top, Up, Down, Bottom };
+    // The entry's new place, or -1 with note set to the refusal.
+    int move(int position, Move how, QString& note);
+
+    // Writes every entry; "Used" follows the name chosen before (read from the file), and is left out when
+    // no entry bears it any more. Returns the path that failed, or an empty text.
+    QString SaveExpressionFile() const;
+    // Writes every entry with "Used" = position (1-based).
+    QString useExpression(int position) const;
+
+private:
+    QString readPath() const;
+    QString write(const int* used) const;
+
+    QString m_appDir;
+    QString m_settingsPath;
+    QStringList m_names;
+    QStringList m_expressions;
+};
+
+// The manager's insert buttons: caption, hint, the text appended, whether the caret moves to the end.
+struct ExpressionInsert
+{
+    QString caption;
+    QString hint;
+    QString text;
+    bool caretToEnd = true;
+};
+const std::vector<ExpressionInsert>& expressionInserts();
+// The fixed help text, one entry a line.
+QStringList expressionHelpLines();

@@ -1,0 +1,120 @@
+#include "schemes/schemeFiles.h"
+
+#include "core/schemeLoading.h"
+#include "platform/IniFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace SchemeFiles {
+
+namespace {
+
+template <typename Scheme>
+int findFirst(const std::vector<Scheme>& schemes, const QString& name)
+{
+    for (size_t n = 1; n < schemes.size(); ++n)
+        if (schemes[n].Name == name)
+            return int(n);
+    return 0;
+}
+
+template <typename Scheme>
+int findLast(const std::vector<Scheme>& schemes, const QString& name)
+{
+    for (size_t n = schemes.size(); n-- > 1;)
+        if (schemes[n].Name == name)
+            return int(n);
+    return 0;
+}
+
+template <typename Write>
+QString writeFile(const QString& appDir, const QString& file, Write write)
+{
+    const QString path = appDir + file;
+    const bool ok = QDir().mkpath(QFileInfo(path).absolutePath()) && write(path);
+    return ok ? QString() : path;
+}
+
+template <typename Scheme>
+bool removeAt(std::vector<Scheme>& schemes, int position)
+{
+    if (position < 1 || position >= int(schemes.size()))
+        return false;
+    schemes.erase(schemes.begin() + position);
+    return true;
+}
+
+int readUsed(const QString& path, int def)
+{
+    return IniFile(path).readInteger(QStringLiteral("Used"), QStringLiteral("idx"), def);
+}
+
+} // namespace
+
+int findAreaScheme(const std::vector<ComAreaFilter>& schemes, const QString& name)
+{
+    return findFirst(schemes, name);
+}
+
+int findMatrixScheme(const std::vector<HLTFilter>& schemes, const QString& name)
+{
+    return findFirst(schemes, name);
+}
+
+int lastAreaScheme(const std::vector<ComAreaFilter>& schemes, const QString& name)
+{
+    return findLast(schemes, name);
+}
+
+int lastMatrixScheme(const std::vector<HLTFilter>& schemes, const QString& name)
+{
+    return findLast(schemes, name);
+}
+
+QString saveAreaFile(const QString& appDir, const std::vector<ComAreaFilter>& schemes, const QString& boxText)
+{
+    const QString chosen = boxText.trimmed();
+    const int found = chosen.isEmpty() ? 0 : lastAreaScheme(schemes, chosen);
+    return useAreaScheme(appDir, schemes, found > 0 ? found : -1);
+}
+
+QString saveMatrixFile(const QString& appDir, const std::vector<HLTFilter>& schemes, const QString& boxText)
+{
+    const QString chosen = boxText.trimmed();
+    return useMatrixScheme(appDir, schemes, chosen.isEmpty() ? 0 : lastMatrixScheme(schemes, chosen));
+}
+
+QString useAreaScheme(const QString& appDir, const std::vector<ComAreaFilter>& schemes, int position)
+{
+    return writeFile(appDir, SchemeLoading::AreasFile,
+                     [&](const QString& path) { return SchemeLoading::WriteAreaFile(path, schemes, position); });
+}
+
+QString useMatrixScheme(const QString& appDir, const std::vector<HLTFilter>& schemes, int position)
+{
+    return writeFile(appDir, SchemeLoading::MatrixFile,
+                     [&](const QString& path) { return SchemeLoading::WriteMatrixFile(path, schemes, position); });
+}
+
+int readAreaUsed(const QString& appDir, int def)
+{
+    return readUsed(appDir + SchemeLoading::AreasFile, def);
+}
+
+int readMatrixUsed(const QString& appDir, int def)
+{
+    return readUsed(appDir + SchemeLoading::MatrixFile, def);
+}
+
+bool removeAreaScheme(std::vector<ComAreaFilter>& schemes, int position)
+{
+    return removeAt(schemes, position);
+}
+
+bool removeMatrixScheme(std::vector<HLTFilter>& schemes, int position)
+{
+    return removeAt(schemes, position);
+}
+
+} // namespace SchemeFiles

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+// Texts of the scheme managers and the matrix viewer that logic and windows share.
+namespace SchemeTexts {
+
+inline const QString NoticeCaption = QStringLiteral("提示");
+inline const QString AskCaption = QStringLiteral("询问");
+inline const QString RemindCaption = QStringLiteral("提醒");
+inline const QString CongratsCaption = QStringLiteral("恭喜");
+
+inline const QString EmptyNameMessage = QStringLiteral("方案名不能为空！");
+inline const QString DeletedStatus = QStringLiteral("成功从数据库中删除一个方案");
+
+// The interval manager.
+inline const QString AreaCaption = QStringLiteral("Tavrin—自定义区间管理(不含蓝球)");
+inline const QString AreaDefaultName = QStringLiteral("五行分析");
+inline const QString AreaEmptyNameStatus = QStringLiteral("错误：名称不能为空，至少应该输入点东西吧！");
+inline const QString ZoneNameEmptyStatus = QStringLiteral("错误：区间名字不能为空。");
+inline const QString ZoneListEmptyStatus = QStringLiteral("错误：号码列表框不能为空。");
+inline const QString ZoneListNoNumberStatus = QStringLiteral("错误：号码列表框中没有可识别的号码。");
+inline const QString AreaOverwriteQuestion = QStringLiteral("方案名已经存在，是否覆盖？");
+inline const QString AreaSavedStatus = QStringLiteral("方案保存成功");
+
+// The matrix manager.
+inline const QString MatrixCaption = QStringLiteral("Tavrin—自定义行列图(矩阵)管理(不含蓝球)");
+inline const QString MatrixDefaultName = QStringLiteral("常规矩阵");
+inline const QString MatrixTooFewCellsMessage = QStringLiteral("单元格总数还不足33个，号码肯定不齐，请检查!");
+inline const QString MatrixCountsRefused = QStringLiteral("总单元格数还不足33，请重新选择");
+inline const QString MatrixCountsRefusedStatus = QStringLiteral("请重新设置行列数");
+inline const QString MatrixPlaceStatus = QStringLiteral("单击某个单元格后选择要放在该位置的号码");
+inline const QString MatrixSavedMessage = QStringLiteral("方案已经成功保存!");
+
+// The texts that frame a name or a number: 〖…〗.
+QString deleteQuestion(const QString& name);
+QString useQuestion(const QString& name);
+QString unplacedNumberMessage(int number);
+QString matrixOverwriteQuestion(const QString& name);
+QString matrixUndefinedStatus(const QString& name);
+QString matrixCountsWrongStatus(const QString& name);
+QString matrixNoDistributionStatus(const QString& name);
+
+} // namespace SchemeTexts

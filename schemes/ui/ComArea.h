@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+class PanelStatusBar;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class SchemeHost;
+
+// 自定义区间管理: edits the interval schemes of the main window, writes UserSet/Areas.txt and has the
+// shell reload them; 使用 puts one to use in the number-analysis tab.
+class TComAreaFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    TComAreaFrm(SchemeHost& host, QWidget* parent);
+
+    static constexpr int ZoneRows = 10;
+
+public slots:
+    void CB_AreaSchemeChange();
+    void CB_1Change();
+    void Btn_SaveClick();
+    void Btn_DeleteClick();
+    void Btn_OKClick();
+    void PickZoneNumbers(int tag);
+
+    // Every way of closing comes here: the file is written once more.
+    void done(int result) override;
+
+private:
+    void ShowZoneRows(int count);
+    void LoadSchemeList();
+    // False (and the failure reported) when the file could not be written.
+    bool SaveSchemeFile();
+    bool reportFailedWrite(const QString& path);
+    // The scheme bearing the name text (1-based; 0 none); an empty name is refused with its message.
+    int namedScheme(QString& name);
+    void setStatus(const QString& text);
+    void setUsable(bool usable);
+    int zoneCount() const;
+
+    SchemeHost& m_host;
+    QComboBox* CB_AreaScheme = nullptr;
+    QComboBox* CB_1 = nullptr;
+    QPushButton* Btn_Save = nullptr;
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Delete = nullptr;
+    PanelStatusBar* StatB_1 = nullptr;
+    std::array<QLineEdit*, ZoneRows> ZoneNameEdits{};
+    std::array<QLineEdit*, ZoneRows> ZoneNumberEdits{};
+    std::array<QToolButton*, ZoneRows> ZonePickButtons{};
+    bool m_loading = false;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "schemes/ExpressionList.h"
+
+#include <QDialog>
+
+class PanelStatusBar;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class SchemeHost;
+
+// 表达式管理: composes, names, orders and deletes the user's expressions (UserSet/Expression.txt) and puts
+// one to use in the number-analysis tab. The expressions are not checked here.
+class TexpressionFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    TexpressionFrm(SchemeHost& host, QWidget* parent);
+
+public slots:
+    void ListBox1DblClick();
+    void Btn_SaveClick();
+    void SB_DeleteClick();
+    void SP_ClearClick();
+    void SP_TopClick();
+    void SP_UPClick();
+    void SP_downClick();
+    void SP_BottomClick();
+    void Btn_OKClick();
+    void done(int result) override;
+
+private:
+    void showNames(int selected);
+    void moveSelected(ExpressionList::Move how);
+    bool reportFailedWrite(const QString& path);
+    void insertText(const ExpressionInsert& insert);
+
+    SchemeHost& m_host;
+    ExpressionList m_list;
+    QListWidget* ListBox1 = nullptr;
+    QLineEdit* Ed_Name = nullptr;
+    QLineEdit* Ed_Expression = nullptr;
+    QPushButton* Btn_Save = nullptr;
+    QPushButton* Btn_OK = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    PanelStatusBar* StatusBar1 = nullptr;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/MainState.h"
+
+#include <QString>
+
+class DialogService;
+class PanelStatusBar;
+class QWidget;
+
+// What the scheme managers and the matrix viewer reach of the main window: its shared state (program
+// folder, schemes, picks, history, period list), its dialogs, the analysis tab's scheme boxes and groups,
+// and the shell's scheme loaders. The program's top level implements it.
+class SchemeHost
+{
+public:
+    virtual ~SchemeHost() = default;
+    virtual QWidget* mainWindow() = 0;
+    virtual DialogService& dialogs() = 0;
+    virtual MainState& state() = 0;
+    virtual QString settingsPath() = 0;
+    // The text of the analysis tab's scheme box of that kind.
+    virtual QString schemeBoxText(MainState::SchemeKind kind) = 0;
+    // Selects the scheme (1-based) in that box and ticks its group, or computes it again when ticked.
+    virtual void useScheme(MainState::SchemeKind kind, int position) = 0;
+    // The shell's loader of that kind: reads the file again and refills every scheme box.
+    virtual void reloadSchemes(MainState::SchemeKind kind) = 0;
+};
+
+// A scheme window's report of a file it could not write: the status panel and a message name the path.
+// True when path is empty (nothing failed).
+bool reportSchemeWrite(SchemeHost& host, QWidget* window, PanelStatusBar* status, const QString& path);

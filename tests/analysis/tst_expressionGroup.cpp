@@ -1,0 +1,182 @@
+#include "analysis/expressionGroup.h"
+#include "core/metrics.h"
+
+#include "tests/support/TempAppDir.h"
+
+#include <QTest>
+
+namespace {
+
+DrawRecord draw(int period, std::array<int, 6> reds, int blue = 1)
+{
+    return {period, reds[0], reds[1], reds[2], reds[3], reds[4], reds[5], blue};
+}
+
+// Sums 21, 27 and 77.
+const std::vector<DrawRecord> ThreeDraws{draw(2020001, {1, 2, 3, 4, 5, 6}, 7), draw(2020002, {2, 3, 4, 5, 6, 7}, 8),
+                                         draw(2020003, {10, 11, 12, 13, 15, 16}, 1)};
+
+AnalysisGroupResult expressionColumns(const DrawHistoryData& history, int first, int last, const QString& expression)
+{
+    AnalysisParameters parameters;
+    parameters.expression = expression;
+    parameters.expressionName = QStringLiteral("式");
+    return ComputeExpressionGroup(MakeAnalysisRange(history, first, last, parameters));
+}
+
+QStringList row(const AnalysisGroupResult& result, int r)
+{
+    return {result.cell(0, r), result.cell(1, r), result.cell(2, r)};
+}
+
+} // namespace
+
+class TestExpressionGroup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cutAfterTwoDecimals_data();
+    void cutAfterTwoDecimals();
+    void titles();
+    void rows_data();
+    void rows();
+    void aFailedSumLeavesTheSum();
+    void tokensOfAStoredDraw();
+    void compiledEqualsPerCall_data();
+    void compiledEqualsPerCall();
+};
+
+void TestExpressionGroup::cutAfterTwoDecimals_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("cut");
+    QTest::newRow("decimals") << "3.14159" << "3.14";
+    QTest::newRow("one decimal") << "2.5" << "2.5";
+    QTest::newRow("negative") << "-0.125" << "-0.12";
+    QTest::newRow("not rounded") << "41.666666" << "41.66";
+    QTest::newRow("integer") << "21" << "21";
+    QTest::newRow("integer exponent") << "1E20" << "1E20";
+    QTest::newRow("exponent keeps its exponent") << "1.23456E-7" << "1.23E-7";
+    QTest::newRow("short mantissa") << "-1.5E-7" << "-1.5E-7";
+    QTest::newRow("error") << "Error!" << "Error!";
+    QTest::newRow("text without a point") << " a b " << "a b";
+    QTest::newRow("text with a point") << "a.bcde" << "a.bc";
+}
+
+void TestExpressionGroup::cutAfterTwoDecimals()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, cut);
+    QCOMPARE(CutAfterTwoDecimals(value), cut);
+}
+
+void TestExpressionGroup::titles()
+{
+    AnalysisParameters parameters;
+    parameters.expressionName = QStringLiteral("和|值");
+    const std::vector<AnalysisColumn> columns = ExpressionGroupColumns(parameters);
+    QCOMPARE(int(columns.size()), ExpressionGroupColumnCount);
+    QCOMPARE(columns[0].title, QStringLiteral("统计数据|红球分析|表达式分析|和｜值|变量替换后"));
+    QCOMPARE(columns[0].width, 150);
+    QCOMPARE(columns[2].title, QStringLiteral("统计数据|红球分析|表达式分析|和｜值|振幅"));
+    QCOMPARE(columns[2].width, 40);
+}
+
+void TestExpressionGroup::rows_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<QStringList>("row1");
+    QTest::addColumn<QStringList>("row2");
+    QTest::addColumn<QStringList>("summary");
+    // Row 1 is the first draw: its amplitude is its value. The averages are cut, not rounded (125 / 3).
+    QTest::newRow("sum of the reds")
+        << "①+②+③+④+⑤+⑥" << 0 << QStringList{"1 + 2 + 3 + 4 + 5 + 6", "21", "21"}
+        << QStringList{"2 + 3 + 4 + 5 + 6 + 7", "27", "6"} << QStringList{"", "41.66", "25.66"};
+    QTest::newRow("% is mod") << "① % 3" << 0 << QStringList{"1   mod  3", "1", "1"}
+                              << QStringList{"2   mod  3", "2", "1"} << QStringList{"", "1.33", "1"};
+    // Row 1 compares with the draw before the range.
+    QTest::newRow("range starting later") << "①-⑥" << 1 << QStringList{"2 - 7", "-5", "0"}
+                                          << QStringList{"10 - 16", "-6", "1"} << QStringList{"", "-5.5", "0.5"};
+    // An error adds nothing; the amplitudes of its row and the next are errors too.
+    QTest::newRow("error row") << "10/(①-2)" << 0 << QStringList{"10/( 1 -2)", "-10", "10"}
+                               << QStringList{"10/( 2 -2)", "Error!", "Error!"} << QStringList{"", "-2.91", "3.33"};
+    // Red 2 was drawn the draw before, blue 8 not yet; row 1 compares with 2020001 - 7000.
+    QTest::newRow("period, blue and omissions") << "<T>-○*1000+⑴+★" << 1
+                                                << QStringList{"2020002 - 8 *1000+ 0 + 1", "2012003", "998"}
+                                                << QStringList{"2020003 - 1 *1000+ 2 + 2", "2019007", "7004"}
+                                                << QStringList{"", "2015505", "4001"};
+    QTest::newRow("AC value") << "<AC>*10" << 0 << QStringList{"0 *10", "0", "0"} << QStringList{"0 *10", "0", "0"}
+                              << QStringList{"", "3.33", "3.33"};
+}
+
+void TestExpressionGroup::rows()
+{
+    QFETCH(QString, expression);
+    QFETCH(int, first);
+    QFETCH(QStringList, row1);
+    QFETCH(QStringList, row2);
+    QFETCH(QStringList, summary);
+    const DrawHistoryData history = DrawHistoryData::build(ThreeDraws);
+    const AnalysisGroupResult result = expressionColumns(history, first, 2, expression);
+    QCOMPARE(row(result, 1), row1);
+    QCOMPARE(row(result, 2), row2);
+    QCOMPARE(row(result, result.drawRows + 1), summary);
+}
+
+// 1E308 + 1E308 does not fit a real: the sums stay as they were, the averages are still numbers.
+void TestExpressionGroup::aFailedSumLeavesTheSum()
+{
+    const DrawHistoryData history = DrawHistoryData::build(ThreeDraws);
+    const AnalysisGroupResult result = expressionColumns(history, 0, 2, QStringLiteral("1E308"));
+    QCOMPARE(row(result, 2), (QStringList{"1E308", "1E308", "0"}));
+    QCOMPARE(row(result, 4), (QStringList{"", "3.33E307", "3.33E307"}));
+}
+
+void TestExpressionGroup::tokensOfAStoredDraw()
+{
+    const DrawHistoryData history = DrawHistoryData::build(ThreeDraws);
+    const ExpressionTokens tokens = DrawExpressionTokens(history, 2, true);
+    QCOMPARE(tokens.nextPeriod, 2020003);
+    QCOMPARE(tokens.reds, (std::array<int, 6>{10, 11, 12, 13, 15, 16}));
+    QCOMPARE(tokens.redOmission, (std::array<int, 6>{2, 2, 2, 2, 2, 2}));
+    QCOMPARE(tokens.blueOmission, 2);
+    QCOMPARE(tokens.ac.value_or(-1), 1);
+    QVERIFY(!tokens.twoDigitNumbers);
+    QVERIFY(!DrawExpressionTokens(history, 2, false).ac);
+}
+
+// The compiled form and the sums on it give, cell by cell, what evaluating every text afresh gives.
+void TestExpressionGroup::compiledEqualsPerCall_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::newRow("mean and omission") << "(①+②+③+④+⑤+⑥)/6+⑴*0.5";
+    QTest::newRow("exponents") << "①*1E-9+⑥*1.5E20";
+    QTest::newRow("errors") << "10/(①-3)";
+    QTest::newRow("negative values") << "①-⑥*2-○";
+    QTest::newRow("strings") << "\"a\"+\"①\"";
+    QTest::newRow("Booleans") << "① > ②-3";
+    QTest::newRow("AC and mod") << "<AC> % 4 + ★/7";
+    QTest::newRow("omissions") << "⑴+⑵+⑶+⑷+⑸+⑹-★";
+    QTest::newRow("period") << "<T> % 1000 / 3";
+}
+
+void TestExpressionGroup::compiledEqualsPerCall()
+{
+    QFETCH(QString, expression);
+    static const DrawHistoryData history = DrawHistoryData::build(loadRealDraws());
+    AnalysisParameters parameters;
+    parameters.expression = expression;
+    for (const auto& [first, last] : {std::pair{0, 40}, std::pair{history.count() - 300, history.count() - 1}}) {
+        const AnalysisRange range = MakeAnalysisRange(history, first, last, parameters);
+        PerCallExpressionEvaluator perCall;
+        const AnalysisGroupResult expected = ComputeExpressionColumns(range, perCall);
+        const AnalysisGroupResult compiled = ComputeExpressionGroup(range);
+        for (int r = 1; r <= range.summaryRow(); ++r)
+            QCOMPARE(row(compiled, r), row(expected, r));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestExpressionGroup)
+#include "tst_expressionGroup.moc"

@@ -1,0 +1,265 @@
+#include "analysis/expressionGroup.h"
+#include "analysis/linkageGroups.h"
+#include "analysis/linkageSearch.h"
+#include "core/DrawHistory.h"
+#include "core/numberList.h"
+#include "platform/VclColor.h"
+
+#include "tests/support/TempAppDir.h"
+
+#include <QTest>
+
+using namespace LinkageGroups;
+
+namespace {
+
+NextDraw next(std::array<int, 6> reds, int blue = 1, const QString& period = QStringLiteral("2020002"))
+{
+    return NextDraw{period, reds, blue};
+}
+
+QStringList texts(const std::vector<Cell>& cells)
+{
+    QStringList t;
+    for (const Cell& c : cells)
+        t << c.text;
+    return t;
+}
+
+// Fixed result texts in turn, and the amplitude as the difference of the numbers.
+class FakeGroupEvaluator : public ExpressionGroupEvaluator
+{
+public:
+    explicit FakeGroupEvaluator(QStringList results) : m_results(std::move(results)) {}
+    void setExpression(const QString&) override {}
+    QString value(const ExpressionTokens&, const QString&) override { return m_results.value(m_next++); }
+    QString addResults(const QString&, const QString&) override { return {}; }
+    QString absoluteDifference(const QString& a, const QString& b) override
+    {
+        return QString::number(std::abs(a.toDouble() - b.toDouble()));
+    }
+    QString evaluate(const QString&) override { return {}; }
+
+private:
+    QStringList m_results;
+    int m_next = 0;
+};
+
+} // namespace
+
+class TestLinkageGroups : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void table();
+    void rowCells_data();
+    void rowCells();
+    void flagColours();
+    void numberList();
+    void nextDraw();
+    void chart();
+    void expression();
+    void expressionCut();
+    void expressionOnRealHistoryEqualsPerCall();
+};
+
+void TestLinkageGroups::table()
+{
+    QCOMPARE(int(Groups().size()), int(GroupCount));
+    const QStringList order{"ck_link_Sum",    "ck_link_OE",      "ck_link_Prime", "ck_link_Area",      "ck_link_div",
+                            "ck_link_FB",     "ck_link_div_B",   "ck_link_Area_B", "ck_link_OE_B",     "ck_link_Prime_B",
+                            "ck_link_end",    "ck_link_FBT",     "ck_link_Expression", "ck_link_List"};
+    for (int i = 0; i < GroupCount; ++i) {
+        const Group& g = Groups()[std::size_t(i)];
+        QCOMPARE(g.box, order.at(i));
+        const std::vector<Column> c = columns(g.id, QStringLiteral("a|b"));
+        QVERIFY(!c.empty());
+        if (g.id == Expression)
+            QVERIFY(c.front().title.contains(g.keyTitle));
+        else
+            QCOMPARE(c.front().title, g.keyTitle);
+    }
+    QCOMPARE(int(columns(Zone).size()), 20);
+    QCOMPARE(int(columns(Tail).size()), 30);
+    QCOMPARE(int(columns(Gaps).size()), 14);
+    QCOMPARE(int(columns(Chart).size()), 33);
+    QCOMPARE(columns(Expression, QStringLiteral("a|b"))[1].title, QStringLiteral("表达式分析【a｜b】|值"));
+    QCOMPARE(columnColour(group(Sum), 17), ColourB);
+    QCOMPARE(columnColour(group(Sum), 16), ColourA);
+    QCOMPARE(columnColour(group(BlueZone), 17), ColourA);
+}
+
+void TestLinkageGroups::rowCells_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QList<int>>("reds");
+    QTest::addColumn<int>("blue");
+    QTest::addColumn<int>("parameter");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList empty6(6, QString());
+    QTest::newRow("和值") << int(Sum) << QList<int>{2, 7, 11, 20, 25, 33} << 1 << 0
+                        << QStringList{"98", "76", "22", "20"};
+    QTest::newRow("奇偶") << int(OddEven) << QList<int>{2, 7, 11, 20, 25, 33} << 1 << 0
+                        << QStringList{"偶", "奇", "奇", "偶", "奇", "奇", "4", "2", "0 1 1 0 1 1"};
+    QTest::newRow("质合") << int(Prime) << QList<int>{1, 2, 9, 11, 29, 33} << 1 << 0
+                        << QStringList{"合", "质", "合", "质", "质", "合", "3", "3", "0 1 0 1 1 0"};
+    QTest::newRow("区间 k = 3") << int(Zone) << QList<int>{1, 7, 9, 12, 20, 30} << 1 << 3
+                              << QStringList{"1", "1", "1", "2", "2", "3", "10", "1.7", "111223", "3", "2", "1"} +
+                                     QStringList(8, QString());
+    QTest::newRow("区间 k = 11") << int(Zone) << QList<int>{1, 7, 9, 12, 20, 30} << 1 << 11
+                               << QStringList{"1", "3", "3", "4", "7", "10", "28", "4.7", "1 3 3 4 7 10", "1", "0",
+                                              "2", "1", "0", "0", "1", "0", "0", "1", "0"};
+    QTest::newRow("余数 d = 3") << int(Remainder) << QList<int>{1, 7, 9, 12, 20, 30} << 1 << 3
+                              << QStringList{"1", "1", "0", "0", "2", "0", "4", "0.7", "110020", "3", "2", "1"} +
+                                     QStringList(8, QString());
+    QTest::newRow("余数 d = 2") << int(Remainder) << QList<int>{1, 7, 9, 12, 20, 30} << 1 << 2
+                              << QStringList{"1", "1", "1", "0", "0", "0", "3", "0.5", "111000", "3", "3"} +
+                                     QStringList(9, QString());
+    QTest::newRow("尾数, 7 pairs")
+        << int(Tail) << QList<int>{3, 4, 13, 14, 23, 33} << 1 << 0
+        << QStringList{"3 4 3 4 3 3 ", "20", "03-13 03-23 03-33 04-14 13-23 13-33 23-33 ", "43", "7", "6",
+                       "0", "0", "0", "4", "2", "0", "0", "0", "0", "0", "3 4", "3", "4", "-1", "-1", "-1", "-1",
+                       "2", "0", "2", "1", "1", "1", "1"};
+    QTest::newRow("尾数, no pair") << int(Tail) << QList<int>{1, 2, 3, 4, 5, 6} << 1 << 0
+                                 << QStringList{"1 2 3 4 5 6 ", "21", "", "100", "0", "0", "0", "1", "1", "1",
+                                                "1", "1", "1", "0", "0", "0", "1 2 3 4 5 6", "1", "2", "3", "4",
+                                                "5", "6", "6", "2", "4", "3", "3", "3", "3"};
+    QTest::newRow("分布 01..06") << int(Gaps) << QList<int>{1, 2, 3, 4, 5, 6} << 1 << 0
+                               << QStringList{"1", "1", "1", "1", "1", "1", "1", "1", "1", "5", "7", "27", "1", "0"};
+    QTest::newRow("分布, ties keep the first") << int(Gaps) << QList<int>{1, 5, 6, 10, 11, 33} << 1 << 0
+                                            << QStringList{"4", "1", "4", "1", "22", "1", "2", "22", "5", "32",
+                                                           "34", "11", "22", "6"};
+    QTest::newRow("蓝球奇偶, 09") << int(BlueOddEven) << QList<int>{1, 2, 3, 4, 5, 6} << 9 << 0
+                                << QStringList{"★", ""};
+    QTest::newRow("蓝球质合, 09") << int(BluePrime) << QList<int>{1, 2, 3, 4, 5, 6} << 9 << 0
+                                << QStringList{"", "★"};
+    QTest::newRow("蓝球区间, 09 in 4 zones") << int(BlueZone) << QList<int>{1, 2, 3, 4, 5, 6} << 9 << 4
+                                          << QStringList{"3", "", "", "★", "", "", "", "", ""};
+    QTest::newRow("蓝球余数, 09 by 4") << int(BlueRemainder) << QList<int>{1, 2, 3, 4, 5, 6} << 9 << 4
+                                    << QStringList{"1", "", "★", "", "", "", "", "", "", "", ""};
+}
+
+void TestLinkageGroups::rowCells()
+{
+    QFETCH(int, id);
+    QFETCH(QList<int>, reds);
+    QFETCH(int, blue);
+    QFETCH(int, parameter);
+    QFETCH(QStringList, expected);
+    const NextDraw n = next({reds[0], reds[1], reds[2], reds[3], reds[4], reds[5]}, blue);
+    QCOMPARE(texts(LinkageGroups::rowCells(Id(id), n, parameter)), expected);
+    QCOMPARE(int(columns(Id(id)).size()), int(expected.size()));
+}
+
+void TestLinkageGroups::flagColours()
+{
+    const std::vector<Cell> cells = LinkageGroups::rowCells(OddEven, next({2, 7, 11, 20, 25, 33}));
+    QCOMPARE(cells[0].background, VclColor::clYellow);
+    QCOMPARE(cells[1].background, VclColor::clLime);
+    QCOMPARE(cells[6].background, -1);
+    QCOMPARE(tallyOf(Zone, 3)->visible, 3);
+    QCOMPARE(tallyOf(BlueRemainder, 4)->first, 1);
+    QVERIFY(!tallyOf(Sum, 0));
+}
+
+void TestLinkageGroups::numberList()
+{
+    const MyStrToInt list = ParseNumberList(QStringLiteral("1,5 7"), 1, 33);
+    const std::vector<int> numbers(list.Items.begin(), list.Items.end());
+    QCOMPARE(texts(listCells(next({1, 7, 9, 12, 20, 30}), numbers)), (QStringList{"01 07", "2"}));
+    QCOMPARE(texts(listCells(next({2, 8, 9, 12, 20, 30}), numbers)), (QStringList{"", "0"}));
+}
+
+void TestLinkageGroups::nextDraw()
+{
+    QStringList row{"2020009", "19", "20", "21", "22", "23", "24", "04", "2020010",
+                    "13",      "14", "15", "16", "17", "18", "03"};
+    const std::optional<NextDraw> n = nextDrawOf(row);
+    QVERIFY(n);
+    QCOMPARE(n->period, QStringLiteral("2020010"));
+    QCOMPARE(n->reds[0], 13);
+    QCOMPARE(n->blue, 3);
+    for (int c = 9; c < 16; ++c)
+        row[c].clear();
+    QVERIFY(!nextDrawOf(row));
+}
+
+void TestLinkageGroups::chart()
+{
+    // Four rows; the third has no next draw and still counts.
+    const std::vector<std::optional<NextDraw>> rows{next({1, 2, 3, 4, 5, 6}), next({1, 7, 8, 9, 10, 11}),
+                                                     std::nullopt, next({2, 3, 12, 13, 14, 33})};
+    const auto cells = chartCells(rows);
+    QCOMPARE(int(cells.size()), 4);
+    QCOMPARE(cells[0][0].text, QStringLiteral("1"));
+    QVERIFY(cells[0][0].marked);
+    QCOMPARE(cells[0][0].background, VclColor::clRed);
+    QCOMPARE(cells[0][6].text, QStringLiteral("1"));
+    QVERIFY(!cells[0][6].marked);
+    QCOMPARE(cells[0][6].background, -1);
+    QCOMPARE(cells[2][0].text, QStringLiteral("1")); // red 1 one listed row ago
+    QCOMPARE(cells[2][2].text, QStringLiteral("2"));
+    QCOMPARE(cells[3][0].text, QStringLiteral("2"));
+    QCOMPARE(cells[3][32].text, QStringLiteral("33"));
+    QVERIFY(cells[3][32].marked);
+    QCOMPARE(cells[3][31].text, QStringLiteral("4"));
+}
+
+void TestLinkageGroups::expression()
+{
+    const DrawHistoryData history = DrawHistoryData::build(
+        {{2020001, 1, 2, 3, 4, 5, 6, 1}, {2020002, 5, 9, 20, 25, 30, 33, 9}, {2020003, 2, 5, 20, 21, 22, 23, 1}});
+    const std::vector<std::optional<NextDraw>> rows{next({5, 9, 20, 25, 30, 33}, 9, QStringLiteral("2020002")),
+                                                     std::nullopt,
+                                                     next({2, 5, 20, 21, 22, 23}, 1, QStringLiteral("2020003"))};
+    PerCallExpressionEvaluator perCall;
+    const auto cells = expressionCells(history, rows, QStringLiteral("①+②"), perCall);
+    QCOMPARE(cells[0][0], QStringLiteral("05 + 09"));
+    QCOMPARE(cells[0][1], QStringLiteral("14"));
+    QCOMPARE(cells[0][2], QStringLiteral("14"));
+    QCOMPARE(cells[1][0], QString());
+    QCOMPARE(cells[2][1], QStringLiteral("7"));
+    QCOMPARE(cells[2][2], QStringLiteral("7"));
+    const auto omissions = expressionCells(history, rows, QStringLiteral("<T>%10+⑴+★+<AC>"), perCall);
+    QCOMPARE(omissions[0][0], QStringLiteral("2020002  mod 10+ 0 + 1 + 9"));
+}
+
+void TestLinkageGroups::expressionCut()
+{
+    const DrawHistoryData history =
+        DrawHistoryData::build({{2020001, 1, 2, 3, 4, 5, 6, 1}, {2020002, 5, 9, 20, 25, 30, 33, 9},
+                                {2020003, 2, 5, 20, 21, 22, 23, 1}, {2020004, 2, 5, 20, 21, 22, 23, 1}});
+    std::vector<std::optional<NextDraw>> rows;
+    for (const char* p : {"2020002", "2020003", "2020004"})
+        rows.push_back(next({1, 2, 3, 4, 5, 6}, 1, QString::fromLatin1(p)));
+    FakeGroupEvaluator fake({"3.14159", "Error!", "2.5"});
+    const auto cells = expressionCells(history, rows, QStringLiteral("①"), fake);
+    QCOMPARE(cells[0][1], QStringLiteral("3.14"));
+    QCOMPARE(cells[0][2], QStringLiteral("3.14"));
+    QCOMPARE(cells[1][1], QStringLiteral("Error!"));
+    QCOMPARE(cells[1][2], QStringLiteral("Error!"));
+    QCOMPARE(cells[2][1], QStringLiteral("2.5"));
+    QCOMPARE(cells[2][2], QStringLiteral("Error!"));
+}
+
+void TestLinkageGroups::expressionOnRealHistoryEqualsPerCall()
+{
+    const DrawHistoryData history = DrawHistoryData::build(loadRealDraws());
+    QVERIFY(history.count() > 100);
+    const Linkage::Result all = Linkage::Search(history, Linkage::Query(), {});
+    std::vector<std::optional<NextDraw>> rows;
+    for (const QStringList& cells : Linkage::Rows(history, all.matches))
+        rows.push_back(nextDrawOf(cells));
+    for (const QString& expression : {QStringLiteral("(①+②+③+④+⑤+⑥)/6+⑴*0.5"), QStringLiteral("<AC> % 4 + ★/7"),
+                                      QStringLiteral("10/(①-3)"), QStringLiteral("\"a\"+\"①\""),
+                                      QStringLiteral("<T> % 1000 / 3 - ○")}) {
+        PerCallExpressionEvaluator perCall;
+        const auto expected = expressionCells(history, rows, expression, perCall);
+        const auto compiled = expressionCells(history, rows, expression, *MakeCompiledGroupEvaluator());
+        QCOMPARE(compiled, expected);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestLinkageGroups)
+#include "tst_linkageGroups.moc"

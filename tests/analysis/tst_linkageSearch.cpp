@@ -1,0 +1,340 @@
+#include "analysis/linkageSearch.h"
+#include "analysis/expressionGroup.h"
+#include "betting/FilterRun.h"
+#include "core/DrawHistory.h"
+#include "core/linkConditions.h"
+#include "expr/MainEvaluator.h"
+
+#include "tests/support/TempAppDir.h"
+
+#include <QTest>
+
+using namespace Linkage;
+
+namespace {
+
+DrawRecord draw(int period, std::array<int, 6> reds, int blue)
+{
+    return {period, reds[0], reds[1], reds[2], reds[3], reds[4], reds[5], blue};
+}
+
+// Five draws; draws 1, 2 and 3 hold both 5 and 20, draws 1 and 3 have the blue 9.
+const DrawHistoryData& fixture()
+{
+    static const DrawHistoryData history = DrawHistoryData::build(
+        {draw(2020001, {1, 2, 3, 4, 5, 6}, 7), draw(2020002, {5, 9, 20, 25, 30, 33}, 9),
+         draw(2020003, {2, 5, 20, 21, 22, 23}, 1), draw(2020004, {5, 10, 11, 20, 30, 31}, 9),
+         draw(2020005, {3, 7, 12, 18, 25, 33}, 16)});
+    return history;
+}
+
+// Gives fixed result texts and records the tokens it was given.
+class FakeEvaluator : public ExpressionEvaluator
+{
+public:
+    explicit FakeEvaluator(QString result, std::vector<ExpressionTokens>* seen = nullptr, int* compiled = nullptr)
+        : m_result(std::move(result)), m_seen(seen), m_compiled(compiled)
+    {
+    }
+    void setExpression(const QString&) override
+    {
+        if (m_compiled)
+            ++*m_compiled;
+    }
+    QString evaluate(const ExpressionTokens& tokens) override
+    {
+        if (m_seen)
+            m_seen->push_back(tokens);
+        return m_result;
+    }
+
+private:
+    QString m_result;
+    std::vector<ExpressionTokens>* m_seen;
+    int* m_compiled;
+};
+
+EvaluatorFactory fakes(const QString& result, std::vector<ExpressionTokens>* seen = nullptr, int* compiled = nullptr)
+{
+    return [=] { return std::make_unique<FakeEvaluator>(result, seen, compiled); };
+}
+
+// Substitutes the tokens and evaluates the text afresh for every draw, as the main entry is called.
+class PerCallEvaluator : public ExpressionEvaluator
+{
+public:
+    void setExpression(const QString& expression) override { m_expression = expression; }
+    QString evaluate(const ExpressionTokens& tokens) override
+    {
+        return m_main.EvaluateExpression(substituteTokens(m_expression, tokens));
+    }
+
+private:
+    QString m_expression;
+    expr::MainEvaluator m_main;
+};
+
+Query query(std::array<int, 6> reds = {}, int blue = 0, bool byPosition = true)
+{
+    Query q;
+    q.reds = reds;
+    q.blue = blue;
+    q.byPosition = byPosition;
+    return q;
+}
+
+using Matches = QList<int>;
+
+Matches matchesOf(const Result& result)
+{
+    return Matches(result.matches.begin(), result.matches.end());
+}
+
+const QStringList OneExpression{QStringLiteral("①+②")};
+
+} // namespace
+
+class TestLinkageSearch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void search_data();
+    void search();
+    void kindValues_data();
+    void kindValues();
+    void expressionResults_data();
+    void expressionResults();
+    void expressionTokensIgnorePosition();
+    void queryIsKept();
+    void rows();
+    void realHistoryExpressionsEqualPerCall_data();
+    void realHistoryExpressionsEqualPerCall();
+};
+
+void TestLinkageSearch::search_data()
+{
+    QTest::addColumn<QList<int>>("reds");
+    QTest::addColumn<int>("blue");
+    QTest::addColumn<bool>("byPosition");
+    QTest::addColumn<int>("kind1");
+    QTest::addColumn<int>("op1");
+    QTest::addColumn<QString>("value1");
+    QTest::addColumn<int>("kind2");
+    QTest::addColumn<int>("op2");
+    QTest::addColumn<QString>("value2");
+    QTest::addColumn<Matches>("expected");
+    QTest::addColumn<int>("failedCondition"); // -2: no failure
+
+    const QList<int> all{0, 0, 0, 0, 0, 0};
+    const QList<int> descending{20, 5, 0, 0, 0, 0};
+    QTest::newRow("all ALL") << all << 0 << true << 0 << 0 << "" << 0 << 0 << "" << Matches{0, 1, 2, 3, 4} << -2;
+    QTest::newRow("by position, not ascending")
+        << descending << 0 << true << 0 << 0 << "" << 0 << 0 << "" << Matches{} << -2;
+    QTest::newRow("free, both numbers") << descending << 0 << false << 0 << 0 << "" << 0 << 0 << ""
+                                        << Matches{1, 2, 3} << -2;
+    QTest::newRow("free, a number twice") << QList<int>{5, 5, 0, 0, 0, 0} << 0 << false << 0 << 0 << "" << 0 << 0
+                                          << "" << Matches{0, 1, 2, 3} << -2;
+    QTest::newRow("by position") << QList<int>{5, 0, 20, 0, 0, 0} << 0 << true << 0 << 0 << "" << 0 << 0 << ""
+                                 << Matches{1} << -2;
+    QTest::newRow("blue") << all << 9 << true << 0 << 0 << "" << 0 << 0 << "" << Matches{1, 3} << -2;
+    QTest::newRow("kind with an empty value") << all << 0 << true << int(Sum) << 0 << "  " << 0 << 0 << ""
+                                              << Matches{0, 1, 2, 3, 4} << -2;
+    QTest::newRow("value without a kind") << all << 0 << true << 0 << 0 << "21" << 0 << 0 << "x"
+                                          << Matches{0, 1, 2, 3, 4} << -2;
+    QTest::newRow("sum above, blue") << all << 9 << true << int(Sum) << int(Greater) << "100" << 0 << 0 << ""
+                                     << Matches{1, 3} << -2;
+    QTest::newRow("both conditions") << all << 0 << true << int(Sum) << int(GreaterOrEqual) << "93" << int(GapSum)
+                                     << int(LessOrEqual) << "28" << Matches{1, 2, 3} << -2;
+    QTest::newRow("amplitude of the first draw") << all << 0 << true << int(AmplitudeSum) << int(Equal) << "21" << 0
+                                                 << 0 << "" << Matches{0} << -2;
+    QTest::newRow("spacing 0") << all << 0 << true << int(Spacing) << int(Equal) << "0" << 0 << 0 << ""
+                               << Matches{0, 1, 2, 3, 4} << -2;
+    QTest::newRow("spacing 2") << all << 0 << true << int(Spacing) << int(Equal) << "2" << 0 << 0 << ""
+                               << Matches{1, 4} << -2;
+    QTest::newRow("spacing 2 with less") << all << 9 << true << int(Spacing) << int(Less) << "2" << 0 << 0 << ""
+                                         << Matches{1, 3} << -2;
+    QTest::newRow("spacing of the largest Integer")
+        << all << 0 << true << int(Spacing) << int(Equal) << "2147483647" << 0 << 0 << "" << Matches{4} << -2;
+    QTest::newRow("spacing below 0") << all << 0 << true << int(Spacing) << int(Equal) << "-1" << 0 << 0 << ""
+                                     << Matches{} << 0;
+    QTest::newRow("not an integer") << all << 0 << true << int(Sum) << 0 << "2a" << 0 << 0 << "" << Matches{} << 0;
+    QTest::newRow("beyond 32 bits") << all << 0 << true << int(Spacing) << 0 << "2147483648" << 0 << 0 << ""
+                                    << Matches{} << 0;
+    QTest::newRow("second value bad") << all << 0 << true << int(Sum) << 0 << "21" << int(AC) << 0 << "1.5"
+                                      << Matches{} << 1;
+    QTest::newRow("bad value, no selector matches")
+        << descending << 0 << true << int(Sum) << 0 << "x" << 0 << 0 << "" << Matches{} << 0;
+}
+
+void TestLinkageSearch::search()
+{
+    QFETCH(QList<int>, reds);
+    QFETCH(int, blue);
+    QFETCH(bool, byPosition);
+    QFETCH(int, kind1);
+    QFETCH(int, op1);
+    QFETCH(QString, value1);
+    QFETCH(int, kind2);
+    QFETCH(int, op2);
+    QFETCH(QString, value2);
+    QFETCH(Matches, expected);
+    QFETCH(int, failedCondition);
+
+    Query q = query({reds[0], reds[1], reds[2], reds[3], reds[4], reds[5]}, blue, byPosition);
+    q.conditions = {Condition{kind1, op1, value1}, Condition{kind2, op2, value2}};
+    const Result result = Search(fixture(), q, {});
+    QCOMPARE(matchesOf(result), expected);
+    QCOMPARE(result.failed(), failedCondition != -2);
+    if (result.failed()) {
+        QCOMPARE(result.error, BadValueMessage);
+        QCOMPARE(result.failedCondition, failedCondition);
+    }
+}
+
+void TestLinkageSearch::kindValues_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("value"); // of draw 1: 05 09 20 25 30 33
+    QTest::newRow("和值") << int(Sum) << 122;
+    QTest::newRow("AC值") << int(AC) << 9;
+    QTest::newRow("奇和") << int(OddSum) << 72;
+    QTest::newRow("偶和") << int(EvenSum) << 50;
+    QTest::newRow("质和") << int(PrimeSum) << 5;
+    QTest::newRow("尾和") << int(TailSum) << 22;
+    QTest::newRow("间距和") << int(GapSum) << 28;
+    QTest::newRow("遗漏和: one draw absent") << int(OmissionSum) << 5;
+    QTest::newRow("振幅和") << int(AmplitudeSum) << 101;
+    QTest::newRow("余数和/3") << int(RemainderSum3) << 5;
+    QTest::newRow("余数和/11") << int(RemainderSum11) << 34;
+    QTest::newRow("散度一") << int(Dispersion1) << 5;
+    QTest::newRow("散度二") << int(Dispersion2) << 5;
+}
+
+void TestLinkageSearch::kindValues()
+{
+    QFETCH(int, kind);
+    QFETCH(int, value);
+    QCOMPARE(KindValue(fixture(), 1, kind), value);
+    QCOMPARE(LinkConditions::Kinds.size(), qsizetype(Dispersion2));
+}
+
+void TestLinkageSearch::expressionResults_data()
+{
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("op");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("matchesAll");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("7.5 is 8") << "7.5" << int(Equal) << "8" << true << false;
+    QTest::newRow("6.5 is 6") << "6.5" << int(Equal) << "6" << true << false;
+    QTest::newRow("6.5 is not 7") << "6.5" << int(Equal) << "7" << false << false;
+    QTest::newRow("negative") << "-3" << int(Less) << "0" << true << false;
+    QTest::newRow("Error!") << "Error!" << int(Equal) << "1" << false << true;
+    QTest::newRow("a string") << "abc" << int(Equal) << "1" << false << true;
+    QTest::newRow("a truth value") << "True" << int(Equal) << "1" << false << true;
+}
+
+void TestLinkageSearch::expressionResults()
+{
+    QFETCH(QString, result);
+    QFETCH(int, op);
+    QFETCH(QString, value);
+    QFETCH(bool, matchesAll);
+    QFETCH(bool, fails);
+    Query q = query();
+    q.conditions[1] = Condition{FirstExpression, op, value};
+    int compiled = 0;
+    const Result r = Search(fixture(), q, OneExpression, fakes(result, nullptr, &compiled));
+    QCOMPARE(compiled, 1);
+    QCOMPARE(r.failed(), fails);
+    if (fails) {
+        QCOMPARE(r.error, ExpressionFailedMessage);
+        QCOMPARE(r.failedCondition, -1);
+    }
+    QCOMPARE(matchesOf(r), (matchesAll ? Matches{0, 1, 2, 3, 4} : Matches{}));
+}
+
+void TestLinkageSearch::expressionTokensIgnorePosition()
+{
+    std::vector<ExpressionTokens> byPosition, free;
+    for (auto [mode, seen] : {std::pair{true, &byPosition}, std::pair{false, &free}}) {
+        Query q = query({20, 5, 0, 0, 0, 0}, 0, mode);
+        q.conditions[0] = Condition{FirstExpression + 1, int(Greater), QStringLiteral("0")};
+        Search(fixture(), q, {QStringLiteral("①"), QStringLiteral("<AC>+⑴+★")}, fakes("1", seen));
+    }
+    QCOMPARE(int(byPosition.size()), fixture().count());
+    QCOMPARE(int(free.size()), fixture().count());
+    for (int i = 0; i < fixture().count(); ++i) {
+        const ExpressionTokens expected = DrawExpressionTokens(fixture(), i, true);
+        for (const ExpressionTokens& t : {byPosition[std::size_t(i)], free[std::size_t(i)]}) {
+            QCOMPARE(substituteTokens(QStringLiteral("<T>①②③④⑤⑥○<AC>⑴⑵⑶⑷⑸⑹★"), t),
+                     substituteTokens(QStringLiteral("<T>①②③④⑤⑥○<AC>⑴⑵⑶⑷⑸⑹★"), expected));
+        }
+    }
+    // The values go in as plain decimals: the reds of draw 1 and the omission of its blue.
+    QCOMPARE(substituteTokens(QStringLiteral("①○★"), byPosition[1]), QStringLiteral(" 5  9  1 "));
+}
+
+void TestLinkageSearch::queryIsKept()
+{
+    Query q = query({3, 0, 0, 0, 0, 0}, 16, false);
+    q.conditions = {Condition{Sum, LessOrEqual, QStringLiteral(" 100 ")}, Condition{Spacing, Equal, QString()}};
+    const Result r = Search(fixture(), q, {});
+    QCOMPARE(r.query.reds, q.reds);
+    QCOMPARE(r.query.blue, 16);
+    QCOMPARE(r.query.byPosition, false);
+    QCOMPARE(r.query.conditions[0].op, int(LessOrEqual));
+    QCOMPARE(r.query.conditions[0].valueText, QStringLiteral(" 100 "));
+    QCOMPARE(r.query.conditions[1].kind, int(Spacing));
+    QCOMPARE(matchesOf(r), Matches{4});
+}
+
+void TestLinkageSearch::rows()
+{
+    const std::vector<QStringList> rows = Rows(fixture(), {1, 4});
+    QCOMPARE(int(rows.size()), 2);
+    QCOMPARE(rows[0], (QStringList{"2020002", "05", "09", "20", "25", "30", "33", "09", "2020003", "02", "05", "20",
+                                   "21", "22", "23", "01"}));
+    QCOMPARE(rows[1], (QStringList{"2020005", "03", "07", "12", "18", "25", "33", "16", "2020006", "", "", "", "", "",
+                                   "", ""}));
+    QCOMPARE(BaseTitles().size(), BaseColumns);
+    QCOMPARE(BaseTitles().at(9), QStringLiteral("下期奖号|红球|1"));
+}
+
+void TestLinkageSearch::realHistoryExpressionsEqualPerCall_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<int>("op");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("sum") << "①+②+③+④+⑤+⑥" << int(Greater) << "100";
+    QTest::newRow("mean rounded") << "(①+②+③+④+⑤+⑥)/6" << int(Equal) << "17";
+    QTest::newRow("omissions and AC") << "<AC>+⑴+⑵-★" << int(GreaterOrEqual) << "12";
+    QTest::newRow("mod and blue") << "(① * ○) % 7" << int(Equal) << "3";
+    QTest::newRow("halves") << "(①+②)/2" << int(LessOrEqual) << "6";
+    QTest::newRow("period") << "<T> % 10" << int(Equal) << "4";
+}
+
+void TestLinkageSearch::realHistoryExpressionsEqualPerCall()
+{
+    QFETCH(QString, expression);
+    QFETCH(int, op);
+    QFETCH(QString, value);
+    static const DrawHistoryData history = DrawHistoryData::build(loadRealDraws());
+    QVERIFY(history.count() > 100);
+    Query q = query();
+    q.conditions[0] = Condition{FirstExpression, op, value};
+    const Result compiled = Search(history, q, {expression});
+    const Result perCall =
+        Search(history, q, {expression}, [] { return std::make_unique<PerCallEvaluator>(); });
+    QVERIFY(!compiled.failed());
+    QVERIFY(!compiled.matches.empty());
+    QCOMPARE(compiled.matches, perCall.matches);
+    if (QTest::currentDataTag() == QLatin1String("sum")) {
+        q.conditions[0] = Condition{Sum, op, value};
+        QCOMPARE(Search(history, q, {}).matches, compiled.matches);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestLinkageSearch)
+#include "tst_linkageSearch.moc"

@@ -1,0 +1,337 @@
+#include "analysis/linkageSearch.h"
+#include "analysis/ui/LinkPage.h"
+#include "core/schemeLoading.h"
+#include "platform/IniFile.h"
+#include "platform/ui/ExtStringGrid.h"
+#include "tests/analysis/ui/analysisWindow.h"
+#include "tests/support/ui/FakeSchemeWindows.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+const QStringList GroupBoxes{"ck_link_Sum",    "ck_link_OE",      "ck_link_Prime", "ck_link_Area",      "ck_link_div",
+                             "ck_link_FB",     "ck_link_div_B",   "ck_link_Area_B", "ck_link_OE_B",     "ck_link_Prime_B",
+                             "ck_link_end",    "ck_link_FBT",     "ck_link_Expression", "ck_link_List"};
+
+void choose(QComboBox* combo, int index)
+{
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+QStringList rowOf(ExtStringGrid* grid, int row)
+{
+    QStringList cells;
+    for (int c = 0; c < grid->colCount(); ++c)
+        cells << grid->cells(c, row);
+    return cells;
+}
+
+} // namespace
+
+class TestLinkPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void controlsAndFirstSearch();
+    void selectorsSearch();
+    void aSelectorChangeDropsEveryGroup();
+    void enterRerunsTypingDoesNot();
+    void badValue();
+    void expressionCondition();
+    void tickingAgainShowsWithoutRecomputing();
+    void latestDrawOnlyLeavesGroupsEmpty();
+    void parameterComboRefills();
+    void expressionGroup();
+    void expressionGroupWithoutExpressions();
+    void expressionChoiceIsRecorded();
+
+private:
+    std::unique_ptr<TMainFrm> open()
+    {
+        auto frm = openAnalysisWindow(*m_dir, m_dialogs, m_launcher);
+        if (frm)
+            page<LinkPage>(frm)->setSchemeWindowOpener(&m_schemeWindows);
+        return frm;
+    }
+
+    std::unique_ptr<TempAppDir> m_dir;
+    FakeDialogService m_dialogs;
+    FakeLauncher m_launcher;
+    FakeSchemeWindows m_schemeWindows;
+};
+
+void TestLinkPage::initTestCase()
+{
+    m_dir = std::make_unique<TempAppDir>(tenDraws());
+    QVERIFY2(m_dir->isValid(), qPrintable(m_dir->errorString()));
+}
+
+void TestLinkPage::init()
+{
+    QFile::remove(m_dir->filePath(QStringLiteral("UserSet/Expression.txt")));
+    m_dialogs.clear();
+    m_schemeWindows = FakeSchemeWindows();
+}
+
+void TestLinkPage::controlsAndFirstSearch()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    for (int k = 1; k <= 6; ++k) {
+        auto* ball = control<QComboBox>(frm, QStringLiteral("CB_LinkBall%1").arg(k));
+        QCOMPARE(ball->count(), 34);
+        QCOMPARE(ball->itemText(0), QStringLiteral("ALL"));
+    }
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_LinkBlue"))->count(), 17);
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("cb_linkO2"))->itemText(3), QStringLiteral("≤(小于等于)"));
+    QCOMPARE(control<QCheckBox>(frm, QStringLiteral("ck_NoPosition"))->text(), QStringLiteral("红球不对位"));
+    for (const QString& name : GroupBoxes)
+        QVERIFY2(control<QCheckBox>(frm, name), qPrintable(name));
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_link_Area"))->currentText(), QStringLiteral("3"));
+    QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_Link_Div_B"))->currentText(), QStringLiteral("4"));
+    QVERIFY(!control<QComboBox>(frm, QStringLiteral("CB_link_Area"))->isEnabled());
+
+    auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Link"));
+    QCOMPARE(grid->colCount(), Linkage::BaseColumns);
+    for (int c = 0; c < Linkage::BaseColumns; ++c)
+        QCOMPARE(grid->title(c), Linkage::BaseTitles().at(c));
+    QCOMPARE(grid->rowCount(), 11);
+    QCOMPARE(rowOf(grid, 1), (QStringList{"2020001", "01", "02", "03", "04", "05", "06", "01", "2020002", "07", "08",
+                                          "09", "10", "11", "12", "02"}));
+    QCOMPARE(rowOf(grid, 10),
+             (QStringList{"2020010", "13", "14", "15", "16", "17", "18", "03", "2020011", "", "", "", "", "", "", ""}));
+    QCOMPARE(grid->currentRow(), 10);
+}
+
+void TestLinkPage::selectorsSearch()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Link"));
+    // Red 19 at position 1 in draws 4 and 9; blue 4 in both.
+    choose(control<QComboBox>(frm, QStringLiteral("CB_LinkBall1")), 19);
+    QCOMPARE(grid->rowCount(), 3);
+    QCOMPARE(grid->cells(0, 1), QStringLiteral("2020004"));
+    QCOMPARE(grid->cells(8, 2), QStringLiteral("2020010"));
+    // Not in position 2; anywhere once the position switch is ticked.
+    choose(control<QComboBox>(frm, QStringLiteral("CB_LinkBall1")), 0);
+    choose(control<QComboBox>(frm, QStringLiteral("CB_LinkBall2")), 19);
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(grid->cells(0, 1), QString());
+    control<QCheckBox>(frm, QStringLiteral("ck_NoPosition"))->setChecked(true);
+    QCOMPARE(grid->rowCount(), 3);
+    QCOMPARE(page<LinkPage>(frm)->lastSearch().query.byPosition, false);
+    QCOMPARE(page<LinkPage>(frm)->lastSearch().query.reds[1], 19);
+    // Only the latest draw: its row has no next draw.
+    choose(control<QComboBox>(frm, QStringLiteral("CB_LinkBall2")), 0);
+    choose(control<QComboBox>(frm, QStringLiteral("CB_LinkBlue")), 3);
+    choose(control<QComboBox>(frm, QStringLiteral("CB_LinkBall6")), 18);
+    QCOMPARE(grid->rowCount(), 4);
+    QCOMPARE(grid->cells(8, 3), QStringLiteral("2020011"));
+    QCOMPARE(grid->cells(9, 3), QString());
+}
+
+void TestLinkPage::aSelectorChangeDropsEveryGroup()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Link"));
+    control<QLineEdit>(frm, QStringLiteral("ED_Link_List"))->setText(QStringLiteral("1 7 13"));
+    for (const QString& name : GroupBoxes) {
+        if (name != QLatin1String("ck_link_Expression"))
+            control<QCheckBox>(frm, name)->setChecked(true);
+    }
+    QVERIFY(grid->colCount() > Linkage::BaseColumns + 100);
+    QVERIFY(control<QComboBox>(frm, QStringLiteral("CB_link_Area"))->isEnabled());
+    choose(control<QComboBox>(frm, QStringLiteral("cb_linkO")), 2);
+    QCOMPARE(grid->colCount(), Linkage::BaseColumns);
+    for (const QString& name : GroupBoxes)
+        QVERIFY2(!control<QCheckBox>(frm, name)->isChecked(), qPrintable(name));
+    QVERIFY(!control<QComboBox>(frm, QStringLiteral("CB_link_Area"))->isEnabled());
+    QVERIFY(!control<QLineEdit>(frm, QStringLiteral("ED_Link_List"))->isEnabled());
+}
+
+void TestLinkPage::enterRerunsTypingDoesNot()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Link"));
+    choose(control<QComboBox>(frm, QStringLiteral("cb_link")), Linkage::Sum);
+    auto* value = control<QLineEdit>(frm, QStringLiteral("ed_link"));
+    // Sums: 21, 57 three times, 93 three times, 129 twice, 165.
+    QTest::keyClicks(value, QStringLiteral("9-3."));
+    QCOMPARE(value->text(), QStringLiteral("93"));
+    QCOMPARE(grid->rowCount(), 11);
+    QTest::keyClick(value, Qt::Key_Return);
+    QCOMPARE(grid->rowCount(), 4);
+    QCOMPARE(page<LinkPage>(frm)->lastSearch().query.conditions[0].valueText, QStringLiteral("93"));
+    // Pasted text passes the same filter.
+    value->clear();
+    value->insert(QStringLiteral("-1"));
+    QCOMPARE(value->text(), QString());
+}
+
+void TestLinkPage::badValue()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Link"));
+    choose(control<QComboBox>(frm, QStringLiteral("cb_link2")), Linkage::Spacing);
+    auto* value = control<QLineEdit>(frm, QStringLiteral("ed_link2"));
+    value->setText(QStringLiteral("99999999999"));
+    QTest::keyClick(value, Qt::Key_Return);
+    QCOMPARE(m_dialogs.lastMessage().text, Linkage::BadValueMessage);
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(rowOf(grid, 1), QStringList(Linkage::BaseColumns, QString()));
+}
+
+void TestLinkPage::expressionCondition()
+{
+    QVERIFY(SchemeLoading::WriteExpressionFile(m_dir->filePath(QStringLiteral("UserSet/Expression.txt")),
+                                               {QStringLiteral("和"), QStringLiteral("坏")},
+                                               {QStringLiteral("①+②+③+④+⑤+⑥"), QStringLiteral("①/0+\"a\"")},
+                                               std::nullopt));
+    auto frm = open();
+    QVERIFY(frm);
+    auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Link"));
+    auto* kind = control<QComboBox>(frm, QStringLiteral("cb_link"));
+    QCOMPARE(kind->count(), Linkage::FirstExpression + 2);
+    control<QLineEdit>(frm, QStringLiteral("ed_link"))->setText(QStringLiteral("93"));
+    choose(kind, Linkage::FirstExpression);
+    QCOMPARE(grid->rowCount(), 4);
+    QCOMPARE(grid->cells(0, 1), QStringLiteral("2020003"));
+    choose(kind, Linkage::FirstExpression + 1);
+    QCOMPARE(m_dialogs.lastMessage().text, Linkage::ExpressionFailedMessage);
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(grid->cells(0, 1), QString());
+}
+
+void TestLinkPage::tickingAgainShowsWithoutRecomputing()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Link"));
+    auto* box = control<QCheckBox>(frm, QStringLiteral("ck_link_Sum"));
+    box->setChecked(true);
+    QCOMPARE(grid->colCount(), Linkage::BaseColumns + 4);
+    QCOMPARE(grid->title(16), QStringLiteral("下期红球和值|和"));
+    QCOMPARE(grid->cells(16, 1), QStringLiteral("57"));
+    QCOMPARE(grid->cells(16, 10), QString());
+    grid->setCells(16, 1, QStringLiteral("x"));
+    box->setChecked(false);
+    QVERIFY(grid->isColumnHidden(16));
+    box->setChecked(true);
+    QCOMPARE(grid->colCount(), Linkage::BaseColumns + 4);
+    QVERIFY(!grid->isColumnHidden(16));
+    QCOMPARE(grid->cells(16, 1), QStringLiteral("x"));
+}
+
+void TestLinkPage::latestDrawOnlyLeavesGroupsEmpty()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Link"));
+    choose(control<QComboBox>(frm, QStringLiteral("cb_link")), Linkage::Spacing);
+    auto* value = control<QLineEdit>(frm, QStringLiteral("ed_link"));
+    value->setText(QStringLiteral("2147483647"));
+    QTest::keyClick(value, Qt::Key_Return);
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(grid->cells(0, 1), QStringLiteral("2020010"));
+    control<QLineEdit>(frm, QStringLiteral("ED_Link_List"))->setText(QStringLiteral("13"));
+    for (const QString& name : GroupBoxes) {
+        if (name != QLatin1String("ck_link_Expression"))
+            control<QCheckBox>(frm, name)->setChecked(true);
+    }
+    const int chart = grid->findColumnGroup(QStringLiteral("下期红球分布图|1"));
+    QVERIFY(chart > 0);
+    for (int c = Linkage::BaseColumns; c < grid->colCount(); ++c) {
+        if (c >= chart && c < chart + 33)
+            QCOMPARE(grid->cells(c, 1), QStringLiteral("1"));
+        else
+            QVERIFY2(grid->cells(c, 1).isEmpty(), qPrintable(grid->title(c)));
+    }
+}
+
+void TestLinkPage::parameterComboRefills()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Link"));
+    control<QCheckBox>(frm, QStringLiteral("ck_link_Area_B"))->setChecked(true);
+    const int first = grid->findColumnGroup(QStringLiteral("下期蓝球分析|区间分析|区间"));
+    QCOMPARE(first, Linkage::BaseColumns);
+    // The next blue of row 1 is 02: zone 1 of 4, zone 1 of 8.
+    QCOMPARE(grid->cells(first, 1), QStringLiteral("1"));
+    QVERIFY(!grid->isColumnHidden(first + 4));
+    QVERIFY(grid->isColumnHidden(first + 5));
+    auto* zones = control<QComboBox>(frm, QStringLiteral("CB_link_Area_B"));
+    QVERIFY(zones->isEnabled());
+    choose(zones, 6); // 8 zones
+    QVERIFY(!grid->isColumnHidden(first + 8));
+    // The next blue of row 3 is 04: zone 2 of 8.
+    QCOMPARE(grid->cells(first, 3), QStringLiteral("2"));
+    QCOMPARE(grid->cells(first + 2, 3), QStringLiteral("★"));
+}
+
+void TestLinkPage::expressionGroup()
+{
+    QVERIFY(SchemeLoading::WriteExpressionFile(m_dir->filePath(QStringLiteral("UserSet/Expression.txt")),
+                                               {QStringLiteral("前|二"), QStringLiteral("首尾")},
+                                               {QStringLiteral("①+②"), QStringLiteral("(①+⑥)/4")}, 1));
+    auto frm = open();
+    QVERIFY(frm);
+    auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Link"));
+    control<QCheckBox>(frm, QStringLiteral("ck_link_Expression"))->setChecked(true);
+    QCOMPARE(grid->title(16), QStringLiteral("表达式分析【前｜二】|变量替换后"));
+    QCOMPARE(grid->cells(16, 1), QStringLiteral("07 + 08"));
+    QCOMPARE(grid->cells(17, 1), QStringLiteral("15"));
+    QCOMPARE(grid->cells(18, 1), QStringLiteral("15"));
+    QCOMPARE(grid->cells(18, 2), QStringLiteral("12"));
+    QCOMPARE(grid->cells(16, 10), QString());
+    choose(control<QComboBox>(frm, QStringLiteral("CB_link_Expression")), 1);
+    QCOMPARE(grid->colCount(), Linkage::BaseColumns + 3);
+    QCOMPARE(grid->title(17), QStringLiteral("表达式分析【首尾】|值"));
+    QCOMPARE(grid->cells(17, 1), QStringLiteral("4.75"));
+}
+
+void TestLinkPage::expressionGroupWithoutExpressions()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    auto* box = control<QCheckBox>(frm, QStringLiteral("ck_link_Expression"));
+    box->setChecked(true);
+    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("没有任何可用的“表达式”！请先设置"));
+    QCOMPARE(m_schemeWindows.expressionManager, 1);
+    QVERIFY(!box->isChecked());
+    QVERIFY(!control<QComboBox>(frm, QStringLiteral("CB_link_Expression"))->isEnabled());
+}
+
+void TestLinkPage::expressionChoiceIsRecorded()
+{
+    const QString file = m_dir->filePath(QStringLiteral("UserSet/Expression.txt"));
+    QVERIFY(SchemeLoading::WriteExpressionFile(file, {QStringLiteral("和"), QStringLiteral("首尾")},
+                                               {QStringLiteral("①+②"), QStringLiteral("①+⑥")}, std::nullopt));
+    auto frm = open();
+    QVERIFY(frm);
+    // Ticked with nothing chosen: the first expression, recorded.
+    auto* expression = control<QComboBox>(frm, QStringLiteral("CB_link_Expression"));
+    expression->setCurrentIndex(-1);
+    control<QCheckBox>(frm, QStringLiteral("ck_link_Expression"))->setChecked(true);
+    QCOMPARE(expression->currentIndex(), 0);
+    QCOMPARE(expression->toolTip(), QStringLiteral("①+②"));
+    QCOMPARE(IniFile(file).readInteger(QStringLiteral("Expression"), QStringLiteral("Used"), 0), 1);
+    choose(expression, 1);
+    QCOMPARE(IniFile(file).readInteger(QStringLiteral("Expression"), QStringLiteral("Used"), 0), 2);
+    QCOMPARE(expression->toolTip(), QStringLiteral("①+⑥"));
+}
+
+QTEST_MAIN(TestLinkPage)
+#include "tst_linkPage.moc"

@@ -1,0 +1,322 @@
+// Windows under a real X server with a stacking window manager (Xvfb and openbox, started here on a display of
+// their own): the windows opened from the main window stay in front of it when it is activated, and a question
+// asked by a window opens above that window as the active window. Offscreen tests cannot see either.
+#include "betting/ui/BetFilterPage.h"
+#include "betting/ui/ExportListFrm.h"
+#include "betting/ui/filterCHK.h"
+#include "core/MainState.h"
+#include "core/ui/main.h"
+#include "platform/ui/ChartView.h"
+#include "platform/ui/QtDialogService.h"
+#include "stats/ui/DetailInteger.h"
+#include "stats/ui/OmissionDetail.h"
+#include "stats/ui/StatsDetailOpener.h"
+#include "stats/ui/bigBlue.h"
+#include "stats/ui/showDetail.h"
+#include "tests/support/FakeLauncher.h"
+#include "tests/support/TempAppDir.h"
+#include "tests/support/ui/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// The exit code that tells ctest the test was skipped.
+constexpr int SkipExitCode = 77;
+
+// An X server of its own: Xvfb on the first free display, which it names once it takes connections.
+class XServer
+{
+public:
+    ~XServer()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    // False, with the reason, when no server could be had.
+    bool start(QString& why)
+    {
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            why = QStringLiteral("no pipe");
+            return false;
+        }
+        const QByteArray fd = QByteArray::number(fds[1]);
+        const char* args[] = {"Xvfb",         "-displayfd", fd.constData(), "-screen", "0",
+                              "1280x1024x24", "-nolisten",  "tcp",          nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        // Neither output goes to ours: a server left behind by a test that aborted would keep the test runner's
+        // pipe open, and the runner would wait for it until its time-out.
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int spawned = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, const_cast<char**>(args), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        if (spawned != 0) {
+            ::close(fds[0]);
+            m_pid = -1;
+            why = QStringLiteral("Xvfb cannot be started");
+            return false;
+        }
+        // The display number arrives with a line end once the server is ready; EOF means it gave up.
+        QByteArray number;
+        pollfd ready{fds[0], POLLIN, 0};
+        while (!number.endsWith('\n') && ::poll(&ready, 1, 20000) > 0) {
+            char c = 0;
+            if (::read(fds[0], &c, 1) != 1)
+                break;
+            number.append(c);
+        }
+        ::close(fds[0]);
+        if (!number.endsWith('\n')) {
+            why = QStringLiteral("Xvfb named no display");
+            return false;
+        }
+        m_display = ':' + number.trimmed();
+        return true;
+    }
+
+    QByteArray display() const { return m_display; }
+
+private:
+    pid_t m_pid = -1;
+    QByteArray m_display;
+};
+
+// A property of the root window as xprop prints it, empty when it cannot be read.
+QString rootProperty(const char* name)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QString::fromLatin1(name)});
+    if (!xprop.waitForFinished(5000) || xprop.exitCode() != 0)
+        return {};
+    return QString::fromLatin1(xprop.readAllStandardOutput()).trimmed();
+}
+
+// The window ids after "#" in xprop's line: "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x400006, 0x40001a".
+QList<WId> windowIds(const QString& line)
+{
+    QList<WId> ids;
+    const qsizetype hash = line.indexOf(u'#');
+    if (hash < 0)
+        return ids;
+    for (const QString& item : line.mid(hash + 1).split(u',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const WId id = item.trimmed().toULongLong(&ok, 16);
+        if (ok)
+            ids << id;
+    }
+    return ids;
+}
+
+// The managed windows from the bottom of the stack to its top.
+QList<WId> stacking()
+{
+    return windowIds(rootProperty("_NET_CLIENT_LIST_STACKING"));
+}
+
+WId activeWindow()
+{
+    const QList<WId> ids = windowIds(rootProperty("_NET_ACTIVE_WINDOW"));
+    return ids.isEmpty() ? 0 : ids.first();
+}
+
+bool above(QWidget* upper, QWidget* lower)
+{
+    const QList<WId> order = stacking();
+    const qsizetype up = order.indexOf(upper->winId());
+    const qsizetype low = order.indexOf(lower->winId());
+    return up >= 0 && low >= 0 && up > low;
+}
+
+} // namespace
+
+class TestWindowStacking : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void ownedWindowsStayInFront();
+    void questionOpensAboveTheAskingWindow();
+
+private:
+    // Activates the main window as a click on it would and waits until the window manager has done so.
+    bool activateMain();
+
+    QProcess m_windowManager;
+    std::unique_ptr<TempAppDir> m_dir;
+    QtDialogService m_dialogs;
+    FakeLauncher m_launcher;
+    std::unique_ptr<TMainFrm> m_frm;
+};
+
+void TestWindowStacking::initTestCase()
+{
+    m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!m_windowManager.waitForStarted(10000)) {
+        if (qEnvironmentVariableIsSet("CI"))
+            QFAIL("openbox cannot be started");
+        QSKIP("openbox is not installed");
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(rootProperty("_NET_SUPPORTING_WM_CHECK").contains(u'#'), 20000);
+
+    m_dir = std::make_unique<TempAppDir>();
+    QVERIFY(m_dir->isValid());
+    m_frm = openMainWindow(*m_dir, m_dialogs, m_launcher);
+    QVERIFY(m_frm);
+    showQuietly(*m_frm);
+    QVERIFY(QTest::qWaitForWindowExposed(m_frm.get()));
+}
+
+void TestWindowStacking::cleanupTestCase()
+{
+    m_frm.reset();
+    m_windowManager.terminate();
+    m_windowManager.waitForFinished(5000);
+}
+
+bool TestWindowStacking::activateMain()
+{
+    m_frm->raise();
+    m_frm->activateWindow();
+    const WId main = m_frm->winId();
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 10000) {
+        QTest::qWait(20);
+        if (activeWindow() == main && stacking().indexOf(main) >= 0)
+            return true;
+    }
+    return false;
+}
+
+// The statistics window, the enlarged blue chart, the integer-series detail window, the draw entry and the
+// verification window (stay-on-top, without an owner) each stay above the main window once it is active again.
+void TestWindowStacking::ownedWindowsStayInFront()
+{
+    QList<QWidget*> windows;
+    auto* stats = m_frm->findChild<StatsDetailOpener*>();
+    QVERIFY(stats);
+    stats->openDetailWindow(QStringLiteral("Menu_AnalysisSumLine"));
+    windows << stats->showDetailFrm();
+    emit control<ChartView>(m_frm.get(), QStringLiteral("CT_BlueKLine"))->doubleClicked();
+    windows << m_frm->findChild<TbigBlueFrm*>();
+    auto* omission = m_frm->findChild<OmissionDetailWindows*>();
+    QVERIFY(omission);
+    omission->ShowOmissionDetail(2, 16);
+    windows << DetailIntegerFrm.data();
+    control<QToolButton>(m_frm.get(), QStringLiteral("Btn_Insert"))->click();
+    windows << m_frm->findChild<QWidget*>(QStringLiteral("InsertModifyFrm"));
+    control<QAbstractButton>(m_frm.get(), QStringLiteral("Btn_filterChk"))->click();
+    QWidget* verification = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<TFilterchkFrm*>(w))
+            verification = w;
+    windows << verification;
+    for (QWidget* window : windows) {
+        QVERIFY(window);
+        QVERIFY2(QTest::qWaitForWindowExposed(window), qPrintable(window->objectName()));
+    }
+
+    QVERIFY(activateMain());
+    for (QWidget* window : windows)
+        QTRY_VERIFY2_WITH_TIMEOUT(above(window, m_frm.get()), qPrintable(window->objectName()), 10000);
+    for (QWidget* window : windows)
+        window->close();
+}
+
+// The export window's question for a large list, and the save dialog after it, open above the export window,
+// centred on it, as the active window.
+void TestWindowStacking::questionOpensAboveTheAskingWindow()
+{
+    auto* page = ::page<BetFilterPage>(m_frm.get());
+    page->setBetList(BetList(std::vector<Bet>(10000, Bet{{1, 2, 3, 4, 5, 6}, 1, 0})));
+    QVERIFY(activateMain());
+    control<QToolButton>(m_frm.get(), QStringLiteral("Btn_ListExport"))->click();
+    auto* window = m_frm->findChild<TExportListFrm*>();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // Away from the middle of the main window, so that a dialog centred on the main window shows as such.
+    window->move(250, 200);
+    QTRY_VERIFY_WITH_TIMEOUT((window->frameGeometry().topLeft() - QPoint(250, 200)).manhattanLength() < 40, 10000);
+    control<QRadioButton>(window, QStringLiteral("RadioB_Export"))->click();
+
+    // Each dialog runs its own event loop: it is looked at and answered from inside that loop.
+    QStringList seen;
+    std::function<void()> answer = [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog == window) {
+            QTimer::singleShot(20, answer);
+            return;
+        }
+        const WId id = dialog->winId();
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 10000 && !(activeWindow() == id && above(dialog, window)))
+            QTest::qWait(20);
+        const bool inFront = activeWindow() == id && above(dialog, window);
+        const bool centred =
+            (dialog->frameGeometry().center() - window->frameGeometry().center()).manhattanLength() < 40;
+        seen << QStringLiteral("%1 %2 %3")
+                    .arg(QString::fromLatin1(dialog->metaObject()->className()), inFront ? "front" : "behind",
+                         centred ? "centred" : "elsewhere");
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            box->button(QMessageBox::Yes)->click();
+            QTimer::singleShot(20, answer);
+        } else if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+            files->reject();
+        }
+    };
+    QTimer::singleShot(0, answer);
+    control<QPushButton>(window, QStringLiteral("Btn_Export"))->click();
+    QCOMPARE(seen, (QStringList{"QMessageBox front centred", "QFileDialog front centred"}));
+    window->close();
+}
+
+int main(int argc, char** argv)
+{
+    XServer server;
+    QString why;
+    if (!server.start(why)) {
+        if (qEnvironmentVariableIsSet("CI")) {
+            std::fprintf(stderr, "FAIL: %s\n", qPrintable(why));
+            return 1;
+        }
+        std::printf("SKIP: %s\n", qPrintable(why));
+        return SkipExitCode;
+    }
+    qputenv("DISPLAY", server.display());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    TestWindowStacking test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_WindowStacking.moc"

@@ -1,0 +1,373 @@
+#include "EngineFixture.h"
+#include "expr/EngineResources.h"
+#include "expr/ListClasses.h"
+#include "expr/MainEvaluator.h"
+#include "expr/ObjectHandles.h"
+#include "expr/StreamClasses.h"
+#include "expr/VclClasses.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace expr;
+
+namespace {
+
+// A function set with the class registry, as a form wires it, and a script over it.
+struct Scripts
+{
+    TEngineComponent form;
+    TEPRegFuncs* set = new TEPRegFuncs(&form);
+    TEPVCLClasses* classes = new TEPVCLClasses(&form);
+    TVarsList variables;
+    TEvalObj object;
+    Scripts()
+    {
+        set->SetRegClasses(classes);
+        object.environment().functions = &set->FuncList();
+        object.environment().classRegistry = classes;
+        object.environment().variables = &variables;
+        // Script variables keep their values from one text to the next.
+        for (const char* name : {"L", "M", "N", "T", "C", "F", "K", "A", "B", "I", "ID", "P", "S", "W", "Z", "E", "H",
+                                 "X", "G", "Found", "First", "K2"})
+            variables.Add(name);
+    }
+    Value evaluate(const QString& text)
+    {
+        object.SetText(text);
+        return object.Evaluate();
+    }
+    QString show(const QString& text) { return displayOf(evaluate(text)); }
+    QString errorOf(const QString& text)
+    {
+        try {
+            evaluate(text);
+        } catch (const Exception& e) {
+            return e.text();
+        }
+        return QString();
+    }
+    Value variable(const char* name) { return variables.Find(name)->Cell()->deref(); }
+};
+
+// A font-like object with published properties of each kind.
+class Styled : public NativeObject
+{
+public:
+    using NativeObject::NativeObject;
+    int32_t size = 10;
+    std::string name = "Song";
+    int32_t style = 3;
+};
+
+const NativeClass& styledClass()
+{
+    static const NativeClass klass{
+        "TStyled",
+        &RootNativeClass(),
+        [](const NativeClass& c) -> NativeObject* { return new Styled(c); },
+        {{"Size", PublishedKind::Integer, [](const NativeObject& o) { return Value::fromInt(static_cast<const Styled&>(o).size); },
+          [](NativeObject& o, const Value& v) { static_cast<Styled&>(o).size = v.intValue(); }},
+         {"Name", PublishedKind::String,
+          [](const NativeObject& o) { return Value::fromBytes(static_cast<const Styled&>(o).name); },
+          [](NativeObject& o, const Value& v) { static_cast<Styled&>(o).name = toStringBytes(v); }},
+         {"Style", PublishedKind::Set, nullptr, nullptr}}};
+    return klass;
+}
+
+// A stream that records what reaches it and claims a size over 4 GiB.
+class Recording : public StreamObject
+{
+public:
+    using StreamObject::StreamObject;
+    int64_t lastSeek = 0;
+    int64_t lastSize = 0;
+    int64_t read(std::span<uint8_t>) override { return 0; }
+    int64_t write(std::span<const uint8_t> b) override { return int64_t(b.size()); }
+    int64_t seek(int64_t offset, int origin) override
+    {
+        if (origin == 0)
+            lastSeek = offset;
+        return origin == 2 ? size() : lastSeek;
+    }
+    int64_t size() override { return (int64_t(1) << 32) + 7; }
+    void setSize(int64_t s) override { lastSize = s; }
+};
+
+const NativeClass& recordingClass()
+{
+    static const NativeClass klass{"TRecording", &StreamClass(), nullptr, {}};
+    return klass;
+}
+
+// Registers a few members of test classes the failure table needs.
+class TestRegistry : public TEPVCLClasses
+{
+public:
+    using TEPVCLClasses::TEPVCLClasses;
+    void addTestClasses()
+    {
+        RegisterClass("TStyled", "", &styledClass());
+        native::RegisterSignature<5, 5, 5>();
+        RegisterMethod("TStyled", "Sum", reinterpret_cast<void*>(+[](void*, int32_t a, int32_t b) { return a + b; }),
+                       nullptr, {5, 5}, 5, "");
+        // A property of no routines at all, and a constructor entry without one.
+        RegisterProperty("TStyled", "Nothing", nullptr, nullptr, nullptr, nullptr, {0}, 5, "");
+        RegisterConstructor("TStyled", "Make", nullptr, {0}, 6, "");
+        native::RegisterSignature<5>();
+        RegisterMethod("TStyled", "Boom", reinterpret_cast<void*>(+[](void*) -> int32_t { throw std::runtime_error("x"); }),
+                       nullptr, {0}, 5, "");
+    }
+};
+
+} // namespace
+
+class tst_ObjectCalls : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void stringListScript()
+    {
+        Scripts s;
+        s.evaluate("L := [TStringList].Create; First := L.Add(\"b\"); N := L.Count");
+        QCOMPARE(s.variable("First").intValue(), 0);
+        QCOMPARE(s.variable("N").intValue(), 1);
+        QCOMPARE(s.show("L.ClassName"), QString("TStringList"));
+        // Find on a sorted a, c: "b" is not there and would go at 1.
+        s.evaluate("X := L.Clear; X := L.Add(\"c\"); X := L.Add(\"a\"); X := L.Sort; i := 7; Found := L.Find(\"b\", i)");
+        QCOMPARE(displayOf(s.variable("Found")), QString("False"));
+        QCOMPARE(s.variable("i").intValue(), 1);
+        QCOMPARE(s.show("L.CommaText"), QString("a,c"));
+        s.evaluate("L.CommaText := \"x=1, \"\"y z\"\" ,w\"");
+        QCOMPARE(s.show("L.Count"), QString("3"));
+        QCOMPARE(s.show("L.Strings(1) + \"|\" + L.Values(\"X\") + \"|\" + L.Names(0)"), QString("y z|1|x"));
+        QCOMPARE(s.show("L.CommaText"), QString("x=1,\"y z\",w"));
+        s.evaluate("L.Values(\"x\") := \"9\"; L.Strings(1) := \"q\"");
+        QCOMPARE(s.show("L.Text"), QString("x=9\r\nq\r\nw\r\n"));
+        s.evaluate("L.Sorted := True; X := L.Add(\"b\")");
+        QCOMPARE(s.show("L.CommaText"), QString("b,q,w,x=9"));
+        QCOMPARE(s.errorOf("L.Insert(0, \"a\")"), QString("Invalid object reference"));
+        s.evaluate("L.Free");
+        QCOMPARE(s.errorOf("L.Free"), QString("Invalid object reference"));
+    }
+
+    void stringListFiles()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("lines.txt");
+        Scripts s;
+        s.evaluate(QString("L := [TStringList].Create; X := L.Add(\"one\"); X := L.Add(\"two\"); X := L.SaveToFile(\"%1\"); "
+                           "M := [TStringList].Create; X := M.LoadFromFile(\"%1\"); N := M.Count")
+                       .arg(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("one\r\ntwo\r\n"));
+        QCOMPARE(s.variable("N").intValue(), 2);
+        QCOMPARE(s.errorOf(QString("M.LoadFromFile(\"%1\")").arg(dir.filePath("none.txt"))),
+                 QString("Invalid object reference"));
+    }
+
+    void listsAndCollections()
+    {
+        Scripts s;
+        s.evaluate("T := [TList].Create; X := T.Add(5); X := T.Add(0); X := T.Add(7); X := T.Pack; C := T.Count; F := T.Items(1)");
+        QCOMPARE(s.variable("C").intValue(), 2);
+        QCOMPARE(s.variable("F").intValue(), 7);
+        QCOMPARE(s.errorOf("T.Items(5)"), QString("Invalid object reference"));
+        QCOMPARE(s.errorOf("T.Capacity := 2000000000"), QString("Invalid object reference"));
+        s.evaluate("K := [TCollection].Create([TCollectionItem]); A := K.Add; B := K.Add; B.Index := 0; "
+                   "I := A.Index; N := K.Count; ID := B.ID");
+        QCOMPARE(s.variable("I").intValue(), 1);
+        QCOMPARE(s.variable("N").intValue(), 2);
+        QCOMPARE(s.variable("ID").intValue(), 1);
+        QVERIFY(toBoolean(s.evaluate("K.FindItemID(1) = B")));
+        s.evaluate("X := A.Free; N := K.Count; X := K.Free");
+        QCOMPARE(s.variable("N").intValue(), 1);
+        // Freeing the collection took its items along.
+        QCOMPARE(s.errorOf("B.ID"), QString("Invalid object reference"));
+        QCOMPARE(s.errorOf("K2 := [TCollection].Create([TList])"), QString("Invalid class reference"));
+    }
+
+    void memoryStreamWithBlocks()
+    {
+        Scripts s;
+        s.set->SetFileFuncs(true);
+        s.evaluate("M := [TMemoryStream].Create; B := AllocMem(4); X := M.SetSize(8); M.Position := 2; "
+                   "X := M.WriteBuffer(B, 4); P := M.Position; S := M.Size");
+        QCOMPARE(s.variable("P").intValue(), 6);
+        QCOMPARE(s.variable("S").intValue(), 8);
+        // Reading past the end of the block, or past the stream's end, is refused.
+        QCOMPARE(s.errorOf("M.ReadBuffer(B, 5)"), QString("Invalid object reference"));
+        QCOMPARE(s.errorOf("M.Position := 6; X := M.ReadBuffer(B, 4)"), QString("Invalid object reference"));
+        s.evaluate("W := M.Memory; M.Position := 0; X := M.Read(W, 8)");
+        s.evaluate("M.SetSize(100)");
+        // The window onto the old bytes went with the resize.
+        QCOMPARE(s.errorOf("M.Read(W, 1)"), QString("Invalid object reference"));
+        QCOMPARE(s.errorOf("M.ReadComponent(0)"), QString("ReadComponent is not available on this platform"));
+    }
+
+    void positionsCrossAs32Bits()
+    {
+        Scripts s;
+        auto* stream = new Recording(recordingClass());
+        s.variables.Add("R")->Cell()->derefMut() = ObjectValue(stream);
+        s.evaluate("R.Position := -1; R.Size := -2; Z := R.Size");
+        QCOMPARE(stream->lastSeek, int64_t(-1));
+        QCOMPARE(stream->lastSize, int64_t(-2));
+        QCOMPARE(uint32_t(toInt64(s.variable("Z"))), 7u);
+        delete stream;
+        QCOMPARE(s.errorOf("R.Size"), QString("Invalid object reference"));
+    }
+
+    void fileAndHandleStreams()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("data.bin");
+        Scripts s;
+        s.set->SetFileFuncs(true);
+        s.evaluate(QString("F := [TFileStream].Create(\"%1\", 65535); B := AllocMem(3); X := F.WriteBuffer(B, 3); "
+                           "S := F.Size; X := F.Free")
+                       .arg(path));
+        QCOMPARE(s.variable("S").intValue(), 3);
+        QCOMPARE(QFileInfo(path).size(), qint64(3));
+        QCOMPARE(s.errorOf(QString("[TFileStream].Create(\"%1\", 0)").arg(dir.filePath("none"))),
+                 QString("Invalid class reference"));
+        QCOMPARE(s.errorOf(QString("G := [TFileStream].Create(\"%1\", 0); X := G.Handle").arg(path)),
+                 QString("Handle is not available on this platform"));
+        s.evaluate(QString("H := FileOpen(\"%1\", 0); T := [THandleStream].Create(H); E := T.Seek(0, 2); "
+                           "X := T.Handle = H; Z := T.Free; Z := FileClose(H)")
+                       .arg(path));
+        QCOMPARE(s.variable("E").intValue(), 3);
+        QVERIFY(toBoolean(s.variable("X")));
+        QCOMPARE(s.errorOf("[THandleStream].Create(12345)"), QString("Invalid argument"));
+    }
+
+    void abstractClassesRefuseCreation_data()
+    {
+        QTest::addColumn<QString>("className");
+        QTest::newRow("TStream") << "TStream";
+        QTest::newRow("TStrings") << "TStrings";
+    }
+
+    void abstractClassesRefuseCreation()
+    {
+        QFETCH(QString, className);
+        Scripts s;
+        QCOMPARE(s.errorOf("[" + className + "].Create"), QString("Invalid class reference"));
+    }
+
+    void failureTable_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no object") << "Z := 0; X := Z.Count" << "Invalid object reference";
+        QTest::newRow("no object, write") << "Z := 0; Z.Count := 1" << "Invalid object reference";
+        QTest::newRow("forged handle") << "Z := 123456; X := Z.Count" << "Invalid object reference";
+        QTest::newRow("text as class") << "Z := \"x\"; X := Z.Create" << "Invalid class reference";
+        QTest::newRow("object as class") << "O.Create" << "Invalid class reference";
+        QTest::newRow("unknown member") << "O.Nope" << "Invalid object method: TStyled.Nope";
+        QTest::newRow("unknown on write") << "O.Nope := 1" << "Invalid object method: TStyled.Nope";
+        QTest::newRow("not readable") << "O.Nothing" << "The object property is not readable: TStyled.Nothing";
+        QTest::newRow("not writeable") << "O.Nothing := 1" << "The object property is not writeable: TStyled.Nothing";
+        QTest::newRow("read-only") << "L := [TStringList].Create; L.Count := 2"
+                                   << "The object property is not writeable: TStringList.Count";
+        QTest::newRow("index read-only") << "L := [TStringList].Create; L.Names(0) := \"a\""
+                                         << "The object property is not writeable: TStringList.Names";
+        QTest::newRow("not constructor") << "[TStyled].Make" << "The object method is not constructor: TStyled.Make";
+        QTest::newRow("no such constructor") << "[TList].Make" << "Invalid object method: TList.Make";
+        QTest::newRow("method on a class") << "[TStyled].Sum(1, 2)" << "Invalid object reference";
+        QTest::newRow("too many") << "O.Sum(1, 2, 3)" << "Arguments mismatching TStyled.Sum";
+        QTest::newRow("too many, write") << "L := [TStringList].Create; L.Strings(0, 1) := \"a\""
+                                         << "Arguments mismatching TStringList.Strings";
+        QTest::newRow("constructor count") << "[TStringList].Create(1)" << "Arguments mismatching TStringList.Create";
+        QTest::newRow("throwing routine") << "O.Boom" << "Invalid object reference";
+    }
+
+    void failureTable()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        TEngineComponent form;
+        auto* set = new TEPRegFuncs(&form);
+        auto* classes = new TestRegistry(&form);
+        classes->addTestClasses();
+        set->SetRegClasses(classes);
+        Library lib;
+        lib.object.environment().functions = &set->FuncList();
+        lib.object.environment().classRegistry = classes;
+        Styled styled(styledClass());
+        lib.variables.Add("O")->Cell()->derefMut() = ObjectValue(&styled);
+        QCOMPARE(lib.errorOf(text), message);
+    }
+
+    void publishedProperties()
+    {
+        TEngineComponent form;
+        auto* set = new TEPRegFuncs(&form);
+        auto* classes = new TestRegistry(&form);
+        classes->addTestClasses();
+        set->SetRegClasses(classes);
+        Library lib;
+        lib.object.environment().functions = &set->FuncList();
+        lib.object.environment().classRegistry = classes;
+        Styled styled(styledClass());
+        lib.variables.Add("O")->Cell()->derefMut() = ObjectValue(&styled);
+        QCOMPARE(displayOf(lib.evaluate("O.Size")), QString("10"));
+        QCOMPARE(lib.evaluate("O.Size").type(), uint16_t(varInteger));
+        lib.evaluate("O.Size := \"14\"; O.Name := 12; O.Style := 1");
+        QCOMPARE(styled.size, 14);
+        QCOMPARE(styled.name, std::string("12"));
+        QCOMPARE(styled.style, 3); // a set is neither read nor written
+        QVERIFY(lib.evaluate("O.Style").isEmpty());
+        QCOMPARE(displayOf(lib.evaluate("O.Sum(2, 3)")), QString("5"));
+    }
+
+    void memberCallRestoresTheOperation()
+    {
+        Scripts s;
+        s.evaluate("L := [TStringList].Create");
+        TParserOperation op;
+        Value cell = s.variable("L");
+        Value result;
+        op.object = &cell;
+        op.result = &result;
+        op.function = &s;
+        op.handlerData = &s;
+        TEPClassMember* member = nullptr;
+        TFuncObj* func = nullptr;
+        QVERIFY(s.classes->FindMember(&StringListClass(), "Delete", -1, 0, member, func));
+        Value index = Value::fromInt(3);
+        Value* operands[] = {&index};
+        op.operands.reset(new Value*[1]{operands[0]});
+        op.operandCount = 1;
+        QVERIFY_THROWS_EXCEPTION(EListError, CallMember(*func, op, cell));
+        QCOMPARE(op.object, &cell);
+        QCOMPARE(op.function, static_cast<void*>(&s));
+        QCOMPARE(op.handlerData, static_cast<void*>(&s));
+    }
+
+    void scriptObjectsGoWithTheFunctionSet()
+    {
+        uint32_t handle = 0;
+        {
+            Scripts s;
+            s.evaluate("L := [TStringList].Create");
+            handle = uint32_t(s.variable("L").intValue());
+            QVERIFY(ObjectHandles::instance().find(handle, ObjectHandles::Kind::Object));
+        }
+        QVERIFY(!ObjectHandles::instance().find(handle, ObjectHandles::Kind::Object));
+    }
+
+    void mainEvaluatorKnowsNoClasses()
+    {
+        MainEvaluator main;
+        QVERIFY(main.EPVCLClasses1().FindClassRef("TStringList"));
+        QCOMPARE(QString::fromStdString(main.EPVCLClasses1().componentName()), QString("EPVCLClasses1"));
+        QVERIFY(!main.RegFuncs().RegClasses());
+        QCOMPARE(main.EvaluateExpression("[TStringList]"), QString("Error!"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ObjectCalls)
+#include "tst_ObjectCalls.moc"

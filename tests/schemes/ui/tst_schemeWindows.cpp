@@ -1,0 +1,376 @@
+#include "betting/ui/BetFilterPage.h"
+#include "core/Constants.h"
+#include "core/schemeLoading.h"
+#include "core/ui/PanelStatusBar.h"
+#include "core/ui/main.h"
+#include "platform/IniFile.h"
+#include "schemes/matrixLayout.h"
+#include "schemes/schemeTexts.h"
+#include "schemes/ui/ComArea.h"
+#include "schemes/ui/Expression.h"
+#include "schemes/ui/HLT.h"
+#include "schemes/ui/MatrixPageView.h"
+#include "schemes/ui/ShowHLT.h"
+#include "tests/support/FakeDialogService.h"
+#include "tests/support/FakeLauncher.h"
+#include "tests/support/TempAppDir.h"
+#include "tests/support/ui/MainWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+std::vector<DrawRecord> draws()
+{
+    return {{2020001, 1, 2, 3, 4, 5, 6, 1}, {2020002, 7, 8, 9, 10, 11, 12, 2}, {2020003, 13, 14, 15, 16, 17, 18, 3}};
+}
+
+template <typename T> T* child(QWidget* window, const char* name)
+{
+    T* found = window->findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qWarning("no control %s", name);
+    return found;
+}
+
+QString statusText(QWidget* window, const char* name)
+{
+    auto* bar = child<PanelStatusBar>(window, name);
+    return bar ? bar->panelText(0) : QString();
+}
+
+} // namespace
+
+class tst_schemeWindows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void menusAndLabelsOpenTheirManager_data();
+    void menusAndLabelsOpenTheirManager();
+    void intervalManagerStartsOnTheDefault();
+    void intervalChoiceOnOpening_data();
+    void intervalChoiceOnOpening();
+    void intervalOverwriteNoKeepsTheFocus();
+    void intervalUseWritesAndTicksTheGroup();
+    void failedWriteIsReported();
+    void matrixManagerCountsAndDamagedScheme();
+    void matrixUseReruns();
+    void expressionUseWritesAndTicks();
+    void viewerInBetListModeAndPicks();
+
+private:
+    template <typename W> W* openedWindow()
+    {
+        QList<W*> all = m_frm->findChildren<W*>();
+        return all.isEmpty() ? nullptr : all.last();
+    }
+    void closeSchemeWindows();
+
+    std::unique_ptr<TempAppDir> m_dir;
+    FakeDialogService m_dialogs;
+    FakeLauncher m_launcher;
+    std::unique_ptr<TMainFrm> m_frm;
+};
+
+void tst_schemeWindows::init()
+{
+    m_dir = std::make_unique<TempAppDir>(draws());
+    m_dialogs.clear();
+    m_dialogs.setDefaultAnswer(DialogService::Ok);
+    m_frm = openMainWindow(*m_dir, m_dialogs, m_launcher);
+    QVERIFY(m_frm);
+    showQuietly(*m_frm);
+}
+
+void tst_schemeWindows::cleanup()
+{
+    closeSchemeWindows();
+    m_frm.reset();
+    m_dir.reset();
+}
+
+void tst_schemeWindows::closeSchemeWindows()
+{
+    for (QWidget* w : m_frm->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<TComAreaFrm*>(w) || qobject_cast<THLTFrm*>(w) || qobject_cast<TexpressionFrm*>(w) ||
+            qobject_cast<TShowHLTFrm*>(w))
+            delete w;
+    }
+}
+
+void tst_schemeWindows::menusAndLabelsOpenTheirManager_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<bool>("menu");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("N23") << "N23" << true << "HLTFrm";
+    QTest::newRow("N24") << "N24" << true << "ComAreaFrm";
+    QTest::newRow("N26") << "N26" << true << "expressionFrm";
+    QTest::newRow("LB_Filter_HLT") << "LB_Filter_HLT" << false << "HLTFrm";
+    QTest::newRow("LB_Filter_ComArea") << "LB_Filter_ComArea" << false << "ComAreaFrm";
+}
+
+void tst_schemeWindows::menusAndLabelsOpenTheirManager()
+{
+    QFETCH(QString, opener);
+    QFETCH(bool, menu);
+    QFETCH(QString, window);
+    if (menu)
+        m_frm->menuItem(opener)->trigger();
+    else
+        QTest::mouseClick(control<QLabel>(m_frm, opener), Qt::LeftButton);
+    auto* opened = m_frm->findChild<QWidget*>(window);
+    QVERIFY(opened);
+    QVERIFY(opened->isVisible());
+    QCOMPARE(opened->windowModality(), Qt::WindowModal);
+    QVERIFY(opened->testAttribute(Qt::WA_DeleteOnClose));
+}
+
+void tst_schemeWindows::intervalManagerStartsOnTheDefault()
+{
+    m_frm->menuItem(QStringLiteral("N24"))->trigger();
+    auto* frm = openedWindow<TComAreaFrm>();
+    QVERIFY(frm);
+    QCOMPARE(frm->windowTitle(), SchemeTexts::AreaCaption);
+    QCOMPARE(child<QComboBox>(frm, "CB_AreaScheme")->currentText(), QStringLiteral("五行分析"));
+    QCOMPARE(child<QLineEdit>(frm, "ZoneNumberEdit2")->text(), QStringLiteral("3 8 13 18 23 28 33"));
+    QVERIFY(child<QLineEdit>(frm, "ZoneNameEdit5")->isVisible());
+    QVERIFY(!child<QLineEdit>(frm, "ZoneNameEdit6")->isVisible());
+    QVERIFY(!child<QPushButton>(frm, "Btn_OK")->isEnabled());
+    QVERIFY(!child<QPushButton>(frm, "Btn_Delete")->isEnabled());
+
+    child<QPushButton>(frm, "Btn_Save")->click();
+    QCOMPARE(m_frm->state().schemes().AreaSchemes.size(), size_t(2));
+    const IniFile file(m_dir->filePath(SchemeLoading::AreasFile));
+    QCOMPARE(file.readString(QStringLiteral("Area1"), QStringLiteral("Name")), QStringLiteral("五行分析"));
+    QCOMPARE(child<QComboBox>(frm, "CB_AreaScheme")->currentText(), QStringLiteral("五行分析"));
+    QVERIFY(child<QPushButton>(frm, "Btn_OK")->isEnabled());
+    QVERIFY(child<QPushButton>(frm, "Btn_Delete")->isEnabled());
+    QCOMPARE(statusText(frm, "StatB_1"),
+             SchemeTexts::AreaSavedStatus);
+    // The analysis tab's box lists it now.
+    QCOMPARE(control<QComboBox>(m_frm, "CB_Analysis_ComArea")->itemText(0), QStringLiteral("五行分析"));
+
+    // A zone list without a red is refused.
+    child<QLineEdit>(frm, "ZoneNumberEdit3")->setText(QStringLiteral("34 40"));
+    child<QPushButton>(frm, "Btn_Save")->click();
+    QCOMPARE(statusText(frm, "StatB_1"),
+             SchemeTexts::ZoneListNoNumberStatus);
+    QCOMPARE(m_frm->state().schemes().AreaSchemes[1].aNo[2], QStringLiteral("1 6 11 16 21 26 31"));
+}
+
+void tst_schemeWindows::intervalChoiceOnOpening_data()
+{
+    QTest::addColumn<int>("idx");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("last") << 2 << QStringLiteral("b");
+    QTest::newRow("none") << 0 << QString();
+    QTest::newRow("out of range") << 7 << QStringLiteral("a");
+}
+
+void tst_schemeWindows::intervalChoiceOnOpening()
+{
+    QFETCH(int, idx);
+    QFETCH(QString, shown);
+    ComAreaFilter a;
+    a.Name = QStringLiteral("a");
+    a.aCount = 1;
+    a.aName[0] = QStringLiteral("z");
+    a.aNo[0] = QStringLiteral("1 2");
+    ComAreaFilter b = a;
+    b.Name = QStringLiteral("b");
+    b.aCount = 2;
+    b.aName[1] = QStringLiteral("y");
+    b.aNo[1] = QStringLiteral("3");
+    QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("UserSet"))));
+    QVERIFY(SchemeLoading::WriteAreaFile(m_dir->filePath(SchemeLoading::AreasFile), {ComAreaFilter(), a, b}, idx));
+    m_frm->LoadAreaSchemes();
+    m_frm->menuItem(QStringLiteral("N24"))->trigger();
+    auto* frm = openedWindow<TComAreaFrm>();
+    QCOMPARE(child<QComboBox>(frm, "CB_AreaScheme")->currentText(), shown);
+    QCOMPARE(child<QLineEdit>(frm, "ZoneNameEdit1")->isVisible(), !shown.isEmpty());
+    QCOMPARE(child<QLineEdit>(frm, "ZoneNameEdit2")->isVisible(), shown == QStringLiteral("b"));
+    // With nothing chosen there are no zones to save; otherwise the rows were emptied by the new name.
+    child<QComboBox>(frm, "CB_AreaScheme")->setEditText(QStringLiteral("c"));
+    child<QPushButton>(frm, "Btn_Save")->click();
+    QCOMPARE(m_frm->state().schemes().AreaSchemes.size(), size_t(3));
+}
+
+void tst_schemeWindows::intervalOverwriteNoKeepsTheFocus()
+{
+    m_frm->menuItem(QStringLiteral("N24"))->trigger();
+    auto* frm = openedWindow<TComAreaFrm>();
+    child<QPushButton>(frm, "Btn_Save")->click();
+    child<QLineEdit>(frm, "ZoneNameEdit1")->setText(QStringLiteral("金金"));
+    child<QLineEdit>(frm, "ZoneNameEdit1")->setFocus();
+    m_dialogs.enqueueAnswer(DialogService::No);
+    child<QPushButton>(frm, "Btn_Save")->click();
+    QCOMPARE(m_dialogs.lastMessage().text, SchemeTexts::AreaOverwriteQuestion);
+    QCOMPARE(m_dialogs.lastMessage().caption, SchemeTexts::RemindCaption);
+    QCOMPARE(frm->focusWidget(), child<QComboBox>(frm, "CB_AreaScheme"));
+    QCOMPARE(m_frm->state().schemes().AreaSchemes[1].aName[0], QStringLiteral("金"));
+}
+
+void tst_schemeWindows::intervalUseWritesAndTicksTheGroup()
+{
+    m_frm->menuItem(QStringLiteral("N24"))->trigger();
+    QPointer<TComAreaFrm> frm = openedWindow<TComAreaFrm>();
+    child<QPushButton>(frm, "Btn_Save")->click();
+    child<QComboBox>(frm, "CB_AreaScheme")->setEditText(QStringLiteral("二区"));
+    child<QComboBox>(frm, "CB_1")->setCurrentIndex(1);
+    child<QLineEdit>(frm, "ZoneNameEdit1")->setText(QStringLiteral("a"));
+    child<QLineEdit>(frm, "ZoneNumberEdit1")->setText(QStringLiteral("1 2 3"));
+    child<QLineEdit>(frm, "ZoneNameEdit2")->setText(QStringLiteral("b"));
+    child<QLineEdit>(frm, "ZoneNumberEdit2")->setText(QStringLiteral("10"));
+    child<QPushButton>(frm, "Btn_Save")->click();
+    QCOMPARE(m_frm->state().schemes().AreaSchemes.size(), size_t(3));
+
+    m_dialogs.enqueueAnswer(DialogService::Yes);
+    child<QPushButton>(frm, "Btn_OK")->click();
+    QCOMPARE(m_dialogs.lastMessage().text, SchemeTexts::useQuestion(QStringLiteral("二区")));
+    QCOMPARE(IniFile(m_dir->filePath(SchemeLoading::AreasFile)).readInteger(QStringLiteral("Used"),
+                                                                             QStringLiteral("idx"), 0),
+             2);
+    QCOMPARE(control<QComboBox>(m_frm, "CB_Analysis_ComArea")->currentIndex(), 1);
+    QVERIFY(control<QCheckBox>(m_frm, "ck_Analysis_ComArea")->isChecked());
+    QTRY_VERIFY(frm.isNull());
+}
+
+void tst_schemeWindows::failedWriteIsReported()
+{
+    // A folder where the file should be: no write can replace it, whoever runs the test.
+    QVERIFY(QDir().mkpath(m_dir->filePath(SchemeLoading::AreasFile)));
+    m_frm->menuItem(QStringLiteral("N24"))->trigger();
+    auto* frm = openedWindow<TComAreaFrm>();
+    child<QPushButton>(frm, "Btn_Save")->click();
+    const QString failed = Tavrin::WriteFailedText + m_dir->filePath(SchemeLoading::AreasFile);
+    QVERIFY(m_dialogs.messageTexts().contains(failed));
+    QVERIFY(statusText(frm, "StatB_1") !=
+            SchemeTexts::AreaSavedStatus);
+}
+
+void tst_schemeWindows::matrixManagerCountsAndDamagedScheme()
+{
+    m_frm->menuItem(QStringLiteral("N23"))->trigger();
+    auto* frm = openedWindow<THLTFrm>();
+    QVERIFY(frm);
+    QCOMPARE(child<QComboBox>(frm, "CB_HLTScheme")->currentText(), QStringLiteral("常规矩阵"));
+    auto* grid = child<QTableWidget>(frm, "ESG_1");
+    QCOMPARE(grid->item(2, 1)->text(), QStringLiteral("07"));
+    QCOMPARE(grid->item(6, 4)->text(), QString());
+    QCOMPARE(child<QComboBox>(frm, "CB_Nos")->count(), 1);
+
+    // 5 × 6 is refused and leaves the grid; 3 × 11 empties it.
+    child<QComboBox>(frm, "CB_RowCount")->setCurrentText(QStringLiteral("5"));
+    emit child<QComboBox>(frm, "CB_RowCount")->activated(3);
+    QCOMPARE(m_dialogs.lastMessage().text, SchemeTexts::MatrixCountsRefused);
+    QCOMPARE(grid->item(2, 1)->text(), QStringLiteral("07"));
+    child<QComboBox>(frm, "CB_RowCount")->setCurrentText(QStringLiteral("3"));
+    child<QComboBox>(frm, "CB_ColCount")->setCurrentText(QStringLiteral("11"));
+    emit child<QComboBox>(frm, "CB_ColCount")->activated(9);
+    QCOMPARE(grid->columnCount(), 12);
+    QCOMPARE(grid->item(1, 1)->text(), QString());
+    QCOMPARE(child<QComboBox>(frm, "CB_Nos")->count(), 34);
+
+    // Saving with reds unplaced names the first one.
+    child<QPushButton>(frm, "Btn_Save")->click();
+    QCOMPARE(m_dialogs.lastMessage().text, SchemeTexts::unplacedNumberMessage(1));
+    frm->close();
+
+    // A stored scheme whose counts the manager cannot show: its message over an empty grid, only 删除.
+    HLTFilter damaged = MatrixLayout::defaultScheme();
+    damaged.Name = QStringLiteral("坏");
+    damaged.RowCount = 20;
+    QVERIFY(SchemeLoading::WriteMatrixFile(m_dir->filePath(SchemeLoading::MatrixFile), {HLTFilter(), damaged}, 1));
+    m_frm->LoadMatrixSchemes();
+    m_frm->menuItem(QStringLiteral("N23"))->trigger();
+    frm = openedWindow<THLTFrm>();
+    QCOMPARE(statusText(frm, "stat_1"),
+             SchemeTexts::matrixCountsWrongStatus(QStringLiteral("坏")));
+    QCOMPARE(child<QTableWidget>(frm, "ESG_1")->item(1, 1)->text(), QString());
+    QVERIFY(child<QPushButton>(frm, "Btn_Delete")->isEnabled());
+    QVERIFY(!child<QPushButton>(frm, "Btn_Used")->isEnabled());
+    QVERIFY(!child<QPushButton>(frm, "Btn_Analysis")->isEnabled());
+}
+
+void tst_schemeWindows::matrixUseReruns()
+{
+    m_frm->menuItem(QStringLiteral("N23"))->trigger();
+    QPointer<THLTFrm> frm = openedWindow<THLTFrm>();
+    m_dialogs.setDefaultAnswer(DialogService::Yes);
+    child<QPushButton>(frm, "Btn_Save")->click();
+    QCOMPARE(m_dialogs.lastMessage().text, SchemeTexts::MatrixSavedMessage);
+    const IniFile saved(m_dir->filePath(SchemeLoading::MatrixFile));
+    QCOMPARE(saved.readInteger(QStringLiteral("matrix1"), QStringLiteral("Row33"), 0), 6);
+    QVERIFY(child<QPushButton>(frm, "Btn_Used")->isEnabled());
+    child<QPushButton>(frm, "Btn_Used")->click();
+    QVERIFY(control<QCheckBox>(m_frm, "ck_Analysis_HLT")->isChecked());
+    QCOMPARE(control<QComboBox>(m_frm, "CB_Analysis_SelfHLT")->currentIndex(), 0);
+    QTRY_VERIFY(frm.isNull());
+}
+
+void tst_schemeWindows::expressionUseWritesAndTicks()
+{
+    m_frm->menuItem(QStringLiteral("N26"))->trigger();
+    QPointer<TexpressionFrm> frm = openedWindow<TexpressionFrm>();
+    QVERIFY(frm);
+    // Inserting ① then ⑴ and saving under a name.
+    child<QLineEdit>(frm, "Ed_Name")->setText(QStringLiteral("和"));
+    child<QLineEdit>(frm, "Ed_Expression")->setText(QStringLiteral("①+⑴"));
+    child<QPushButton>(frm, "Btn_Save")->click();
+    QCOMPARE(child<QListWidget>(frm, "ListBox1")->count(), 1);
+    m_dialogs.enqueueAnswer(DialogService::Yes);
+    child<QPushButton>(frm, "Btn_OK")->click();
+    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("确定使用表达式【和】进行分析吗？"));
+    QCOMPARE(IniFile(m_dir->filePath(SchemeLoading::ExpressionFile))
+                 .readInteger(QStringLiteral("Expression"), QStringLiteral("Used"), 0),
+             1);
+    QCOMPARE(m_frm->state().schemes().ExpressionNames, QStringList{QStringLiteral("和")});
+    QVERIFY(control<QCheckBox>(m_frm, "ck_Analysis_Expression")->isChecked());
+    QTRY_VERIFY(frm.isNull());
+}
+
+void tst_schemeWindows::viewerInBetListModeAndPicks()
+{
+    QVERIFY(SchemeLoading::WriteMatrixFile(m_dir->filePath(SchemeLoading::MatrixFile),
+                                           {HLTFilter(), MatrixLayout::defaultScheme()}, 1));
+    m_frm->LoadMatrixSchemes();
+    Bet bet;
+    bet.reds = {1, 5, 9, 13, 17, 21};
+    bet.blue = 1;
+    page<BetFilterPage>(m_frm)->setBetList(BetList(std::vector<Bet>{bet, bet}));
+    control<QAction>(m_frm, "PopM_HLT")->trigger();
+    auto* viewer = openedWindow<TShowHLTFrm>();
+    QVERIFY(viewer);
+    QVERIFY(viewer->BetListMode);
+    QVERIFY(!child<QComboBox>(viewer, "CB_1")->isEnabled());
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("常规矩阵"));
+    const MatrixDistributionPage& shown = child<MatrixPageView>(viewer, "WebBrowSer_1")->page();
+    QCOMPARE(int(shown.items().size()), 2);
+    QCOMPARE(shown.title(1), QStringLiteral("第2注"));
+
+    auto* check = child<QCheckBox>(viewer, "CheckBox1");
+    QVERIFY(check->isChecked());
+    auto* grid = child<QTableWidget>(viewer, "ExtStringGrid1");
+    QCOMPARE(grid->item(1, 5)->text(), QStringLiteral("5"));
+    viewer->ExtStringGrid1Click(1, 5);
+    QVERIFY(m_frm->state().isRedPicked(5));
+    QCOMPARE(int(m_frm->state().pickedReds().count()), 1);
+    check->click();
+    QVERIFY(m_frm->state().pickedReds().none());
+}
+
+QTEST_MAIN(tst_schemeWindows)
+#include "tst_schemeWindows.moc"

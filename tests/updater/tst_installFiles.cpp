@@ -1,0 +1,129 @@
+#include "updater/installFiles.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+int modeOf(const QString& path)
+{
+    struct stat info
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+// Every file and folder under root, relative, sorted.
+QStringList contents(const QString& root)
+{
+    QStringList found;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << QDir(root).relativeFilePath(it.next());
+    found.sort();
+    return found;
+}
+
+} // namespace
+
+class TestInstallFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void allFilesGoInPlace();
+    void aFailureUndoesEverything();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_root;
+};
+
+void TestInstallFiles::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_root = m_dir->path() + u'/';
+    QVERIFY(QDir(m_root).mkpath(QStringLiteral("temp")));
+    QVERIFY(QDir(m_root).mkpath(QStringLiteral("DB")));
+    QVERIFY(writeFile(m_root + QStringLiteral("Tavrin"), "old program"));
+    QVERIFY(::chmod(QFile::encodeName(m_root + QStringLiteral("Tavrin")).constData(), 0750) == 0);
+    QVERIFY(writeFile(m_root + QStringLiteral("DB/ball.db"), "old draws"));
+    QVERIFY(::chmod(QFile::encodeName(m_root + QStringLiteral("DB/ball.db")).constData(), 0600) == 0);
+    for (const char* name : {"t1", "t2", "t3", "t4"})
+        QVERIFY(writeFile(m_root + QStringLiteral("temp/") + QLatin1String(name), QByteArray("new ") + name));
+}
+
+void TestInstallFiles::allFilesGoInPlace()
+{
+    QStringList started;
+    const QList<InstallItem> items{{m_root + QStringLiteral("temp/t1"), m_root + QStringLiteral("Tavrin")},
+                                   {m_root + QStringLiteral("temp/t2"), m_root + QStringLiteral("DB/ball.db")},
+                                   {m_root + QStringLiteral("temp/t3"), m_root + QStringLiteral("add/on/notes.txt")},
+                                   {m_root + QStringLiteral("temp/t4"), m_root + QStringLiteral("Morvane")}};
+    QString failed;
+    QVERIFY(installFiles(items, &failed, [&](int i) { started << QString::number(i); }));
+    QCOMPARE(failed, QString());
+    QCOMPARE(started, (QStringList{"0", "1", "2", "3"}));
+    QCOMPARE(readFile(m_root + QStringLiteral("Tavrin")), QByteArray("new t1"));
+    QCOMPARE(readFile(m_root + QStringLiteral("DB/ball.db")), QByteArray("new t2"));
+    QCOMPARE(readFile(m_root + QStringLiteral("add/on/notes.txt")), QByteArray("new t3"));
+    QCOMPARE(readFile(m_root + QStringLiteral("Morvane")), QByteArray("new t4"));
+    // Old files keep their permissions; a new file is readable by all, a new program runnable.
+    QCOMPARE(modeOf(m_root + QStringLiteral("Tavrin")), 0750);
+    QCOMPARE(modeOf(m_root + QStringLiteral("DB/ball.db")), 0600);
+    QCOMPARE(modeOf(m_root + QStringLiteral("add/on/notes.txt")), 0644);
+    QCOMPARE(modeOf(m_root + QStringLiteral("Morvane")), 0755);
+    // No copy, kept file or download is left.
+    QCOMPARE(contents(m_root),
+             (QStringList{"DB", "DB/ball.db", "Morvane", "Tavrin", "add", "add/on", "add/on/notes.txt", "temp"}));
+}
+
+void TestInstallFiles::aFailureUndoesEverything()
+{
+    QVERIFY(QDir(m_root).mkpath(QStringLiteral("folder")));
+    const QStringList before = contents(m_root);
+    const QList<InstallItem> items{{m_root + QStringLiteral("temp/t1"), m_root + QStringLiteral("Tavrin")},
+                                   {m_root + QStringLiteral("temp/t3"), m_root + QStringLiteral("add/on/notes.txt")},
+                                   {m_root + QStringLiteral("temp/t2"), m_root + QStringLiteral("folder")},
+                                   {m_root + QStringLiteral("temp/t4"), m_root + QStringLiteral("DB/ball.db")}};
+    QString failed;
+    QVERIFY(!installFiles(items, &failed));
+    QCOMPARE(failed, m_root + QStringLiteral("folder"));
+    QCOMPARE(readFile(m_root + QStringLiteral("Tavrin")), QByteArray("old program"));
+    QCOMPARE(modeOf(m_root + QStringLiteral("Tavrin")), 0750);
+    QCOMPARE(readFile(m_root + QStringLiteral("DB/ball.db")), QByteArray("old draws"));
+    // The made folders and every copy are gone; the downloads stay for a later try.
+    QCOMPARE(contents(m_root), before);
+
+    // A failure while the files are renamed into place puts back those already in.
+    QVERIFY(QDir().rmdir(m_root + QStringLiteral("folder")));
+    QVERIFY(QDir(m_root).mkpath(QStringLiteral("DB/ball.db.old/blocked")));
+    const QStringList blocked = contents(m_root);
+    QVERIFY(!installFiles(items, &failed));
+    QCOMPARE(failed, m_root + QStringLiteral("DB/ball.db"));
+    QCOMPARE(readFile(m_root + QStringLiteral("Tavrin")), QByteArray("old program"));
+    QCOMPARE(readFile(m_root + QStringLiteral("DB/ball.db")), QByteArray("old draws"));
+    QCOMPARE(contents(m_root), blocked);
+}
+
+QTEST_GUILESS_MAIN(TestInstallFiles)
+#include "tst_installFiles.moc"

@@ -1,0 +1,550 @@
+#include "platform/Gbk.h"
+#include "tests/support/FakeDialogService.h"
+#include "tests/support/FakeLauncher.h"
+#include "tests/support/PageServer.h"
+#include "updater/ui/Main.h"
+#include "updater/updateTexts.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QString LocalVersion = QStringLiteral("3.1.4.0");
+
+// A file on the server and the entries of the information page that list it.
+struct ServedFile
+{
+    ServedFile() = default;
+    ServedFile(const QString& name, const QByteArray& content, const QString& folder = {},
+               const QString& localName = {}, const QString& digest = {})
+        : name(name), content(content), folder(folder), localName(localName), digest(digest)
+    {
+    }
+    QString name;
+    QByteArray content;
+    QString folder;
+    QString localName;
+    QString digest; // empty: the content's
+};
+
+QString digestOf(const QByteArray& content)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex());
+}
+
+// The INI lines of an information page.
+QStringList infoLines(const QString& version, const QList<ServedFile>& files)
+{
+    QStringList lines{QStringLiteral("[程序信息]"), QStringLiteral("版本=") + version, QStringLiteral("[更新列表]")};
+    const auto key = [](qsizetype i) { return QStringLiteral("File%1=").arg(i + 1); };
+    for (qsizetype i = 0; i < files.size(); ++i)
+        lines << key(i) + files[i].name;
+    lines << QStringLiteral("[所在目录]");
+    for (qsizetype i = 0; i < files.size(); ++i)
+        lines << key(i) + files[i].folder;
+    lines << QStringLiteral("[本地文件]");
+    for (qsizetype i = 0; i < files.size(); ++i)
+        lines << key(i) + files[i].localName;
+    lines << QStringLiteral("[文件校验]");
+    for (qsizetype i = 0; i < files.size(); ++i)
+        lines << key(i) + (files[i].digest.isEmpty() ? digestOf(files[i].content) : files[i].digest);
+    return lines;
+}
+
+// The lines as a page in GBK that declares gb2312 and breaks its lines with <br>.
+QByteArray infoPage(const QStringList& lines)
+{
+    return Gbk::encode(QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                                      "charset=gb2312\"><title>更新</title></head><body>") +
+                       lines.join(QStringLiteral("<br>\n")) + QStringLiteral("</body></html>"));
+}
+
+QByteArray crlfText(const QStringList& lines)
+{
+    return Gbk::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+int modeOf(const QString& path)
+{
+    struct stat info
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+}
+
+QStringList listLines(TUpdateMain& window)
+{
+    QStringList lines;
+    auto* list = window.findChild<QListWidget*>(QStringLiteral("LST_File"));
+    for (int i = 0; list && i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+QString line(const QString& state, const QString& name)
+{
+    return UpdateTexts::fileLine(state, name);
+}
+
+const QByteArray LocalVersionFile = Gbk::encode(QStringLiteral("[程序信息]\r\n版本=3.1.4.0\r\n"));
+
+} // namespace
+
+Q_DECLARE_METATYPE(ServedFile)
+
+class TestUpdateMain : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void installsTheListedFiles();
+    void newerWithoutFiles();
+    void httpErrorStopsTheDownloads();
+    void refusedFilesAreNotInstalled_data();
+    void refusedFilesAreNotInstalled();
+    void failedInstallationPutsEverythingBack();
+    void noUpdate_data();
+    void noUpdate();
+    void noLocalVersion_data();
+    void noLocalVersion();
+    void waitsForTheMainProgram();
+    void closingAbortsTheCheck();
+    void restart_data();
+    void restart();
+    void pictureOpensTheSite();
+
+private:
+    std::unique_ptr<TUpdateMain> openWindow();
+    void serve(const QString& version, const QList<ServedFile>& files);
+    void check(TUpdateMain& window);
+    QString path(const QString& relative) const { return m_dir->path() + u'/' + relative; }
+    template <typename T> T* control(TUpdateMain& window, const QString& name)
+    {
+        T* found = window.findChild<T*>(name);
+        if (!found)
+            qWarning("no control %s", qPrintable(name));
+        return found;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<PageServer> m_server; // the built-in base: pages unless U10 says otherwise, and files
+    FakeDialogService m_dialogs;
+    FakeLauncher m_launcher;
+    int m_stallMs = 5000;
+    int m_probes = 0;
+    int m_runningProbes = 0; // the first this many probes find the main program running
+};
+
+void TestUpdateMain::initTestCase()
+{
+    // Requests go to the local server, never through a proxy of the machine.
+    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        qunsetenv(name);
+}
+
+void TestUpdateMain::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(writeFile(path(QStringLiteral("update.ini")), LocalVersionFile));
+    m_server = std::make_unique<PageServer>();
+    m_dialogs.clear();
+    m_launcher.clear();
+    m_launcher.setResult(true);
+    m_stallMs = 5000;
+    m_probes = 0;
+    m_runningProbes = 0;
+}
+
+void TestUpdateMain::cleanup()
+{
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+std::unique_ptr<TUpdateMain> TestUpdateMain::openWindow()
+{
+    UpdateMainEnv env;
+    env.setup.programDir = m_dir->path();
+    env.setup.updateBase = m_server->base();
+    env.setup.stallMs = m_stallMs;
+    env.setup.mainProgramRunning = [this] { return ++m_probes <= m_runningProbes; };
+    env.dialogs = &m_dialogs;
+    env.launcher = &m_launcher;
+    return std::make_unique<TUpdateMain>(env);
+}
+
+void TestUpdateMain::serve(const QString& version, const QList<ServedFile>& files)
+{
+    PageServer::Answer page;
+    page.contentType = "text/html";
+    page.body = infoPage(infoLines(version, files));
+    m_server->setAnswer(QStringLiteral("/Uinfo.html"), page);
+    PageServer::Answer notes;
+    notes.contentType = "text/html; charset=utf-8";
+    notes.body = QStringLiteral("<p>新版本说明</p>").toUtf8();
+    m_server->setAnswer(QStringLiteral("/Update.html"), notes);
+    for (const ServedFile& file : files) {
+        PageServer::Answer answer;
+        answer.body = file.content;
+        answer.contentType = "application/octet-stream";
+        m_server->setAnswer(u'/' + file.name, answer);
+    }
+}
+
+void TestUpdateMain::check(TUpdateMain& window)
+{
+    control<QPushButton>(window, QStringLiteral("Btn_Check"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.run().isRunning(), 20000);
+    QVERIFY(control<QPushButton>(window, QStringLiteral("Btn_Check"))->isEnabled());
+}
+
+void TestUpdateMain::installsTheListedFiles()
+{
+    // The pages come from U10 (given without its "/"), the files from the built-in base all the same.
+    PageServer pages;
+    QVERIFY(writeFile(path(QStringLiteral("YarvSet.ini")),
+                      Gbk::encode(QStringLiteral("[URLs]\r\nU10=") + pages.base() + QStringLiteral("upd\r\n"))));
+    QVERIFY(writeFile(path(QStringLiteral("Tavrin")), "old program"));
+    QVERIFY(::chmod(QFile::encodeName(path(QStringLiteral("Tavrin"))).constData(), 0750) == 0);
+    QVERIFY(writeFile(path(QStringLiteral("DB/ball.db")), "old draws"));
+    const QList<ServedFile> files{
+        {QStringLiteral("Tavrin"), QByteArray("new program\0\xff", 13)},
+        {QStringLiteral("ball-3.2.db"), QByteArray(70000, 'd'), QStringLiteral("DB\\"), QStringLiteral("ball.db")}};
+    const QStringList serverLines = infoLines(QStringLiteral("3.2.0.0"), files);
+    serve(QStringLiteral("3.2.0.0"), files);
+    PageServer::Answer page;
+    page.contentType = "text/html";
+    page.body = infoPage(serverLines);
+    pages.setAnswer(QStringLiteral("/upd/Uinfo.html"), page);
+    pages.setAnswer(QStringLiteral("/upd/Update.html"), {QByteArray("<p>Release notes</p>"), "200 OK", "text/html"});
+    // The second file announces no size.
+    PageServer::Answer noLength{files[1].content, "200 OK", "application/octet-stream", false};
+    m_server->setAnswer(QStringLiteral("/ball-3.2.db"), noLength);
+
+    auto window = openWindow();
+    QSignalSpy begun(&window->run(), &UpdateRun::transferBegun);
+    control<QPushButton>(*window, QStringLiteral("Btn_Check"))->click();
+    QVERIFY(!control<QPushButton>(*window, QStringLiteral("Btn_Check"))->isEnabled());
+    QVERIFY(QGuiApplication::overrideCursor());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->run().isRunning(), 20000);
+
+    QCOMPARE(m_dialogs.messages().size(), 0);
+    QCOMPARE(window->statusText(), QStringLiteral("更新完成,请运行程序!"));
+    QVERIFY(control<QPushButton>(*window, QStringLiteral("Btn_RunMain"))->isEnabled());
+    QVERIFY(control<QPushButton>(*window, QStringLiteral("Btn_Check"))->isEnabled());
+    QCOMPARE(listLines(*window), (QStringList{line(UpdateTexts::DownloadedLine, QStringLiteral("Tavrin")),
+                                              line(UpdateTexts::DownloadedLine, QStringLiteral("ball-3.2.db"))}));
+    QCOMPARE(readFile(path(QStringLiteral("Tavrin"))), files[0].content);
+    QCOMPARE(modeOf(path(QStringLiteral("Tavrin"))), 0750);
+    QCOMPARE(readFile(path(QStringLiteral("DB/ball.db"))), files[1].content);
+    QVERIFY(!QFile::exists(path(QStringLiteral("DB/ball-3.2.db"))));
+    QCOMPARE(QDir(path(QStringLiteral("temp"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(readFile(path(QStringLiteral("update.ini"))), crlfText(serverLines));
+    QCOMPARE(window->run().state().ServerVersion, QStringLiteral("3.2.0.0"));
+    QCOMPARE(m_probes, 1);
+    QCOMPARE(m_server->paths(), (QStringList{QStringLiteral("/Tavrin"), QStringLiteral("/ball-3.2.db")}));
+    QTRY_COMPARE(pages.paths().size(), 2);
+    QCOMPARE(pages.paths().first(), QStringLiteral("/upd/Uinfo.html"));
+    QCOMPARE(pages.paths().last(), QStringLiteral("/upd/Update.html"));
+    QTRY_VERIFY(control<QTextBrowser>(*window, QStringLiteral("WebBrowser1"))->toPlainText().contains("Release notes"));
+    // The size announced, then none: the bar's maximum stays 0 for such a download.
+    QCOMPARE(begun.size(), 2);
+    QCOMPARE(begun[0].first().toLongLong(), qint64(files[0].content.size()));
+    QCOMPARE(begun[1].first().toLongLong(), qint64(0));
+    QCOMPARE(control<QProgressBar>(*window, QStringLiteral("PB_Down"))->maximum(), 0);
+}
+
+void TestUpdateMain::newerWithoutFiles()
+{
+    serve(QStringLiteral("3.2.0.0"), {});
+    const QUrl local = QUrl::fromLocalFile(path(QStringLiteral("local.png")));
+    QVERIFY(writeFile(local.toLocalFile(), "picture"));
+    m_server->setAnswer(QStringLiteral("/Update.html"),
+                        {QStringLiteral("<p>新版本说明</p><img src=\"%1\">").arg(local.toString()).toUtf8(), "200 OK",
+                         "text/html; charset=utf-8"});
+    auto window = openWindow();
+    check(*window);
+    QCOMPARE(m_dialogs.messages().size(), 0);
+    QCOMPARE(m_probes, 1);
+    QCOMPARE(window->statusText(), QStringLiteral("更新完成,请运行程序!"));
+    QVERIFY(control<QPushButton>(*window, QStringLiteral("Btn_RunMain"))->isEnabled());
+    QTRY_COMPARE(m_server->paths(), (QStringList{QStringLiteral("/Uinfo.html"), QStringLiteral("/Update.html")}));
+    QVERIFY(listLines(*window).isEmpty());
+    auto* browser = control<QTextBrowser>(*window, QStringLiteral("WebBrowser1"));
+    QTRY_VERIFY(browser->toPlainText().contains(QStringLiteral("新版本说明")));
+    // The notes load nothing they point to: the picture of a local file stays out.
+    QVERIFY(!browser->document()->resource(QTextDocument::ImageResource, local).isValid());
+}
+
+void TestUpdateMain::httpErrorStopsTheDownloads()
+{
+    const QList<ServedFile> files{
+        {QStringLiteral("f1"), "one"}, {QStringLiteral("f2"), "two"}, {QStringLiteral("f3"), "three"}};
+    serve(QStringLiteral("3.2.0.0"), files);
+    m_server->setAnswer(QStringLiteral("/f2"), {QByteArray("gone"), "404 Not Found", "text/plain"});
+    QVERIFY(writeFile(path(QStringLiteral("f1")), "old one"));
+    auto window = openWindow();
+    check(*window);
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{UpdateTexts::DownloadErrorText});
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin"));
+    QCOMPARE(window->statusText(), QStringLiteral("下载更新文件时遇到错误!"));
+    QCOMPARE(listLines(*window), (QStringList{line(UpdateTexts::DownloadedLine, QStringLiteral("f1")),
+                                              line(UpdateTexts::DownloadingLine, QStringLiteral("f2")),
+                                              line(UpdateTexts::WaitingLine, QStringLiteral("f3"))}));
+    QVERIFY(!m_server->paths().contains(QStringLiteral("/f3")));
+    QCOMPARE(readFile(path(QStringLiteral("temp/f1"))), QByteArray("one"));
+    QCOMPARE(readFile(path(QStringLiteral("temp/f2"))), QByteArray()); // never the error page
+    QCOMPARE(readFile(path(QStringLiteral("f1"))), QByteArray("old one"));
+    QVERIFY(!QFile::exists(path(QStringLiteral("f3"))));
+    QCOMPARE(readFile(path(QStringLiteral("update.ini"))), LocalVersionFile);
+    QCOMPARE(m_probes, 0);
+    QVERIFY(!control<QPushButton>(*window, QStringLiteral("Btn_RunMain"))->isEnabled());
+}
+
+void TestUpdateMain::refusedFilesAreNotInstalled_data()
+{
+    QTest::addColumn<ServedFile>("second");
+    QTest::addColumn<bool>("fetched");
+    QTest::addColumn<bool>("dbLinkOutside");
+    QTest::newRow("wrong digest") << ServedFile{QStringLiteral("f2"), "two", {}, {}, digestOf("other")} << true
+                                  << false;
+    QTest::newRow("name ..") << ServedFile{QStringLiteral(".."), "two"} << false << false;
+    QTest::newRow("folder leaves") << ServedFile{QStringLiteral("f2"), "two", QStringLiteral("..\\x")} << false
+                                   << false;
+    QTest::newRow("no digest") << ServedFile{QStringLiteral("f2"), "two", {}, {}, QStringLiteral(" ")} << false
+                               << false;
+    QTest::newRow("DB a link to outside")
+        << ServedFile{QStringLiteral("f2"), "two", QStringLiteral("DB")} << false << true;
+}
+
+void TestUpdateMain::refusedFilesAreNotInstalled()
+{
+    QFETCH(ServedFile, second);
+    QFETCH(bool, fetched);
+    QFETCH(bool, dbLinkOutside);
+    QTemporaryDir outside;
+    QVERIFY(outside.isValid());
+    if (dbLinkOutside)
+        QVERIFY(QFile::link(outside.path(), path(QStringLiteral("DB"))));
+    const QList<ServedFile> files{{QStringLiteral("f1"), "one"}, second, {QStringLiteral("f3"), "three"}};
+    serve(QStringLiteral("3.2.0.0"), files);
+    auto window = openWindow();
+    check(*window);
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{UpdateTexts::DownloadErrorText});
+    QCOMPARE(window->statusText(), QStringLiteral("下载更新文件时遇到错误!"));
+    QCOMPARE(listLines(*window), (QStringList{line(UpdateTexts::DownloadedLine, QStringLiteral("f1")),
+                                              line(UpdateTexts::FailedLine, second.name),
+                                              line(UpdateTexts::DownloadedLine, QStringLiteral("f3"))}));
+    QCOMPARE(m_server->paths().contains(u'/' + second.name), fetched);
+    QVERIFY(m_server->paths().contains(QStringLiteral("/f3")));
+    QCOMPARE(QDir(path(QStringLiteral("temp"))).entryList(QDir::Files), (QStringList{"f1", "f3"}));
+    QVERIFY(!QFile::exists(path(QStringLiteral("f1"))));
+    QVERIFY(!QFile::exists(path(QStringLiteral("f3"))));
+    QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(readFile(path(QStringLiteral("update.ini"))), LocalVersionFile);
+    QCOMPARE(m_probes, 0);
+}
+
+void TestUpdateMain::failedInstallationPutsEverythingBack()
+{
+    QVERIFY(writeFile(path(QStringLiteral("Tavrin")), "old program"));
+    serve(QStringLiteral("3.2.0.0"), {{QStringLiteral("readme.txt"), "3.2"}});
+    auto window = openWindow();
+    check(*window);
+    QVERIFY(control<QPushButton>(*window, QStringLiteral("Btn_RunMain"))->isEnabled());
+
+    // The second file's target is a folder: it cannot be replaced, so the first goes back too.
+    QVERIFY(QDir().mkpath(path(QStringLiteral("docs/inside"))));
+    serve(QStringLiteral("3.3.0.0"), {{QStringLiteral("Tavrin"), "program 3.3"}, {QStringLiteral("docs"), "text"}});
+    check(*window);
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{UpdateTexts::CannotUpdateText});
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+    QCOMPARE(readFile(path(QStringLiteral("Tavrin"))), QByteArray("old program"));
+    QVERIFY(QFileInfo(path(QStringLiteral("docs/inside"))).isDir());
+    QStringList entries = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    entries.sort();
+    QCOMPARE(entries, (QStringList{"Tavrin", "docs", "readme.txt", "temp", "update.ini"}));
+    QCOMPARE(readFile(path(QStringLiteral("update.ini"))),
+             Gbk::encode(QStringLiteral("[程序信息]\r\n版本=3.2.0.0\r\n")));
+    QVERIFY(!control<QPushButton>(*window, QStringLiteral("Btn_RunMain"))->isEnabled());
+}
+
+void TestUpdateMain::noUpdate_data()
+{
+    QTest::addColumn<QString>("u10");
+    QTest::addColumn<QByteArray>("page"); // empty: the server is silent
+    QTest::addColumn<bool>("requested");
+    QTest::addColumn<QString>("message");
+    const QByteArray newer = infoPage(infoLines(QStringLiteral("3.2.0.0"), {{QStringLiteral("f1"), "one"}}));
+    QTest::newRow("equal") << QString() << infoPage(infoLines(LocalVersion, {{QStringLiteral("f1"), "one"}})) << true
+                           << UpdateTexts::LatestText;
+    QTest::newRow("equal by fields") << QString() << infoPage(infoLines(QStringLiteral("3.1.4"), {})) << true
+                                     << UpdateTexts::LatestText;
+    QTest::newRow("older") << QString() << infoPage(infoLines(QStringLiteral("3.1.3.99"), {})) << true
+                           << UpdateTexts::CannotUpdateText;
+    QTest::newRow("no version") << QString() << QByteArray("<html><body>Not Found</body></html>") << true
+                                << UpdateTexts::CannotUpdateText;
+    QTest::newRow("page over 1 MiB") << QString() << QByteArray(1024 * 1024 + 1, ' ') + newer << true
+                                     << UpdateTexts::CannotUpdateText;
+    QTest::newRow("silence") << QString() << QByteArray() << true << UpdateTexts::CannotUpdateText;
+    QTest::newRow("U10 ftp:") << QStringLiteral("ftp://127.0.0.1/") << newer << false << UpdateTexts::CannotUpdateText;
+    QTest::newRow("U10 file:") << QStringLiteral("file:///tmp/") << newer << false << UpdateTexts::CannotUpdateText;
+}
+
+void TestUpdateMain::noUpdate()
+{
+    QFETCH(QString, u10);
+    QFETCH(QByteArray, page);
+    QFETCH(bool, requested);
+    QFETCH(QString, message);
+    if (!u10.isEmpty())
+        QVERIFY(writeFile(path(QStringLiteral("YarvSet.ini")), Gbk::encode(QStringLiteral("[URLs]\r\nU10=") + u10)));
+    PageServer::Answer answer{page, "200 OK", "text/html"};
+    answer.silent = page.isEmpty();
+    m_server->setAnswer(QStringLiteral("/Uinfo.html"), answer);
+    m_stallMs = 200;
+    auto window = openWindow();
+    check(*window);
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{message});
+    QCOMPARE(m_dialogs.lastMessage().icon,
+             message == UpdateTexts::LatestText ? DialogService::Icon::Information : DialogService::Icon::Warning);
+    QCOMPARE(readFile(path(QStringLiteral("update.ini"))), LocalVersionFile);
+    QCOMPARE(window->statusText(), QStringLiteral("更新完成！"));
+    QCOMPARE(m_server->paths(), requested ? QStringList{QStringLiteral("/Uinfo.html")} : QStringList());
+    QVERIFY(listLines(*window).isEmpty());
+    QCOMPARE(m_probes, 0);
+}
+
+void TestUpdateMain::noLocalVersion_data()
+{
+    QTest::addColumn<QByteArray>("file"); // empty: no update.ini
+    QTest::newRow("no update.ini") << QByteArray();
+    QTest::newRow("no version key") << Gbk::encode(QStringLiteral("[程序信息]\r\n名称=Tavrin\r\n"));
+}
+
+void TestUpdateMain::noLocalVersion()
+{
+    QFETCH(QByteArray, file);
+    QFile::remove(path(QStringLiteral("update.ini")));
+    if (!file.isEmpty())
+        QVERIFY(writeFile(path(QStringLiteral("update.ini")), file));
+    serve(QStringLiteral("3.2.0.0"), {});
+    auto window = openWindow();
+    check(*window);
+    QCOMPARE(m_dialogs.messageTexts(),
+             QStringList{QStringLiteral("未检测到您使用的软件当前的版本号！\n\n请先运行主程序，谢谢！")});
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+    QCOMPARE(m_server->connections(), 0);
+    QCOMPARE(QFile::exists(path(QStringLiteral("update.ini"))), !file.isEmpty());
+    if (!file.isEmpty())
+        QCOMPARE(readFile(path(QStringLiteral("update.ini"))), file);
+    QVERIFY(!QFile::exists(path(QStringLiteral("temp"))));
+}
+
+void TestUpdateMain::waitsForTheMainProgram()
+{
+    serve(QStringLiteral("3.2.0.0"), {{QStringLiteral("f1"), "one"}});
+    m_runningProbes = 2;
+    auto window = openWindow();
+    check(*window);
+    QCOMPARE(m_dialogs.messageTexts(), (QStringList{UpdateTexts::MainRunningText, UpdateTexts::MainRunningText}));
+    QCOMPARE(m_probes, 3);
+    QCOMPARE(readFile(path(QStringLiteral("f1"))), QByteArray("one"));
+    QCOMPARE(window->statusText(), QStringLiteral("更新完成,请运行程序!"));
+}
+
+void TestUpdateMain::closingAbortsTheCheck()
+{
+    serve(QStringLiteral("3.2.0.0"), {{QStringLiteral("f1"), "one"}});
+    PageServer::Answer silent;
+    silent.silent = true;
+    m_server->setAnswer(QStringLiteral("/f1"), silent);
+    auto window = openWindow();
+    window->show();
+    control<QPushButton>(*window, QStringLiteral("Btn_Check"))->click();
+    QTRY_VERIFY(m_server->paths().contains(QStringLiteral("/f1")));
+    QVERIFY(window->close());
+    QVERIFY(!window->run().isRunning());
+    QCOMPARE(m_dialogs.messages().size(), 0);
+    QCOMPARE(readFile(path(QStringLiteral("update.ini"))), LocalVersionFile);
+    QVERIFY(!QFile::exists(path(QStringLiteral("f1"))));
+}
+
+void TestUpdateMain::restart_data()
+{
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<bool>("starts");
+    QTest::addColumn<QString>("started"); // empty: none asked for
+    QTest::newRow("Tavrin") << QStringList{"Tavrin", "Morvane"} << true << "Tavrin";
+    QTest::newRow("only Morvane") << QStringList{"Morvane"} << true << "Morvane";
+    QTest::newRow("neither") << QStringList{} << true << "";
+    QTest::newRow("start fails") << QStringList{"Tavrin"} << false << "Tavrin";
+}
+
+void TestUpdateMain::restart()
+{
+    QFETCH(QStringList, present);
+    QFETCH(bool, starts);
+    QFETCH(QString, started);
+    for (const QString& name : present)
+        QVERIFY(writeFile(path(name), "program"));
+    m_launcher.setResult(starts);
+    auto window = openWindow();
+    window->show();
+    window->Btn_RunMainClick();
+    const QString dir = m_dir->path() + u'/';
+    if (started.isEmpty())
+        QVERIFY(m_launcher.programs().isEmpty());
+    else
+        QCOMPARE(m_launcher.programs().first().program, dir + started);
+    for (const FakeLauncher::Program& program : m_launcher.programs())
+        QCOMPARE(program.workDir, dir);
+    const bool closed = starts && !started.isEmpty();
+    QCOMPARE(window->isVisible(), !closed);
+    QCOMPARE(m_dialogs.messageTexts(), closed ? QStringList() : QStringList{UpdateTexts::MainMissingText});
+    if (!closed)
+        QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Error);
+}
+
+void TestUpdateMain::pictureOpensTheSite()
+{
+    auto window = openWindow();
+    window->show();
+    QWidget* picture = control<QWidget>(*window, QStringLiteral("IMG_Update"));
+    QVERIFY(picture);
+    QTest::mouseClick(picture, Qt::LeftButton);
+    QCOMPARE(m_launcher.urls(), QStringList{QStringLiteral("http://www.tavrin.example/")});
+    QCOMPARE(window->windowTitle(), QStringLiteral("Tavrin - 在线更新"));
+    QVERIFY(!control<QPushButton>(*window, QStringLiteral("Btn_RunMain"))->isEnabled());
+}
+
+QTEST_MAIN(TestUpdateMain)
+#include "tst_Main.moc"

@@ -1,0 +1,157 @@
+#include "updater/Transfer.h"
+
+#include "platform/WebAddress.h"
+#include "updater/updateTexts.h"
+
+#include "Version.h"
+
+#include <QIODevice>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+namespace {
+
+bool isRedirectStatus(int status)
+{
+    return status >= 300 && status < 400;
+}
+
+} // namespace
+
+Transfer::Transfer(QNetworkAccessManager& network, const QUrl& url, QObject* parent)
+    : QObject(parent), m_network(network), m_url(url), m_stall(new QTimer(this))
+{
+    m_stall->setSingleShot(true);
+    connect(m_stall, &QTimer::timeout, this,
+            [this] { failWith(QStringLiteral("超过%1秒没有收到数据").arg(m_stallMs / 1000)); });
+}
+
+Transfer::~Transfer()
+{
+    release();
+}
+
+void Transfer::start()
+{
+    if (!isWebAddress(m_url)) {
+        // Reported after the caller has connected, like any other failure.
+        QTimer::singleShot(0, this, [this] { failWith(QStringLiteral("不是网址：%1").arg(m_url.toString())); });
+        return;
+    }
+    QNetworkRequest request(m_url);
+    request.setHeader(QNetworkRequest::UserAgentHeader,
+                      UpdateTexts::UpdaterProgram + QStringLiteral("/") + QStringLiteral(TAVRIN_VERSION_TEXT));
+    request.setRawHeader("Accept", "text/html, */*");
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/html"));
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    m_reply = m_network.get(request);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &Transfer::onHeaders);
+    connect(m_reply, &QNetworkReply::readyRead, this, &Transfer::onReadyRead);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
+        m_stall->start(m_stallMs);
+        emit progress(received);
+    });
+    connect(m_reply, &QNetworkReply::redirected, this, &Transfer::onRedirected);
+    connect(m_reply, &QNetworkReply::finished, this, &Transfer::onFinished);
+    m_stall->start(m_stallMs);
+}
+
+void Transfer::abort()
+{
+    m_done = true;
+    release();
+}
+
+void Transfer::onHeaders()
+{
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (m_begun || isRedirectStatus(status))
+        return;
+    m_begun = true;
+    m_status = status;
+    m_contentType = m_reply->rawHeader("Content-Type");
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    const qint64 total = length.isValid() ? length.toLongLong() : 0;
+    emit begun(total > 0 ? total : 0);
+}
+
+void Transfer::onReadyRead()
+{
+    m_stall->start(m_stallMs);
+    const QByteArray chunk = m_reply->readAll();
+    m_received += chunk.size();
+    if (m_sink) {
+        // An error page is no part of the file.
+        if (m_status != 200)
+            return;
+        if (m_sink->write(chunk) != chunk.size())
+            failWith(m_sink->errorString());
+        return;
+    }
+    m_body += chunk;
+    if (m_bodyLimit > 0 && m_body.size() > m_bodyLimit)
+        failWith(QStringLiteral("数据超过%1字节").arg(m_bodyLimit));
+}
+
+void Transfer::onRedirected(const QUrl& url)
+{
+    const bool downgrade =
+        m_url.scheme().toLower() == QLatin1String("https") && url.scheme().toLower() != QLatin1String("https");
+    if (!isWebAddress(url) || downgrade) {
+        failWith(QStringLiteral("拒绝转向：%1").arg(url.toString()));
+        return;
+    }
+    m_url = url;
+    emit m_reply->redirectAllowed();
+}
+
+void Transfer::onFinished()
+{
+    QNetworkReply* reply = m_reply;
+    if (!reply)
+        return;
+    onReadyRead();
+    if (!m_reply)
+        return; // the last data failed the transfer
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    const bool plain = encoding.isEmpty() || encoding == "identity";
+    if (reply->error() != QNetworkReply::NoError) {
+        failWith(reply->errorString());
+    } else if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
+        failWith(QString::number(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()) + u' ' +
+                 reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+    } else if (plain && length.isValid() && m_received < length.toLongLong()) {
+        failWith(QStringLiteral("传输中断"));
+    } else {
+        release();
+        m_done = true;
+        m_succeeded = true;
+        emit finished();
+    }
+}
+
+void Transfer::failWith(const QString& text)
+{
+    if (m_done)
+        return;
+    m_done = true;
+    release();
+    m_errorText = text;
+    emit finished();
+}
+
+void Transfer::release()
+{
+    m_stall->stop();
+    if (QNetworkReply* reply = m_reply) {
+        m_reply = nullptr;
+        reply->disconnect(this);
+        if (reply->isRunning())
+            reply->abort();
+        reply->deleteLater();
+    }
+}

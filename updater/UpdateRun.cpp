@@ -1,0 +1,338 @@
+#include "updater/UpdateRun.h"
+
+#include "platform/AppDir.h"
+#include "platform/Gbk.h"
+#include "platform/IniFile.h"
+#include "platform/SingleInstance.h"
+#include "platform/ui/DocumentText.h"
+#include "updater/Transfer.h"
+#include "updater/installFiles.h"
+#include "updater/updateTexts.h"
+#include "updater/versionRule.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+
+namespace {
+
+QByteArray sha256Hex(QFile& file)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return QByteArray();
+    file.close();
+    return hash.result().toHex();
+}
+
+} // namespace
+
+UpdateRun::UpdateRun(const UpdateSetup& setup, DialogService& dialogs, QObject* parent)
+    : QObject(parent), m_setup(setup), m_dialogs(dialogs), m_dir(AppDir::withTrailingSlash(setup.programDir)),
+      m_network(new QNetworkAccessManager(this))
+{
+    if (!m_setup.mainProgramRunning)
+        m_setup.mainProgramRunning = [] { return SingleInstance::isRunning(Tavrin::MainWindowCaption); };
+    m_network->setObjectName(QStringLiteral("IDHTTP_Update"));
+    m_network->setProxy(QNetworkProxy::NoProxy);
+    m_state.ServerVersion = UpdateTexts::Unknown;
+}
+
+UpdateRun::~UpdateRun() = default;
+
+void UpdateRun::setProxy(const QNetworkProxy& proxy)
+{
+    m_network->setProxy(proxy);
+}
+
+QString UpdateRun::tempPath(const QString& name) const
+{
+    return path(UpdateTexts::TempFolder + u'/' + name);
+}
+
+QString UpdateRun::localVersion() const
+{
+    const IniFile ini(path(UpdateTexts::VersionFile));
+    const QString version = ini.readString(UpdateTexts::InfoSection, UpdateTexts::VersionKey).trimmed();
+    return version.isEmpty() ? UpdateTexts::Unknown : version;
+}
+
+QString UpdateRun::updateBaseSetting() const
+{
+    const IniFile settings(path(UpdateTexts::SettingsFile));
+    const QString base = settings.readString(UpdateTexts::UrlsSection, UpdateTexts::BaseKey).trimmed();
+    return base.isEmpty() ? m_setup.updateBase : base;
+}
+
+void UpdateRun::message(const QString& text, DialogService::Icon icon)
+{
+    m_dialogs.message(m_dialogParent, Tavrin::ProductName, text, icon);
+}
+
+bool UpdateRun::start()
+{
+    if (m_running)
+        return false;
+    m_running = true;
+    m_serverTextWritten = false;
+    m_failed = false;
+    m_state.LocalVersion = localVersion();
+    if (m_state.LocalVersion == UpdateTexts::Unknown) {
+        message(UpdateTexts::NoVersionText, DialogService::Icon::Warning);
+        end();
+        return true;
+    }
+    m_pageBase = updateBaseSetting();
+    m_busy = true;
+    emit busy(true);
+    emit statusText(UpdateTexts::CheckingStatus);
+    m_state.InfoPagePending = true;
+    // An address that is not http or https is never fetched: the transfer fails at once.
+    m_info = new Transfer(*m_network, pageAddress(m_pageBase, UpdateTexts::InfoPage), this);
+    m_info->setStallTime(m_setup.stallMs);
+    m_info->setBodyLimit(InfoPageLimit);
+    connect(m_info, &Transfer::finished, this, &UpdateRun::onInfoPage);
+    m_info->start();
+    return true;
+}
+
+void UpdateRun::onInfoPage()
+{
+    Transfer* info = m_info;
+    m_info = nullptr;
+    info->deleteLater();
+    m_state.InfoPagePending = false;
+    if (!info->succeeded()) {
+        emit transferStatus(info->errorText());
+        noUpdate();
+        return;
+    }
+    emit pageLoaded(info->body(), info->contentType());
+    // update.ini gets the page's text, and is read back from exactly those bytes.
+    const QStringList lines = Gbk::splitLines(DocumentText::visibleText(info->body(), info->contentType()));
+    QByteArray text;
+    for (const QString& line : lines)
+        text += Gbk::encode(line) + "\r\n";
+    if (!Gbk::writeBytes(path(UpdateTexts::VersionFile), text)) {
+        message(Tavrin::WriteFailedText + path(UpdateTexts::VersionFile), DialogService::Icon::Warning);
+        end();
+        return;
+    }
+    m_serverTextWritten = true;
+    emit statusText(UpdateTexts::InfoLoadedStatus);
+    const UpdateInfo updateInfo = readUpdateInfo(text);
+    m_state.ServerVersion = updateInfo.version;
+    m_state.UpdateFiles = updateInfo.files;
+    if (!offersUpdate(m_state.ServerVersion, m_state.LocalVersion)) {
+        noUpdate();
+        return;
+    }
+    fetchNotes();
+    QStringList fileLines;
+    for (const UpdateFile& file : m_state.UpdateFiles)
+        fileLines << UpdateTexts::fileLine(UpdateTexts::WaitingLine, file.name);
+    emit fileLinesReset(fileLines);
+    // Every entry is judged before anything is fetched.
+    m_targets = planTargets(m_state.UpdateFiles, m_dir);
+    emit statusText(UpdateTexts::DownloadStartStatus);
+    QDir().mkpath(path(UpdateTexts::TempFolder));
+    m_index = 0;
+    nextDownload();
+}
+
+void UpdateRun::fetchNotes()
+{
+    if (m_notes) {
+        m_notes->abort();
+        m_notes->deleteLater();
+    }
+    auto* notes = new Transfer(*m_network, pageAddress(m_pageBase, UpdateTexts::NotesPage), this);
+    m_notes = notes;
+    notes->setStallTime(m_setup.stallMs);
+    notes->setBodyLimit(InfoPageLimit);
+    connect(notes, &Transfer::finished, this, [this, notes] {
+        notes->deleteLater();
+        if (notes->succeeded())
+            emit pageLoaded(notes->body(), notes->contentType());
+    });
+    notes->start();
+}
+
+void UpdateRun::nextDownload()
+{
+    for (; m_index < m_state.UpdateFiles.size(); ++m_index) {
+        const QString& name = m_state.UpdateFiles[m_index].name;
+        emit fileLineSelected(m_index);
+        if (m_targets.value(m_index).isEmpty()) {
+            // A refused entry is never fetched: it fails like a file that did not arrive.
+            fileFailed(m_index);
+            continue;
+        }
+        emit statusText(UpdateTexts::DownloadingStatus + name);
+        QFile::remove(tempPath(name));
+        emit fileLineChanged(m_index, UpdateTexts::fileLine(UpdateTexts::DownloadingLine, name));
+        DownloadToFile(fileAddress(m_setup.updateBase, name), tempPath(name));
+        return;
+    }
+    afterDownloads();
+}
+
+void UpdateRun::DownloadToFile(const QUrl& url, const QString& fileName)
+{
+    m_file.setFileName(fileName);
+    // A fresh file: whatever stood at the name was removed, and nothing may have taken its place since.
+    const bool opened = m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    m_download = new Transfer(*m_network, url, this);
+    m_download->setStallTime(m_setup.stallMs);
+    if (opened)
+        m_download->setSink(&m_file);
+    connect(m_download, &Transfer::begun, this, &UpdateRun::transferBegun);
+    connect(m_download, &Transfer::progress, this, &UpdateRun::transferProgress);
+    connect(m_download, &Transfer::finished, this, &UpdateRun::onFileDone);
+    if (opened) {
+        m_download->start();
+    } else {
+        const QString error = m_file.errorString();
+        m_download->deleteLater();
+        m_download = nullptr;
+        emit transferStatus(error);
+        m_failed = true;
+        afterDownloads();
+    }
+}
+
+void UpdateRun::onFileDone()
+{
+    Transfer* download = m_download;
+    m_download = nullptr;
+    download->deleteLater();
+    const bool written = m_file.flush();
+    const QString writeError = m_file.errorString();
+    m_file.close();
+    emit transferEnded();
+    if (!download->succeeded() || !written) {
+        emit transferStatus(download->succeeded() ? writeError : download->errorText());
+        m_failed = true;
+        afterDownloads();
+        return;
+    }
+    const UpdateFile& file = m_state.UpdateFiles[m_index];
+    QFile saved(tempPath(file.name));
+    if (saved.exists() && sha256Hex(saved) == file.digest.toLatin1().toLower()) {
+        emit fileLineChanged(m_index, UpdateTexts::fileLine(UpdateTexts::DownloadedLine, file.name));
+    } else {
+        // Not the file the list describes: it must not stay where a later step could take it for one.
+        saved.remove();
+        fileFailed(m_index);
+    }
+    ++m_index;
+    nextDownload();
+}
+
+void UpdateRun::fileFailed(int index)
+{
+    const QString& name = m_state.UpdateFiles[index].name;
+    emit statusText(UpdateTexts::fileErrorStatus(name));
+    emit fileLineChanged(index, UpdateTexts::fileLine(UpdateTexts::FailedLine, name));
+    m_failed = true;
+}
+
+void UpdateRun::afterDownloads()
+{
+    if (m_failed) {
+        message(UpdateTexts::DownloadErrorText, DialogService::Icon::Warning);
+        emit statusText(UpdateTexts::DownloadErrorStatus);
+        writeLocalVersion();
+        end();
+        return;
+    }
+    emit statusText(UpdateTexts::InstallStartStatus);
+    while (m_setup.mainProgramRunning())
+        message(UpdateTexts::MainRunningText, DialogService::Icon::Warning);
+    install();
+}
+
+void UpdateRun::install()
+{
+    QList<InstallItem> items;
+    for (qsizetype i = 0; i < m_state.UpdateFiles.size(); ++i)
+        items.append({tempPath(m_state.UpdateFiles[i].name), m_targets[i]});
+    const bool installed = installFiles(items, nullptr, [this](int index) {
+        emit statusText(UpdateTexts::InstallingStatus + m_state.UpdateFiles[index].name);
+    });
+    if (installed) {
+        emit statusText(UpdateTexts::InstalledStatus);
+        emit mainProgramReady(true);
+        end();
+        return;
+    }
+    message(UpdateTexts::CannotUpdateText, DialogService::Icon::Warning);
+    writeLocalVersion();
+    emit mainProgramReady(false);
+    end();
+}
+
+void UpdateRun::noUpdate()
+{
+    if (m_state.ServerVersion != UpdateTexts::Unknown &&
+        compareVersions(m_state.ServerVersion, m_state.LocalVersion) == 0)
+        message(UpdateTexts::LatestText, DialogService::Icon::Information);
+    else
+        message(UpdateTexts::CannotUpdateText, DialogService::Icon::Warning);
+    if (m_busy) {
+        m_busy = false;
+        emit busy(false);
+    }
+    if (writeLocalVersion())
+        emit statusText(UpdateTexts::NoUpdateStatus);
+    end();
+}
+
+bool UpdateRun::writeLocalVersion()
+{
+    const QString file = path(UpdateTexts::VersionFile);
+    if (Gbk::writeLines(
+            file, {u'[' + UpdateTexts::InfoSection + u']', UpdateTexts::VersionKey + u'=' + m_state.LocalVersion})) {
+        m_serverTextWritten = false;
+        return true;
+    }
+    message(Tavrin::WriteFailedText + file, DialogService::Icon::Warning);
+    return false;
+}
+
+void UpdateRun::end()
+{
+    m_running = false;
+    if (m_busy) {
+        m_busy = false;
+        emit busy(false);
+    }
+    emit finished();
+}
+
+void UpdateRun::abort()
+{
+    if (m_notes) {
+        m_notes->abort();
+        m_notes->deleteLater();
+    }
+    if (!m_running)
+        return;
+    for (Transfer* transfer : {m_info.data(), m_download.data()}) {
+        if (transfer) {
+            transfer->abort();
+            transfer->deleteLater();
+        }
+    }
+    m_info = nullptr;
+    m_download = nullptr;
+    m_state.InfoPagePending = false;
+    if (m_file.isOpen())
+        m_file.close();
+    // Left with the server's text, the next check would take the server's version for the local one.
+    if (m_serverTextWritten)
+        writeLocalVersion();
+    end();
+}

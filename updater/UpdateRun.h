@@ -1,0 +1,122 @@
+#pragma once
+
+#include "core/Constants.h"
+#include "platform/DialogService.h"
+#include "updater/updateInfo.h"
+
+#include <QFile>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkProxy;
+class QWidget;
+class Transfer;
+
+// What a check works with; tests give a temporary folder, a local server, a short stall time and a probe.
+struct UpdateSetup
+{
+    QString programDir;                       // UpdaterDir: the program folder, with or without a trailing "/"
+    QString updateBase = Tavrin::UpdateBase;  // the built-in base: default of U10, and where files come from
+    int stallMs = 30000;                      // a transfer without data this long fails
+    std::function<bool()> mainProgramRunning; // empty: whether the main window's instance lock is held
+};
+
+// The state a check leaves behind for the window and the next check.
+struct UpdateState
+{
+    QString LocalVersion;
+    QString ServerVersion;
+    bool InfoPagePending = false;
+    QList<UpdateFile> UpdateFiles;
+};
+
+// One update check at a time, driven by the transfers' signals: reads the local version, fetches the
+// information page, compares, fetches the release notes without waiting, downloads the listed files into
+// temp, waits for the main program to end and installs all files or none. Messages go through the dialog
+// service; what the window shows goes out as signals.
+class UpdateRun : public QObject
+{
+    Q_OBJECT
+public:
+    // The information page is a short INI text; anything longer is not one.
+    static constexpr qint64 InfoPageLimit = 1024 * 1024;
+
+    UpdateRun(const UpdateSetup& setup, DialogService& dialogs, QObject* parent = nullptr);
+    ~UpdateRun() override;
+
+    void setDialogParent(QWidget* parent) { m_dialogParent = parent; }
+    // The proxy of every request; no proxy unless set.
+    void setProxy(const QNetworkProxy& proxy);
+    // The program folder with a trailing "/".
+    const QString& UpdaterDir() const { return m_dir; }
+    const UpdateState& state() const { return m_state; }
+    bool isRunning() const { return m_running; }
+
+    // Starts a check; false, doing nothing, while one runs.
+    bool start();
+    // Ends a running check at once (the window closes): requests are aborted, and update.ini, which may hold
+    // the server's text by now, gets the local version back. Never called while files are installed: that
+    // happens within one call.
+    void abort();
+
+signals:
+    void statusText(const QString& text);
+    // The hourglass: true from the start of the fetch, false on every way out.
+    void busy(bool busy);
+    void fileLinesReset(const QStringList& lines);
+    void fileLineChanged(int index, const QString& line);
+    void fileLineSelected(int index);
+    // A page to show: the information page, then the release notes.
+    void pageLoaded(const QByteArray& body, const QByteArray& contentType);
+    // A file download's size (0 when not announced), the bytes so far, its end.
+    void transferBegun(qint64 total);
+    void transferProgress(qint64 received);
+    void transferEnded();
+    // The error of a failed transfer.
+    void transferStatus(const QString& text);
+    // The main program may be started: every file is in place.
+    void mainProgramReady(bool ready);
+    void finished();
+
+private:
+    QString localVersion() const;
+    QString updateBaseSetting() const;
+    void onInfoPage();
+    void fetchNotes();
+    void nextDownload();
+    void DownloadToFile(const QUrl& url, const QString& fileName);
+    void onFileDone();
+    void fileFailed(int index);
+    void afterDownloads();
+    void install();
+    void noUpdate();
+    bool writeLocalVersion();
+    void message(const QString& text, DialogService::Icon icon);
+    void end();
+    QString path(const QString& relative) const { return m_dir + relative; }
+    QString tempPath(const QString& name) const;
+
+    UpdateSetup m_setup;
+    DialogService& m_dialogs;
+    QWidget* m_dialogParent = nullptr;
+    QString m_dir;
+    QNetworkAccessManager* m_network = nullptr;
+    UpdateState m_state;
+    bool m_running = false;
+    bool m_busy = false;
+    bool m_serverTextWritten = false; // update.ini holds the server's text of this check
+    QString m_pageBase;               // the base of this check's pages
+    QStringList m_targets;            // absolute target per listed file, empty when refused
+    int m_index = 0;                  // the file being downloaded
+    bool m_failed = false;
+    QPointer<Transfer> m_info;
+    QPointer<Transfer> m_notes;
+    QPointer<Transfer> m_download;
+    QFile m_file;
+};

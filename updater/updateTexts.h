@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/Constants.h"
+
+#include <QString>
+
+// The updater's own texts and file keys.
+namespace UpdateTexts {
+
+inline const QString Unknown = QStringLiteral("[未知]");
+
+inline const QString VersionFile = QStringLiteral("update.ini");
+inline const QString SettingsFile = QStringLiteral("YarvSet.ini");
+inline const QString TempFolder = QStringLiteral("temp");
+inline const QString InfoSection = QStringLiteral("程序信息");
+inline const QString VersionKey = QStringLiteral("版本");
+inline const QString ListSection = QStringLiteral("更新列表");
+inline const QString FolderSection = QStringLiteral("所在目录");
+inline const QString LocalNameSection = QStringLiteral("本地文件");
+inline const QString DigestSection = QStringLiteral("文件校验");
+inline const QString UrlsSection = QStringLiteral("URLs");
+inline const QString BaseKey = QStringLiteral("U10");
+inline const QString InfoPage = QStringLiteral("Uinfo.html");
+inline const QString NotesPage = QStringLiteral("Update.html");
+
+inline const QString MainProgram = QStringLiteral("Tavrin");
+inline const QString OtherMainProgram = QStringLiteral("Morvane");
+inline const QString UpdaterProgram = QStringLiteral("YarvUpdate");
+
+inline const QString NoVersionText = QStringLiteral("未检测到您使用的软件当前的版本号！\n\n请先运行主程序，谢谢！");
+inline const QString LatestText = QStringLiteral("您正在使用最新版本的软件！感谢支持《Tavrin》！");
+inline const QString CannotUpdateText =
+    QStringLiteral("抱歉，无法更新！请稍后再试或直接到网站下载最新版的软件。\n\n网址：") + Tavrin::DownloadPage;
+inline const QString DownloadErrorText =
+    QStringLiteral("下载更新文件时遇到错误!\n如果确定您的网络连接没问题，可能是服务器故障!\n"
+                   "请与作者联系，对于您使用的不便我深感抱歉!\n\n联系:") +
+    Tavrin::MessengerPage + QStringLiteral("  E-mail:") + Tavrin::SupportMail.mid(QStringLiteral("mailto:").size());
+inline const QString MainRunningText = QStringLiteral("主程序正在运行,请先退出……");
+inline const QString MainMissingText = QStringLiteral("主程序已经被更改，无法完成调用，请重新安装!");
+
+inline const QString CheckingStatus = QStringLiteral("正在检查更新信息……");
+inline const QString InfoLoadedStatus = QStringLiteral("成功下载信息文件，正在分析……");
+inline const QString DownloadStartStatus = QStringLiteral("开始下载更新文件……");
+inline const QString DownloadingStatus = QStringLiteral("正在下载……");
+inline const QString DownloadErrorStatus = QStringLiteral("下载更新文件时遇到错误!");
+inline const QString InstallStartStatus = QStringLiteral("开始执行更新……");
+inline const QString InstallingStatus = QStringLiteral("正在更新……");
+inline const QString InstalledStatus = QStringLiteral("更新完成,请运行程序!");
+inline const QString NoUpdateStatus = QStringLiteral("更新完成！");
+inline const QString WindowStatus = QStringLiteral("《Tavrin》在线更新程序！");
+inline const QString CheckButtonStatus = QStringLiteral("检查软件是否有更新版本……");
+inline const QString RunMainButtonStatus = QStringLiteral("启动主程序应用更新……");
+
+// The state words of the file list's lines, each followed by a tab and the file's name.
+inline const QString WaitingLine = QStringLiteral("等待下载...");
+inline const QString DownloadingLine = QStringLiteral("正在下载...");
+inline const QString DownloadedLine = QStringLiteral("成功下载...");
+inline const QString FailedLine = QStringLiteral("下载错误...");
+
+// "下载文件" + name + "时遇到错误!"
+inline QString fileErrorStatus(const QString& name)
+{
+    return QStringLiteral("下载文件") + name + QStringLiteral("时遇到错误!");
+}
+
+inline QString fileLine(const QString& state, const QString& name)
+{
+    return state + u'\t' + name;
+}
+
+} // namespace UpdateTexts
