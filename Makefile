@@ -1,9 +1,29 @@
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
-SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+# Seconds each fuzz target runs in `make fuzz`.
+FUZZ_SECONDS ?= 20
+# CI debugs nothing in its builds: the gcc build there goes without debug info, which saves about a third of its
+# compile time (stack traces in CI come from the sanitizer build's line tables).
+ifeq ($(CI),true)
+BUILD_CONFIG = -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
+endif
 
-.PHONY: all deps configure build run test test-sanitize bench clean
+# The sanitizer builds use clang. One AddressSanitizer + UndefinedBehaviorSanitizer build serves both the whole
+# test suite and the fuzz targets: its code also carries libFuzzer's coverage hooks (fuzzer-no-link), and only
+# the fuzz targets link libFuzzer itself. Line tables are all the sanitizers' stack traces need.
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+CLANG_CONFIG = -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_BENCH=OFF \
+	-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG"
+SANITIZE_CONFIG = $(CLANG_CONFIG) -DTAVRIN_FUZZ=ON \
+	-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS) -fsanitize=fuzzer-no-link" \
+	-DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE_FLAGS)"
+TSAN_FLAGS = -fsanitize=thread -fno-omit-frame-pointer
+TSAN_CONFIG = $(CLANG_CONFIG) -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" \
+	-DCMAKE_EXE_LINKER_FLAGS="$(TSAN_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(TSAN_FLAGS)"
+
+.PHONY: all deps configure build run test sanitize-configure test-sanitize fuzz test-tsan bench clean
 
 all: build
 
@@ -11,7 +31,7 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(BUILD_CONFIG)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -33,19 +53,36 @@ bench: deps
 	@echo "== startup"
 	xvfb-run -a -s "-screen 0 1280x1024x24" bench/startup.py $(BUILD)
 
-# The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer in a folder of its own;
-# any report ends the test that made it, and so fails the run. The window-stacking test is left out here: it runs
-# on the X11 platform plugin, whose system libraries (xkbcommon, xcb) trip the strict string checks and the leak
-# report without any fault of ours; every window it opens is also run offscreen by the other tests.
-test-sanitize: deps
-	@test -f $(SANITIZE_BUILD)/build.ninja || cmake -S . -B $(SANITIZE_BUILD) -G Ninja \
-		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" \
-		-DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE_FLAGS)"
+sanitize-configure: deps
+	@test -f $(SANITIZE_BUILD)/build.ninja || cmake -S . -B $(SANITIZE_BUILD) $(SANITIZE_CONFIG)
+
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer; any report ends the test that
+# made it, and so fails the run. The window-stacking test is left out here: it runs on the X11 platform plugin,
+# whose system libraries (xkbcommon, xcb) trip the strict string checks and the leak report without any fault of
+# ours; every window it opens is also run offscreen by the other tests.
+test-sanitize: sanitize-configure
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen \
 		ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1 \
 		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) -E '^app_ui_tst_WindowStacking$$'
 
+# Every fuzz target of fuzz/ for FUZZ_SECONDS from its seeds, two at a time, in the sanitizer build.
+fuzz: sanitize-configure
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target fuzz_targets
+	fuzz/run.sh $(SANITIZE_BUILD) $(FUZZ_SECONDS)
+
+# The tests that start threads (label "threads" in tests/CMakeLists.txt) under ThreadSanitizer. Reports go to
+# files as well, so that a race in a child process (the program started by a test) fails the run too.
+test-tsan: deps
+	@test -f $(TSAN_BUILD)/build.ninja || cmake -S . -B $(TSAN_BUILD) $(TSAN_CONFIG)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target threaded_tests
+	rm -rf $(TSAN_BUILD)/tsan-reports && mkdir -p $(TSAN_BUILD)/tsan-reports
+	cd $(TSAN_BUILD) && QT_QPA_PLATFORM=offscreen \
+		TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan-suppressions.txt log_path=$(abspath $(TSAN_BUILD))/tsan-reports/report" \
+		ctest --output-on-failure -j $(JOBS) -L threads
+	@if ls $(TSAN_BUILD)/tsan-reports/report* >/dev/null 2>&1; then \
+		cat $(TSAN_BUILD)/tsan-reports/report*; echo "test-tsan: ThreadSanitizer reports above" >&2; exit 1; fi
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD)

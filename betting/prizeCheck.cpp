@@ -138,7 +138,7 @@ PrizeCheckResult checkPrizes(const BetList& bets, const PrizeDraw& draw)
         ++tallies[1][c1];
         ++tallies[2][c2];
         ++tallies[3][c3];
-        if (wanted[c0] | wanted[c1] | wanted[c2] | wanted[c3]) [[unlikely]] {
+        if ((int(wanted[c0]) | int(wanted[c1]) | int(wanted[c2]) | int(wanted[c3])) != 0) [[unlikely]] {
             const int cells[4] = {c0, c1, c2, c3};
             for (int k = 0; k < 4; ++k)
                 if (wanted[cells[k]])

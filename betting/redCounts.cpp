@@ -93,8 +93,8 @@ RedCounts countListReds(const BetList& bets)
     RedCounts rest;
     const auto countBet = [&](const Bet& bet, std::array<qint64, 64>& tally) {
         const auto& r = bet.reds;
-        if (redInRange(r[0]) & redInRange(r[1]) & redInRange(r[2]) & redInRange(r[3]) & redInRange(r[4]) &
-            redInRange(r[5])) [[likely]] {
+        if ((int(redInRange(r[0])) & int(redInRange(r[1])) & int(redInRange(r[2])) & int(redInRange(r[3])) &
+             int(redInRange(r[4])) & int(redInRange(r[5]))) != 0) [[likely]] {
             // Six reds in bounds: the text holds six or seven numbers (the blue may be one), and the six are
             // the reds.
             for (std::uint8_t red : r)

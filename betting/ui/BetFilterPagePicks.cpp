@@ -22,15 +22,6 @@
 #include <QPushButton>
 #include <algorithm>
 
-namespace {
-
-constexpr int quickPickIndex(BallColour colour, QuickPick kind)
-{
-    return (colour == BallColour::Red ? 0 : 6) + int(kind);
-}
-
-} // namespace
-
 // Btn_Cast, Btn_Filter, Btn_Shrin and Btn_UndoFilter on the cast panel; their commands come with casting,
 // the filter run, the shrink and the undo chooser. Btn_autoSelectNo opens the smart selection.
 void BetFilterPage::buildCastPanel()

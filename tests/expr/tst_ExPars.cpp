@@ -187,11 +187,12 @@ private slots:
         parser->SetUserLib(library);
         parser->SetUserVars(vars);
         QCOMPARE(&parser->Variables(), &vars->VarList());
+        const auto* usersList = &vars->VarList();
         delete library;
         delete vars;
         QVERIFY(!parser->UserLib());
         QVERIFY(!parser->UserVars());
-        QVERIFY(&parser->Variables() != nullptr);
+        QVERIFY(&parser->Variables() != usersList);
         QCOMPARE(displayOf(run(*parser, "2 + 2")), QString("4"));
     }
 

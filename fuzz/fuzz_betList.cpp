@@ -1,0 +1,84 @@
+// Bet-list files: the load, the merge, the red count of a file, and the file written from a loaded list.
+#include "betting/betListFile.h"
+#include "betting/redCounts.h"
+#include "fuzz/FuzzSupport.h"
+#include "platform/Gbk.h"
+
+namespace {
+
+bool valid(const Bet& bet)
+{
+    for (std::uint8_t red : bet.reds)
+        if (red < 1 || red > 33)
+            return false;
+    return bet.blue >= 1 && bet.blue <= 16;
+}
+
+bool sameBets(const BetList& a, const BetList& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameBet);
+}
+
+} // namespace
+
+FUZZ_SET_UP()
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes = fuzz::bytesOf(data, size);
+    const QString path = fuzz::writeScratch(QStringLiteral("bets.txt"), bytes);
+    const BetListLoad load = loadBetListFile(path);
+
+    // The reference: line by line, up to the first line that is no bet.
+    std::vector<Bet> expected;
+    qint64 badLine = 0;
+    const QList<QByteArray> lines = Gbk::splitLines(bytes);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        Bet bet;
+        if (readBetListLine(lines[i].constData(), lines[i].constData() + lines[i].size(), bet) != BetLineRead::Ok) {
+            badLine = i + 1;
+            break;
+        }
+        Bet fromText;
+        FUZZ_CHECK("bet-line", readBetListLine(Gbk::decode(lines[i]), fromText) == BetLineRead::Ok &&
+                                   sameBet(bet, fromText),
+                   QStringLiteral("line %1 reads differently as text").arg(i + 1));
+        expected.push_back(bet);
+    }
+    if (badLine > 0) {
+        FUZZ_CHECK("bet-list-load", load.error && load.error.line == badLine && load.bets.isEmpty(),
+                   QStringLiteral("line %1 is bad, the load says %2").arg(badLine).arg(load.error.line));
+        FUZZ_CHECK("bet-list-load", !load.error.message().isEmpty() && !load.error.statusText().isEmpty(),
+                   QStringLiteral("no message"));
+        return 0;
+    }
+    FUZZ_CHECK("bet-list-load", !load.error && load.lineCount == lines.size(), load.error.message());
+    FUZZ_CHECK("bet-list-load", sameBets(load.bets, BetList(std::vector<Bet>(expected))),
+               QStringLiteral("the bets differ from the lines"));
+    for (const Bet& bet : load.bets)
+        FUZZ_CHECK("bet-list-load", valid(bet), formatBetLine(bet));
+
+    // Written and read again: the same bets.
+    const QString written = fuzz::scratchPath(QStringLiteral("written.txt"));
+    if (!writeBetListFile(written, load.bets))
+        fuzz::fail("bet-list-write", written);
+    const BetListLoad again = loadBetListFile(written);
+    FUZZ_CHECK("bet-list-round-trip", !again.error && sameBets(again.bets, load.bets), again.error.message());
+
+    // Merged into itself with duplicates dropped, every bet is there once.
+    const BetListMerge merge = mergeBetListFile(load.bets, path, true);
+    FUZZ_CHECK("bet-list-merge", !merge.error, merge.error.message());
+    FUZZ_CHECK("bet-list-merge", merge.merged.count() + qint64(merge.dropped.size()) == 2 * load.bets.count(),
+               QString::number(merge.merged.count()));
+    const BetListMerge plain = mergeBetListFile(load.bets, path, false);
+    FUZZ_CHECK("bet-list-merge", !plain.error && plain.merged.count() == 2 * load.bets.count() &&
+                                     plain.dropped.empty(),
+               plain.error.message());
+
+    // The red count of the file is the red count of its bets.
+    const RedCountRun counted = countRedTarget(RedCountTarget::File, BetList(), path);
+    FUZZ_CHECK("red-count", counted.status == RedCountRun::Status::Ok &&
+                                counted.counts.count == countListReds(load.bets).count,
+               QStringLiteral("the file's red counts differ from its bets'"));
+    return 0;
+}

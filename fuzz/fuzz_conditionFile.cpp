@@ -1,0 +1,61 @@
+// The filter-condition file: loaded into the filter tabs' state, saved and loaded again.
+#include "betting/ConditionPanel.h"
+#include "betting/conditionFile.h"
+#include "betting/conditionTable.h"
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/SampleSchemes.h"
+
+namespace {
+
+const UserSchemes& schemes()
+{
+    static const UserSchemes s = fuzz::sampleSchemes();
+    return s;
+}
+
+ConditionState freshState()
+{
+    ConditionState state = startUpConditionState();
+    state["CB_Filter_Expression"].items = schemes().ExpressionNames;
+    return state;
+}
+
+// The first control whose state differs, for the report.
+QString firstDifference(const ConditionState& a, const ConditionState& b)
+{
+    for (auto it = a.controls().begin(); it != a.controls().end(); ++it)
+        if (!(b.at(it.key()) == it.value()))
+            return it.key() + QStringLiteral(": <") + it.value().text + QStringLiteral("> / <") +
+                   b.at(it.key()).text + QLatin1Char('>');
+    return QStringLiteral("(a control only the reloaded state has)");
+}
+
+} // namespace
+
+FUZZ_SET_UP()
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    ConditionState state = freshState();
+    ConditionPanel panel(state, schemes());
+    LoadFilterConditions(fuzz::bytesOf(data, size), panel);
+
+    // Whatever a load leaves (also one that stopped at a bad value) is a state the user can save: the saved
+    // file loads without a complaint into the same state and saves to the same bytes.
+    const QByteArray saved = SaveFilterConditions(state);
+    ConditionState reloaded = freshState();
+    ConditionPanel reloadPanel(reloaded, schemes());
+    const ConditionLoadResult result = LoadFilterConditions(saved, reloadPanel);
+    FUZZ_CHECK("condition-round-trip", result.ok, result.error);
+    FUZZ_CHECK("condition-round-trip", SaveFilterConditions(reloaded) == saved,
+               QStringLiteral("the saved file saves differently after a reload"));
+    FUZZ_CHECK("condition-round-trip", reloaded == state, firstDifference(state, reloaded));
+
+    // The undo history's snapshot of the state restores it.
+    FilterConditionSnapshots snapshots(panel);
+    const QByteArray snapshot = snapshots.TakeConditionSnapshot();
+    FUZZ_CHECK("condition-round-trip", snapshots.restoreConditionSnapshot(snapshot) &&
+                                           SaveFilterConditions(state) == snapshot,
+               QStringLiteral("the undo snapshot does not restore"));
+    return 0;
+}

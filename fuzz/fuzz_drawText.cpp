@@ -1,0 +1,102 @@
+// Draw text: the import of draw text lines, the draw text file reader and the entry window's fields.
+#include "core/DrawStore.h"
+#include "core/drawEditing.h"
+#include "core/drawText.h"
+#include "fuzz/FuzzSupport.h"
+#include "platform/Gbk.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+bool inRange(const DrawRecord& draw)
+{
+    for (int p = 1; p <= 6; ++p)
+        if (draw[p] < 1 || draw[p] > 33)
+            return false;
+    return draw[7] >= 1 && draw[7] <= 16;
+}
+
+QString drawText(const DrawRecord& draw)
+{
+    QStringList numbers;
+    for (int n : draw)
+        numbers << QString::number(n);
+    return numbers.join(u' ');
+}
+
+// The lines stored into a fresh store and exported again.
+QStringList importAndExport(const QString& name, const QStringList& lines, DrawEditing::ImportResult& result)
+{
+    const QString path = fuzz::scratchPath(name);
+    QFile::remove(path);
+    DrawStore store;
+    if (!store.open(path, true))
+        fuzz::fail("draw-store", store.lastError());
+    result = DrawEditing::importDrawLines(store, lines);
+    QStringList exported;
+    if (!DrawEditing::exportDrawLines(store, exported))
+        fuzz::fail("draw-store", store.lastError());
+    return exported;
+}
+
+} // namespace
+
+FUZZ_SET_UP()
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes = fuzz::bytesOf(data, size);
+    const QStringList lines = Gbk::splitLines(Gbk::decode(bytes));
+
+    for (const QString& line : lines) {
+        std::optional<DrawRecord> draw = parseDrawLine(line);
+        if (!draw)
+            continue;
+        const DrawCheck check = CheckEnteredDraw(*draw);
+        if (check != DrawCheck::Ok) {
+            FUZZ_CHECK("draw-check", !drawCheckMessage(check).isEmpty(), line);
+            continue;
+        }
+        FUZZ_CHECK("draw-check", inRange(*draw) && std::is_sorted(draw->begin() + 1, draw->begin() + 7), line);
+        // A checked draw is written as its text line and read back the same.
+        const std::optional<DrawRecord> again = parseDrawLine(formatDrawLine(*draw));
+        FUZZ_CHECK("draw-line-round-trip", again && *again == *draw,
+                   QStringLiteral("%1 -> %2").arg(line, formatDrawLine(*draw)));
+    }
+
+    // The file reader takes every line or none.
+    std::vector<DrawRecord> draws;
+    QString error;
+    const bool fileRead = readDrawTextFile(fuzz::writeScratch(QStringLiteral("draws.txt"), bytes), draws, &error);
+    FUZZ_CHECK("draw-file", fileRead ? draws.size() == size_t(lines.size()) : draws.empty() && !error.isEmpty(),
+               error);
+    for (const DrawRecord& draw : draws)
+        FUZZ_CHECK("draw-check", inRange(draw), drawText(draw));
+
+    // The import stores the lines before the first bad one; what it stored exports and imports again to the
+    // same draws.
+    DrawEditing::ImportResult result;
+    const QStringList exported = importAndExport(QStringLiteral("a.db"), lines, result);
+    FUZZ_CHECK("draw-import", result.databaseError.isEmpty(), result.databaseError);
+    FUZZ_CHECK("draw-import", result.failedLine == 0 || result.storedLines == result.failedLine - 1,
+               QStringLiteral("line %1 failed, %2 stored").arg(result.failedLine).arg(result.storedLines));
+    FUZZ_CHECK("draw-import", exported.size() <= result.storedLines, QString::number(exported.size()));
+    DrawEditing::ImportResult second;
+    const QStringList again = importAndExport(QStringLiteral("b.db"), exported, second);
+    FUZZ_CHECK("draw-import-round-trip", second.complete() && again == exported, exported.join(u'|'));
+
+    // The entry window's fields: what passes its checks is a draw that passes the draw check.
+    const QStringList fields = Gbk::decode(bytes.left(200)).split(QRegularExpression(QStringLiteral("[-:,\\s]+")));
+    if (fields.size() >= 8) {
+        DrawEditing::EntryFields entry;
+        for (int i = 0; i < 8; ++i)
+            entry[size_t(i)] = fields[i];
+        if (DrawEditing::checkEntryFields(entry).field < 0) {
+            DrawRecord draw = DrawEditing::entryDraw(entry);
+            FUZZ_CHECK("draw-entry", CheckEnteredDraw(draw) == DrawCheck::Ok, fields.join(u' '));
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,42 @@
+// The selection file of the number pickers, and the numbers typed into the selection memos.
+#include "betting/picks.h"
+#include "fuzz/FuzzSupport.h"
+#include "platform/Gbk.h"
+
+FUZZ_SET_UP()
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes = fuzz::bytesOf(data, size);
+    const QString path = fuzz::writeScratch(QStringLiteral("selection.txt"), bytes);
+    const SelectionFileRead read = readSelectionFile(path);
+    const SelectionFileRead fromLines = readSelectionLines(Gbk::splitLines(Gbk::decode(bytes)));
+    FUZZ_CHECK("selection-read", read.status == fromLines.status && read.picks == fromLines.picks,
+               QStringLiteral("the file and its lines read differently"));
+    FUZZ_CHECK("selection-read", !read.picks.reds[0] && !read.picks.blues[0] && (read.picks.blues >> 17).none(),
+               QStringLiteral("a number outside its range is picked"));
+    FUZZ_CHECK("selection-read", (read.status == SelectionFileRead::Status::Ok) == read.message().isEmpty(),
+               read.message());
+    if (read.status == SelectionFileRead::Status::Ok) {
+        const QString written = fuzz::scratchPath(QStringLiteral("written.txt"));
+        if (!writeSelectionFile(written, read.picks))
+            fuzz::fail("selection-write", written);
+        const SelectionFileRead again = readSelectionFile(written);
+        FUZZ_CHECK("selection-round-trip", again.status == SelectionFileRead::Status::Ok && again.picks == read.picks,
+                   again.message());
+    }
+
+    // Typed numbers: only numbers of the colour's range are picked, and the memo's text gives them back.
+    for (const BallColour colour : {BallColour::Red, BallColour::Blue}) {
+        Picks picks;
+        const QString typed = Gbk::decode(bytes.left(300));
+        if (!applyTypedNumbers(picks, colour, typed))
+            continue;
+        const NumberSet& set = picks.of(colour);
+        FUZZ_CHECK("selection-typed", !set[0] && (set >> (ballMax(colour) + 1)).none(), typed);
+        Picks again;
+        FUZZ_CHECK("selection-typed", applyTypedNumbers(again, colour, selectionMemoText(set)) && again == picks,
+                   typed);
+    }
+    return 0;
+}

@@ -1,0 +1,45 @@
+// The updater's readers of the server's information page and of the system's proxy list.
+#include "fuzz/FuzzSupport.h"
+#include "updater/proxyList.h"
+#include "updater/updateInfo.h"
+#include "updater/versionRule.h"
+
+FUZZ_SET_UP()
+
+namespace {
+
+int sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray input = fuzz::bytesOf(data, size);
+    const UpdateInfo info = readUpdateInfo(input);
+    for (const UpdateFile& file : info.files) {
+        FUZZ_CHECK("update-file-name", !file.name.isEmpty(), QString::fromUtf8(input));
+        // An accepted target stays under the program folder.
+        const QString target = relativeTarget(file);
+        if (!target.isEmpty()) {
+            FUZZ_CHECK("update-target", !target.startsWith(u'/') && !target.contains(u'\\') && !target.contains(u':'),
+                       target);
+            FUZZ_CHECK("update-target", !target.split(u'/').contains(QStringLiteral("..")), target);
+        }
+    }
+
+    // The parts of the input also serve as two version texts and as a proxy list with its scheme.
+    const QList<QByteArray> texts = fuzz::parts(input, 2);
+    const QString a = QString::fromUtf8(texts[0]);
+    const QString b = QString::fromUtf8(texts[1]);
+    FUZZ_CHECK("version-order", compareVersions(a, a) == 0, a);
+    FUZZ_CHECK("version-order", sign(compareVersions(a, b)) == -sign(compareVersions(b, a)), a + u'|' + b);
+
+    QString host;
+    int port = -1;
+    proxyFromList(a, b, host, port);
+    FUZZ_CHECK("proxy-port", port >= 0 && port <= 65535, QString::number(port));
+    return 0;
+}
