@@ -432,12 +432,14 @@ QString CompiledExpressionEvaluator::compileError(const ExpressionTokens& tokens
 
 QString CompiledExpressionEvaluator::addResults(const QString& a, const QString& b)
 {
-    return runResultOperation(m_add, a, b, a + u'+' + b);
+    return runResultOperation(m_add, a, b, [](const QString& l, const QString& r) { return l + u'+' + r; });
 }
 
 QString CompiledExpressionEvaluator::absoluteDifference(const QString& a, const QString& b)
 {
-    return runResultOperation(m_absoluteDifference, a, b, QStringLiteral("ABS(") + a + u'-' + b + u')');
+    return runResultOperation(m_absoluteDifference, a, b, [](const QString& l, const QString& r) {
+        return QStringLiteral("ABS(") + l + u'-' + r + u')';
+    });
 }
 
 bool CompiledExpressionEvaluator::resultValue(const QString& text, Value& value)
@@ -456,7 +458,7 @@ bool CompiledExpressionEvaluator::resultValue(const QString& text, Value& value)
 }
 
 QString CompiledExpressionEvaluator::runResultOperation(ResultOperation& operation, const QString& a, const QString& b,
-                                                       const QString& text)
+                                                       TextOfOperation text)
 {
     if (!operation.prepared) {
         operation.prepared = true;
@@ -486,7 +488,7 @@ QString CompiledExpressionEvaluator::runResultOperation(ResultOperation& operati
     Value left;
     Value right;
     if (!operation.compiled || !resultValue(a, left) || !resultValue(b, right))
-        return m_main.EvaluateExpression(text);
+        return m_main.EvaluateExpression(text(a, b));
     try {
         *operation.left = left;
         *operation.right = right;
