@@ -21,11 +21,30 @@ bool isRed(int n)
     return n >= 1 && n <= RedCount;
 }
 
-// The texts of small numbers are shared, so that a cell costs no new text.
-const std::array<QString, 1000> SmallNumberTexts = [] {
-    std::array<QString, 1000> made;
-    for (int k = 0; k < int(made.size()); ++k)
-        made[std::size_t(k)] = QString::number(k);
+// The texts of small numbers are shared, so that a cell costs no new text. They stand on static characters
+// (up to three digits and a terminating 0 each): a copy of such a text shares no reference count, so the
+// many cells a group fills and frees touch no shared counter.
+constexpr int SmallNumberCount = 1000;
+constexpr int SmallNumberStride = 4;
+const std::array<char16_t, SmallNumberCount * SmallNumberStride> SmallNumberChars = [] {
+    std::array<char16_t, SmallNumberCount * SmallNumberStride> made{};
+    for (int k = 0; k < SmallNumberCount; ++k) {
+        char16_t* out = made.data() + k * SmallNumberStride;
+        if (k >= 100)
+            *out++ = char16_t(u'0' + k / 100);
+        if (k >= 10)
+            *out++ = char16_t(u'0' + k / 10 % 10);
+        *out = char16_t(u'0' + k % 10);
+    }
+    return made;
+}();
+const std::array<QString, SmallNumberCount> SmallNumberTexts = [] {
+    std::array<QString, SmallNumberCount> made;
+    for (int k = 0; k < SmallNumberCount; ++k) {
+        const qsizetype length = k >= 100 ? 3 : k >= 10 ? 2 : 1;
+        made[std::size_t(k)] = QString::fromRawData(
+            reinterpret_cast<const QChar*>(SmallNumberChars.data() + k * SmallNumberStride), length);
+    }
     return made;
 }();
 

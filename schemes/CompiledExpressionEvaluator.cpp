@@ -97,6 +97,54 @@ bool tokenNeedsLiteral(const QString& text)
     return false;
 }
 
+// The double nearest to a decimal of "-ddd.ddde-dd" form when its digits and its power of ten are both exact
+// doubles: one multiplication or division of exact doubles rounds once, to the nearest, as strtod does.
+// Nothing for longer digits or larger powers.
+std::optional<double> exactDecimal(const char* chars)
+{
+    static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* c = chars;
+    const bool negative = *c == '-';
+    if (negative)
+        ++c;
+    std::int64_t mantissa = 0;
+    int significant = 0;
+    int scale = 0;
+    bool point = false;
+    for (; (*c >= '0' && *c <= '9') || *c == '.'; ++c) {
+        if (*c == '.') {
+            point = true;
+            continue;
+        }
+        if (mantissa != 0 || *c != '0')
+            ++significant;
+        if (significant > 15)
+            return std::nullopt;
+        mantissa = mantissa * 10 + (*c - '0');
+        if (point)
+            --scale;
+    }
+    if (*c == 'e') {
+        ++c;
+        const bool negativeExponent = *c == '-';
+        if (negativeExponent)
+            ++c;
+        int exponent = 0;
+        for (; *c >= '0' && *c <= '9'; ++c) {
+            exponent = exponent * 10 + (*c - '0');
+            if (exponent > 1000)
+                return std::nullopt;
+        }
+        scale += negativeExponent ? -exponent : exponent;
+    }
+    if (*c != '\0' || scale < -22 || scale > 22)
+        return std::nullopt;
+    const double digits = double(mantissa);
+    const double value = scale >= 0 ? digits * Powers[scale] : digits / Powers[-scale];
+    return negative ? -value : value;
+}
+
 // The value of a number as the result text writes it ("-12", "0.125", "1.5E-7"), as a literal of that text
 // compiles (ParseConstant): an integer below 2147483647 without a point is an Integer, anything else a real.
 // False for any other text.
@@ -144,7 +192,8 @@ bool resultNumber(const QString& text, Value& value)
         value = Value::fromInt(chars[0] == '-' ? -number : number);
         return true;
     }
-    const double number = std::strtod(chars, nullptr);
+    const std::optional<double> exact = exactDecimal(chars);
+    const double number = exact ? *exact : std::strtod(chars, nullptr);
     if (std::isinf(number))
         return false;
     if (!point && number == std::trunc(number) && std::fabs(number) < 2147483647.0)
@@ -432,12 +481,14 @@ QString CompiledExpressionEvaluator::compileError(const ExpressionTokens& tokens
 
 QString CompiledExpressionEvaluator::addResults(const QString& a, const QString& b)
 {
-    return runResultOperation(m_add, a, b, a + u'+' + b);
+    return runResultOperation(m_add, a, b, [](const QString& l, const QString& r) { return l + u'+' + r; });
 }
 
 QString CompiledExpressionEvaluator::absoluteDifference(const QString& a, const QString& b)
 {
-    return runResultOperation(m_absoluteDifference, a, b, QStringLiteral("ABS(") + a + u'-' + b + u')');
+    return runResultOperation(m_absoluteDifference, a, b, [](const QString& l, const QString& r) {
+        return QStringLiteral("ABS(") + l + u'-' + r + u')';
+    });
 }
 
 bool CompiledExpressionEvaluator::resultValue(const QString& text, Value& value)
@@ -456,7 +507,7 @@ bool CompiledExpressionEvaluator::resultValue(const QString& text, Value& value)
 }
 
 QString CompiledExpressionEvaluator::runResultOperation(ResultOperation& operation, const QString& a, const QString& b,
-                                                       const QString& text)
+                                                       TextOfOperation text)
 {
     if (!operation.prepared) {
         operation.prepared = true;
@@ -486,7 +537,7 @@ QString CompiledExpressionEvaluator::runResultOperation(ResultOperation& operati
     Value left;
     Value right;
     if (!operation.compiled || !resultValue(a, left) || !resultValue(b, right))
-        return m_main.EvaluateExpression(text);
+        return m_main.EvaluateExpression(text(a, b));
     try {
         *operation.left = left;
         *operation.right = right;

@@ -52,7 +52,9 @@ private:
         bool prepared = false;
         bool compiled = false;
     };
-    QString runResultOperation(ResultOperation& operation, const QString& a, const QString& b, const QString& text);
+    // The text of the calculation is made only when it is evaluated as it stands.
+    using TextOfOperation = QString (*)(const QString& a, const QString& b);
+    QString runResultOperation(ResultOperation& operation, const QString& a, const QString& b, TextOfOperation text);
     // The value of a result text as a literal, false when it is no number; the last few are kept, as a value
     // takes part in several calculations one after the other.
     bool resultValue(const QString& text, expr::Value& value);
