@@ -117,6 +117,22 @@ std::int64_t BatchChecks::markRange(const Bet* bets, std::uint16_t* marks, std::
     return last;
 }
 
+BatchSplit splitByMarks(const Bet* bets, std::vector<std::uint16_t>& marks, const BatchMarking& marking, int lo,
+                        int hi)
+{
+    const std::size_t m = marks.size();
+    std::size_t keptCount = 0;
+    for (std::uint16_t mark : marks)
+        keptCount += marking.stays(mark, lo, hi);
+    BatchSplit split;
+    split.kept.reserve(keptCount);
+    split.removed.reserve(m - keptCount);
+    for (std::size_t i = 0; i < m; ++i)
+        (marking.stays(marks[i], lo, hi) ? split.kept : split.removed).push_back(bets[i]);
+    std::vector<std::uint16_t>().swap(marks);
+    return split;
+}
+
 QString batchHitRateText(qint64 hits, qint64 misses)
 {
     if (hits + misses == 0)

@@ -100,20 +100,11 @@ BatchFilterOutcome runBatchFilter(const BetList& betList, const BatchRunSettings
 
     host.showStatus(FilterTexts::Regenerating);
     host.processEvents();
-    qint64 keptCount = 0;
-    for (std::uint16_t mark : marks)
-        keptCount += marking.stays(mark, lo, hi);
-    std::vector<Bet> kept;
-    std::vector<Bet> removed;
-    kept.reserve(std::size_t(keptCount));
-    removed.reserve(std::size_t(m - keptCount));
-    for (qint64 i = 0; i < m; ++i)
-        (marking.stays(marks[std::size_t(i)], lo, hi) ? kept : removed).push_back(bets[i]);
-    std::vector<std::uint16_t>().swap(marks);
-
+    BatchSplit split = splitByMarks(bets, marks, marking, lo, hi);
+    const qint64 keptCount = qint64(split.kept.size());
     outcome.kept = keptCount;
-    outcome.keptBets = BetList(std::move(kept));
-    outcome.removed = BetList(std::move(removed));
+    outcome.keptBets = BetList(std::move(split.kept));
+    outcome.removed = BetList(std::move(split.removed));
     host.showStatus(FilterTexts::KeptBets.arg(keptCount));
 
     const QString path = appDir + QStringLiteral("temp/Killed.txt");

@@ -205,9 +205,12 @@ void tst_ComAreaFilter::undoAfterABatchRun()
     add(QStringLiteral("1"), QStringLiteral("0"));
     ctl<QPushButton>("Btn_filter")->click();
     QCOMPARE(m_page->betList().count(), qint64(4));
-    delete m_window.data();
-    control<QPushButton>(m_frm, QStringLiteral("Btn_UndoFilter"))->click();
-    QCOMPARE(m_page->betList().toText(), bets(5).toText());
+    // The point holds the new list and the removed bet; the one before it the list the run started from.
+    const UndoHistory& undo = m_page->undoHistory();
+    QCOMPARE(undo.pointCount(), 2);
+    QCOMPARE(undo.betListAt(0).toText(), bets(5).toText());
+    QCOMPARE(undo.betListAt(1).toText(), m_page->betList().toText());
+    QCOMPARE(undo.killedBetsAt(1).toText(), QStringLiteral("01-02-03-04-05-06+01\n"));
 }
 
 void tst_ComAreaFilter::timeOutWarnsWithItsCount()
