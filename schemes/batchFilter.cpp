@@ -124,11 +124,22 @@ BatchSplit splitByMarks(const Bet* bets, std::vector<std::uint16_t>& marks, cons
     std::size_t keptCount = 0;
     for (std::uint16_t mark : marks)
         keptCount += marking.stays(mark, lo, hi);
+    // One room more in each list: every bet is written to both and only its own list's end moves on, so the
+    // pass has no branch to mispredict.
     BatchSplit split;
-    split.kept.reserve(keptCount);
-    split.removed.reserve(m - keptCount);
-    for (std::size_t i = 0; i < m; ++i)
-        (marking.stays(marks[i], lo, hi) ? split.kept : split.removed).push_back(bets[i]);
+    split.kept.resize(keptCount + 1);
+    split.removed.resize(m - keptCount + 1);
+    Bet* kept = split.kept.data();
+    Bet* removed = split.removed.data();
+    for (std::size_t i = 0; i < m; ++i) {
+        const bool stays = marking.stays(marks[i], lo, hi);
+        *kept = bets[i];
+        *removed = bets[i];
+        kept += stays;
+        removed += !stays;
+    }
+    split.kept.pop_back();
+    split.removed.pop_back();
     std::vector<std::uint16_t>().swap(marks);
     return split;
 }
