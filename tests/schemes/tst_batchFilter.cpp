@@ -1,4 +1,5 @@
 #include "core/numberList.h"
+#include "tests/support/makeBet.h"
 #include "schemes/batchFilter.h"
 
 #include <QRandomGenerator>
@@ -12,11 +13,7 @@ namespace {
 
 Bet bet(std::array<int, 6> reds, int blue = 1)
 {
-    Bet b;
-    for (int i = 0; i < 6; ++i)
-        b.reds[std::size_t(i)] = std::uint8_t(reds[std::size_t(i)]);
-    b.blue = std::uint8_t(blue);
-    return b;
+    return makeBet(reds, blue);
 }
 
 // The worker as the old program wrote it: flag tables from the texts, one count per condition by positions.

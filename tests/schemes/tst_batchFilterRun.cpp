@@ -1,4 +1,5 @@
 #include "betting/betListFile.h"
+#include "tests/support/makeBet.h"
 #include "schemes/TComAreaFilterThread.h"
 #include "schemes/batchFilterRun.h"
 
@@ -10,11 +11,7 @@ namespace {
 
 Bet bet(std::array<int, 6> reds, int blue = 1)
 {
-    Bet b;
-    for (int i = 0; i < 6; ++i)
-        b.reds[std::size_t(i)] = std::uint8_t(reds[std::size_t(i)]);
-    b.blue = std::uint8_t(blue);
-    return b;
+    return makeBet(reds, blue);
 }
 
 // Bet i holds the reds i+1 … i+6 of a cycle through 1..33.
