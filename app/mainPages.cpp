@@ -104,6 +104,7 @@ void addMainPages(TMainFrm& frm)
         QObject::connect(page, &MainPage::contentMade, betFilter, wireOtherTabs);
     auto* schemeWindows = new SchemeWindows(*new ShellSchemeHost(frm, *numberAnalysis), &frm);
     betFilter->setSchemeWindowOpener(schemeWindows);
+    schemeWindows->setBatchFilterList(betFilter);
     betListWindows->setMatrixDistribution([schemeWindows](QWidget* owner, const BetList& bets, int scheme) {
         schemeWindows->openMatrixDistribution(owner, bets, scheme);
     });

@@ -43,6 +43,9 @@ public:
     const BetList& betList() const override { return bets; }
     void removeBets(std::span<const qint64>) override {}
     void RefreshBetListView() override {}
+    void setBetList(const BetList&) override {}
+    void PushUndoPoint(const BetList&) override {}
+    void listEmptiedControls() override {}
     void setStatusLine(const QString&) override {}
     BetList bets = randomBets();
 };

@@ -1,5 +1,6 @@
 #include "betting/filterVerification.h"
 
+#include "betting/batchFilterFile.h"
 #include "betting/conditionFile.h"
 #include "betting/redMeasures.h"
 #include "core/DrawHistory.h"
@@ -44,15 +45,7 @@ bool inList(const MyStrToInt& list, long long v)
 const ProfileLookup::Wanted& verificationKeys()
 {
     static const ProfileLookup::Wanted wanted = [](const QString& section, const QString& key) {
-        if (conditionFileKeys()(section, key))
-            return true;
-        if (section.size() < 2 || section.front() != u'f')
-            return false;
-        for (qsizetype i = 1; i < section.size(); ++i) {
-            if (section.at(i) < u'0' || section.at(i) > u'9')
-                return false;
-        }
-        return key.isEmpty() || key == QStringLiteral("号码") || key == QStringLiteral("个数");
+        return conditionFileKeys()(section, key) || batchFilterFileKey(section, key);
     };
     return wanted;
 }
@@ -668,18 +661,13 @@ void Verifier::listedTails()
 
 void Verifier::batchGroups()
 {
-    for (int n = 1;; ++n) {
-        const QString s = QStringLiteral("F%1").arg(n);
-        const QString numbersText = value(s, QStringLiteral("号码"));
-        const QString countsText = value(s, QStringLiteral("个数"));
-        if (numbersText.isEmpty() || countsText.isEmpty())
-            return;
+    for (const BatchCondition& c : batchConditions(m_ini)) {
         VerificationRow row = begin(QString());
         row.title = QStringLiteral("批量过滤%1").arg(row.number);
-        row.params = {numbersText, countsText, QString()};
-        const MyStrToInt numbers = ParseNumberList(numbersText, 1, 33);
+        row.params = {c.numbers, c.counts, QString()};
+        const MyStrToInt numbers = ParseNumberList(c.numbers, 1, 33);
         const int v = count([&](int red) { return inList(numbers, red); });
-        judge(row, v, inList(ParseNumberList(countsText, 0, 6), v));
+        judge(row, v, inList(ParseNumberList(c.counts, 0, 6), v));
         commit(row);
     }
 }

@@ -70,7 +70,8 @@ public:
     // The bets of the list; later betting windows change it through setBetList and the page shows it.
     const BetList& betList() const override { return Bets; }
     void removeBets(std::span<const qint64> indexes) override;
-    void setBetList(const BetList& bets);
+    void setBetList(const BetList& bets) override;
+    void listEmptiedControls() override;
     UndoHistory& undoHistory() { return Undo; }
     // The later windows the list hands itself to; none: they open nothing.
     void setWindowOpener(BetListWindowOpener* opener) { m_opener = opener; }
@@ -107,7 +108,7 @@ public:
     // The history of the list: a new one after a cast, a load or a merge, a point after a step that made the
     // list shorter. They set Btn_UndoFilter.
     void ResetUndoHistory();
-    void PushUndoPoint(const BetList& RemovedBets);
+    void PushUndoPoint(const BetList& RemovedBets) override;
     // The chooser's rollback and the partial restore's result: the list becomes bets.
     void replaceBetList(const BetList& bets);
 

@@ -117,7 +117,7 @@ void BetFilterPage::Btn_FilterClick()
     RefreshBetListView();
     owner->setEnabled(true);
     if (outcome.listEmptied)
-        applyListControlStates({false, false, false, false, std::nullopt});
+        listEmptiedControls();
     Btn_UndoFilter->setEnabled(Undo.undoButtonEnabled());
     setStatusLine(doneText);
     if (!outcome.killedWriteFailure.isEmpty())

@@ -567,6 +567,11 @@ void BetFilterPage::ResetUndoHistory()
     Btn_UndoFilter->setEnabled(Undo.undoButtonEnabled());
 }
 
+void BetFilterPage::listEmptiedControls()
+{
+    applyListControlStates({false, false, false, false, std::nullopt});
+}
+
 void BetFilterPage::PushUndoPoint(const BetList& RemovedBets)
 {
     Undo.PushUndoPoint(Bets, RemovedBets);

@@ -17,6 +17,13 @@ public:
     // keep their own bets) and no file is written. The view follows at RefreshBetListView.
     virtual void removeBets(std::span<const qint64> indexes) = 0;
     virtual void RefreshBetListView() = 0;
+    // Replaces the list and shows it (RefreshBetListView).
+    virtual void setBetList(const BetList& bets) = 0;
+    // One undo point more after a step that made the list shorter: the present list, the filter conditions
+    // now set and the bets the step removed; Btn_UndoFilter on.
+    virtual void PushUndoPoint(const BetList& RemovedBets) = 0;
+    // A filter left no bet: Btn_Filter, Btn_Shrin, Menu_CastListCopy and PopM_ListCopy off.
+    virtual void listEmptiedControls() = 0;
     // The main window's status line.
     virtual void setStatusLine(const QString& text) = 0;
 };

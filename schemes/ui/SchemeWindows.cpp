@@ -3,6 +3,7 @@
 #include "betting/BetList.h"
 #include "platform/ui/OwnedWindow.h"
 #include "schemes/ui/ComArea.h"
+#include "schemes/ui/ComAreaFilter.h"
 #include "schemes/ui/Expression.h"
 #include "schemes/ui/HLT.h"
 #include "schemes/ui/SchemeHost.h"
@@ -51,6 +52,12 @@ void SchemeWindows::LB_Analysis_HLTClick(const HLTFilter& scheme, int firstDraw,
     auto* viewer = openOver(new TShowHLTFrm(m_host, m_host.mainWindow()));
     viewer->setSchemes(schemes, position, scheme);
     viewer->showMaximized();
+}
+
+void SchemeWindows::openBatchFilter()
+{
+    if (m_batchList)
+        openOver(new TComAreaFilterFrm(m_host, *m_batchList, m_host.mainWindow()))->show();
 }
 
 void SchemeWindows::openMatrixDistribution(QWidget* owner, const BetList& bets, int scheme)

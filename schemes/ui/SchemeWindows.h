@@ -5,6 +5,7 @@
 #include <QObject>
 
 class BetList;
+class BetListHost;
 class QWidget;
 
 class SchemeHost;
@@ -21,8 +22,9 @@ public:
     void LB_Analysis_ComAreaSetClick() override;
     void LB_Analysis_ExpressionSetClick() override;
     void LB_Analysis_HLTClick(const HLTFilter& scheme, int firstDraw, int lastDraw) override;
-    // The batch number-combination filter is not part of these windows.
-    void openBatchFilter() override {}
+    // A new batch filter window over the list given by setBatchFilterList; nothing without one.
+    void openBatchFilter() override;
+    void setBatchFilterList(BetListHost* list) { m_batchList = list; }
 
     // The matrix viewer in bet-list mode over a copy of the bets, with the 1-based matrix scheme to show; the
     // bet list's windows hand it on (see BetListWindows).
@@ -30,4 +32,5 @@ public:
 
 private:
     SchemeHost& m_host;
+    BetListHost* m_batchList = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "betting/FilterChain.h"
+#include "tests/support/makeBet.h"
 #include "filterReference.h"
 
 #include <QRandomGenerator>
@@ -59,11 +60,7 @@ FilterParams paramsFor(const DrawHistoryData& h)
 
 Bet bet(std::array<int, 6> reds, int blue = 1)
 {
-    Bet b;
-    for (int i = 0; i < 6; ++i)
-        b.reds[std::size_t(i)] = std::uint8_t(reds[std::size_t(i)]);
-    b.blue = std::uint8_t(blue);
-    return b;
+    return makeBet(reds, blue);
 }
 
 // The range slot of each condition tested against a range.

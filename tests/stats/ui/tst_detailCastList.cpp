@@ -73,6 +73,9 @@ public:
     const BetList& betList() const override { return bets; }
     void removeBets(std::span<const qint64> indexes) override { bets.removeIndexes(indexes); }
     void RefreshBetListView() override { ++refreshes; }
+    void setBetList(const BetList& list) override { bets = list; }
+    void PushUndoPoint(const BetList&) override {}
+    void listEmptiedControls() override {}
     void setStatusLine(const QString& text) override { status = text; }
     BetList bets;
     int refreshes = 0;

@@ -1,0 +1,104 @@
+// The batch number-group filter over a full cast, C(33,6) × 16 = 17,721,088 bets, 20 conditions, tolerant.
+//
+// Goals: marking within 1.25 × a hand-written loop (per bet and condition: the reds in the group, one count-set
+// test) on 1 thread and within 0.65 × that loop on 2 threads, both measured in the same run; the rebuild from
+// the marks within 0.15 s; at most 10 bytes a bet of extra peak memory (marks, kept and removed bets).
+#include "schemes/batchFilter.h"
+
+#include "bench/fullCast.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QRandomGenerator>
+
+#include <thread>
+
+namespace {
+
+std::vector<BatchCondition> twentyConditions()
+{
+    QRandomGenerator rng(20);
+    std::vector<BatchCondition> list;
+    for (int k = 0; k < 20; ++k) {
+        QString group;
+        for (int n = 1; n <= 33; ++n) {
+            if (rng.bounded(3) == 0)
+                group += QString::number(n) + u' ';
+        }
+        list.push_back({group, QStringLiteral("0 1 2 3 4").mid(0, 2 * (1 + rng.bounded(5)))});
+    }
+    return list;
+}
+
+const BatchMarking Tolerant{true, batchMarkCap(3)};
+
+// The reference: the plainest loop over the packed bets that does the same work.
+void BM_HandLoop(benchmark::State& state)
+{
+    const BetList& bets = fullCast();
+    const BatchChecks checks(twentyConditions());
+    std::vector<std::uint16_t> marks(std::size_t(bets.count()));
+    for (auto _ : state) {
+        const Bet* b = bets.begin();
+        for (qint64 i = 0; i < bets.count(); ++i) {
+            int failed = 0;
+            for (const BatchCheck& c : checks.checks()) {
+                int n = 0;
+                for (std::uint8_t red : b[i].reds)
+                    n += int((c.group >> red) & 1);
+                failed += !((c.counts >> n) & 1);
+            }
+            marks[std::size_t(i)] = std::uint16_t(failed);
+        }
+        benchmark::DoNotOptimize(marks.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_HandLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Marking(benchmark::State& state)
+{
+    const BetList& bets = fullCast();
+    const BatchChecks checks(twentyConditions());
+    const int threads = int(state.range(0));
+    std::vector<std::uint16_t> marks(std::size_t(bets.count()));
+    for (auto _ : state) {
+        std::fill(marks.begin(), marks.end(), 0);
+        std::vector<std::thread> workers;
+        const qint64 slice = bets.count() / threads;
+        for (int t = 0; t < threads; ++t) {
+            const qint64 first = slice * t;
+            const qint64 last = t == threads - 1 ? bets.count() : first + slice;
+            workers.emplace_back([&, first, last] {
+                checks.markRange(bets.begin(), marks.data(), first, last, Tolerant);
+            });
+        }
+        for (auto& w : workers)
+            w.join();
+        benchmark::DoNotOptimize(marks.data());
+    }
+}
+BENCHMARK(BM_Marking)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Rebuild(benchmark::State& state)
+{
+    const BetList& bets = fullCast();
+    const BatchChecks checks(twentyConditions());
+    std::vector<std::uint16_t> reference(std::size_t(bets.count()));
+    checks.markRange(bets.begin(), reference.data(), 0, bets.count(), Tolerant);
+    qint64 kept = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::uint16_t> marks = reference;
+        state.ResumeTiming();
+        BatchSplit split = splitByMarks(bets.begin(), marks, Tolerant, 0, 3);
+        kept = qint64(split.kept.size());
+        benchmark::DoNotOptimize(split.kept.data());
+    }
+    state.counters["kept"] = double(kept);
+}
+BENCHMARK(BM_Rebuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/ProfileLookup.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// One condition of the batch number-group filter, its two texts as typed: the number group (1..33) and the
+// allowed counts (0..6), read only when used.
+struct BatchCondition
+{
+    QString numbers;
+    QString counts;
+    bool operator==(const BatchCondition&) const = default;
+};
+
+// The batch filter's condition file: [F1], [F2], … with 号码 and 个数, and an optional [容错] section.
+struct BatchFilterFileData
+{
+    std::vector<BatchCondition> conditions;
+    bool toleranceOn = false;   // 启用 is exactly "Yes"
+    QString toleranceMin;       // 个数一, read only when toleranceOn
+    QString toleranceMax;       // 个数二, read only when toleranceOn
+};
+
+// The keys a reader of the conditions looks up (names folded as ProfileLookup folds them): every [Fn] section
+// with 号码 and 个数, and [容错].
+bool batchFilterFileKey(const QString& section, const QString& key);
+
+// The conditions [F1], [F2], … in numeric order, up to the first number whose 号码 or 个数 is missing or empty;
+// the order of the sections in the file does not matter.
+std::vector<BatchCondition> batchConditions(const ProfileLookup& file);
+
+// The whole file by the same rules; nothing when the file cannot be opened or read.
+std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path);
+
+// The file as 保存 writes it (GBK, CRLF after every line, the old content replaced). False when it cannot be
+// written; the old file then stays.
+bool writeBatchFilterFile(const QString& path, const BatchFilterFileData& data);

@@ -1,0 +1,181 @@
+#include "schemes/batchFilter.h"
+
+#include "core/numberList.h"
+#include "platform/Rounding.h"
+
+#include <algorithm>
+#include <bit>
+#include <limits>
+
+QString batchFilterSaveName(const QString& chosen)
+{
+    return chosen.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive) ? chosen : chosen + QStringLiteral(".txt");
+}
+
+BatchCheck compileBatchCondition(const BatchCondition& condition)
+{
+    BatchCheck check;
+    for (int n : ParseNumberList(condition.numbers, 1, 33).Items)
+        check.group |= std::uint64_t(1) << n;
+    for (int c : ParseNumberList(condition.counts, 0, 6).Items)
+        check.counts |= std::uint8_t(1u << c);
+    return check;
+}
+
+int batchGroupCount(const Bet& bet, std::uint64_t group)
+{
+    int n = 0;
+    for (std::uint8_t red : bet.reds)
+        n += int((group >> (red & 63)) & 1);
+    return n;
+}
+
+bool batchBetReadable(const Bet& bet)
+{
+    for (std::uint8_t red : bet.reds) {
+        if (red < 1 || red > 33)
+            return false;
+    }
+    return bet.blue >= 1 && bet.blue <= 16;
+}
+
+std::uint16_t batchMarkCap(int hi)
+{
+    return std::uint16_t(std::clamp(hi + 1, 1, int(std::numeric_limits<std::uint16_t>::max())));
+}
+
+BatchChecks::BatchChecks(const std::vector<BatchCondition>& conditions)
+{
+    m_checks.reserve(conditions.size());
+    for (const BatchCondition& c : conditions)
+        m_checks.push_back(compileBatchCondition(c));
+}
+
+namespace {
+
+// The bet's reds as bits, and whether they are six different ones: then a group count is one popcount.
+struct RedBits
+{
+    std::uint64_t bits = 0;
+    bool distinct = false;
+};
+
+RedBits redBits(const Bet& bet)
+{
+    RedBits r;
+    for (std::uint8_t red : bet.reds)
+        r.bits |= std::uint64_t(1) << red;
+    r.distinct = std::popcount(r.bits) == 6;
+    return r;
+}
+
+inline int groupCount(const Bet& bet, const RedBits& r, std::uint64_t group)
+{
+    return r.distinct ? std::popcount(r.bits & group) : batchGroupCount(bet, group);
+}
+
+inline bool fails(const Bet& bet, const RedBits& r, const BatchCheck& c)
+{
+    return !((c.counts >> groupCount(bet, r, c.group)) & 1);
+}
+
+} // namespace
+
+bool BatchChecks::FilterBetStrict(const Bet& bet) const
+{
+    const RedBits r = redBits(bet);
+    return std::any_of(m_checks.begin(), m_checks.end(), [&](const BatchCheck& c) { return fails(bet, r, c); });
+}
+
+int BatchChecks::FilterBetTolerant(const Bet& bet, int cap) const
+{
+    const RedBits r = redBits(bet);
+    int failed = 0;
+    for (const BatchCheck& c : m_checks) {
+        failed += fails(bet, r, c);
+        if (failed >= cap)
+            return cap;
+    }
+    return failed;
+}
+
+std::int64_t BatchChecks::markRange(const Bet* bets, std::uint16_t* marks, std::int64_t first, std::int64_t last,
+                                    const BatchMarking& marking, const std::atomic<bool>* stop) const
+{
+    for (std::int64_t i = first; i < last; ++i) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            return i;
+        const Bet& bet = bets[i];
+        if (!batchBetReadable(bet)) {
+            marks[i] = 1;
+        } else if (marking.tolerant) {
+            marks[i] = std::uint16_t(std::min(int(marks[i]) + FilterBetTolerant(bet, marking.cap), int(marking.cap)));
+        } else if (FilterBetStrict(bet)) {
+            marks[i] = 1;
+        }
+    }
+    return last;
+}
+
+BatchSplit splitByMarks(const Bet* bets, std::vector<std::uint16_t>& marks, const BatchMarking& marking, int lo,
+                        int hi)
+{
+    const std::size_t m = marks.size();
+    std::size_t keptCount = 0;
+    for (std::uint16_t mark : marks)
+        keptCount += marking.stays(mark, lo, hi);
+    // One room more in each list: every bet is written to both and only its own list's end moves on, so the
+    // pass has no branch to mispredict.
+    BatchSplit split;
+    split.kept.resize(keptCount + 1);
+    split.removed.resize(m - keptCount + 1);
+    Bet* kept = split.kept.data();
+    Bet* removed = split.removed.data();
+    for (std::size_t i = 0; i < m; ++i) {
+        const bool stays = marking.stays(marks[i], lo, hi);
+        *kept = bets[i];
+        *removed = bets[i];
+        kept += stays;
+        removed += !stays;
+    }
+    split.kept.pop_back();
+    split.removed.pop_back();
+    std::vector<std::uint16_t>().swap(marks);
+    return split;
+}
+
+QString batchHitRateText(qint64 hits, qint64 misses)
+{
+    if (hits + misses == 0)
+        return QStringLiteral("?");
+    return formatFixed(double(hits) * 100.0 / double(hits + misses), 2) + u'%';
+}
+
+std::vector<BatchHits> batchConditionHits(const std::vector<BatchCondition>& conditions, const std::vector<Bet>& draws)
+{
+    std::vector<BatchHits> result;
+    result.reserve(conditions.size());
+    for (const BatchCondition& condition : conditions) {
+        const BatchCheck c = compileBatchCondition(condition);
+        BatchHits h;
+        for (const Bet& draw : draws) {
+            if ((c.counts >> batchGroupCount(draw, c.group)) & 1)
+                ++h.hits;
+            else
+                ++h.misses;
+        }
+        result.push_back(h);
+    }
+    return result;
+}
+
+BatchHits batchCheckCount(const std::vector<std::uint16_t>& marks, bool tolerant, int lo, int hi)
+{
+    BatchHits h;
+    for (std::uint16_t mark : marks) {
+        const bool hit = tolerant ? mark >= lo && mark <= hi : mark == 0;
+        h.hits += hit;
+        h.misses += !hit;
+    }
+    return h;
+}

@@ -1,0 +1,162 @@
+#include "schemes/batchFilterRun.h"
+
+#include "betting/betListFile.h"
+#include "betting/filterTexts.h"
+#include "core/DrawHistory.h"
+#include "schemes/TComAreaFilterThread.h"
+
+#include <QDir>
+#include <QObject>
+#include <QSemaphore>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct WaitResult
+{
+    int left = 0; // workers that had not reported their end when the wait ended
+};
+
+// Starts one worker per slice [first, last) and waits for their end reports (queued to this thread, run by
+// the host's processEvents) under the time limit; at a time-out it shows the warning, sets the stop flag and
+// joins every worker, so no mark changes after it returns.
+template <typename Busy, typename TimeOut>
+WaitResult runWorkers(const std::vector<std::pair<qint64, qint64>>& slices, const BatchChecks& checks,
+                      const BatchMarking& marking, const Bet* bets, std::uint16_t* marks, BatchRunHost& host,
+                      const BatchRunOptions& options, Busy busyText, TimeOut timeOut)
+{
+    int RunningThreads = int(slices.size());
+    std::atomic<bool> stop{false};
+    QSemaphore ended;
+    QObject receiver; // lives on this thread: FilterDone runs here
+    std::vector<std::unique_ptr<TComAreaFilter>> workers;
+    for (const auto& [first, last] : slices) {
+        auto w = std::make_unique<TComAreaFilter>(first, last - 1, checks, marking, bets, marks, &stop);
+        QObject::connect(w.get(), &TComAreaFilter::FilterDone, &receiver, [&] { --RunningThreads; },
+                         Qt::QueuedConnection);
+        QObject::connect(w.get(), &TComAreaFilter::FilterDone, w.get(), [&ended] { ended.release(); },
+                         Qt::DirectConnection);
+        if (options.workerMade)
+            options.workerMade(*w);
+        workers.push_back(std::move(w));
+    }
+    for (auto& w : workers)
+        w->start();
+
+    const auto started = Clock::now();
+    while (RunningThreads > 0) {
+        host.showStatus(busyText(RunningThreads));
+        host.processEvents();
+        if (RunningThreads == 0 || Clock::now() - started >= options.timeLimit)
+            break;
+        ended.tryAcquire(1, 10);
+    }
+    WaitResult result{RunningThreads};
+    stop.store(true); // before the warning: no worker marks on while it is shown
+    if (result.left > 0) {
+        timeOut(result.left);
+        host.showStatus(FilterTexts::EndingTimedOut);
+        host.processEvents();
+    }
+    for (auto& w : workers)
+        w->wait(); // no worker outlives the run
+    return result;
+}
+
+} // namespace
+
+QString BatchFilterOutcome::doneText() const
+{
+    return FilterTexts::FilterDone.arg(kept).arg(2 * kept).arg(kept).arg(before);
+}
+
+BatchFilterOutcome runBatchFilter(const BetList& betList, const BatchRunSettings& settings, const QString& appDir,
+                                  BatchRunHost& host, const BatchRunOptions& options)
+{
+    BatchFilterOutcome outcome;
+    const qint64 m = betList.count();
+    outcome.before = m;
+    if (m == 0 || settings.conditions.empty())
+        return outcome;
+
+    const auto [lo, hi] = settings.tolerant ? toleranceLimits(settings.toleranceMin, settings.toleranceMax)
+                                            : std::pair<int, int>{0, 0};
+    const BatchMarking marking{settings.tolerant, batchMarkCap(hi)};
+    const BatchChecks checks(settings.conditions);
+    const BetList source = betList; // shares the store: it stays as it is while the workers read it
+    const Bet* bets = source.begin();
+    std::vector<std::uint16_t> marks(std::size_t(m), marking.startMark());
+
+    host.showStatus(FilterTexts::Filtering);
+    const WaitResult wait = runWorkers(
+        filterSlices(m, filterWorkerCount(m)), checks, marking, bets, marks.data(), host, options,
+        [](int n) { return FilterTexts::WorkersBusy.arg(n); },
+        [&](int left) { host.showTimeOut(QString::number(left) + FilterTexts::TimedOutSuffix); });
+    outcome.timedOut = wait.left > 0;
+
+    host.showStatus(FilterTexts::Regenerating);
+    host.processEvents();
+    BatchSplit split = splitByMarks(bets, marks, marking, lo, hi);
+    const qint64 keptCount = qint64(split.kept.size());
+    outcome.kept = keptCount;
+    outcome.keptBets = BetList(std::move(split.kept));
+    outcome.removed = BetList(std::move(split.removed));
+    host.showStatus(FilterTexts::KeptBets.arg(keptCount));
+
+    const QString path = appDir + QStringLiteral("temp/Killed.txt");
+    QDir().mkpath(appDir + QStringLiteral("temp"));
+    if (!writeBetListFile(path, outcome.removed))
+        outcome.killedWriteFailure = writeFailedMessage(path);
+    return outcome;
+}
+
+std::vector<Bet> drawsAsBets(const DrawHistoryData& history)
+{
+    std::vector<Bet> draws;
+    draws.reserve(history.DrawHistory.size());
+    for (const DrawRecord& d : history.DrawHistory) {
+        Bet bet;
+        for (int i = 0; i < 6; ++i)
+            bet.reds[std::size_t(i)] = std::uint8_t(d[std::size_t(i + 1)]);
+        bet.blue = std::uint8_t(d[7]);
+        draws.push_back(bet);
+    }
+    return draws;
+}
+
+QString BatchCheckOutcome::message() const
+{
+    return BatchTexts::CheckResult.arg(total.hits).arg(total.misses);
+}
+
+BatchCheckOutcome runBatchCheck(const std::vector<Bet>& draws, const BatchRunSettings& settings, BatchRunHost& host,
+                                const BatchRunOptions& options)
+{
+    BatchCheckOutcome outcome;
+    host.showStatus(BatchTexts::Checking);
+    host.processEvents();
+    for (const BatchHits& h : batchConditionHits(settings.conditions, draws))
+        outcome.hitRates.push_back(batchHitRateText(h.hits, h.misses));
+    if (draws.empty() || settings.conditions.empty())
+        return outcome;
+    outcome.ran = true;
+
+    const auto [lo, hi] = settings.tolerant ? toleranceLimits(settings.toleranceMin, settings.toleranceMax)
+                                            : std::pair<int, int>{0, 0};
+    const BatchMarking marking{true, batchMarkCap(hi)}; // the worker always counts failures
+    const BatchChecks checks(settings.conditions);
+    std::vector<std::uint16_t> marks(draws.size(), 0);
+    const WaitResult wait = runWorkers(
+        {{0, qint64(draws.size())}}, checks, marking, draws.data(), marks.data(), host, options,
+        [](int) { return BatchTexts::CheckBusy; }, [&](int) { host.showTimeOut(BatchTexts::CheckTimedOut); });
+    outcome.timedOut = wait.left > 0;
+
+    host.showStatus(BatchTexts::Counting);
+    host.processEvents();
+    outcome.total = batchCheckCount(marks, settings.tolerant, lo, hi);
+    return outcome;
+}

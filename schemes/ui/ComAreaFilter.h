@@ -1,0 +1,95 @@
+#pragma once
+
+#include "schemes/batchFilterRun.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class BetListHost;
+class ExtStringGrid;
+class PanelStatusBar;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class SchemeHost;
+
+// 批量号码组合过滤: a grid of number-group conditions that cuts the bet list down (过滤) or is tested against
+// the draw history (校验); the conditions are saved and loaded as condition files.
+class TComAreaFilterFrm : public QDialog, private BatchRunHost
+{
+    Q_OBJECT
+public:
+    TComAreaFilterFrm(SchemeHost& host, BetListHost& list, QWidget* parent);
+    ~TComAreaFilterFrm() override;
+
+    // The newest window, through which the condition editors reach it; null when none is open.
+    static TComAreaFilterFrm* ComAreaFilterFrm;
+
+    // The conditions of the grid in row order.
+    std::vector<BatchCondition> conditions() const;
+    int conditionCount() const;
+    // Replaces the grid's conditions; 命中率 shows hitRate in every row.
+    void setConditions(const std::vector<BatchCondition>& conditions, const QString& hitRate = QStringLiteral("?"));
+    bool running() const { return m_running; }
+
+    // Called with each run's workers before they start (tests hold one).
+    std::function<void(TComAreaFilter&)> workerMade;
+    std::chrono::milliseconds timeLimit = FilterTimeLimit;
+
+public slots:
+    void Btn_addClick();
+    void Btn_deleteClick();
+    void Btn_ClearClick();
+    void Btn_saveClick();
+    void Btn_loadClick();
+    void Btn_filterClick();
+    void BitBtn1Click();
+    void ck_canerrorClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate();
+    void showCount();
+    void setRunning(bool running);
+    BatchRunSettings runSettings() const;
+
+    void showStatus(const QString& text) override;
+    void processEvents() override;
+    void showTimeOut(const QString& text) override;
+
+    SchemeHost& m_host;
+    BetListHost& m_list;
+    bool m_running = false;
+    bool m_closeWanted = false;
+    bool m_placed = false;
+
+    QLineEdit* ED_ComArea = nullptr;
+    QLineEdit* ED_Count = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QPushButton* Btn_Rush = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QMenu* PM_1 = nullptr;
+    QMenu* pmPM_ComNo = nullptr;
+    ExtStringGrid* ESG_1 = nullptr;
+    QCheckBox* ck_canerror = nullptr;
+    QLineEdit* ed_minCanError = nullptr;
+    QLabel* LB_Canerror = nullptr;
+    QLineEdit* ED_MaxCanerror = nullptr;
+    QPushButton* Btn_add = nullptr;
+    QPushButton* Btn_filter = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* Btn_save = nullptr;
+    QPushButton* Btn_load = nullptr;
+    QPushButton* Btn_delete = nullptr;
+    QPushButton* Btn_Clear = nullptr;
+    PanelStatusBar* StatusBar1 = nullptr;
+};

@@ -1,0 +1,94 @@
+#include "betting/batchFilterFile.h"
+#include "platform/Gbk.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_batchFilterFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesTheGoldenFile();
+    void reads_data();
+    void reads();
+    void unreadableFile();
+    void failedWrite();
+
+private:
+    QString write(const QByteArray& bytes);
+    QTemporaryDir m_dir;
+    int m_files = 0;
+};
+
+QString tst_batchFilterFile::write(const QByteArray& bytes)
+{
+    const QString path = m_dir.filePath(QStringLiteral("f%1.txt").arg(++m_files));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write the fixture");
+    return path;
+}
+
+void tst_batchFilterFile::writesTheGoldenFile()
+{
+    const BatchFilterFileData data{{{QStringLiteral("01,2 3"), QStringLiteral("1 2")}, {QStringLiteral("33"), QStringLiteral("0")}},
+                                   true, QStringLiteral("1"), QString()};
+    const QString path = m_dir.filePath(QStringLiteral("golden.txt"));
+    QVERIFY(writeBatchFilterFile(path, data));
+    QByteArray bytes;
+    QVERIFY(Gbk::readBytes(path, bytes));
+    QCOMPARE(bytes, Gbk::encode(QStringLiteral("[F1]\r\n号码=01,2 3\r\n个数=1 2\r\n[F2]\r\n号码=33\r\n个数=0\r\n"
+                                              "[容错]\r\n启用=Yes\r\n个数一=1\r\n个数二=\r\n")));
+    const auto back = readBatchFilterFile(path);
+    QVERIFY(back);
+    QCOMPARE(back->conditions, data.conditions);
+    QVERIFY(back->toleranceOn);
+    QCOMPARE(back->toleranceMin, QStringLiteral("1"));
+    QCOMPARE(back->toleranceMax, QString());
+}
+
+void tst_batchFilterFile::reads_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("conditions");
+    QTest::addColumn<bool>("toleranceOn");
+
+    QTest::newRow("F1 F2 F4: the gap ends them") << "[F1]\n号码=1\n个数=1\n[F2]\n号码=2\n个数=1\n[F4]\n号码=4\n个数=1\n" << 2 << false;
+    QTest::newRow("F1 with empty counts") << "[F1]\n号码=1\n个数= \n[F2]\n号码=2\n个数=1\n" << 0 << false;
+    QTest::newRow("any section order, names in any case")
+        << "[容错]\n启用=Yes\n[f2]\n号码=2\n个数=1\n[F1]\n号码=1\n个数=1\n" << 2 << true;
+    QTest::newRow("a repeated section: the first counts")
+        << "[F1]\n号码=1\n个数=1\n[F1]\n号码=9\n个数=9\n" << 1 << false;
+    QTest::newRow("启用=yes leaves tolerance off") << "[F1]\n号码=1\n个数=1\n[容错]\n启用=yes\n个数一=1\n" << 1 << false;
+    QTest::newRow("no sections") << "nothing here\n" << 0 << false;
+}
+
+void tst_batchFilterFile::reads()
+{
+    QFETCH(QString, text);
+    QFETCH(int, conditions);
+    QFETCH(bool, toleranceOn);
+    const auto data = readBatchFilterFile(write(Gbk::encode(text)));
+    QVERIFY(data);
+    QCOMPARE(int(data->conditions.size()), conditions);
+    QCOMPARE(data->toleranceOn, toleranceOn);
+    if (conditions > 0)
+        QCOMPARE(data->conditions[0].numbers, QStringLiteral("1"));
+    if (!toleranceOn)
+        QVERIFY(data->toleranceMin.isEmpty());
+}
+
+void tst_batchFilterFile::unreadableFile()
+{
+    QVERIFY(!readBatchFilterFile(m_dir.filePath(QStringLiteral("missing.txt"))));
+    QVERIFY(!readBatchFilterFile(m_dir.path())); // a folder
+}
+
+void tst_batchFilterFile::failedWrite()
+{
+    QVERIFY(!writeBatchFilterFile(m_dir.filePath(QStringLiteral("no/such/folder/x.txt")), {}));
+}
+
+QTEST_GUILESS_MAIN(tst_batchFilterFile)
+#include "tst_batchFilterFile.moc"
