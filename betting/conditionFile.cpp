@@ -234,6 +234,7 @@ ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& pane
             const QString value = file.readString(section.name, key.key, key.defaultValue);
             if (key.load == LoadKind::YesFlag)
                 flags.insert(key.key, value);
+            const ControlState before = panel.state().at(key.control);
             const bool applied = applyValue(panel, key, value) && runStep(panel, section, key);
             if (applied)
                 continue;
@@ -241,6 +242,9 @@ ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& pane
                 guardFailed = true;
                 continue;
             }
+            // The load stops here; the list keeps what it had, so that what the load leaves can be saved and
+            // loaded again (a list with nothing chosen would be saved as a value no load accepts).
+            panel.state()[key.control] = before;
             return {false, stopText(section, key, value)};
         }
     }

@@ -137,15 +137,13 @@ Loaded load(const QByteArray& bytes, ConditionState state = startUpConditionStat
 }
 
 // What a file loads, saved and loaded again, is the same state, and saves to the same bytes; a file that does
-// not load stops with its message.
+// not load stops with its message, and what it left is a state that saves and loads the same way.
 void checkLoadSaveLoad(const QByteArray& bytes, bool loads)
 {
     const Loaded first = load(bytes);
     QVERIFY2(first.result.ok == loads, qPrintable(first.result.error));
-    if (!loads) {
+    if (!loads)
         QVERIFY(!first.result.error.isEmpty());
-        return;
-    }
     const QByteArray saved = SaveFilterConditions(first.state);
     const Loaded second = load(saved);
     QVERIFY2(second.result.ok, qPrintable(second.result.error));

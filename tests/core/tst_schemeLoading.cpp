@@ -1,6 +1,7 @@
 #include "core/schemeLoading.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "tests/support/Sanitized.h"
 
 #include <QDir>
 #include <QFile>
@@ -738,7 +739,7 @@ class MemoryLimit
 public:
     explicit MemoryLimit(rlim_t extraBytes)
     {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !TAVRIN_SANITIZED
         if (getrlimit(RLIMIT_AS, &m_old) != 0)
             return;
         QFile status(QStringLiteral("/proc/self/statm"));
@@ -784,7 +785,7 @@ void TestSchemeLoading::matrixTooLargeIsSkipped()
     QFETCH(int, cols);
     QFETCH(int, rows);
     const MemoryLimit limit(256 * 1024 * 1024);
-#if !defined(__SANITIZE_ADDRESS__)
+#if !TAVRIN_SANITIZED
     QVERIFY(limit.isSet());
 #endif
     MatrixRow damaged = rowByRow(QStringLiteral("坏"), 11, 0);

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "expr/ParserScanner.h"
+#include "tests/support/Sanitized.h"
 
 #include <QtTest>
 #include <ctime>
@@ -151,7 +152,9 @@ private slots:
         engine.functions.AddFunction("f", &identity, fct_Custom, "", 1);
         engine.functions.AddFunction("g", &identity, fct_Custom, "", -1);
         const qint64 ms = compileAndRun(engine, Gbk::encode(text).toStdString());
-        QVERIFY2(ms < 1000, qPrintable(QString::number(ms)));
+        // A runaway compile takes minutes; the sanitizers' slower code may take a few times the plain second.
+        const qint64 bound = TAVRIN_SANITIZED ? 5000 : 1000;
+        QVERIFY2(ms < bound, qPrintable(QString::number(ms)));
     }
 
     void balancedDeepBrackets()

@@ -1,4 +1,5 @@
 #include "tests/support/PeakMemory.h"
+#include "tests/support/Sanitized.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -22,7 +23,7 @@ qint64 statusBytes(const QByteArray& name)
 
 PeakMemory::PeakMemory()
 {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !TAVRIN_SANITIZED
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
         return;

@@ -1,0 +1,14 @@
+#pragma once
+
+// TAVRIN_SANITIZED is 1 in a build under AddressSanitizer or ThreadSanitizer (gcc or clang), whose shadow
+// memory and slower code make bounds on address space, peak memory or processor time meaningless.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TAVRIN_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TAVRIN_SANITIZED 1
+#endif
+#endif
+#ifndef TAVRIN_SANITIZED
+#define TAVRIN_SANITIZED 0
+#endif
