@@ -1,4 +1,4 @@
-#include "betting/ui/ComAreaFilterEditFrm.h"
+#include "betting/ui/ComAreaFilterEdit.h"
 
 #include "betting/filterEditors.h"
 #include "platform/ui/OwnedWindow.h"
@@ -120,6 +120,6 @@ void TComAreaFilterEditFrm::quickTick(const QString& button)
 
 void TComAreaFilterEditFrm::SpeedButton1Click()
 {
-    emit written(TargetMode, pickListText(itemTexts(), ticks()));
+    emit written(EditMode, pickListText(itemTexts(), ticks()));
     close();
 }
