@@ -75,6 +75,73 @@ double average(std::int64_t sum, int values)
     return values > 0 ? double(sum) / values : 0.0;
 }
 
+// The streaks over the counts of a whole sequence, without a branch on the data: a run ends where a count
+// fails, and only ended runs count towards the longest.
+struct StreakWalk
+{
+    int maxRun = 0;
+    int run = 0;
+    std::int64_t total = 0;
+
+    void add(unsigned r, std::uint8_t pass)
+    {
+        const unsigned keep = 0u - ((pass >> r) & 1u);
+        maxRun = std::max(maxRun, int(unsigned(run) & ~keep));
+        run = int((unsigned(run) + 1u) & keep);
+        total += r;
+    }
+};
+
+template <typename Count>
+void walkMasks(const std::uint64_t* masks, std::size_t size, std::uint64_t bits, std::uint8_t pass,
+               StreakWalk& walk, Count count)
+{
+    for (std::size_t d = 0; d < size; ++d)
+        walk.add(unsigned(count(masks[d] & bits)), pass);
+}
+
+void walkPortable(const std::uint64_t* masks, std::size_t size, std::uint64_t bits, std::uint8_t pass,
+                  StreakWalk& walk)
+{
+    walkMasks(masks, size, bits, pass, walk, [](std::uint64_t v) { return std::popcount(v); });
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same walk with the processor's population count, which the portable build may not assume.
+__attribute__((target("popcnt"))) void walkPopcnt(const std::uint64_t* masks, std::size_t size,
+                                                  std::uint64_t bits, std::uint8_t pass, StreakWalk& walk)
+{
+    walkMasks(masks, size, bits, pass, walk, [](std::uint64_t v) { return __builtin_popcountll(v); });
+}
+
+bool hasPopcnt()
+{
+    static const bool has = __builtin_cpu_supports("popcnt");
+    return has;
+}
+#endif
+
+void walkAll(const std::uint64_t* masks, std::size_t size, std::uint64_t bits, std::uint8_t pass, StreakWalk& walk)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (hasPopcnt()) {
+        walkPopcnt(masks, size, bits, pass, walk);
+        return;
+    }
+#endif
+    walkPortable(masks, size, bits, pass, walk);
+}
+
+QString contentText(int mode, int c1, int c2, int c3)
+{
+    switch (mode) {
+    case OneStepMode: return QString::number(c1);
+    case TwoStepMode: return QStringLiteral("%1→%2").arg(c2).arg(c1);
+    case ThreeStepMode: return QStringLiteral("%1→%2→%3").arg(c3).arg(c2).arg(c1);
+    default: return QStringLiteral("---");
+    }
+}
+
 } // namespace
 
 void analyseGroup(const StreakDraws& draws, myNoStru& group, int mode, int condition, int n,
@@ -84,53 +151,48 @@ void analyseGroup(const StreakDraws& draws, myNoStru& group, int mode, int condi
     const std::uint8_t pass = streakPassMask(condition, n);
     const int drawCount = draws.count();
     const std::size_t size = std::size_t(drawCount);
+    const std::uint64_t* masks = draws.masks.data();
+
+    // Every draw in order and no draw holding a red twice: one pass over the masks, the counts never stored.
+    if ((mode < OneStepMode || mode > ThreeStepMode) && draws.repeats.empty()) {
+        StreakWalk walk;
+        walkAll(masks, size, bits, pass, walk);
+        std::int64_t last11 = 0;
+        std::int64_t last22 = 0;
+        for (std::size_t k = 0; k < size && k < 22; ++k) {
+            const int r = std::popcount(masks[size - 1 - k] & bits);
+            last22 += r;
+            if (k < 11)
+                last11 += r;
+        }
+        const int taken = int(std::min<std::size_t>(size, std::size_t(INT32_MAX)));
+        group.Content = contentText(HistoryMode, 0, 0, 0);
+        group.MaxRun = walk.maxRun;
+        group.CurrentRun = walk.run;
+        group.Average = average(walk.total, taken);
+        group.AverageLast11 = average(last11, std::min(taken, 11));
+        group.AverageLast22 = average(last22, std::min(taken, 22));
+        return;
+    }
+
     if (counts.size() < 2 * size)
         counts.resize(2 * size);
     std::uint8_t* count = counts.data();
     std::uint8_t* sequence = counts.data() + size;
-    const std::uint64_t* masks = draws.masks.data();
-
-    int maxRun = 0;
-    int run = 0;
-    for (std::size_t d = 0; d < size; ++d) {
-        const auto r = std::uint8_t(std::popcount(masks[d] & bits));
-        count[d] = r;
-        if ((pass >> r) & 1u) {
-            ++run;
-        } else {
-            maxRun = std::max(maxRun, run);
-            run = 0;
-        }
-    }
-    // A draw holding a red twice counts it at each place: count those again and walk the streak once more.
-    if (!draws.repeats.empty()) {
-        for (const auto& [d, reds] : draws.repeats) {
-            int r = 0;
-            for (const std::uint8_t red : reds)
-                r += red != 0 && (bits >> red) & 1u;
-            count[d] = std::uint8_t(std::min(r, 7));
-        }
-        maxRun = 0;
-        run = 0;
-        for (std::size_t d = 0; d < size; ++d) {
-            if ((pass >> count[d]) & 1u) {
-                ++run;
-            } else {
-                maxRun = std::max(maxRun, run);
-                run = 0;
-            }
-        }
+    for (std::size_t d = 0; d < size; ++d)
+        count[d] = std::uint8_t(std::popcount(masks[d] & bits));
+    // A draw holding a red twice counts it at each place.
+    for (const auto& [d, reds] : draws.repeats) {
+        int r = 0;
+        for (const std::uint8_t red : reds)
+            r += red != 0 && ((bits >> red) & 1u);
+        count[d] = std::uint8_t(std::min(r, 7));
     }
 
     const int c1 = drawCount >= 1 ? count[size - 1] : -1;
     const int c2 = drawCount >= 2 ? count[size - 2] : -1;
     const int c3 = drawCount >= 3 ? count[size - 3] : -1;
-    switch (mode) {
-    case OneStepMode: group.Content = QString::number(c1); break;
-    case TwoStepMode: group.Content = QStringLiteral("%1→%2").arg(c2).arg(c1); break;
-    case ThreeStepMode: group.Content = QStringLiteral("%1→%2→%3").arg(c3).arg(c2).arg(c1); break;
-    default: group.Content = QStringLiteral("---"); break;
-    }
+    group.Content = contentText(mode, c1, c2, c3);
 
     const std::uint8_t* values = count;
     std::size_t length = size;
@@ -138,38 +200,29 @@ void analyseGroup(const StreakDraws& draws, myNoStru& group, int mode, int condi
         // Only draws whose predecessors repeat the latest counts form the sequence; skipped draws do not
         // break a streak.
         length = 0;
-        maxRun = 0;
-        run = 0;
         for (std::size_t d = std::size_t(mode); d < size; ++d) {
             if (count[d - 1] != c1 || (mode >= 2 && count[d - 2] != c2) || (mode >= 3 && count[d - 3] != c3))
                 continue;
-            const std::uint8_t r = count[d];
-            sequence[length++] = r;
-            if ((pass >> r) & 1u) {
-                ++run;
-            } else {
-                maxRun = std::max(maxRun, run);
-                run = 0;
-            }
+            sequence[length++] = count[d];
         }
         values = sequence;
     }
 
-    std::int64_t total = 0;
+    StreakWalk walk;
+    for (std::size_t k = 0; k < length; ++k)
+        walk.add(values[k], pass);
     std::int64_t last11 = 0;
     std::int64_t last22 = 0;
-    for (std::size_t k = 0; k < length; ++k) {
+    for (std::size_t k = 0; k < length && k < 22; ++k) {
         const std::uint8_t r = values[length - 1 - k];
-        total += r;
+        last22 += r;
         if (k < 11)
             last11 += r;
-        if (k < 22)
-            last22 += r;
     }
     const int taken = int(std::min<std::size_t>(length, std::size_t(INT32_MAX)));
-    group.MaxRun = maxRun;
-    group.CurrentRun = run;
-    group.Average = average(total, taken);
+    group.MaxRun = walk.maxRun;
+    group.CurrentRun = walk.run;
+    group.Average = average(walk.total, taken);
     group.AverageLast11 = average(last11, std::min(taken, 11));
     group.AverageLast22 = average(last22, std::min(taken, 22));
 }
