@@ -61,7 +61,9 @@ void fillNumbers(QComboBox* box, int from, int to)
 TDivRandAreaEditFrm* TDivRandAreaEditFrm::DivRandAreaEditFrm = nullptr;
 
 TDivRandAreaEditFrm::TDivRandAreaEditFrm(TComAreaFilterFrm& batch, SchemeHost& host, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint), m_batch(batch),
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                         Qt::WindowStaysOnTopHint),
+      m_batch(batch),
       m_host(host)
 {
     setOwnerWindow(this, owner);

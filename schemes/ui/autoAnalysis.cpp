@@ -45,8 +45,8 @@ struct WaitCursor
 } // namespace
 
 TautoAnalysisFrm::TautoAnalysisFrm(SchemeHost& host, QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                         Qt::WindowCloseButtonHint),
+    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_host(host)
 {
     setOwnerWindow(this, owner);
@@ -176,7 +176,8 @@ TautoAnalysisFrm::TautoAnalysisFrm(SchemeHost& host, QWidget* owner)
     connect(ExtStringGrid1, &ExtStringGrid::cellDoubleClicked, this, &TautoAnalysisFrm::ExtStringGrid1DblClick);
     connect(ExtStringGrid1, &ExtStringGrid::keyDown, this, &TautoAnalysisFrm::ExtStringGrid1KeyDown);
     RadioGroup1Click();
-    resize(760, 560);
+    // Minimise and close only: a fixed size keeps window managers from offering to maximise it.
+    setFixedSize(760, 560);
 }
 
 TautoAnalysisFrm::~TautoAnalysisFrm()

@@ -396,6 +396,9 @@ void tst_ComAreaFilter::pickListsWriteBack()
     QCOMPARE(picker->TargetRow, edit == QLatin1String("ED_Count") ? 1 : 0);
     QTEST(int(control<QListWidget>(picker, QStringLiteral("CheckListBox1"))->count()), "items");
     QTEST(tickedTexts(picker), "ticked");
+    // Every item can be seen and ticked, 33 included.
+    auto* list = control<QListWidget>(picker, QStringLiteral("CheckListBox1"));
+    QTRY_VERIFY(list->viewport()->rect().contains(list->visualItemRect(list->item(list->count() - 1))));
     QVERIFY(m_window->isEnabled()); // not modal: the batch window stays usable
     QFETCH(QStringList, chosen);
     tickAndWrite(picker, chosen);
