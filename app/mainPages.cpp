@@ -44,6 +44,9 @@ public:
         case MainState::SchemeKind::Expressions: m_frm.LoadExpressions(); break;
         }
     }
+    void setStatusText(const QString& text) override { m_frm.setStatusText(text); }
+    std::array<QString, 3> hotColdTexts() override { return m_analysis.hotColdTexts(); }
+    QString frequencyWindowText() override { return m_analysis.frequencyWindowText(); }
 
 private:
     TMainFrm& m_frm;

@@ -95,10 +95,15 @@ QString spacingPickerCaption(int k)
 
 QList<bool> spacingPickerTicks(const QString& text)
 {
-    QList<bool> ticks(28, false);
-    const MyStrToInt numbers = ParseNumberList(text, 1, 28);
+    return pickListTicks(text, 1, 28);
+}
+
+QList<bool> pickListTicks(const QString& text, int from, int to)
+{
+    QList<bool> ticks(to - from + 1, false);
+    const MyStrToInt numbers = ParseNumberList(text, from, to);
     for (const int v : numbers.Items)
-        ticks[v - 1] = true;
+        ticks[v - from] = true;
     return ticks;
 }
 

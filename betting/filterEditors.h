@@ -46,10 +46,12 @@ struct SumListResult
 // SB_1Click: the sums from the two bounds (either order) that fall in at least one chosen class.
 SumListResult sumListText(const QString& low, const QString& high, const SumListClasses& classes);
 
-// The pick list of the spacing conditions (TComAreaFilterEditFrm with TargetMode 1..5).
+// The pick list of the spacing conditions (TComAreaFilterEditFrm with EditMode 1..5).
 QString spacingPickerCaption(int k);
 // Ticks of the items "1" .. "28" for the numbers of the spacing edit.
 QList<bool> spacingPickerTicks(const QString& text);
+// Ticks of the items "from" .. "to" for the numbers of a text (others are not ticked).
+QList<bool> pickListTicks(const QString& text, int from, int to);
 // SpeedButton1Click: the ticked items' texts joined by single blanks.
 QString pickListText(const QStringList& items, const QList<bool>& ticks);
 // The captions of the quick-tick buttons in their order: "奇", "偶", "质", "合", "大", "小", "0", "1", "2",

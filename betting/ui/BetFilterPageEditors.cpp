@@ -4,7 +4,7 @@
 #include "betting/pasteMenus.h"
 #include "betting/ui/AnalysisTabLink.h"
 #include "betting/ui/BetFilterPage.h"
-#include "betting/ui/ComAreaFilterEditFrm.h"
+#include "betting/ui/ComAreaFilterEdit.h"
 #include "betting/ui/DigitKeyFilter.h"
 #include "core/ui/SchemeWindowOpener.h"
 #include "betting/ui/betterComAreaSumEdit.h"
@@ -158,7 +158,7 @@ void BetFilterPage::SB_filter_dis1Click(int Tag)
         return;
     auto* picker = new TComAreaFilterEditFrm(host().ownerWindow());
     ComAreaFilterEditFrm = picker;
-    picker->TargetMode = Tag;
+    picker->EditMode = Tag;
     const QString text = Conditions.text(QStringLiteral("ed_filter_dis%1").arg(Tag));
     picker->setPanelCaption(spacingPickerCaption(Tag));
     picker->setItems(numberItems(1, 28), spacingPickerTicks(text));

@@ -1,10 +1,11 @@
 #pragma once
 
 struct HLTFilter;
+class QWidget;
 
 // The windows of the user-scheme subsystem that the shell's menu, the filter tabs, the bet list and the analysis
-// tabs open: the matrix, interval and expression managers, the matrix distribution viewer and the batch
-// number-combination filter. That subsystem implements it; the program's top level hands it to the pages.
+// tabs open: the matrix, interval and expression managers, the matrix distribution viewer, the batch
+// number-combination filter and the streak analysis. That subsystem implements it; the program's top level hands it to the pages.
 // Without it nothing opens.
 class SchemeWindowOpener
 {
@@ -21,4 +22,6 @@ public:
     virtual void LB_Analysis_HLTClick(const HLTFilter& scheme, int firstDraw, int lastDraw) = 0;
     // A new batch number-combination filter window over the bet list, which it filters itself.
     virtual void openBatchFilter() = 0;
+    // The streak analysis of number groups: the open window, or a new one when none is open; not modal.
+    virtual QWidget* openStreakAnalysis() = 0;
 };

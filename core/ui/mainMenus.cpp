@@ -7,7 +7,6 @@
 #include "core/ui/mainTexts.h"
 #include "platform/Launcher.h"
 #include "platform/WebAddress.h"
-#include "platform/ui/OwnedWindow.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -325,16 +324,12 @@ void TMainFrm::N30Click()
 
 void TMainFrm::N59Click()
 {
-    // Stands in for the streak analysis window until that window exists; at most one is open.
-    if (!m_autoAnalysisFrm) {
-        auto* frm = new QWidget(this, Qt::Window);
-        setOwnerWindow(frm, this);
-        frm->setObjectName(QStringLiteral("autoAnalysisFrm"));
-        frm->setAttribute(Qt::WA_DeleteOnClose);
-        frm->setWindowTitle(MainTexts::StreakAnalysisCaption);
-        frm->resize(640, 480);
-        m_autoAnalysisFrm = frm;
-    }
+    // The opener makes the window only when none is open.
+    if (!m_schemeWindowOpener)
+        return;
+    m_autoAnalysisFrm = m_schemeWindowOpener->openStreakAnalysis();
+    if (!m_autoAnalysisFrm)
+        return;
     m_autoAnalysisFrm->show();
     m_autoAnalysisFrm->raise();
     m_autoAnalysisFrm->activateWindow();

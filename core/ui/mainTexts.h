@@ -43,6 +43,4 @@ inline const QString TermNoDesign = QStringLiteral("第　　期");
 inline const QString CountRowTitle = QStringLiteral("次数：");
 inline const QString ShareRowTitle = QStringLiteral("概率：");
 
-inline const QString StreakAnalysisCaption = QStringLiteral("号码组合出号自动分析");
-
 } // namespace MainTexts

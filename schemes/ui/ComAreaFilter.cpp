@@ -1,18 +1,26 @@
 #include "schemes/ui/ComAreaFilter.h"
 
 #include "betting/betTexts.h"
+#include "betting/conditionTable.h"
+#include "betting/filterEditors.h"
 #include "betting/filterTexts.h"
+#include "betting/pasteMenus.h"
 #include "betting/ui/BetListHost.h"
+#include "betting/ui/ComAreaFilterEdit.h"
 #include "betting/ui/DigitKeyFilter.h"
 #include "core/Constants.h"
 #include "core/DrawHistory.h"
 #include "core/ui/PanelStatusBar.h"
 #include "platform/DialogService.h"
 #include "platform/ui/ExtStringGrid.h"
+#include "schemes/batchHelpers.h"
+#include "schemes/ui/DivRandAreaEdit.h"
 #include "schemes/ui/SchemeHost.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
@@ -152,6 +160,15 @@ TComAreaFilterFrm::TComAreaFilterFrm(SchemeHost& host, BetListHost& list, QWidge
     connect(Btn_filter, &QPushButton::clicked, this, &TComAreaFilterFrm::Btn_filterClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TComAreaFilterFrm::BitBtn1Click);
     connect(ck_canerror, &QCheckBox::toggled, this, &TComAreaFilterFrm::ck_canerrorClick);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TComAreaFilterFrm::SpeedButton2Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TComAreaFilterFrm::SpeedButton1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TComAreaFilterFrm::BitBtn2Click);
+    connect(ESG_1, &ExtStringGrid::cellDoubleClicked, this, &TComAreaFilterFrm::ESG_1DblClick);
+    connect(ComboBox1, &QComboBox::activated, this, &TComAreaFilterFrm::ComboBox1Change);
+    connect(Btn_Rush, &QPushButton::clicked, this, &TComAreaFilterFrm::Btn_RushClick);
+    ED_ComArea->installEventFilter(this);
+    ED_Count->installEventFilter(this);
+    buildQuickInput();
     FormCreate();
 }
 
@@ -434,4 +451,326 @@ void TComAreaFilterFrm::processEvents()
 void TComAreaFilterFrm::showTimeOut(const QString& text)
 {
     m_host.dialogs().message(this, FilterTexts::CaptionSorry, text, DialogService::Icon::Warning);
+}
+
+bool TComAreaFilterFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == ED_ComArea)
+            ED_ComAreaDblClick();
+        else if (watched == ED_Count)
+            ED_CountDblClick();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TComAreaFilterFrm::openPickList(int col, int row, const QString& text, bool numbers, const QString& caption)
+{
+    auto* picker = new TComAreaFilterEditFrm(this);
+    picker->EditMode = 0;
+    picker->TargetCol = col;
+    picker->TargetRow = row;
+    picker->setPanelCaption(caption);
+    const int from = numbers ? 1 : 0;
+    const int to = numbers ? 33 : 6;
+    picker->setItems(numberItems(from, to), pickListTicks(text, from, to));
+    connect(picker, &TComAreaFilterEditFrm::written, this, [this, col, row, text](int mode, const QString& list) {
+        if (mode == 0)
+            pickListWritten(col, row, text, list);
+    });
+    picker->show();
+}
+
+void TComAreaFilterFrm::pickListWritten(int col, int row, const QString& opened, const QString& list)
+{
+    // The grid may have changed while the list was open: a cell gets the list only while its row still
+    // holds what the list was opened with, and nothing changes during a run.
+    if (m_running)
+        return;
+    if (col == 0 && row == 0) {
+        ED_ComArea->setText(list);
+    } else if (col == 0 && row == 1) {
+        ED_Count->setText(list);
+    } else if (row >= 1 && row <= conditionCount() && ESG_1->cells(col, row) == opened) {
+        ESG_1->setCells(col, row, list);
+    }
+}
+
+void TComAreaFilterFrm::SpeedButton2Click()
+{
+    openPickList(0, 0, ED_ComArea->text(), true, QStringLiteral("正在编辑欲新增条件的号码部分，关闭即写回数据。"));
+}
+
+void TComAreaFilterFrm::ED_ComAreaDblClick()
+{
+    SpeedButton2Click();
+}
+
+void TComAreaFilterFrm::SpeedButton1Click()
+{
+    openPickList(0, 1, ED_Count->text(), false,
+                 QStringLiteral("正在编辑欲新增条件的开出号码个数，关闭即写回数据。"));
+}
+
+void TComAreaFilterFrm::ED_CountDblClick()
+{
+    SpeedButton1Click();
+}
+
+void TComAreaFilterFrm::ESG_1DblClick()
+{
+    const int col = ESG_1->currentCol();
+    const int row = ESG_1->currentRow();
+    if ((col != 1 && col != 2) || row < 1 || row >= ESG_1->rowCount())
+        return;
+    const QString text = ESG_1->cells(col, row);
+    if (text.isEmpty())
+        return;
+    const QString part = col == 1 ? QStringLiteral("号码部分") : QStringLiteral("个数部分");
+    openPickList(col, row, text, col == 1,
+                 QStringLiteral("正在编辑第%1个条件的%2，关闭即写回数据。").arg(row).arg(part));
+}
+
+void TComAreaFilterFrm::BitBtn2Click()
+{
+    auto* generator = new TDivRandAreaEditFrm(*this, m_host, this);
+    generator->show();
+}
+
+bool TComAreaFilterFrm::replaceConditions(const std::vector<BatchCondition>& conditions,
+                                          const QString& toleranceMin, const QString& toleranceMax)
+{
+    if (m_running)
+        return false;
+    setConditions({});
+    setConditions(conditions, QString());
+    ck_canerror->setChecked(true);
+    ed_minCanError->setText(toleranceMin);
+    ED_MaxCanerror->setText(toleranceMax);
+    return true;
+}
+
+namespace {
+
+// Menu texts show "&" as typed, not as a shortcut mark.
+QString shownAsTyped(QString caption)
+{
+    return caption.replace(u'&', QStringLiteral("&&"));
+}
+
+} // namespace
+
+void TComAreaFilterFrm::addPasteItems(QMenu* menu, const QList<PasteMenuItem>& items)
+{
+    for (const PasteMenuItem& item : items) {
+        if (item.operation != QLatin1String("PasteMenuItemHint")) {
+            QMenu* sub = menu->addMenu(shownAsTyped(item.caption));
+            sub->setToolTipsVisible(true);
+            addPasteItems(sub, item.items);
+            continue;
+        }
+        QAction* action = menu->addAction(shownAsTyped(item.caption));
+        action->setToolTip(item.hint);
+        const QString list = item.list;
+        connect(action, &QAction::triggered, this, [this, list] { PasteMenuItemHint(list); });
+    }
+}
+
+void TComAreaFilterFrm::buildQuickInput()
+{
+    for (const QuickInputGroup& group : quickInputGroups())
+        ComboBox1->addItem(group.caption);
+    ComboBox1->setCurrentIndex(0);
+
+    PM_1->setToolTipsVisible(true);
+    const QList<PasteMenuItem> generated = ::BuildPasteMenus(m_host.state().schemes());
+    const char* const names[4] = {"PM_ComArea", "PM_HLT", "PM_Area", "PM_Div"};
+    const char* const captions[4] = {"自定义区间", "行列图(矩阵)", "自动分区", "除【N】余数"};
+    for (int k = 0; k < 4; ++k) {
+        QMenu* sub = PM_1->addMenu(QString::fromUtf8(captions[k]));
+        sub->setObjectName(QString::fromLatin1(names[k]));
+        sub->menuAction()->setObjectName(QString::fromLatin1(names[k]));
+        sub->setToolTipsVisible(true);
+        addPasteItems(sub, generated.at(k).items);
+    }
+    const auto add = [this](QMenu* menu, const char* name, const char* caption, void (TComAreaFilterFrm::*handler)()) {
+        QAction* action = menu->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    PM_1->addSeparator();
+    add(PM_1, "PM_hot", "粘贴热号", &TComAreaFilterFrm::PM_hotClick);
+    add(PM_1, "PM_HC", "粘贴温号", &TComAreaFilterFrm::PM_HCClick);
+    add(PM_1, "PM_Cool", "粘贴冷号", &TComAreaFilterFrm::PM_CoolClick);
+    PM_1->addSeparator();
+    add(PM_1, "PM_Lxbh", "粘贴左斜边号", &TComAreaFilterFrm::PM_LxbhClick);
+    add(PM_1, "PM_Rxbh", "粘贴右斜边号", &TComAreaFilterFrm::PM_RxbhClick);
+    add(PM_1, "PM_xbh", "粘贴斜边号", &TComAreaFilterFrm::PM_xbhClick);
+    add(PM_1, "PM_gm", "粘贴孤码", &TComAreaFilterFrm::PM_gmClick);
+    PM_1->addSeparator();
+    add(PM_1, "N9", "粘贴高频号", &TComAreaFilterFrm::N9Click);
+    add(PM_1, "N10", "粘贴中频号", &TComAreaFilterFrm::N10Click);
+    add(PM_1, "N11", "粘贴低频号", &TComAreaFilterFrm::N11Click);
+    PM_1->addSeparator();
+    add(PM_1, "N13", "粘贴（剪贴板）", &TComAreaFilterFrm::N13Click);
+    ED_ComArea->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ED_ComArea, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PM_1->popup(ED_ComArea->mapToGlobal(at)); });
+
+    pmPM_ComNo->setToolTipsVisible(true);
+    QAction* title = pmPM_ComNo->addAction(QStringLiteral("个数"));
+    title->setEnabled(false);
+    title->setToolTip(QStringLiteral("选择开出个数的起始和结束"));
+    pmPM_ComNo->addSeparator();
+    for (int start = 0; start <= 5; ++start) {
+        QMenu* sub = pmPM_ComNo->addMenu(QString::number(start));
+        sub->menuAction()->setToolTip(QStringLiteral("快速输入号码个数：起始"));
+        sub->setToolTipsVisible(true);
+        for (int end = start; end <= 6; ++end) {
+            QAction* action = sub->addAction(QString::number(end));
+            action->setToolTip(QStringLiteral("快速输入号码个数：结束"));
+            connect(action, &QAction::triggered, this, [this, start, end] { N62Click(start, end); });
+        }
+    }
+    QAction* six = pmPM_ComNo->addAction(QStringLiteral("6"));
+    six->setToolTip(QStringLiteral("快速输入号码个数：6"));
+    connect(six, &QAction::triggered, this, [this] { N62Click(6, 6); });
+    pmPM_ComNo->addSeparator();
+    add(pmPM_ComNo, "N2", "奇数个", &TComAreaFilterFrm::N2Click);
+    add(pmPM_ComNo, "N3", "偶数个", &TComAreaFilterFrm::N3Click);
+    add(pmPM_ComNo, "N4", "合数个", &TComAreaFilterFrm::N4Click);
+    add(pmPM_ComNo, "N5", "质数个", &TComAreaFilterFrm::N5Click);
+    ED_Count->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ED_Count, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pmPM_ComNo->popup(ED_Count->mapToGlobal(at)); });
+}
+
+void TComAreaFilterFrm::ComboBox1Change(int index)
+{
+    const QList<QuickInputGroup>& groups = quickInputGroups();
+    if (index >= 0 && index < groups.size())
+        ED_ComArea->setText(groups[index].numbers);
+}
+
+void TComAreaFilterFrm::Btn_RushClick()
+{
+    ED_ComArea->clear();
+    ED_Count->clear();
+}
+
+void TComAreaFilterFrm::PasteMenuItemHint(const QString& list)
+{
+    ED_ComArea->setText(list);
+}
+
+void TComAreaFilterFrm::hotColdPaste(int hotColdClass)
+{
+    const DrawHistoryData& history = m_host.state().history();
+    const std::array<QString, 3> values = m_host.hotColdTexts();
+    const PasteListResult r = hotWarmColdList(history, values[0], values[1], values[2], hotColdClass);
+    if (!r.ok) {
+        m_host.dialogs().message(this, NoticeCaption, r.error, DialogService::Icon::Warning);
+        return;
+    }
+    ED_ComArea->setText(history.empty() ? QString() : r.list);
+}
+
+void TComAreaFilterFrm::PM_hotClick()
+{
+    hotColdPaste(2);
+}
+
+void TComAreaFilterFrm::PM_HCClick()
+{
+    hotColdPaste(0);
+}
+
+void TComAreaFilterFrm::PM_CoolClick()
+{
+    hotColdPaste(1);
+}
+
+void TComAreaFilterFrm::latestDrawPaste(QString (*list)(const std::array<int, 6>&))
+{
+    // Without a draw there is nothing to derive.
+    const DrawHistoryData& history = m_host.state().history();
+    ED_ComArea->setText(history.empty() ? QString() : list(latestReds(history)));
+}
+
+void TComAreaFilterFrm::PM_LxbhClick()
+{
+    latestDrawPaste(leftNeighbours);
+}
+
+void TComAreaFilterFrm::PM_RxbhClick()
+{
+    latestDrawPaste(rightNeighbours);
+}
+
+void TComAreaFilterFrm::PM_xbhClick()
+{
+    latestDrawPaste(bothNeighbours);
+}
+
+void TComAreaFilterFrm::PM_gmClick()
+{
+    latestDrawPaste(isolatedNumbers);
+}
+
+void TComAreaFilterFrm::frequencyPaste(int third)
+{
+    const DrawHistoryData& history = m_host.state().history();
+    const PasteListResult r = frequencyList(history, m_host.frequencyWindowText(), third);
+    if (!r.ok) {
+        m_host.dialogs().message(this, NoticeCaption, BatchHelperTexts::FrequencyWindowBad,
+                                 DialogService::Icon::Warning);
+        return;
+    }
+    ED_ComArea->setText(history.empty() ? QString() : r.list);
+}
+
+void TComAreaFilterFrm::N9Click()
+{
+    frequencyPaste(0);
+}
+
+void TComAreaFilterFrm::N10Click()
+{
+    frequencyPaste(1);
+}
+
+void TComAreaFilterFrm::N11Click()
+{
+    frequencyPaste(2);
+}
+
+void TComAreaFilterFrm::N13Click()
+{
+    ED_ComArea->paste();
+}
+
+void TComAreaFilterFrm::N62Click(int start, int end)
+{
+    ED_Count->setText(countRange(start, end));
+}
+
+void TComAreaFilterFrm::N2Click()
+{
+    ED_Count->setText(QStringLiteral("1 3 5"));
+}
+
+void TComAreaFilterFrm::N3Click()
+{
+    ED_Count->setText(QStringLiteral("0 2 4 6"));
+}
+
+void TComAreaFilterFrm::N4Click()
+{
+    ED_Count->setText(QStringLiteral("0 1 4 6"));
+}
+
+void TComAreaFilterFrm::N5Click()
+{
+    ED_Count->setText(QStringLiteral("2 3 5"));
 }

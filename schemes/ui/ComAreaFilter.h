@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <array>
+
 class BetListHost;
 class ExtStringGrid;
 class PanelStatusBar;
@@ -16,6 +18,8 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class SchemeHost;
+class TComAreaFilterEditFrm;
+struct PasteMenuItem;
 
 // 批量号码组合过滤: a grid of number-group conditions that cuts the bet list down (过滤) or is tested against
 // the draw history (校验); the conditions are saved and loaded as condition files.
@@ -35,6 +39,10 @@ public:
     // Replaces the grid's conditions; 命中率 shows hitRate in every row.
     void setConditions(const std::vector<BatchCondition>& conditions, const QString& hitRate = QStringLiteral("?"));
     bool running() const { return m_running; }
+    // The generator's conditions: the grid replaced (命中率 left empty), tolerance on with its bounds. False,
+    // with nothing changed, while a run is in progress.
+    bool replaceConditions(const std::vector<BatchCondition>& conditions, const QString& toleranceMin,
+                           const QString& toleranceMax);
 
     // Called with each run's workers before they start (tests hold one).
     std::function<void(TComAreaFilter&)> workerMade;
@@ -49,13 +57,49 @@ public slots:
     void Btn_filterClick();
     void BitBtn1Click();
     void ck_canerrorClick();
+    // The pick lists of the number edit, the count edit and a condition's cell.
+    void SpeedButton2Click();
+    void ED_ComAreaDblClick();
+    void SpeedButton1Click();
+    void ED_CountDblClick();
+    void ESG_1DblClick();
+    void BitBtn2Click();
+    // Quick input.
+    void ComboBox1Change(int index);
+    void Btn_RushClick();
+    void PasteMenuItemHint(const QString& list);
+    void PM_hotClick();
+    void PM_HCClick();
+    void PM_CoolClick();
+    void PM_LxbhClick();
+    void PM_RxbhClick();
+    void PM_xbhClick();
+    void PM_gmClick();
+    void N9Click();
+    void N10Click();
+    void N11Click();
+    void N13Click();
+    void N62Click(int start, int end);
+    void N2Click();
+    void N3Click();
+    void N4Click();
+    void N5Click();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void FormCreate();
+    void buildQuickInput();
+    void addPasteItems(QMenu* menu, const QList<PasteMenuItem>& items);
+    void hotColdPaste(int hotColdClass);
+    void frequencyPaste(int third);
+    void latestDrawPaste(QString (*list)(const std::array<int, 6>&));
+    // A pick list for the target (col, row): numbers 1..33 or counts 0..6, ticked from text.
+    void openPickList(int col, int row, const QString& text, bool numbers, const QString& caption);
+    void pickListWritten(int col, int row, const QString& opened, const QString& list);
     void showCount();
     void setRunning(bool running);
     BatchRunSettings runSettings() const;

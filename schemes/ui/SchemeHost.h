@@ -4,13 +4,15 @@
 
 #include <QString>
 
+#include <array>
+
 class DialogService;
 class PanelStatusBar;
 class QWidget;
 
 // What the scheme managers and the matrix viewer reach of the main window: its shared state (program
-// folder, schemes, picks, history, period list), its dialogs, the analysis tab's scheme boxes and groups,
-// and the shell's scheme loaders. The program's top level implements it.
+// folder, schemes, picks, history, period list), its dialogs and status line, the analysis tab's scheme
+// boxes, groups and hot/cold and frequency values, and the shell's scheme loaders. The program's top level implements it.
 class SchemeHost
 {
 public:
@@ -25,6 +27,12 @@ public:
     virtual void useScheme(MainState::SchemeKind kind, int position) = 0;
     // The shell's loader of that kind: reads the file again and refills every scheme box.
     virtual void reloadSchemes(MainState::SchemeKind kind) = 0;
+    // The main window's status line.
+    virtual void setStatusText(const QString& text) = 0;
+    // The analysis tab's hot/cold texts (ED_analysis_hot1, ED_analysis_hot2, ED_analysis_hot3) and frequency
+    // window (ed_analysis_frq).
+    virtual std::array<QString, 3> hotColdTexts() = 0;
+    virtual QString frequencyWindowText() = 0;
 };
 
 // A scheme window's report of a file it could not write: the status panel and a message name the path.

@@ -8,6 +8,7 @@
 #include "schemes/ui/HLT.h"
 #include "schemes/ui/SchemeHost.h"
 #include "schemes/ui/ShowHLT.h"
+#include "schemes/ui/autoAnalysis.h"
 
 namespace {
 
@@ -58,6 +59,14 @@ void SchemeWindows::openBatchFilter()
 {
     if (m_batchList)
         openOver(new TComAreaFilterFrm(m_host, *m_batchList, m_host.mainWindow()))->show();
+}
+
+QWidget* SchemeWindows::openStreakAnalysis()
+{
+    if (!m_streakAnalysis)
+        m_streakAnalysis = new TautoAnalysisFrm(m_host, m_host.mainWindow());
+    m_streakAnalysis->show();
+    return m_streakAnalysis;
 }
 
 void SchemeWindows::openMatrixDistribution(QWidget* owner, const BetList& bets, int scheme)

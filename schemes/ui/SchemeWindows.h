@@ -3,6 +3,7 @@
 #include "core/ui/SchemeWindowOpener.h"
 
 #include <QObject>
+#include <QPointer>
 
 class BetList;
 class BetListHost;
@@ -25,6 +26,8 @@ public:
     // A new batch filter window over the list given by setBatchFilterList; nothing without one.
     void openBatchFilter() override;
     void setBatchFilterList(BetListHost* list) { m_batchList = list; }
+    // At most one streak analysis window, owned by the main window and not modal.
+    QWidget* openStreakAnalysis() override;
 
     // The matrix viewer in bet-list mode over a copy of the bets, with the 1-based matrix scheme to show; the
     // bet list's windows hand it on (see BetListWindows).
@@ -33,4 +36,5 @@ public:
 private:
     SchemeHost& m_host;
     BetListHost* m_batchList = nullptr;
+    QPointer<QWidget> m_streakAnalysis;
 };

@@ -4,7 +4,7 @@
 #include "betting/pasteMenus.h"
 #include "betting/ui/AnalysisTabLink.h"
 #include "betting/ui/BetFilterPage.h"
-#include "betting/ui/ComAreaFilterEditFrm.h"
+#include "betting/ui/ComAreaFilterEdit.h"
 #include "betting/ui/betterComAreaSumEdit.h"
 #include "core/ui/RadioGroup.h"
 #include "tests/support/FakeDialogService.h"
@@ -321,9 +321,9 @@ void TestBetFilterPageEditors::spacingPickers()
     ctl<QAbstractButton>("SB_filter_dis4")->click();
     const QList<TComAreaFilterEditFrm*> pickers = m_frm->findChildren<TComAreaFilterEditFrm*>();
     QCOMPARE(pickers.size(), 2);
-    TComAreaFilterEditFrm* forSecond = pickers[0]->TargetMode == 2 ? pickers[0] : pickers[1];
-    TComAreaFilterEditFrm* forFourth = pickers[0]->TargetMode == 2 ? pickers[1] : pickers[0];
-    QCOMPARE(forFourth->TargetMode, 4);
+    TComAreaFilterEditFrm* forSecond = pickers[0]->EditMode == 2 ? pickers[0] : pickers[1];
+    TComAreaFilterEditFrm* forFourth = pickers[0]->EditMode == 2 ? pickers[1] : pickers[0];
+    QCOMPARE(forFourth->EditMode, 4);
     QVERIFY(forSecond->isVisible() && forFourth->isVisible());
     QCOMPARE(forSecond->windowModality(), Qt::NonModal);
     QCOMPARE(forSecond->size(), QSize(332, 151));

@@ -1157,6 +1157,10 @@ void TestMainFrm::streakAnalysisWindowAtMostOnce()
     QVERIFY(first);
     QCOMPARE(first->windowTitle(), QStringLiteral("号码组合出号自动分析"));
     QVERIFY(first->isVisible());
+    // The real window of the scheme subsystem, not modal: the main window stays usable.
+    QCOMPARE(control<QPushButton>(first, QStringLiteral("BitBtn1"))->text(), QStringLiteral("开始分析"));
+    QCOMPARE(first->windowModality(), Qt::NonModal);
+    QVERIFY(frm->isEnabled());
     frm->menuItem(QStringLiteral("N59"))->trigger();
     QCOMPARE(frm->autoAnalysisFrm(), first.data());
     QCOMPARE(frm->findChildren<QWidget*>(QStringLiteral("autoAnalysisFrm")).size(), 1);

@@ -3,6 +3,8 @@
 #include "core/ui/main.h"
 #include "platform/Gbk.h"
 #include "platform/ui/ExtStringGrid.h"
+#include "betting/ui/ComAreaFilterEdit.h"
+#include "core/SchemeRecords.h"
 #include "schemes/TComAreaFilterThread.h"
 #include "schemes/ui/ComAreaFilter.h"
 #include "tests/support/FakeDialogService.h"
@@ -12,10 +14,17 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -76,12 +85,24 @@ private slots:
     void checkRunKeepsTheList();
     void saveAndLoad();
     void closingDuringARunWaits();
+    void pickListsWriteBack_data();
+    void pickListsWriteBack();
+    void gridCellPickList();
+    void quickInput();
+    void numberMenu();
+    void countMenu();
+    void analysisPastes();
 
 private:
     template <typename T> T* ctl(const char* name) { return control<T>(m_window, QString::fromLatin1(name)); }
     void open(int betCount);
     void add(const QString& numbers, const QString& counts);
     QString gridStatus() { return ctl<PanelStatusBar>("StatusBar1")->panelText(0); }
+    // The pick list opened last, its ticks set to the values given, and written back.
+    TComAreaFilterEditFrm* lastPicker();
+    QStringList tickedTexts(TComAreaFilterEditFrm* picker);
+    void tickAndWrite(TComAreaFilterEditFrm* picker, const QStringList& values);
+    QAction* menuItem(QMenu* menu, const QStringList& path);
 
     std::unique_ptr<TempAppDir> m_dir;
     WarningDialogs m_dialogs;
@@ -299,6 +320,234 @@ void tst_ComAreaFilter::closingDuringARunWaits()
     QVERIFY(visibleAfterClose);
     QCOMPARE(m_page->betList().count(), qint64(4)); // the run finished
     QTRY_VERIFY(!m_window); // then the window closed (and freed itself)
+}
+
+TComAreaFilterEditFrm* tst_ComAreaFilter::lastPicker()
+{
+    const QList<TComAreaFilterEditFrm*> pickers = m_window->findChildren<TComAreaFilterEditFrm*>();
+    return pickers.isEmpty() ? nullptr : pickers.last();
+}
+
+QStringList tst_ComAreaFilter::tickedTexts(TComAreaFilterEditFrm* picker)
+{
+    auto* list = control<QListWidget>(picker, QStringLiteral("CheckListBox1"));
+    QStringList ticked;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->checkState() == Qt::Checked)
+            ticked << list->item(i)->text();
+    }
+    return ticked;
+}
+
+void tst_ComAreaFilter::tickAndWrite(TComAreaFilterEditFrm* picker, const QStringList& values)
+{
+    auto* list = control<QListWidget>(picker, QStringLiteral("CheckListBox1"));
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setCheckState(values.contains(list->item(i)->text()) ? Qt::Checked : Qt::Unchecked);
+    control<QToolButton>(picker, QStringLiteral("SpeedButton1"))->click();
+}
+
+QAction* tst_ComAreaFilter::menuItem(QMenu* menu, const QStringList& path)
+{
+    for (int k = 0; k < path.size(); ++k) {
+        QAction* found = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (a->text() == path[k])
+                found = a;
+        }
+        if (!found || k == path.size() - 1)
+            return found;
+        menu = found->menu();
+        if (!menu)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+void tst_ComAreaFilter::pickListsWriteBack_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("items");
+    QTest::addColumn<QStringList>("ticked");
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("counts 1 3 8") << "SpeedButton1" << "ED_Count" << "1 3 8" << 7 << QStringList{"1", "3"}
+                                  << QStringList{"1", "3"} << "1 3";
+    QTest::newRow("numbers") << "SpeedButton2" << "ED_ComArea" << "05,33 40 0" << 33 << QStringList{"5", "33"}
+                             << QStringList{"2", "33"} << "2 33";
+    QTest::newRow("nothing ticked empties") << "SpeedButton2" << "ED_ComArea" << "1 2" << 33
+                                            << QStringList{"1", "2"} << QStringList{} << "";
+}
+
+void tst_ComAreaFilter::pickListsWriteBack()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, edit);
+    QFETCH(QString, text);
+    open(3);
+    ctl<QLineEdit>(edit.toLatin1().constData())->setText(text);
+    ctl<QToolButton>(button.toLatin1().constData())->click();
+    TComAreaFilterEditFrm* picker = lastPicker();
+    QVERIFY(picker && picker->isVisible());
+    QCOMPARE(picker->EditMode, 0);
+    QCOMPARE(picker->TargetCol, 0);
+    QCOMPARE(picker->TargetRow, edit == QLatin1String("ED_Count") ? 1 : 0);
+    QTEST(int(control<QListWidget>(picker, QStringLiteral("CheckListBox1"))->count()), "items");
+    QTEST(tickedTexts(picker), "ticked");
+    // Every item can be seen and ticked, 33 included.
+    auto* list = control<QListWidget>(picker, QStringLiteral("CheckListBox1"));
+    QTRY_VERIFY(list->viewport()->rect().contains(list->visualItemRect(list->item(list->count() - 1))));
+    QVERIFY(m_window->isEnabled()); // not modal: the batch window stays usable
+    QFETCH(QStringList, chosen);
+    tickAndWrite(picker, chosen);
+    QTEST(ctl<QLineEdit>(edit.toLatin1().constData())->text(), "written");
+}
+
+void tst_ComAreaFilter::gridCellPickList()
+{
+    open(3);
+    add(QStringLiteral("1 2 3"), QStringLiteral("0 1"));
+    add(QStringLiteral("4 5"), QStringLiteral("2"));
+    auto* grid = ctl<ExtStringGrid>("ESG_1");
+    const auto pickers = [this] { return m_window->findChildren<TComAreaFilterEditFrm*>().size(); };
+
+    // Column 0 and an empty cell open nothing.
+    grid->setCurrentCell(0, 1);
+    emit grid->cellDoubleClicked(0, 1);
+    grid->setCells(2, 2, QString());
+    grid->setCurrentCell(2, 2);
+    emit grid->cellDoubleClicked(2, 2);
+    QCOMPARE(pickers(), 0);
+    grid->setCells(2, 2, QStringLiteral("2"));
+
+    grid->setCurrentCell(2, 2);
+    emit grid->cellDoubleClicked(2, 2);
+    TComAreaFilterEditFrm* counts = lastPicker();
+    QVERIFY(counts);
+    QCOMPARE(counts->TargetCol, 2);
+    QCOMPARE(counts->TargetRow, 2);
+    QCOMPARE(control<QFrame>(counts, QStringLiteral("Panel1"))->findChild<QLabel*>()->text(),
+             QStringLiteral("正在编辑第2个条件的个数部分，关闭即写回数据。"));
+    // Two lists at once, each with its own target.
+    grid->setCurrentCell(1, 1);
+    emit grid->cellDoubleClicked(1, 1);
+    TComAreaFilterEditFrm* numbers = lastPicker();
+    QVERIFY(numbers != counts);
+    QCOMPARE(tickedTexts(numbers), (QStringList{"1", "2", "3"}));
+    tickAndWrite(counts, {"5", "6"});
+    QCOMPARE(grid->cells(2, 2), QStringLiteral("5 6"));
+
+    // The row of the open list is deleted: the list no longer has its cell and writes nothing.
+    grid->setGridSelection({0, 1, 3, 1});
+    ctl<QPushButton>("Btn_delete")->click();
+    QCOMPARE(grid->cells(1, 1), QStringLiteral("4 5"));
+    tickAndWrite(numbers, {"9"});
+    QCOMPARE(grid->cells(1, 1), QStringLiteral("4 5"));
+    QCOMPARE(m_window->conditionCount(), 1);
+}
+
+void tst_ComAreaFilter::quickInput()
+{
+    open(3);
+    auto* box = ctl<QComboBox>("ComboBox1");
+    QCOMPARE(box->count(), 39);
+    QCOMPARE(box->maxVisibleItems(), 20);
+    QCOMPARE(box->currentIndex(), 0);
+    auto* numbers = ctl<QLineEdit>("ED_ComArea");
+    box->setCurrentIndex(11);
+    emit box->activated(11);
+    QCOMPARE(numbers->text(), QStringLiteral("17 19 23 29 31"));
+    box->setCurrentIndex(0);
+    emit box->activated(0);
+    QVERIFY(numbers->text().isEmpty());
+    numbers->setText(QStringLiteral("1"));
+    ctl<QLineEdit>("ED_Count")->setText(QStringLiteral("2"));
+    ctl<QPushButton>("Btn_Rush")->click();
+    QVERIFY(numbers->text().isEmpty());
+    QVERIFY(ctl<QLineEdit>("ED_Count")->text().isEmpty());
+}
+
+void tst_ComAreaFilter::numberMenu()
+{
+    // Schemes loaded before the window opens are in its menu; an "&" in a name is shown as typed.
+    ComAreaFilter area;
+    area.Name = QStringLiteral("A&B");
+    area.aCount = 2;
+    area.aName = {QStringLiteral("low&"), QStringLiteral("high")};
+    area.aNo = {QStringLiteral("1 2 3"), QStringLiteral("30 31")};
+    std::vector<ComAreaFilter>& areas = m_frm->state().schemesForLoading().AreaSchemes;
+    if (areas.empty())
+        areas.emplace_back();
+    areas.push_back(area);
+    open(3);
+    auto* menu = ctl<QMenu>("PM_1");
+    QStringList names;
+    for (QAction* a : menu->actions())
+        names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    QCOMPARE(names, (QStringList{"PM_ComArea", "PM_HLT", "PM_Area", "PM_Div", "-", "PM_hot", "PM_HC", "PM_Cool", "-",
+                                 "PM_Lxbh", "PM_Rxbh", "PM_xbh", "PM_gm", "-", "N9", "N10", "N11", "-", "N13"}));
+    QAction* low = menuItem(menu, {"自定义区间", "A&&B", "low&&"});
+    QVERIFY(low);
+    QCOMPARE(low->toolTip(), QStringLiteral("1 2 3"));
+    low->trigger();
+    QCOMPARE(ctl<QLineEdit>("ED_ComArea")->text(), QStringLiteral("1 2 3"));
+    QAction* zone = menuItem(menu, {"自动分区", "4区间", "4区间的第4区"});
+    QVERIFY(zone);
+    zone->trigger();
+    QCOMPARE(ctl<QLineEdit>("ED_ComArea")->text(), QStringLiteral("25 26 27 28 29 30 31 32 33"));
+    menuItem(menu, {"除【N】余数", "除3余数", "除3余1"})->trigger();
+    QCOMPARE(ctl<QLineEdit>("ED_ComArea")->text(), QStringLiteral("1 4 7 10 13 16 19 22 25 28 31"));
+    // The latest draw is 13 .. 18.
+    control<QAction>(m_window, QStringLiteral("PM_Lxbh"))->trigger();
+    QCOMPARE(ctl<QLineEdit>("ED_ComArea")->text(), QStringLiteral("12 13 14 15 16 17"));
+    control<QAction>(m_window, QStringLiteral("PM_xbh"))->trigger();
+    QCOMPARE(ctl<QLineEdit>("ED_ComArea")->text(), QStringLiteral("12 13 14 15 16 17 18 19"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("7 8"));
+    ctl<QLineEdit>("ED_ComArea")->selectAll();
+    control<QAction>(m_window, QStringLiteral("N13"))->trigger();
+    QCOMPARE(ctl<QLineEdit>("ED_ComArea")->text(), QStringLiteral("7 8"));
+}
+
+void tst_ComAreaFilter::countMenu()
+{
+    open(3);
+    auto* menu = ctl<QMenu>("pmPM_ComNo");
+    QAction* title = menu->actions().first();
+    QCOMPARE(title->text(), QStringLiteral("个数"));
+    QVERIFY(!title->isEnabled());
+    auto* count = ctl<QLineEdit>("ED_Count");
+    menuItem(menu, {"2", "5"})->trigger();
+    QCOMPARE(count->text(), QStringLiteral("2 3 4 5"));
+    QAction* six = menuItem(menu, {"6"});
+    QVERIFY(six && !six->menu());
+    six->trigger();
+    QCOMPARE(count->text(), QStringLiteral("6"));
+    QCOMPARE(menuItem(menu, {"5"})->menu()->actions().size(), 2);
+    control<QAction>(m_window, QStringLiteral("N4"))->trigger();
+    QCOMPARE(count->text(), QStringLiteral("0 1 4 6"));
+}
+
+void tst_ComAreaFilter::analysisPastes()
+{
+    open(3);
+    auto* numbers = ctl<QLineEdit>("ED_ComArea");
+    numbers->setText(QStringLiteral("kept"));
+    control<QLineEdit>(m_frm, QStringLiteral("ED_analysis_hot2"))->setText(QStringLiteral("2x"));
+    control<QAction>(m_window, QStringLiteral("PM_hot"))->trigger();
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+    QVERIFY(m_dialogs.lastMessage().text.contains(QStringLiteral("2x")));
+    QCOMPARE(numbers->text(), QStringLiteral("kept"));
+
+    control<QLineEdit>(m_frm, QStringLiteral("ed_analysis_frq"))->setText(QStringLiteral("x"));
+    control<QAction>(m_window, QStringLiteral("N9"))->trigger();
+    QCOMPARE(m_dialogs.lastMessage().text,
+             QStringLiteral("主窗口中“号码分析”中的“频次分布”的“期数”定义有误，请修改！"));
+    QCOMPARE(numbers->text(), QStringLiteral("kept"));
+    control<QLineEdit>(m_frm, QStringLiteral("ed_analysis_frq"))->setText(QStringLiteral("3"));
+    control<QAction>(m_window, QStringLiteral("N9"))->trigger();
+    QCOMPARE(numbers->text().split(u' ').size(), 11);
 }
 
 QTEST_MAIN(tst_ComAreaFilter)

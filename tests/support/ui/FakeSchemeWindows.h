@@ -17,12 +17,18 @@ public:
         viewedDraws = {firstDraw, lastDraw};
     }
     void openBatchFilter() override { ++batchFilter; }
+    QWidget* openStreakAnalysis() override
+    {
+        ++streakAnalysis;
+        return nullptr;
+    }
 
     int matrixManager = 0;
     int intervalManager = 0;
     int expressionManager = 0;
     int matrixViewer = 0;
     int batchFilter = 0;
+    int streakAnalysis = 0;
     QString viewedScheme;
     std::pair<int, int> viewedDraws{-1, -1};
 };

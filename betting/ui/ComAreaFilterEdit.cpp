@@ -1,4 +1,4 @@
-#include "betting/ui/ComAreaFilterEditFrm.h"
+#include "betting/ui/ComAreaFilterEdit.h"
 
 #include "betting/filterEditors.h"
 #include "platform/ui/OwnedWindow.h"
@@ -12,7 +12,8 @@
 
 namespace {
 constexpr int Columns = 6;
-constexpr int RowHeight = 18;
+// Six rows, so that the 33 numbers fit in six columns within the window's fixed height.
+constexpr int RowHeight = 15;
 } // namespace
 
 TComAreaFilterEditFrm::TComAreaFilterEditFrm(QWidget* owner)
@@ -25,6 +26,7 @@ TComAreaFilterEditFrm::TComAreaFilterEditFrm(QWidget* owner)
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    Panel1->setFixedHeight(20);
     PanelCaption = new QLabel(Panel1);
     SpeedButton1 = new QToolButton(Panel1);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
@@ -45,7 +47,7 @@ TComAreaFilterEditFrm::TComAreaFilterEditFrm(QWidget* owner)
     for (const QString& caption : pickListQuickButtons()) {
         auto* button = new QToolButton(this);
         button->setText(caption);
-        button->setFixedWidth(28);
+        button->setFixedSize(28, 22);
         connect(button, &QToolButton::clicked, this, [this, caption] { quickTick(caption); });
         quick->addWidget(button);
     }
@@ -120,6 +122,6 @@ void TComAreaFilterEditFrm::quickTick(const QString& button)
 
 void TComAreaFilterEditFrm::SpeedButton1Click()
 {
-    emit written(TargetMode, pickListText(itemTexts(), ticks()));
+    emit written(EditMode, pickListText(itemTexts(), ticks()));
     close();
 }

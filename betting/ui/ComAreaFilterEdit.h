@@ -19,7 +19,11 @@ public:
     explicit TComAreaFilterEditFrm(QWidget* owner);
 
     // 0: the batch number-combination filter window; 1 to 5: the spacing edits ed_filter_dis1 .. 5.
-    int TargetMode = 0;
+    int EditMode = 0;
+    // The target in mode 0: (0, 0) the number edit ED_ComArea, (0, 1) the count edit ED_Count, any other pair
+    // the cell (column, row) of the condition grid ESG_1.
+    int TargetCol = 0;
+    int TargetRow = 0;
 
     void setPanelCaption(const QString& caption);
     // Refills CheckListBox1 with the items, ticked as given.

@@ -1,0 +1,25 @@
+// The streak analysis's number-group file (any text; every line's numbers 1..33 form a group).
+#include "core/DrawHistory.h"
+#include "fuzz/FuzzSupport.h"
+#include "schemes/streakAnalysis.h"
+
+FUZZ_SET_UP()
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes = fuzz::bytesOf(data, size);
+    std::vector<myNoStru> groups = numberGroupsFromBytes(bytes);
+    FUZZ_CHECK("group-count", groups.size() <= std::size_t(bytes.count('\n') + bytes.count('\r') + 1),
+               QString::number(groups.size()));
+    static const StreakDraws draws = StreakDraws::fromHistory(DrawHistoryData::build(
+        {{2020001, 1, 2, 3, 4, 5, 6, 1}, {2020002, 7, 8, 9, 10, 11, 12, 2}, {2020003, 1, 8, 13, 20, 27, 33, 3}}));
+    for (myNoStru& group : groups) {
+        const QString text = streakGroupText(group);
+        FUZZ_CHECK("group-text", !text.isEmpty() && text.size() % 3 == 2, text);
+        analyseGroup(draws, group, size > 0 ? data[0] % 4 : 0, size > 1 ? data[1] % 9 : 0, size > 2 ? data[2] % 7 : 0);
+        FUZZ_CHECK("runs", group.MaxRun >= 0 && group.CurrentRun >= 0 && group.MaxRun + group.CurrentRun <= 3,
+                   QString::number(group.MaxRun));
+        FUZZ_CHECK("average", group.Average >= 0 && group.Average <= 6, QString::number(group.Average));
+    }
+    return 0;
+}
