@@ -277,13 +277,17 @@ void TestWindowStacking::questionOpensAboveTheAskingWindow()
             return;
         }
         const WId id = dialog->winId();
+        // Under load the window manager may place and frame the dialog a while after it is active.
+        const auto isInFront = [&] { return activeWindow() == id && above(dialog, window); };
+        const auto isCentred = [&] {
+            return (dialog->frameGeometry().center() - window->frameGeometry().center()).manhattanLength() < 40;
+        };
         QElapsedTimer waited;
         waited.start();
-        while (waited.elapsed() < 10000 && !(activeWindow() == id && above(dialog, window)))
+        while (waited.elapsed() < 10000 && !(isInFront() && isCentred()))
             QTest::qWait(20);
-        const bool inFront = activeWindow() == id && above(dialog, window);
-        const bool centred =
-            (dialog->frameGeometry().center() - window->frameGeometry().center()).manhattanLength() < 40;
+        const bool inFront = isInFront();
+        const bool centred = isCentred();
         seen << QStringLiteral("%1 %2 %3")
                     .arg(QString::fromLatin1(dialog->metaObject()->className()), inFront ? "front" : "behind",
                          centred ? "centred" : "elsewhere");
