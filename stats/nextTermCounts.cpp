@@ -1,7 +1,5 @@
 #include "stats/nextTermCounts.h"
 
-#include "platform/Rounding.h"
-
 #include <QStringList>
 
 #include <algorithm>
@@ -58,9 +56,24 @@ int indexOrLatest(const std::vector<DrawRecord>& history, int period)
     return at == history.end() ? int(history.size()) - 1 : int(at - history.begin());
 }
 
+// Worked in integers: a quotient of such small integers never lies close enough to a half for the decimal
+// rounding of its double to differ.
+void appendFollowerRatio(QString& text, int count, int divisor)
+{
+    const qint64 thousandths = divisor <= 0 ? 0 : (qint64(count) * 2000 + divisor) / (qint64(divisor) * 2);
+    text += QString::number(thousandths / 1000);
+    text += QLatin1Char('.');
+    const int fraction = int(thousandths % 1000);
+    text += QLatin1Char(char('0' + fraction / 100));
+    text += QLatin1Char(char('0' + fraction / 10 % 10));
+    text += QLatin1Char(char('0' + fraction % 10));
+}
+
 QString followerRatio(int count, int divisor)
 {
-    return formatFixed(divisor == 0 ? 0.0 : double(count) / divisor, 3);
+    QString text;
+    appendFollowerRatio(text, count, divisor);
+    return text;
 }
 
 QString twoDigitNumber(int n)

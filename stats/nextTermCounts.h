@@ -40,8 +40,10 @@ int firstIndexAtOrAfter(const std::vector<DrawRecord>& history, int period);
 // The index of the period; the latest draw when it is not stored.
 int indexOrLatest(const std::vector<DrawRecord>& history, int period);
 
-// "0.000": count / divisor, halves away from zero; 0.000 for a divisor of 0.
+// "0.000": count / divisor (both 0 or more), halves away from zero; 0.000 for a divisor of 0.
 QString followerRatio(int count, int divisor);
+// The same appended to text.
+void appendFollowerRatio(QString& text, int count, int divisor);
 // A number with two digits ("07").
 QString twoDigitNumber(int n);
 

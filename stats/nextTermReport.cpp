@@ -2,8 +2,6 @@
 
 #include "stats/nextTermCounts.h"
 
-#include <QStringList>
-
 #include <algorithm>
 #include <utility>
 
@@ -24,21 +22,30 @@ template <std::size_t N> void sortByCount(std::array<NextTermStat, N>& stats)
     }
 }
 
+const QString Crlf = QStringLiteral("\r\n");
+
 // "占" + ratio; "占0.000" when nothing was counted at all.
-QString share(int count, int divisor)
+void appendShare(QString& text, int count, int divisor)
 {
-    return QStringLiteral("占") + followerRatio(count, divisor);
+    text += QStringLiteral("占");
+    appendFollowerRatio(text, count, divisor);
 }
 
+// Three entries a line: mark + two-digit number + "] 出现：" + count + tab + share + two tabs.
 template <std::size_t N>
-void appendEntries(QStringList& lines, const std::array<NextTermStat, N>& stats, const QString& mark, int divisor)
+void appendEntries(QString& text, const std::array<NextTermStat, N>& stats, const QString& mark, int divisor)
 {
-    QString line;
     for (std::size_t i = 0; i < N; ++i) {
-        line += mark + twoDigitNumber(stats[i].Number) + QStringLiteral("] 出现：") + QString::number(stats[i].Count) +
-                Tab + share(stats[i].Count, divisor) + Tab + Tab;
+        text += mark;
+        text += twoDigitNumber(stats[i].Number);
+        text += QStringLiteral("] 出现：");
+        text += QString::number(stats[i].Count);
+        text += Tab;
+        appendShare(text, stats[i].Count, divisor);
+        text += Tab;
+        text += Tab;
         if (i % 3 == 2 || i + 1 == N)
-            lines << std::exchange(line, QString());
+            text += Crlf;
     }
 }
 
@@ -96,35 +103,56 @@ NextTermReport nextTermReport(const std::vector<DrawRecord>& history, const std:
             s.Ratio = double(s.Count) / total;
     }
 
+    // One text appended to in place: the report is made often enough (every menu command) to keep it lean.
     const int reds = total * 6;
-    QStringList lines;
-    lines << first << QString(66, QLatin1Char('=')) << QStringLiteral("※下期红球概率：");
-    appendEntries(lines, report.NextTermRedStats, QStringLiteral("○["), reds);
-    lines << QString() << QStringLiteral("※下期蓝球概率：");
-    appendEntries(lines, report.NextTermBlueStats, QStringLiteral("●["), total);
-    lines << QString() << QStringLiteral("※尾数情况：");
-    QString line;
+    QString& text = report.text;
+    text.reserve(4096);
+    text += first;
+    text += Crlf;
+    text += QString(66, QLatin1Char('='));
+    text += Crlf;
+    text += QStringLiteral("※下期红球概率：\r\n");
+    appendEntries(text, report.NextTermRedStats, QStringLiteral("○["), reds);
+    text += QStringLiteral("\r\n※下期蓝球概率：\r\n");
+    appendEntries(text, report.NextTermBlueStats, QStringLiteral("●["), total);
+    text += QStringLiteral("\r\n※尾数情况：\r\n");
     for (int d = 0; d <= 9; ++d) {
-        line += QStringLiteral("◆[") + QString::number(d) + QStringLiteral("] 出现：") +
-                QString::number(sum.TailFollow[std::size_t(d)]) + Tab + share(sum.TailFollow[std::size_t(d)], reds) +
-                Tab + Tab;
+        text += QStringLiteral("◆[");
+        text += QString::number(d);
+        text += QStringLiteral("] 出现：");
+        text += QString::number(sum.TailFollow[std::size_t(d)]);
+        text += Tab;
+        appendShare(text, sum.TailFollow[std::size_t(d)], reds);
+        text += Tab;
+        text += Tab;
         if (d % 3 == 2 || d == 9)
-            lines << std::exchange(line, QString());
+            text += Crlf;
     }
-    const auto part = [reds](const QString& label, int value) {
-        return label + QString::number(value) + Tab + share(value, reds);
+    const auto part = [&text, reds](const QString& label, int value) {
+        text += label;
+        text += QString::number(value);
+        text += Tab;
+        appendShare(text, value, reds);
     };
-    lines << QString() << QStringLiteral("※其它统计情况：");
-    lines << part(QStringLiteral("☆大号："), sum.BigCount) + Tab + Tab + part(QStringLiteral("★一区分布："), sum.Zone1Count) +
-                 Tab + Tab + part(QStringLiteral("◇奇数："), sum.OddCount);
-    lines << part(QStringLiteral("☆小号："), sum.SmallCount) + Tab + Tab +
-                 part(QStringLiteral("★二区分布："), sum.Zone2Count) + Tab + Tab +
-                 part(QStringLiteral("◇偶数："), sum.EvenCount);
-    lines << Tab + Tab + Tab + Tab + part(QStringLiteral("★三区分布："), sum.Zone3Count);
-    lines << QString()
-          << QStringLiteral("统计起始：") + QString::number(startPeriod) + Tab + QStringLiteral("截止：") +
-                 QString::number(endPeriod);
-    report.text = lines.join(QStringLiteral("\r\n"));
+    text += QStringLiteral("\r\n※其它统计情况：\r\n");
+    part(QStringLiteral("☆大号："), sum.BigCount);
+    text += QStringLiteral("\t\t");
+    part(QStringLiteral("★一区分布："), sum.Zone1Count);
+    text += QStringLiteral("\t\t");
+    part(QStringLiteral("◇奇数："), sum.OddCount);
+    text += Crlf;
+    part(QStringLiteral("☆小号："), sum.SmallCount);
+    text += QStringLiteral("\t\t");
+    part(QStringLiteral("★二区分布："), sum.Zone2Count);
+    text += QStringLiteral("\t\t");
+    part(QStringLiteral("◇偶数："), sum.EvenCount);
+    text += QStringLiteral("\r\n\t\t\t\t");
+    part(QStringLiteral("★三区分布："), sum.Zone3Count);
+    text += QStringLiteral("\r\n\r\n统计起始：");
+    text += QString::number(startPeriod);
+    text += QStringLiteral("\t截止：");
+    text += QString::number(endPeriod);
+
     return report;
 }
 

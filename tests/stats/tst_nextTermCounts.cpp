@@ -1,3 +1,4 @@
+#include "platform/Rounding.h"
 #include "stats/nextTermCounts.h"
 #include "tests/stats/nextTermDraws.h"
 
@@ -135,6 +136,14 @@ void TestNextTermCounts::texts()
     QCOMPARE(followerRatio(1, 8), QStringLiteral("0.125"));
     QCOMPARE(followerRatio(1, 16), QStringLiteral("0.063")); // halves away from zero
     QCOMPARE(followerRatio(3, 0), QStringLiteral("0.000"));
+    QCOMPARE(followerRatio(7, 7), QStringLiteral("1.000"));
+    // The same text as the "0.000" format of the quotient, for every count up to its divisor.
+    for (int divisor = 1; divisor <= 600; ++divisor) {
+        for (int count = 0; count <= divisor; ++count) {
+            if (followerRatio(count, divisor) != formatFixed(double(count) / divisor, 3))
+                QFAIL(qPrintable(QStringLiteral("%1 / %2").arg(count).arg(divisor)));
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestNextTermCounts)
