@@ -1,0 +1,52 @@
+#include "stats/ui/ShowNextTerm.h"
+
+#include "platform/VclColor.h"
+#include "platform/ui/OwnedWindow.h"
+
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include <utility>
+
+TshowNextTermFrm::TshowNextTermFrm(QWidget* owner) : QWidget(owner, Qt::Tool)
+{
+    setOwnerWindow(this, owner);
+    setObjectName(QStringLiteral("showNextTermFrm"));
+    Me_1 = new QPlainTextEdit(this);
+    Me_1->setObjectName(QStringLiteral("Me_1"));
+    Me_1->setReadOnly(true);
+    Me_1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QPalette palette = Me_1->palette();
+    palette.setColor(QPalette::Base, VclColor::toQColor(0x00FFFBF0));
+    Me_1->setPalette(palette);
+    // Tab stops every eight average characters, as a plain edit control has them.
+    Me_1->setTabStopDistance(8 * Me_1->fontMetrics().averageCharWidth());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Me_1);
+    resize(555, 502);
+}
+
+void TshowNextTermFrm::setReport(const QString& caption, const QString& text)
+{
+    setWindowTitle(caption);
+    Me_1->clear();
+    Me_1->setPlainText(text);
+}
+
+QString TshowNextTermFrm::reportText() const
+{
+    return Me_1->toPlainText();
+}
+
+void TshowNextTermFrm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_placed, true))
+        return;
+    if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(owner->frameGeometry().center());
+        move(frame.topLeft());
+    }
+}
