@@ -19,8 +19,11 @@ TshowNextTermFrm::TshowNextTermFrm(QWidget* owner) : QWidget(owner, Qt::Tool)
     QPalette palette = Me_1->palette();
     palette.setColor(QPalette::Base, VclColor::toQColor(0x00FFFBF0));
     Me_1->setPalette(palette);
-    // Tab stops every eight average characters, as a plain edit control has them.
-    Me_1->setTabStopDistance(8 * Me_1->fontMetrics().averageCharWidth());
+    // A small font and close tab stops, so that the three entries of a line fit the window's width.
+    QFont small = Me_1->font();
+    small.setPixelSize(11);
+    Me_1->setFont(small);
+    Me_1->setTabStopDistance(24);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Me_1);
