@@ -46,6 +46,7 @@ struct Query
     int blue = 0;              // 0 = ALL, else the number
     bool byPosition = true;
     std::array<Condition, 2> conditions;
+    std::array<QString, 2> kindTexts; // the conditions' kind items as shown when the search ran (for the report)
 };
 
 struct Result

@@ -83,6 +83,7 @@ void addMainPages(TMainFrm& frm)
     auto* statsWindows = new StatsWindows(frm, &frm);
     frm.setStatsWindowOpener(statsWindows);
     betFilter->setStatsWindowOpener(statsWindows);
+    link->setReportWindowOpener(statsWindows);
 
     // Enter in the digit editors of the filter tabs, and in ten period and value editors of the analysis
     // tabs, refreshes the frequency analysis of the number-analysis tab; the number lists of the other tabs

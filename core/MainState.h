@@ -61,6 +61,7 @@ public:
     int BlueColor2 = 0;
     std::array<int, 7> ShownDraw{}; // the draw of the panel 开奖号码: [0..5] reds, [6] blue
     int ShownPeriod = 0;
+    int TermListLine = -1; // the current line of the period list TermList (a draw index), -1 for none
     std::array<int, 7> EntryDraw{};       // the draw being entered: [0..5] reds, [6] blue
     std::array<int, 34> RedColumnOrder{}; // the red number of each column 1..33 of RedGrid
 

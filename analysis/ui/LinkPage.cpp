@@ -2,12 +2,15 @@
 
 #include "analysis/expressionGroup.h"
 #include "analysis/gridExport.h"
+#include "analysis/linkageReport.h"
 #include "analysis/numberAnalysis.h"
+#include "analysis/ui/ReportWindowOpener.h"
 #include "analysis/ui/gridCommands.h"
 #include "core/Constants.h"
 #include "core/DrawHistory.h"
 #include "core/linkConditions.h"
 #include "core/numberList.h"
+#include "core/ui/ClickLabel.h"
 #include "core/ui/SchemeWindowOpener.h"
 #include "core/ui/schemeSelectors.h"
 #include "platform/DialogService.h"
@@ -173,6 +176,12 @@ void LinkPage::buildSelectors()
     for (QWidget* w : std::initializer_list<QWidget*>{cb_link, cb_linkO, ed_link, LB_AND, cb_link2, cb_linkO2, ed_link2})
         row->addWidget(w);
     row->addStretch(1);
+    auto* LB_LinkReport = new ClickLabel(QStringLiteral("关联报告"), this);
+    LB_LinkReport->setObjectName(QStringLiteral("LB_LinkReport"));
+    LB_LinkReport->setCursor(Qt::PointingHandCursor);
+    LB_LinkReport->setStyleSheet(QStringLiteral("color: #0000FF; text-decoration: underline;"));
+    row->addWidget(LB_LinkReport);
+    connect(LB_LinkReport, &ClickLabel::clicked, this, &LinkPage::LB_LinkReportClick);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
 
     // A choice reruns the search; typing a value alone does not, Enter does.
@@ -384,6 +393,7 @@ void LinkPage::RunLinkageSearch(int Red1, int Red2, int Red3, int Red4, int Red5
     query.byPosition = ByPosition;
     query.conditions = {Linkage::Condition{cb_link->currentIndex(), cb_linkO->currentIndex(), ed_link->text()},
                         Linkage::Condition{cb_link2->currentIndex(), cb_linkO2->currentIndex(), ed_link2->text()}};
+    query.kindTexts = {cb_link->currentText(), cb_link2->currentText()};
     m_lastSearch = Linkage::Search(state().history(), query, state().schemes().Expressions);
     showEmptyResult();
     if (m_lastSearch.failed()) {
@@ -412,15 +422,24 @@ int LinkPage::parameterOf(LinkageGroups::Id id) const
     return combo ? combo->currentText().toInt() : 0;
 }
 
-std::vector<std::optional<LinkageGroups::NextDraw>> LinkPage::listedRows() const
+std::vector<QStringList> LinkPage::baseRows() const
 {
-    std::vector<std::optional<LinkageGroups::NextDraw>> rows;
+    std::vector<QStringList> rows;
+    rows.reserve(std::size_t(std::max(ESG_Link->rowCount() - 1, 0)));
     for (int r = 1; r < ESG_Link->rowCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < Linkage::BaseColumns; ++c)
             cells << ESG_Link->cells(c, r);
-        rows.push_back(LinkageGroups::nextDrawOf(cells));
+        rows.push_back(std::move(cells));
     }
+    return rows;
+}
+
+std::vector<std::optional<LinkageGroups::NextDraw>> LinkPage::listedRows() const
+{
+    std::vector<std::optional<LinkageGroups::NextDraw>> rows;
+    for (const QStringList& cells : baseRows())
+        rows.push_back(LinkageGroups::nextDrawOf(cells));
     return rows;
 }
 
@@ -601,6 +620,19 @@ void LinkPage::LB_Analysis_ExpressionSetClick()
 {
     if (m_schemeWindows != nullptr)
         m_schemeWindows->LB_Analysis_ExpressionSetClick();
+}
+
+// The report reads the listed rows as the grid shows them and the conditions the search ran with.
+void LinkPage::LB_LinkReportClick()
+{
+    ensureBuilt();
+    const LinkageReport::Page page = LinkageReport::build(m_lastSearch.query, baseRows());
+    if (page.refused()) {
+        setViewStatus(page.refusal);
+        return;
+    }
+    if (m_reportWindows != nullptr)
+        m_reportWindows->showReport(LinkageReport::WindowCaption, page.html);
 }
 
 void LinkPage::ESG_LinkKeyDown(QKeyEvent* event)

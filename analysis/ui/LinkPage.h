@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
+class ReportWindowOpener;
 class SchemeWindowOpener;
 
 // The page 号码关联: the red and blue selectors and two conditions over the linkage grid, and below it the
@@ -28,6 +29,8 @@ public:
     void historyReloaded() override;
     // The expression manager opens through it; without it nothing opens.
     void setSchemeWindowOpener(SchemeWindowOpener* opener) { m_schemeWindows = opener; }
+    // The linkage report opens through it; without it nothing opens.
+    void setReportWindowOpener(ReportWindowOpener* opener) { m_reportWindows = opener; }
     // What the last search ran with and found (the report reads it).
     const Linkage::Result& lastSearch() const { return m_lastSearch; }
 
@@ -51,6 +54,7 @@ public slots:
     void ck_link_Area_BClick() { runGroup(LinkageGroups::BlueZone); }
     void ck_link_div_BClick() { runGroup(LinkageGroups::BlueRemainder); }
     void LB_Analysis_ExpressionSetClick();
+    void LB_LinkReportClick();
     void ESG_LinkKeyDown(QKeyEvent* event);
     void ESG_LinkMouseEnter();
     void ESG_LinkMouseLeave();
@@ -66,6 +70,8 @@ private:
     // The column-group protocol: show, create and fill, or hide the group of a box.
     void runGroup(LinkageGroups::Id id);
     int appendGroup(const LinkageGroups::Group& group, const std::vector<LinkageGroups::Column>& columns);
+    // The 16 base cells of every listed row, as the grid shows them.
+    std::vector<QStringList> baseRows() const;
     std::vector<std::optional<LinkageGroups::NextDraw>> listedRows() const;
     void fillGroup(LinkageGroups::Id id, int first, int parameter);
     int parameterOf(LinkageGroups::Id id) const;
@@ -91,6 +97,7 @@ private:
     std::array<QCheckBox*, LinkageGroups::GroupCount> m_boxOf{};
 
     SchemeWindowOpener* m_schemeWindows = nullptr;
+    ReportWindowOpener* m_reportWindows = nullptr;
     Linkage::Result m_lastSearch;
     std::optional<int> m_expressionsUsed; // the expressions loaded before the lists were made
     bool m_startedUp = false;

@@ -145,6 +145,12 @@ QList<PageMenuCommand> BetFilterPage::menuCommands()
     return commands;
 }
 
+void BetFilterPage::setStatsWindowOpener(StatsWindowOpener* opener)
+{
+    StatsWindows = opener;
+    PN_Draw->setStatsWindowOpener(opener);
+}
+
 void BetFilterPage::startUp()
 {
     BuildPasteMenus();

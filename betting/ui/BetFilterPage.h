@@ -83,8 +83,9 @@ public:
     void setAnalysisTabLink(AnalysisTabLink* link);
     // The scheme managers behind LB_Filter_HLT and LB_Filter_ComArea and the batch filter of PopM_ComArea.
     void setSchemeWindowOpener(SchemeWindowOpener* opener);
-    // The statistics windows: Btn_autoSelectNo opens the smart selection through it. None: nothing opens.
-    void setStatsWindowOpener(StatsWindowOpener* opener) { StatsWindows = opener; }
+    // The statistics windows: Btn_autoSelectNo opens the smart selection through it, the draw panel's ball
+    // pictures the next-term statistics. None: nothing opens.
+    void setStatsWindowOpener(StatsWindowOpener* opener);
     // CB_glStarTermKeyPress on a control of another tab (the ten period and value editors of the analysis
     // tabs).
     void watchDigitKeys(QWidget* control);

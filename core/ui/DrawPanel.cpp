@@ -2,6 +2,7 @@
 
 #include "core/MainState.h"
 #include "core/ui/ClickLabel.h"
+#include "core/ui/StatsWindowOpener.h"
 #include "core/ui/drawCommands.h"
 #include "core/ui/mainTexts.h"
 
@@ -87,9 +88,11 @@ DrawPanel::DrawPanel(PageHost& host, QWidget* parent) : QGroupBox(QStringLiteral
     for (int p = 1; p <= 6; ++p) {
         Rball[p] = picture(QStringLiteral("Rball%1").arg(p));
         ballRows[p <= 4 ? 0 : 1]->addWidget(Rball[p]);
+        connect(Rball[p], &ClickLabel::clicked, this, [this, p] { RballClick(p); });
     }
     BBall = picture(QStringLiteral("BBall"));
     ballRows[1]->addWidget(BBall);
+    connect(BBall, &ClickLabel::clicked, this, [this] { RballClick(7); });
     for (QHBoxLayout* row : ballRows)
         row->addStretch();
 
@@ -138,6 +141,7 @@ DrawPanel::DrawPanel(PageHost& host, QWidget* parent) : QGroupBox(QStringLiteral
 
     connect(Btn_Update, &QToolButton::clicked, this, &DrawPanel::Btn_UpdateClick);
     connect(TermList, &QListWidget::itemDoubleClicked, this, &DrawPanel::TermListDblClick);
+    connect(TermList, &QListWidget::currentRowChanged, this, [this](int row) { m_host.state().TermListLine = row; });
     connect(Btn_Insert, &QToolButton::clicked, this, &DrawPanel::Btn_InsertClick);
     connect(Btn_Re, &QToolButton::clicked, this, &DrawPanel::Btn_ReClick);
     connect(Btn_Del, &QToolButton::clicked, this, &DrawPanel::Btn_DelClick);
@@ -267,6 +271,13 @@ void DrawPanel::BitBtn2Click()
 void DrawPanel::Btn_OnLineClick()
 {
     m_host.startOnlineUpdate();
+}
+
+void DrawPanel::RballClick(int position)
+{
+    if (m_statsWindows != nullptr)
+        m_statsWindows->openStatsWindow(position == 7 ? QStringLiteral("Menu_NextTermBlue")
+                                                      : QStringLiteral("Menu_NextTermRed%1").arg(position));
 }
 
 QWidget* DrawPanel::ownerWindow()

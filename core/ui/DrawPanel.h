@@ -8,6 +8,7 @@
 #include <array>
 
 class ClickLabel;
+class StatsWindowOpener;
 class QLabel;
 class QListWidget;
 class QToolButton;
@@ -24,6 +25,8 @@ public:
     QList<PageMenuCommand> menuCommands();
     // Fills the period list from the new history and shows the latest draw.
     void historyReloaded();
+    // The ball pictures open the next-term statistics through it; without it they do nothing.
+    void setStatsWindowOpener(StatsWindowOpener* opener) { m_statsWindows = opener; }
 
 public slots:
     void TermListDblClick();
@@ -34,6 +37,9 @@ public slots:
     void BitBtn1Click();
     void BitBtn2Click();
     void Btn_OnLineClick();
+    // Rball1Click … Rball6Click (position 1 … 6) and BBallClick (7): the commands of the menu items 红1 … 红6
+    // and 蓝球 of 下期统计(&N).
+    void RballClick(int position);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,5 +71,6 @@ private:
     QToolButton* BitBtn2 = nullptr;
     QToolButton* Btn_OnLine = nullptr;
     QListWidget* TermList = nullptr;
+    StatsWindowOpener* m_statsWindows = nullptr;
     bool m_scrollPending = false;
 };

@@ -12,7 +12,7 @@ public:
     // A new smart-selection window: the command of Btn_autoSelectNo and Menu_NextTermAutoSelect.
     virtual void Btn_autoSelectNoClick() = 0;
     // objectNames of further menu items that open a statistics window; the shell connects each to
-    // openStatsWindow.
+    // openStatsWindow. The draw panel's ball pictures run the items Menu_NextTermRed1 … 6 and Menu_NextTermBlue.
     virtual QStringList statsMenuItems() const { return {}; }
     virtual void openStatsWindow(const QString& menuItem) { Q_UNUSED(menuItem); }
 };

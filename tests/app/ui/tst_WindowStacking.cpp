@@ -9,10 +9,14 @@
 #include "platform/ui/ChartView.h"
 #include "platform/ui/QtDialogService.h"
 #include "stats/ui/DetailInteger.h"
+#include "stats/ui/NextTerm.h"
 #include "stats/ui/OmissionDetail.h"
+#include "stats/ui/ShowNextTerm.h"
 #include "stats/ui/StatsDetailOpener.h"
+#include "stats/ui/StatsWindows.h"
 #include "stats/ui/bigBlue.h"
 #include "stats/ui/showDetail.h"
+#include "stats/ui/web.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/ui/MainWindow.h"
@@ -217,8 +221,9 @@ bool TestWindowStacking::activateMain()
     return false;
 }
 
-// The statistics window, the enlarged blue chart, the integer-series detail window, the draw entry and the
-// verification window (stay-on-top, without an owner) each stay above the main window once it is active again.
+// The statistics window, the enlarged blue chart, the integer-series detail window, the next-term window, its
+// report, the browser window, the draw entry and the verification window (stay-on-top, without an owner) each
+// stay above the main window once it is active again.
 void TestWindowStacking::ownedWindowsStayInFront()
 {
     QList<QWidget*> windows;
@@ -232,6 +237,14 @@ void TestWindowStacking::ownedWindowsStayInFront()
     QVERIFY(omission);
     omission->ShowOmissionDetail(2, 16);
     windows << DetailIntegerFrm.data();
+    auto* statsWindows = m_frm->findChild<StatsWindows*>();
+    QVERIFY(statsWindows);
+    statsWindows->openStatsWindow(QStringLiteral("Menu_NextTermRed1"));
+    windows << statsWindows->nextTermFrm();
+    statsWindows->openStatsWindow(QStringLiteral("Menu_NextTermAll"));
+    windows << statsWindows->reportFrm();
+    statsWindows->showReport(QStringLiteral("report"), QStringLiteral("<p>报告</p>"));
+    windows << statsWindows->webFrm();
     control<QToolButton>(m_frm.get(), QStringLiteral("Btn_Insert"))->click();
     windows << m_frm->findChild<QWidget*>(QStringLiteral("InsertModifyFrm"));
     control<QAbstractButton>(m_frm.get(), QStringLiteral("Btn_filterChk"))->click();
