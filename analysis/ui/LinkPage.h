@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QTabWidget;
 class SchemeWindowOpener;
+class SeriesDetailOpener;
 
 // The page 号码关联: the red and blue selectors and two conditions over the linkage grid, and below it the
 // pages of its column groups.
@@ -28,6 +29,8 @@ public:
     void historyReloaded() override;
     // The expression manager opens through it; without it nothing opens.
     void setSchemeWindowOpener(SchemeWindowOpener* opener) { m_schemeWindows = opener; }
+    // The detail window that a double click on the grid opens; none: nothing opens.
+    void setSeriesDetailOpener(SeriesDetailOpener* opener) { m_seriesDetail = opener; }
     // What the last search ran with and found (the report reads it).
     const Linkage::Result& lastSearch() const { return m_lastSearch; }
 
@@ -52,6 +55,7 @@ public slots:
     void ck_link_div_BClick() { runGroup(LinkageGroups::BlueRemainder); }
     void LB_Analysis_ExpressionSetClick();
     void ESG_LinkKeyDown(QKeyEvent* event);
+    void ESG_LinkDblClick();
     void ESG_LinkMouseEnter();
     void ESG_LinkMouseLeave();
 
@@ -91,6 +95,7 @@ private:
     std::array<QCheckBox*, LinkageGroups::GroupCount> m_boxOf{};
 
     SchemeWindowOpener* m_schemeWindows = nullptr;
+    SeriesDetailOpener* m_seriesDetail = nullptr;
     Linkage::Result m_lastSearch;
     std::optional<int> m_expressionsUsed; // the expressions loaded before the lists were made
     bool m_startedUp = false;
