@@ -709,6 +709,7 @@ void TDetailIntegerFrm::setValueTexts(const QStringList& texts, const std::vecto
 void TDetailIntegerFrm::setStatusText(int panel, const QString& text)
 {
     (panel == 0 ? m_panel0 : m_panel1)->setText(text);
+    emit statusTextChanged(panel, text);
 }
 
 QString TDetailIntegerFrm::statusText(int panel) const

@@ -75,6 +75,9 @@ public:
     const std::vector<int>& nextPeriods() const { return m_search.NextPeriods; }
     const std::vector<int>& nextValues() const { return m_search.NextValues; }
 
+signals:
+    void statusTextChanged(int panel, const QString& text);
+
 public slots:
     void BitBtn1Click();
     void Btn_EditClick();
