@@ -9,6 +9,9 @@
 #include "platform/VclColor.h"
 #include "platform/ui/ChartView.h"
 #include "platform/ui/ExtStringGrid.h"
+#include "analysis/ui/LinkPage.h"
+#include "analysis/ui/NumberAnalysisPage.h"
+#include "stats/detailSettings.h"
 #include "stats/integerSeries.h"
 #include "tests/analysis/ui/analysisWindow.h"
 
@@ -98,6 +101,7 @@ private slots:
     void fixedCellClicksSelect();
     void gridExports_data();
     void gridExports();
+    void analysisGridsOpenTheSeries();
 
 private:
     TDetailIntegerFrm* open(const std::vector<int>& values, const QString& start)
@@ -775,6 +779,44 @@ void TestDetailInteger::gridExports()
     QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("已经成功将分析数据导出到文件中！"));
     QCOMPARE(window, windowStatuses);
     QCOMPARE(main, mainStatuses);
+}
+
+void TestDetailInteger::analysisGridsOpenTheSeries()
+{
+    // The last page was the text table: a number series cannot show it and opens on the curves.
+    DetailIntegerSettings saved;
+    saved.PageIdx1 = 4;
+    QVERIFY(SaveDetailIntegerSettings(iniPath(), saved));
+    auto frm = openAnalysisWindow(*m_dir, m_dialogs, m_launcher);
+    QVERIFY(frm);
+    auto* tabs = control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"));
+    for (auto [pageWidget, gridName, col] :
+         {std::tuple<QWidget*, QString, int>{page<NumberAnalysisPage>(frm), QStringLiteral("ESG_Detail"), 1},
+          {page<LinkPage>(frm), QStringLiteral("ESG_Link"), 9}}) {
+        tabs->setCurrentWidget(pageWidget);
+        auto* grid = control<ExtStringGrid>(frm, gridName);
+        DetailIntegerFrm.clear();
+        doubleClickCell(grid, col, 2);
+        QVERIFY2(DetailIntegerFrm, qPrintable(gridName));
+        QVERIFY(DetailIntegerFrm->isVisible());
+        QCOMPARE(DetailIntegerFrm->parentWidget(), frm.get());
+        QVERIFY(DetailIntegerFrm->statusText(0).startsWith(QStringLiteral("双击列：") + grid->title(col)));
+        QCOMPARE(control<QLineEdit>(DetailIntegerFrm, QStringLiteral("edit1"))->text(),
+                 QString::number(grid->cells(col, 2).toInt()));
+        auto* pages = control<QTabWidget>(DetailIntegerFrm, QStringLiteral("PageControl1"));
+        QVERIFY(!pages->isTabVisible(4));
+        QCOMPARE(pages->currentIndex(), 0);
+        QVERIFY(pages->isTabVisible(2));
+        QVERIFY(control<ExtStringGrid>(DetailIntegerFrm, QStringLiteral("ESG_SelfFB"))->rowCount() > 2);
+        QCOMPARE(frm->statusText(), QString());
+        // A second double click opens a second window.
+        QPointer<TDetailIntegerFrm> first = DetailIntegerFrm;
+        doubleClickCell(grid, col, 3);
+        QVERIFY(DetailIntegerFrm && DetailIntegerFrm != first);
+        QVERIFY(first);
+        DetailIntegerFrm->close();
+        first->close();
+    }
 }
 
 QTEST_MAIN(TestDetailInteger)
