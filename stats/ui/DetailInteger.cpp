@@ -855,9 +855,15 @@ void TDetailIntegerFrm::FillDistributionGrid()
 
     ExtStringGrid* grid = ESG_SelfFB;
     grid->beginUpdate();
-    grid->clear();
-    grid->setColCount(cols);
-    grid->setRowCount(2);
+    // Every cell is computed and none has a look of its own, so a grid of the same size (another order,
+    // colour or omission choice) needs no emptying: its columns are set anew below.
+    const int rows = distribution.pointCount() + 1;
+    if (grid->colCount() != cols || grid->rowCount() != rows) {
+        // The rows go first: emptying the cells of a whole series measures every column over them.
+        grid->setRowCount(2);
+        grid->clear();
+        grid->setColCount(cols);
+    }
     const QColor color1 = VclColor::toQColor(panelColor(PN_SelfColor1));
     const QColor color2 = VclColor::toQColor(panelColor(PN_SelfColor2));
     const QColor gray = VclColor::toQColor(VclColor::clGray);
@@ -874,10 +880,9 @@ void TDetailIntegerFrm::FillDistributionGrid()
     grid->setTitle(0, QStringLiteral("期号"));
     grid->setTitle(1, QStringLiteral("值"));
     grid->setTitle(2, QStringLiteral("遗"));
-    grid->setRowCount(distribution.pointCount() + 1);
 
     // The cells are computed when drawn: a long series over a hundred values would otherwise store a text
-    // per cell.
+    // per cell. The providers come before the rows, so that no column is measured over its empty cells.
     grid->setColumnProvider(0, [data](int, int row, ExtGridCell& cell) {
         cell.text = QString::number(data->periods[std::size_t(row - 1)]);
     });
@@ -903,6 +908,7 @@ void TDetailIntegerFrm::FillDistributionGrid()
             }
         });
     }
+    grid->setRowCount(rows);
     grid->endUpdate();
     grid->setCurrentRow(grid->rowCount() - 1);
 }
