@@ -51,6 +51,8 @@ TNextTermEditFrm::TNextTermEditFrm(TDetailIntegerFrm* detail)
     CB_1->hide();
 
     connect(ESG_1, &ExtStringGrid::cellClicked, this, &TNextTermEditFrm::ESG_1CellClick);
+    // A click on a title hides the list like any click outside the values.
+    connect(ESG_1, &ExtStringGrid::fixedCellClicked, this, &TNextTermEditFrm::ESG_1CellClick);
     connect(CB_1, &QComboBox::activated, this, &TNextTermEditFrm::CB_1Change);
     showTable();
 }
@@ -113,10 +115,12 @@ void TNextTermEditFrm::ESG_1CellClick(int col, int row)
         break;
     }
     case TrendSequenceTable::InsertColumn:
+        if (row < 1 || row > m_table.lastRow())
+            return;
         // The rows move: the list must not write into the row that now stands where it was opened.
         hideList();
-        if (m_table.insertBefore(row))
-            showTable();
+        m_table.insertBefore(row);
+        showTable();
         break;
     case TrendSequenceTable::DeleteColumn:
         DeleteSequenceRow(row);
