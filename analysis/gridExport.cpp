@@ -129,6 +129,14 @@ ExportMember blue()
     return member(QStringLiteral("蓝球分析数据"), ExportMember::Header::VisibleColumns, 1, false, false, 0, 0);
 }
 
+ExportMember detailMatch()
+{
+    ExportMember m =
+        member(QStringLiteral("详细分析数据表格"), ExportMember::Header::VisibleColumns, 1, true, false, 1, 0);
+    m.textWritingStatus = false;
+    return m;
+}
+
 } // namespace ExportMembers
 
 QStringList GridExportText(const GridSnapshot& grid, const ExportMember& member,

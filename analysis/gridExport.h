@@ -70,6 +70,7 @@ ExportMember follow();     // 号码伴随数据表格, the matrix
 ExportMember followSort(); // 号码伴随数据表格, the sorted companions
 ExportMember link();       // 号码关联数据表格
 ExportMember blue();       // 蓝球分析数据
+ExportMember detailMatch(); // 详细分析数据表格: the detail window's match table, no "写入文件中..."
 } // namespace ExportMembers
 
 // Tab-separated lines (each cell followed by a TAB); progress(i, n) is called before each exported row.

@@ -60,6 +60,8 @@ void addMainPages(TMainFrm& frm)
     // The order of the tabs is the order in which the pages refresh after a load of the history.
     // The distribution grids open the omission history of a ball in the statistics windows.
     auto* omissionDetail = new OmissionDetailWindows(frm, &frm);
+    // The analysis grids hand a double-clicked column over to the same window.
+    auto* seriesDetail = new SeriesDetailWindows(frm, &frm);
     // The filter's expression condition runs on the expression engine, compiled once per run.
     auto* betFilter = new BetFilterPage(frm);
     betFilter->setExpressionEvaluator(std::make_unique<CompiledExpressionEvaluator>());
@@ -70,9 +72,11 @@ void addMainPages(TMainFrm& frm)
     frm.addPage(new ProbabilityPage(frm));
     frm.addPage(new TrendPage(frm));
     auto* numberAnalysis = new NumberAnalysisPage(frm);
+    numberAnalysis->setSeriesDetailOpener(seriesDetail);
     frm.addPage(numberAnalysis);
     frm.addPage(new FollowPage(frm));
     auto* link = new LinkPage(frm);
+    link->setSeriesDetailOpener(seriesDetail);
     frm.addPage(link);
     auto* blue = new BluePage(frm);
     blue->setOmissionDetailOpener(omissionDetail);

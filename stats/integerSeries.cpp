@@ -1,11 +1,11 @@
 #include "stats/integerSeries.h"
 
 #include "analysis/numberAnalysis.h"
+#include "analysis/seriesHandOver.h"
 #include "core/metrics.h"
 #include "core/numberList.h"
 #include "platform/IntegerText.h"
 
-#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -53,18 +53,7 @@ IntegerSeries CodeTextSeries(const std::vector<int>& periods, const QStringList&
 {
     IntegerSeries series;
     series.Periods = periods;
-    QHash<QString, int> codes;
-    for (const QString& raw : texts) {
-        const QString text = raw.trimmed();
-        auto it = codes.find(text);
-        if (it == codes.end()) {
-            it = codes.insert(text, static_cast<int>(series.ValueTexts.size()));
-            series.ValueTexts << text;
-            series.TextCounts.push_back(0);
-        }
-        ++series.TextCounts[std::size_t(*it)];
-        series.Values.push_back(*it);
-    }
+    CodeTexts(texts, series.Values, series.ValueTexts, series.TextCounts);
     return series;
 }
 

@@ -5,6 +5,7 @@
 #include "analysis/linkageReport.h"
 #include "analysis/numberAnalysis.h"
 #include "analysis/ui/ReportWindowOpener.h"
+#include "analysis/ui/columnHandOver.h"
 #include "analysis/ui/gridCommands.h"
 #include "core/Constants.h"
 #include "core/DrawHistory.h"
@@ -142,6 +143,7 @@ void LinkPage::buildContent()
     buildGroupPages(sheets[0], sheets[1]);
 
     connect(ESG_Link, &ExtStringGrid::keyDown, this, &LinkPage::ESG_LinkKeyDown);
+    connect(ESG_Link, &ExtStringGrid::cellDoubleClicked, this, &LinkPage::ESG_LinkDblClick);
     connect(ESG_Link, &ExtStringGrid::mouseEntered, this, &LinkPage::ESG_LinkMouseEnter);
     connect(ESG_Link, &ExtStringGrid::mouseLeft, this, &LinkPage::ESG_LinkMouseLeave);
     if (m_expressionsUsed)
@@ -640,6 +642,11 @@ void LinkPage::ESG_LinkKeyDown(QKeyEvent* event)
     handleGridKey(
         event, [this] { copyGridSelection(*ESG_Link); },
         [this] { exportGrid(*ESG_Link, ExportMembers::link(), exportHostOf(host())); });
+}
+
+void LinkPage::ESG_LinkDblClick()
+{
+    handOverGridColumn(*ESG_Link, HandOverMember::Link, host(), m_seriesDetail);
 }
 
 void LinkPage::ESG_LinkMouseEnter()

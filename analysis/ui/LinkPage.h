@@ -16,6 +16,7 @@ class QLineEdit;
 class QTabWidget;
 class ReportWindowOpener;
 class SchemeWindowOpener;
+class SeriesDetailOpener;
 
 // The page 号码关联: the red and blue selectors and two conditions over the linkage grid, and below it the
 // pages of its column groups.
@@ -31,6 +32,8 @@ public:
     void setSchemeWindowOpener(SchemeWindowOpener* opener) { m_schemeWindows = opener; }
     // The linkage report opens through it; without it nothing opens.
     void setReportWindowOpener(ReportWindowOpener* opener) { m_reportWindows = opener; }
+    // The detail window that a double click on the grid opens; none: nothing opens.
+    void setSeriesDetailOpener(SeriesDetailOpener* opener) { m_seriesDetail = opener; }
     // What the last search ran with and found (the report reads it).
     const Linkage::Result& lastSearch() const { return m_lastSearch; }
 
@@ -56,6 +59,7 @@ public slots:
     void LB_Analysis_ExpressionSetClick();
     void LB_LinkReportClick();
     void ESG_LinkKeyDown(QKeyEvent* event);
+    void ESG_LinkDblClick();
     void ESG_LinkMouseEnter();
     void ESG_LinkMouseLeave();
 
@@ -98,6 +102,7 @@ private:
 
     SchemeWindowOpener* m_schemeWindows = nullptr;
     ReportWindowOpener* m_reportWindows = nullptr;
+    SeriesDetailOpener* m_seriesDetail = nullptr;
     Linkage::Result m_lastSearch;
     std::optional<int> m_expressionsUsed; // the expressions loaded before the lists were made
     bool m_startedUp = false;

@@ -6,6 +6,7 @@
 #include "analysis/redHistoryGroups.h"
 #include "analysis/ui/HotColdEditValidator.h"
 #include "analysis/ui/WaitCursor.h"
+#include "analysis/ui/columnHandOver.h"
 #include "analysis/ui/gridCommands.h"
 #include "analysis/ui/rangeLinks.h"
 #include "betting/betTexts.h"
@@ -376,6 +377,9 @@ void NumberAnalysisPage::buildContent()
     for (QComboBox* list : {CB_Analysis_Start, CB_Analysis_end})
         connect(list, &QComboBox::activated, this, &NumberAnalysisPage::CB_Analysis_StartChange);
     connect(ESG_Detail, &ExtStringGrid::keyDown, this, &NumberAnalysisPage::ESG_DetailKeyDown);
+    connect(ESG_Detail, &ExtStringGrid::fixedCellClicked, this, &NumberAnalysisPage::ESG_DetailFixedCellClick);
+    connect(ESG_Detail, &ExtStringGrid::cellClicked, this, &NumberAnalysisPage::ESG_DetailCellClick);
+    connect(ESG_Detail, &ExtStringGrid::cellDoubleClicked, this, &NumberAnalysisPage::ESG_DetailDblClick);
     connect(ESG_Detail, &ExtStringGrid::mouseEntered, this, &NumberAnalysisPage::ESG_DetailMouseEnter);
     connect(ESG_Detail, &ExtStringGrid::mouseLeft, this, &NumberAnalysisPage::ESG_DetailMouseLeave);
     if (m_settings)
@@ -1260,6 +1264,49 @@ void NumberAnalysisPage::ESG_DetailKeyDown(QKeyEvent* event)
     handleGridKey(
         event, [this] { copyGridSelection(*ESG_Detail); },
         [this] { exportGrid(*ESG_Detail, ExportMembers::detail(), exportHostOf(host())); });
+}
+
+void NumberAnalysisPage::ESG_DetailFixedCellClick(int col, int row)
+{
+    selectFixedCellLine(*ESG_Detail, col, row);
+}
+
+void NumberAnalysisPage::ESG_DetailCellClick(int col, int row)
+{
+    if (col == 0)
+        ESG_Detail->setGridSelection({0, row, ESG_Detail->colCount() - 1, row});
+    const QCheckBox* frequency = m_boxes.value(QStringLiteral("ck_Analysis_frq"));
+    if (!frequency || !frequency->isChecked() || row != ESG_Detail->rowCount() - 1)
+        return;
+    struct MarkGroup
+    {
+        QString keyTitle;
+        int size;
+        int background;
+        int font;
+    };
+    const MarkGroup groups[] = {
+        {QStringLiteral("统计数据|红球分析|频次分析|频次分布图|1"), 33, VclColor::clRed, VclColor::clYellow},
+        {QStringLiteral("统计数据|蓝球分析|频率分布|分布图|1"), 16, VclColor::clBlue, VclColor::clWhite},
+    };
+    for (const MarkGroup& group : groups) {
+        const int first = ESG_Detail->findColumn(group.keyTitle, 7);
+        if (first < 0 || col < first || col >= first + group.size)
+            continue;
+        const QColor mark = VclColor::toQColor(group.background);
+        if (ESG_Detail->cellColor(col, row) == mark) {
+            ESG_Detail->resetCellLook(col, row);
+        } else {
+            ESG_Detail->setCellColor(col, row, mark);
+            ESG_Detail->setCellFont(col, row, VclColor::toQColor(group.font), true);
+        }
+        return;
+    }
+}
+
+void NumberAnalysisPage::ESG_DetailDblClick()
+{
+    handOverGridColumn(*ESG_Detail, HandOverMember::Detail, host(), m_seriesDetail);
 }
 
 void NumberAnalysisPage::ESG_DetailMouseEnter()

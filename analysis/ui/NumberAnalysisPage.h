@@ -21,6 +21,7 @@ class QLineEdit;
 class QTabWidget;
 class QToolButton;
 class SchemeWindowOpener;
+class SeriesDetailOpener;
 
 // The page 号码分析: the range, the option pages 基本, 高级 and 蓝球, and the analysis grid ESG_Detail.
 // Every analysis box runs one handler that follows the steps its group's table entry gives.
@@ -38,6 +39,8 @@ public:
     // The scheme managers and the matrix viewer that the scheme groups and their labels open; none: nothing
     // opens.
     void setSchemeWindowOpener(SchemeWindowOpener* opener) { m_schemeWindows = opener; }
+    // The detail window that a double click on the grid opens; none: nothing opens.
+    void setSeriesDetailOpener(SeriesDetailOpener* opener) { m_seriesDetail = opener; }
     // For the scheme managers: the text of the scheme box of a kind, and putting the scheme at a 1-based
     // position to use: the box selects it and its group is ticked, or computed again when already ticked.
     QString schemeBoxText(MainState::SchemeKind kind);
@@ -106,6 +109,9 @@ public slots:
     void CB_analysisMouseLeave();
 
     void ESG_DetailKeyDown(QKeyEvent* event);
+    void ESG_DetailFixedCellClick(int col, int row);
+    void ESG_DetailCellClick(int col, int row);
+    void ESG_DetailDblClick();
     void ESG_DetailMouseEnter();
     void ESG_DetailMouseLeave();
 
@@ -178,4 +184,5 @@ private:
     bool m_rangeChanging = false;
     bool m_chooseLastPeriod = false;
     SchemeWindowOpener* m_schemeWindows = nullptr;
+    SeriesDetailOpener* m_seriesDetail = nullptr;
 };

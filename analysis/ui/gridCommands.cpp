@@ -60,17 +60,18 @@ bool exportGrid(const ExtStringGrid& grid, const ExportMember& member, const Gri
         ~Done() { exporting = false; }
     } done;
 
-    const auto status = [&host](const QString& text) {
-        if (host.setStatus)
-            host.setStatus(text);
-    };
-
     int filter = 0;
     QString name =
         host.dialogs->saveFileName(host.parent, ExportDialogTitle, host.startDir, ExportDialogFilter, &filter);
     if (name.isEmpty())
         return false;
     const ExportForm form = filter == 1 ? ExportForm::Html : ExportForm::Text;
+    const auto& target = form == ExportForm::Html && host.setHtmlStatus ? host.setHtmlStatus : host.setStatus;
+    const auto status = [&target](const QString& text) {
+        if (target)
+            target(text);
+    };
+
     name = ExportFileName(name, form);
     if (QFileInfo::exists(name)) {
         const DialogService::Button answer =
@@ -120,7 +121,18 @@ bool exportGrid(const ExtStringGrid& grid, const ExportMember& member, const Gri
 GridExportHost exportHostOf(PageHost& host)
 {
     return {&host.dialogs(), host.ownerWindow(), host.state().AppDir,
-            [&host](const QString& text) { host.setStatusText(text); }};
+            [&host](const QString& text) { host.setStatusText(text); }, {}};
+}
+
+void selectFixedCellLine(ExtStringGrid& grid, int col, int row)
+{
+    const int lastRow = grid.rowCount() - 1;
+    if (row == 0 && grid.fixedRows() > 0) {
+        if (lastRow >= 1)
+            grid.setGridSelection({col, 1, col, lastRow});
+    } else if (col < grid.fixedCols()) {
+        grid.setGridSelection({0, row, grid.colCount() - 1, row});
+    }
 }
 
 void handleGridKey(QKeyEvent* event, const std::function<void()>& copy, const std::function<void()>& exportFile)

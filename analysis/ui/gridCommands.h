@@ -30,6 +30,8 @@ struct GridExportHost
     QWidget* parent = nullptr;
     QString startDir;
     std::function<void(const QString&)> setStatus;
+    // Where the HTML form's status texts go; empty: setStatus.
+    std::function<void(const QString&)> setHtmlStatus;
 };
 
 // The main window as the host of an export: its dialogs, the program folder and its status line.
@@ -41,6 +43,10 @@ GridExportHost exportHostOf(PageHost& host);
 // export asked for meanwhile is ignored. True when a file was written.
 bool exportGrid(const ExtStringGrid& grid, const ExportMember& member, const GridExportHost& host,
                 bool textStartStatus = true);
+
+// A click on a fixed cell: a title cell selects its column over the data rows, a cell of a fixed column its
+// row across every column.
+void selectFixedCellLine(ExtStringGrid& grid, int col, int row);
 
 // A grid's key handler: Ctrl+C runs copy, Ctrl+S runs exportFile, and the event is taken from the grid; every
 // other key passes on unchanged.

@@ -1,6 +1,8 @@
 #include "stats/ui/DetailInteger.h"
 
+#include "analysis/gridExport.h"
 #include "analysis/numberAnalysis.h"
+#include "analysis/ui/gridCommands.h"
 #include "core/Constants.h"
 #include "core/metrics.h"
 #include "core/ui/ClickLabel.h"
@@ -13,6 +15,8 @@
 #include "platform/ui/ExtStringGrid.h"
 #include "platform/ui/OwnedWindow.h"
 #include "stats/detailSettings.h"
+#include "stats/seriesDistribution.h"
+#include "stats/ui/NextTermEdit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -279,6 +283,19 @@ TDetailIntegerFrm::TDetailIntegerFrm(QWidget* owner, DialogService& dialogs, con
     connect(BitBtn1, &QPushButton::clicked, this, &TDetailIntegerFrm::BitBtn1Click);
     connect(Btn_Edit, &QPushButton::clicked, this, &TDetailIntegerFrm::Btn_EditClick);
     connect(edit1, &QLineEdit::textChanged, this, &TDetailIntegerFrm::edit1Change);
+    connect(ck_SelfYL, &QCheckBox::toggled, this, &TDetailIntegerFrm::ck_SelfYLClick);
+    connect(RG_SelfSortType, &RadioGroup::itemIndexChanged, this, &TDetailIntegerFrm::RG_SelfSortTypeClick);
+    connect(PN_SelfColor1, &ClickLabel::clicked, this, &TDetailIntegerFrm::PN_SelfColor1Click);
+    connect(PN_SelfColor2, &ClickLabel::clicked, this, &TDetailIntegerFrm::PN_SelfColor2Click);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (PageControl1->widget(index) == ESG_SelfFB->parentWidget())
+            TabSheet8Show();
+    });
+    connect(ESG_SelfFB, &ExtStringGrid::fixedCellClicked, this, &TDetailIntegerFrm::ESG_SelfFBFixedCellClick);
+    connect(ExtStringGrid1, &ExtStringGrid::fixedCellClicked, this, &TDetailIntegerFrm::ExtStringGrid1FixedCellClick);
+    connect(ESG_SelfFB, &ExtStringGrid::keyDown, this, &TDetailIntegerFrm::ESG_SelfFBKeyDown);
+    connect(ExtStringGrid1, &ExtStringGrid::keyDown, this, &TDetailIntegerFrm::ExtStringGrid1KeyDown);
+    connect(CB_Find, &QComboBox::editTextChanged, this, &TDetailIntegerFrm::CB_FindChange);
     edit1->installEventFilter(this);
 }
 
@@ -435,6 +452,10 @@ void TDetailIntegerFrm::buildDistributionSheet(QWidget* sheet)
     ESG_SelfFB->setObjectName(QStringLiteral("ESG_SelfFB"));
     ESG_SelfFB->setDefaultRowHeight(18);
     ESG_SelfFB->setDefaultColWidth(32);
+    ESG_SelfFB->setFixedCols(1);
+    ESG_SelfFB->setRangeSelect(true);
+    ESG_SelfFB->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ESG_SelfFB->setStyleSheet(QStringLiteral("QTableView { gridline-color: black; }"));
     layout->addWidget(ESG_SelfFB, 1);
 }
 
@@ -445,22 +466,46 @@ void TDetailIntegerFrm::buildTextSheet(QWidget* sheet)
     auto* caption =
         new QLabel(QStringLiteral("本次双击的是字符串型数据，将按以下表格转成整数型数据，用于分析走势！"), sheet);
     caption->setObjectName(QStringLiteral("PN_Content"));
+    caption->setAlignment(Qt::AlignCenter);
     layout->addWidget(caption);
     ESG_Content = new ExtStringGrid(sheet);
     ESG_Content->setObjectName(QStringLiteral("ESG_Content"));
     ESG_Content->setDefaultColWidth(50);
     ESG_Content->setDefaultRowHeight(18);
+    ESG_Content->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ESG_Content->setColCount(TextTableColumns);
+    ESG_Content->setRowCount(2);
+    const QString groupTitles[] = {QStringLiteral("字符串"), QStringLiteral("整数"), QStringLiteral("次数")};
+    const int groupWidths[] = {80, 50, 50};
+    for (int c = 0; c < TextTableColumns; ++c) {
+        const int inGroup = c % TextTableGroupWidth;
+        if (inGroup == 3) {
+            ESG_Content->setColumnWidth(c, 10);
+            ESG_Content->setColumnColor(c, VclColor::toQColor(VclColor::clBtnFace));
+            continue;
+        }
+        ESG_Content->setTitle(c, groupTitles[inGroup]);
+        ESG_Content->setColumnWidth(c, groupWidths[inGroup]);
+    }
     layout->addWidget(ESG_Content, 1);
-    auto* find = new QHBoxLayout;
-    find->addWidget(new QLabel(QStringLiteral("要查找的字符串是"), sheet));
-    CB_Find = new QComboBox(sheet);
+    auto* findPanel = new QWidget(sheet);
+    findPanel->setObjectName(QStringLiteral("PN_Find"));
+    auto* find = new QHBoxLayout(findPanel);
+    find->setContentsMargins(0, 0, 0, 0);
+    find->addWidget(new QLabel(QStringLiteral("要查找的字符串是"), findPanel));
+    CB_Find = new QComboBox(findPanel);
     CB_Find->setObjectName(QStringLiteral("CB_Find"));
+    CB_Find->setEditable(true);
+    CB_Find->setInsertPolicy(QComboBox::NoInsert);
+    CB_Find->setMinimumWidth(120);
     find->addWidget(CB_Find, 1);
-    find->addWidget(new QLabel(QStringLiteral("该字符串在本次分析中被替换成整数："), sheet));
-    auto* code = new QLabel(sheet);
-    code->setObjectName(QStringLiteral("LB_3"));
-    find->addWidget(code);
-    layout->addLayout(find);
+    find->addWidget(new QLabel(QStringLiteral("该字符串在本次分析中被替换成整数："), findPanel));
+    LB_3 = new QLabel(findPanel);
+    LB_3->setObjectName(QStringLiteral("LB_3"));
+    LB_3->setMinimumWidth(60);
+    LB_3->setStyleSheet(QStringLiteral("color: green; font-weight: bold"));
+    find->addWidget(LB_3);
+    layout->addWidget(findPanel);
 }
 
 void TDetailIntegerFrm::buildSearchSheet(QWidget* sheet)
@@ -664,6 +709,7 @@ void TDetailIntegerFrm::setValueTexts(const QStringList& texts, const std::vecto
 void TDetailIntegerFrm::setStatusText(int panel, const QString& text)
 {
     (panel == 0 ? m_panel0 : m_panel1)->setText(text);
+    emit statusTextChanged(panel, text);
 }
 
 QString TDetailIntegerFrm::statusText(int panel) const
@@ -757,7 +803,12 @@ void TDetailIntegerFrm::clearNextCharts()
 
 void TDetailIntegerFrm::Btn_EditClick()
 {
-    // The sequence editor comes with its own window.
+    TNextTermEditFrm::Open(this);
+}
+
+QString TDetailIntegerFrm::sequenceText() const
+{
+    return edit1->text();
 }
 
 void TDetailIntegerFrm::CountValues()
@@ -770,9 +821,207 @@ void TDetailIntegerFrm::CountNextValues()
     m_search.nextCounts = ::CountNextValues(m_search.NextValues);
 }
 
-void TDetailIntegerFrm::FillDistributionGrid() {}
+// ---- distribution grid and text table ------------------------------------------------------------
 
-void TDetailIntegerFrm::FillStringTable() {}
+namespace {
+
+// What the distribution grid's computed cells read: their own copy, so that a series set anew never leaves
+// them reading past its end.
+struct DistributionCells
+{
+    std::vector<int> periods;
+    std::vector<int> values;
+    SeriesDistribution distribution;
+    bool omissions = false;
+};
+
+} // namespace
+
+void TDetailIntegerFrm::FillDistributionGrid()
+{
+    auto data = std::make_shared<DistributionCells>();
+    data->periods = Periods;
+    data->values = Values;
+    data->distribution = SeriesDistribution(Values, std::max(0, RG_SelfSortType->itemIndex()));
+    const SeriesDistribution& distribution = data->distribution;
+    const int cols = distribution.columnCount();
+    if (!distribution.omissionShown()) {
+        // Unticking here is part of this fill, not a new one.
+        const QSignalBlocker blocker(ck_SelfYL);
+        ck_SelfYL->setChecked(false);
+    }
+    ck_SelfYL->setEnabled(distribution.omissionShown());
+    data->omissions = ck_SelfYL->isChecked();
+
+    ExtStringGrid* grid = ESG_SelfFB;
+    grid->beginUpdate();
+    // Every cell is computed and none has a look of its own, so a grid of the same size (another order,
+    // colour or omission choice) needs no emptying: its columns are set anew below.
+    const int rows = distribution.pointCount() + 1;
+    if (grid->colCount() != cols || grid->rowCount() != rows) {
+        // The rows go first: emptying the cells of a whole series measures every column over them.
+        grid->setRowCount(2);
+        grid->clear();
+        grid->setColCount(cols);
+    }
+    const QColor color1 = VclColor::toQColor(panelColor(PN_SelfColor1));
+    const QColor color2 = VclColor::toQColor(panelColor(PN_SelfColor2));
+    const QColor gray = VclColor::toQColor(VclColor::clGray);
+    const QColor light = VclColor::toQColor(VclColor::cl3DLight);
+    const QColor text = VclColor::toQColor(VclColor::clWindowText);
+    for (int c = 0; c < cols; ++c) {
+        grid->setColumnWidth(c, c == 0 ? 55 : 30);
+        grid->setColumnAlignment(c, Qt::AlignCenter);
+        grid->setColumnColor(c, c == 1 || c == 2 ? light : c % 2 ? color1 : color2);
+        grid->setColumnFontColor(c, c < DistributionLeadColumns ? text : gray);
+        if (c >= DistributionLeadColumns)
+            grid->setTitle(c, QString::number(distribution.columnValue(c)));
+    }
+    grid->setTitle(0, QStringLiteral("期号"));
+    grid->setTitle(1, QStringLiteral("值"));
+    grid->setTitle(2, QStringLiteral("遗"));
+
+    // The cells are computed when drawn: a long series over a hundred values would otherwise store a text
+    // per cell. The providers come before the rows, so that no column is measured over its empty cells.
+    grid->setColumnProvider(0, [data](int, int row, ExtGridCell& cell) {
+        cell.text = QString::number(data->periods[std::size_t(row - 1)]);
+    });
+    grid->setColumnProvider(1, [data](int, int row, ExtGridCell& cell) {
+        cell.text = QString::number(data->values[std::size_t(row - 1)]);
+    });
+    grid->setColumnProvider(2, [data](int, int row, ExtGridCell& cell) {
+        const int omission = data->distribution.omissionBefore(row - 1);
+        cell.text = omission < 0 ? QString() : QString::number(omission);
+    });
+    const QColor hitBackground = VclColor::toQColor(VclColor::clRed);
+    const QColor hitFont = VclColor::toQColor(VclColor::clYellow);
+    for (int c = DistributionLeadColumns; c < cols; ++c) {
+        grid->setColumnProvider(c, [data, hitBackground, hitFont](int col, int row, ExtGridCell& cell) {
+            const int counter = data->distribution.counter(row - 1, col);
+            if (counter == 0) {
+                cell.text = QString::number(data->distribution.columnValue(col));
+                cell.background = hitBackground;
+                cell.fontColor = hitFont;
+                cell.bold = 1;
+            } else if (data->omissions) {
+                cell.text = QString::number(counter);
+            }
+        });
+    }
+    grid->setRowCount(rows);
+    grid->endUpdate();
+    grid->setCurrentRow(grid->rowCount() - 1);
+}
+
+void TDetailIntegerFrm::ck_SelfYLClick()
+{
+    FillDistributionGrid();
+}
+
+void TDetailIntegerFrm::RG_SelfSortTypeClick()
+{
+    FillDistributionGrid();
+}
+
+void TDetailIntegerFrm::chooseDistributionColor(ClickLabel* panel)
+{
+    int color = panelColor(panel);
+    if (!m_dialogs.chooseColor(this, color))
+        return;
+    setPanelColor(panel, color);
+    FillDistributionGrid();
+}
+
+void TDetailIntegerFrm::PN_SelfColor1Click()
+{
+    chooseDistributionColor(PN_SelfColor1);
+}
+
+void TDetailIntegerFrm::PN_SelfColor2Click()
+{
+    chooseDistributionColor(PN_SelfColor2);
+}
+
+void TDetailIntegerFrm::TabSheet8Show()
+{
+    ESG_SelfFB->setCurrentRow(ESG_SelfFB->rowCount() - 1);
+}
+
+void TDetailIntegerFrm::FillStringTable()
+{
+    {
+        const QSignalBlocker blocker(CB_Find);
+        QStringList sorted = ValueTexts;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        CB_Find->clear();
+        CB_Find->addItems(sorted);
+        CB_Find->setCurrentIndex(-1);
+        CB_Find->setEditText(QString());
+    }
+    const int count = int(ValueTexts.size());
+    ESG_Content->beginUpdate();
+    ESG_Content->setRowCount(TextTableRowCount(count));
+    for (int r = 1; r < ESG_Content->rowCount(); ++r) {
+        for (int c = 0; c < TextTableColumns; ++c)
+            ESG_Content->setCells(c, r, QString());
+    }
+    for (int i = 0; i < count; ++i) {
+        const int row = TextTableRow(i);
+        const int col = TextTableColumn(i);
+        ESG_Content->setCells(col, row, ValueTexts[i]);
+        ESG_Content->setCells(col + 1, row, QString::number(i));
+        const int texts = i < int(TextCounts.size()) ? TextCounts[std::size_t(i)] : 0;
+        ESG_Content->setCells(col + 2, row, QString::number(texts));
+    }
+    ESG_Content->endUpdate();
+}
+
+void TDetailIntegerFrm::CB_FindChange()
+{
+    const int code = FindValueText(ValueTexts, CB_Find->currentText());
+    LB_3->setText(code < 0 ? QString() : QString::number(code));
+}
+
+// ---- grid clicks and exports -----------------------------------------------------------------------
+
+void TDetailIntegerFrm::ESG_SelfFBFixedCellClick(int col, int row)
+{
+    selectFixedCellLine(*ESG_SelfFB, col, row);
+}
+
+void TDetailIntegerFrm::ExtStringGrid1FixedCellClick(int col, int row)
+{
+    selectFixedCellLine(*ExtStringGrid1, col, row);
+}
+
+void TDetailIntegerFrm::mainStatus(const QString& text)
+{
+    if (m_mainStatus)
+        m_mainStatus(text);
+}
+
+void TDetailIntegerFrm::ESG_SelfFBKeyDown(QKeyEvent* event)
+{
+    handleGridKey(
+        event, [this] { copyGridSelection(*ESG_SelfFB); },
+        [this] {
+            const GridExportHost host{&m_dialogs, this, m_appDir,
+                                      [this](const QString& text) { setStatusText(0, text); },
+                                      [this](const QString& text) { mainStatus(text); }};
+            exportGrid(*ESG_SelfFB, ExportMembers::detail(), host);
+        });
+}
+
+void TDetailIntegerFrm::ExtStringGrid1KeyDown(QKeyEvent* event)
+{
+    handleGridKey(
+        event, [this] { copyGridSelection(*ExtStringGrid1); },
+        [this] {
+            const GridExportHost host{&m_dialogs, this, m_appDir, [this](const QString& text) { mainStatus(text); }, {}};
+            exportGrid(*ExtStringGrid1, ExportMembers::detailMatch(), host);
+        });
+}
 
 bool TDetailIntegerFrm::eventFilter(QObject* watched, QEvent* event)
 {
@@ -844,10 +1093,15 @@ void TDetailIntegerFrm::LoadSettings()
         ck_Timers3Click();
     m_next.showValues->setChecked(s.NextY1);
     m_next.showAverage->setChecked(s.NextShowAVG);
-    ck_SelfYL->setChecked(s.SelfYL);
+    {
+        // The creators fill the distribution grid once the settings are in.
+        const QSignalBlocker yl(ck_SelfYL);
+        const QSignalBlocker order(RG_SelfSortType);
+        ck_SelfYL->setChecked(s.SelfYL);
+        RG_SelfSortType->setItemIndex(s.SelfSortType);
+    }
     setPanelColor(PN_SelfColor1, s.SelfColor1);
     setPanelColor(PN_SelfColor2, s.SelfColor2);
-    RG_SelfSortType->setItemIndex(s.SelfSortType);
     setComboText(m_next.run, s.NextLX);
     setComboText(m_next.bigSmall, s.NextDX);
     setComboText(m_next.remainder, s.NextYS);

@@ -17,6 +17,7 @@ class DialogService;
 class ExtStringGrid;
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,6 +25,7 @@ class QSlider;
 class QStatusBar;
 class QTabWidget;
 class RadioGroup;
+class TNextTermEditFrm;
 
 // What a creator hands to the detail window: the series (a coded text series carries its texts), the
 // description for the status line and the sequence searched first.
@@ -62,9 +64,19 @@ public:
     void setStatusText(int panel, const QString& text);
     QString statusText(int panel) const;
     void setStartSequence(const QString& text);
+    // Where the status texts meant for the main window go (some exports of the grids show there).
+    void setMainStatus(std::function<void(const QString&)> status) { m_mainStatus = std::move(status); }
+    DialogService& dialogs() const { return m_dialogs; }
+    // The values CountValues found, from the smallest to the largest.
+    const std::vector<int>& countedValues() const { return m_counts.CountedValues; }
+    // The sequence the editor wrote back.
+    QString sequenceText() const;
 
     const std::vector<int>& nextPeriods() const { return m_search.NextPeriods; }
     const std::vector<int>& nextValues() const { return m_search.NextValues; }
+
+signals:
+    void statusTextChanged(int panel, const QString& text);
 
 public slots:
     void BitBtn1Click();
@@ -77,6 +89,16 @@ public slots:
     void RestoreWindowPos();
     void FillDistributionGrid();
     void FillStringTable();
+    void CB_FindChange();
+    void ck_SelfYLClick();
+    void RG_SelfSortTypeClick();
+    void PN_SelfColor1Click();
+    void PN_SelfColor2Click();
+    void TabSheet8Show();
+    void ESG_SelfFBFixedCellClick(int col, int row);
+    void ExtStringGrid1FixedCellClick(int col, int row);
+    void ESG_SelfFBKeyDown(QKeyEvent* event);
+    void ExtStringGrid1KeyDown(QKeyEvent* event);
 
     void DrawTrendCurves();
     void DrawNextTrendCurves();
@@ -164,6 +186,8 @@ private:
     QWidget* buildBarSheet(BarFamily& f, bool next);
     void buildDistributionSheet(QWidget* sheet);
     void buildTextSheet(QWidget* sheet);
+    void chooseDistributionColor(ClickLabel* panel);
+    void mainStatus(const QString& text);
 
     const std::vector<int>& familyPeriods(bool next) const;
     const std::vector<int>& familyValues(bool next) const;
@@ -197,6 +221,7 @@ private:
     int SavedHeight = 0;
     int SavedWidth = 0;
     bool m_openLastPoint = false;
+    std::function<void(const QString&)> m_mainStatus;
 
     CurveFamily m_self;
     CurveFamily m_next;
@@ -221,6 +246,7 @@ private:
     ExtStringGrid* ESG_SelfFB = nullptr;
     ExtStringGrid* ESG_Content = nullptr;
     QComboBox* CB_Find = nullptr;
+    QLabel* LB_3 = nullptr;
     QCheckBox* ck_SelfYL = nullptr;
     ClickLabel* PN_SelfColor1 = nullptr;
     ClickLabel* PN_SelfColor2 = nullptr;

@@ -1,8 +1,21 @@
 #include "stats/ui/OmissionDetail.h"
 
+#include "analysis/seriesHandOver.h"
 #include "core/MainState.h"
 #include "core/ui/MainPage.h"
 #include "stats/ui/DetailInteger.h"
+
+namespace {
+
+void followMainWindow(PageHost& host, TDetailIntegerFrm* frm)
+{
+    MainState& state = host.state();
+    frm->setMainStatus([&host](const QString& text) { host.setStatusText(text); });
+    QObject::connect(&state, &MainState::historyReloaded, frm,
+                     [frm, &state] { frm->setHistory(state.historySnapshot()); });
+}
+
+} // namespace
 
 OmissionDetailWindows::OmissionDetailWindows(PageHost& host, QObject* parent) : QObject(parent), m_host(host) {}
 
@@ -28,5 +41,26 @@ void OmissionDetailWindows::ShowOmissionDetail(int Kind, int Column)
     };
     TDetailIntegerFrm* frm = TDetailIntegerFrm::Open(m_host.ownerWindow(), m_host.dialogs(), state.AppDir,
                                                      state.historySnapshot(), source(state.history()), source);
-    connect(&state, &MainState::historyReloaded, frm, [frm, &state] { frm->setHistory(state.historySnapshot()); });
+    followMainWindow(m_host, frm);
+}
+
+SeriesDetailWindows::SeriesDetailWindows(PageHost& host, QObject* parent) : QObject(parent), m_host(host) {}
+
+void SeriesDetailWindows::ShowSeriesDetail(const HandOverSeries& series)
+{
+    if (series.empty())
+        return;
+    MainState& state = m_host.state();
+    DetailIntegerSource source;
+    source.series.Periods = series.Periods;
+    source.series.Values = series.Values;
+    source.series.ValueTexts = series.ValueTexts;
+    source.series.TextCounts = series.TextCounts;
+    source.status = series.status;
+    source.startText = series.startText;
+    // A grid column cannot be read again over another history: the window keeps its series and redoes
+    // only its search over a new one.
+    TDetailIntegerFrm* frm =
+        TDetailIntegerFrm::Open(m_host.ownerWindow(), m_host.dialogs(), state.AppDir, state.historySnapshot(), source);
+    followMainWindow(m_host, frm);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/ui/OmissionDetailOpener.h"
+#include "analysis/ui/SeriesDetailOpener.h"
 
 #include <QObject>
 
@@ -15,6 +16,19 @@ public:
     OmissionDetailWindows(PageHost& host, QObject* parent = nullptr);
 
     void ShowOmissionDetail(int Kind, int Column) override;
+
+private:
+    PageHost& m_host;
+};
+
+// Opens the detail window on a column the analysis grids hand over.
+class SeriesDetailWindows : public QObject, public SeriesDetailOpener
+{
+    Q_OBJECT
+public:
+    SeriesDetailWindows(PageHost& host, QObject* parent = nullptr);
+
+    void ShowSeriesDetail(const HandOverSeries& series) override;
 
 private:
     PageHost& m_host;

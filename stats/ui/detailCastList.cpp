@@ -713,7 +713,8 @@ bool TdetailCastListFrm::SortGridByColumn(ExtStringGrid* Grid, int Column, bool 
 
 void TdetailCastListFrm::ESG_DetailKeyDown(QKeyEvent* event)
 {
-    const GridExportHost host{&m_dialogs, this, m_appDir, [this](const QString& text) { m_list.setStatusLine(text); }};
+    const GridExportHost host{&m_dialogs, this, m_appDir, [this](const QString& text) { m_list.setStatusLine(text); },
+                              {}};
     handleGridKey(
         event, [this] { copyGridSelection(*ESG_Detail); },
         [this, &host] { exportGrid(*ESG_Detail, BetDetailExportMember(), host); });

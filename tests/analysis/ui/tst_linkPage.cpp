@@ -5,6 +5,8 @@
 #include "platform/ui/ExtStringGrid.h"
 #include "tests/analysis/ui/analysisWindow.h"
 #include "tests/support/ui/FakeSchemeWindows.h"
+#include "tests/support/ui/FakeSeriesDetail.h"
+#include "platform/VclColor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,15 +53,25 @@ private slots:
     void expressionGroup();
     void expressionGroupWithoutExpressions();
     void expressionChoiceIsRecorded();
+    void doubleClickHandsTheColumnOver();
+    void redMarkedCellCountsAsZero();
 
 private:
     std::unique_ptr<TMainFrm> open()
     {
         auto frm = openAnalysisWindow(*m_dir, m_dialogs, m_launcher);
-        if (frm)
+        if (frm) {
             page<LinkPage>(frm)->setSchemeWindowOpener(&m_schemeWindows);
+            page<LinkPage>(frm)->setSeriesDetailOpener(&m_seriesDetail);
+        }
         return frm;
     }
+    static void doubleClick(ExtStringGrid* grid, int col, int row)
+    {
+        grid->setCurrentCell(col, row);
+        emit grid->cellDoubleClicked(col, row);
+    }
+    FakeSeriesDetail m_seriesDetail;
 
     std::unique_ptr<TempAppDir> m_dir;
     FakeDialogService m_dialogs;
@@ -78,6 +90,7 @@ void TestLinkPage::init()
     QFile::remove(m_dir->filePath(QStringLiteral("UserSet/Expression.txt")));
     m_dialogs.clear();
     m_schemeWindows = FakeSchemeWindows();
+    m_seriesDetail.opened.clear();
 }
 
 void TestLinkPage::controlsAndFirstSearch()
@@ -331,6 +344,49 @@ void TestLinkPage::expressionChoiceIsRecorded()
     choose(expression, 1);
     QCOMPARE(IniFile(file).readInteger(QStringLiteral("Expression"), QStringLiteral("Used"), 0), 2);
     QCOMPARE(expression->toolTip(), QStringLiteral("①+⑥"));
+}
+
+void TestLinkPage::doubleClickHandsTheColumnOver()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Link"));
+    doubleClick(grid, 8, 3);
+    QVERIFY(m_seriesDetail.opened.empty());
+    // The latest draw has no next draw: its blank cell is skipped; the periods are the next draws'.
+    doubleClick(grid, 9, 3);
+    QCOMPARE(m_seriesDetail.opened.size(), std::size_t(1));
+    const HandOverSeries& series = m_seriesDetail.opened.back();
+    QCOMPARE(series.pass, SeriesPass::Number);
+    QCOMPARE(int(series.Values.size()), 9);
+    QCOMPARE(series.Periods.front(), 2020002);
+    QCOMPARE(series.Periods.back(), 2020010);
+    QCOMPARE(series.Values[2], grid->cells(9, 3).toInt());
+    QCOMPARE(series.startText, QString::number(grid->cells(9, 3).toInt()));
+    QCOMPARE(series.status, QStringLiteral("双击列：") + grid->title(9) + QStringLiteral("　　周期：2020002～2020010"));
+    // The linkage grid shows nothing in the main status line.
+    QCOMPARE(frm->statusText(), QString());
+}
+
+void TestLinkPage::redMarkedCellCountsAsZero()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    control<QCheckBox>(frm, QStringLiteral("ck_link_FBT"))->setChecked(true);
+    auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Link"));
+    const QColor red = VclColor::toQColor(VclColor::clRed);
+    // Red 7 came in the draw after 2020001: its chart cell in row 1 is red and holds 7.
+    const int col = grid->findColumn(QStringLiteral("下期红球分布图|7"), 9);
+    QVERIFY(col >= 9);
+    QCOMPARE(grid->cellColor(col, 1), red);
+    QCOMPARE(grid->cells(col, 1), QStringLiteral("7"));
+    doubleClick(grid, col, 1);
+    QCOMPARE(m_seriesDetail.opened.size(), std::size_t(1));
+    const HandOverSeries& series = m_seriesDetail.opened.back();
+    QCOMPARE(series.pass, SeriesPass::Number);
+    QCOMPARE(series.Values.front(), 0);
+    QCOMPARE(series.startText, QStringLiteral("0"));
+    QCOMPARE(series.Values[1], grid->cells(col, 2).toInt());
 }
 
 QTEST_MAIN(TestLinkPage)

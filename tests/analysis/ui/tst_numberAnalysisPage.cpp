@@ -13,6 +13,8 @@
 #include "platform/Gbk.h"
 #include "tests/analysis/ui/analysisWindow.h"
 #include "tests/support/ui/FakeSchemeWindows.h"
+#include "tests/support/ui/FakeSeriesDetail.h"
+#include "platform/VclColor.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -172,16 +174,31 @@ private slots:
     void importedColumn();
     void importedColumnFileUnreadable();
     void numberListsCarryThePasteMenu();
+    void titleAndPeriodClicksSelect();
+    void frequencyMarks();
+    void doubleClickHandsTheColumnOver();
+    void importedColumnHandOver_data();
+    void importedColumnHandOver();
+    void threeHundredthColumnHandsOver();
 
 private:
     // With the recording scheme windows.
     std::unique_ptr<TMainFrm> open()
     {
         auto frm = openAnalysisWindow(*m_dir, m_dialogs, m_launcher);
-        if (frm)
+        if (frm) {
             page<NumberAnalysisPage>(frm)->setSchemeWindowOpener(&m_schemeWindows);
+            page<NumberAnalysisPage>(frm)->setSeriesDetailOpener(&m_seriesDetail);
+        }
         return frm;
     }
+    // A double click on the cell as the grid reports one: the current cell is the one clicked.
+    static void doubleClick(ExtStringGrid* grid, int col, int row)
+    {
+        grid->setCurrentCell(col, row);
+        emit grid->cellDoubleClicked(col, row);
+    }
+    FakeSeriesDetail m_seriesDetail;
 
     std::unique_ptr<TempAppDir> m_dir;
     FakeDialogService m_dialogs;
@@ -207,6 +224,7 @@ void TestNumberAnalysisPage::init()
     removeSchemes(*m_dir);
     m_dialogs.clear();
     m_schemeWindows = FakeSchemeWindows();
+    m_seriesDetail.opened.clear();
 }
 
 void TestNumberAnalysisPage::pagesBoxesAndGrid()
@@ -592,6 +610,166 @@ void TestNumberAnalysisPage::everyGroupOnTheRealHistory()
     QCOMPARE(grid->colCount(), expected);
     QVERIFY(control<QTabWidget>(frm, QStringLiteral("PageCtrl_Analysis"))->isEnabled());
     QVERIFY(m_dialogs.messages().isEmpty());
+}
+
+void TestNumberAnalysisPage::titleAndPeriodClicksSelect()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Detail"));
+    const int last = grid->rowCount() - 1;
+    emit grid->fixedCellClicked(3, 0);
+    QCOMPARE(grid->gridSelection(), (GridRect{3, 1, 3, last}));
+    emit grid->cellClicked(0, 4);
+    QCOMPARE(grid->gridSelection(), (GridRect{0, 4, grid->colCount() - 1, 4}));
+    // A click elsewhere leaves the selection to the grid.
+    grid->setGridSelection({2, 2, 2, 2});
+    emit grid->cellClicked(2, 5);
+    QCOMPARE(grid->gridSelection(), (GridRect{2, 2, 2, 2}));
+}
+
+void TestNumberAnalysisPage::frequencyMarks()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Detail"));
+    setBox(frm, "ck_Analysis_frq", true);
+    setBox(frm, "ck_analysis_bfrq", true);
+    const int red = grid->findColumn(QStringLiteral("统计数据|红球分析|频次分析|频次分布图|1"), 7);
+    const int blue = grid->findColumn(QStringLiteral("统计数据|蓝球分析|频率分布|分布图|1"), 7);
+    QVERIFY(red >= 7 && blue >= 7);
+    const int last = grid->rowCount() - 1;
+    const QColor redMark = VclColor::toQColor(VclColor::clRed);
+    const QColor blueMark = VclColor::toQColor(VclColor::clBlue);
+
+    const QColor plain = grid->cellColor(red + 32, last);
+    emit grid->cellClicked(red + 32, last);
+    QCOMPARE(grid->cellColor(red + 32, last), redMark);
+    QCOMPARE(grid->cellFontColor(red + 32, last), VclColor::toQColor(VclColor::clYellow));
+    QVERIFY(grid->cellBold(red + 32, last));
+    emit grid->cellClicked(red + 32, last);
+    QCOMPARE(grid->cellColor(red + 32, last), plain);
+    QVERIFY(!grid->hasCellColor(red + 32, last));
+
+    emit grid->cellClicked(blue + 15, last);
+    QCOMPARE(grid->cellColor(blue + 15, last), blueMark);
+    QCOMPARE(grid->cellFontColor(blue + 15, last), VclColor::toQColor(VclColor::clWhite));
+
+    // Outside both groups, above the last row, or with 频次分布图 unticked: nothing changes.
+    const QColor sumLook = grid->cellColor(1, last);
+    emit grid->cellClicked(1, last);
+    QCOMPARE(grid->cellColor(1, last), sumLook);
+    emit grid->cellClicked(red, last - 1);
+    QVERIFY(!grid->hasCellColor(red, last - 1));
+    setBox(frm, "ck_Analysis_frq", false);
+    emit grid->cellClicked(blue + 15, last);
+    QCOMPARE(grid->cellColor(blue + 15, last), blueMark);
+}
+
+void TestNumberAnalysisPage::doubleClickHandsTheColumnOver()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Detail"));
+    const int last = grid->rowCount() - 1;
+    doubleClick(grid, 0, 5);
+    QVERIFY(m_seriesDetail.opened.empty());
+
+    doubleClick(grid, 2, 5);
+    QCOMPARE(m_seriesDetail.opened.size(), std::size_t(1));
+    const HandOverSeries& series = m_seriesDetail.opened.back();
+    QCOMPARE(series.pass, SeriesPass::Number);
+    QCOMPARE(int(series.Values.size()), last - 1);
+    QCOMPARE(series.Periods.front(), 2021011);
+    QCOMPARE(series.Periods.back(), 2021040);
+    QCOMPARE(series.Values[4], grid->cells(2, 5).toInt());
+    QCOMPARE(series.startText, QString::number(grid->cells(2, 5).toInt()));
+    QCOMPARE(series.status, QStringLiteral("双击列：") + grid->title(2) + QStringLiteral("　　周期：2021011～2021040"));
+    QCOMPARE(frm->statusText(), QString());
+
+    // The summary row stands for the draw row above it.
+    doubleClick(grid, 2, last);
+    QCOMPARE(m_seriesDetail.opened.size(), std::size_t(2));
+    QCOMPARE(m_seriesDetail.opened.back().startText, QString::number(grid->cells(2, last - 1).toInt()));
+}
+
+void TestNumberAnalysisPage::importedColumnHandOver_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<int>("pass");
+    QTest::addColumn<int>("firstValue");
+    QTest::addColumn<QString>("statusEnd");
+
+    const auto column = [](const QString& first, const QString& rest) {
+        QStringList lines{first};
+        for (int k = 1; k < 30; ++k)
+            lines << rest;
+        return lines;
+    };
+    QTest::newRow("0..1000") << column("1000", "0") << false << int(SeriesPass::Number) << 1000 << "2021040";
+    QTest::newRow("0..1001 refused") << column("1001", "0") << true << 0 << 0 << "";
+    QTest::newRow("5000..5500") << column("5500", "5000") << false << int(SeriesPass::Number) << 5500 << "2021040";
+    QTest::newRow("halves to even") << column("3.5", "4.5") << false << int(SeriesPass::Decimal) << 4
+                                    << "2021040　(注:小数均四舍五入处理)";
+    QTest::newRow("-1 is a text") << column("-1", "2") << false << int(SeriesPass::Text) << 0 << "2021040";
+    QTest::newRow("1E20 is a text") << column("1E20", "2") << false << int(SeriesPass::Text) << 0 << "2021040";
+}
+
+void TestNumberAnalysisPage::importedColumnHandOver()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(bool, refused);
+    QFETCH(int, pass);
+    QFETCH(int, firstValue);
+    QFETCH(QString, statusEnd);
+
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("column.txt"));
+    QVERIFY(Gbk::writeLines(path, lines));
+    auto frm = open();
+    QVERIFY(frm);
+    ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Detail"));
+    m_dialogs.enqueueOpenFileName(path);
+    control<QCheckBox>(frm, QStringLiteral("CK_Analysis_Custom"))->setChecked(true);
+    const int col = grid->colCount() - 1;
+    QCOMPARE(grid->cells(col, 1), lines.first());
+    m_dialogs.clear();
+    doubleClick(grid, col, 1);
+    if (refused) {
+        QVERIFY(m_seriesDetail.opened.empty());
+        QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("数据太多，不支持详细分析！"));
+        QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
+        QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Information);
+        return;
+    }
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QCOMPARE(m_seriesDetail.opened.size(), std::size_t(1));
+    const HandOverSeries& series = m_seriesDetail.opened.back();
+    QCOMPARE(int(series.pass), pass);
+    QCOMPARE(series.Values.front(), firstValue);
+    QCOMPARE(series.startText, QString::number(firstValue));
+    QVERIFY2(series.status.endsWith(statusEnd), qPrintable(series.status));
+    QCOMPARE(series.ValueTexts.isEmpty(), pass != int(SeriesPass::Text));
+}
+
+void TestNumberAnalysisPage::threeHundredthColumnHandsOver()
+{
+    writeSchemes(*m_dir, 1);
+    auto frm = open();
+    QVERIFY(frm);
+    control<QLineEdit>(frm, QStringLiteral("ed_AnalysisList"))->setText(QStringLiteral("1 2 3 4 5"));
+    for (const AnalysisGroup& group : AnalysisGroups())
+        setBox(frm, qPrintable(group.box), true);
+    ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Detail"));
+    QVERIFY(grid->colCount() >= 300);
+    for (int col : {2, 299}) {
+        m_seriesDetail.opened.clear();
+        doubleClick(grid, col, 3);
+        QCOMPARE(m_seriesDetail.opened.size(), std::size_t(1));
+        QCOMPARE(int(m_seriesDetail.opened.back().Values.size()), grid->rowCount() - 2);
+        QVERIFY(m_seriesDetail.opened.back().status.startsWith(QStringLiteral("双击列：") + grid->title(col)));
+    }
 }
 
 QTEST_MAIN(TestNumberAnalysisPage)

@@ -2,11 +2,16 @@
 
 #include "core/Constants.h"
 #include "core/DrawRecord.h"
+#include "core/ui/ClickLabel.h"
 #include "core/ui/RadioGroup.h"
+#include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ChartView.h"
 #include "platform/ui/ExtStringGrid.h"
+#include "analysis/ui/LinkPage.h"
+#include "analysis/ui/NumberAnalysisPage.h"
+#include "stats/detailSettings.h"
 #include "stats/integerSeries.h"
 #include "tests/analysis/ui/analysisWindow.h"
 
@@ -17,6 +22,7 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -87,6 +93,15 @@ private slots:
     void blueGridDoubleClickOpensTheOmissionDetail();
     void firstColumnOpensNothing();
     void omissionDetailFollowsANewHistory();
+    void distributionGrid_data();
+    void distributionGrid();
+    void wideSeriesLosesTheOmissionBox();
+    void colourPanelsRecolourTheGrid();
+    void textTable();
+    void fixedCellClicksSelect();
+    void gridExports_data();
+    void gridExports();
+    void analysisGridsOpenTheSeries();
 
 private:
     TDetailIntegerFrm* open(const std::vector<int>& values, const QString& start)
@@ -94,6 +109,16 @@ private:
         return TDetailIntegerFrm::Open(nullptr, m_dialogs, m_dir->path(), fiveDraws(), source(values, start));
     }
     QString iniPath() const { return m_dir->filePath(QStringLiteral("YarvSet.ini")); }
+
+    TDetailIntegerFrm* openText(const QStringList& texts)
+    {
+        DetailIntegerSource s;
+        for (int i = 0; i < texts.size(); ++i)
+            s.series.Periods.push_back(2020001 + i);
+        s.series = CodeTextSeries(s.series.Periods, texts);
+        s.startText = QStringLiteral("0");
+        return TDetailIntegerFrm::Open(nullptr, m_dialogs, m_dir->path(), fiveDraws(), s);
+    }
 
     std::unique_ptr<TempAppDir> m_dir;
     FakeDialogService m_dialogs;
@@ -553,6 +578,245 @@ void TestDetailInteger::omissionDetailFollowsANewHistory()
     QCOMPARE(points(), expected());
     QVERIFY(m_dialogs.messages().isEmpty());
     window->close();
+}
+
+void TestDetailInteger::distributionGrid_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<bool>("omissions");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QStringList>("lastRow");
+    QTest::newRow("升序 with omissions") << 0 << true << QStringList{"期号", "值", "遗", "2", "3", "4", "5"}
+                                          << QStringList{"2020003", "2", "1", "2", "3", "3", "1"};
+    QTest::newRow("升序 without") << 0 << false << QStringList{"期号", "值", "遗", "2", "3", "4", "5"}
+                                   << QStringList{"2020003", "2", "1", "2", "", "", ""};
+    QTest::newRow("降序") << 1 << true << QStringList{"期号", "值", "遗", "5", "4", "3", "2"}
+                          << QStringList{"2020003", "2", "1", "1", "3", "3", "2"};
+    QTest::newRow("奇偶") << 2 << true << QStringList{"期号", "值", "遗", "3", "5", "2", "4"}
+                          << QStringList{"2020003", "2", "1", "3", "1", "2", "3"};
+}
+
+void TestDetailInteger::distributionGrid()
+{
+    QFETCH(int, order);
+    QFETCH(bool, omissions);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, lastRow);
+
+    TDetailIntegerFrm* frm = open({2, 5, 2}, QStringLiteral("2"));
+    auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_SelfFB"));
+    control<QCheckBox>(frm, QStringLiteral("ck_SelfYL"))->setChecked(omissions);
+    control<RadioGroup>(frm, QStringLiteral("RG_SelfSortType"))->setItemIndex(order);
+    QCOMPARE(grid->colCount(), 7);
+    QCOMPARE(grid->rowCount(), 4);
+    QStringList gotTitles;
+    QStringList gotLast;
+    for (int c = 0; c < grid->colCount(); ++c) {
+        gotTitles << grid->title(c);
+        gotLast << grid->cells(c, 3);
+    }
+    QCOMPARE(gotTitles, titles);
+    QCOMPARE(gotLast, lastRow);
+    QCOMPARE(grid->currentRow(), 3);
+    // The hit shows its value bold yellow on red; the lead columns keep the window text colour.
+    const int hit = titles.indexOf(QStringLiteral("2"));
+    QCOMPARE(grid->cellColor(hit, 3), VclColor::toQColor(VclColor::clRed));
+    QCOMPARE(grid->cellFontColor(hit, 3), VclColor::toQColor(VclColor::clYellow));
+    QVERIFY(grid->cellBold(hit, 3));
+    QCOMPARE(grid->cellFontColor(hit + 1 < 7 ? hit + 1 : hit - 1, 3), VclColor::toQColor(VclColor::clGray));
+    QCOMPARE(grid->cellFontColor(0, 3), VclColor::toQColor(VclColor::clWindowText));
+    QCOMPARE(grid->cells(2, 1), QStringLiteral("0"));
+    QCOMPARE(grid->cells(2, 2), QStringLiteral("1"));
+
+    // Showing the page makes the last row current again.
+    auto* pages = control<QTabWidget>(frm, QStringLiteral("PageControl1"));
+    pages->setCurrentIndex(0);
+    grid->setCurrentRow(1);
+    pages->setCurrentIndex(2);
+    QCOMPARE(grid->currentRow(), 3);
+}
+
+void TestDetailInteger::wideSeriesLosesTheOmissionBox()
+{
+    std::vector<int> values;
+    for (int v = 0; v <= 120; ++v)
+        values.push_back(v);
+    TDetailIntegerFrm* frm = open(values, QStringLiteral("3"));
+    auto* box = control<QCheckBox>(frm, QStringLiteral("ck_SelfYL"));
+    box->setChecked(true);
+    // The page is hidden for such a series; its controls still rebuild the grid.
+    QVERIFY(!control<QTabWidget>(frm, QStringLiteral("PageControl1"))->isTabVisible(2));
+    control<RadioGroup>(frm, QStringLiteral("RG_SelfSortType"))->setItemIndex(1);
+    auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_SelfFB"));
+    QCOMPARE(grid->colCount(), 124);
+    QVERIFY(!box->isChecked());
+    QVERIFY(!box->isEnabled());
+    QCOMPARE(grid->title(3), QStringLiteral("120"));
+    QCOMPARE(grid->cells(4, 121), QString());
+}
+
+void TestDetailInteger::colourPanelsRecolourTheGrid()
+{
+    TDetailIntegerFrm* frm = open({2, 5, 2}, QStringLiteral("2"));
+    auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_SelfFB"));
+    const QColor before = grid->columnColor(3);
+    m_dialogs.enqueueColor(-1);
+    control<ClickLabel>(frm, QStringLiteral("PN_SelfColor1"))->clicked();
+    QCOMPARE(grid->columnColor(3), before);
+    m_dialogs.enqueueColor(VclColor::clAqua);
+    control<ClickLabel>(frm, QStringLiteral("PN_SelfColor1"))->clicked();
+    QCOMPARE(m_dialogs.colorRequests(), 2);
+    QCOMPARE(grid->columnColor(3), VclColor::toQColor(VclColor::clAqua));
+    QCOMPARE(grid->columnColor(5), VclColor::toQColor(VclColor::clAqua));
+    QVERIFY(grid->columnColor(4) != VclColor::toQColor(VclColor::clAqua));
+    QCOMPARE(grid->columnColor(1), VclColor::toQColor(VclColor::cl3DLight));
+}
+
+void TestDetailInteger::textTable()
+{
+    TDetailIntegerFrm* frm = openText({"b", "AbC", "c", "d", "e", "f", "g", "b"});
+    auto* table = control<ExtStringGrid>(frm, QStringLiteral("ESG_Content"));
+    QVERIFY(control<QTabWidget>(frm, QStringLiteral("PageControl1"))->isTabVisible(4));
+    QCOMPARE(table->colCount(), 11);
+    QCOMPARE(table->title(4), QStringLiteral("字符串"));
+    QCOMPARE(table->title(10), QStringLiteral("次数"));
+    // Seven texts: three data rows, the seventh alone in the first group.
+    QCOMPARE(table->rowCount(), 4);
+    QCOMPARE(table->cells(0, 1), QStringLiteral("b"));
+    QCOMPARE(table->cells(2, 1), QStringLiteral("2"));
+    QCOMPARE(table->cells(5, 1), QStringLiteral("1"));
+    QCOMPARE(table->cells(0, 3), QStringLiteral("g"));
+    QCOMPARE(table->cells(1, 3), QStringLiteral("6"));
+    QCOMPARE(table->cells(4, 3), QString());
+
+    auto* find = control<QComboBox>(frm, QStringLiteral("CB_Find"));
+    QCOMPARE(find->count(), 7);
+    QCOMPARE(find->itemText(0), QStringLiteral("AbC"));
+    QCOMPARE(find->itemText(1), QStringLiteral("b"));
+    auto* code = control<QLabel>(frm, QStringLiteral("LB_3"));
+    find->setEditText(QStringLiteral(" abc "));
+    QCOMPARE(code->text(), QStringLiteral("1"));
+    find->setEditText(QStringLiteral("zz"));
+    QCOMPARE(code->text(), QString());
+    find->setCurrentIndex(find->findText(QStringLiteral("g")));
+    QCOMPARE(code->text(), QStringLiteral("6"));
+}
+
+void TestDetailInteger::fixedCellClicksSelect()
+{
+    TDetailIntegerFrm* frm = open({2, 5, 2, 4}, QStringLiteral("2"));
+    auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_SelfFB"));
+    emit grid->fixedCellClicked(4, 0);
+    QCOMPARE(grid->gridSelection(), (GridRect{4, 1, 4, 4}));
+    emit grid->fixedCellClicked(0, 2);
+    const GridRect row = grid->gridSelection();
+    QCOMPARE(row.top, 2);
+    QCOMPARE(row.bottom, 2);
+    QCOMPARE(row.right, grid->colCount() - 1);
+
+    auto* table = control<ExtStringGrid>(frm, QStringLiteral("ExtStringGrid1"));
+    QVERIFY(table->rowCount() >= 2);
+    emit table->fixedCellClicked(3, 0);
+    QCOMPARE(table->gridSelection(), (GridRect{3, 1, 3, table->rowCount() - 1}));
+}
+
+void TestDetailInteger::gridExports_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("firstLine");
+    QTest::addColumn<QStringList>("windowStatuses");
+    QTest::addColumn<QStringList>("mainStatuses");
+
+    const QString progress3 = QStringLiteral("读取数据中...第3行，共3行");
+    QTest::newRow("distribution, text") << "ESG_SelfFB" << 0 << "期号\t值\t遗\t3\t4\t5\t"
+                                        << QStringList{"开始导出数据...", "读取数据中...第1行，共3行",
+                                                       "读取数据中...第2行，共3行", progress3, "写入文件中...",
+                                                       "写入成功!"}
+                                        << QStringList{};
+    QTest::newRow("distribution, html") << "ESG_SelfFB" << 1 << "<HTML>" << QStringList{}
+                                        << QStringList{"初始化...请稍候", "写入成功!"};
+    QTest::newRow("match table, text") << "ExtStringGrid1" << 0
+                                       << "分析走势\t期号\t开奖号码\t值\t期号\t开奖号码\t值\t期号\t开奖号\t值\t"
+                                       << QStringList{}
+                                       << QStringList{"开始导出数据...", "读取数据中...第1行，共1行", "写入成功!"};
+    QTest::newRow("match table, html") << "ExtStringGrid1" << 1 << "<HTML>" << QStringList{}
+                                       << QStringList{"初始化...请稍候", "写入成功!"};
+}
+
+void TestDetailInteger::gridExports()
+{
+    QFETCH(QString, grid);
+    QFETCH(int, filter);
+    QFETCH(QString, firstLine);
+    QFETCH(QStringList, windowStatuses);
+    QFETCH(QStringList, mainStatuses);
+
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    TDetailIntegerFrm* frm = open({3, 5, 3}, QStringLiteral("5"));
+    QStringList main;
+    frm->setMainStatus([&main](const QString& text) { main << text; });
+    QStringList window;
+    connect(frm, &TDetailIntegerFrm::statusTextChanged, this, [&window](int panel, const QString& text) {
+        if (panel == 0)
+            window << text;
+    });
+    auto* target = control<ExtStringGrid>(frm, grid);
+    const QString path = out.filePath(QStringLiteral("out"));
+    m_dialogs.enqueueSaveFileName(path, filter);
+    QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+
+    const QString file = path + (filter == 0 ? QStringLiteral(".txt") : QStringLiteral(".XLS"));
+    QStringList lines;
+    QVERIFY(Gbk::readLines(file, lines));
+    QCOMPARE(lines.value(0), firstLine);
+    if (filter == 1) {
+        const QString html = lines.join(QLatin1Char('\n'));
+        QVERIFY(html.contains(grid == QStringLiteral("ESG_SelfFB") ? QStringLiteral("号码分析表格")
+                                                                   : QStringLiteral("详细分析数据表格")));
+    }
+    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("已经成功将分析数据导出到文件中！"));
+    QCOMPARE(window, windowStatuses);
+    QCOMPARE(main, mainStatuses);
+}
+
+void TestDetailInteger::analysisGridsOpenTheSeries()
+{
+    // The last page was the text table: a number series cannot show it and opens on the curves.
+    DetailIntegerSettings saved;
+    saved.PageIdx1 = 4;
+    QVERIFY(SaveDetailIntegerSettings(iniPath(), saved));
+    auto frm = openAnalysisWindow(*m_dir, m_dialogs, m_launcher);
+    QVERIFY(frm);
+    auto* tabs = control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"));
+    for (auto [pageWidget, gridName, col] :
+         {std::tuple<QWidget*, QString, int>{page<NumberAnalysisPage>(frm), QStringLiteral("ESG_Detail"), 1},
+          {page<LinkPage>(frm), QStringLiteral("ESG_Link"), 9}}) {
+        tabs->setCurrentWidget(pageWidget);
+        auto* grid = control<ExtStringGrid>(frm, gridName);
+        DetailIntegerFrm.clear();
+        doubleClickCell(grid, col, 2);
+        QVERIFY2(DetailIntegerFrm, qPrintable(gridName));
+        QVERIFY(DetailIntegerFrm->isVisible());
+        QCOMPARE(DetailIntegerFrm->parentWidget(), frm.get());
+        QVERIFY(DetailIntegerFrm->statusText(0).startsWith(QStringLiteral("双击列：") + grid->title(col)));
+        QCOMPARE(control<QLineEdit>(DetailIntegerFrm, QStringLiteral("edit1"))->text(),
+                 QString::number(grid->cells(col, 2).toInt()));
+        auto* pages = control<QTabWidget>(DetailIntegerFrm, QStringLiteral("PageControl1"));
+        QVERIFY(!pages->isTabVisible(4));
+        QCOMPARE(pages->currentIndex(), 0);
+        QVERIFY(pages->isTabVisible(2));
+        QVERIFY(control<ExtStringGrid>(DetailIntegerFrm, QStringLiteral("ESG_SelfFB"))->rowCount() > 2);
+        QCOMPARE(frm->statusText(), QString());
+        // A second double click opens a second window.
+        QPointer<TDetailIntegerFrm> first = DetailIntegerFrm;
+        doubleClickCell(grid, col, 3);
+        QVERIFY(DetailIntegerFrm && DetailIntegerFrm != first);
+        QVERIFY(first);
+        DetailIntegerFrm->close();
+        first->close();
+    }
 }
 
 QTEST_MAIN(TestDetailInteger)
