@@ -244,8 +244,8 @@ void BM_ShortChain(benchmark::State& state)
 }
 BENCHMARK(BM_ShortChain)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Without neighbours sharing their reds every bet runs the chain (a list in that order is rare: casts,
-// shrinks and loaded files keep the blues of one red part together).
+// Without neighbours sharing their reds (a blue-major list; casts, shrinks and saved casts keep the blues of one
+// red part together) each red part's mark is kept by its rank, so the chain still runs once a part and slice.
 void BM_ShortChainNoRepeats(benchmark::State& state)
 {
     const CollectedConditions c = shortChain();
