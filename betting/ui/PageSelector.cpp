@@ -13,10 +13,8 @@ PageSelector::PageSelector(QWidget* parent) : QComboBox(parent), m_pages(new Pag
         list->setUniformItemSizes(true);
 }
 
-void PageSelector::computeHints() const
+QSize PageSelector::measured(bool minimum) const
 {
-    if (m_hintsValid)
-        return;
     // A combo box of the same looks that holds only the candidates sizes itself as one with every item.
     QComboBox probe;
     probe.setFont(font());
@@ -27,28 +25,29 @@ void PageSelector::computeHints() const
     probe.setSizeAdjustPolicy(sizeAdjustPolicy());
     probe.setMinimumContentsLength(minimumContentsLength());
     probe.addItems(PageNumberModel::widestCandidates(m_pages->pageCount()));
-    m_sizeHint = probe.sizeHint();
-    m_minimumSizeHint = probe.minimumSizeHint();
-    m_hintsValid = true;
+    return minimum ? probe.minimumSizeHint() : probe.sizeHint();
 }
 
 QSize PageSelector::sizeHint() const
 {
-    computeHints();
+    if (!m_sizeHint.isValid())
+        m_sizeHint = measured(false);
     return m_sizeHint;
 }
 
 QSize PageSelector::minimumSizeHint() const
 {
-    computeHints();
+    if (!m_minimumSizeHint.isValid())
+        m_minimumSizeHint = measured(true);
     return m_minimumSizeHint;
 }
 
+// The measures are dropped when a plain combo box drops them.
 void PageSelector::showEvent(QShowEvent* event)
 {
     if (!m_shownOnce) {
         m_shownOnce = true;
-        m_hintsValid = false;
+        m_sizeHint = QSize();
         updateGeometry();
     }
     QComboBox::showEvent(event);
@@ -56,7 +55,11 @@ void PageSelector::showEvent(QShowEvent* event)
 
 void PageSelector::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-        m_hintsValid = false;
+    if (event->type() == QEvent::StyleChange) {
+        m_sizeHint = QSize();
+        m_minimumSizeHint = QSize();
+    } else if (event->type() == QEvent::FontChange) {
+        m_sizeHint = QSize();
+    }
     QComboBox::changeEvent(event);
 }
