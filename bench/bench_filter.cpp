@@ -207,9 +207,10 @@ const BetList& blueMajorCast()
     return list;
 }
 
-void spreadOf5(benchmark::internal::Benchmark* bench)
+// 1 and 8 threads, one iteration a repetition, five repetitions.
+void chainVsHandLoopRuns(benchmark::internal::Benchmark* bench)
 {
-    withSpread(bench, 5);
+    withSpread(bench->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1), 5);
 }
 
 void markWithThreads(const BetMarker& marker, std::vector<std::int32_t>& marks, int threads,
@@ -346,20 +347,8 @@ void BM_ChainVsHandLoop(benchmark::State& state, bool blueOutermost)
         state.SkipWithError("the chain and the loop marked differently");
     state.counters["vs_hand_loop"] = ratio;
 }
-BENCHMARK_CAPTURE(BM_ChainVsHandLoop, castOrder, false)
-    ->Arg(1)
-    ->Arg(8)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Apply(spreadOf5);
-BENCHMARK_CAPTURE(BM_ChainVsHandLoop, blueOutermost, true)
-    ->Arg(1)
-    ->Arg(8)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Apply(spreadOf5);
+BENCHMARK_CAPTURE(BM_ChainVsHandLoop, castOrder, false)->Apply(chainVsHandLoopRuns);
+BENCHMARK_CAPTURE(BM_ChainVsHandLoop, blueOutermost, true)->Apply(chainVsHandLoopRuns);
 
 void BM_EveryConditionTolerant(benchmark::State& state)
 {

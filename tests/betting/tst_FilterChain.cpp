@@ -161,6 +161,25 @@ struct RandomSetup
     FilterControls f;
 };
 
+// count draws of six distinct reds, sorted, from period 2010001 on.
+DrawHistoryData randomHistory(QRandomGenerator& g, int count)
+{
+    std::vector<DrawRecord> draws;
+    for (int d = 0; d < count; ++d) {
+        std::array<int, 6> reds{};
+        std::uint64_t used = 0;
+        for (int& r : reds) {
+            do
+                r = int(g.bounded(1, 34));
+            while (used & (std::uint64_t(1) << r));
+            used |= std::uint64_t(1) << r;
+        }
+        std::sort(reds.begin(), reds.end());
+        draws.push_back(draw(2010001 + d, reds, int(g.bounded(1, 17))));
+    }
+    return DrawHistoryData::build(draws);
+}
+
 RandomSetup randomSetup(QRandomGenerator& g, const DrawHistoryData& h, double share)
 {
     RandomSetup s{paramsFor(h), {}};
@@ -302,21 +321,8 @@ void tst_FilterChain::matchesThePlainReading()
 {
     // A history long enough for ck_maxLike to meet every count.
     QRandomGenerator g(20261212);
-    std::vector<DrawRecord> draws;
-    for (int d = 0; d < 300; ++d) {
-        std::array<int, 6> reds{};
-        std::uint64_t used = 0;
-        for (int& r : reds) {
-            do
-                r = int(g.bounded(1, 34));
-            while (used & (std::uint64_t(1) << r));
-            used |= std::uint64_t(1) << r;
-        }
-        std::sort(reds.begin(), reds.end());
-        draws.push_back(draw(2010001 + d, reds, int(g.bounded(1, 17))));
-    }
     // Every tenth draw repeated in full gives bets sharing all six reds.
-    const DrawHistoryData h = DrawHistoryData::build(draws);
+    const DrawHistoryData h = randomHistory(g, 300);
     const UserSchemes schemes = matrixSchemes();
 
     qint64 compared = 0, failedStrict = 0, tolerantAboveOne = 0;
@@ -702,20 +708,7 @@ void tst_FilterChain::markRangeStopsAndReusesMarks()
 void tst_FilterChain::longRangeKeepsMarksByRedPart()
 {
     QRandomGenerator g(20261213);
-    std::vector<DrawRecord> draws;
-    for (int d = 0; d < 200; ++d) {
-        std::array<int, 6> reds{};
-        std::uint64_t used = 0;
-        for (int& r : reds) {
-            do
-                r = int(g.bounded(1, 34));
-            while (used & (std::uint64_t(1) << r));
-            used |= std::uint64_t(1) << r;
-        }
-        std::sort(reds.begin(), reds.end());
-        draws.push_back(draw(2010001 + d, reds, int(g.bounded(1, 17))));
-    }
-    const DrawHistoryData h = DrawHistoryData::build(draws);
+    const DrawHistoryData h = randomHistory(g, 200);
     const UserSchemes schemes = matrixSchemes();
     std::vector<std::array<int, 6>> parts;
     for (int i = 0; i < 3000; ++i) {
