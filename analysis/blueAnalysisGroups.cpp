@@ -30,8 +30,8 @@ AnalysisGroupResult markGroup(const AnalysisRange& range, bool (*hit)(int))
         result.cell(isHit ? 0 : 1, row) = BlueMarkText;
         hits += isHit ? 1 : 0;
     }
-    result.cell(0, range.summaryRow()) = QString::number(hits);
-    result.cell(1, range.summaryRow()) = QString::number(rows - hits);
+    result.cell(0, range.summaryRow()) = AnalysisNumberText(hits);
+    result.cell(1, range.summaryRow()) = AnalysisNumberText(rows - hits);
     return result;
 }
 
@@ -96,7 +96,7 @@ std::vector<AnalysisColumn> BlueClassColumns(BlueClassKind kind)
     const int firstClass = zone ? 1 : 0;
     const int classes = zone ? MaxZones : MaxRemainders;
     for (int c = firstClass; c < firstClass + classes; ++c)
-        columns.push_back({classTitle + QString::number(c), 20, ColumnTint::Band});
+        columns.push_back({classTitle + AnalysisNumberText(c), 20, ColumnTint::Band});
     columns.push_back({group + QStringLiteral("开出遗漏"), 32});
     return columns;
 }
@@ -108,7 +108,7 @@ std::vector<AnalysisColumn> BlueFrequencyColumns()
     for (int k = 1; k <= BlueCount; ++k) {
         // Blocks of four alternate their colour, so the eye can count positions.
         const int color = ((k - 1) / 4) % 2 == 0 ? AnalysisColorOdd : AnalysisColorEven;
-        columns.push_back({group + QString::number(k), 20, ColumnTint::Fixed, color, VclColor::clGray});
+        columns.push_back({group + AnalysisNumberText(k), 20, ColumnTint::Fixed, color, VclColor::clGray});
     }
     columns.push_back({group + QStringLiteral("位置"), 20});
     columns.push_back({group + QStringLiteral("振幅"), 20});
@@ -135,7 +135,7 @@ AnalysisGroupResult ComputeBlueOmissionGroup(const AnalysisRange& range)
         const auto& omissions = range.history->OmissionTable[std::size_t(range.drawIndex(row))];
         const int omission =
             blue >= 1 && blue <= BlueCount ? omissions[std::size_t(DrawHistoryData::blueOmissionColumn(blue))] : 0;
-        result.cell(0, row) = QString::number(omission);
+        result.cell(0, row) = AnalysisNumberText(omission);
         total += omission;
     }
     result.cell(0, range.summaryRow()) = AnalysisAverageText(total, rows);
@@ -149,7 +149,7 @@ AnalysisGroupResult ComputeBlueAmplitudeGroup(const AnalysisRange& range)
     const std::vector<int> amplitudes = AnalysisAmplitudes(range, blueOf);
     long long total = 0;
     for (int row = 1; row <= rows; ++row) {
-        result.cell(0, row) = QString::number(amplitudes[std::size_t(row - 1)]);
+        result.cell(0, row) = AnalysisNumberText(amplitudes[std::size_t(row - 1)]);
         total += amplitudes[std::size_t(row - 1)];
     }
     result.cell(0, range.summaryRow()) = AnalysisAverageText(total, rows);
@@ -194,17 +194,17 @@ AnalysisGroupResult ComputeBlueClassGroup(const AnalysisRange& range, BlueClassK
         advance();
         const int c = classOf(blueOf(range.draw(row)));
         const bool known = c >= firstClass && c < firstClass + classes;
-        result.cell(0, row) = QString::number(c);
+        result.cell(0, row) = AnalysisNumberText(c);
         classTotal += c;
         if (known) {
             const int omission = counter(c) - 1;
-            result.cell(lastColumn, row) = QString::number(omission);
+            result.cell(lastColumn, row) = AnalysisNumberText(omission);
             omissionTotal += omission;
             counter(c) = 0;
             result.marks.push_back({c - firstClass + 1, row, VclColor::clBlue});
         }
         for (int k = firstClass; k < firstClass + classes; ++k)
-            result.cell(k - firstClass + 1, row) = QString::number(counter(k));
+            result.cell(k - firstClass + 1, row) = AnalysisNumberText(counter(k));
     }
     result.cell(0, range.summaryRow()) = AnalysisAverageText(classTotal, rows);
     result.cell(lastColumn, range.summaryRow()) = AnalysisAverageText(omissionTotal, rows);
@@ -231,6 +231,47 @@ std::array<int, 17> BlueOrderBeforeDraw(const DrawHistoryData& history, int draw
     return order;
 }
 
+namespace {
+
+// BlueOrderBeforeDraw for draws taken in ascending order: the blue counts are carried from one draw to the
+// next instead of being counted again from the first draw.
+class BlueOrderWalk
+{
+public:
+    explicit BlueOrderWalk(const DrawHistoryData& history) : m_history(history) {}
+
+    std::array<int, 17> before(int drawIndex)
+    {
+        std::array<int, 17> order{};
+        if (m_history.empty()) {
+            SortBlueByFrequency(m_history, 0, order);
+            return order;
+        }
+        const int period = drawIndex < m_history.count() ? m_history.DrawHistory[std::size_t(drawIndex)][0]
+                                                         : m_history.DrawHistory.back()[0] + 1;
+        const int index = m_history.indexOfPeriod(period);
+        const int row = index >= 0 ? index : m_history.count();
+        if (row < m_counted) {
+            m_counts.fill(0);
+            m_counted = 0;
+        }
+        for (; m_counted < row; ++m_counted) {
+            const int blue = m_history.DrawHistory[std::size_t(m_counted)][7];
+            if (blue >= 1 && blue <= 16)
+                ++m_counts[std::size_t(blue)];
+        }
+        SortBluesByCounts(m_history, row, m_counts, order);
+        return order;
+    }
+
+private:
+    const DrawHistoryData& m_history;
+    std::array<int, 17> m_counts{};
+    int m_counted = 0;
+};
+
+} // namespace
+
 AnalysisGroupResult ComputeBlueFrequencyGroup(const AnalysisRange& range)
 {
     constexpr int PositionColumn = BlueCount;
@@ -239,35 +280,36 @@ AnalysisGroupResult ComputeBlueFrequencyGroup(const AnalysisRange& range)
     const int rows = range.rows();
     AnalysisGroupResult result(BlueCount + 2, rows);
 
+    BlueOrderWalk walk(history);
     int previousPosition = 0;
     if (range.first > 0) {
-        const std::array<int, 17> before = BlueOrderBeforeDraw(history, range.first - 1);
+        const std::array<int, 17> before = walk.before(range.first - 1);
         previousPosition = positionOf(before, blueOf(history.DrawHistory[std::size_t(range.first - 1)]));
     }
     long long positionTotal = 0;
     long long amplitudeTotal = 0;
     for (int row = 1; row <= rows; ++row) {
         // Before the first draw of the history nothing counts: the order is 1 … 16.
-        const std::array<int, 17> order = BlueOrderBeforeDraw(history, range.drawIndex(row));
+        const std::array<int, 17> order = walk.before(range.drawIndex(row));
         const int blue = blueOf(range.draw(row));
         for (int k = 1; k <= BlueCount; ++k) {
-            result.cell(k - 1, row) = QString::number(order[std::size_t(k)]);
+            result.cell(k - 1, row) = AnalysisNumberText(order[std::size_t(k)]);
             if (order[std::size_t(k)] == blue)
                 result.marks.push_back({k - 1, row, VclColor::clBlue, VclColor::clWhite, true});
         }
         const int position = positionOf(order, blue);
         const int amplitude = std::abs(position - previousPosition);
-        result.cell(PositionColumn, row) = QString::number(position);
-        result.cell(AmplitudeColumn, row) = QString::number(amplitude);
+        result.cell(PositionColumn, row) = AnalysisNumberText(position);
+        result.cell(AmplitudeColumn, row) = AnalysisNumberText(amplitude);
         positionTotal += position;
         amplitudeTotal += amplitude;
         previousPosition = position;
     }
 
     // The order after the last row's draw, which is the order before the next stored draw.
-    const std::array<int, 17> next = BlueOrderBeforeDraw(history, range.last + 1);
+    const std::array<int, 17> next = walk.before(range.last + 1);
     for (int k = 1; k <= BlueCount; ++k)
-        result.cell(k - 1, range.summaryRow()) = QString::number(next[std::size_t(k)]);
+        result.cell(k - 1, range.summaryRow()) = AnalysisNumberText(next[std::size_t(k)]);
     result.cell(PositionColumn, range.summaryRow()) = AnalysisAverageText(positionTotal, rows);
     result.cell(AmplitudeColumn, range.summaryRow()) = AnalysisAverageText(amplitudeTotal, rows);
     return result;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
 
@@ -58,7 +59,7 @@ const std::vector<AnalysisColumn>& AnalysisBaseColumns()
         result.push_back({QStringLiteral("开奖号码|期 号"), 55, ColumnTint::Fixed, VclColor::clBtnFace});
         for (int i = 1; i <= 6; ++i) {
             const int color = i % 2 != 0 ? 0xF2D9FF : 0xF4EEFF;
-            result.push_back({QStringLiteral("开奖号码|红|") + QString::number(i), 25, ColumnTint::Fixed, color});
+            result.push_back({QStringLiteral("开奖号码|红|") + AnalysisNumberText(i), 25, ColumnTint::Fixed, color});
         }
         result.push_back({QStringLiteral("开奖号码|蓝球"), 25, ColumnTint::Fixed, 0xFFE8D0});
         return result;
@@ -74,7 +75,7 @@ AnalysisGroupResult BuildAnalysisBaseRows(const AnalysisRange& range)
     for (int row = 1; row <= rows; ++row) {
         const DrawRecord& draw = range.draw(row);
         for (int col = 0; col < AnalysisBaseColumnCount; ++col) {
-            result.cell(col, row) = QString::number(draw[std::size_t(col)]);
+            result.cell(col, row) = AnalysisNumberText(draw[std::size_t(col)]);
             totals[col] += draw[std::size_t(col)];
         }
     }
@@ -82,6 +83,39 @@ AnalysisGroupResult BuildAnalysisBaseRows(const AnalysisRange& range)
     for (int col = 1; col < AnalysisBaseColumnCount; ++col)
         result.cell(col, range.summaryRow()) = AnalysisAverageText(totals[col], rows);
     return result;
+}
+
+namespace {
+
+constexpr int SmallNumberCount = 1000;
+constexpr int SmallNumberStride = 4; // up to three digits and a terminating 0
+
+struct SmallNumbers
+{
+    std::array<char16_t, SmallNumberCount * SmallNumberStride> chars{};
+    std::array<QString, SmallNumberCount> texts;
+    SmallNumbers()
+    {
+        for (int k = 0; k < SmallNumberCount; ++k) {
+            char16_t* out = chars.data() + k * SmallNumberStride;
+            if (k >= 100)
+                *out++ = char16_t(u'0' + k / 100);
+            if (k >= 10)
+                *out++ = char16_t(u'0' + k / 10 % 10);
+            *out = char16_t(u'0' + k % 10);
+            const qsizetype length = k >= 100 ? 3 : k >= 10 ? 2 : 1;
+            texts[std::size_t(k)] =
+                QString::fromRawData(reinterpret_cast<const QChar*>(chars.data() + k * SmallNumberStride), length);
+        }
+    }
+};
+
+} // namespace
+
+QString AnalysisNumberText(int n)
+{
+    static const SmallNumbers small;
+    return n >= 0 && n < SmallNumberCount ? small.texts[std::size_t(n)] : QString::number(n);
 }
 
 QString AnalysisAverageText(long long total, int rows)
@@ -117,10 +151,10 @@ RemainderHint RemainderClassHint(int divisor, int maxNumber)
 {
     std::vector<QString> classes(std::size_t(std::max(divisor, 0)));
     for (int n = 1; n <= maxNumber && divisor > 0; ++n)
-        classes[std::size_t(n % divisor)] += QLatin1Char(' ') + QString::number(n);
+        classes[std::size_t(n % divisor)] += QLatin1Char(' ') + AnalysisNumberText(n);
     QString text;
     for (int r = 0; r < divisor; ++r)
-        text += QString::number(r) + QLatin1Char(':') + classes[std::size_t(r)].trimmed() + QStringLiteral("  ");
+        text += AnalysisNumberText(r) + QLatin1Char(':') + classes[std::size_t(r)].trimmed() + QStringLiteral("  ");
     text = text.trimmed();
     RemainderHint hint;
     hint.status = text;
@@ -136,8 +170,8 @@ QString ZoneListHint(int zoneCount, int maxNumber)
         int to = from;
         while (to < maxNumber && ZoneOfNumber(maxNumber, to + 1, zoneCount) == zone)
             ++to;
-        zones << QString::number(zone) + QLatin1Char('[') + QString::number(from) + QStringLiteral("～") +
-                     QString::number(to) + QLatin1Char(']');
+        zones << AnalysisNumberText(zone) + QLatin1Char('[') + AnalysisNumberText(from) + QStringLiteral("～") +
+                     AnalysisNumberText(to) + QLatin1Char(']');
         from = to + 1;
     }
     return zones.join(QChar(0x3000));

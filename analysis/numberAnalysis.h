@@ -128,6 +128,16 @@ const std::vector<AnalysisColumn>& AnalysisBaseColumns();
 // Rows 1 … R: period, reds and blue; row R + 1: "平 均" and the averages of columns 1 … 7.
 AnalysisGroupResult BuildAnalysisBaseRows(const AnalysisRange& range);
 
+// The text of n for a cell. The texts of 0 … 999 are shared and stand on static characters, so that a cell
+// holding one costs no allocation and its copies touch no reference count: a group fills and frees hundreds of
+// thousands of them. Other values (floating, wider) keep QString::number.
+QString AnalysisNumberText(int n);
+QString AnalysisNumberText(long long) = delete;
+QString AnalysisNumberText(unsigned long long) = delete;
+QString AnalysisNumberText(long) = delete;
+QString AnalysisNumberText(unsigned long) = delete;
+QString AnalysisNumberText(double) = delete;
+
 // An average of the summary row: total / rows with one decimal ("0.0").
 QString AnalysisAverageText(long long total, int rows);
 

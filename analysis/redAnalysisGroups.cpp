@@ -89,8 +89,8 @@ AnalysisGroupResult ComputeSumGroup(const AnalysisRange& range)
     for (int row = 1; row <= rows; ++row) {
         const int sum = sumOfReds(range.draw(row));
         const int amplitude = amplitudes[std::size_t(row - 1)];
-        result.cell(0, row) = QString::number(sum);
-        result.cell(1, row) = QString::number(amplitude);
+        result.cell(0, row) = AnalysisNumberText(sum);
+        result.cell(1, row) = AnalysisNumberText(amplitude);
         if (row == 1 && firstIndex == 0)
             result.cell(2, row) = QStringLiteral("－");
         else
@@ -130,9 +130,9 @@ AnalysisGroupResult ComputeRedClassGroup(const AnalysisRange& range, RedClass re
         }
         const int amplitude = amplitudes[std::size_t(row - 1)];
         result.cell(0, row) = numbers;
-        result.cell(1, row) = QString::number(count);
-        result.cell(2, row) = QString::number(sum);
-        result.cell(3, row) = QString::number(amplitude);
+        result.cell(1, row) = AnalysisNumberText(count);
+        result.cell(2, row) = AnalysisNumberText(sum);
+        result.cell(3, row) = AnalysisNumberText(amplitude);
         countTotal += count;
         sumTotal += sum;
         amplitudeTotal += amplitude;
@@ -174,13 +174,13 @@ AnalysisGroupResult ComputeConstantSumGroup(const AnalysisRange& range)
                 if (draw[std::size_t(i)] + draw[std::size_t(j)] == ConstantSum && !used[i] && !used[j]) {
                     used[i] = used[j] = true;
                     ++pairCount;
-                    pairs += QLatin1Char(' ') + QString::number(draw[std::size_t(i)]) + QLatin1Char('+') +
-                             QString::number(draw[std::size_t(j)]);
+                    pairs += QLatin1Char(' ') + AnalysisNumberText(draw[std::size_t(i)]) + QLatin1Char('+') +
+                             AnalysisNumberText(draw[std::size_t(j)]);
                 }
             }
         }
         result.cell(0, row) = pairs.trimmed();
-        result.cell(1, row) = QString::number(pairCount);
+        result.cell(1, row) = AnalysisNumberText(pairCount);
 
         QString partners;
         int partnerCount = 0;
@@ -194,14 +194,14 @@ AnalysisGroupResult ComputeConstantSumGroup(const AnalysisRange& range)
                     // 17 is its own partner only by arithmetic: it has none.
                     if (x + y == ConstantSum && y != ConstantSum / 2) {
                         ++partnerCount;
-                        partners += QLatin1Char(' ') + QString::number(x) + QLatin1Char('+') + QString::number(y);
+                        partners += QLatin1Char(' ') + AnalysisNumberText(x) + QLatin1Char('+') + AnalysisNumberText(y);
                         break;
                     }
                 }
             }
         }
         result.cell(2, row) = partners.trimmed();
-        result.cell(3, row) = QString::number(partnerCount);
+        result.cell(3, row) = AnalysisNumberText(partnerCount);
         pairTotal += pairCount;
         partnerTotal += partnerCount;
     }

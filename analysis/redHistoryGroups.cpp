@@ -131,7 +131,7 @@ std::vector<AnalysisColumn> AssociationGroupColumns()
         columns.push_back({prefix + QStringLiteral("个数"), 35});
     }
     for (int j = 1; j <= 5; ++j) {
-        const QString prefix = group + QStringLiteral("五期重号|") + QString::number(j) + QStringLiteral("期重号|");
+        const QString prefix = group + QStringLiteral("五期重号|") + AnalysisNumberText(j) + QStringLiteral("期重号|");
         columns.push_back({prefix + QStringLiteral("号码"), j * 18 + 30});
         columns.push_back({prefix + QStringLiteral("个数"), 35});
     }
@@ -146,6 +146,67 @@ std::vector<AnalysisColumn> AssociationGroupColumns()
     columns.push_back({group + QStringLiteral("孤码|个数"), 35});
     return columns;
 }
+
+namespace {
+
+struct MostShared
+{
+    int count = 0;
+    int draw = -1;
+};
+
+// For each draw first … last: the latest earlier draw that shares the most reds with it. Every set of one to
+// six reds has a slot (its rank in the combinatorial number system) holding the latest draw that contains it;
+// the largest set of a draw's reds that has a slot filled is what it shares most, and of the sets of that size
+// the latest slot is the latest such draw. One pass over the draws, 63 sets each.
+std::vector<MostShared> mostSharedDraws(const std::vector<std::uint64_t>& masks, int first, int last)
+{
+    struct Ranks
+    {
+        std::array<std::array<int, 7>, RedCount + 1> choose{}; // choose[n][k] = C(n, k)
+        std::array<int, 8> offset{};                           // first slot of the sets of k reds
+    };
+    static const Ranks ranks = [] {
+        Ranks r;
+        for (int n = 0; n <= RedCount; ++n) {
+            r.choose[std::size_t(n)][0] = 1;
+            for (int k = 1; k <= 6; ++k)
+                r.choose[std::size_t(n)][std::size_t(k)] = n == 0 ? 0
+                                                                  : r.choose[std::size_t(n - 1)][std::size_t(k - 1)] +
+                                                                        r.choose[std::size_t(n - 1)][std::size_t(k)];
+        }
+        for (int k = 1; k <= 7; ++k)
+            r.offset[std::size_t(k)] =
+                r.offset[std::size_t(k - 1)] + (k == 1 ? 0 : r.choose[RedCount][std::size_t(k - 1)]);
+        return r;
+    }();
+    std::vector<int> latest(std::size_t(ranks.offset[7]), -1);
+    std::vector<MostShared> result(std::size_t(std::max(last - first + 1, 0)));
+    for (int o = 0; o <= last; ++o) {
+        std::array<int, 6> reds{};
+        int size = 0;
+        for (std::uint64_t bits = masks[std::size_t(o)]; bits != 0 && size < 6; bits &= bits - 1)
+            reds[std::size_t(size++)] = std::countr_zero(bits) - 1; // red n has bit n
+        MostShared best;
+        for (unsigned set = 1; set < (1U << size); ++set) {
+            int k = 0;
+            int rank = 0;
+            for (int j = 0; j < size; ++j) {
+                if ((set >> j) & 1U)
+                    rank += ranks.choose[std::size_t(reds[std::size_t(j)])][std::size_t(++k)];
+            }
+            int& slot = latest[std::size_t(ranks.offset[std::size_t(k)] + rank)];
+            if (slot >= 0 && (k > best.count || (k == best.count && slot > best.draw)))
+                best = {k, slot};
+            slot = o;
+        }
+        if (o >= first)
+            result[std::size_t(o - first)] = best;
+    }
+    return result;
+}
+
+} // namespace
 
 AnalysisGroupResult ComputeAssociationGroup(const AnalysisRange& range)
 {
@@ -164,9 +225,10 @@ AnalysisGroupResult ComputeAssociationGroup(const AnalysisRange& range)
     std::vector<std::uint64_t> masks(std::size_t(range.last + 1));
     for (int d = 0; d <= range.last; ++d)
         masks[std::size_t(d)] = RedMask(history.DrawHistory[std::size_t(d)]);
+    const std::vector<MostShared> mostShared = mostSharedDraws(masks, range.first, range.last);
 
     const auto writeCount = [&](int col, int row, int value) {
-        result.cell(col, row) = QString::number(value);
+        result.cell(col, row) = AnalysisNumberText(value);
         totals[std::size_t(col)] += value;
     };
 
@@ -180,7 +242,7 @@ AnalysisGroupResult ComputeAssociationGroup(const AnalysisRange& range)
         const double mean = runs.MeanDHR();
         std::array<QStringList, 3> dhrClasses;
         for (const int red : reds)
-            dhrClasses[std::size_t(DhrClass(isRed(red) ? runs.NumberDHR(red) : 0.0, mean))] << QString::number(red);
+            dhrClasses[std::size_t(DhrClass(isRed(red) ? runs.NumberDHR(red) : 0.0, mean))] << AnalysisNumberText(red);
         for (int c = 0; c < 3; ++c) {
             result.cell(DhrCol + 2 * c, row) = joined(dhrClasses[std::size_t(c)]);
             writeCount(DhrCol + 2 * c + 1, row, int(dhrClasses[std::size_t(c)].size()));
@@ -200,19 +262,12 @@ AnalysisGroupResult ComputeAssociationGroup(const AnalysisRange& range)
             writeCount(RepeatCol + 2 * (j - 1) + 1, row, int(numbers.size()));
         }
 
-        // Of equal counts the most recent draw wins: only a strictly larger count replaces the best.
-        int best = 0;
-        int bestDraw = -1;
-        for (int k = o - 1; k >= 0; --k) {
-            const int shared = std::popcount(masks[std::size_t(o)] & masks[std::size_t(k)]);
-            if (shared > best) {
-                best = shared;
-                bestDraw = k;
-            }
-        }
+        // Of equal counts the most recent draw wins.
+        const int best = mostShared[std::size_t(row - 1)].count;
+        const int bestDraw = mostShared[std::size_t(row - 1)].draw;
         if (best > 0) {
             const DrawRecord& most = history.DrawHistory[std::size_t(bestDraw)];
-            result.cell(MostPeriodCol, row) = QString::number(most[0]);
+            result.cell(MostPeriodCol, row) = AnalysisNumberText(most[0]);
             const Reds mostReds = redsOf(most);
             result.cell(MostRedsCol, row) = joinedTwoDigits(std::vector<int>(mostReds.begin(), mostReds.end()));
         }
@@ -257,7 +312,7 @@ AnalysisGroupResult ComputeAssociationGroup(const AnalysisRange& range)
     const double mean = runs.MeanDHR();
     std::array<QStringList, 3> dhrClasses;
     for (int n = 1; n <= RedCount; ++n)
-        dhrClasses[std::size_t(DhrClass(runs.NumberDHR(n), mean))] << QString::number(n);
+        dhrClasses[std::size_t(DhrClass(runs.NumberDHR(n), mean))] << AnalysisNumberText(n);
     for (int c = 0; c < 3; ++c)
         result.cell(DhrCol + 2 * c, summary) = joined(dhrClasses[std::size_t(c)]);
     for (const int col : {SkewCol, DhrCol + 1, DhrCol + 3, DhrCol + 5, RepeatCol + 1, RepeatCol + 3, RepeatCol + 5,
@@ -351,7 +406,7 @@ AnalysisGroupResult ComputeOddNumberGroup(const AnalysisRange& range)
                     distinct.push_back(w);
             }
             result.cell(WeightsCol, row) = joinedTwoDigits(distinct);
-            result.cell(WeightCountCol, row) = QString::number(distinct.size());
+            result.cell(WeightCountCol, row) = AnalysisNumberText(int(distinct.size()));
         }
         if (row == range.summaryRow())
             break;
@@ -390,7 +445,7 @@ AnalysisGroupResult ComputeOddNumberGroup(const AnalysisRange& range)
                                               {BesideCountCol, besideCount},
                                               {NearCountCol, nearCount}};
         for (const auto& [col, value] : counts) {
-            result.cell(col, row) = QString::number(value);
+            result.cell(col, row) = AnalysisNumberText(value);
             totals[std::size_t(col)] += value;
         }
     }
@@ -404,12 +459,13 @@ std::vector<AnalysisColumn> RedClassOmissionColumns(bool zones)
     const QString group = RedTitle + (zones ? QStringLiteral("区间分析|") : QStringLiteral("余数分析|"));
     std::vector<AnalysisColumn> columns;
     for (int p = 1; p <= 6; ++p)
-        columns.push_back({group + QStringLiteral("红") + QString::number(p), 35});
+        columns.push_back({group + QStringLiteral("红") + AnalysisNumberText(p), 35});
     columns.push_back({group + QStringLiteral("和"), 35});
     columns.push_back({group + QStringLiteral("平均"), 40});
     columns.push_back({group + QStringLiteral("模式"), 70});
     const auto classTitle = [zones](int slot) {
-        return zones ? QString::number(slot + 1) + QStringLiteral("区") : QStringLiteral("余") + QString::number(slot);
+        return zones ? AnalysisNumberText(slot + 1) + QStringLiteral("区")
+                     : QStringLiteral("余") + AnalysisNumberText(slot);
     };
     for (int slot = 0; slot < MaxClasses; ++slot)
         columns.push_back({group + QStringLiteral("号码数|") + classTitle(slot), 24});
@@ -476,9 +532,9 @@ AnalysisGroupResult ComputeRedClassOmissionGroup(const AnalysisRange& range, boo
             if (slot < 0 || slot >= MaxClasses)
                 continue;
             const int k = classOf(slot);
-            result.cell(p, row) = QString::number(k);
+            result.cell(p, row) = AnalysisNumberText(k);
             ++count[std::size_t(slot)];
-            pattern += QString::number(k);
+            pattern += AnalysisNumberText(k);
             if (spaced)
                 pattern += QLatin1Char(' ');
             sum += k;
@@ -489,14 +545,14 @@ AnalysisGroupResult ComputeRedClassOmissionGroup(const AnalysisRange& range, boo
             }
             omission[std::size_t(slot)] = 0;
         }
-        result.cell(SumCol, row) = QString::number(sum);
+        result.cell(SumCol, row) = AnalysisNumberText(sum);
         result.cell(MeanCol, row) = AnalysisAverageText(sum, 6);
         result.cell(PatternCol, row) = pattern;
         totals[SumCol] += sum;
 
         int absent = 0, again = 0, fresh = 0;
         for (int slot = 0; slot < classes; ++slot) {
-            result.cell(CountCol + slot, row) = QString::number(count[std::size_t(slot)]);
+            result.cell(CountCol + slot, row) = AnalysisNumberText(count[std::size_t(slot)]);
             totals[std::size_t(CountCol + slot)] += count[std::size_t(slot)];
             if (omission[std::size_t(slot)] > 0) {
                 ++absent;
@@ -507,12 +563,12 @@ AnalysisGroupResult ComputeRedClassOmissionGroup(const AnalysisRange& range, boo
                 else
                     ++fresh;
             }
-            result.cell(OmissionCol + slot, row) = QString::number(omission[std::size_t(slot)]);
+            result.cell(OmissionCol + slot, row) = AnalysisNumberText(omission[std::size_t(slot)]);
         }
         const std::pair<int, int> counts[] = {
             {OmissionSumCol, omissionSum}, {AbsentCol, absent}, {AgainCol, again}, {NewCol, fresh}};
         for (const auto& [col, value] : counts) {
-            result.cell(col, row) = QString::number(value);
+            result.cell(col, row) = AnalysisNumberText(value);
             totals[std::size_t(col)] += value;
         }
         aboveSeen = seen;
@@ -563,7 +619,7 @@ std::vector<AnalysisColumn> HotColdGroupColumns()
         columns.push_back({group + QString::fromUtf8(kind) + QStringLiteral("个数"), 40});
     }
     for (int p = 1; p <= 6; ++p)
-        columns.push_back({group + QStringLiteral("号码属性(2=热　0=温　1=冷)|红") + QString::number(p), 35});
+        columns.push_back({group + QStringLiteral("号码属性(2=热　0=温　1=冷)|红") + AnalysisNumberText(p), 35});
     return columns;
 }
 
@@ -593,12 +649,12 @@ AnalysisGroupResult ComputeHotColdGroup(const AnalysisRange& range)
         for (int p = 0; p < 6; ++p) {
             const int red = draw[std::size_t(p + 1)];
             const int hotWarmCold = isRed(red) ? classes[std::size_t(red)] : 0;
-            result.cell(ClassCol + p, row) = QString::number(hotWarmCold);
-            lists[std::size_t(listOfClass(hotWarmCold))] << QString::number(red);
+            result.cell(ClassCol + p, row) = AnalysisNumberText(hotWarmCold);
+            lists[std::size_t(listOfClass(hotWarmCold))] << AnalysisNumberText(red);
         }
         for (int list = 0; list < 3; ++list) {
             result.cell(2 * list, row) = joined(lists[std::size_t(list)]);
-            result.cell(2 * list + 1, row) = QString::number(lists[std::size_t(list)].size());
+            result.cell(2 * list + 1, row) = AnalysisNumberText(int(lists[std::size_t(list)].size()));
             totals[std::size_t(list)] += lists[std::size_t(list)].size();
         }
     }
@@ -621,13 +677,13 @@ QString HotColdNextDrawText(const std::array<int, 34>& classes)
     std::array<int, 3> counts{};
     for (int n = 1; n <= RedCount; ++n) {
         const int list = listOfClass(classes[std::size_t(n)]);
-        lists[std::size_t(list)] += QLatin1Char(' ') + QString::number(n);
+        lists[std::size_t(list)] += QLatin1Char(' ') + AnalysisNumberText(n);
         ++counts[std::size_t(list)];
     }
     const QString perCount = QStringLiteral("个：");
-    return QStringLiteral("下期热号") + QString::number(counts[0]) + perCount + lists[0] + QStringLiteral(" 温号") +
-           QString::number(counts[1]) + perCount + lists[1] + QStringLiteral(" 冷号") + QString::number(counts[2]) +
-           perCount + lists[2];
+    return QStringLiteral("下期热号") + AnalysisNumberText(counts[0]) + perCount + lists[0] + QStringLiteral(" 温号") +
+           AnalysisNumberText(counts[1]) + perCount + lists[1] + QStringLiteral(" 冷号") +
+           AnalysisNumberText(counts[2]) + perCount + lists[2];
 }
 
 const std::array<HotColdEdit, 3>& HotColdEdits()

@@ -83,7 +83,7 @@ std::vector<AnalysisColumn> TailGroupColumns()
         column(group + QStringLiteral("同尾号分析|个数"), 35),
     };
     for (int d = 0; d <= 9; ++d)
-        columns.push_back(column(group + QStringLiteral("尾数|") + QString::number(d), 20));
+        columns.push_back(column(group + QStringLiteral("尾数|") + AnalysisNumberText(d), 20));
     columns.push_back(column(group + QStringLiteral("开出尾数|出号尾数"), 60));
     for (const char* slot : {"一", "二", "三", "四", "五", "六"})
         columns.push_back(column(group + QStringLiteral("开出尾数|") + QString::fromUtf8(slot), 20));
@@ -98,7 +98,7 @@ std::vector<AnalysisColumn> TailOmissionGroupColumns()
     const QString group = RedTitle + QStringLiteral("尾数遗漏值分析|");
     std::vector<AnalysisColumn> columns;
     for (int d = 0; d <= 9; ++d)
-        columns.push_back(column(group + QStringLiteral("尾数分布图|") + QString::number(d), 20));
+        columns.push_back(column(group + QStringLiteral("尾数分布图|") + AnalysisNumberText(d), 20));
     for (const QString& omission : {QStringLiteral("遗漏0"), QStringLiteral("遗漏1"), QStringLiteral("遗漏2"),
                                     QStringLiteral("遗漏3～5"), QStringLiteral("遗漏>5")}) {
         columns.push_back(column(group + omission + QStringLiteral("的尾数|尾"), 50));
@@ -113,12 +113,12 @@ std::vector<AnalysisColumn> OmissionGroupColumns()
     const QString group = RedTitle + QStringLiteral("遗漏分析|");
     std::vector<AnalysisColumn> columns;
     for (int p = 1; p <= 6; ++p)
-        columns.push_back(column(group + QStringLiteral("红") + QString::number(p), 35));
+        columns.push_back(column(group + QStringLiteral("红") + AnalysisNumberText(p), 35));
     columns.push_back(column(group + QStringLiteral("和"), 35));
     columns.push_back(column(group + QStringLiteral("平均"), 35));
     for (int k = 0; k <= 5; ++k) {
         const QString omission =
-            group + QStringLiteral("单遗漏值|遗漏") + (k < 5 ? QString::number(k) : QStringLiteral(">=5"));
+            group + QStringLiteral("单遗漏值|遗漏") + (k < 5 ? AnalysisNumberText(k) : QStringLiteral(">=5"));
         columns.push_back(column(omission + QStringLiteral("|号码"), 50));
         columns.push_back(column(omission + QStringLiteral("|个数"), 35));
     }
@@ -130,7 +130,7 @@ std::vector<AnalysisColumn> PositionAmplitudeGroupColumns()
     const QString group = RedTitle + QStringLiteral("振幅分析|");
     std::vector<AnalysisColumn> columns;
     for (int p = 1; p <= 6; ++p)
-        columns.push_back(column(group + QStringLiteral("红") + QString::number(p), 35));
+        columns.push_back(column(group + QStringLiteral("红") + AnalysisNumberText(p), 35));
     columns.push_back(column(group + QStringLiteral("和"), 35));
     columns.push_back(column(group + QStringLiteral("平均"), 35));
     return columns;
@@ -160,7 +160,7 @@ std::vector<AnalysisColumn> SpacingGroupColumns()
     const QString group = RedTitle + QStringLiteral("分布分析|");
     std::vector<AnalysisColumn> columns;
     for (int gap = 1; gap <= 5; ++gap)
-        columns.push_back(column(group + QStringLiteral("间距|") + QString::number(gap), 30));
+        columns.push_back(column(group + QStringLiteral("间距|") + AnalysisNumberText(gap), 30));
     columns.push_back(column(group + QStringLiteral("间距|最小|值"), 30));
     columns.push_back(column(group + QStringLiteral("间距|最小|位"), 30));
     columns.push_back(column(group + QStringLiteral("间距|最大|值"), 30));
@@ -192,14 +192,14 @@ AnalysisGroupResult ComputeTailGroup(const AnalysisRange& range)
         for (std::size_t i = 0; i < 6; ++i) {
             tails[i] = reds[i] % 10;
             ++count[std::size_t(tails[i])];
-            pattern += QString::number(tails[i]) + QLatin1Char(' ');
+            pattern += AnalysisNumberText(tails[i]) + QLatin1Char(' ');
             sum += tails[i];
         }
         result.cell(PatternCol, row) = pattern;
-        result.cell(SumCol, row) = QString::number(sum);
+        result.cell(SumCol, row) = AnalysisNumberText(sum);
         totals.add(SumCol, sum);
         const int amplitude = amplitudes[std::size_t(row - 1)];
-        result.cell(AmplitudeCol, row) = QString::number(amplitude);
+        result.cell(AmplitudeCol, row) = AnalysisNumberText(amplitude);
         totals.add(AmplitudeCol, amplitude);
 
         QString pairs;
@@ -216,15 +216,15 @@ AnalysisGroupResult ComputeTailGroup(const AnalysisRange& range)
         }
         const int pairReds = int(std::count(paired.begin(), paired.end(), true));
         result.cell(PairsCol, row) = pairs;
-        result.cell(PairCountCol, row) = QString::number(pairCount);
-        result.cell(PairRedsCol, row) = QString::number(pairReds);
+        result.cell(PairCountCol, row) = AnalysisNumberText(pairCount);
+        result.cell(PairRedsCol, row) = AnalysisNumberText(pairReds);
         totals.add(PairCountCol, pairCount);
         totals.add(PairRedsCol, pairReds);
 
         QString repeated;
         for (int d = 9; d >= 0; --d) {
             if (count[std::size_t(d)] >= 2)
-                repeated += QString::number(d);
+                repeated += AnalysisNumberText(d);
         }
         result.cell(RepeatedCol, row) = repeated.isEmpty() ? NoRepeatedTailText : repeated;
 
@@ -232,12 +232,12 @@ AnalysisGroupResult ComputeTailGroup(const AnalysisRange& range)
         int slot = 0;
         int high = 0, odd = 0, prime = 0;
         for (int d = 0; d <= 9; ++d) {
-            result.cell(DigitCol + d, row) = QString::number(count[std::size_t(d)]);
+            result.cell(DigitCol + d, row) = AnalysisNumberText(count[std::size_t(d)]);
             totals.add(DigitCol + d, count[std::size_t(d)]);
             if (count[std::size_t(d)] == 0)
                 continue;
-            distinct << QString::number(d);
-            result.cell(SlotCol + slot, row) = QString::number(d);
+            distinct << AnalysisNumberText(d);
+            result.cell(SlotCol + slot, row) = AnalysisNumberText(d);
             slotTotals[std::size_t(slot)] += d;
             ++slotRows[std::size_t(slot)];
             ++slot;
@@ -251,7 +251,7 @@ AnalysisGroupResult ComputeTailGroup(const AnalysisRange& range)
         const int k = slot;
         const int counts[] = {k, high, k - high, odd, k - odd, prime, k - prime};
         for (int c = 0; c < 7; ++c) {
-            result.cell(DistinctCountCol + c, row) = QString::number(counts[c]);
+            result.cell(DistinctCountCol + c, row) = AnalysisNumberText(counts[c]);
             totals.add(DistinctCountCol + c, counts[c]);
         }
     }
@@ -281,21 +281,21 @@ AnalysisGroupResult ComputeTailOmissionGroup(const AnalysisRange& range)
         int sum = 0;
         for (int d = 0; d <= 9; ++d) {
             const int after = table[h + 1][std::size_t(1 + d)];
-            result.cell(d, row) = QString::number(after);
+            result.cell(d, row) = AnalysisNumberText(after);
             if (after != 0)
                 continue;
             result.marks.push_back({d, row, AnalysisColorHit});
             const int before = table[h][std::size_t(1 + d)];
             const int k = before <= 2 ? before : before <= 5 ? 3 : 4;
-            classes[std::size_t(k)] << QString::number(d);
+            classes[std::size_t(k)] << AnalysisNumberText(d);
             sum += before;
         }
         for (int k = 0; k < 5; ++k) {
             result.cell(ClassCol + 2 * k, row) = classes[std::size_t(k)].join(QLatin1Char(' '));
-            result.cell(ClassCol + 2 * k + 1, row) = QString::number(classes[std::size_t(k)].size());
+            result.cell(ClassCol + 2 * k + 1, row) = AnalysisNumberText(int(classes[std::size_t(k)].size()));
             totals.add(ClassCol + 2 * k + 1, classes[std::size_t(k)].size());
         }
-        result.cell(SumCol, row) = QString::number(sum);
+        result.cell(SumCol, row) = AnalysisNumberText(sum);
         totals.add(SumCol, sum);
     }
     totals.write(result, {ClassCol + 1, ClassCol + 3, ClassCol + 5, ClassCol + 7, ClassCol + 9, SumCol}, rows);
@@ -318,18 +318,18 @@ AnalysisGroupResult ComputeOmissionGroup(const AnalysisRange& range)
             const int red = reds[std::size_t(p)];
             const int omission =
                 red >= 1 && red <= 33 ? omissions[std::size_t(DrawHistoryData::redOmissionColumn(red))] : 0;
-            result.cell(p, row) = QString::number(omission);
+            result.cell(p, row) = AnalysisNumberText(omission);
             totals.add(p, omission);
             sum += omission;
-            classes[std::size_t(std::min(omission, 5))] << QString::number(red);
+            classes[std::size_t(std::min(omission, 5))] << AnalysisNumberText(red);
         }
-        result.cell(SumCol, row) = QString::number(sum);
+        result.cell(SumCol, row) = AnalysisNumberText(sum);
         totals.add(SumCol, sum);
         result.cell(MeanCol, row) = AnalysisAverageText(sum, 6);
         meanTotal += sum / 6.0;
         for (int k = 0; k < 6; ++k) {
             result.cell(ClassCol + 2 * k, row) = classes[std::size_t(k)].join(QLatin1Char(' '));
-            result.cell(ClassCol + 2 * k + 1, row) = QString::number(classes[std::size_t(k)].size());
+            result.cell(ClassCol + 2 * k + 1, row) = AnalysisNumberText(int(classes[std::size_t(k)].size()));
             totals.add(ClassCol + 2 * k + 1, classes[std::size_t(k)].size());
         }
     }
@@ -355,11 +355,11 @@ AnalysisGroupResult ComputePositionAmplitudeGroup(const AnalysisRange& range)
         int sum = 0;
         for (int p = 0; p < 6; ++p) {
             const int amplitude = std::abs(reds[std::size_t(p)] - previous[std::size_t(p)]);
-            result.cell(p, row) = QString::number(amplitude);
+            result.cell(p, row) = AnalysisNumberText(amplitude);
             totals.add(p, amplitude);
             sum += amplitude;
         }
-        result.cell(SumCol, row) = QString::number(sum);
+        result.cell(SumCol, row) = AnalysisNumberText(sum);
         totals.add(SumCol, sum);
         result.cell(MeanCol, row) = AnalysisAverageText(sum, 6);
         meanTotal += sum / 6.0;
@@ -398,8 +398,8 @@ AnalysisGroupResult ComputeLinkGroup(const AnalysisRange& range)
             }
             const int members = int(std::count(linked.begin(), linked.end(), true));
             result.cell(3 * kind, row) = links;
-            result.cell(3 * kind + 1, row) = QString::number(pairs);
-            result.cell(3 * kind + 2, row) = QString::number(members);
+            result.cell(3 * kind + 1, row) = AnalysisNumberText(pairs);
+            result.cell(3 * kind + 2, row) = AnalysisNumberText(members);
             totals.add(3 * kind + 1, pairs);
             totals.add(3 * kind + 2, members);
         }
@@ -417,8 +417,8 @@ AnalysisGroupResult ComputeAcGroup(const AnalysisRange& range)
     for (int row = 1; row <= rows; ++row) {
         const int ac = acValue(range.draw(row));
         const int amplitude = amplitudes[std::size_t(row - 1)];
-        result.cell(0, row) = QString::number(ac);
-        result.cell(1, row) = QString::number(amplitude);
+        result.cell(0, row) = AnalysisNumberText(ac);
+        result.cell(1, row) = AnalysisNumberText(amplitude);
         totals.add(0, ac);
         totals.add(1, amplitude);
     }
@@ -440,7 +440,7 @@ AnalysisGroupResult ComputeSpacingGroup(const AnalysisRange& range)
         int sum = 0;
         for (int i = 1; i <= 5; ++i) {
             const int gap = std::abs(reds[std::size_t(i)] - reds[std::size_t(i - 1)]);
-            result.cell(i - 1, row) = QString::number(gap);
+            result.cell(i - 1, row) = AnalysisNumberText(gap);
             totals.add(i - 1, gap);
             sum += gap;
             // Strict comparisons: on a tie the first position keeps the extreme.
@@ -457,7 +457,7 @@ AnalysisGroupResult ComputeSpacingGroup(const AnalysisRange& range)
             smallest,          smallestAt,       largest,          largestAt, sum, amplitudes[std::size_t(row - 1)],
             reds[0] + reds[5], Dispersion(reds), Dispersion2(reds)};
         for (int c = MinCol; c <= Dispersion2Col; ++c) {
-            result.cell(c, row) = QString::number(values[c - MinCol]);
+            result.cell(c, row) = AnalysisNumberText(values[c - MinCol]);
             totals.add(c, values[c - MinCol]);
         }
     }

@@ -21,38 +21,6 @@ bool isRed(int n)
     return n >= 1 && n <= RedCount;
 }
 
-// The texts of small numbers are shared, so that a cell costs no new text. They stand on static characters
-// (up to three digits and a terminating 0 each): a copy of such a text shares no reference count, so the
-// many cells a group fills and frees touch no shared counter.
-constexpr int SmallNumberCount = 1000;
-constexpr int SmallNumberStride = 4;
-const std::array<char16_t, SmallNumberCount * SmallNumberStride> SmallNumberChars = [] {
-    std::array<char16_t, SmallNumberCount * SmallNumberStride> made{};
-    for (int k = 0; k < SmallNumberCount; ++k) {
-        char16_t* out = made.data() + k * SmallNumberStride;
-        if (k >= 100)
-            *out++ = char16_t(u'0' + k / 100);
-        if (k >= 10)
-            *out++ = char16_t(u'0' + k / 10 % 10);
-        *out = char16_t(u'0' + k % 10);
-    }
-    return made;
-}();
-const std::array<QString, SmallNumberCount> SmallNumberTexts = [] {
-    std::array<QString, SmallNumberCount> made;
-    for (int k = 0; k < SmallNumberCount; ++k) {
-        const qsizetype length = k >= 100 ? 3 : k >= 10 ? 2 : 1;
-        made[std::size_t(k)] = QString::fromRawData(
-            reinterpret_cast<const QChar*>(SmallNumberChars.data() + k * SmallNumberStride), length);
-    }
-    return made;
-}();
-
-QString numberText(int n)
-{
-    return n >= 0 && n < int(SmallNumberTexts.size()) ? SmallNumberTexts[std::size_t(n)] : QString::number(n);
-}
-
 // "01" … "33", made once.
 const QString& twoDigitRed(int red)
 {
@@ -163,14 +131,14 @@ AnalysisGroupResult ComputeFrequencyRankGroup(const AnalysisRange& range)
         std::array<int, 3> thirds{};
         for (int rank = 1; rank <= RedCount; ++rank) {
             const int number = order[std::size_t(rank)];
-            result.cell(rank - 1, row) = SmallNumberTexts[std::size_t(number)];
+            result.cell(rank - 1, row) = AnalysisNumberText(number);
             if (inMask(drawn, number)) {
                 result.marks.push_back({rank - 1, row, AnalysisColorHit, Yellow, true});
                 ++thirds[std::size_t((rank - 1) / 11)];
             }
         }
         for (int k = 0; k < 3; ++k) {
-            result.cell(HighCol + k, row) = numberText(thirds[std::size_t(k)]);
+            result.cell(HighCol + k, row) = AnalysisNumberText(thirds[std::size_t(k)]);
             totals[std::size_t(k)] += thirds[std::size_t(k)];
         }
         if (n > 0) {
@@ -183,7 +151,7 @@ AnalysisGroupResult ComputeFrequencyRankGroup(const AnalysisRange& range)
     SortRedsByCounts(history, range.last + 1, counts, order);
     const int summary = range.summaryRow();
     for (int rank = 1; rank <= RedCount; ++rank)
-        result.cell(rank - 1, summary) = numberText(order[std::size_t(rank)]);
+        result.cell(rank - 1, summary) = AnalysisNumberText(order[std::size_t(rank)]);
     for (int k = 0; k < 3; ++k)
         result.cell(HighCol + k, summary) = AnalysisAverageText(totals[std::size_t(k)], rows);
     return result;
@@ -272,7 +240,7 @@ AnalysisGroupResult ComputeNumberGroup(const AnalysisRange& range)
 
     std::array<long long, 14> totals{};
     const auto writeCount = [&](int col, int row, int value) {
-        result.cell(col, row) = numberText(value);
+        result.cell(col, row) = AnalysisNumberText(value);
         totals[std::size_t(col)] += value;
     };
     for (int row = 1; row <= rows; ++row) {
@@ -281,7 +249,7 @@ AnalysisGroupResult ComputeNumberGroup(const AnalysisRange& range)
         for (int k = 0; k < hits.count; ++k) {
             if (k > 0)
                 shown += QLatin1Char(' ');
-            shown += numberText(hits.numbers[std::size_t(k)]);
+            shown += AnalysisNumberText(hits.numbers[std::size_t(k)]);
         }
         result.cell(HitsCol, row) = shown;
         const int omission = absent[std::size_t(hits.count)];
@@ -293,7 +261,7 @@ AnalysisGroupResult ComputeNumberGroup(const AnalysisRange& range)
         writeCount(OmissionSwingCol, row, std::abs(omission - previousAbsent));
         take(hits);
         for (int k = 0; k <= 6; ++k)
-            result.cell(SpreadCol + k, row) = numberText(absent[std::size_t(k)]);
+            result.cell(SpreadCol + k, row) = AnalysisNumberText(absent[std::size_t(k)]);
         result.marks.push_back({SpreadCol + hits.count, row, AnalysisColorHit});
     }
     for (const int col : {CountCol, CountSwingCol, SumCol, SumSwingCol, OmissionCol, OmissionSwingCol})
@@ -342,7 +310,7 @@ AnalysisGroupResult ComputeMatrixGroup(const AnalysisRange& range)
     AnalysisGroupResult result(MatrixGroupColumnCount, rows);
     std::array<long long, MatrixGroupColumnCount> totals{};
     const auto writeCount = [&](int col, int row, int value) {
-        result.cell(col, row) = numberText(value);
+        result.cell(col, row) = AnalysisNumberText(value);
         totals[std::size_t(col)] += value;
     };
     const int rowCount = std::clamp(scheme.RowCount, 0, MatrixSize);
@@ -351,8 +319,8 @@ AnalysisGroupResult ComputeMatrixGroup(const AnalysisRange& range)
     std::array<QString, 34> positions;
     std::array<std::array<QString, 34>, 2> places;
     for (int red = 1; red <= RedCount; ++red) {
-        places[0][std::size_t(red)] = numberText(scheme.Row[std::size_t(red)]);
-        places[1][std::size_t(red)] = numberText(scheme.Col[std::size_t(red)]);
+        places[0][std::size_t(red)] = AnalysisNumberText(scheme.Row[std::size_t(red)]);
+        places[1][std::size_t(red)] = AnalysisNumberText(scheme.Col[std::size_t(red)]);
         positions[std::size_t(red)] = places[0][std::size_t(red)] + QStringLiteral("，") + places[1][std::size_t(red)];
     }
 
@@ -456,11 +424,11 @@ AnalysisGroupResult ComputeAreaGroup(const AnalysisRange& range)
                 drawn += twoDigitRed(red);
             }
             result.cell(2 * z, row) = drawn;
-            result.cell(2 * z + 1, row) = numberText(count);
+            result.cell(2 * z + 1, row) = AnalysisNumberText(count);
             sums[std::size_t(z)] += count;
             rowTotal += count;
         }
-        result.cell(TotalCol, row) = numberText(rowTotal);
+        result.cell(TotalCol, row) = AnalysisNumberText(rowTotal);
         total += rowTotal;
     }
     result.visible.assign(std::size_t(AreaGroupColumnCount), true);

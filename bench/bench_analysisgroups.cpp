@@ -1,18 +1,24 @@
 // The number-analysis grid over the whole history (range 全部): the base rows and every column group, one at
-// a time and all together; the groups fed by the user's inputs and schemes have bench_usergroups. Goals: the groups of the first set (sum, odd, even,
-// prime, blue and constant-sum groups) together within 300 ms; the red groups from the tails to hot and
-// cold together within 1 s.
+// a time and all together; the groups fed by the user's inputs and schemes have bench_usergroups. Goals: the groups of
+// the first set (sum, odd, even, prime, blue and constant-sum groups) together within 300 ms; the red groups from the
+// tails to hot and cold together within 1 s. Every group with the base rows, written into the grid
+// (everyGroupIntoGrid), within 0.3 s on the real history, and within 11 × that on ten times the history
+// (bench/makeLongHistory.py; the real-history run is timed in the same benchmark as its reference); each group's own
+// growth is printed as vs_real.
 #include "analysis/numberAnalysisGroups.h"
+#include "bench/realHistory.h"
+#include "bench/spread.h"
 #include "core/DrawHistory.h"
 #include "core/drawText.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtGridModel.h"
-#include "bench/realHistory.h"
 
 #include <QColor>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -41,10 +47,23 @@ bool isLaterRedGroup(const AnalysisGroup& group)
     return boxes.contains(group.box);
 }
 
-AnalysisRange wholeRange()
+AnalysisRange wholeRange(const DrawHistoryData& history = realHistory())
 {
-    const DrawHistoryData& history = realHistory();
     return MakeAnalysisRange(history, 0, history.count() - 1);
+}
+
+using Clock = std::chrono::steady_clock;
+
+// The best of three runs of work, in seconds.
+template <typename F> double bestOfThree(F&& work)
+{
+    double best = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = Clock::now();
+        work();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return best;
 }
 
 void baseRows(benchmark::State& state)
@@ -64,6 +83,22 @@ void oneGroup(benchmark::State& state, const AnalysisGroup* group)
         AnalysisGroupResult result = group->compute(range);
         benchmark::DoNotOptimize(result.cells.data());
     }
+}
+
+// The group on ten times the history; vs_real: against the real history, timed here as well.
+void oneGroupLong(benchmark::State& state, const AnalysisGroup* group)
+{
+    const AnalysisRange real = wholeRange();
+    const AnalysisRange range = wholeRange(longHistory());
+    const double reference = bestOfThree([&] { benchmark::DoNotOptimize(group->compute(real).cells.data()); });
+    double best = 1e9;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        AnalysisGroupResult result = group->compute(range);
+        benchmark::DoNotOptimize(result.cells.data());
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.counters["vs_real"] = best / reference;
 }
 
 void firstGroups(benchmark::State& state)
@@ -120,10 +155,9 @@ BENCHMARK(everyGroup)->Unit(benchmark::kMillisecond);
 
 // The same, written into a grid model as the tab does: columns appended with title and colour, cells set,
 // marked cells given their looks.
-void everyGroupIntoGrid(benchmark::State& state)
+void fillGrid(const AnalysisRange& range)
 {
-    const AnalysisRange range = wholeRange();
-    for (auto _ : state) {
+    {
         ExtGridModel model;
         model.beginUpdate();
         model.setRowCount(range.rows() + 2);
@@ -160,19 +194,53 @@ void everyGroupIntoGrid(benchmark::State& state)
         model.endUpdate();
         benchmark::DoNotOptimize(model.colCount());
     }
-    state.counters["goal_ms"] = GoalMilliseconds + RedGroupsGoalMilliseconds;
 }
-BENCHMARK(everyGroupIntoGrid)->Unit(benchmark::kMillisecond);
+
+void everyGroupIntoGrid(benchmark::State& state)
+{
+    const AnalysisRange range = wholeRange();
+    for (auto _ : state)
+        fillGrid(range);
+    state.counters["goal_ms"] = 300;
+}
+
+// Ten times the history; vs_real: against everyGroupIntoGrid on the real history, timed here as well.
+void everyGroupIntoGridLong(benchmark::State& state)
+{
+    const AnalysisRange real = wholeRange();
+    const AnalysisRange range = wholeRange(longHistory());
+    const double reference = bestOfThree([&] { fillGrid(real); });
+    double best = 1e9;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        fillGrid(range);
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.counters["rows"] = range.rows();
+    state.counters["vs_real"] = best / reference;
+    state.counters["goal_vs_real"] = 11;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     for (const AnalysisGroup& group : AnalysisGroups()) {
-        if (group.built() && !isUserGroup(group))
+        if (group.built() && !isUserGroup(group)) {
             benchmark::RegisterBenchmark(group.box.toUtf8().constData(), oneGroup, &group)
                 ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((group.box + QStringLiteral("/long")).toUtf8().constData(), oneGroupLong,
+                                         &group)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(2);
+        }
     }
+    withSpread(benchmark::RegisterBenchmark("everyGroupIntoGrid", everyGroupIntoGrid))
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    withSpread(benchmark::RegisterBenchmark("everyGroupIntoGridLong", everyGroupIntoGridLong), 5)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

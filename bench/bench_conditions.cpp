@@ -1,16 +1,14 @@
 // The filter conditions as a condition file: a snapshot is taken at every cast, shrink and filter run, so
 // state → bytes should stay within 2 ms; bytes → state is what a load or a rollback costs before the
 // windows show it, and bytes → widgets the whole load command of the filter tabs (goal: 20 ms).
-#include "bench/widgetBench.h"
+#include "bench/pageHost.h"
 #include "betting/ConditionPanel.h"
 #include "betting/conditionFile.h"
 #include "betting/conditionTable.h"
 #include "betting/ui/BetFilterPage.h"
-#include "core/DrawStore.h"
 #include "core/MainState.h"
 #include "core/SchemeRecords.h"
 #include "platform/DialogService.h"
-#include "platform/Launcher.h"
 
 #include <QApplication>
 #include <QFile>
@@ -94,31 +92,6 @@ public:
     bool chooseColor(QWidget*, int&) override { return false; }
 };
 
-// The shell around the bet page: the shared state with the schemes, no draw store.
-class BenchHost : public PageHost
-{
-public:
-    QWidget* ownerWindow() override { return &owner; }
-    MainState& state() override { return shared; }
-    DialogService& dialogs() override { return fileDialogs; }
-    Launcher& launcher() override { return noLauncher; }
-    DrawStore& drawStore() override { return store; }
-    QString statusText() const override { return status; }
-    void setStatusText(const QString& text) override { status = text; }
-    void repaintStatus() override {}
-    void reloadDrawHistory() override {}
-    void endProgram(const QString&, const QString&) override {}
-    void requestProgramEnd() override {}
-    void startOnlineUpdate() override {}
-
-    QWidget owner;
-    MainState shared;
-    FileDialogs fileDialogs;
-    NoLauncher noLauncher;
-    DrawStore store;
-    QString status;
-};
-
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -129,7 +102,8 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 // applying it, showing every widget and the repaint that follows. Goal: 20 ms.
 void BM_LoadIntoTheFilterTabs(benchmark::State& bm)
 {
-    BenchHost host;
+    FileDialogs fileDialogs;
+    BenchPageHost host(&fileDialogs);
     host.shared.schemesForLoading() = schemes();
     const QTemporaryDir dir;
     const QString allOn = dir.filePath(QStringLiteral("allOn.txt"));
@@ -147,10 +121,10 @@ void BM_LoadIntoTheFilterTabs(benchmark::State& bm)
     QApplication::processEvents();
     for (auto _ : bm) {
         bm.PauseTiming();
-        host.fileDialogs.fileName = startUp;
+        fileDialogs.fileName = startUp;
         page->Btn_LoadFilterClick();
         QApplication::processEvents();
-        host.fileDialogs.fileName = allOn;
+        fileDialogs.fileName = allOn;
         bm.ResumeTiming();
         page->Btn_LoadFilterClick();
         QApplication::processEvents();

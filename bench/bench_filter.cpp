@@ -6,7 +6,9 @@
 // lists and schemes), tolerant, within 2 s on 2 threads; ck_maxLike alone within 0.5 s on 2 threads; a whole
 // run with every condition (collection to temp/Killed.txt) within 1.5 s on 2 threads (run the program under
 // `taskset -c 0,1`; the run itself starts 10 workers) with at most 12 bytes a bet of extra peak memory; the
-// expression pass with a trivial evaluator over 1,000,000 bets within 1 s.
+// expression pass with a trivial evaluator over 1,000,000 bets within 1 s. The short chain within the time of
+// the hand-written loop on the same list, in cast order and with the blue outermost, on 1 and 8 threads
+// (BM_ChainVsHandLoop, both timed in the same iteration).
 #include "betting/FilterChain.h"
 #include "betting/FilterRun.h"
 #include "betting/UndoHistory.h"
@@ -22,10 +24,13 @@
 
 #include "bench/fullCast.h"
 #include "bench/realHistory.h"
+#include "bench/spread.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -202,6 +207,12 @@ const BetList& blueMajorCast()
     return list;
 }
 
+// 1 and 8 threads, one iteration a repetition, five repetitions.
+void chainVsHandLoopRuns(benchmark::internal::Benchmark* bench)
+{
+    withSpread(bench->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1), 5);
+}
+
 void markWithThreads(const BetMarker& marker, std::vector<std::int32_t>& marks, int threads,
                      const BetList& list = fullCast())
 {
@@ -234,8 +245,8 @@ void BM_ShortChain(benchmark::State& state)
 }
 BENCHMARK(BM_ShortChain)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Without neighbours sharing their reds every bet runs the chain (a list in that order is rare: casts,
-// shrinks and loaded files keep the blues of one red part together).
+// Without neighbours sharing their reds (a blue-major list; casts, shrinks and saved casts keep the blues of one
+// red part together) each red part's mark is kept by its rank, so the chain still runs once a part and slice.
 void BM_ShortChainNoRepeats(benchmark::State& state)
 {
     const CollectedConditions c = shortChain();
@@ -299,6 +310,45 @@ void BM_HandWrittenLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * FullCast);
 }
 BENCHMARK(BM_HandWrittenLoop)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The short chain against the hand-written loop on the same list, both timed in each iteration (the best of two
+// runs each), in cast order and blue outermost, on state.range(0) threads: vs_hand_loop is the goal (≤ 1.0).
+void BM_ChainVsHandLoop(benchmark::State& state, bool blueOutermost)
+{
+    const CollectedConditions c = shortChain();
+    const FilterChain chain(c.params, c.controls, realHistory(), UserSchemes());
+    HandLoop loop;
+    const auto& latest = realHistory().OmissionTable.back();
+    for (int v = 1; v <= 33; ++v)
+        loop.omission[std::size_t(v)] = latest[std::size_t(v)];
+    const BetList& list = blueOutermost ? blueMajorCast() : fullCast();
+    const int threads = int(state.range(0));
+    std::vector<std::int32_t> marks(static_cast<std::size_t>(FullCast));
+    std::vector<std::int32_t> handMarks(static_cast<std::size_t>(FullCast));
+    const auto best = [&](const BetMarker& marker, std::vector<std::int32_t>& into) {
+        double seconds = 1e9;
+        for (int run = 0; run < 2; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            markWithThreads(marker, into, threads, list);
+            seconds =
+                std::min(seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        return seconds;
+    };
+    double ratio = 0;
+    for (auto _ : state) {
+        const double hand = best(loop, handMarks);
+        const double filter = best(chain, marks);
+        state.SetIterationTime(filter);
+        ratio = filter / hand;
+        state.counters["hand_loop_ms"] = hand * 1e3;
+    }
+    if (marks != handMarks)
+        state.SkipWithError("the chain and the loop marked differently");
+    state.counters["vs_hand_loop"] = ratio;
+}
+BENCHMARK_CAPTURE(BM_ChainVsHandLoop, castOrder, false)->Apply(chainVsHandLoopRuns);
+BENCHMARK_CAPTURE(BM_ChainVsHandLoop, blueOutermost, true)->Apply(chainVsHandLoopRuns);
 
 void BM_EveryConditionTolerant(benchmark::State& state)
 {

@@ -7,12 +7,14 @@
 #include "core/metrics.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -872,11 +874,52 @@ int FilterChain::mark(const Bet& bet) const
     return fails ? 1 : 2;
 }
 
+namespace {
+
+// The rank of six ascending reds 1 … 33 among all C(33,6) red parts (combinatorial number system), or -1 for
+// reds that are not six ascending numbers of 1 … 33.
+int redPartRank(const std::array<std::uint8_t, 6>& reds)
+{
+    static const auto choose = [] {
+        std::array<std::array<int, 7>, 34> c{};
+        for (int n = 0; n <= 33; ++n) {
+            c[std::size_t(n)][0] = 1;
+            for (int k = 1; k <= 6 && n > 0; ++k)
+                c[std::size_t(n)][std::size_t(k)] =
+                    c[std::size_t(n - 1)][std::size_t(k - 1)] + c[std::size_t(n - 1)][std::size_t(k)];
+        }
+        return c;
+    }();
+    int rank = 0;
+    int previous = 0;
+    for (int k = 0; k < 6; ++k) {
+        const int red = reds[std::size_t(k)];
+        if (red <= previous || red > 33)
+            return -1;
+        rank += choose[std::size_t(red - 1)][std::size_t(k + 1)];
+        previous = red;
+    }
+    return rank;
+}
+
+constexpr int RedPartCount = 1107568; // C(33,6)
+// Below this many bets a range keeps no marks by red part: filling the table would cost more than it saves.
+constexpr std::int64_t RememberedRangeMinimum = 1 << 16;
+
+} // namespace
+
 std::int64_t FilterChain::markRange(const Bet* bets, std::int32_t* marks, std::int64_t first, std::int64_t last,
                                     const std::atomic<bool>* stop) const
 {
     if (last < first)
         std::swap(first, last);
+    // The mark depends on the reds alone. A bet whose reds are those of the bet before takes its mark; in a
+    // long range the marks 0 … 2 (all a strict chain gives, the common ones of a tolerant one) are also kept by
+    // the red part's rank, two bits a part so that the table stays in the processor's cache, and lists where a
+    // part comes back far from its last place (blue outermost, loaded, merged) run the chain once a part too.
+    std::vector<std::uint64_t> remembered; // per part: 0 not marked yet, else mark + 1
+    if (last - first >= RememberedRangeMinimum)
+        remembered.resize(std::size_t(RedPartCount) * 2 / 64 + 1);
     std::uint64_t previousKey = ~std::uint64_t(0);
     int previousMark = 0;
     for (std::int64_t i = first; i < last; ++i) {
@@ -886,7 +929,21 @@ std::int64_t FilterChain::markRange(const Bet* bets, std::int32_t* marks, std::i
         std::memcpy(&key, bets[i].reds.data(), 6);
         if (key != previousKey) {
             previousKey = key;
-            previousMark = mark(bets[i]);
+            const int rank = remembered.empty() ? -1 : redPartRank(bets[i].reds);
+            if (rank < 0) {
+                previousMark = mark(bets[i]);
+            } else {
+                std::uint64_t& word = remembered[std::size_t(rank) / 32];
+                const int shift = rank % 32 * 2;
+                const int kept = int(word >> shift & 3U);
+                if (kept != 0) {
+                    previousMark = kept - 1;
+                } else {
+                    previousMark = mark(bets[i]);
+                    if (previousMark >= 0 && previousMark <= 2)
+                        word |= std::uint64_t(previousMark + 1) << shift;
+                }
+            }
         }
         marks[i] = previousMark;
     }

@@ -423,12 +423,12 @@ void SortRedsByCounts(const DrawHistoryData& history, int row, const std::array<
 
 void SortBlueByFrequency(const DrawHistoryData& history, int period, std::array<int, 17>& blueFrequencyOrder)
 {
-    blueFrequencyOrder[0] = 0;
-    for (int number = 1; number <= 16; ++number)
-        blueFrequencyOrder[number] = number;
-    if (history.empty())
+    if (history.empty()) {
+        blueFrequencyOrder[0] = 0;
+        for (int number = 1; number <= 16; ++number)
+            blueFrequencyOrder[number] = number;
         return;
-
+    }
     const int index = history.indexOfPeriod(period);
     const int row = index >= 0 ? index : history.count();
     std::array<int, 17> counts{};
@@ -437,6 +437,17 @@ void SortBlueByFrequency(const DrawHistoryData& history, int period, std::array<
         if (blue >= 1 && blue <= 16)
             ++counts[blue];
     }
+    SortBluesByCounts(history, row, counts, blueFrequencyOrder);
+}
+
+void SortBluesByCounts(const DrawHistoryData& history, int row, const std::array<int, 17>& counts,
+                       std::array<int, 17>& blueFrequencyOrder)
+{
+    blueFrequencyOrder[0] = 0;
+    for (int number = 1; number <= 16; ++number)
+        blueFrequencyOrder[number] = number;
+    if (row < 0 || row >= static_cast<int>(history.OmissionTable.size()))
+        return;
     const auto& omissions = history.OmissionTable[row];
     std::stable_sort(blueFrequencyOrder.begin() + 1, blueFrequencyOrder.end(), [&](int a, int b) {
         if (counts[a] != counts[b])

@@ -45,6 +45,10 @@ void SortRedsByCounts(const DrawHistoryData& history, int row, const std::array<
 // The 16 blues (index 1 … 16) ordered by count over the draws before period, highest first, then by
 // omission smallest first, then by number.
 void SortBlueByFrequency(const DrawHistoryData& history, int period, std::array<int, 17>& blueFrequencyOrder);
+// The same order for counts given by the caller (of the draws before draw `row`, carried along by a caller that
+// walks the draws), with the omissions of OmissionTable row `row`.
+void SortBluesByCounts(const DrawHistoryData& history, int row, const std::array<int, 17>& counts,
+                       std::array<int, 17>& blueFrequencyOrder);
 // Reorders reds of equal omission in OmissionTable row `row` by the gaps before their earlier appearances,
 // shorter first.
 void SortNumbersByOmissionSequence(const DrawHistoryData& history, int row, std::span<int> omissionSortKeys);

@@ -1,6 +1,7 @@
 // The bet list panel of BetFilterPage: the page view, its buttons and selector, the copy commands, the
 // hand-over to the detail window and the list commands with their files.
 #include "betting/PageNumberModel.h"
+#include "betting/ui/PageSelector.h"
 #include "betting/betListCommands.h"
 #include "betting/betListFile.h"
 #include "betting/betListView.h"
@@ -67,12 +68,12 @@ void BetFilterPage::buildListPanel()
     SBT_Pre = pageButton(QStringLiteral("SBT_Pre"), QStringLiteral("<"), BetTexts::HintPrevious, PN_ListCtrl);
     SBT_Next = pageButton(QStringLiteral("SBT_Next"), QStringLiteral(">"), BetTexts::HintNext, PN_ListCtrl);
     SBT_end = pageButton(QStringLiteral("SBT_end"), QStringLiteral(">|"), BetTexts::HintEnd, PN_ListCtrl);
-    CB_ListPageCtrl = new QComboBox(PN_ListCtrl);
+    auto* selector = new PageSelector(PN_ListCtrl);
+    CB_ListPageCtrl = selector;
     CB_ListPageCtrl->setObjectName(QStringLiteral("CB_ListPageCtrl"));
     CB_ListPageCtrl->setToolTip(BetTexts::HintPageSelector);
     CB_ListPageCtrl->setEditable(false);
-    PageNumbers = new PageNumberModel(CB_ListPageCtrl);
-    CB_ListPageCtrl->setModel(PageNumbers);
+    PageNumbers = selector->pages();
     auto* pageLayout = new QHBoxLayout(PN_ListCtrl);
     pageLayout->setContentsMargins(1, 1, 1, 1);
     pageLayout->setSpacing(1);

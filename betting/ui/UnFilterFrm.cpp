@@ -1,6 +1,7 @@
 #include "betting/ui/UnFilterFrm.h"
 
 #include "betting/PageNumberModel.h"
+#include "betting/ui/PageSelector.h"
 #include "betting/betNotices.h"
 #include "betting/betTexts.h"
 #include "betting/ui/BetFilterPage.h"
@@ -141,11 +142,11 @@ TunFilter2Frm::TunFilter2Frm(BetFilterPage& page, TunFilterFrm& chooser, std::un
     SBT_Pre = pageButton("SBT_Pre", "<", BetTexts::HintPrevious, this);
     SBT_Next = pageButton("SBT_Next", ">", BetTexts::HintNext, this);
     SBT_end = pageButton("SBT_end", ">|", BetTexts::HintEnd, this);
-    CB_ListPageCtrl = new QComboBox(this);
+    auto* selector = new PageSelector(this);
+    CB_ListPageCtrl = selector;
     CB_ListPageCtrl->setObjectName(QStringLiteral("CB_ListPageCtrl"));
     CB_ListPageCtrl->setToolTip(BetTexts::HintPageSelector);
-    PageNumbers = new PageNumberModel(CB_ListPageCtrl);
-    CB_ListPageCtrl->setModel(PageNumbers);
+    PageNumbers = selector->pages();
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label2 = new QLabel(this);

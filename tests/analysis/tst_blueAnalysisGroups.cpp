@@ -49,6 +49,7 @@ private slots:
     void zoneOmissionTable();
     void warmUpMakesRowsIndependentOfTheStart();
     void frequencyOrderFromTheFirstDraw();
+    void frequencyOrderOfEveryRealDraw();
     void frequencyOrderOfALaterStart();
     void frequencyTies();
     void frequencySummaryAtAYearEnd();
@@ -240,6 +241,22 @@ void TestBlueAnalysisGroups::frequencyOrderFromTheFirstDraw()
     QCOMPARE(rowTexts(result, 5, 0, 4), numbers({3, 1, 5, 2}));
     QCOMPARE(result.cell(16, 5), QStringLiteral("3.0"));
     QCOMPARE(result.cell(17, 5), QStringLiteral("2.8"));
+}
+
+// The order carried from row to row is the order counted anew before each draw, on every real draw.
+void TestBlueAnalysisGroups::frequencyOrderOfEveryRealDraw()
+{
+    const DrawHistoryData history = DrawHistoryData::build(loadRealDraws());
+    QVERIFY(history.count() > 3000);
+    for (const int first : {0, 1700}) {
+        const AnalysisRange range = MakeAnalysisRange(history, first, history.count() - 1);
+        const AnalysisGroupResult result = ComputeBlueFrequencyGroup(range);
+        for (int row = 1; row <= range.summaryRow(); ++row) {
+            const std::array<int, 17> order = BlueOrderBeforeDraw(history, range.first + row - 1);
+            for (int k = 1; k <= 16; ++k)
+                QCOMPARE(result.cell(k - 1, row), QString::number(order[std::size_t(k)]));
+        }
+    }
 }
 
 void TestBlueAnalysisGroups::frequencyOrderOfALaterStart()

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -60,6 +61,7 @@ private slots:
     void associationOfTheFirstDraw();
     void associationNeighboursAndRepeats();
     void mostSharedTakesTheMostRecent();
+    void mostSharedOfEveryRealDraw();
     void reactionNumber();
     void reactionWindow_data();
     void reactionWindow();
@@ -179,6 +181,33 @@ void TestRedHistoryGroups::mostSharedTakesTheMostRecent()
     // Repeats of the last one, two and three draws; the fourth and fifth repeat the third.
     QCOMPARE(rowTexts(result, 2, 7, 16),
              (QStringList{"04 10 ", "2", "04 05 10 ", "3", "04 05 10 ", "3", "04 05 10 ", "3", "04 05 10 ", "3"}));
+}
+
+// 最多重号 against a scan of every earlier draw, on every real draw and from a later start.
+void TestRedHistoryGroups::mostSharedOfEveryRealDraw()
+{
+    const DrawHistoryData history = DrawHistoryData::build(loadRealDraws());
+    QVERIFY(history.count() > 3000);
+    for (const int first : {0, 2900}) {
+        const AnalysisRange range = MakeAnalysisRange(history, first, history.count() - 1);
+        const AnalysisGroupResult result = ComputeAssociationGroup(range);
+        for (int row = 1; row <= range.rows(); ++row) {
+            const int o = range.drawIndex(row);
+            const std::uint64_t mask = RedMask(history.DrawHistory[std::size_t(o)]);
+            int best = 0;
+            int bestDraw = -1;
+            for (int k = o - 1; k >= 0; --k) {
+                const int shared = std::popcount(mask & RedMask(history.DrawHistory[std::size_t(k)]));
+                if (shared > best) {
+                    best = shared;
+                    bestDraw = k;
+                }
+            }
+            QCOMPARE(result.cell(19, row), QString::number(best));
+            QCOMPARE(result.cell(17, row),
+                     bestDraw < 0 ? QString() : QString::number(history.DrawHistory[std::size_t(bestDraw)][0]));
+        }
+    }
 }
 
 void TestRedHistoryGroups::reactionNumber()

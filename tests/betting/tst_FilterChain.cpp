@@ -1,6 +1,6 @@
 #include "betting/FilterChain.h"
-#include "tests/support/makeBet.h"
 #include "filterReference.h"
+#include "tests/support/makeBet.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -161,6 +161,25 @@ struct RandomSetup
     FilterControls f;
 };
 
+// count draws of six distinct reds, sorted, from period 2010001 on.
+DrawHistoryData randomHistory(QRandomGenerator& g, int count)
+{
+    std::vector<DrawRecord> draws;
+    for (int d = 0; d < count; ++d) {
+        std::array<int, 6> reds{};
+        std::uint64_t used = 0;
+        for (int& r : reds) {
+            do
+                r = int(g.bounded(1, 34));
+            while (used & (std::uint64_t(1) << r));
+            used |= std::uint64_t(1) << r;
+        }
+        std::sort(reds.begin(), reds.end());
+        draws.push_back(draw(2010001 + d, reds, int(g.bounded(1, 17))));
+    }
+    return DrawHistoryData::build(draws);
+}
+
 RandomSetup randomSetup(QRandomGenerator& g, const DrawHistoryData& h, double share)
 {
     RandomSetup s{paramsFor(h), {}};
@@ -295,27 +314,15 @@ private slots:
     void patternsAndMatrices();
     void gapsOfUnorderedReds();
     void markRangeStopsAndReusesMarks();
+    void longRangeKeepsMarksByRedPart();
 };
 
 void tst_FilterChain::matchesThePlainReading()
 {
     // A history long enough for ck_maxLike to meet every count.
     QRandomGenerator g(20261212);
-    std::vector<DrawRecord> draws;
-    for (int d = 0; d < 300; ++d) {
-        std::array<int, 6> reds{};
-        std::uint64_t used = 0;
-        for (int& r : reds) {
-            do
-                r = int(g.bounded(1, 34));
-            while (used & (std::uint64_t(1) << r));
-            used |= std::uint64_t(1) << r;
-        }
-        std::sort(reds.begin(), reds.end());
-        draws.push_back(draw(2010001 + d, reds, int(g.bounded(1, 17))));
-    }
     // Every tenth draw repeated in full gives bets sharing all six reds.
-    const DrawHistoryData h = DrawHistoryData::build(draws);
+    const DrawHistoryData h = randomHistory(g, 300);
     const UserSchemes schemes = matrixSchemes();
 
     qint64 compared = 0, failedStrict = 0, tolerantAboveOne = 0;
@@ -694,6 +701,49 @@ void tst_FilterChain::markRangeStopsAndReusesMarks()
     marks.assign(4, 7);
     QCOMPARE(chain.markRange(bets.data(), marks.data(), 0, 4, &stop), 0);
     QCOMPARE(marks, (std::vector<std::int32_t>{7, 7, 7, 7}));
+}
+
+// A range long enough to keep marks by red part, where parts come back far apart (and some are unsorted or
+// repeat a red): every bet gets the mark the chain gives it alone, strict and tolerant.
+void tst_FilterChain::longRangeKeepsMarksByRedPart()
+{
+    QRandomGenerator g(20261213);
+    const DrawHistoryData h = randomHistory(g, 200);
+    const UserSchemes schemes = matrixSchemes();
+    std::vector<std::array<int, 6>> parts;
+    for (int i = 0; i < 3000; ++i) {
+        std::array<int, 6> r{};
+        for (int& v : r)
+            v = int(g.bounded(1, 34));
+        if (i % 5 != 0)
+            std::sort(r.begin(), r.end());
+        parts.push_back(r);
+    }
+    std::vector<Bet> bets;
+    for (int round = 0; round < 24; ++round) {
+        for (const auto& r : parts)
+            bets.push_back(bet(r, round % 16 + 1));
+    }
+    QVERIFY(bets.size() >= 70000);
+    for (int set = 0; set < 4; ++set) {
+        RandomSetup s = randomSetup(g, h, 0.08);
+        for (bool tolerant : {false, true}) {
+            s.f.tolerant = tolerant;
+            const FilterChain chain(s.p, s.f, h, schemes);
+            std::vector<std::int32_t> marks(bets.size(), -7);
+            QCOMPARE(chain.markRange(bets.data(), marks.data(), 0, qint64(bets.size())), qint64(bets.size()));
+            for (std::size_t i = 0; i < bets.size(); ++i) {
+                if (marks[i] != chain.mark(bets[i]))
+                    QFAIL(qPrintable(QStringLiteral("set %1 bet %2 (%3) tolerant %4: %5 != %6")
+                                         .arg(set)
+                                         .arg(i)
+                                         .arg(formatBetLine(bets[i]))
+                                         .arg(tolerant)
+                                         .arg(marks[i])
+                                         .arg(chain.mark(bets[i]))));
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_FilterChain)
