@@ -1,5 +1,6 @@
 #include "expr/BuiltinFunctions.h"
 #include "expr/MainEvaluator.h"
+#include "tests/support/Sanitized.h"
 
 #include <QThread>
 #include <QtTest>
@@ -16,6 +17,7 @@ std::atomic<bool> g_watching{false};
 std::atomic<size_t> g_largest{0};
 } // namespace
 
+#if !TAVRIN_THREAD_SANITIZED
 void* operator new(size_t size)
 {
     if (g_watching.load(std::memory_order_relaxed) && size > g_largest.load(std::memory_order_relaxed))
@@ -32,6 +34,7 @@ void operator delete(void* p, size_t) noexcept
 {
     std::free(p);
 }
+#endif
 
 class tst_MainEvaluator : public QObject
 {
@@ -232,6 +235,8 @@ private slots:
     {
         QFETCH(QString, text);
         MainEvaluator evaluator;
+        if (TAVRIN_THREAD_SANITIZED)
+            QSKIP("the thread checker keeps allocations to itself");
         g_largest = 0;
         g_watching = true;
         const QString result = evaluator.EvaluateExpression(text);
