@@ -57,7 +57,7 @@ LoadOutcome LoadExpressions(const QString& appDir, const QString& settingsPath, 
 
 // Write a whole scheme file in the order the managers use: every scheme of the list (entry 0 of the arrays
 // is skipped), then the choice. Earlier content of the file is dropped. False when it cannot be written.
-bool WriteAreaFile(const QString& path, const std::vector<ComAreaFilter>& areaSchemes, int used);
+bool WriteAreaFile(const QString& path, const AreaSchemeList& areaSchemes, int used);
 bool WriteMatrixFile(const QString& path, const std::vector<HLTFilter>& matrixSchemes, int used);
 // Without a value for used the file gets no "Used" key.
 bool WriteExpressionFile(const QString& path, const QStringList& names, const QStringList& expressions,
