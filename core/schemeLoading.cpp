@@ -214,7 +214,10 @@ public:
         for (char c : bytes)
             ascii = ascii && static_cast<unsigned char>(c) < 0x80;
         if (!ascii) {
-            m_line = m_codec.decode(bytes);
+            // Opening the converter costs more than a line: only for a text that needs it.
+            if (!m_codec)
+                m_codec.emplace();
+            m_line = m_codec->decode(bytes);
             return m_line;
         }
         m_line.resize(bytes.size());
@@ -225,9 +228,20 @@ public:
     }
 
 private:
-    Gbk::Codec m_codec;
+    std::optional<Gbk::Codec> m_codec;
     QString m_line;
 };
+
+// A line whose first byte after blanks is "[": any other line reads as something else than a section, as a
+// lead byte never decodes to an ASCII character.
+bool startsSection(QByteArrayView line)
+{
+    for (char c : line) {
+        if (c != ' ' && c != '\t')
+            return c == '[';
+    }
+    return false;
+}
 
 // Keys of a scheme by slot: 0 Name, 1 aCount, 2.. aName1.., 2 + MaxZones.. aNo1..; -1 for any other key.
 int areaSlotOf(QStringView key)
@@ -290,6 +304,9 @@ AreaFile::AreaFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return;
     m_bytes = file.readAll();
+    // Room for as many sections as the file can hold (a scheme takes some 24 bytes at least), capped; memory
+    // the sections do not fill is never touched.
+    m_sections.reserve(size_t(std::min<qsizetype>(m_bytes.size() / 24 + 2, qsizetype(1) << 22)));
     ByteLines lines(m_bytes, 0, m_bytes.size());
     LineText text;
     QByteArrayView bytes;
@@ -298,6 +315,12 @@ AreaFile::AreaFile(const QString& path)
     bool inUsed = false;
     size_t current = 0; // 0: no section whose keys are kept
     while (lines.next(bytes, at)) {
+        // Only a line that begins with "[" (after blanks) can open a section, whatever bytes follow. Once its
+        // section's name and count (or the choice) are found, no other line of the section is looked at.
+        if (!startsSection(bytes)) {
+            if (current ? m_sections[current].named && m_sections[current].counted : !inUsed || idx)
+                continue;
+        }
         const QStringView line = text(bytes);
         QStringView name;
         QStringView raw;
@@ -358,6 +381,8 @@ size_t AreaFile::sectionOf(int n) const
 
 int AreaFile::takeSchemes()
 {
+    m_kept.reserve(m_sections.size());
+    m_names.reserve(qsizetype(m_sections.size()));
     for (int n = 1;; ++n) {
         const size_t s = sectionOf(n);
         if (s == 0)
