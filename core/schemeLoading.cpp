@@ -17,6 +17,10 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <future>
+#include <limits>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -232,6 +236,34 @@ private:
     QString m_line;
 };
 
+// Fresh memory written page by page costs a fault per page, which in some virtual machines costs far more than
+// filling the page: a large block is mapped in one call before it is filled.
+void populate(void* data, size_t size)
+{
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(page - 1);
+#ifdef MADV_POPULATE_WRITE
+    if (end > begin + 16 * page)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
+}
+
+QByteArray readPopulated(QFile& file)
+{
+    const qint64 size = file.size();
+    if (size <= 0 || size > qint64(std::numeric_limits<qsizetype>::max() / 2))
+        return file.readAll();
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    populate(bytes.data(), size_t(size));
+    const qint64 got = file.read(bytes.data(), size);
+    bytes.truncate(qsizetype(std::max<qint64>(got, 0)));
+    // A file that grew meanwhile: the rest as well.
+    if (got == size)
+        bytes += file.readAll();
+    return bytes;
+}
+
 // A line whose first byte after blanks is "[": any other line reads as something else than a section, as a
 // lead byte never decodes to an ASCII character.
 bool startsSection(QByteArrayView line)
@@ -303,7 +335,7 @@ AreaFile::AreaFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    m_bytes = file.readAll();
+    m_bytes = readPopulated(file);
     // Room for as many sections as the file can hold (a scheme takes some 24 bytes at least), capped; memory
     // the sections do not fill is never touched.
     m_sections.reserve(size_t(std::min<qsizetype>(m_bytes.size() / 24 + 2, qsizetype(1) << 22)));
@@ -435,21 +467,59 @@ ComAreaFilter AreaFile::read(size_t k) const
 
 } // namespace
 
-LoadOutcome LoadAreaSchemes(const QString& appDir, UserSchemes& schemes)
+struct AreaFilePrefetch::Read
+{
+    std::shared_ptr<AreaFile> file; // null when there was no file
+    int sections = 0;
+};
+
+namespace {
+
+std::shared_ptr<AreaFilePrefetch::Read> readAreaFile(const QString& filePath)
+{
+    auto read = std::make_shared<AreaFilePrefetch::Read>();
+    if (QFileInfo::exists(filePath)) {
+        read->file = std::make_shared<AreaFile>(filePath);
+        read->sections = read->file->takeSchemes();
+    }
+    return read;
+}
+
+} // namespace
+
+AreaFilePrefetch::AreaFilePrefetch(const QString& appDir)
+    : m_read(std::async(std::launch::async, readAreaFile, appDir + AreasFile))
+{
+}
+
+AreaFilePrefetch::~AreaFilePrefetch()
+{
+    if (m_read.valid())
+        m_read.wait();
+}
+
+std::shared_ptr<AreaFilePrefetch::Read> AreaFilePrefetch::take()
+{
+    return m_read.valid() ? m_read.get() : nullptr;
+}
+
+LoadOutcome LoadAreaSchemes(const QString& appDir, UserSchemes& schemes, AreaFilePrefetch* prefetch)
 {
     LoadOutcome outcome;
     AreaSchemeList loaded;
     const QString filePath = appDir + AreasFile;
     const QString storePath = appDir + OldAreasStore;
 
-    if (QFileInfo::exists(filePath)) {
-        auto file = std::make_shared<AreaFile>(filePath);
-        const int n = file->takeSchemes();
+    std::shared_ptr<AreaFilePrefetch::Read> read = prefetch ? prefetch->take() : nullptr;
+    if (!read)
+        read = readAreaFile(filePath);
+    if (read->file) {
+        const int n = read->sections;
         // Every negative choice means the same: the first scheme.
-        const int idx = toIntegerDef(file->idx.value_or(QString()), -1);
+        const int idx = toIntegerDef(read->file->idx.value_or(QString()), -1);
         if (idx < n)
             outcome.used = std::max(idx, -1);
-        loaded = AreaSchemeList(std::move(file));
+        loaded = AreaSchemeList(std::move(read->file));
     } else if (QFileInfo::exists(storePath)) {
         std::vector<QSqlRecord> rows;
         QString error;

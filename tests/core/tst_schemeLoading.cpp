@@ -159,6 +159,7 @@ private slots:
     void areaSectionsStopAtTheFirstGap();
     void areaFileReadLikeTheSettingsFile_data();
     void areaFileReadLikeTheSettingsFile();
+    void prefetchedAreaFileIsTakenOnce();
     void areaChoice_data();
     void areaChoice();
     void zoneWithoutNameIsNumbered();
@@ -312,6 +313,28 @@ void TestSchemeLoading::areaFileReadLikeTheSettingsFile()
     }
     const int idx = ini.readInteger(QStringLiteral("Used"), QStringLiteral("idx"), -1);
     QCOMPARE(outcome.used, idx < n ? std::max(idx, -1) : -1);
+}
+
+// The start reads the file ahead once; a later load (after a manager's save) reads the file as it is then.
+void TestSchemeLoading::prefetchedAreaFileIsTakenOnce()
+{
+    writeGbk(path(AreasFile), {QStringLiteral("[Area1]"), QStringLiteral("Name=a"), QStringLiteral("aCount=1"),
+                               QStringLiteral("aNo1=1 2"), QStringLiteral("[Used]"), QStringLiteral("idx=1")});
+    AreaFilePrefetch prefetch(m_appDir);
+    UserSchemes first;
+    const LoadOutcome outcome = LoadAreaSchemes(m_appDir, first, &prefetch);
+    QVERIFY(outcome.found);
+    QCOMPARE(outcome.used, 1);
+    QCOMPARE(first.AreaSchemes.size(), size_t(2));
+    QCOMPARE(first.AreaSchemes[1].aNo[0], QStringLiteral("1 2"));
+    writeGbk(path(AreasFile), {QStringLiteral("[Area1]"), QStringLiteral("Name=b"), QStringLiteral("aCount=1"),
+                               QStringLiteral("[Area2]"), QStringLiteral("Name=c"), QStringLiteral("aCount=2")});
+    UserSchemes again;
+    QCOMPARE(LoadAreaSchemes(m_appDir, again, &prefetch).used, -1);
+    QCOMPARE(again.AreaSchemes.names(), (QStringList{"b", "c"}));
+    QCOMPARE(again.AreaSchemes[2].aName[1], QStringLiteral("A2"));
+    // The first list keeps what it read, whatever became of the file.
+    QCOMPARE(first.AreaSchemes.names(), QStringList{"a"});
 }
 
 void TestSchemeLoading::areaChoice_data()
