@@ -157,8 +157,7 @@ void ConditionPanel::schemeSwitchClicked(const QString& name)
     }
     QStringList names;
     if (areas) {
-        for (std::size_t i = 1; i < m_schemes.AreaSchemes.size(); ++i)
-            names.append(m_schemes.AreaSchemes[i].Name);
+        names = m_schemes.AreaSchemes.names();
     } else {
         for (std::size_t i = 1; i < m_schemes.MatrixSchemes.size(); ++i)
             names.append(m_schemes.MatrixSchemes[i].Name);
@@ -292,9 +291,9 @@ void ConditionPanel::areaSchemeChanged(int k)
     const QString scheme = m_state.text(areaSchemeList(k));
     QStringList zones;
     for (std::size_t i = 1; i < m_schemes.AreaSchemes.size(); ++i) {
-        const ComAreaFilter& s = m_schemes.AreaSchemes[i];
-        if (s.Name != scheme)
+        if (m_schemes.AreaSchemes.name(i) != scheme)
             continue;
+        const ComAreaFilter& s = m_schemes.AreaSchemes[i];
         for (int z = 0; z < s.aCount && z < int(s.aName.size()); ++z)
             zones.append(s.aName[std::size_t(z)]);
     }
@@ -358,9 +357,7 @@ void ConditionPanel::selectAllOnPage(int page, bool tick)
 
 void ConditionPanel::areaSchemesLoaded()
 {
-    QStringList names;
-    for (std::size_t i = 1; i < m_schemes.AreaSchemes.size(); ++i)
-        names.append(m_schemes.AreaSchemes[i].Name);
+    const QStringList names = m_schemes.AreaSchemes.names();
     for (int k = 1; k <= 3; ++k) {
         const QString rememberedScheme = m_state.text(areaSchemeList(k));
         const QString rememberedZone = m_state.text(areaZoneList(k));
@@ -371,9 +368,9 @@ void ConditionPanel::areaSchemesLoaded()
         QStringList zones;
         bool found = false;
         for (std::size_t i = 1; i < m_schemes.AreaSchemes.size(); ++i) {
-            const ComAreaFilter& s = m_schemes.AreaSchemes[i];
-            if (s.Name != rememberedScheme)
+            if (m_schemes.AreaSchemes.name(i) != rememberedScheme)
                 continue;
+            const ComAreaFilter& s = m_schemes.AreaSchemes[i];
             found = true;
             m_state.select(areaSchemeList(k), int(i) - 1);
             for (int z = 0; z < s.aCount && z < int(s.aName.size()); ++z)

@@ -632,7 +632,7 @@ void Verifier::areaZone(int k)
     const QString name = value(s, QStringLiteral("方案"));
     const ComAreaFilter* scheme = nullptr;
     for (std::size_t i = 1; i < m_schemes.AreaSchemes.size() && !scheme; ++i) {
-        if (m_schemes.AreaSchemes[i].Name == name)
+        if (m_schemes.AreaSchemes.name(i) == name)
             scheme = &m_schemes.AreaSchemes[i];
     }
     if (!scheme)

@@ -17,8 +17,11 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <future>
+#include <limits>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -171,120 +174,109 @@ int numberAfter(QStringView name, QLatin1StringView prefix, int max)
     return n <= max ? n : 0;
 }
 
-// What the interval loader looks up in the file, read in one pass by the settings-file reads' rules: the
-// first section of each name Area<n> with the first value of each key in it, and the choice. The schemes are
-// read straight into their records, so that a file of many schemes costs little more than the schemes
-// themselves.
-class AreaFile
+// The lines of a file's bytes, ended by CR, LF or CR LF as the settings-file reads end them.
+class ByteLines
 {
 public:
-    explicit AreaFile(const QString& path);
-
-    // The schemes of the sections Area1, Area2, … up to the first that is missing or has no name or no zone,
-    // with entry 0 empty.
-    std::vector<ComAreaFilter> takeSchemes(int& sectionsRead);
-    std::optional<QString> idx;
+    ByteLines(const QByteArray& bytes, qsizetype from, qsizetype to) : m_data(bytes.constData()), m_at(from), m_end(to) {}
+    // The next line without its line end; at is where it begins.
+    bool next(QByteArrayView& line, qsizetype& at)
+    {
+        if (m_at >= m_end)
+            return false;
+        at = m_at;
+        const char* begin = m_data + m_at;
+        const char* end = m_data + m_end;
+        const char* p = begin;
+        while (p != end && *p != '\r' && *p != '\n')
+            ++p;
+        line = QByteArrayView(begin, p - begin);
+        m_at += p - begin;
+        if (p != end) {
+            ++m_at;
+            if (*p == '\r' && p + 1 != end && p[1] == '\n')
+                ++m_at;
+        }
+        return true;
+    }
+    // Where the next line begins.
+    qsizetype position() const { return m_at; }
 
 private:
-    // Keys by slot: 0 Name, 1 aCount, 2.. aName1.., 2 + MaxZones.. aNo1..
-    static int slotOf(QStringView key);
-    void put(size_t record, int slot, QStringView raw);
-
-    std::vector<ComAreaFilter> m_records{1}; // in the order met, entry 0 empty
-    std::vector<uint32_t> m_present{0};      // the slots found, a bit each
-    std::vector<int> m_counts{0}; // aCount as read (0 when it is no integer)
-    // n -> record; while the sections come in the order 1, 2, … (as the manager writes them) record n is section
-    // n and the map stays empty.
-    bool m_inOrder = true;
-    std::unordered_map<int, size_t> m_recordOf;
-    size_t recordOf(int n) const; // 0: no such section
+    const char* m_data;
+    qsizetype m_at;
+    qsizetype m_end;
 };
 
-AreaFile::AreaFile(const QString& path)
+// A line's text: most lines are ASCII and are widened into one buffer instead of a new text each.
+class LineText
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    // Room for as many schemes as the file can hold (a scheme takes some 24 bytes at least), so that the
-    // records are never moved while they are read; memory the schemes do not fill is never touched.
-    const size_t room = size_t(std::min<qint64>(file.size() / 24 + 2, qint64(1) << 20));
-    m_records.reserve(room);
-    // The records of many schemes fill a large block page by page: in large pages that costs a fault per 2 MB
-    // instead of one per 4 KB, which with 100,000 schemes is most of the time they take.
-    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(m_records.data()) + page - 1) & ~(page - 1);
-    const uintptr_t end = reinterpret_cast<uintptr_t>(m_records.data() + room) & ~(page - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-    m_present.reserve(room);
-    m_counts.reserve(room);
-    Gbk::LineReader lines(file);
-    Gbk::Codec codec;
-    QByteArray bytes;
-    QString line;
-    bool usedSeen = false;
-    bool inUsed = false;
-    size_t current = 0; // 0: no section whose keys are kept
-    while (lines.next(bytes)) {
-        // Most lines are ASCII: they are widened into one buffer instead of a new text each.
+public:
+    QStringView operator()(QByteArrayView bytes)
+    {
         bool ascii = true;
-        for (char c : std::as_const(bytes))
+        for (char c : bytes)
             ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-        if (ascii) {
-            line.resize(bytes.size());
-            for (qsizetype i = 0; i < bytes.size(); ++i)
-                line[i] = QLatin1Char(bytes.at(i));
-        } else {
-            line = codec.decode(bytes);
+        if (!ascii) {
+            // Opening the converter costs more than a line: only for a text that needs it.
+            if (!m_codec)
+                m_codec.emplace();
+            m_line = m_codec->decode(bytes);
+            return m_line;
         }
-        QStringView name;
-        QStringView raw;
-        const ProfileLookup::LineKind kind = ProfileLookup::parseLine(line, name, raw);
-        if (kind == ProfileLookup::LineKind::Section) {
-            current = 0;
-            inUsed = false;
-            if (sameFolded(name, QLatin1StringView("used"))) {
-                inUsed = !usedSeen;
-                usedSeen = true;
-            } else if (const int n = numberAfter(name, QLatin1StringView("area"), INT_MAX)) {
-                bool fresh = false;
-                if (m_inOrder && size_t(n) == m_records.size()) {
-                    fresh = true;
-                } else {
-                    if (m_inOrder) {
-                        m_inOrder = false;
-                        for (size_t k = 1; k < m_records.size(); ++k)
-                            m_recordOf.emplace(int(k), k);
-                    }
-                    fresh = m_recordOf.try_emplace(n, m_records.size()).second;
-                }
-                if (fresh) {
-                    current = m_records.size();
-                    m_records.emplace_back();
-                    m_present.push_back(0);
-                    m_counts.push_back(0);
-                }
-            }
-            continue;
-        }
-        if (kind != ProfileLookup::LineKind::Key)
-            continue;
-        if (inUsed && !idx && sameFolded(name, QLatin1StringView("idx")))
-            idx = ProfileLookup::valueText(raw);
-        else if (current)
-            put(current, slotOf(name), raw);
+        m_line.resize(bytes.size());
+        QChar* out = m_line.data();
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            out[i] = QLatin1Char(bytes[i]);
+        return m_line;
     }
-}
 
-size_t AreaFile::recordOf(int n) const
+private:
+    std::optional<Gbk::Codec> m_codec;
+    QString m_line;
+};
+
+// Fresh memory written page by page costs a fault per page, which in some virtual machines costs far more than
+// filling the page: a large block is mapped in one call before it is filled.
+void populate(void* data, size_t size)
 {
-    if (m_inOrder)
-        return size_t(n) < m_records.size() ? size_t(n) : 0;
-    const auto found = m_recordOf.find(n);
-    return found == m_recordOf.end() ? 0 : found->second;
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(page - 1);
+#ifdef MADV_POPULATE_WRITE
+    if (end > begin + 16 * page)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
 }
 
-int AreaFile::slotOf(QStringView key)
+QByteArray readPopulated(QFile& file)
+{
+    const qint64 size = file.size();
+    if (size <= 0 || size > qint64(std::numeric_limits<qsizetype>::max() / 2))
+        return file.readAll();
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    populate(bytes.data(), size_t(size));
+    const qint64 got = file.read(bytes.data(), size);
+    bytes.truncate(qsizetype(std::max<qint64>(got, 0)));
+    // A file that grew meanwhile: the rest as well.
+    if (got == size)
+        bytes += file.readAll();
+    return bytes;
+}
+
+// A line whose first byte after blanks is "[": any other line reads as something else than a section, as a
+// lead byte never decodes to an ASCII character.
+bool startsSection(QByteArrayView line)
+{
+    for (char c : line) {
+        if (c != ' ' && c != '\t')
+            return c == '[';
+    }
+    return false;
+}
+
+// Keys of a scheme by slot: 0 Name, 1 aCount, 2.. aName1.., 2 + MaxZones.. aNo1..; -1 for any other key.
+int areaSlotOf(QStringView key)
 {
     if (sameFolded(key, QLatin1StringView("name")))
         return 0;
@@ -297,84 +289,237 @@ int AreaFile::slotOf(QStringView key)
     return -1;
 }
 
-void AreaFile::put(size_t record, int slot, QStringView raw)
+// What the interval loader looks up in the file, read in one pass by the settings-file reads' rules: the
+// first section of each name Area<n> with the first value of each key in it, and the choice. The pass keeps
+// the file's bytes and, of each section, where it lies, its name and its zone count; the zones are read when
+// a scheme is first used, so that a file of many schemes costs little more than their names.
+class AreaFile final : public AreaSchemeSource
 {
-    if (slot < 0 || (m_present[record] >> slot) & 1)
-        return;
-    m_present[record] |= 1u << slot;
-    ComAreaFilter& scheme = m_records[record];
-    QString value = ProfileLookup::valueText(raw);
-    if (slot == 0)
-        scheme.Name = std::move(value);
-    else if (slot == 1)
-        m_counts[record] = toIntegerDef(value, 0);
-    else if (slot <= 1 + MaxZones)
-        scheme.aName[size_t(slot - 2)] = std::move(value);
-    else
-        scheme.aNo[size_t(slot - 2 - MaxZones)] = std::move(value);
-}
+public:
+    explicit AreaFile(const QString& path);
 
-std::vector<ComAreaFilter> AreaFile::takeSchemes(int& sectionsRead)
+    // Keeps the schemes of the sections Area1, Area2, … up to the first that is missing or has no name or no
+    // zone; their number with entry 0.
+    int takeSchemes();
+    std::optional<QString> idx;
+
+    const QStringList& names() const override { return m_names; }
+    ComAreaFilter read(size_t k) const override;
+
+private:
+    struct Section
+    {
+        qsizetype begin = 0; // the line after the section's own
+        qsizetype end = 0;   // the next section's line, or the file's end
+        QString name;        // the first Name, as read
+        int count = 0;       // the first aCount (0 when it is no integer)
+        bool named = false;
+        bool counted = false;
+    };
+
+    QByteArray m_bytes;
+    std::vector<Section> m_sections{1}; // in the order met, entry 0 empty
+    // n -> section; while the sections come in the order 1, 2, … (as the manager writes them) section n is entry
+    // n and the map stays empty.
+    bool m_inOrder = true;
+    std::unordered_map<int, size_t> m_sectionOf;
+    size_t sectionOf(int n) const; // 0: no such section
+
+    // The schemes kept: their sections and names.
+    std::vector<size_t> m_kept;
+    QStringList m_names;
+};
+
+AreaFile::AreaFile(const QString& path)
 {
-    // The sections that make schemes, and whether each stands at its own place in the records.
-    std::vector<size_t> order{0};
-    bool inPlace = true;
-    for (int n = 1;; ++n) {
-        const size_t r = recordOf(n);
-        if (r == 0)
-            break;
-        if (m_records[r].Name.trimmed().isEmpty() || m_counts[r] <= 0)
-            break;
-        order.push_back(r);
-        inPlace = inPlace && r == size_t(n);
-    }
-    sectionsRead = int(order.size());
-    std::vector<ComAreaFilter> schemes;
-    if (inPlace) {
-        schemes = std::move(m_records);
-        schemes.resize(order.size());
-    } else {
-        schemes.resize(order.size());
-        for (size_t n = 1; n < order.size(); ++n)
-            schemes[n] = std::move(m_records[order[n]]);
-    }
-    for (size_t n = 1; n < order.size(); ++n) {
-        const size_t r = order[n];
-        ComAreaFilter& scheme = schemes[n];
-        scheme.Name = scheme.Name.trimmed();
-        scheme.aCount = std::min(m_counts[r], MaxZones);
-        for (int z = 1; z <= MaxZones; ++z) {
-            QString& zoneName = scheme.aName[size_t(z - 1)];
-            QString& zoneNumbers = scheme.aNo[size_t(z - 1)];
-            if (z > scheme.aCount) {
-                zoneName.clear();
-                zoneNumbers.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    m_bytes = readPopulated(file);
+    // Room for as many sections as the file can hold (a scheme takes some 24 bytes at least), capped; memory
+    // the sections do not fill is never touched.
+    m_sections.reserve(size_t(std::min<qsizetype>(m_bytes.size() / 24 + 2, qsizetype(1) << 22)));
+    ByteLines lines(m_bytes, 0, m_bytes.size());
+    LineText text;
+    QByteArrayView bytes;
+    qsizetype at = 0;
+    bool usedSeen = false;
+    bool inUsed = false;
+    size_t current = 0; // 0: no section whose keys are kept
+    while (lines.next(bytes, at)) {
+        // Only a line that begins with "[" (after blanks) can open a section, whatever bytes follow. Once its
+        // section's name and count (or the choice) are found, no other line of the section is looked at.
+        if (!startsSection(bytes)) {
+            if (current ? m_sections[current].named && m_sections[current].counted : !inUsed || idx)
                 continue;
+        }
+        const QStringView line = text(bytes);
+        QStringView name;
+        QStringView raw;
+        const ProfileLookup::LineKind kind = ProfileLookup::parseLine(line, name, raw);
+        if (kind == ProfileLookup::LineKind::Section) {
+            if (current)
+                m_sections[current].end = at;
+            current = 0;
+            inUsed = false;
+            if (sameFolded(name, QLatin1StringView("used"))) {
+                inUsed = !usedSeen;
+                usedSeen = true;
+            } else if (const int n = numberAfter(name, QLatin1StringView("area"), INT_MAX)) {
+                bool fresh = false;
+                if (m_inOrder && size_t(n) == m_sections.size()) {
+                    fresh = true;
+                } else {
+                    if (m_inOrder) {
+                        m_inOrder = false;
+                        for (size_t k = 1; k < m_sections.size(); ++k)
+                            m_sectionOf.emplace(int(k), k);
+                    }
+                    fresh = m_sectionOf.try_emplace(n, m_sections.size()).second;
+                }
+                if (fresh) {
+                    current = m_sections.size();
+                    m_sections.emplace_back().begin = lines.position();
+                }
             }
-            zoneName = (m_present[r] >> (1 + z)) & 1 ? zoneName.trimmed() : numbered(QStringLiteral("A"), z);
-            zoneNumbers = zoneNumbers.trimmed();
+            continue;
+        }
+        if (kind != ProfileLookup::LineKind::Key)
+            continue;
+        if (inUsed && !idx && sameFolded(name, QLatin1StringView("idx"))) {
+            idx = ProfileLookup::valueText(raw);
+        } else if (current) {
+            Section& section = m_sections[current];
+            if (!section.named && sameFolded(name, QLatin1StringView("name"))) {
+                section.named = true;
+                section.name = ProfileLookup::valueText(raw);
+            } else if (!section.counted && sameFolded(name, QLatin1StringView("acount"))) {
+                section.counted = true;
+                section.count = toIntegerDef(ProfileLookup::valueText(raw), 0);
+            }
         }
     }
-    return schemes;
+    if (current)
+        m_sections[current].end = m_bytes.size();
+}
+
+size_t AreaFile::sectionOf(int n) const
+{
+    if (m_inOrder)
+        return size_t(n) < m_sections.size() ? size_t(n) : 0;
+    const auto found = m_sectionOf.find(n);
+    return found == m_sectionOf.end() ? 0 : found->second;
+}
+
+int AreaFile::takeSchemes()
+{
+    m_kept.reserve(m_sections.size());
+    m_names.reserve(qsizetype(m_sections.size()));
+    for (int n = 1;; ++n) {
+        const size_t s = sectionOf(n);
+        if (s == 0)
+            break;
+        Section& section = m_sections[s];
+        section.name = std::move(section.name).trimmed();
+        if (section.name.isEmpty() || section.count <= 0)
+            break;
+        m_kept.push_back(s);
+        m_names.append(section.name);
+    }
+    return int(m_kept.size()) + 1;
+}
+
+ComAreaFilter AreaFile::read(size_t k) const
+{
+    const Section& section = m_sections[m_kept[k]];
+    ComAreaFilter scheme;
+    scheme.Name = section.name;
+    scheme.aCount = std::min(section.count, MaxZones);
+    uint32_t present = 0; // the zone slots found, a bit each
+    ByteLines lines(m_bytes, section.begin, section.end);
+    LineText text;
+    QByteArrayView bytes;
+    qsizetype at = 0;
+    while (lines.next(bytes, at)) {
+        QStringView key;
+        QStringView raw;
+        if (ProfileLookup::parseLine(text(bytes), key, raw) != ProfileLookup::LineKind::Key)
+            continue;
+        const int slot = areaSlotOf(key);
+        if (slot < 2 || (present >> slot) & 1)
+            continue;
+        present |= 1u << slot;
+        const int z = slot <= 1 + MaxZones ? slot - 1 : slot - 1 - MaxZones;
+        if (z > scheme.aCount)
+            continue;
+        QString value = ProfileLookup::valueText(raw).trimmed();
+        if (slot <= 1 + MaxZones)
+            scheme.aName[size_t(z - 1)] = std::move(value);
+        else
+            scheme.aNo[size_t(z - 1)] = std::move(value);
+    }
+    for (int z = 1; z <= scheme.aCount; ++z) {
+        if (!((present >> (1 + z)) & 1))
+            scheme.aName[size_t(z - 1)] = numbered(QStringLiteral("A"), z);
+    }
+    return scheme;
 }
 
 } // namespace
 
-LoadOutcome LoadAreaSchemes(const QString& appDir, UserSchemes& schemes)
+struct AreaFilePrefetch::Read
+{
+    std::shared_ptr<AreaFile> file; // null when there was no file
+    int sections = 0;
+};
+
+namespace {
+
+std::shared_ptr<AreaFilePrefetch::Read> readAreaFile(const QString& filePath)
+{
+    auto read = std::make_shared<AreaFilePrefetch::Read>();
+    if (QFileInfo::exists(filePath)) {
+        read->file = std::make_shared<AreaFile>(filePath);
+        read->sections = read->file->takeSchemes();
+    }
+    return read;
+}
+
+} // namespace
+
+AreaFilePrefetch::AreaFilePrefetch(const QString& appDir)
+    : m_read(std::async(std::launch::async, readAreaFile, appDir + AreasFile))
+{
+}
+
+AreaFilePrefetch::~AreaFilePrefetch()
+{
+    if (m_read.valid())
+        m_read.wait();
+}
+
+std::shared_ptr<AreaFilePrefetch::Read> AreaFilePrefetch::take()
+{
+    return m_read.valid() ? m_read.get() : nullptr;
+}
+
+LoadOutcome LoadAreaSchemes(const QString& appDir, UserSchemes& schemes, AreaFilePrefetch* prefetch)
 {
     LoadOutcome outcome;
-    std::vector<ComAreaFilter> loaded(1);
+    AreaSchemeList loaded;
     const QString filePath = appDir + AreasFile;
     const QString storePath = appDir + OldAreasStore;
 
-    if (QFileInfo::exists(filePath)) {
-        AreaFile file(filePath);
-        int n = 0;
-        loaded = file.takeSchemes(n);
+    std::shared_ptr<AreaFilePrefetch::Read> read = prefetch ? prefetch->take() : nullptr;
+    if (!read)
+        read = readAreaFile(filePath);
+    if (read->file) {
+        const int n = read->sections;
         // Every negative choice means the same: the first scheme.
-        const int idx = toIntegerDef(file.idx.value_or(QString()), -1);
+        const int idx = toIntegerDef(read->file->idx.value_or(QString()), -1);
         if (idx < n)
             outcome.used = std::max(idx, -1);
+        loaded = AreaSchemeList(std::move(read->file));
     } else if (QFileInfo::exists(storePath)) {
         std::vector<QSqlRecord> rows;
         QString error;
@@ -530,7 +675,7 @@ LoadOutcome LoadExpressions(const QString& appDir, const QString& settingsPath, 
     return outcome;
 }
 
-bool WriteAreaFile(const QString& path, const std::vector<ComAreaFilter>& areaSchemes, int used)
+bool WriteAreaFile(const QString& path, const AreaSchemeList& areaSchemes, int used)
 {
     IniFile ini(path);
     ini.eraseAllSections();

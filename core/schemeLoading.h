@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <future>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -40,9 +42,28 @@ struct LoadOutcome
     QString schemeProblem; // damaged schemes that were skipped (the others are loaded)
 };
 
+// Reads UserSet/Areas.txt on a worker thread of its own, for the program's start: the window is built while
+// the file is read. Waits for the reader when destroyed.
+class AreaFilePrefetch
+{
+public:
+    explicit AreaFilePrefetch(const QString& appDir);
+    ~AreaFilePrefetch();
+    AreaFilePrefetch(const AreaFilePrefetch&) = delete;
+    AreaFilePrefetch& operator=(const AreaFilePrefetch&) = delete;
+
+    struct Read;
+    // What was read; waits for the reader. Only the first call gives it.
+    std::shared_ptr<Read> take();
+
+private:
+    std::future<std::shared_ptr<Read>> m_read;
+};
+
 // Fills schemes.AreaSchemes (entry 0 empty) from UserSet/Areas.txt, else from DB/SelfAreas.db, which is
-// then written out as UserSet/Areas.txt. Without either, no scheme is loaded.
-LoadOutcome LoadAreaSchemes(const QString& appDir, UserSchemes& schemes);
+// then written out as UserSet/Areas.txt. Without either, no scheme is loaded. A prefetch of the same folder
+// gives the file as it read it, once; later loads read the file again.
+LoadOutcome LoadAreaSchemes(const QString& appDir, UserSchemes& schemes, AreaFilePrefetch* prefetch = nullptr);
 
 // Fills schemes.MatrixSchemes (entry 0 empty) from UserSet/Matrix.txt, else from DB/SelfHLTs.db, which is
 // then written out as UserSet/Matrix.txt. A column or row outside the scheme's grid reads as 0 (not placed).
@@ -57,7 +78,7 @@ LoadOutcome LoadExpressions(const QString& appDir, const QString& settingsPath, 
 
 // Write a whole scheme file in the order the managers use: every scheme of the list (entry 0 of the arrays
 // is skipped), then the choice. Earlier content of the file is dropped. False when it cannot be written.
-bool WriteAreaFile(const QString& path, const std::vector<ComAreaFilter>& areaSchemes, int used);
+bool WriteAreaFile(const QString& path, const AreaSchemeList& areaSchemes, int used);
 bool WriteMatrixFile(const QString& path, const std::vector<HLTFilter>& matrixSchemes, int used);
 // Without a value for used the file gets no "Used" key.
 bool WriteExpressionFile(const QString& path, const QStringList& names, const QStringList& expressions,

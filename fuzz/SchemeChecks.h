@@ -18,13 +18,13 @@ inline bool sameMatrix(const HLTFilter& a, const HLTFilter& b)
            a.Row == b.Row;
 }
 
-template <typename T, typename Same> bool sameList(const std::vector<T>& a, const std::vector<T>& b, Same same)
+template <typename List, typename Same> bool sameList(const List& a, const List& b, Same same)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
 }
 
 // Where two interval lists first differ, for the report.
-inline QString areaDifference(const std::vector<ComAreaFilter>& a, const std::vector<ComAreaFilter>& b)
+inline QString areaDifference(const AreaSchemeList& a, const AreaSchemeList& b)
 {
     if (a.size() != b.size())
         return QStringLiteral("%1 interval schemes, then %2").arg(a.size()).arg(b.size());

@@ -11,19 +11,31 @@ namespace SchemeFiles {
 namespace {
 
 template <typename Scheme>
-int findFirst(const std::vector<Scheme>& schemes, const QString& name)
+const QString& nameAt(const std::vector<Scheme>& schemes, size_t n)
+{
+    return schemes[n].Name;
+}
+
+// Without reading the rest of each scheme.
+const QString& nameAt(const AreaSchemeList& schemes, size_t n)
+{
+    return schemes.name(n);
+}
+
+template <typename List>
+int findFirst(const List& schemes, const QString& name)
 {
     for (size_t n = 1; n < schemes.size(); ++n)
-        if (schemes[n].Name == name)
+        if (nameAt(schemes, n) == name)
             return int(n);
     return 0;
 }
 
-template <typename Scheme>
-int findLast(const std::vector<Scheme>& schemes, const QString& name)
+template <typename List>
+int findLast(const List& schemes, const QString& name)
 {
     for (size_t n = schemes.size(); n-- > 1;)
-        if (schemes[n].Name == name)
+        if (nameAt(schemes, n) == name)
             return int(n);
     return 0;
 }
@@ -37,11 +49,22 @@ QString writeFile(const QString& appDir, const QString& file, Write write)
 }
 
 template <typename Scheme>
-bool removeAt(std::vector<Scheme>& schemes, int position)
+void eraseAt(std::vector<Scheme>& schemes, int position)
+{
+    schemes.erase(schemes.begin() + position);
+}
+
+void eraseAt(AreaSchemeList& schemes, int position)
+{
+    schemes.erase(size_t(position));
+}
+
+template <typename List>
+bool removeAt(List& schemes, int position)
 {
     if (position < 1 || position >= int(schemes.size()))
         return false;
-    schemes.erase(schemes.begin() + position);
+    eraseAt(schemes, position);
     return true;
 }
 
@@ -52,7 +75,7 @@ int readUsed(const QString& path, int def)
 
 } // namespace
 
-int findAreaScheme(const std::vector<ComAreaFilter>& schemes, const QString& name)
+int findAreaScheme(const AreaSchemeList& schemes, const QString& name)
 {
     return findFirst(schemes, name);
 }
@@ -62,7 +85,7 @@ int findMatrixScheme(const std::vector<HLTFilter>& schemes, const QString& name)
     return findFirst(schemes, name);
 }
 
-int lastAreaScheme(const std::vector<ComAreaFilter>& schemes, const QString& name)
+int lastAreaScheme(const AreaSchemeList& schemes, const QString& name)
 {
     return findLast(schemes, name);
 }
@@ -72,7 +95,7 @@ int lastMatrixScheme(const std::vector<HLTFilter>& schemes, const QString& name)
     return findLast(schemes, name);
 }
 
-QString saveAreaFile(const QString& appDir, const std::vector<ComAreaFilter>& schemes, const QString& boxText)
+QString saveAreaFile(const QString& appDir, const AreaSchemeList& schemes, const QString& boxText)
 {
     const QString chosen = boxText.trimmed();
     const int found = chosen.isEmpty() ? 0 : lastAreaScheme(schemes, chosen);
@@ -85,7 +108,7 @@ QString saveMatrixFile(const QString& appDir, const std::vector<HLTFilter>& sche
     return useMatrixScheme(appDir, schemes, chosen.isEmpty() ? 0 : lastMatrixScheme(schemes, chosen));
 }
 
-QString useAreaScheme(const QString& appDir, const std::vector<ComAreaFilter>& schemes, int position)
+QString useAreaScheme(const QString& appDir, const AreaSchemeList& schemes, int position)
 {
     return writeFile(appDir, SchemeLoading::AreasFile,
                      [&](const QString& path) { return SchemeLoading::WriteAreaFile(path, schemes, position); });
@@ -105,6 +128,11 @@ int readAreaUsed(const QString& appDir, int def)
 int readMatrixUsed(const QString& appDir, int def)
 {
     return readUsed(appDir + SchemeLoading::MatrixFile, def);
+}
+
+bool removeAreaScheme(AreaSchemeList& schemes, int position)
+{
+    return removeAt(schemes, position);
 }
 
 bool removeAreaScheme(std::vector<ComAreaFilter>& schemes, int position)

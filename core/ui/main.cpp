@@ -3,6 +3,7 @@
 #include "Version.h"
 #include "core/Constants.h"
 #include "core/mainSettings.h"
+#include "core/schemeLoading.h"
 #include "core/ui/PanelStatusBar.h"
 #include "core/ui/mainTexts.h"
 #include "platform/AppDir.h"
@@ -30,8 +31,11 @@ std::unique_ptr<TMainFrm> TMainFrm::create(const MainFrmEnv& env)
     Q_ASSERT(env.dialogs && env.launcher);
     // The draw table is read on a worker thread while the window and its pages are built.
     auto prefetch = std::make_unique<HistoryPrefetch>(AppDir::withTrailingSlash(env.appDir) + MainTexts::DrawDatabase);
+    // So are the interval schemes, whose file may hold very many.
+    auto areaPrefetch = std::make_unique<SchemeLoading::AreaFilePrefetch>(AppDir::withTrailingSlash(env.appDir));
     std::unique_ptr<TMainFrm> frm(new TMainFrm(env));
     frm->m_historyPrefetch = std::move(prefetch);
+    frm->m_areaPrefetch = std::move(areaPrefetch);
     if (env.addPages)
         env.addPages(*frm);
     if (!frm->FormCreate())

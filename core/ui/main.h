@@ -16,6 +16,9 @@
 #include <vector>
 
 class DetailWindowOpener;
+namespace SchemeLoading {
+class AreaFilePrefetch;
+}
 class SchemeWindowOpener;
 class StatsWindowOpener;
 class DialogService;
@@ -176,6 +179,7 @@ private:
     DrawStore m_drawStore;
     // The history read while the window is built; taken by the first load.
     std::unique_ptr<HistoryPrefetch> m_historyPrefetch;
+    std::unique_ptr<SchemeLoading::AreaFilePrefetch> m_areaPrefetch;
     std::vector<MainPage*> m_pages;
     bool m_creating = true;
     bool m_ended = false;

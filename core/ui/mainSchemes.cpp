@@ -51,7 +51,8 @@ void TMainFrm::LoadMatrixSchemes()
 void TMainFrm::LoadAreaSchemes()
 {
     const SchemeLoading::LoadOutcome outcome =
-        SchemeLoading::LoadAreaSchemes(m_state.AppDir, m_state.schemesForLoading());
+        SchemeLoading::LoadAreaSchemes(m_state.AppDir, m_state.schemesForLoading(), m_areaPrefetch.get());
+    m_areaPrefetch.reset();
     report(*this, outcome);
     m_state.announceSchemes(MainState::SchemeKind::Areas, outcome.used, outcome.found);
 }

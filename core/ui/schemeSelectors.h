@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SchemeRecords.h"
+
 #include <QList>
 #include <QSignalBlocker>
 #include <QString>
@@ -49,6 +51,12 @@ template <typename Scheme> QStringList schemeNames(const std::vector<Scheme>& sc
     for (size_t i = 1; i < schemes.size(); ++i)
         names << schemes[i].Name;
     return names;
+}
+
+// Without reading the rest of each scheme.
+inline QStringList schemeNames(const AreaSchemeList& schemes)
+{
+    return schemes.names();
 }
 
 // Makes selectors on a panel of a page, row by row: below what its layout holds (before a closing stretch),

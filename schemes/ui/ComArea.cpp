@@ -22,7 +22,7 @@ constexpr int WindowWidth = 420;
 constexpr int RowTop = 39;
 constexpr int RowStep = 25;
 
-std::vector<ComAreaFilter>& areaSchemes(SchemeHost& host)
+AreaSchemeList& areaSchemes(SchemeHost& host)
 {
     return host.state().schemesForLoading().AreaSchemes;
 }
@@ -138,7 +138,7 @@ void TComAreaFrm::ShowZoneRows(int count)
 
 void TComAreaFrm::LoadSchemeList()
 {
-    const std::vector<ComAreaFilter>& schemes = areaSchemes(m_host);
+    const AreaSchemeList& schemes = areaSchemes(m_host);
     m_loading = true;
     CB_AreaScheme->clear();
     m_loading = false;
@@ -158,7 +158,7 @@ void TComAreaFrm::LoadSchemeList()
     }
     m_loading = true;
     for (size_t n = 1; n < schemes.size(); ++n)
-        CB_AreaScheme->addItem(schemes[n].Name.trimmed());
+        CB_AreaScheme->addItem(schemes.name(n).trimmed());
     const int count = int(schemes.size()) - 1;
     const int idx = SchemeFiles::readAreaUsed(m_host.state().AppDir, -1);
     if (idx == 0) {
@@ -186,7 +186,7 @@ void TComAreaFrm::CB_AreaSchemeChange()
         setUsable(false);
         return;
     }
-    const std::vector<ComAreaFilter>& schemes = areaSchemes(m_host);
+    const AreaSchemeList& schemes = areaSchemes(m_host);
     const int found = SchemeFiles::findAreaScheme(schemes, name);
     if (found > 0) {
         const ComAreaFilter& scheme = schemes[size_t(found)];
@@ -239,7 +239,7 @@ void TComAreaFrm::Btn_SaveClick()
         (problem.field == AreaZones::Field::Name ? ZoneNameEdits : ZoneNumberEdits)[size_t(problem.row)]->setFocus();
         return;
     }
-    std::vector<ComAreaFilter>& schemes = areaSchemes(m_host);
+    AreaSchemeList& schemes = areaSchemes(m_host);
     const ComAreaFilter scheme = AreaZones::schemeFromRows(name, count, names, numbers);
     const int found = SchemeFiles::findAreaScheme(schemes, name);
     if (found > 0) {
@@ -285,7 +285,7 @@ void TComAreaFrm::Btn_DeleteClick()
     const int found = namedScheme(name);
     if (found == 0)
         return;
-    std::vector<ComAreaFilter>& schemes = areaSchemes(m_host);
+    AreaSchemeList& schemes = areaSchemes(m_host);
     if (m_host.dialogs().message(this, AskCaption, deleteQuestion(name), DialogService::Icon::Question,
                                  DialogService::Yes | DialogService::No) != DialogService::Yes)
         return;
@@ -302,7 +302,7 @@ void TComAreaFrm::Btn_OKClick()
     const int found = namedScheme(name);
     if (found == 0)
         return;
-    const std::vector<ComAreaFilter>& schemes = areaSchemes(m_host);
+    const AreaSchemeList& schemes = areaSchemes(m_host);
     if (m_host.dialogs().message(this, AskCaption, useQuestion(name), DialogService::Icon::Question,
                                  DialogService::Yes | DialogService::No) != DialogService::Yes)
         return;

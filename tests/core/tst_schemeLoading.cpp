@@ -160,6 +160,7 @@ private slots:
     void areaSectionsStopAtTheFirstGap();
     void areaFileReadLikeTheSettingsFile_data();
     void areaFileReadLikeTheSettingsFile();
+    void prefetchedAreaFileIsTakenOnce();
     void areaChoice_data();
     void areaChoice();
     void zoneWithoutNameIsNumbered();
@@ -233,29 +234,53 @@ void TestSchemeLoading::areaSectionsStopAtTheFirstGap()
 // sections and keys come in: the same schemes as looking each key up in the file.
 void TestSchemeLoading::areaFileReadLikeTheSettingsFile_data()
 {
-    QTest::addColumn<QStringList>("lines");
-    QTest::newRow("out of order") << QStringList{"[Area2]", "Name=b", "aCount=1", "aNo1=2",
-                                                 "[Area1]", "Name=a", "aCount=1", "aNo1=1",
-                                                 "[Used]",  "idx=2"};
-    QTest::newRow("repeated sections and keys") << QStringList{"[Area1]", "Name=a", "NAME=x", "aCount=2",
-                                                               "aname2=z", "[AREA1]", "Name=y", "aNo1=9",
-                                                               "[area2]", " name = \" b \" ", "acount=$2",
-                                                               "ANO2='7 8'", "[Used]", "idx=1",
-                                                               "[used]", "idx=2"};
-    QTest::newRow("names that are not the loader's") << QStringList{"[Area01]", "Name=zero", "aCount=1",
-                                                                    "[Area1]",  "Name=a",    "aCount=1",
-                                                                    "aName01=n", "aName11=m", "aNo1 = 1",
-                                                                    "[Area 2]", "Name=b",    "aCount=1"};
-    QTest::newRow("keys before any section") << QStringList{"Name=none", "aCount=1", "[Area1]", "aCount=3",
-                                                            "Name=a", ";aName1=c", "aName1", "aName3=",
-                                                            "[Area2]", "Name=", "aCount=1"};
-    QTest::newRow("gap") << QStringList{"[Area1]", "Name=a", "aCount=1", "[Area3]", "Name=c", "aCount=1"};
+    QTest::addColumn<QByteArray>("bytes");
+    const auto file = [](const QStringList& lines, const char* lineEnd = "\r\n") {
+        return Gbk::encode(lines.join(QString::fromLatin1(lineEnd)) + QString::fromLatin1(lineEnd));
+    };
+    QTest::newRow("out of order") << file({"[Area2]", "Name=b", "aCount=1", "aNo1=2",
+                                           "[Area1]", "Name=a", "aCount=1", "aNo1=1",
+                                           "[Used]",  "idx=2"});
+    QTest::newRow("repeated sections and keys") << file({"[Area1]", "Name=a", "NAME=x", "aCount=2",
+                                                         "aname2=z", "[AREA1]", "Name=y", "aNo1=9",
+                                                         "[area2]", " name = \" b \" ", "acount=$2",
+                                                         "ANO2='7 8'", "[Used]", "idx=1",
+                                                         "[used]", "idx=2"});
+    QTest::newRow("names that are not the loader's") << file({"[Area01]", "Name=zero", "aCount=1",
+                                                              "[Area1]",  "Name=a",    "aCount=1",
+                                                              "aName01=n", "aName11=m", "aNo1 = 1",
+                                                              "[Area 2]", "Name=b",    "aCount=1"});
+    QTest::newRow("keys before any section") << file({"Name=none", "aCount=1", "[Area1]", "aCount=3",
+                                                      "Name=a", ";aName1=c", "aName1", "aName3=",
+                                                      "[Area2]", "Name=", "aCount=1"});
+    QTest::newRow("gap") << file({"[Area1]", "Name=a", "aCount=1", "[Area3]", "Name=c", "aCount=1"});
+    // The zones are read when a scheme is first used, from where its section lies in the file: every kind of
+    // line end, a section header last in the file or without its line end, a zone after a later section.
+    QTest::newRow("LF line ends") << file({"[Area1]", "Name=a", "aCount=2", "aNo1=1", "", "aName2=b", "aNo2=2",
+                                           "[Area2]", "Name=c", "aCount=1", "aNo1=3"}, "\n");
+    QTest::newRow("CR line ends") << file({"[Area1]", "Name=a", "aCount=1", "aNo1=1", "[Area2]", "Name=c",
+                                           "aCount=1", "aNo1=3"}, "\r");
+    QTest::newRow("mixed line ends, no last end")
+        << QByteArray("[Area1]\r\rName=a\n\raCount=2\r\naNo1=1\n\naNo2=2\r[Area2]\nName=b\raCount=1\r\naNo1=5");
+    QTest::newRow("header last") << QByteArray("[Area1]\r\nName=a\r\naCount=1\r\naNo1=1\r\n[Area2]");
+    QTest::newRow("zone after a later section") << file({"[Area1]", "Name=a", "aCount=2", "aNo1=1", "[Area2]",
+                                                         "Name=b", "aCount=1", "[Area1]", "aNo2=2", "[Used]",
+                                                         "idx=2"});
+    // Damaged text: bytes that are no GBK, a name of blanks only (a full-width space), a value longer than a
+    // value may be.
+    QTest::newRow("damaged bytes") << QByteArray("[Area1]\r\nName=\x81\r\naCount=2\r\naName1=\xff\xfe\r\n"
+                                                 "aNo1=1 \x80 2\r\naNo2=\xa1\r\n[Area2]\r\nName=b\r\naCount=1\r\n");
+    QTest::newRow("name of a full-width space") << file({"[Area1]", "Name=a", "aCount=1", "[Area2]",
+                                                         "Name=\u3000", "aCount=1", "[Area3]", "Name=c",
+                                                         "aCount=1"});
+    QTest::newRow("long value") << file({"[Area1]", "Name=a", "aCount=1",
+                                         "aNo1=" + QString(5000, QLatin1Char('7')), "aName1=" + QString(3000, QChar(0x533a))});
 }
 
 void TestSchemeLoading::areaFileReadLikeTheSettingsFile()
 {
-    QFETCH(QStringList, lines);
-    writeGbk(path(AreasFile), lines);
+    QFETCH(QByteArray, bytes);
+    QVERIFY(writeBytes(path(AreasFile), bytes));
     UserSchemes schemes;
     const LoadOutcome outcome = LoadAreaSchemes(m_appDir, schemes);
     // Each key looked up in the whole file.
@@ -289,6 +314,28 @@ void TestSchemeLoading::areaFileReadLikeTheSettingsFile()
     }
     const int idx = ini.readInteger(QStringLiteral("Used"), QStringLiteral("idx"), -1);
     QCOMPARE(outcome.used, idx < n ? std::max(idx, -1) : -1);
+}
+
+// The start reads the file ahead once; a later load (after a manager's save) reads the file as it is then.
+void TestSchemeLoading::prefetchedAreaFileIsTakenOnce()
+{
+    writeGbk(path(AreasFile), {QStringLiteral("[Area1]"), QStringLiteral("Name=a"), QStringLiteral("aCount=1"),
+                               QStringLiteral("aNo1=1 2"), QStringLiteral("[Used]"), QStringLiteral("idx=1")});
+    AreaFilePrefetch prefetch(m_appDir);
+    UserSchemes first;
+    const LoadOutcome outcome = LoadAreaSchemes(m_appDir, first, &prefetch);
+    QVERIFY(outcome.found);
+    QCOMPARE(outcome.used, 1);
+    QCOMPARE(first.AreaSchemes.size(), size_t(2));
+    QCOMPARE(first.AreaSchemes[1].aNo[0], QStringLiteral("1 2"));
+    writeGbk(path(AreasFile), {QStringLiteral("[Area1]"), QStringLiteral("Name=b"), QStringLiteral("aCount=1"),
+                               QStringLiteral("[Area2]"), QStringLiteral("Name=c"), QStringLiteral("aCount=2")});
+    UserSchemes again;
+    QCOMPARE(LoadAreaSchemes(m_appDir, again, &prefetch).used, -1);
+    QCOMPARE(again.AreaSchemes.names(), (QStringList{"b", "c"}));
+    QCOMPARE(again.AreaSchemes[2].aName[1], QStringLiteral("A2"));
+    // The first list keeps what it read, whatever became of the file.
+    QCOMPARE(first.AreaSchemes.names(), QStringList{"a"});
 }
 
 void TestSchemeLoading::areaChoice_data()
