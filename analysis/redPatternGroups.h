@@ -40,5 +40,3 @@ AnalysisGroupResult ComputeAcGroup(const AnalysisRange& range);
 // amplitude, first plus last red and the two dispersion measures.
 AnalysisGroupResult ComputeSpacingGroup(const AnalysisRange& range);
 
-// A number with two digits ("07").
-QString TwoDigitText(int number);
