@@ -2,6 +2,7 @@
 
 #include "expr/MainEvaluator.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
@@ -103,6 +104,44 @@ private slots:
         const bool ok = evaluator.evaluateRoundedTo(t, rounded);
         QCOMPARE(ok ? shown(rounded) : shown(std::nullopt), shown(roundedExpressionResult(text)));
         QCOMPARE(evaluator.evaluate(t), text);
+    }
+
+    // Random sums and products of tokens and whole numbers, with tokens of every size, against the engine.
+    void randomFormsAreTheEngines()
+    {
+        QRandomGenerator random(40);
+        static const QStringList tokenTexts{"<T>", "①", "②", "③", "④", "⑤", "⑥", "○",
+                                            "⑴",  "⑵", "⑶", "⑷", "⑸", "⑹", "★", "<AC>"};
+        expr::MainEvaluator engine;
+        int shortcuts = 0;
+        for (int n = 0; n < 400; ++n) {
+            QString expression;
+            const int factors = random.bounded(1, 8);
+            for (int k = 0; k < factors; ++k) {
+                if (k > 0)
+                    expression += QStringLiteral("+-*").at(random.bounded(3));
+                expression += QString(random.bounded(3), u' ');
+                expression += random.bounded(4) == 0 ? QString::number(random.bounded(0, 1000000000))
+                                                     : tokenTexts.at(random.bounded(tokenTexts.size()));
+                expression += QString(random.bounded(2), u' ');
+            }
+            ExpressionTokens t = tokens(random.bounded(2) == 0 ? 2026001 : 2147480000 + random.bounded(3000),
+                                        random.bounded(2) == 0);
+            for (int k = 0; k < 6; ++k)
+                t.redOmission[std::size_t(k)] = random.bounded(3) == 0 ? random.bounded(2000000000) : random.bounded(50);
+            if (expression.contains(QLatin1String("<AC>")))
+                t.ac = random.bounded(11);
+            const QString text = engine.EvaluateExpression(substituteTokens(expression, t));
+            LinearShortcutEvaluator evaluator;
+            evaluator.setExpression(expression);
+            QVERIFY2(evaluator.linear(), qPrintable(expression));
+            int value = 0;
+            shortcuts += LinearTokenForm::parse(expression)->value(t, value) ? 1 : 0;
+            QVERIFY2(shown(evaluator.evaluateRounded(t)) == shown(roundedExpressionResult(text)),
+                     qPrintable(expression + QStringLiteral(" gives ") + text));
+        }
+        // Most take the shortcut; the rest leave the Integer range.
+        QVERIFY(shortcuts > 100);
     }
 
     void negativeTokensGoToTheEngine()
