@@ -100,9 +100,8 @@ ExpressionTokens DrawExpressionTokens(const DrawHistoryData& history, int drawIn
             tokens.redOmission[std::size_t(k)] =
                 red >= 1 && red <= 33 ? omissions[std::size_t(DrawHistoryData::redOmissionColumn(red))] : 0;
         }
-        tokens.blueOmission = draw[7] >= 1 && draw[7] <= 16
-                                  ? omissions[std::size_t(DrawHistoryData::blueOmissionColumn(draw[7]))]
-                                  : 0;
+        tokens.blueOmission =
+            draw[7] >= 1 && draw[7] <= 16 ? omissions[std::size_t(DrawHistoryData::blueOmissionColumn(draw[7]))] : 0;
     }
     if (withAC)
         tokens.ac = ComputeAC(tokens.reds);

@@ -35,8 +35,7 @@ Cell number(int n)
 }
 
 // Texts that depend on a few flags only, made once for every set of flags.
-template <std::size_t Count, typename Make>
-const QString& madeOnce(std::size_t flags, Make make)
+template <std::size_t Count, typename Make> const QString& madeOnce(std::size_t flags, Make make)
 {
     static const std::array<QString, Count> texts = [&make] {
         std::array<QString, Count> t;
@@ -462,8 +461,12 @@ void appendRowCells(std::vector<Cell>& cells, Id id, const NextDraw& next, int p
             cells.push_back(number(v));
         break;
     }
-    case OddEven: flagCells(cells, next, false); break;
-    case Prime: flagCells(cells, next, true); break;
+    case OddEven:
+        flagCells(cells, next, false);
+        break;
+    case Prime:
+        flagCells(cells, next, true);
+        break;
     case Zone: {
         const int k = std::clamp(parameter, 1, 11);
         std::array<int, 6> zones{};
@@ -480,8 +483,12 @@ void appendRowCells(std::vector<Cell>& cells, Id id, const NextDraw& next, int p
         classCells(cells, remainders, d, 0, d == 11);
         break;
     }
-    case Tail: tailCells(cells, next); break;
-    case Gaps: gapCells(cells, next); break;
+    case Tail:
+        tailCells(cells, next);
+        break;
+    case Gaps:
+        gapCells(cells, next);
+        break;
     case BlueOddEven: star(cells, 2, next.blue % 2 != 0 ? 0 : 1); break;
     case BluePrime: star(cells, 2, IsPrimeNumber(next.blue) ? 0 : 1); break;
     case BlueZone: {
@@ -519,7 +526,8 @@ void appendListCells(std::vector<Cell>& cells, const NextDraw& next, const std::
 constexpr std::size_t ChartColumns = 33;
 
 // 分布图: the ChartColumns cells of a row, the counters carried from row to row.
-void chartRowCells(std::vector<Cell>& cells, std::array<int, ChartColumns>& counters, const std::optional<NextDraw>& next)
+void chartRowCells(std::vector<Cell>& cells, std::array<int, ChartColumns>& counters,
+                   const std::optional<NextDraw>& next)
 {
     cells.resize(ChartColumns);
     for (int& c : counters)
@@ -560,7 +568,8 @@ std::vector<std::vector<Cell>> chartCells(const std::vector<std::optional<NextDr
 {
     std::vector<std::vector<Cell>> result;
     result.reserve(rows.size());
-    visitGroupCells(Chart, rows, 0, {}, [&result](std::size_t, const std::vector<Cell>& cells) { result.push_back(cells); });
+    visitGroupCells(Chart, rows, 0, {},
+                    [&result](std::size_t, const std::vector<Cell>& cells) { result.push_back(cells); });
     return result;
 }
 

@@ -2,8 +2,8 @@
 
 #include "analysis/redPatternGroups.h"
 #include "core/metrics.h"
-#include "core/numberText.h"
 #include "core/numberList.h"
+#include "core/numberText.h"
 
 #include <algorithm>
 #include <array>

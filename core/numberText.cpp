@@ -6,8 +6,7 @@ namespace {
 
 // The texts of 0 … Count − 1, each in a slot of Width characters ending in a NUL, viewed in place: copies of
 // such a text share the table and touch no counter, as a grid of thousands of numbers copies each text twice.
-template <int Count, int Width, int Digits>
-class NumberTable
+template <int Count, int Width, int Digits> class NumberTable
 {
 public:
     NumberTable()

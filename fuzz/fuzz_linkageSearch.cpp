@@ -17,11 +17,11 @@ DrawRecord draw(int period, std::array<int, 6> reds, int blue)
 // A few draws; the last one's period is near the Integer limit, so that sums with <T> leave the range.
 const DrawHistoryData& history()
 {
-    static const DrawHistoryData h = DrawHistoryData::build(
-        {draw(2020001, {1, 2, 3, 4, 5, 6}, 7), draw(2020002, {5, 9, 20, 25, 30, 33}, 9),
-         draw(2020003, {2, 5, 20, 21, 22, 23}, 1), draw(2020004, {5, 10, 11, 20, 30, 31}, 9),
-         draw(2020005, {3, 7, 12, 18, 25, 33}, 16), draw(2020006, {1, 8, 15, 22, 29, 32}, 2),
-         draw(2147483600, {6, 13, 14, 27, 28, 33}, 12)});
+    static const DrawHistoryData h =
+        DrawHistoryData::build({draw(2020001, {1, 2, 3, 4, 5, 6}, 7), draw(2020002, {5, 9, 20, 25, 30, 33}, 9),
+                                draw(2020003, {2, 5, 20, 21, 22, 23}, 1), draw(2020004, {5, 10, 11, 20, 30, 31}, 9),
+                                draw(2020005, {3, 7, 12, 18, 25, 33}, 16), draw(2020006, {1, 8, 15, 22, 29, 32}, 2),
+                                draw(2147483600, {6, 13, 14, 27, 28, 33}, 12)});
     return h;
 }
 
@@ -86,8 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                result.failedCondition < 0 || (result.failedCondition <= 1 && result.error == Linkage::BadValueMessage),
                describe(result));
 
-    const Linkage::Result compiled = Linkage::Search(history(), query, expressions,
-                                                     [] { return std::make_unique<CompiledExpressionEvaluator>(); });
+    const Linkage::Result compiled =
+        Linkage::Search(history(), query, expressions, [] { return std::make_unique<CompiledExpressionEvaluator>(); });
     FUZZ_CHECK("linkage-shortcut", same(result, compiled),
                QStringLiteral("%1; compiled: %2").arg(describe(result), describe(compiled)));
     const Linkage::Result perCall =

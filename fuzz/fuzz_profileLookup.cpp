@@ -31,7 +31,8 @@ std::vector<std::pair<QString, QString>> namesIn(const QByteArray& bytes)
             if (section && !name.isEmpty())
                 names.emplace_back(*section, name.toString());
             break;
-        case ProfileLookup::LineKind::Other: break;
+        case ProfileLookup::LineKind::Other:
+            break;
         }
     }
     return names;

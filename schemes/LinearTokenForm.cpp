@@ -134,10 +134,14 @@ int LinearTokenForm::tokenValue(const ExpressionTokens& tokens, int slot)
     if (slot >= RedOmission1 && slot < BlueOmission)
         return tokens.redOmission[std::size_t(slot - RedOmission1)];
     switch (slot) {
-    case Period: return tokens.nextPeriod;
-    case Blue: return tokens.blue;
-    case BlueOmission: return tokens.blueOmission;
-    default: return tokens.ac.value_or(0);
+    case Period:
+        return tokens.nextPeriod;
+    case Blue:
+        return tokens.blue;
+    case BlueOmission:
+        return tokens.blueOmission;
+    default:
+        return tokens.ac.value_or(0);
     }
 }
 

@@ -111,7 +111,7 @@ private slots:
     {
         QRandomGenerator random(40);
         static const QStringList tokenTexts{"<T>", "①", "②", "③", "④", "⑤", "⑥", "○",
-                                            "⑴",  "⑵", "⑶", "⑷", "⑸", "⑹", "★", "<AC>"};
+                                            "⑴",   "⑵", "⑶", "⑷", "⑸", "⑹", "★", "<AC>"};
         expr::MainEvaluator engine;
         int shortcuts = 0;
         for (int n = 0; n < 400; ++n) {
@@ -125,10 +125,11 @@ private slots:
                                                      : tokenTexts.at(random.bounded(tokenTexts.size()));
                 expression += QString(random.bounded(2), u' ');
             }
-            ExpressionTokens t = tokens(random.bounded(2) == 0 ? 2026001 : 2147480000 + random.bounded(3000),
-                                        random.bounded(2) == 0);
+            ExpressionTokens t =
+                tokens(random.bounded(2) == 0 ? 2026001 : 2147480000 + random.bounded(3000), random.bounded(2) == 0);
             for (int k = 0; k < 6; ++k)
-                t.redOmission[std::size_t(k)] = random.bounded(3) == 0 ? random.bounded(2000000000) : random.bounded(50);
+                t.redOmission[std::size_t(k)] =
+                    random.bounded(3) == 0 ? random.bounded(2000000000) : random.bounded(50);
             if (expression.contains(QLatin1String("<AC>")))
                 t.ac = random.bounded(11);
             const QString text = engine.EvaluateExpression(substituteTokens(expression, t));
@@ -174,17 +175,28 @@ private slots:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("shortcut");
-        QTest::newRow("plain") << "14" << "7" << true;
-        QTest::newRow("below zero") << "-5" << "3" << true;
-        QTest::newRow("zero") << "0" << "0" << true;
-        QTest::newRow("largest") << "-999999999" << "999999999" << true;
-        QTest::newRow("decimal") << "3.5" << "1" << false;
-        QTest::newRow("exponent") << "1E5" << "1" << false;
-        QTest::newRow("Error!") << "Error!" << "1" << false;
-        QTest::newRow("minus zero") << "-0" << "1" << false;
-        QTest::newRow("leading zero") << "014" << "1" << false;
-        QTest::newRow("ten digits") << "1234567890" << "1" << false;
-        QTest::newRow("blank") << " 4" << "1" << false;
+        QTest::newRow("plain") << "14"
+                               << "7" << true;
+        QTest::newRow("below zero") << "-5"
+                                    << "3" << true;
+        QTest::newRow("zero") << "0"
+                              << "0" << true;
+        QTest::newRow("largest") << "-999999999"
+                                 << "999999999" << true;
+        QTest::newRow("decimal") << "3.5"
+                                 << "1" << false;
+        QTest::newRow("exponent") << "1E5"
+                                  << "1" << false;
+        QTest::newRow("Error!") << "Error!"
+                                << "1" << false;
+        QTest::newRow("minus zero") << "-0"
+                                    << "1" << false;
+        QTest::newRow("leading zero") << "014"
+                                      << "1" << false;
+        QTest::newRow("ten digits") << "1234567890"
+                                    << "1" << false;
+        QTest::newRow("blank") << " 4"
+                               << "1" << false;
     }
 
     void absoluteDifference()
