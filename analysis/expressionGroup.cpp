@@ -2,8 +2,10 @@
 
 #include "analysis/userAnalysisGroups.h"
 #include "core/metrics.h"
+#include "core/numberText.h"
 #include "expr/MainEvaluator.h"
 #include "schemes/CompiledExpressionEvaluator.h"
+#include "schemes/LinearTokenForm.h"
 
 #include <algorithm>
 
@@ -30,20 +32,36 @@ bool isExponentNumber(const QString& text, qsizetype point, qsizetype exponent)
     return allDigits(start, point) && allDigits(point + 1, exponent) && allDigits(exponentDigits, text.size());
 }
 
+// Linear forms of the tokens and the amplitudes of whole numbers are worked out on the numbers, the rest on the
+// compiled expression.
 class CompiledGroupEvaluator : public ExpressionGroupEvaluator
 {
 public:
-    void setExpression(const QString& expression) override { m_compiled.setExpression(expression); }
-    QString value(const ExpressionTokens& tokens, const QString&) override { return m_compiled.evaluate(tokens); }
+    void setExpression(const QString& expression) override
+    {
+        m_compiled.setExpression(expression);
+        m_form = LinearTokenForm::parse(expression);
+    }
+    QString value(const ExpressionTokens& tokens, const QString&) override
+    {
+        int v = 0;
+        if (m_form && m_form->value(tokens, v))
+            return NumberText(v);
+        return m_compiled.evaluate(tokens);
+    }
     QString addResults(const QString& a, const QString& b) override { return m_compiled.addResults(a, b); }
     QString absoluteDifference(const QString& a, const QString& b) override
     {
+        int v = 0;
+        if (LinearTokenForm::absoluteDifference(a, b, v))
+            return NumberText(v);
         return m_compiled.absoluteDifference(a, b);
     }
     QString evaluate(const QString& text) override { return m_compiled.mainEvaluator().EvaluateExpression(text); }
 
 private:
     CompiledExpressionEvaluator m_compiled;
+    std::optional<LinearTokenForm> m_form;
 };
 
 } // namespace
@@ -66,25 +84,37 @@ QString CutAfterTwoDecimals(const QString& value)
     return value.left(point + 3);
 }
 
-ExpressionTokens DrawExpressionTokens(const DrawHistoryData& history, int drawIndex, bool withAC)
+ExpressionTokens DrawExpressionTokens(const DrawHistoryData& history, int drawIndex, bool withAC, bool withOmissions)
 {
     const DrawRecord& draw = history.DrawHistory[std::size_t(drawIndex)];
-    const auto& omissions = history.OmissionTable[std::size_t(drawIndex)];
     ExpressionTokens tokens;
     tokens.twoDigitNumbers = false;
     tokens.nextPeriod = draw[0];
-    for (int k = 0; k < 6; ++k) {
-        const int red = draw[std::size_t(k + 1)];
-        tokens.reds[std::size_t(k)] = red;
-        tokens.redOmission[std::size_t(k)] =
-            red >= 1 && red <= 33 ? omissions[std::size_t(DrawHistoryData::redOmissionColumn(red))] : 0;
-    }
+    for (int k = 0; k < 6; ++k)
+        tokens.reds[std::size_t(k)] = draw[std::size_t(k + 1)];
     tokens.blue = draw[7];
-    tokens.blueOmission =
-        draw[7] >= 1 && draw[7] <= 16 ? omissions[std::size_t(DrawHistoryData::blueOmissionColumn(draw[7]))] : 0;
+    if (withOmissions) {
+        const auto& omissions = history.OmissionTable[std::size_t(drawIndex)];
+        for (int k = 0; k < 6; ++k) {
+            const int red = tokens.reds[std::size_t(k)];
+            tokens.redOmission[std::size_t(k)] =
+                red >= 1 && red <= 33 ? omissions[std::size_t(DrawHistoryData::redOmissionColumn(red))] : 0;
+        }
+        tokens.blueOmission =
+            draw[7] >= 1 && draw[7] <= 16 ? omissions[std::size_t(DrawHistoryData::blueOmissionColumn(draw[7]))] : 0;
+    }
     if (withAC)
         tokens.ac = ComputeAC(tokens.reds);
     return tokens;
+}
+
+bool UsesOmissionTokens(const QString& expression)
+{
+    for (const QChar c : expression) {
+        if ((c >= u'⑴' && c <= u'⑹') || c == u'★')
+            return true;
+    }
+    return false;
 }
 
 struct PerCallExpressionEvaluator::Engine

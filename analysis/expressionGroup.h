@@ -25,9 +25,12 @@ AnalysisGroupResult ComputeExpressionGroup(const AnalysisRange& range);
 // form keeps its exponent and has its mantissa cut ("1.23456E-7" gives "1.23E-7").
 QString CutAfterTwoDecimals(const QString& value);
 
-// The tokens of stored draw drawIndex: its period and numbers as plain decimals, the omissions before it, and
-// its AC value when withAC.
-ExpressionTokens DrawExpressionTokens(const DrawHistoryData& history, int drawIndex, bool withAC);
+// The tokens of stored draw drawIndex: its period and numbers as plain decimals, the omissions before it (0
+// unless withOmissions: an expression without their tokens need not look them up), and its AC value when withAC.
+ExpressionTokens DrawExpressionTokens(const DrawHistoryData& history, int drawIndex, bool withAC,
+                                      bool withOmissions = true);
+// Whether the expression holds an omission token (⑴ … ⑹, ★).
+bool UsesOmissionTokens(const QString& expression);
 
 // What the group asks of the expression engine.
 class ExpressionGroupEvaluator

@@ -5,6 +5,7 @@
 #include "betting/FilterRun.h"
 #include "core/DrawHistory.h"
 #include "core/metrics.h"
+#include "core/numberText.h"
 #include "platform/VclColor.h"
 
 #include <algorithm>
@@ -22,56 +23,117 @@ const QString Counting = QStringLiteral("正在统计第");
 const QString CountingEnd = QStringLiteral("期...");
 const QString Done = QStringLiteral("分析完成！");
 
-QString twoDigits(int n)
-{
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
 Cell text(const QString& t)
 {
     return Cell{t};
 }
 
+// The texts of small numbers are shared, so a grid of thousands of rows makes few texts of its own.
 Cell number(int n)
 {
-    return Cell{QString::number(n)};
+    return Cell{n == -1 ? QStringLiteral("-1") : NumberText(n)};
+}
+
+// Texts that depend on a few flags only, made once for every set of flags.
+template <std::size_t Count, typename Make> const QString& madeOnce(std::size_t flags, Make make)
+{
+    static const std::array<QString, Count> texts = [&make] {
+        std::array<QString, Count> t;
+        for (std::size_t f = 0; f < Count; ++f)
+            t[f] = make(f);
+        return t;
+    }();
+    return texts[flags];
+}
+
+// The six flags as "1 0 1 1 0 1", bit k for position k.
+const QString& flagPattern(std::size_t flags)
+{
+    return madeOnce<64>(flags, [](std::size_t f) {
+        QString pattern(11, u' ');
+        for (int k = 0; k < 6; ++k)
+            pattern[2 * k] = (f >> k) & 1 ? u'1' : u'0';
+        return pattern;
+    });
+}
+
+// The digits whose bits are set: ascending with blanks between ("0 3 7"), or descending and joined ("73").
+const QString& digitsAscending(std::size_t digits)
+{
+    return madeOnce<1024>(digits, [](std::size_t f) {
+        QString text;
+        for (int d = 0; d < 10; ++d) {
+            if ((f >> d) & 1) {
+                if (!text.isEmpty())
+                    text += u' ';
+                text += QChar(u'0' + d);
+            }
+        }
+        return text;
+    });
+}
+
+const QString& digitsDescending(std::size_t digits)
+{
+    return madeOnce<1024>(digits, [](std::size_t f) {
+        QString text;
+        for (int d = 9; d >= 0; --d) {
+            if ((f >> d) & 1)
+                text += QChar(u'0' + d);
+        }
+        return text;
+    });
 }
 
 // 奇偶 and 质合 of the reds: the six marks, the two counts and the pattern of flags.
-std::vector<Cell> flagCells(const NextDraw& next, bool prime)
+void flagCells(std::vector<Cell>& cells, const NextDraw& next, bool prime)
 {
-    std::vector<Cell> cells;
-    QStringList pattern;
+    std::size_t flags = 0;
     int yes = 0;
-    for (int r : next.reds) {
+    for (std::size_t k = 0; k < 6; ++k) {
+        const int r = next.reds[k];
         const bool flag = prime ? IsPrimeNumber(r) : r % 2 != 0;
         yes += flag ? 1 : 0;
         const QString mark = prime ? (flag ? QStringLiteral("质") : QStringLiteral("合"))
                                    : (flag ? QStringLiteral("奇") : QStringLiteral("偶"));
         cells.push_back(Cell{mark, flag ? clLime : clYellow});
-        pattern << (flag ? QStringLiteral("1") : QStringLiteral("0"));
+        flags |= flag ? std::size_t(1) << k : 0;
     }
     cells.push_back(number(yes));
     cells.push_back(number(6 - yes));
-    cells.push_back(text(pattern.join(u' ')));
-    return cells;
+    cells.push_back(text(flagPattern(flags)));
+}
+
+// A sum of six classes divided by six, one decimal; the sums of up to eleven classes are made once.
+QString meanOfSix(int sum)
+{
+    static const std::array<QString, 67> texts = [] {
+        std::array<QString, 67> t;
+        for (int k = 0; k < 67; ++k)
+            t[std::size_t(k)] = QString::number(k / 6.0, 'f', 1);
+        return t;
+    }();
+    return sum >= 0 && sum < 67 ? texts[std::size_t(sum)] : QString::number(sum / 6.0, 'f', 1);
 }
 
 // 区间 and 余数 of the reds: six classes, their sum and mean, the pattern and the tallies of 11 classes (the
 // first classCount of them filled).
-std::vector<Cell> classCells(const std::array<int, 6>& classes, int classCount, int firstClass, bool spaced)
+void classCells(std::vector<Cell>& cells, const std::array<int, 6>& classes, int classCount, int firstClass,
+                bool spaced)
 {
-    std::vector<Cell> cells;
     int sum = 0;
-    QStringList pattern;
+    QString pattern;
+    pattern.reserve(18);
     for (int c : classes) {
         cells.push_back(number(c));
         sum += c;
-        pattern << QString::number(c);
+        if (spaced && !pattern.isEmpty())
+            pattern += u' ';
+        pattern += NumberText(c);
     }
     cells.push_back(number(sum));
-    cells.push_back(text(QString::number(sum / 6.0, 'f', 1)));
-    cells.push_back(text(pattern.join(spaced ? QStringLiteral(" ") : QString())));
+    cells.push_back(text(meanOfSix(sum)));
+    cells.push_back(text(pattern));
     for (int k = 0; k < 11; ++k) {
         const int cls = firstClass + k;
         if (k >= classCount) {
@@ -80,10 +142,9 @@ std::vector<Cell> classCells(const std::array<int, 6>& classes, int classCount, 
         }
         cells.push_back(number(int(std::count(classes.begin(), classes.end(), cls))));
     }
-    return cells;
 }
 
-std::vector<Cell> tailCells(const NextDraw& next)
+void tailCells(std::vector<Cell>& cells, const NextDraw& next)
 {
     std::array<int, 6> tails{};
     std::array<int, 10> perTail{};
@@ -91,11 +152,12 @@ std::vector<Cell> tailCells(const NextDraw& next)
         tails[k] = next.reds[k] % 10;
         ++perTail[std::size_t(tails[k])];
     }
-    std::vector<Cell> cells;
-    QString pattern, pairs, repeated;
+    QString pattern, pairs;
+    pattern.reserve(12);
     int sum = 0, pairCount = 0, inPairs = 0;
     for (int t : tails) {
-        pattern += QString::number(t) + u' ';
+        pattern += QChar(u'0' + t);
+        pattern += u' ';
         sum += t;
     }
     for (std::size_t i = 0; i < 6; ++i) {
@@ -104,49 +166,52 @@ std::vector<Cell> tailCells(const NextDraw& next)
             if (i != j && tails[i] == tails[j])
                 paired = true;
             if (j > i && tails[i] == tails[j]) {
-                pairs += twoDigits(next.reds[i]) + u'-' + twoDigits(next.reds[j]) + u' ';
+                pairs += TwoDigitText(next.reds[i]);
+                pairs += u'-';
+                pairs += TwoDigitText(next.reds[j]);
+                pairs += u' ';
                 ++pairCount;
             }
         }
         inPairs += paired ? 1 : 0;
     }
-    for (int d = 9; d >= 0; --d) {
-        if (perTail[std::size_t(d)] >= 2)
-            repeated += QString::number(d);
+    std::size_t repeated = 0;
+    std::size_t present = 0;
+    for (std::size_t d = 0; d < 10; ++d) {
+        repeated |= perTail[d] >= 2 ? std::size_t(1) << d : 0;
+        present |= perTail[d] > 0 ? std::size_t(1) << d : 0;
     }
     cells.push_back(text(pattern));
     cells.push_back(number(sum));
     cells.push_back(text(pairs));
-    cells.push_back(text(repeated.isEmpty() ? QStringLiteral("100") : repeated));
+    cells.push_back(text(repeated == 0 ? QStringLiteral("100") : digitsDescending(repeated)));
     cells.push_back(number(pairCount));
     cells.push_back(number(inPairs));
     for (int d = 0; d < 10; ++d)
         cells.push_back(number(perTail[std::size_t(d)]));
-    std::vector<int> distinct;
+    std::array<int, 10> distinct{};
+    std::size_t distinctCount = 0;
     for (int d = 0; d < 10; ++d) {
         if (perTail[std::size_t(d)] > 0)
-            distinct.push_back(d);
+            distinct[distinctCount++] = d;
     }
-    QStringList distinctText;
-    for (int d : distinct)
-        distinctText << QString::number(d);
-    cells.push_back(text(distinctText.join(u' ')));
+    cells.push_back(text(digitsAscending(present)));
     for (std::size_t k = 0; k < 6; ++k)
-        cells.push_back(number(k < distinct.size() ? distinct[k] : -1));
-    const auto countOf = [&distinct](auto holds) { return int(std::count_if(distinct.begin(), distinct.end(), holds)); };
-    cells.push_back(number(int(distinct.size())));
+        cells.push_back(number(k < distinctCount ? distinct[k] : -1));
+    const auto countOf = [&](auto holds) {
+        return int(std::count_if(distinct.begin(), distinct.begin() + std::ptrdiff_t(distinctCount), holds));
+    };
+    cells.push_back(number(int(distinctCount)));
     cells.push_back(number(countOf([](int d) { return d >= 5; })));
     cells.push_back(number(countOf([](int d) { return d <= 4; })));
     cells.push_back(number(countOf([](int d) { return d % 2 != 0; })));
     cells.push_back(number(countOf([](int d) { return d % 2 == 0; })));
     cells.push_back(number(countOf([](int d) { return d == 2 || d == 3 || d == 5 || d == 7; })));
     cells.push_back(number(countOf([](int d) { return !(d == 2 || d == 3 || d == 5 || d == 7); })));
-    return cells;
 }
 
-std::vector<Cell> gapCells(const NextDraw& next)
+void gapCells(std::vector<Cell>& cells, const NextDraw& next)
 {
-    std::vector<Cell> cells;
     int smallest = 32, smallestAt = 1, largest = 1, largestAt = 1, sum = 0;
     for (int k = 0; k < 5; ++k) {
         const int gap = std::abs(next.reds[std::size_t(k + 1)] - next.reds[std::size_t(k)]);
@@ -164,7 +229,6 @@ std::vector<Cell> gapCells(const NextDraw& next)
     for (int v : {smallest, smallestAt, largest, largestAt, sum, next.reds[0] + next.reds[5],
                   Dispersion(next.reds), Dispersion2(next.reds), ComputeAC(next.reds)})
         cells.push_back(number(v));
-    return cells;
 }
 
 // "★" in column hit of count columns, the others empty.
@@ -381,9 +445,10 @@ std::optional<Tally> tallyOf(Id id, int parameter)
     }
 }
 
-std::vector<Cell> rowCells(Id id, const NextDraw& next, int parameter)
+namespace {
+
+void appendRowCells(std::vector<Cell>& cells, Id id, const NextDraw& next, int parameter)
 {
-    std::vector<Cell> cells;
     switch (id) {
     case Sum: {
         int sum = 0, odd = 0, even = 0, prime = 0;
@@ -396,24 +461,34 @@ std::vector<Cell> rowCells(Id id, const NextDraw& next, int parameter)
             cells.push_back(number(v));
         break;
     }
-    case OddEven: return flagCells(next, false);
-    case Prime: return flagCells(next, true);
+    case OddEven:
+        flagCells(cells, next, false);
+        break;
+    case Prime:
+        flagCells(cells, next, true);
+        break;
     case Zone: {
         const int k = std::clamp(parameter, 1, 11);
         std::array<int, 6> zones{};
         for (std::size_t i = 0; i < 6; ++i)
             zones[i] = ZoneOfNumber(33, next.reds[i], k);
-        return classCells(zones, k, 1, k >= 10);
+        classCells(cells, zones, k, 1, k >= 10);
+        break;
     }
     case Remainder: {
         const int d = std::clamp(parameter, 1, 11);
         std::array<int, 6> remainders{};
         for (std::size_t i = 0; i < 6; ++i)
             remainders[i] = next.reds[i] % d;
-        return classCells(remainders, d, 0, d == 11);
+        classCells(cells, remainders, d, 0, d == 11);
+        break;
     }
-    case Tail: return tailCells(next);
-    case Gaps: return gapCells(next);
+    case Tail:
+        tailCells(cells, next);
+        break;
+    case Gaps:
+        gapCells(cells, next);
+        break;
     case BlueOddEven: star(cells, 2, next.blue % 2 != 0 ? 0 : 1); break;
     case BluePrime: star(cells, 2, IsPrimeNumber(next.blue) ? 0 : 1); break;
     case BlueZone: {
@@ -430,50 +505,97 @@ std::vector<Cell> rowCells(Id id, const NextDraw& next, int parameter)
     }
     default: break;
     }
-    return cells;
 }
 
-std::vector<Cell> listCells(const NextDraw& next, const std::vector<int>& list)
+void appendListCells(std::vector<Cell>& cells, const NextDraw& next, const std::vector<int>& list)
 {
     QString found;
     int count = 0;
     for (int r : next.reds) {
         if (std::find(list.begin(), list.end(), r) != list.end()) {
-            found += twoDigits(r) + u' ';
+            if (count > 0)
+                found += u' ';
+            found += TwoDigitText(r);
             ++count;
         }
     }
-    return {text(found.trimmed()), number(count)};
+    cells.push_back(text(found));
+    cells.push_back(number(count));
+}
+
+constexpr std::size_t ChartColumns = 33;
+
+// 分布图: the ChartColumns cells of a row, the counters carried from row to row.
+void chartRowCells(std::vector<Cell>& cells, std::array<int, ChartColumns>& counters,
+                   const std::optional<NextDraw>& next)
+{
+    cells.resize(ChartColumns);
+    for (int& c : counters)
+        ++c;
+    for (Cell& cell : cells)
+        cell.background = -1;
+    if (next) {
+        for (int r : next->reds) {
+            if (r >= 1 && r <= 33) {
+                counters[std::size_t(r - 1)] = 0;
+                cells[std::size_t(r - 1)].background = clRed;
+            }
+        }
+    }
+    for (std::size_t n = 0; n < ChartColumns; ++n) {
+        cells[n].marked = counters[n] == 0;
+        cells[n].text = NumberText(counters[n] > 0 ? counters[n] : int(n) + 1);
+    }
+}
+
+} // namespace
+
+std::vector<Cell> rowCells(Id id, const NextDraw& next, int parameter)
+{
+    std::vector<Cell> cells;
+    appendRowCells(cells, id, next, parameter);
+    return cells;
+}
+
+std::vector<Cell> listCells(const NextDraw& next, const std::vector<int>& list)
+{
+    std::vector<Cell> cells;
+    appendListCells(cells, next, list);
+    return cells;
 }
 
 std::vector<std::vector<Cell>> chartCells(const std::vector<std::optional<NextDraw>>& rows)
 {
-    std::array<int, 33> counters{};
     std::vector<std::vector<Cell>> result;
     result.reserve(rows.size());
-    for (const std::optional<NextDraw>& next : rows) {
-        std::vector<Cell> cells(33);
-        for (int& c : counters)
-            ++c;
-        if (next) {
-            for (int r : next->reds) {
-                if (r >= 1 && r <= 33) {
-                    counters[std::size_t(r - 1)] = 0;
-                    cells[std::size_t(r - 1)].background = clRed;
-                }
-            }
-        }
-        for (int n = 0; n < 33; ++n) {
-            if (counters[std::size_t(n)] > 0) {
-                cells[std::size_t(n)].text = QString::number(counters[std::size_t(n)]);
-            } else {
-                cells[std::size_t(n)].text = QString::number(n + 1);
-                cells[std::size_t(n)].marked = true;
-            }
-        }
-        result.push_back(std::move(cells));
-    }
+    visitGroupCells(Chart, rows, 0, {},
+                    [&result](std::size_t, const std::vector<Cell>& cells) { result.push_back(cells); });
     return result;
+}
+
+void visitGroupCells(Id id, const std::vector<std::optional<NextDraw>>& rows, int parameter,
+                     const std::vector<int>& list, const RowVisitor& visit)
+{
+    const std::size_t width = columns(id).size();
+    // One row's cells at a time, in a vector kept from row to row: the rows of a large grid together would take
+    // megabytes that are touched once.
+    std::vector<Cell> cells;
+    cells.reserve(width);
+    std::array<int, ChartColumns> counters{};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::optional<NextDraw>& next = rows[r];
+        if (id == Chart) {
+            chartRowCells(cells, counters, next);
+        } else {
+            cells.clear();
+            if (next && id == List)
+                appendListCells(cells, *next, list);
+            else if (next)
+                appendRowCells(cells, id, *next, parameter);
+            cells.resize(width);
+        }
+        visit(r, cells);
+    }
 }
 
 std::vector<std::array<QString, 3>> expressionCells(const DrawHistoryData& history,

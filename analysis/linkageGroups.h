@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -92,6 +93,13 @@ std::vector<Cell> listCells(const NextDraw& next, const std::vector<int>& list);
 
 // 分布图 over all rows (rows without a next draw count too): per row the 33 cells.
 std::vector<std::vector<Cell>> chartCells(const std::vector<std::optional<NextDraw>>& rows);
+
+// The cells of a group (all but 表达式) row by row, as many per row as the group has columns: a row without a
+// next draw has empty cells, but in 分布图. parameter as for rowCells, list for 号码组合. The vector handed to
+// visit holds only that row's cells while the call lasts.
+using RowVisitor = std::function<void(std::size_t row, const std::vector<Cell>& cells)>;
+void visitGroupCells(Id id, const std::vector<std::optional<NextDraw>>& rows, int parameter,
+                     const std::vector<int>& list, const RowVisitor& visit);
 
 // 表达式: per row with a next draw the substituted text, the value cut after two decimals and its amplitude
 // against the previous such row (the first against "0"); rows without a next draw stay empty. The tokens of

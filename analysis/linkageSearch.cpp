@@ -4,7 +4,8 @@
 #include "betting/FilterRun.h"
 #include "core/DrawHistory.h"
 #include "core/metrics.h"
-#include "schemes/CompiledExpressionEvaluator.h"
+#include "core/numberText.h"
+#include "schemes/LinearTokenForm.h"
 
 #include <cstdlib>
 #include <optional>
@@ -12,11 +13,6 @@
 namespace Linkage {
 
 namespace {
-
-QString twoDigits(int n)
-{
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
 
 std::array<int, 6> redsOf(const DrawRecord& draw)
 {
@@ -42,6 +38,7 @@ struct ActiveCondition
     int value = 0;
     QString expression;
     bool withAC = false;
+    bool withOmissions = false;
     std::unique_ptr<ExpressionEvaluator> evaluator;
 };
 
@@ -59,12 +56,11 @@ Outcome test(const DrawHistoryData& history, int index, ActiveCondition& c)
     }
     qint64 value = 0;
     if (c.kind >= FirstExpression) {
-        const std::optional<int> rounded =
-            c.evaluator->evaluateRounded(DrawExpressionTokens(history, index, c.withAC));
+        int rounded = 0;
         // "Error!" and a result that is no number alike end the search.
-        if (!rounded)
+        if (!c.evaluator->evaluateRoundedTo(DrawExpressionTokens(history, index, c.withAC, c.withOmissions), rounded))
             return Outcome::ExpressionFailed;
-        value = *rounded;
+        value = rounded;
     } else {
         value = KindValue(history, index, c.kind);
     }
@@ -109,7 +105,7 @@ QStringList BaseTitles()
 
 EvaluatorFactory compiledEvaluators()
 {
-    return [] { return std::make_unique<CompiledExpressionEvaluator>(); };
+    return [] { return std::make_unique<LinearShortcutEvaluator>(); };
 }
 
 int KindValue(const DrawHistoryData& history, int index, int kind)
@@ -198,6 +194,7 @@ Result Search(const DrawHistoryData& history, const Query& query, const QStringL
             }
             c.expression = expressions.at(at);
             c.withAC = c.expression.contains(QLatin1String("<AC>"));
+            c.withOmissions = UsesOmissionTokens(c.expression);
             c.evaluator = evaluators();
             c.evaluator->setExpression(c.expression);
         }
@@ -231,7 +228,7 @@ std::vector<QStringList> Rows(const DrawHistoryData& history, const std::vector<
     const auto drawCells = [](QStringList& cells, const DrawRecord& draw) {
         cells << QString::number(draw[0]);
         for (std::size_t k = 1; k <= 7; ++k)
-            cells << twoDigits(draw[k]);
+            cells << TwoDigitText(draw[k]);
     };
     for (int index : matches) {
         QStringList cells;

@@ -62,7 +62,7 @@ struct Result
 
 // Makes the evaluator of one expression condition; it is given the expression once per search.
 using EvaluatorFactory = std::function<std::unique_ptr<ExpressionEvaluator>()>;
-// The compile-once evaluator of the main engine.
+// The compile-once evaluator of the main engine; sums of tokens are worked out on the numbers without it.
 EvaluatorFactory compiledEvaluators();
 
 // expressions: the user's expression texts, kind FirstExpression + i using expressions[i].

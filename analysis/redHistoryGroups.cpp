@@ -2,6 +2,7 @@
 
 #include "analysis/redPatternGroups.h"
 #include "core/metrics.h"
+#include "core/numberText.h"
 #include "platform/Rounding.h"
 
 #include <QStringList>

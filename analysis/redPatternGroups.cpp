@@ -1,6 +1,7 @@
 #include "analysis/redPatternGroups.h"
 
 #include "core/metrics.h"
+#include "core/numberText.h"
 #include "platform/Rounding.h"
 
 #include <QStringList>
@@ -64,11 +65,6 @@ private:
 };
 
 } // namespace
-
-QString TwoDigitText(int number)
-{
-    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
-}
 
 std::vector<AnalysisColumn> TailGroupColumns()
 {

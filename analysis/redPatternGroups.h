@@ -39,6 +39,3 @@ AnalysisGroupResult ComputeAcGroup(const AnalysisRange& range);
 // 分布分析: the five gaps, the smallest and largest gap with their first position, gap sum and its
 // amplitude, first plus last red and the two dispersion measures.
 AnalysisGroupResult ComputeSpacingGroup(const AnalysisRange& range);
-
-// A number with two digits ("07").
-QString TwoDigitText(int number);

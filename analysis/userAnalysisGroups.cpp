@@ -3,6 +3,7 @@
 #include "analysis/redPatternGroups.h"
 #include "core/metrics.h"
 #include "core/numberList.h"
+#include "core/numberText.h"
 
 #include <algorithm>
 #include <array>

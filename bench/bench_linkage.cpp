@@ -13,6 +13,8 @@
 
 #include <QColor>
 
+#include <array>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -78,50 +80,93 @@ int parameterOf(Id id)
     }
 }
 
-// Every group's cells for every listed row, as the page computes them.
-std::vector<std::vector<std::vector<Cell>>> computeAll()
+const std::vector<int>& listOf(Id id)
 {
-    const Listed& l = listed();
-    std::vector<std::vector<std::vector<Cell>>> all;
-    const std::vector<int> list{1, 5, 9, 13, 17, 21, 25, 29, 33};
+    static const std::vector<int> list{1, 5, 9, 13, 17, 21, 25, 29, 33};
+    static const std::vector<int> none;
+    return id == List ? list : none;
+}
+
+void writeCell(ExtGridModel& model, int col, int row, const Cell& cell)
+{
+    model.setCells(col, row, cell.text);
+    if (cell.background >= 0)
+        model.setCellColor(col, row, VclColor::toQColor(cell.background));
+    if (cell.marked)
+        model.setCellFont(col, row, VclColor::toQColor(VclColor::clYellow), true);
+}
+
+std::vector<std::array<QString, 3>> expressionTexts()
+{
+    const auto evaluator = MakeCompiledGroupEvaluator();
+    return expressionCells(realHistory(), listed().rows, BenchExpressions.front(), *evaluator);
+}
+
+void writeExpression(ExtGridModel& model, int first, const std::vector<std::array<QString, 3>>& texts)
+{
+    for (std::size_t r = 0; r < texts.size(); ++r) {
+        for (int k = 0; k < 3; ++k)
+            model.setCells(first + k, int(r) + 1, texts[r][std::size_t(k)]);
+    }
+}
+
+// Every group's cells for every listed row computed and written, as the page does it.
+void computeAndWrite(ExtGridModel& model)
+{
+    model.beginUpdate();
+    int first = Linkage::BaseColumns;
     for (const Group& g : Groups()) {
-        if (g.id == Chart) {
-            all.push_back(chartCells(l.rows));
-        } else if (g.id == Expression) {
-            const auto evaluator = MakeCompiledGroupEvaluator();
-            const auto texts = expressionCells(realHistory(), l.rows, BenchExpressions.front(), *evaluator);
-            std::vector<std::vector<Cell>> rows;
-            for (const auto& t : texts)
-                rows.push_back({Cell{t[0]}, Cell{t[1]}, Cell{t[2]}});
-            all.push_back(std::move(rows));
+        if (g.id == Expression) {
+            writeExpression(model, first, expressionTexts());
         } else {
-            std::vector<std::vector<Cell>> rows;
-            for (const auto& next : l.rows) {
-                if (!next)
-                    rows.emplace_back();
-                else
-                    rows.push_back(g.id == List ? listCells(*next, list) : rowCells(g.id, *next, parameterOf(g.id)));
-            }
-            all.push_back(std::move(rows));
+            visitGroupCells(g.id, listed().rows, parameterOf(g.id), listOf(g.id),
+                            [&](std::size_t r, const std::vector<Cell>& cells) {
+                                for (int k = 0; k < int(cells.size()); ++k)
+                                    writeCell(model, first + k, int(r) + 1, cells[std::size_t(k)]);
+                            });
         }
+        first += int(columns(g.id).size());
+    }
+    model.endUpdate();
+}
+
+// The same cells, computed beforehand: per group, row after row.
+struct Computed
+{
+    std::vector<std::vector<Cell>> groups;
+    std::vector<std::array<QString, 3>> expression;
+};
+
+Computed computeAll()
+{
+    Computed all;
+    for (const Group& g : Groups()) {
+        std::vector<Cell> cells;
+        if (g.id == Expression)
+            all.expression = expressionTexts();
+        else
+            visitGroupCells(g.id, listed().rows, parameterOf(g.id), listOf(g.id),
+                            [&cells](std::size_t, const std::vector<Cell>& row) {
+                                cells.insert(cells.end(), row.begin(), row.end());
+                            });
+        all.groups.push_back(std::move(cells));
     }
     return all;
 }
 
-void write(ExtGridModel& model, const std::vector<std::vector<std::vector<Cell>>>& all)
+void write(ExtGridModel& model, const Computed& all)
 {
     model.beginUpdate();
     int first = Linkage::BaseColumns;
-    for (std::size_t g = 0; g < all.size(); ++g) {
-        const int count = int(columns(Groups()[g].id, QStringLiteral("和")).size());
-        for (std::size_t r = 0; r < all[g].size(); ++r) {
-            for (int k = 0; k < count; ++k) {
-                const Cell cell = k < int(all[g][r].size()) ? all[g][r][std::size_t(k)] : Cell{};
-                model.setCells(first + k, int(r) + 1, cell.text);
-                if (cell.background >= 0)
-                    model.setCellColor(first + k, int(r) + 1, VclColor::toQColor(cell.background));
-                if (cell.marked)
-                    model.setCellFont(first + k, int(r) + 1, VclColor::toQColor(VclColor::clYellow), true);
+    const std::size_t rows = listed().rows.size();
+    for (std::size_t g = 0; g < all.groups.size(); ++g) {
+        const int count = int(columns(Groups()[g].id).size());
+        if (Groups()[g].id == Expression) {
+            writeExpression(model, first, all.expression);
+        } else {
+            for (std::size_t r = 0; r < rows; ++r) {
+                for (int k = 0; k < count; ++k)
+                    writeCell(model, first + k, int(r) + 1, all.groups[g][r * std::size_t(count) + std::size_t(k)]);
             }
         }
         first += count;
@@ -140,7 +185,7 @@ void BM_AllGroups(benchmark::State& state)
     ExtGridModel model;
     prepare(model);
     for (auto _ : state)
-        write(model, computeAll());
+        computeAndWrite(model);
 }
 BENCHMARK(BM_AllGroups)->Unit(benchmark::kMillisecond);
 

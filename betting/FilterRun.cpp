@@ -7,6 +7,7 @@
 #include "betting/filterTexts.h"
 #include "core/DrawHistory.h"
 #include "core/metrics.h"
+#include "core/numberText.h"
 #include "platform/IntegerText.h"
 #include "platform/Rounding.h"
 
@@ -25,31 +26,6 @@ constexpr std::chrono::milliseconds StatusInterval{100};
 constexpr std::chrono::milliseconds ExpressionStatusInterval{50};
 // The expression pass looks at the clock once in so many bets: a bet takes well under a microsecond.
 constexpr qint64 ExpressionClockStride = 16;
-
-// A number written with at least two digits (05), the texts up to 99 made once: substituting the tokens
-// takes seven per bet.
-QString twoDigits(int v)
-{
-    static const std::array<QString, 100> texts = [] {
-        std::array<QString, 100> t;
-        for (int k = 0; k < 100; ++k)
-            t[std::size_t(k)] = QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
-        return t;
-    }();
-    return v >= 0 && v < 100 ? texts[std::size_t(v)] : QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
-}
-
-// A number in decimal, the texts up to 999 made once.
-QString plainNumber(int v)
-{
-    static const std::array<QString, 1000> texts = [] {
-        std::array<QString, 1000> t;
-        for (int k = 0; k < 1000; ++k)
-            t[std::size_t(k)] = QString::number(k);
-        return t;
-    }();
-    return v >= 0 && v < 1000 ? texts[std::size_t(v)] : QString::number(v);
-}
 
 } // namespace
 
@@ -73,6 +49,14 @@ std::optional<int> roundedExpressionResult(const QString& text)
 std::optional<int> ExpressionEvaluator::evaluateRounded(const ExpressionTokens& tokens)
 {
     return roundedExpressionResult(evaluate(tokens));
+}
+
+bool ExpressionEvaluator::evaluateRoundedTo(const ExpressionTokens& tokens, int& value)
+{
+    const std::optional<int> rounded = evaluateRounded(tokens);
+    if (rounded)
+        value = *rounded;
+    return rounded.has_value();
 }
 
 QString ExpressionEvaluator::compileError(const ExpressionTokens&)
@@ -104,7 +88,7 @@ QString substituteTokens(const QString& expression, const ExpressionTokens& t)
 {
     // One pass over the text: no token is part of another and no value put in makes one, so this gives what
     // replacing each token in turn gives.
-    const auto number = [&t](int n) { return t.twoDigitNumbers ? twoDigits(n) : plainNumber(n); };
+    const auto number = [&t](int n) { return t.twoDigitNumbers ? TwoDigitText(n) : NumberText(n); };
     QString s;
     s.reserve(expression.size() + 64);
     const auto put = [&s](const QString& value) {
@@ -118,18 +102,18 @@ QString substituteTokens(const QString& expression, const ExpressionTokens& t)
         if (c >= u'①' && c <= u'⑥') {
             put(number(t.reds[std::size_t(c - u'①')]));
         } else if (c >= u'⑴' && c <= u'⑹') {
-            put(plainNumber(t.redOmission[std::size_t(c - u'⑴')]));
+            put(NumberText(t.redOmission[std::size_t(c - u'⑴')]));
         } else if (c == u'○') {
             put(number(t.blue));
         } else if (c == u'★') {
-            put(plainNumber(t.blueOmission));
+            put(NumberText(t.blueOmission));
         } else if (c == u'%') {
             s += QLatin1String(" mod ");
         } else if (c == u'<' && text.mid(i, 3) == u"<T>") {
-            put(plainNumber(t.nextPeriod));
+            put(NumberText(t.nextPeriod));
             i += 2;
         } else if (c == u'<' && t.ac && text.mid(i, 4) == u"<AC>") {
-            put(plainNumber(*t.ac));
+            put(NumberText(*t.ac));
             i += 3;
         } else {
             s += text[i];

@@ -54,6 +54,8 @@ public:
     virtual QString evaluate(const ExpressionTokens& tokens) = 0;
     // What roundedExpressionResult makes of evaluate's text; an evaluator may know it without the text.
     virtual std::optional<int> evaluateRounded(const ExpressionTokens& tokens);
+    // The same as a flag and a value, for loops over many draws: a returned optional costs a stall per call.
+    virtual bool evaluateRoundedTo(const ExpressionTokens& tokens, int& value);
     // The engine's message when the expression, with these values, does not compile; empty when it compiles
     // or the evaluator cannot tell.
     virtual QString compileError(const ExpressionTokens& tokens);

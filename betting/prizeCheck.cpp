@@ -2,6 +2,7 @@
 
 #include "betting/betTexts.h"
 #include "betting/listToolTexts.h"
+#include "core/numberText.h"
 
 #include <bit>
 #include <cstdint>
@@ -15,11 +16,6 @@ inline std::uint64_t redMask(const Bet& bet)
     for (std::uint8_t red : bet.reds)
         mask |= (std::uint64_t(1) << (red & 63)) & (red < 64 ? ~std::uint64_t(0) : 0);
     return mask;
-}
-
-QString twoDigits(int n)
-{
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
 constexpr int prizeLevelOf(int redHits, bool blueHit)
@@ -71,13 +67,13 @@ QString prizeDrawRedsText(const PrizeDraw& draw)
 {
     QStringList reds;
     for (int red : draw.reds)
-        reds << twoDigits(red);
+        reds << TwoDigitText(red);
     return reds.join(u' ');
 }
 
 QString prizeDrawBlueText(const PrizeDraw& draw)
 {
-    return twoDigits(draw.blue);
+    return TwoDigitText(draw.blue);
 }
 
 int prizeLevel(int redHits, bool blueHit)

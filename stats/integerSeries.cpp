@@ -4,6 +4,7 @@
 #include "analysis/seriesHandOver.h"
 #include "core/metrics.h"
 #include "core/numberList.h"
+#include "core/numberText.h"
 #include "platform/IntegerText.h"
 
 #include <QSet>
@@ -20,11 +21,6 @@ namespace {
 constexpr int NoNonNegative = std::numeric_limits<int>::max();
 constexpr int ValueColor = 0x0000FF;   // red
 constexpr int DerivedColor = 0xFF0000; // blue
-
-QString twoDigits(int n)
-{
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
 
 // The values without the -1 of an open match, with the position each had.
 struct Present
@@ -103,8 +99,8 @@ QString SeriesDrawText(const DrawHistoryData& history, int period)
     const DrawRecord& draw = history.DrawHistory[std::size_t(index)];
     QString text;
     for (int p = 1; p <= 6; ++p)
-        text += twoDigits(draw[std::size_t(p)]) + QLatin1Char(' ');
-    return text.trimmed() + QLatin1Char('+') + twoDigits(draw[7]);
+        text += TwoDigitText(draw[std::size_t(p)]) + QLatin1Char(' ');
+    return text.trimmed() + QLatin1Char('+') + TwoDigitText(draw[7]);
 }
 
 SequenceSearchResult SearchSequence(const IntegerSeries& series, const QString& sequence,

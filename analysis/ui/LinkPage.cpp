@@ -467,34 +467,24 @@ int LinkPage::appendGroup(const LinkageGroups::Group& group, const std::vector<L
     return first;
 }
 
-// Every row computed first, then written in one update of the grid.
+// Every row computed and written in one update of the grid.
 void LinkPage::fillGroup(LinkageGroups::Id id, int first, int parameter)
 {
     using namespace LinkageGroups;
     const std::vector<std::optional<NextDraw>> rows = listedRows();
-    std::vector<std::vector<Cell>> cells;
-    if (id == Chart) {
-        cells = chartCells(rows);
-    } else {
-        std::vector<int> list;
-        if (id == List) {
-            const MyStrToInt parsed = ParseNumberList(ED_Link_List->text(), 1, 33);
-            list.assign(parsed.Items.begin(), parsed.Items.end());
-        }
-        for (const std::optional<NextDraw>& next : rows) {
-            if (!next)
-                cells.emplace_back();
-            else
-                cells.push_back(id == List ? listCells(*next, list) : rowCells(id, *next, parameter));
-        }
+    std::vector<int> list;
+    if (id == List) {
+        const MyStrToInt parsed = ParseNumberList(ED_Link_List->text(), 1, 33);
+        list.assign(parsed.Items.begin(), parsed.Items.end());
     }
     const int count = ESG_Link->columnGroupSize(first);
+    const Cell none;
     ESG_Link->beginUpdate();
-    for (std::size_t r = 0; r < cells.size(); ++r) {
+    visitGroupCells(id, rows, parameter, list, [&](std::size_t r, const std::vector<Cell>& cells) {
         const int row = int(r) + 1;
         for (int k = 0; k < count; ++k) {
             const int col = first + k;
-            const Cell cell = k < int(cells[r].size()) ? cells[r][std::size_t(k)] : Cell{};
+            const Cell& cell = k < int(cells.size()) ? cells[std::size_t(k)] : none;
             ESG_Link->setCells(col, row, cell.text);
             ESG_Link->resetCellLook(col, row);
             if (cell.background >= 0)
@@ -502,7 +492,7 @@ void LinkPage::fillGroup(LinkageGroups::Id id, int first, int parameter)
             if (cell.marked)
                 ESG_Link->setCellFont(col, row, toQColor(clYellow), true);
         }
-    }
+    });
     ESG_Link->endUpdate();
 }
 

@@ -59,6 +59,7 @@ private slots:
     void numberList();
     void nextDraw();
     void chart();
+    void rowsOfAGroup();
     void expression();
     void expressionCut();
     void expressionOnRealHistoryEqualsPerCall();
@@ -206,6 +207,28 @@ void TestLinkageGroups::chart()
     QCOMPARE(cells[3][31].text, QStringLiteral("4"));
 }
 
+void TestLinkageGroups::rowsOfAGroup()
+{
+    // Row by row as rowCells and listCells give them, every row as wide as the group; no next draw, empty cells.
+    const std::vector<std::optional<NextDraw>> rows{next({1, 11, 21, 22, 23, 33}, 9), std::nullopt,
+                                                    next({2, 5, 12, 15, 26, 30}, 16)};
+    const std::vector<int> list{1, 5, 30};
+    for (Id id : {Sum, OddEven, Zone, Remainder, Tail, Gaps, List, BlueZone, BlueRemainder}) {
+        const int width = int(columns(id).size());
+        std::vector<QStringList> seen(rows.size());
+        visitGroupCells(id, rows, 3, list, [&](std::size_t r, const std::vector<Cell>& cells) {
+            QCOMPARE(int(cells.size()), width);
+            seen[r] = texts(cells);
+        });
+        for (std::size_t r : {std::size_t(0), std::size_t(2)}) {
+            const QStringList expected =
+                texts(id == List ? listCells(*rows[r], list) : LinkageGroups::rowCells(id, *rows[r], 3));
+            QCOMPARE(seen[r].mid(0, expected.size()), expected);
+        }
+        QCOMPARE(seen[1], QStringList(width, QString()));
+    }
+}
+
 void TestLinkageGroups::expression()
 {
     const DrawHistoryData history = DrawHistoryData::build(
@@ -251,9 +274,10 @@ void TestLinkageGroups::expressionOnRealHistoryEqualsPerCall()
     std::vector<std::optional<NextDraw>> rows;
     for (const QStringList& cells : Linkage::Rows(history, all.matches))
         rows.push_back(nextDrawOf(cells));
-    for (const QString& expression : {QStringLiteral("(①+②+③+④+⑤+⑥)/6+⑴*0.5"), QStringLiteral("<AC> % 4 + ★/7"),
-                                      QStringLiteral("10/(①-3)"), QStringLiteral("\"a\"+\"①\""),
-                                      QStringLiteral("<T> % 1000 / 3 - ○")}) {
+    for (const QString& expression :
+         {QStringLiteral("(①+②+③+④+⑤+⑥)/6+⑴*0.5"), QStringLiteral("<AC> % 4 + ★/7"), QStringLiteral("10/(①-3)"),
+          QStringLiteral("\"a\"+\"①\""), QStringLiteral("<T> % 1000 / 3 - ○"), QStringLiteral("①+②+③+④+⑤+⑥"),
+          QStringLiteral("2*○-⑴*⑵+<T>-★")}) {
         PerCallExpressionEvaluator perCall;
         const auto expected = expressionCells(history, rows, expression, perCall);
         const auto compiled = expressionCells(history, rows, expression, *MakeCompiledGroupEvaluator());

@@ -313,6 +313,8 @@ void TestLinkageSearch::realHistoryExpressionsEqualPerCall_data()
     QTest::newRow("mod and blue") << "(① * ○) % 7" << int(Equal) << "3";
     QTest::newRow("halves") << "(①+②)/2" << int(LessOrEqual) << "6";
     QTest::newRow("period") << "<T> % 10" << int(Equal) << "4";
+    QTest::newRow("linear form") << "①+②*2-⑴+○-★" << int(GreaterOrEqual) << "30";
+    QTest::newRow("linear form with the period") << "<T>-2010000+<AC>" << int(Greater) << "15000";
 }
 
 void TestLinkageSearch::realHistoryExpressionsEqualPerCall()

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// Texts of whole numbers as the grids and expressions write them. The small ones are made once and shared:
+// a grid or a pass over many bets writes thousands of them.
+
+// At least two digits ("07", "12", "123").
+QString TwoDigitText(int number);
+// Plain decimal.
+QString NumberText(int number);
