@@ -506,8 +506,9 @@ int32_t CanvasObject::textHeight(const std::string&) const
 
 void CanvasObject::textOut(int x, int y, const std::string& text)
 {
-    QImage& target = image();
+    target();
     const QFont qfont = font().qfont();
+    QImage& target = image();
     const QFontMetrics metrics(qfont);
     const QString shown = unicode(text);
     const int width = metrics.horizontalAdvance(shown);
@@ -551,23 +552,30 @@ void CanvasObject::floodFill(int x, int y, int32_t color, int32_t style)
     auto at = [&](int px, int py) { return target.pixel(px, py) | 0xFF000000u; };
     // fsSurface fills the pixels of the colour, fsBorder those up to it.
     auto belongs = [&](int px, int py) { return style == 1 ? at(px, py) == key : at(px, py) != key; };
+    // Each pixel is queued at most once, so the queue never outgrows the image; only queued pixels change,
+    // so the ones still to be judged keep their colour.
     std::vector<uint8_t> seen(size_t(w) * size_t(h), 0);
     std::vector<QPoint> pending;
-    if (belongs(x, y))
-        pending.push_back(QPoint(x, y));
+    auto visit = [&](int px, int py) {
+        uint8_t& mark = seen[size_t(py) * size_t(w) + size_t(px)];
+        if (!mark && belongs(px, py)) {
+            mark = 1;
+            pending.push_back(QPoint(px, py));
+        }
+    };
+    visit(x, y);
     while (!pending.empty()) {
         const QPoint p = pending.back();
         pending.pop_back();
-        uint8_t& mark = seen[size_t(p.y()) * size_t(w) + size_t(p.x())];
-        if (mark)
-            continue;
-        mark = 1;
+        if (p.x() + 1 < w)
+            visit(p.x() + 1, p.y());
+        if (p.x() > 0)
+            visit(p.x() - 1, p.y());
+        if (p.y() + 1 < h)
+            visit(p.x(), p.y() + 1);
+        if (p.y() > 0)
+            visit(p.x(), p.y() - 1);
         target.setPixel(p, fill);
-        const QPoint next[] = {{p.x() + 1, p.y()}, {p.x() - 1, p.y()}, {p.x(), p.y() + 1}, {p.x(), p.y() - 1}};
-        for (const QPoint& n : next)
-            if (n.x() >= 0 && n.y() >= 0 && n.x() < w && n.y() < h &&
-                !seen[size_t(n.y()) * size_t(w) + size_t(n.x())] && belongs(n.x(), n.y()))
-                pending.push_back(n);
     }
     m_target->painted();
 }
