@@ -127,8 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 const int64_t got = stream.read(buffer);
                 FUZZ_CHECK("read-count", got == expected, state(stream, next) + QStringLiteral(" read %1").arg(got));
                 FUZZ_CHECK("read-bytes",
-                           got != expected || std::equal(buffer.begin(), buffer.begin() + got,
-                                                         next.bytes.begin() + std::max<int64_t>(next.position, 0)),
+                           got != expected || expected == 0 ||
+                               std::equal(buffer.begin(), buffer.begin() + got, next.bytes.begin() + next.position),
                            state(stream, next));
                 next.position += expected;
                 break;
