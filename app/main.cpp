@@ -3,6 +3,7 @@
 #include "betting/conditionTable.h"
 #include "core/Constants.h"
 #include "expr/EngineHost.h"
+#include "expr/ui/GraphicBindings.h"
 #include "platform/AppDir.h"
 #include "platform/SingleInstance.h"
 #include "platform/ui/ProgramStart.h"
@@ -42,8 +43,10 @@ int main(int argc, char** argv)
         QImageReader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png")).format();
         conditionTable();
     });
-    // Scripts' message functions ask through the same service as every window.
+    // Scripts' message functions ask through the same service as every window; their painting classes join
+    // the class table before the window makes its registry.
     expr::SetHostDialogs(&dialogs);
+    expr::InstallGraphicClasses();
     QtLauncher launcher;
     MainFrmEnv env;
     env.appDir = AppDir::ofExecutable();

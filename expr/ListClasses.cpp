@@ -379,7 +379,11 @@ int32_t StringsObject::indexOfName(const std::string& name) const
 std::string StringsObject::value(const std::string& name) const
 {
     const int32_t index = indexOfName(name);
-    return index < 0 ? std::string() : m_lines[size_t(index)].text.substr(name.size() + 1);
+    if (index < 0)
+        return std::string();
+    // The names matched by collation, which may not count bytes alike: the value follows the line's own "=".
+    const std::string& line = m_lines[size_t(index)].text;
+    return line.substr(line.find('=') + 1);
 }
 
 void StringsObject::setValue(const std::string& name, const std::string& value)

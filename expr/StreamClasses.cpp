@@ -191,6 +191,9 @@ uint32_t MemoryStreamObject::memory()
 
 int64_t MemoryStreamObject::read(std::span<uint8_t> buffer)
 {
+    // A position before the start (a script may seek there) reads nothing rather than bytes before the buffer.
+    if (m_position < 0)
+        return 0;
     const int64_t available = std::max<int64_t>(0, int64_t(m_bytes.size()) - m_position);
     const int64_t n = std::min<int64_t>(available, int64_t(buffer.size()));
     if (n > 0)

@@ -1,18 +1,50 @@
 #include "expr/VclClasses.h"
 
+#include <memory>
+#include <mutex>
+
 namespace expr {
+
+namespace {
+
+std::mutex& tableLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+bind::Section s_graphicSection = nullptr;
+
+} // namespace
+
+void bind::SetGraphicBindings(Section section)
+{
+    const std::lock_guard guard(tableLock());
+    s_graphicSection = section;
+}
 
 const std::vector<bind::Class>& VclBindingTable()
 {
-    static const std::vector<bind::Class> table = [] {
+    // Registries are made on worker threads too (each filter worker has its evaluator). A table once handed
+    // out is kept: a registry being filled from it must not see it go.
+    static std::vector<std::unique_ptr<const std::vector<bind::Class>>> tables;
+    static bind::Section builtWith = nullptr;
+    const std::lock_guard guard(tableLock());
+    if (tables.empty() || builtWith != s_graphicSection) {
         std::vector<bind::Class> all;
-        for (auto section : {&bind::StreamBindings, &bind::ListBindings}) {
+        auto append = [&all](bind::Section section) {
             std::vector<bind::Class> part = section();
             all.insert(all.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
-        }
-        return all;
-    }();
-    return table;
+        };
+        // In the class order: streams, the painting classes, lists.
+        append(&bind::StreamBindings);
+        if (s_graphicSection)
+            append(s_graphicSection);
+        append(&bind::ListBindings);
+        tables.push_back(std::make_unique<const std::vector<bind::Class>>(std::move(all)));
+        builtWith = s_graphicSection;
+    }
+    return *tables.back();
 }
 
 TEPVCLClasses::TEPVCLClasses(TEngineComponent* owner) : TEPCustomRegClasses(owner)

@@ -11,6 +11,12 @@ namespace expr {
 namespace bind {
 std::vector<Class> StreamBindings();
 std::vector<Class> ListBindings();
+
+// A section whose routines paint (fonts, brushes, pens, canvases, graphics) needs QtGui, which this library does
+// not link: the painting layer (expr/ui) hands it in at program start, before any registry is made. Until
+// then the table goes without those classes; handing in another section makes the next table anew.
+using Section = std::vector<Class> (*)();
+void SetGraphicBindings(Section section);
 } // namespace bind
 
 // The whole binding table, built once.

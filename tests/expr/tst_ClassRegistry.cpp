@@ -1,3 +1,4 @@
+#include "BindingTable.h"
 #include "expr/ListClasses.h"
 #include "expr/StreamClasses.h"
 #include "expr/VclClasses.h"
@@ -245,95 +246,31 @@ private slots:
     }
 
     // The table as transcribed by hand in tests/data/bindings.txt: classes, parents, kinds, codes, read-only.
+    // The painting classes join only when the painting layer hands them in (tests/expr/ui checks them).
     void tableMatchesTheClassLists()
     {
-        QFile file(QStringLiteral(TAVRIN_TEST_DATA) + "/bindings.txt");
-        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
-        QStringList expected;
-        int expectedClasses = 0;
-        int expectedMembers = 0;
-        while (!file.atEnd()) {
-            const QString line = QString::fromUtf8(file.readLine()).trimmed();
-            if (line.isEmpty() || line.startsWith('#'))
-                continue;
-            expected << line;
-            line.startsWith("class ") ? ++expectedClasses : ++expectedMembers;
-        }
-        auto codes = [](const TFuncObj& f) {
-            QStringList list;
-            for (uint8_t c : f.ParamTypes())
-                list << QString::number(c);
-            return list.isEmpty() ? QString("0") : list.join(',');
-        };
+        const BindingLines want = ExpectedBindings();
         TEPVCLClasses registry;
-        QStringList actual;
-        int members = 0;
-        std::function<void(TEPClass*)> walk = [&](TEPClass* klass) {
-            const QString parent = klass->Parent() ? text(klass->Parent()->Name()) : QString("-");
-            actual << "class " + text(klass->Name()) + " " + parent;
-            // Registration order within a class has no effect; compare in the file's order where it matters.
-            QStringList own;
-            for (int i = 0; i < klass->Members().Count(); ++i) {
-                TEPClassMember* m = klass->Members().Member(i);
-                ++members;
-                if (auto* prop = dynamic_cast<TEPClassProp*>(m)) {
-                    own << QString("prop %1 %2 %3 %4")
-                               .arg(text(m->Name()), codes(prop->Getter()))
-                               .arg(prop->ResultType())
-                               .arg(prop->Setter().IsAssigned() ? "rw" : "ro");
-                } else if (dynamic_cast<TEPClassConstructor*>(m)) {
-                    own << QString("ctor %1 %2 %3").arg(text(m->Name()), codes(static_cast<TEPClassMethod*>(m)->Func()))
-                               .arg(m->ResultType());
-                } else if (auto* method = dynamic_cast<TEPClassMethod*>(m); method->Func().CallKind() == 3) {
-                    own << QString("handler %1 %2").arg(text(m->Name())).arg(m->ParamCount());
-                } else {
-                    own << QString("method %1 %2 %3").arg(text(m->Name()), codes(method->Func())).arg(m->ResultType());
-                }
-            }
-            own.sort();
-            actual << own;
-            for (TEPClass* child : klass->Children())
-                walk(child);
-        };
-        walk(registry.RootClass());
-        // Same content, compared class by class with the members sorted.
-        auto byClass = [](const QStringList& lines) {
-            std::map<QString, QStringList> out;
-            QString current;
-            for (const QString& line : lines) {
-                if (line.startsWith("class ")) {
-                    current = line;
-                    out[current];
-                } else {
-                    out[current] << line;
-                }
-            }
-            for (auto& [name, list] : out)
-                list.sort();
-            return out;
-        };
-        const auto want = byClass(expected);
-        const auto have = byClass(actual);
-        // The graphic classes come with the painting layer; every other class must match exactly.
+        const BindingLines have = RegisteredBindings(registry);
         static const QStringList painting{"TFont", "TBrush", "TPen", "TCanvas", "TGraphic", "TPicture", "TBitmap", "TIcon",
                                           "TMetafile"};
         int missingMembers = 0;
-        for (const auto& [klass, list] : want) {
+        for (const auto& [klass, list] : want.byClass) {
             const QString name = klass.section(' ', 1, 1);
-            if (!have.count(klass)) {
+            if (!have.byClass.count(klass)) {
                 QVERIFY2(painting.contains(name), qPrintable("missing " + klass));
                 missingMembers += int(list.size());
                 continue;
             }
-            QCOMPARE(have.at(klass), list);
+            QCOMPARE(have.byClass.at(klass), list);
         }
-        for (const auto& [klass, list] : have)
-            QVERIFY2(want.count(klass), qPrintable("not in the lists: " + klass));
-        QCOMPARE(registry.Classes().Count(), expectedClasses - int(painting.size()));
-        QCOMPARE(members, expectedMembers - missingMembers);
-        QCOMPARE(registry.AllMembers().Count(), members);
-        QCOMPARE(expectedClasses, 21);
-        QCOMPARE(expectedMembers, 202);
+        for (const auto& [klass, list] : have.byClass)
+            QVERIFY2(want.byClass.count(klass), qPrintable("not in the lists: " + klass));
+        QCOMPARE(registry.Classes().Count(), want.classes - int(painting.size()));
+        QCOMPARE(have.members, want.members - missingMembers);
+        QCOMPARE(registry.AllMembers().Count(), have.members);
+        QCOMPARE(want.classes, 21);
+        QCOMPARE(want.members, 202);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "ScriptFixture.h"
 #include "expr/EngineResources.h"
 #include "expr/ListClasses.h"
 #include "expr/MainEvaluator.h"
@@ -12,43 +13,6 @@
 using namespace expr;
 
 namespace {
-
-// A function set with the class registry, as a form wires it, and a script over it.
-struct Scripts
-{
-    TEngineComponent form;
-    TEPRegFuncs* set = new TEPRegFuncs(&form);
-    TEPVCLClasses* classes = new TEPVCLClasses(&form);
-    TVarsList variables;
-    TEvalObj object;
-    Scripts()
-    {
-        set->SetRegClasses(classes);
-        object.environment().functions = &set->FuncList();
-        object.environment().classRegistry = classes;
-        object.environment().variables = &variables;
-        // Script variables keep their values from one text to the next.
-        for (const char* name : {"L", "M", "N", "T", "C", "F", "K", "A", "B", "I", "ID", "P", "S", "W", "Z", "E", "H",
-                                 "X", "G", "Found", "First", "K2"})
-            variables.Add(name);
-    }
-    Value evaluate(const QString& text)
-    {
-        object.SetText(text);
-        return object.Evaluate();
-    }
-    QString show(const QString& text) { return displayOf(evaluate(text)); }
-    QString errorOf(const QString& text)
-    {
-        try {
-            evaluate(text);
-        } catch (const Exception& e) {
-            return e.text();
-        }
-        return QString();
-    }
-    Value variable(const char* name) { return variables.Find(name)->Cell()->deref(); }
-};
 
 // A font-like object with published properties of each kind.
 class Styled : public NativeObject
@@ -204,7 +168,32 @@ private slots:
         s.evaluate("M.SetSize(100)");
         // The window onto the old bytes went with the resize.
         QCOMPARE(s.errorOf("M.Read(W, 1)"), QString("Invalid object reference"));
+        // A position before the start reads nothing: the bytes before the buffer are not the stream's.
+        s.evaluate("W := M.Memory; M.Position := -1; N := M.Read(W, 4); P := M.Position");
+        QCOMPARE(s.variable("N").intValue(), 0);
+        QCOMPARE(s.variable("P").intValue(), -1);
         QCOMPARE(s.errorOf("M.ReadComponent(0)"), QString("ReadComponent is not available on this platform"));
+    }
+
+    // Names match by collation, which passes over control characters: the value is what follows the line's
+    // own "=", however many bytes the asked name has.
+    void valuesFollowTheLinesOwnEquals_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("same bytes") << QByteArray("key=v") << QByteArray("KEY");
+        QTest::newRow("longer line name") << QByteArray("key\x01=v") << QByteArray("key");
+        QTest::newRow("longer asked name") << QByteArray("key=v") << QByteArray("key\x01\x01\x01\x01");
+    }
+
+    void valuesFollowTheLinesOwnEquals()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, name);
+        StringListObject list(StringListClass());
+        list.add(line.toStdString());
+        QCOMPARE(list.indexOfName(name.toStdString()), 0);
+        QCOMPARE(QByteArray::fromStdString(list.value(name.toStdString())), QByteArray("v"));
     }
 
     void positionsCrossAs32Bits()
