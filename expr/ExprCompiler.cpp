@@ -31,6 +31,11 @@ bool ComponentResolver::findComponent(std::string_view, Value&) const
     return false;
 }
 
+bool ComponentResolver::bindDataField(TVariable&, std::string_view, std::string_view) const
+{
+    return false;
+}
+
 bool ComponentResolver::findDataField(std::string_view, std::string_view) const
 {
     return false;
@@ -521,8 +526,7 @@ bool Compiler::dataFieldRef(Text raw, Value** cell)
     TVariable* v = m_ctx.referenceVariables->Find(varName);
     if (!v) {
         v = m_ctx.referenceVariables->Add(varName);
-        Value reference;
-        if (!m_ctx.components->findComponent(m_field.componentName, reference)) {
+        if (!m_ctx.components->bindDataField(*v, m_field.componentName, m_field.fieldName)) {
             m_ctx.referenceVariables->Remove(v);
             throw EMathParserError(std::string(msg::WrongDataSource) + ": " + m_field.componentName);
         }

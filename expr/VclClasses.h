@@ -11,6 +11,14 @@ namespace expr {
 namespace bind {
 std::vector<Class> StreamBindings();
 std::vector<Class> ListBindings();
+// Components, controls, forms, application and screen; the standard controls; the rich edits.
+std::vector<Class> ComponentBindings();
+std::vector<Class> StandardControlBindings();
+std::vector<Class> RichEditBindings();
+// Data sets, sources, fields, parameters, lookup lists; the data-aware controls; the data-aware rich edit.
+std::vector<Class> DataBindings();
+std::vector<Class> DataControlBindings();
+std::vector<Class> DataRichEditBindings();
 } // namespace bind
 
 // The whole binding table, built once.

@@ -332,8 +332,8 @@ private slots:
         QCOMPARE(registry.Classes().Count(), expectedClasses - int(painting.size()));
         QCOMPARE(members, expectedMembers - missingMembers);
         QCOMPARE(registry.AllMembers().Count(), members);
-        QCOMPARE(expectedClasses, 21);
-        QCOMPARE(expectedMembers, 202);
+        QCOMPARE(expectedClasses, 74);
+        QCOMPARE(expectedMembers, 566);
     }
 };
 
