@@ -507,6 +507,9 @@ void ControlObject::changed()
         itemIndex = -1;
     if (itemIndex < -1)
         itemIndex = -1;
+    // A combo box shows the chosen item as its text.
+    if (m_kind == Kind::ComboBox && m_strings && itemIndex >= 0)
+        text = m_strings->get(itemIndex);
     if (m_peer && !m_refreshing) {
         m_refreshing = true;
         struct Clear
@@ -527,6 +530,8 @@ void ControlObject::userEditedText(const std::string& value)
         return;
     }
     text = value;
+    if (m_kind == Kind::ComboBox && m_strings)
+        itemIndex = m_strings->indexOf(value);
 }
 
 void ControlObject::userChecked(bool value)
@@ -564,12 +569,19 @@ int32_t FormObject::showModal()
         bind::NotAvailable("ShowModal");
     modalRunning = true;
     modalResult = 0;
-    struct End
-    {
-        FormObject& form;
-        ~End() { form.modalRunning = false; }
-    } end{*this};
-    return peer()->showModal();
+    const uint32_t own = handle();
+    int32_t result = 2;
+    try {
+        result = peer()->showModal();
+    } catch (...) {
+        if (LiveObject(this) && handle() == own)
+            modalRunning = false;
+        throw;
+    }
+    // The window may have been destroyed while it was shown.
+    if (LiveObject(this) && handle() == own)
+        modalRunning = false;
+    return result;
 }
 
 void FormObject::close()
