@@ -301,6 +301,11 @@ const NativeClass& TimerClass()
 
 #undef TAVRIN_CLASS
 
+void KeptStringList::checkFreeable() const
+{
+    throw EMathParserError(msg::InvalidObjectReference);
+}
+
 void CheckInterfaceThread()
 {
     const QCoreApplication* app = QCoreApplication::instance();
@@ -418,7 +423,7 @@ ControlPeerFactory* ControlPeers()
 ControlObject::ControlObject(const NativeClass& klass) : ComponentObject(klass), m_kind(kindOf(klass))
 {
     if (usesStrings(m_kind)) {
-        m_strings.reset(static_cast<StringListObject*>(StringListClass().factory(StringListClass())));
+        m_strings = std::make_unique<KeptStringList>();
         m_strings->changed = [this] { changed(); };
     }
 }
@@ -634,7 +639,7 @@ ScreenObject::ScreenObject(const NativeClass& klass) : ComponentObject(klass)
 StringListObject& ScreenObject::fonts()
 {
     if (!m_fonts)
-        m_fonts.reset(static_cast<StringListObject*>(StringListClass().factory(StringListClass())));
+        m_fonts = std::make_unique<KeptStringList>();
     m_fonts->clear();
     if (g_host)
         for (const QString& family : g_host->fontFamilies())
@@ -645,7 +650,7 @@ StringListObject& ScreenObject::fonts()
 StringListObject& ScreenObject::imes()
 {
     if (!m_imes)
-        m_imes.reset(static_cast<StringListObject*>(StringListClass().factory(StringListClass())));
+        m_imes = std::make_unique<KeptStringList>();
     return *m_imes;
 }
 

@@ -53,6 +53,15 @@ const NativeClass& MaskEditClass();
 const NativeClass& CustomRichEditClass();
 const NativeClass& RichEditClass();
 
+// A string list an object keeps for its own (a memo's lines, a list's items, a query's text): scripts use it
+// but cannot free it.
+class KeptStringList : public StringListObject
+{
+public:
+    KeptStringList() : StringListObject(StringListClass()) {}
+    void checkFreeable() const override;
+};
+
 // Raised by component members called off the interface thread, where no widget may be touched.
 void CheckInterfaceThread();
 
@@ -168,7 +177,7 @@ private:
     Kind m_kind = Kind::Plain;
     ControlObject* m_parent = nullptr;
     std::vector<ControlObject*> m_children;
-    std::unique_ptr<StringListObject> m_strings;
+    std::unique_ptr<KeptStringList> m_strings;
     std::unique_ptr<ControlPeer> m_peer;
     bool m_refreshing = false;
 };
@@ -241,8 +250,8 @@ public:
     StringListObject& imes();
 
 private:
-    std::unique_ptr<StringListObject> m_fonts;
-    std::unique_ptr<StringListObject> m_imes;
+    std::unique_ptr<KeptStringList> m_fonts;
+    std::unique_ptr<KeptStringList> m_imes;
 };
 
 // The one application and screen object (made at first use, kept for the program's life).

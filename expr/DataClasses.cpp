@@ -394,7 +394,7 @@ PublishedProp dataFieldProp()
 NativeObject* makeDataControl(const NativeClass& klass)
 {
     auto* made = new DataControlObject(klass);
-    made->changed();
+    made->makePeer();
     return made;
 }
 
@@ -497,6 +497,12 @@ FieldsObject::~FieldsObject()
 {
     for (FieldObject* field : list)
         field->dataSet = nullptr;
+}
+
+void FieldsObject::checkFreeable() const
+{
+    if (dataSet)
+        throw EMathParserError(msg::InvalidObjectReference);
 }
 
 FieldObject* FieldsObject::find(const QString& name) const
@@ -1083,6 +1089,12 @@ ParamsObject::ParamsObject(const NativeClass& klass) : CollectionObject(klass)
     itemClass = &ParamClass();
 }
 
+void ParamsObject::checkFreeable() const
+{
+    if (kept)
+        throw EMathParserError(msg::InvalidObjectReference);
+}
+
 ParamObject* ParamsObject::find(const QString& name) const
 {
     for (CollectionItemObject* item : items)
@@ -1177,9 +1189,10 @@ Value LookupListObject::valueOfKey(const Value& key) const
 TavrinQueryObject::TavrinQueryObject(const NativeClass& klass)
     : DataSetObject(klass),
       m_connection(QStringLiteral("tavrin-query-") + QUuid::createUuid().toString(QUuid::WithoutBraces)),
-      m_sql(static_cast<StringListObject*>(StringListClass().factory(StringListClass()))),
+      m_sql(std::make_unique<KeptStringList>()),
       m_params(static_cast<ParamsObject*>(ParamsClass().factory(ParamsClass())))
 {
+    m_params->kept = true;
     // A changed text brings its parameters anew, keeping the values of names it still has.
     m_sql->changed = [this] {
         std::vector<std::pair<QString, Value>> kept;

@@ -86,6 +86,8 @@ public:
     ~FieldsObject() override;
     DataSetObject* dataSet = nullptr;
     std::vector<FieldObject*> list;
+    // A data set's own list goes with the set.
+    void checkFreeable() const override;
     FieldObject* find(const QString& name) const;
     FieldObject& byName(const QString& name) const;
     FieldObject* at(int32_t index) const;
@@ -263,6 +265,8 @@ public:
     ParamObject& create(int32_t dataType, const std::string& name, int32_t paramType);
     // Replaces each :name outside quotes by ?, and with `create` rebuilds the list from the names in order.
     QString parseSQL(const QString& sql, bool create);
+    bool kept = false; // a query's own parameters go with the query
+    void checkFreeable() const override;
 };
 
 class ParamObject : public CollectionItemObject
@@ -318,7 +322,7 @@ private:
     QString m_connection;
     QString m_table; // the table as the schema names it, when a table is open
     std::vector<QString> m_columns;
-    std::unique_ptr<StringListObject> m_sql;
+    std::unique_ptr<KeptStringList> m_sql;
     std::unique_ptr<ParamsObject> m_params;
 };
 

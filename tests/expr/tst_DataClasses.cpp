@@ -174,6 +174,8 @@ private slots:
         // A field of the set is the set's: Free is refused.
         QCOMPARE(s.errorOf("F := Q.FieldByName(\"期号\"); F.Free"), QString("Invalid object reference"));
         QCOMPARE(s.show("Q.FieldByName(\"期号\").AsInteger"), QString("2024001"));
+        // The set's own lists are the set's too.
+        QCOMPARE(s.errorOf("Q.Fields.Free"), QString("Invalid object reference"));
         // FieldValues with a ";" list gives an array of values.
         const Value both = s.evaluate("Q.FieldValues(\"期号;红球1\")");
         QVERIFY(both.isArray());

@@ -166,6 +166,7 @@ private slots:
         QCOMPARE(s.show("M.Lines.Count"), QString("2"));
         // Script reads agree: the text in bytes, the window's parts by name.
         QCOMPARE(s.show("M.GetTextLen"), QString("6"));
+        QCOMPARE(s.errorOf("M.Lines.Free"), QString("Invalid object reference"));
         QCOMPARE(s.show("F.FindComponent(\"Edit1\") = E"), QString("1"));
         QCOMPARE(s.show("F.ControlCount"), QString("8"));
         QCOMPARE(s.show("[Dlg.Edit1].Text"), QString("abcde"));
