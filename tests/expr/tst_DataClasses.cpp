@@ -1,4 +1,4 @@
-#include "EngineFixture.h"
+#include "FormScripts.h"
 #include "expr/DataClasses.h"
 #include "expr/EngineHost.h"
 #include "expr/ExPars.h"
@@ -14,83 +14,6 @@
 using namespace expr;
 
 namespace {
-
-// A statement list takes calls of members without a result only as assignments: "A; B.Open" runs as
-// "A; X := B.Open".
-QString statements(const QString& text)
-{
-    QStringList parts;
-    QString current;
-    bool quoted = false;
-    for (QChar c : text) {
-        if (c == '"')
-            quoted = !quoted;
-        if (c == ';' && !quoted) {
-            parts << current.trimmed();
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    parts << current.trimmed();
-    if (parts.size() == 1)
-        return text;
-    for (QString& part : parts)
-        if (!part.contains(":="))
-            part = "X := " + part;
-    return parts.join("; ");
-}
-
-// A window of the program with a function set and the class registry, and a script compiled against it: bracketed
-// names resolve around the window.
-struct Scripts
-{
-    FormObject* form = static_cast<FormObject*>(FormClass().factory(FormClass()));
-    TEPRegFuncs* set = new TEPRegFuncs(form);
-    TEPVCLClasses* classes = new TEPVCLClasses(form);
-    TComponentPathResolver resolver{form};
-    TVarsList variables;
-    TVarsList references;
-    TEvalObj object;
-    Scripts()
-    {
-        form->kept = true;
-        form->SetName("Form1");
-        set->SetRegClasses(classes);
-        object.environment().functions = &set->FuncList();
-        object.environment().classRegistry = classes;
-        object.environment().variables = &variables;
-        object.environment().components = &resolver;
-        for (const char* name : {"Q", "S", "F", "B", "C", "N", "X", "Y", "P", "R", "L", "E", "V"})
-            variables.Add(name);
-    }
-    ~Scripts()
-    {
-        object.Invalidate();
-        delete form;
-    }
-    Value evaluate(const QString& text)
-    {
-        try {
-            object.SetText(statements(text));
-            return object.Evaluate();
-        } catch (const Exception& e) {
-            // Named in the failure, so that a failing step says which.
-            throw std::runtime_error((text + " -> " + e.text()).toStdString());
-        }
-    }
-    QString show(const QString& text) { return displayOf(evaluate(text)); }
-    QString errorOf(const QString& text)
-    {
-        try {
-            object.SetText(statements(text));
-            object.Evaluate();
-        } catch (const Exception& e) {
-            return e.text();
-        }
-        return QString();
-    }
-};
 
 // A data set that records what AppendRecord hands it.
 class Recording : public DataSetObject
@@ -152,7 +75,7 @@ private slots:
 
     void navigationAndFields()
     {
-        Scripts s;
+        FormScripts s;
         s.evaluate("Q := [TTavrinQuery].Create([Self]); Q.DatabaseName := \"draws.db\"; Q.TableName := \"balls\"; Q.Open");
         QCOMPARE(s.show("Q.RecordCount"), QString("3"));
         QCOMPARE(s.show("Q.Bof"), QString("1"));
@@ -205,7 +128,7 @@ private slots:
         QFETCH(QString, values);
         QFETCH(int, options);
         QFETCH(QString, found);
-        Scripts s;
+        FormScripts s;
         s.evaluate("Q := [TTavrinQuery].Create([Self]); Q.DatabaseName := \"draws.db\"; Q.TableName := \"balls\"; Q.Open");
         const QString locate = QString("Q.Locate(\"%1\", %2, %3)").arg(keys, values).arg(options);
         QCOMPARE(s.show(locate), QString(found.isEmpty() ? "0" : "1"));
@@ -220,7 +143,7 @@ private slots:
 
     void bookmarks()
     {
-        Scripts s;
+        FormScripts s;
         s.evaluate("Q := [TTavrinQuery].Create([Self]); Q.DatabaseName := \"draws.db\"; Q.TableName := \"balls\"; Q.Open; "
                    "Q.Next; B := Q.GetBookmark; Q.Last; C := Q.GetBookmark");
         QCOMPARE(s.show("Q.CompareBookmarks(B, C)"), QString("-1"));
@@ -236,7 +159,7 @@ private slots:
 
     void editsReachTheFile()
     {
-        Scripts s;
+        FormScripts s;
         s.evaluate("Q := [TTavrinQuery].Create([Self]); Q.DatabaseName := \"draws.db\"; Q.TableName := \"balls\"; Q.Open");
         s.evaluate("Q.Edit; Q.FieldByName(\"红球1\").AsInteger := 9; Q.Post");
         QCOMPARE(rowsInFile(QStringLiteral("\"红球1\" = 9")), int64_t(1));
@@ -274,7 +197,7 @@ private slots:
     {
         QFETCH(QString, database);
         QFETCH(QString, table);
-        Scripts s;
+        FormScripts s;
         s.evaluate(QString("Q := [TTavrinQuery].Create([Self]); Q.DatabaseName := \"%1\"").arg(database));
         s.evaluate(QString("Q.TableName := \"%1\"").arg(QString(table).replace("\\\"", "\"\"")));
         QCOMPARE(s.errorOf("Q.Open"), QString("Invalid object reference"));
@@ -284,7 +207,7 @@ private slots:
 
     void sqlSetsReadAndRefuseEdits()
     {
-        Scripts s;
+        FormScripts s;
         s.evaluate("Q := [TTavrinQuery].Create([Self]); Q.DatabaseName := \"draws.db\"; "
                    "Q.SQL.Text := \"SELECT * FROM balls WHERE 备注 = :note OR 期号 = :id\"");
         QCOMPARE(s.show("Q.Params.Count"), QString("2"));
@@ -305,7 +228,7 @@ private slots:
 
     void parseSqlWithAndWithoutCreate()
     {
-        Scripts s;
+        FormScripts s;
         s.evaluate("P := [TParams].Create; X := P.CreateParam(1, \"keep\", 1)");
         QCOMPARE(s.show("P.ParseSQL(\"SELECT * FROM t WHERE a = :甲 AND b = ':no' AND c = :c2\", False)"),
                  QString("SELECT * FROM t WHERE a = ? AND b = ':no' AND c = ?"));
@@ -318,7 +241,7 @@ private slots:
 
     void appendRecordHandsValuesInOrder()
     {
-        Scripts s;
+        FormScripts s;
         auto* recording = new Recording(DataSetClass());
         s.form->insertOwned(*recording);
         s.variables.Find("R")->SetValue(ObjectValue(recording));
@@ -331,7 +254,7 @@ private slots:
 
     void navigationFunctionsOnRealSet()
     {
-        Scripts s;
+        FormScripts s;
         s.evaluate("Q := [TTavrinQuery].Create([Self]); Q.DatabaseName := \"draws.db\"; Q.TableName := \"balls\"");
         s.evaluate("X := DOPEN(Q); X := DLAST(Q)");
         QCOMPARE(s.show("DEOF(Q)"), QString("1"));
@@ -345,7 +268,7 @@ private slots:
 
     void references()
     {
-        Scripts s;
+        FormScripts s;
         QCOMPARE(s.show("[Self].Name"), QString("Form1"));
         QCOMPARE(s.show("[Form1] = [Self]"), QString("1"));
         s.evaluate("E := [TEdit].Create([Self]); E.Name := \"Edit1\"; E.Text := \"abc\"");
@@ -366,7 +289,7 @@ private slots:
 
     void dataFieldReferences()
     {
-        Scripts s;
+        FormScripts s;
         s.evaluate("Q := [TTavrinQuery].Create([Self]); Q.DatabaseName := \"draws.db\"; Q.TableName := \"balls\"; Q.Open; "
                    "S := [TDataSource].Create([Self]); S.Name := \"DataSource1\"; S.DataSet := Q");
         QCOMPARE(s.show("[DataSource1].期号"), QString("2024001"));
@@ -394,7 +317,7 @@ private slots:
 
     void saveResultOnBothKindsOfSet()
     {
-        Scripts s;
+        FormScripts s;
         s.evaluate("Q := [TTavrinQuery].Create([Self]); Q.DatabaseName := \"draws.db\"; Q.TableName := \"balls\"; Q.Open; "
                    "S := [TDataSource].Create([Self]); S.DataSet := Q; "
                    "R := [TTavrinQuery].Create([Self]); R.DatabaseName := \"draws.db\"; R.SQL.Text := \"SELECT * FROM balls\"; "
@@ -443,7 +366,7 @@ private slots:
     {
         QFETCH(QString, script);
         QFETCH(QString, message);
-        Scripts s;
+        FormScripts s;
         QCOMPARE(s.errorOf(script), message + " is not available on this platform");
     }
 

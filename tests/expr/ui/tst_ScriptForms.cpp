@@ -1,3 +1,4 @@
+#include "tests/expr/FormScripts.h"
 #include "tests/support/FakeDialogService.h"
 #include "expr/ClassRegistry.h"
 #include "expr/EngineHost.h"
@@ -24,82 +25,9 @@ using namespace expr;
 
 namespace {
 
-// A statement list takes calls of members without a result only as assignments: "A; B.Show" runs as
-// "A; X := B.Show".
-QString statements(const QString& text)
+// The script window of the tests with access to its controls' widgets.
+struct Scripts : FormScripts
 {
-    QStringList parts;
-    QString current;
-    bool quoted = false;
-    for (QChar c : text) {
-        if (c == '"')
-            quoted = !quoted;
-        if (c == ';' && !quoted) {
-            parts << current.trimmed();
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    parts << current.trimmed();
-    if (parts.size() == 1)
-        return text;
-    for (QString& part : parts)
-        if (!part.contains(":="))
-            part = "X := " + part;
-    return parts.join("; ");
-}
-
-// A host window with its script engine: bracketed names resolve around the window, whose controls get widgets.
-struct Scripts
-{
-    FormObject* form = nullptr;
-    TEPRegFuncs* set = nullptr;
-    TEPVCLClasses* classes = nullptr;
-    std::unique_ptr<TComponentPathResolver> resolver;
-    TVarsList variables;
-    TEvalObj object;
-    Scripts()
-    {
-        form = static_cast<FormObject*>(FormClass().factory(FormClass()));
-        form->kept = true;
-        form->SetName("Form1");
-        set = new TEPRegFuncs(form);
-        classes = new TEPVCLClasses(form);
-        resolver = std::make_unique<TComponentPathResolver>(form);
-        set->SetRegClasses(classes);
-        object.environment().functions = &set->FuncList();
-        object.environment().classRegistry = classes;
-        object.environment().variables = &variables;
-        object.environment().components = resolver.get();
-        for (const char* name : {"L", "E", "B", "C", "K", "M", "R", "G", "F", "P", "X", "Y", "Z"})
-            variables.Add(name);
-    }
-    ~Scripts()
-    {
-        object.Invalidate();
-        delete form;
-    }
-    Value evaluate(const QString& text)
-    {
-        try {
-            object.SetText(statements(text));
-            return object.Evaluate();
-        } catch (const Exception& e) {
-            throw std::runtime_error((text + " -> " + e.text()).toStdString());
-        }
-    }
-    QString show(const QString& text) { return Gbk::decode(QByteArray::fromStdString(displayText(evaluate(text)))); }
-    QString errorOf(const QString& text)
-    {
-        try {
-            object.SetText(statements(text));
-            object.Evaluate();
-        } catch (const Exception& e) {
-            return e.text();
-        }
-        return QString();
-    }
     ControlObject& control(const char* variable)
     {
         return dynamic_cast<ControlObject&>(ObjectOf(variables.Find(variable)->value()));
