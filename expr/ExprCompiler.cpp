@@ -31,9 +31,11 @@ bool ComponentResolver::findComponent(std::string_view, Value&) const
     return false;
 }
 
-bool ComponentResolver::bindDataField(TVariable&, std::string_view, std::string_view) const
+bool ComponentResolver::bindDataField(TVariable&, std::string_view sourceName, std::string_view) const
 {
-    return false;
+    // A resolver that binds nothing itself still tells whether the source exists.
+    Value reference;
+    return findComponent(sourceName, reference);
 }
 
 bool ComponentResolver::findDataField(std::string_view, std::string_view) const

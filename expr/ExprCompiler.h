@@ -49,7 +49,7 @@ public:
     // True when the named data source has a data set with that field.
     virtual bool findDataField(std::string_view sourceName, std::string_view fieldName) const;
     // Gives a new field variable its data source and field (value type vvDBField); false when the data source
-    // cannot be found.
+    // cannot be found (by default: when findComponent does not know it).
     virtual bool bindDataField(TVariable& variable, std::string_view sourceName, std::string_view fieldName) const;
 };
 
