@@ -4,6 +4,7 @@
 #include "core/Constants.h"
 #include "expr/EngineHost.h"
 #include "expr/ui/GraphicBindings.h"
+#include "expr/ui/ScriptWidgets.h"
 #include "platform/AppDir.h"
 #include "platform/SingleInstance.h"
 #include "platform/ui/ProgramStart.h"
@@ -61,6 +62,10 @@ int main(int argc, char** argv)
     ProgramStart::raiseOnActivation(instance, *frm);
     QObject::connect(frm, &TMainFrm::programEndRequested, &app, [] { QCoreApplication::exit(1); });
 
+    // Scripts' forms and controls get widgets; their application object closes this window to end.
+    expr::ui::InstallScriptWidgets(frm);
     frm->show();
-    return app.exec();
+    const int code = app.exec();
+    expr::ui::UninstallScriptWidgets();
+    return code;
 }

@@ -74,6 +74,12 @@ Member ReadOnly(const char* name, native::RoutineOf<native::LeadInstance, C, I..
     return {Member::Property, name, codes<I...>(), C, true, reinterpret_cast<void*>(getter), nullptr, nullptr, 0};
 }
 
+// A method taking all its arguments as one list of values (code 10).
+template <uint8_t R> Member VarArgs(const char* name, typename native::Result<R>::Type (*routine)(void*, const Value*, int))
+{
+    return {Member::Method, name, {10}, R, false, reinterpret_cast<void*>(routine), nullptr, nullptr, 0};
+}
+
 inline Member Handler(const char* name, InstanceHandler handler, int count)
 {
     return {Member::Handler, name, {}, 0, false, nullptr, nullptr, handler, count};

@@ -364,7 +364,12 @@ const std::vector<bind::Class>& baseTable()
          {Ctor<>("Create", [](void* c, uint8_t) { return uint32_t(AsNative(CreateNativeObject(c))->handle()); }),
           Method<6>("ClassType", [](void* o) { return AsNative(o)->descriptor().handle(); }),
           Method<11>("ClassName", [](void* o) { return std::string(AsNative(o)->descriptor().name); }),
-          Method<0>("Free", [](void* o) { delete AsNative(o); })}},
+          Method<0>("Free",
+                    [](void* o) {
+                        NativeObject* object = AsNative(o);
+                        object->checkFreeable();
+                        delete object;
+                    })}},
         {"Exception",
          "TObject",
          &exceptionClass(),
@@ -385,6 +390,15 @@ const std::vector<bind::Class>& baseTable()
 }
 
 } // namespace
+
+bool ExceptionMessage(const NativeObject& object, std::string& message)
+{
+    const auto* exception = dynamic_cast<const ExceptionObject*>(&object);
+    if (!exception)
+        return false;
+    message = exception->message;
+    return true;
+}
 
 void TEPCustomRegClasses::RegisterBaseClasses()
 {

@@ -170,4 +170,7 @@ private:
     TEPClass* m_root = nullptr;
 };
 
+// The message of a script's exception object; false for any other object.
+bool ExceptionMessage(const NativeObject& object, std::string& message);
+
 } // namespace expr

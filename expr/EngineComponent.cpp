@@ -70,6 +70,36 @@ void TEngineComponent::ShowException(const Exception& error) const
 
 void TEngineComponent::Notification(TEngineComponent*, TOperation) {}
 
+void TEngineComponent::InsertComponent(TEngineComponent* child)
+{
+    if (!child || child->m_owner == this)
+        return;
+    if (child->m_owner)
+        child->m_owner->RemoveComponent(child);
+    child->m_owner = this;
+    insertComponent(child);
+    Notification(child, opInsert);
+}
+
+void TEngineComponent::RemoveComponent(TEngineComponent* child)
+{
+    if (!child || child->m_owner != this)
+        return;
+    Notification(child, opRemove);
+    removeComponent(child);
+    child->m_owner = nullptr;
+}
+
+void TEngineComponent::MoveComponent(TEngineComponent* child, int index)
+{
+    auto it = std::find(m_components.begin(), m_components.end(), child);
+    if (it == m_components.end())
+        return;
+    m_components.erase(it);
+    index = std::clamp(index, 0, int(m_components.size()));
+    m_components.insert(m_components.begin() + index, child);
+}
+
 void TEngineComponent::removeComponent(TEngineComponent* child)
 {
     m_components.erase(std::remove(m_components.begin(), m_components.end(), child), m_components.end());

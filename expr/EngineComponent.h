@@ -29,6 +29,11 @@ public:
     EngineComponent* componentAt(int index) const override { return m_components[size_t(index)]; }
     TEngineComponent* Owner() const { return m_owner; }
     virtual void SetName(const std::string& name) { m_name = name; }
+    // Takes a component over from its owner (if any); RemoveComponent lets it go without an owner.
+    void InsertComponent(TEngineComponent* child);
+    void RemoveComponent(TEngineComponent* child);
+    // Moves an owned component to the index (clamped to the list).
+    void MoveComponent(TEngineComponent* child, int index);
 
     // Loading the saved properties: while it lasts, property setters only store; EndLoading calls Loaded.
     bool Loading() const { return m_loading; }

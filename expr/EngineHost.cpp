@@ -1,5 +1,7 @@
 #include "expr/EngineHost.h"
 
+#include "expr/NativeObject.h"
+
 namespace expr {
 
 namespace {
@@ -32,7 +34,13 @@ void SetHostClock(HostClock clock)
 
 DataSetNavigation* HostDataSet(void* object)
 {
-    return g_dataSets && object ? g_dataSets(object) : nullptr;
+    if (!object)
+        return nullptr;
+    if (g_dataSets)
+        if (DataSetNavigation* set = g_dataSets(object))
+            return set;
+    // The scripts' own data sets navigate themselves.
+    return dynamic_cast<DataSetNavigation*>(LiveObject(object));
 }
 
 void SetDataSetResolver(DataSetResolver resolver)

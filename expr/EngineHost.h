@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <functional>
+#include <string>
 
 class DialogService;
 
@@ -27,6 +28,11 @@ public:
 
 // None until the program sets it: the message rows then answer as a failed message box does.
 DialogService* HostDialogs();
+// A message box through the dialog service: the text, the caption (empty: the program's name) and the flags'
+// buttons and icon; the answer as the code of the button pressed (0 without a dialog service).
+int32_t HostMessageBox(const std::string& text, const std::string& caption, int32_t flags);
+// An error message through the dialog service.
+void HostShowError(const std::string& text);
 void SetHostDialogs(DialogService* dialogs);
 
 // The local date and time the date rows read; the system clock unless replaced (an empty function restores
@@ -35,8 +41,8 @@ using HostClock = std::function<QDateTime()>;
 QDateTime HostNow();
 void SetHostClock(HostClock clock);
 
-// The navigation of the object an object handle names, or none when the object is no data set. Without a
-// resolver no object is one.
+// The navigation of the object an object handle names, or none when the object is no data set: the resolver's
+// answer, else the scripts' own data set.
 using DataSetResolver = std::function<DataSetNavigation*(void* object)>;
 DataSetNavigation* HostDataSet(void* object);
 void SetDataSetResolver(DataSetResolver resolver);

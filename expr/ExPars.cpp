@@ -1,7 +1,10 @@
 #include "expr/ExPars.h"
 
+#include "expr/DataClasses.h"
 #include "expr/ExFuncs.h"
 #include "expr/UserLib.h"
+
+#include "platform/Gbk.h"
 
 #include <algorithm>
 
@@ -47,6 +50,11 @@ void UnregisterGlobalComponent(TEngineComponent* component)
                              t_globalComponents.end());
 }
 
+const std::vector<TEngineComponent*>& GlobalComponents()
+{
+    return t_globalComponents;
+}
+
 TEngineComponent* FindComponentByPath(const TEngineComponent* owner, std::string_view path)
 {
     const size_t dot = path.find('.');
@@ -57,29 +65,73 @@ TEngineComponent* FindComponentByPath(const TEngineComponent* owner, std::string
     for (TEngineComponent* global : t_globalComponents)
         if (sameTextAscii(global->componentName(), form))
             return ownedComponent(global, name);
+    // Windows scripts made are forms of the layer as well.
+    for (ComponentObject* other : LayerForms())
+        if (sameTextAscii(other->componentName(), form))
+            return ownedComponent(other, name);
     return nullptr;
 }
 
 TEngineComponent* FindDataSource(const TEngineComponent* owner, std::string_view path)
 {
     TEngineComponent* component = FindComponentByPath(owner, path);
-    if (!component || component->className() != "TDataSource")
+    if (!dynamic_cast<DataSourceObject*>(component))
         throw EMathParserError(std::string(msg::WrongDataSource) + ": " + std::string(path));
     return component;
 }
 
-TDataField* FindDataSetField(const TEngineComponent* owner, std::string_view path, std::string_view)
+FieldObject* FindDataSetField(const TEngineComponent* owner, std::string_view path, std::string_view fieldName)
 {
-    const TEngineComponent* component = FindComponentByPath(owner, path);
-    if (!component || component->className() != "TDataSource")
+    auto* source = dynamic_cast<DataSourceObject*>(FindComponentByPath(owner, path));
+    if (!source || !source->dataSet())
         return nullptr;
-    // A data source of the program would answer its data set's field here; none exists.
-    return nullptr;
+    return source->dataSet()->findField(Gbk::decode(QByteArray(fieldName.data(), qsizetype(fieldName.size()))));
+}
+
+bool TComponentPathResolver::findComponent(std::string_view name, Value& reference) const
+{
+    const auto* form = dynamic_cast<const ComponentObject*>(m_owner);
+    if (form && (sameTextAscii(name, "Self") || (!form->componentName().empty() && sameTextAscii(name, form->componentName())))) {
+        reference = ObjectValue(form);
+        return true;
+    }
+    if (auto* component = dynamic_cast<ComponentObject*>(FindComponentByPath(m_owner, name))) {
+        reference = ObjectValue(component);
+        return true;
+    }
+    if (sameTextAscii(name, "Application")) {
+        reference = ObjectValue(&TheApplication());
+        return true;
+    }
+    if (sameTextAscii(name, "Screen")) {
+        reference = ObjectValue(&TheScreen());
+        return true;
+    }
+    if (const NativeClass* klass = LayerClassByName(name)) {
+        reference = Value::fromInt(int32_t(klass->handle()));
+        return true;
+    }
+    return false;
 }
 
 bool TComponentPathResolver::findDataField(std::string_view sourceName, std::string_view fieldName) const
 {
     return FindDataSetField(m_owner, sourceName, fieldName) != nullptr;
+}
+
+bool TComponentPathResolver::bindDataField(TVariable& variable, std::string_view sourceName,
+                                           std::string_view fieldName) const
+{
+    TEngineComponent* source = nullptr;
+    try {
+        source = FindDataSource(m_owner, sourceName);
+    } catch (const EMathParserError&) {
+        return false;
+    }
+    variable.SetDataSource(source);
+    variable.SetDataField(std::string(fieldName));
+    variable.SetValueType(vvDBField);
+    return true;
 }
 
 // TCustomParser

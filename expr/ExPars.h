@@ -16,13 +16,16 @@ namespace expr {
 class TEPRegFuncs;
 class TCustomUserLib;
 
-// The compiler's view of the components around an owner: data fields only; component references come
-// with the class registry.
+// The compiler's view of the components around an owner (the owner form): the form itself as "Self" or by its
+// name, its components, "Form.Component" over the layer's forms, "Application", "Screen" and the layer's
+// classes by name; data fields of its data sources.
 class TComponentPathResolver : public ComponentResolver
 {
 public:
     explicit TComponentPathResolver(const TEngineComponent* owner) : m_owner(owner) {}
+    bool findComponent(std::string_view name, Value& reference) const override;
     bool findDataField(std::string_view sourceName, std::string_view fieldName) const override;
+    bool bindDataField(TVariable& variable, std::string_view sourceName, std::string_view fieldName) const override;
 
 private:
     const TEngineComponent* m_owner;
@@ -99,14 +102,16 @@ public:
 // Top-level components (windows) that "Form.Component" paths start from.
 void RegisterGlobalComponent(TEngineComponent* component);
 void UnregisterGlobalComponent(TEngineComponent* component);
+const std::vector<TEngineComponent*>& GlobalComponents();
 
 // "Form.Component": that window's component of that name; a single name: the owner's component. None
 // when not found.
 TEngineComponent* FindComponentByPath(const TEngineComponent* owner, std::string_view path);
 // The same, but the result must be a data source, else "Wrong DataSource component: " + path.
 TEngineComponent* FindDataSource(const TEngineComponent* owner, std::string_view path);
-// A data-set field of a data source found by path; the program has no data sets, so there is none.
-class TDataField;
-TDataField* FindDataSetField(const TEngineComponent* owner, std::string_view path, std::string_view fieldName);
+// The field of that name of the data set of the data source found by path, or none (also when the path names
+// no data source or it has no data set).
+class FieldObject;
+FieldObject* FindDataSetField(const TEngineComponent* owner, std::string_view path, std::string_view fieldName);
 
 } // namespace expr

@@ -31,6 +31,13 @@ bool ComponentResolver::findComponent(std::string_view, Value&) const
     return false;
 }
 
+bool ComponentResolver::bindDataField(TVariable&, std::string_view sourceName, std::string_view) const
+{
+    // A resolver that binds nothing itself still tells whether the source exists.
+    Value reference;
+    return findComponent(sourceName, reference);
+}
+
 bool ComponentResolver::findDataField(std::string_view, std::string_view) const
 {
     return false;
@@ -498,6 +505,28 @@ bool Compiler::componentRef(Text raw, Value** cell)
     return true;
 }
 
+// A field name: an identifier, where a double-byte character of the system code page counts as a letter (the
+// draw table's columns are named in Chinese, whose second bytes fall outside the identifier bytes).
+bool isFieldName(Text text)
+{
+    if (text.empty())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x81 && c <= 0xFE && i + 1 < text.size()) {
+            const auto trail = static_cast<unsigned char>(text[i + 1]);
+            if (trail >= 0x40 && trail <= 0xFE && trail != 0x7F) {
+                ++i;
+                continue;
+            }
+        }
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        if (!(letter || (i > 0 && c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
 bool Compiler::dataFieldRef(Text raw, Value** cell)
 {
     const Text text = trimmed(raw);
@@ -511,7 +540,7 @@ bool Compiler::dataFieldRef(Text raw, Value** cell)
         return false;
     const Text field = trimmed(rest.substr(1));
     std::string source;
-    if (!IsValidIdentifier(field) || !componentName(text.substr(1, close - 1), source))
+    if (!isFieldName(field) || !componentName(text.substr(1, close - 1), source))
         return false;
     if (!m_ctx.components || !m_ctx.components->findDataField(source, field) || !m_ctx.referenceVariables)
         return false;
@@ -521,8 +550,7 @@ bool Compiler::dataFieldRef(Text raw, Value** cell)
     TVariable* v = m_ctx.referenceVariables->Find(varName);
     if (!v) {
         v = m_ctx.referenceVariables->Add(varName);
-        Value reference;
-        if (!m_ctx.components->findComponent(m_field.componentName, reference)) {
+        if (!m_ctx.components->bindDataField(*v, m_field.componentName, m_field.fieldName)) {
             m_ctx.referenceVariables->Remove(v);
             throw EMathParserError(std::string(msg::WrongDataSource) + ": " + m_field.componentName);
         }

@@ -48,6 +48,9 @@ public:
     virtual bool findComponent(std::string_view name, Value& reference) const;
     // True when the named data source has a data set with that field.
     virtual bool findDataField(std::string_view sourceName, std::string_view fieldName) const;
+    // Gives a new field variable its data source and field (value type vvDBField); false when the data source
+    // cannot be found (by default: when findComponent does not know it).
+    virtual bool bindDataField(TVariable& variable, std::string_view sourceName, std::string_view fieldName) const;
 };
 
 // A host's word on calls of names that are neither registered nor user-library functions (event calls, which a

@@ -158,6 +158,7 @@ void StringsObject::put(int32_t index, const std::string& text)
 {
     checkIndex(index);
     m_lines[size_t(index)].text = text;
+    touched();
 }
 
 uint32_t StringsObject::object(int32_t index) const
@@ -191,6 +192,7 @@ void StringsObject::insert(int32_t index, const std::string& text)
     checkIndex(index, true);
     CheckListSize(int64_t(m_lines.size()) + 1, sizeof(Line));
     m_lines.insert(m_lines.begin() + index, Line{text, 0});
+    touched();
 }
 
 void StringsObject::insertObject(int32_t index, const std::string& text, uint32_t object)
@@ -203,11 +205,13 @@ void StringsObject::remove(int32_t index)
 {
     checkIndex(index);
     m_lines.erase(m_lines.begin() + index);
+    touched();
 }
 
 void StringsObject::clear()
 {
     m_lines.clear();
+    touched();
 }
 
 void StringsObject::exchange(int32_t a, int32_t b)
@@ -215,6 +219,7 @@ void StringsObject::exchange(int32_t a, int32_t b)
     checkIndex(a);
     checkIndex(b);
     std::swap(m_lines[size_t(a)], m_lines[size_t(b)]);
+    touched();
 }
 
 void StringsObject::move(int32_t from, int32_t to)
@@ -226,6 +231,7 @@ void StringsObject::move(int32_t from, int32_t to)
     const Line line = m_lines[size_t(from)];
     m_lines.erase(m_lines.begin() + from);
     m_lines.insert(m_lines.begin() + to, line);
+    touched();
 }
 
 int32_t StringsObject::indexOfObject(uint32_t object) const
@@ -472,6 +478,7 @@ void StringListObject::sort()
 {
     std::stable_sort(m_lines.begin(), m_lines.end(),
                      [](const Line& a, const Line& b) { return ansi::compare(a.text, b.text, true) < 0; });
+    touched();
 }
 
 void StringListObject::setSorted(bool value)

@@ -2,6 +2,7 @@
 
 #include "expr/NativeObject.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,8 +79,15 @@ public:
     void saveToFile(const std::string& path) const;
 
     int32_t updateCount = 0;
+    // Called after every change of the lines (a control showing them follows).
+    std::function<void()> changed;
 
 protected:
+    void touched()
+    {
+        if (changed)
+            changed();
+    }
     void checkIndex(int32_t index, bool allowEnd = false) const;
     struct Line
     {

@@ -110,6 +110,12 @@ NativeObject* AsNative(void* instance)
     return object;
 }
 
+NativeObject* LiveObject(void* pointer)
+{
+    auto* object = static_cast<NativeObject*>(pointer);
+    return liveObjects().count(object) ? object : nullptr;
+}
+
 const NativeClass& ClassOf(const Value& value)
 {
     return *static_cast<const NativeClass*>(ObjectHandles::instance().classRef(value));

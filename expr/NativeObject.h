@@ -58,6 +58,8 @@ public:
     // A script made the object: it goes with that function table's resources unless the script frees it first.
     void adoptBy(EngineResources* owner);
     EngineResources* adopter() const { return m_adopter; }
+    // Free asks first: objects the program keeps raise "Invalid object reference".
+    virtual void checkFreeable() const {}
 
 private:
     const NativeClass* m_class;
@@ -82,6 +84,8 @@ template <class T> T& Instance(void* instance)
 void* CreateNativeObject(void* classRef);
 // The class a value refers to; anything else raises "Invalid class reference".
 const NativeClass& ClassOf(const Value& value);
+// The pointer as an object of this layer, or none when it is no live one.
+NativeObject* LiveObject(void* pointer);
 // The object a handle value names as an argument (0 is none).
 NativeObject* OptionalObject(int32_t handle);
 // The value naming an object (0 for none).

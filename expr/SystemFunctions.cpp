@@ -223,6 +223,26 @@ constexpr uint8_t V = ntVariantRef2;
 
 } // namespace
 
+} // namespace expr::rows
+
+namespace expr {
+
+int32_t HostMessageBox(const std::string& text, const std::string& caption, int32_t flags)
+{
+    return rows::nativeMessageBox(0, text, caption, flags);
+}
+
+void HostShowError(const std::string& text)
+{
+    if (DialogService* dialogs = HostDialogs())
+        dialogs->message(nullptr, Tavrin::ProductName, rows::decoded(text), DialogService::Icon::Error,
+                         DialogService::Ok);
+}
+
+} // namespace expr
+
+namespace expr::rows {
+
 std::vector<TFuncRegRow> systemRows()
 {
     const TFuncCategory c = fct_System;

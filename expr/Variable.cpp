@@ -1,11 +1,13 @@
 #include "expr/Variable.h"
 
+#include "expr/DataClasses.h"
 #include "expr/EvalObj.h"
 #include "expr/ExFuncs.h"
 #include "expr/ExPars.h"
 #include "expr/PropertyStream.h"
 #include "expr/UserLib.h"
 #include "expr/Vars.h"
+#include "platform/Gbk.h"
 
 namespace expr {
 
@@ -20,8 +22,40 @@ struct Flag
 
 } // namespace
 
+// A field data link: DataLink tells a data-field variable to read its field again, ResultLink that a saved
+// result must be saved again.
+class TVariable::FieldLink : public DataLink
+{
+public:
+    FieldLink(TVariable& variable, bool result) : m_variable(variable), m_result(result) {}
+    ~FieldLink() override { m_quiet = true; }
+    void dataChanged() override
+    {
+        if (m_quiet)
+            return;
+        if (m_result)
+            m_variable.m_saved = false;
+        else if (m_variable.m_valueType == vvDBField)
+            m_variable.Changed();
+    }
+    // The field of the linked data set named by the variable's field name, if any.
+    FieldObject* field(const std::string& name) const
+    {
+        DataSetObject* set = dataSet();
+        if (!set || name.empty())
+            return nullptr;
+        return set->findField(Gbk::decode(QByteArray::fromStdString(name)));
+    }
+    bool m_quiet = false;
+
+private:
+    TVariable& m_variable;
+    bool m_result;
+};
+
 TVariable::TVariable(std::string name, TEngineComponent* owner)
-    : TEngineComponent(owner), m_link(this), m_name(std::move(name))
+    : TEngineComponent(owner), m_dataLink(std::make_unique<FieldLink>(*this, false)),
+      m_resultLink(std::make_unique<FieldLink>(*this, true)), m_link(this), m_name(std::move(name))
 {
     m_link.GetComponent = [this]() -> const void* { return static_cast<const TEngineComponent*>(m_ownerVars); };
     m_link.CanValidate = [this]() { return CanCalculate(); };
@@ -37,6 +71,8 @@ TVariable::~TVariable()
     if (m_holder)
         m_holder->detach(this);
     ResetCalculated();
+    m_dataLink.reset();
+    m_resultLink.reset();
     SetDataSource(nullptr);
     SetResultSource(nullptr);
     m_expr.reset();
@@ -117,6 +153,8 @@ void TVariable::SetDataSource(TEngineComponent* source)
     m_dataSource = source;
     if (source)
         FreeNotification(source);
+    if (m_dataLink)
+        m_dataLink->setSource(dynamic_cast<DataSourceObject*>(source));
 }
 
 void TVariable::SetResultSource(TEngineComponent* source)
@@ -126,6 +164,8 @@ void TVariable::SetResultSource(TEngineComponent* source)
     m_resultSource = source;
     if (source)
         FreeNotification(source);
+    if (m_resultLink)
+        m_resultLink->setSource(dynamic_cast<DataSourceObject*>(source));
 }
 
 void TVariable::SetSaveResult(bool on)
@@ -303,10 +343,11 @@ void TVariable::Calculate()
             switch (m_valueType) {
             case vvValue:
                 break;
-            case vvDBField:
-                // No data set of the program has fields to read.
-                m_value = Value::makeNull();
+            case vvDBField: {
+                FieldObject* field = m_dataLink ? m_dataLink->field(m_dataField) : nullptr;
+                m_value = field && field->dataSet && field->dataSet->active() ? field->value() : Value::makeNull();
                 break;
+            }
             case vvExpression: {
                 TEvalObj& expression = ensureExpr();
                 try {
@@ -338,8 +379,15 @@ void TVariable::SaveResultValue()
     if (!m_saveResult || m_saving || !m_calculated || m_saved)
         return;
     Flag saving(m_saving);
-    // The result link finds no data set to put into edit mode: the write is refused, and the value counts as
-    // saved all the same.
+    // The result link puts its data set into edit mode when the field may change; a read-only set (or none)
+    // refuses, and the value counts as saved all the same.
+    FieldObject* field = m_resultLink ? m_resultLink->field(m_resultField) : nullptr;
+    DataSetObject* set = field ? field->dataSet : nullptr;
+    if (field && set && set->active() && field->canModify()) {
+        if (set->state() != dsEdit && set->state() != dsInsert)
+            set->edit();
+        field->setValue(m_value);
+    }
     m_saved = true;
 }
 

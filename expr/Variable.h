@@ -100,6 +100,10 @@ private:
     friend class TEPVars;
     void Changed();
     void SaveResultValue();
+    class FieldLink;
+    friend class FieldLink;
+    std::unique_ptr<FieldLink> m_dataLink;   // follows DataSource: its field's value
+    std::unique_ptr<FieldLink> m_resultLink; // follows ResultSource: where a saved result goes
     TEvalObj& ensureExpr();
 
     TEPVars* m_ownerVars = nullptr;

@@ -1,5 +1,8 @@
 #include "expr/VclClasses.h"
 
+#include "expr/ComponentClasses.h"
+#include "expr/DataClasses.h"
+
 #include <memory>
 #include <mutex>
 
@@ -36,15 +39,30 @@ const std::vector<bind::Class>& VclBindingTable()
             std::vector<bind::Class> part = section();
             all.insert(all.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
         };
-        // In the class order: streams, the painting classes, lists.
+        // In the class order: streams, the painting classes, lists, then components, data access, the standard
+        // and data-aware controls and the rich edits.
         append(&bind::StreamBindings);
         if (s_graphicSection)
             append(s_graphicSection);
-        append(&bind::ListBindings);
+        for (bind::Section section : {&bind::ListBindings, &bind::ComponentBindings, &bind::DataBindings,
+                                      &bind::StandardControlBindings, &bind::DataControlBindings,
+                                      &bind::RichEditBindings, &bind::DataRichEditBindings})
+            append(section);
         tables.push_back(std::make_unique<const std::vector<bind::Class>>(std::move(all)));
         builtWith = s_graphicSection;
     }
     return *tables.back();
+}
+
+const NativeClass* LayerClassByName(std::string_view name)
+{
+    for (const bind::Class& klass : VclBindingTable())
+        if (klass.native && sameTextAscii(klass.name, name))
+            return klass.native;
+    // The program's query is known to the layer without bindings of its own: it uses its parent's.
+    if (sameTextAscii(TavrinQueryClass().name, name))
+        return &TavrinQueryClass();
+    return nullptr;
 }
 
 TEPVCLClasses::TEPVCLClasses(TEngineComponent* owner) : TEPCustomRegClasses(owner)

@@ -17,6 +17,15 @@ std::vector<Class> ListBindings();
 // then the table goes without those classes; handing in another section makes the next table anew.
 using Section = std::vector<Class> (*)();
 void SetGraphicBindings(Section section);
+
+// Components, controls, forms, application and screen; the standard controls; the rich edits.
+std::vector<Class> ComponentBindings();
+std::vector<Class> StandardControlBindings();
+std::vector<Class> RichEditBindings();
+// Data sets, sources, fields, parameters, lookup lists; the data-aware controls; the data-aware rich edit.
+std::vector<Class> DataBindings();
+std::vector<Class> DataControlBindings();
+std::vector<Class> DataRichEditBindings();
 } // namespace bind
 
 // The whole binding table, built once.

@@ -177,7 +177,10 @@ private slots:
         QCOMPARE(registry.Classes().Count(), classes);
         QCOMPARE(registry.AllMembers().Count(), members);
         QCOMPARE(registry.Classes().FindClass("THandleStream")->Members().Count(), streamMembers);
-        QCOMPARE(registry.RootClass()->Children().size(), size_t(6));
+        // Exception and every class of the table whose parent is the root.
+        const auto rootChildren = std::count_if(VclBindingTable().begin(), VclBindingTable().end(),
+                                                [](const bind::Class& c) { return std::string(c.parent) == "TObject"; });
+        QCOMPARE(registry.RootClass()->Children().size(), size_t(rootChildren + 1));
     }
 
     void propertyAnswers()
@@ -222,11 +225,12 @@ private slots:
         TEPVCLClasses registry;
         int index = 0;
         QVERIFY(registry.AllMembers().Find("Add", index));
-        // TList, TStrings, TStringList and TCollection register Add in that order: the newest comes first.
+        // TList, TStrings, TStringList, TCollection, TFields and TLookupList register Add in that order: the newest
+        // comes first.
         QStringList owners;
         for (int i = index; i < registry.AllMembers().Count() && registry.AllMembers().Get(i).name == "Add"; ++i)
             owners << text(registry.AllMembers().Member(i)->Owner()->Name());
-        QCOMPARE(owners, (QStringList{"TCollection", "TStringList", "TStrings", "TList"}));
+        QCOMPARE(owners, (QStringList{"TLookupList", "TFields", "TCollection", "TStringList", "TStrings", "TList"}));
         bool isConstructor = true;
         QCOMPARE(registry.findMember("add", isConstructor), index);
         QVERIFY(!isConstructor);
@@ -269,8 +273,8 @@ private slots:
         QCOMPARE(registry.Classes().Count(), want.classes - int(painting.size()));
         QCOMPARE(have.members, want.members - missingMembers);
         QCOMPARE(registry.AllMembers().Count(), have.members);
-        QCOMPARE(want.classes, 21);
-        QCOMPARE(want.members, 202);
+        QCOMPARE(want.classes, 74);
+        QCOMPARE(want.members, 566);
     }
 };
 

@@ -44,9 +44,9 @@ private slots:
         TEPVCLClasses registry;
         const BindingLines have = RegisteredBindings(registry);
         QCOMPARE(have.byClass, want.byClass);
-        QCOMPARE(have.classes, 21);
-        QCOMPARE(have.members, 202);
-        QCOMPARE(registry.AllMembers().Count(), 202);
+        QCOMPARE(have.classes, 74);
+        QCOMPARE(have.members, 566);
+        QCOMPARE(registry.AllMembers().Count(), 566);
     }
 
     // A rectangle takes the brush inside and the pen on its edge, up to but not including its right and bottom.
