@@ -53,8 +53,8 @@ void BM_FirstVclClassesWithPainting(benchmark::State& state)
     expr::InstallGraphicClasses();
     state.counters["goal_ms"] = 2;
 }
-// Every table built stays for the program's life: a bounded number of rounds.
-BENCHMARK(BM_FirstVclClassesWithPainting)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(false);
+// Every table built stays for the program's life: one creation per round, as at program start.
+BENCHMARK(BM_FirstVclClassesWithPainting)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(false);
 
 void BM_CreateFunctionSetReference(benchmark::State& state)
 {
