@@ -34,6 +34,28 @@ void BM_CreateVclClassesWithPainting(benchmark::State& state)
 }
 BENCHMARK(BM_CreateVclClassesWithPainting)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(false);
 
+// The program's first registry also builds the binding table: handing in the painting section anew (through
+// another function, so the table sees a change) makes each creation pay for it.
+std::vector<expr::bind::Class> graphicSectionAgain()
+{
+    return expr::bind::GraphicBindings();
+}
+
+void BM_FirstVclClassesWithPainting(benchmark::State& state)
+{
+    bool again = false;
+    for (auto _ : state) {
+        expr::bind::SetGraphicBindings(again ? &graphicSectionAgain : &expr::bind::GraphicBindings);
+        again = !again;
+        expr::TEPVCLClasses registry;
+        benchmark::DoNotOptimize(registry.AllMembers().Count());
+    }
+    expr::InstallGraphicClasses();
+    state.counters["goal_ms"] = 2;
+}
+// Every table built stays for the program's life: one creation per round, as at program start.
+BENCHMARK(BM_FirstVclClassesWithPainting)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(false);
+
 void BM_CreateFunctionSetReference(benchmark::State& state)
 {
     for (auto _ : state) {

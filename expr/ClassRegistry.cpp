@@ -70,9 +70,22 @@ uint8_t TEPClassProp::ResultType() const
 
 // ---- lists
 
+int TClassMemberList::IndexOfMember(const TEPClassMember* member) const
+{
+    if (!sorted())
+        return IndexOfObject(member);
+    // Members are listed under their names, which do not change.
+    int index = 0;
+    if (Find(member->Name(), index))
+        for (; index < Count() && compareNames(Get(index).name, member->Name()) == 0; ++index)
+            if (Objects(index) == member)
+                return index;
+    return -1;
+}
+
 void TClassMemberList::Remove(const TEPClassMember* member)
 {
-    const int index = IndexOfObject(member);
+    const int index = IndexOfMember(member);
     if (index >= 0)
         Delete(index);
 }
@@ -135,6 +148,9 @@ TEPCustomRegClasses::~TEPCustomRegClasses()
 
 void TEPCustomRegClasses::ClearClasses()
 {
+    // Every member goes with the classes: emptied at once, instead of each member leaving the list in turn.
+    while (m_allMembers.Count() > 0)
+        m_allMembers.Delete(m_allMembers.Count() - 1);
     delete m_root;
     m_root = nullptr;
 }
@@ -173,7 +189,7 @@ void TEPCustomRegClasses::attach(TEPClass& owner, TEPClassMember* member)
     owner.m_members.Add(member->Name(), member);
     member->m_owner = &owner;
     guard.release();
-    if (m_allMembers.IndexOfObject(member) < 0)
+    if (m_allMembers.IndexOfMember(member) < 0)
         m_allMembers.Add(member->Name(), member);
 }
 

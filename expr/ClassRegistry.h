@@ -84,6 +84,8 @@ class TClassMemberList : public TSortedObjList
 public:
     using TSortedObjList::TSortedObjList;
     TEPClassMember* Member(int index) const { return static_cast<TEPClassMember*>(Objects(index)); }
+    // Where the member is listed, or -1; a sorted list looks among the entries of its name only.
+    int IndexOfMember(const TEPClassMember* member) const;
     void Remove(const TEPClassMember* member);
 };
 

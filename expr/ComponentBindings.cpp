@@ -111,6 +111,20 @@ void setFocus(ControlObject& c)
         c.peer()->setFocus();
 }
 
+// A painting object the component holds (0 without the painting layer).
+uint32_t graphicHandle(ComponentObject& c, GraphicPart which)
+{
+    NativeObject* part = c.graphicPart(which);
+    return part ? part->handle() : 0;
+}
+
+// Read as the object; a write copies the given object's settings.
+template <GraphicPart Which, auto Self> Member graphicProp(const char* name)
+{
+    return Prop<6>(name, [](void* o) { return graphicHandle(Self(o), Which); },
+                   [](void* o, int32_t source) { Self(o).assignGraphicPart(Which, OptionalObject(source)); });
+}
+
 int32_t notAvailableInt(const char* name)
 {
     NotAvailable(name);
@@ -334,8 +348,8 @@ std::vector<Class> ComponentBindings()
           Prop<5>("TileMode", [](void* o) { return form(o).tileMode; },
                   [](void* o, int32_t v) { form(o).tileMode = v; }),
           ReadOnly<2>("Active", [](void* o) { return focused(form(o)) || (form(o).peer() && form(o).visible && false); }),
-          // The painting classes give forms their canvas; until then there is none.
-          ReadOnly<6>("Canvas", [](void* o) { return (void)form(o), uint32_t(0); }),
+          // The canvas paints the window's background image.
+          ReadOnly<6>("Canvas", [](void* o) { return graphicHandle(form(o), GraphicPart::Canvas); }),
           ReadOnly<5>("FormState", [](void* o) { return form(o).modalRunning ? 8 : 0; }),
           ReadOnly<6>("ActiveMDIChild", [](void* o) { return (void)form(o), uint32_t(0); }),
           ReadOnly<5>("ClientHandle", [](void*) { return notAvailableInt("ClientHandle"); }),
@@ -425,8 +439,7 @@ std::vector<Class> ComponentBindings()
                   [](void* o, int32_t v) { app(o).hintPause = v; }),
           Prop<5>("HintShortPause", [](void* o) { return app(o).hintShortPause; },
                   [](void* o, int32_t v) { app(o).hintShortPause = v; }),
-          // The painting classes give the application its icon; until then there is none.
-          Prop<6>("Icon", [](void* o) { return (void)app(o), uint32_t(0); }, [](void* o, int32_t) { (void)app(o); }),
+          graphicProp<GraphicPart::Icon, &app>("Icon"),
           Prop<2>("HintShortCuts", [](void* o) { return app(o).hintShortCuts; },
                   [](void* o, int32_t v) { app(o).hintShortCuts = v != 0; }),
           Prop<5>("BiDiMode", [](void* o) { return (void)app(o), 0; }, [](void* o, int32_t) { (void)app(o); }),
@@ -464,9 +477,9 @@ std::vector<Class> ComponentBindings()
                   }),
           Prop<5, 5>("Cursors", [](void*, int32_t) { return notAvailableInt("Cursors"); },
                      [](void*, int32_t, int32_t) { NotAvailable("Cursors"); }),
-          Prop<6>("IconFont", [](void* o) { return (void)screen(o), uint32_t(0); }, [](void* o, int32_t) { (void)screen(o); }),
-          Prop<6>("HintFont", [](void* o) { return (void)screen(o), uint32_t(0); }, [](void* o, int32_t) { (void)screen(o); }),
-          Prop<6>("MenuFont", [](void* o) { return (void)screen(o), uint32_t(0); }, [](void* o, int32_t) { (void)screen(o); }),
+          graphicProp<GraphicPart::IconFont, &screen>("IconFont"),
+          graphicProp<GraphicPart::HintFont, &screen>("HintFont"),
+          graphicProp<GraphicPart::MenuFont, &screen>("MenuFont"),
           ReadOnly<6>("ActiveControl", [](void* o) {
               (void)screen(o);
               ControlObject* c = HostApplication() ? HostApplication()->activeControl() : nullptr;

@@ -1,6 +1,7 @@
 #include "expr/ComponentClasses.h"
 
 #include "expr/EngineErrors.h"
+#include "expr/EngineHost.h"
 #include "expr/ExPars.h"
 #include "expr/Formatters.h"
 #include "expr/VariantOps.h"
@@ -19,6 +20,7 @@ namespace {
 
 ControlPeerFactory* g_peers = nullptr;
 ApplicationHost* g_host = nullptr;
+GraphicPartsMaker g_graphicParts = nullptr;
 
 std::unordered_set<FormObject*>& liveForms()
 {
@@ -121,12 +123,15 @@ PublishedProp stringsProp(const char* name)
             }};
 }
 
-// Graphic objects (fonts, pictures, brushes, pens) come with the painting classes; until a control has one, the
-// property reads 0 and a write is kept out.
-PublishedProp noGraphic(const char* name)
+// A painting object of the control: read as the object, a write copies the given object's settings. Without
+// the painting layer it reads 0 and a write is kept out.
+template <GraphicPart Which> PublishedProp graphicProp(const char* name)
 {
-    return {name, PublishedKind::Class, [](const NativeObject&) { return Value::fromInt(0); },
-            [](NativeObject&, const Value&) {}};
+    return {name, PublishedKind::Class,
+            [](const NativeObject& o) {
+                return ObjectValue(const_cast<ControlObject&>(ctl(o)).graphicPart(Which));
+            },
+            [](NativeObject& o, const Value& v) { ctl(o).assignGraphicPart(Which, OptionalObject(v.intValue())); }};
 }
 
 PublishedProp setProp(const char* name)
@@ -180,7 +185,7 @@ std::vector<PublishedProp> controlProps()
         textProp<&ControlObject::hint>("Hint"),
         boolProp<&ControlObject::showHint>("ShowHint"),
         intProp<&ControlObject::color>("Color"),
-        noGraphic("Font"),
+        graphicProp<GraphicPart::Font>("Font"),
         intProp<&ControlObject::cursor>("Cursor"),
         setProp("Anchors"),
         eventProp("OnClick"),
@@ -268,9 +273,9 @@ TAVRIN_CLASS(CheckBoxClass, "TCheckBox", CustomCheckBoxClass, &makeControl, {})
 TAVRIN_CLASS(RadioButtonClass, "TRadioButton", WinControlClass, &makeControl,
              (std::vector<PublishedProp>{captionAndText(), boolProp<&ControlObject::checked>("Checked")}))
 TAVRIN_CLASS(ShapeClass, "TShape", ControlClass, &makeControl,
-             (std::vector<PublishedProp>{intProp<&ControlObject::shape>("Shape"), noGraphic("Brush"),
-                                         noGraphic("Pen")}))
-TAVRIN_CLASS(ImageClass, "TImage", ControlClass, &makeControl, {noGraphic("Picture")})
+             (std::vector<PublishedProp>{intProp<&ControlObject::shape>("Shape"), graphicProp<GraphicPart::Brush>("Brush"),
+                                         graphicProp<GraphicPart::Pen>("Pen")}))
+TAVRIN_CLASS(ImageClass, "TImage", ControlClass, &makeControl, {graphicProp<GraphicPart::Picture>("Picture")})
 TAVRIN_CLASS(BevelClass, "TBevel", ControlClass, &makeControl, {intProp<&ControlObject::shape>("Shape")})
 TAVRIN_CLASS(PanelClass, "TPanel", WinControlClass, &makeControl, {captionAndText()})
 TAVRIN_CLASS(CustomRadioGroupClass, "TCustomRadioGroup", WinControlClass, &makeControl,
@@ -406,6 +411,24 @@ void ComponentObject::checkFreeable() const
 {
     if (kept)
         throw EMathParserError(msg::InvalidObjectReference);
+}
+
+void SetGraphicPartsMaker(GraphicPartsMaker maker)
+{
+    g_graphicParts = maker;
+}
+
+NativeObject* ComponentObject::graphicPart(GraphicPart which)
+{
+    if (!m_graphics && g_graphicParts)
+        m_graphics = g_graphicParts(*this);
+    return m_graphics ? &m_graphics->part(which) : nullptr;
+}
+
+void ComponentObject::assignGraphicPart(GraphicPart which, const NativeObject* source)
+{
+    if (graphicPart(which))
+        m_graphics->assign(which, source);
 }
 
 // ---- controls
@@ -628,6 +651,8 @@ ApplicationObject::ApplicationObject(const NativeClass& klass) : ComponentObject
 {
     kept = true;
     TEngineComponent::SetName("Application");
+    // The application has no owner to pass errors to: they reach the user through the dialog service.
+    SetErrorHandler([](const Exception& e) { HostShowError(e.message()); });
 }
 
 ScreenObject::ScreenObject(const NativeClass& klass) : ComponentObject(klass)

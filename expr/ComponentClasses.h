@@ -65,6 +65,27 @@ public:
 // Raised by component members called off the interface thread, where no widget may be touched.
 void CheckInterfaceThread();
 
+class ComponentObject;
+
+// The painting objects a component holds (a control's font, a shape's brush and pen, an image's picture, a
+// form's canvas, the application's icon, the screen's fonts). Their classes belong to the painting layer, which
+// this library does not link: that layer makes the holder. Without it these properties read 0.
+enum class GraphicPart : uint8_t { Font, Brush, Pen, Picture, Canvas, Icon, IconFont, HintFont, MenuFont };
+
+class GraphicParts
+{
+public:
+    virtual ~GraphicParts() = default;
+    // The part's object, made at first use.
+    virtual NativeObject& part(GraphicPart which) = 0;
+    // A write of the property: the part takes the settings of the given object.
+    virtual void assign(GraphicPart which, const NativeObject* source) = 0;
+};
+
+using GraphicPartsMaker = std::unique_ptr<GraphicParts> (*)(ComponentObject& owner);
+// Set once at program start by the painting layer, before scripts run.
+void SetGraphicPartsMaker(GraphicPartsMaker maker);
+
 class ComponentObject : public NativeObject, public TEngineComponent
 {
 public:
@@ -88,7 +109,15 @@ public:
     void checkFreeable() const override;
     bool kept = false;
 
+    // The painting object (none without the painting layer); the holder, once made, as the painting layer's.
+    NativeObject* graphicPart(GraphicPart which);
+    void assignGraphicPart(GraphicPart which, const NativeObject* source);
+    GraphicParts* graphics() const { return m_graphics.get(); }
+
     static ComponentObject* from(TEngineComponent* component) { return dynamic_cast<ComponentObject*>(component); }
+
+private:
+    std::unique_ptr<GraphicParts> m_graphics;
 };
 
 // The widget behind a control, made by the widget layer. It shows the control's state after every change the

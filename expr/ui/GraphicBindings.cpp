@@ -92,7 +92,10 @@ std::vector<Class> GraphicBindings()
           Method<0, 6>("Assign", [](void* o, int32_t s) { font(o).assign(Instance<FontObject>(OptionalObject(s))); }),
           Handle5(),
           Prop<5>("PixelsPerInch", [](void* o) { return font(o).pixelsPerInch; },
-                  [](void* o, int32_t v) { font(o).pixelsPerInch = v; })}},
+                  [](void* o, int32_t v) {
+                      font(o).pixelsPerInch = v;
+                      font(o).touched();
+                  })}},
         {"TBrush",
          "TObject",
          &BrushClass(),
@@ -299,6 +302,8 @@ std::vector<Class> GraphicBindings()
 void InstallGraphicClasses()
 {
     bind::SetGraphicBindings(&bind::GraphicBindings);
+    // Controls, forms, the application and the screen get their fonts, brushes, pens, pictures and canvases.
+    SetGraphicPartsMaker(&MakeComponentGraphics);
 }
 
 } // namespace expr

@@ -12,7 +12,8 @@ namespace bind {
 std::vector<Class> GraphicBindings();
 } // namespace bind
 
-// Hands the painting classes to the binding table; called once at program start, before any registry is made.
+// Hands the painting classes to the binding table and gives components their painting objects; called once at
+// program start, before any registry is made.
 void InstallGraphicClasses();
 
 } // namespace expr

@@ -69,7 +69,10 @@ template <class T> const T& self(const NativeObject& o)
 template <class T, int32_t T::*Field> PublishedProp integerProp(const char* name)
 {
     return {name, PublishedKind::Integer, [](const NativeObject& o) { return Value::fromInt(self<T>(o).*Field); },
-            [](NativeObject& o, const Value& v) { self<T>(o).*Field = v.intValue(); }};
+            [](NativeObject& o, const Value& v) {
+                self<T>(o).*Field = v.intValue();
+                self<T>(o).touched();
+            }};
 }
 
 QPainter::CompositionMode compositionOf(int32_t mode)
@@ -182,9 +185,15 @@ const NativeClass& FontClass()
         &RootNativeClass(),
         &make<FontObject>,
         {{"Name", PublishedKind::String, [](const NativeObject& o) { return Value::fromBytes(self<FontObject>(o).name); },
-          [](NativeObject& o, const Value& v) { self<FontObject>(o).name = toStringBytes(v); }},
+          [](NativeObject& o, const Value& v) {
+              self<FontObject>(o).name = toStringBytes(v);
+              self<FontObject>(o).touched();
+          }},
          {"Size", PublishedKind::Integer, [](const NativeObject& o) { return Value::fromInt(self<FontObject>(o).size()); },
-          [](NativeObject& o, const Value& v) { self<FontObject>(o).setSize(v.intValue()); }},
+          [](NativeObject& o, const Value& v) {
+              self<FontObject>(o).setSize(v.intValue());
+              self<FontObject>(o).touched();
+          }},
          integerProp<FontObject, &FontObject::color>("Color"),
          integerProp<FontObject, &FontObject::height>("Height"),
          {"Style", PublishedKind::Set, nullptr, nullptr}}};
@@ -301,6 +310,7 @@ void FontObject::assign(const FontObject& other)
     pixelsPerInch = other.pixelsPerInch;
     color = other.color;
     style = other.style;
+    touched();
 }
 
 QFont FontObject::qfont() const
@@ -321,6 +331,7 @@ void BrushObject::assign(const BrushObject& other)
 {
     color = other.color;
     style = other.style;
+    touched();
 }
 
 QBrush BrushObject::qbrush() const
@@ -337,6 +348,7 @@ void PenObject::assign(const PenObject& other)
     width = other.width;
     style = other.style;
     mode = other.mode;
+    touched();
 }
 
 QPen PenObject::qpen() const
@@ -665,6 +677,7 @@ void BitmapObject::replace(QImage image)
     if (!m_image.isNull())
         m_image.bits();
     modified = true;
+    touched();
 }
 
 void BitmapObject::setSize(int32_t newWidth, int32_t newHeight)
@@ -700,8 +713,10 @@ QImage& BitmapObject::paintable()
 void BitmapObject::painted()
 {
     modified = true;
-    if (!m_working)
+    if (!m_working) {
+        touched();
         return;
+    }
     m_working = false;
     const QImage back = converted(m_work, m_pixelFormat);
     m_work = QImage();
@@ -714,6 +729,7 @@ void BitmapObject::painted()
     const size_t rowBytes = size_t(std::min(back.bytesPerLine(), m_image.bytesPerLine()));
     for (int y = 0; y < back.height(); ++y)
         std::memcpy(m_image.scanLine(y), back.constScanLine(y), rowBytes);
+    touched();
 }
 
 size_t BitmapObject::load(const QByteArray& bytes)
@@ -862,10 +878,12 @@ size_t IconObject::load(const QByteArray& bytes)
 {
     if (bytes.isEmpty()) {
         m_image = QImage();
+        touched();
         return 0;
     }
     m_image = decode(bytes, "ico", "Icon image is not valid").convertToFormat(QImage::Format_ARGB32);
     modified = true;
+    touched();
     return size_t(bytes.size());
 }
 
@@ -878,6 +896,7 @@ void IconObject::assign(const GraphicObject* other)
 {
     if (!other) {
         m_image = QImage();
+        touched();
         return;
     }
     const auto* icon = dynamic_cast<const IconObject*>(other);
@@ -886,6 +905,7 @@ void IconObject::assign(const GraphicObject* other)
     m_image = icon->m_image.copy();
     transparent = icon->transparent;
     modified = true;
+    touched();
 }
 
 // ---- TPicture
@@ -895,14 +915,14 @@ GraphicObject& PictureObject::force(const NativeClass& klass)
     if (!klass.factory)
         bind::NotAvailable(klass.name);
     if (!m_graphic.get() || &m_graphic.get()->descriptor() != &klass)
-        m_graphic.set(static_cast<GraphicObject*>(klass.factory(klass)));
+        hold(static_cast<GraphicObject*>(klass.factory(klass)));
     return *m_graphic.get();
 }
 
 void PictureObject::setGraphic(const GraphicObject* source)
 {
     if (!source) {
-        m_graphic.set(nullptr);
+        hold(nullptr);
         return;
     }
     const NativeClass& klass = source->descriptor();
@@ -913,13 +933,13 @@ void PictureObject::setGraphic(const GraphicObject* source)
         delete copy;
         throw;
     }
-    m_graphic.set(copy);
+    hold(copy);
 }
 
 void PictureObject::assign(const NativeObject* source)
 {
     if (!source) {
-        m_graphic.set(nullptr);
+        hold(nullptr);
         return;
     }
     if (const auto* picture = dynamic_cast<const PictureObject*>(source)) {
@@ -955,13 +975,139 @@ void PictureObject::loadFromFile(const std::string& path)
         delete loaded;
         throw;
     }
-    m_graphic.set(loaded);
+    hold(loaded);
+}
+
+void PictureObject::hold(GraphicObject* graphic)
+{
+    m_graphic.set(graphic);
+    if (graphic)
+        graphic->onChanged = [this] { touched(); };
+    touched();
 }
 
 void PictureObject::saveToFile(const std::string& path) const
 {
     if (m_graphic.get())
         m_graphic.get()->saveToFile(path);
+}
+
+// ---- the painting objects of components
+
+template <class T> T& ComponentGraphics::made(Part<T>& slot, const NativeClass& klass, bool fontChange)
+{
+    if (!slot.get()) {
+        slot.set(static_cast<T*>(klass.factory(klass)));
+        // A font changes the widget's look; the other parts only what it paints.
+        ComponentObject* owner = &m_owner;
+        slot.get()->onChanged = [owner, fontChange] {
+            auto* control = dynamic_cast<ControlObject*>(owner);
+            if (!control)
+                return;
+            if (fontChange)
+                control->changed();
+            else if (control->peer())
+                control->peer()->repaint();
+        };
+    }
+    return *slot.get();
+}
+
+NativeObject& ComponentGraphics::part(GraphicPart which)
+{
+    switch (which) {
+    case GraphicPart::Font:
+        return made(m_fonts[0], FontClass(), true);
+    case GraphicPart::IconFont:
+        return made(m_fonts[1], FontClass(), false);
+    case GraphicPart::HintFont:
+        return made(m_fonts[2], FontClass(), false);
+    case GraphicPart::MenuFont:
+        return made(m_fonts[3], FontClass(), false);
+    case GraphicPart::Brush:
+        return made(m_brush, BrushClass(), false);
+    case GraphicPart::Pen:
+        return made(m_pen, PenClass(), false);
+    case GraphicPart::Picture:
+        return made(m_picture, PictureClass(), false);
+    case GraphicPart::Icon:
+        return made(m_icon, IconClass(), false);
+    case GraphicPart::Canvas: {
+        auto* control = dynamic_cast<ControlObject*>(&m_owner);
+        if (control)
+            fitBackground(control->width, control->height, control->color);
+        else
+            fitBackground(0, 0, 0);
+        return m_background.get()->canvas();
+    }
+    }
+    throw EMathParserError(msg::InvalidArgument);
+}
+
+void ComponentGraphics::assign(GraphicPart which, const NativeObject* source)
+{
+    NativeObject& target = part(which);
+    auto* from = const_cast<NativeObject*>(source);
+    switch (which) {
+    case GraphicPart::Font:
+    case GraphicPart::IconFont:
+    case GraphicPart::HintFont:
+    case GraphicPart::MenuFont:
+        static_cast<FontObject&>(target).assign(Instance<FontObject>(from));
+        break;
+    case GraphicPart::Brush:
+        static_cast<BrushObject&>(target).assign(Instance<BrushObject>(from));
+        break;
+    case GraphicPart::Pen:
+        static_cast<PenObject&>(target).assign(Instance<PenObject>(from));
+        break;
+    case GraphicPart::Picture:
+        static_cast<PictureObject&>(target).assign(source ? AsNative(from) : nullptr);
+        break;
+    case GraphicPart::Icon:
+        static_cast<IconObject&>(target).assign(source ? &Instance<GraphicObject>(from) : nullptr);
+        break;
+    case GraphicPart::Canvas:
+        // Read-only: the table has no setter for it.
+        break;
+    }
+}
+
+void ComponentGraphics::fitBackground(int32_t width, int32_t height, int32_t color)
+{
+    if (!m_background.get()) {
+        m_background.set(new BitmapObject(BitmapClass()));
+        ComponentObject* owner = &m_owner;
+        m_background.get()->onChanged = [owner] {
+            auto* control = dynamic_cast<ControlObject*>(owner);
+            if (control && control->peer())
+                control->peer()->repaint();
+        };
+    }
+    BitmapObject& image = *m_background.get();
+    const int32_t oldWidth = image.image().isNull() ? 0 : image.width();
+    const int32_t oldHeight = image.image().isNull() ? 0 : image.height();
+    width = std::max(0, width);
+    height = std::max(0, height);
+    if (width == image.width() && height == image.height())
+        return;
+    image.setSize(width, height);
+    if (image.image().isNull())
+        return;
+    // What was painted stays; the rest shows the window's colour.
+    QImage& pixels = image.paintable();
+    {
+        QPainter painter(&pixels);
+        const QColor fill = VclColor::toQColor(color);
+        painter.fillRect(QRect(oldWidth, 0, width - oldWidth, height), fill);
+        painter.fillRect(QRect(0, oldHeight, width, height - oldHeight), fill);
+    }
+    image.painted();
+}
+
+std::unique_ptr<GraphicParts> MakeComponentGraphics(ComponentObject& owner)
+{
+    return std::make_unique<ComponentGraphics>(owner);
 }
 
 } // namespace expr

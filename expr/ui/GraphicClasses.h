@@ -1,5 +1,6 @@
 #pragma once
 
+#include "expr/ComponentClasses.h"
 #include "expr/NativeObject.h"
 
 #include <QColor>
@@ -8,6 +9,7 @@
 #include <QPainter>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,13 @@ class PartObject : public NativeObject
 public:
     using NativeObject::NativeObject;
     ~PartObject() override;
+    // Whoever shows the object (a control's widget) hears of each change made to it.
+    std::function<void()> onChanged;
+    void touched()
+    {
+        if (onChanged)
+            onChanged();
+    }
 
 private:
     template <class T> friend class Part;
@@ -251,10 +260,10 @@ private:
 };
 
 // Holds one graphic of any kind, chosen by the file it loads.
-class PictureObject : public NativeObject
+class PictureObject : public PartObject
 {
 public:
-    using NativeObject::NativeObject;
+    using PartObject::PartObject;
     GraphicObject* graphic() const { return m_graphic.get(); }
     // The graphic as that class, made anew (empty) when the picture holds another kind.
     GraphicObject& force(const NativeClass& klass);
@@ -265,8 +274,43 @@ public:
     void saveToFile(const std::string& path) const;
 
 private:
+    // Holds the graphic (none: empty) and hears of its changes.
+    void hold(GraphicObject* graphic);
     Part<GraphicObject> m_graphic;
 };
+
+// The painting objects of a component (see GraphicParts), each made at first use; a change to one reaches the
+// control's widget.
+class ComponentGraphics : public GraphicParts
+{
+public:
+    explicit ComponentGraphics(ComponentObject& owner) : m_owner(owner) {}
+    NativeObject& part(GraphicPart which) override;
+    void assign(GraphicPart which, const NativeObject* source) override;
+
+    // The parts made so far (none: the widget keeps its own look).
+    FontObject* font() const { return m_fonts[0].get(); }
+    BrushObject* brush() const { return m_brush.get(); }
+    PenObject* pen() const { return m_pen.get(); }
+    PictureObject* picture() const { return m_picture.get(); }
+    // A form's background image, which its canvas paints (none until the canvas is asked for).
+    BitmapObject* background() const { return m_background.get(); }
+    // Sizes the background image to the window; new area takes the window's colour.
+    void fitBackground(int32_t width, int32_t height, int32_t color);
+
+private:
+    template <class T> T& made(Part<T>& slot, const NativeClass& klass, bool fontChange);
+    ComponentObject& m_owner;
+    Part<FontObject> m_fonts[4]; // Font, IconFont, HintFont, MenuFont
+    Part<BrushObject> m_brush;
+    Part<PenObject> m_pen;
+    Part<PictureObject> m_picture;
+    Part<IconObject> m_icon;
+    Part<BitmapObject> m_background;
+};
+
+// The holder the painting layer gives components.
+std::unique_ptr<GraphicParts> MakeComponentGraphics(ComponentObject& owner);
 
 // A pixel's colour as the window library's integer.
 int32_t ColorOfPixel(QRgb pixel);

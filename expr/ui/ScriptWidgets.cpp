@@ -1,6 +1,7 @@
 #include "expr/ui/ScriptWidgets.h"
 
 #include "expr/ObjectHandles.h"
+#include "expr/ui/GraphicClasses.h"
 #include "platform/Gbk.h"
 #include "platform/VclColor.h"
 
@@ -43,38 +44,61 @@ std::string narrow(const QString& text)
 
 using Kind = ControlObject::Kind;
 
-// Shapes and images paint themselves: a shape its figure, an image (until the painting classes give it a
-// picture) nothing.
-class ShapeWidget : public QWidget
+// The painting objects of a control made so far (none: it has none yet, or there is no painting layer).
+const ComponentGraphics* graphicsOf(const ControlObject& control)
+{
+    return dynamic_cast<const ComponentGraphics*>(control.graphics());
+}
+
+// Shapes, images and forms paint themselves: a shape its figure with its brush and pen, an image its picture's
+// graphic at the top left, a form its background image over its colour.
+class PaintedWidget : public QWidget
 {
 public:
-    explicit ShapeWidget(const ControlObject& control) : m_control(control) {}
+    explicit PaintedWidget(const ControlObject& control, QWidget* parent = nullptr, Qt::WindowFlags flags = {})
+        : QWidget(parent, flags), m_control(control)
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        if (m_control.kind() != Kind::Shape)
-            return;
+        const ComponentGraphics* parts = graphicsOf(m_control);
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(Qt::white);
-        painter.setPen(Qt::black);
-        QRect r = rect().adjusted(0, 0, -1, -1);
-        // Rectangle, square, round rectangle, round square, ellipse, circle.
-        const int shape = m_control.shape;
-        if (shape == 1 || shape == 3 || shape == 5) {
-            const int side = std::min(r.width(), r.height());
-            r = QRect(r.x() + (r.width() - side) / 2, r.y() + (r.height() - side) / 2, side, side);
-        }
-        if (shape == 4 || shape == 5)
-            painter.drawEllipse(r);
-        else if (shape == 2 || shape == 3)
-            painter.drawRoundedRect(r, r.width() / 4.0, r.height() / 4.0);
-        else
-            painter.drawRect(r);
+        if (m_control.kind() == Kind::Shape)
+            paintShape(painter, parts);
+        else if (m_control.kind() == Kind::Image && parts && parts->picture() && parts->picture()->graphic())
+            painter.drawImage(QPoint(0, 0), parts->picture()->graphic()->picture());
+        else if (m_control.kind() == Kind::Form && parts && parts->background())
+            painter.drawImage(QPoint(0, 0), parts->background()->image());
     }
 
 private:
+    void paintShape(QPainter& painter, const ComponentGraphics* parts)
+    {
+        const QPen pen = parts && parts->pen() ? parts->pen()->qpen() : QPen(Qt::black, 1);
+        painter.setPen(pen);
+        painter.setBrush(parts && parts->brush() ? parts->brush()->qbrush() : QBrush(Qt::white));
+        // The outline lies inside the control: a pen of width w covers the outer w pixels.
+        const qreal w = pen.style() == Qt::NoPen ? 0 : std::max(1, pen.width());
+        QRectF r = QRectF(rect()).adjusted(w / 2, w / 2, -w / 2, -w / 2);
+        // Rectangle, square, round rectangle, round square, ellipse, circle.
+        const int shape = m_control.shape;
+        if (shape == 1 || shape == 3 || shape == 5) {
+            const qreal side = std::min(r.width(), r.height());
+            r = QRectF(r.x() + (r.width() - side) / 2, r.y() + (r.height() - side) / 2, side, side);
+        }
+        if (shape == 4 || shape == 5) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.drawEllipse(r);
+        } else if (shape == 2 || shape == 3) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.drawRoundedRect(r, r.width() / 4.0, r.height() / 4.0);
+        } else {
+            painter.drawRect(r);
+        }
+    }
+
     const ControlObject& m_control;
 };
 
@@ -219,10 +243,8 @@ private:
     QWidget* makeWidget()
     {
         switch (m_control.kind()) {
-        case Kind::Form: {
-            auto* w = new QWidget(nullptr, Qt::Window);
-            return w;
-        }
+        case Kind::Form:
+            return new PaintedWidget(m_control, nullptr, Qt::Window);
         case Kind::Label:
             return new QLabel;
         case Kind::Edit:
@@ -314,7 +336,7 @@ private:
         }
         case Kind::Shape:
         case Kind::Image:
-            return new ShapeWidget(m_control);
+            return new PaintedWidget(m_control);
         default:
             return new QWidget;
         }
@@ -438,11 +460,36 @@ private:
             w->setPalette(palette);
             w->setAutoFillBackground(true);
         }
+        applyFont();
+        // A form's background image follows the window's size.
+        if (auto* parts = const_cast<ComponentGraphics*>(graphicsOf(c)); parts && parts->background()) {
+            try {
+                parts->fitBackground(c.width, c.height, c.color);
+            } catch (...) {
+                // A window too large for an image keeps the background it had.
+            }
+        }
         // Shown only when its parent is (a control without a parent has no window to be in).
         const bool shown = c.visible && (c.kind() == Kind::Form || c.parentControl());
         if (w->isVisible() != shown && (!shown || !w->isWindow() || c.kind() == Kind::Form))
             w->setVisible(shown);
         w->update();
+    }
+
+    // A font the script has touched; children without their own take it from their parent, as Qt passes
+    // fonts down.
+    void applyFont()
+    {
+        const ComponentGraphics* parts = graphicsOf(m_control);
+        if (!parts || !parts->font())
+            return;
+        const FontObject& font = *parts->font();
+        m_widget->setFont(font.qfont());
+        QPalette palette = m_widget->palette();
+        const QColor colour = VclColor::toQColor(font.color);
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(role, colour);
+        m_widget->setPalette(palette);
     }
 
     ControlObject& m_control;

@@ -344,6 +344,25 @@ private slots:
         QCOMPARE(s.show("R.FieldByName(\"红球1\").AsInteger"), QString("3"));
     }
 
+    // A blob stream holds the field's bytes; a lookup list answers by key; a data-aware control keeps its source
+    // and field.
+    void blobStreamsLookupListsAndDataAwareControls()
+    {
+        FormScripts s;
+        s.evaluate("Q := [TTavrinQuery].Create([Self]); Q.DatabaseName := \"draws.db\"; Q.TableName := \"balls\"; Q.Open; "
+                   "B := Q.CreateBlobStream(Q.FieldByName(\"备注\"), 0)");
+        QCOMPARE(s.show("B.Size"), QString("5"));
+        s.evaluate("B.Free; X := Q.Last; B := Q.CreateBlobStream(Q.FieldByName(\"备注\"), 1)");
+        QCOMPARE(s.show("B.Size"), QString("0"));
+        s.evaluate("B.Free; L := [TLookupList].Create; X := L.Add(1, \"一\"); X := L.Add(2, \"二\")");
+        QCOMPARE(s.show("L.ValueOfKey(2)"), QString("二"));
+        QVERIFY(s.evaluate("L.ValueOfKey(3)").isNull());
+        s.evaluate("L.Free; S := [TDataSource].Create([Self]); S.DataSet := Q; E := [TDBEdit].Create([Self]); "
+                   "E.DataSource := S; E.DataField := \"期号\"");
+        QCOMPARE(s.show("E.DataField"), QString("期号"));
+        QCOMPARE(s.show("E.DataSource = S"), QString("1"));
+    }
+
     void notAvailableMembers_data()
     {
         QTest::addColumn<QString>("script");

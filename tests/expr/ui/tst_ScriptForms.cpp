@@ -6,6 +6,8 @@
 #include "expr/ExPars.h"
 #include "expr/VariantOps.h"
 #include "expr/VclClasses.h"
+#include "expr/ui/GraphicBindings.h"
+#include "expr/ui/GraphicClasses.h"
 #include "expr/ui/ScriptWidgets.h"
 #include "platform/Gbk.h"
 
@@ -18,8 +20,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <thread>
 
 using namespace expr;
 
@@ -33,7 +38,17 @@ struct Scripts : FormScripts
         return dynamic_cast<ControlObject&>(ObjectOf(variables.Find(variable)->value()));
     }
     template <class W> W* widget(const char* variable) { return qobject_cast<W*>(ui::WidgetOf(control(variable))); }
+    // The colour a control's widget shows at a point, as the window library's integer.
+    int shown(const char* variable, int x, int y)
+    {
+        return ColorOfPixel(ui::WidgetOf(control(variable))->grab().toImage().pixel(x, y));
+    }
+    int number(const QString& text) { return evaluate(text).intValue(); }
 };
+
+constexpr int Red = 0x0000FF;
+constexpr int Green = 0x00FF00;
+constexpr int Blue = 0xFF0000;
 
 } // namespace
 
@@ -44,6 +59,7 @@ class tst_ScriptForms : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { InstallGraphicClasses(); }
     void init() { ui::InstallScriptWidgets(nullptr); }
     void cleanup() { ui::UninstallScriptWidgets(); }
 
@@ -101,6 +117,85 @@ private slots:
         s.evaluate("E.Hide");
         QVERIFY(!s.widget<QLineEdit>("E")->isVisible());
         QCOMPARE(s.show("E.Showing"), QString("0"));
+    }
+
+    // Fonts, brushes, pens, pictures and the form's canvas are objects the script changes in place; the widgets
+    // follow.
+    void graphicPropertiesReachTheWidgets()
+    {
+        Scripts s;
+        s.evaluate("F := [TForm].Create(0); L := [TLabel].Create(F); L.Parent := F; L.Caption := \"字\"; "
+                   "N := L.Font; N.Size := 14; N.Color := 255; N.Name := \"Sans\"");
+        QCOMPARE(s.show("L.Font.Size"), QString("14"));
+        QCOMPARE(s.show("L.Font = N"), QString("1"));
+        QLabel* label = s.widget<QLabel>("L");
+        QCOMPARE(label->font().pixelSize(), 19);
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::red));
+        // A write copies the given font's settings; the control keeps its own.
+        s.evaluate("M := [TFont].Create; M.Size := 20; L.Font := M");
+        QCOMPARE(s.show("L.Font.Size"), QString("20"));
+        QCOMPARE(s.show("L.Font = M"), QString("0"));
+        QCOMPARE(label->font().pixelSize(), 27);
+        s.evaluate("M.Free");
+        // A font the script frees is made afresh when next asked for.
+        s.evaluate("N.Free");
+        QCOMPARE(s.show("L.Font.Size"), QString("9"));
+        QCOMPARE(s.errorOf("L.Font := 0"), QString("Invalid object reference"));
+        // The window's own font; the application's icon and the screen's fonts.
+        QVERIFY(s.number("[Self].Font") != 0);
+        QVERIFY(s.number("[Application].Icon") != 0);
+        QCOMPARE(s.show("[Application].Icon.Empty"), QString("1"));
+        s.evaluate("M := [TFont].Create; M.Size := 11; [Screen].HintFont := M");
+        QCOMPARE(s.show("[Screen].HintFont.Size"), QString("11"));
+        s.evaluate("M.Free; F.Free");
+    }
+
+    void paintedControls()
+    {
+        Scripts s;
+        s.evaluate("F := [TForm].Create(0); F.SetBounds(0, 0, 120, 90); F.Color := 16777215; "
+                   "K := [TShape].Create(F); K.Parent := F; K.SetBounds(0, 0, 40, 30); "
+                   "K.Brush.Color := 255; K.Pen.Color := 16711680; K.Pen.Width := 3");
+        QCOMPARE(s.show("K.Brush.Color"), QString("255"));
+        QCOMPARE(s.shown("K", 20, 15), Red);
+        QCOMPARE(s.shown("K", 0, 0), Blue);
+        QCOMPARE(s.shown("K", 2, 15), Blue);
+        QCOMPARE(s.shown("K", 3, 15), Red);
+        QCOMPARE(s.shown("K", 39, 29), Blue);
+        // A clear pen: the brush fills the whole control.
+        s.evaluate("K.Pen.Style := 5");
+        QCOMPARE(s.shown("K", 0, 0), Red);
+
+        // An image shows its picture's graphic at the top left: painted by its canvas, then loaded from a file.
+        s.evaluate("G := [TImage].Create(F); G.Parent := F; G.SetBounds(50, 0, 20, 20); B := G.Picture.Bitmap; "
+                   "B.Width := 10; B.Height := 10; C := B.Canvas; C.Brush.Color := 65280; C.Pen.Style := 5; "
+                   "X := C.Rectangle(0, 0, 10, 10)");
+        QCOMPARE(s.shown("G", 5, 5), Green);
+        QTemporaryDir dir;
+        QImage blue(8, 6, QImage::Format_RGB32);
+        blue.fill(Qt::blue);
+        const QString path = dir.filePath("blue.png");
+        QVERIFY(blue.save(path));
+        s.evaluate(QString("X := G.Picture.LoadFromFile(\"%1\")").arg(path));
+        QCOMPARE(s.show("G.Picture.Width"), QString("8"));
+        QCOMPARE(s.shown("G", 3, 3), Blue);
+        // A file that does not load leaves the picture as it was.
+        QVERIFY(!s.errorOf(QString("X := G.Picture.LoadFromFile(\"%1\")").arg(dir.filePath("none.png"))).isEmpty());
+        QCOMPARE(s.shown("G", 3, 3), Blue);
+
+        // The form's canvas paints its background image, which keeps the window's colour elsewhere.
+        s.evaluate("C := F.Canvas; C.Brush.Color := 255; X := C.Rectangle(80, 40, 100, 60); X := C.TextOut(0, 60, \"字\")");
+        QCOMPARE(s.show("C.Pixels(90, 50)"), QString("255"));
+        QVERIFY(s.number("C.TextWidth(\"字\")") > 0);
+        QCOMPARE(s.shown("F", 90, 50), Red);
+        QCOMPARE(s.shown("F", 110, 80), 0xFFFFFF);
+        // A wider window: what was painted stays, the new part is the window's colour.
+        s.evaluate("F.Width := 160");
+        QCOMPARE(s.show("F.Canvas = C"), QString("1"));
+        QCOMPARE(s.show("C.Pixels(90, 50)"), QString("255"));
+        QCOMPARE(s.show("C.Pixels(150, 10)"), QString("16777215"));
+        s.evaluate("F.Free");
+        QCOMPARE(s.errorOf("C.Pixels(90, 50)"), QString("Invalid object reference"));
     }
 
     void edgeCases()
@@ -178,6 +273,115 @@ private slots:
         s.evaluate("F := [TForm].Create(0); F.Name := \"Second\"");
         QVERIFY(s.show("[Screen].FormCount").toInt() >= 1);
         s.evaluate("F.Free");
+    }
+
+    // Errors through the dialog service, events handled once, the main window closed by its normal path, the
+    // screen cursor as a Qt shape.
+    void applicationHostPaths()
+    {
+        Scripts s;
+        FakeDialogService dialogs;
+        SetHostDialogs(&dialogs);
+        s.evaluate("E := [Exception].Create(\"坏了\"); X := [Application].ShowException(E)");
+        QCOMPARE(dialogs.lastMessage().text, QStringLiteral("坏了"));
+        s.evaluate("E.Message := \"又坏了\"; X := [Application].HandleException(E)");
+        QCOMPARE(dialogs.messages().size(), 2);
+        QCOMPARE(dialogs.lastMessage().text, QStringLiteral("又坏了"));
+        s.evaluate("E.Free");
+        SetHostDialogs(nullptr);
+
+        bool ran = false;
+        QTimer::singleShot(0, [&ran] { ran = true; });
+        s.evaluate("X := [Application].ProcessMessages");
+        QVERIFY(ran);
+
+        s.evaluate("[Screen].Cursor := -11");
+        QCOMPARE(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor,
+                 Qt::WaitCursor);
+        s.evaluate("[Screen].Cursor := 0");
+        QVERIFY(!QApplication::overrideCursor());
+
+        QWidget main;
+        main.show();
+        ui::InstallScriptWidgets(&main);
+        s.evaluate("X := [Application].Terminate");
+        QVERIFY(!main.isVisible());
+        QCOMPARE(s.show("[Application].Terminated"), QString("1"));
+    }
+
+    // Published properties of the controls by the kind table: integers, strings and objects read and written,
+    // sets and events read as Empty and ignore writes.
+    void publishedControlProperties_data()
+    {
+        QTest::addColumn<QString>("klass");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("Tag") << "TButton" << "Tag" << "7" << "7";
+        QTest::newRow("Hint") << "TEdit" << "Hint" << "\"提示\"" << "提示";
+        QTest::newRow("ShowHint") << "TEdit" << "ShowHint" << "True" << "True";
+        QTest::newRow("Cursor") << "TPanel" << "Cursor" << "-21" << "-21";
+        QTest::newRow("Color") << "TPanel" << "Color" << "255" << "255";
+        QTest::newRow("ReadOnly") << "TMemo" << "ReadOnly" << "True" << "True";
+        QTest::newRow("MaxLength") << "TEdit" << "MaxLength" << "3" << "3";
+        QTest::newRow("EditMask") << "TMaskEdit" << "EditMask" << "\"000;1;_\"" << "000;1;_";
+        QTest::newRow("Interval") << "TTimer" << "Interval" << "250" << "250";
+        QTest::newRow("Shape") << "TShape" << "Shape" << "4" << "4";
+        QTest::newRow("Anchors is a set") << "TButton" << "Anchors" << "3" << "";
+        QTest::newRow("OnClick is an event") << "TButton" << "OnClick" << "1" << "";
+        QTest::newRow("Visible") << "TLabel" << "Visible" << "False" << "False";
+    }
+
+    void publishedControlProperties()
+    {
+        QFETCH(QString, klass);
+        QFETCH(QString, property);
+        QFETCH(QString, written);
+        QFETCH(QString, read);
+        Scripts s;
+        s.evaluate(QString("P := [%1].Create([Self]); P.%2 := %3").arg(klass, property, written));
+        QCOMPARE(s.show("P." + property), read);
+        if (read.isEmpty())
+            QVERIFY(s.evaluate("P." + property).isEmpty());
+    }
+
+    // Components belong to the interface thread: a script elsewhere cannot make or drive one.
+    void componentsOnlyOnTheInterfaceThread()
+    {
+        Scripts s;
+        s.evaluate("E := [TEdit].Create([Self])");
+        const Value edit = s.variables.Find("E")->value();
+        QString made, driven;
+        std::thread worker([&] {
+            // A function set and registry of the worker's own, as each filter worker has.
+            TEngineComponent owner;
+            auto* set = new TEPRegFuncs(&owner);
+            auto* classes = new TEPVCLClasses(&owner);
+            set->SetRegClasses(classes);
+            TVarsList variables;
+            variables.Add("K")->Cell()->derefMut() = edit;
+            variables.Add("X");
+            TEvalObj object;
+            object.environment().functions = &set->FuncList();
+            object.environment().classRegistry = classes;
+            object.environment().variables = &variables;
+            auto errorOf = [&object](const char* text) {
+                try {
+                    object.SetText(text);
+                    object.Evaluate();
+                } catch (const Exception& e) {
+                    return e.text();
+                }
+                return QString();
+            };
+            made = errorOf("X := [TEdit].Create(0)");
+            driven = errorOf("X := K.SetBounds(1, 2, 3, 4)");
+            object.Invalidate();
+        });
+        worker.join();
+        QCOMPARE(made, QString("Components can be used only on the interface thread"));
+        QCOMPARE(driven, made);
+        QCOMPARE(s.show("E.Left"), QString("0"));
     }
 };
 
