@@ -6,6 +6,7 @@
 #include "schemes/batchFilter.h"
 
 #include "bench/fullCast.h"
+#include "bench/spread.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +30,12 @@ std::vector<BatchCondition> twentyConditions()
         list.push_back({group, QStringLiteral("0 1 2 3 4").mid(0, 2 * (1 + rng.bounded(5)))});
     }
     return list;
+}
+
+// Seven repetitions, reported as min, median and max.
+void sevenRepetitions(benchmark::internal::Benchmark* bench)
+{
+    withSpread(bench, 7);
 }
 
 const BatchMarking Tolerant{true, batchMarkCap(3)};
@@ -55,7 +62,7 @@ void BM_HandLoop(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_HandLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HandLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(sevenRepetitions);
 
 void BM_Marking(benchmark::State& state)
 {
@@ -79,7 +86,7 @@ void BM_Marking(benchmark::State& state)
         benchmark::DoNotOptimize(marks.data());
     }
 }
-BENCHMARK(BM_Marking)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Marking)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(sevenRepetitions);
 
 void BM_Rebuild(benchmark::State& state)
 {
@@ -98,7 +105,7 @@ void BM_Rebuild(benchmark::State& state)
     }
     state.counters["kept"] = double(kept);
 }
-BENCHMARK(BM_Rebuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Rebuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(sevenRepetitions);
 
 // A reference for the rebuild: the list copied into a fresh block the plain way, the least any rebuild that
 // writes every bet once pays for its new memory.
@@ -110,7 +117,7 @@ void BM_PlainCopy(benchmark::State& state)
         benchmark::DoNotOptimize(copy.data());
     }
 }
-BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(sevenRepetitions);
 
 // A line "Key:   N kB" of /proc/self/status, in bytes; -1 when there is none.
 qint64 statusBytes(const char* key)
