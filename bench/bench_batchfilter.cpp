@@ -6,9 +6,11 @@
 #include "schemes/batchFilter.h"
 
 #include "bench/fullCast.h"
+#include "bench/spread.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <thread>
@@ -28,6 +30,12 @@ std::vector<BatchCondition> twentyConditions()
         list.push_back({group, QStringLiteral("0 1 2 3 4").mid(0, 2 * (1 + rng.bounded(5)))});
     }
     return list;
+}
+
+// Seven repetitions, reported as min, median and max.
+void sevenRepetitions(benchmark::internal::Benchmark* bench)
+{
+    withSpread(bench, 7);
 }
 
 const BatchMarking Tolerant{true, batchMarkCap(3)};
@@ -54,7 +62,7 @@ void BM_HandLoop(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_HandLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HandLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(sevenRepetitions);
 
 void BM_Marking(benchmark::State& state)
 {
@@ -78,7 +86,7 @@ void BM_Marking(benchmark::State& state)
         benchmark::DoNotOptimize(marks.data());
     }
 }
-BENCHMARK(BM_Marking)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Marking)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(sevenRepetitions);
 
 void BM_Rebuild(benchmark::State& state)
 {
@@ -97,7 +105,61 @@ void BM_Rebuild(benchmark::State& state)
     }
     state.counters["kept"] = double(kept);
 }
-BENCHMARK(BM_Rebuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Rebuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(sevenRepetitions);
+
+// A reference for the rebuild: the list copied into a fresh block the plain way, the least any rebuild that
+// writes every bet once pays for its new memory.
+void BM_PlainCopy(benchmark::State& state)
+{
+    const BetList& bets = fullCast();
+    for (auto _ : state) {
+        std::vector<Bet> copy(bets.begin(), bets.end());
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(sevenRepetitions);
+
+// A line "Key:   N kB" of /proc/self/status, in bytes; -1 when there is none.
+qint64 statusBytes(const char* key)
+{
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// The extra peak of a run's memory: marks, marking, the split into kept and removed bets, the marks freed on
+// the way. The peak is reset before each run (Linux: 5 to clear_refs), so it is the run's own.
+void BM_RunPeak(benchmark::State& state)
+{
+    const BetList& bets = fullCast();
+    const BatchChecks checks(twentyConditions());
+    double worst = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile reset(QStringLiteral("/proc/self/clear_refs"));
+        if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1) {
+            state.SkipWithError("the peak memory cannot be reset here");
+            break;
+        }
+        reset.close();
+        const qint64 before = statusBytes("VmRSS:");
+        state.ResumeTiming();
+        std::vector<std::uint16_t> marks = batchStartMarks(bets.count(), Tolerant);
+        checks.markRange(bets.begin(), marks.data(), 0, bets.count(), Tolerant);
+        BatchSplit split = splitByMarks(bets.begin(), marks, Tolerant, 0, 3);
+        benchmark::DoNotOptimize(split.kept.data());
+        state.PauseTiming();
+        worst = std::max(worst, double(statusBytes("VmHWM:") - before) / double(bets.count()));
+        state.ResumeTiming();
+    }
+    state.counters["peak_bytes_per_bet"] = worst;
+}
+BENCHMARK(BM_RunPeak)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

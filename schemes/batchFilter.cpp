@@ -1,9 +1,11 @@
 #include "schemes/batchFilter.h"
 
+#include "core/largeBlocks.h"
 #include "core/numberList.h"
 #include "platform/Rounding.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <limits>
 
@@ -117,6 +119,15 @@ std::int64_t BatchChecks::markRange(const Bet* bets, std::uint16_t* marks, std::
     return last;
 }
 
+std::vector<std::uint16_t> batchStartMarks(std::int64_t m, const BatchMarking& marking)
+{
+    const std::size_t n = std::size_t(std::max<std::int64_t>(m, 0));
+    std::vector<std::uint16_t> marks;
+    reserveLarge(marks, n);
+    marks.resize(n, marking.startMark());
+    return marks;
+}
+
 BatchSplit splitByMarks(const Bet* bets, std::vector<std::uint16_t>& marks, const BatchMarking& marking, int lo,
                         int hi)
 {
@@ -124,22 +135,38 @@ BatchSplit splitByMarks(const Bet* bets, std::vector<std::uint16_t>& marks, cons
     std::size_t keptCount = 0;
     for (std::uint16_t mark : marks)
         keptCount += marking.stays(mark, lo, hi);
-    // One room more in each list: every bet is written to both and only its own list's end moves on, so the
-    // pass has no branch to mispredict.
+    // Both lists are fresh blocks of up to a hundred megabytes and more: sized exactly and advised before their
+    // first write, and written once (no zero fill first).
     BatchSplit split;
-    split.kept.resize(keptCount + 1);
-    split.removed.resize(m - keptCount + 1);
-    Bet* kept = split.kept.data();
-    Bet* removed = split.removed.data();
-    for (std::size_t i = 0; i < m; ++i) {
-        const bool stays = marking.stays(marks[i], lo, hi);
-        *kept = bets[i];
-        *removed = bets[i];
-        kept += stays;
-        removed += !stays;
+    reserveLarge(split.kept, keptCount);
+    reserveLarge(split.removed, m - keptCount);
+
+    // Each block of bets goes to two small buffers first, every bet to both with only its own buffer's end
+    // moving on, so the pass has no branch to mispredict; the buffers' bets are then appended to the lists.
+    constexpr std::size_t Block = 2048;
+    std::array<Bet, Block + 1> keptBlock;
+    std::array<Bet, Block + 1> removedBlock;
+    // The marks already read are given back as the pass goes, so they and both lists are never all held at once.
+    constexpr std::size_t ReleaseEvery = std::size_t(1) << 20;
+    std::size_t released = 0;
+    for (std::size_t first = 0; first < m; first += Block) {
+        const std::size_t last = std::min(m, first + Block);
+        Bet* kept = keptBlock.data();
+        Bet* removed = removedBlock.data();
+        for (std::size_t i = first; i < last; ++i) {
+            const bool stays = marking.stays(marks[i], lo, hi);
+            *kept = bets[i];
+            *removed = bets[i];
+            kept += stays;
+            removed += !stays;
+        }
+        split.kept.insert(split.kept.end(), keptBlock.data(), kept);
+        split.removed.insert(split.removed.end(), removedBlock.data(), removed);
+        if (last - released >= ReleaseEvery) {
+            releasePages(marks.data() + released, (last - released) * sizeof(std::uint16_t));
+            released = last;
+        }
     }
-    split.kept.pop_back();
-    split.removed.pop_back();
     std::vector<std::uint16_t>().swap(marks);
     return split;
 }

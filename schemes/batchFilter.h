@@ -41,6 +41,9 @@ struct BatchMarking
         return tolerant ? mark >= lo && mark <= hi : mark != 1;
     }
 };
+// The marks of a run over m bets, each at the start mark, in a block advised before it is filled.
+std::vector<std::uint16_t> batchStartMarks(std::int64_t m, const BatchMarking& marking);
+
 // The tolerant cap for the upper bound hi (>= 0): hi + 1, at most the largest mark.
 std::uint16_t batchMarkCap(int hi);
 

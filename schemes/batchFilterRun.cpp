@@ -89,7 +89,7 @@ BatchFilterOutcome runBatchFilter(const BetList& betList, const BatchRunSettings
     const BatchChecks checks(settings.conditions);
     const BetList source = betList; // shares the store: it stays as it is while the workers read it
     const Bet* bets = source.begin();
-    std::vector<std::uint16_t> marks(std::size_t(m), marking.startMark());
+    std::vector<std::uint16_t> marks = batchStartMarks(m, marking);
 
     host.showStatus(FilterTexts::Filtering);
     const WaitResult wait = runWorkers(

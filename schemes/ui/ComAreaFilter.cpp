@@ -28,7 +28,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -107,7 +110,11 @@ TComAreaFilterFrm::TComAreaFilterFrm(SchemeHost& host, BetListHost& list, QWidge
     ESG_1->setCellsWidenColumns(false);
     const QString titles[4] = {QStringLiteral("序号"), QStringLiteral("号码组合"), QStringLiteral("开出个数"),
                                QStringLiteral("命中率")};
-    const int widths[4] = {40, 238, 88, 50};
+    int widths[4] = {40, 238, 88, 50};
+    // The widest rate, "100.00%", shows whole: in a wider font than the form was laid out for, the rate column
+    // grows by what it lacks (the grid has the room), with the grid's cell margins and line.
+    const int margin = ESG_1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ESG_1) + 1;
+    widths[3] = std::max(widths[3], ESG_1->fontMetrics().horizontalAdvance(QStringLiteral("100.00%")) + 2 * margin + 1);
     for (int c = 0; c < 4; ++c) {
         ESG_1->setTitle(c, titles[c]);
         ESG_1->setColumnWidth(c, widths[c]);

@@ -1,5 +1,6 @@
 #include "core/numberList.h"
 #include "tests/support/makeBet.h"
+#include "betting/BetList.h"
 #include "schemes/batchFilter.h"
 
 #include <QRandomGenerator>
@@ -78,6 +79,8 @@ private slots:
     void marksSaturate();
     void matchesThePlainWorker();
     void stopsBetweenBets();
+    void splitKeepsListOrder_data();
+    void splitKeepsListOrder();
     void hitRate_data();
     void hitRate();
     void saveName_data();
@@ -178,6 +181,49 @@ void tst_batchFilter::stopsBetweenBets()
     stop = false;
     QCOMPARE(checks.markRange(bets.data(), marks.data(), 1, 3, {false, 1}, &stop), std::int64_t(3));
     QCOMPARE(marks, (std::vector<std::uint16_t>{2, 1, 1, 2, 2}));
+}
+
+void tst_batchFilter::splitKeepsListOrder_data()
+{
+    QTest::addColumn<bool>("tolerant");
+    QTest::addColumn<int>("keepOneIn"); // a bet's mark lets it stay about once in this many
+    QTest::addColumn<int>("count");
+    QTest::newRow("strict, half, over the blocks and the marks given back") << false << 2 << 2'500'001;
+    QTest::newRow("tolerant, few kept") << true << 1000 << 1'200'000;
+    QTest::newRow("tolerant, all kept") << true << 1 << 5000;
+    QTest::newRow("strict, none kept") << false << 0 << 4097;
+    QTest::newRow("empty") << true << 2 << 0;
+}
+
+// The split against the plain loop: every bet once, in list order, by its mark; the marks are gone afterwards.
+void tst_batchFilter::splitKeepsListOrder()
+{
+    QFETCH(bool, tolerant);
+    QFETCH(int, keepOneIn);
+    QFETCH(int, count);
+    const BatchMarking marking{tolerant, batchMarkCap(3)};
+    QRandomGenerator rng{std::uint32_t(count)};
+    std::vector<Bet> bets(static_cast<std::size_t>(count));
+    std::vector<std::uint16_t> marks = batchStartMarks(count, marking);
+    QCOMPARE(marks.size(), std::size_t(count));
+    std::vector<Bet> kept;
+    std::vector<Bet> removed;
+    for (std::size_t i = 0; i < bets.size(); ++i) {
+        // Every bet its own: its index in the reds' bytes.
+        for (std::size_t r = 0; r < 6; ++r)
+            bets[i].reds[r] = std::uint8_t(i >> (4 * r));
+        bets[i].blue = std::uint8_t(i % 251);
+        const bool stays = keepOneIn > 0 && rng.bounded(keepOneIn) == 0;
+        // Tolerant 1..3 stays, 0 and 4 do not; strict 2 stays, 1 does not.
+        marks[i] = tolerant ? std::uint16_t(stays ? 1 + rng.bounded(3) : 4 * rng.bounded(2)) : std::uint16_t(stays ? 2 : 1);
+        (stays ? kept : removed).push_back(bets[i]);
+    }
+    const BatchSplit split = splitByMarks(bets.data(), marks, marking, 1, 3);
+    QVERIFY(marks.empty());
+    QCOMPARE(split.kept.size(), kept.size());
+    QCOMPARE(split.removed.size(), removed.size());
+    QVERIFY(std::equal(kept.begin(), kept.end(), split.kept.begin(), sameBet));
+    QVERIFY(std::equal(removed.begin(), removed.end(), split.removed.begin(), sameBet));
 }
 
 void tst_batchFilter::hitRate_data()

@@ -257,6 +257,8 @@ void tst_ComAreaFilter::checkRunKeepsTheList()
     auto* grid = ctl<ExtStringGrid>("ESG_1");
     QCOMPARE(grid->cells(3, 1), QStringLiteral("100.00%"));
     QCOMPARE(grid->cells(3, 2), QStringLiteral("33.33%"));
+    // The widest rate shows whole in the grid's font.
+    QVERIFY(grid->columnWidth(3) > grid->fontMetrics().horizontalAdvance(QStringLiteral("100.00%")));
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("校验结果"));
     QCOMPARE(m_dialogs.lastMessage().text,
              QStringLiteral("校验完成全部历史开奖号码，按当前设置：\r\n\r\n　　命中：1\r\n　　失败：2"));
