@@ -179,6 +179,8 @@ public:
         const auto found = m_entryOf.find(n);
         return found == m_entryOf.end() ? 0 : found->second;
     }
+    // The sections kept, entry 0 included.
+    size_t size() const { return m_records.size(); }
     Record& operator[](size_t entry) { return m_records[entry]; }
     const Record& operator[](size_t entry) const { return m_records[entry]; }
 
@@ -322,6 +324,8 @@ QString AreaFile::nameOf(const Section& section) const
 
 int AreaFile::takeSchemes()
 {
+    m_kept.reserve(m_sections.size());
+    m_names.reserve(qsizetype(m_sections.size()));
     for (int n = 1;; ++n) {
         const size_t s = m_sections.find(n);
         if (s == 0)
@@ -468,6 +472,8 @@ public:
     explicit ExpressionFileRead(const QByteArray& bytes);
 
     std::optional<int> used;
+    // As many expressions as the file can give at most.
+    qsizetype count() const { return qsizetype(m_lines.size()); }
     // Expression k and its name, as a read gives them; empty texts when a key is missing.
     QString expression(int k) { return value(k, 0); }
     QString name(int k) { return value(k, 1); }
@@ -478,7 +484,8 @@ private:
 
     const QByteArray& m_bytes;
     ProfileScan::LineParser m_parser;
-    // Entry k: while the keys' numbers stay close to those met, in a vector; others in a map.
+    // Entry k: in a vector while k is at most the number of such keys met (as in a file written in order),
+    // others in a map.
     std::vector<Lines> m_lines;
     std::unordered_map<int, Lines> m_farLines;
 };
@@ -492,6 +499,7 @@ ExpressionFileRead::ExpressionFileRead(const QByteArray& bytes) : m_bytes(bytes)
     qsizetype at = 0;
     bool seen = false;
     bool inside = false;
+    size_t keys = 0; // Exp<k> and Name<k> lines met: no k beyond can be part of the list
     while (lines.next(line, at)) {
         const ProfileScan::Kind kind = m_parser.parse(line);
         if (kind == ProfileScan::Kind::Section || kind == ProfileScan::Kind::Foreign) {
@@ -516,10 +524,11 @@ ExpressionFileRead::ExpressionFileRead(const QByteArray& bytes) : m_bytes(bytes)
                 used = integerValue(m_parser, line.sliced(line.indexOf('=') + 1), 1);
             continue;
         }
+        ++keys;
         Lines* entry = nullptr;
         if (size_t(k) < m_lines.size()) {
             entry = &m_lines[size_t(k)];
-        } else if (size_t(k) <= m_lines.size() + 1024) {
+        } else if (size_t(k) <= keys) {
             m_lines.resize(size_t(k) + 1, Lines{-1, -1});
             entry = &m_lines[size_t(k)];
         } else {
@@ -649,7 +658,8 @@ LoadOutcome LoadMatrixSchemes(const QString& appDir, UserSchemes& schemes)
     const QString storePath = appDir + OldMatrixStore;
 
     if (QFileInfo::exists(filePath)) {
-        const MatrixFileRead file(ProfileScan::readFile(filePath).value_or(QByteArray()));
+        MatrixFileRead file(ProfileScan::readFile(filePath).value_or(QByteArray()));
+        loaded.reserve(file.sections.size());
         // Position in the file -> position in the list (0: skipped), for the recorded choice.
         std::vector<int> listed{0};
         QStringList skipped;
@@ -658,8 +668,7 @@ LoadOutcome LoadMatrixSchemes(const QString& appDir, UserSchemes& schemes)
             const size_t s = file.sections.find(n);
             if (s == 0)
                 break;
-            const MatrixFileRead::Section& section = file.sections[s];
-            HLTFilter scheme = section.scheme;
+            HLTFilter scheme = std::move(file.sections[s].scheme);
             if (scheme.Name.isEmpty() || scheme.ColCount < 1 || scheme.RowCount < 1)
                 break;
             // Every list of columns or rows is sized by these counts.
@@ -732,6 +741,8 @@ LoadOutcome LoadExpressions(const QString& appDir, const QString& settingsPath, 
     ExpressionFileRead file(bytes);
 
     outcome.used = file.used.value_or(1);
+    schemes.ExpressionNames.reserve(file.count());
+    schemes.Expressions.reserve(file.count());
     for (int k = 1;; ++k) {
         const QString text = file.expression(k);
         const QString name = file.name(k);

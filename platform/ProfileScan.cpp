@@ -135,10 +135,14 @@ QString LineParser::value()
     if (m_rawAt >= 0)
         return ProfileLookup::valueText(QStringView(m_line).sliced(m_rawAt));
     const QByteArrayView raw = trimmed(m_raw);
-    if (std::all_of(raw.begin(), raw.end(), isAscii))
-        return ProfileLookup::valueText(QString::fromLatin1(raw));
     // The bytes before the value are ASCII: it decodes as it would within the whole line.
-    return ProfileLookup::valueText(m_codec.decode(raw));
+    QString text = std::all_of(raw.begin(), raw.end(), isAscii) ? QString::fromLatin1(raw) : m_codec.decode(raw);
+    // Most values are given back as they stand: kept without a copy.
+    const QStringView read = ProfileLookup::trimmedBlanks(text);
+    const bool quoted = read.size() >= 2 && read.front() == read.back() && (read.front() == u'"' || read.front() == u'\'');
+    if (!quoted && read.size() == text.size() && text.size() * 2 <= ProfileLookup::MaxValueBytes)
+        return text;
+    return ProfileLookup::valueText(text);
 }
 
 bool sameFolded(QByteArrayView name, QLatin1StringView lower)
