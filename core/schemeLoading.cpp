@@ -250,7 +250,7 @@ private:
         int count = 0;         // the first aCount (0 when it is no integer)
         bool counted = false;
     };
-    QString nameOf(const Section& section) const;
+    QString nameOf(const Section& section, ProfileScan::LineParser& parser) const;
 
     QByteArray m_bytes;
     NumberedSections<Section> m_sections;
@@ -309,14 +309,13 @@ AreaFile::AreaFile(QByteArray bytes) : m_bytes(std::move(bytes))
         m_sections[current].end = m_bytes.size();
 }
 
-QString AreaFile::nameOf(const Section& section) const
+QString AreaFile::nameOf(const Section& section, ProfileScan::LineParser& parser) const
 {
     if (section.nameAt < 0)
         return QString();
     ProfileScan::Lines lines(m_bytes, section.nameAt, m_bytes.size());
     QByteArrayView line;
     qsizetype at = 0;
-    ProfileScan::LineParser parser;
     if (!lines.next(line, at) || parser.parse(line) != ProfileScan::Kind::Key)
         return QString();
     return parser.value();
@@ -326,12 +325,13 @@ int AreaFile::takeSchemes()
 {
     m_kept.reserve(m_sections.size());
     m_names.reserve(qsizetype(m_sections.size()));
+    ProfileScan::LineParser parser;
     for (int n = 1;; ++n) {
         const size_t s = m_sections.find(n);
         if (s == 0)
             break;
         const Section& section = m_sections[s];
-        const QString name = nameOf(section).trimmed();
+        const QString name = nameOf(section, parser).trimmed();
         if (name.isEmpty() || section.count <= 0)
             break;
         m_kept.push_back(s);
@@ -529,7 +529,15 @@ ExpressionFileRead::ExpressionFileRead(const QByteArray& bytes) : m_bytes(bytes)
         if (size_t(k) < m_lines.size()) {
             entry = &m_lines[size_t(k)];
         } else if (size_t(k) <= keys) {
+            const size_t from = m_lines.size();
             m_lines.resize(size_t(k) + 1, Lines{-1, -1});
+            // Keys met before their number fitted in the vector move into it.
+            for (size_t j = from; j < m_lines.size() && !m_farLines.empty(); ++j) {
+                if (const auto found = m_farLines.find(int(j)); found != m_farLines.end()) {
+                    m_lines[j] = found->second;
+                    m_farLines.erase(found);
+                }
+            }
             entry = &m_lines[size_t(k)];
         } else {
             entry = &m_farLines.try_emplace(k, Lines{-1, -1}).first->second;

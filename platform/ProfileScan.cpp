@@ -75,6 +75,13 @@ bool Lines::next(QByteArrayView& line, qsizetype& at)
     return true;
 }
 
+Gbk::Codec& LineParser::codec()
+{
+    if (!m_codec)
+        m_codec.emplace();
+    return *m_codec;
+}
+
 Kind LineParser::parse(QByteArrayView line)
 {
     m_rawAt = -1;
@@ -114,7 +121,7 @@ Kind LineParser::parse(QByteArrayView line)
 
 Kind LineParser::parseDecoded(QByteArrayView line)
 {
-    m_line = m_codec.decode(line);
+    m_line = codec().decode(line);
     QStringView name;
     QStringView raw;
     const ProfileLookup::LineKind kind = ProfileLookup::parseLine(m_line, name, raw);
@@ -136,7 +143,7 @@ QString LineParser::value()
         return ProfileLookup::valueText(QStringView(m_line).sliced(m_rawAt));
     const QByteArrayView raw = trimmed(m_raw);
     // The bytes before the value are ASCII: it decodes as it would within the whole line.
-    QString text = std::all_of(raw.begin(), raw.end(), isAscii) ? QString::fromLatin1(raw) : m_codec.decode(raw);
+    QString text = std::all_of(raw.begin(), raw.end(), isAscii) ? QString::fromLatin1(raw) : codec().decode(raw);
     // Most values are given back as they stand: kept without a copy.
     const QStringView read = ProfileLookup::trimmedBlanks(text);
     const bool quoted = read.size() >= 2 && read.front() == read.back() && (read.front() == u'"' || read.front() == u'\'');

@@ -54,7 +54,10 @@ public:
 private:
     Kind parseDecoded(QByteArrayView line);
 
-    Gbk::Codec m_codec;
+    Gbk::Codec& codec();
+
+    // Opening the converter costs more than many lines: only for a text that needs it.
+    std::optional<Gbk::Codec> m_codec;
     QByteArrayView m_name;
     QByteArrayView m_raw;   // the bytes after "=", when the line was not decoded
     QString m_line;         // the line, when it was decoded
