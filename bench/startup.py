@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Start-up of Tavrin with the real history against a bare Qt main window with one table view, and the start
-with 100,000 interval schemes in UserSet/Areas.txt against the start with none (goal: at most 1.2 times).
+"""Start-up of Tavrin with the real history against a bare Qt main window with one table view, the start
+with 100,000 interval schemes in UserSet/Areas.txt against the start with none (goal: at most 1.2 times), and the
+start with 10 MB each of interval, matrix and expression schemes (bench/makeSchemeFiles.py; goal: at most 1.5 s).
 
 Each run launches the program and waits until its main window is mapped and viewable on the X display,
 then kills it. All are measured in the same run, alternately. Needs an X display (run it under xvfb-run) and
@@ -16,6 +17,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+import makeSchemeFiles
 
 CAPTION = "Tavrin - www.tavrin.example"
 BARE_CAPTION = "bare window"
@@ -94,22 +97,29 @@ def main():
         schemes_dir = program_copy(build, folder, "TavrinSchemes")
         os.makedirs(os.path.join(schemes_dir, "UserSet"), exist_ok=True)
         write_area_schemes(os.path.join(schemes_dir, "UserSet", "Areas.txt"), 100000)
+        big_dir = program_copy(build, folder, "TavrinBigFiles")
+        makeSchemeFiles.write_all(big_dir, 10)
         tavrin = os.path.join(app_dir, "Tavrin")
         tavrin_schemes = os.path.join(schemes_dir, "Tavrin")
+        tavrin_big = os.path.join(big_dir, "Tavrin")
         bare = os.path.join(build, "bench", "bare_window")
         measure(tavrin, CAPTION, app_dir)  # warms the file cache
         measure(tavrin_schemes, CAPTION, schemes_dir)
         measure(bare, BARE_CAPTION, folder)
-        main_times, scheme_times, bare_times = [], [], []
+        measure(tavrin_big, CAPTION, big_dir)
+        main_times, scheme_times, bare_times, big_times = [], [], [], []
         for _ in range(runs):
             main_times.append(measure(tavrin, CAPTION, app_dir))
             scheme_times.append(measure(tavrin_schemes, CAPTION, schemes_dir))
             bare_times.append(measure(bare, BARE_CAPTION, folder))
+            big_times.append(measure(tavrin_big, CAPTION, big_dir))
     main_median = report("Tavrin, real history:           ", main_times)
     bare_median = report("bare main window:               ", bare_times)
     print(f"ratio: {main_median / bare_median:.2f}")
     scheme_median = report("Tavrin, 100,000 interval schemes:", scheme_times)
     print(f"ratio to the start without schemes: {scheme_median / main_median:.2f} (goal at most 1.2)")
+    big_median = report("Tavrin, 3 scheme files of 10 MB:", big_times)
+    print(f"ratio to the start without schemes: {big_median / main_median:.2f} (goal: its median at most 1.5 s)")
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include "platform/IniFile.h"
 #include "platform/IntegerText.h"
 #include "platform/ProfileLookup.h"
+#include "platform/ProfileScan.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,12 +16,12 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <atomic>
 #include <climits>
 #include <future>
 #include <limits>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -142,161 +143,95 @@ int placeWithin(int value, int count)
     return value >= 1 && value <= count ? value : 0;
 }
 
-// ASCII letters compared without regard to case, against a lower-case text.
-bool sameFolded(QStringView name, QLatin1StringView lower)
+// Sections numbered n = 1, 2, … by their names, the first section of each n kept as a record. While they come in
+// the order 1, 2, … (as the managers write them) section n is entry n and no map is kept.
+template <typename Record> class NumberedSections
 {
-    if (name.size() != lower.size())
-        return false;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        char16_t c = name.at(i).unicode();
-        if (c >= u'A' && c <= u'Z')
-            c = char16_t(c + (u'a' - u'A'));
-        if (c != char16_t(lower.at(i).unicode()))
-            return false;
+public:
+    // Room for as many sections as a file of that size can hold when each takes at least that many bytes,
+    // capped; memory the sections do not fill is never touched.
+    void reserveFor(qsizetype bytes, qsizetype bytesEach)
+    {
+        m_records.reserve(size_t(std::min<qsizetype>(bytes / bytesEach + 2, qsizetype(1) << 22)));
     }
-    return true;
-}
-
-// n of a name "<prefix><n>" as the loader spells it (any ASCII case; decimal, no sign, no leading zero, 1 to
-// max); 0 for any other name.
-int numberAfter(QStringView name, QLatin1StringView prefix, int max)
-{
-    if (name.size() <= prefix.size() || name.size() > prefix.size() + 9 || !sameFolded(name.left(prefix.size()), prefix) ||
-        name.at(prefix.size()) == u'0')
-        return 0;
-    int n = 0;
-    for (qsizetype i = prefix.size(); i < name.size(); ++i) {
-        const char16_t c = name.at(i).unicode();
-        if (c < u'0' || c > u'9')
+    // The entry of a section n met for the first time; 0 when section n came before.
+    size_t open(int n)
+    {
+        if (m_inOrder && size_t(n) == m_records.size()) {
+            m_records.emplace_back();
+            return m_records.size() - 1;
+        }
+        if (m_inOrder) {
+            m_inOrder = false;
+            for (size_t k = 1; k < m_records.size(); ++k)
+                m_entryOf.emplace(int(k), k);
+        }
+        if (!m_entryOf.try_emplace(n, m_records.size()).second)
             return 0;
-        n = n * 10 + (c - u'0');
+        m_records.emplace_back();
+        return m_records.size() - 1;
     }
-    return n <= max ? n : 0;
-}
-
-// The lines of a file's bytes, ended by CR, LF or CR LF as the settings-file reads end them.
-class ByteLines
-{
-public:
-    ByteLines(const QByteArray& bytes, qsizetype from, qsizetype to) : m_data(bytes.constData()), m_at(from), m_end(to) {}
-    // The next line without its line end; at is where it begins.
-    bool next(QByteArrayView& line, qsizetype& at)
+    // The entry of section n; 0 when there is none.
+    size_t find(int n) const
     {
-        if (m_at >= m_end)
-            return false;
-        at = m_at;
-        const char* begin = m_data + m_at;
-        const char* end = m_data + m_end;
-        const char* p = begin;
-        while (p != end && *p != '\r' && *p != '\n')
-            ++p;
-        line = QByteArrayView(begin, p - begin);
-        m_at += p - begin;
-        if (p != end) {
-            ++m_at;
-            if (*p == '\r' && p + 1 != end && p[1] == '\n')
-                ++m_at;
-        }
-        return true;
+        if (m_inOrder)
+            return size_t(n) < m_records.size() ? size_t(n) : 0;
+        const auto found = m_entryOf.find(n);
+        return found == m_entryOf.end() ? 0 : found->second;
     }
-    // Where the next line begins.
-    qsizetype position() const { return m_at; }
+    // The sections kept, entry 0 included.
+    size_t size() const { return m_records.size(); }
+    Record& operator[](size_t entry) { return m_records[entry]; }
+    const Record& operator[](size_t entry) const { return m_records[entry]; }
 
 private:
-    const char* m_data;
-    qsizetype m_at;
-    qsizetype m_end;
+    std::vector<Record> m_records{1}; // in the order met, entry 0 empty
+    bool m_inOrder = true;
+    std::unordered_map<int, size_t> m_entryOf;
 };
 
-// A line's text: most lines are ASCII and are widened into one buffer instead of a new text each.
-class LineText
+// A value of digits alone as readInteger reads it, without making its text; other values through the text.
+int integerValue(ProfileScan::LineParser& parser, QByteArrayView raw, int def)
 {
-public:
-    QStringView operator()(QByteArrayView bytes)
-    {
-        bool ascii = true;
-        for (char c : bytes)
-            ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-        if (!ascii) {
-            // Opening the converter costs more than a line: only for a text that needs it.
-            if (!m_codec)
-                m_codec.emplace();
-            m_line = m_codec->decode(bytes);
-            return m_line;
-        }
-        m_line.resize(bytes.size());
-        QChar* out = m_line.data();
-        for (qsizetype i = 0; i < bytes.size(); ++i)
-            out[i] = QLatin1Char(bytes[i]);
-        return m_line;
+    qsizetype begin = 0;
+    qsizetype end = raw.size();
+    while (begin < end && (raw[begin] == ' ' || raw[begin] == '\t'))
+        ++begin;
+    while (end > begin && (raw[end - 1] == ' ' || raw[end - 1] == '\t'))
+        --end;
+    if (end > begin && end - begin <= 9) {
+        int n = 0;
+        qsizetype i = begin;
+        for (; i < end && raw[i] >= '0' && raw[i] <= '9'; ++i)
+            n = n * 10 + (raw[i] - '0');
+        if (i == end)
+            return n;
     }
-
-private:
-    std::optional<Gbk::Codec> m_codec;
-    QString m_line;
-};
-
-// Fresh memory written page by page costs a fault per page, which in some virtual machines costs far more than
-// filling the page: a large block is mapped in one call before it is filled.
-void populate(void* data, size_t size)
-{
-    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(page - 1);
-#ifdef MADV_POPULATE_WRITE
-    if (end > begin + 16 * page)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-#endif
-}
-
-QByteArray readPopulated(QFile& file)
-{
-    const qint64 size = file.size();
-    if (size <= 0 || size > qint64(std::numeric_limits<qsizetype>::max() / 2))
-        return file.readAll();
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    populate(bytes.data(), size_t(size));
-    const qint64 got = file.read(bytes.data(), size);
-    bytes.truncate(qsizetype(std::max<qint64>(got, 0)));
-    // A file that grew meanwhile: the rest as well.
-    if (got == size)
-        bytes += file.readAll();
-    return bytes;
-}
-
-// A line whose first byte after blanks is "[": any other line reads as something else than a section, as a
-// lead byte never decodes to an ASCII character.
-bool startsSection(QByteArrayView line)
-{
-    for (char c : line) {
-        if (c != ' ' && c != '\t')
-            return c == '[';
-    }
-    return false;
+    return toIntegerDef(parser.value(), def);
 }
 
 // Keys of a scheme by slot: 0 Name, 1 aCount, 2.. aName1.., 2 + MaxZones.. aNo1..; -1 for any other key.
-int areaSlotOf(QStringView key)
+int areaSlotOf(QByteArrayView key)
 {
-    if (sameFolded(key, QLatin1StringView("name")))
+    if (ProfileScan::sameFolded(key, QLatin1StringView("name")))
         return 0;
-    if (sameFolded(key, QLatin1StringView("acount")))
+    if (ProfileScan::sameFolded(key, QLatin1StringView("acount")))
         return 1;
-    if (const int z = numberAfter(key, QLatin1StringView("aname"), MaxZones))
+    if (const int z = ProfileScan::numberAfter(key, QLatin1StringView("aname"), MaxZones))
         return 1 + z;
-    if (const int z = numberAfter(key, QLatin1StringView("ano"), MaxZones))
+    if (const int z = ProfileScan::numberAfter(key, QLatin1StringView("ano"), MaxZones))
         return 1 + MaxZones + z;
     return -1;
 }
 
 // What the interval loader looks up in the file, read in one pass by the settings-file reads' rules: the
 // first section of each name Area<n> with the first value of each key in it, and the choice. The pass keeps
-// the file's bytes and, of each section, where it lies, its name and its zone count; the zones are read when
-// a scheme is first used, so that a file of many schemes costs little more than their names.
+// the file's bytes and, of each section, where it lies, where its name stands and its zone count; the zones
+// are read when a scheme is first used, so that a file of many schemes costs little more than their names.
 class AreaFile final : public AreaSchemeSource
 {
 public:
-    explicit AreaFile(const QString& path);
+    explicit AreaFile(QByteArray bytes);
 
     // Keeps the schemes of the sections Area1, Area2, … up to the first that is missing or has no name or no
     // zone; their number with entry 0.
@@ -309,93 +244,64 @@ public:
 private:
     struct Section
     {
-        qsizetype begin = 0; // the line after the section's own
-        qsizetype end = 0;   // the next section's line, or the file's end
-        QString name;        // the first Name, as read
-        int count = 0;       // the first aCount (0 when it is no integer)
-        bool named = false;
+        qsizetype begin = 0;   // the line after the section's own
+        qsizetype end = 0;     // the next section's line, or the file's end
+        qsizetype nameAt = -1; // the line of the first Name; -1 when there is none
+        int count = 0;         // the first aCount (0 when it is no integer)
         bool counted = false;
     };
+    QString nameOf(const Section& section, ProfileScan::LineParser& parser) const;
 
     QByteArray m_bytes;
-    std::vector<Section> m_sections{1}; // in the order met, entry 0 empty
-    // n -> section; while the sections come in the order 1, 2, … (as the manager writes them) section n is entry
-    // n and the map stays empty.
-    bool m_inOrder = true;
-    std::unordered_map<int, size_t> m_sectionOf;
-    size_t sectionOf(int n) const; // 0: no such section
-
+    NumberedSections<Section> m_sections;
     // The schemes kept: their sections and names.
     std::vector<size_t> m_kept;
     QStringList m_names;
 };
 
-AreaFile::AreaFile(const QString& path)
+AreaFile::AreaFile(QByteArray bytes) : m_bytes(std::move(bytes))
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    m_bytes = readPopulated(file);
-    // Room for as many sections as the file can hold (a scheme takes some 24 bytes at least), capped; memory
-    // the sections do not fill is never touched.
-    m_sections.reserve(size_t(std::min<qsizetype>(m_bytes.size() / 24 + 2, qsizetype(1) << 22)));
-    ByteLines lines(m_bytes, 0, m_bytes.size());
-    LineText text;
-    QByteArrayView bytes;
+    // A scheme takes some 24 bytes at least.
+    m_sections.reserveFor(m_bytes.size(), 24);
+    ProfileScan::Lines lines(m_bytes);
+    ProfileScan::LineParser parser;
+    QByteArrayView line;
     qsizetype at = 0;
     bool usedSeen = false;
     bool inUsed = false;
     size_t current = 0; // 0: no section whose keys are kept
-    while (lines.next(bytes, at)) {
-        // Only a line that begins with "[" (after blanks) can open a section, whatever bytes follow. Once its
-        // section's name and count (or the choice) are found, no other line of the section is looked at.
-        if (!startsSection(bytes)) {
-            if (current ? m_sections[current].named && m_sections[current].counted : !inUsed || idx)
-                continue;
-        }
-        const QStringView line = text(bytes);
-        QStringView name;
-        QStringView raw;
-        const ProfileLookup::LineKind kind = ProfileLookup::parseLine(line, name, raw);
-        if (kind == ProfileLookup::LineKind::Section) {
+    while (lines.next(line, at)) {
+        const ProfileScan::Kind kind = parser.parse(line);
+        if (kind == ProfileScan::Kind::Section || kind == ProfileScan::Kind::Foreign) {
             if (current)
                 m_sections[current].end = at;
             current = 0;
             inUsed = false;
-            if (sameFolded(name, QLatin1StringView("used"))) {
+            if (kind == ProfileScan::Kind::Foreign)
+                continue;
+            const QByteArrayView name = parser.name();
+            if (ProfileScan::sameFolded(name, QLatin1StringView("used"))) {
                 inUsed = !usedSeen;
                 usedSeen = true;
-            } else if (const int n = numberAfter(name, QLatin1StringView("area"), INT_MAX)) {
-                bool fresh = false;
-                if (m_inOrder && size_t(n) == m_sections.size()) {
-                    fresh = true;
-                } else {
-                    if (m_inOrder) {
-                        m_inOrder = false;
-                        for (size_t k = 1; k < m_sections.size(); ++k)
-                            m_sectionOf.emplace(int(k), k);
-                    }
-                    fresh = m_sectionOf.try_emplace(n, m_sections.size()).second;
-                }
-                if (fresh) {
-                    current = m_sections.size();
-                    m_sections.emplace_back().begin = lines.position();
-                }
+            } else if (const int n = ProfileScan::numberAfter(name, QLatin1StringView("area"), INT_MAX)) {
+                current = m_sections.open(n);
+                if (current)
+                    m_sections[current].begin = lines.position();
             }
             continue;
         }
-        if (kind != ProfileLookup::LineKind::Key)
+        if (kind != ProfileScan::Kind::Key)
             continue;
-        if (inUsed && !idx && sameFolded(name, QLatin1StringView("idx"))) {
-            idx = ProfileLookup::valueText(raw);
+        const QByteArrayView name = parser.name();
+        if (inUsed && !idx && ProfileScan::sameFolded(name, QLatin1StringView("idx"))) {
+            idx = parser.value();
         } else if (current) {
             Section& section = m_sections[current];
-            if (!section.named && sameFolded(name, QLatin1StringView("name"))) {
-                section.named = true;
-                section.name = ProfileLookup::valueText(raw);
-            } else if (!section.counted && sameFolded(name, QLatin1StringView("acount"))) {
+            if (section.nameAt < 0 && ProfileScan::sameFolded(name, QLatin1StringView("name"))) {
+                section.nameAt = at;
+            } else if (!section.counted && ProfileScan::sameFolded(name, QLatin1StringView("acount"))) {
                 section.counted = true;
-                section.count = toIntegerDef(ProfileLookup::valueText(raw), 0);
+                section.count = integerValue(parser, line.sliced(line.indexOf('=') + 1), 0);
             }
         }
     }
@@ -403,28 +309,33 @@ AreaFile::AreaFile(const QString& path)
         m_sections[current].end = m_bytes.size();
 }
 
-size_t AreaFile::sectionOf(int n) const
+QString AreaFile::nameOf(const Section& section, ProfileScan::LineParser& parser) const
 {
-    if (m_inOrder)
-        return size_t(n) < m_sections.size() ? size_t(n) : 0;
-    const auto found = m_sectionOf.find(n);
-    return found == m_sectionOf.end() ? 0 : found->second;
+    if (section.nameAt < 0)
+        return QString();
+    ProfileScan::Lines lines(m_bytes, section.nameAt, m_bytes.size());
+    QByteArrayView line;
+    qsizetype at = 0;
+    if (!lines.next(line, at) || parser.parse(line) != ProfileScan::Kind::Key)
+        return QString();
+    return parser.value();
 }
 
 int AreaFile::takeSchemes()
 {
     m_kept.reserve(m_sections.size());
     m_names.reserve(qsizetype(m_sections.size()));
+    ProfileScan::LineParser parser;
     for (int n = 1;; ++n) {
-        const size_t s = sectionOf(n);
+        const size_t s = m_sections.find(n);
         if (s == 0)
             break;
-        Section& section = m_sections[s];
-        section.name = std::move(section.name).trimmed();
-        if (section.name.isEmpty() || section.count <= 0)
+        const Section& section = m_sections[s];
+        const QString name = nameOf(section, parser).trimmed();
+        if (name.isEmpty() || section.count <= 0)
             break;
         m_kept.push_back(s);
-        m_names.append(section.name);
+        m_names.append(name);
     }
     return int(m_kept.size()) + 1;
 }
@@ -433,26 +344,24 @@ ComAreaFilter AreaFile::read(size_t k) const
 {
     const Section& section = m_sections[m_kept[k]];
     ComAreaFilter scheme;
-    scheme.Name = section.name;
+    scheme.Name = m_names[qsizetype(k)];
     scheme.aCount = std::min(section.count, MaxZones);
     uint32_t present = 0; // the zone slots found, a bit each
-    ByteLines lines(m_bytes, section.begin, section.end);
-    LineText text;
-    QByteArrayView bytes;
+    ProfileScan::Lines lines(m_bytes, section.begin, section.end);
+    ProfileScan::LineParser parser;
+    QByteArrayView line;
     qsizetype at = 0;
-    while (lines.next(bytes, at)) {
-        QStringView key;
-        QStringView raw;
-        if (ProfileLookup::parseLine(text(bytes), key, raw) != ProfileLookup::LineKind::Key)
+    while (lines.next(line, at)) {
+        if (parser.parse(line) != ProfileScan::Kind::Key)
             continue;
-        const int slot = areaSlotOf(key);
+        const int slot = areaSlotOf(parser.name());
         if (slot < 2 || (present >> slot) & 1)
             continue;
         present |= 1u << slot;
         const int z = slot <= 1 + MaxZones ? slot - 1 : slot - 1 - MaxZones;
         if (z > scheme.aCount)
             continue;
-        QString value = ProfileLookup::valueText(raw).trimmed();
+        QString value = parser.value().trimmed();
         if (slot <= 1 + MaxZones)
             scheme.aName[size_t(z - 1)] = std::move(value);
         else
@@ -465,6 +374,195 @@ ComAreaFilter AreaFile::read(size_t k) const
     return scheme;
 }
 
+// Keys of a matrix by slot: 0 Name, 1 ColCount, 2 RowCount, 3.. Col1..Col33, 3 + 33.. Row1..Row33; -1 for any
+// other key.
+int matrixSlotOf(QByteArrayView key)
+{
+    if (ProfileScan::sameFolded(key, QLatin1StringView("name")))
+        return 0;
+    if (ProfileScan::sameFolded(key, QLatin1StringView("colcount")))
+        return 1;
+    if (ProfileScan::sameFolded(key, QLatin1StringView("rowcount")))
+        return 2;
+    if (const int i = ProfileScan::numberAfter(key, QLatin1StringView("col"), 33))
+        return 2 + i;
+    if (const int i = ProfileScan::numberAfter(key, QLatin1StringView("row"), 33))
+        return 2 + 33 + i;
+    return -1;
+}
+constexpr int MatrixSlots = 3 + 2 * 33;
+
+// What the matrix loader looks up in the file, read in one pass by the settings-file reads' rules: the first
+// section of each name matrix<n> with the first value of each key in it, and the choice.
+struct MatrixFileRead
+{
+    struct Section
+    {
+        HLTFilter scheme; // columns and rows as read, not yet checked against the counts
+        std::bitset<MatrixSlots> present;
+    };
+    NumberedSections<Section> sections;
+    int idx = -1;
+
+    explicit MatrixFileRead(const QByteArray& bytes)
+    {
+        // A matrix takes some 400 bytes at least.
+        sections.reserveFor(bytes.size(), 400);
+        ProfileScan::Lines lines(bytes);
+        ProfileScan::LineParser parser;
+        QByteArrayView line;
+        qsizetype at = 0;
+        bool usedSeen = false;
+        bool inUsed = false;
+        bool idxSeen = false;
+        size_t current = 0;
+        while (lines.next(line, at)) {
+            const ProfileScan::Kind kind = parser.parse(line);
+            if (kind == ProfileScan::Kind::Section || kind == ProfileScan::Kind::Foreign) {
+                current = 0;
+                inUsed = false;
+                if (kind == ProfileScan::Kind::Foreign)
+                    continue;
+                const QByteArrayView name = parser.name();
+                if (ProfileScan::sameFolded(name, QLatin1StringView("used"))) {
+                    inUsed = !usedSeen;
+                    usedSeen = true;
+                } else if (const int n = ProfileScan::numberAfter(name, QLatin1StringView("matrix"), INT_MAX)) {
+                    current = sections.open(n);
+                }
+                continue;
+            }
+            if (kind != ProfileScan::Kind::Key)
+                continue;
+            const QByteArrayView raw = line.sliced(line.indexOf('=') + 1);
+            if (inUsed) {
+                if (!idxSeen && ProfileScan::sameFolded(parser.name(), QLatin1StringView("idx"))) {
+                    idxSeen = true;
+                    idx = integerValue(parser, raw, -1);
+                }
+                continue;
+            }
+            if (!current)
+                continue;
+            const int slot = matrixSlotOf(parser.name());
+            Section& section = sections[current];
+            if (slot < 0 || section.present.test(size_t(slot)))
+                continue;
+            section.present.set(size_t(slot));
+            HLTFilter& scheme = section.scheme;
+            if (slot == 0)
+                scheme.Name = parser.value();
+            else if (slot == 1)
+                scheme.ColCount = integerValue(parser, raw, 0);
+            else if (slot == 2)
+                scheme.RowCount = integerValue(parser, raw, 0);
+            else if (slot <= 2 + 33)
+                scheme.Col[size_t(slot - 2)] = integerValue(parser, raw, 0);
+            else
+                scheme.Row[size_t(slot - 2 - 33)] = integerValue(parser, raw, 0);
+        }
+    }
+};
+
+// What the expression loader looks up in a file, read in one pass by the settings-file reads' rules: in the
+// first section "Expression", the first Exp<k> and Name<k> of each k, and the choice "Used".
+class ExpressionFileRead
+{
+public:
+    explicit ExpressionFileRead(const QByteArray& bytes);
+
+    std::optional<int> used;
+    // As many expressions as the file can give at most.
+    qsizetype count() const { return qsizetype(m_lines.size()); }
+    // Expression k and its name, as a read gives them; empty texts when a key is missing.
+    QString expression(int k) { return value(k, 0); }
+    QString name(int k) { return value(k, 1); }
+
+private:
+    using Lines = std::array<qsizetype, 2>; // where the Exp<k> and Name<k> lines begin; -1: none
+    QString value(int k, int which);
+
+    const QByteArray& m_bytes;
+    ProfileScan::LineParser m_parser;
+    // Entry k: in a vector while k is at most the number of such keys met (as in a file written in order),
+    // others in a map.
+    std::vector<Lines> m_lines;
+    std::unordered_map<int, Lines> m_farLines;
+};
+
+ExpressionFileRead::ExpressionFileRead(const QByteArray& bytes) : m_bytes(bytes)
+{
+    // Two keys of some 8 bytes at least each.
+    m_lines.reserve(size_t(std::min<qsizetype>(bytes.size() / 16 + 2, qsizetype(1) << 22)));
+    ProfileScan::Lines lines(bytes);
+    QByteArrayView line;
+    qsizetype at = 0;
+    bool seen = false;
+    bool inside = false;
+    size_t keys = 0; // Exp<k> and Name<k> lines met: no k beyond can be part of the list
+    while (lines.next(line, at)) {
+        const ProfileScan::Kind kind = m_parser.parse(line);
+        if (kind == ProfileScan::Kind::Section || kind == ProfileScan::Kind::Foreign) {
+            if (inside)
+                break; // only the first section of the name counts
+            inside = !seen && kind == ProfileScan::Kind::Section &&
+                     ProfileScan::sameFolded(m_parser.name(), QLatin1StringView("expression"));
+            seen = inside;
+            continue;
+        }
+        if (kind != ProfileScan::Kind::Key || !inside)
+            continue;
+        const QByteArrayView name = m_parser.name();
+        int which = 0;
+        int k = ProfileScan::numberAfter(name, QLatin1StringView("exp"), INT_MAX);
+        if (!k) {
+            which = 1;
+            k = ProfileScan::numberAfter(name, QLatin1StringView("name"), INT_MAX);
+        }
+        if (!k) {
+            if (!used && ProfileScan::sameFolded(name, QLatin1StringView("used")))
+                used = integerValue(m_parser, line.sliced(line.indexOf('=') + 1), 1);
+            continue;
+        }
+        ++keys;
+        Lines* entry = nullptr;
+        if (size_t(k) < m_lines.size()) {
+            entry = &m_lines[size_t(k)];
+        } else if (size_t(k) <= keys) {
+            const size_t from = m_lines.size();
+            m_lines.resize(size_t(k) + 1, Lines{-1, -1});
+            // Keys met before their number fitted in the vector move into it.
+            for (size_t j = from; j < m_lines.size() && !m_farLines.empty(); ++j) {
+                if (const auto found = m_farLines.find(int(j)); found != m_farLines.end()) {
+                    m_lines[j] = found->second;
+                    m_farLines.erase(found);
+                }
+            }
+            entry = &m_lines[size_t(k)];
+        } else {
+            entry = &m_farLines.try_emplace(k, Lines{-1, -1}).first->second;
+        }
+        if ((*entry)[size_t(which)] < 0)
+            (*entry)[size_t(which)] = at;
+    }
+}
+
+QString ExpressionFileRead::value(int k, int which)
+{
+    qsizetype at = -1;
+    if (size_t(k) < m_lines.size()) {
+        at = m_lines[size_t(k)][size_t(which)];
+    } else if (const auto found = m_farLines.find(k); found != m_farLines.end()) {
+        at = found->second[size_t(which)];
+    }
+    if (at < 0)
+        return QString();
+    ProfileScan::Lines lines(m_bytes, at, m_bytes.size());
+    QByteArrayView line;
+    if (!lines.next(line, at) || m_parser.parse(line) != ProfileScan::Kind::Key)
+        return QString();
+    return m_parser.value();
+}
 } // namespace
 
 struct AreaFilePrefetch::Read
@@ -479,7 +577,7 @@ std::shared_ptr<AreaFilePrefetch::Read> readAreaFile(const QString& filePath)
 {
     auto read = std::make_shared<AreaFilePrefetch::Read>();
     if (QFileInfo::exists(filePath)) {
-        read->file = std::make_shared<AreaFile>(filePath);
+        read->file = std::make_shared<AreaFile>(ProfileScan::readFile(filePath).value_or(QByteArray()));
         read->sections = read->file->takeSchemes();
     }
     return read;
@@ -568,35 +666,33 @@ LoadOutcome LoadMatrixSchemes(const QString& appDir, UserSchemes& schemes)
     const QString storePath = appDir + OldMatrixStore;
 
     if (QFileInfo::exists(filePath)) {
-        const IniFile ini(filePath);
+        MatrixFileRead file(ProfileScan::readFile(filePath).value_or(QByteArray()));
+        loaded.reserve(file.sections.size());
         // Position in the file -> position in the list (0: skipped), for the recorded choice.
         std::vector<int> listed{0};
         QStringList skipped;
         int n = 1;
         for (;; ++n) {
-            const QString section = numbered(MatrixSection, n);
-            HLTFilter scheme;
-            scheme.Name = ini.readString(section, NameKey);
-            scheme.ColCount = ini.readInteger(section, QStringLiteral("ColCount"), 0);
-            scheme.RowCount = ini.readInteger(section, QStringLiteral("RowCount"), 0);
+            const size_t s = file.sections.find(n);
+            if (s == 0)
+                break;
+            HLTFilter scheme = std::move(file.sections[s].scheme);
             if (scheme.Name.isEmpty() || scheme.ColCount < 1 || scheme.RowCount < 1)
                 break;
             // Every list of columns or rows is sized by these counts.
             if (!fitsMatrix(scheme)) {
                 listed.push_back(0);
-                skipped << section;
+                skipped << numbered(MatrixSection, n);
                 continue;
             }
             for (int i = 1; i <= 33; ++i) {
-                scheme.Col[i] =
-                    placeWithin(ini.readInteger(section, numbered(QStringLiteral("Col"), i), 0), scheme.ColCount);
-                scheme.Row[i] =
-                    placeWithin(ini.readInteger(section, numbered(QStringLiteral("Row"), i), 0), scheme.RowCount);
+                scheme.Col[i] = placeWithin(scheme.Col[i], scheme.ColCount);
+                scheme.Row[i] = placeWithin(scheme.Row[i], scheme.RowCount);
             }
-            loaded.push_back(scheme);
+            loaded.push_back(std::move(scheme));
             listed.push_back(int(loaded.size()) - 1);
         }
-        const int idx = ini.readInteger(UsedSection, IdxKey, -1);
+        const int idx = file.idx;
         if (idx < n)
             outcome.used = idx < 1 ? std::max(idx, -1) : (listed[size_t(idx)] > 0 ? listed[size_t(idx)] : -1);
         if (!skipped.isEmpty())
@@ -649,12 +745,15 @@ LoadOutcome LoadExpressions(const QString& appDir, const QString& settingsPath, 
 
     const QString filePath = appDir + ExpressionFile;
     const bool fromSettings = !QFileInfo::exists(filePath);
-    const IniFile ini(fromSettings ? settingsPath : filePath);
+    const QByteArray bytes = ProfileScan::readFile(fromSettings ? settingsPath : filePath).value_or(QByteArray());
+    ExpressionFileRead file(bytes);
 
-    outcome.used = ini.readInteger(ExpressionSection, UsedKey, 1);
+    outcome.used = file.used.value_or(1);
+    schemes.ExpressionNames.reserve(file.count());
+    schemes.Expressions.reserve(file.count());
     for (int k = 1;; ++k) {
-        const QString text = ini.readString(ExpressionSection, numbered(QStringLiteral("Exp"), k));
-        const QString name = ini.readString(ExpressionSection, numbered(NameKey, k));
+        const QString text = file.expression(k);
+        const QString name = file.name(k);
         if (text.isEmpty() || name.isEmpty())
             break;
         schemes.ExpressionNames.append(name);

@@ -8,9 +8,6 @@
 
 namespace {
 
-// The longest value the profile reads return, in GBK bytes.
-constexpr qsizetype MaxValueBytes = 2047;
-
 bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t';

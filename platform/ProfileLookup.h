@@ -35,6 +35,8 @@ public:
     // What a read gives for the text after "=": trimmed of blanks and of a matching pair of quotes, held to
     // 2047 bytes.
     static QString valueText(QStringView raw);
+    // The longest value the reads give, in GBK bytes.
+    static constexpr qsizetype MaxValueBytes = 2047;
     // A line's parts: the trimmed section name of a "[…]" line, or the trimmed key name and the raw value of a
     // "key=value" line; Other for comments and anything else.
     enum class LineKind { Other, Section, Key };

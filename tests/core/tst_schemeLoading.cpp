@@ -174,6 +174,8 @@ private slots:
     void failedWriteIsReported();
 
     void matrixFromFile();
+    void matrixFileReadLikeTheSettingsFile_data();
+    void matrixFileReadLikeTheSettingsFile();
     void matrixChoice_data();
     void matrixChoice();
     void matrixPlacesOutsideTheGridReadAsZero();
@@ -184,6 +186,8 @@ private slots:
     void quotedValuesRoundTrip();
 
     void expressionsFromFileWinOverSettings();
+    void expressionFileReadLikeTheSettingsFile_data();
+    void expressionFileReadLikeTheSettingsFile();
     void expressionsMigrateFromSettings();
     void expressionsStopAtFirstEmptyMember();
     void noExpressionIsNoMigration();
@@ -275,6 +279,18 @@ void TestSchemeLoading::areaFileReadLikeTheSettingsFile_data()
                                                          "aCount=1"});
     QTest::newRow("long value") << file({"[Area1]", "Name=a", "aCount=1",
                                          "aNo1=" + QString(5000, QLatin1Char('7')), "aName1=" + QString(3000, QChar(0x533a))});
+    // Names are found on the bytes where that reads as the decoded line: "[" and "]" can be the second byte of a
+    // character, "=" and blanks cannot.
+    QTest::newRow("bracket as a second byte")
+        << QByteArray("[Area1]\r\nName=a\r\naCount=1\r\n\x81[Area2]\r\nName=b\r\naCount=1\r\n[Area2\x81]]\r\n"
+                      "Name=c\r\naCount=1\r\n[\x81]Area3]\r\nName=d\r\naCount=1\r\n[Area2]\r\nName=e\r\naCount=1\r\n"
+                      "aNo1=\x81]\r\n[Used]\r\nidx=2");
+    QTest::newRow("key names that are not ASCII")
+        << QByteArray("[Area1]\r\nName\xa1\xa1=x\r\n\xa1\xa1Name=y\r\nName = a\x81 \r\naCount=\xa3\xb1\r\naCount=1\r\n"
+                      "[Area2]\r\n \t[ area3 ]\x81=\r\nName=b\r\naCount= 0x2 \r\naNo1=\x81\r\n");
+    QTest::newRow("quoted and padded numbers") << file({"[Area1]", "Name=a", "aCount=\"2\"", "[Area2]", "Name=b",
+                                                        "aCount=0002", "[Area3]", "Name=c", "aCount=-1",
+                                                        "[Used]", "idx= 003 "});
 }
 
 void TestSchemeLoading::areaFileReadLikeTheSettingsFile()
@@ -573,6 +589,83 @@ void TestSchemeLoading::matrixFromFile()
     QCOMPARE(scheme.Row[33], 6);
 }
 
+namespace {
+
+// The matrices as looking each key up in the whole file gives them, and the choice.
+std::vector<HLTFilter> matricesLookedUp(const IniFile& ini, int& used)
+{
+    std::vector<HLTFilter> expected(1);
+    std::vector<int> listed{0}; // position in the file -> in the list
+    int n = 1;
+    for (;; ++n) {
+        const QString section = QStringLiteral("matrix%1").arg(n);
+        HLTFilter scheme;
+        scheme.Name = ini.readString(section, QStringLiteral("Name"));
+        scheme.ColCount = ini.readInteger(section, QStringLiteral("ColCount"), 0);
+        scheme.RowCount = ini.readInteger(section, QStringLiteral("RowCount"), 0);
+        if (scheme.Name.isEmpty() || scheme.ColCount < 1 || scheme.RowCount < 1)
+            break;
+        if (scheme.ColCount > MaxMatrixLines || scheme.RowCount > MaxMatrixLines) {
+            listed.push_back(-1);
+            continue;
+        }
+        for (int i = 1; i <= 33; ++i) {
+            const int col = ini.readInteger(section, QStringLiteral("Col%1").arg(i), 0);
+            const int row = ini.readInteger(section, QStringLiteral("Row%1").arg(i), 0);
+            scheme.Col[i] = col >= 1 && col <= scheme.ColCount ? col : 0;
+            scheme.Row[i] = row >= 1 && row <= scheme.RowCount ? row : 0;
+        }
+        expected.push_back(scheme);
+        listed.push_back(int(expected.size()) - 1);
+    }
+    const int idx = ini.readInteger(QStringLiteral("Used"), QStringLiteral("idx"), -1);
+    used = idx >= n ? -1 : idx < 1 ? std::max(idx, -1) : listed[size_t(idx)];
+    return expected;
+}
+
+} // namespace
+
+// The matrix file is read in one pass as the settings-file reads read it: the same matrices as looking each key
+// up, whatever order, case or repetition its sections and keys come in.
+void TestSchemeLoading::matrixFileReadLikeTheSettingsFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("out of order, repeated") << QByteArray(
+        "[matrix2]\r\nName=b\r\nColCount=2\r\nRowCount=2\r\nCol1=2\r\nROW1=2\r\nrow1=1\r\n"
+        "[MATRIX1]\r\n name = \"a\" \r\ncolcount=$3\r\nRowCount=1\r\nCol33=3\r\nCol34=1\r\nCol01=2\r\n"
+        "[matrix1]\r\nCol2=1\r\n[Used]\r\nidx=2\r\n[used]\r\nidx=1\r\n");
+    QTest::newRow("skipped, then a gap") << QByteArray(
+        "[matrix1]\r\nName=a\r\nColCount=34\r\nRowCount=1\r\n[matrix2]\r\nName=b\r\nColCount=1\r\n"
+        "RowCount=1\r\nCol5=1\r\nRow5= 1 \r\n[matrix4]\r\nName=d\r\nColCount=1\r\nRowCount=1\r\n[Used]\r\nidx=1");
+    QTest::newRow("damaged text") << QByteArray(
+        "Name=x\r\n[matrix1]\r\nName=\x81\r\nColCount=2\r\nRowCount=2\r\nCol1=\xa3\xb1\r\nCol1=1\r\n"
+        "Row1=99999999999\r\nCol2='2'\r\n\x81[matrix2]\r\n[matrix2\x81]]\r\nName=c\r\nColCount=1\r\nRowCount=1\r\n"
+        "[Used]\r\nidx=-7");
+    QTest::newRow("line ends of every kind") << QByteArray(
+        "[matrix1]\rName=a\nColCount=1\r\n\r\nRowCount=1\rCol1=1\n[Used]\ridx=1");
+}
+
+void TestSchemeLoading::matrixFileReadLikeTheSettingsFile()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(writeBytes(path(MatrixFile), bytes));
+    UserSchemes schemes;
+    const LoadOutcome outcome = LoadMatrixSchemes(m_appDir, schemes);
+    const IniFile ini(path(MatrixFile));
+    int used = 0;
+    const std::vector<HLTFilter> expected = matricesLookedUp(ini, used);
+    QCOMPARE(schemes.MatrixSchemes.size(), expected.size());
+    for (size_t k = 1; k < expected.size(); ++k) {
+        const HLTFilter& got = schemes.MatrixSchemes[k];
+        QCOMPARE(got.Name, expected[k].Name);
+        QCOMPARE(got.ColCount, expected[k].ColCount);
+        QCOMPARE(got.RowCount, expected[k].RowCount);
+        QCOMPARE(got.Col, expected[k].Col);
+        QCOMPARE(got.Row, expected[k].Row);
+    }
+    QCOMPARE(outcome.used, used);
+}
+
 void TestSchemeLoading::matrixChoice_data()
 {
     QTest::addColumn<QString>("idxLine");
@@ -663,6 +756,49 @@ void TestSchemeLoading::expressionsFromFileWinOverSettings()
     QCOMPARE(schemes.ExpressionNames, (QStringList{QStringLiteral("前两"), QStringLiteral("AC倍")}));
     QCOMPARE(schemes.Expressions, (QStringList{QStringLiteral("①+②"), QStringLiteral("<AC>*2")}));
     QCOMPARE(readBytes(path(ExpressionFile)), fileBefore);
+}
+
+// The expression file is read in one pass as the settings-file reads read it: only the first section
+// "Expression" counts, and in it the first key of each name.
+void TestSchemeLoading::expressionFileReadLikeTheSettingsFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("repeated section and keys") << Gbk::encode(crlf(
+        {"Exp1=x", "[expression]", "Name2=二", "EXP1=①", "exp2=②", "Exp1=x", "name1=一", "used=2", "Used=1",
+         "[Expression]", "Exp3=③", "Name3=三"}));
+    QTest::newRow("numbers far apart") << Gbk::encode(crlf(
+        {"[Expression]", "Exp1=a", "Name1=1", "Exp01=b", "Name2=2", "Exp999999999=z", "Name999999999=z",
+         "Exp2=c", "Used= $2 "}));
+    QTest::newRow("quotes, blanks and damaged bytes") << QByteArray(
+        "[Expression]\r\nExp1 = \"①+②\" \r\nName1=\t'q'\r\nExp2=\x81\r\nName2=a\x81 \r\n\x81[x]\r\n"
+        "Exp3=\xa1\xa1\r\nName3\xa1\xa1=n\r\nName3=\"\"\r\n[\x81]x]\r\nExp4=d\r\nName4=d\r\nUsed=\"3\"");
+    QTest::newRow("long value") << Gbk::encode(crlf(
+        {"[Expression]", "Exp1=" + QString(2100, QChar(0x2460)), "Name1=" + QString(3000, QLatin1Char('n'))}));
+    QTest::newRow("another section first") << QByteArray("[Area1]\nExp1=x\nName1=x\n[ Expression ]\nExp1=y\rName1=y");
+}
+
+void TestSchemeLoading::expressionFileReadLikeTheSettingsFile()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(writeBytes(path(ExpressionFile), bytes));
+    UserSchemes schemes;
+    const LoadOutcome outcome = LoadExpressions(m_appDir, path(QStringLiteral("YarvSet.ini")), schemes);
+    const IniFile ini(path(ExpressionFile));
+    const QString section = QStringLiteral("Expression");
+    QStringList names;
+    QStringList expressions;
+    for (int k = 1;; ++k) {
+        const QString text = ini.readString(section, QStringLiteral("Exp%1").arg(k));
+        const QString name = ini.readString(section, QStringLiteral("Name%1").arg(k));
+        if (text.isEmpty() || name.isEmpty())
+            break;
+        names << name;
+        expressions << text;
+    }
+    QCOMPARE(schemes.ExpressionNames, names);
+    QCOMPARE(schemes.Expressions, expressions);
+    const int used = ini.readInteger(section, QStringLiteral("Used"), 1);
+    QCOMPARE(outcome.used, used < 0 || used > expressions.size() ? 1 : used);
 }
 
 void TestSchemeLoading::expressionsMigrateFromSettings()

@@ -1,0 +1,202 @@
+#include "platform/ProfileScan.h"
+
+#include "platform/ProfileLookup.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <limits>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace ProfileScan {
+
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool isAscii(char c)
+{
+    return static_cast<unsigned char>(c) < 0x80;
+}
+
+QByteArrayView trimmed(QByteArrayView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+bool isAsciiText(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+void populate(void* data, size_t size)
+{
+#ifdef MADV_POPULATE_WRITE
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(page - 1);
+    if (end > begin + 16 * page)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
+} // namespace
+
+bool Lines::next(QByteArrayView& line, qsizetype& at)
+{
+    if (m_at >= m_end)
+        return false;
+    at = m_at;
+    const char* begin = m_data + m_at;
+    const char* end = m_data + m_end;
+    const char* p = begin;
+    while (p != end && *p != '\r' && *p != '\n')
+        ++p;
+    line = QByteArrayView(begin, p - begin);
+    m_at += p - begin;
+    if (p != end) {
+        ++m_at;
+        if (*p == '\r' && p + 1 != end && p[1] == '\n')
+            ++m_at;
+    }
+    return true;
+}
+
+Gbk::Codec& LineParser::codec()
+{
+    if (!m_codec)
+        m_codec.emplace();
+    return *m_codec;
+}
+
+Kind LineParser::parse(QByteArrayView line)
+{
+    m_rawAt = -1;
+    const QByteArrayView body = trimmed(line);
+    if (body.isEmpty())
+        return Kind::Other;
+    const char first = body.front();
+    if (!isAscii(first))
+        return parseDecoded(line);
+    if (first == '[') {
+        for (qsizetype i = 1; i < body.size(); ++i) {
+            const char c = body[i];
+            if (c == ']') {
+                m_name = trimmed(body.sliced(1, i - 1));
+                return Kind::Section;
+            }
+            // Possibly the first byte of a character whose second is "]".
+            if (!isAscii(c))
+                return parseDecoded(line);
+        }
+        return Kind::Other;
+    }
+    if (first == ';')
+        return Kind::Other;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const char c = body[i];
+        if (c == '=') {
+            m_name = trimmed(body.first(i));
+            m_raw = body.sliced(i + 1);
+            return Kind::Key;
+        }
+        if (!isAscii(c))
+            return parseDecoded(line);
+    }
+    return Kind::Other;
+}
+
+Kind LineParser::parseDecoded(QByteArrayView line)
+{
+    m_line = codec().decode(line);
+    QStringView name;
+    QStringView raw;
+    const ProfileLookup::LineKind kind = ProfileLookup::parseLine(m_line, name, raw);
+    if (kind == ProfileLookup::LineKind::Other)
+        return Kind::Other;
+    if (!isAsciiText(name))
+        return kind == ProfileLookup::LineKind::Section ? Kind::Foreign : Kind::Other;
+    m_nameBytes = name.toLatin1();
+    m_name = m_nameBytes;
+    if (kind == ProfileLookup::LineKind::Section)
+        return Kind::Section;
+    m_rawAt = raw.data() - m_line.constData();
+    return Kind::Key;
+}
+
+QString LineParser::value()
+{
+    if (m_rawAt >= 0)
+        return ProfileLookup::valueText(QStringView(m_line).sliced(m_rawAt));
+    const QByteArrayView raw = trimmed(m_raw);
+    // The bytes before the value are ASCII: it decodes as it would within the whole line.
+    QString text = std::all_of(raw.begin(), raw.end(), isAscii) ? QString::fromLatin1(raw) : codec().decode(raw);
+    // Most values are given back as they stand: kept without a copy.
+    const QStringView read = ProfileLookup::trimmedBlanks(text);
+    const bool quoted = read.size() >= 2 && read.front() == read.back() && (read.front() == u'"' || read.front() == u'\'');
+    if (!quoted && read.size() == text.size() && text.size() * 2 <= ProfileLookup::MaxValueBytes)
+        return text;
+    return ProfileLookup::valueText(text);
+}
+
+bool sameFolded(QByteArrayView name, QLatin1StringView lower)
+{
+    if (name.size() != lower.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + ('a' - 'A'));
+        if (c != lower[i].toLatin1())
+            return false;
+    }
+    return true;
+}
+
+int numberAfter(QByteArrayView name, QLatin1StringView prefix, int max)
+{
+    if (name.size() <= prefix.size() || name.size() > prefix.size() + 9 ||
+        !sameFolded(name.first(prefix.size()), prefix) || name[prefix.size()] == '0')
+        return 0;
+    int n = 0;
+    for (qsizetype i = prefix.size(); i < name.size(); ++i) {
+        const char c = name[i];
+        if (c < '0' || c > '9')
+            return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n <= max ? n : 0;
+}
+
+std::optional<QByteArray> readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const qint64 size = file.size();
+    if (size <= 0 || size > qint64(std::numeric_limits<qsizetype>::max() / 2))
+        return file.readAll();
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    populate(bytes.data(), size_t(size));
+    const qint64 got = file.read(bytes.data(), size);
+    bytes.truncate(qsizetype(std::max<qint64>(got, 0)));
+    // A file that grew meanwhile: the rest as well.
+    if (got == size)
+        bytes += file.readAll();
+    return bytes;
+}
+
+} // namespace ProfileScan
