@@ -1,6 +1,7 @@
 #include "betting/batchFilterFile.h"
 
 #include "platform/Gbk.h"
+#include "platform/IniFile.h"
 
 #include <QFile>
 #include <QStringList>
@@ -71,11 +72,11 @@ bool writeBatchFilterFile(const QString& path, const BatchFilterFileData& data)
 {
     QStringList lines;
     for (std::size_t k = 0; k < data.conditions.size(); ++k) {
-        lines << QStringLiteral("[F%1]").arg(k + 1) << NumbersKey + u'=' + data.conditions[k].numbers
-              << CountsKey + u'=' + data.conditions[k].counts;
+        lines << QStringLiteral("[F%1]").arg(k + 1) << NumbersKey + u'=' + profileValueText(data.conditions[k].numbers)
+              << CountsKey + u'=' + profileValueText(data.conditions[k].counts);
     }
     lines << u'[' + ToleranceSection + u']'
           << OnKey + (data.toleranceOn ? QStringLiteral("=Yes") : QStringLiteral("=No"))
-          << MinKey + u'=' + data.toleranceMin << MaxKey + u'=' + data.toleranceMax;
+          << MinKey + u'=' + profileValueText(data.toleranceMin) << MaxKey + u'=' + profileValueText(data.toleranceMax);
     return Gbk::writeLines(path, lines);
 }

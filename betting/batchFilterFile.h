@@ -36,6 +36,7 @@ std::vector<BatchCondition> batchConditions(const ProfileLookup& file);
 // The whole file by the same rules; nothing when the file cannot be opened or read.
 std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path);
 
-// The file as 保存 writes it (GBK, CRLF after every line, the old content replaced). False when it cannot be
+// The file as 保存 writes it (GBK, CRLF after every line, the old content replaced; a value in quotes is written
+// as profileValueText writes it, so that the read gives it back with its quotes). False when it cannot be
 // written; the old file then stays.
 bool writeBatchFilterFile(const QString& path, const BatchFilterFileData& data);

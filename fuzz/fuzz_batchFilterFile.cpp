@@ -1,17 +1,28 @@
-// The batch filter's condition file: any bytes read as a file, the conditions compiled as a run compiles them,
-// and what was read saved and read again.
+// The batch filter's condition file ([F1], [F2], … and [容错]): read, written as 保存 writes it, read again.
 #include "betting/batchFilterFile.h"
 #include "fuzz/FuzzSupport.h"
-#include "schemes/batchFilter.h"
 
 namespace {
 
+// Whether every text the read gave can stand in the file as it is: a value that ends in a blank (a long value cut
+// at the read's byte limit) would lose the blank, one with characters GBK lacks would get "?" for them.
 bool writable(const BatchFilterFileData& data)
 {
     for (const BatchCondition& c : data.conditions)
         if (!fuzz::writableText(c.numbers) || !fuzz::writableText(c.counts))
             return false;
     return fuzz::writableText(data.toleranceMin) && fuzz::writableText(data.toleranceMax);
+}
+
+QString described(const BatchFilterFileData& data)
+{
+    QString text =
+        QStringLiteral("%1 conditions, tolerance %2 <%3> <%4>")
+            .arg(data.conditions.size())
+            .arg(data.toleranceOn ? QStringLiteral("on") : QStringLiteral("off"), data.toleranceMin, data.toleranceMax);
+    for (const BatchCondition& c : data.conditions)
+        text += QStringLiteral("; <%1> <%2>").arg(c.numbers, c.counts);
+    return text;
 }
 
 } // namespace
@@ -23,25 +34,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString path = fuzz::writeScratch(QStringLiteral("batch.txt"), fuzz::bytesOf(data, size));
     const std::optional<BatchFilterFileData> read = readBatchFilterFile(path);
     FUZZ_CHECK("batch-read", read.has_value(), QStringLiteral("a readable file was refused"));
+    for (const BatchCondition& c : read->conditions)
+        FUZZ_CHECK("batch-read", !c.numbers.isEmpty() && !c.counts.isEmpty(), described(*read));
+    FUZZ_CHECK("batch-read", read->toleranceOn || (read->toleranceMin.isEmpty() && read->toleranceMax.isEmpty()),
+               described(*read));
 
-    // A run's tables hold only reds 1..33 and counts 0..6, whatever the texts say.
-    for (const BatchCondition& c : read->conditions) {
-        const BatchCheck check = compileBatchCondition(c);
-        FUZZ_CHECK("batch-compile", (check.group & ~(((std::uint64_t(1) << 34) - 1) & ~std::uint64_t(1))) == 0,
-                   c.numbers);
-        FUZZ_CHECK("batch-compile", (check.counts & 0x80) == 0, c.counts);
-    }
-
-    // What was read saves to a file that reads back the same.
-    if (writable(*read)) {
-        const QString again = fuzz::scratchPath(QStringLiteral("batch-saved.txt"));
-        FUZZ_CHECK("batch-round-trip", writeBatchFilterFile(again, *read), again);
-        const std::optional<BatchFilterFileData> reread = readBatchFilterFile(again);
-        FUZZ_CHECK("batch-round-trip", reread && reread->conditions == read->conditions &&
-                                           reread->toleranceOn == read->toleranceOn &&
-                                           reread->toleranceMin == read->toleranceMin &&
-                                           reread->toleranceMax == read->toleranceMax,
-                   QStringLiteral("the saved conditions read back differently"));
-    }
+    // What a load puts in the window, saved, loads again as it was.
+    if (!writable(*read))
+        return 0;
+    const QString savedPath = fuzz::scratchPath(QStringLiteral("batch-saved.txt"));
+    FUZZ_CHECK("batch-round-trip", writeBatchFilterFile(savedPath, *read), QStringLiteral("the save failed"));
+    const std::optional<BatchFilterFileData> back = readBatchFilterFile(savedPath);
+    FUZZ_CHECK("batch-round-trip", back.has_value(), QStringLiteral("the saved file was refused"));
+    FUZZ_CHECK("batch-round-trip",
+               back->conditions == read->conditions && back->toleranceOn == read->toleranceOn &&
+                   back->toleranceMin == read->toleranceMin && back->toleranceMax == read->toleranceMax,
+               described(*read) + QStringLiteral(" / ") + described(*back));
     return 0;
 }

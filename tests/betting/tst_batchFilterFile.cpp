@@ -10,6 +10,7 @@ class tst_batchFilterFile : public QObject
 
 private slots:
     void writesTheGoldenFile();
+    void quotedValuesSurvive();
     void reads_data();
     void reads();
     void unreadableFile();
@@ -46,6 +47,24 @@ void tst_batchFilterFile::writesTheGoldenFile()
     QVERIFY(back->toleranceOn);
     QCOMPARE(back->toleranceMin, QStringLiteral("1"));
     QCOMPARE(back->toleranceMax, QString());
+}
+
+// The read strips one pair of quotes around a value, so a value typed with its own quotes is written in another
+// pair; a quote on one side only is written as it is.
+void tst_batchFilterFile::quotedValuesSurvive()
+{
+    const BatchFilterFileData data{
+        {{QStringLiteral("\"1,2\""), QStringLiteral("'0'")}, {QStringLiteral("\"3"), QStringLiteral("1")}},
+        true,
+        QStringLiteral("\"\""),
+        QStringLiteral("'2'")};
+    const QString path = m_dir.filePath(QStringLiteral("quoted.txt"));
+    QVERIFY(writeBatchFilterFile(path, data));
+    const auto back = readBatchFilterFile(path);
+    QVERIFY(back);
+    QCOMPARE(back->conditions, data.conditions);
+    QCOMPARE(back->toleranceMin, data.toleranceMin);
+    QCOMPARE(back->toleranceMax, data.toleranceMax);
 }
 
 void tst_batchFilterFile::reads_data()

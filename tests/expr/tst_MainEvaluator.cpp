@@ -263,6 +263,10 @@ private slots:
     void deepTextsStop()
     {
         QFETCH(QString, text);
+        // The thread checker maps and unmaps each of the script's 20000 or more growing texts, which takes minutes
+        // there; these rows start no thread, and the other builds run them.
+        if (TAVRIN_THREAD_SANITIZED && text.contains(QLatin1String("ExecScript")))
+            QSKIP("too slow under the thread checker");
         MainEvaluator evaluator;
         QCOMPARE(evaluator.EvaluateExpression(text), QString("Error!"));
         QCOMPARE(evaluator.EvaluateExpression("FOR i := 1 TO 10 DO x := x + i; RESULT := x"), QString("55"));
