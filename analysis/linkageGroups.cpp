@@ -50,7 +50,7 @@ Cell number(int n)
 class SharedTexts
 {
 public:
-    enum Kind : std::uint64_t { ClassPattern = 1, TailPattern, TailPairs, ListFound };
+    enum Kind : std::uint64_t { ClassPattern = 1, ListFound };
 
     // A key of none: values that do not fit one; the text is made afresh.
     template <typename Make> QString text(Kind kind, std::optional<std::uint64_t> key, Make make)
@@ -194,7 +194,7 @@ void classCells(std::vector<Cell>& cells, SharedTexts& shared, const std::array<
     }
 }
 
-void tailCells(std::vector<Cell>& cells, SharedTexts& shared, const NextDraw& next)
+void tailCells(std::vector<Cell>& cells, const NextDraw& next)
 {
     std::array<int, 6> tails{};
     std::array<int, 10> perTail{};
@@ -202,54 +202,45 @@ void tailCells(std::vector<Cell>& cells, SharedTexts& shared, const NextDraw& ne
         tails[k] = next.reds[k] % 10;
         ++perTail[std::size_t(tails[k])];
     }
+    // The pattern and the pairs are nearly always a row's own: written straight into their texts.
+    QString pattern(12, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(pattern.data());
     int sum = 0, pairCount = 0, inPairs = 0;
-    for (int t : tails)
+    for (int t : tails) {
+        *out++ = char16_t(u'0' + t);
+        *out++ = u' ';
         sum += t;
-    // The numbers that share their tail with another, in place; the others 0.
-    std::array<int, 6> paired{};
+    }
+    QString pairs;
+    int pairsOfTails = 0;
+    for (int n : perTail)
+        pairsOfTails += n * (n - 1) / 2;
+    if (pairsOfTails > 0)
+        pairs.reserve(6 * pairsOfTails); // "07-17 " each
     for (std::size_t i = 0; i < 6; ++i) {
+        bool paired = false;
         for (std::size_t j = 0; j < 6; ++j) {
             if (i != j && tails[i] == tails[j])
-                paired[i] = next.reds[i];
-            if (j > i && tails[i] == tails[j])
+                paired = true;
+            if (j > i && tails[i] == tails[j]) {
+                pairs += TwoDigitText(next.reds[i]);
+                pairs += u'-';
+                pairs += TwoDigitText(next.reds[j]);
+                pairs += u' ';
                 ++pairCount;
-        }
-        inPairs += paired[i] != 0 ? 1 : 0;
-    }
-    const QString pattern = shared.text(SharedTexts::TailPattern, packed(tails), [&tails] {
-        QString t;
-        t.reserve(12);
-        for (int tail : tails) {
-            t += QChar(u'0' + tail);
-            t += u' ';
-        }
-        return t;
-    });
-    // The kept numbers tell which are paired only when none is 0.
-    const bool positive = std::all_of(next.reds.begin(), next.reds.end(), [](int r) { return r > 0; });
-    const QString pairs = shared.text(SharedTexts::TailPairs, positive ? packed(paired) : std::nullopt, [&] {
-        QString t;
-        for (std::size_t i = 0; i < 6; ++i) {
-            for (std::size_t j = i + 1; j < 6; ++j) {
-                if (tails[i] == tails[j]) {
-                    t += TwoDigitText(next.reds[i]);
-                    t += u'-';
-                    t += TwoDigitText(next.reds[j]);
-                    t += u' ';
-                }
             }
         }
-        return t;
-    });
+        inPairs += paired ? 1 : 0;
+    }
     std::size_t repeated = 0;
     std::size_t present = 0;
     for (std::size_t d = 0; d < 10; ++d) {
         repeated |= perTail[d] >= 2 ? std::size_t(1) << d : 0;
         present |= perTail[d] > 0 ? std::size_t(1) << d : 0;
     }
-    cells.push_back(text(pattern));
+    cells.push_back(text(std::move(pattern)));
     cells.push_back(number(sum));
-    cells.push_back(text(pairs));
+    cells.push_back(text(std::move(pairs)));
     cells.push_back(text(repeated == 0 ? QStringLiteral("100") : digitsDescending(repeated)));
     cells.push_back(number(pairCount));
     cells.push_back(number(inPairs));
@@ -550,7 +541,7 @@ void appendRowCells(std::vector<Cell>& cells, SharedTexts& shared, Id id, const 
         break;
     }
     case Tail:
-        tailCells(cells, shared, next);
+        tailCells(cells, next);
         break;
     case Gaps:
         gapCells(cells, next);
