@@ -32,17 +32,25 @@ Cell text(QString t)
 
 // The texts of small numbers are shared, so a grid of thousands of rows makes few texts of its own; they view
 // a table in place, so copies touch no counter.
-Cell number(int n)
+const std::array<QString, 1000> SmallNumberTexts = [] {
+    std::array<QString, 1000> t;
+    for (int k = 0; k < 1000; ++k)
+        t[std::size_t(k)] = NumberText(k);
+    return t;
+}();
+
+const QString& numberText(int n, QString& other)
 {
-    static const std::array<QString, 1000> texts = [] {
-        std::array<QString, 1000> t;
-        for (int k = 0; k < 1000; ++k)
-            t[std::size_t(k)] = NumberText(k);
-        return t;
-    }();
     if (n >= 0 && n < 1000)
-        return Cell{texts[std::size_t(n)]};
-    return Cell{n == -1 ? QStringLiteral("-1") : NumberText(n)};
+        return SmallNumberTexts[std::size_t(n)];
+    other = n == -1 ? QStringLiteral("-1") : NumberText(n);
+    return other;
+}
+
+void addNumber(std::vector<Cell>& cells, int n)
+{
+    QString other;
+    cells.emplace_back(numberText(n, other));
 }
 
 // Texts built from a few small values, made once per pass and found again by a key that holds those values:
@@ -144,8 +152,8 @@ void flagCells(std::vector<Cell>& cells, const NextDraw& next, bool prime)
         cells.push_back(Cell{mark, flag ? clLime : clYellow});
         flags |= flag ? std::size_t(1) << k : 0;
     }
-    cells.push_back(number(yes));
-    cells.push_back(number(6 - yes));
+    addNumber(cells, yes);
+    addNumber(cells, 6 - yes);
     cells.push_back(text(flagPattern(flags)));
 }
 
@@ -168,10 +176,10 @@ void classCells(std::vector<Cell>& cells, SharedTexts& shared, const std::array<
 {
     int sum = 0;
     for (int c : classes) {
-        cells.push_back(number(c));
+        addNumber(cells, c);
         sum += c;
     }
-    cells.push_back(number(sum));
+    addNumber(cells, sum);
     cells.push_back(text(meanOfSix(sum)));
     const std::optional<std::uint64_t> key = packed(classes);
     cells.push_back(text(shared.text(SharedTexts::ClassPattern, key ? std::optional(*key << 1 | (spaced ? 1 : 0)) : key, [&] {
@@ -190,7 +198,7 @@ void classCells(std::vector<Cell>& cells, SharedTexts& shared, const std::array<
             cells.push_back(Cell{});
             continue;
         }
-        cells.push_back(number(int(std::count(classes.begin(), classes.end(), cls))));
+        addNumber(cells, int(std::count(classes.begin(), classes.end(), cls)));
     }
 }
 
@@ -239,13 +247,13 @@ void tailCells(std::vector<Cell>& cells, const NextDraw& next)
         present |= perTail[d] > 0 ? std::size_t(1) << d : 0;
     }
     cells.push_back(text(std::move(pattern)));
-    cells.push_back(number(sum));
+    addNumber(cells, sum);
     cells.push_back(text(std::move(pairs)));
     cells.push_back(text(repeated == 0 ? QStringLiteral("100") : digitsDescending(repeated)));
-    cells.push_back(number(pairCount));
-    cells.push_back(number(inPairs));
+    addNumber(cells, pairCount);
+    addNumber(cells, inPairs);
     for (int d = 0; d < 10; ++d)
-        cells.push_back(number(perTail[std::size_t(d)]));
+        addNumber(cells, perTail[std::size_t(d)]);
     std::array<int, 10> distinct{};
     std::size_t distinctCount = 0;
     for (int d = 0; d < 10; ++d) {
@@ -254,17 +262,17 @@ void tailCells(std::vector<Cell>& cells, const NextDraw& next)
     }
     cells.push_back(text(digitsAscending(present)));
     for (std::size_t k = 0; k < 6; ++k)
-        cells.push_back(number(k < distinctCount ? distinct[k] : -1));
+        addNumber(cells, k < distinctCount ? distinct[k] : -1);
     const auto countOf = [&](auto holds) {
         return int(std::count_if(distinct.begin(), distinct.begin() + std::ptrdiff_t(distinctCount), holds));
     };
-    cells.push_back(number(int(distinctCount)));
-    cells.push_back(number(countOf([](int d) { return d >= 5; })));
-    cells.push_back(number(countOf([](int d) { return d <= 4; })));
-    cells.push_back(number(countOf([](int d) { return d % 2 != 0; })));
-    cells.push_back(number(countOf([](int d) { return d % 2 == 0; })));
-    cells.push_back(number(countOf([](int d) { return d == 2 || d == 3 || d == 5 || d == 7; })));
-    cells.push_back(number(countOf([](int d) { return !(d == 2 || d == 3 || d == 5 || d == 7); })));
+    addNumber(cells, int(distinctCount));
+    addNumber(cells, countOf([](int d) { return d >= 5; }));
+    addNumber(cells, countOf([](int d) { return d <= 4; }));
+    addNumber(cells, countOf([](int d) { return d % 2 != 0; }));
+    addNumber(cells, countOf([](int d) { return d % 2 == 0; }));
+    addNumber(cells, countOf([](int d) { return d == 2 || d == 3 || d == 5 || d == 7; }));
+    addNumber(cells, countOf([](int d) { return !(d == 2 || d == 3 || d == 5 || d == 7); }));
 }
 
 void gapCells(std::vector<Cell>& cells, const NextDraw& next)
@@ -272,7 +280,7 @@ void gapCells(std::vector<Cell>& cells, const NextDraw& next)
     int smallest = 32, smallestAt = 1, largest = 1, largestAt = 1, sum = 0;
     for (int k = 0; k < 5; ++k) {
         const int gap = std::abs(next.reds[std::size_t(k + 1)] - next.reds[std::size_t(k)]);
-        cells.push_back(number(gap));
+        addNumber(cells, gap);
         sum += gap;
         if (gap < smallest) {
             smallest = gap;
@@ -285,7 +293,7 @@ void gapCells(std::vector<Cell>& cells, const NextDraw& next)
     }
     for (int v : {smallest, smallestAt, largest, largestAt, sum, next.reds[0] + next.reds[5],
                   Dispersion(next.reds), Dispersion2(next.reds), ComputeAC(next.reds)})
-        cells.push_back(number(v));
+        addNumber(cells, v);
 }
 
 // "★" in column hit of count columns, the others empty.
@@ -515,7 +523,7 @@ void appendRowCells(std::vector<Cell>& cells, SharedTexts& shared, Id id, const 
             prime += IsPrimeNumber(r) ? r : 0;
         }
         for (int v : {sum, odd, even, prime})
-            cells.push_back(number(v));
+            addNumber(cells, v);
         break;
     }
     case OddEven:
@@ -550,13 +558,13 @@ void appendRowCells(std::vector<Cell>& cells, SharedTexts& shared, Id id, const 
     case BluePrime: star(cells, 2, IsPrimeNumber(next.blue) ? 0 : 1); break;
     case BlueZone: {
         const int z = ZoneOfNumber(16, next.blue, std::clamp(parameter, 1, 8));
-        cells.push_back(number(z));
+        addNumber(cells, z);
         star(cells, 8, z - 1);
         break;
     }
     case BlueRemainder: {
         const int m = next.blue % std::clamp(parameter, 1, 10);
-        cells.push_back(number(m));
+        addNumber(cells, m);
         star(cells, 10, m);
         break;
     }
@@ -590,7 +598,7 @@ void appendListCells(std::vector<Cell>& cells, SharedTexts& shared, const NextDr
         }
         return t;
     })));
-    cells.push_back(number(count));
+    addNumber(cells, count);
 }
 
 constexpr std::size_t ChartColumns = 33;
@@ -612,9 +620,10 @@ void chartRowCells(std::vector<Cell>& cells, std::array<int, ChartColumns>& coun
             }
         }
     }
+    QString other;
     for (std::size_t n = 0; n < ChartColumns; ++n) {
         cells[n].marked = counters[n] == 0;
-        cells[n].text = NumberText(counters[n] > 0 ? counters[n] : int(n) + 1);
+        cells[n].text = numberText(counters[n] > 0 ? counters[n] : int(n) + 1, other);
     }
 }
 
