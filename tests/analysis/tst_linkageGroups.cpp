@@ -26,6 +26,16 @@ QStringList texts(const std::vector<Cell>& cells)
     return t;
 }
 
+// The rows of the search that lists every draw, as the groups read them.
+std::vector<std::optional<NextDraw>> everyDrawListed(const DrawHistoryData& history)
+{
+    const Linkage::Result all = Linkage::Search(history, Linkage::Query(), {});
+    std::vector<std::optional<NextDraw>> rows;
+    for (const QStringList& cells : Linkage::Rows(history, all.matches))
+        rows.push_back(nextDrawOf(cells));
+    return rows;
+}
+
 // Fixed result texts in turn, and the amplitude as the difference of the numbers.
 class FakeGroupEvaluator : public ExpressionGroupEvaluator
 {
@@ -251,10 +261,7 @@ void TestLinkageGroups::groupsOnRealHistoryEqualRowByRow()
     QFETCH(int, parameter);
     const DrawHistoryData history = DrawHistoryData::build(loadRealDraws());
     QVERIFY(history.count() > 100);
-    const Linkage::Result all = Linkage::Search(history, Linkage::Query(), {});
-    std::vector<std::optional<NextDraw>> rows;
-    for (const QStringList& cells : Linkage::Rows(history, all.matches))
-        rows.push_back(nextDrawOf(cells));
+    const std::vector<std::optional<NextDraw>> rows = everyDrawListed(history);
     const std::vector<int> list{1, 5, 9, 13, 17, 21, 25, 29, 33};
     int compared = 0;
     QString firstDifference;
@@ -312,10 +319,7 @@ void TestLinkageGroups::expressionOnRealHistoryEqualsPerCall()
 {
     const DrawHistoryData history = DrawHistoryData::build(loadRealDraws());
     QVERIFY(history.count() > 100);
-    const Linkage::Result all = Linkage::Search(history, Linkage::Query(), {});
-    std::vector<std::optional<NextDraw>> rows;
-    for (const QStringList& cells : Linkage::Rows(history, all.matches))
-        rows.push_back(nextDrawOf(cells));
+    const std::vector<std::optional<NextDraw>> rows = everyDrawListed(history);
     for (const QString& expression :
          {QStringLiteral("(①+②+③+④+⑤+⑥)/6+⑴*0.5"), QStringLiteral("<AC> % 4 + ★/7"), QStringLiteral("10/(①-3)"),
           QStringLiteral("\"a\"+\"①\""), QStringLiteral("<T> % 1000 / 3 - ○"), QStringLiteral("①+②+③+④+⑤+⑥"),
