@@ -8,6 +8,7 @@
 #include "schemes/LinearTokenForm.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -33,34 +34,50 @@ bool isExponentNumber(const QString& text, qsizetype point, qsizetype exponent)
 }
 
 // Linear forms of the tokens and the amplitudes of whole numbers are worked out on the numbers, the rest on the
-// compiled expression.
+// compiled expression. The engine, whose function and class tables take longer to set up than a linear form
+// takes over thousands of rows, is made when a value first needs it.
 class CompiledGroupEvaluator : public ExpressionGroupEvaluator
 {
 public:
     void setExpression(const QString& expression) override
     {
-        m_compiled.setExpression(expression);
+        m_expression = expression;
+        m_expressionSet = true;
         m_form = LinearTokenForm::parse(expression);
+        if (m_compiled)
+            m_compiled->setExpression(expression);
     }
     QString value(const ExpressionTokens& tokens, const QString&) override
     {
         int v = 0;
         if (m_form && m_form->value(tokens, v))
             return NumberText(v);
-        return m_compiled.evaluate(tokens);
+        return compiled().evaluate(tokens);
     }
-    QString addResults(const QString& a, const QString& b) override { return m_compiled.addResults(a, b); }
+    QString addResults(const QString& a, const QString& b) override { return compiled().addResults(a, b); }
     QString absoluteDifference(const QString& a, const QString& b) override
     {
         int v = 0;
         if (LinearTokenForm::absoluteDifference(a, b, v))
             return NumberText(v);
-        return m_compiled.absoluteDifference(a, b);
+        return compiled().absoluteDifference(a, b);
     }
-    QString evaluate(const QString& text) override { return m_compiled.mainEvaluator().EvaluateExpression(text); }
+    QString evaluate(const QString& text) override { return compiled().mainEvaluator().EvaluateExpression(text); }
 
 private:
-    CompiledExpressionEvaluator m_compiled;
+    CompiledExpressionEvaluator& compiled()
+    {
+        if (!m_compiled) {
+            m_compiled = std::make_unique<CompiledExpressionEvaluator>();
+            if (m_expressionSet)
+                m_compiled->setExpression(m_expression);
+        }
+        return *m_compiled;
+    }
+
+    QString m_expression;
+    bool m_expressionSet = false;
+    std::unique_ptr<CompiledExpressionEvaluator> m_compiled;
     std::optional<LinearTokenForm> m_form;
 };
 

@@ -9,7 +9,9 @@
 #include "platform/VclColor.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace LinkageGroups {
 
@@ -23,15 +25,66 @@ const QString Counting = QStringLiteral("正在统计第");
 const QString CountingEnd = QStringLiteral("期...");
 const QString Done = QStringLiteral("分析完成！");
 
-Cell text(const QString& t)
+Cell text(QString t)
 {
-    return Cell{t};
+    return Cell{std::move(t)};
 }
 
-// The texts of small numbers are shared, so a grid of thousands of rows makes few texts of its own.
-Cell number(int n)
+// The texts of small numbers are shared, so a grid of thousands of rows makes few texts of its own; they view
+// a table in place, so copies touch no counter.
+const std::array<QString, 1000> SmallNumberTexts = [] {
+    std::array<QString, 1000> t;
+    for (int k = 0; k < 1000; ++k)
+        t[std::size_t(k)] = NumberText(k);
+    return t;
+}();
+
+const QString& numberText(int n, QString& other)
 {
-    return Cell{n == -1 ? QStringLiteral("-1") : NumberText(n)};
+    if (n >= 0 && n < 1000)
+        return SmallNumberTexts[std::size_t(n)];
+    other = n == -1 ? QStringLiteral("-1") : NumberText(n);
+    return other;
+}
+
+void addNumber(std::vector<Cell>& cells, int n)
+{
+    QString other;
+    cells.emplace_back(numberText(n, other));
+}
+
+// Texts built from a few small values, made once per pass and found again by a key that holds those values:
+// rows with the same pattern share one text, so a pass over thousands of rows builds few of them.
+class SharedTexts
+{
+public:
+    enum Kind : std::uint64_t { ClassPattern = 1, ListFound };
+
+    // A key of none: values that do not fit one; the text is made afresh.
+    template <typename Make> QString text(Kind kind, std::optional<std::uint64_t> key, Make make)
+    {
+        if (!key)
+            return make();
+        const auto [it, added] = m_texts.try_emplace(*key | (std::uint64_t(kind) << 56));
+        if (added)
+            it->second = make();
+        return it->second;
+    }
+
+private:
+    std::unordered_map<std::uint64_t, QString> m_texts;
+};
+
+// Six values from 0 to 63, six bits each; none when one lies outside.
+std::optional<std::uint64_t> packed(const std::array<int, 6>& values)
+{
+    std::uint64_t key = 0;
+    for (int v : values) {
+        if (v < 0 || v > 63)
+            return std::nullopt;
+        key = key << 6 | std::uint64_t(v);
+    }
+    return key;
 }
 
 // Texts that depend on a few flags only, made once for every set of flags.
@@ -99,8 +152,8 @@ void flagCells(std::vector<Cell>& cells, const NextDraw& next, bool prime)
         cells.push_back(Cell{mark, flag ? clLime : clYellow});
         flags |= flag ? std::size_t(1) << k : 0;
     }
-    cells.push_back(number(yes));
-    cells.push_back(number(6 - yes));
+    addNumber(cells, yes);
+    addNumber(cells, 6 - yes);
     cells.push_back(text(flagPattern(flags)));
 }
 
@@ -118,29 +171,34 @@ QString meanOfSix(int sum)
 
 // 区间 and 余数 of the reds: six classes, their sum and mean, the pattern and the tallies of 11 classes (the
 // first classCount of them filled).
-void classCells(std::vector<Cell>& cells, const std::array<int, 6>& classes, int classCount, int firstClass,
-                bool spaced)
+void classCells(std::vector<Cell>& cells, SharedTexts& shared, const std::array<int, 6>& classes, int classCount,
+                int firstClass, bool spaced)
 {
     int sum = 0;
-    QString pattern;
-    pattern.reserve(18);
     for (int c : classes) {
-        cells.push_back(number(c));
+        addNumber(cells, c);
         sum += c;
-        if (spaced && !pattern.isEmpty())
-            pattern += u' ';
-        pattern += NumberText(c);
     }
-    cells.push_back(number(sum));
+    addNumber(cells, sum);
     cells.push_back(text(meanOfSix(sum)));
-    cells.push_back(text(pattern));
+    const std::optional<std::uint64_t> key = packed(classes);
+    cells.push_back(text(shared.text(SharedTexts::ClassPattern, key ? std::optional(*key << 1 | (spaced ? 1 : 0)) : key, [&] {
+        QString pattern;
+        pattern.reserve(18);
+        for (int c : classes) {
+            if (spaced && !pattern.isEmpty())
+                pattern += u' ';
+            pattern += NumberText(c);
+        }
+        return pattern;
+    })));
     for (int k = 0; k < 11; ++k) {
         const int cls = firstClass + k;
         if (k >= classCount) {
             cells.push_back(Cell{});
             continue;
         }
-        cells.push_back(number(int(std::count(classes.begin(), classes.end(), cls))));
+        addNumber(cells, int(std::count(classes.begin(), classes.end(), cls)));
     }
 }
 
@@ -152,14 +210,21 @@ void tailCells(std::vector<Cell>& cells, const NextDraw& next)
         tails[k] = next.reds[k] % 10;
         ++perTail[std::size_t(tails[k])];
     }
-    QString pattern, pairs;
-    pattern.reserve(12);
+    // The pattern and the pairs are nearly always a row's own: written straight into their texts.
+    QString pattern(12, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(pattern.data());
     int sum = 0, pairCount = 0, inPairs = 0;
     for (int t : tails) {
-        pattern += QChar(u'0' + t);
-        pattern += u' ';
+        *out++ = char16_t(u'0' + t);
+        *out++ = u' ';
         sum += t;
     }
+    QString pairs;
+    int pairsOfTails = 0;
+    for (int n : perTail)
+        pairsOfTails += n * (n - 1) / 2;
+    if (pairsOfTails > 0)
+        pairs.reserve(6 * pairsOfTails); // "07-17 " each
     for (std::size_t i = 0; i < 6; ++i) {
         bool paired = false;
         for (std::size_t j = 0; j < 6; ++j) {
@@ -181,14 +246,14 @@ void tailCells(std::vector<Cell>& cells, const NextDraw& next)
         repeated |= perTail[d] >= 2 ? std::size_t(1) << d : 0;
         present |= perTail[d] > 0 ? std::size_t(1) << d : 0;
     }
-    cells.push_back(text(pattern));
-    cells.push_back(number(sum));
-    cells.push_back(text(pairs));
+    cells.push_back(text(std::move(pattern)));
+    addNumber(cells, sum);
+    cells.push_back(text(std::move(pairs)));
     cells.push_back(text(repeated == 0 ? QStringLiteral("100") : digitsDescending(repeated)));
-    cells.push_back(number(pairCount));
-    cells.push_back(number(inPairs));
+    addNumber(cells, pairCount);
+    addNumber(cells, inPairs);
     for (int d = 0; d < 10; ++d)
-        cells.push_back(number(perTail[std::size_t(d)]));
+        addNumber(cells, perTail[std::size_t(d)]);
     std::array<int, 10> distinct{};
     std::size_t distinctCount = 0;
     for (int d = 0; d < 10; ++d) {
@@ -197,17 +262,17 @@ void tailCells(std::vector<Cell>& cells, const NextDraw& next)
     }
     cells.push_back(text(digitsAscending(present)));
     for (std::size_t k = 0; k < 6; ++k)
-        cells.push_back(number(k < distinctCount ? distinct[k] : -1));
+        addNumber(cells, k < distinctCount ? distinct[k] : -1);
     const auto countOf = [&](auto holds) {
         return int(std::count_if(distinct.begin(), distinct.begin() + std::ptrdiff_t(distinctCount), holds));
     };
-    cells.push_back(number(int(distinctCount)));
-    cells.push_back(number(countOf([](int d) { return d >= 5; })));
-    cells.push_back(number(countOf([](int d) { return d <= 4; })));
-    cells.push_back(number(countOf([](int d) { return d % 2 != 0; })));
-    cells.push_back(number(countOf([](int d) { return d % 2 == 0; })));
-    cells.push_back(number(countOf([](int d) { return d == 2 || d == 3 || d == 5 || d == 7; })));
-    cells.push_back(number(countOf([](int d) { return !(d == 2 || d == 3 || d == 5 || d == 7); })));
+    addNumber(cells, int(distinctCount));
+    addNumber(cells, countOf([](int d) { return d >= 5; }));
+    addNumber(cells, countOf([](int d) { return d <= 4; }));
+    addNumber(cells, countOf([](int d) { return d % 2 != 0; }));
+    addNumber(cells, countOf([](int d) { return d % 2 == 0; }));
+    addNumber(cells, countOf([](int d) { return d == 2 || d == 3 || d == 5 || d == 7; }));
+    addNumber(cells, countOf([](int d) { return !(d == 2 || d == 3 || d == 5 || d == 7); }));
 }
 
 void gapCells(std::vector<Cell>& cells, const NextDraw& next)
@@ -215,7 +280,7 @@ void gapCells(std::vector<Cell>& cells, const NextDraw& next)
     int smallest = 32, smallestAt = 1, largest = 1, largestAt = 1, sum = 0;
     for (int k = 0; k < 5; ++k) {
         const int gap = std::abs(next.reds[std::size_t(k + 1)] - next.reds[std::size_t(k)]);
-        cells.push_back(number(gap));
+        addNumber(cells, gap);
         sum += gap;
         if (gap < smallest) {
             smallest = gap;
@@ -228,7 +293,7 @@ void gapCells(std::vector<Cell>& cells, const NextDraw& next)
     }
     for (int v : {smallest, smallestAt, largest, largestAt, sum, next.reds[0] + next.reds[5],
                   Dispersion(next.reds), Dispersion2(next.reds), ComputeAC(next.reds)})
-        cells.push_back(number(v));
+        addNumber(cells, v);
 }
 
 // "★" in column hit of count columns, the others empty.
@@ -447,7 +512,7 @@ std::optional<Tally> tallyOf(Id id, int parameter)
 
 namespace {
 
-void appendRowCells(std::vector<Cell>& cells, Id id, const NextDraw& next, int parameter)
+void appendRowCells(std::vector<Cell>& cells, SharedTexts& shared, Id id, const NextDraw& next, int parameter)
 {
     switch (id) {
     case Sum: {
@@ -458,7 +523,7 @@ void appendRowCells(std::vector<Cell>& cells, Id id, const NextDraw& next, int p
             prime += IsPrimeNumber(r) ? r : 0;
         }
         for (int v : {sum, odd, even, prime})
-            cells.push_back(number(v));
+            addNumber(cells, v);
         break;
     }
     case OddEven:
@@ -472,7 +537,7 @@ void appendRowCells(std::vector<Cell>& cells, Id id, const NextDraw& next, int p
         std::array<int, 6> zones{};
         for (std::size_t i = 0; i < 6; ++i)
             zones[i] = ZoneOfNumber(33, next.reds[i], k);
-        classCells(cells, zones, k, 1, k >= 10);
+        classCells(cells, shared, zones, k, 1, k >= 10);
         break;
     }
     case Remainder: {
@@ -480,7 +545,7 @@ void appendRowCells(std::vector<Cell>& cells, Id id, const NextDraw& next, int p
         std::array<int, 6> remainders{};
         for (std::size_t i = 0; i < 6; ++i)
             remainders[i] = next.reds[i] % d;
-        classCells(cells, remainders, d, 0, d == 11);
+        classCells(cells, shared, remainders, d, 0, d == 11);
         break;
     }
     case Tail:
@@ -493,13 +558,13 @@ void appendRowCells(std::vector<Cell>& cells, Id id, const NextDraw& next, int p
     case BluePrime: star(cells, 2, IsPrimeNumber(next.blue) ? 0 : 1); break;
     case BlueZone: {
         const int z = ZoneOfNumber(16, next.blue, std::clamp(parameter, 1, 8));
-        cells.push_back(number(z));
+        addNumber(cells, z);
         star(cells, 8, z - 1);
         break;
     }
     case BlueRemainder: {
         const int m = next.blue % std::clamp(parameter, 1, 10);
-        cells.push_back(number(m));
+        addNumber(cells, m);
         star(cells, 10, m);
         break;
     }
@@ -507,20 +572,33 @@ void appendRowCells(std::vector<Cell>& cells, Id id, const NextDraw& next, int p
     }
 }
 
-void appendListCells(std::vector<Cell>& cells, const NextDraw& next, const std::vector<int>& list)
+void appendListCells(std::vector<Cell>& cells, SharedTexts& shared, const NextDraw& next, const std::vector<int>& list)
 {
-    QString found;
+    // The numbers in the list, in place; the others 0 (which tells them apart only when no number is 0).
+    std::array<bool, 6> in{};
+    std::array<int, 6> found{};
     int count = 0;
-    for (int r : next.reds) {
-        if (std::find(list.begin(), list.end(), r) != list.end()) {
-            if (count > 0)
-                found += u' ';
-            found += TwoDigitText(r);
+    bool positive = true;
+    for (std::size_t k = 0; k < 6; ++k) {
+        positive = positive && next.reds[k] > 0;
+        if (std::find(list.begin(), list.end(), next.reds[k]) != list.end()) {
+            in[k] = true;
+            found[k] = next.reds[k];
             ++count;
         }
     }
-    cells.push_back(text(found));
-    cells.push_back(number(count));
+    cells.push_back(text(shared.text(SharedTexts::ListFound, positive ? packed(found) : std::nullopt, [&] {
+        QString t;
+        for (std::size_t k = 0; k < 6; ++k) {
+            if (!in[k])
+                continue;
+            if (!t.isEmpty())
+                t += u' ';
+            t += TwoDigitText(found[k]);
+        }
+        return t;
+    })));
+    addNumber(cells, count);
 }
 
 constexpr std::size_t ChartColumns = 33;
@@ -542,9 +620,10 @@ void chartRowCells(std::vector<Cell>& cells, std::array<int, ChartColumns>& coun
             }
         }
     }
+    QString other;
     for (std::size_t n = 0; n < ChartColumns; ++n) {
         cells[n].marked = counters[n] == 0;
-        cells[n].text = NumberText(counters[n] > 0 ? counters[n] : int(n) + 1);
+        cells[n].text = numberText(counters[n] > 0 ? counters[n] : int(n) + 1, other);
     }
 }
 
@@ -553,14 +632,16 @@ void chartRowCells(std::vector<Cell>& cells, std::array<int, ChartColumns>& coun
 std::vector<Cell> rowCells(Id id, const NextDraw& next, int parameter)
 {
     std::vector<Cell> cells;
-    appendRowCells(cells, id, next, parameter);
+    SharedTexts shared;
+    appendRowCells(cells, shared, id, next, parameter);
     return cells;
 }
 
 std::vector<Cell> listCells(const NextDraw& next, const std::vector<int>& list)
 {
     std::vector<Cell> cells;
-    appendListCells(cells, next, list);
+    SharedTexts shared;
+    appendListCells(cells, shared, next, list);
     return cells;
 }
 
@@ -581,6 +662,7 @@ void visitGroupCells(Id id, const std::vector<std::optional<NextDraw>>& rows, in
     // megabytes that are touched once.
     std::vector<Cell> cells;
     cells.reserve(width);
+    SharedTexts shared;
     std::array<int, ChartColumns> counters{};
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const std::optional<NextDraw>& next = rows[r];
@@ -589,12 +671,41 @@ void visitGroupCells(Id id, const std::vector<std::optional<NextDraw>>& rows, in
         } else {
             cells.clear();
             if (next && id == List)
-                appendListCells(cells, *next, list);
+                appendListCells(cells, shared, *next, list);
             else if (next)
-                appendRowCells(cells, id, *next, parameter);
+                appendRowCells(cells, shared, id, *next, parameter);
             cells.resize(width);
         }
         visit(r, cells);
+    }
+}
+
+void visitExpressionCells(const DrawHistoryData& history, const std::vector<std::optional<NextDraw>>& rows,
+                          const QString& expression, ExpressionGroupEvaluator& evaluator,
+                          const ExpressionRowVisitor& visit)
+{
+    const QString error = QStringLiteral("Error!");
+    const bool withAC = expression.contains(QLatin1String("<AC>"));
+    evaluator.setExpression(expression);
+    const std::array<QString, 3> empty;
+    std::array<QString, 3> texts;
+    QString previous = QStringLiteral("0");
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const int c = rows[r] ? history.indexOfPeriod(rows[r]->period.toInt()) : -1;
+        if (c < 0) {
+            visit(r, empty);
+            continue;
+        }
+        ExpressionTokens tokens = DrawExpressionTokens(history, c, withAC);
+        tokens.twoDigitNumbers = true;
+        texts[0] = substituteTokens(expression, tokens).trimmed();
+        const QString value = evaluator.value(tokens, texts[0]);
+        const QString amplitude =
+            value != error && previous != error ? evaluator.absoluteDifference(value, previous) : error;
+        texts[1] = CutAfterTwoDecimals(value);
+        texts[2] = CutAfterTwoDecimals(amplitude);
+        previous = value;
+        visit(r, texts);
     }
 }
 
@@ -602,26 +713,9 @@ std::vector<std::array<QString, 3>> expressionCells(const DrawHistoryData& histo
                                                     const std::vector<std::optional<NextDraw>>& rows,
                                                     const QString& expression, ExpressionGroupEvaluator& evaluator)
 {
-    const QString error = QStringLiteral("Error!");
-    const bool withAC = expression.contains(QLatin1String("<AC>"));
-    evaluator.setExpression(expression);
     std::vector<std::array<QString, 3>> result(rows.size());
-    QString previous = QStringLiteral("0");
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (!rows[r])
-            continue;
-        const int c = history.indexOfPeriod(rows[r]->period.toInt());
-        if (c < 0)
-            continue;
-        ExpressionTokens tokens = DrawExpressionTokens(history, c, withAC);
-        tokens.twoDigitNumbers = true;
-        const QString substituted = substituteTokens(expression, tokens).trimmed();
-        const QString value = evaluator.value(tokens, substituted);
-        const QString amplitude =
-            value != error && previous != error ? evaluator.absoluteDifference(value, previous) : error;
-        result[r] = {substituted, CutAfterTwoDecimals(value), CutAfterTwoDecimals(amplitude)};
-        previous = value;
-    }
+    visitExpressionCells(history, rows, expression, evaluator,
+                         [&result](std::size_t r, const std::array<QString, 3>& texts) { result[r] = texts; });
     return result;
 }
 

@@ -107,5 +107,11 @@ void visitGroupCells(Id id, const std::vector<std::optional<NextDraw>>& rows, in
 std::vector<std::array<QString, 3>> expressionCells(const DrawHistoryData& history,
                                                     const std::vector<std::optional<NextDraw>>& rows,
                                                     const QString& expression, ExpressionGroupEvaluator& evaluator);
+// The same texts row by row, every row visited (those without a next draw with empty texts); the array handed
+// to visit holds only that row's texts while the call lasts.
+using ExpressionRowVisitor = std::function<void(std::size_t row, const std::array<QString, 3>& texts)>;
+void visitExpressionCells(const DrawHistoryData& history, const std::vector<std::optional<NextDraw>>& rows,
+                          const QString& expression, ExpressionGroupEvaluator& evaluator,
+                          const ExpressionRowVisitor& visit);
 
 } // namespace LinkageGroups

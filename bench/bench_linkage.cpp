@@ -117,7 +117,12 @@ void computeAndWrite(ExtGridModel& model)
     int first = Linkage::BaseColumns;
     for (const Group& g : Groups()) {
         if (g.id == Expression) {
-            writeExpression(model, first, expressionTexts());
+            const auto evaluator = MakeCompiledGroupEvaluator();
+            visitExpressionCells(realHistory(), listed().rows, BenchExpressions.front(), *evaluator,
+                                 [&](std::size_t r, const std::array<QString, 3>& texts) {
+                                     for (int k = 0; k < 3; ++k)
+                                         model.setCells(first + k, int(r) + 1, texts[std::size_t(k)]);
+                                 });
         } else {
             visitGroupCells(g.id, listed().rows, parameterOf(g.id), listOf(g.id),
                             [&](std::size_t r, const std::vector<Cell>& cells) {

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QSemaphore>
 #include <QThread>
+#include <QVarLengthArray>
 
 #include <atomic>
 #include <cmath>
@@ -87,14 +88,18 @@ std::vector<std::pair<qint64, qint64>> filterSlices(qint64 betCount, int workers
 QString substituteTokens(const QString& expression, const ExpressionTokens& t)
 {
     // One pass over the text: no token is part of another and no value put in makes one, so this gives what
-    // replacing each token in turn gives.
+    // replacing each token in turn gives. The text is gathered in a buffer and made once, as a pass over
+    // thousands of draws or bets substitutes once for each.
     const auto number = [&t](int n) { return t.twoDigitNumbers ? TwoDigitText(n) : NumberText(n); };
-    QString s;
+    QVarLengthArray<char16_t, 256> s;
     s.reserve(expression.size() + 64);
-    const auto put = [&s](const QString& value) {
-        s += u' ';
-        s += value;
-        s += u' ';
+    const auto add = [&s](QStringView value) {
+        s.append(reinterpret_cast<const char16_t*>(value.data()), value.size());
+    };
+    const auto put = [&](const QString& value) {
+        s.append(u' ');
+        add(value);
+        s.append(u' ');
     };
     const QStringView text(expression);
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -108,7 +113,7 @@ QString substituteTokens(const QString& expression, const ExpressionTokens& t)
         } else if (c == u'★') {
             put(NumberText(t.blueOmission));
         } else if (c == u'%') {
-            s += QLatin1String(" mod ");
+            add(u" mod ");
         } else if (c == u'<' && text.mid(i, 3) == u"<T>") {
             put(NumberText(t.nextPeriod));
             i += 2;
@@ -116,10 +121,10 @@ QString substituteTokens(const QString& expression, const ExpressionTokens& t)
             put(NumberText(*t.ac));
             i += 3;
         } else {
-            s += text[i];
+            s.append(c);
         }
     }
-    return s;
+    return QString(reinterpret_cast<const QChar*>(s.constData()), s.size());
 }
 
 QString ErrorExpressionEvaluator::evaluate(const ExpressionTokens&)

@@ -583,12 +583,12 @@ void LinkPage::ck_link_ExpressionClick()
     host().setStatusText(QStringLiteral("『") + name + QStringLiteral("』分析中……"));
     host().repaintStatus();
     const std::unique_ptr<ExpressionGroupEvaluator> evaluator = MakeCompiledGroupEvaluator();
-    const auto cells = expressionCells(state().history(), listedRows(), expression, *evaluator);
     ESG_Link->beginUpdate();
-    for (std::size_t r = 0; r < cells.size(); ++r) {
-        for (int k = 0; k < 3; ++k)
-            ESG_Link->setCells(first + k, int(r) + 1, cells[r][std::size_t(k)]);
-    }
+    visitExpressionCells(state().history(), listedRows(), expression, *evaluator,
+                         [&](std::size_t r, const std::array<QString, 3>& texts) {
+                             for (int k = 0; k < 3; ++k)
+                                 ESG_Link->setCells(first + k, int(r) + 1, texts[std::size_t(k)]);
+                         });
     ESG_Link->endUpdate();
     host().setStatusText(group(Expression).closingText);
     ESG_Link->setCurrentCell(first, ESG_Link->rowCount() - 1);

@@ -26,6 +26,16 @@ QStringList texts(const std::vector<Cell>& cells)
     return t;
 }
 
+// The rows of the search that lists every draw, as the groups read them.
+std::vector<std::optional<NextDraw>> everyDrawListed(const DrawHistoryData& history)
+{
+    const Linkage::Result all = Linkage::Search(history, Linkage::Query(), {});
+    std::vector<std::optional<NextDraw>> rows;
+    for (const QStringList& cells : Linkage::Rows(history, all.matches))
+        rows.push_back(nextDrawOf(cells));
+    return rows;
+}
+
 // Fixed result texts in turn, and the amplitude as the difference of the numbers.
 class FakeGroupEvaluator : public ExpressionGroupEvaluator
 {
@@ -60,6 +70,8 @@ private slots:
     void nextDraw();
     void chart();
     void rowsOfAGroup();
+    void groupsOnRealHistoryEqualRowByRow_data();
+    void groupsOnRealHistoryEqualRowByRow();
     void expression();
     void expressionCut();
     void expressionOnRealHistoryEqualsPerCall();
@@ -229,6 +241,43 @@ void TestLinkageGroups::rowsOfAGroup()
     }
 }
 
+void TestLinkageGroups::groupsOnRealHistoryEqualRowByRow_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("parameter");
+    QTest::newRow("区间 3") << int(Zone) << 3;
+    QTest::newRow("区间 11, spaced") << int(Zone) << 11;
+    QTest::newRow("余数 3") << int(Remainder) << 3;
+    QTest::newRow("余数 10") << int(Remainder) << 10;
+    QTest::newRow("余数 11, spaced") << int(Remainder) << 11;
+    QTest::newRow("尾数") << int(Tail) << 0;
+    QTest::newRow("号码组合") << int(List) << 0;
+}
+
+// A pass over many rows shares the texts of rows alike; every row must still read as computed on its own.
+void TestLinkageGroups::groupsOnRealHistoryEqualRowByRow()
+{
+    QFETCH(int, id);
+    QFETCH(int, parameter);
+    const DrawHistoryData history = DrawHistoryData::build(loadRealDraws());
+    QVERIFY(history.count() > 100);
+    const std::vector<std::optional<NextDraw>> rows = everyDrawListed(history);
+    const std::vector<int> list{1, 5, 9, 13, 17, 21, 25, 29, 33};
+    int compared = 0;
+    QString firstDifference;
+    visitGroupCells(Id(id), rows, parameter, list, [&](std::size_t r, const std::vector<Cell>& cells) {
+        if (!rows[r])
+            return;
+        const QStringList own = texts(Id(id) == List ? listCells(*rows[r], list)
+                                                     : LinkageGroups::rowCells(Id(id), *rows[r], parameter));
+        if (firstDifference.isEmpty() && texts(cells).mid(0, own.size()) != own)
+            firstDifference = QStringLiteral("row %1: %2 against %3").arg(r).arg(texts(cells).join(u','), own.join(u','));
+        ++compared;
+    });
+    QVERIFY2(firstDifference.isEmpty(), qPrintable(firstDifference));
+    QCOMPARE(compared, int(rows.size()) - 1);
+}
+
 void TestLinkageGroups::expression()
 {
     const DrawHistoryData history = DrawHistoryData::build(
@@ -270,10 +319,7 @@ void TestLinkageGroups::expressionOnRealHistoryEqualsPerCall()
 {
     const DrawHistoryData history = DrawHistoryData::build(loadRealDraws());
     QVERIFY(history.count() > 100);
-    const Linkage::Result all = Linkage::Search(history, Linkage::Query(), {});
-    std::vector<std::optional<NextDraw>> rows;
-    for (const QStringList& cells : Linkage::Rows(history, all.matches))
-        rows.push_back(nextDrawOf(cells));
+    const std::vector<std::optional<NextDraw>> rows = everyDrawListed(history);
     for (const QString& expression :
          {QStringLiteral("(①+②+③+④+⑤+⑥)/6+⑴*0.5"), QStringLiteral("<AC> % 4 + ★/7"), QStringLiteral("10/(①-3)"),
           QStringLiteral("\"a\"+\"①\""), QStringLiteral("<T> % 1000 / 3 - ○"), QStringLiteral("①+②+③+④+⑤+⑥"),
