@@ -228,11 +228,13 @@ void ChartView::setSeriesPoints(int series, const std::vector<Chart::Point>& poi
         rebuild();
         return;
     }
-    QList<QPointF> drawn;
-    drawn.reserve(static_cast<qsizetype>(points.size()));
-    for (const Chart::Point& point : points)
-        drawn.append(QPointF(point.x - m_barOrigin, point.y));
-    xy->replace(drawn);
+    if (qobject_cast<QLineSeries*>(xy)) {
+        QList<QPointF> drawn;
+        drawn.reserve(static_cast<qsizetype>(points.size()));
+        for (const Chart::Point& point : points)
+            drawn.append(QPointF(point.x - m_barOrigin, point.y));
+        xy->replace(drawn);
+    }
     m_points->refresh();
 }
 
@@ -358,11 +360,15 @@ QAbstractSeries* ChartView::makeSeries(const Chart::Series& data, double barOrig
                 scatter->setColor(seriesColor);
             xy = scatter;
         }
-        QList<QPointF> points;
-        points.reserve(static_cast<qsizetype>(data.points.size()));
-        for (const Chart::Point& point : data.points)
-            points.append(QPointF(point.x - barOrigin, point.y));
-        xy->append(points);
+        // A point series is drawn by the view alone (see rebuild): the chart library's scatter keeps an item
+        // per point and lays them out in a time that grows with the square of their number.
+        if (data.kind == Chart::SeriesKind::Line) {
+            QList<QPointF> points;
+            points.reserve(static_cast<qsizetype>(data.points.size()));
+            for (const Chart::Point& point : data.points)
+                points.append(QPointF(point.x - barOrigin, point.y));
+            xy->append(points);
+        }
         result = xy;
         break;
     }
