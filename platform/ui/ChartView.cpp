@@ -20,6 +20,7 @@
 #include <QStackedBarSeries>
 #include <QValueAxis>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -106,6 +107,35 @@ void setRange(QValueAxis* axis, double min, double max, double tolerance)
 {
     if (std::abs(axis->min() - min) > tolerance || std::abs(axis->max() - max) > tolerance)
         setAxisRange(axis, min, max);
+}
+
+// The line through points, as drawn on a plot whose pixel columns are pixel wide from min on the x axis:
+// consecutive points in one column become the first, the lowest, the highest and the last of them, in their
+// order. The line covers the same pixels, without the segments that cannot be told apart.
+QList<QPointF> pixelColumns(const std::vector<Chart::Point>& points, double origin, double min, double pixel)
+{
+    QList<QPointF> drawn;
+    std::size_t i = 0;
+    while (i < points.size()) {
+        const double column = std::floor((points[i].x - origin - min) / pixel);
+        std::size_t end = i + 1;
+        std::size_t low = i;
+        std::size_t high = i;
+        while (end < points.size() && std::floor((points[end].x - origin - min) / pixel) == column) {
+            if (points[end].y < points[low].y)
+                low = end;
+            if (points[end].y > points[high].y)
+                high = end;
+            ++end;
+        }
+        std::array<std::size_t, 4> kept{i, std::min(low, high), std::max(low, high), end - 1};
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            if (k == 0 || kept[k] != kept[k - 1])
+                drawn.append(QPointF(points[kept[k]].x - origin, points[kept[k]].y));
+        }
+        i = end;
+    }
+    return drawn;
 }
 
 } // namespace
@@ -228,13 +258,8 @@ void ChartView::setSeriesPoints(int series, const std::vector<Chart::Point>& poi
         rebuild();
         return;
     }
-    if (qobject_cast<QLineSeries*>(xy)) {
-        QList<QPointF> drawn;
-        drawn.reserve(static_cast<qsizetype>(points.size()));
-        for (const Chart::Point& point : points)
-            drawn.append(QPointF(point.x - m_barOrigin, point.y));
-        xy->replace(drawn);
-    }
+    m_lineFits[std::size_t(series)] = {};
+    fitLines();
     m_points->refresh();
 }
 
@@ -303,7 +328,7 @@ void ChartView::applyMarks(int index)
     }
 }
 
-QAbstractSeries* ChartView::makeSeries(const Chart::Series& data, double barOrigin)
+QAbstractSeries* ChartView::makeSeries(const Chart::Series& data)
 {
     const QColor seriesColor = colorOf(data.color);
     QAbstractSeries* result = nullptr;
@@ -361,14 +386,8 @@ QAbstractSeries* ChartView::makeSeries(const Chart::Series& data, double barOrig
             xy = scatter;
         }
         // A point series is drawn by the view alone (see rebuild): the chart library's scatter keeps an item
-        // per point and lays them out in a time that grows with the square of their number.
-        if (data.kind == Chart::SeriesKind::Line) {
-            QList<QPointF> points;
-            points.reserve(static_cast<qsizetype>(data.points.size()));
-            for (const Chart::Point& point : data.points)
-                points.append(QPointF(point.x - barOrigin, point.y));
-            xy->append(points);
-        }
+        // per point and lays them out in a time that grows with the square of their number. A line gets its
+        // points from fitLines, for the plot it is drawn in.
         result = xy;
         break;
     }
@@ -399,6 +418,7 @@ void ChartView::rebuild()
     }
     m_series.clear();
     m_seriesColors.clear();
+    m_lineFits.assign(m_data.series.size(), {});
     chart->legend()->setAlignment(Qt::AlignTop);
     m_bottom = nullptr;
     m_left = nullptr;
@@ -417,7 +437,7 @@ void ChartView::rebuild()
         anyXY = anyXY || isXY(series.kind);
     }
     for (const Chart::Series& series : m_data.series) {
-        QAbstractSeries* drawn = makeSeries(series, m_barOrigin);
+        QAbstractSeries* drawn = makeSeries(series);
         chart->addSeries(drawn);
         m_series.push_back(drawn);
         QColor color = colorOf(series.color);
@@ -581,6 +601,33 @@ void ChartView::buildXYAxes(bool anyXY, bool anyBar)
     setBottomLabels(0, false);
 }
 
+void ChartView::fitLines()
+{
+    const auto* bottom = qobject_cast<const QValueAxis*>(m_bottom);
+    const double width = chart()->plotArea().width();
+    for (int s = 0; s < seriesCount(); ++s) {
+        auto* line = qobject_cast<QLineSeries*>(m_series[std::size_t(s)]);
+        if (!line)
+            continue;
+        const std::vector<Chart::Point>& points = m_data.series[std::size_t(s)].points;
+        // Only a line with several points to a pixel column is thinned; the others keep every point.
+        const bool thin = bottom && width >= 8 && bottom->max() > bottom->min() && double(points.size()) > 4 * width;
+        const std::array<double, 4> fit{1, thin ? width : 0, thin ? bottom->min() : 0, thin ? bottom->max() : 0};
+        if (m_lineFits[std::size_t(s)] == fit)
+            continue;
+        m_lineFits[std::size_t(s)] = fit;
+        if (thin) {
+            line->replace(pixelColumns(points, m_barOrigin, bottom->min(), (bottom->max() - bottom->min()) / width));
+        } else {
+            QList<QPointF> drawn;
+            drawn.reserve(static_cast<qsizetype>(points.size()));
+            for (const Chart::Point& point : points)
+                drawn.append(QPointF(point.x - m_barOrigin, point.y));
+            line->replace(drawn);
+        }
+    }
+}
+
 void ChartView::fitAxes()
 {
     if (m_fitting)
@@ -591,6 +638,7 @@ void ChartView::fitAxes()
         fitTicks();
         fitBottomLabels();
     }
+    fitLines();
     placeZeroMarks();
     m_points->refresh();
     m_fitting = false;
@@ -697,13 +745,18 @@ void ChartView::paintPoints(QPainter& painter) const
         const Chart::Series& series = m_data.series[std::size_t(s)];
         if (!series.active || !isXY(series.kind) || (!drawsPoints(s) && !series.marksVisible))
             continue;
+        // The pen and brush change only with the colour: long series have few colours.
+        int lastColor = Chart::NoColor - 1;
         for (int i = 0; i < static_cast<int>(series.points.size()); ++i) {
             const QRectF marker = markerRect(s, i);
             if (!marker.isEmpty()) {
                 const int own = series.points[std::size_t(i)].color;
-                const QColor fill = own != Chart::NoColor ? colorOf(own) : m_seriesColors[std::size_t(s)];
-                painter.setPen(QPen(fill.darker(140), 1));
-                painter.setBrush(fill);
+                if (own != lastColor) {
+                    lastColor = own;
+                    const QColor fill = own != Chart::NoColor ? colorOf(own) : m_seriesColors[std::size_t(s)];
+                    painter.setPen(QPen(fill.darker(140), 1));
+                    painter.setBrush(fill);
+                }
                 if (series.pointerStyle == Chart::PointerStyle::Circle)
                     painter.drawEllipse(marker.adjusted(0.5, 0.5, -0.5, -0.5));
                 else
@@ -713,6 +766,7 @@ void ChartView::paintPoints(QPainter& painter) const
             if (!mark.isEmpty()) {
                 painter.setPen(text);
                 painter.drawText(mark, Qt::AlignCenter, markText(series.points[std::size_t(i)].y));
+                lastColor = Chart::NoColor - 1;
             }
         }
     }
