@@ -249,6 +249,7 @@ void ChartView::setSeriesPoints(int series, const std::vector<Chart::Point>& poi
     if (series < 0 || series >= seriesCount())
         return;
     m_data.series[series].points = points;
+    m_labelWidthsValid = false;
     // A later unlabelled line under fixed axes changes neither the axes nor their labels: its points are
     // replaced in place, which keeps a long first series from being drawn anew.
     auto* xy = qobject_cast<QXYSeries*>(m_series[std::size_t(series)]);
@@ -419,6 +420,7 @@ void ChartView::rebuild()
     m_series.clear();
     m_seriesColors.clear();
     m_lineFits.assign(m_data.series.size(), {});
+    m_labelWidthsValid = false;
     chart->legend()->setAlignment(Qt::AlignTop);
     m_bottom = nullptr;
     m_left = nullptr;
@@ -818,15 +820,10 @@ void ChartView::fitInnerMargins()
     if (m_data.bottomAxis.automatic && qobject_cast<QCategoryAxis*>(m_bottom)) {
         // The labels at the ends stand whole beside the plot's edges: the chart library hides one that
         // would reach beyond the axis.
-        const QFontMetricsF labelMetrics(m_bottom->labelsFont());
-        for (const Chart::Series& series : m_data.series) {
-            if (!isXY(series.kind))
-                continue;
-            for (const Chart::Point& point : series.points) {
-                if (!point.label.isEmpty())
-                    side = std::max(side, labelMetrics.horizontalAdvance(point.label) / 2 + 1);
-            }
-            break;
+        const std::vector<double>& widths = labelWidths();
+        for (std::size_t k = 0; k < widths.size(); ++k) {
+            if (widths[k] >= 0)
+                side = std::max(side, widths[k] / 2 + 1);
         }
     }
     if (m_data.bottomAxis.automatic) {
@@ -890,18 +887,15 @@ void ChartView::fitBottomLabels()
     const QFontMetricsF metrics(labels->labelsFont());
     double widest = 0;
     int count = 0;
-    for (const Chart::Series& series : m_data.series) {
-        if (m_anyBar != (series.kind == Chart::SeriesKind::Bar) || (!m_anyBar && !isXY(series.kind)))
-            continue;
-        for (std::size_t k = 0; k < series.points.size(); ++k) {
-            const Chart::Point& point = series.points[k];
-            const double x = m_anyBar ? double(k) : point.x;
-            if ((!m_anyBar && point.label.isEmpty()) || x < min || x > max)
+    const std::vector<double>& widths = labelWidths();
+    if (const Chart::Series* series = labelSeries()) {
+        for (std::size_t k = 0; k < series->points.size(); ++k) {
+            const double x = m_anyBar ? double(k) : series->points[k].x;
+            if (widths[k] < 0 || x < min || x > max)
                 continue;
             ++count;
-            widest = std::max(widest, metrics.horizontalAdvance(m_anyBar ? categoryOf(point) : point.label));
+            widest = std::max(widest, widths[k]);
         }
-        break;
     }
     if (count == 0)
         return;
@@ -923,6 +917,37 @@ void ChartView::fitBottomLabels()
     }
     if (step != m_bottomStep || vertical != m_bottomVertical || bottomFit() != m_bottomFit)
         setBottomLabels(step, vertical);
+}
+
+const Chart::Series* ChartView::labelSeries() const
+{
+    for (const Chart::Series& series : m_data.series) {
+        if (m_anyBar == (series.kind == Chart::SeriesKind::Bar) && (m_anyBar || isXY(series.kind)))
+            return &series;
+    }
+    return nullptr;
+}
+
+const std::vector<double>& ChartView::labelWidths()
+{
+    // Every fit of the axes asks again, and shaping the texts of a long series is the slow part of it.
+    const QFont font = m_bottom ? m_bottom->labelsFont() : QFont();
+    if (m_labelWidthsValid && font == m_labelWidthsFont)
+        return m_labelWidths;
+    m_labelWidths.clear();
+    m_labelWidthsFont = font;
+    m_labelWidthsValid = true;
+    if (const Chart::Series* series = labelSeries()) {
+        const QFontMetricsF metrics(font);
+        m_labelWidths.reserve(series->points.size());
+        for (const Chart::Point& point : series->points) {
+            if (m_anyBar)
+                m_labelWidths.push_back(metrics.horizontalAdvance(categoryOf(point)));
+            else
+                m_labelWidths.push_back(point.label.isEmpty() ? -1.0 : metrics.horizontalAdvance(point.label));
+        }
+    }
+    return m_labelWidths;
 }
 
 std::array<double, 5> ChartView::bottomFit() const

@@ -4,6 +4,7 @@
 
 #include <QChartView>
 #include <QColor>
+#include <QFont>
 #include <array>
 
 class QAbstractAxis;
@@ -72,6 +73,10 @@ private:
     // columns gets those that can be seen apart.
     void fitLines();
     void setBottomLabels(int step, bool vertical);
+    // The series whose points give the bottom labels, and the widths of their labels in the bottom axis'
+    // font (-1: a line point without a label).
+    const Chart::Series* labelSeries() const;
+    const std::vector<double>& labelWidths();
     // What the bottom labels were last chosen for: the axis range, the plot's ends and the chart's width.
     std::array<double, 5> bottomFit() const;
     QAbstractSeries* makeSeries(const Chart::Series& series);
@@ -94,6 +99,9 @@ private:
     std::vector<QAbstractSeries*> m_series;
     std::vector<bool> m_marksInWindow; // by series
     std::vector<QColor> m_seriesColors; // by series: the colour of points without their own
+    std::vector<double> m_labelWidths;
+    QFont m_labelWidthsFont;
+    bool m_labelWidthsValid = false;
     std::vector<std::array<double, 4>> m_lineFits; // by series: what fitLines last gave its line points for
     bool m_rightMirrored = false;
     QAbstractAxis* m_bottom = nullptr;
