@@ -36,20 +36,21 @@ void pageChangeInMainWindow(benchmark::State& bm)
         return;
     }
     window.frm->resize(1280, 1024);
+    // The page object drives the widgets of its tab.
     auto* page = window.frm->findChild<BetFilterPage*>();
+    auto* castList = window.frm->findChild<QListWidget*>(QStringLiteral("CastList"));
     auto* tabs = window.frm->findChild<QTabWidget*>(QStringLiteral("PageCtr_Main"));
-    if (!page || !tabs) {
+    if (!page || !castList || !tabs) {
         bm.SkipWithError("no bet page");
         return;
     }
-    for (QWidget* w = page; w && w != window.frm.get(); w = w->parentWidget()) {
+    for (QWidget* w = castList; w && w != window.frm.get(); w = w->parentWidget()) {
         if (tabs->indexOf(w) >= 0)
             tabs->setCurrentWidget(w);
     }
     settle();
     page->setBetList(fullCast());
     settle();
-    auto* castList = page->findChild<QListWidget*>(QStringLiteral("CastList"));
     QListWidget bare;
     bare.setUniformItemSizes(true);
     bare.resize(castList->size());
