@@ -5,28 +5,15 @@
 #include "bench/fullCast.h"
 #include "bench/mainWindow.h"
 #include "bench/spread.h"
+#include "bench/timing.h"
 #include "betting/betListView.h"
 #include "betting/ui/BetFilterPage.h"
 
 #include <QListWidget>
 #include <QTabWidget>
 
-#include <chrono>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Every pending event, also those posted while handling them (delayed layouts and repaints).
-void settle()
-{
-    QApplication::processEvents(QEventLoop::AllEvents, 1000);
-}
 
 void pageChangeInMainWindow(benchmark::State& bm)
 {

@@ -9,6 +9,7 @@
 #include "bench/realHistory.h"
 #include "bench/spread.h"
 #include "bench/widgetBench.h"
+#include "bench/timing.h"
 #include "core/ui/ClickLabel.h"
 #include "stats/detailKinds.h"
 #include "stats/ui/showDetail.h"
@@ -16,25 +17,10 @@
 #include <QApplication>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Every pending event, also the queued ones the chart posts while it is laid out.
-void settle()
-{
-    QApplication::processEvents(QEventLoop::AllEvents, 1000);
-    QApplication::processEvents(QEventLoop::AllEvents, 1000);
-}
 
 // A window of the kind opened as the opener does, on its default range.
 struct DetailWindow
@@ -66,6 +52,8 @@ struct DetailWindow
         settle();
         const auto start = Clock::now();
         emit label->clicked();
+        // The chart fits its axes in queued steps, which can post more.
+        settle();
         settle();
         return secondsSince(start);
     }
