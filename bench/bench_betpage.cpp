@@ -8,6 +8,7 @@
 #include "bench/fullCast.h"
 #include "bench/pageHost.h"
 #include "bench/spread.h"
+#include "bench/timing.h"
 #include "betting/betListView.h"
 #include "betting/casting.h"
 #include "betting/ui/BetFilterPage.h"
@@ -15,25 +16,10 @@
 #include <QApplication>
 #include <QListWidget>
 
-#include <chrono>
 #include <ctime>
 #include <memory>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Handles every pending event, also those posted or timed at 0 ms while handling them (delayed layouts and
-// repaints), so that a step's work is counted with the step and not with the next one.
-void settle()
-{
-    QApplication::processEvents(QEventLoop::AllEvents, 1000);
-}
 
 // A bet page of its own, shown at the size of a large window.
 struct ShownPage

@@ -20,6 +20,7 @@
 #include <QStackedBarSeries>
 #include <QValueAxis>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -106,6 +107,35 @@ void setRange(QValueAxis* axis, double min, double max, double tolerance)
 {
     if (std::abs(axis->min() - min) > tolerance || std::abs(axis->max() - max) > tolerance)
         setAxisRange(axis, min, max);
+}
+
+// The line through points, as drawn on a plot whose pixel columns are pixel wide from min on the x axis:
+// consecutive points in one column become the first, the lowest, the highest and the last of them, in their
+// order. The line covers the same pixels, without the segments that cannot be told apart.
+QList<QPointF> pixelColumns(const std::vector<Chart::Point>& points, double origin, double min, double pixel)
+{
+    QList<QPointF> drawn;
+    std::size_t i = 0;
+    while (i < points.size()) {
+        const double column = std::floor((points[i].x - origin - min) / pixel);
+        std::size_t end = i + 1;
+        std::size_t low = i;
+        std::size_t high = i;
+        while (end < points.size() && std::floor((points[end].x - origin - min) / pixel) == column) {
+            if (points[end].y < points[low].y)
+                low = end;
+            if (points[end].y > points[high].y)
+                high = end;
+            ++end;
+        }
+        std::array<std::size_t, 4> kept{i, std::min(low, high), std::max(low, high), end - 1};
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            if (k == 0 || kept[k] != kept[k - 1])
+                drawn.append(QPointF(points[kept[k]].x - origin, points[kept[k]].y));
+        }
+        i = end;
+    }
+    return drawn;
 }
 
 } // namespace
@@ -219,6 +249,7 @@ void ChartView::setSeriesPoints(int series, const std::vector<Chart::Point>& poi
     if (series < 0 || series >= seriesCount())
         return;
     m_data.series[series].points = points;
+    m_labelWidthsValid = false;
     // A later unlabelled line under fixed axes changes neither the axes nor their labels: its points are
     // replaced in place, which keeps a long first series from being drawn anew.
     auto* xy = qobject_cast<QXYSeries*>(m_series[std::size_t(series)]);
@@ -228,11 +259,8 @@ void ChartView::setSeriesPoints(int series, const std::vector<Chart::Point>& poi
         rebuild();
         return;
     }
-    QList<QPointF> drawn;
-    drawn.reserve(static_cast<qsizetype>(points.size()));
-    for (const Chart::Point& point : points)
-        drawn.append(QPointF(point.x - m_barOrigin, point.y));
-    xy->replace(drawn);
+    m_lineFits[std::size_t(series)] = {};
+    fitLines();
     m_points->refresh();
 }
 
@@ -301,7 +329,7 @@ void ChartView::applyMarks(int index)
     }
 }
 
-QAbstractSeries* ChartView::makeSeries(const Chart::Series& data, double barOrigin)
+QAbstractSeries* ChartView::makeSeries(const Chart::Series& data)
 {
     const QColor seriesColor = colorOf(data.color);
     QAbstractSeries* result = nullptr;
@@ -358,11 +386,9 @@ QAbstractSeries* ChartView::makeSeries(const Chart::Series& data, double barOrig
                 scatter->setColor(seriesColor);
             xy = scatter;
         }
-        QList<QPointF> points;
-        points.reserve(static_cast<qsizetype>(data.points.size()));
-        for (const Chart::Point& point : data.points)
-            points.append(QPointF(point.x - barOrigin, point.y));
-        xy->append(points);
+        // A point series is drawn by the view alone (see rebuild): the chart library's scatter keeps an item
+        // per point and lays them out in a time that grows with the square of their number. A line gets its
+        // points from fitLines, for the plot it is drawn in.
         result = xy;
         break;
     }
@@ -393,6 +419,8 @@ void ChartView::rebuild()
     }
     m_series.clear();
     m_seriesColors.clear();
+    m_lineFits.assign(m_data.series.size(), {});
+    m_labelWidthsValid = false;
     chart->legend()->setAlignment(Qt::AlignTop);
     m_bottom = nullptr;
     m_left = nullptr;
@@ -411,7 +439,7 @@ void ChartView::rebuild()
         anyXY = anyXY || isXY(series.kind);
     }
     for (const Chart::Series& series : m_data.series) {
-        QAbstractSeries* drawn = makeSeries(series, m_barOrigin);
+        QAbstractSeries* drawn = makeSeries(series);
         chart->addSeries(drawn);
         m_series.push_back(drawn);
         QColor color = colorOf(series.color);
@@ -575,6 +603,33 @@ void ChartView::buildXYAxes(bool anyXY, bool anyBar)
     setBottomLabels(0, false);
 }
 
+void ChartView::fitLines()
+{
+    const auto* bottom = qobject_cast<const QValueAxis*>(m_bottom);
+    const double width = chart()->plotArea().width();
+    for (int s = 0; s < seriesCount(); ++s) {
+        auto* line = qobject_cast<QLineSeries*>(m_series[std::size_t(s)]);
+        if (!line)
+            continue;
+        const std::vector<Chart::Point>& points = m_data.series[std::size_t(s)].points;
+        // Only a line with several points to a pixel column is thinned; the others keep every point.
+        const bool thin = bottom && width >= 8 && bottom->max() > bottom->min() && double(points.size()) > 4 * width;
+        const std::array<double, 4> fit{1, thin ? width : 0, thin ? bottom->min() : 0, thin ? bottom->max() : 0};
+        if (m_lineFits[std::size_t(s)] == fit)
+            continue;
+        m_lineFits[std::size_t(s)] = fit;
+        if (thin) {
+            line->replace(pixelColumns(points, m_barOrigin, bottom->min(), (bottom->max() - bottom->min()) / width));
+        } else {
+            QList<QPointF> drawn;
+            drawn.reserve(static_cast<qsizetype>(points.size()));
+            for (const Chart::Point& point : points)
+                drawn.append(QPointF(point.x - m_barOrigin, point.y));
+            line->replace(drawn);
+        }
+    }
+}
+
 void ChartView::fitAxes()
 {
     if (m_fitting)
@@ -585,6 +640,7 @@ void ChartView::fitAxes()
         fitTicks();
         fitBottomLabels();
     }
+    fitLines();
     placeZeroMarks();
     m_points->refresh();
     m_fitting = false;
@@ -691,13 +747,18 @@ void ChartView::paintPoints(QPainter& painter) const
         const Chart::Series& series = m_data.series[std::size_t(s)];
         if (!series.active || !isXY(series.kind) || (!drawsPoints(s) && !series.marksVisible))
             continue;
+        // The pen and brush change only with the colour: long series have few colours.
+        int lastColor = Chart::NoColor - 1;
         for (int i = 0; i < static_cast<int>(series.points.size()); ++i) {
             const QRectF marker = markerRect(s, i);
             if (!marker.isEmpty()) {
                 const int own = series.points[std::size_t(i)].color;
-                const QColor fill = own != Chart::NoColor ? colorOf(own) : m_seriesColors[std::size_t(s)];
-                painter.setPen(QPen(fill.darker(140), 1));
-                painter.setBrush(fill);
+                if (own != lastColor) {
+                    lastColor = own;
+                    const QColor fill = own != Chart::NoColor ? colorOf(own) : m_seriesColors[std::size_t(s)];
+                    painter.setPen(QPen(fill.darker(140), 1));
+                    painter.setBrush(fill);
+                }
                 if (series.pointerStyle == Chart::PointerStyle::Circle)
                     painter.drawEllipse(marker.adjusted(0.5, 0.5, -0.5, -0.5));
                 else
@@ -707,6 +768,7 @@ void ChartView::paintPoints(QPainter& painter) const
             if (!mark.isEmpty()) {
                 painter.setPen(text);
                 painter.drawText(mark, Qt::AlignCenter, markText(series.points[std::size_t(i)].y));
+                lastColor = Chart::NoColor - 1;
             }
         }
     }
@@ -758,15 +820,10 @@ void ChartView::fitInnerMargins()
     if (m_data.bottomAxis.automatic && qobject_cast<QCategoryAxis*>(m_bottom)) {
         // The labels at the ends stand whole beside the plot's edges: the chart library hides one that
         // would reach beyond the axis.
-        const QFontMetricsF labelMetrics(m_bottom->labelsFont());
-        for (const Chart::Series& series : m_data.series) {
-            if (!isXY(series.kind))
-                continue;
-            for (const Chart::Point& point : series.points) {
-                if (!point.label.isEmpty())
-                    side = std::max(side, labelMetrics.horizontalAdvance(point.label) / 2 + 1);
-            }
-            break;
+        const std::vector<double>& widths = labelWidths();
+        for (std::size_t k = 0; k < widths.size(); ++k) {
+            if (widths[k] >= 0)
+                side = std::max(side, widths[k] / 2 + 1);
         }
     }
     if (m_data.bottomAxis.automatic) {
@@ -830,18 +887,15 @@ void ChartView::fitBottomLabels()
     const QFontMetricsF metrics(labels->labelsFont());
     double widest = 0;
     int count = 0;
-    for (const Chart::Series& series : m_data.series) {
-        if (m_anyBar != (series.kind == Chart::SeriesKind::Bar) || (!m_anyBar && !isXY(series.kind)))
-            continue;
-        for (std::size_t k = 0; k < series.points.size(); ++k) {
-            const Chart::Point& point = series.points[k];
-            const double x = m_anyBar ? double(k) : point.x;
-            if ((!m_anyBar && point.label.isEmpty()) || x < min || x > max)
+    const std::vector<double>& widths = labelWidths();
+    if (const Chart::Series* series = labelSeries()) {
+        for (std::size_t k = 0; k < series->points.size(); ++k) {
+            const double x = m_anyBar ? double(k) : series->points[k].x;
+            if (widths[k] < 0 || x < min || x > max)
                 continue;
             ++count;
-            widest = std::max(widest, metrics.horizontalAdvance(m_anyBar ? categoryOf(point) : point.label));
+            widest = std::max(widest, widths[k]);
         }
-        break;
     }
     if (count == 0)
         return;
@@ -863,6 +917,37 @@ void ChartView::fitBottomLabels()
     }
     if (step != m_bottomStep || vertical != m_bottomVertical || bottomFit() != m_bottomFit)
         setBottomLabels(step, vertical);
+}
+
+const Chart::Series* ChartView::labelSeries() const
+{
+    for (const Chart::Series& series : m_data.series) {
+        if (m_anyBar == (series.kind == Chart::SeriesKind::Bar) && (m_anyBar || isXY(series.kind)))
+            return &series;
+    }
+    return nullptr;
+}
+
+const std::vector<double>& ChartView::labelWidths()
+{
+    // Every fit of the axes asks again, and shaping the texts of a long series is the slow part of it.
+    const QFont font = m_bottom ? m_bottom->labelsFont() : QFont();
+    if (m_labelWidthsValid && font == m_labelWidthsFont)
+        return m_labelWidths;
+    m_labelWidths.clear();
+    m_labelWidthsFont = font;
+    m_labelWidthsValid = true;
+    if (const Chart::Series* series = labelSeries()) {
+        const QFontMetricsF metrics(font);
+        m_labelWidths.reserve(series->points.size());
+        for (const Chart::Point& point : series->points) {
+            if (m_anyBar)
+                m_labelWidths.push_back(metrics.horizontalAdvance(categoryOf(point)));
+            else
+                m_labelWidths.push_back(point.label.isEmpty() ? -1.0 : metrics.horizontalAdvance(point.label));
+        }
+    }
+    return m_labelWidths;
 }
 
 std::array<double, 5> ChartView::bottomFit() const

@@ -4,6 +4,7 @@
 
 #include <QChartView>
 #include <QColor>
+#include <QFont>
 #include <array>
 
 class QAbstractAxis;
@@ -68,10 +69,17 @@ private:
     void fitInnerMargins();
     void fitTicks();
     void fitBottomLabels();
+    // The points of the line series for the current plot: a line of many more points than the plot has pixel
+    // columns gets those that can be seen apart.
+    void fitLines();
     void setBottomLabels(int step, bool vertical);
+    // The series whose points give the bottom labels, and the widths of their labels in the bottom axis'
+    // font (-1: a line point without a label).
+    const Chart::Series* labelSeries() const;
+    const std::vector<double>& labelWidths();
     // What the bottom labels were last chosen for: the axis range, the plot's ends and the chart's width.
     std::array<double, 5> bottomFit() const;
-    QAbstractSeries* makeSeries(const Chart::Series& series, double barOrigin);
+    QAbstractSeries* makeSeries(const Chart::Series& series);
     // A lone bar series without a title lists its bars in the legend, each by its label.
     void addPointLegend();
     // The chart library writes no value mark over a bar of height 0: such bars get a "0" of their own.
@@ -91,6 +99,10 @@ private:
     std::vector<QAbstractSeries*> m_series;
     std::vector<bool> m_marksInWindow; // by series
     std::vector<QColor> m_seriesColors; // by series: the colour of points without their own
+    std::vector<double> m_labelWidths;
+    QFont m_labelWidthsFont;
+    bool m_labelWidthsValid = false;
+    std::vector<std::array<double, 4>> m_lineFits; // by series: what fitLines last gave its line points for
     bool m_rightMirrored = false;
     QAbstractAxis* m_bottom = nullptr;
     QAbstractAxis* m_left = nullptr;

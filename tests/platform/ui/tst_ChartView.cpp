@@ -16,6 +16,8 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
 
 class TestChartView : public QObject
 {
@@ -33,6 +35,7 @@ private slots:
     void clearLeavesNothing();
     void marksInTheWindowOnly();
     void laterLineReplacedInPlace();
+    void longLineKeepsWhatEachPixelColumnShows();
     void doubleClickIsSignalled();
     void rightAxisRepeatsTheLeft();
     void untitledBarsListTheirPointsInTheLegend();
@@ -383,6 +386,57 @@ void TestChartView::laterLineReplacedInPlace()
     // Labelled points may bring axis labels: the chart is drawn anew.
     view.setSeriesPoints(1, {point(1, 2, QStringLiteral("a"))});
     QVERIFY(view.chartSeries(0) != first);
+}
+
+// A line of far more points than the plot has pixel columns hands the chart library, per run of points in one
+// column, the first, the lowest, the highest and the last, in their order; a short line keeps every point.
+void TestChartView::longLineKeepsWhatEachPixelColumnShows()
+{
+    Chart::Data data;
+    Chart::Series values;
+    values.kind = Chart::SeriesKind::Line;
+    values.pointersVisible = true;
+    std::uint32_t state = 7;
+    for (int i = 1; i <= 20000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        values.points.push_back(point(i, double((state >> 8) % 1000), QString::number(2000000 + i)));
+    }
+    data.series.push_back(values);
+    ChartView view;
+    view.setData(data);
+    QVERIFY(!draw(view).isNull());
+    auto* line = qobject_cast<QLineSeries*>(view.chartSeries(0));
+    auto* bottom = qobject_cast<QValueAxis*>(view.chart()->axes(Qt::Horizontal).value(0));
+    QVERIFY(line && bottom);
+    const double width = view.chart()->plotArea().width();
+    QTRY_VERIFY(line->count() < 4 * width + 4);
+    const QList<QPointF> drawn = line->points();
+    QCOMPARE(drawn.first(), QPointF(1, values.points.front().y));
+    QCOMPARE(drawn.last(), QPointF(20000, values.points.back().y));
+    // Every drawn point is a point of the data, in order; every column keeps its lowest and highest value.
+    const double pixel = (bottom->max() - bottom->min()) / width;
+    const auto column = [&](double x) { return std::floor((x - bottom->min()) / pixel); };
+    std::map<double, std::pair<double, double>> expected;
+    for (const Chart::Point& p : values.points) {
+        auto [at, fresh] = expected.try_emplace(column(p.x), p.y, p.y);
+        at->second = {std::min(at->second.first, p.y), std::max(at->second.second, p.y)};
+    }
+    std::map<double, std::pair<double, double>> kept;
+    double lastX = 0;
+    for (const QPointF& p : drawn) {
+        QVERIFY(p.x() > lastX);
+        lastX = p.x();
+        QCOMPARE(p.y(), values.points[std::size_t(p.x()) - 1].y);
+        auto [at, fresh] = kept.try_emplace(column(p.x()), p.y(), p.y());
+        at->second = {std::min(at->second.first, p.y()), std::max(at->second.second, p.y())};
+    }
+    QVERIFY(kept == expected);
+    // Every marker is still drawn.
+    QVERIFY(!view.markerRect(0, 12345).isEmpty());
+
+    data.series[0].points.resize(100);
+    view.setData(data);
+    QCOMPARE(qobject_cast<QLineSeries*>(view.chartSeries(0))->count(), 100);
 }
 
 void TestChartView::doubleClickIsSignalled()
