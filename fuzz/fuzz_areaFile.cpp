@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     UserSchemes schemes;
     const LoadOutcome outcome = LoadAreaSchemes(appDir, schemes);
     const Expected expected = lookedUp(path);
-    const std::vector<ComAreaFilter>& got = schemes.AreaSchemes;
+    const AreaSchemeList& got = schemes.AreaSchemes;
     FUZZ_CHECK("area-file-schemes", got.size() == expected.schemes.size(),
                QStringLiteral("%1 schemes, looked up %2").arg(got.size()).arg(expected.schemes.size()));
     for (std::size_t n = 1; n < std::min(got.size(), expected.schemes.size()); ++n)
