@@ -8,7 +8,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -402,30 +401,13 @@ void SortRedsByCounts(const DrawHistoryData& history, int row, const std::array<
         const auto omission = std::uint32_t(std::max(omissions[DrawHistoryData::redOmissionColumn(number)], 0));
         keys[std::size_t(k)] = count << 40 | std::uint64_t(0xFFFFFFFFu - omission) << 8 | std::uint64_t(255 - number);
     }
-    // From the order before, most reds keep their places among each other (their omissions all grow by one);
-    // those that moved (drawn, or their count changed) are taken out, sorted among themselves and merged
-    // back, which moves far fewer keys than sorting all 33.
-    std::array<std::uint64_t, 33> kept{};
-    std::array<std::uint64_t, 33> moved{};
-    std::size_t keptCount = 0;
-    std::size_t movedCount = 0;
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-        const std::uint64_t key = keys[k];
-        const bool inOrder = (keptCount == 0 || key < kept[keptCount - 1]) && (k + 1 == keys.size() || key > keys[k + 1]);
-        if (inOrder)
-            kept[keptCount++] = key;
-        else
-            moved[movedCount++] = key;
-    }
-    for (std::size_t next = 1; next < movedCount; ++next) {
-        const std::uint64_t key = moved[next];
+    for (std::size_t next = 1; next < keys.size(); ++next) {
+        const std::uint64_t key = keys[next];
         std::size_t place = next;
-        for (; place > 0 && moved[place - 1] < key; --place)
-            moved[place] = moved[place - 1];
-        moved[place] = key;
+        for (; place > 0 && keys[place - 1] < key; --place)
+            keys[place] = keys[place - 1];
+        keys[place] = key;
     }
-    std::merge(kept.begin(), kept.begin() + std::ptrdiff_t(keptCount), moved.begin(),
-               moved.begin() + std::ptrdiff_t(movedCount), keys.begin(), std::greater<>());
     frequencyOrder[0] = 0;
     for (int rank = 1; rank <= 33; ++rank)
         frequencyOrder[rank] = 255 - int(keys[rank - 1] & 0xFF);
