@@ -63,6 +63,7 @@ public:
         return compiled().absoluteDifference(a, b);
     }
     QString evaluate(const QString& text) override { return compiled().mainEvaluator().EvaluateExpression(text); }
+    void addToSum(Sum& sum, const QString& value) override { compiled().addToSum(sum, value); }
 
 private:
     CompiledExpressionEvaluator& compiled()
@@ -134,6 +135,15 @@ bool UsesOmissionTokens(const QString& expression)
     return false;
 }
 
+void ExpressionGroupEvaluator::addToSum(Sum& sum, const QString& value)
+{
+    const QString added = addResults(CompiledExpressionEvaluator::sumText(sum), value);
+    if (added != ErrorResult) {
+        sum.text = added;
+        sum.held = false;
+    }
+}
+
 struct PerCallExpressionEvaluator::Engine
 {
     expr::MainEvaluator main;
@@ -182,13 +192,11 @@ AnalysisGroupResult ComputeExpressionColumns(const AnalysisRange& range, Express
     AnalysisGroupResult result(ExpressionGroupColumnCount, rows);
     // The value before the first row: the draw before the range, none before the first draw.
     QString previous = range.first == 0 ? QStringLiteral("0") : valueOf(range.first - 1, nullptr);
-    // Running sums, kept as the engine's texts; a sum that fails leaves them as they were.
-    QString valueSum = QStringLiteral("0");
-    QString amplitudeSum = QStringLiteral("0");
-    const auto addTo = [&evaluator](QString& sum, const QString& value) {
-        const QString added = evaluator.addResults(sum, value);
-        if (added != ErrorResult)
-            sum = added;
+    // Running sums, as the engine's texts would keep them; a sum that fails leaves them as they were.
+    ExpressionGroupEvaluator::Sum valueSum;
+    ExpressionGroupEvaluator::Sum amplitudeSum;
+    const auto addTo = [&evaluator](ExpressionGroupEvaluator::Sum& sum, const QString& value) {
+        evaluator.addToSum(sum, value);
     };
     for (int row = 1; row <= rows; ++row) {
         const QString value = valueOf(range.drawIndex(row), &result.cell(TextCol, row));
@@ -204,8 +212,10 @@ AnalysisGroupResult ComputeExpressionColumns(const AnalysisRange& range, Express
         previous = value;
     }
     const QString divisor = QStringLiteral("/(") + QString::number(rows + 1) + QStringLiteral("-1)");
-    result.cell(ValueCol, range.summaryRow()) = CutAfterTwoDecimals(evaluator.evaluate(valueSum + divisor));
-    result.cell(AmplitudeCol, range.summaryRow()) = CutAfterTwoDecimals(evaluator.evaluate(amplitudeSum + divisor));
+    result.cell(ValueCol, range.summaryRow()) = CutAfterTwoDecimals(
+        evaluator.evaluate(CompiledExpressionEvaluator::sumText(valueSum) + divisor));
+    result.cell(AmplitudeCol, range.summaryRow()) = CutAfterTwoDecimals(
+        evaluator.evaluate(CompiledExpressionEvaluator::sumText(amplitudeSum) + divisor));
     return result;
 }
 

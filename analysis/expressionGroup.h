@@ -2,6 +2,7 @@
 
 #include "analysis/numberAnalysis.h"
 #include "betting/FilterRun.h"
+#include "schemes/CompiledExpressionEvaluator.h"
 
 #include <QString>
 
@@ -45,6 +46,9 @@ public:
     virtual QString absoluteDifference(const QString& a, const QString& b) = 0;
     // The engine's result of a text as it stands.
     virtual QString evaluate(const QString& text) = 0;
+    // sum = addResults(sum, value) unless that gives "Error!", which leaves the sum as it was.
+    using Sum = CompiledExpressionEvaluator::ResultSum;
+    virtual void addToSum(Sum& sum, const QString& value);
 };
 
 // Every value by evaluating its text afresh, as the main entry is called for each.

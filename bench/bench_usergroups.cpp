@@ -284,6 +284,18 @@ void expressionPerCall(benchmark::State& state)
     }
 }
 
+// One of the six groups computed alone (0 frequency ranks … 5 imported column): where the time of the six goes.
+void groupCompute(benchmark::State& state)
+{
+    const AnalysisParameters parameters = benchParameters();
+    const AnalysisRange range = wholeRange(parameters);
+    const Group& group = sixGroups()[std::size_t(state.range(0))];
+    for (auto _ : state) {
+        AnalysisGroupResult result = group.compute(range);
+        benchmark::DoNotOptimize(result.cells.data());
+    }
+}
+
 void sixGroupsIntoGrid(benchmark::State& state)
 {
     runGroups(state, sixGroups(), benchParameters(), true);
@@ -338,6 +350,7 @@ int main(int argc, char** argv)
     }
     withStatistics(benchmark::RegisterBenchmark("expressionCompiled", expressionCompiled));
     withStatistics(benchmark::RegisterBenchmark("expressionPerCall", expressionPerCall))->Repetitions(3)->Iterations(1);
+    withStatistics(benchmark::RegisterBenchmark("groupCompute", groupCompute))->DenseRange(0, 5);
     withStatistics(benchmark::RegisterBenchmark("sixGroupsIntoGrid", sixGroupsIntoGrid));
     withStatistics(benchmark::RegisterBenchmark("sixGroupsFillOnly", sixGroupsFillOnly));
     withStatistics(benchmark::RegisterBenchmark("sixGroupsNewGrid", sixGroupsNewGrid));

@@ -189,8 +189,8 @@ void TEPCustomRegClasses::attach(TEPClass& owner, TEPClassMember* member)
     owner.m_members.Add(member->Name(), member);
     member->m_owner = &owner;
     guard.release();
-    if (m_allMembers.IndexOfMember(member) < 0)
-        m_allMembers.Add(member->Name(), member);
+    // Every member comes here freshly made, so it is not listed yet: no search of the whole list.
+    m_allMembers.Add(member->Name(), member);
 }
 
 void TEPCustomRegClasses::RegisterConstructor(const std::string& className, const std::string& name, void* routine,

@@ -57,15 +57,13 @@ QString ResultText(const Value& value)
 
 MainEvaluator::MainEvaluator()
     : m_parser(new TExParser(&m_owner)), m_userLib(new TEPUserLib(&m_owner)), m_vars(new TEPVars(&m_owner)),
-      m_regFuncs(new TEPRegFuncs(&m_owner)), m_vclClasses(new TEPVCLClasses(&m_owner))
+      m_regFuncs(new TEPRegFuncs(&m_owner))
 {
     m_owner.SetName("MainFrm");
     m_parser->SetName("ExParser1");
     m_userLib->SetName("EPUserLib1");
     m_vars->SetName("EPVars1");
     m_regFuncs->SetName("EPRegFuncs1");
-    // Made as the window makes it, but the function set is not pointed at it: expressions know no classes.
-    m_vclClasses->SetName("EPVCLClasses1");
     m_regFuncs->SetDBFuncs(false);
     m_regFuncs->SetFileFuncs(false);
     m_regFuncs->SetSystemFuncs(false);
@@ -95,6 +93,17 @@ MainEvaluator::MainEvaluator()
 }
 
 MainEvaluator::~MainEvaluator() = default;
+
+TEPVCLClasses& MainEvaluator::EPVCLClasses1()
+{
+    // The function set is not pointed at it (expressions know no classes), so it is made only when asked for:
+    // registering every class costs more than most evaluations made with this evaluator.
+    if (m_vclClasses == nullptr) {
+        m_vclClasses = new TEPVCLClasses(&m_owner);
+        m_vclClasses->SetName("EPVCLClasses1");
+    }
+    return *m_vclClasses;
+}
 
 const UserFunctionLookup& MainEvaluator::UserLib() const
 {

@@ -55,7 +55,7 @@ public:
     TExParser& ExParser1() { return *m_parser; }
     TEPUserLib& EPUserLib1() { return *m_userLib; }
     TEPVars& EPVars1() { return *m_vars; }
-    TEPVCLClasses& EPVCLClasses1() { return *m_vclClasses; }
+    TEPVCLClasses& EPVCLClasses1();
 
 private:
     // Outlives the components, whose compiles may use it until they are gone.
@@ -66,7 +66,7 @@ private:
     TEPUserLib* m_userLib;
     TEPVars* m_vars;
     TEPRegFuncs* m_regFuncs;
-    TEPVCLClasses* m_vclClasses;
+    TEPVCLClasses* m_vclClasses = nullptr; // made on first use
 };
 
 } // namespace expr

@@ -60,13 +60,16 @@ DecimalDigits decimalDigits(double value, int significant)
         return number;
     significant = std::clamp(significant, 1, 17);
     // d.dddde±x: the value's significant digits and its decimal exponent.
+    // Read in place: number formats run once per cell of long columns.
     char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, significant - 1);
-    const std::string text(buffer, result.ptr);
-    const std::string::size_type e = text.find('e');
-    number.digits = text.substr(0, 1) + (e > 2 ? text.substr(2, e - 2) : std::string());
-    number.exponent = std::atoi(text.c_str() + e + 1) + 1;
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value),
+                                      std::chars_format::scientific, significant - 1);
+    *result.ptr = '\0';
+    const char* e = std::find(buffer, result.ptr, 'e');
+    number.digits.assign(1, buffer[0]);
+    if (e - buffer > 2)
+        number.digits.append(buffer + 2, std::size_t(e - buffer - 2));
+    number.exponent = std::atoi(e + 1) + 1;
     trimTrailingZeros(number);
     return number;
 }

@@ -1,8 +1,12 @@
 #include "schemes/CompiledExpressionEvaluator.h"
 
+#include "expr/FormatSettings.h"
 #include "expr/VariantOps.h"
 #include "platform/Gbk.h"
+#include "platform/Rounding.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -197,6 +201,45 @@ bool resultNumber(const QString& text, Value& value)
     if (std::isinf(number))
         return false;
     if (!point && number == std::trunc(number) && std::fabs(number) < 2147483647.0)
+        value = Value::fromInt(int32_t(number));
+    else
+        value = Value::fromDouble(number);
+    return true;
+}
+
+// What the text of an Integer or finite real result reads back as (resultNumber of ResultText), worked out
+// on the value's 15 significant digits without writing the text; false for any other value, which goes by
+// its text.
+bool resultReadsBackAs(const Value& result, Value& value)
+{
+    const Value& v = result.deref();
+    if (v.type() == varInteger) {
+        // Nine digits at most: read back as the same Integer.
+        if (v.intValue() <= -1000000000 || v.intValue() >= 1000000000)
+            return false;
+        value = Value::fromInt(v.intValue());
+        return true;
+    }
+    if (v.type() != varDouble || expr::Settings().decimalSeparator != '.')
+        return false;
+    const double d = v.doubleValue();
+    if (!std::isfinite(d) || d == 0)
+        return false;
+    // The digits the text shows, as FloatToStr takes them: d1…dn × 10^(exponent − n).
+    const DecimalDigits digits = decimalDigits(d, 15);
+    char chars[48];
+    char* end = chars;
+    if (digits.negative)
+        *end++ = '-';
+    end = std::copy(digits.digits.begin(), digits.digits.end(), end);
+    *end++ = 'e';
+    end = std::to_chars(end, chars + sizeof chars, digits.exponent - int(digits.digits.size())).ptr;
+    double number = 0;
+    const auto read = std::from_chars(chars, end, number);
+    if (read.ec != std::errc() || read.ptr != end || std::isinf(number))
+        return false;
+    // A text without a point (the exponent form of a real this size always has one) reads as an Integer.
+    if (int(digits.digits.size()) <= digits.exponent && std::fabs(number) < 2147483647.0)
         value = Value::fromInt(int32_t(number));
     else
         value = Value::fromDouble(number);
@@ -506,51 +549,110 @@ bool CompiledExpressionEvaluator::resultValue(const QString& text, Value& value)
     return true;
 }
 
-QString CompiledExpressionEvaluator::runResultOperation(ResultOperation& operation, const QString& a, const QString& b,
-                                                       TextOfOperation text)
+void CompiledExpressionEvaluator::prepareOperation(ResultOperation& operation)
 {
-    if (!operation.prepared) {
-        operation.prepared = true;
-        TEvalObj::Environment& environment = operation.object.environment();
-        environment.functions = &m_main.RegFuncs().FuncList();
-        environment.userLibrary = &m_main.UserLib();
-        environment.variables = &m_variables;
-        environment.automaticVariables = &operation.variables;
-        try {
-            operation.object.SetLines({operation.form});
-            operation.object.Validate(false);
-            operation.compiled = operation.object.Compiled() && !operation.object.CompileError();
-        } catch (...) {
-            operation.compiled = false;
-        }
-        for (int i = 0; operation.compiled && i < operation.variables.Count(); ++i) {
-            TVariable* variable = operation.variables.At(i);
-            if (sameTextAscii(variable->Name(), "ZZRA"))
-                operation.left = variable->Cell();
-            else if (sameTextAscii(variable->Name(), "ZZRB"))
-                operation.right = variable->Cell();
-        }
-        operation.compiled = operation.compiled && operation.left != nullptr && operation.right != nullptr;
-        if (operation.compiled)
-            operation.object.AddLiteralCells({operation.left, operation.right});
+    if (operation.prepared)
+        return;
+    operation.prepared = true;
+    TEvalObj::Environment& environment = operation.object.environment();
+    environment.functions = &m_main.RegFuncs().FuncList();
+    environment.userLibrary = &m_main.UserLib();
+    environment.variables = &m_variables;
+    environment.automaticVariables = &operation.variables;
+    try {
+        operation.object.SetLines({operation.form});
+        operation.object.Validate(false);
+        operation.compiled = operation.object.Compiled() && !operation.object.CompileError();
+    } catch (...) {
+        operation.compiled = false;
     }
-    Value left;
-    Value right;
-    if (!operation.compiled || !resultValue(a, left) || !resultValue(b, right))
-        return m_main.EvaluateExpression(text(a, b));
+    for (int i = 0; operation.compiled && i < operation.variables.Count(); ++i) {
+        TVariable* variable = operation.variables.At(i);
+        if (sameTextAscii(variable->Name(), "ZZRA"))
+            operation.left = variable->Cell();
+        else if (sameTextAscii(variable->Name(), "ZZRB"))
+            operation.right = variable->Cell();
+    }
+    operation.compiled = operation.compiled && operation.left != nullptr && operation.right != nullptr;
+    if (operation.compiled)
+        operation.object.AddLiteralCells({operation.left, operation.right});
+}
+
+bool CompiledExpressionEvaluator::runOperation(ResultOperation& operation, const Value& left, const Value& right,
+                                               Value& result)
+{
     try {
         *operation.left = left;
         *operation.right = right;
-        Value result;
         RunLimits limits{MainEvaluator::MaxOperations, MainEvaluator::MaxStringBytes, false};
         {
             RunLimitsScope scope(limits);
             operation.object.Execute(m_arguments, result);
         }
-        if (limits.exceeded)
-            return QString::fromLatin1(EvaluationErrorText);
+        return !limits.exceeded;
+    } catch (...) {
+        return false;
+    }
+}
+
+QString CompiledExpressionEvaluator::runResultOperation(ResultOperation& operation, const QString& a, const QString& b,
+                                                       TextOfOperation text)
+{
+    prepareOperation(operation);
+    Value left;
+    Value right;
+    if (!operation.compiled || !resultValue(a, left) || !resultValue(b, right))
+        return m_main.EvaluateExpression(text(a, b));
+    Value result;
+    if (!runOperation(operation, left, right, result))
+        return QString::fromLatin1(EvaluationErrorText);
+    try {
         return ResultText(result);
     } catch (...) {
         return QString::fromLatin1(EvaluationErrorText);
+    }
+}
+
+QString CompiledExpressionEvaluator::sumText(const ResultSum& sum)
+{
+    // A held sum is an Integer or a finite real, whose text never fails.
+    return sum.held ? ResultText(sum.raw) : sum.text;
+}
+
+void CompiledExpressionEvaluator::addToSum(ResultSum& sum, const QString& addend)
+{
+    const QString error = QString::fromLatin1(EvaluationErrorText);
+    prepareOperation(m_add);
+    Value left;
+    Value right;
+    const bool numbers =
+        m_add.compiled && (sum.held ? (left = sum.value, true) : resultValue(sum.text, left)) && resultValue(addend, right);
+    if (!numbers) {
+        const QString added = addResults(sumText(sum), addend);
+        if (added != error) {
+            sum.text = added;
+            sum.held = false;
+        }
+        return;
+    }
+    Value result;
+    if (!runOperation(m_add, left, right, result))
+        return;
+    Value readBack;
+    if (resultReadsBackAs(result, readBack)) {
+        sum.held = true;
+        sum.value = readBack;
+        sum.raw = result;
+        return;
+    }
+    QString added;
+    try {
+        added = ResultText(result);
+    } catch (...) {
+        return;
+    }
+    if (added != error) {
+        sum.text = added;
+        sum.held = false;
     }
 }

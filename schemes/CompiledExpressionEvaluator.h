@@ -39,6 +39,19 @@ public:
     QString addResults(const QString& a, const QString& b);
     QString absoluteDifference(const QString& a, const QString& b);
 
+    // A running sum of result texts: what sum = addResults(sum, addend) gives step by step, where a step that
+    // gives "Error!" leaves the sum as it was. A numeric sum is held as the value its text reads back as, so
+    // that its text is written only when asked for.
+    struct ResultSum
+    {
+        QString text = QStringLiteral("0"); // the sum while not held
+        bool held = false;
+        expr::Value value; // while held: the value the text of raw reads back as
+        expr::Value raw;   // while held: the result of the last addition
+    };
+    void addToSum(ResultSum& sum, const QString& addend);
+    static QString sumText(const ResultSum& sum);
+
 private:
     // A calculation on two result texts, compiled once with a variable for each.
     struct ResultOperation
@@ -55,6 +68,10 @@ private:
     // The text of the calculation is made only when it is evaluated as it stands.
     using TextOfOperation = QString (*)(const QString& a, const QString& b);
     QString runResultOperation(ResultOperation& operation, const QString& a, const QString& b, TextOfOperation text);
+    void prepareOperation(ResultOperation& operation);
+    // Runs a prepared, compiled operation on two values; false when the run failed ("Error!").
+    bool runOperation(ResultOperation& operation, const expr::Value& left, const expr::Value& right,
+                      expr::Value& result);
     // The value of a result text as a literal, false when it is no number; the last few are kept, as a value
     // takes part in several calculations one after the other.
     bool resultValue(const QString& text, expr::Value& value);

@@ -395,6 +395,40 @@ private slots:
         QCOMPARE(hashes, 5);
     }
 
+    // Counts slid along the draws with the order of the draw before handed in, as the frequency ranks do,
+    // give the order worked out afresh at every draw.
+    void carriedRedOrderEqualsAFreshOne_data()
+    {
+        QTest::addColumn<int>("n");
+        for (const int n : {0, 1, 10, 100, -1})
+            QTest::addRow("%d", n) << n;
+    }
+
+    void carriedRedOrderEqualsAFreshOne()
+    {
+        QFETCH(int, n);
+        static const std::vector<DrawRecord> draws = loadRealDraws();
+        static const H history = H::build(draws);
+        std::array<int, 34> counts{};
+        std::array<int, 34> carried{};
+        const auto take = [&](int d, int delta) {
+            for (int p = 1; p <= 6; ++p)
+                counts[std::size_t(draws[std::size_t(d)][std::size_t(p)])] += delta;
+        };
+        for (int d = 0; d <= int(draws.size()); ++d) {
+            SortRedsByCounts(history, d, counts, carried);
+            std::array<int, 34> fresh{};
+            const int period = d < int(draws.size()) ? draws[std::size_t(d)][0] : draws.back()[0] + 1;
+            SortRedByFrequency(history, period, n, fresh);
+            QCOMPARE(redOrder(carried), redOrder(fresh));
+            if (d == int(draws.size()) || n == 0)
+                continue;
+            take(d, 1);
+            if (n > 0 && d - n >= 0)
+                take(d - n, -1);
+        }
+    }
+
     void omissionSequenceOrder()
     {
         const H history = H::build(FrequencyDraws);

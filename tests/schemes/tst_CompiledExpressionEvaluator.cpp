@@ -314,6 +314,41 @@ private slots:
             QCOMPARE(evaluator.absoluteDifference(b, a), main.EvaluateExpression("ABS(" + b + "-" + a + ")"));
         }
     }
+
+    // A running sum held as a value shows, after every step, the text a chain of texts on the main entry gives;
+    // a step giving "Error!" leaves it as it was.
+    void runningSumEqualsTheTextChain_data()
+    {
+        QTest::addColumn<QStringList>("addends");
+        QTest::newRow("thirds and sixths") << QStringList{"0.333333333333333", "1.66666666666667", "2.5", "-0.1",
+                                                          "66296.9999999993", "0.2", "-66299.5"};
+        QTest::newRow("integers past nine digits")
+            << QStringList{"999999998", "1", "1", "2147483640", "7", "1", "-2147483647", "-3000000000"};
+        QTest::newRow("exponents and overflow")
+            << QStringList{"1.5E-7", "1E15", "-1E15", "1E308", "1E308", "1", "-1.5E-7", "1E-300"};
+        QTest::newRow("no numbers") << QStringList{"3", "abc", "Error!", "True", "", "0.5", "-3.5"};
+        QStringList many;
+        for (int k = 1; k <= 600; ++k)
+            many << expr::MainEvaluator().EvaluateExpression(QString::number(k * 37 % 101) + "/7-" +
+                                                            QString::number(k % 13) + "*0.35");
+        QTest::newRow("six hundred sevenths") << many;
+    }
+
+    void runningSumEqualsTheTextChain()
+    {
+        QFETCH(QStringList, addends);
+        CompiledExpressionEvaluator evaluator;
+        expr::MainEvaluator main;
+        CompiledExpressionEvaluator::ResultSum sum;
+        QString chain = "0";
+        for (const QString& addend : addends) {
+            const QString added = main.EvaluateExpression(chain + "+" + addend);
+            if (added != "Error!")
+                chain = added;
+            evaluator.addToSum(sum, addend);
+            QCOMPARE(CompiledExpressionEvaluator::sumText(sum), chain);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_CompiledExpressionEvaluator)
