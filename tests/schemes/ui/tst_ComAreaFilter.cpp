@@ -477,9 +477,9 @@ void tst_ComAreaFilter::numberMenu()
     area.aCount = 2;
     area.aName = {QStringLiteral("low&"), QStringLiteral("high")};
     area.aNo = {QStringLiteral("1 2 3"), QStringLiteral("30 31")};
-    std::vector<ComAreaFilter>& areas = m_frm->state().schemesForLoading().AreaSchemes;
+    AreaSchemeList& areas = m_frm->state().schemesForLoading().AreaSchemes;
     if (areas.empty())
-        areas.emplace_back();
+        areas.push_back(ComAreaFilter());
     areas.push_back(area);
     open(3);
     auto* menu = ctl<QMenu>("PM_1");
