@@ -33,6 +33,7 @@ MatrixDistributionPage MatrixDistributionPage::forDraws(const HLTFilter& scheme,
         std::swap(first, last);
     first = std::max(first, 0);
     last = std::min(last, int(draws.size()) - 1);
+    page.m_items.reserve(size_t(std::max(last - first + 1, 0)));
     for (int i = first; i <= last; ++i) {
         const DrawRecord& d = draws[size_t(i)];
         page.m_items.push_back({d[0], {d[1], d[2], d[3], d[4], d[5], d[6]}});

@@ -1,9 +1,12 @@
 #include "schemes/ui/MatrixPageView.h"
 
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextLayout>
 
 namespace {
 const QColor PageColour(0xE3, 0xEF, 0xFB);
@@ -12,7 +15,85 @@ const QColor BorderColour(0x93, 0xC9, 0xFF);
 const QColor NumberColour(0xFF, 0xCE, 0xCE);
 const QColor Yellow(0xFF, 0xFF, 0x00);
 const QColor FooterColour(0x40, 0x00, 0x00);
+
+QFont cellFont(const QFont& base, int pixels, bool bold)
+{
+    QFont font = base;
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
 } // namespace
+
+MatrixPageView::GlyphTexts::GlyphTexts(const QFont& font) : m_font(font)
+{
+    const QFontMetricsF metrics(font);
+    m_ascent = metrics.ascent();
+    m_height = metrics.ascent() + metrics.descent();
+}
+
+const MatrixPageView::GlyphTexts::Glyph& MatrixPageView::GlyphTexts::glyph(QChar c)
+{
+    if (auto found = m_glyphs.constFind(c); found != m_glyphs.cend())
+        return *found;
+    Glyph glyph;
+    QTextLayout layout(QString(c), m_font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() == 1 && runs.front().glyphIndexes().size() == 1) {
+        const QRawFont raw = runs.front().rawFont();
+        auto same = std::find(m_fonts.begin(), m_fonts.end(), raw);
+        if (same == m_fonts.end()) {
+            m_fonts.push_back(raw);
+            m_runs.emplace_back();
+            same = m_fonts.end() - 1;
+        }
+        glyph.font = int(same - m_fonts.begin());
+        glyph.index = runs.front().glyphIndexes().front();
+        glyph.advance = line.horizontalAdvance();
+    }
+    return *m_glyphs.insert(c, glyph);
+}
+
+bool MatrixPageView::GlyphTexts::add(const QString& text, const QRectF& box)
+{
+    qreal width = 0;
+    for (QChar c : text) {
+        const Glyph& g = glyph(c);
+        if (g.font < 0)
+            return false;
+        width += g.advance;
+    }
+    // Where a centred drawText would put the line.
+    QPointF pen(box.left() + (box.width() - width) / 2, box.top() + (box.height() - m_height) / 2 + m_ascent);
+    for (QChar c : text) {
+        const Glyph& g = m_glyphs[c];
+        Run& run = m_runs[size_t(g.font)];
+        run.indexes.append(g.index);
+        run.positions.append(pen);
+        pen.rx() += g.advance;
+    }
+    return true;
+}
+
+void MatrixPageView::GlyphTexts::draw(QPainter& painter)
+{
+    for (size_t i = 0; i < m_runs.size(); ++i) {
+        Run& run = m_runs[i];
+        if (run.indexes.isEmpty())
+            continue;
+        QGlyphRun glyphs;
+        glyphs.setRawFont(m_fonts[i]);
+        glyphs.setGlyphIndexes(run.indexes);
+        glyphs.setPositions(run.positions);
+        painter.drawGlyphRun(QPointF(0, 0), glyphs);
+        run.indexes.clear();
+        run.positions.clear();
+    }
+}
 
 MatrixPageView::MatrixPageView(QWidget* parent) : QAbstractScrollArea(parent)
 {
@@ -24,8 +105,10 @@ MatrixPageView::MatrixPageView(QWidget* parent) : QAbstractScrollArea(parent)
 void MatrixPageView::setPage(MatrixDistributionPage page)
 {
     m_page = std::move(page);
-    m_seedImage = QImage();
-    m_hitImages.fill(QImage());
+    m_rowImage = QImage();
+    m_rowImageMatrices = 0;
+    m_titles.reset();
+    m_marked = QImage();
     m_seedCells.fill(QPoint());
     const MatrixSeed& seed = m_page.seed();
     for (int row = 1; row <= seed.rows; ++row)
@@ -55,6 +138,12 @@ QPoint MatrixPageView::matrixPosition(int item) const
     const int row = item / m_page.perRow();
     const int col = item % m_page.perRow();
     return {Gap + col * (m.width() + Gap), HeadingHeight + row * (m.height() + Gap)};
+}
+
+QRect MatrixPageView::cellRect(int item, int col, int row) const
+{
+    return {matrixPosition(item) + QPoint(col * CellWidth + 1, (row + 1) * CellHeight + 1),
+            QSize(CellWidth - 1, CellHeight - 1)};
 }
 
 int MatrixPageView::leftMargin() const
@@ -89,7 +178,8 @@ void MatrixPageView::paintPage(QPainter& painter, const QRect& rect, QPoint orig
 {
     const QSize page = pageSize();
     const QSize m = matrixSize();
-    QFont font = painter.font();
+    const QFont base = painter.font();
+    QFont font = base;
     font.setPixelSize(12);
     if (rect.top() < HeadingHeight) {
         QFont heading = font;
@@ -100,21 +190,13 @@ void MatrixPageView::paintPage(QPainter& painter, const QRect& rect, QPoint orig
         painter.drawText(QRect(origin.x(), origin.y(), page.width(), HeadingHeight),
                          Qt::AlignCenter | Qt::TextDontClip, m_page.heading());
     }
+    if (!m_page.items().empty() && m_rowImage.isNull())
+        prepareRowImage(base);
     const int rowHeight = m.height() + Gap;
     const int firstRow = std::max(0, (rect.top() - HeadingHeight) / rowHeight);
     const int lastRow = std::min(m_page.pageRows() - 1, (rect.bottom() - HeadingHeight) / rowHeight);
-    const int count = int(m_page.items().size());
-    for (int row = firstRow; row <= lastRow; ++row) {
-        for (int k = 0; k < m_page.perRow(); ++k) {
-            const int item = row * m_page.perRow() + k;
-            if (item >= count)
-                break;
-            const QPoint at = matrixPosition(item);
-            if (at.x() > rect.right() || at.x() + m.width() < rect.left())
-                continue;
-            paintMatrix(painter, item, at + origin);
-        }
-    }
+    for (int row = firstRow; row <= lastRow; ++row)
+        paintRow(painter, row, rect, origin);
     const int footerTop = page.height() - FooterHeight;
     if (rect.bottom() >= footerTop) {
         painter.setPen(QPen(HeaderColour, 2));
@@ -128,36 +210,24 @@ void MatrixPageView::paintPage(QPainter& painter, const QRect& rect, QPoint orig
     }
 }
 
-namespace {
-
-QFont cellFont(const QFont& base, int pixels, bool bold)
-{
-    QFont font = base;
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-} // namespace
-
-// The scheme's blank matrix below the title row: drawn once per page and copied into every matrix.
+// The scheme's blank matrix below the title row.
 void MatrixPageView::paintSeed(QPainter& painter) const
 {
     const MatrixSeed& seed = m_page.seed();
     const int width = (seed.cols + 1) * CellWidth;
     const QFont bold = cellFont(painter.font(), 12, true);
     const QFont number = cellFont(painter.font(), 14, false);
-    const auto cellRect = [](int col, int row) { return QRect(col * CellWidth, row * CellHeight, CellWidth, CellHeight); };
+    const auto cell = [](int col, int row) { return QRect(col * CellWidth, row * CellHeight, CellWidth, CellHeight); };
     painter.fillRect(QRect(0, 0, width, (seed.rows + 1) * CellHeight), PageColour);
     painter.setFont(bold);
     painter.setPen(Yellow);
     for (int col = 0; col <= seed.cols; ++col) {
-        painter.fillRect(cellRect(col, 0), HeaderColour);
-        painter.drawText(cellRect(col, 0), Qt::AlignCenter, col == 0 ? QStringLiteral("R\\C") : QString::number(col));
+        painter.fillRect(cell(col, 0), HeaderColour);
+        painter.drawText(cell(col, 0), Qt::AlignCenter, col == 0 ? QStringLiteral("R\\C") : QString::number(col));
     }
     for (int row = 1; row <= seed.rows; ++row) {
-        painter.fillRect(cellRect(0, row), HeaderColour);
-        painter.drawText(cellRect(0, row), Qt::AlignCenter, QString::number(row));
+        painter.fillRect(cell(0, row), HeaderColour);
+        painter.drawText(cell(0, row), Qt::AlignCenter, QString::number(row));
     }
     painter.setFont(number);
     painter.setPen(Qt::black);
@@ -166,8 +236,8 @@ void MatrixPageView::paintSeed(QPainter& painter) const
             const int n = seed.cell(col, row);
             if (n == 0)
                 continue;
-            painter.fillRect(cellRect(col, row), NumberColour);
-            painter.drawText(cellRect(col, row), Qt::AlignCenter, QString::number(n));
+            painter.fillRect(cell(col, row), NumberColour);
+            painter.drawText(cell(col, row), Qt::AlignCenter, QString::number(n));
         }
     }
     painter.setPen(BorderColour);
@@ -177,42 +247,87 @@ void MatrixPageView::paintSeed(QPainter& painter) const
         painter.drawLine(0, row * CellHeight, width, row * CellHeight);
 }
 
-void MatrixPageView::paintMatrix(QPainter& painter, int item, QPoint at) const
+// Drawn once per page: every matrix of a row is the same but for its title and its marked cells.
+void MatrixPageView::prepareRowImage(const QFont& base) const
 {
     const MatrixSeed& seed = m_page.seed();
-    const int width = (seed.cols + 1) * CellWidth;
-    if (m_seedImage.isNull()) {
-        m_seedImage = QImage(width + 1, (seed.rows + 1) * CellHeight + 1, QImage::Format_ARGB32_Premultiplied);
-        QPainter seedPainter(&m_seedImage);
-        seedPainter.setFont(painter.font());
+    const QSize m = matrixSize();
+    const int step = m.width() + Gap;
+    QImage blank(m.width() + 1, (seed.rows + 1) * CellHeight + 1, QImage::Format_RGB32);
+    blank.fill(PageColour);
+    {
+        QPainter seedPainter(&blank);
+        seedPainter.setFont(base);
         paintSeed(seedPainter);
     }
-    painter.drawImage(at.x(), at.y() + CellHeight, m_seedImage);
-    const QFont bold = cellFont(painter.font(), 12, true);
-    painter.setFont(bold);
-    painter.fillRect(QRect(at, QSize(width, CellHeight)), HeaderColour);
-    painter.setPen(Yellow);
-    painter.drawText(QRect(at, QSize(width, CellHeight)), Qt::AlignCenter, m_page.title(item));
-    painter.setPen(BorderColour);
-    painter.drawLine(at.x(), at.y(), at.x() + width, at.y());
-    painter.drawLine(at.x(), at.y(), at.x(), at.y() + CellHeight);
-    painter.drawLine(at.x() + width, at.y(), at.x() + width, at.y() + CellHeight);
-    // Only the item's reds differ from the blank matrix: each marked cell is drawn once and copied.
-    for (int red : m_page.items()[size_t(item)].reds) {
-        if (red < 1 || red > 33)
-            continue;
-        const QPoint cell = m_seedCells[size_t(red)];
+    m_rowImageMatrices = std::clamp(std::min(m_page.perRow(), int(m_page.items().size())), 1, RowImageMatrices);
+    m_rowImage = QImage(m_rowImageMatrices * step - Gap + 1, m.height() + 1, QImage::Format_RGB32);
+    m_rowImage.fill(PageColour);
+    QPainter row(&m_rowImage);
+    for (int k = 0; k < m_rowImageMatrices; ++k) {
+        const int x = k * step;
+        row.fillRect(QRect(x, 0, m.width(), CellHeight), HeaderColour);
+        row.setPen(BorderColour);
+        row.drawLine(x, 0, x + m.width(), 0);
+        row.drawLine(x, 0, x, CellHeight);
+        row.drawLine(x + m.width(), 0, x + m.width(), CellHeight);
+        row.drawImage(x, CellHeight, blank);
+    }
+    m_titles = std::make_unique<GlyphTexts>(cellFont(base, 12, true));
+    // Every number marked: a marked cell of a matrix is copied from here.
+    m_marked = blank;
+    QPainter marks(&m_marked);
+    marks.setFont(cellFont(base, 14, true));
+    marks.setPen(Yellow);
+    for (int n = 1; n <= 33; ++n) {
+        const QPoint cell = m_seedCells[size_t(n)];
         if (cell.x() == 0)
             continue;
-        QImage& mark = m_hitImages[size_t(red)];
-        if (mark.isNull()) {
-            mark = QImage(CellWidth - 1, CellHeight - 1, QImage::Format_ARGB32_Premultiplied);
-            mark.fill(Qt::red);
-            QPainter markPainter(&mark);
-            markPainter.setFont(cellFont(painter.font(), 14, true));
-            markPainter.setPen(Yellow);
-            markPainter.drawText(mark.rect(), Qt::AlignCenter, QString::number(red));
-        }
-        painter.drawImage(at.x() + cell.x() * CellWidth + 1, at.y() + (cell.y() + 1) * CellHeight + 1, mark);
+        const QRect box(cell.x() * CellWidth + 1, cell.y() * CellHeight + 1, CellWidth - 1, CellHeight - 1);
+        marks.fillRect(box, Qt::red);
+        marks.drawText(box, Qt::AlignCenter, QString::number(n));
     }
+}
+
+void MatrixPageView::paintRow(QPainter& painter, int row, const QRect& rect, QPoint origin) const
+{
+    const QSize m = matrixSize();
+    const int step = m.width() + Gap;
+    const int first = row * m_page.perRow();
+    const int count = std::min(m_page.perRow(), int(m_page.items().size()) - first);
+    const QPoint rowAt = matrixPosition(first);
+    // The blank matrices, as many at once as the row image holds.
+    for (int k = 0; k < count; k += m_rowImageMatrices) {
+        const int chunk = std::min(m_rowImageMatrices, count - k);
+        const QRect target(rowAt + QPoint(k * step, 0), QSize(chunk * step - Gap + 1, m_rowImage.height()));
+        const QRect shown = target & rect;
+        if (!shown.isEmpty())
+            painter.drawImage(shown.topLeft() + origin, m_rowImage, shown.translated(-target.topLeft()));
+    }
+    // Only the titles and the marked cells differ: the cells are copied from the marked matrix, the titles
+    // of the whole row drawn as one glyph run per font.
+    std::vector<std::pair<QRect, QString>> plainTitles;
+    for (int k = 0; k < count; ++k) {
+        const int item = first + k;
+        const QPoint at = rowAt + QPoint(k * step, 0);
+        if (at.x() > rect.right() || at.x() + m.width() < rect.left())
+            continue;
+        const QRect titleBox = QRect(at, QSize(m.width(), CellHeight)).translated(origin);
+        const QString title = m_page.title(item);
+        if (!m_titles->add(title, titleBox))
+            plainTitles.emplace_back(titleBox, title);
+        for (int red : m_page.items()[size_t(item)].reds) {
+            if (red < 1 || red > 33 || m_seedCells[size_t(red)].x() == 0)
+                continue;
+            const QPoint cell = m_seedCells[size_t(red)];
+            painter.drawImage(cellRect(item, cell.x(), cell.y()).topLeft() + origin, m_marked,
+                              QRect(cell.x() * CellWidth + 1, cell.y() * CellHeight + 1, CellWidth - 1, CellHeight - 1));
+        }
+    }
+    painter.setPen(Yellow);
+    m_titles->draw(painter);
+    if (!plainTitles.empty())
+        painter.setFont(cellFont(painter.font(), 12, true));
+    for (const auto& [box, title] : plainTitles)
+        painter.drawText(box, Qt::AlignCenter, title);
 }

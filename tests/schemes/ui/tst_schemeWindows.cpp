@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -48,6 +49,14 @@ QString statusText(QWidget* window, const char* name)
     return bar ? bar->panelText(0) : QString();
 }
 
+QStringList comboItems(QComboBox* box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
 } // namespace
 
 class tst_schemeWindows : public QObject
@@ -67,6 +76,10 @@ private slots:
     void failedWriteIsReported();
     void matrixManagerCountsAndDamagedScheme();
     void matrixUseReruns();
+    void matrixCellChoiceMovesNumbers();
+    void matrixDistributionNeedsASavedName_data();
+    void matrixDistributionNeedsASavedName();
+    void expressionMovesFollowTheChoice();
     void expressionUseWritesAndTicks();
     void viewerInBetListModeAndPicks();
 
@@ -77,6 +90,8 @@ private:
         return all.isEmpty() ? nullptr : all.last();
     }
     void closeSchemeWindows();
+    // Clicks a cell of the matrix manager's grid and chooses text in the list that opens over it.
+    void chooseInCell(THLTFrm* frm, int row, int col, const QString& text);
 
     std::unique_ptr<TempAppDir> m_dir;
     FakeDialogService m_dialogs;
@@ -319,6 +334,161 @@ void tst_schemeWindows::matrixUseReruns()
     QVERIFY(control<QCheckBox>(m_frm, "ck_Analysis_HLT")->isChecked());
     QCOMPARE(control<QComboBox>(m_frm, "CB_Analysis_SelfHLT")->currentIndex(), 0);
     QTRY_VERIFY(frm.isNull());
+}
+
+void tst_schemeWindows::chooseInCell(THLTFrm* frm, int row, int col, const QString& text)
+{
+    auto* grid = child<QTableWidget>(frm, "ESG_1");
+    auto* nos = child<QComboBox>(frm, "CB_Nos");
+    const QRect cell = grid->visualRect(grid->model()->index(row, col));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QVERIFY(nos->isVisible());
+    QCOMPARE(nos->geometry().topLeft(), cell.topLeft());
+    nos->hidePopup();
+    const int index = nos->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    nos->setCurrentIndex(index);
+    emit nos->activated(index);
+    QVERIFY(!nos->isVisible());
+}
+
+void tst_schemeWindows::matrixCellChoiceMovesNumbers()
+{
+    m_frm->menuItem(QStringLiteral("N23"))->trigger();
+    auto* frm = openedWindow<THLTFrm>();
+    QVERIFY(frm);
+    auto* grid = child<QTableWidget>(frm, "ESG_1");
+    auto* nos = child<QComboBox>(frm, "CB_Nos");
+    const QString blank = QStringLiteral("  ");
+    // Emptying 20, 03 and 10 in that order: each returns to its sorted place.
+    chooseInCell(frm, 4, 2, blank);
+    chooseInCell(frm, 1, 3, blank);
+    chooseInCell(frm, 2, 4, blank);
+    QCOMPARE(grid->item(1, 3)->text(), QString());
+    QCOMPARE(comboItems(nos), (QStringList{blank, QStringLiteral("03"), QStringLiteral("10"), QStringLiteral("20")}));
+    // 10 into the empty cell of 03; then 03 over 07, which goes back to the list.
+    chooseInCell(frm, 1, 3, QStringLiteral("10"));
+    QCOMPARE(grid->item(1, 3)->text(), QStringLiteral("10"));
+    chooseInCell(frm, 2, 1, QStringLiteral("03"));
+    QCOMPARE(grid->item(2, 1)->text(), QStringLiteral("03"));
+    QCOMPARE(comboItems(nos), (QStringList{blank, QStringLiteral("07"), QStringLiteral("20")}));
+    // Saving refuses while 07 has no cell; placed again, the scheme is saved with the moves.
+    child<QPushButton>(frm, "Btn_Save")->click();
+    QCOMPARE(m_dialogs.lastMessage().text, SchemeTexts::unplacedNumberMessage(7));
+    chooseInCell(frm, 4, 2, QStringLiteral("07"));
+    chooseInCell(frm, 2, 4, QStringLiteral("20"));
+    QCOMPARE(comboItems(nos), QStringList{blank});
+    child<QPushButton>(frm, "Btn_Save")->click();
+    const IniFile saved(m_dir->filePath(SchemeLoading::MatrixFile));
+    QCOMPARE(saved.readInteger(QStringLiteral("matrix1"), QStringLiteral("Col3"), 0), 1);
+    QCOMPARE(saved.readInteger(QStringLiteral("matrix1"), QStringLiteral("Row3"), 0), 2);
+    QCOMPARE(saved.readInteger(QStringLiteral("matrix1"), QStringLiteral("Col10"), 0), 3);
+    QCOMPARE(saved.readInteger(QStringLiteral("matrix1"), QStringLiteral("Row10"), 0), 1);
+    QCOMPARE(saved.readInteger(QStringLiteral("matrix1"), QStringLiteral("Col7"), 0), 2);
+    QCOMPARE(saved.readInteger(QStringLiteral("matrix1"), QStringLiteral("Row7"), 0), 4);
+}
+
+void tst_schemeWindows::matrixDistributionNeedsASavedName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("saved") << QStringLiteral("常规矩阵") << true;
+    QTest::newRow("unsaved") << QStringLiteral("未存") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void tst_schemeWindows::matrixDistributionNeedsASavedName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, opens);
+    m_frm->menuItem(QStringLiteral("N23"))->trigger();
+    auto* frm = openedWindow<THLTFrm>();
+    child<QPushButton>(frm, "Btn_Save")->click();
+    QVERIFY(child<QPushButton>(frm, "Btn_Analysis")->isEnabled());
+    auto* box = child<QComboBox>(frm, "CB_HLTScheme");
+    box->setEditText(name);
+    // Typing a name no scheme bears empties the grid and turns 分布 off; the handler itself refuses too.
+    QCOMPARE(child<QPushButton>(frm, "Btn_Analysis")->isEnabled(), opens);
+    frm->Btn_AnalysisClick();
+    auto* viewer = openedWindow<TShowHLTFrm>();
+    QCOMPARE(viewer != nullptr, opens);
+    if (opens) {
+        QCOMPARE(viewer->windowTitle(), name);
+        QVERIFY(!viewer->BetListMode);
+        QCOMPARE(int(child<MatrixPageView>(viewer, "WebBrowSer_1")->page().items().size()), 3);
+        return;
+    }
+    QCOMPARE(statusText(frm, "stat_1"), SchemeTexts::matrixNoDistributionStatus(name));
+    QVERIFY(!child<QPushButton>(frm, "Btn_Analysis")->isEnabled());
+    QCOMPARE(frm->focusWidget(), box);
+}
+
+void tst_schemeWindows::expressionMovesFollowTheChoice()
+{
+    QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("UserSet"))));
+    QVERIFY(SchemeLoading::WriteExpressionFile(m_dir->filePath(SchemeLoading::ExpressionFile),
+                                               {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+                                               {QStringLiteral("①"), QStringLiteral("②"), QStringLiteral("③")}, 1));
+    m_frm->LoadExpressions();
+    m_frm->menuItem(QStringLiteral("N26"))->trigger();
+    auto* frm = openedWindow<TexpressionFrm>();
+    QVERIFY(frm);
+    auto* list = child<QListWidget>(frm, "ListBox1");
+    QCOMPARE(list->count(), 3);
+    const auto names = [list] {
+        QStringList all;
+        for (int i = 0; i < list->count(); ++i)
+            all << list->item(i)->text();
+        return all.join(QString());
+    };
+    const auto used = [this] {
+        const IniFile file(m_dir->filePath(SchemeLoading::ExpressionFile));
+        const int at = file.readInteger(QStringLiteral("Expression"), QStringLiteral("Used"), 0);
+        return file.readString(QStringLiteral("Expression"), QStringLiteral("Name%1").arg(at)) + QString::number(at);
+    };
+    const auto press = [frm](const char* button) { QTest::mouseClick(child<QToolButton>(frm, button), Qt::LeftButton); };
+
+    // Nothing chosen: nothing moves.
+    press("SP_down");
+    QCOMPARE(names(), QStringLiteral("abc"));
+    QCOMPARE(statusText(frm, "StatusBar1"), QStringLiteral("提示：未选中任何表达式！"));
+
+    // The moved item stays chosen, the file follows and its Used goes with the chosen name a.
+    list->setCurrentRow(0);
+    press("SP_down");
+    QCOMPARE(names(), QStringLiteral("bac"));
+    QCOMPARE(list->currentRow(), 1);
+    QCOMPARE(used(), QStringLiteral("a2"));
+    press("SP_Bottom");
+    QCOMPARE(names(), QStringLiteral("bca"));
+    QCOMPARE(list->currentRow(), 2);
+    QCOMPARE(used(), QStringLiteral("a3"));
+    press("SP_down");
+    QCOMPARE(names(), QStringLiteral("bca"));
+    QCOMPARE(statusText(frm, "StatusBar1"), QStringLiteral("至底了，无法再向下移动！"));
+    press("SP_UP");
+    QCOMPARE(names(), QStringLiteral("bac"));
+    QCOMPARE(list->currentRow(), 1);
+    press("SP_Top");
+    QCOMPARE(names(), QStringLiteral("abc"));
+    QCOMPARE(list->currentRow(), 0);
+    QCOMPARE(used(), QStringLiteral("a1"));
+    press("SP_UP");
+    QCOMPARE(statusText(frm, "StatusBar1"), QStringLiteral("至顶了，无法再向上移动！"));
+    press("SP_Top");
+    QCOMPARE(statusText(frm, "StatusBar1"), QStringLiteral("已经在最上立端了！"));
+    QCOMPARE(names(), QStringLiteral("abc"));
+
+    // 用它分析 takes the item now chosen (c, moved to the top): Used = 1.
+    list->setCurrentRow(2);
+    press("SP_Top");
+    QCOMPARE(names(), QStringLiteral("cab"));
+    m_dialogs.enqueueAnswer(DialogService::Yes);
+    child<QPushButton>(frm, "Btn_OK")->click();
+    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("确定使用表达式【c】进行分析吗？"));
+    QCOMPARE(used(), QStringLiteral("c1"));
+    QCOMPARE(m_frm->state().schemes().ExpressionNames,
+             (QStringList{QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")}));
 }
 
 void tst_schemeWindows::expressionUseWritesAndTicks()
