@@ -50,7 +50,7 @@ const QString& numberText(int n, QString& other)
 void addNumber(std::vector<Cell>& cells, int n)
 {
     QString other;
-    cells.emplace_back(numberText(n, other));
+    cells.push_back(Cell{numberText(n, other)});
 }
 
 // Texts built from a few small values, made once per pass and found again by a key that holds those values:
