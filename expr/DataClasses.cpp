@@ -15,6 +15,7 @@
 #include <QSqlRecord>
 #include <QUuid>
 #include <algorithm>
+#include <utility>
 
 namespace expr {
 
@@ -590,8 +591,18 @@ DataSetObject::DataSetObject(const NativeClass& klass)
     m_fields->dataSet = this;
 }
 
+BookmarkObject::~BookmarkObject()
+{
+    if (dataSet)
+        std::erase(dataSet->m_bookmarks, this);
+}
+
 DataSetObject::~DataSetObject()
 {
+    for (BookmarkObject* mark : std::exchange(m_bookmarks, {})) {
+        mark->dataSet = nullptr;
+        delete mark;
+    }
     for (DataSourceObject* source : std::vector<DataSourceObject*>(m_sources))
         source->setDataSet(nullptr);
     // The fields are owned components; they go with the set, after it has let them go.
@@ -1008,6 +1019,7 @@ BookmarkObject& DataSetObject::getBookmark() const
     auto* mark = new BookmarkObject(RootNativeClass());
     mark->dataSet = this;
     mark->row = active() && m_current >= 0 && m_state != dsInsert ? m_rows[size_t(m_current)].serial : 0;
+    m_bookmarks.push_back(mark);
     return *mark;
 }
 

@@ -126,10 +126,12 @@ private:
     std::vector<DataLink*> m_links;
 };
 
+// A bookmark belongs to its data set: one the script does not free goes with the set.
 class BookmarkObject : public NativeObject
 {
 public:
     using NativeObject::NativeObject;
+    ~BookmarkObject() override;
     const DataSetObject* dataSet = nullptr;
     uint64_t row = 0; // the row's serial; 0 for none
 };
@@ -246,6 +248,9 @@ private:
 
     std::unique_ptr<FieldsObject> m_fields;
     std::vector<DataSourceObject*> m_sources;
+    // Bookmarks handed out and not yet freed.
+    mutable std::vector<BookmarkObject*> m_bookmarks;
+    friend class BookmarkObject;
     uint8_t m_state = dsInactive;
     int m_current = -1;
     bool m_bof = true;

@@ -155,6 +155,9 @@ private slots:
         // The bookmark string moves too.
         s.evaluate("X := Q.Bookmark; Q.First; Q.Bookmark := X");
         QCOMPARE(s.show("Q.RecNo"), QString("2"));
+        // A bookmark the script keeps goes with its set.
+        s.evaluate("Q.Free");
+        QCOMPARE(s.errorOf("C.Free"), QString("Invalid object reference"));
     }
 
     void editsReachTheFile()
