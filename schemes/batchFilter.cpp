@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <limits>
+#include <thread>
 
 QString batchFilterSaveName(const QString& chosen)
 {
@@ -128,18 +129,72 @@ std::vector<std::uint16_t> batchStartMarks(std::int64_t m, const BatchMarking& m
     return marks;
 }
 
+namespace {
+
+// Runs work(i) for i in [0, n): 1..n-1 on threads of their own, 0 on the caller; returns once all have ended.
+template <typename Work>
+void runEach(int n, const Work& work)
+{
+    std::vector<std::thread> threads;
+    threads.reserve(std::size_t(std::max(n - 1, 0)));
+    for (int i = 1; i < n; ++i)
+        threads.emplace_back([&work, i] { work(i); });
+    if (n > 0)
+        work(0);
+    for (std::thread& t : threads)
+        t.join();
+}
+
+// Maps elements [first, last) of a reserved list's storage, in `parts` equal pieces, piece `part`.
+void populateShare(std::vector<Bet>& list, std::size_t first, std::size_t last, int part, int parts)
+{
+    const std::size_t n = last - first;
+    const std::size_t from = first + n * std::size_t(part) / std::size_t(parts);
+    const std::size_t to = first + n * std::size_t(part + 1) / std::size_t(parts);
+    populatePages(list.data() + from, (to - from) * sizeof(Bet));
+}
+
+} // namespace
+
 BatchSplit splitByMarks(const Bet* bets, std::vector<std::uint16_t>& marks, const BatchMarking& marking, int lo,
-                        int hi)
+                        int hi, int workers)
 {
     const std::size_t m = marks.size();
-    std::size_t keptCount = 0;
-    for (std::uint16_t mark : marks)
-        keptCount += marking.stays(mark, lo, hi);
+    // With workers, the list is split into stages: the other workers map the next stage's part of both lists
+    // while this thread copies the current one, so the kernel's clearing of fresh pages, which costs far more
+    // than the copy in some virtual machines, is shared out over the cores. A few stages bound what is mapped
+    // ahead, so the marks still given back as read keep the peak as it was.
+    constexpr std::size_t MinStaged = std::size_t(1) << 20;
+    constexpr int Stages = 8;
+    const int helpers = m >= MinStaged ? std::max(workers, 1) - 1 : 0;
+    const int stages = helpers > 0 ? Stages : 1;
+    std::vector<std::size_t> bound(std::size_t(stages) + 1);
+    std::vector<std::size_t> keptBefore(std::size_t(stages) + 1, 0);
+    for (int s = 0; s <= stages; ++s)
+        bound[std::size_t(s)] = s == stages ? m : m / std::size_t(stages) * std::size_t(s);
+    runEach(helpers + 1, [&](int part) {
+        for (int s = part; s < stages; s += helpers + 1) {
+            std::size_t n = 0;
+            for (std::size_t i = bound[std::size_t(s)]; i < bound[std::size_t(s) + 1]; ++i)
+                n += marking.stays(marks[i], lo, hi);
+            keptBefore[std::size_t(s) + 1] = n;
+        }
+    });
+    for (int s = 0; s < stages; ++s)
+        keptBefore[std::size_t(s) + 1] += keptBefore[std::size_t(s)];
+    const std::size_t keptCount = keptBefore.back();
     // Both lists are fresh blocks of up to a hundred megabytes and more: sized exactly and advised before their
     // first write, and written once (no zero fill first).
     BatchSplit split;
     reserveLarge(split.kept, keptCount);
     reserveLarge(split.removed, m - keptCount);
+    // Stage s's part of the lists, mapped by `parts` threads, this one being `part`.
+    const auto populateStage = [&](int s, int part, int parts) {
+        const std::size_t k0 = keptBefore[std::size_t(s)];
+        const std::size_t k1 = keptBefore[std::size_t(s) + 1];
+        populateShare(split.kept, k0, k1, part, parts);
+        populateShare(split.removed, bound[std::size_t(s)] - k0, bound[std::size_t(s) + 1] - k1, part, parts);
+    };
 
     // Each block of bets goes to two small buffers first, every bet to both with only its own buffer's end
     // moving on, so the pass has no branch to mispredict; the buffers' bets are then appended to the lists.
@@ -149,23 +204,36 @@ BatchSplit splitByMarks(const Bet* bets, std::vector<std::uint16_t>& marks, cons
     // The marks already read are given back as the pass goes, so they and both lists are never all held at once.
     constexpr std::size_t ReleaseEvery = std::size_t(1) << 20;
     std::size_t released = 0;
-    for (std::size_t first = 0; first < m; first += Block) {
-        const std::size_t last = std::min(m, first + Block);
-        Bet* kept = keptBlock.data();
-        Bet* removed = removedBlock.data();
-        for (std::size_t i = first; i < last; ++i) {
-            const bool stays = marking.stays(marks[i], lo, hi);
-            *kept = bets[i];
-            *removed = bets[i];
-            kept += stays;
-            removed += !stays;
+    const auto copyStage = [&](int s) {
+        for (std::size_t first = bound[std::size_t(s)]; first < bound[std::size_t(s) + 1]; first += Block) {
+            const std::size_t last = std::min(bound[std::size_t(s) + 1], first + Block);
+            Bet* kept = keptBlock.data();
+            Bet* removed = removedBlock.data();
+            for (std::size_t i = first; i < last; ++i) {
+                const bool stays = marking.stays(marks[i], lo, hi);
+                *kept = bets[i];
+                *removed = bets[i];
+                kept += stays;
+                removed += !stays;
+            }
+            split.kept.insert(split.kept.end(), keptBlock.data(), kept);
+            split.removed.insert(split.removed.end(), removedBlock.data(), removed);
+            if (last - released >= ReleaseEvery) {
+                releasePages(marks.data() + released, (last - released) * sizeof(std::uint16_t));
+                released = last;
+            }
         }
-        split.kept.insert(split.kept.end(), keptBlock.data(), kept);
-        split.removed.insert(split.removed.end(), removedBlock.data(), removed);
-        if (last - released >= ReleaseEvery) {
-            releasePages(marks.data() + released, (last - released) * sizeof(std::uint16_t));
-            released = last;
-        }
+    };
+
+    if (helpers > 0)
+        runEach(helpers + 1, [&](int part) { populateStage(0, part, helpers + 1); });
+    for (int s = 0; s < stages; ++s) {
+        runEach(s + 1 < stages ? helpers + 1 : 1, [&](int part) {
+            if (part == 0)
+                copyStage(s);
+            else
+                populateStage(s + 1, part - 1, helpers);
+        });
     }
     std::vector<std::uint16_t>().swap(marks);
     return split;
