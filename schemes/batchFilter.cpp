@@ -145,13 +145,13 @@ void runEach(int n, const Work& work)
         t.join();
 }
 
-// Maps elements [first, last) of a reserved list's storage, in `parts` equal pieces, piece `part`.
-void populateShare(std::vector<Bet>& list, std::size_t first, std::size_t last, int part, int parts)
+// Maps elements [first, last) of a list's reserved storage, in `parts` equal pieces, piece `part`.
+void populateShare(Bet* storage, std::size_t first, std::size_t last, int part, int parts)
 {
     const std::size_t n = last - first;
     const std::size_t from = first + n * std::size_t(part) / std::size_t(parts);
     const std::size_t to = first + n * std::size_t(part + 1) / std::size_t(parts);
-    populatePages(list.data() + from, (to - from) * sizeof(Bet));
+    populatePages(storage + from, (to - from) * sizeof(Bet));
 }
 
 } // namespace
@@ -188,12 +188,15 @@ BatchSplit splitByMarks(const Bet* bets, std::vector<std::uint16_t>& marks, cons
     BatchSplit split;
     reserveLarge(split.kept, keptCount);
     reserveLarge(split.removed, m - keptCount);
-    // Stage s's part of the lists, mapped by `parts` threads, this one being `part`.
-    const auto populateStage = [&](int s, int part, int parts) {
+    // Stage s's part of the lists, mapped by `parts` threads, this one being `part`. The storage is taken here:
+    // the helpers never touch the lists themselves while this thread appends to them.
+    Bet* const keptStorage = split.kept.data();
+    Bet* const removedStorage = split.removed.data();
+    const auto populateStage = [&, keptStorage, removedStorage](int s, int part, int parts) {
         const std::size_t k0 = keptBefore[std::size_t(s)];
         const std::size_t k1 = keptBefore[std::size_t(s) + 1];
-        populateShare(split.kept, k0, k1, part, parts);
-        populateShare(split.removed, bound[std::size_t(s)] - k0, bound[std::size_t(s) + 1] - k1, part, parts);
+        populateShare(keptStorage, k0, k1, part, parts);
+        populateShare(removedStorage, bound[std::size_t(s)] - k0, bound[std::size_t(s) + 1] - k1, part, parts);
     };
 
     // Each block of bets goes to two small buffers first, every bet to both with only its own buffer's end
