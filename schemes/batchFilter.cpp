@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <limits>
+#include <system_error>
 #include <thread>
 
 QString batchFilterSaveName(const QString& chosen)
@@ -131,27 +133,25 @@ std::vector<std::uint16_t> batchStartMarks(std::int64_t m, const BatchMarking& m
 
 namespace {
 
-// Runs work(i) for i in [0, n): 1..n-1 on threads of their own, 0 on the caller; returns once all have ended.
+// Runs work(i) for i in [0, n): 1..n-1 on threads of their own, 0 on the caller, which also runs those whose
+// thread could not be started; returns once all have ended.
 template <typename Work>
 void runEach(int n, const Work& work)
 {
     std::vector<std::thread> threads;
     threads.reserve(std::size_t(std::max(n - 1, 0)));
-    for (int i = 1; i < n; ++i)
-        threads.emplace_back([&work, i] { work(i); });
+    int started = 1;
+    try {
+        for (; started < n; ++started)
+            threads.emplace_back([&work, i = started] { work(i); });
+    } catch (const std::system_error&) {
+    }
+    for (int i = started; i < n; ++i)
+        work(i);
     if (n > 0)
         work(0);
     for (std::thread& t : threads)
         t.join();
-}
-
-// Maps elements [first, last) of a list's reserved storage, in `parts` equal pieces, piece `part`.
-void populateShare(Bet* storage, std::size_t first, std::size_t last, int part, int parts)
-{
-    const std::size_t n = last - first;
-    const std::size_t from = first + n * std::size_t(part) / std::size_t(parts);
-    const std::size_t to = first + n * std::size_t(part + 1) / std::size_t(parts);
-    populatePages(storage + from, (to - from) * sizeof(Bet));
 }
 
 } // namespace
@@ -160,14 +160,16 @@ BatchSplit splitByMarks(const Bet* bets, std::vector<std::uint16_t>& marks, cons
                         int hi, int workers)
 {
     const std::size_t m = marks.size();
-    // With workers, the list is split into stages: the other workers map the next stage's part of both lists
-    // while this thread copies the current one, so the kernel's clearing of fresh pages, which costs far more
-    // than the copy in some virtual machines, is shared out over the cores. A few stages bound what is mapped
-    // ahead, so the marks still given back as read keep the peak as it was.
+    // With workers, the list is cut into stages: while this thread copies one stage, the other workers map the
+    // lists' parts of the stages just ahead, so the kernel's clearing of fresh pages, which in some virtual
+    // machines costs far more than the copy, is shared out over the cores. The copy never waits for them: a
+    // part not mapped in time is mapped by its first write, as on one thread. They keep at most `ahead` stages
+    // ahead, so with the marks given back as read the peak stays as it was.
     constexpr std::size_t MinStaged = std::size_t(1) << 20;
-    constexpr int Stages = 8;
+    constexpr int Stages = 32;
     const int helpers = m >= MinStaged ? std::max(workers, 1) - 1 : 0;
     const int stages = helpers > 0 ? Stages : 1;
+    const int ahead = helpers + 1;
     std::vector<std::size_t> bound(std::size_t(stages) + 1);
     std::vector<std::size_t> keptBefore(std::size_t(stages) + 1, 0);
     for (int s = 0; s <= stages; ++s)
@@ -188,15 +190,17 @@ BatchSplit splitByMarks(const Bet* bets, std::vector<std::uint16_t>& marks, cons
     BatchSplit split;
     reserveLarge(split.kept, keptCount);
     reserveLarge(split.removed, m - keptCount);
-    // Stage s's part of the lists, mapped by `parts` threads, this one being `part`. The storage is taken here:
-    // the helpers never touch the lists themselves while this thread appends to them.
+    // Maps stage s's parts of both lists. The storage is taken here: the helpers never touch the lists
+    // themselves while this thread appends to them.
     Bet* const keptStorage = split.kept.data();
     Bet* const removedStorage = split.removed.data();
-    const auto populateStage = [&, keptStorage, removedStorage](int s, int part, int parts) {
+    const auto populateStage = [&](int s) {
         const std::size_t k0 = keptBefore[std::size_t(s)];
         const std::size_t k1 = keptBefore[std::size_t(s) + 1];
-        populateShare(keptStorage, k0, k1, part, parts);
-        populateShare(removedStorage, bound[std::size_t(s)] - k0, bound[std::size_t(s) + 1] - k1, part, parts);
+        const std::size_t r0 = bound[std::size_t(s)] - k0;
+        const std::size_t r1 = bound[std::size_t(s) + 1] - k1;
+        populatePages(keptStorage + k0, (k1 - k0) * sizeof(Bet));
+        populatePages(removedStorage + r0, (r1 - r0) * sizeof(Bet));
     };
 
     // Each block of bets goes to two small buffers first, every bet to both with only its own buffer's end
@@ -228,16 +232,36 @@ BatchSplit splitByMarks(const Bet* bets, std::vector<std::uint16_t>& marks, cons
         }
     };
 
-    if (helpers > 0)
-        runEach(helpers + 1, [&](int part) { populateStage(0, part, helpers + 1); });
-    for (int s = 0; s < stages; ++s) {
-        runEach(s + 1 < stages ? helpers + 1 : 1, [&](int part) {
-            if (part == 0)
-                copyStage(s);
-            else
-                populateStage(s + 1, part - 1, helpers);
-        });
+    std::atomic<int> copying{0}; // the stage this thread copies; `stages` once it is done
+    std::atomic<int> nextStage{0};
+    std::vector<std::thread> mappers;
+    mappers.reserve(std::size_t(helpers));
+    const auto mapAhead = [&] {
+        for (int s = nextStage.fetch_add(1); s < stages; s = nextStage.fetch_add(1)) {
+            int at = copying.load();
+            while (s > at + ahead) {
+                copying.wait(at);
+                at = copying.load();
+            }
+            if (s > at) // else the copy got there first
+                populateStage(s);
+        }
+    };
+    try {
+        for (int h = 0; h < helpers; ++h)
+            mappers.emplace_back(mapAhead);
+    } catch (const std::system_error&) {
+        // fewer helpers: the copy maps what they do not
     }
+    for (int s = 0; s < stages; ++s) {
+        copying.store(s);
+        copying.notify_all();
+        copyStage(s);
+    }
+    copying.store(stages);
+    copying.notify_all();
+    for (std::thread& t : mappers)
+        t.join();
     std::vector<std::uint16_t>().swap(marks);
     return split;
 }
