@@ -7,6 +7,7 @@
 
 #include "bench/fullCast.h"
 #include "bench/spread.h"
+#include "betting/FilterRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -99,13 +100,19 @@ void BM_Rebuild(benchmark::State& state)
         state.PauseTiming();
         std::vector<std::uint16_t> marks = reference;
         state.ResumeTiming();
-        BatchSplit split = splitByMarks(bets.begin(), marks, Tolerant, 0, 3);
+        BatchSplit split = splitByMarks(bets.begin(), marks, Tolerant, 0, 3, int(state.range(0)));
         kept = qint64(split.kept.size());
         benchmark::DoNotOptimize(split.kept.data());
     }
     state.counters["kept"] = double(kept);
 }
-BENCHMARK(BM_Rebuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(sevenRepetitions);
+// On one thread, and on as many as a run over the full cast has workers.
+BENCHMARK(BM_Rebuild)
+    ->Arg(1)
+    ->Arg(filterWorkerCount(FullCast))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Apply(sevenRepetitions);
 
 // A reference for the rebuild: the list copied into a fresh block the plain way, the least any rebuild that
 // writes every bet once pays for its new memory.
@@ -151,7 +158,7 @@ void BM_RunPeak(benchmark::State& state)
         state.ResumeTiming();
         std::vector<std::uint16_t> marks = batchStartMarks(bets.count(), Tolerant);
         checks.markRange(bets.begin(), marks.data(), 0, bets.count(), Tolerant);
-        BatchSplit split = splitByMarks(bets.begin(), marks, Tolerant, 0, 3);
+        BatchSplit split = splitByMarks(bets.begin(), marks, Tolerant, 0, 3, filterWorkerCount(bets.count()));
         benchmark::DoNotOptimize(split.kept.data());
         state.PauseTiming();
         worst = std::max(worst, double(statusBytes("VmHWM:") - before) / double(bets.count()));

@@ -12,6 +12,11 @@ void adviseLargeBlock(void* data, std::size_t bytes);
 // there are no longer needed: they read as zeros afterwards. Pages shared with anything else are left alone.
 void releasePages(void* data, std::size_t bytes);
 
+// Maps the pages wholly inside [data, data + bytes) now, ready to be written, so their first-touch cost is paid
+// by the calling thread (several threads can share out one block). Where the system cannot, nothing happens and
+// the pages are mapped at their first write as usual.
+void populatePages(void* data, std::size_t bytes);
+
 // Room for exactly n elements in an empty vector, advised before anything is written to it.
 template <typename T>
 void reserveLarge(std::vector<T>& v, std::size_t n)

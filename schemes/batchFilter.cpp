@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 QString batchFilterSaveName(const QString& chosen)
 {
@@ -128,18 +131,77 @@ std::vector<std::uint16_t> batchStartMarks(std::int64_t m, const BatchMarking& m
     return marks;
 }
 
+namespace {
+
+// Runs work(i) for i in [0, n): 1..n-1 on threads of their own, 0 on the caller, which also runs those whose
+// thread could not be started; returns once all have ended.
+template <typename Work>
+void runEach(int n, const Work& work)
+{
+    std::vector<std::thread> threads;
+    threads.reserve(std::size_t(std::max(n - 1, 0)));
+    int started = 1;
+    try {
+        for (; started < n; ++started)
+            threads.emplace_back([&work, i = started] { work(i); });
+    } catch (const std::system_error&) {
+    }
+    for (int i = started; i < n; ++i)
+        work(i);
+    if (n > 0)
+        work(0);
+    for (std::thread& t : threads)
+        t.join();
+}
+
+} // namespace
+
 BatchSplit splitByMarks(const Bet* bets, std::vector<std::uint16_t>& marks, const BatchMarking& marking, int lo,
-                        int hi)
+                        int hi, int workers)
 {
     const std::size_t m = marks.size();
-    std::size_t keptCount = 0;
-    for (std::uint16_t mark : marks)
-        keptCount += marking.stays(mark, lo, hi);
+    // With workers, the list is cut into stages: while this thread copies one stage, the other workers map the
+    // lists' parts of the stages just ahead, so the kernel's clearing of fresh pages, which in some virtual
+    // machines costs far more than the copy, is shared out over the cores. The copy never waits for them: a
+    // part not mapped in time is mapped by its first write, as on one thread. They keep at most `ahead` stages
+    // ahead, so with the marks given back as read the peak stays as it was.
+    constexpr std::size_t MinStaged = std::size_t(1) << 20;
+    constexpr int Stages = 32;
+    const int helpers = m >= MinStaged ? std::max(workers, 1) - 1 : 0;
+    const int stages = helpers > 0 ? Stages : 1;
+    const int ahead = helpers + 1;
+    std::vector<std::size_t> bound(std::size_t(stages) + 1);
+    std::vector<std::size_t> keptBefore(std::size_t(stages) + 1, 0);
+    for (int s = 0; s <= stages; ++s)
+        bound[std::size_t(s)] = s == stages ? m : m / std::size_t(stages) * std::size_t(s);
+    runEach(helpers + 1, [&](int part) {
+        for (int s = part; s < stages; s += helpers + 1) {
+            std::size_t n = 0;
+            for (std::size_t i = bound[std::size_t(s)]; i < bound[std::size_t(s) + 1]; ++i)
+                n += marking.stays(marks[i], lo, hi);
+            keptBefore[std::size_t(s) + 1] = n;
+        }
+    });
+    for (int s = 0; s < stages; ++s)
+        keptBefore[std::size_t(s) + 1] += keptBefore[std::size_t(s)];
+    const std::size_t keptCount = keptBefore.back();
     // Both lists are fresh blocks of up to a hundred megabytes and more: sized exactly and advised before their
     // first write, and written once (no zero fill first).
     BatchSplit split;
     reserveLarge(split.kept, keptCount);
     reserveLarge(split.removed, m - keptCount);
+    // Maps stage s's parts of both lists. The storage is taken here: the helpers never touch the lists
+    // themselves while this thread appends to them.
+    Bet* const keptStorage = split.kept.data();
+    Bet* const removedStorage = split.removed.data();
+    const auto populateStage = [&](int s) {
+        const std::size_t k0 = keptBefore[std::size_t(s)];
+        const std::size_t k1 = keptBefore[std::size_t(s) + 1];
+        const std::size_t r0 = bound[std::size_t(s)] - k0;
+        const std::size_t r1 = bound[std::size_t(s) + 1] - k1;
+        populatePages(keptStorage + k0, (k1 - k0) * sizeof(Bet));
+        populatePages(removedStorage + r0, (r1 - r0) * sizeof(Bet));
+    };
 
     // Each block of bets goes to two small buffers first, every bet to both with only its own buffer's end
     // moving on, so the pass has no branch to mispredict; the buffers' bets are then appended to the lists.
@@ -149,24 +211,57 @@ BatchSplit splitByMarks(const Bet* bets, std::vector<std::uint16_t>& marks, cons
     // The marks already read are given back as the pass goes, so they and both lists are never all held at once.
     constexpr std::size_t ReleaseEvery = std::size_t(1) << 20;
     std::size_t released = 0;
-    for (std::size_t first = 0; first < m; first += Block) {
-        const std::size_t last = std::min(m, first + Block);
-        Bet* kept = keptBlock.data();
-        Bet* removed = removedBlock.data();
-        for (std::size_t i = first; i < last; ++i) {
-            const bool stays = marking.stays(marks[i], lo, hi);
-            *kept = bets[i];
-            *removed = bets[i];
-            kept += stays;
-            removed += !stays;
+    const auto copyStage = [&](int s) {
+        for (std::size_t first = bound[std::size_t(s)]; first < bound[std::size_t(s) + 1]; first += Block) {
+            const std::size_t last = std::min(bound[std::size_t(s) + 1], first + Block);
+            Bet* kept = keptBlock.data();
+            Bet* removed = removedBlock.data();
+            for (std::size_t i = first; i < last; ++i) {
+                const bool stays = marking.stays(marks[i], lo, hi);
+                *kept = bets[i];
+                *removed = bets[i];
+                kept += stays;
+                removed += !stays;
+            }
+            split.kept.insert(split.kept.end(), keptBlock.data(), kept);
+            split.removed.insert(split.removed.end(), removedBlock.data(), removed);
+            if (last - released >= ReleaseEvery) {
+                releasePages(marks.data() + released, (last - released) * sizeof(std::uint16_t));
+                released = last;
+            }
         }
-        split.kept.insert(split.kept.end(), keptBlock.data(), kept);
-        split.removed.insert(split.removed.end(), removedBlock.data(), removed);
-        if (last - released >= ReleaseEvery) {
-            releasePages(marks.data() + released, (last - released) * sizeof(std::uint16_t));
-            released = last;
+    };
+
+    std::atomic<int> copying{0}; // the stage this thread copies; `stages` once it is done
+    std::atomic<int> nextStage{0};
+    std::vector<std::thread> mappers;
+    mappers.reserve(std::size_t(helpers));
+    const auto mapAhead = [&] {
+        for (int s = nextStage.fetch_add(1); s < stages; s = nextStage.fetch_add(1)) {
+            int at = copying.load();
+            while (s > at + ahead) {
+                copying.wait(at);
+                at = copying.load();
+            }
+            if (s > at) // else the copy got there first
+                populateStage(s);
         }
+    };
+    try {
+        for (int h = 0; h < helpers; ++h)
+            mappers.emplace_back(mapAhead);
+    } catch (const std::system_error&) {
+        // fewer helpers: the copy maps what they do not
     }
+    for (int s = 0; s < stages; ++s) {
+        copying.store(s);
+        copying.notify_all();
+        copyStage(s);
+    }
+    copying.store(stages);
+    copying.notify_all();
+    for (std::thread& t : mappers)
+        t.join();
     std::vector<std::uint16_t>().swap(marks);
     return split;
 }

@@ -72,13 +72,14 @@ private:
 };
 
 // The rebuild after a run: the bets in list order, kept by their mark or removed. The marks are freed on the way.
+// Up to `workers` threads share the work; the result is the same for any count.
 struct BatchSplit
 {
     std::vector<Bet> kept;
     std::vector<Bet> removed;
 };
 BatchSplit splitByMarks(const Bet* bets, std::vector<std::uint16_t>& marks, const BatchMarking& marking, int lo,
-                        int hi);
+                        int hi, int workers = 1);
 
 // 命中率 of a check run: hits / (hits + misses) × 100 with two decimals and "%", "?" when there was neither.
 QString batchHitRateText(qint64 hits, qint64 misses);

@@ -100,7 +100,7 @@ BatchFilterOutcome runBatchFilter(const BetList& betList, const BatchRunSettings
 
     host.showStatus(FilterTexts::Regenerating);
     host.processEvents();
-    BatchSplit split = splitByMarks(bets, marks, marking, lo, hi);
+    BatchSplit split = splitByMarks(bets, marks, marking, lo, hi, filterWorkerCount(m));
     const qint64 keptCount = qint64(split.kept.size());
     outcome.kept = keptCount;
     outcome.keptBets = BetList(std::move(split.kept));

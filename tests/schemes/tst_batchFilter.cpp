@@ -188,11 +188,17 @@ void tst_batchFilter::splitKeepsListOrder_data()
     QTest::addColumn<bool>("tolerant");
     QTest::addColumn<int>("keepOneIn"); // a bet's mark lets it stay about once in this many
     QTest::addColumn<int>("count");
-    QTest::newRow("strict, half, over the blocks and the marks given back") << false << 2 << 2'500'001;
-    QTest::newRow("tolerant, few kept") << true << 1000 << 1'200'000;
-    QTest::newRow("tolerant, all kept") << true << 1 << 5000;
-    QTest::newRow("strict, none kept") << false << 0 << 4097;
-    QTest::newRow("empty") << true << 2 << 0;
+    QTest::addColumn<int>("workers");
+    QTest::newRow("strict, half, over the blocks and the marks given back") << false << 2 << 2'500'001 << 1;
+    QTest::newRow("tolerant, few kept") << true << 1000 << 1'200'000 << 1;
+    QTest::newRow("tolerant, all kept") << true << 1 << 5000 << 1;
+    QTest::newRow("strict, none kept") << false << 0 << 4097 << 1;
+    QTest::newRow("empty") << true << 2 << 0 << 1;
+    // Large enough to be shared out: stages that do not divide the list evenly, few kept, none kept.
+    QTest::newRow("strict, half, 10 workers") << false << 2 << 2'500'003 << 10;
+    QTest::newRow("tolerant, few kept, 3 workers") << true << 1000 << 1'200'000 << 3;
+    QTest::newRow("strict, none kept, 2 workers") << false << 0 << 1'100'001 << 2;
+    QTest::newRow("small, 10 workers") << true << 3 << 5000 << 10;
 }
 
 // The split against the plain loop: every bet once, in list order, by its mark; the marks are gone afterwards.
@@ -201,6 +207,7 @@ void tst_batchFilter::splitKeepsListOrder()
     QFETCH(bool, tolerant);
     QFETCH(int, keepOneIn);
     QFETCH(int, count);
+    QFETCH(int, workers);
     const BatchMarking marking{tolerant, batchMarkCap(3)};
     QRandomGenerator rng{std::uint32_t(count)};
     std::vector<Bet> bets(static_cast<std::size_t>(count));
@@ -218,7 +225,7 @@ void tst_batchFilter::splitKeepsListOrder()
         marks[i] = tolerant ? std::uint16_t(stays ? 1 + rng.bounded(3) : 4 * rng.bounded(2)) : std::uint16_t(stays ? 2 : 1);
         (stays ? kept : removed).push_back(bets[i]);
     }
-    const BatchSplit split = splitByMarks(bets.data(), marks, marking, 1, 3);
+    const BatchSplit split = splitByMarks(bets.data(), marks, marking, 1, 3, workers);
     QVERIFY(marks.empty());
     QCOMPARE(split.kept.size(), kept.size());
     QCOMPARE(split.removed.size(), removed.size());
