@@ -1,6 +1,9 @@
 #include "core/ui/PanelStatusBar.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QResizeEvent>
 
 PanelStatusBar::PanelStatusBar(QWidget* parent, int panels) : QStatusBar(parent)
 {
@@ -13,6 +16,7 @@ PanelStatusBar::PanelStatusBar(QWidget* parent, int panels) : QStatusBar(parent)
         addWidget(label, i == 0 ? 1 : 0);
         m_panels.push_back(label);
     }
+    m_held.resize(m_panels.size());
 }
 
 QString PanelStatusBar::panelText(int panel) const
@@ -22,5 +26,92 @@ QString PanelStatusBar::panelText(int panel) const
 
 void PanelStatusBar::setPanelText(int panel, const QString& text)
 {
-    m_panels.at(panel)->setText(text);
+    QLabel* label = m_panels.at(panel);
+    label->setText(text);
+    const Held& held = m_held.at(std::size_t(panel));
+    if (!held.held)
+        return;
+    // The layout would give the new text another size (another height, or a width of its own beyond the
+    // panel's): let it. A held label's size hints are bounded by its held size, so the texts are measured.
+    const QSize extent = textExtent(panel);
+    const int room = label->contentsRect().width();
+    if (extent.height() != held.text.height() || extent.width() > room || held.text.width() >= room)
+        release(panel);
+}
+
+void PanelStatusBar::holdPanelSizes()
+{
+    if (m_holding)
+        return;
+    m_holding = true;
+    for (QLabel* label : m_panels)
+        label->installEventFilter(this);
+    holdShownPanels();
+}
+
+// A widget of fixed size tells no layout about a new text, so the windows around stay as they are.
+void PanelStatusBar::hold(int panel, const QSize& size)
+{
+    QLabel* label = m_panels.at(std::size_t(panel));
+    Held& held = m_held.at(std::size_t(panel));
+    held.text = textExtent(panel);
+    held.held = true;
+    label->setFixedSize(size);
+}
+
+QSize PanelStatusBar::textExtent(int panel) const
+{
+    const QLabel* label = m_panels.at(std::size_t(panel));
+    return label->fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), int(label->alignment()), label->text()).size();
+}
+
+void PanelStatusBar::release(int panel)
+{
+    QLabel* label = m_panels.at(std::size_t(panel));
+    m_held.at(std::size_t(panel)).held = false;
+    label->setMinimumSize(0, 0);
+    label->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+// Held at the size the layout gives the panel once the bar is on screen.
+void PanelStatusBar::holdShownPanels()
+{
+    if (!m_holding || !isVisible())
+        return;
+    for (std::size_t i = 0; i < m_panels.size(); ++i) {
+        if (!m_held[i].held && m_panels[i]->isVisibleTo(this))
+            hold(int(i), m_panels[i]->size());
+    }
+}
+
+bool PanelStatusBar::event(QEvent* event)
+{
+    const bool done = QStatusBar::event(event);
+    // The bar's own layout has placed the panels by now.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)
+        holdShownPanels();
+    return done;
+}
+
+bool PanelStatusBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && isVisible()) {
+        for (std::size_t i = 0; i < m_panels.size(); ++i) {
+            if (m_panels[i] == watched && !m_held[i].held)
+                hold(int(i), static_cast<QResizeEvent*>(event)->size());
+        }
+    }
+    return QStatusBar::eventFilter(watched, event);
+}
+
+void PanelStatusBar::resizeEvent(QResizeEvent* event)
+{
+    // A bar of another size shares its width out afresh.
+    if (m_holding && event->size() != event->oldSize()) {
+        for (std::size_t i = 0; i < m_panels.size(); ++i) {
+            if (m_held[i].held)
+                release(int(i));
+        }
+    }
+    QStatusBar::resizeEvent(event);
 }
