@@ -1,7 +1,6 @@
 #include "core/ui/PanelStatusBar.h"
 
 #include <QEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QResizeEvent>
 
@@ -31,11 +30,12 @@ void PanelStatusBar::setPanelText(int panel, const QString& text)
     const Held& held = m_held.at(std::size_t(panel));
     if (!held.held)
         return;
-    // The layout would give the new text another size (another height, or a width of its own beyond the
-    // panel's): let it. A held label's size hints are bounded by its held size, so the texts are measured.
-    const QSize extent = textExtent(panel);
-    const int room = label->contentsRect().width();
-    if (extent.height() != held.text.height() || extent.width() > room || held.text.width() >= room)
+    // The layout would give the new text another size (other heights, or a width of its own beyond the
+    // panel's): let it. A held label's own hints are bounded by its held size, so a free twin measures.
+    const auto [hint, minimum] = freeHints(panel);
+    const int room = label->width();
+    if (hint.height() != held.hint.height() || minimum.height() != held.minimum.height() || minimum.width() > room
+        || held.minimum.width() >= room)
         release(panel);
 }
 
@@ -44,8 +44,10 @@ void PanelStatusBar::holdPanelSizes()
     if (m_holding)
         return;
     m_holding = true;
-    for (QLabel* label : m_panels)
-        label->installEventFilter(this);
+    m_probe = new QLabel(this);
+    m_probe->setTextFormat(Qt::PlainText);
+    m_probe->setAttribute(Qt::WA_DontShowOnScreen);
+    m_probe->hide();
     holdShownPanels();
 }
 
@@ -54,15 +56,21 @@ void PanelStatusBar::hold(int panel, const QSize& size)
 {
     QLabel* label = m_panels.at(std::size_t(panel));
     Held& held = m_held.at(std::size_t(panel));
-    held.text = textExtent(panel);
+    std::tie(held.hint, held.minimum) = freeHints(panel);
     held.held = true;
     label->setFixedSize(size);
 }
 
-QSize PanelStatusBar::textExtent(int panel) const
+std::pair<QSize, QSize> PanelStatusBar::freeHints(int panel) const
 {
     const QLabel* label = m_panels.at(std::size_t(panel));
-    return label->fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), int(label->alignment()), label->text()).size();
+    m_probe->setFont(label->font());
+    m_probe->setAlignment(label->alignment());
+    m_probe->setMargin(label->margin());
+    m_probe->setIndent(label->indent());
+    m_probe->setWordWrap(label->wordWrap());
+    m_probe->setText(label->text());
+    return {m_probe->sizeHint(), m_probe->minimumSizeHint()};
 }
 
 void PanelStatusBar::release(int panel)
@@ -87,21 +95,10 @@ void PanelStatusBar::holdShownPanels()
 bool PanelStatusBar::event(QEvent* event)
 {
     const bool done = QStatusBar::event(event);
-    // The bar's own layout has placed the panels by now.
+    // The bar's own layout has placed the panels by now, at the height of its tallest text.
     if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)
         holdShownPanels();
     return done;
-}
-
-bool PanelStatusBar::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Resize && isVisible()) {
-        for (std::size_t i = 0; i < m_panels.size(); ++i) {
-            if (m_panels[i] == watched && !m_held[i].held)
-                hold(int(i), static_cast<QResizeEvent*>(event)->size());
-        }
-    }
-    return QStatusBar::eventFilter(watched, event);
 }
 
 void PanelStatusBar::resizeEvent(QResizeEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStatusBar>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -26,21 +27,23 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Held
     {
         bool held = false;
-        QSize text; // the held text's own extent
+        QSize hint; // the held text's size hints, as a label free of the held size gives them
+        QSize minimum;
     };
     void hold(int panel, const QSize& size);
     void release(int panel);
-    QSize textExtent(int panel) const;
+    // The size hints a panel would give for its text if it were not held.
+    std::pair<QSize, QSize> freeHints(int panel) const;
     void holdShownPanels();
 
     std::vector<QLabel*> m_panels;
     std::vector<Held> m_held;
     bool m_holding = false;
+    QLabel* m_probe = nullptr; // measures texts for held panels; never shown
 };
