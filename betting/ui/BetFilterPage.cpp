@@ -107,6 +107,8 @@ void BetFilterPage::buildBetPanels()
     Panel16->setFixedWidth(230);
     StatusBar2 = new PanelStatusBar(Panel16);
     StatusBar2->setObjectName(QStringLiteral("StatusBar2"));
+    // Its text changes with every page of the list; the page around it stays put.
+    StatusBar2->holdPanelSizes();
     auto* listLayout = new QVBoxLayout(Panel16);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->addStretch();

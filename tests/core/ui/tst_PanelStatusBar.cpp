@@ -1,0 +1,115 @@
+#include "core/ui/PanelStatusBar.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+// A window with a list over a bar in a column of fixed width, as the bet list's pager line sits.
+struct Column
+{
+    explicit Column(bool held)
+    {
+        auto* outer = new QHBoxLayout(&window);
+        auto* frame = new QFrame(&window);
+        frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        frame->setFixedWidth(230);
+        outer->addWidget(frame);
+        outer->addWidget(new QListWidget(&window), 1);
+        auto* layout = new QVBoxLayout(frame);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new QListWidget(frame), 1);
+        bar = new PanelStatusBar(frame, 2);
+        if (held)
+            bar->holdPanelSizes();
+        layout->addWidget(bar);
+        window.resize(600, 400);
+    }
+    QWidget window;
+    PanelStatusBar* bar = nullptr;
+};
+
+void settle()
+{
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+}
+
+class LayoutRequests : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+class tst_PanelStatusBar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A held bar is laid out exactly as a plain one for every text, also texts that need another size.
+    void heldBarLooksLikePlainOne_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        const QString paging = QStringLiteral("共17721088注，第%1页/共177211页");
+        QTest::newRow("pages") << QStringList{QStringLiteral("共0注"), paging.arg(1), paging.arg(2), paging.arg(177211)};
+        QTest::newRow("taller and back") << QStringList{QStringLiteral("共0注"), QStringLiteral("一\n二"), QStringLiteral("共1注")};
+        QTest::newRow("wider than the column and back")
+            << QStringList{QStringLiteral("共0注"), QString(60, QChar(0x5171)), QStringLiteral("共1注"), QString()};
+    }
+    void heldBarLooksLikePlainOne()
+    {
+        QFETCH(QStringList, texts);
+        Column held(true);
+        Column plain(false);
+        held.window.show();
+        plain.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&held.window));
+        QVERIFY(QTest::qWaitForWindowExposed(&plain.window));
+        for (const QString& text : texts) {
+            held.bar->setPanelText(0, text);
+            plain.bar->setPanelText(0, text);
+            held.bar->setPanelText(1, text.left(3));
+            plain.bar->setPanelText(1, text.left(3));
+            settle();
+            QCOMPARE(held.bar->panelText(0), text);
+            QCOMPARE(held.bar->geometry(), plain.bar->geometry());
+            for (int panel = 0; panel < 2; ++panel)
+                QCOMPARE(held.bar->panel(panel)->geometry(), plain.bar->panel(panel)->geometry());
+        }
+    }
+
+    // A text that fits the held panel reaches no layout beyond the bar.
+    void pagingTextLaysOutNothingAround()
+    {
+        Column held(true);
+        held.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&held.window));
+        held.bar->setPanelText(0, QStringLiteral("共17721088注，第1页/共177211页"));
+        settle();
+        LayoutRequests requests;
+        held.window.installEventFilter(&requests);
+        held.bar->parentWidget()->installEventFilter(&requests);
+        for (int page = 2; page <= 5; ++page) {
+            held.bar->setPanelText(0, QStringLiteral("共17721088注，第%1页/共177211页").arg(page));
+            settle();
+        }
+        QCOMPARE(requests.count, 0);
+        QCOMPARE(held.bar->panelText(0), QStringLiteral("共17721088注，第5页/共177211页"));
+    }
+};
+
+QTEST_MAIN(tst_PanelStatusBar)
+#include "tst_PanelStatusBar.moc"
