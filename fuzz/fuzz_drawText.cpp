@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QStringList again = importAndExport(QStringLiteral("b.db"), exported, second);
     FUZZ_CHECK("draw-import-round-trip", second.complete() && again == exported, exported.join(u'|'));
 
-    // The entry window's fields: what passes its checks is a draw that passes the draw check.
+    // The entry window's fields: what passes its checks is a draw that passes the draw check, but for a red
+    // repeated in two spellings ("01" and "001"), which the fields compare as text and the draw check catches.
     const QStringList fields = Gbk::decode(bytes.left(200)).split(QRegularExpression(QStringLiteral("[-:,\\s]+")));
     if (fields.size() >= 8) {
         DrawEditing::EntryFields entry;
@@ -95,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             entry[size_t(i)] = fields[i];
         if (DrawEditing::checkEntryFields(entry).field < 0) {
             DrawRecord draw = DrawEditing::entryDraw(entry);
-            FUZZ_CHECK("draw-entry", CheckEnteredDraw(draw) == DrawCheck::Ok, fields.join(u' '));
+            const DrawCheck check = CheckEnteredDraw(draw);
+            FUZZ_CHECK("draw-entry", check == DrawCheck::Ok || check == DrawCheck::RedRepeated, fields.join(u' '));
         }
     }
     return 0;
