@@ -153,6 +153,7 @@ public:
     void reserveFor(qsizetype bytes, qsizetype bytesEach)
     {
         m_records.reserve(size_t(std::min<qsizetype>(bytes / bytesEach + 2, qsizetype(1) << 22)));
+        ProfileScan::adviseLargePages(m_records.data(), m_records.capacity() * sizeof(Record));
     }
     // The entry of a section n met for the first time; 0 when section n came before.
     size_t open(int n)
@@ -325,6 +326,7 @@ int AreaFile::takeSchemes()
 {
     m_kept.reserve(m_sections.size());
     m_names.reserve(qsizetype(m_sections.size()));
+    ProfileScan::adviseLargePages(m_names.data(), size_t(m_names.capacity()) * sizeof(QString));
     ProfileScan::LineParser parser;
     for (int n = 1;; ++n) {
         const size_t s = m_sections.find(n);
@@ -567,8 +569,11 @@ QString ExpressionFileRead::value(int k, int which)
 
 struct AreaFilePrefetch::Read
 {
-    std::shared_ptr<AreaFile> file; // null when there was no file
+    bool fileRead = false; // false when there was no file
     int sections = 0;
+    std::optional<QString> idx;
+    // The list over the file, made by the reader as well: a list of many schemes is much fresh memory.
+    AreaSchemeList schemes;
 };
 
 namespace {
@@ -577,8 +582,11 @@ std::shared_ptr<AreaFilePrefetch::Read> readAreaFile(const QString& filePath)
 {
     auto read = std::make_shared<AreaFilePrefetch::Read>();
     if (QFileInfo::exists(filePath)) {
-        read->file = std::make_shared<AreaFile>(ProfileScan::readFile(filePath).value_or(QByteArray()));
-        read->sections = read->file->takeSchemes();
+        auto file = std::make_shared<AreaFile>(ProfileScan::readFile(filePath).value_or(QByteArray()));
+        read->fileRead = true;
+        read->sections = file->takeSchemes();
+        read->idx = file->idx;
+        read->schemes = AreaSchemeList(std::move(file));
     }
     return read;
 }
@@ -611,13 +619,13 @@ LoadOutcome LoadAreaSchemes(const QString& appDir, UserSchemes& schemes, AreaFil
     std::shared_ptr<AreaFilePrefetch::Read> read = prefetch ? prefetch->take() : nullptr;
     if (!read)
         read = readAreaFile(filePath);
-    if (read->file) {
+    if (read->fileRead) {
         const int n = read->sections;
         // Every negative choice means the same: the first scheme.
-        const int idx = toIntegerDef(read->file->idx.value_or(QString()), -1);
+        const int idx = toIntegerDef(read->idx.value_or(QString()), -1);
         if (idx < n)
             outcome.used = std::max(idx, -1);
-        loaded = AreaSchemeList(std::move(read->file));
+        loaded = std::move(read->schemes);
     } else if (QFileInfo::exists(storePath)) {
         std::vector<QSqlRecord> rows;
         QString error;
