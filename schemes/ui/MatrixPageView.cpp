@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTextLayout>
 
@@ -169,15 +170,51 @@ void MatrixPageView::resizeEvent(QResizeEvent* event)
 void MatrixPageView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
-    const QPoint origin(leftMargin() - horizontalScrollBar()->value(), -verticalScrollBar()->value());
-    painter.fillRect(event->rect(), PageColour);
-    paintPage(painter, event->rect().translated(-origin), origin);
+    paintView(painter, event->rect(), QPoint(leftMargin() - horizontalScrollBar()->value(), -verticalScrollBar()->value()));
+}
+
+void MatrixPageView::paintView(QPainter& painter, const QRect& exposed, QPoint origin) const
+{
+    const QRect rect = exposed.translated(-origin);
+    // The rows' images are opaque and cover their place whole: filled first, those pixels would be written twice.
+    QRegion background(exposed);
+    if (!m_page.items().empty()) {
+        const auto [firstRow, lastRow] = rowsIn(rect);
+        for (int row = firstRow; row <= lastRow; ++row)
+            for (const QRect& target : rowImageTargets(row))
+                background -= (target & rect).translated(origin);
+    }
+    for (const QRect& part : background)
+        painter.fillRect(part, PageColour);
+    paintPage(painter, rect, origin);
+}
+
+std::pair<int, int> MatrixPageView::rowsIn(const QRect& rect) const
+{
+    const int rowHeight = matrixSize().height() + Gap;
+    return {std::max(0, (rect.top() - HeadingHeight) / rowHeight),
+            std::min(m_page.pageRows() - 1, (rect.bottom() - HeadingHeight) / rowHeight)};
+}
+
+std::vector<QRect> MatrixPageView::rowImageTargets(int row) const
+{
+    const QSize m = matrixSize();
+    const int step = m.width() + Gap;
+    const int first = row * m_page.perRow();
+    const int count = std::min(m_page.perRow(), int(m_page.items().size()) - first);
+    const int perImage = std::clamp(std::min(m_page.perRow(), int(m_page.items().size())), 1, RowImageMatrices);
+    const QPoint rowAt = matrixPosition(first);
+    std::vector<QRect> targets;
+    for (int k = 0; k < count; k += perImage) {
+        const int chunk = std::min(perImage, count - k);
+        targets.emplace_back(rowAt + QPoint(k * step, 0), QSize(chunk * step - Gap + 1, m.height() + 1));
+    }
+    return targets;
 }
 
 void MatrixPageView::paintPage(QPainter& painter, const QRect& rect, QPoint origin) const
 {
     const QSize page = pageSize();
-    const QSize m = matrixSize();
     const QFont base = painter.font();
     QFont font = base;
     font.setPixelSize(12);
@@ -192,9 +229,7 @@ void MatrixPageView::paintPage(QPainter& painter, const QRect& rect, QPoint orig
     }
     if (!m_page.items().empty() && m_rowImage.isNull())
         prepareRowImage(base);
-    const int rowHeight = m.height() + Gap;
-    const int firstRow = std::max(0, (rect.top() - HeadingHeight) / rowHeight);
-    const int lastRow = std::min(m_page.pageRows() - 1, (rect.bottom() - HeadingHeight) / rowHeight);
+    const auto [firstRow, lastRow] = rowsIn(rect);
     for (int row = firstRow; row <= lastRow; ++row)
         paintRow(painter, row, rect, origin);
     const int footerTop = page.height() - FooterHeight;
@@ -297,9 +332,7 @@ void MatrixPageView::paintRow(QPainter& painter, int row, const QRect& rect, QPo
     const int count = std::min(m_page.perRow(), int(m_page.items().size()) - first);
     const QPoint rowAt = matrixPosition(first);
     // The blank matrices, as many at once as the row image holds.
-    for (int k = 0; k < count; k += m_rowImageMatrices) {
-        const int chunk = std::min(m_rowImageMatrices, count - k);
-        const QRect target(rowAt + QPoint(k * step, 0), QSize(chunk * step - Gap + 1, m_rowImage.height()));
+    for (const QRect& target : rowImageTargets(row)) {
         const QRect shown = target & rect;
         if (!shown.isEmpty())
             painter.drawImage(shown.topLeft() + origin, m_rowImage, shown.translated(-target.topLeft()));

@@ -36,6 +36,9 @@ public:
     // Paints the part of the page inside rect (page coordinates) on painter, with the page's origin at
     // origin; what paintEvent does, for benchmarks too.
     void paintPage(QPainter& painter, const QRect& rect, QPoint origin) const;
+    // The whole of an exposed part of the view (view coordinates): the page background where no row of
+    // matrices covers it, then the page; what paintEvent does.
+    void paintView(QPainter& painter, const QRect& exposed, QPoint origin) const;
 
     // The glyphs of the characters of short texts (the titles), each laid out once, so that the texts of a
     // whole row of matrices are drawn as one glyph run per font.
@@ -79,6 +82,10 @@ private:
     void prepareRowImage(const QFont& base) const;
     void paintSeed(QPainter& painter) const;
     void paintRow(QPainter& painter, int row, const QRect& rect, QPoint origin) const;
+    // The rows of matrices (first, last) inside rect (page coordinates); last < first when none.
+    std::pair<int, int> rowsIn(const QRect& rect) const;
+    // Where a row's copies of the row image go (page coordinates); they cover what they hold whole.
+    std::vector<QRect> rowImageTargets(int row) const;
 
     MatrixDistributionPage m_page;
     // Up to RowImageMatrices blank matrices side by side, their title bars without titles: a row of the

@@ -34,6 +34,8 @@ private slots:
     void paintsTitlesAndMarks_data();
     void paintsTitlesAndMarks();
     void paintsOnlyTheAskedPart();
+    void viewPaintMatchesAFilledPage_data();
+    void viewPaintMatchesAFilledPage();
 };
 
 void tst_MatrixPageView::paintsTitlesAndMarks_data()
@@ -106,6 +108,50 @@ void tst_MatrixPageView::paintsOnlyTheAskedPart()
         QCOMPARE(image.pixel(view.cellRect(item, 1, 1).topLeft() + QPoint(1, 1)), Red);
         QCOMPARE(image.pixel(view.cellRect(item, 1, 2).topLeft() + QPoint(1, 1)), Pink);
     }
+}
+
+void tst_MatrixPageView::viewPaintMatchesAFilledPage_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("perRow");
+    QTest::addColumn<QRect>("exposed"); // view coordinates
+    QTest::addColumn<QPoint>("origin");
+    QTest::newRow("ten a row, wider than the view") << 95 << 10 << QRect(0, 0, 1280, 900) << QPoint(0, 0);
+    QTest::newRow("ten a row, scrolled, a part") << 95 << 10 << QRect(37, 55, 700, 500) << QPoint(-90, -1000);
+    QTest::newRow("one a row, centred") << 6 << 1 << QRect(0, 0, 1280, 900) << QPoint(560, 0);
+    QTest::newRow("three a row, last row short, footer") << 7 << 3 << QRect(0, 0, 800, 900) << QPoint(3, 0);
+    QTest::newRow("nothing") << 0 << 10 << QRect(0, 0, 400, 300) << QPoint(0, 0);
+}
+
+// The view paints its background only where no row image goes: the picture is that of the page drawn over a
+// filled view.
+void tst_MatrixPageView::viewPaintMatchesAFilledPage()
+{
+    QFETCH(int, count);
+    QFETCH(int, perRow);
+    QFETCH(QRect, exposed);
+    QFETCH(QPoint, origin);
+    const HLTFilter scheme = MatrixLayout::defaultScheme();
+    std::vector<DrawRecord> draws;
+    for (int i = 0; i < count; ++i)
+        draws.push_back({2003001 + i, i % 33 + 1, (i + 5) % 33 + 1, (i + 11) % 33 + 1, (i + 17) % 33 + 1, 30, 33, 1});
+    MatrixPageView view;
+    view.setPage(MatrixDistributionPage::forDraws(scheme, scheme.Name, draws, 0, count - 1, perRow));
+    QImage filled(1280, 900, QImage::Format_ARGB32_Premultiplied);
+    filled.fill(Untouched);
+    QImage painted = filled;
+    {
+        QPainter painter(&filled);
+        painter.setClipRect(exposed);
+        painter.fillRect(exposed, QColor(0xE3, 0xEF, 0xFB));
+        view.paintPage(painter, exposed.translated(-origin), origin);
+    }
+    {
+        QPainter painter(&painted);
+        painter.setClipRect(exposed);
+        view.paintView(painter, exposed, origin);
+    }
+    QCOMPARE(painted, filled);
 }
 
 QTEST_MAIN(tst_MatrixPageView)
