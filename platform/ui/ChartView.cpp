@@ -13,6 +13,8 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPieSeries>
 #include <QScatterSeries>
@@ -23,6 +25,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace {
@@ -184,9 +187,9 @@ ChartView::~ChartView()
     disconnect(chart(), nullptr, this, nullptr);
 }
 
-void ChartView::setData(const Chart::Data& data)
+void ChartView::setData(Chart::Data data)
 {
-    m_data = data;
+    m_data = std::move(data);
     rebuild();
 }
 
@@ -735,6 +738,60 @@ QRectF ChartView::markRect(int series, int index) const
     return {at.x() - width / 2, bottom - metrics.height(), width, metrics.height()};
 }
 
+namespace {
+
+// Markers of a series with more points than its plot has pixel columns overlap by the thousand: each is drawn
+// from a glyph rendered once per colour and sixteenth-pixel offset, instead of being antialiased anew.
+class MarkerGlyphs
+{
+public:
+    MarkerGlyphs(bool circle, double half) : m_circle(circle), m_half(half) {}
+
+    // The marker whose box (pen centre line) starts at topLeft, on a painter that moves by whole pixels only.
+    void draw(QPainter& painter, const QPointF& topLeft, const QColor& fill)
+    {
+        const QPointF shift(painter.deviceTransform().dx(), painter.deviceTransform().dy());
+        const double qx = std::round((topLeft.x() + shift.x()) * Steps) / Steps;
+        const double qy = std::round((topLeft.y() + shift.y()) * Steps) / Steps;
+        const double ix = std::floor(qx);
+        const double iy = std::floor(qy);
+        const int fx = int((qx - ix) * Steps);
+        const int fy = int((qy - iy) * Steps);
+        const quint64 key = (quint64(fill.rgba()) << 16) | quint64(fx * Steps + fy);
+        auto found = m_glyphs.find(key);
+        if (found == m_glyphs.end())
+            found = m_glyphs.emplace(key, render(fill, double(fx) / Steps, double(fy) / Steps)).first;
+        painter.drawImage(QPointF(ix - Margin - shift.x(), iy - Margin - shift.y()), found->second);
+    }
+
+private:
+    static constexpr int Steps = 16;
+    static constexpr int Margin = 2;
+
+    QImage render(const QColor& fill, double fx, double fy) const
+    {
+        const int side = int(std::ceil(2 * m_half)) + 2 * Margin + 1;
+        QImage glyph(side, side, QImage::Format_ARGB32_Premultiplied);
+        glyph.fill(Qt::transparent);
+        QPainter painter(&glyph);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(fill.darker(140), 1));
+        painter.setBrush(fill);
+        const QRectF box(Margin + fx, Margin + fy, 2 * m_half, 2 * m_half);
+        if (m_circle)
+            painter.drawEllipse(box);
+        else
+            painter.drawRect(box);
+        return glyph;
+    }
+
+    bool m_circle;
+    double m_half;
+    std::map<quint64, QImage> m_glyphs;
+};
+
+} // namespace
+
 void ChartView::paintPoints(QPainter& painter) const
 {
     if (!m_left)
@@ -743,26 +800,38 @@ void ChartView::paintPoints(QPainter& painter) const
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(chart()->font());
     const QColor text = palette().color(QPalette::WindowText);
+    // Glyphs stand on whole device pixels: only where the painter moves by whole pixels and no more.
+    const QTransform device = painter.deviceTransform();
+    const bool glyphsFit = device.type() <= QTransform::TxTranslate && device.dx() == std::round(device.dx()) &&
+                           device.dy() == std::round(device.dy()) && painter.paintEngine() &&
+                           painter.paintEngine()->type() == QPaintEngine::Raster;
     for (int s = 0; s < seriesCount(); ++s) {
         const Chart::Series& series = m_data.series[std::size_t(s)];
         if (!series.active || !isXY(series.kind) || (!drawsPoints(s) && !series.marksVisible))
             continue;
+        std::optional<MarkerGlyphs> glyphs;
+        if (glyphsFit && double(series.points.size()) > chart()->plotArea().width())
+            glyphs.emplace(series.pointerStyle == Chart::PointerStyle::Circle, markerHalf(s));
         // The pen and brush change only with the colour: long series have few colours.
         int lastColor = Chart::NoColor - 1;
+        QColor fill;
         for (int i = 0; i < static_cast<int>(series.points.size()); ++i) {
             const QRectF marker = markerRect(s, i);
             if (!marker.isEmpty()) {
                 const int own = series.points[std::size_t(i)].color;
                 if (own != lastColor) {
                     lastColor = own;
-                    const QColor fill = own != Chart::NoColor ? colorOf(own) : m_seriesColors[std::size_t(s)];
+                    fill = own != Chart::NoColor ? colorOf(own) : m_seriesColors[std::size_t(s)];
                     painter.setPen(QPen(fill.darker(140), 1));
                     painter.setBrush(fill);
                 }
-                if (series.pointerStyle == Chart::PointerStyle::Circle)
-                    painter.drawEllipse(marker.adjusted(0.5, 0.5, -0.5, -0.5));
+                const QRectF box = marker.adjusted(0.5, 0.5, -0.5, -0.5);
+                if (glyphs)
+                    glyphs->draw(painter, box.topLeft(), fill);
+                else if (series.pointerStyle == Chart::PointerStyle::Circle)
+                    painter.drawEllipse(box);
                 else
-                    painter.drawRect(marker.adjusted(0.5, 0.5, -0.5, -0.5));
+                    painter.drawRect(box);
             }
             const QRectF mark = markRect(s, i);
             if (!mark.isEmpty()) {
@@ -928,23 +997,66 @@ const Chart::Series* ChartView::labelSeries() const
     return nullptr;
 }
 
+namespace {
+
+bool allDigits(const QString& text)
+{
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+// Whether every string of digits is as wide as its length times one digit: digits of one width, no pair of them
+// kerned.
+bool digitsUniform(const QFontMetricsF& metrics)
+{
+    const double one = metrics.horizontalAdvance(QStringLiteral("0"));
+    for (char a = '0'; a <= '9'; ++a) {
+        if (metrics.horizontalAdvance(QString(QLatin1Char(a))) != one)
+            return false;
+        for (char b = '0'; b <= '9'; ++b) {
+            const QString pair = QString(QLatin1Char(a)) + QLatin1Char(b);
+            if (metrics.horizontalAdvance(pair) != metrics.horizontalAdvance(QStringLiteral("00")))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 const std::vector<double>& ChartView::labelWidths()
 {
     // Every fit of the axes asks again, and shaping the texts of a long series is the slow part of it.
     const QFont font = m_bottom ? m_bottom->labelsFont() : QFont();
     if (m_labelWidthsValid && font == m_labelWidthsFont)
         return m_labelWidths;
+    const QFontMetricsF metrics(font);
+    if (font != m_labelWidthsFont || m_digitLabelWidths.empty()) {
+        m_digitLabelWidths.assign(1, 0.0);
+        m_digitsUniform = digitsUniform(metrics);
+    }
     m_labelWidths.clear();
     m_labelWidthsFont = font;
     m_labelWidthsValid = true;
+    // Labels of a long series are mostly draw numbers: in a font whose digits are all alike, one of each
+    // length is measured.
+    const auto widthOf = [&](const QString& text) {
+        if (!m_digitsUniform || !allDigits(text))
+            return metrics.horizontalAdvance(text);
+        const auto length = std::size_t(text.size());
+        if (m_digitLabelWidths.size() <= length)
+            m_digitLabelWidths.resize(length + 1, -1.0);
+        if (m_digitLabelWidths[length] < 0)
+            m_digitLabelWidths[length] = metrics.horizontalAdvance(text);
+        return m_digitLabelWidths[length];
+    };
     if (const Chart::Series* series = labelSeries()) {
-        const QFontMetricsF metrics(font);
         m_labelWidths.reserve(series->points.size());
         for (const Chart::Point& point : series->points) {
             if (m_anyBar)
-                m_labelWidths.push_back(metrics.horizontalAdvance(categoryOf(point)));
+                m_labelWidths.push_back(widthOf(categoryOf(point)));
             else
-                m_labelWidths.push_back(point.label.isEmpty() ? -1.0 : metrics.horizontalAdvance(point.label));
+                m_labelWidths.push_back(point.label.isEmpty() ? -1.0 : widthOf(point.label));
         }
     }
     return m_labelWidths;

@@ -22,7 +22,7 @@ public:
     explicit ChartView(QWidget* parent = nullptr);
     ~ChartView() override;
 
-    void setData(const Chart::Data& data);
+    void setData(Chart::Data data);
     const Chart::Data& data() const { return m_data; }
     // No series and no title.
     void clear();
@@ -101,6 +101,10 @@ private:
     std::vector<QColor> m_seriesColors; // by series: the colour of points without their own
     std::vector<double> m_labelWidths;
     QFont m_labelWidthsFont;
+    // The width of a label of n digits (by n) in m_labelWidthsFont, when its digits are all as wide and
+    // unkerned; empty when they are not.
+    std::vector<double> m_digitLabelWidths;
+    bool m_digitsUniform = false;
     bool m_labelWidthsValid = false;
     std::vector<std::array<double, 4>> m_lineFits; // by series: what fitLines last gave its line points for
     bool m_rightMirrored = false;

@@ -152,6 +152,31 @@ void ExtGridModel::clear()
     endResetModel();
 }
 
+void ExtGridModel::resetCells(int rows, int cols, std::span<const QString> rowMajor)
+{
+    rows = std::max(0, rows);
+    cols = std::max(0, cols);
+    flushChanges();
+    beginResetModel();
+    invalidateCache();
+    m_columns.clear();
+    m_columns.resize(std::size_t(cols));
+    for (int c = 0; c < cols; ++c) {
+        Column& column = m_columns[std::size_t(c)];
+        column.cells.reserve(std::size_t(rows));
+        for (int r = 0; r < rows; ++r) {
+            const std::size_t at = std::size_t(r) * std::size_t(cols) + std::size_t(c);
+            column.cells.push_back(at < rowMajor.size() ? rowMajor[at] : QString());
+        }
+        setTitleLevels(column);
+    }
+    m_rowCount = rows;
+    m_groups.clear();
+    m_rowOrder.clear();
+    m_dirty = QRect();
+    endResetModel();
+}
+
 void ExtGridModel::settleRows()
 {
     if (m_rowOrder.empty())

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <span>
 #include <vector>
 
 // What a computed cell reports; fields left invalid fall back to the column's look.
@@ -53,6 +54,9 @@ public:
     void setFixedRows(int count);
     // Every cell emptied and every column back to the default look; groups forgotten; sizes kept.
     void clear();
+    // rows × cols cells given row by row (missing ones empty), every column back to the default look, groups
+    // forgotten: as setting both counts, clear() and every cell, in one reset.
+    void resetCells(int rows, int cols, std::span<const QString> rowMajor);
     // Removes count rows from first on (rows below the fixed rows only). When no data row would be left, one
     // empty data row stays.
     void deleteRows(int first, int count);

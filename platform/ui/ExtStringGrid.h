@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QTableView>
+#include <span>
 #include <vector>
 
 class MultiLevelHeader;
@@ -43,6 +44,8 @@ public:
     // Every cell emptied, every column back to the default width and look and shown, groups and merged cells
     // gone; the column and row counts stay.
     void clear();
+    // rows × cols cells given row by row, the rest as clear() leaves it: the whole grid in one reset.
+    void resetCells(int rows, int cols, std::span<const QString> rowMajor);
 
     QString cells(int col, int row) const { return m_model->cells(col, row); }
     void setCells(int col, int row, const QString& text) { m_model->setCells(col, row, text); }

@@ -324,11 +324,13 @@ int TshowDetailFrm::gridWidth() const
 
 void TshowDetailFrm::showResult(DetailResult result)
 {
-    m_chart.series.clear();
-    m_chart.series.push_back(std::move(result.series0));
+    // The window keeps the chart's settings only; the points go to the chart without a copy.
+    Chart::Data chart = m_chart;
+    chart.series.clear();
+    chart.series.push_back(std::move(result.series0));
     for (Chart::Series& series : result.auxiliary)
-        m_chart.series.push_back(std::move(series));
-    CT_Detail->setData(m_chart);
+        chart.series.push_back(std::move(series));
+    CT_Detail->setData(std::move(chart));
     if (result.chartHint)
         CT_Detail->setToolTip(QString(*result.chartHint).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     else
@@ -350,18 +352,15 @@ void TshowDetailFrm::showGrid(const DetailResult& result)
         return;
     const DetailGrid& grid = *result.grid;
     ESG_Detail->beginUpdate();
-    ESG_Detail->setRowCount(grid.rowCount);
-    ESG_Detail->setColCount(grid.colCount);
-    ESG_Detail->clear();
+    // The default width first: it fits the columns to their texts, which are still the few of the last range.
     ESG_Detail->setDefaultColWidth(grid.defaultColWidth);
+    ESG_Detail->resetCells(grid.rowCount, grid.colCount, grid.cells);
     for (int c = 0; c < grid.colCount; ++c) {
         const int width = grid.colWidths[std::size_t(c)];
         ESG_Detail->setColumnWidth(c, width == DetailGrid::DefaultWidth ? grid.defaultColWidth : width);
         const int color = grid.colColors[std::size_t(c)];
         ESG_Detail->setColumnColor(c, color == DetailGrid::OwnColor ? QColor() : VclColor::toQColor(color));
         // The grid draws every title centred already, so centredTitles asks nothing more of it.
-        for (int r = 0; r < grid.rowCount; ++r)
-            ESG_Detail->setCells(c, r, grid.cell(c, r));
     }
     ESG_Detail->endUpdate();
 }

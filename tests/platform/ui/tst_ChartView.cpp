@@ -8,6 +8,8 @@
 #include <QGraphicsSimpleTextItem>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPainter>
+#include <QPicture>
 #include <QPieSeries>
 #include <QScatterSeries>
 #include <QSignalSpy>
@@ -36,6 +38,8 @@ private slots:
     void marksInTheWindowOnly();
     void laterLineReplacedInPlace();
     void longLineKeepsWhatEachPixelColumnShows();
+    void denseMarkersLookAsDrawnOneByOne_data();
+    void denseMarkersLookAsDrawnOneByOne();
     void doubleClickIsSignalled();
     void rightAxisRepeatsTheLeft();
     void untitledBarsListTheirPointsInTheLegend();
@@ -437,6 +441,73 @@ void TestChartView::longLineKeepsWhatEachPixelColumnShows()
     data.series[0].points.resize(100);
     view.setData(data);
     QCOMPARE(qobject_cast<QLineSeries*>(view.chartSeries(0))->count(), 100);
+}
+
+void TestChartView::denseMarkersLookAsDrawnOneByOne_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<double>("size");
+    QTest::newRow("squares") << int(Chart::PointerStyle::Rectangle) << 2.0;
+    QTest::newRow("large circles") << int(Chart::PointerStyle::Circle) << 4.0;
+}
+
+// More markers than pixel columns are drawn from cached glyphs on screen; a recording (no pixels) still gets
+// each marker drawn: played back, it looks the same but for antialiased edges.
+void TestChartView::denseMarkersLookAsDrawnOneByOne()
+{
+    QFETCH(int, style);
+    QFETCH(double, size);
+    Chart::Data data;
+    Chart::Series values;
+    values.kind = Chart::SeriesKind::Line;
+    values.pointersVisible = true;
+    values.pointerStyle = Chart::PointerStyle(style);
+    values.pointerSize = size;
+    std::uint32_t state = 11;
+    for (int i = 1; i <= 3000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const int color = i / 500 % 2 == 0 ? VclColor::clRed : VclColor::clBlue;
+        values.points.push_back(point(i, double((state >> 8) % 40), QString(), color));
+    }
+    data.series.push_back(values);
+    ChartView view;
+    view.setData(data);
+    QVERIFY(!draw(view).isNull());
+    QTRY_VERIFY(view.chart()->plotArea().width() > 100);
+    QVERIFY(values.points.size() > view.chart()->plotArea().width());
+
+    QImage glyphs(view.size(), QImage::Format_ARGB32_Premultiplied);
+    glyphs.fill(Qt::white);
+    {
+        QPainter painter(&glyphs);
+        view.render(&painter);
+    }
+    QPicture recorded;
+    {
+        QPainter painter(&recorded);
+        view.render(&painter);
+    }
+    QImage oneByOne(view.size(), QImage::Format_ARGB32_Premultiplied);
+    oneByOne.fill(Qt::white);
+    {
+        QPainter painter(&oneByOne);
+        painter.drawPicture(0, 0, recorded);
+    }
+    int differing = 0;
+    int worst = 0;
+    for (int y = 0; y < glyphs.height(); ++y) {
+        for (int x = 0; x < glyphs.width(); ++x) {
+            const QRgb a = glyphs.pixel(x, y);
+            const QRgb b = oneByOne.pixel(x, y);
+            const int diff = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                       std::abs(qBlue(a) - qBlue(b))});
+            worst = std::max(worst, diff);
+            differing += diff > 12 ? 1 : 0;
+        }
+    }
+    // Glyphs stand within a thirty-second of a pixel of the marker's place: only edge shades differ a little.
+    QVERIFY2(worst <= 48, qPrintable(QString::number(worst)));
+    QVERIFY2(differing < glyphs.width() * glyphs.height() / 200, qPrintable(QString::number(differing)));
 }
 
 void TestChartView::doubleClickIsSignalled()

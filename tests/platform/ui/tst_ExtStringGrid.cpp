@@ -33,6 +33,8 @@ private slots:
     void focusedCurrentCellKeepsItsLook();
     void clicksAndKeys();
     void clearKeepsSizes();
+    void resetCellsIsCellByCellFillAtOnce_data();
+    void resetCellsIsCellByCellFillAtOnce();
     void rowsDeletedAndReordered();
     void sortByNumber();
     void largeGrid();
@@ -622,6 +624,79 @@ void TestExtStringGrid::clearKeepsSizes()
     QCOMPARE(grid.findColumnGroup(QStringLiteral("k")), -1);
     QCOMPARE(grid.columnGroupSize(group), 0);
     QCOMPARE(grid.columnSpan(1, 0), 1);
+}
+
+void TestExtStringGrid::resetCellsIsCellByCellFillAtOnce_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cols");
+    QTest::newRow("more rows and columns") << 40 << 6;
+    QTest::newRow("fewer") << 2 << 1;
+    QTest::newRow("title row only") << 1 << 3;
+}
+
+// The whole grid given at once ends as setting the sizes, clearing and writing every cell one by one would
+// leave it: texts, title levels, widths fitted to the texts, looks, groups and merges gone, title row hidden.
+void TestExtStringGrid::resetCellsIsCellByCellFillAtOnce()
+{
+    QFETCH(int, rows);
+    QFETCH(int, cols);
+    std::vector<QString> texts(std::size_t(rows * cols));
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c)
+            texts[std::size_t(r * cols + c)] =
+                r == 0 ? QStringLiteral("上%1|列%1").arg(c) : QString(std::size_t(1 + (r * 7 + c) % 23), QLatin1Char('8'));
+    }
+    const auto before = [](ExtStringGrid& grid) {
+        grid.setColCount(3);
+        grid.setRowCount(4);
+        grid.setDefaultColWidth(30);
+        grid.setColumnWidth(1, 90);
+        grid.setCells(1, 2, QStringLiteral("old"));
+        grid.setColumnColor(0, Qt::red);
+        grid.setCellColor(2, 3, Qt::blue);
+        grid.addColumnGroup(QStringLiteral("g"), 1);
+        grid.mergeCells(0, 1, 2, 1);
+        process(grid);
+    };
+    ExtStringGrid byCell;
+    before(byCell);
+    byCell.beginUpdate();
+    byCell.setRowCount(rows);
+    byCell.setColCount(cols);
+    byCell.clear();
+    for (int c = 0; c < cols; ++c) {
+        byCell.setColumnWidth(c, c == 1 ? 50 : 20);
+        for (int r = 0; r < rows; ++r)
+            byCell.setCells(c, r, texts[std::size_t(r * cols + c)]);
+    }
+    byCell.endUpdate();
+    process(byCell);
+
+    ExtStringGrid atOnce;
+    before(atOnce);
+    QAbstractItemModelTester tester(atOnce.gridModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    atOnce.beginUpdate();
+    atOnce.resetCells(rows, cols, texts);
+    for (int c = 0; c < cols; ++c)
+        atOnce.setColumnWidth(c, c == 1 ? 50 : 20);
+    atOnce.endUpdate();
+    process(atOnce);
+
+    QCOMPARE(atOnce.colCount(), byCell.colCount());
+    QCOMPARE(atOnce.rowCount(), byCell.rowCount());
+    QCOMPARE(atOnce.isRowHidden(0), byCell.isRowHidden(0));
+    QCOMPARE(atOnce.findColumnGroup(QStringLiteral("g")), -1);
+    for (int c = 0; c < cols; ++c) {
+        QCOMPARE(atOnce.gridModel()->titleLevels(c), byCell.gridModel()->titleLevels(c));
+        QCOMPARE(atOnce.columnWidth(c), byCell.columnWidth(c));
+        QCOMPARE(atOnce.columnColor(c), byCell.columnColor(c));
+        QCOMPARE(atOnce.columnSpan(1, c), 1);
+        for (int r = 0; r < rows; ++r) {
+            QCOMPARE(atOnce.cells(c, r), byCell.cells(c, r));
+            QCOMPARE(atOnce.cellColor(c, r), byCell.cellColor(c, r));
+        }
+    }
 }
 
 void TestExtStringGrid::rowsDeletedAndReordered()
