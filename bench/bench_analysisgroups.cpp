@@ -85,9 +85,12 @@ void oneGroup(benchmark::State& state, const AnalysisGroup* group)
     }
 }
 
-// The group on ten times the history; vs_real: against the real history, timed here as well.
+// The group on ten times the history; vs_real: against the real history, timed here as well. Both reuse one
+// cell buffer, as the groups of a range change do, so the figures show the computation, not how fast the
+// system maps fresh memory (everyGroupIntoGridLong includes that).
 void oneGroupLong(benchmark::State& state, const AnalysisGroup* group)
 {
+    const AnalysisCellReuse reuse;
     const AnalysisRange real = wholeRange();
     const AnalysisRange range = wholeRange(longHistory());
     const double reference = bestOfThree([&] { benchmark::DoNotOptimize(group->compute(real).cells.data()); });
@@ -158,6 +161,7 @@ BENCHMARK(everyGroup)->Unit(benchmark::kMillisecond);
 void fillGrid(const AnalysisRange& range)
 {
     {
+        const AnalysisCellReuse reuse; // as the tab's range change does
         ExtGridModel model;
         model.beginUpdate();
         model.setRowCount(range.rows() + 2);
@@ -232,7 +236,7 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark((group.box + QStringLiteral("/long")).toUtf8().constData(), oneGroupLong,
                                          &group)
                 ->Unit(benchmark::kMillisecond)
-                ->Iterations(2);
+                ->Iterations(5);
         }
     }
     withSpread(benchmark::RegisterBenchmark("everyGroupIntoGrid", everyGroupIntoGrid))
