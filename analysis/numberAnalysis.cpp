@@ -47,37 +47,9 @@ int AnalysisColumnColor(const AnalysisColumn& column, int gridIndex)
     return column.color;
 }
 
-namespace {
-
-thread_local AnalysisCellReuse* currentCellReuse = nullptr;
-
-} // namespace
-
-AnalysisCellReuse::AnalysisCellReuse() : m_outer(currentCellReuse)
+AnalysisGroupResult::AnalysisGroupResult(int columns, int rows)
+    : columnCount(columns), drawRows(rows), cells(std::size_t(columns) * std::size_t(rows + 1))
 {
-    currentCellReuse = this;
-}
-
-AnalysisCellReuse::~AnalysisCellReuse()
-{
-    currentCellReuse = m_outer;
-}
-
-AnalysisGroupResult::AnalysisGroupResult(int columns, int rows) : columnCount(columns), drawRows(rows)
-{
-    const std::size_t size = std::size_t(columns) * std::size_t(rows + 1);
-    if (currentCellReuse != nullptr && currentCellReuse->m_spare.capacity() >= size)
-        cells = std::move(currentCellReuse->m_spare); // empty, its storage kept
-    cells.resize(size);
-}
-
-AnalysisGroupResult::~AnalysisGroupResult()
-{
-    AnalysisCellReuse* reuse = currentCellReuse;
-    if (reuse == nullptr || cells.capacity() <= reuse->m_spare.capacity())
-        return;
-    cells.clear();
-    reuse->m_spare = std::move(cells);
 }
 
 const std::vector<AnalysisColumn>& AnalysisBaseColumns()

@@ -109,50 +109,19 @@ struct AnalysisGroupResult
 {
     int columnCount = 0;
     int drawRows = 0;
-    // Column after column, grid rows 1 … drawRows + 1 each: the grid stores its cells by column, so copying a
-    // result into it reads this storage in order (row by row it would touch a new cache line per cell).
-    std::vector<QString> cells;
+    std::vector<QString> cells; // row-major, grid rows 1 … drawRows + 1
     std::vector<AnalysisCellMark> marks;
     std::vector<bool> visible; // per column; empty: all shown
     QString status;            // a status text the computation leaves for after the fill, empty when none
 
     AnalysisGroupResult() = default;
     AnalysisGroupResult(int columns, int rows);
-    AnalysisGroupResult(const AnalysisGroupResult&) = default;
-    AnalysisGroupResult(AnalysisGroupResult&&) noexcept = default;
-    AnalysisGroupResult& operator=(const AnalysisGroupResult&) = default;
-    AnalysisGroupResult& operator=(AnalysisGroupResult&&) noexcept = default;
-    ~AnalysisGroupResult(); // hands its cell storage to the thread's AnalysisCellReuse, when one lives
-    QString& cell(int col, int row)
-    {
-        return cells[std::size_t(col) * std::size_t(drawRows + 1) + std::size_t(row - 1)];
-    }
-    const QString& cell(int col, int row) const
-    {
-        return cells[std::size_t(col) * std::size_t(drawRows + 1) + std::size_t(row - 1)];
-    }
+    QString& cell(int col, int row) { return cells[std::size_t((row - 1) * columnCount + col)]; }
+    const QString& cell(int col, int row) const { return cells[std::size_t((row - 1) * columnCount + col)]; }
     bool columnVisible(int col) const { return visible.empty() || visible[std::size_t(col)]; }
 };
 
 using AnalysisCompute = AnalysisGroupResult (*)(const AnalysisRange&);
-
-// While one lives on a thread, a result built there takes its cell storage from the largest result freed there
-// before, emptied. Filling the groups one after another then reuses one buffer whose pages are already mapped,
-// instead of allocating and faulting in fresh megabytes for each group. Scopes nest; the innermost one is used,
-// and it frees what it kept when it ends.
-class AnalysisCellReuse
-{
-public:
-    AnalysisCellReuse();
-    ~AnalysisCellReuse();
-    AnalysisCellReuse(const AnalysisCellReuse&) = delete;
-    AnalysisCellReuse& operator=(const AnalysisCellReuse&) = delete;
-
-private:
-    friend struct AnalysisGroupResult;
-    std::vector<QString> m_spare;
-    AnalysisCellReuse* m_outer = nullptr;
-};
 
 // The eight draw columns: titles, widths (55, then 25) and colours; all centred.
 const std::vector<AnalysisColumn>& AnalysisBaseColumns();

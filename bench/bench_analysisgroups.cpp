@@ -85,12 +85,11 @@ void oneGroup(benchmark::State& state, const AnalysisGroup* group)
     }
 }
 
-// The group on ten times the history; vs_real: against the real history, timed here as well. Both reuse one
-// cell buffer, as the groups of a range change do, so the figures show the computation, not how fast the
-// system maps fresh memory (everyGroupIntoGridLong includes that).
+// The group on ten times the history; vs_real: against the real history, timed here as well. The best of five:
+// the first runs on the long history mostly wait for the system to map fresh memory for the result, which
+// everyGroupIntoGridLong includes; the later ones show the computation.
 void oneGroupLong(benchmark::State& state, const AnalysisGroup* group)
 {
-    const AnalysisCellReuse reuse;
     const AnalysisRange real = wholeRange();
     const AnalysisRange range = wholeRange(longHistory());
     const double reference = bestOfThree([&] { benchmark::DoNotOptimize(group->compute(real).cells.data()); });
@@ -161,7 +160,6 @@ BENCHMARK(everyGroup)->Unit(benchmark::kMillisecond);
 void fillGrid(const AnalysisRange& range)
 {
     {
-        const AnalysisCellReuse reuse; // as the tab's range change does
         ExtGridModel model;
         model.beginUpdate();
         model.setRowCount(range.rows() + 2);

@@ -508,8 +508,6 @@ void NumberAnalysisPage::CB_Analysis_StartChange()
         return;
     }
     m_rangeChanging = true;
-    // The groups are filled one after another: their results share one cell buffer.
-    const AnalysisCellReuse reuse;
     std::set<QString> ticked;
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
         if (it.value()->isChecked())
@@ -554,8 +552,8 @@ void NumberAnalysisPage::BuildAnalysisBaseGrid()
     m_range = MakeAnalysisRange(history, m_shownStart, m_shownEnd, currentParameters());
     const AnalysisGroupResult rows = BuildAnalysisBaseRows(m_range);
     ESG_Detail->setRowCount(rows.drawRows + 2);
-    for (int c = 0; c < rows.columnCount; ++c) {
-        for (int row = 1; row <= rows.drawRows + 1; ++row)
+    for (int row = 1; row <= rows.drawRows + 1; ++row) {
+        for (int c = 0; c < rows.columnCount; ++c)
             ESG_Detail->setCells(c, row, rows.cell(c, row));
     }
     ESG_Detail->endUpdate();

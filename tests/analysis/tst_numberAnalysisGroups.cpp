@@ -19,7 +19,6 @@ private slots:
     void tickPlans_data();
     void tickPlans();
     void everyGroupFillsItsColumnsOnTheRealHistory();
-    void reusedCellsStartEmpty();
 };
 
 void TestNumberAnalysisGroups::twentyNineBoxes()
@@ -167,10 +166,10 @@ namespace {
 
 QString planText(const std::vector<AnalysisStep>& steps)
 {
-    static const char* const names[] = {"EnableOption", "DisableOption", "Show",    "Hide",       "",
-                                        "DisablePages", "EnablePages",   "Wait",    "Restore",    "Append",
-                                        "Fill",         "KeyCol",        "LastCol", "SummaryRow", "Check",
-                                        "Hint",         "Result",        "Choose",  "Retitle"};
+    static const char* const names[] = {"EnableOption", "DisableOption", "Show",    "Hide",   "",      "DisablePages",
+                                        "EnablePages",  "Wait",          "Restore", "Append", "Fill",  "KeyCol",
+                                        "LastCol",      "SummaryRow",    "Check",   "Hint",   "Result",
+                                        "Choose",       "Retitle"};
     QStringList parts;
     for (const AnalysisStep& step : steps)
         parts << (step.action == AnalysisAction::Status ? QLatin1Char('"') + step.text + QLatin1Char('"')
@@ -315,66 +314,6 @@ void TestNumberAnalysisGroups::everyGroupFillsItsColumnsOnTheRealHistory()
             QVERIFY(mark.col >= 0 && mark.col < result.columnCount);
             QVERIFY(mark.row >= 1 && mark.row <= result.drawRows);
         }
-    }
-}
-
-namespace {
-
-// Every text, mark and visibility of a result, in grid order.
-QStringList resultTexts(const AnalysisGroupResult& result)
-{
-    QStringList texts;
-    for (int row = 1; row <= result.drawRows + 1; ++row) {
-        for (int col = 0; col < result.columnCount; ++col)
-            texts << result.cell(col, row);
-    }
-    for (const AnalysisCellMark& mark : result.marks)
-        texts << QStringLiteral("mark %1 %2 %3 %4 %5")
-                     .arg(mark.col)
-                     .arg(mark.row)
-                     .arg(mark.color)
-                     .arg(mark.fontColor)
-                     .arg(mark.bold);
-    for (std::size_t col = 0; col < result.visible.size(); ++col)
-        texts << QStringLiteral("visible %1 %2").arg(col).arg(result.visible[col]);
-    return texts;
-}
-
-} // namespace
-
-// Groups filled one after another in one reuse scope, as a range change fills them, take the storage of the
-// results freed before them: each must still see only its own texts. The whole range first, so that the later
-// short ranges get buffers full of old texts; then in reverse order, and in a nested scope.
-void TestNumberAnalysisGroups::reusedCellsStartEmpty()
-{
-    const DrawHistoryData history = DrawHistoryData::build(loadRealDraws());
-    const std::vector<AnalysisRange> ranges{MakeAnalysisRange(history, 0, history.count() - 1),
-                                            MakeAnalysisRange(history, history.count() - 30, history.count() - 1),
-                                            MakeAnalysisRange(history, 5, 5)};
-    std::vector<const AnalysisGroup*> groups;
-    for (const AnalysisGroup& group : AnalysisGroups()) {
-        if (group.built())
-            groups.push_back(&group);
-    }
-    std::vector<std::vector<QStringList>> expected; // without reuse, by range and group
-    std::vector<QStringList> expectedBase;
-    for (const AnalysisRange& range : ranges) {
-        expectedBase.push_back(resultTexts(BuildAnalysisBaseRows(range)));
-        expected.emplace_back();
-        for (const AnalysisGroup* group : groups)
-            expected.back().push_back(resultTexts(group->compute(range)));
-    }
-
-    const AnalysisCellReuse reuse;
-    for (std::size_t r = 0; r < ranges.size(); ++r) {
-        QCOMPARE(resultTexts(BuildAnalysisBaseRows(ranges[r])), expectedBase[r]);
-        for (std::size_t g = 0; g < groups.size(); ++g)
-            QVERIFY2(resultTexts(groups[g]->compute(ranges[r])) == expected[r][g], qPrintable(groups[g]->box));
-    }
-    const AnalysisCellReuse inner;
-    for (std::size_t r = ranges.size(); r-- > 0;) {
-        for (std::size_t g = groups.size(); g-- > 0;)
-            QVERIFY2(resultTexts(groups[g]->compute(ranges[r])) == expected[r][g], qPrintable(groups[g]->box));
     }
 }
 
