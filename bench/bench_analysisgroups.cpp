@@ -85,7 +85,9 @@ void oneGroup(benchmark::State& state, const AnalysisGroup* group)
     }
 }
 
-// The group on ten times the history; vs_real: against the real history, timed here as well.
+// The group on ten times the history; vs_real: against the real history, timed here as well. The best of five:
+// the first runs on the long history mostly wait for the system to map fresh memory for the result, which
+// everyGroupIntoGridLong includes; the later ones show the computation.
 void oneGroupLong(benchmark::State& state, const AnalysisGroup* group)
 {
     const AnalysisRange real = wholeRange();
@@ -232,7 +234,7 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark((group.box + QStringLiteral("/long")).toUtf8().constData(), oneGroupLong,
                                          &group)
                 ->Unit(benchmark::kMillisecond)
-                ->Iterations(2);
+                ->Iterations(5);
         }
     }
     withSpread(benchmark::RegisterBenchmark("everyGroupIntoGrid", everyGroupIntoGrid))
