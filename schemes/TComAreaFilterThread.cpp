@@ -18,4 +18,12 @@ void TComAreaFilter::run()
         onStart();
     m_checks.markRange(m_bets, m_marks, StartIndex, EndIndex + 1, m_marking, m_stop);
     emit FilterDone();
+    m_ended.store(true, std::memory_order_release);
+}
+
+bool TComAreaFilter::join()
+{
+    const bool ended = wait();
+    m_ended.load(std::memory_order_acquire);
+    return ended;
 }

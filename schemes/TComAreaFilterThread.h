@@ -24,6 +24,10 @@ public:
     // Runs on the worker thread before the first bet (tests hold a worker with it).
     std::function<void()> onStart;
 
+    // wait(), after which the worker's marks may be read. The wait alone orders them, but inside the Qt library,
+    // where the thread checker cannot see it; the worker's last act is a release the waiter acquires.
+    bool join();
+
 signals:
     void FilterDone();
 
@@ -38,4 +42,5 @@ private:
     const Bet* m_bets;
     std::uint16_t* m_marks;
     const std::atomic<bool>* m_stop;
+    std::atomic<bool> m_ended{false};
 };
