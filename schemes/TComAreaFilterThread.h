@@ -2,7 +2,7 @@
 
 #include "schemes/batchFilter.h"
 
-#include <QThread>
+#include "platform/JoinableThread.h"
 
 #include <atomic>
 #include <functional>
@@ -10,7 +10,7 @@
 // A worker of the batch filter: marks its slice of the bets against its own copy of the run's conditions and
 // reports its end by FilterDone (queued to the starter's thread). Between bets it stops once the run's stop
 // flag is set, so a run that timed out can join it before reading a mark.
-class TComAreaFilter : public QThread
+class TComAreaFilter : public JoinableThread
 {
     Q_OBJECT
 public:
@@ -23,10 +23,6 @@ public:
 
     // Runs on the worker thread before the first bet (tests hold a worker with it).
     std::function<void()> onStart;
-
-    // wait(), after which the worker's marks may be read. The wait alone orders them, but inside the Qt library,
-    // where the thread checker cannot see it; the worker's last act is a release the waiter acquires.
-    bool join();
 
 signals:
     void FilterDone();
@@ -42,5 +38,4 @@ private:
     const Bet* m_bets;
     std::uint16_t* m_marks;
     const std::atomic<bool>* m_stop;
-    std::atomic<bool> m_ended{false};
 };
