@@ -20,14 +20,10 @@ public:
     {
         m_built.store(true, std::memory_order_release);
     }
-    // Dropped events are deleted on the receiver's thread as well.
+    // Events still waiting when the receiver goes are deleted without passing through event().
     ~CallEvent() override { m_built.load(std::memory_order_acquire); }
 
-    void run()
-    {
-        m_built.load(std::memory_order_acquire);
-        m_call();
-    }
+    void run() { m_call(); }
 
 private:
     std::function<void()> m_call;
@@ -40,11 +36,15 @@ QueuedCalls::QueuedCalls(QObject* parent) : QObject(parent) {}
 
 void QueuedCalls::post(std::function<void()> call)
 {
-    QCoreApplication::postEvent(this, new CallEvent(std::move(call)));
+    auto* event = new CallEvent(std::move(call));
+    m_posts.fetch_add(1, std::memory_order_release);
+    QCoreApplication::postEvent(this, event);
 }
 
 bool QueuedCalls::event(QEvent* event)
 {
+    // Before the event is looked at: it may have been built on another thread.
+    m_posts.load(std::memory_order_acquire);
     if (event->type() != callEventType())
         return QObject::event(event);
     static_cast<CallEvent*>(event)->run();
