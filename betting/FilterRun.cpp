@@ -12,13 +12,14 @@
 #include "platform/Rounding.h"
 
 #include <QDir>
-#include <QSemaphore>
-#include <QThread>
 #include <QVarLengthArray>
 
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <semaphore>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -242,17 +243,22 @@ FilterRunOutcome runFilter(BetList& betList, const BetMarker& marker, const Coll
     const int n = filterWorkerCount(m);
     std::atomic<int> running{n};
     std::atomic<bool> stop{false};
-    QSemaphore ended;
-    std::vector<std::unique_ptr<QThread>> workers;
+    // The standard library's waits, not Qt's: the thread checker sees what they order (the marks).
+    std::counting_semaphore<> ended{0};
+    std::vector<std::thread> workers;
+    workers.reserve(std::size_t(n));
     for (const auto& [first, last] : filterSlices(m, n)) {
-        workers.emplace_back(QThread::create([&, first = first, last = last] {
-            marker.markRange(bets, marks.data(), first, last, &stop);
-            running.fetch_sub(1);
-            ended.release();
-        }));
+        try {
+            workers.emplace_back([&, first = first, last = last] {
+                marker.markRange(bets, marks.data(), first, last, &stop);
+                running.fetch_sub(1);
+                ended.release();
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the slice stays unmarked and counts as a worker that never ended, which the
+            // time-out reports.
+        }
     }
-    for (auto& w : workers)
-        w->start();
 
     const auto started = Clock::now();
     auto lastStatus = started - StatusInterval;
@@ -264,7 +270,7 @@ FilterRunOutcome runFilter(BetList& betList, const BetMarker& marker, const Coll
         host.processEvents();
         if (Clock::now() - started >= timeLimit)
             break;
-        ended.tryAcquire(1, 10);
+        (void)ended.try_acquire_for(std::chrono::milliseconds(10));
     }
     if (const int left = running.load(); left > 0) {
         outcome.timedOut = true;
@@ -274,8 +280,8 @@ FilterRunOutcome runFilter(BetList& betList, const BetMarker& marker, const Coll
         host.processEvents();
         stop.store(true);
     }
-    for (auto& w : workers)
-        w->wait(); // no worker outlives the run
+    for (std::thread& w : workers)
+        w.join(); // no worker outlives the run
     workers.clear();
 
     host.showStatus(FilterTexts::Regenerating);

@@ -2,18 +2,15 @@
 
 #include "platform/ProgressThrottle.h"
 
-#include <QThread>
-
 #include <new>
+#include <system_error>
 
-ShrinkRunner::ShrinkRunner(QObject* parent) : QObject(parent) {}
+ShrinkRunner::ShrinkRunner(QObject* parent) : QObject(parent), m_calls(new QueuedCalls(this)) {}
 
 ShrinkRunner::~ShrinkRunner()
 {
-    if (m_thread) {
-        m_thread->wait();
-        delete m_thread;
-    }
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 bool ShrinkRunner::startListShrink(const BetList& snapshot, int M, int threads)
@@ -26,45 +23,52 @@ bool ShrinkRunner::startCastShrink(const CastPicks& picks, int M, int threads)
     return start([this, picks, M, threads] {
         // The texts reach the runner's thread as queued calls, a few a second at most; the finished signal
         // comes after the last of them.
-        ProgressThrottle shown([this](const QString& text) {
-            QMetaObject::invokeMethod(
-                this, [this, text] { emit progress(text); }, Qt::QueuedConnection);
-        });
+        ProgressThrottle shown([this](const QString& text) { m_calls->post([this, text] { emit progress(text); }); });
         m_castResult = castShrunk(picks, M, threads, std::ref(shown));
     });
 }
 
 bool ShrinkRunner::start(std::function<void()> work)
 {
-    if (m_thread)
+    if (m_running)
         return false;
     m_listResult.reset();
     m_castResult.reset();
     m_failed = false;
+    m_running = true;
     // A failure of the worker (no memory for the result) ends the run without a result instead of the program.
-    m_thread = QThread::create([this, work = std::move(work)] {
+    // Its end comes as a call after its last progress text; joining the thread there makes its results
+    // visible in a way the thread checker sees too.
+    auto run = [this, work = std::move(work)] {
         try {
             work();
         } catch (const std::bad_alloc&) {
             m_failed = true;
         }
-    });
-    connect(m_thread, &QThread::finished, this, &ShrinkRunner::onThreadFinished);
-    m_thread->start();
+        m_calls->post([this] { onWorkEnded(); });
+    };
+    try {
+        m_thread = std::thread(std::move(run));
+    } catch (const std::system_error&) {
+        // No thread to be had: the run ends at once without a result.
+        m_failed = true;
+        m_calls->post([this] { onWorkEnded(); });
+    }
     emit runningChanged(true);
     return true;
 }
 
 void ShrinkRunner::wait()
 {
-    if (m_thread)
-        m_thread->wait();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
-void ShrinkRunner::onThreadFinished()
+void ShrinkRunner::onWorkEnded()
 {
-    m_thread->deleteLater();
-    m_thread = nullptr;
+    if (m_thread.joinable())
+        m_thread.join(); // its last act was posting this call
+    m_running = false;
     // The result is handed over before the commands come back, so that none can act on the old list.
     if (m_listResult) {
         const ListShrink result = std::move(*m_listResult);

@@ -2,10 +2,12 @@
 
 #include "betting/casting.h"
 #include "betting/wheelShrink.h"
+#include "platform/QueuedCalls.h"
 
 #include <QObject>
 
 #include <optional>
+#include <thread>
 
 // Runs a shrink off the user-interface thread on a snapshot taken when it starts: the list shrink of
 // PM_SS4Click / PM_SS5Click or the cast of types 2 and 3. One run at a time; the window disables every command
@@ -18,7 +20,7 @@ public:
     explicit ShrinkRunner(QObject* parent = nullptr);
     ~ShrinkRunner() override;
 
-    bool isRunning() const { return m_thread != nullptr; }
+    bool isRunning() const { return m_running; }
     // False, starting nothing, while a run is going. threads as for shrinkKeepFlags: one pass on one thread
     // handles the largest list well within a second, so more are only worth it on an idle machine.
     bool startListShrink(const BetList& snapshot, int M, int threads = 1);
@@ -37,9 +39,11 @@ signals:
 
 private:
     bool start(std::function<void()> work);
-    void onThreadFinished();
+    void onWorkEnded();
 
-    QThread* m_thread = nullptr;
+    QueuedCalls* m_calls; // the progress texts, run on the runner's thread
+    std::thread m_thread;
+    bool m_running = false;
     std::optional<ListShrink> m_listResult;
     std::optional<CastOutcome> m_castResult;
     bool m_failed = false; // written by the worker, read after it has finished

@@ -2,7 +2,7 @@
 
 #include "schemes/batchFilter.h"
 
-#include <QThread>
+#include "platform/JoinableThread.h"
 
 #include <atomic>
 #include <functional>
@@ -10,7 +10,7 @@
 // A worker of the batch filter: marks its slice of the bets against its own copy of the run's conditions and
 // reports its end by FilterDone (queued to the starter's thread). Between bets it stops once the run's stop
 // flag is set, so a run that timed out can join it before reading a mark.
-class TComAreaFilter : public QThread
+class TComAreaFilter : public JoinableThread
 {
     Q_OBJECT
 public:

@@ -49,7 +49,7 @@ int workerCount(const StreakAnalysisRun& run, int workers)
 
 } // namespace
 
-StreakRunner::StreakRunner(QObject* parent) : QObject(parent) {}
+StreakRunner::StreakRunner(QObject* parent) : QObject(parent), m_calls(new QueuedCalls(this)) {}
 
 StreakRunner::~StreakRunner()
 {
@@ -75,15 +75,12 @@ void StreakRunner::start(StreakAnalysisRun& run, int workers)
             if (m_left.fetch_sub(1) != 1)
                 return;
             // A run cancelled meanwhile has been joined already and reports nothing.
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation] {
-                    if (generation != m_generation || m_threads.empty())
-                        return;
-                    join();
-                    emit finished();
-                },
-                Qt::QueuedConnection);
+            m_calls->post([this, generation] {
+                if (generation != m_generation || m_threads.empty())
+                    return;
+                join();
+                emit finished();
+            });
         });
     }
 }

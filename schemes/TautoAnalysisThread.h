@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/QueuedCalls.h"
 #include "schemes/streakAnalysis.h"
 
 #include <QObject>
@@ -73,6 +74,7 @@ private:
     void join();
 
     StreakAnalysisRun* m_run = nullptr;
+    QueuedCalls* m_calls; // the last worker's report, run on the runner's thread
     std::vector<std::thread> m_threads;
     std::atomic<int> m_left{0};
     int m_generation = 0; // read and written on the runner's own thread only

@@ -7,10 +7,10 @@
 
 #include <QDir>
 #include <QObject>
-#include <QSemaphore>
 
 #include <atomic>
 #include <memory>
+#include <semaphore>
 
 namespace {
 
@@ -31,7 +31,7 @@ WaitResult runWorkers(const std::vector<std::pair<qint64, qint64>>& slices, cons
 {
     int RunningThreads = int(slices.size());
     std::atomic<bool> stop{false};
-    QSemaphore ended;
+    std::counting_semaphore<> ended{0};
     QObject receiver; // lives on this thread: FilterDone runs here
     std::vector<std::unique_ptr<TComAreaFilter>> workers;
     for (const auto& [first, last] : slices) {
@@ -53,7 +53,7 @@ WaitResult runWorkers(const std::vector<std::pair<qint64, qint64>>& slices, cons
         host.processEvents();
         if (RunningThreads == 0 || Clock::now() - started >= options.timeLimit)
             break;
-        ended.tryAcquire(1, 10);
+        (void)ended.try_acquire_for(std::chrono::milliseconds(10));
     }
     WaitResult result{RunningThreads};
     stop.store(true); // before the warning: no worker marks on while it is shown
@@ -63,7 +63,7 @@ WaitResult runWorkers(const std::vector<std::pair<qint64, qint64>>& slices, cons
         host.processEvents();
     }
     for (auto& w : workers)
-        w->wait(); // no worker outlives the run
+        w->join(); // no worker outlives the run
     return result;
 }
 

@@ -45,7 +45,7 @@ void SmartSelectionRun::requestStop()
 
 TautoSelectRed::TautoSelectRed(std::shared_ptr<SmartSelectionRun> run, int FirstDraw, int LastDraw,
                                QObject* parent)
-    : QThread(parent), FirstDraw(FirstDraw), LastDraw(LastDraw), m_run(std::move(run))
+    : JoinableThread(parent), FirstDraw(FirstDraw), LastDraw(LastDraw), m_run(std::move(run))
 {
 }
 
@@ -55,11 +55,12 @@ void TautoSelectRed::run()
                                m_run->results.RedScored);
     m_run->workerEnded();
     emit SelectDone();
+    markEnded();
 }
 
 TautoSelectBlue::TautoSelectBlue(std::shared_ptr<SmartSelectionRun> run, int FirstDraw, int LastDraw,
                                  QObject* parent)
-    : QThread(parent), FirstDraw(FirstDraw), LastDraw(LastDraw), m_run(std::move(run))
+    : JoinableThread(parent), FirstDraw(FirstDraw), LastDraw(LastDraw), m_run(std::move(run))
 {
 }
 
@@ -69,4 +70,5 @@ void TautoSelectBlue::run()
                                 m_run->results.BlueScored);
     m_run->workerEnded();
     emit SelectDone();
+    markEnded();
 }

@@ -3,7 +3,7 @@
 #include "core/DrawHistory.h"
 #include "stats/smartScoring.h"
 
-#include <QThread>
+#include "platform/JoinableThread.h"
 
 #include <atomic>
 #include <functional>
@@ -48,7 +48,7 @@ private:
 // Ranks the reds of the draw indexes FirstDraw … LastDraw (exchanged when LastDraw < FirstDraw) into the
 // run's RedResults, in ascending order, and reports once through SelectDone when it ends. Indexes outside the
 // result arrays are left alone.
-class TautoSelectRed : public QThread
+class TautoSelectRed : public JoinableThread
 {
     Q_OBJECT
 public:
@@ -69,7 +69,7 @@ private:
 };
 
 // The same for the blues and the run's BlueResults.
-class TautoSelectBlue : public QThread
+class TautoSelectBlue : public JoinableThread
 {
     Q_OBJECT
 public:

@@ -113,8 +113,8 @@ TautoFrm::~TautoFrm()
     // No worker may outlive the window's event loop or write after it has gone.
     if (Results)
         Results->requestStop();
-    for (QThread* worker : m_workers)
-        worker->wait();
+    for (JoinableThread* worker : m_workers)
+        worker->join();
     if (m_cursorSet)
         QApplication::restoreOverrideCursor();
 }
@@ -457,8 +457,8 @@ void TautoFrm::endRun(bool late)
     ++m_generation;
     // A late worker ends at its next index; its results so far are read only once it has.
     Results->requestStop();
-    for (QThread* worker : m_workers) {
-        worker->wait();
+    for (JoinableThread* worker : m_workers) {
+        worker->join();
         worker->deleteLater();
     }
     m_workers.clear();

@@ -123,7 +123,7 @@ private:
     int RunningBlueThreads = 0;
 
     Phase m_phase = Phase::Idle;
-    std::vector<QThread*> m_workers; // of the run in progress
+    std::vector<JoinableThread*> m_workers; // of the run in progress
     QTimer* m_deadline = nullptr;
     int m_generation = 0; // reports of the workers of an ended run count for nothing
     int m_selectionIndex = 0;

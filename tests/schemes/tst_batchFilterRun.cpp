@@ -210,7 +210,7 @@ void tst_batchFilterRun::reversedSlice()
     for (auto [marks, a, b] : {std::tuple{&inOrder, 5, 20}, std::tuple{&reversed, 20, 5}}) {
         TComAreaFilter w(a, b, checks, {false, 1}, list.begin(), marks->data(), &stop);
         w.start();
-        QVERIFY(w.wait());
+        QVERIFY(w.join());
     }
     QCOMPARE(reversed, inOrder);
     QCOMPARE(inOrder[4], std::uint16_t(2));

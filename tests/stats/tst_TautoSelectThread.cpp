@@ -34,7 +34,7 @@ struct Visits
 // Starts a red and a blue worker per share and waits until every one has reported on this thread.
 void runShares(const std::shared_ptr<SmartSelectionRun>& run, const std::vector<DrawShare>& shares)
 {
-    std::vector<std::unique_ptr<QThread>> workers;
+    std::vector<std::unique_ptr<JoinableThread>> workers;
     int reported = 0;
     QObject receiver;
     for (const DrawShare& share : shares) {
@@ -49,7 +49,7 @@ void runShares(const std::shared_ptr<SmartSelectionRun>& run, const std::vector<
         worker->start();
     QTRY_COMPARE(reported, int(workers.size()));
     for (auto& worker : workers)
-        worker->wait();
+        worker->join();
     QCOMPARE(run->endedWorkers(), int(workers.size()));
 }
 
@@ -129,7 +129,7 @@ void TestTautoSelectThread::stopEndsTheWorkerBetweenIndexes()
     TautoSelectRed worker(run, 0, 30);
     QSignalSpy done(&worker, &TautoSelectRed::SelectDone);
     worker.start();
-    QVERIFY(worker.wait(60000));
+    QVERIFY(worker.join(QDeadlineTimer(60000)));
     QTRY_COMPARE(done.count(), 1);
     for (int a = 0; a <= 30; ++a)
         QCOMPARE(int(run->results.RedScored[std::size_t(a)]), a < 5 ? 1 : 0);
@@ -143,7 +143,7 @@ void TestTautoSelectThread::doneArrivesQueuedOnTheReceiversThread()
     QObject receiver;
     connect(&worker, &TautoSelectBlue::SelectDone, &receiver, [&seenOn] { seenOn = QThread::currentThread(); });
     worker.start();
-    QVERIFY(worker.wait(60000));
+    QVERIFY(worker.join(QDeadlineTimer(60000)));
     QVERIFY(!seenOn);
     QTRY_VERIFY(seenOn);
     QCOMPARE(seenOn, QThread::currentThread());
@@ -162,7 +162,7 @@ void TestTautoSelectThread::runOutlivesItsStarter()
     QVERIFY(!weak.expired());
     release.store(true);
     release.notify_all();
-    QVERIFY(worker.wait(60000));
+    QVERIFY(worker.join(QDeadlineTimer(60000)));
     QVERIFY(!weak.expired()); // the worker object still holds it until it goes
 }
 

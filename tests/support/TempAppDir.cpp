@@ -2,9 +2,9 @@
 
 #include "core/DrawStore.h"
 #include "core/drawText.h"
-#include "platform/ui/BallPictures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QtGlobal>
 
 std::vector<DrawRecord> loadRealDraws()
@@ -51,5 +51,24 @@ void TempAppDir::create(const std::vector<DrawRecord>& draws)
             return;
         }
     }
-    writeBallPictures(filePath(QStringLiteral("balls")), &m_error);
+    copyBallPictures();
+}
+
+// The pictures the build drew into its program folder: drawing them here would start the image threads of the
+// painting library in every test that lays out a folder, and they are the same pictures.
+void TempAppDir::copyBallPictures()
+{
+    const QDir built(QStringLiteral(TAVRIN_BUILT_BALLS));
+    const QStringList pictures = built.entryList({QStringLiteral("*.bmp")}, QDir::Files, QDir::Name);
+    if (pictures.isEmpty()) {
+        m_error = QStringLiteral("no ball pictures in %1").arg(built.path());
+        return;
+    }
+    for (const QString& name : pictures) {
+        const QString target = filePath(QStringLiteral("balls/") + name);
+        if (!QFile::copy(built.filePath(name), target)) {
+            m_error = QStringLiteral("cannot copy %1 to %2").arg(built.filePath(name), target);
+            return;
+        }
+    }
 }

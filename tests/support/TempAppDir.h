@@ -10,9 +10,8 @@
 // The draws of data/draws.txt of the source tree; empty, with a warning, when the file cannot be read.
 std::vector<DrawRecord> loadRealDraws();
 
-// A temporary program folder: DB/ball.db holding the given draws, balls/ with the ball pictures, UserSet/
-// and temp/. Removed with the object. Drawing the pictures needs a QGuiApplication; without one the folder
-// gets no pictures and isValid() is false.
+// A temporary program folder: DB/ball.db holding the given draws, balls/ with the ball pictures (copied from
+// the build's program folder), UserSet/ and temp/. Removed with the object.
 class TempAppDir
 {
 public:
@@ -32,6 +31,7 @@ public:
 
 private:
     void create(const std::vector<DrawRecord>& draws);
+    void copyBallPictures();
 
     QTemporaryDir m_dir;
     QString m_error;
