@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <climits>
+#include <functional>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -509,35 +511,39 @@ void SortRedsByCounts(const DrawHistoryData& history, int row, const std::array<
         return;
     }
     tieOrder.moveTo(history, row);
-    // One key per red: its count (more first), then its place in the tie-break (earlier first). The sort starts
-    // from the order given when it holds every red once, which leaves it little to move.
-    std::array<int, 33> start{};
-    std::uint64_t seen = 0;
-    for (int rank = 1; rank <= 33; ++rank) {
-        const int number = frequencyOrder[std::size_t(rank)];
-        if (number < 1 || number > 33 || ((seen >> number) & 1U) != 0)
-            break;
-        seen |= std::uint64_t(1) << number;
-        start[std::size_t(rank - 1)] = number;
-    }
-    if (seen != (((std::uint64_t(1) << 34) - 1) & ~std::uint64_t(1))) {
-        for (int number = 1; number <= 33; ++number)
-            start[std::size_t(number - 1)] = number;
-    }
-    std::array<std::uint64_t, 33> keys{};
-    for (int k = 0; k < 33; ++k) {
-        const int number = start[std::size_t(k)];
-        const auto count = std::uint64_t(std::clamp(counts[std::size_t(number)], 0, (1 << 24) - 1));
-        keys[std::size_t(k)] = count << 8 | std::uint64_t(63 - tieOrder.place(number));
-    }
-    for (std::size_t next = 1; next < keys.size(); ++next) {
-        const std::uint64_t key = keys[next];
-        std::size_t place = next;
-        for (; place > 0 && keys[place - 1] < key; --place)
-            keys[place] = keys[place - 1];
-        keys[place] = key;
+    // Count first (more first), then place in the tie-break, which tells every red apart: the reds taken in
+    // their tie-break order and put into one bucket per count. Counts spread wider than the buckets (a window of
+    // hundreds of draws) go through a sort of the keys instead.
+    constexpr int Buckets = 64;
+    std::array<int, 34> clamped{};
+    int least = INT_MAX;
+    int most = 0;
+    for (int number = 1; number <= 33; ++number) {
+        const int count = std::clamp(counts[std::size_t(number)], 0, (1 << 24) - 1);
+        clamped[std::size_t(number)] = count;
+        least = std::min(least, count);
+        most = std::max(most, count);
     }
     frequencyOrder[0] = 0;
+    if (most - least < Buckets) {
+        std::array<int, Buckets + 1> starts{};
+        for (int number = 1; number <= 33; ++number)
+            ++starts[std::size_t(most - clamped[std::size_t(number)] + 1)];
+        for (int b = 1; b <= Buckets; ++b)
+            starts[std::size_t(b)] += starts[std::size_t(b - 1)];
+        for (int place = 0; place < 33; ++place) {
+            const int number = tieOrder.numberAt(place);
+            const int at = starts[std::size_t(most - clamped[std::size_t(number)])]++;
+            frequencyOrder[std::size_t(at + 1)] = number;
+        }
+        return;
+    }
+    std::array<std::uint64_t, 33> keys{};
+    for (int place = 0; place < 33; ++place) {
+        const int number = tieOrder.numberAt(place);
+        keys[std::size_t(place)] = std::uint64_t(clamped[std::size_t(number)]) << 8 | std::uint64_t(63 - place);
+    }
+    std::sort(keys.begin(), keys.end(), std::greater<>());
     for (int rank = 1; rank <= 33; ++rank)
         frequencyOrder[std::size_t(rank)] = tieOrder.numberAt(63 - int(keys[std::size_t(rank - 1)] & 0xFF));
 }
