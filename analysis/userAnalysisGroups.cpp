@@ -120,9 +120,10 @@ AnalysisGroupResult ComputeFrequencyRankGroup(const AnalysisRange& range)
 
     std::array<long long, 3> totals{};
     std::array<int, 34> order{};
+    RedOmissionOrder tieOrder;
     for (int row = 1; row <= rows; ++row) {
         const int d = range.drawIndex(row);
-        SortRedsByCounts(history, d, counts, order);
+        SortRedsByCounts(history, d, counts, tieOrder, order);
         std::uint64_t drawn = 0;
         for (int p = 1; p <= 6; ++p) {
             const int red = range.draw(row)[std::size_t(p)];
@@ -149,7 +150,7 @@ AnalysisGroupResult ComputeFrequencyRankGroup(const AnalysisRange& range)
         }
     }
     // The draw after the last row: the next stored one, or the next to come after the latest draw.
-    SortRedsByCounts(history, range.last + 1, counts, order);
+    SortRedsByCounts(history, range.last + 1, counts, tieOrder, order);
     const int summary = range.summaryRow();
     for (int rank = 1; rank <= RedCount; ++rank)
         result.cell(rank - 1, summary) = AnalysisNumberText(order[std::size_t(rank)]);

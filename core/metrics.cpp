@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <climits>
+#include <functional>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -419,6 +421,131 @@ void SortRedsByCounts(const DrawHistoryData& history, int row, const std::array<
         sortByOmissionKeys(history, row, frequencyOrder.data() + 1 + first, frequencyOrder.data() + 1 + last);
         first = last;
     }
+}
+
+void RedOmissionOrder::moveTo(const DrawHistoryData& history, int row)
+{
+    if (m_history == &history && m_row == row)
+        return;
+    if (m_history == &history && m_row >= 0 && row == m_row + 1 && step(history, row))
+        return;
+    rebuild(history, row);
+}
+
+void RedOmissionOrder::rebuild(const DrawHistoryData& history, int row)
+{
+    m_history = &history;
+    m_row = row;
+    for (int number = 1; number <= 33; ++number)
+        m_order[std::size_t(number - 1)] = number;
+    if (row >= 0 && row < static_cast<int>(history.OmissionTable.size())) {
+        const auto& omissions = history.OmissionTable[std::size_t(row)];
+        const auto omissionOf = [&omissions](int number) {
+            return std::max(omissions[std::size_t(DrawHistoryData::redOmissionColumn(number))], 0);
+        };
+        // By omission, stable so that equal ones stay in number order; then each run of equal omissions by
+        // their sequences (a stable sort as well).
+        insertionSort(m_order.data(), m_order.data() + 33,
+                      [&omissionOf](int a, int b) { return omissionOf(a) < omissionOf(b); });
+        for (int first = 0; first < 33;) {
+            int last = first + 1;
+            while (last < 33 && omissionOf(m_order[std::size_t(last)]) == omissionOf(m_order[std::size_t(first)]))
+                ++last;
+            sortByOmissionKeys(history, row, m_order.data() + first, m_order.data() + last);
+            first = last;
+        }
+    }
+    for (int k = 0; k < 33; ++k)
+        m_place[std::size_t(m_order[std::size_t(k)])] = k;
+}
+
+// From m_row to row = m_row + 1. A red drawn in between now has omission 0 and its sequence gains the omission it
+// had in front; the others gain 1 on their omission and keep their sequences, so they keep their order behind
+// the drawn ones. The drawn ones compare by the omissions they had, written with two digits, and when those
+// are equal by their earlier sequences: that is their order before, as long as every such omission has two
+// digits. False when the table does not read as one draw further on (left to a fresh order).
+bool RedOmissionOrder::step(const DrawHistoryData& history, int row)
+{
+    if (row <= 0 || row >= static_cast<int>(history.OmissionTable.size()))
+        return false;
+    const auto& before = history.OmissionTable[std::size_t(row - 1)];
+    const auto& after = history.OmissionTable[std::size_t(row)];
+    std::array<int, 33> drawn{};
+    std::array<int, 33> others{};
+    int drawnCount = 0;
+    int otherCount = 0;
+    bool longOmission = false;
+    for (const int number : m_order) {
+        const auto column = std::size_t(DrawHistoryData::redOmissionColumn(number));
+        const int was = before[column];
+        const int now = after[column];
+        if (was < 0)
+            return false;
+        if (now == 0) {
+            drawn[std::size_t(drawnCount++)] = number;
+            longOmission = longOmission || was >= 100;
+        } else if (now == was + 1) {
+            others[std::size_t(otherCount++)] = number;
+        } else {
+            return false;
+        }
+    }
+    if (longOmission) {
+        // A three-digit omission compares as text: the drawn reds are sorted afresh, from number order.
+        std::sort(drawn.begin(), drawn.begin() + drawnCount);
+        sortByOmissionKeys(history, row, drawn.data(), drawn.data() + drawnCount);
+    }
+    std::copy(drawn.begin(), drawn.begin() + drawnCount, m_order.begin());
+    std::copy(others.begin(), others.begin() + otherCount, m_order.begin() + drawnCount);
+    for (int k = 0; k < 33; ++k)
+        m_place[std::size_t(m_order[std::size_t(k)])] = k;
+    m_row = row;
+    return true;
+}
+
+void SortRedsByCounts(const DrawHistoryData& history, int row, const std::array<int, 34>& counts,
+                      RedOmissionOrder& tieOrder, std::array<int, 34>& frequencyOrder)
+{
+    if (row < 0 || row >= static_cast<int>(history.OmissionTable.size())) {
+        SortRedsByCounts(history, row, counts, frequencyOrder);
+        return;
+    }
+    tieOrder.moveTo(history, row);
+    // Count first (more first), then place in the tie-break, which tells every red apart: the reds taken in
+    // their tie-break order and put into one bucket per count. Counts spread wider than the buckets (a window of
+    // hundreds of draws) go through a sort of the keys instead.
+    constexpr int Buckets = 64;
+    std::array<int, 34> clamped{};
+    int least = INT_MAX;
+    int most = 0;
+    for (int number = 1; number <= 33; ++number) {
+        const int count = std::clamp(counts[std::size_t(number)], 0, (1 << 24) - 1);
+        clamped[std::size_t(number)] = count;
+        least = std::min(least, count);
+        most = std::max(most, count);
+    }
+    frequencyOrder[0] = 0;
+    if (most - least < Buckets) {
+        std::array<int, Buckets + 1> starts{};
+        for (int number = 1; number <= 33; ++number)
+            ++starts[std::size_t(most - clamped[std::size_t(number)] + 1)];
+        for (int b = 1; b <= Buckets; ++b)
+            starts[std::size_t(b)] += starts[std::size_t(b - 1)];
+        for (int place = 0; place < 33; ++place) {
+            const int number = tieOrder.numberAt(place);
+            const int at = starts[std::size_t(most - clamped[std::size_t(number)])]++;
+            frequencyOrder[std::size_t(at + 1)] = number;
+        }
+        return;
+    }
+    std::array<std::uint64_t, 33> keys{};
+    for (int place = 0; place < 33; ++place) {
+        const int number = tieOrder.numberAt(place);
+        keys[std::size_t(place)] = std::uint64_t(clamped[std::size_t(number)]) << 8 | std::uint64_t(63 - place);
+    }
+    std::sort(keys.begin(), keys.end(), std::greater<>());
+    for (int rank = 1; rank <= 33; ++rank)
+        frequencyOrder[std::size_t(rank)] = tieOrder.numberAt(63 - int(keys[std::size_t(rank - 1)] & 0xFF));
 }
 
 void SortBlueByFrequency(const DrawHistoryData& history, int period, std::array<int, 17>& blueFrequencyOrder)

@@ -42,6 +42,31 @@ void SortRedByFrequency(const DrawHistoryData& history, int period, int n, std::
 // before) makes the work shorter; it does not change the result.
 void SortRedsByCounts(const DrawHistoryData& history, int row, const std::array<int, 34>& counts,
                       std::array<int, 34>& frequencyOrder);
+// The tie-break of that order for all 33 reds at OmissionTable row `row`: current omission smallest first, then
+// by omission sequence, then by number. A caller walking the rows one by one carries it along: a step moves the
+// reds of the draw just passed to the front and keeps the others in place, so that no sequence is read again.
+class RedOmissionOrder
+{
+public:
+    // The order at `row`: carried on from the row before, else made afresh.
+    void moveTo(const DrawHistoryData& history, int row);
+    int row() const { return m_row; }
+    // The place (0 … 32) of each red (index 1 … 33) in the order.
+    int place(int number) const { return m_place[std::size_t(number)]; }
+    int numberAt(int place) const { return m_order[std::size_t(place)]; }
+
+private:
+    void rebuild(const DrawHistoryData& history, int row);
+    bool step(const DrawHistoryData& history, int row);
+
+    const DrawHistoryData* m_history = nullptr;
+    int m_row = -1;
+    std::array<int, 33> m_order{};
+    std::array<int, 34> m_place{};
+};
+// SortRedsByCounts with the tie-break carried in tieOrder (moved to `row` first); the same result.
+void SortRedsByCounts(const DrawHistoryData& history, int row, const std::array<int, 34>& counts,
+                      RedOmissionOrder& tieOrder, std::array<int, 34>& frequencyOrder);
 // The 16 blues (index 1 … 16) ordered by count over the draws before period, highest first, then by
 // omission smallest first, then by number.
 void SortBlueByFrequency(const DrawHistoryData& history, int period, std::array<int, 17>& blueFrequencyOrder);

@@ -621,7 +621,8 @@ QString CompiledExpressionEvaluator::sumText(const ResultSum& sum)
 
 void CompiledExpressionEvaluator::addToSum(ResultSum& sum, const QString& addend)
 {
-    const QString error = QString::fromLatin1(EvaluationErrorText);
+    // Compared, never made: a sum runs twice a row.
+    const QLatin1String error(EvaluationErrorText);
     prepareOperation(m_add);
     Value left;
     Value right;

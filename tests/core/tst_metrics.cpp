@@ -95,6 +95,34 @@ Numbers naiveRedOrder(const std::vector<DrawRecord>& draws, int period, int n)
     return order;
 }
 
+// 130 draws of reds 3 … 33 in turn, except that red 1 is drawn at 0, 101 and 115, red 2 at 1, 101 and 115 and
+// red 3 never after draw 2: omissions past 99 where reds are drawn together and where they stay out.
+std::vector<DrawRecord> longAbsenceDraws()
+{
+    std::vector<DrawRecord> draws;
+    int next = 0;
+    for (int d = 0; d < 130; ++d) {
+        std::vector<int> reds;
+        if (d == 0 || d == 101 || d == 115)
+            reds.push_back(1);
+        if (d == 1 || d == 101 || d == 115)
+            reds.push_back(2);
+        while (reds.size() < 6) {
+            const int red = 4 + next++ % 30;
+            if (std::find(reds.begin(), reds.end(), red) == reds.end())
+                reds.push_back(red);
+        }
+        if (d <= 2)
+            reds.back() = 3;
+        std::sort(reds.begin(), reds.end());
+        DrawRecord draw{2010001 + d};
+        std::copy(reds.begin(), reds.end(), draw.begin() + 1);
+        draw[7] = d % 16 + 1;
+        draws.push_back(draw);
+    }
+    return draws;
+}
+
 } // namespace
 
 class tst_metrics : public QObject
@@ -399,28 +427,49 @@ private slots:
     // give the order worked out afresh at every draw.
     void carriedRedOrderEqualsAFreshOne_data()
     {
+        QTest::addColumn<bool>("real");
         QTest::addColumn<int>("n");
         for (const int n : {0, 1, 10, 100, -1})
-            QTest::addRow("%d", n) << n;
+            QTest::addRow("real history, %d", n) << true << n;
+        // Omissions of three digits, which compare as text in the tie-break ("100" before "99").
+        for (const int n : {0, 10, -1})
+            QTest::addRow("long absences, %d", n) << false << n;
     }
 
+    // Both ways of carrying the order along the draws (the order before, and the tie-break as well, carried
+    // row by row or moved in jumps) give a fresh order at every row.
     void carriedRedOrderEqualsAFreshOne()
     {
+        QFETCH(bool, real);
         QFETCH(int, n);
-        static const std::vector<DrawRecord> draws = loadRealDraws();
-        static const H history = H::build(draws);
+        static const std::vector<DrawRecord> realDraws = loadRealDraws();
+        static const std::vector<DrawRecord> longDraws = longAbsenceDraws();
+        const std::vector<DrawRecord>& draws = real ? realDraws : longDraws;
+        const H history = H::build(draws);
         std::array<int, 34> counts{};
         std::array<int, 34> carried{};
+        std::array<int, 34> withTies{};
+        std::array<int, 34> jumped{};
+        RedOmissionOrder tieOrder;
+        RedOmissionOrder jumpingTieOrder;
         const auto take = [&](int d, int delta) {
             for (int p = 1; p <= 6; ++p)
                 counts[std::size_t(draws[std::size_t(d)][std::size_t(p)])] += delta;
         };
         for (int d = 0; d <= int(draws.size()); ++d) {
             SortRedsByCounts(history, d, counts, carried);
+            SortRedsByCounts(history, d, counts, tieOrder, withTies);
             std::array<int, 34> fresh{};
             const int period = d < int(draws.size()) ? draws[std::size_t(d)][0] : draws.back()[0] + 1;
             SortRedByFrequency(history, period, n, fresh);
             QCOMPARE(redOrder(carried), redOrder(fresh));
+            QCOMPARE(redOrder(withTies), redOrder(fresh));
+            if (d % 3 == 0) {
+                SortRedsByCounts(history, d, counts, jumpingTieOrder, jumped);
+                QCOMPARE(redOrder(jumped), redOrder(fresh));
+            }
+            if (!real)
+                QCOMPARE(redOrder(fresh), naiveRedOrder(draws, period, n));
             if (d == int(draws.size()) || n == 0)
                 continue;
             take(d, 1);
