@@ -251,13 +251,15 @@ private slots:
     void deepTextsStop_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("script of 30000 nested IFs")
-            << "s := \"\"; FOR i := 1 TO 30000 DO s := s + \"IF 1 THEN \"; RESULT := ExecScript(s + \"RESULT := 7\")";
+        // The scripts' texts are built by doubling: appending one piece at a time copies the growing text at
+        // every step, minutes under the sanitizers for what the row is not about.
+        QTest::newRow("script of 32768 nested IFs")
+            << "s := \"IF 1 THEN \"; FOR i := 1 TO 15 DO s := s + s; RESULT := ExecScript(s + \"RESULT := 7\")";
         QTest::newRow("deep members") << "x" + QString(".a").repeated(100000);
         QTest::newRow("deep NOT") << QString("NOT ").repeated(100000) + "1";
         QTest::newRow("deep indexes") << "x" + QString("[1]").repeated(100000);
         QTest::newRow("deep calls of a script")
-            << "s := \"\"; FOR i := 1 TO 20000 DO s := s + \"MAX(\"; RESULT := ExecScript(s + \"1\")";
+            << "s := \"MAX(\"; FOR i := 1 TO 14 DO s := s + s; RESULT := ExecScript(s + \"1\")";
     }
 
     void deepTextsStop()
