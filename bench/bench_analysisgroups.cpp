@@ -175,17 +175,21 @@ void fillGrid(const AnalysisRange& range)
         for (const AnalysisGroup& group : AnalysisGroups()) {
             if (!group.built() || isUserGroup(group))
                 continue;
+            // As the tab does: the columns appended with their titles and looks, then the group computed and
+            // its columns filled.
             const int first = model.addColumnGroup(group.keyTitle(), int(group.columns.size()));
-            AnalysisGroupResult result = group.compute(range);
-            for (int c = 0; c < result.columnCount; ++c) {
+            for (int c = 0; c < int(group.columns.size()); ++c) {
                 const AnalysisColumn& column = group.columns[std::size_t(c)];
                 model.setCells(first + c, 0, column.title);
                 model.setColumnColor(first + c, VclColor::toQColor(AnalysisColumnColor(column, first + c)));
-                model.setColumnVisible(first + c, result.columnVisible(c));
                 if (column.fontColor >= 0)
                     model.setColumnFontColor(first + c, VclColor::toQColor(column.fontColor));
+            }
+            AnalysisGroupResult result = group.compute(range);
+            for (int c = 0; c < result.columnCount; ++c) {
                 model.takeColumnCells(first + c, 1, std::span(result.cells).subspan(std::size_t(c)),
                                       std::size_t(result.columnCount));
+                model.setColumnVisible(first + c, result.columnVisible(c));
             }
             for (const AnalysisCellMark& mark : result.marks) {
                 model.setCellColor(first + mark.col, mark.row, VclColor::toQColor(mark.color));

@@ -138,7 +138,8 @@ private:
     enum LookFlag : quint8 { HasBackground = 1, HasFontColor = 2, HasBold = 4, Bold = 8 };
     struct Column
     {
-        std::vector<QString> cells; // rows past its end are empty: a column holds nothing until a cell is set
+        // Rows past its end are empty: a column holds nothing until a cell is set, then room for every row.
+        std::vector<QString> cells;
         std::vector<CellLook> looks; // empty, or one per row
         QStringList levels;          // title split at "|"
         QColor color;
