@@ -418,8 +418,6 @@ AnalysisGroupResult ComputeOddNumberGroup(const AnalysisRange& range)
         for (const int x : redsOf(range.draw(row))) {
             if (std::find(window.begin(), window.end(), x) != window.end()) {
                 ++windowCount;
-                if (windowHits.isEmpty())
-                    windowHits.reserve(3 * 6);
                 windowHits += QLatin1Char(' ');
                 windowHits += TwoDigitText(x);
             }

@@ -208,8 +208,6 @@ AnalysisGroupResult ComputeTailGroup(const AnalysisRange& range)
             for (std::size_t j = i + 1; j < 6; ++j) {
                 if (tails[i] != tails[j])
                     continue;
-                if (pairs.isEmpty())
-                    pairs.reserve(6 * 5);
                 pairs += TwoDigitText(reds[i]);
                 pairs += QLatin1Char('-');
                 pairs += TwoDigitText(reds[j]);
@@ -281,7 +279,8 @@ AnalysisGroupResult ComputeTailOmissionGroup(const AnalysisRange& range)
     const auto& table = range.history->TailOmissionTable;
     for (int row = 1; row <= rows; ++row) {
         const std::size_t h = std::size_t(range.drawIndex(row));
-        // Each class's tails as a text of digits separated by spaces (at most ten of them).
+        // Each class's tails as a text of digits separated by spaces, kept in the grid: sized as it grows, since
+        // room reserved for ten tails would stay with every row.
         std::array<QString, 5> classes;
         std::array<int, 5> classCounts{};
         int sum = 0;
@@ -294,9 +293,7 @@ AnalysisGroupResult ComputeTailOmissionGroup(const AnalysisRange& range)
             const int before = table[h][std::size_t(1 + d)];
             const int k = before <= 2 ? before : before <= 5 ? 3 : 4;
             QString& text = classes[std::size_t(k)];
-            if (text.isEmpty())
-                text.reserve(19);
-            else
+            if (!text.isEmpty())
                 text += QLatin1Char(' ');
             text += QLatin1Char(char('0' + d));
             ++classCounts[std::size_t(k)];

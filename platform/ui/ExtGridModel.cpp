@@ -305,10 +305,9 @@ void ExtGridModel::setCells(int col, int row, const QString& text)
     const std::size_t at = slot(row);
     if (storedText(column, at) == text)
         return;
-    if (at >= column.cells.size()) {
-        column.cells.reserve(std::size_t(m_rowCount));
-        column.cells.resize(at + 1);
-    }
+    // A column's first cell gives it room for every row at once.
+    if (at >= column.cells.size())
+        column.cells.resize(std::size_t(m_rowCount));
     column.cells[at] = text;
     if (row == 0)
         setTitleLevels(column);
