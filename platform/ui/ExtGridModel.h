@@ -22,8 +22,8 @@ struct ExtGridCell
 using ExtGridCellProvider = std::function<void(int col, int row, ExtGridCell& cell)>;
 
 // The cells of the string grid: grid row r is model row r and row 0 holds the column titles, so code can
-// address cells(col, 0) as the titles. Texts are kept in one vector per column, only as far as its last cell
-// set; per-cell looks are stored only for columns that have any. A run of changes is reported to views once per event-loop turn.
+// address cells(col, 0) as the titles. Texts are kept in one vector per column, made when a cell of the column is
+// first set; per-cell looks are stored only for columns that have any. A run of changes is reported to views once per event-loop turn.
 class ExtGridModel : public QAbstractTableModel
 {
     Q_OBJECT
