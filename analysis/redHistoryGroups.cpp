@@ -418,7 +418,8 @@ AnalysisGroupResult ComputeOddNumberGroup(const AnalysisRange& range)
         for (const int x : redsOf(range.draw(row))) {
             if (std::find(window.begin(), window.end(), x) != window.end()) {
                 ++windowCount;
-                windowHits += QLatin1Char(' ') + TwoDigitText(x);
+                windowHits += QLatin1Char(' ');
+                windowHits += TwoDigitText(x);
             }
             if (std::find(weights.begin(), weights.end(), x) != weights.end()) {
                 ++equalCount;

@@ -183,12 +183,15 @@ AnalysisGroupResult ComputeTailGroup(const AnalysisRange& range)
         const Reds reds = redsOf(range.draw(row));
         Reds tails{};
         std::array<int, 10> count{};
+        // Six tails, each followed by a space: the text is sized once.
         QString pattern;
+        pattern.reserve(12);
         int sum = 0;
         for (std::size_t i = 0; i < 6; ++i) {
             tails[i] = reds[i] % 10;
             ++count[std::size_t(tails[i])];
-            pattern += AnalysisNumberText(tails[i]) + QLatin1Char(' ');
+            pattern += QLatin1Char(char('0' + tails[i]));
+            pattern += QLatin1Char(' ');
             sum += tails[i];
         }
         result.cell(PatternCol, row) = pattern;
@@ -205,7 +208,10 @@ AnalysisGroupResult ComputeTailGroup(const AnalysisRange& range)
             for (std::size_t j = i + 1; j < 6; ++j) {
                 if (tails[i] != tails[j])
                     continue;
-                pairs += TwoDigitText(reds[i]) + QLatin1Char('-') + TwoDigitText(reds[j]) + QLatin1Char(' ');
+                pairs += TwoDigitText(reds[i]);
+                pairs += QLatin1Char('-');
+                pairs += TwoDigitText(reds[j]);
+                pairs += QLatin1Char(' ');
                 ++pairCount;
                 paired[i] = paired[j] = true;
             }
@@ -273,7 +279,10 @@ AnalysisGroupResult ComputeTailOmissionGroup(const AnalysisRange& range)
     const auto& table = range.history->TailOmissionTable;
     for (int row = 1; row <= rows; ++row) {
         const std::size_t h = std::size_t(range.drawIndex(row));
-        std::array<QStringList, 5> classes;
+        // Each class's tails as a text of digits separated by spaces, kept in the grid: sized as it grows, since
+        // room reserved for ten tails would stay with every row.
+        std::array<QString, 5> classes;
+        std::array<int, 5> classCounts{};
         int sum = 0;
         for (int d = 0; d <= 9; ++d) {
             const int after = table[h + 1][std::size_t(1 + d)];
@@ -283,13 +292,17 @@ AnalysisGroupResult ComputeTailOmissionGroup(const AnalysisRange& range)
             result.marks.push_back({d, row, AnalysisColorHit});
             const int before = table[h][std::size_t(1 + d)];
             const int k = before <= 2 ? before : before <= 5 ? 3 : 4;
-            classes[std::size_t(k)] << AnalysisNumberText(d);
+            QString& text = classes[std::size_t(k)];
+            if (!text.isEmpty())
+                text += QLatin1Char(' ');
+            text += QLatin1Char(char('0' + d));
+            ++classCounts[std::size_t(k)];
             sum += before;
         }
         for (int k = 0; k < 5; ++k) {
-            result.cell(ClassCol + 2 * k, row) = classes[std::size_t(k)].join(QLatin1Char(' '));
-            result.cell(ClassCol + 2 * k + 1, row) = AnalysisNumberText(int(classes[std::size_t(k)].size()));
-            totals.add(ClassCol + 2 * k + 1, classes[std::size_t(k)].size());
+            result.cell(ClassCol + 2 * k, row) = std::move(classes[std::size_t(k)]);
+            result.cell(ClassCol + 2 * k + 1, row) = AnalysisNumberText(classCounts[std::size_t(k)]);
+            totals.add(ClassCol + 2 * k + 1, classCounts[std::size_t(k)]);
         }
         result.cell(SumCol, row) = AnalysisNumberText(sum);
         totals.add(SumCol, sum);

@@ -155,8 +155,8 @@ void everyGroup(benchmark::State& state)
 }
 BENCHMARK(everyGroup)->Unit(benchmark::kMillisecond);
 
-// The same, written into a grid model as the tab does: columns appended with title and colour, cells set,
-// marked cells given their looks.
+// The same, written into a grid model as the tab does: columns appended with title and colour, each column's
+// cells set in one pass, marked cells given their looks.
 void fillGrid(const AnalysisRange& range)
 {
     {
@@ -169,23 +169,27 @@ void fillGrid(const AnalysisRange& range)
             const AnalysisColumn& column = AnalysisBaseColumns()[std::size_t(col)];
             model.setCells(col, 0, column.title);
             model.setColumnColor(col, VclColor::toQColor(AnalysisColumnColor(column, col)));
-            for (int row = 1; row <= range.summaryRow(); ++row)
-                model.setCells(col, row, rows.cell(col, row));
+            model.setColumnCells(col, 1, std::span(rows.cells).subspan(std::size_t(col)),
+                                 std::size_t(rows.columnCount));
         }
         for (const AnalysisGroup& group : AnalysisGroups()) {
             if (!group.built() || isUserGroup(group))
                 continue;
+            // As the tab does: the columns appended with their titles and looks, then the group computed and
+            // its columns filled.
             const int first = model.addColumnGroup(group.keyTitle(), int(group.columns.size()));
-            const AnalysisGroupResult result = group.compute(range);
-            for (int c = 0; c < result.columnCount; ++c) {
+            for (int c = 0; c < int(group.columns.size()); ++c) {
                 const AnalysisColumn& column = group.columns[std::size_t(c)];
                 model.setCells(first + c, 0, column.title);
                 model.setColumnColor(first + c, VclColor::toQColor(AnalysisColumnColor(column, first + c)));
-                model.setColumnVisible(first + c, result.columnVisible(c));
                 if (column.fontColor >= 0)
                     model.setColumnFontColor(first + c, VclColor::toQColor(column.fontColor));
-                for (int row = 1; row <= range.summaryRow(); ++row)
-                    model.setCells(first + c, row, result.cell(c, row));
+            }
+            AnalysisGroupResult result = group.compute(range);
+            for (int c = 0; c < result.columnCount; ++c) {
+                model.takeColumnCells(first + c, 1, std::span(result.cells).subspan(std::size_t(c)),
+                                      std::size_t(result.columnCount));
+                model.setColumnVisible(first + c, result.columnVisible(c));
             }
             for (const AnalysisCellMark& mark : result.marks) {
                 model.setCellColor(first + mark.col, mark.row, VclColor::toQColor(mark.color));

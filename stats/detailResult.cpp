@@ -1,5 +1,6 @@
 #include "stats/detailResult.h"
 
+#include "analysis/numberAnalysis.h"
 #include "platform/Rounding.h"
 #include "platform/VclColor.h"
 
@@ -32,8 +33,10 @@ void DetailGrid::setStandardTitles()
 
 void DetailGrid::setStandardCells(int row, const DrawRecord& draw)
 {
-    for (int c = 0; c <= 6; ++c)
-        cell(c, row) = QString::number(draw[std::size_t(c)]);
+    // Reds come from the shared texts of small numbers: a long range fills hundreds of thousands of cells.
+    cell(0, row) = QString::number(draw[0]);
+    for (int c = 1; c <= 6; ++c)
+        cell(c, row) = AnalysisNumberText(draw[std::size_t(c)]);
 }
 
 Chart::Series DetailSeries(Chart::SeriesKind kind)
@@ -54,7 +57,12 @@ Chart::Series DetailAuxiliaryLine()
 
 Chart::Point DetailDrawPoint(int row, double value, int period)
 {
-    return Chart::Point{double(row), value, QString::number(period), VclColor::clRed};
+    return DetailDrawPoint(row, value, QString::number(period));
+}
+
+Chart::Point DetailDrawPoint(int row, double value, const QString& periodText)
+{
+    return Chart::Point{double(row), value, periodText, VclColor::clRed};
 }
 
 Chart::Point DetailCategoryBar(int category, double value)

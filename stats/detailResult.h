@@ -84,6 +84,8 @@ Chart::Series DetailAuxiliaryLine();
 
 // Value point of row r (1 … N) of the range: X = r, the period as label, red unless told.
 Chart::Point DetailDrawPoint(int row, double value, int period);
+// The same with the period's text already made (e.g. the grid's cell, shared rather than made again).
+Chart::Point DetailDrawPoint(int row, double value, const QString& periodText);
 // Bar of a category: X = category, empty label, red.
 Chart::Point DetailCategoryBar(int category, double value);
 

@@ -1,5 +1,6 @@
 #include "stats/omissionSpacingKinds.h"
 
+#include "analysis/numberAnalysis.h"
 #include "core/metrics.h"
 #include "platform/Rounding.h"
 #include "platform/VclColor.h"
@@ -12,7 +13,7 @@ namespace {
 
 QString number(long long value)
 {
-    return QString::number(value);
+    return value >= 0 && value <= 999 ? AnalysisNumberText(int(value)) : QString::number(value);
 }
 
 bool isRed(int x)
@@ -65,6 +66,8 @@ DetailResult ComputeOmissionKind(const DetailInput& input, int kind)
     grid.setTitle(11, QStringLiteral("平均值"));
 
     std::array<int, 5> hot{}; // drawn reds by omission 0 … 4
+    result.series0.points.reserve(std::size_t(std::max(n, 0)));
+    referenceLine.points.reserve(std::size_t(std::max(n, 0)));
     for (int i = 0; i < n; ++i) {
         const int index = input.first + i;
         const DrawRecord& draw = input.history.DrawHistory[std::size_t(index)];
@@ -78,15 +81,17 @@ DetailResult ComputeOmissionKind(const DetailInput& input, int kind)
             grid.cell(p, i + 1) = number(x) + QStringLiteral("·") + number(v);
             total += v;
             if (v <= 4) {
-                recent += QLatin1Char(' ') + number(v);
+                recent += QLatin1Char(' ');
+                recent += number(v);
                 ++recentCount;
                 ++hot[std::size_t(v)];
             }
         }
         const int value = hotCount ? recentCount : total;
-        result.series0.points.push_back(Chart::Point{double(i), double(value), number(draw[0]), VclColor::clRed});
-        referenceLine.points.push_back(Chart::Point{double(i), reference, QString(), Chart::NoColor});
+        // The period's text is made once, for the grid and the point's label.
         grid.cell(0, i + 1) = number(draw[0]);
+        result.series0.points.push_back(Chart::Point{double(i), double(value), grid.cell(0, i + 1), VclColor::clRed});
+        referenceLine.points.push_back(Chart::Point{double(i), reference, QString(), Chart::NoColor});
         grid.cell(7, i + 1) = recent;
         grid.cell(8, i + 1) = number(recentCount);
         grid.cell(9, i + 1) = number(total);
@@ -140,21 +145,27 @@ DetailResult ComputeGapKind(const DetailInput& input)
     grid.setTitle(11, QStringLiteral("平均值"));
 
     long long smallestTotal = 0, largestTotal = 0, sumTotal = 0;
+    for (Chart::Series* series : {&result.series0, &smallest, &largest})
+        series->points.reserve(std::size_t(std::max(n, 0)));
     for (int r = 1; r <= n; ++r) {
         const DrawRecord& draw = input.draw(r);
         const std::span<const int> reds = DetailReds(draw);
         QString pattern;
-        for (std::size_t p = 1; p < reds.size(); ++p)
-            pattern += QLatin1Char(' ') + number(reds[p] - reds[p - 1]);
+        pattern.reserve(15);
+        for (std::size_t p = 1; p < reds.size(); ++p) {
+            pattern += QLatin1Char(' ');
+            pattern += number(reds[p] - reds[p - 1]);
+        }
         const int sum = GapSum(reds), least = MinGap(reds), most = MaxGap(reds);
-        const QString period = number(draw[0]);
-        result.series0.points.push_back(DetailDrawPoint(r, sum, draw[0]));
+        // The period's text of the grid, shared by the three points' labels.
+        grid.setStandardCells(r, draw);
+        const QString& period = grid.cell(0, r);
+        result.series0.points.push_back(DetailDrawPoint(r, sum, period));
         smallest.points.push_back(Chart::Point{double(r), double(least), period, VclColor::clTeal});
         largest.points.push_back(Chart::Point{double(r), double(most), period, VclColor::clGreen});
         smallestTotal += least;
         largestTotal += most;
         sumTotal += sum;
-        grid.setStandardCells(r, draw);
         grid.cell(7, r) = pattern;
         grid.cell(8, r) = number(least);
         grid.cell(9, r) = number(most);
@@ -196,6 +207,7 @@ DetailResult ComputeDispersionKind(const DetailInput& input, int kind)
                                   : QStringLiteral("散度二"));
 
     Distribution counts{};
+    result.series0.points.reserve(std::size_t(std::max(n, 0)));
     for (int r = 1; r <= n; ++r) {
         const DrawRecord& draw = input.draw(r);
         const std::span<const int> reds = DetailReds(draw);
@@ -204,7 +216,7 @@ DetailResult ComputeDispersionKind(const DetailInput& input, int kind)
                                        : Dispersion2(reds);
         grid.setStandardCells(r, draw);
         grid.cell(7, r) = number(value);
-        result.series0.points.push_back(DetailDrawPoint(r, value, draw[0]));
+        result.series0.points.push_back(DetailDrawPoint(r, value, grid.cell(0, r)));
         if (value >= 0 && value < DistributionSize)
             ++counts[std::size_t(value)];
     }

@@ -1,9 +1,11 @@
 #include "stats/sumShareKinds.h"
 
+#include "analysis/numberAnalysis.h"
 #include "core/metrics.h"
 #include "platform/Rounding.h"
 #include "platform/VclColor.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -23,7 +25,7 @@ void countIntoBin(SumBins& bins, int value)
 
 QString number(long long value)
 {
-    return QString::number(value);
+    return value >= 0 && value <= 999 ? AnalysisNumberText(int(value)) : QString::number(value);
 }
 
 // Pattern lines of the odd/even and small/big memos: counts[p] is the number of draws of the p-th pattern
@@ -88,6 +90,10 @@ DetailResult ComputeSumKind(const DetailInput& input, int kind)
 
     SumBins sumBins{}, oddBins{}, evenBins{};
     long long totalSum = 0, totalOdd = 0, totalPlotted = 0;
+    if (line) {
+        result.series0.points.reserve(std::size_t(std::max(n, 0)));
+        average.points.reserve(std::size_t(std::max(n, 0)));
+    }
     for (int r = 1; r <= n; ++r) {
         const DrawRecord& draw = input.history.DrawHistory[std::size_t(input.first + r - 1)];
         int sum = 0, odd = 0;
@@ -102,13 +108,14 @@ DetailResult ComputeSumKind(const DetailInput& input, int kind)
         countIntoBin(evenBins, even);
         totalSum += sum;
         totalOdd += odd;
+        grid.setStandardCells(r, draw);
         if (line) {
             const int value = kind == 1 ? sum : kind == 12 ? odd : even;
             totalPlotted += value;
-            result.series0.points.push_back(DetailDrawPoint(r, value, draw[0]));
+            // The label is the period's text of the grid's first column, shared.
+            result.series0.points.push_back(DetailDrawPoint(r, value, grid.cell(0, r)));
             average.points.push_back(Chart::Point{double(r), double(totalPlotted) / r, QString(), Chart::NoColor});
         }
-        grid.setStandardCells(r, draw);
         grid.cell(7, r) = number(sum);
         grid.cell(8, r) = number(sum - 102);
         grid.cell(9, r) = number(odd);

@@ -552,10 +552,8 @@ void NumberAnalysisPage::BuildAnalysisBaseGrid()
     m_range = MakeAnalysisRange(history, m_shownStart, m_shownEnd, currentParameters());
     const AnalysisGroupResult rows = BuildAnalysisBaseRows(m_range);
     ESG_Detail->setRowCount(rows.drawRows + 2);
-    for (int row = 1; row <= rows.drawRows + 1; ++row) {
-        for (int c = 0; c < rows.columnCount; ++c)
-            ESG_Detail->setCells(c, row, rows.cell(c, row));
-    }
+    for (int c = 0; c < rows.columnCount && std::size_t(c) < rows.cells.size(); ++c)
+        ESG_Detail->setColumnCells(c, 1, std::span(rows.cells).subspan(std::size_t(c)), std::size_t(rows.columnCount));
     ESG_Detail->endUpdate();
     ESG_Detail->setCurrentCell(0, ESG_Detail->rowCount() - 1);
 }
@@ -751,14 +749,16 @@ void NumberAnalysisPage::runAnalysisGroup(const QString& box, bool fromBox)
 void NumberAnalysisPage::fillGroup(const AnalysisGroup& group, int first)
 {
     m_range.parameters = currentParameters();
-    const AnalysisGroupResult result = group.compute(m_range);
+    AnalysisGroupResult result = group.compute(m_range);
     ESG_Detail->beginUpdate();
+    // Each column written in one pass, its texts moved out of the result (row-major: one column every
+    // columnCount texts).
+    const std::span<QString> cells(result.cells);
     for (int k = 0; k < result.columnCount; ++k) {
         const int col = first + k;
-        for (int row = 1; row <= result.drawRows + 1; ++row) {
-            ESG_Detail->setCells(col, row, result.cell(k, row));
-            ESG_Detail->resetCellLook(col, row);
-        }
+        if (std::size_t(k) < cells.size())
+            ESG_Detail->takeColumnCells(col, 1, cells.subspan(std::size_t(k)), std::size_t(result.columnCount));
+        ESG_Detail->resetCellLooks(col, 1, result.drawRows + 1);
         ESG_Detail->setColumnVisible(col, result.columnVisible(k));
     }
     for (const AnalysisCellMark& mark : result.marks) {

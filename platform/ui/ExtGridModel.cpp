@@ -52,7 +52,7 @@ QVariant ExtGridModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || section < 0 || section >= colCount())
         return {};
     if (role == Qt::DisplayRole)
-        return m_rowCount > 0 ? m_columns[section].cells[0] : QString();
+        return m_rowCount > 0 ? storedText(m_columns[section], 0) : QString();
     if (role == Qt::TextAlignmentRole)
         return static_cast<int>(Qt::AlignCenter);
     return {};
@@ -79,8 +79,6 @@ void ExtGridModel::setColCount(int count)
     if (count > old) {
         beginInsertColumns(QModelIndex(), old, count - 1);
         m_columns.resize(count);
-        for (int c = old; c < count; ++c)
-            m_columns[c].cells.resize(m_rowCount);
         endInsertColumns();
     } else {
         beginRemoveColumns(QModelIndex(), count, old - 1);
@@ -105,7 +103,8 @@ void ExtGridModel::setRowCount(int count)
         beginRemoveRows(QModelIndex(), count, old - 1);
     m_rowCount = count;
     for (Column& column : m_columns) {
-        column.cells.resize(count);
+        if (column.cells.size() > std::size_t(count))
+            column.cells.resize(count);
         if (!column.looks.empty())
             column.looks.resize(count);
         if (old == 0 || count == 0)
@@ -141,14 +140,12 @@ void ExtGridModel::clear()
 {
     beginResetModel();
     invalidateCache();
-    for (Column& column : m_columns) {
-        const int rows = m_rowCount;
+    for (Column& column : m_columns)
         column = Column();
-        column.cells.resize(rows);
-    }
     m_groups.clear();
     m_rowOrder.clear();
     m_dirty = QRect();
+    m_looksDirty = QRect();
     endResetModel();
 }
 
@@ -161,6 +158,7 @@ void ExtGridModel::resetCells(int rows, int cols, std::span<const QString> rowMa
     invalidateCache();
     m_columns.clear();
     m_columns.resize(std::size_t(cols));
+    m_rowCount = rows;
     for (int c = 0; c < cols; ++c) {
         Column& column = m_columns[std::size_t(c)];
         column.cells.reserve(std::size_t(rows));
@@ -170,10 +168,10 @@ void ExtGridModel::resetCells(int rows, int cols, std::span<const QString> rowMa
         }
         setTitleLevels(column);
     }
-    m_rowCount = rows;
     m_groups.clear();
     m_rowOrder.clear();
     m_dirty = QRect();
+    m_looksDirty = QRect();
     endResetModel();
 }
 
@@ -182,10 +180,14 @@ void ExtGridModel::settleRows()
     if (m_rowOrder.empty())
         return;
     for (Column& column : m_columns) {
-        std::vector<QString> cells(column.cells.size());
-        for (int r = 0; r < m_rowCount; ++r)
-            cells[std::size_t(r)] = std::move(column.cells[slot(r)]);
-        column.cells = std::move(cells);
+        if (!column.cells.empty()) {
+            std::vector<QString> cells(static_cast<std::size_t>(m_rowCount));
+            for (int r = 0; r < m_rowCount; ++r) {
+                if (slot(r) < column.cells.size())
+                    cells[std::size_t(r)] = std::move(column.cells[slot(r)]);
+            }
+            column.cells = std::move(cells);
+        }
         if (!column.looks.empty()) {
             std::vector<CellLook> looks(column.looks.size());
             for (int r = 0; r < m_rowCount; ++r)
@@ -213,7 +215,8 @@ void ExtGridModel::deleteRows(int first, int count)
         const int from = keepOne ? first + 1 : first;
         beginRemoveRows(QModelIndex(), from, from + removed - 1);
         for (Column& column : m_columns) {
-            column.cells.erase(column.cells.begin() + from, column.cells.begin() + from + removed);
+            const auto stored = [&column](int row) { return std::min(std::size_t(row), column.cells.size()); };
+            column.cells.erase(column.cells.begin() + stored(from), column.cells.begin() + stored(from + removed));
             if (!column.looks.empty())
                 column.looks.erase(column.looks.begin() + from, column.looks.begin() + from + removed);
         }
@@ -222,7 +225,8 @@ void ExtGridModel::deleteRows(int first, int count)
     }
     if (keepOne) {
         for (Column& column : m_columns) {
-            column.cells[std::size_t(first)].clear();
+            if (std::size_t(first) < column.cells.size())
+                column.cells[std::size_t(first)].clear();
             if (!column.looks.empty())
                 column.looks[std::size_t(first)] = CellLook();
         }
@@ -261,7 +265,7 @@ bool ExtGridModel::sortRowsByNumber(int col, bool ascending)
     for (int r = first; r < m_rowCount; ++r) {
         const bool stored = !column.provider;
         const QString text = stored ? QString() : cells(col, r);
-        const QString& cell = stored ? column.cells[slot(r)] : text;
+        const QString& cell = stored ? storedText(column, slot(r)) : text;
         if (!ReadSortKey(cell, keys[std::size_t(r - first)]))
             return false;
         anyEmpty = anyEmpty || cell.isEmpty();
@@ -269,7 +273,7 @@ bool ExtGridModel::sortRowsByNumber(int col, bool ascending)
     if (anyEmpty) {
         const QString zero = QStringLiteral("0");
         for (int r = first; r < m_rowCount; ++r) {
-            if (m_columns[col].cells[slot(r)].isEmpty())
+            if (storedText(m_columns[col], slot(r)).isEmpty())
                 setCells(col, r, zero);
         }
     }
@@ -290,7 +294,7 @@ QString ExtGridModel::cells(int col, int row) const
         computed(col, row, m_cache);
         return m_cache.text;
     }
-    return m_columns[col].cells[slot(row)];
+    return storedText(m_columns[col], slot(row));
 }
 
 void ExtGridModel::setCells(int col, int row, const QString& text)
@@ -298,13 +302,90 @@ void ExtGridModel::setCells(int col, int row, const QString& text)
     if (!valid(col, row))
         return;
     Column& column = m_columns[col];
-    QString& cell = column.cells[slot(row)];
-    if (cell == text)
+    const std::size_t at = slot(row);
+    if (storedText(column, at) == text)
         return;
-    cell = text;
+    // A column's first cell gives it room for every row at once.
+    if (at >= column.cells.size())
+        column.cells.resize(std::size_t(m_rowCount));
+    column.cells[at] = text;
     if (row == 0)
         setTitleLevels(column);
     markChanged(col, row);
+}
+
+const QString& ExtGridModel::storedText(const Column& column, std::size_t at)
+{
+    static const QString empty;
+    return at < column.cells.size() ? column.cells[at] : empty;
+}
+
+template <typename Put>
+void ExtGridModel::putColumnCells(int col, int firstRow, std::size_t available, Put&& put)
+{
+    if (col < 0 || col >= colCount() || firstRow < 0 || firstRow >= m_rowCount)
+        return;
+    const int count = int(std::min(available, std::size_t(m_rowCount - firstRow)));
+    if (count <= 0)
+        return;
+    Column& column = m_columns[col];
+    const int last = firstRow + count - 1;
+    if (m_rowOrder.empty()) {
+        // Rows stand in storage order: a column not stored that far grows once, each cell written once.
+        if (column.cells.size() <= std::size_t(last)) {
+            column.cells.reserve(std::size_t(m_rowCount));
+            if (column.cells.size() < std::size_t(firstRow))
+                column.cells.resize(std::size_t(firstRow));
+        }
+        for (int i = 0; i < count; ++i) {
+            const std::size_t at = std::size_t(firstRow + i);
+            if (at < column.cells.size())
+                put(column.cells[at], std::size_t(i));
+            else
+                put(column.cells.emplace_back(), std::size_t(i));
+        }
+    } else {
+        column.cells.resize(std::size_t(m_rowCount));
+        for (int i = 0; i < count; ++i)
+            put(column.cells[slot(firstRow + i)], std::size_t(i));
+    }
+    invalidateCache();
+    if (firstRow == 0)
+        setTitleLevels(column);
+    markChanged(col, firstRow, col, last);
+}
+
+namespace {
+std::size_t stridedCount(std::size_t size, std::size_t stride)
+{
+    return size == 0 || stride == 0 ? 0 : (size - 1) / stride + 1;
+}
+} // namespace
+
+void ExtGridModel::setColumnCells(int col, int firstRow, std::span<const QString> source, std::size_t stride)
+{
+    putColumnCells(col, firstRow, stridedCount(source.size(), stride),
+                   [&](QString& cell, std::size_t i) { cell = source[i * stride]; });
+}
+
+void ExtGridModel::takeColumnCells(int col, int firstRow, std::span<QString> source, std::size_t stride)
+{
+    putColumnCells(col, firstRow, stridedCount(source.size(), stride),
+                   [&](QString& cell, std::size_t i) { cell = std::move(source[i * stride]); });
+}
+
+void ExtGridModel::resetCellLooks(int col, int firstRow, int lastRow)
+{
+    if (col < 0 || col >= colCount() || m_columns[col].looks.empty())
+        return;
+    firstRow = std::max(firstRow, 0);
+    lastRow = std::min(lastRow, m_rowCount - 1);
+    if (lastRow < firstRow)
+        return;
+    Column& column = m_columns[col];
+    for (int r = firstRow; r <= lastRow; ++r)
+        column.looks[slot(r)].flags = 0;
+    markChanged(col, firstRow, col, lastRow);
 }
 
 QStringList ExtGridModel::titleLevels(int col) const
@@ -316,7 +397,7 @@ QStringList ExtGridModel::titleLevels(int col) const
 
 void ExtGridModel::setTitleLevels(Column& column)
 {
-    column.levels = column.cells.empty() ? QStringList() : column.cells[0].split(QLatin1Char('|'));
+    column.levels = m_rowCount == 0 ? QStringList() : storedText(column, 0).split(QLatin1Char('|'));
 }
 
 const ExtGridModel::CellLook* ExtGridModel::lookAt(int col, int row) const
@@ -342,7 +423,7 @@ void ExtGridModel::computed(int col, int row, ExtGridCell& cell) const
         return;
     ExtGridCell result;
     const Column& column = m_columns[col];
-    result.text = column.cells[slot(row)];
+    result.text = storedText(column, slot(row));
     if (const CellLook* look = lookAt(col, row)) {
         if (look->flags & HasBackground)
             result.background = QColor::fromRgba(look->background);
@@ -411,7 +492,7 @@ void ExtGridModel::setCellColor(int col, int row, const QColor& color)
     CellLook* look = lookFor(col, row, true);
     look->background = color.rgba();
     look->flags |= HasBackground;
-    markChanged(col, row);
+    markLooksChanged(col, row, col, row);
 }
 
 void ExtGridModel::clearCellColor(int col, int row)
@@ -420,7 +501,7 @@ void ExtGridModel::clearCellColor(int col, int row)
         return;
     if (CellLook* look = lookFor(col, row, false)) {
         look->flags &= static_cast<quint8>(~HasBackground);
-        markChanged(col, row);
+        markLooksChanged(col, row, col, row);
     }
 }
 
@@ -467,7 +548,7 @@ void ExtGridModel::setColumnColor(int col, const QColor& color)
     if (col < 0 || col >= colCount())
         return;
     m_columns[col].color = color;
-    markChanged(col, 0, col, m_rowCount - 1);
+    markLooksChanged(col, 0, col, m_rowCount - 1);
 }
 
 QColor ExtGridModel::columnFontColor(int col) const
@@ -480,7 +561,7 @@ void ExtGridModel::setColumnFontColor(int col, const QColor& color)
     if (col < 0 || col >= colCount())
         return;
     m_columns[col].fontColor = color;
-    markChanged(col, 0, col, m_rowCount - 1);
+    markLooksChanged(col, 0, col, m_rowCount - 1);
 }
 
 bool ExtGridModel::columnBold(int col) const
@@ -509,13 +590,13 @@ void ExtGridModel::setColumnAlignment(int col, Qt::Alignment alignment)
         return;
     m_columns[col].alignment = alignment;
     m_columns[col].hasAlignment = true;
-    markChanged(col, 0, col, m_rowCount - 1);
+    markLooksChanged(col, 0, col, m_rowCount - 1);
 }
 
 void ExtGridModel::setDefaultAlignment(Qt::Alignment alignment)
 {
     m_defaultAlignment = alignment;
-    markChanged(0, 0, colCount() - 1, m_rowCount - 1);
+    markLooksChanged(0, 0, colCount() - 1, m_rowCount - 1);
 }
 
 bool ExtGridModel::columnVisible(int col) const
@@ -565,7 +646,7 @@ int ExtGridModel::findGroupIf(const std::function<bool(const QString&)>& match) 
 {
     int best = -1;
     for (const Group& group : m_groups) {
-        if (m_rowCount > 0 && match(m_columns[group.first].cells[0]) && (best < 0 || group.first < best))
+        if (m_rowCount > 0 && match(storedText(m_columns[group.first], 0)) && (best < 0 || group.first < best))
             best = group.first;
     }
     return best;
@@ -600,7 +681,7 @@ int ExtGridModel::findColumn(const QString& title, int from) const
     if (m_rowCount == 0)
         return -1;
     for (int c = std::max(0, from); c < colCount(); ++c) {
-        if (m_columns[c].cells[0] == title)
+        if (storedText(m_columns[c], 0) == title)
             return c;
     }
     return -1;
@@ -630,11 +711,21 @@ void ExtGridModel::markChanged(int col, int row)
 
 void ExtGridModel::markChanged(int left, int top, int right, int bottom)
 {
+    markDirty(m_dirty, left, top, right, bottom);
+}
+
+void ExtGridModel::markLooksChanged(int left, int top, int right, int bottom)
+{
+    markDirty(m_looksDirty, left, top, right, bottom);
+}
+
+void ExtGridModel::markDirty(QRect& dirty, int left, int top, int right, int bottom)
+{
     invalidateCache();
     if (right < left || bottom < top)
         return;
-    m_dirty = m_dirty.isValid() ? m_dirty.united(QRect(QPoint(left, top), QPoint(right, bottom)))
-                                : QRect(QPoint(left, top), QPoint(right, bottom));
+    dirty = dirty.isValid() ? dirty.united(QRect(QPoint(left, top), QPoint(right, bottom)))
+                            : QRect(QPoint(left, top), QPoint(right, bottom));
     if (m_updateDepth == 0 && !m_flushPosted) {
         m_flushPosted = true;
         QMetaObject::invokeMethod(this, &ExtGridModel::flushChanges, Qt::QueuedConnection);
@@ -644,13 +735,22 @@ void ExtGridModel::markChanged(int left, int top, int right, int bottom)
 void ExtGridModel::flushChanges()
 {
     m_flushPosted = false;
-    if (!m_dirty.isValid())
-        return;
-    const QRect dirty = m_dirty.intersected(QRect(0, 0, colCount(), m_rowCount));
+    const QRect whole(0, 0, colCount(), m_rowCount);
+    const QRect dirty = m_dirty.isValid() ? m_dirty.intersected(whole) : QRect();
+    // Looks already covered by changed cells need no notice of their own.
+    QRect looks = m_looksDirty.isValid() ? m_looksDirty.intersected(whole) : QRect();
+    if (looks.isValid() && dirty.isValid() && dirty.contains(looks))
+        looks = QRect();
     m_dirty = QRect();
-    if (!dirty.isValid())
-        return;
-    emit dataChanged(index(dirty.top(), dirty.left()), index(dirty.bottom(), dirty.right()));
-    if (dirty.top() == 0)
-        emit headerDataChanged(Qt::Horizontal, dirty.left(), dirty.right());
+    m_looksDirty = QRect();
+    if (dirty.isValid()) {
+        emit dataChanged(index(dirty.top(), dirty.left()), index(dirty.bottom(), dirty.right()));
+        if (dirty.top() == 0)
+            emit headerDataChanged(Qt::Horizontal, dirty.left(), dirty.right());
+    }
+    if (looks.isValid()) {
+        emit dataChanged(index(looks.top(), looks.left()), index(looks.bottom(), looks.right()), LooksRoles);
+        if (looks.top() == 0)
+            emit headerDataChanged(Qt::Horizontal, looks.left(), looks.right());
+    }
 }

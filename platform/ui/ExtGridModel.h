@@ -22,8 +22,8 @@ struct ExtGridCell
 using ExtGridCellProvider = std::function<void(int col, int row, ExtGridCell& cell)>;
 
 // The cells of the string grid: grid row r is model row r and row 0 holds the column titles, so code can
-// address cells(col, 0) as the titles. Texts are kept in one vector per column; per-cell looks are stored only
-// for columns that have any. A run of changes is reported to views once per event-loop turn.
+// address cells(col, 0) as the titles. Texts are kept in one vector per column, made when a cell of the column is
+// first set; per-cell looks are stored only for columns that have any. A run of changes is reported to views once per event-loop turn.
 class ExtGridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -34,6 +34,8 @@ public:
         // Named only in dataChanged: the rows' cells moved to other rows, so no column's texts got wider.
         RowsMovedRole,
     };
+    // The roles of a notice about looks alone (colours, alignment): no cell's text or weight changed.
+    inline static const QList<int> LooksRoles{Qt::BackgroundRole, Qt::ForegroundRole, Qt::TextAlignmentRole};
 
     explicit ExtGridModel(QObject* parent = nullptr);
     ~ExtGridModel() override;
@@ -70,6 +72,10 @@ public:
 
     QString cells(int col, int row) const;
     void setCells(int col, int row, const QString& text);
+    // Cells firstRow, firstRow + 1, … of column col get source[0], source[stride], … as far as the rows go, as
+    // setting them one by one would, reported as one change. take… moves the texts out of source.
+    void setColumnCells(int col, int firstRow, std::span<const QString> source, std::size_t stride = 1);
+    void takeColumnCells(int col, int firstRow, std::span<QString> source, std::size_t stride = 1);
     QStringList titleLevels(int col) const; // the title split at "|"
 
     // Effective looks: the cell's own, else the column's (an invalid colour: the grid's default).
@@ -84,6 +90,7 @@ public:
     void setCellFont(int col, int row, const QColor& color, bool bold);
     void clearCellFont(int col, int row);
     void resetCellLook(int col, int row);
+    void resetCellLooks(int col, int firstRow, int lastRow);
 
     QColor columnColor(int col) const;
     void setColumnColor(int col, const QColor& color);
@@ -131,6 +138,7 @@ private:
     enum LookFlag : quint8 { HasBackground = 1, HasFontColor = 2, HasBold = 4, Bold = 8 };
     struct Column
     {
+        // Rows past its end are empty: a column holds nothing until a cell is set, then room for every row.
         std::vector<QString> cells;
         std::vector<CellLook> looks; // empty, or one per row
         QStringList levels;          // title split at "|"
@@ -149,6 +157,8 @@ private:
     };
 
     bool valid(int col, int row) const;
+    static const QString& storedText(const Column& column, std::size_t at);
+    template <typename Put> void putColumnCells(int col, int firstRow, std::size_t available, Put&& put);
     // Where a grid row's cells are stored: rows reordered by a sort keep their storage and are found through
     // m_rowOrder until the rows change otherwise.
     std::size_t slot(int row) const { return m_rowOrder.empty() ? std::size_t(row) : std::size_t(m_rowOrder[row]); }
@@ -159,6 +169,8 @@ private:
     void computed(int col, int row, ExtGridCell& cell) const;
     void markChanged(int col, int row);
     void markChanged(int left, int top, int right, int bottom);
+    void markLooksChanged(int left, int top, int right, int bottom);
+    void markDirty(QRect& dirty, int left, int top, int right, int bottom);
     void invalidateCache();
     void setTitleLevels(Column& column);
     int findGroupIf(const std::function<bool(const QString&)>& match) const;
@@ -173,7 +185,8 @@ private:
 
     int m_updateDepth = 0;
     bool m_flushPosted = false;
-    QRect m_dirty; // columns as x, rows as y
+    QRect m_dirty;      // columns as x, rows as y
+    QRect m_looksDirty; // the same for changes of looks alone
 
     // The view asks several roles of one cell in a row; a computed cell is computed once for all of them.
     mutable int m_cacheCol = -1;

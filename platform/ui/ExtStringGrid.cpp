@@ -143,7 +143,8 @@ ExtStringGrid::ExtStringGrid(QWidget* parent) : QTableView(parent), m_model(new 
     // The model reports a run of changes once, so each changed column is measured once per run.
     connect(m_model, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
-                if (!roles.contains(ExtGridModel::RowsMovedRole))
+                // Moved rows and changed looks leave every column's texts as wide as they were.
+                if (!roles.contains(ExtGridModel::RowsMovedRole) && roles != ExtGridModel::LooksRoles)
                     fitColumns(topLeft.column(), bottomRight.column(), topLeft.row(), bottomRight.row());
             });
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &ExtStringGrid::fitAllColumns);

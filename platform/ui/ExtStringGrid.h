@@ -49,6 +49,15 @@ public:
 
     QString cells(int col, int row) const { return m_model->cells(col, row); }
     void setCells(int col, int row, const QString& text) { m_model->setCells(col, row, text); }
+    // A column's cells from firstRow on in one change (see ExtGridModel::setColumnCells).
+    void setColumnCells(int col, int firstRow, std::span<const QString> source, std::size_t stride = 1)
+    {
+        m_model->setColumnCells(col, firstRow, source, stride);
+    }
+    void takeColumnCells(int col, int firstRow, std::span<QString> source, std::size_t stride = 1)
+    {
+        m_model->takeColumnCells(col, firstRow, source, stride);
+    }
     QString title(int col) const { return m_model->cells(col, 0); }
     void setTitle(int col, const QString& text) { m_model->setCells(col, 0, text); }
 
@@ -63,6 +72,7 @@ public:
     void setCellFont(int col, int row, const QColor& color, bool bold) { m_model->setCellFont(col, row, color, bold); }
     void clearCellFont(int col, int row) { m_model->clearCellFont(col, row); }
     void resetCellLook(int col, int row) { m_model->resetCellLook(col, row); }
+    void resetCellLooks(int col, int firstRow, int lastRow) { m_model->resetCellLooks(col, firstRow, lastRow); }
 
     // A column's width is its least: a column is widened to its widest text of the current fill (title or
     // cell), so no figure is cut off. Columns not given a width have the default width as their least.

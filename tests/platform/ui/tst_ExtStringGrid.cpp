@@ -35,6 +35,9 @@ private slots:
     void clearKeepsSizes();
     void resetCellsIsCellByCellFillAtOnce_data();
     void resetCellsIsCellByCellFillAtOnce();
+    void columnCellsAreCellByCellAtOnce_data();
+    void columnCellsAreCellByCellAtOnce();
+    void unstoredCellsReadEmpty();
     void rowsDeletedAndReordered();
     void sortByNumber();
     void largeGrid();
@@ -697,6 +700,117 @@ void TestExtStringGrid::resetCellsIsCellByCellFillAtOnce()
             QCOMPARE(atOnce.cellColor(c, r), byCell.cellColor(c, r));
         }
     }
+}
+
+void TestExtStringGrid::columnCellsAreCellByCellAtOnce_data()
+{
+    QTest::addColumn<int>("firstRow");
+    QTest::addColumn<int>("stride");
+    QTest::addColumn<int>("sourceCount");
+    QTest::addColumn<int>("setup"); // 0: fresh column, 1: cells and a look already there, 2: rows sorted
+    QTest::addColumn<bool>("take");
+    QTest::newRow("fresh, every third text, cut at the last row") << 1 << 3 << 40 << 0 << false;
+    QTest::newRow("fresh, from the title row, moved") << 0 << 1 << 9 << 0 << true;
+    QTest::newRow("below unstored rows") << 4 << 1 << 3 << 0 << false;
+    QTest::newRow("over stored cells, short source") << 2 << 2 << 5 << 1 << true;
+    QTest::newRow("rows in sorted order") << 1 << 1 << 8 << 2 << false;
+    QTest::newRow("empty source") << 1 << 1 << 0 << 1 << false;
+}
+
+// A column given from a (strided) source ends as setting its cells one by one would leave it: texts, title
+// levels, widths fitted to the texts, looks; cells beyond the source or the rows stay as they were.
+void TestExtStringGrid::columnCellsAreCellByCellAtOnce()
+{
+    QFETCH(int, firstRow);
+    QFETCH(int, stride);
+    QFETCH(int, sourceCount);
+    QFETCH(int, setup);
+    QFETCH(bool, take);
+    constexpr int Rows = 9;
+    std::vector<QString> source(static_cast<std::size_t>(sourceCount));
+    for (int i = 0; i < sourceCount; ++i)
+        source[std::size_t(i)] = i == 0 && firstRow == 0 ? QStringLiteral("上|下") : QString(std::size_t(1 + i % 13), QLatin1Char('7'));
+    const auto prepare = [&](ExtStringGrid& grid) {
+        grid.setColCount(3);
+        grid.setRowCount(Rows);
+        grid.setTitle(1, QStringLiteral("t"));
+        if (setup == 1) {
+            for (int r = 1; r < Rows; ++r)
+                grid.setCells(1, r, QStringLiteral("old%1").arg(r));
+            grid.setCellColor(1, 5, Qt::red);
+        }
+        if (setup == 2) {
+            for (int r = 1; r < Rows; ++r)
+                grid.setCells(0, r, QString::number((r * 5) % 9));
+            QVERIFY(grid.sortRowsByNumber(0, true));
+        }
+        process(grid);
+    };
+    ExtStringGrid byCell;
+    prepare(byCell);
+    for (int i = 0; i * stride < sourceCount && firstRow + i < Rows; ++i)
+        byCell.setCells(1, firstRow + i, source[std::size_t(i * stride)]);
+    process(byCell);
+
+    ExtStringGrid atOnce;
+    prepare(atOnce);
+    QAbstractItemModelTester tester(atOnce.gridModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    if (take)
+        atOnce.takeColumnCells(1, firstRow, source, std::size_t(stride));
+    else
+        atOnce.setColumnCells(1, firstRow, source, std::size_t(stride));
+    process(atOnce);
+
+    QCOMPARE(atOnce.gridModel()->titleLevels(1), byCell.gridModel()->titleLevels(1));
+    QCOMPARE(atOnce.columnWidth(1), byCell.columnWidth(1));
+    for (int r = 0; r < Rows; ++r) {
+        QCOMPARE(atOnce.cells(1, r), byCell.cells(1, r));
+        QCOMPARE(atOnce.cells(0, r), byCell.cells(0, r));
+        QCOMPARE(atOnce.cellColor(1, r), byCell.cellColor(1, r));
+    }
+    // Out of range: nothing written.
+    atOnce.setColumnCells(3, 1, source);
+    atOnce.setColumnCells(1, Rows, source);
+    QCOMPARE(atOnce.colCount(), 3);
+}
+
+// Cells never set hold no storage, yet read empty through every change of rows, and sort as 0.
+void TestExtStringGrid::unstoredCellsReadEmpty()
+{
+    ExtStringGrid grid;
+    QAbstractItemModelTester tester(grid.gridModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    grid.setColCount(3);
+    grid.setRowCount(8);
+    grid.setCells(1, 2, QStringLiteral("5"));
+    grid.setCells(1, 4, QStringLiteral("1"));
+    grid.setCells(2, 0, QStringLiteral("a|b"));
+    QCOMPARE(grid.gridModel()->titleLevels(0), QStringList{QString()});
+    QCOMPARE(grid.gridModel()->titleLevels(2), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    grid.deleteRows(3, 3); // rows 3 … 5: past the end of column 1's storage
+    QCOMPARE(grid.rowCount(), 5);
+    QCOMPARE(grid.cells(1, 2), QStringLiteral("5"));
+    QCOMPARE(grid.cells(1, 3), QString());
+    grid.setRowCount(3);
+    grid.setRowCount(6);
+    QCOMPARE(grid.cells(1, 2), QStringLiteral("5"));
+    for (int r = 3; r < 6; ++r)
+        QCOMPARE(grid.cells(1, r), QString());
+    QCOMPARE(grid.findColumn(QStringLiteral("a|b")), 2);
+    QCOMPARE(grid.findColumn(QString()), 0);
+
+    QVERIFY(grid.sortRowsByNumber(1, false));
+    QCOMPARE(grid.cells(1, 1), QStringLiteral("5"));
+    for (int r = 2; r < 6; ++r)
+        QCOMPARE(grid.cells(1, r), QStringLiteral("0"));
+    grid.setCells(0, 5, QStringLiteral("x")); // a column first stored while rows are sorted
+    grid.deleteRows(1, 1);
+    QCOMPARE(grid.cells(1, 1), QStringLiteral("0"));
+    QCOMPARE(grid.cells(0, 4), QStringLiteral("x"));
+    QCOMPARE(grid.cells(2, 4), QString());
+    grid.deleteRows(1, grid.rowCount() - 1); // one emptied data row stays
+    QCOMPARE(grid.rowCount(), 2);
+    QCOMPARE(grid.cells(0, 1), QString());
+    QCOMPARE(grid.cells(1, 1), QString());
 }
 
 void TestExtStringGrid::rowsDeletedAndReordered()
