@@ -5,6 +5,7 @@
 #include "platform/IntegerText.h"
 #include "platform/ProfileLookup.h"
 #include "platform/ProfileScan.h"
+#include "platform/largeBlocks.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,7 +154,7 @@ public:
     void reserveFor(qsizetype bytes, qsizetype bytesEach)
     {
         m_records.reserve(size_t(std::min<qsizetype>(bytes / bytesEach + 2, qsizetype(1) << 22)));
-        ProfileScan::adviseLargePages(m_records.data(), m_records.capacity() * sizeof(Record));
+        adviseLargeBlock(m_records.data(), m_records.capacity() * sizeof(Record));
     }
     // The entry of a section n met for the first time; 0 when section n came before.
     size_t open(int n)
@@ -326,7 +327,7 @@ int AreaFile::takeSchemes()
 {
     m_kept.reserve(m_sections.size());
     m_names.reserve(qsizetype(m_sections.size()));
-    ProfileScan::adviseLargePages(m_names.data(), size_t(m_names.capacity()) * sizeof(QString));
+    adviseLargeBlock(m_names.data(), size_t(m_names.capacity()) * sizeof(QString));
     ProfileScan::LineParser parser;
     for (int n = 1;; ++n) {
         const size_t s = m_sections.find(n);

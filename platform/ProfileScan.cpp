@@ -1,6 +1,7 @@
 #include "platform/ProfileScan.h"
 
 #include "platform/ProfileLookup.h"
+#include "platform/largeBlocks.h"
 
 #include <QFile>
 
@@ -41,7 +42,7 @@ bool isAsciiText(QStringView text)
 
 void populate(void* data, size_t size)
 {
-    adviseLargePages(data, size);
+    adviseLargeBlock(data, size);
 #ifdef MADV_POPULATE_WRITE
     const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
     const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
@@ -55,20 +56,6 @@ void populate(void* data, size_t size)
 }
 
 } // namespace
-
-void adviseLargePages(void* data, size_t size)
-{
-#ifdef MADV_HUGEPAGE
-    constexpr uintptr_t Large = uintptr_t(2) << 20;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + Large - 1) & ~(Large - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(Large - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)size;
-#endif
-}
 
 bool Lines::next(QByteArrayView& line, qsizetype& at)
 {

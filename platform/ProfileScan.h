@@ -75,8 +75,4 @@ int numberAfter(QByteArrayView name, QLatin1StringView prefix, int max);
 // page, which in some virtual machines costs far more than filling it). Nothing when it cannot be opened.
 std::optional<QByteArray> readFile(const QString& path);
 
-// Asks for large pages for a buffer of some megabytes that is about to be filled: its first touch then costs
-// a few page faults instead of one per 4 KB page. Only advice; does nothing for small buffers.
-void adviseLargePages(void* data, size_t size);
-
 } // namespace ProfileScan

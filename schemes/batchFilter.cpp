@@ -1,6 +1,6 @@
 #include "schemes/batchFilter.h"
 
-#include "core/largeBlocks.h"
+#include "platform/largeBlocks.h"
 #include "core/numberList.h"
 #include "platform/Rounding.h"
 

@@ -1,4 +1,4 @@
-#include "core/largeBlocks.h"
+#include "platform/largeBlocks.h"
 
 #include <cstdint>
 
