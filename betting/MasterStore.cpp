@@ -1,5 +1,7 @@
 #include "betting/MasterStore.h"
 
+#include "platform/SqlConnections.h"
+
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -69,7 +71,7 @@ bool MasterStore::open(const QString& path, bool create)
 
     QString detail;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(Driver, m_connection);
+        QSqlDatabase db = SqlConnections::add(Driver, m_connection);
         db.setDatabaseName(path);
         db.setConnectOptions(ConnectOptions);
         if (!db.open()) {
@@ -98,18 +100,18 @@ bool MasterStore::open(const QString& path, bool create)
 
 bool MasterStore::isOpen() const
 {
-    return QSqlDatabase::contains(m_connection) && QSqlDatabase::database(m_connection, false).isOpen();
+    return SqlConnections::contains(m_connection) && SqlConnections::find(m_connection).isOpen();
 }
 
 void MasterStore::close()
 {
-    if (!QSqlDatabase::contains(m_connection))
+    if (!SqlConnections::contains(m_connection))
         return;
     {
-        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        QSqlDatabase db = SqlConnections::find(m_connection);
         db.close();
     }
-    QSqlDatabase::removeDatabase(m_connection);
+    SqlConnections::remove(m_connection);
 }
 
 bool MasterStore::keys(std::vector<MasterKey>& keys)
@@ -118,7 +120,7 @@ bool MasterStore::keys(std::vector<MasterKey>& keys)
     keys.clear();
     if (!isOpen())
         return fail(QStringLiteral("not open"));
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    QSqlQuery query(SqlConnections::find(m_connection));
     query.setForwardOnly(true);
     if (!query.exec(SelectKeys))
         return fail(query.lastError().text());
@@ -136,7 +138,7 @@ bool MasterStore::find(const MasterKey& key, QString& text)
     m_error.clear();
     if (!isOpen())
         return fail(QStringLiteral("not open"));
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    QSqlQuery query(SqlConnections::find(m_connection));
     query.setForwardOnly(true);
     if (!query.prepare(SelectOne))
         return fail(query.lastError().text());
@@ -162,7 +164,7 @@ bool MasterStore::remove(const MasterKey& key)
     m_error.clear();
     if (!isOpen())
         return fail(QStringLiteral("not open"));
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    QSqlQuery query(SqlConnections::find(m_connection));
     if (!query.prepare(DeleteKey))
         return fail(query.lastError().text());
     bindKey(query, key);
@@ -176,7 +178,7 @@ bool MasterStore::storeMany(const std::vector<MasterFormula>& formulas)
     m_error.clear();
     if (!isOpen())
         return fail(QStringLiteral("not open"));
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlDatabase db = SqlConnections::find(m_connection);
     if (!db.transaction())
         return fail(db.lastError().text());
     if (!replaceInTransaction(formulas)) {
@@ -193,7 +195,7 @@ bool MasterStore::storeMany(const std::vector<MasterFormula>& formulas)
 
 bool MasterStore::replaceInTransaction(const std::vector<MasterFormula>& formulas)
 {
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlDatabase db = SqlConnections::find(m_connection);
     QSqlQuery erase(db);
     QSqlQuery insert(db);
     if (!erase.prepare(DeleteKey))

@@ -1,5 +1,7 @@
 #include "core/DrawStore.h"
 
+#include "platform/SqlConnections.h"
+
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -113,7 +115,7 @@ bool DrawStore::open(const QString& path, bool create)
 
     bool ok = false;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(Driver, m_connection);
+        QSqlDatabase db = SqlConnections::add(Driver, m_connection);
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
         if (!db.open()) {
@@ -162,18 +164,18 @@ bool DrawStore::openForStart(const QString& path)
 
 bool DrawStore::isOpen() const
 {
-    return QSqlDatabase::contains(m_connection) && QSqlDatabase::database(m_connection, false).isOpen();
+    return SqlConnections::contains(m_connection) && SqlConnections::find(m_connection).isOpen();
 }
 
 void DrawStore::close()
 {
-    if (!QSqlDatabase::contains(m_connection))
+    if (!SqlConnections::contains(m_connection))
         return;
     {
-        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        QSqlDatabase db = SqlConnections::find(m_connection);
         db.close();
     }
-    QSqlDatabase::removeDatabase(m_connection);
+    SqlConnections::remove(m_connection);
 }
 
 bool DrawStore::all(std::vector<DrawRecord>& draws)
@@ -183,7 +185,7 @@ bool DrawStore::all(std::vector<DrawRecord>& draws)
     draws.clear();
     if (!isOpen())
         return fail(QStringLiteral("draw database not open"));
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    QSqlQuery query(SqlConnections::find(m_connection));
     query.setForwardOnly(true);
     if (!query.exec(SelectAll))
         return fail(query.lastError());
@@ -215,7 +217,7 @@ int DrawStore::count()
         fail(QStringLiteral("draw database not open"));
         return -1;
     }
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    QSqlQuery query(SqlConnections::find(m_connection));
     if (!query.exec(CountRows) || !query.next()) {
         fail(query.lastError());
         return -1;
@@ -228,7 +230,7 @@ bool DrawStore::find(int period, DrawRecord& draw)
     m_error.clear();
     if (!isOpen())
         return fail(QStringLiteral("draw database not open"));
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    QSqlQuery query(SqlConnections::find(m_connection));
     if (!query.prepare(SelectOne))
         return fail(query.lastError());
     query.addBindValue(period);
@@ -246,7 +248,7 @@ bool DrawStore::insert(const DrawRecord& draw)
     m_error.clear();
     if (!isOpen())
         return fail(QStringLiteral("draw database not open"));
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    QSqlQuery query(SqlConnections::find(m_connection));
     if (!query.prepare(InsertRow))
         return fail(query.lastError());
     bindDraw(query, draw);
@@ -260,7 +262,7 @@ bool DrawStore::update(const DrawRecord& draw)
     m_error.clear();
     if (!isOpen())
         return fail(QStringLiteral("draw database not open"));
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    QSqlQuery query(SqlConnections::find(m_connection));
     if (!query.prepare(UpdateRow))
         return fail(query.lastError());
     for (int i = 1; i < 8; ++i)
@@ -278,7 +280,7 @@ bool DrawStore::remove(int period)
     m_error.clear();
     if (!isOpen())
         return fail(QStringLiteral("draw database not open"));
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    QSqlQuery query(SqlConnections::find(m_connection));
     if (!query.prepare(DeleteRow))
         return fail(query.lastError());
     query.addBindValue(period);
@@ -294,7 +296,7 @@ bool DrawStore::storeMany(const std::vector<DrawRecord>& draws)
     m_error.clear();
     if (!isOpen())
         return fail(QStringLiteral("draw database not open"));
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlDatabase db = SqlConnections::find(m_connection);
     if (!db.transaction())
         return fail(db.lastError());
     QString error;
@@ -329,7 +331,7 @@ bool DrawStore::transaction()
     m_error.clear();
     if (!isOpen())
         return fail(QStringLiteral("draw database not open"));
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlDatabase db = SqlConnections::find(m_connection);
     return db.transaction() || fail(db.lastError());
 }
 
@@ -338,7 +340,7 @@ bool DrawStore::commit()
     m_error.clear();
     if (!isOpen())
         return fail(QStringLiteral("draw database not open"));
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlDatabase db = SqlConnections::find(m_connection);
     return db.commit() || fail(db.lastError());
 }
 
@@ -347,6 +349,6 @@ bool DrawStore::rollback()
     m_error.clear();
     if (!isOpen())
         return fail(QStringLiteral("draw database not open"));
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlDatabase db = SqlConnections::find(m_connection);
     return db.rollback() || fail(db.lastError());
 }

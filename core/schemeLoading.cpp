@@ -5,6 +5,7 @@
 #include "platform/IntegerText.h"
 #include "platform/ProfileLookup.h"
 #include "platform/ProfileScan.h"
+#include "platform/SqlConnections.h"
 #include "platform/largeBlocks.h"
 
 #include <QDir>
@@ -81,7 +82,7 @@ bool readOldStore(const QString& path, const QString& sql, std::vector<QSqlRecor
     const QString connection = QStringLiteral("SchemeStore-%1").arg(s_nextConnection++);
     bool ok = false;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        QSqlDatabase db = SqlConnections::add(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!db.open()) {
@@ -103,7 +104,7 @@ bool readOldStore(const QString& path, const QString& sql, std::vector<QSqlRecor
         }
         db.close();
     }
-    QSqlDatabase::removeDatabase(connection);
+    SqlConnections::remove(connection);
     return ok;
 }
 

@@ -6,6 +6,7 @@
 #include "expr/VariantOps.h"
 #include "platform/AppDir.h"
 #include "platform/Gbk.h"
+#include "platform/SqlConnections.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -1222,8 +1223,8 @@ TavrinQueryObject::~TavrinQueryObject()
 {
     m_sql->changed = nullptr;
     close();
-    if (QSqlDatabase::contains(m_connection))
-        QSqlDatabase::removeDatabase(m_connection);
+    if (SqlConnections::contains(m_connection))
+        SqlConnections::remove(m_connection);
 }
 
 bool TavrinQueryObject::canModify() const
@@ -1256,8 +1257,9 @@ void TavrinQueryObject::openRows()
     if (!table && m_sql->count() == 0)
         fail("No SQL statement available");
     {
-        QSqlDatabase db = QSqlDatabase::contains(m_connection) ? QSqlDatabase::database(m_connection, false)
-                                                                : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+        QSqlDatabase db = SqlConnections::contains(m_connection)
+                              ? SqlConnections::find(m_connection)
+                              : SqlConnections::add(QStringLiteral("QSQLITE"), m_connection);
         db.close();
         db.setDatabaseName(path);
         // An SQL text only reads: the file is opened read-only, whatever the text says.
@@ -1334,8 +1336,8 @@ void TavrinQueryObject::openRows()
 
 void TavrinQueryObject::closeRows()
 {
-    if (QSqlDatabase::contains(m_connection))
-        QSqlDatabase::database(m_connection, false).close();
+    if (SqlConnections::contains(m_connection))
+        SqlConnections::find(m_connection).close();
     m_table.clear();
 }
 
@@ -1343,7 +1345,7 @@ void TavrinQueryObject::writeRow(Row& row, bool inserting)
 {
     if (m_table.isEmpty())
         fail("Cannot modify a read-only dataset");
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlDatabase db = SqlConnections::find(m_connection);
     QSqlQuery query(db);
     QStringList columns;
     for (FieldObject* field : fieldList())
@@ -1374,7 +1376,7 @@ void TavrinQueryObject::eraseRow(const Row& row)
 {
     if (m_table.isEmpty())
         fail("Cannot modify a read-only dataset");
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    QSqlQuery query(SqlConnections::find(m_connection));
     query.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedTable()));
     query.addBindValue(qlonglong(row.key));
     if (!query.exec())
