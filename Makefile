@@ -80,11 +80,13 @@ test-tsan: deps
 	# are not what this target checks, and Qt's image scaling threads inside them trip it without a fault of ours.
 	TSAN_OPTIONS=report_bugs=0 cmake --build $(TSAN_BUILD) -j $(JOBS) --target threaded_tests
 	rm -rf $(TSAN_BUILD)/tsan-reports && mkdir -p $(TSAN_BUILD)/tsan-reports
-	cd $(TSAN_BUILD) && QT_QPA_PLATFORM=offscreen \
+	# A test the checker stops fails with exit code 66; its report is in tsan-reports, printed after the run.
+	@cd $(TSAN_BUILD) && QT_QPA_PLATFORM=offscreen \
 		TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan-suppressions.txt log_path=$(abspath $(TSAN_BUILD))/tsan-reports/report" \
-		ctest --output-on-failure -j $(JOBS) -L threads
-	@if ls $(TSAN_BUILD)/tsan-reports/report* >/dev/null 2>&1; then \
-		cat $(TSAN_BUILD)/tsan-reports/report*; echo "test-tsan: ThreadSanitizer reports above" >&2; exit 1; fi
+		ctest --output-on-failure -j $(JOBS) -L threads; status=$$?; \
+		if ls tsan-reports/report* >/dev/null 2>&1; then \
+			cat tsan-reports/report*; echo "test-tsan: ThreadSanitizer reports above" >&2; exit 1; fi; \
+		exit $$status
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD)
