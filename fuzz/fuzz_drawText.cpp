@@ -88,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK("draw-import-round-trip", second.complete() && again == exported, exported.join(u'|'));
 
     // The entry window's fields: what passes its checks is a draw that passes the draw check, but for a red
-    // repeated in two spellings ("01" and "001"), which the fields compare as text and the draw check catches.
+    // repeated in two spellings ("01" and "001"), which the fields compare as text, and a period of seven digits
+    // led by a zero; the draw check catches both, and the window says so.
     const QStringList fields = Gbk::decode(bytes.left(200)).split(QRegularExpression(QStringLiteral("[-:,\\s]+")));
     if (fields.size() >= 8) {
         DrawEditing::EntryFields entry;
@@ -97,7 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (DrawEditing::checkEntryFields(entry).field < 0) {
             DrawRecord draw = DrawEditing::entryDraw(entry);
             const DrawCheck check = CheckEnteredDraw(draw);
-            FUZZ_CHECK("draw-entry", check == DrawCheck::Ok || check == DrawCheck::RedRepeated, fields.join(u' '));
+            const bool zeroLed = entry[0].startsWith(u'0');
+            FUZZ_CHECK("draw-entry",
+                       check == DrawCheck::Ok || check == DrawCheck::RedRepeated ||
+                           (check == DrawCheck::BadPeriod && zeroLed),
+                       fields.join(u' '));
         }
     }
     return 0;
