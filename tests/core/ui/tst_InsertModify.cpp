@@ -217,6 +217,8 @@ private slots:
                                       << QStringLiteral("期号有误，请输入完整!例如2005001") << product;
         QTest::newRow("pasted period") << "2005-09,1,2,3,4,5,6,7" << 0
                                        << QStringLiteral("期号有误，请输入完整!例如2005001") << product;
+        QTest::newRow("period led by a zero") << "0302002,1,2,3,4,5,6,7" << 0 << QStringLiteral("期号必须是7位数字!")
+                                              << product;
         QTest::newRow("red 2 empty") << "2005009,1,,3,4,5,6,7" << 2 << QStringLiteral("开奖号码不能为空!") << product;
         QTest::newRow("blue empty") << "2005009,1,2,3,4,5,6," << 7 << QStringLiteral("开奖号码不能为空!") << product;
         QTest::newRow("red 1 repeated") << "2005009,6,2,3,4,5,6,7" << 1
