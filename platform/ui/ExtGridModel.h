@@ -76,6 +76,10 @@ public:
     // setting them one by one would, reported as one change. take… moves the texts out of source.
     void setColumnCells(int col, int firstRow, std::span<const QString> source, std::size_t stride = 1);
     void takeColumnCells(int col, int firstRow, std::span<QString> source, std::size_t stride = 1);
+    // Columns firstCol … firstCol + columns − 1 from firstRow on, their texts given row by row (columns texts a
+    // row) and moved out: as takeColumnCells for each column with stride columns, but the source is read once in
+    // its own order, which keeps a long table in the caches.
+    void takeRowCells(int firstCol, int firstRow, std::span<QString> rowMajor, std::size_t columns);
     QStringList titleLevels(int col) const; // the title split at "|"
 
     // Effective looks: the cell's own, else the column's (an invalid colour: the grid's default).

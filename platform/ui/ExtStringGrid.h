@@ -58,6 +58,10 @@ public:
     {
         m_model->takeColumnCells(col, firstRow, source, stride);
     }
+    void takeRowCells(int firstCol, int firstRow, std::span<QString> rowMajor, std::size_t columns)
+    {
+        m_model->takeRowCells(firstCol, firstRow, rowMajor, columns);
+    }
     QString title(int col) const { return m_model->cells(col, 0); }
     void setTitle(int col, const QString& text) { m_model->setCells(col, 0, text); }
 
