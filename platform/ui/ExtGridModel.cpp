@@ -151,6 +151,17 @@ void ExtGridModel::clear()
 
 void ExtGridModel::resetCells(int rows, int cols, std::span<const QString> rowMajor)
 {
+    resetWith(rows, cols, rowMajor.size(), [&](std::vector<QString>& cells, std::size_t at) { cells.push_back(rowMajor[at]); });
+}
+
+void ExtGridModel::takeResetCells(int rows, int cols, std::span<QString> rowMajor)
+{
+    resetWith(rows, cols, rowMajor.size(),
+              [&](std::vector<QString>& cells, std::size_t at) { cells.push_back(std::move(rowMajor[at])); });
+}
+
+template <typename Put> void ExtGridModel::resetWith(int rows, int cols, std::size_t available, Put&& put)
+{
     rows = std::max(0, rows);
     cols = std::max(0, cols);
     flushChanges();
@@ -164,7 +175,10 @@ void ExtGridModel::resetCells(int rows, int cols, std::span<const QString> rowMa
         column.cells.reserve(std::size_t(rows));
         for (int r = 0; r < rows; ++r) {
             const std::size_t at = std::size_t(r) * std::size_t(cols) + std::size_t(c);
-            column.cells.push_back(at < rowMajor.size() ? rowMajor[at] : QString());
+            if (at < available)
+                put(column.cells, at);
+            else
+                column.cells.emplace_back();
         }
         setTitleLevels(column);
     }
