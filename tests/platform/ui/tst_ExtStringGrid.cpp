@@ -808,9 +808,11 @@ void TestExtStringGrid::rowCellsAreColumnByColumnAtOnce()
     QFETCH(int, setup);
     constexpr int Rows = 14;
     constexpr int Cols = 5;
-    std::vector<QString> source(std::size_t(sourceCount));
-    for (int i = 0; i < sourceCount; ++i)
-        source[std::size_t(i)] = i < columns && firstRow == 0 ? QStringLiteral("上|%1").arg(i) : QString(std::size_t(1 + i % 11), QLatin1Char('5'));
+    std::vector<QString> source(static_cast<std::size_t>(sourceCount));
+    for (int i = 0; i < sourceCount; ++i) {
+        source[std::size_t(i)] = i < columns && firstRow == 0 ? QStringLiteral("上|%1").arg(i)
+                                                              : QString(std::size_t(1 + i % 11), QLatin1Char('5'));
+    }
     const auto prepare = [&](ExtStringGrid& grid) {
         grid.setColCount(Cols);
         grid.setRowCount(Rows);
@@ -832,7 +834,8 @@ void TestExtStringGrid::rowCellsAreColumnByColumnAtOnce()
     prepare(byColumn);
     std::vector<QString> forColumns = source;
     for (int c = 0; c < columns && c < sourceCount && firstCol + c < Cols; ++c)
-        byColumn.takeColumnCells(firstCol + c, firstRow, std::span(forColumns).subspan(std::size_t(c)), std::size_t(columns));
+        byColumn.takeColumnCells(firstCol + c, firstRow, std::span(forColumns).subspan(std::size_t(c)),
+                                 std::size_t(columns));
     process(byColumn);
 
     ExtStringGrid atOnce;
