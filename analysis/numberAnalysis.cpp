@@ -2,6 +2,7 @@
 
 #include "core/metrics.h"
 #include "platform/IniFile.h"
+#include "platform/largeBlocks.h"
 #include "platform/Rounding.h"
 #include "platform/VclColor.h"
 
@@ -48,8 +49,11 @@ int AnalysisColumnColor(const AnalysisColumn& column, int gridIndex)
 }
 
 AnalysisGroupResult::AnalysisGroupResult(int columns, int rows)
-    : columnCount(columns), drawRows(rows), cells(std::size_t(columns) * std::size_t(rows + 1))
+    : columnCount(columns), drawRows(rows)
 {
+    // Long ranges give groups results of many megabytes, filled at once.
+    reserveLarge(cells, std::size_t(columns) * std::size_t(rows + 1));
+    cells.resize(std::size_t(columns) * std::size_t(rows + 1));
 }
 
 const std::vector<AnalysisColumn>& AnalysisBaseColumns()

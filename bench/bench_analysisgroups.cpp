@@ -155,8 +155,8 @@ void everyGroup(benchmark::State& state)
 }
 BENCHMARK(everyGroup)->Unit(benchmark::kMillisecond);
 
-// The same, written into a grid model as the tab does: columns appended with title and colour, each column's
-// cells set in one pass, marked cells given their looks.
+// The same, written into a grid model as the tab does: columns appended with title and colour, a group's cells
+// moved in one pass over its result, marked cells given their looks.
 void fillGrid(const AnalysisRange& range)
 {
     {
@@ -186,11 +186,10 @@ void fillGrid(const AnalysisRange& range)
                     model.setColumnFontColor(first + c, VclColor::toQColor(column.fontColor));
             }
             AnalysisGroupResult result = group.compute(range);
-            for (int c = 0; c < result.columnCount; ++c) {
-                model.takeColumnCells(first + c, 1, std::span(result.cells).subspan(std::size_t(c)),
-                                      std::size_t(result.columnCount));
+            if (result.columnCount > 0)
+                model.takeRowCells(first, 1, result.cells, std::size_t(result.columnCount));
+            for (int c = 0; c < result.columnCount; ++c)
                 model.setColumnVisible(first + c, result.columnVisible(c));
-            }
             for (const AnalysisCellMark& mark : result.marks) {
                 model.setCellColor(first + mark.col, mark.row, VclColor::toQColor(mark.color));
                 if (mark.fontColor >= 0)

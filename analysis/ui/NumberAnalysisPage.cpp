@@ -751,13 +751,11 @@ void NumberAnalysisPage::fillGroup(const AnalysisGroup& group, int first)
     m_range.parameters = currentParameters();
     AnalysisGroupResult result = group.compute(m_range);
     ESG_Detail->beginUpdate();
-    // Each column written in one pass, its texts moved out of the result (row-major: one column every
-    // columnCount texts).
-    const std::span<QString> cells(result.cells);
+    // The texts moved out of the result in one pass over it, row by row.
+    if (result.columnCount > 0)
+        ESG_Detail->takeRowCells(first, 1, result.cells, std::size_t(result.columnCount));
     for (int k = 0; k < result.columnCount; ++k) {
         const int col = first + k;
-        if (std::size_t(k) < cells.size())
-            ESG_Detail->takeColumnCells(col, 1, cells.subspan(std::size_t(k)), std::size_t(result.columnCount));
         ESG_Detail->resetCellLooks(col, 1, result.drawRows + 1);
         ESG_Detail->setColumnVisible(col, result.columnVisible(k));
     }

@@ -673,32 +673,58 @@ double ChartView::roomAbove(int series) const
     return markerHalf(series) + MarkGap + QFontMetricsF(chart()->font()).height() + 1;
 }
 
-bool ChartView::insideAxes(const QPointF& value) const
+ChartView::Frame ChartView::frame() const
 {
+    Frame frame;
     const auto* bottom = qobject_cast<const QValueAxis*>(m_bottom);
     const auto* left = qobject_cast<const QValueAxis*>(m_left);
     if (!bottom || !left)
+        return frame;
+    frame.valueAxes = true;
+    frame.xMin = bottom->min();
+    frame.xMax = bottom->max();
+    frame.yMin = left->min();
+    frame.yMax = left->max();
+    frame.plot = chart()->plotArea();
+    return frame;
+}
+
+bool ChartView::insideAxes(const QPointF& value) const
+{
+    return insideAxes(frame(), value);
+}
+
+bool ChartView::insideAxes(const Frame& frame, const QPointF& value)
+{
+    if (!frame.valueAxes)
         return false;
-    const double ex = (bottom->max() - bottom->min()) * 1e-9;
-    const double ey = (left->max() - left->min()) * 1e-9;
-    return value.x() >= bottom->min() - ex && value.x() <= bottom->max() + ex && value.y() >= left->min() - ey &&
-           value.y() <= left->max() + ey;
+    const double ex = (frame.xMax - frame.xMin) * 1e-9;
+    const double ey = (frame.yMax - frame.yMin) * 1e-9;
+    return value.x() >= frame.xMin - ex && value.x() <= frame.xMax + ex && value.y() >= frame.yMin - ey &&
+           value.y() <= frame.yMax + ey;
 }
 
 QPointF ChartView::positionOf(int series, int index) const
 {
-    const Chart::Point& point = m_data.series[std::size_t(series)].points[std::size_t(index)];
-    const auto* bottom = static_cast<const QValueAxis*>(m_bottom);
-    const auto* left = static_cast<const QValueAxis*>(m_left);
-    const QRectF plot = chart()->plotArea();
-    const double xSpan = bottom->max() - bottom->min();
-    const double ySpan = left->max() - left->min();
-    const double x = plot.left() + (point.x - m_barOrigin - bottom->min()) / (xSpan > 0 ? xSpan : 1) * plot.width();
-    const double y = plot.bottom() - (point.y - left->min()) / (ySpan > 0 ? ySpan : 1) * plot.height();
+    return positionOf(frame(), m_data.series[std::size_t(series)].points[std::size_t(index)]);
+}
+
+QPointF ChartView::positionOf(const Frame& frame, const Chart::Point& point) const
+{
+    const QRectF& plot = frame.plot;
+    const double xSpan = frame.xMax - frame.xMin;
+    const double ySpan = frame.yMax - frame.yMin;
+    const double x = plot.left() + (point.x - m_barOrigin - frame.xMin) / (xSpan > 0 ? xSpan : 1) * plot.width();
+    const double y = plot.bottom() - (point.y - frame.yMin) / (ySpan > 0 ? ySpan : 1) * plot.height();
     return {x, y};
 }
 
 QRectF ChartView::markerRect(int series, int index) const
+{
+    return markerRect(frame(), series, index);
+}
+
+QRectF ChartView::markerRect(const Frame& frame, int series, int index) const
 {
     if (series < 0 || series >= seriesCount() || !m_left || !drawsPoints(series))
         return {};
@@ -706,9 +732,9 @@ QRectF ChartView::markerRect(int series, int index) const
     if (!s.active || index < 0 || index >= static_cast<int>(s.points.size()))
         return {};
     const Chart::Point& point = s.points[std::size_t(index)];
-    if (!insideAxes(QPointF(point.x - m_barOrigin, point.y)))
+    if (!insideAxes(frame, QPointF(point.x - m_barOrigin, point.y)))
         return {};
-    const QPointF at = positionOf(series, index);
+    const QPointF at = positionOf(frame, point);
     const double half = markerHalf(series);
     return {at.x() - half - 0.5, at.y() - half - 0.5, 2 * half + 1, 2 * half + 1};
 }
@@ -757,11 +783,10 @@ public:
         const double iy = std::floor(qy);
         const int fx = int((qx - ix) * Steps);
         const int fy = int((qy - iy) * Steps);
-        const quint64 key = (quint64(fill.rgba()) << 16) | quint64(fx * Steps + fy);
-        auto found = m_glyphs.find(key);
-        if (found == m_glyphs.end())
-            found = m_glyphs.emplace(key, render(fill, double(fx) / Steps, double(fy) / Steps)).first;
-        painter.drawImage(QPointF(ix - Margin - shift.x(), iy - Margin - shift.y()), found->second);
+        QImage& glyph = glyphsOf(fill.rgba())[std::size_t(fx * Steps + fy)];
+        if (glyph.isNull())
+            glyph = render(fill, double(fx) / Steps, double(fy) / Steps);
+        painter.drawImage(QPointF(ix - Margin - shift.x(), iy - Margin - shift.y()), glyph);
     }
 
 private:
@@ -785,9 +810,24 @@ private:
         return glyph;
     }
 
+    // The glyphs of a colour at every position, made when first drawn. A series has few colours: the last one
+    // used is found first.
+    std::vector<QImage>& glyphsOf(QRgb color)
+    {
+        if (m_last < m_glyphs.size() && m_glyphs[m_last].first == color)
+            return m_glyphs[m_last].second;
+        for (m_last = 0; m_last < m_glyphs.size(); ++m_last) {
+            if (m_glyphs[m_last].first == color)
+                return m_glyphs[m_last].second;
+        }
+        m_glyphs.emplace_back(color, std::vector<QImage>(std::size_t(Steps * Steps)));
+        return m_glyphs.back().second;
+    }
+
     bool m_circle;
     double m_half;
-    std::map<quint64, QImage> m_glyphs;
+    std::vector<std::pair<QRgb, std::vector<QImage>>> m_glyphs;
+    std::size_t m_last = 0;
 };
 
 } // namespace
@@ -805,6 +845,7 @@ void ChartView::paintPoints(QPainter& painter) const
     const bool glyphsFit = device.type() <= QTransform::TxTranslate && device.dx() == std::round(device.dx()) &&
                            device.dy() == std::round(device.dy()) && painter.paintEngine() &&
                            painter.paintEngine()->type() == QPaintEngine::Raster;
+    const Frame placed = frame();
     for (int s = 0; s < seriesCount(); ++s) {
         const Chart::Series& series = m_data.series[std::size_t(s)];
         if (!series.active || !isXY(series.kind) || (!drawsPoints(s) && !series.marksVisible))
@@ -816,7 +857,7 @@ void ChartView::paintPoints(QPainter& painter) const
         int lastColor = Chart::NoColor - 1;
         QColor fill;
         for (int i = 0; i < static_cast<int>(series.points.size()); ++i) {
-            const QRectF marker = markerRect(s, i);
+            const QRectF marker = markerRect(placed, s, i);
             if (!marker.isEmpty()) {
                 const int own = series.points[std::size_t(i)].color;
                 if (own != lastColor) {

@@ -90,6 +90,20 @@ private:
     bool markOn(int series, int index) const;
     bool insideAxes(const QPointF& value) const;
     QPointF positionOf(int series, int index) const;
+    // The value axes' ranges and the plot area, read once for the many points of a paint.
+    struct Frame
+    {
+        bool valueAxes = false; // both axes are value axes: otherwise no point is inside them
+        double xMin = 0;
+        double xMax = 0;
+        double yMin = 0;
+        double yMax = 0;
+        QRectF plot;
+    };
+    Frame frame() const;
+    static bool insideAxes(const Frame& frame, const QPointF& value);
+    QPointF positionOf(const Frame& frame, const Chart::Point& point) const;
+    QRectF markerRect(const Frame& frame, int series, int index) const;
     double markerHalf(int series) const;
     // Room a series' points need around their centre: below (and to the sides) and above.
     double roomBelow(int series) const;

@@ -151,6 +151,17 @@ void ExtGridModel::clear()
 
 void ExtGridModel::resetCells(int rows, int cols, std::span<const QString> rowMajor)
 {
+    resetWith(rows, cols, rowMajor.size(), [&](std::vector<QString>& cells, std::size_t at) { cells.push_back(rowMajor[at]); });
+}
+
+void ExtGridModel::takeResetCells(int rows, int cols, std::span<QString> rowMajor)
+{
+    resetWith(rows, cols, rowMajor.size(),
+              [&](std::vector<QString>& cells, std::size_t at) { cells.push_back(std::move(rowMajor[at])); });
+}
+
+template <typename Put> void ExtGridModel::resetWith(int rows, int cols, std::size_t available, Put&& put)
+{
     rows = std::max(0, rows);
     cols = std::max(0, cols);
     flushChanges();
@@ -164,7 +175,10 @@ void ExtGridModel::resetCells(int rows, int cols, std::span<const QString> rowMa
         column.cells.reserve(std::size_t(rows));
         for (int r = 0; r < rows; ++r) {
             const std::size_t at = std::size_t(r) * std::size_t(cols) + std::size_t(c);
-            column.cells.push_back(at < rowMajor.size() ? rowMajor[at] : QString());
+            if (at < available)
+                put(column.cells, at);
+            else
+                column.cells.emplace_back();
         }
         setTitleLevels(column);
     }
@@ -305,9 +319,12 @@ void ExtGridModel::setCells(int col, int row, const QString& text)
     const std::size_t at = slot(row);
     if (storedText(column, at) == text)
         return;
-    // A column's first cell gives it room for every row at once.
-    if (at >= column.cells.size())
-        column.cells.resize(std::size_t(m_rowCount));
+    // A column's first cell gives it room for every row at once; only the rows up to this one are stored, so
+    // a column whose title comes first is written once when its rows follow.
+    if (at >= column.cells.size()) {
+        column.cells.reserve(std::size_t(m_rowCount));
+        column.cells.resize(at + 1);
+    }
     column.cells[at] = text;
     if (row == 0)
         setTitleLevels(column);
@@ -372,6 +389,48 @@ void ExtGridModel::takeColumnCells(int col, int firstRow, std::span<QString> sou
 {
     putColumnCells(col, firstRow, stridedCount(source.size(), stride),
                    [&](QString& cell, std::size_t i) { cell = std::move(source[i * stride]); });
+}
+
+void ExtGridModel::takeRowCells(int firstCol, int firstRow, std::span<QString> rowMajor, std::size_t columns)
+{
+    if (columns == 0 || firstCol < 0 || firstCol >= colCount() || firstRow < 0 || firstRow >= m_rowCount)
+        return;
+    if (!m_rowOrder.empty() || rowMajor.size() % columns != 0) {
+        for (std::size_t c = 0; c < columns && c < rowMajor.size(); ++c)
+            takeColumnCells(firstCol + int(c), firstRow, rowMajor.subspan(c), columns);
+        return;
+    }
+    const int lastCol = int(std::min(std::size_t(colCount() - 1), std::size_t(firstCol) + columns - 1));
+    const int count = int(std::min(rowMajor.size() / columns, std::size_t(m_rowCount - firstRow)));
+    if (count <= 0)
+        return;
+    const int last = firstRow + count - 1;
+    // Each column grows once, as in putColumnCells; then row by row every column gets its cell.
+    for (int col = firstCol; col <= lastCol; ++col) {
+        std::vector<QString>& cells = m_columns[std::size_t(col)].cells;
+        if (cells.size() <= std::size_t(last)) {
+            cells.reserve(std::size_t(m_rowCount));
+            if (cells.size() < std::size_t(firstRow))
+                cells.resize(std::size_t(firstRow));
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        const std::size_t at = std::size_t(firstRow + i);
+        QString* source = rowMajor.data() + std::size_t(i) * columns;
+        for (int col = firstCol; col <= lastCol; ++col, ++source) {
+            std::vector<QString>& cells = m_columns[std::size_t(col)].cells;
+            if (at < cells.size())
+                cells[at] = std::move(*source);
+            else
+                cells.emplace_back(std::move(*source));
+        }
+    }
+    invalidateCache();
+    if (firstRow == 0) {
+        for (int col = firstCol; col <= lastCol; ++col)
+            setTitleLevels(m_columns[std::size_t(col)]);
+    }
+    markChanged(firstCol, firstRow, lastCol, last);
 }
 
 void ExtGridModel::resetCellLooks(int col, int firstRow, int lastRow)

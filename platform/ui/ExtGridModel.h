@@ -59,6 +59,8 @@ public:
     // rows × cols cells given row by row (missing ones empty), every column back to the default look, groups
     // forgotten: as setting both counts, clear() and every cell, in one reset.
     void resetCells(int rows, int cols, std::span<const QString> rowMajor);
+    // The same, the texts moved out of rowMajor.
+    void takeResetCells(int rows, int cols, std::span<QString> rowMajor);
     // Removes count rows from first on (rows below the fixed rows only). When no data row would be left, one
     // empty data row stays.
     void deleteRows(int first, int count);
@@ -76,6 +78,10 @@ public:
     // setting them one by one would, reported as one change. take… moves the texts out of source.
     void setColumnCells(int col, int firstRow, std::span<const QString> source, std::size_t stride = 1);
     void takeColumnCells(int col, int firstRow, std::span<QString> source, std::size_t stride = 1);
+    // Columns firstCol … firstCol + columns − 1 from firstRow on, their texts given row by row (columns texts a
+    // row) and moved out: as takeColumnCells for each column with stride columns, but the source is read once in
+    // its own order, which keeps a long table in the caches.
+    void takeRowCells(int firstCol, int firstRow, std::span<QString> rowMajor, std::size_t columns);
     QStringList titleLevels(int col) const; // the title split at "|"
 
     // Effective looks: the cell's own, else the column's (an invalid colour: the grid's default).
@@ -158,6 +164,7 @@ private:
 
     bool valid(int col, int row) const;
     static const QString& storedText(const Column& column, std::size_t at);
+    template <typename Put> void resetWith(int rows, int cols, std::size_t available, Put&& put);
     template <typename Put> void putColumnCells(int col, int firstRow, std::size_t available, Put&& put);
     // Where a grid row's cells are stored: rows reordered by a sort keep their storage and are found through
     // m_rowOrder until the rows change otherwise.

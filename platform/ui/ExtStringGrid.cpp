@@ -188,6 +188,14 @@ void ExtStringGrid::resetCells(int rows, int cols, std::span<const QString> rowM
     m_model->resetCells(rows, cols, rowMajor);
 }
 
+void ExtStringGrid::takeResetCells(int rows, int cols, std::span<QString> rowMajor)
+{
+    clearMerges();
+    m_leastWidths.assign(std::size_t(std::max(0, cols)), -1);
+    m_contentWidths.assign(std::size_t(std::max(0, cols)), 0);
+    m_model->takeResetCells(rows, cols, rowMajor);
+}
+
 void ExtStringGrid::syncTitleRow()
 {
     const bool titleBar = fixedRows() > 0;

@@ -46,6 +46,8 @@ public:
     void clear();
     // rows × cols cells given row by row, the rest as clear() leaves it: the whole grid in one reset.
     void resetCells(int rows, int cols, std::span<const QString> rowMajor);
+    // The same, the texts moved out of rowMajor.
+    void takeResetCells(int rows, int cols, std::span<QString> rowMajor);
 
     QString cells(int col, int row) const { return m_model->cells(col, row); }
     void setCells(int col, int row, const QString& text) { m_model->setCells(col, row, text); }
@@ -57,6 +59,10 @@ public:
     void takeColumnCells(int col, int firstRow, std::span<QString> source, std::size_t stride = 1)
     {
         m_model->takeColumnCells(col, firstRow, source, stride);
+    }
+    void takeRowCells(int firstCol, int firstRow, std::span<QString> rowMajor, std::size_t columns)
+    {
+        m_model->takeRowCells(firstCol, firstRow, rowMajor, columns);
     }
     QString title(int col) const { return m_model->cells(col, 0); }
     void setTitle(int col, const QString& text) { m_model->setCells(col, 0, text); }

@@ -346,15 +346,16 @@ void TshowDetailFrm::showResult(DetailResult result)
         ME_Hint->setPlainText(result.memo->join(QLatin1Char('\n')));
 }
 
-void TshowDetailFrm::showGrid(const DetailResult& result)
+void TshowDetailFrm::showGrid(DetailResult& result)
 {
     if (!result.grid)
         return;
-    const DetailGrid& grid = *result.grid;
+    DetailGrid& grid = *result.grid;
     ESG_Detail->beginUpdate();
     // The default width first: it fits the columns to their texts, which are still the few of the last range.
     ESG_Detail->setDefaultColWidth(grid.defaultColWidth);
-    ESG_Detail->resetCells(grid.rowCount, grid.colCount, grid.cells);
+    // The texts move to the grid: the result is the window's own.
+    ESG_Detail->takeResetCells(grid.rowCount, grid.colCount, grid.cells);
     for (int c = 0; c < grid.colCount; ++c) {
         const int width = grid.colWidths[std::size_t(c)];
         ESG_Detail->setColumnWidth(c, width == DetailGrid::DefaultWidth ? grid.defaultColWidth : width);

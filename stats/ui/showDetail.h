@@ -57,7 +57,7 @@ protected:
 private:
     void fillPeriodLists();
     void showResult(DetailResult result);
-    void showGrid(const DetailResult& result);
+    void showGrid(DetailResult& result);
     // G of the kinds: the width the grid has on its tab, also while the tab is not shown.
     int gridWidth() const;
 

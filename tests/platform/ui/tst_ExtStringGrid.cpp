@@ -37,6 +37,8 @@ private slots:
     void resetCellsIsCellByCellFillAtOnce();
     void columnCellsAreCellByCellAtOnce_data();
     void columnCellsAreCellByCellAtOnce();
+    void rowCellsAreColumnByColumnAtOnce_data();
+    void rowCellsAreColumnByColumnAtOnce();
     void unstoredCellsReadEmpty();
     void rowsDeletedAndReordered();
     void sortByNumber();
@@ -633,9 +635,11 @@ void TestExtStringGrid::resetCellsIsCellByCellFillAtOnce_data()
 {
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("cols");
-    QTest::newRow("more rows and columns") << 40 << 6;
-    QTest::newRow("fewer") << 2 << 1;
-    QTest::newRow("title row only") << 1 << 3;
+    QTest::addColumn<bool>("take");
+    QTest::newRow("more rows and columns") << 40 << 6 << false;
+    QTest::newRow("more rows and columns, moved") << 40 << 6 << true;
+    QTest::newRow("fewer") << 2 << 1 << false;
+    QTest::newRow("title row only") << 1 << 3 << false;
 }
 
 // The whole grid given at once ends as setting the sizes, clearing and writing every cell one by one would
@@ -644,6 +648,7 @@ void TestExtStringGrid::resetCellsIsCellByCellFillAtOnce()
 {
     QFETCH(int, rows);
     QFETCH(int, cols);
+    QFETCH(bool, take);
     std::vector<QString> texts(std::size_t(rows * cols));
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c)
@@ -680,7 +685,11 @@ void TestExtStringGrid::resetCellsIsCellByCellFillAtOnce()
     before(atOnce);
     QAbstractItemModelTester tester(atOnce.gridModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     atOnce.beginUpdate();
-    atOnce.resetCells(rows, cols, texts);
+    std::vector<QString> moved = texts;
+    if (take)
+        atOnce.takeResetCells(rows, cols, moved);
+    else
+        atOnce.resetCells(rows, cols, texts);
     for (int c = 0; c < cols; ++c)
         atOnce.setColumnWidth(c, c == 1 ? 50 : 20);
     atOnce.endUpdate();
@@ -772,6 +781,79 @@ void TestExtStringGrid::columnCellsAreCellByCellAtOnce()
     atOnce.setColumnCells(3, 1, source);
     atOnce.setColumnCells(1, Rows, source);
     QCOMPARE(atOnce.colCount(), 3);
+}
+
+void TestExtStringGrid::rowCellsAreColumnByColumnAtOnce_data()
+{
+    QTest::addColumn<int>("firstCol");
+    QTest::addColumn<int>("firstRow");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("sourceCount");
+    QTest::addColumn<int>("setup"); // 0: titles only, 1: cells and a look already there, 2: rows sorted
+    QTest::newRow("below the titles, cut at the last row") << 1 << 1 << 3 << 60 << 0;
+    QTest::newRow("from the title row") << 0 << 0 << 4 << 16 << 0;
+    QTest::newRow("past the last column") << 3 << 2 << 3 << 12 << 1;
+    QTest::newRow("over stored cells, short source") << 0 << 3 << 2 << 6 << 1;
+    QTest::newRow("rows in sorted order") << 1 << 1 << 2 << 10 << 2;
+    QTest::newRow("a part row at the end") << 1 << 1 << 3 << 10 << 0;
+}
+
+// Columns given row by row end as giving each column from the same source with the column count as stride.
+void TestExtStringGrid::rowCellsAreColumnByColumnAtOnce()
+{
+    QFETCH(int, firstCol);
+    QFETCH(int, firstRow);
+    QFETCH(int, columns);
+    QFETCH(int, sourceCount);
+    QFETCH(int, setup);
+    constexpr int Rows = 14;
+    constexpr int Cols = 5;
+    std::vector<QString> source(static_cast<std::size_t>(sourceCount));
+    for (int i = 0; i < sourceCount; ++i) {
+        source[std::size_t(i)] = i < columns && firstRow == 0 ? QStringLiteral("上|%1").arg(i)
+                                                              : QString(std::size_t(1 + i % 11), QLatin1Char('5'));
+    }
+    const auto prepare = [&](ExtStringGrid& grid) {
+        grid.setColCount(Cols);
+        grid.setRowCount(Rows);
+        for (int c = 0; c < Cols; ++c)
+            grid.setTitle(c, QStringLiteral("t%1").arg(c));
+        if (setup == 1) {
+            for (int r = 1; r < Rows; r += 2)
+                grid.setCells(3, r, QStringLiteral("old%1").arg(r));
+            grid.setCellColor(3, 5, Qt::red);
+        }
+        if (setup == 2) {
+            for (int r = 1; r < Rows; ++r)
+                grid.setCells(0, r, QString::number((r * 5) % 9));
+            QVERIFY(grid.sortRowsByNumber(0, true));
+        }
+        process(grid);
+    };
+    ExtStringGrid byColumn;
+    prepare(byColumn);
+    std::vector<QString> forColumns = source;
+    for (int c = 0; c < columns && c < sourceCount && firstCol + c < Cols; ++c)
+        byColumn.takeColumnCells(firstCol + c, firstRow, std::span(forColumns).subspan(std::size_t(c)),
+                                 std::size_t(columns));
+    process(byColumn);
+
+    ExtStringGrid atOnce;
+    prepare(atOnce);
+    QAbstractItemModelTester tester(atOnce.gridModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    atOnce.takeRowCells(firstCol, firstRow, source, std::size_t(columns));
+    process(atOnce);
+
+    for (int c = 0; c < Cols; ++c) {
+        QCOMPARE(atOnce.gridModel()->titleLevels(c), byColumn.gridModel()->titleLevels(c));
+        QCOMPARE(atOnce.columnWidth(c), byColumn.columnWidth(c));
+        for (int r = 0; r < Rows; ++r) {
+            QCOMPARE(atOnce.cells(c, r), byColumn.cells(c, r));
+            QCOMPARE(atOnce.cellColor(c, r), byColumn.cellColor(c, r));
+        }
+    }
+    if (sourceCount > 0 && firstRow > 0)
+        QVERIFY(!atOnce.cells(firstCol, firstRow).isEmpty());
 }
 
 // Cells never set hold no storage, yet read empty through every change of rows, and sort as 0.
