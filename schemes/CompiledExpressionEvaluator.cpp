@@ -581,6 +581,31 @@ void CompiledExpressionEvaluator::prepareOperation(ResultOperation& operation)
 bool CompiledExpressionEvaluator::runOperation(ResultOperation& operation, const Value& left, const Value& right,
                                                Value& result)
 {
+    // Integers and reals, all that result texts read back as, are worked out here as the operators and ABS
+    // work them out: a sum runs twice a row and an amplitude once.
+    const auto number = [](const Value& v) { return v.rawType() == varInteger || v.rawType() == varDouble; };
+    if (number(left) && number(right)) {
+        const bool integers = left.rawType() == varInteger && right.rawType() == varInteger;
+        int32_t whole = 0;
+        double real = 0;
+        if (operation.kind == ResultOperation::Add) {
+            if (integers && !__builtin_add_overflow(left.intValue(), right.intValue(), &whole)) {
+                result = Value::fromInt(whole);
+                return true;
+            }
+            real = toReal(left) + toReal(right);
+        } else {
+            real = integers && !__builtin_sub_overflow(left.intValue(), right.intValue(), &whole)
+                       ? double(whole)
+                       : toReal(left) - toReal(right);
+            real = std::fabs(real);
+        }
+        // Overflow and invalid operations fail, as their exceptions do on the compiled form.
+        if (!std::isfinite(real))
+            return false;
+        result = Value::fromDouble(real);
+        return true;
+    }
     try {
         *operation.left = left;
         *operation.right = right;

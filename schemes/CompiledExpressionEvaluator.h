@@ -56,8 +56,10 @@ private:
     // A calculation on two result texts, compiled once with a variable for each.
     struct ResultOperation
     {
-        explicit ResultOperation(const char* text) : form(text) {}
+        enum Kind { Add, AbsoluteDifference };
+        ResultOperation(const char* text, Kind k) : form(text), kind(k) {}
         const char* form; // over the variables ZZRA and ZZRB
+        Kind kind;
         expr::TVarsList variables{expr::TSortedObjList::Duplicates::Ignore};
         expr::TEvalObj object;
         expr::Value* left = nullptr;
@@ -113,8 +115,8 @@ private:
     expr::Value m_lastNumberValue;
     const std::vector<expr::Value> m_arguments;
     expr::Value m_result;
-    ResultOperation m_add{"ZZRA+ZZRB"};
-    ResultOperation m_absoluteDifference{"ABS(ZZRA-ZZRB)"};
+    ResultOperation m_add{"ZZRA+ZZRB", ResultOperation::Add};
+    ResultOperation m_absoluteDifference{"ABS(ZZRA-ZZRB)", ResultOperation::AbsoluteDifference};
     std::array<std::pair<QString, expr::Value>, 4> m_resultValues;
     std::size_t m_nextResultValue = 0;
 };
