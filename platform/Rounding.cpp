@@ -92,11 +92,24 @@ bool fastDecimalDigits(double magnitude, int significant, DecimalDigits& number)
         n = low;
         ++number.exponent;
     }
+    // Two halves of up to eight digits each, two digits a step.
+    static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                    "8081828384858687888990919293949596979899";
     char buffer[16];
-    for (int i = significant - 1; i >= 0; --i) {
-        buffer[i] = char('0' + n % 10);
-        n /= 10;
-    }
+    const auto put = [&buffer](int end, std::uint32_t part, int count) {
+        for (int i = end; count > 0; i -= 2, count -= 2) {
+            const std::uint32_t pair = part % 100;
+            part /= 100;
+            buffer[i] = Pairs[2 * pair + 1];
+            if (count > 1)
+                buffer[i - 1] = Pairs[2 * pair];
+        }
+    };
+    const int lowCount = std::min(significant, 8);
+    put(significant - 1, std::uint32_t(n % 100000000), lowCount);
+    if (significant > 8)
+        put(significant - 1 - 8, std::uint32_t(n / 100000000), significant - 8);
     int length = significant;
     while (length > 1 && buffer[length - 1] == '0')
         --length;

@@ -234,9 +234,16 @@ bool resultReadsBackAs(const Value& result, Value& value)
     end = std::copy(digits.digits.begin(), digits.digits.end(), end);
     *end++ = 'e';
     end = std::to_chars(end, chars + sizeof chars, digits.exponent - int(digits.digits.size())).ptr;
+    *end = '\0';
     double number = 0;
-    const auto read = std::from_chars(chars, end, number);
-    if (read.ec != std::errc() || read.ptr != end || std::isinf(number))
+    if (const std::optional<double> exact = exactDecimal(chars)) {
+        number = *exact;
+    } else {
+        const auto read = std::from_chars(chars, end, number);
+        if (read.ec != std::errc() || read.ptr != end)
+            return false;
+    }
+    if (std::isinf(number))
         return false;
     // A text without a point (the exponent form of a real this size always has one) reads as an Integer.
     if (int(digits.digits.size()) <= digits.exponent && std::fabs(number) < 2147483647.0)
