@@ -6,6 +6,7 @@
 #include "platform/Rounding.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -327,6 +328,8 @@ CompiledExpressionEvaluator::~CompiledExpressionEvaluator() = default;
 
 void CompiledExpressionEvaluator::setExpression(const QString& expression)
 {
+    // The texts depend on the number format, which may have changed since the last pass.
+    m_knownTexts.fill({});
     m_expression = expression;
     m_hasAC = expression.contains(QLatin1String("<AC>"));
     m_compiledOnce = prepare();
@@ -498,7 +501,7 @@ QString CompiledExpressionEvaluator::evaluate(const ExpressionTokens& tokens)
     try {
         if (!runCompiled(tokens))
             return QString::fromLatin1(EvaluationErrorText);
-        return ResultText(m_result);
+        return resultText(m_result);
     } catch (...) {
         return QString::fromLatin1(EvaluationErrorText);
     }
@@ -639,10 +642,21 @@ QString CompiledExpressionEvaluator::runResultOperation(ResultOperation& operati
     if (!runOperation(operation, left, right, result))
         return QString::fromLatin1(EvaluationErrorText);
     try {
-        return ResultText(result);
+        return resultText(result);
     } catch (...) {
         return QString::fromLatin1(EvaluationErrorText);
     }
+}
+
+QString CompiledExpressionEvaluator::resultText(const Value& result)
+{
+    if (result.rawType() != varDouble)
+        return ResultText(result);
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(result.doubleValue());
+    KnownText& known = m_knownTexts[std::size_t((bits * 0x9E3779B97F4A7C15ull) >> (64 - KnownTextBits))];
+    if (known.bits != bits || known.text.isNull())
+        known = {bits, ResultText(result)};
+    return known.text;
 }
 
 QString CompiledExpressionEvaluator::sumText(const ResultSum& sum)

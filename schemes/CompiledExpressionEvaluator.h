@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -117,6 +118,15 @@ private:
     expr::Value m_result;
     ResultOperation m_add{"ZZRA+ZZRB", ResultOperation::Add};
     ResultOperation m_absoluteDifference{"ABS(ZZRA-ZZRB)", ResultOperation::AbsoluteDifference};
+    // The text of a real result (ResultText): values recur from row to row, amplitudes more so.
+    QString resultText(const expr::Value& result);
+    static constexpr int KnownTextBits = 10;
+    struct KnownText
+    {
+        std::uint64_t bits = 0;
+        QString text;
+    };
+    std::array<KnownText, std::size_t(1) << KnownTextBits> m_knownTexts;
     std::array<std::pair<QString, expr::Value>, 4> m_resultValues;
     std::size_t m_nextResultValue = 0;
 };
