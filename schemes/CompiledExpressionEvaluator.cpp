@@ -6,6 +6,7 @@
 #include "platform/Rounding.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -234,9 +235,16 @@ bool resultReadsBackAs(const Value& result, Value& value)
     end = std::copy(digits.digits.begin(), digits.digits.end(), end);
     *end++ = 'e';
     end = std::to_chars(end, chars + sizeof chars, digits.exponent - int(digits.digits.size())).ptr;
+    *end = '\0';
     double number = 0;
-    const auto read = std::from_chars(chars, end, number);
-    if (read.ec != std::errc() || read.ptr != end || std::isinf(number))
+    if (const std::optional<double> exact = exactDecimal(chars)) {
+        number = *exact;
+    } else {
+        const auto read = std::from_chars(chars, end, number);
+        if (read.ec != std::errc() || read.ptr != end)
+            return false;
+    }
+    if (std::isinf(number))
         return false;
     // A text without a point (the exponent form of a real this size always has one) reads as an Integer.
     if (int(digits.digits.size()) <= digits.exponent && std::fabs(number) < 2147483647.0)
@@ -320,6 +328,8 @@ CompiledExpressionEvaluator::~CompiledExpressionEvaluator() = default;
 
 void CompiledExpressionEvaluator::setExpression(const QString& expression)
 {
+    // The texts depend on the number format, which may have changed since the last pass.
+    m_knownTexts.fill({});
     m_expression = expression;
     m_hasAC = expression.contains(QLatin1String("<AC>"));
     m_compiledOnce = prepare();
@@ -491,7 +501,7 @@ QString CompiledExpressionEvaluator::evaluate(const ExpressionTokens& tokens)
     try {
         if (!runCompiled(tokens))
             return QString::fromLatin1(EvaluationErrorText);
-        return ResultText(m_result);
+        return resultText(m_result);
     } catch (...) {
         return QString::fromLatin1(EvaluationErrorText);
     }
@@ -581,6 +591,31 @@ void CompiledExpressionEvaluator::prepareOperation(ResultOperation& operation)
 bool CompiledExpressionEvaluator::runOperation(ResultOperation& operation, const Value& left, const Value& right,
                                                Value& result)
 {
+    // Integers and reals, all that result texts read back as, are worked out here as the operators and ABS
+    // work them out: a sum runs twice a row and an amplitude once.
+    const auto number = [](const Value& v) { return v.rawType() == varInteger || v.rawType() == varDouble; };
+    if (number(left) && number(right)) {
+        const bool integers = left.rawType() == varInteger && right.rawType() == varInteger;
+        int32_t whole = 0;
+        double real = 0;
+        if (operation.kind == ResultOperation::Add) {
+            if (integers && !__builtin_add_overflow(left.intValue(), right.intValue(), &whole)) {
+                result = Value::fromInt(whole);
+                return true;
+            }
+            real = toReal(left) + toReal(right);
+        } else {
+            real = integers && !__builtin_sub_overflow(left.intValue(), right.intValue(), &whole)
+                       ? double(whole)
+                       : toReal(left) - toReal(right);
+            real = std::fabs(real);
+        }
+        // Overflow and invalid operations fail, as their exceptions do on the compiled form.
+        if (!std::isfinite(real))
+            return false;
+        result = Value::fromDouble(real);
+        return true;
+    }
     try {
         *operation.left = left;
         *operation.right = right;
@@ -607,10 +642,21 @@ QString CompiledExpressionEvaluator::runResultOperation(ResultOperation& operati
     if (!runOperation(operation, left, right, result))
         return QString::fromLatin1(EvaluationErrorText);
     try {
-        return ResultText(result);
+        return resultText(result);
     } catch (...) {
         return QString::fromLatin1(EvaluationErrorText);
     }
+}
+
+QString CompiledExpressionEvaluator::resultText(const Value& result)
+{
+    if (result.rawType() != varDouble)
+        return ResultText(result);
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(result.doubleValue());
+    KnownText& known = m_knownTexts[std::size_t((bits * 0x9E3779B97F4A7C15ull) >> (64 - KnownTextBits))];
+    if (known.bits != bits || known.text.isNull())
+        known = {bits, ResultText(result)};
+    return known.text;
 }
 
 QString CompiledExpressionEvaluator::sumText(const ResultSum& sum)

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -56,8 +57,10 @@ private:
     // A calculation on two result texts, compiled once with a variable for each.
     struct ResultOperation
     {
-        explicit ResultOperation(const char* text) : form(text) {}
+        enum Kind { Add, AbsoluteDifference };
+        ResultOperation(const char* text, Kind k) : form(text), kind(k) {}
         const char* form; // over the variables ZZRA and ZZRB
+        Kind kind;
         expr::TVarsList variables{expr::TSortedObjList::Duplicates::Ignore};
         expr::TEvalObj object;
         expr::Value* left = nullptr;
@@ -113,8 +116,17 @@ private:
     expr::Value m_lastNumberValue;
     const std::vector<expr::Value> m_arguments;
     expr::Value m_result;
-    ResultOperation m_add{"ZZRA+ZZRB"};
-    ResultOperation m_absoluteDifference{"ABS(ZZRA-ZZRB)"};
+    ResultOperation m_add{"ZZRA+ZZRB", ResultOperation::Add};
+    ResultOperation m_absoluteDifference{"ABS(ZZRA-ZZRB)", ResultOperation::AbsoluteDifference};
+    // The text of a real result (ResultText): values recur from row to row, amplitudes more so.
+    QString resultText(const expr::Value& result);
+    static constexpr int KnownTextBits = 10;
+    struct KnownText
+    {
+        std::uint64_t bits = 0;
+        QString text;
+    };
+    std::array<KnownText, std::size_t(1) << KnownTextBits> m_knownTexts;
     std::array<std::pair<QString, expr::Value>, 4> m_resultValues;
     std::size_t m_nextResultValue = 0;
 };

@@ -151,24 +151,31 @@ void TestExpressionGroup::tokensOfAStoredDraw()
 void TestExpressionGroup::compiledEqualsPerCall_data()
 {
     QTest::addColumn<QString>("expression");
-    QTest::newRow("mean and omission") << "(①+②+③+④+⑤+⑥)/6+⑴*0.5";
-    QTest::newRow("exponents") << "①*1E-9+⑥*1.5E20";
-    QTest::newRow("errors") << "10/(①-3)";
-    QTest::newRow("negative values") << "①-⑥*2-○";
-    QTest::newRow("strings") << "\"a\"+\"①\"";
-    QTest::newRow("Booleans") << "① > ②-3";
-    QTest::newRow("AC and mod") << "<AC> % 4 + ★/7";
-    QTest::newRow("omissions") << "⑴+⑵+⑶+⑷+⑸+⑹-★";
-    QTest::newRow("period") << "<T> % 1000 / 3";
+    // The whole history as well where sums of reals run long: every row's texts, the averages on thousands.
+    QTest::addColumn<bool>("wholeHistory");
+    QTest::newRow("mean and omission") << "(①+②+③+④+⑤+⑥)/6+⑴*0.5" << true;
+    QTest::newRow("exponents") << "①*1E-9+⑥*1.5E20" << false;
+    QTest::newRow("errors") << "10/(①-3)" << false;
+    QTest::newRow("negative values") << "①-⑥*2-○" << false;
+    QTest::newRow("strings") << "\"a\"+\"①\"" << false;
+    QTest::newRow("Booleans") << "① > ②-3" << false;
+    QTest::newRow("AC and mod") << "<AC> % 4 + ★/7" << false;
+    QTest::newRow("omissions") << "⑴+⑵+⑶+⑷+⑸+⑹-★" << false;
+    QTest::newRow("period") << "<T> % 1000 / 3" << false;
+    QTest::newRow("sevenths") << "①/7-⑥*0.35+⑴/3" << true;
 }
 
 void TestExpressionGroup::compiledEqualsPerCall()
 {
     QFETCH(QString, expression);
+    QFETCH(bool, wholeHistory);
     static const DrawHistoryData history = DrawHistoryData::build(loadRealDraws());
     AnalysisParameters parameters;
     parameters.expression = expression;
-    for (const auto& [first, last] : {std::pair{0, 40}, std::pair{history.count() - 300, history.count() - 1}}) {
+    std::vector<std::pair<int, int>> ranges{{0, 40}, {history.count() - 300, history.count() - 1}};
+    if (wholeHistory)
+        ranges.emplace_back(0, history.count() - 1);
+    for (const auto& [first, last] : ranges) {
         const AnalysisRange range = MakeAnalysisRange(history, first, last, parameters);
         PerCallExpressionEvaluator perCall;
         const AnalysisGroupResult expected = ComputeExpressionColumns(range, perCall);

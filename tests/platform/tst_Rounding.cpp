@@ -1,7 +1,38 @@
 #include "platform/Rounding.h"
 
 #include <QtTest>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+// The digits as the general formatter gives them: d.ddde±x to `significant` digits, trailing zeros dropped.
+DecimalDigits formattedDigits(double value, int significant)
+{
+    DecimalDigits number;
+    number.negative = std::signbit(value);
+    if (value == 0 || !std::isfinite(value))
+        return number;
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value),
+                                      std::chars_format::scientific, significant - 1);
+    *result.ptr = '\0';
+    const char* e = std::find(buffer, result.ptr, 'e');
+    number.digits.assign(1, buffer[0]);
+    if (e - buffer > 2)
+        number.digits.append(buffer + 2, std::size_t(e - buffer - 2));
+    number.exponent = std::atoi(e + 1) + 1;
+    while (!number.digits.empty() && number.digits.back() == '0')
+        number.digits.pop_back();
+    return number;
+}
+
+} // namespace
 
 class tst_Rounding : public QObject
 {
@@ -30,6 +61,46 @@ private slots:
         QFETCH(double, value);
         QFETCH(int, expected);
         QCOMPARE(Round(value), expected);
+    }
+
+    // Values of every size, sums of sixths as expression sums make them, halves at the last digit and powers
+    // of ten and their neighbours give the general formatter's digits.
+    void decimalDigitsEqualTheFormatter()
+    {
+        std::vector<double> values{0.1 + 0.2, 1000000000000005.0, 100000000000000.5, 2.675, 1.005, 0.5, 1.0, 9.5,
+                                   99999999999999.95, 999999999999999.0, 1e15, 1e-7, 1.5e-7, 9.999999999999999e-8,
+                                   4.35, 66296.9999999993, 123456789012345.6, 2147483647.0, 0.3};
+        for (int p = -9; p <= 17; ++p) {
+            const double power = std::pow(10.0, p);
+            values.insert(values.end(), {power, std::nextafter(power, 0.0), std::nextafter(power, 1e300)});
+        }
+        std::mt19937_64 random(34);
+        std::uniform_real_distribution<double> logarithm(-9, 17);
+        for (int k = 0; k < 20000; ++k)
+            values.push_back(std::pow(10.0, logarithm(random)));
+        double sum = 0;
+        for (int k = 0; k < 20000; ++k) {
+            sum += double(k * 37 % 101) / 6 + (k % 13) * 0.5;
+            values.push_back(sum);
+            values.push_back(double(k % 200) / 6 + double(k % 7) * 0.25);
+        }
+        for (const double value : values) {
+            for (const int significant : {15, 14, 10, 6, 4, 3, 2, 1}) {
+                for (const double signed_ : {value, -value}) {
+                    const DecimalDigits got = decimalDigits(signed_, significant);
+                    const DecimalDigits expected = formattedDigits(signed_, significant);
+                    if (got.digits != expected.digits || got.exponent != expected.exponent ||
+                        got.negative != expected.negative)
+                        QFAIL(qPrintable(QStringLiteral("%1 to %2 digits: %3e%4, expected %5e%6")
+                                             .arg(signed_, 0, 'g', 17)
+                                             .arg(significant)
+                                             .arg(QString::fromStdString(got.digits))
+                                             .arg(got.exponent)
+                                             .arg(QString::fromStdString(expected.digits))
+                                             .arg(expected.exponent)));
+                }
+            }
+        }
     }
 
     void formatFixed_data()
