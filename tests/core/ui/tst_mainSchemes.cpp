@@ -1,3 +1,4 @@
+#include "app/mainPages.h"
 #include "core/linkConditions.h"
 #include "core/schemeLoading.h"
 #include "core/ui/main.h"
@@ -84,8 +85,12 @@ private slots:
     void failedMigrationIsReported();
     void damagedStoreInTheStatusLine();
     void damagedStoreAtStartUpIsShown();
+    void areaSchemesWhenRead_data();
+    void areaSchemesWhenRead();
+    void damagedStoreWhenReadIsShown();
 
 private:
+    std::unique_ptr<TMainFrm> openWhenRead();
     std::unique_ptr<TMainFrm> open();
     void write(const QString& relative, const QStringList& lines);
     template <typename T> T* child(const TMainFrm& frm, const QString& name) { return control<T>(&frm, name); }
@@ -495,6 +500,78 @@ void TestMainSchemes::damagedStoreAtStartUpIsShown()
     QCOMPARE(m_dialogs.messages().size(), 1);
     QVERIFY(m_dialogs.lastMessage().text.startsWith(SchemeLoading::StoreUnreadableText + SchemeLoading::OldAreasStore));
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin"));
+}
+
+std::unique_ptr<TMainFrm> TestMainSchemes::openWhenRead()
+{
+    MainFrmEnv env;
+    env.appDir = m_dir->path();
+    env.dialogs = &m_dialogs;
+    env.launcher = &m_launcher;
+    env.screenSize = QSize(1280, 1024);
+    env.addPages = addMainPages;
+    env.areaSchemesWhenRead = true;
+    return TMainFrm::create(env);
+}
+
+void TestMainSchemes::areaSchemesWhenRead_data()
+{
+    QTest::addColumn<QString>("by");
+    QTest::newRow("the reader's end") << QStringLiteral("reader");
+    QTest::newRow("a look at the schemes") << QStringLiteral("look");
+    QTest::newRow("the user's first key") << QStringLiteral("key");
+    QTest::newRow("the user's first click") << QStringLiteral("click");
+}
+
+// The program's start shows its window without waiting for the interval schemes: they arrive when read, or as
+// soon as anything or anyone could see them missing, with the same choice as a load before the window.
+void TestMainSchemes::areaSchemesWhenRead()
+{
+    QFETCH(QString, by);
+    write(SchemeLoading::AreasFile, areaSection(1, QStringLiteral("甲"), {QStringLiteral("a")}) +
+                                        areaSection(2, QStringLiteral("乙"), {QStringLiteral("b")}) +
+                                        QStringList{QStringLiteral("[Used]"), QStringLiteral("idx=2")});
+    auto frm = openWhenRead();
+    QVERIFY(frm);
+    // Nothing of the start itself looked at them.
+    QVERIFY(frm->areaSchemesPending());
+    if (by == QLatin1String("reader")) {
+        QTRY_VERIFY(!frm->areaSchemesPending());
+    } else if (by == QLatin1String("look")) {
+        QCOMPARE(frm->state().schemes().AreaSchemes.size(), size_t(3));
+    } else if (by == QLatin1String("key")) {
+        QTest::keyClick(frm.get(), Qt::Key_Shift);
+    } else {
+        QTest::mouseClick(frm.get(), Qt::LeftButton);
+    }
+    QVERIFY(!frm->areaSchemesPending());
+    QCOMPARE(frm->state().schemes().AreaSchemes.name(2), QStringLiteral("乙"));
+    QComboBox* analysis = box(*frm, QStringLiteral("CB_Analysis_ComArea"));
+    QCOMPARE(itemsOf(analysis), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
+    QCOMPARE(analysis->currentIndex(), 1);
+    QCOMPARE(itemsOf(box(*frm, QStringLiteral("CB_Filter_ComArea1_Name"))), itemsOf(analysis));
+    QCOMPARE(itemsOf(box(*frm, QStringLiteral("CB_redfb_Selfarea"))), itemsOf(analysis));
+    // Loaded once: the queued end of the reader finds nothing left to do.
+    QSignalSpy reloads(&frm->state(), &MainState::schemesReloaded);
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(reloads.count(), 0);
+    QVERIFY(m_dialogs.messages().isEmpty());
+}
+
+void TestMainSchemes::damagedStoreWhenReadIsShown()
+{
+    QFile store(m_dir->filePath(SchemeLoading::OldAreasStore));
+    QVERIFY(store.open(QIODevice::WriteOnly));
+    QVERIFY(store.write(QByteArray(4096, 'x')) == 4096);
+    store.close();
+    auto frm = openWhenRead();
+    QVERIFY(frm);
+    QTRY_VERIFY(!frm->areaSchemesPending());
+    // As at the start: in a message, the start's own text kept in the status line.
+    QCOMPARE(frm->statusText(), QStringLiteral("建议在1024*768的分辨率下最大化使用!"));
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QVERIFY(m_dialogs.lastMessage().text.startsWith(SchemeLoading::StoreUnreadableText + SchemeLoading::OldAreasStore));
 }
 
 QTEST_MAIN(TestMainSchemes)
