@@ -533,7 +533,8 @@ void TestMainSchemes::areaSchemesWhenRead()
                                         QStringList{QStringLiteral("[Used]"), QStringLiteral("idx=2")});
     auto frm = openWhenRead();
     QVERIFY(frm);
-    // Nothing of the start itself looked at them.
+    showQuietly(*frm);
+    // Nothing of the start itself, nor showing the window, looked at them.
     QVERIFY(frm->areaSchemesPending());
     if (by == QLatin1String("reader")) {
         QTRY_VERIFY(!frm->areaSchemesPending());
