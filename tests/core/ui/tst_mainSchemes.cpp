@@ -93,6 +93,8 @@ private:
     std::unique_ptr<TMainFrm> openWhenRead();
     std::unique_ptr<TMainFrm> open();
     void write(const QString& relative, const QStringList& lines);
+    // An older store that is no database.
+    void damageStore(const QString& relative);
     template <typename T> T* child(const TMainFrm& frm, const QString& name) { return control<T>(&frm, name); }
     QComboBox* box(const TMainFrm& frm, const QString& name) { return child<QComboBox>(frm, name); }
 
@@ -128,6 +130,13 @@ std::unique_ptr<TMainFrm> TestMainSchemes::open()
 void TestMainSchemes::write(const QString& relative, const QStringList& lines)
 {
     QVERIFY(Gbk::writeLines(m_dir->filePath(relative), lines));
+}
+
+void TestMainSchemes::damageStore(const QString& relative)
+{
+    QFile store(m_dir->filePath(relative));
+    QVERIFY(store.open(QIODevice::WriteOnly));
+    QVERIFY(store.write(QByteArray(4096, 'x')) == 4096);
 }
 
 void TestMainSchemes::selectorsOnTheirPages()
@@ -477,10 +486,9 @@ void TestMainSchemes::damagedStoreInTheStatusLine()
 {
     auto frm = open();
     QVERIFY(frm);
-    QFile store(m_dir->filePath(SchemeLoading::OldMatrixStore));
-    QVERIFY(store.open(QIODevice::WriteOnly));
-    QVERIFY(store.write(QByteArray(4096, 'x')) == 4096);
-    store.close();
+    damageStore(SchemeLoading::OldMatrixStore);
+    if (QTest::currentTestFailed())
+        return;
     frm->LoadMatrixSchemes();
     QVERIFY(frm->statusText().startsWith(SchemeLoading::StoreUnreadableText + SchemeLoading::OldMatrixStore));
     QVERIFY(!child<QLabel>(*frm, QStringLiteral("LB_Filter_NoHLT"))->isHidden());
@@ -489,10 +497,9 @@ void TestMainSchemes::damagedStoreInTheStatusLine()
 
 void TestMainSchemes::damagedStoreAtStartUpIsShown()
 {
-    QFile store(m_dir->filePath(SchemeLoading::OldAreasStore));
-    QVERIFY(store.open(QIODevice::WriteOnly));
-    QVERIFY(store.write(QByteArray(4096, 'x')) == 4096);
-    store.close();
+    damageStore(SchemeLoading::OldAreasStore);
+    if (QTest::currentTestFailed())
+        return;
     auto frm = open();
     QVERIFY(frm);
     // The start's own texts take the status line; the notice reaches the user in a message.
@@ -562,10 +569,9 @@ void TestMainSchemes::areaSchemesWhenRead()
 
 void TestMainSchemes::damagedStoreWhenReadIsShown()
 {
-    QFile store(m_dir->filePath(SchemeLoading::OldAreasStore));
-    QVERIFY(store.open(QIODevice::WriteOnly));
-    QVERIFY(store.write(QByteArray(4096, 'x')) == 4096);
-    store.close();
+    damageStore(SchemeLoading::OldAreasStore);
+    if (QTest::currentTestFailed())
+        return;
     auto frm = openWhenRead();
     QVERIFY(frm);
     QTRY_VERIFY(!frm->areaSchemesPending());
