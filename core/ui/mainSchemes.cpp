@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QWidget>
+#include <QWindow>
 
 #include <functional>
 #include <utility>
@@ -81,12 +83,22 @@ void TMainFrm::loadAreaSchemes(bool atStart)
 namespace {
 
 // Runs finish before the first input of the user reaches any window: whatever the user does next sees the schemes.
+// The end of the reader runs it too, but not before the shown window was first exposed: the window comes first.
 class InputGate final : public QObject
 {
 public:
-    InputGate(QObject* parent, std::function<void()> finish) : QObject(parent), m_finish(std::move(finish))
+    InputGate(QWidget* window, std::function<void()> finish)
+        : QObject(window), m_window(window), m_finish(std::move(finish))
     {
         QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    void readEnded()
+    {
+        if (m_window->isVisible() && !m_exposed)
+            m_readEnded = true;
+        else if (m_finish)
+            std::exchange(m_finish, nullptr)();
     }
 
 protected:
@@ -104,15 +116,25 @@ protected:
             if (m_finish)
                 std::exchange(m_finish, nullptr)();
             break;
+        case QEvent::Expose:
+            if (!m_exposed && m_window->windowHandle() && watched == m_window->windowHandle()) {
+                m_exposed = true;
+                // After the exposure is painted.
+                if (m_readEnded)
+                    QMetaObject::invokeMethod(this, [this] { readEnded(); }, Qt::QueuedConnection);
+            }
+            break;
         default:
             break;
         }
-        (void)watched;
         return false;
     }
 
 private:
+    QWidget* m_window;
     std::function<void()> m_finish;
+    bool m_exposed = false;
+    bool m_readEnded = false;
 };
 
 } // namespace
@@ -126,5 +148,13 @@ void TMainFrm::awaitAreaSchemes()
     m_state.setSchemesPending(finish);
     m_areaInputGate = new InputGate(this, finish);
     // The reader ends on its own thread: the load runs on this one.
-    m_areaPrefetch->whenRead([this, finish] { QMetaObject::invokeMethod(this, finish, Qt::QueuedConnection); });
+    m_areaPrefetch->whenRead([this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_areaInputGate)
+                    static_cast<InputGate*>(m_areaInputGate)->readEnded();
+            },
+            Qt::QueuedConnection);
+    });
 }
