@@ -54,6 +54,7 @@ int main(int argc, char** argv)
     env.dialogs = &dialogs;
     env.launcher = &launcher;
     env.addPages = addMainPages;
+    env.areaSchemesWhenRead = true;
     std::unique_ptr<TMainFrm> mainFrm = TMainFrm::create(env);
     if (!mainFrm)
         return 1;

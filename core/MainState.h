@@ -9,7 +9,9 @@
 
 #include <array>
 #include <bitset>
+#include <functional>
 #include <memory>
+#include <utility>
 
 // What the main window's pages share: the draw history, the picked balls, the loaded schemes, the colours
 // and orders of the distribution grids and the settings values. Pages read it and refresh themselves on its
@@ -39,11 +41,23 @@ public:
     // The whole pick set at once: one picksChanged when anything changed (bit 0 is ignored).
     void setPicks(const std::bitset<34>& reds, const std::bitset<17>& blues);
 
-    const UserSchemes& schemes() const { return Schemes; }
+    const UserSchemes& schemes() const
+    {
+        settleSchemes();
+        return Schemes;
+    }
     // The loaders fill Schemes in place and then announce what they loaded: used is the loader's position
     // of the scheme to choose, found whether the store held any.
-    UserSchemes& schemesForLoading() { return Schemes; }
+    UserSchemes& schemesForLoading()
+    {
+        settleSchemes();
+        return Schemes;
+    }
     void announceSchemes(SchemeKind kind, int used, bool found);
+    // A load still running when the window was shown: the first look at the schemes (on the main thread)
+    // calls finish, which completes the load and announces it, so no one sees the schemes before it. An empty
+    // function: none pending.
+    void setSchemesPending(std::function<void()> finish) { m_pendingSchemes = std::move(finish); }
 
     // The draw shown in the panel 开奖号码.
     void setShownDraw(int period, const std::array<int, 7>& draw);
@@ -72,7 +86,14 @@ signals:
     void shownDrawChanged();
 
 private:
+    void settleSchemes() const
+    {
+        if (m_pendingSchemes)
+            std::exchange(m_pendingSchemes, nullptr)();
+    }
+
     UserSchemes Schemes; // AreaSchemes, MatrixSchemes, Expressions, ExpressionNames
+    mutable std::function<void()> m_pendingSchemes;
     std::shared_ptr<const DrawHistoryData> m_history;
     QStringList m_periodTexts;
     std::bitset<34> m_pickedReds;

@@ -596,8 +596,35 @@ std::shared_ptr<AreaFilePrefetch::Read> readAreaFile(const QString& filePath)
 } // namespace
 
 AreaFilePrefetch::AreaFilePrefetch(const QString& appDir)
-    : m_read(std::async(std::launch::async, readAreaFile, appDir + AreasFile))
+    : m_read(std::async(std::launch::async, &AreaFilePrefetch::readAndTell, this, appDir + AreasFile))
 {
+}
+
+std::shared_ptr<AreaFilePrefetch::Read> AreaFilePrefetch::readAndTell(const QString& filePath)
+{
+    std::shared_ptr<Read> read = readAreaFile(filePath);
+    std::function<void()> done;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_isRead = true;
+        done = std::move(m_whenRead);
+    }
+    if (done)
+        done();
+    return read;
+}
+
+void AreaFilePrefetch::whenRead(std::function<void()> done)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_isRead) {
+            m_whenRead = std::move(done);
+            return;
+        }
+    }
+    if (done)
+        done();
 }
 
 AreaFilePrefetch::~AreaFilePrefetch()

@@ -4,8 +4,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -55,9 +57,17 @@ public:
     struct Read;
     // What was read; waits for the reader. Only the first call gives it.
     std::shared_ptr<Read> take();
+    // Calls done once the file is read: at once on the caller's thread when it is read already, else on the
+    // reader's thread as it ends. The last call's done counts.
+    void whenRead(std::function<void()> done);
 
 private:
-    std::future<std::shared_ptr<Read>> m_read;
+    std::shared_ptr<Read> readAndTell(const QString& filePath);
+
+    std::mutex m_mutex;
+    bool m_isRead = false;
+    std::function<void()> m_whenRead;
+    std::future<std::shared_ptr<Read>> m_read; // started last: the reader uses the members above
 };
 
 // Fills schemes.AreaSchemes (entry 0 empty) from UserSet/Areas.txt, else from DB/SelfAreas.db, which is

@@ -45,7 +45,8 @@ std::unique_ptr<TMainFrm> TMainFrm::create(const MainFrmEnv& env)
 }
 
 TMainFrm::TMainFrm(const MainFrmEnv& env)
-    : m_programFolder(env.appDir), m_dialogs(env.dialogs), m_launcher(env.launcher), m_screenSize(env.screenSize)
+    : m_programFolder(env.appDir), m_dialogs(env.dialogs), m_launcher(env.launcher), m_screenSize(env.screenSize),
+      m_areaSchemesWhenRead(env.areaSchemesWhenRead)
 {
     setObjectName(QStringLiteral("MainFrm"));
     setWindowTitle(Tavrin::MainWindowCaption);
@@ -89,6 +90,8 @@ TMainFrm::~TMainFrm()
 {
     // Hidden while the shell is whole: the pages take down their status texts when hidden and report to it.
     hide();
+    // Nothing loads into a window being taken down.
+    m_state.setSchemesPending({});
 }
 
 void TMainFrm::addPage(MainPage* page)
@@ -167,7 +170,10 @@ bool TMainFrm::FormCreate()
 
     LoadExpressions();
     LoadMatrixSchemes();
-    LoadAreaSchemes();
+    if (m_areaSchemesWhenRead && m_areaPrefetch)
+        awaitAreaSchemes();
+    else
+        LoadAreaSchemes();
 
     m_state.ShownDraw.fill(0);
     m_state.ShownPeriod = 0;

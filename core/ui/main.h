@@ -42,6 +42,9 @@ struct MainFrmEnv
     // Creates the pages and registers them with addPage(), in the order of the tabs; the program's top
     // level knows every subsystem's pages, the shell knows none.
     std::function<void(TMainFrm&)> addPages;
+    // The interval schemes are given to the pages when their reader ends, after the window may have been
+    // shown, rather than before create() returns (a file of very many schemes would hold up the start).
+    bool areaSchemesWhenRead = false;
 };
 
 // The shell of the main window: caption, menus, status bar, life cycle, settings and the page control. Each
@@ -138,6 +141,8 @@ public slots:
     void LoadExpressions();
     void LoadMatrixSchemes();
     void LoadAreaSchemes();
+    // True while the interval schemes of the start are still being read.
+    bool areaSchemesPending() const { return m_areaInputGate != nullptr; }
 
     // ---- online draw update (core/ui/mainDrawEdit.cpp) ----
     void Timer2Timer();
@@ -156,6 +161,11 @@ private:
     // True when the window may close; may set ExitBoxShow.
     bool FormCloseQuery();
     void FormClose();
+
+    // The start's interval schemes are loaded when their reader ends, at the first look at the schemes or
+    // at the user's first input, whichever comes first.
+    void awaitAreaSchemes();
+    void loadAreaSchemes(bool atStart);
 
     void applyScreenLayout(const QRect& screen);
     void applySettings(const MainSettings& settings);
@@ -180,6 +190,8 @@ private:
     // The history read while the window is built; taken by the first load.
     std::unique_ptr<HistoryPrefetch> m_historyPrefetch;
     std::unique_ptr<SchemeLoading::AreaFilePrefetch> m_areaPrefetch;
+    bool m_areaSchemesWhenRead = false;
+    QObject* m_areaInputGate = nullptr; // while the start's interval schemes are pending
     std::vector<MainPage*> m_pages;
     bool m_creating = true;
     bool m_ended = false;

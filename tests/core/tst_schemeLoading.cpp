@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <sys/resource.h>
+#include <thread>
 
 using namespace SchemeLoading;
 
@@ -161,6 +163,7 @@ private slots:
     void areaFileReadLikeTheSettingsFile_data();
     void areaFileReadLikeTheSettingsFile();
     void prefetchedAreaFileIsTakenOnce();
+    void prefetchTellsWhenRead();
     void areaChoice_data();
     void areaChoice();
     void zoneWithoutNameIsNumbered();
@@ -352,6 +355,24 @@ void TestSchemeLoading::prefetchedAreaFileIsTakenOnce()
     QCOMPARE(again.AreaSchemes[2].aName[1], QStringLiteral("A2"));
     // The first list keeps what it read, whatever became of the file.
     QCOMPARE(first.AreaSchemes.names(), QStringList{"a"});
+}
+
+// The start is told when the reader ends, so that it need not wait for it; a late question is answered at once.
+void TestSchemeLoading::prefetchTellsWhenRead()
+{
+    writeGbk(path(AreasFile), {QStringLiteral("[Area1]"), QStringLiteral("Name=a"), QStringLiteral("aCount=1")});
+    AreaFilePrefetch prefetch(m_appDir);
+    std::atomic<int> told{0};
+    prefetch.whenRead([&told] { ++told; });
+    QTRY_COMPARE(told.load(), 1);
+    UserSchemes schemes;
+    QVERIFY(LoadAreaSchemes(m_appDir, schemes, &prefetch).found);
+    QCOMPARE(schemes.AreaSchemes.names(), QStringList{"a"});
+    const std::thread::id asker = std::this_thread::get_id();
+    bool onTheAskersThread = false;
+    prefetch.whenRead([&] { onTheAskersThread = std::this_thread::get_id() == asker; });
+    QVERIFY(onTheAskersThread);
+    QCOMPARE(told.load(), 1);
 }
 
 void TestSchemeLoading::areaChoice_data()

@@ -1,3 +1,4 @@
+#include "app/mainPages.h"
 #include "core/linkConditions.h"
 #include "core/schemeLoading.h"
 #include "core/ui/main.h"
@@ -84,10 +85,16 @@ private slots:
     void failedMigrationIsReported();
     void damagedStoreInTheStatusLine();
     void damagedStoreAtStartUpIsShown();
+    void areaSchemesWhenRead_data();
+    void areaSchemesWhenRead();
+    void damagedStoreWhenReadIsShown();
 
 private:
+    std::unique_ptr<TMainFrm> openWhenRead();
     std::unique_ptr<TMainFrm> open();
     void write(const QString& relative, const QStringList& lines);
+    // An older store that is no database.
+    void damageStore(const QString& relative);
     template <typename T> T* child(const TMainFrm& frm, const QString& name) { return control<T>(&frm, name); }
     QComboBox* box(const TMainFrm& frm, const QString& name) { return child<QComboBox>(frm, name); }
 
@@ -123,6 +130,13 @@ std::unique_ptr<TMainFrm> TestMainSchemes::open()
 void TestMainSchemes::write(const QString& relative, const QStringList& lines)
 {
     QVERIFY(Gbk::writeLines(m_dir->filePath(relative), lines));
+}
+
+void TestMainSchemes::damageStore(const QString& relative)
+{
+    QFile store(m_dir->filePath(relative));
+    QVERIFY(store.open(QIODevice::WriteOnly));
+    QVERIFY(store.write(QByteArray(4096, 'x')) == 4096);
 }
 
 void TestMainSchemes::selectorsOnTheirPages()
@@ -472,10 +486,9 @@ void TestMainSchemes::damagedStoreInTheStatusLine()
 {
     auto frm = open();
     QVERIFY(frm);
-    QFile store(m_dir->filePath(SchemeLoading::OldMatrixStore));
-    QVERIFY(store.open(QIODevice::WriteOnly));
-    QVERIFY(store.write(QByteArray(4096, 'x')) == 4096);
-    store.close();
+    damageStore(SchemeLoading::OldMatrixStore);
+    if (QTest::currentTestFailed())
+        return;
     frm->LoadMatrixSchemes();
     QVERIFY(frm->statusText().startsWith(SchemeLoading::StoreUnreadableText + SchemeLoading::OldMatrixStore));
     QVERIFY(!child<QLabel>(*frm, QStringLiteral("LB_Filter_NoHLT"))->isHidden());
@@ -484,10 +497,9 @@ void TestMainSchemes::damagedStoreInTheStatusLine()
 
 void TestMainSchemes::damagedStoreAtStartUpIsShown()
 {
-    QFile store(m_dir->filePath(SchemeLoading::OldAreasStore));
-    QVERIFY(store.open(QIODevice::WriteOnly));
-    QVERIFY(store.write(QByteArray(4096, 'x')) == 4096);
-    store.close();
+    damageStore(SchemeLoading::OldAreasStore);
+    if (QTest::currentTestFailed())
+        return;
     auto frm = open();
     QVERIFY(frm);
     // The start's own texts take the status line; the notice reaches the user in a message.
@@ -495,6 +507,78 @@ void TestMainSchemes::damagedStoreAtStartUpIsShown()
     QCOMPARE(m_dialogs.messages().size(), 1);
     QVERIFY(m_dialogs.lastMessage().text.startsWith(SchemeLoading::StoreUnreadableText + SchemeLoading::OldAreasStore));
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin"));
+}
+
+std::unique_ptr<TMainFrm> TestMainSchemes::openWhenRead()
+{
+    MainFrmEnv env;
+    env.appDir = m_dir->path();
+    env.dialogs = &m_dialogs;
+    env.launcher = &m_launcher;
+    env.screenSize = QSize(1280, 1024);
+    env.addPages = addMainPages;
+    env.areaSchemesWhenRead = true;
+    return TMainFrm::create(env);
+}
+
+void TestMainSchemes::areaSchemesWhenRead_data()
+{
+    QTest::addColumn<QString>("by");
+    QTest::newRow("the reader's end") << QStringLiteral("reader");
+    QTest::newRow("a look at the schemes") << QStringLiteral("look");
+    QTest::newRow("the user's first key") << QStringLiteral("key");
+    QTest::newRow("the user's first click") << QStringLiteral("click");
+}
+
+// The program's start shows its window without waiting for the interval schemes: they arrive when read, or as
+// soon as anything or anyone could see them missing, with the same choice as a load before the window.
+void TestMainSchemes::areaSchemesWhenRead()
+{
+    QFETCH(QString, by);
+    write(SchemeLoading::AreasFile, areaSection(1, QStringLiteral("甲"), {QStringLiteral("a")}) +
+                                        areaSection(2, QStringLiteral("乙"), {QStringLiteral("b")}) +
+                                        QStringList{QStringLiteral("[Used]"), QStringLiteral("idx=2")});
+    auto frm = openWhenRead();
+    QVERIFY(frm);
+    showQuietly(*frm);
+    // Nothing of the start itself, nor showing the window, looked at them.
+    QVERIFY(frm->areaSchemesPending());
+    if (by == QLatin1String("reader")) {
+        QTRY_VERIFY(!frm->areaSchemesPending());
+    } else if (by == QLatin1String("look")) {
+        QCOMPARE(frm->state().schemes().AreaSchemes.size(), size_t(3));
+    } else if (by == QLatin1String("key")) {
+        QTest::keyClick(frm.get(), Qt::Key_Shift);
+    } else {
+        QTest::mouseClick(frm.get(), Qt::LeftButton);
+    }
+    QVERIFY(!frm->areaSchemesPending());
+    QCOMPARE(frm->state().schemes().AreaSchemes.name(2), QStringLiteral("乙"));
+    QComboBox* analysis = box(*frm, QStringLiteral("CB_Analysis_ComArea"));
+    QCOMPARE(itemsOf(analysis), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
+    QCOMPARE(analysis->currentIndex(), 1);
+    QCOMPARE(itemsOf(box(*frm, QStringLiteral("CB_Filter_ComArea1_Name"))), itemsOf(analysis));
+    QCOMPARE(itemsOf(box(*frm, QStringLiteral("CB_redfb_Selfarea"))), itemsOf(analysis));
+    // Loaded once: the queued end of the reader finds nothing left to do.
+    QSignalSpy reloads(&frm->state(), &MainState::schemesReloaded);
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(reloads.count(), 0);
+    QVERIFY(m_dialogs.messages().isEmpty());
+}
+
+void TestMainSchemes::damagedStoreWhenReadIsShown()
+{
+    damageStore(SchemeLoading::OldAreasStore);
+    if (QTest::currentTestFailed())
+        return;
+    auto frm = openWhenRead();
+    QVERIFY(frm);
+    QTRY_VERIFY(!frm->areaSchemesPending());
+    // As at the start: in a message, the start's own text kept in the status line.
+    QCOMPARE(frm->statusText(), QStringLiteral("建议在1024*768的分辨率下最大化使用!"));
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QVERIFY(m_dialogs.lastMessage().text.startsWith(SchemeLoading::StoreUnreadableText + SchemeLoading::OldAreasStore));
 }
 
 QTEST_MAIN(TestMainSchemes)
