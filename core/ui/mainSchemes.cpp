@@ -3,6 +3,7 @@
 #include "core/ui/main.h"
 #include "core/ui/mainTexts.h"
 #include "platform/DialogService.h"
+#include "platform/QueuedCalls.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -147,14 +148,13 @@ void TMainFrm::awaitAreaSchemes()
     };
     m_state.setSchemesPending(finish);
     m_areaInputGate = new InputGate(this, finish);
-    // The reader ends on its own thread: the load runs on this one.
-    m_areaPrefetch->whenRead([this] {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (m_areaInputGate)
-                    static_cast<InputGate*>(m_areaInputGate)->readEnded();
-            },
-            Qt::QueuedConnection);
+    // The reader ends on its own thread: the load runs on this one. The posting object lives as long as the
+    // window, so longer than the reader, which the window's prefetch waits for.
+    auto* calls = new QueuedCalls(this);
+    m_areaPrefetch->whenRead([this, calls] {
+        calls->post([this] {
+            if (m_areaInputGate)
+                static_cast<InputGate*>(m_areaInputGate)->readEnded();
+        });
     });
 }
