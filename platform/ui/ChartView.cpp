@@ -23,8 +23,11 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -767,67 +770,207 @@ QRectF ChartView::markRect(int series, int index) const
 namespace {
 
 // Markers of a series with more points than its plot has pixel columns overlap by the thousand: each is drawn
-// from a glyph rendered once per colour and sixteenth-pixel offset, instead of being antialiased anew.
+// from a glyph rendered once per look, colour and sixteenth-pixel offset, instead of being antialiased anew.
+// The glyphs are kept for the process: every window of a long series needs the same few.
 class MarkerGlyphs
 {
 public:
-    MarkerGlyphs(bool circle, double half) : m_circle(circle), m_half(half) {}
-
-    // The marker whose box (pen centre line) starts at topLeft, on a painter that moves by whole pixels only.
-    void draw(QPainter& painter, const QPointF& topLeft, const QColor& fill)
-    {
-        const QPointF shift(painter.deviceTransform().dx(), painter.deviceTransform().dy());
-        const double qx = std::round((topLeft.x() + shift.x()) * Steps) / Steps;
-        const double qy = std::round((topLeft.y() + shift.y()) * Steps) / Steps;
-        const double ix = std::floor(qx);
-        const double iy = std::floor(qy);
-        const int fx = int((qx - ix) * Steps);
-        const int fy = int((qy - iy) * Steps);
-        QImage& glyph = glyphsOf(fill.rgba())[std::size_t(fx * Steps + fy)];
-        if (glyph.isNull())
-            glyph = render(fill, double(fx) / Steps, double(fy) / Steps);
-        painter.drawImage(QPointF(ix - Margin - shift.x(), iy - Margin - shift.y()), glyph);
-    }
-
-private:
     static constexpr int Steps = 16;
     static constexpr int Margin = 2;
 
-    QImage render(const QColor& fill, double fx, double fy) const
+    // A glyph cut to its painted pixels, with a mask per row of the pixels it paints at all and of those it
+    // paints opaque (widths up to 32 pixels; wider glyphs have no masks).
+    struct Glyph
     {
-        const int side = int(std::ceil(2 * m_half)) + 2 * Margin + 1;
-        QImage glyph(side, side, QImage::Format_ARGB32_Premultiplied);
-        glyph.fill(Qt::transparent);
-        QPainter painter(&glyph);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(fill.darker(140), 1));
-        painter.setBrush(fill);
-        const QRectF box(Margin + fx, Margin + fy, 2 * m_half, 2 * m_half);
-        if (m_circle)
-            painter.drawEllipse(box);
-        else
-            painter.drawRect(box);
-        return glyph;
+        QImage image;
+        QPoint offset; // of the cut within the whole glyph
+        std::vector<std::uint32_t> painted;
+        std::vector<std::uint32_t> opaque;
+    };
+
+    // Where the marker whose box (pen centre line) starts at topLeft stands on a device that the painter reaches
+    // by moving by shift: the whole glyph's top-left device pixel and the glyph's sub-pixel offset.
+    struct Place
+    {
+        int x = 0;
+        int y = 0;
+        int slot = 0;
+    };
+
+    static MarkerGlyphs& of(bool circle, double half)
+    {
+        static std::vector<std::unique_ptr<MarkerGlyphs>> all;
+        for (const auto& glyphs : all) {
+            if (glyphs->m_circle == circle && glyphs->m_half == half)
+                return *glyphs;
+        }
+        all.push_back(std::make_unique<MarkerGlyphs>(circle, half));
+        return *all.back();
     }
 
-    // The glyphs of a colour at every position, made when first drawn. A series has few colours: the last one
-    // used is found first.
-    std::vector<QImage>& glyphsOf(QRgb color)
+    MarkerGlyphs(bool circle, double half) : m_circle(circle), m_half(half) {}
+
+    // Masks fit in 32 bits: covered markers can be found and left out.
+    bool masked() const { return side() <= 32; }
+
+    static Place place(const QPointF& topLeft, const QPointF& shift)
     {
+        // In sixteenths of a pixel: the whole pixel and the sixteenths beyond it.
+        const std::int64_t x = roundedSteps(topLeft.x() + shift.x());
+        const std::int64_t y = roundedSteps(topLeft.y() + shift.y());
+        return {int(x >> 4) - Margin, int(y >> 4) - Margin, int(x & 15) * Steps + int(y & 15)};
+    }
+
+    // The glyphs of a colour at every offset, made when first asked for. A series has few colours: the last
+    // one asked for is found first.
+    std::vector<Glyph>& glyphsOf(const QColor& fill)
+    {
+        const QRgb color = fill.rgba();
         if (m_last < m_glyphs.size() && m_glyphs[m_last].first == color)
             return m_glyphs[m_last].second;
         for (m_last = 0; m_last < m_glyphs.size(); ++m_last) {
             if (m_glyphs[m_last].first == color)
                 return m_glyphs[m_last].second;
         }
-        m_glyphs.emplace_back(color, std::vector<QImage>(std::size_t(Steps * Steps)));
+        m_glyphs.emplace_back(color, std::vector<Glyph>(std::size_t(Steps * Steps)));
         return m_glyphs.back().second;
+    }
+
+    const Glyph& glyph(std::vector<Glyph>& glyphs, const QColor& fill, int slot) const
+    {
+        Glyph& glyph = glyphs[std::size_t(slot)];
+        if (glyph.image.isNull())
+            glyph = render(fill, double(slot / Steps) / Steps, double(slot % Steps) / Steps);
+        return glyph;
+    }
+
+    static void draw(QPainter& painter, const Place& at, const Glyph& glyph, const QPointF& shift)
+    {
+        if (glyph.image.width() > 0)
+            painter.drawImage(QPointF(at.x + glyph.offset.x() - shift.x(), at.y + glyph.offset.y() - shift.y()),
+                              glyph.image);
+    }
+
+private:
+    static_assert(Steps == 16);
+
+    // value × Steps rounded half away from zero, as std::round does, without its library call.
+    static std::int64_t roundedSteps(double value)
+    {
+        const double scaled = value * Steps;
+        if (!(std::abs(scaled) < 1e15))
+            return std::int64_t(std::clamp(std::round(scaled), -1e15, 1e15));
+        const auto whole = std::int64_t(scaled);
+        const double rest = scaled - double(whole);
+        return rest >= 0.5 ? whole + 1 : rest <= -0.5 ? whole - 1 : whole;
+    }
+
+    int side() const { return int(std::ceil(2 * m_half)) + 2 * Margin + 1; }
+
+    Glyph render(const QColor& fill, double fx, double fy) const
+    {
+        const int side = this->side();
+        QImage whole(side, side, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        {
+            QPainter painter(&whole);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(fill.darker(140), 1));
+            painter.setBrush(fill);
+            const QRectF box(Margin + fx, Margin + fy, 2 * m_half, 2 * m_half);
+            if (m_circle)
+                painter.drawEllipse(box);
+            else
+                painter.drawRect(box);
+        }
+        // Blending a transparent pixel leaves the device as it was: only the painted pixels are kept.
+        int left = side;
+        int top = side;
+        int right = -1;
+        int bottom = -1;
+        for (int y = 0; y < side; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(whole.constScanLine(y));
+            for (int x = 0; x < side; ++x) {
+                if (line[x] != 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        Glyph glyph;
+        if (right < 0) {
+            glyph.image = QImage(0, 0, QImage::Format_ARGB32_Premultiplied);
+            return glyph;
+        }
+        glyph.offset = QPoint(left, top);
+        glyph.image = whole.copy(left, top, right - left + 1, bottom - top + 1);
+        if (masked()) {
+            for (int y = top; y <= bottom; ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(whole.constScanLine(y));
+                std::uint32_t painted = 0;
+                std::uint32_t opaque = 0;
+                for (int x = left; x <= right; ++x) {
+                    if (line[x] != 0)
+                        painted |= 1u << (x - left);
+                    if (qAlpha(line[x]) == 255)
+                        opaque |= 1u << (x - left);
+                }
+                glyph.painted.push_back(painted);
+                glyph.opaque.push_back(opaque);
+            }
+        }
+        return glyph;
     }
 
     bool m_circle;
     double m_half;
-    std::vector<std::pair<QRgb, std::vector<QImage>>> m_glyphs;
+    std::vector<std::pair<QRgb, std::vector<Glyph>>> m_glyphs;
     std::size_t m_last = 0;
+};
+
+// Which device pixels later markers paint opaque, walking the markers from the last drawn to the first: a
+// marker all of whose pixels are painted over that way cannot be seen, and leaving it out changes no pixel.
+class CoverMap
+{
+public:
+    CoverMap(int left, int top, int width, int height)
+        : m_left(left), m_top(top), m_words(std::size_t(width + 63) / 64 + 1),
+          m_bits(m_words * std::size_t(std::max(height, 0)), 0)
+    {
+    }
+
+    // Whether any of a glyph's painted pixels is still uncovered; if so, its opaque pixels are covered from now.
+    bool showsAndCovers(int x, int y, const MarkerGlyphs::Glyph& glyph)
+    {
+        const int column = x + glyph.offset.x() - m_left;
+        const int row = y + glyph.offset.y() - m_top;
+        const std::size_t word = std::size_t(column) / 64;
+        const int shift = column % 64;
+        bool shows = false;
+        for (std::size_t v = 0; v < glyph.painted.size() && !shows; ++v) {
+            const std::uint64_t* line = &m_bits[(std::size_t(row) + v) * m_words + word];
+            const std::uint64_t covered = (line[0] >> shift) | (shift ? line[1] << (64 - shift) : 0);
+            shows = (glyph.painted[v] & ~std::uint32_t(covered)) != 0;
+        }
+        if (!shows)
+            return false;
+        for (std::size_t v = 0; v < glyph.opaque.size(); ++v) {
+            std::uint64_t* line = &m_bits[(std::size_t(row) + v) * m_words + word];
+            const std::uint64_t mask = glyph.opaque[v];
+            line[0] |= mask << shift;
+            if (shift > 32)
+                line[1] |= mask >> (64 - shift);
+        }
+        return true;
+    }
+
+private:
+    int m_left;
+    int m_top;
+    std::size_t m_words;
+    std::vector<std::uint64_t> m_bits;
 };
 
 } // namespace
@@ -845,34 +988,92 @@ void ChartView::paintPoints(QPainter& painter) const
     const bool glyphsFit = device.type() <= QTransform::TxTranslate && device.dx() == std::round(device.dx()) &&
                            device.dy() == std::round(device.dy()) && painter.paintEngine() &&
                            painter.paintEngine()->type() == QPaintEngine::Raster;
+    const QPointF shift(device.dx(), device.dy());
     const Frame placed = frame();
     for (int s = 0; s < seriesCount(); ++s) {
         const Chart::Series& series = m_data.series[std::size_t(s)];
         if (!series.active || !isXY(series.kind) || (!drawsPoints(s) && !series.marksVisible))
             continue;
-        std::optional<MarkerGlyphs> glyphs;
-        if (glyphsFit && double(series.points.size()) > chart()->plotArea().width())
-            glyphs.emplace(series.pointerStyle == Chart::PointerStyle::Circle, markerHalf(s));
+        const int count = static_cast<int>(series.points.size());
         // The pen and brush change only with the colour: long series have few colours.
         int lastColor = Chart::NoColor - 1;
         QColor fill;
-        for (int i = 0; i < static_cast<int>(series.points.size()); ++i) {
-            const QRectF marker = markerRect(placed, s, i);
-            if (!marker.isEmpty()) {
-                const int own = series.points[std::size_t(i)].color;
-                if (own != lastColor) {
+        const auto fillOf = [&](int own) {
+            return own != Chart::NoColor ? colorOf(own) : m_seriesColors[std::size_t(s)];
+        };
+        MarkerGlyphs* glyphs = nullptr;
+        if (glyphsFit && double(count) > chart()->plotArea().width())
+            glyphs = &MarkerGlyphs::of(series.pointerStyle == Chart::PointerStyle::Circle, markerHalf(s));
+        // With glyphs, where each marker stands and which glyph it is, and whether it can be seen at all.
+        struct Placed
+        {
+            MarkerGlyphs::Place at;
+            const MarkerGlyphs::Glyph* glyph = nullptr;
+        };
+        std::vector<Placed> marked;
+        std::vector<bool> shown;
+        if (glyphs) {
+            marked.resize(std::size_t(count));
+            std::vector<MarkerGlyphs::Glyph>* colorGlyphs = nullptr;
+            int left = INT_MAX;
+            int top = INT_MAX;
+            int right = INT_MIN;
+            int bottom = INT_MIN;
+            const double half = markerHalf(s);
+            for (int i = 0; i < count && drawsPoints(s); ++i) {
+                // As markerRect places it, with the frame's checks made once.
+                const Chart::Point& point = series.points[std::size_t(i)];
+                if (!insideAxes(placed, QPointF(point.x - m_barOrigin, point.y)))
+                    continue;
+                const QPointF centre = positionOf(placed, point);
+                const QRectF marker(centre.x() - half - 0.5, centre.y() - half - 0.5, 2 * half + 1, 2 * half + 1);
+                const int own = point.color;
+                if (own != lastColor || !colorGlyphs) {
                     lastColor = own;
-                    fill = own != Chart::NoColor ? colorOf(own) : m_seriesColors[std::size_t(s)];
-                    painter.setPen(QPen(fill.darker(140), 1));
-                    painter.setBrush(fill);
+                    fill = fillOf(own);
+                    colorGlyphs = &glyphs->glyphsOf(fill);
                 }
                 const QRectF box = marker.adjusted(0.5, 0.5, -0.5, -0.5);
-                if (glyphs)
-                    glyphs->draw(painter, box.topLeft(), fill);
-                else if (series.pointerStyle == Chart::PointerStyle::Circle)
-                    painter.drawEllipse(box);
-                else
-                    painter.drawRect(box);
+                Placed& at = marked[std::size_t(i)];
+                at.at = MarkerGlyphs::place(box.topLeft(), shift);
+                at.glyph = &glyphs->glyph(*colorGlyphs, fill, at.at.slot);
+                left = std::min(left, at.at.x);
+                top = std::min(top, at.at.y);
+                right = std::max(right, at.at.x + 32);
+                bottom = std::max(bottom, at.at.y + 32);
+            }
+            shown.assign(std::size_t(count), true);
+            if (glyphs->masked() && left <= right) {
+                CoverMap covers(left, top, right - left + 1, bottom - top + 1);
+                for (int i = count - 1; i >= 0; --i) {
+                    const Placed& at = marked[std::size_t(i)];
+                    if (at.glyph)
+                        shown[std::size_t(i)] = covers.showsAndCovers(at.at.x, at.at.y, *at.glyph);
+                }
+            }
+            lastColor = Chart::NoColor - 1;
+        }
+        for (int i = 0; i < count; ++i) {
+            if (glyphs) {
+                const Placed& at = marked[std::size_t(i)];
+                if (at.glyph && shown[std::size_t(i)])
+                    MarkerGlyphs::draw(painter, at.at, *at.glyph, shift);
+            } else {
+                const QRectF marker = markerRect(placed, s, i);
+                if (!marker.isEmpty()) {
+                    const int own = series.points[std::size_t(i)].color;
+                    if (own != lastColor) {
+                        lastColor = own;
+                        fill = fillOf(own);
+                        painter.setPen(QPen(fill.darker(140), 1));
+                        painter.setBrush(fill);
+                    }
+                    const QRectF box = marker.adjusted(0.5, 0.5, -0.5, -0.5);
+                    if (series.pointerStyle == Chart::PointerStyle::Circle)
+                        painter.drawEllipse(box);
+                    else
+                        painter.drawRect(box);
+                }
             }
             const QRectF mark = markRect(s, i);
             if (!mark.isEmpty()) {
@@ -1120,23 +1321,23 @@ void ChartView::setBottomLabels(int step, bool vertical)
     for (const QString& label : labels->categoriesLabels())
         labels->remove(label);
     labels->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    std::vector<std::pair<double, QString>> entries;
-    for (const Chart::Series& series : m_data.series) {
-        if (m_anyBar != (series.kind == Chart::SeriesKind::Bar) || (!m_anyBar && !isXY(series.kind)))
-            continue;
-        for (std::size_t k = 0; k < series.points.size(); ++k) {
-            const Chart::Point& point = series.points[k];
-            if (m_anyBar)
-                entries.emplace_back(double(k), categoryOf(point));
-            else if (!point.label.isEmpty())
-                entries.emplace_back(point.x, point.label);
+    // The labelled points by index: only the labels that are placed are made or copied.
+    const Chart::Series* source = labelSeries();
+    std::vector<std::size_t> entries;
+    if (source) {
+        entries.reserve(source->points.size());
+        for (std::size_t k = 0; k < source->points.size(); ++k) {
+            if (m_anyBar || !source->points[k].label.isEmpty())
+                entries.push_back(k);
         }
-        break;
     }
+    const auto xOf = [&](std::size_t k) { return m_anyBar ? double(k) : source->points[k].x; };
     if (step <= 0) {
         // Not yet fitted to a plot: at most a fixed number of the labels in the window.
-        const auto inside = std::count_if(entries.begin(), entries.end(),
-                                          [&](const auto& e) { return e.first >= min && e.first <= max; });
+        const auto inside = std::count_if(entries.begin(), entries.end(), [&](std::size_t k) {
+            const double x = xOf(k);
+            return x >= min && x <= max;
+        });
         step = std::max(1, int((inside + FirstBottomLabels - 1) / FirstBottomLabels));
     }
     // Every step-th label of the whole series, so that a moving window keeps its labels in place; category
@@ -1156,8 +1357,12 @@ void ChartView::setBottomLabels(int step, bool vertical)
     QSet<QString> used;
     double last = -HUGE_VAL;
     for (std::size_t i = 0; i < entries.size(); i += std::size_t(step)) {
-        const auto& [x, label] = entries[i];
-        if (x < min || x > max || used.contains(label) || x <= last || !fitsBeside(x, label))
+        const std::size_t k = entries[i];
+        const double x = xOf(k);
+        if (x < min || x > max || x <= last)
+            continue;
+        const QString label = m_anyBar ? categoryOf(source->points[k]) : source->points[k].label;
+        if (used.contains(label) || !fitsBeside(x, label))
             continue;
         used.insert(label);
         last = x;
