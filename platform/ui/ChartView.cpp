@@ -102,16 +102,23 @@ void applyAxis(QAbstractAxis* axis, const Chart::Axis& settings)
 // would give it thousands of ticks to place before the interval is fitted again.
 void setAxisRange(QValueAxis* axis, double min, double max)
 {
+    fprintf(stderr, "DBG range %g %g\n", min, max);
     const double least = (max - min) / 50;
     if (axis->tickType() == QValueAxis::TicksDynamic && least > 0 && axis->tickInterval() < least)
         axis->setTickInterval(niceStep(least, false));
     axis->setRange(min, max);
 }
 
+// Whether a range of {min, max, tolerance} moves the axis by more than the tolerance.
+bool rangeMoves(const QValueAxis* axis, const std::array<double, 3>& range)
+{
+    return std::abs(axis->min() - range[0]) > range[2] || std::abs(axis->max() - range[1]) > range[2];
+}
+
 // Changes the range only when it moves by more than tolerance, so that refitting to a plot area comes to rest.
 void setRange(QValueAxis* axis, double min, double max, double tolerance)
 {
-    if (std::abs(axis->min() - min) > tolerance || std::abs(axis->max() - max) > tolerance)
+    if (rangeMoves(axis, {min, max, tolerance}))
         setAxisRange(axis, min, max);
 }
 
@@ -624,6 +631,7 @@ void ChartView::fitLines()
         if (m_lineFits[std::size_t(s)] == fit)
             continue;
         m_lineFits[std::size_t(s)] = fit;
+        fprintf(stderr, "DBG replace %d\n", int(points.size()));
         if (thin) {
             line->replace(pixelColumns(points, m_barOrigin, bottom->min(), (bottom->max() - bottom->min()) / width));
         } else {
@@ -640,6 +648,7 @@ void ChartView::fitAxes()
 {
     if (m_fitting)
         return;
+    fprintf(stderr, "DBG fitAxes plot %g\n", chart()->plotArea().width());
     m_fitting = true;
     if (m_left) {
         fitInnerMargins();
@@ -778,14 +787,12 @@ public:
     static constexpr int Steps = 16;
     static constexpr int Margin = 2;
 
-    // A glyph cut to its painted pixels, with a mask per row of the pixels it paints at all and of those it
-    // paints opaque (widths up to 32 pixels; wider glyphs have no masks).
+    // A glyph cut to its painted pixels: blending the transparent ones would leave the device as it was.
     struct Glyph
     {
         QImage image;
         QPoint offset; // of the cut within the whole glyph
-        std::vector<std::uint32_t> painted;
-        std::vector<std::uint32_t> opaque;
+        bool made = false;
     };
 
     // Where the marker whose box (pen centre line) starts at topLeft stands on a device that the painter reaches
@@ -809,9 +816,6 @@ public:
     }
 
     MarkerGlyphs(bool circle, double half) : m_circle(circle), m_half(half) {}
-
-    // Masks fit in 32 bits: covered markers can be found and left out.
-    bool masked() const { return side() <= 32; }
 
     static Place place(const QPointF& topLeft, const QPointF& shift)
     {
@@ -839,14 +843,16 @@ public:
     const Glyph& glyph(std::vector<Glyph>& glyphs, const QColor& fill, int slot) const
     {
         Glyph& glyph = glyphs[std::size_t(slot)];
-        if (glyph.image.isNull())
+        if (!glyph.made) {
             glyph = render(fill, double(slot / Steps) / Steps, double(slot % Steps) / Steps);
+            glyph.made = true;
+        }
         return glyph;
     }
 
     static void draw(QPainter& painter, const Place& at, const Glyph& glyph, const QPointF& shift)
     {
-        if (glyph.image.width() > 0)
+        if (!glyph.image.isNull())
             painter.drawImage(QPointF(at.x + glyph.offset.x() - shift.x(), at.y + glyph.offset.y() - shift.y()),
                               glyph.image);
     }
@@ -883,7 +889,6 @@ private:
             else
                 painter.drawRect(box);
         }
-        // Blending a transparent pixel leaves the device as it was: only the painted pixels are kept.
         int left = side;
         int top = side;
         int right = -1;
@@ -900,27 +905,10 @@ private:
             }
         }
         Glyph glyph;
-        if (right < 0) {
-            glyph.image = QImage(0, 0, QImage::Format_ARGB32_Premultiplied);
+        if (right < 0)
             return glyph;
-        }
         glyph.offset = QPoint(left, top);
         glyph.image = whole.copy(left, top, right - left + 1, bottom - top + 1);
-        if (masked()) {
-            for (int y = top; y <= bottom; ++y) {
-                const auto* line = reinterpret_cast<const QRgb*>(whole.constScanLine(y));
-                std::uint32_t painted = 0;
-                std::uint32_t opaque = 0;
-                for (int x = left; x <= right; ++x) {
-                    if (line[x] != 0)
-                        painted |= 1u << (x - left);
-                    if (qAlpha(line[x]) == 255)
-                        opaque |= 1u << (x - left);
-                }
-                glyph.painted.push_back(painted);
-                glyph.opaque.push_back(opaque);
-            }
-        }
         return glyph;
     }
 
@@ -928,49 +916,6 @@ private:
     double m_half;
     std::vector<std::pair<QRgb, std::vector<Glyph>>> m_glyphs;
     std::size_t m_last = 0;
-};
-
-// Which device pixels later markers paint opaque, walking the markers from the last drawn to the first: a
-// marker all of whose pixels are painted over that way cannot be seen, and leaving it out changes no pixel.
-class CoverMap
-{
-public:
-    CoverMap(int left, int top, int width, int height)
-        : m_left(left), m_top(top), m_words(std::size_t(width + 63) / 64 + 1),
-          m_bits(m_words * std::size_t(std::max(height, 0)), 0)
-    {
-    }
-
-    // Whether any of a glyph's painted pixels is still uncovered; if so, its opaque pixels are covered from now.
-    bool showsAndCovers(int x, int y, const MarkerGlyphs::Glyph& glyph)
-    {
-        const int column = x + glyph.offset.x() - m_left;
-        const int row = y + glyph.offset.y() - m_top;
-        const std::size_t word = std::size_t(column) / 64;
-        const int shift = column % 64;
-        bool shows = false;
-        for (std::size_t v = 0; v < glyph.painted.size() && !shows; ++v) {
-            const std::uint64_t* line = &m_bits[(std::size_t(row) + v) * m_words + word];
-            const std::uint64_t covered = (line[0] >> shift) | (shift ? line[1] << (64 - shift) : 0);
-            shows = (glyph.painted[v] & ~std::uint32_t(covered)) != 0;
-        }
-        if (!shows)
-            return false;
-        for (std::size_t v = 0; v < glyph.opaque.size(); ++v) {
-            std::uint64_t* line = &m_bits[(std::size_t(row) + v) * m_words + word];
-            const std::uint64_t mask = glyph.opaque[v];
-            line[0] |= mask << shift;
-            if (shift > 32)
-                line[1] |= mask >> (64 - shift);
-        }
-        return true;
-    }
-
-private:
-    int m_left;
-    int m_top;
-    std::size_t m_words;
-    std::vector<std::uint64_t> m_bits;
 };
 
 } // namespace
@@ -1004,61 +949,28 @@ void ChartView::paintPoints(QPainter& painter) const
         MarkerGlyphs* glyphs = nullptr;
         if (glyphsFit && double(count) > chart()->plotArea().width())
             glyphs = &MarkerGlyphs::of(series.pointerStyle == Chart::PointerStyle::Circle, markerHalf(s));
-        // With glyphs, where each marker stands and which glyph it is, and whether it can be seen at all.
-        struct Placed
-        {
-            MarkerGlyphs::Place at;
-            const MarkerGlyphs::Glyph* glyph = nullptr;
-        };
-        std::vector<Placed> marked;
-        std::vector<bool> shown;
-        if (glyphs) {
-            marked.resize(std::size_t(count));
-            std::vector<MarkerGlyphs::Glyph>* colorGlyphs = nullptr;
-            int left = INT_MAX;
-            int top = INT_MAX;
-            int right = INT_MIN;
-            int bottom = INT_MIN;
-            const double half = markerHalf(s);
-            for (int i = 0; i < count && drawsPoints(s); ++i) {
+        // The painter's pen and brush are set from the colour only where markers are drawn one by one.
+        std::vector<MarkerGlyphs::Glyph>* colorGlyphs = nullptr;
+        const double half = markerHalf(s);
+        const bool markers = drawsPoints(s);
+        for (int i = 0; i < count; ++i) {
+            if (glyphs && markers) {
                 // As markerRect places it, with the frame's checks made once.
                 const Chart::Point& point = series.points[std::size_t(i)];
-                if (!insideAxes(placed, QPointF(point.x - m_barOrigin, point.y)))
-                    continue;
-                const QPointF centre = positionOf(placed, point);
-                const QRectF marker(centre.x() - half - 0.5, centre.y() - half - 0.5, 2 * half + 1, 2 * half + 1);
-                const int own = point.color;
-                if (own != lastColor || !colorGlyphs) {
-                    lastColor = own;
-                    fill = fillOf(own);
-                    colorGlyphs = &glyphs->glyphsOf(fill);
+                if (insideAxes(placed, QPointF(point.x - m_barOrigin, point.y))) {
+                    const QPointF centre = positionOf(placed, point);
+                    const QRectF marker(centre.x() - half - 0.5, centre.y() - half - 0.5, 2 * half + 1,
+                                        2 * half + 1);
+                    if (point.color != lastColor || !colorGlyphs) {
+                        lastColor = point.color;
+                        fill = fillOf(point.color);
+                        colorGlyphs = &glyphs->glyphsOf(fill);
+                    }
+                    const QRectF box = marker.adjusted(0.5, 0.5, -0.5, -0.5);
+                    const MarkerGlyphs::Place at = MarkerGlyphs::place(box.topLeft(), shift);
+                    MarkerGlyphs::draw(painter, at, glyphs->glyph(*colorGlyphs, fill, at.slot), shift);
                 }
-                const QRectF box = marker.adjusted(0.5, 0.5, -0.5, -0.5);
-                Placed& at = marked[std::size_t(i)];
-                at.at = MarkerGlyphs::place(box.topLeft(), shift);
-                at.glyph = &glyphs->glyph(*colorGlyphs, fill, at.at.slot);
-                left = std::min(left, at.at.x);
-                top = std::min(top, at.at.y);
-                right = std::max(right, at.at.x + 32);
-                bottom = std::max(bottom, at.at.y + 32);
-            }
-            shown.assign(std::size_t(count), true);
-            if (glyphs->masked() && left <= right) {
-                CoverMap covers(left, top, right - left + 1, bottom - top + 1);
-                for (int i = count - 1; i >= 0; --i) {
-                    const Placed& at = marked[std::size_t(i)];
-                    if (at.glyph)
-                        shown[std::size_t(i)] = covers.showsAndCovers(at.at.x, at.at.y, *at.glyph);
-                }
-            }
-            lastColor = Chart::NoColor - 1;
-        }
-        for (int i = 0; i < count; ++i) {
-            if (glyphs) {
-                const Placed& at = marked[std::size_t(i)];
-                if (at.glyph && shown[std::size_t(i)])
-                    MarkerGlyphs::draw(painter, at.at, *at.glyph, shift);
-            } else {
+            } else if (!glyphs) {
                 const QRectF marker = markerRect(placed, s, i);
                 if (!marker.isEmpty()) {
                     const int own = series.points[std::size_t(i)].color;
@@ -1123,10 +1035,14 @@ void ChartView::fitInnerMargins()
     if (!any)
         return;
     // The plot keeps at least a third of its size for the values themselves, however large the markers.
+    // The new ranges are set together below: a line thinned for the former bottom range is emptied first, as
+    // the chart would otherwise shape it once for every range that changes and once more for its new points.
+    std::optional<std::array<double, 3>> leftRange;
+    std::optional<std::array<double, 3>> bottomRange;
     if (m_data.leftAxis.automatic) {
         const double span = yHigh > yLow ? yHigh - yLow : 1;
         const double unit = span / std::max(plot.height() - below - above, plot.height() / 3);
-        setRange(left, yLow - below * unit, yLow + span + above * unit, unit / 4);
+        leftRange = {yLow - below * unit, yLow + span + above * unit, unit / 4};
     }
     if (m_data.bottomAxis.automatic && qobject_cast<QCategoryAxis*>(m_bottom)) {
         // The labels at the ends stand whole beside the plot's edges: the chart library hides one that
@@ -1141,7 +1057,24 @@ void ChartView::fitInnerMargins()
         const double low = xHigh > xLow ? xLow : xLow - 0.5;
         const double span = xHigh > xLow ? xHigh - xLow : 1;
         const double unit = span / std::max(plot.width() - 2 * side, plot.width() / 3);
-        setRange(bottom, low - side * unit, low + span + side * unit, unit / 4);
+        bottomRange = {low - side * unit, low + span + side * unit, unit / 4};
+    }
+    if (bottomRange && rangeMoves(bottom, *bottomRange))
+        emptyThinnedLines();
+    if (leftRange)
+        setRange(left, (*leftRange)[0], (*leftRange)[1], (*leftRange)[2]);
+    if (bottomRange)
+        setRange(bottom, (*bottomRange)[0], (*bottomRange)[1], (*bottomRange)[2]);
+}
+
+void ChartView::emptyThinnedLines()
+{
+    for (int s = 0; s < seriesCount(); ++s) {
+        auto* line = qobject_cast<QLineSeries*>(m_series[std::size_t(s)]);
+        if (line && m_lineFits[std::size_t(s)][1] > 0) {
+            line->clear();
+            m_lineFits[std::size_t(s)] = {};
+        }
     }
 }
 

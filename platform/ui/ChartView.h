@@ -72,6 +72,8 @@ private:
     // The points of the line series for the current plot: a line of many more points than the plot has pixel
     // columns gets those that can be seen apart.
     void fitLines();
+    // Takes the points of the thinned lines away until fitLines gives them theirs for a new bottom range.
+    void emptyThinnedLines();
     void setBottomLabels(int step, bool vertical);
     // The series whose points give the bottom labels, and the widths of their labels in the bottom axis'
     // font (-1: a line point without a label).
