@@ -102,7 +102,6 @@ void applyAxis(QAbstractAxis* axis, const Chart::Axis& settings)
 // would give it thousands of ticks to place before the interval is fitted again.
 void setAxisRange(QValueAxis* axis, double min, double max)
 {
-    fprintf(stderr, "DBG range %g %g\n", min, max);
     const double least = (max - min) / 50;
     if (axis->tickType() == QValueAxis::TicksDynamic && least > 0 && axis->tickInterval() < least)
         axis->setTickInterval(niceStep(least, false));
@@ -631,7 +630,6 @@ void ChartView::fitLines()
         if (m_lineFits[std::size_t(s)] == fit)
             continue;
         m_lineFits[std::size_t(s)] = fit;
-        fprintf(stderr, "DBG replace %d\n", int(points.size()));
         if (thin) {
             line->replace(pixelColumns(points, m_barOrigin, bottom->min(), (bottom->max() - bottom->min()) / width));
         } else {
@@ -648,7 +646,6 @@ void ChartView::fitAxes()
 {
     if (m_fitting)
         return;
-    fprintf(stderr, "DBG fitAxes plot %g\n", chart()->plotArea().width());
     m_fitting = true;
     if (m_left) {
         fitInnerMargins();
