@@ -847,6 +847,12 @@ public:
         return glyph;
     }
 
+    // The device pixels the glyph would change.
+    static QRect deviceRect(const Place& at, const Glyph& glyph)
+    {
+        return {at.x + glyph.offset.x(), at.y + glyph.offset.y(), glyph.image.width(), glyph.image.height()};
+    }
+
     static void draw(QPainter& painter, const Place& at, const Glyph& glyph, const QPointF& shift)
     {
         if (!glyph.image.isNull())
@@ -915,6 +921,66 @@ private:
     std::size_t m_last = 0;
 };
 
+// The device pixels a paint may change, where that is less than the device: a repaint of a few labels leaves
+// alone the thousands of glyphs that it would clip away whole.
+class PaintedPixels
+{
+public:
+    // The region the device's owner lets this paint change, in device pixels (a widget's repaint region); a
+    // clip of the painter's own only clips more, and is left to the painter.
+    explicit PaintedPixels(const QPainter& painter)
+    {
+        const QPaintEngine* engine = painter.paintEngine();
+        const QRegion region = engine ? engine->systemClip() : QRegion();
+        // One rectangle (or none: the whole device) is tested as it is.
+        if (region.rectCount() <= 1) {
+            m_whole = region.isEmpty();
+            m_rect = region.boundingRect();
+            return;
+        }
+        m_masked = true;
+        m_bounds = region.boundingRect();
+        m_words = std::size_t(m_bounds.width() + 63) / 64 + 1;
+        m_bits.assign(m_words * std::size_t(m_bounds.height()), 0);
+        for (const QRect& rect : region) {
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                std::uint64_t* line = &m_bits[std::size_t(y - m_bounds.top()) * m_words];
+                for (int x = rect.left(); x <= rect.right(); ++x)
+                    line[std::size_t(x - m_bounds.left()) / 64] |= std::uint64_t(1) << ((x - m_bounds.left()) % 64);
+            }
+        }
+    }
+
+    bool touches(const QRect& rect) const
+    {
+        if (m_whole)
+            return true;
+        if (!m_masked)
+            return m_rect.intersects(rect);
+        const QRect inside = rect.intersected(m_bounds);
+        if (inside.isEmpty())
+            return false;
+        const int left = inside.left() - m_bounds.left();
+        const int right = inside.right() - m_bounds.left();
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            const std::uint64_t* line = &m_bits[std::size_t(y - m_bounds.top()) * m_words];
+            for (int x = left; x <= right; ++x) {
+                if (line[std::size_t(x) / 64] >> (x % 64) & 1)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    bool m_whole = false;
+    bool m_masked = false;
+    QRect m_rect;
+    QRect m_bounds;
+    std::size_t m_words = 0;
+    std::vector<std::uint64_t> m_bits;
+};
+
 } // namespace
 
 void ChartView::paintPoints(QPainter& painter) const
@@ -932,6 +998,7 @@ void ChartView::paintPoints(QPainter& painter) const
                            painter.paintEngine()->type() == QPaintEngine::Raster;
     const QPointF shift(device.dx(), device.dy());
     const Frame placed = frame();
+    std::optional<PaintedPixels> painted; // made for the first glyph
     for (int s = 0; s < seriesCount(); ++s) {
         const Chart::Series& series = m_data.series[std::size_t(s)];
         if (!series.active || !isXY(series.kind) || (!drawsPoints(s) && !series.marksVisible))
@@ -965,7 +1032,11 @@ void ChartView::paintPoints(QPainter& painter) const
                     }
                     const QRectF box = marker.adjusted(0.5, 0.5, -0.5, -0.5);
                     const MarkerGlyphs::Place at = MarkerGlyphs::place(box.topLeft(), shift);
-                    MarkerGlyphs::draw(painter, at, glyphs->glyph(*colorGlyphs, fill, at.slot), shift);
+                    const MarkerGlyphs::Glyph& glyph = glyphs->glyph(*colorGlyphs, fill, at.slot);
+                    if (!painted)
+                        painted.emplace(painter);
+                    if (painted->touches(MarkerGlyphs::deviceRect(at, glyph)))
+                        MarkerGlyphs::draw(painter, at, glyph, shift);
                 }
             } else if (!glyphs) {
                 const QRectF marker = markerRect(placed, s, i);

@@ -40,6 +40,7 @@ private slots:
     void longLineKeepsWhatEachPixelColumnShows();
     void denseMarkersLookAsDrawnOneByOne_data();
     void denseMarkersLookAsDrawnOneByOne();
+    void denseMarkersRepaintedInPartLookTheSame();
     void doubleClickIsSignalled();
     void rightAxisRepeatsTheLeft();
     void untitledBarsListTheirPointsInTheLegend();
@@ -508,6 +509,55 @@ void TestChartView::denseMarkersLookAsDrawnOneByOne()
     // Glyphs stand within a thirty-second of a pixel of the marker's place: only edge shades differ a little.
     QVERIFY2(worst <= 48, qPrintable(QString::number(worst)));
     QVERIFY2(differing < glyphs.width() * glyphs.height() / 200, qPrintable(QString::number(differing)));
+}
+
+// A repaint of part of the view (a few labels, a corner of the plot) draws only the markers that reach into it,
+// and those exactly as a whole paint does.
+void TestChartView::denseMarkersRepaintedInPartLookTheSame()
+{
+    Chart::Data data;
+    Chart::Series values;
+    values.kind = Chart::SeriesKind::Line;
+    values.pointersVisible = true;
+    values.pointerSize = 2;
+    std::uint32_t state = 5;
+    for (int i = 1; i <= 4000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        values.points.push_back(point(i, double((state >> 8) % 60), QString(), VclColor::clRed));
+    }
+    data.series.push_back(values);
+    ChartView view;
+    view.setData(data);
+    QVERIFY(!draw(view).isNull());
+    QTRY_VERIFY(view.chart()->plotArea().width() > 100);
+    QVERIFY(values.points.size() > view.chart()->plotArea().width());
+
+    const QRect plot = view.chart()->plotArea().toAlignedRect();
+    QImage whole(view.size(), QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::white);
+    // The widget's own render, which repaints a region as the screen does (the view's draws its scene only).
+    static_cast<QWidget&>(view).render(&whole);
+    // Rectangles across marker edges: at the plot's corners, a thin strip and a single pixel inside it.
+    QRegion part(QRect(plot.topLeft(), QSize(40, 30)));
+    part += QRect(plot.right() - 30, plot.bottom() - 20, 31, 21);
+    part += QRect(plot.center().x(), plot.top(), 1, plot.height());
+    part += QRect(plot.center() + QPoint(17, 5), QSize(1, 1));
+    QImage partly(view.size(), QImage::Format_ARGB32_Premultiplied);
+    partly.fill(Qt::white);
+    // The region's top-left corner is drawn at the offset given.
+    static_cast<QWidget&>(view).render(&partly, part.boundingRect().topLeft(), part);
+    int differing = 0;
+    int inside = 0;
+    for (int y = 0; y < whole.height(); ++y) {
+        for (int x = 0; x < whole.width(); ++x) {
+            if (!part.contains(QPoint(x, y)))
+                continue;
+            ++inside;
+            differing += whole.pixel(x, y) != partly.pixel(x, y) ? 1 : 0;
+        }
+    }
+    QVERIFY(inside > 1000);
+    QCOMPARE(differing, 0);
 }
 
 void TestChartView::doubleClickIsSignalled()
