@@ -133,6 +133,25 @@ QStringList cutBottomLabels(const ChartView& view)
     return cut;
 }
 
+// A line of 3000 points in two colours, far more than its plot has pixel columns, with markers of that look.
+Chart::Data denseMarkers(Chart::PointerStyle style, double size)
+{
+    Chart::Data data;
+    Chart::Series values;
+    values.kind = Chart::SeriesKind::Line;
+    values.pointersVisible = true;
+    values.pointerStyle = style;
+    values.pointerSize = size;
+    std::uint32_t state = 11;
+    for (int i = 1; i <= 3000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const int color = i / 500 % 2 == 0 ? VclColor::clRed : VclColor::clBlue;
+        values.points.push_back(point(i, double((state >> 8) % 40), QString(), color));
+    }
+    data.series.push_back(values);
+    return data;
+}
+
 } // namespace
 
 void TestChartView::eachKindDraws_data()
@@ -458,24 +477,12 @@ void TestChartView::denseMarkersLookAsDrawnOneByOne()
 {
     QFETCH(int, style);
     QFETCH(double, size);
-    Chart::Data data;
-    Chart::Series values;
-    values.kind = Chart::SeriesKind::Line;
-    values.pointersVisible = true;
-    values.pointerStyle = Chart::PointerStyle(style);
-    values.pointerSize = size;
-    std::uint32_t state = 11;
-    for (int i = 1; i <= 3000; ++i) {
-        state = state * 1664525u + 1013904223u;
-        const int color = i / 500 % 2 == 0 ? VclColor::clRed : VclColor::clBlue;
-        values.points.push_back(point(i, double((state >> 8) % 40), QString(), color));
-    }
-    data.series.push_back(values);
+    const Chart::Data data = denseMarkers(Chart::PointerStyle(style), size);
     ChartView view;
     view.setData(data);
     QVERIFY(!draw(view).isNull());
     QTRY_VERIFY(view.chart()->plotArea().width() > 100);
-    QVERIFY(values.points.size() > view.chart()->plotArea().width());
+    QVERIFY(data.series[0].points.size() > view.chart()->plotArea().width());
 
     QImage glyphs(view.size(), QImage::Format_ARGB32_Premultiplied);
     glyphs.fill(Qt::white);
@@ -515,22 +522,12 @@ void TestChartView::denseMarkersLookAsDrawnOneByOne()
 // and those exactly as a whole paint does.
 void TestChartView::denseMarkersRepaintedInPartLookTheSame()
 {
-    Chart::Data data;
-    Chart::Series values;
-    values.kind = Chart::SeriesKind::Line;
-    values.pointersVisible = true;
-    values.pointerSize = 2;
-    std::uint32_t state = 5;
-    for (int i = 1; i <= 4000; ++i) {
-        state = state * 1664525u + 1013904223u;
-        values.points.push_back(point(i, double((state >> 8) % 60), QString(), VclColor::clRed));
-    }
-    data.series.push_back(values);
+    const Chart::Data data = denseMarkers(Chart::PointerStyle::Rectangle, 2);
     ChartView view;
     view.setData(data);
     QVERIFY(!draw(view).isNull());
     QTRY_VERIFY(view.chart()->plotArea().width() > 100);
-    QVERIFY(values.points.size() > view.chart()->plotArea().width());
+    QVERIFY(data.series[0].points.size() > view.chart()->plotArea().width());
 
     const QRect plot = view.chart()->plotArea().toAlignedRect();
     QImage whole(view.size(), QImage::Format_ARGB32_Premultiplied);
