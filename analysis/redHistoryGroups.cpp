@@ -233,9 +233,6 @@ AnalysisGroupResult ComputeAssociationGroup(const AnalysisRange& range)
         totals[std::size_t(col)] += value;
     };
 
-    // Many rows name the same earlier draw: its texts are made once and shared.
-    AnalysisSharedTexts mostPeriods(std::size_t(history.count()));
-    AnalysisSharedTexts mostRedTexts(std::size_t(history.count()));
     for (int row = 1; row <= rows; ++row) {
         const int o = range.drawIndex(row);
         const DrawRecord& draw = range.draw(row);
@@ -254,25 +251,16 @@ AnalysisGroupResult ComputeAssociationGroup(const AnalysisRange& range)
 
         // Repeats of the last j draws: the flags add up from j = 1 to 5, so a short history repeats the list.
         std::uint64_t repeated = 0;
-        std::uint64_t listed = 0;
-        QString listedText;
-        int listedCount = 0;
         for (int j = 1; j <= 5; ++j) {
             if (o >= j)
                 repeated |= masks[std::size_t(o)] & masks[std::size_t(o - j)];
-            // A list that the draw j back adds nothing to is the one before it, shared.
-            if (j == 1 || repeated != listed) {
-                std::vector<int> numbers;
-                for (int n = 1; n <= RedCount; ++n) {
-                    if ((repeated >> n) & 1U)
-                        numbers.push_back(n);
-                }
-                listed = repeated;
-                listedText = twoDigitList(numbers);
-                listedCount = int(numbers.size());
+            std::vector<int> numbers;
+            for (int n = 1; n <= RedCount; ++n) {
+                if ((repeated >> n) & 1U)
+                    numbers.push_back(n);
             }
-            result.cell(RepeatCol + 2 * (j - 1), row) = listedText;
-            writeCount(RepeatCol + 2 * (j - 1) + 1, row, listedCount);
+            result.cell(RepeatCol + 2 * (j - 1), row) = twoDigitList(numbers);
+            writeCount(RepeatCol + 2 * (j - 1) + 1, row, int(numbers.size()));
         }
 
         // Of equal counts the most recent draw wins.
@@ -280,11 +268,9 @@ AnalysisGroupResult ComputeAssociationGroup(const AnalysisRange& range)
         const int bestDraw = mostShared[std::size_t(row - 1)].draw;
         if (best > 0) {
             const DrawRecord& most = history.DrawHistory[std::size_t(bestDraw)];
-            result.cell(MostPeriodCol, row) = mostPeriods.text(bestDraw, [&] { return AnalysisNumberText(most[0]); });
-            result.cell(MostRedsCol, row) = mostRedTexts.text(bestDraw, [&] {
-                const Reds mostReds = redsOf(most);
-                return joinedTwoDigits(std::vector<int>(mostReds.begin(), mostReds.end()));
-            });
+            result.cell(MostPeriodCol, row) = AnalysisNumberText(most[0]);
+            const Reds mostReds = redsOf(most);
+            result.cell(MostRedsCol, row) = joinedTwoDigits(std::vector<int>(mostReds.begin(), mostReds.end()));
         }
         writeCount(MostCountCol, row, best);
 
@@ -402,7 +388,6 @@ AnalysisGroupResult ComputeOddNumberGroup(const AnalysisRange& range)
     const int rows = range.rows();
     AnalysisGroupResult result(10, rows);
     std::array<long long, 10> totals{};
-    AnalysisSharedTexts windowTexts(1024); // by reaction number: a few dozen windows for all rows
 
     for (int row = 1; row <= range.summaryRow(); ++row) {
         // Each row's base is the draw before it; only the first draw of the history stands on itself and has
@@ -410,9 +395,8 @@ AnalysisGroupResult ComputeOddNumberGroup(const AnalysisRange& range)
         const int index = range.first + row - 1;
         const bool ownBase = index == 0;
         const int base = ownBase ? 0 : index - 1;
-        const int reaction = ReactionNumber(history, base);
-        const std::vector<int> window = ReactionWindow(reaction);
-        result.cell(WindowCol, row) = windowTexts.text(reaction, [&] { return joinedTwoDigits(window); });
+        const std::vector<int> window = ReactionWindow(ReactionNumber(history, base));
+        result.cell(WindowCol, row) = joinedTwoDigits(window);
 
         std::array<int, 6> weights{};
         if (!ownBase) {
