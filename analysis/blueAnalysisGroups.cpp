@@ -203,8 +203,16 @@ AnalysisGroupResult ComputeBlueClassGroup(const AnalysisRange& range, BlueClassK
             counter(c) = 0;
             result.marks.push_back({c - firstClass + 1, row, VclColor::clBlue});
         }
-        for (int k = firstClass; k < firstClass + classes; ++k)
-            result.cell(k - firstClass + 1, row) = AnalysisNumberText(counter(k));
+        // The classes that have not come up yet count the same rows: they share one text.
+        int lastValue = -1;
+        QString lastText;
+        for (int k = firstClass; k < firstClass + classes; ++k) {
+            if (counter(k) != lastValue) {
+                lastValue = counter(k);
+                lastText = AnalysisNumberText(lastValue);
+            }
+            result.cell(k - firstClass + 1, row) = lastText;
+        }
     }
     result.cell(0, range.summaryRow()) = AnalysisAverageText(classTotal, rows);
     result.cell(lastColumn, range.summaryRow()) = AnalysisAverageText(omissionTotal, rows);

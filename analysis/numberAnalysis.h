@@ -141,6 +141,45 @@ QString AnalysisNumberText(double) = delete;
 // An average of the summary row: total / rows with one decimal ("0.0").
 QString AnalysisAverageText(long long total, int rows);
 
+// Texts that many rows of one computation share (a mean of six, a draw's period, a counter past the shared small
+// numbers), each made once for its key and copied into the cells: the copies share the one text, so a long range
+// holds and frees a few thousand texts instead of one per row. Keys from 0 below the limit are kept; others are
+// made every time.
+class AnalysisSharedTexts
+{
+public:
+    explicit AnalysisSharedTexts(std::size_t keyLimit) : m_limit(keyLimit) {}
+    template <typename Make> QString text(long long key, Make&& make)
+    {
+        if (key < 0 || std::size_t(key) >= m_limit)
+            return make();
+        if (std::size_t(key) >= m_texts.size())
+            m_texts.resize(std::size_t(key) + 1);
+        QString& slot = m_texts[std::size_t(key)];
+        if (slot.isNull())
+            slot = make();
+        return slot;
+    }
+
+private:
+    std::size_t m_limit;
+    std::vector<QString> m_texts;
+};
+
+// The average of six values (a row's mean) as AnalysisAverageText writes it, shared between the rows with the same
+// sum.
+class AnalysisMeanOfSixTexts
+{
+public:
+    QString text(long long sum)
+    {
+        return m_texts.text(sum, [sum] { return AnalysisAverageText(sum, 6); });
+    }
+
+private:
+    AnalysisSharedTexts m_texts{1U << 16};
+};
+
 // Amplitude of a per-draw value for every row: |V(row) − V(row above)|; row 1 compares with the draw before
 // the range, and is 0 when it is the first draw of the history.
 std::vector<int> AnalysisAmplitudes(const AnalysisRange& range, const std::function<int(const DrawRecord&)>& value);

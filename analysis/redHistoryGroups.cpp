@@ -521,6 +521,7 @@ AnalysisGroupResult ComputeRedClassOmissionGroup(const AnalysisRange& range, boo
     std::array<long long, Columns> totals{};
     long long positionTotals[6] = {};
     std::array<bool, MaxClasses> aboveSeen{}; // the row above: the title row for the first one
+    AnalysisMeanOfSixTexts means;
     for (int row = 1; row <= rows; ++row) {
         advance();
         std::array<bool, MaxClasses> seen{};
@@ -548,7 +549,7 @@ AnalysisGroupResult ComputeRedClassOmissionGroup(const AnalysisRange& range, boo
             omission[std::size_t(slot)] = 0;
         }
         result.cell(SumCol, row) = AnalysisNumberText(sum);
-        result.cell(MeanCol, row) = AnalysisAverageText(sum, 6);
+        result.cell(MeanCol, row) = means.text(sum);
         result.cell(PatternCol, row) = pattern;
         totals[SumCol] += sum;
 

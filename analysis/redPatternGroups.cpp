@@ -318,6 +318,7 @@ AnalysisGroupResult ComputeOmissionGroup(const AnalysisRange& range)
     AnalysisGroupResult result(20, rows);
     ColumnTotals totals(20);
     double meanTotal = 0;
+    AnalysisMeanOfSixTexts means;
     for (int row = 1; row <= rows; ++row) {
         const Reds reds = redsOf(range.draw(row));
         const auto& omissions = range.history->OmissionTable[std::size_t(range.drawIndex(row))];
@@ -334,7 +335,7 @@ AnalysisGroupResult ComputeOmissionGroup(const AnalysisRange& range)
         }
         result.cell(SumCol, row) = AnalysisNumberText(sum);
         totals.add(SumCol, sum);
-        result.cell(MeanCol, row) = AnalysisAverageText(sum, 6);
+        result.cell(MeanCol, row) = means.text(sum);
         meanTotal += sum / 6.0;
         for (int k = 0; k < 6; ++k) {
             result.cell(ClassCol + 2 * k, row) = classes[std::size_t(k)].join(QLatin1Char(' '));
@@ -356,6 +357,7 @@ AnalysisGroupResult ComputePositionAmplitudeGroup(const AnalysisRange& range)
     AnalysisGroupResult result(8, rows);
     ColumnTotals totals(8);
     double meanTotal = 0;
+    AnalysisMeanOfSixTexts means;
     const int firstIndex = range.drawIndex(1);
     // The first draw of the history has nothing to move from: it counts as no movement.
     Reds previous = redsOf(firstIndex > 0 ? range.history->DrawHistory[std::size_t(firstIndex - 1)] : range.draw(1));
@@ -370,7 +372,7 @@ AnalysisGroupResult ComputePositionAmplitudeGroup(const AnalysisRange& range)
         }
         result.cell(SumCol, row) = AnalysisNumberText(sum);
         totals.add(SumCol, sum);
-        result.cell(MeanCol, row) = AnalysisAverageText(sum, 6);
+        result.cell(MeanCol, row) = means.text(sum);
         meanTotal += sum / 6.0;
         previous = reds;
     }

@@ -26,6 +26,7 @@ private slots:
     void minOfNonNegInts_data();
     void minOfNonNegInts();
     void columnColours();
+    void meanTextsAreSharedPerSum();
     void remainderHints();
     void zoneList();
     void schemeChoiceIsWritten();
@@ -138,6 +139,19 @@ void TestNumberAnalysis::minOfNonNegInts()
     QFETCH(std::vector<int>, values);
     QFETCH(int, expected);
     QCOMPARE(MinOfNonNegInts(values), expected);
+}
+
+// A row's mean is the text AnalysisAverageText writes, whichever row made it first; rows with the same sum share
+// one text, and sums outside the kept keys are still written.
+void TestNumberAnalysis::meanTextsAreSharedPerSum()
+{
+    AnalysisMeanOfSixTexts means;
+    for (const long long sum : {0LL, 1LL, 7LL, 100LL, 203LL, -5LL, 70000LL, 0LL, 203LL}) {
+        const QString text = means.text(sum);
+        QCOMPARE(text, AnalysisAverageText(sum, 6));
+    }
+    QVERIFY(means.text(203).isSharedWith(means.text(203)));
+    QVERIFY(!means.text(-5).isSharedWith(means.text(-5)));
 }
 
 void TestNumberAnalysis::columnColours()
