@@ -20,7 +20,10 @@ void DetailGrid::reset(int rows, int cols)
     for (int c = 0; c < cols; ++c)
         colColors[std::size_t(c)] = c % 2 == 1 ? DetailOddColumnColor : DetailEvenColumnColor;
     centredTitles.assign(std::size_t(cols), false);
-    cells.assign(std::size_t(rows) * std::size_t(cols), QString());
+    columns.clear();
+    columns.reserve(std::size_t(cols));
+    for (int c = 0; c < cols; ++c)
+        columns.emplace_back(std::size_t(rows));
 }
 
 void DetailGrid::setStandardTitles()

@@ -61,6 +61,9 @@ public:
     void resetCells(int rows, int cols, std::span<const QString> rowMajor);
     // The same, the texts moved out of rowMajor.
     void takeResetCells(int rows, int cols, std::span<QString> rowMajor);
+    // The same with the texts given column by column (columns[c][r]; a column shorter than rows leaves the cells
+    // below it empty), each column's vector kept as the column's own storage: nothing is copied or moved per cell.
+    void adoptColumns(int rows, std::vector<std::vector<QString>> columns);
     // Removes count rows from first on (rows below the fixed rows only). When no data row would be left, one
     // empty data row stays.
     void deleteRows(int first, int count);

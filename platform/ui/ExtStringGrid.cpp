@@ -182,18 +182,27 @@ void ExtStringGrid::clear()
 
 void ExtStringGrid::resetCells(int rows, int cols, std::span<const QString> rowMajor)
 {
-    clearMerges();
-    m_leastWidths.assign(std::size_t(std::max(0, cols)), -1);
-    m_contentWidths.assign(std::size_t(std::max(0, cols)), 0);
+    forgetColumnWidths(cols);
     m_model->resetCells(rows, cols, rowMajor);
 }
 
 void ExtStringGrid::takeResetCells(int rows, int cols, std::span<QString> rowMajor)
 {
+    forgetColumnWidths(cols);
+    m_model->takeResetCells(rows, cols, rowMajor);
+}
+
+void ExtStringGrid::adoptColumns(int rows, std::vector<std::vector<QString>> columns)
+{
+    forgetColumnWidths(int(columns.size()));
+    m_model->adoptColumns(rows, std::move(columns));
+}
+
+void ExtStringGrid::forgetColumnWidths(int cols)
+{
     clearMerges();
     m_leastWidths.assign(std::size_t(std::max(0, cols)), -1);
     m_contentWidths.assign(std::size_t(std::max(0, cols)), 0);
-    m_model->takeResetCells(rows, cols, rowMajor);
 }
 
 void ExtStringGrid::syncTitleRow()

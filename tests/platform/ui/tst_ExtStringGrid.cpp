@@ -635,11 +635,15 @@ void TestExtStringGrid::resetCellsIsCellByCellFillAtOnce_data()
 {
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("cols");
-    QTest::addColumn<bool>("take");
-    QTest::newRow("more rows and columns") << 40 << 6 << false;
-    QTest::newRow("more rows and columns, moved") << 40 << 6 << true;
-    QTest::newRow("fewer") << 2 << 1 << false;
-    QTest::newRow("title row only") << 1 << 3 << false;
+    QTest::addColumn<int>("how");   // 0: copied, 1: moved, 2: columns adopted
+    QTest::addColumn<int>("shortBy"); // the last column's texts end this many rows early
+    QTest::newRow("more rows and columns") << 40 << 6 << 0 << 0;
+    QTest::newRow("more rows and columns, moved") << 40 << 6 << 1 << 0;
+    QTest::newRow("more rows and columns, adopted") << 40 << 6 << 2 << 0;
+    QTest::newRow("adopted, a short column") << 40 << 6 << 2 << 25;
+    QTest::newRow("fewer") << 2 << 1 << 0 << 0;
+    QTest::newRow("fewer, adopted") << 2 << 1 << 2 << 0;
+    QTest::newRow("title row only") << 1 << 3 << 0 << 0;
 }
 
 // The whole grid given at once ends as setting the sizes, clearing and writing every cell one by one would
@@ -648,12 +652,18 @@ void TestExtStringGrid::resetCellsIsCellByCellFillAtOnce()
 {
     QFETCH(int, rows);
     QFETCH(int, cols);
-    QFETCH(bool, take);
+    QFETCH(int, how);
+    QFETCH(int, shortBy);
     std::vector<QString> texts(std::size_t(rows * cols));
+    std::vector<std::vector<QString>> columns(static_cast<std::size_t>(cols));
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c)
+        for (int c = 0; c < cols; ++c) {
+            if (c == cols - 1 && r >= rows - shortBy)
+                continue;
             texts[std::size_t(r * cols + c)] =
                 r == 0 ? QStringLiteral("上%1|列%1").arg(c) : QString(std::size_t(1 + (r * 7 + c) % 23), QLatin1Char('8'));
+            columns[std::size_t(c)].push_back(texts[std::size_t(r * cols + c)]);
+        }
     }
     const auto before = [](ExtStringGrid& grid) {
         grid.setColCount(3);
@@ -686,7 +696,9 @@ void TestExtStringGrid::resetCellsIsCellByCellFillAtOnce()
     QAbstractItemModelTester tester(atOnce.gridModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     atOnce.beginUpdate();
     std::vector<QString> moved = texts;
-    if (take)
+    if (how == 2)
+        atOnce.adoptColumns(rows, std::move(columns));
+    else if (how == 1)
         atOnce.takeResetCells(rows, cols, moved);
     else
         atOnce.resetCells(rows, cols, texts);
