@@ -324,6 +324,12 @@ QString ExtGridModel::cells(int col, int row) const
     return storedText(m_columns[col], slot(row));
 }
 
+const QString& ExtGridModel::storedCell(int col, int row) const
+{
+    static const QString empty;
+    return valid(col, row) ? storedText(m_columns[col], slot(row)) : empty;
+}
+
 void ExtGridModel::setCells(int col, int row, const QString& text)
 {
     if (!valid(col, row))

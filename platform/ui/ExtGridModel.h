@@ -76,6 +76,9 @@ public:
     bool sortRowsByNumber(int col, bool ascending);
 
     QString cells(int col, int row) const;
+    // The text stored for a cell, not copied (a column's scan reads every cell): a computed column's provider is
+    // not asked; cells outside the grid read as empty.
+    const QString& storedCell(int col, int row) const;
     void setCells(int col, int row, const QString& text);
     // Cells firstRow, firstRow + 1, … of column col get source[0], source[stride], … as far as the rows go, as
     // setting them one by one would, reported as one change. take… moves the texts out of source.

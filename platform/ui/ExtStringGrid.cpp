@@ -388,7 +388,7 @@ int ExtStringGrid::contentWidth(int col, int top, int bottom)
                             ? firstRow - 1
                             : std::min(bottom < 0 ? rowCount() : bottom + 1, rowCount()) - 1;
     for (int r = firstRow; r <= lastRow; ++r) {
-        const QString text = m_model->cells(col, r);
+        const QString& text = m_model->storedCell(col, r);
         if (text.isEmpty())
             continue;
         const bool wide = std::any_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.unicode() >= 0x80; });
@@ -400,7 +400,7 @@ int ExtStringGrid::contentWidth(int col, int top, int bottom)
             continue;
         }
         const bool known =
-            std::any_of(best.rows, best.rows + best.count, [&](int row) { return m_model->cells(col, row) == text; });
+            std::any_of(best.rows, best.rows + best.count, [&](int row) { return m_model->storedCell(col, row) == text; });
         if (!known)
             best.rows[best.count++] = r;
     }

@@ -422,6 +422,10 @@ void TestExtStringGrid::computedColumns()
     QCOMPARE(grid.title(1), QStringLiteral("computed"));
     QCOMPARE(grid.cells(1, 3), QStringLiteral("6"));
     QCOMPARE(grid.cells(1, 5), QStringLiteral("stored"));
+    // What is stored, the provider not asked.
+    QCOMPARE(grid.gridModel()->storedCell(1, 5), QStringLiteral("stored"));
+    QCOMPARE(grid.gridModel()->storedCell(1, 3), QString());
+    QCOMPARE(grid.gridModel()->storedCell(3, 0), QString());
     QCOMPARE(grid.cellColor(1, 2), QColor(Qt::red));
     QCOMPARE(grid.cellFontColor(1, 2), QColor(Qt::yellow));
     QVERIFY(grid.cellBold(1, 2));
@@ -718,6 +722,7 @@ void TestExtStringGrid::resetCellsIsCellByCellFillAtOnce()
         QCOMPARE(atOnce.columnSpan(1, c), 1);
         for (int r = 0; r < rows; ++r) {
             QCOMPARE(atOnce.cells(c, r), byCell.cells(c, r));
+            QCOMPARE(atOnce.gridModel()->storedCell(c, r), byCell.cells(c, r));
             QCOMPARE(atOnce.cellColor(c, r), byCell.cellColor(c, r));
         }
     }
