@@ -92,24 +92,28 @@ AnalysisGroupResult BuildAnalysisBaseRows(const AnalysisRange& range)
 namespace {
 
 constexpr int SmallNumberCount = 1000;
-constexpr int SmallNumberStride = 4; // up to three digits and a terminating 0
+constexpr int SmallNumberStride = 4; // a sign and up to three digits
 
+// The texts of −999 … 999: n's text is texts[n + 999].
 struct SmallNumbers
 {
-    std::array<char16_t, SmallNumberCount * SmallNumberStride> chars{};
-    std::array<QString, SmallNumberCount> texts;
+    std::array<char16_t, (2 * SmallNumberCount - 1) * SmallNumberStride> chars{};
+    std::array<QString, 2 * SmallNumberCount - 1> texts;
     SmallNumbers()
     {
-        for (int k = 0; k < SmallNumberCount; ++k) {
-            char16_t* out = chars.data() + k * SmallNumberStride;
+        for (int n = 1 - SmallNumberCount; n < SmallNumberCount; ++n) {
+            const std::size_t at = std::size_t(n + SmallNumberCount - 1);
+            char16_t* const start = chars.data() + at * SmallNumberStride;
+            char16_t* out = start;
+            const int k = n < 0 ? -n : n;
+            if (n < 0)
+                *out++ = u'-';
             if (k >= 100)
                 *out++ = char16_t(u'0' + k / 100);
             if (k >= 10)
                 *out++ = char16_t(u'0' + k / 10 % 10);
-            *out = char16_t(u'0' + k % 10);
-            const qsizetype length = k >= 100 ? 3 : k >= 10 ? 2 : 1;
-            texts[std::size_t(k)] =
-                QString::fromRawData(reinterpret_cast<const QChar*>(chars.data() + k * SmallNumberStride), length);
+            *out++ = char16_t(u'0' + k % 10);
+            texts[at] = QString::fromRawData(reinterpret_cast<const QChar*>(start), out - start);
         }
     }
 };
@@ -119,7 +123,8 @@ struct SmallNumbers
 QString AnalysisNumberText(int n)
 {
     static const SmallNumbers small;
-    return n >= 0 && n < SmallNumberCount ? small.texts[std::size_t(n)] : QString::number(n);
+    return n > -SmallNumberCount && n < SmallNumberCount ? small.texts[std::size_t(n + SmallNumberCount - 1)]
+                                                         : QString::number(n);
 }
 
 QString AnalysisAverageText(long long total, int rows)

@@ -128,7 +128,7 @@ const std::vector<AnalysisColumn>& AnalysisBaseColumns();
 // Rows 1 … R: period, reds and blue; row R + 1: "平 均" and the averages of columns 1 … 7.
 AnalysisGroupResult BuildAnalysisBaseRows(const AnalysisRange& range);
 
-// The text of n for a cell. The texts of 0 … 999 are shared and stand on static characters, so that a cell
+// The text of n for a cell. The texts of −999 … 999 are shared and stand on static characters, so that a cell
 // holding one costs no allocation and its copies touch no reference count: a group fills and frees hundreds of
 // thousands of them. Other values (floating, wider) keep QString::number.
 QString AnalysisNumberText(int n);

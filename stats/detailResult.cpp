@@ -2,6 +2,7 @@
 
 #include "analysis/numberAnalysis.h"
 #include "platform/Rounding.h"
+#include "platform/lastingTexts.h"
 #include "platform/VclColor.h"
 
 void DetailGrid::reset(int rows, int cols, int windowWidth, int widthMargin, int widthDivisor)
@@ -20,7 +21,10 @@ void DetailGrid::reset(int rows, int cols)
     for (int c = 0; c < cols; ++c)
         colColors[std::size_t(c)] = c % 2 == 1 ? DetailOddColumnColor : DetailEvenColumnColor;
     centredTitles.assign(std::size_t(cols), false);
-    cells.assign(std::size_t(rows) * std::size_t(cols), QString());
+    columns.clear();
+    columns.reserve(std::size_t(cols));
+    for (int c = 0; c < cols; ++c)
+        columns.emplace_back(std::size_t(rows));
 }
 
 void DetailGrid::setStandardTitles()
@@ -33,8 +37,9 @@ void DetailGrid::setStandardTitles()
 
 void DetailGrid::setStandardCells(int row, const DrawRecord& draw)
 {
-    // Reds come from the shared texts of small numbers: a long range fills hundreds of thousands of cells.
-    cell(0, row) = QString::number(draw[0]);
+    // The texts are shared, not made per cell: a long range fills hundreds of thousands of cells, and the chart
+    // copies the periods as its labels.
+    cell(0, row) = LastingNumberText(draw[0]);
     for (int c = 1; c <= 6; ++c)
         cell(c, row) = AnalysisNumberText(draw[std::size_t(c)]);
 }
@@ -57,7 +62,7 @@ Chart::Series DetailAuxiliaryLine()
 
 Chart::Point DetailDrawPoint(int row, double value, int period)
 {
-    return DetailDrawPoint(row, value, QString::number(period));
+    return DetailDrawPoint(row, value, LastingNumberText(period));
 }
 
 Chart::Point DetailDrawPoint(int row, double value, const QString& periodText)

@@ -50,14 +50,15 @@ struct DetailGrid
     std::vector<int> colWidths;
     std::vector<int> colColors;      // window-library colour integers
     std::vector<bool> centredTitles; // titles drawn centred rather than in the grid's own alignment
-    std::vector<QString> cells;      // row-major, rowCount × colCount
+    // One vector of rowCount texts per column, handed to the grid's model as its storage.
+    std::vector<std::vector<QString>> columns;
 
     // Clears the grid to rows × cols empty cells of the default width (W − m) / d, in banded colours.
     void reset(int rows, int cols, int windowWidth, int widthMargin, int widthDivisor);
     // The same for a kind that sets every column width itself: the default width stays the grid's own.
     void reset(int rows, int cols);
-    const QString& cell(int col, int row) const { return cells[std::size_t(row) * colCount + col]; }
-    QString& cell(int col, int row) { return cells[std::size_t(row) * colCount + col]; }
+    const QString& cell(int col, int row) const { return columns[std::size_t(col)][std::size_t(row)]; }
+    QString& cell(int col, int row) { return columns[std::size_t(col)][std::size_t(row)]; }
     const QString& title(int col) const { return cell(col, 0); }
     void setTitle(int col, const QString& text) { cell(col, 0) = text; }
     // Column 0 期号 (width 55) and the columns 红球1 … 红球6.

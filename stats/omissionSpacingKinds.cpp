@@ -13,7 +13,7 @@ namespace {
 
 QString number(long long value)
 {
-    return value >= 0 && value <= 999 ? AnalysisNumberText(int(value)) : QString::number(value);
+    return value >= -999 && value <= 999 ? AnalysisNumberText(int(value)) : QString::number(value);
 }
 
 bool isRed(int x)

@@ -25,7 +25,7 @@ void countIntoBin(SumBins& bins, int value)
 
 QString number(long long value)
 {
-    return value >= 0 && value <= 999 ? AnalysisNumberText(int(value)) : QString::number(value);
+    return value >= -999 && value <= 999 ? AnalysisNumberText(int(value)) : QString::number(value);
 }
 
 // Pattern lines of the odd/even and small/big memos: counts[p] is the number of draws of the p-th pattern

@@ -164,22 +164,35 @@ template <typename Put> void ExtGridModel::resetWith(int rows, int cols, std::si
 {
     rows = std::max(0, rows);
     cols = std::max(0, cols);
+    std::vector<std::vector<QString>> columns(static_cast<std::size_t>(cols));
+    for (int c = 0; c < cols; ++c) {
+        std::vector<QString>& cells = columns[std::size_t(c)];
+        cells.reserve(std::size_t(rows));
+        for (int r = 0; r < rows; ++r) {
+            const std::size_t at = std::size_t(r) * std::size_t(cols) + std::size_t(c);
+            if (at < available)
+                put(cells, at);
+            else
+                cells.emplace_back();
+        }
+    }
+    adoptColumns(rows, std::move(columns));
+}
+
+void ExtGridModel::adoptColumns(int rows, std::vector<std::vector<QString>> columns)
+{
+    rows = std::max(0, rows);
     flushChanges();
     beginResetModel();
     invalidateCache();
     m_columns.clear();
-    m_columns.resize(std::size_t(cols));
+    m_columns.resize(columns.size());
     m_rowCount = rows;
-    for (int c = 0; c < cols; ++c) {
-        Column& column = m_columns[std::size_t(c)];
-        column.cells.reserve(std::size_t(rows));
-        for (int r = 0; r < rows; ++r) {
-            const std::size_t at = std::size_t(r) * std::size_t(cols) + std::size_t(c);
-            if (at < available)
-                put(column.cells, at);
-            else
-                column.cells.emplace_back();
-        }
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        Column& column = m_columns[c];
+        column.cells = std::move(columns[c]);
+        if (column.cells.size() > std::size_t(rows))
+            column.cells.resize(std::size_t(rows));
         setTitleLevels(column);
     }
     m_groups.clear();
@@ -309,6 +322,12 @@ QString ExtGridModel::cells(int col, int row) const
         return m_cache.text;
     }
     return storedText(m_columns[col], slot(row));
+}
+
+const QString& ExtGridModel::storedCell(int col, int row) const
+{
+    static const QString empty;
+    return valid(col, row) ? storedText(m_columns[col], slot(row)) : empty;
 }
 
 void ExtGridModel::setCells(int col, int row, const QString& text)

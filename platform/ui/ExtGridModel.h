@@ -61,6 +61,9 @@ public:
     void resetCells(int rows, int cols, std::span<const QString> rowMajor);
     // The same, the texts moved out of rowMajor.
     void takeResetCells(int rows, int cols, std::span<QString> rowMajor);
+    // The same with the texts given column by column (columns[c][r]; a column shorter than rows leaves the cells
+    // below it empty), each column's vector kept as the column's own storage: nothing is copied or moved per cell.
+    void adoptColumns(int rows, std::vector<std::vector<QString>> columns);
     // Removes count rows from first on (rows below the fixed rows only). When no data row would be left, one
     // empty data row stays.
     void deleteRows(int first, int count);
@@ -73,6 +76,9 @@ public:
     bool sortRowsByNumber(int col, bool ascending);
 
     QString cells(int col, int row) const;
+    // The text stored for a cell, not copied (a column's scan reads every cell): a computed column's provider is
+    // not asked; cells outside the grid read as empty.
+    const QString& storedCell(int col, int row) const;
     void setCells(int col, int row, const QString& text);
     // Cells firstRow, firstRow + 1, … of column col get source[0], source[stride], … as far as the rows go, as
     // setting them one by one would, reported as one change. take… moves the texts out of source.

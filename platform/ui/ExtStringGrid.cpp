@@ -182,18 +182,27 @@ void ExtStringGrid::clear()
 
 void ExtStringGrid::resetCells(int rows, int cols, std::span<const QString> rowMajor)
 {
-    clearMerges();
-    m_leastWidths.assign(std::size_t(std::max(0, cols)), -1);
-    m_contentWidths.assign(std::size_t(std::max(0, cols)), 0);
+    forgetColumnWidths(cols);
     m_model->resetCells(rows, cols, rowMajor);
 }
 
 void ExtStringGrid::takeResetCells(int rows, int cols, std::span<QString> rowMajor)
 {
+    forgetColumnWidths(cols);
+    m_model->takeResetCells(rows, cols, rowMajor);
+}
+
+void ExtStringGrid::adoptColumns(int rows, std::vector<std::vector<QString>> columns)
+{
+    forgetColumnWidths(int(columns.size()));
+    m_model->adoptColumns(rows, std::move(columns));
+}
+
+void ExtStringGrid::forgetColumnWidths(int cols)
+{
     clearMerges();
     m_leastWidths.assign(std::size_t(std::max(0, cols)), -1);
     m_contentWidths.assign(std::size_t(std::max(0, cols)), 0);
-    m_model->takeResetCells(rows, cols, rowMajor);
 }
 
 void ExtStringGrid::syncTitleRow()
@@ -379,7 +388,7 @@ int ExtStringGrid::contentWidth(int col, int top, int bottom)
                             ? firstRow - 1
                             : std::min(bottom < 0 ? rowCount() : bottom + 1, rowCount()) - 1;
     for (int r = firstRow; r <= lastRow; ++r) {
-        const QString text = m_model->cells(col, r);
+        const QString& text = m_model->storedCell(col, r);
         if (text.isEmpty())
             continue;
         const bool wide = std::any_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.unicode() >= 0x80; });
@@ -391,7 +400,7 @@ int ExtStringGrid::contentWidth(int col, int top, int bottom)
             continue;
         }
         const bool known =
-            std::any_of(best.rows, best.rows + best.count, [&](int row) { return m_model->cells(col, row) == text; });
+            std::any_of(best.rows, best.rows + best.count, [&](int row) { return m_model->storedCell(col, row) == text; });
         if (!known)
             best.rows[best.count++] = r;
     }

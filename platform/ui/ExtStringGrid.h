@@ -48,6 +48,8 @@ public:
     void resetCells(int rows, int cols, std::span<const QString> rowMajor);
     // The same, the texts moved out of rowMajor.
     void takeResetCells(int rows, int cols, std::span<QString> rowMajor);
+    // The same, the texts given column by column and kept as the columns' storage (ExtGridModel::adoptColumns).
+    void adoptColumns(int rows, std::vector<std::vector<QString>> columns);
 
     QString cells(int col, int row) const { return m_model->cells(col, row); }
     void setCells(int col, int row, const QString& text) { m_model->setCells(col, row, text); }
@@ -178,6 +180,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // Merges and the widths fitted to texts forgotten ahead of a whole new set of cols columns.
+    void forgetColumnWidths(int cols);
     void syncViews();
     void syncColumns(int first, int last);
     void syncTitleRow();

@@ -354,8 +354,8 @@ void TshowDetailFrm::showGrid(DetailResult& result)
     ESG_Detail->beginUpdate();
     // The default width first: it fits the columns to their texts, which are still the few of the last range.
     ESG_Detail->setDefaultColWidth(grid.defaultColWidth);
-    // The texts move to the grid: the result is the window's own.
-    ESG_Detail->takeResetCells(grid.rowCount, grid.colCount, grid.cells);
+    // The columns become the grid's storage: the result is the window's own.
+    ESG_Detail->adoptColumns(grid.rowCount, std::move(grid.columns));
     for (int c = 0; c < grid.colCount; ++c) {
         const int width = grid.colWidths[std::size_t(c)];
         ESG_Detail->setColumnWidth(c, width == DetailGrid::DefaultWidth ? grid.defaultColWidth : width);

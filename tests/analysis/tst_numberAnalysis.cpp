@@ -23,6 +23,8 @@ private slots:
     void amplitudeOfTheFirstRow();
     void defaultRange_data();
     void defaultRange();
+    void numberTexts_data();
+    void numberTexts();
     void minOfNonNegInts_data();
     void minOfNonNegInts();
     void columnColours();
@@ -121,6 +123,24 @@ void TestNumberAnalysis::defaultRange()
     QFETCH(int, start);
     QFETCH(int, end);
     QCOMPARE(AnalysisDefaultRange(count), std::make_pair(start, end));
+}
+
+void TestNumberAnalysis::numberTexts_data()
+{
+    QTest::addColumn<int>("n");
+    for (int n : {INT_MIN, -1000, -999, -100, -81, -10, -9, -1, 0, 7, 10, 99, 100, 999, 1000, INT_MAX})
+        QTest::addRow("%d", n) << n;
+}
+
+// Shared or made, a text reads as the number's own, and changing a copy leaves the shared text alone.
+void TestNumberAnalysis::numberTexts()
+{
+    QFETCH(int, n);
+    QString text = AnalysisNumberText(n);
+    QCOMPARE(text, QString::number(n));
+    QCOMPARE(QString::fromUtf16(reinterpret_cast<const char16_t*>(text.utf16())), QString::number(n));
+    text += QLatin1Char('x');
+    QCOMPARE(AnalysisNumberText(n), QString::number(n));
 }
 
 void TestNumberAnalysis::minOfNonNegInts_data()

@@ -233,7 +233,7 @@ void TestDetailKinds::reversedRangeComputesTheSame()
         QCOMPARE(reversed.hint, forward.hint);
         QCOMPARE(reversed.grid.has_value(), forward.grid.has_value());
         if (forward.grid)
-            QCOMPARE(reversed.grid->cells, forward.grid->cells);
+            QCOMPARE(reversed.grid->columns, forward.grid->columns);
         QCOMPARE(reversed.series0.points.size(), forward.series0.points.size());
         for (std::size_t i = 0; i < forward.series0.points.size(); ++i) {
             QCOMPARE(reversed.series0.points[i].y, forward.series0.points[i].y);
@@ -264,7 +264,9 @@ void TestDetailKinds::everyKindOverManyDraws()
             const int summaryRows = twoMore ? 2 : kind.kind == 33 ? 1 : 0;
             if (result.grid) {
                 const DetailGrid& g = *result.grid;
-                QCOMPARE(g.cells.size(), std::size_t(g.rowCount) * std::size_t(g.colCount));
+                QCOMPARE(g.columns.size(), std::size_t(g.colCount));
+                for (const std::vector<QString>& column : g.columns)
+                    QCOMPARE(column.size(), std::size_t(g.rowCount));
                 QCOMPARE(g.colWidths.size(), std::size_t(g.colCount));
                 QCOMPARE(g.colColors.size(), std::size_t(g.colCount));
                 QCOMPARE(g.centredTitles.size(), std::size_t(g.colCount));

@@ -422,6 +422,10 @@ void TestExtStringGrid::computedColumns()
     QCOMPARE(grid.title(1), QStringLiteral("computed"));
     QCOMPARE(grid.cells(1, 3), QStringLiteral("6"));
     QCOMPARE(grid.cells(1, 5), QStringLiteral("stored"));
+    // What is stored, the provider not asked.
+    QCOMPARE(grid.gridModel()->storedCell(1, 5), QStringLiteral("stored"));
+    QCOMPARE(grid.gridModel()->storedCell(1, 3), QString());
+    QCOMPARE(grid.gridModel()->storedCell(3, 0), QString());
     QCOMPARE(grid.cellColor(1, 2), QColor(Qt::red));
     QCOMPARE(grid.cellFontColor(1, 2), QColor(Qt::yellow));
     QVERIFY(grid.cellBold(1, 2));
@@ -635,11 +639,15 @@ void TestExtStringGrid::resetCellsIsCellByCellFillAtOnce_data()
 {
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("cols");
-    QTest::addColumn<bool>("take");
-    QTest::newRow("more rows and columns") << 40 << 6 << false;
-    QTest::newRow("more rows and columns, moved") << 40 << 6 << true;
-    QTest::newRow("fewer") << 2 << 1 << false;
-    QTest::newRow("title row only") << 1 << 3 << false;
+    QTest::addColumn<int>("how");   // 0: copied, 1: moved, 2: columns adopted
+    QTest::addColumn<int>("shortBy"); // the last column's texts end this many rows early
+    QTest::newRow("more rows and columns") << 40 << 6 << 0 << 0;
+    QTest::newRow("more rows and columns, moved") << 40 << 6 << 1 << 0;
+    QTest::newRow("more rows and columns, adopted") << 40 << 6 << 2 << 0;
+    QTest::newRow("adopted, a short column") << 40 << 6 << 2 << 25;
+    QTest::newRow("fewer") << 2 << 1 << 0 << 0;
+    QTest::newRow("fewer, adopted") << 2 << 1 << 2 << 0;
+    QTest::newRow("title row only") << 1 << 3 << 0 << 0;
 }
 
 // The whole grid given at once ends as setting the sizes, clearing and writing every cell one by one would
@@ -648,12 +656,18 @@ void TestExtStringGrid::resetCellsIsCellByCellFillAtOnce()
 {
     QFETCH(int, rows);
     QFETCH(int, cols);
-    QFETCH(bool, take);
+    QFETCH(int, how);
+    QFETCH(int, shortBy);
     std::vector<QString> texts(std::size_t(rows * cols));
+    std::vector<std::vector<QString>> columns(static_cast<std::size_t>(cols));
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c)
+        for (int c = 0; c < cols; ++c) {
+            if (c == cols - 1 && r >= rows - shortBy)
+                continue;
             texts[std::size_t(r * cols + c)] =
                 r == 0 ? QStringLiteral("上%1|列%1").arg(c) : QString(std::size_t(1 + (r * 7 + c) % 23), QLatin1Char('8'));
+            columns[std::size_t(c)].push_back(texts[std::size_t(r * cols + c)]);
+        }
     }
     const auto before = [](ExtStringGrid& grid) {
         grid.setColCount(3);
@@ -686,7 +700,9 @@ void TestExtStringGrid::resetCellsIsCellByCellFillAtOnce()
     QAbstractItemModelTester tester(atOnce.gridModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     atOnce.beginUpdate();
     std::vector<QString> moved = texts;
-    if (take)
+    if (how == 2)
+        atOnce.adoptColumns(rows, std::move(columns));
+    else if (how == 1)
         atOnce.takeResetCells(rows, cols, moved);
     else
         atOnce.resetCells(rows, cols, texts);
@@ -706,6 +722,7 @@ void TestExtStringGrid::resetCellsIsCellByCellFillAtOnce()
         QCOMPARE(atOnce.columnSpan(1, c), 1);
         for (int r = 0; r < rows; ++r) {
             QCOMPARE(atOnce.cells(c, r), byCell.cells(c, r));
+            QCOMPARE(atOnce.gridModel()->storedCell(c, r), byCell.cells(c, r));
             QCOMPARE(atOnce.cellColor(c, r), byCell.cellColor(c, r));
         }
     }
