@@ -107,7 +107,6 @@ void MatrixPageView::setPage(MatrixDistributionPage page)
 {
     m_page = std::move(page);
     m_rowImage = QImage();
-    m_rowImageMatrices = 0;
     m_titles.reset();
     m_marked = QImage();
     m_seedCells.fill(QPoint());
@@ -181,8 +180,7 @@ void MatrixPageView::paintView(QPainter& painter, const QRect& exposed, QPoint o
     if (!m_page.items().empty()) {
         const auto [firstRow, lastRow] = rowsIn(rect);
         for (int row = firstRow; row <= lastRow; ++row)
-            for (const QRect& target : rowImageTargets(row))
-                background -= (target & rect).translated(origin);
+            background -= (rowImageTarget(row) & rect).translated(origin);
     }
     for (const QRect& part : background)
         painter.fillRect(part, PageColour);
@@ -196,20 +194,12 @@ std::pair<int, int> MatrixPageView::rowsIn(const QRect& rect) const
             std::min(m_page.pageRows() - 1, (rect.bottom() - HeadingHeight) / rowHeight)};
 }
 
-std::vector<QRect> MatrixPageView::rowImageTargets(int row) const
+QRect MatrixPageView::rowImageTarget(int row) const
 {
     const QSize m = matrixSize();
-    const int step = m.width() + Gap;
     const int first = row * m_page.perRow();
     const int count = std::min(m_page.perRow(), int(m_page.items().size()) - first);
-    const int perImage = std::clamp(std::min(m_page.perRow(), int(m_page.items().size())), 1, RowImageMatrices);
-    const QPoint rowAt = matrixPosition(first);
-    std::vector<QRect> targets;
-    for (int k = 0; k < count; k += perImage) {
-        const int chunk = std::min(perImage, count - k);
-        targets.emplace_back(rowAt + QPoint(k * step, 0), QSize(chunk * step - Gap + 1, m.height() + 1));
-    }
-    return targets;
+    return {matrixPosition(first), QSize(count * (m.width() + Gap) - Gap + 1, m.height() + 1)};
 }
 
 void MatrixPageView::paintPage(QPainter& painter, const QRect& rect, QPoint origin) const
@@ -282,12 +272,11 @@ void MatrixPageView::paintSeed(QPainter& painter) const
         painter.drawLine(0, row * CellHeight, width, row * CellHeight);
 }
 
-// Drawn once per page: every matrix of a row is the same but for its title and its marked cells.
+// Drawn once per page: every matrix is the same but for its title and its marked cells.
 void MatrixPageView::prepareRowImage(const QFont& base) const
 {
     const MatrixSeed& seed = m_page.seed();
     const QSize m = matrixSize();
-    const int step = m.width() + Gap;
     QImage blank(m.width() + 1, (seed.rows + 1) * CellHeight + 1, QImage::Format_RGB32);
     blank.fill(PageColour);
     {
@@ -295,18 +284,17 @@ void MatrixPageView::prepareRowImage(const QFont& base) const
         seedPainter.setFont(base);
         paintSeed(seedPainter);
     }
-    m_rowImageMatrices = std::clamp(std::min(m_page.perRow(), int(m_page.items().size())), 1, RowImageMatrices);
-    m_rowImage = QImage(m_rowImageMatrices * step - Gap + 1, m.height() + 1, QImage::Format_RGB32);
+    // One matrix with the gap to its right: a row is copied from it matrix by matrix, straight into its place.
+    m_rowImage = QImage(m.width() + Gap, m.height() + 1, QImage::Format_RGB32);
     m_rowImage.fill(PageColour);
-    QPainter row(&m_rowImage);
-    for (int k = 0; k < m_rowImageMatrices; ++k) {
-        const int x = k * step;
-        row.fillRect(QRect(x, 0, m.width(), CellHeight), HeaderColour);
-        row.setPen(BorderColour);
-        row.drawLine(x, 0, x + m.width(), 0);
-        row.drawLine(x, 0, x, CellHeight);
-        row.drawLine(x + m.width(), 0, x + m.width(), CellHeight);
-        row.drawImage(x, CellHeight, blank);
+    {
+        QPainter matrix(&m_rowImage);
+        matrix.fillRect(QRect(0, 0, m.width(), CellHeight), HeaderColour);
+        matrix.setPen(BorderColour);
+        matrix.drawLine(0, 0, m.width(), 0);
+        matrix.drawLine(0, 0, 0, CellHeight);
+        matrix.drawLine(m.width(), 0, m.width(), CellHeight);
+        matrix.drawImage(0, CellHeight, blank);
     }
     m_titles = std::make_unique<GlyphTexts>(cellFont(base, 12, true));
     // Every number marked: a marked cell of a matrix is copied from here.
@@ -331,11 +319,15 @@ void MatrixPageView::paintRow(QPainter& painter, int row, const QRect& rect, QPo
     const int first = row * m_page.perRow();
     const int count = std::min(m_page.perRow(), int(m_page.items().size()) - first);
     const QPoint rowAt = matrixPosition(first);
-    // The blank matrices, as many at once as the row image holds.
-    for (const QRect& target : rowImageTargets(row)) {
-        const QRect shown = target & rect;
+    // The blank matrices, each with the gap to its right but the row's last.
+    const QRect target = rowImageTarget(row);
+    for (int k = std::max(0, (rect.left() - target.left()) / step); k < count; ++k) {
+        const QRect place(rowAt + QPoint(k * step, 0), QSize(k + 1 < count ? step : m.width() + 1, m.height() + 1));
+        if (place.left() > rect.right())
+            break;
+        const QRect shown = place & rect;
         if (!shown.isEmpty())
-            painter.drawImage(shown.topLeft() + origin, m_rowImage, shown.translated(-target.topLeft()));
+            painter.drawImage(shown.topLeft() + origin, m_rowImage, shown.translated(-place.topLeft()));
     }
     // Only the titles and the marked cells differ: the cells are copied from the marked matrix, the titles
     // of the whole row drawn as one glyph run per font.
