@@ -106,7 +106,7 @@ MatrixPageView::MatrixPageView(QWidget* parent) : QAbstractScrollArea(parent)
 void MatrixPageView::setPage(MatrixDistributionPage page)
 {
     m_page = std::move(page);
-    m_rowImage = QImage();
+    m_matrixImage = QImage();
     m_titles.reset();
     m_marked = QImage();
     m_seedCells.fill(QPoint());
@@ -180,7 +180,7 @@ void MatrixPageView::paintView(QPainter& painter, const QRect& exposed, QPoint o
     if (!m_page.items().empty()) {
         const auto [firstRow, lastRow] = rowsIn(rect);
         for (int row = firstRow; row <= lastRow; ++row)
-            background -= (rowImageTarget(row) & rect).translated(origin);
+            background -= (rowTarget(row) & rect).translated(origin);
     }
     for (const QRect& part : background)
         painter.fillRect(part, PageColour);
@@ -194,7 +194,7 @@ std::pair<int, int> MatrixPageView::rowsIn(const QRect& rect) const
             std::min(m_page.pageRows() - 1, (rect.bottom() - HeadingHeight) / rowHeight)};
 }
 
-QRect MatrixPageView::rowImageTarget(int row) const
+QRect MatrixPageView::rowTarget(int row) const
 {
     const QSize m = matrixSize();
     const int first = row * m_page.perRow();
@@ -217,8 +217,8 @@ void MatrixPageView::paintPage(QPainter& painter, const QRect& rect, QPoint orig
         painter.drawText(QRect(origin.x(), origin.y(), page.width(), HeadingHeight),
                          Qt::AlignCenter | Qt::TextDontClip, m_page.heading());
     }
-    if (!m_page.items().empty() && m_rowImage.isNull())
-        prepareRowImage(base);
+    if (!m_page.items().empty() && m_matrixImage.isNull())
+        prepareMatrixImage(base);
     const auto [firstRow, lastRow] = rowsIn(rect);
     for (int row = firstRow; row <= lastRow; ++row)
         paintRow(painter, row, rect, origin);
@@ -273,7 +273,7 @@ void MatrixPageView::paintSeed(QPainter& painter) const
 }
 
 // Drawn once per page: every matrix is the same but for its title and its marked cells.
-void MatrixPageView::prepareRowImage(const QFont& base) const
+void MatrixPageView::prepareMatrixImage(const QFont& base) const
 {
     const MatrixSeed& seed = m_page.seed();
     const QSize m = matrixSize();
@@ -285,10 +285,10 @@ void MatrixPageView::prepareRowImage(const QFont& base) const
         paintSeed(seedPainter);
     }
     // One matrix with the gap to its right: a row is copied from it matrix by matrix, straight into its place.
-    m_rowImage = QImage(m.width() + Gap, m.height() + 1, QImage::Format_RGB32);
-    m_rowImage.fill(PageColour);
+    m_matrixImage = QImage(m.width() + Gap, m.height() + 1, QImage::Format_RGB32);
+    m_matrixImage.fill(PageColour);
     {
-        QPainter matrix(&m_rowImage);
+        QPainter matrix(&m_matrixImage);
         matrix.fillRect(QRect(0, 0, m.width(), CellHeight), HeaderColour);
         matrix.setPen(BorderColour);
         matrix.drawLine(0, 0, m.width(), 0);
@@ -320,14 +320,14 @@ void MatrixPageView::paintRow(QPainter& painter, int row, const QRect& rect, QPo
     const int count = std::min(m_page.perRow(), int(m_page.items().size()) - first);
     const QPoint rowAt = matrixPosition(first);
     // The blank matrices, each with the gap to its right but the row's last.
-    const QRect target = rowImageTarget(row);
+    const QRect target = rowTarget(row);
     for (int k = std::max(0, (rect.left() - target.left()) / step); k < count; ++k) {
         const QRect place(rowAt + QPoint(k * step, 0), QSize(k + 1 < count ? step : m.width() + 1, m.height() + 1));
         if (place.left() > rect.right())
             break;
         const QRect shown = place & rect;
         if (!shown.isEmpty())
-            painter.drawImage(shown.topLeft() + origin, m_rowImage, shown.translated(-place.topLeft()));
+            painter.drawImage(shown.topLeft() + origin, m_matrixImage, shown.translated(-place.topLeft()));
     }
     // Only the titles and the marked cells differ: the cells are copied from the marked matrix, the titles
     // of the whole row drawn as one glyph run per font.
