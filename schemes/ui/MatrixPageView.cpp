@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QTextLayout>
 
+#include <bit>
+
 namespace {
 const QColor PageColour(0xE3, 0xEF, 0xFB);
 const QColor HeaderColour(0x01, 0x6B, 0xD5);
@@ -341,12 +343,31 @@ void MatrixPageView::paintRow(QPainter& painter, int row, const QRect& rect, QPo
         const QString title = m_page.title(item);
         if (!m_titles->add(title, titleBox))
             plainTitles.emplace_back(titleBox, title);
+        // Marked cells side by side in a line of the matrix are copied at once, the border between them
+        // included (the same in the marked matrix as in the blank one).
+        std::array<std::pair<int, quint64>, 6> lines{}; // (line, columns marked)
+        size_t lineCount = 0;
         for (int red : m_page.items()[size_t(item)].reds) {
             if (red < 1 || red > 33 || m_seedCells[size_t(red)].x() == 0)
                 continue;
             const QPoint cell = m_seedCells[size_t(red)];
-            painter.drawImage(cellRect(item, cell.x(), cell.y()).topLeft() + origin, m_marked,
-                              QRect(cell.x() * CellWidth + 1, cell.y() * CellHeight + 1, CellWidth - 1, CellHeight - 1));
+            size_t i = 0;
+            while (i < lineCount && lines[i].first != cell.y())
+                ++i;
+            if (i == lineCount)
+                lines[lineCount++] = {cell.y(), 0};
+            lines[i].second |= quint64(1) << cell.x();
+        }
+        for (size_t i = 0; i < lineCount; ++i) {
+            const auto [line, marked] = lines[i];
+            for (quint64 rest = marked; rest != 0;) {
+                const int from = std::countr_zero(rest);
+                const int to = from + std::countr_one(rest >> from); // one past the run's last column
+                rest &= ~((to < 64 ? quint64(1) << to : 0) - (quint64(1) << from));
+                painter.drawImage(cellRect(item, from, line).topLeft() + origin, m_marked,
+                                  QRect(from * CellWidth + 1, line * CellHeight + 1, (to - from) * CellWidth - 1,
+                                        CellHeight - 1));
+            }
         }
     }
     painter.setPen(Yellow);
