@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QTextLayout>
 
+#include <bit>
+
 namespace {
 const QColor PageColour(0xE3, 0xEF, 0xFB);
 const QColor HeaderColour(0x01, 0x6B, 0xD5);
@@ -106,8 +108,7 @@ MatrixPageView::MatrixPageView(QWidget* parent) : QAbstractScrollArea(parent)
 void MatrixPageView::setPage(MatrixDistributionPage page)
 {
     m_page = std::move(page);
-    m_rowImage = QImage();
-    m_rowImageMatrices = 0;
+    m_matrixImage = QImage();
     m_titles.reset();
     m_marked = QImage();
     m_seedCells.fill(QPoint());
@@ -181,8 +182,7 @@ void MatrixPageView::paintView(QPainter& painter, const QRect& exposed, QPoint o
     if (!m_page.items().empty()) {
         const auto [firstRow, lastRow] = rowsIn(rect);
         for (int row = firstRow; row <= lastRow; ++row)
-            for (const QRect& target : rowImageTargets(row))
-                background -= (target & rect).translated(origin);
+            background -= (rowTarget(row) & rect).translated(origin);
     }
     for (const QRect& part : background)
         painter.fillRect(part, PageColour);
@@ -196,20 +196,12 @@ std::pair<int, int> MatrixPageView::rowsIn(const QRect& rect) const
             std::min(m_page.pageRows() - 1, (rect.bottom() - HeadingHeight) / rowHeight)};
 }
 
-std::vector<QRect> MatrixPageView::rowImageTargets(int row) const
+QRect MatrixPageView::rowTarget(int row) const
 {
     const QSize m = matrixSize();
-    const int step = m.width() + Gap;
     const int first = row * m_page.perRow();
     const int count = std::min(m_page.perRow(), int(m_page.items().size()) - first);
-    const int perImage = std::clamp(std::min(m_page.perRow(), int(m_page.items().size())), 1, RowImageMatrices);
-    const QPoint rowAt = matrixPosition(first);
-    std::vector<QRect> targets;
-    for (int k = 0; k < count; k += perImage) {
-        const int chunk = std::min(perImage, count - k);
-        targets.emplace_back(rowAt + QPoint(k * step, 0), QSize(chunk * step - Gap + 1, m.height() + 1));
-    }
-    return targets;
+    return {matrixPosition(first), QSize(count * (m.width() + Gap) - Gap + 1, m.height() + 1)};
 }
 
 void MatrixPageView::paintPage(QPainter& painter, const QRect& rect, QPoint origin) const
@@ -227,8 +219,8 @@ void MatrixPageView::paintPage(QPainter& painter, const QRect& rect, QPoint orig
         painter.drawText(QRect(origin.x(), origin.y(), page.width(), HeadingHeight),
                          Qt::AlignCenter | Qt::TextDontClip, m_page.heading());
     }
-    if (!m_page.items().empty() && m_rowImage.isNull())
-        prepareRowImage(base);
+    if (!m_page.items().empty() && m_matrixImage.isNull())
+        prepareMatrixImage(base);
     const auto [firstRow, lastRow] = rowsIn(rect);
     for (int row = firstRow; row <= lastRow; ++row)
         paintRow(painter, row, rect, origin);
@@ -282,12 +274,11 @@ void MatrixPageView::paintSeed(QPainter& painter) const
         painter.drawLine(0, row * CellHeight, width, row * CellHeight);
 }
 
-// Drawn once per page: every matrix of a row is the same but for its title and its marked cells.
-void MatrixPageView::prepareRowImage(const QFont& base) const
+// Drawn once per page: every matrix is the same but for its title and its marked cells.
+void MatrixPageView::prepareMatrixImage(const QFont& base) const
 {
     const MatrixSeed& seed = m_page.seed();
     const QSize m = matrixSize();
-    const int step = m.width() + Gap;
     QImage blank(m.width() + 1, (seed.rows + 1) * CellHeight + 1, QImage::Format_RGB32);
     blank.fill(PageColour);
     {
@@ -295,18 +286,17 @@ void MatrixPageView::prepareRowImage(const QFont& base) const
         seedPainter.setFont(base);
         paintSeed(seedPainter);
     }
-    m_rowImageMatrices = std::clamp(std::min(m_page.perRow(), int(m_page.items().size())), 1, RowImageMatrices);
-    m_rowImage = QImage(m_rowImageMatrices * step - Gap + 1, m.height() + 1, QImage::Format_RGB32);
-    m_rowImage.fill(PageColour);
-    QPainter row(&m_rowImage);
-    for (int k = 0; k < m_rowImageMatrices; ++k) {
-        const int x = k * step;
-        row.fillRect(QRect(x, 0, m.width(), CellHeight), HeaderColour);
-        row.setPen(BorderColour);
-        row.drawLine(x, 0, x + m.width(), 0);
-        row.drawLine(x, 0, x, CellHeight);
-        row.drawLine(x + m.width(), 0, x + m.width(), CellHeight);
-        row.drawImage(x, CellHeight, blank);
+    // One matrix with the gap to its right: a row is copied from it matrix by matrix, straight into its place.
+    m_matrixImage = QImage(m.width() + Gap, m.height() + 1, QImage::Format_RGB32);
+    m_matrixImage.fill(PageColour);
+    {
+        QPainter matrix(&m_matrixImage);
+        matrix.fillRect(QRect(0, 0, m.width(), CellHeight), HeaderColour);
+        matrix.setPen(BorderColour);
+        matrix.drawLine(0, 0, m.width(), 0);
+        matrix.drawLine(0, 0, 0, CellHeight);
+        matrix.drawLine(m.width(), 0, m.width(), CellHeight);
+        matrix.drawImage(0, CellHeight, blank);
     }
     m_titles = std::make_unique<GlyphTexts>(cellFont(base, 12, true));
     // Every number marked: a marked cell of a matrix is copied from here.
@@ -331,11 +321,15 @@ void MatrixPageView::paintRow(QPainter& painter, int row, const QRect& rect, QPo
     const int first = row * m_page.perRow();
     const int count = std::min(m_page.perRow(), int(m_page.items().size()) - first);
     const QPoint rowAt = matrixPosition(first);
-    // The blank matrices, as many at once as the row image holds.
-    for (const QRect& target : rowImageTargets(row)) {
-        const QRect shown = target & rect;
+    // The blank matrices, each with the gap to its right but the row's last.
+    const QRect target = rowTarget(row);
+    for (int k = std::max(0, (rect.left() - target.left()) / step); k < count; ++k) {
+        const QRect place(rowAt + QPoint(k * step, 0), QSize(k + 1 < count ? step : m.width() + 1, m.height() + 1));
+        if (place.left() > rect.right())
+            break;
+        const QRect shown = place & rect;
         if (!shown.isEmpty())
-            painter.drawImage(shown.topLeft() + origin, m_rowImage, shown.translated(-target.topLeft()));
+            painter.drawImage(shown.topLeft() + origin, m_matrixImage, shown.translated(-place.topLeft()));
     }
     // Only the titles and the marked cells differ: the cells are copied from the marked matrix, the titles
     // of the whole row drawn as one glyph run per font.
@@ -349,12 +343,31 @@ void MatrixPageView::paintRow(QPainter& painter, int row, const QRect& rect, QPo
         const QString title = m_page.title(item);
         if (!m_titles->add(title, titleBox))
             plainTitles.emplace_back(titleBox, title);
+        // Marked cells side by side in a line of the matrix are copied at once, the border between them
+        // included (the same in the marked matrix as in the blank one).
+        std::array<std::pair<int, quint64>, 6> lines{}; // (line, columns marked)
+        size_t lineCount = 0;
         for (int red : m_page.items()[size_t(item)].reds) {
             if (red < 1 || red > 33 || m_seedCells[size_t(red)].x() == 0)
                 continue;
             const QPoint cell = m_seedCells[size_t(red)];
-            painter.drawImage(cellRect(item, cell.x(), cell.y()).topLeft() + origin, m_marked,
-                              QRect(cell.x() * CellWidth + 1, cell.y() * CellHeight + 1, CellWidth - 1, CellHeight - 1));
+            size_t i = 0;
+            while (i < lineCount && lines[i].first != cell.y())
+                ++i;
+            if (i == lineCount)
+                lines[lineCount++] = {cell.y(), 0};
+            lines[i].second |= quint64(1) << cell.x();
+        }
+        for (size_t i = 0; i < lineCount; ++i) {
+            const auto [line, marked] = lines[i];
+            for (quint64 rest = marked; rest != 0;) {
+                const int from = std::countr_zero(rest);
+                const int to = from + std::countr_one(rest >> from); // one past the run's last column
+                rest &= ~((to < 64 ? quint64(1) << to : 0) - (quint64(1) << from));
+                painter.drawImage(cellRect(item, from, line).topLeft() + origin, m_marked,
+                                  QRect(from * CellWidth + 1, line * CellHeight + 1, (to - from) * CellWidth - 1,
+                                        CellHeight - 1));
+            }
         }
     }
     painter.setPen(Yellow);

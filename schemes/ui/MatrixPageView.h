@@ -79,21 +79,19 @@ protected:
 private:
     void updateScrollBars();
     int leftMargin() const;
-    void prepareRowImage(const QFont& base) const;
+    void prepareMatrixImage(const QFont& base) const;
     void paintSeed(QPainter& painter) const;
     void paintRow(QPainter& painter, int row, const QRect& rect, QPoint origin) const;
     // The rows of matrices (first, last) inside rect (page coordinates); last < first when none.
     std::pair<int, int> rowsIn(const QRect& rect) const;
-    // Where a row's copies of the row image go (page coordinates); they cover what they hold whole.
-    std::vector<QRect> rowImageTargets(int row) const;
+    // What a row's matrices cover (page coordinates), the gaps between them included.
+    QRect rowTarget(int row) const;
 
     MatrixDistributionPage m_page;
-    // Up to RowImageMatrices blank matrices side by side, their title bars without titles: a row of the
-    // page is copied from it, and only the titles and the marked cells are drawn over it (both drawn
-    // when the page is first painted, not per draw: a page may hold thousands of matrices).
-    static constexpr int RowImageMatrices = 10;
-    mutable QImage m_rowImage;
-    mutable int m_rowImageMatrices = 0;
+    // The blank matrix, its title bar without title, and the gap to its right: every matrix of the page
+    // is copied from it, and only the titles and the marked cells are drawn over it (both drawn when the
+    // page is first painted, not per draw: a page may hold thousands of matrices).
+    mutable QImage m_matrixImage;
     mutable std::unique_ptr<GlyphTexts> m_titles;
     // The blank matrix with every number marked.
     mutable QImage m_marked;

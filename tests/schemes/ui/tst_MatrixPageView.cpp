@@ -10,6 +10,7 @@ namespace {
 const QRgb Red = qRgb(0xFF, 0, 0);
 const QRgb Pink = qRgb(0xFF, 0xCE, 0xCE);
 const QRgb Header = qRgb(0x01, 0x6B, 0xD5);
+const QRgb Border = qRgb(0x93, 0xC9, 0xFF);
 const QRgb Untouched = qRgb(0x12, 0x34, 0x56);
 
 // The box around the yellow pixels inside box.
@@ -71,6 +72,12 @@ void tst_MatrixPageView::paintsTitlesAndMarks()
             const bool hit = std::find(itemReds.begin(), itemReds.end(), n) != itemReds.end();
             QCOMPARE(image.pixel(cell.topLeft() + QPoint(1, 1)), hit ? Red : Pink);
             QCOMPARE(yellowIn(image, cell).isEmpty(), !hit);
+        }
+        // Marked neighbours keep the line between them and below them.
+        for (int col = 2; col <= 6; ++col) {
+            const QRect cell = view.cellRect(item, col, 1);
+            QCOMPARE(image.pixel(cell.left() - 1, cell.center().y()), Border);
+            QCOMPARE(image.pixel(cell.center().x(), cell.bottom() + 1), Border);
         }
         // No number has cell (4, 6); 35 is in no cell.
         QVERIFY(image.pixel(view.cellRect(item, 4, 6).topLeft() + QPoint(1, 1)) != Red);
