@@ -1,6 +1,7 @@
 #include "analysis/numberAnalysis.h"
 
 #include "core/metrics.h"
+#include "core/numberText.h"
 #include "platform/IniFile.h"
 #include "platform/largeBlocks.h"
 #include "platform/Rounding.h"
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cstdlib>
 
@@ -89,42 +89,9 @@ AnalysisGroupResult BuildAnalysisBaseRows(const AnalysisRange& range)
     return result;
 }
 
-namespace {
-
-constexpr int SmallNumberCount = 1000;
-constexpr int SmallNumberStride = 4; // a sign and up to three digits
-
-// The texts of −999 … 999: n's text is texts[n + 999].
-struct SmallNumbers
-{
-    std::array<char16_t, (2 * SmallNumberCount - 1) * SmallNumberStride> chars{};
-    std::array<QString, 2 * SmallNumberCount - 1> texts;
-    SmallNumbers()
-    {
-        for (int n = 1 - SmallNumberCount; n < SmallNumberCount; ++n) {
-            const std::size_t at = std::size_t(n + SmallNumberCount - 1);
-            char16_t* const start = chars.data() + at * SmallNumberStride;
-            char16_t* out = start;
-            const int k = n < 0 ? -n : n;
-            if (n < 0)
-                *out++ = u'-';
-            if (k >= 100)
-                *out++ = char16_t(u'0' + k / 100);
-            if (k >= 10)
-                *out++ = char16_t(u'0' + k / 10 % 10);
-            *out++ = char16_t(u'0' + k % 10);
-            texts[at] = QString::fromRawData(reinterpret_cast<const QChar*>(start), out - start);
-        }
-    }
-};
-
-} // namespace
-
 QString AnalysisNumberText(int n)
 {
-    static const SmallNumbers small;
-    return n > -SmallNumberCount && n < SmallNumberCount ? small.texts[std::size_t(n + SmallNumberCount - 1)]
-                                                         : QString::number(n);
+    return NumberText(n);
 }
 
 QString AnalysisAverageText(long long total, int rows)

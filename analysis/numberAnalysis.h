@@ -128,7 +128,7 @@ const std::vector<AnalysisColumn>& AnalysisBaseColumns();
 // Rows 1 … R: period, reds and blue; row R + 1: "平 均" and the averages of columns 1 … 7.
 AnalysisGroupResult BuildAnalysisBaseRows(const AnalysisRange& range);
 
-// The text of n for a cell. The texts of −999 … 999 are shared and stand on static characters, so that a cell
+// The text of n for a cell (NumberText). The texts of −999 … 999 are shared and stand on static characters, so that a cell
 // holding one costs no allocation and its copies touch no reference count: a group fills and frees hundreds of
 // thousands of them. Other values (floating, wider) keep QString::number.
 QString AnalysisNumberText(int n);
@@ -141,43 +141,26 @@ QString AnalysisNumberText(double) = delete;
 // An average of the summary row: total / rows with one decimal ("0.0").
 QString AnalysisAverageText(long long total, int rows);
 
-// Texts that many rows of one computation share (a mean of six, a draw's period, a counter past the shared small
-// numbers), each made once for its key and copied into the cells: the copies share the one text, so a long range
-// holds and frees a few thousand texts instead of one per row. Keys from 0 below the limit are kept; others are
-// made every time.
-class AnalysisSharedTexts
-{
-public:
-    explicit AnalysisSharedTexts(std::size_t keyLimit) : m_limit(keyLimit) {}
-    template <typename Make> QString text(long long key, Make&& make)
-    {
-        if (key < 0 || std::size_t(key) >= m_limit)
-            return make();
-        if (std::size_t(key) >= m_texts.size())
-            m_texts.resize(std::size_t(key) + 1);
-        QString& slot = m_texts[std::size_t(key)];
-        if (slot.isNull())
-            slot = make();
-        return slot;
-    }
-
-private:
-    std::size_t m_limit;
-    std::vector<QString> m_texts;
-};
-
-// The average of six values (a row's mean) as AnalysisAverageText writes it, shared between the rows with the same
-// sum.
+// The average of six values (a row's mean) as AnalysisAverageText writes it, made once per sum and shared by the
+// rows with that sum: a long range holds a few hundred texts instead of one per row.
 class AnalysisMeanOfSixTexts
 {
 public:
     QString text(long long sum)
     {
-        return m_texts.text(sum, [sum] { return AnalysisAverageText(sum, 6); });
+        if (sum < 0 || sum >= MaxSharedSum)
+            return AnalysisAverageText(sum, 6);
+        if (std::size_t(sum) >= m_texts.size())
+            m_texts.resize(std::size_t(sum) + 1);
+        QString& slot = m_texts[std::size_t(sum)];
+        if (slot.isNull())
+            slot = AnalysisAverageText(sum, 6);
+        return slot;
     }
 
 private:
-    AnalysisSharedTexts m_texts{1U << 16};
+    static constexpr long long MaxSharedSum = 1 << 16;
+    std::vector<QString> m_texts;
 };
 
 // Amplitude of a per-draw value for every row: |V(row) − V(row above)|; row 1 compares with the draw before

@@ -4,29 +4,33 @@
 
 namespace {
 
-// The texts of 0 … Count − 1, each in a slot of Width characters ending in a NUL, viewed in place: copies of
-// such a text share the table and touch no counter, as a grid of thousands of numbers copies each text twice.
-template <int Count, int Width, int Digits> class NumberTable
+// The texts of First … First + Count − 1, each in a slot of Width characters ending in a NUL, viewed in place:
+// copies of such a text share the table and touch no counter, as a grid of thousands of numbers copies each text
+// twice. Digits: the least number of digits written (leading zeros).
+template <int First, int Count, int Width, int Digits> class NumberTable
 {
 public:
     NumberTable()
     {
-        for (int n = 0; n < Count; ++n) {
-            char16_t* slot = m_chars.data() + std::size_t(n) * Width;
+        for (int n = First; n < First + Count; ++n) {
+            char16_t* slot = m_chars.data() + std::size_t(n - First) * Width;
             int length = 0;
             char16_t digits[Width];
-            for (int v = n; v > 0 || length < Digits || length == 0; v /= 10)
+            for (int v = n < 0 ? -n : n; v > 0 || length < Digits || length == 0; v /= 10)
                 digits[length++] = char16_t(u'0' + v % 10);
+            if (n < 0)
+                digits[length++] = u'-';
             for (int k = 0; k < length; ++k)
                 slot[k] = digits[length - 1 - k];
             slot[length] = u'\0';
-            m_lengths[std::size_t(n)] = length;
+            m_lengths[std::size_t(n - First)] = length;
         }
     }
+    bool holds(int n) const { return n >= First && n < First + Count; }
     QString text(int n) const
     {
-        return QString::fromRawData(reinterpret_cast<const QChar*>(m_chars.data() + std::size_t(n) * Width),
-                                    m_lengths[std::size_t(n)]);
+        return QString::fromRawData(reinterpret_cast<const QChar*>(m_chars.data() + std::size_t(n - First) * Width),
+                                    m_lengths[std::size_t(n - First)]);
     }
 
 private:
@@ -38,12 +42,12 @@ private:
 
 QString TwoDigitText(int number)
 {
-    static const NumberTable<100, 3, 2> table;
-    return number >= 0 && number < 100 ? table.text(number) : QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
+    static const NumberTable<0, 100, 3, 2> table;
+    return table.holds(number) ? table.text(number) : QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
 }
 
 QString NumberText(int number)
 {
-    static const NumberTable<1000, 4, 1> table;
-    return number >= 0 && number < 1000 ? table.text(number) : QString::number(number);
+    static const NumberTable<-999, 1999, 5, 1> table;
+    return table.holds(number) ? table.text(number) : QString::number(number);
 }

@@ -7,5 +7,5 @@
 
 // At least two digits ("07", "12", "123").
 QString TwoDigitText(int number);
-// Plain decimal.
+// Plain decimal; the texts of −999 … 999 are shared.
 QString NumberText(int number);

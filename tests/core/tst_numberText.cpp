@@ -12,7 +12,7 @@ private slots:
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("twoDigits");
         QTest::addColumn<QString>("plain");
-        for (int n : {0, 7, 10, 99, 100, 999, 1000, 2026001, -1, -12})
+        for (int n : {0, 7, 10, 99, 100, 999, 1000, 2026001, -1, -12, -999, -1000})
             QTest::addRow("%d", n) << n << QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) << QString::number(n);
     }
 
