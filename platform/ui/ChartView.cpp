@@ -187,7 +187,7 @@ ChartView::ChartView(QWidget* parent) : QChartView(parent)
     m_points = new PointLayer(*this);
     // After the chart's layout has finished: fitting changes the axes, which lays the chart out again, and
     // doing that inside a layout pass leaves the chart laid out for its former size.
-    connect(chart(), &QChart::plotAreaChanged, this, &ChartView::fitAxes, Qt::QueuedConnection);
+    connect(chart(), &QChart::plotAreaChanged, this, &ChartView::plotAreaMoved, Qt::QueuedConnection);
 }
 
 ChartView::~ChartView()
@@ -200,6 +200,29 @@ void ChartView::setData(Chart::Data data)
 {
     m_data = std::move(data);
     rebuild();
+}
+
+void ChartView::plotAreaMoved()
+{
+    // A layout that gave the plot the area it was last fitted to asks for nothing: fitting again would only
+    // paint the same chart once more.
+    if (chart()->plotArea() != m_fittedPlot || chart()->size() != m_fittedSize)
+        fitAxes();
+}
+
+void ChartView::fitToLayout()
+{
+    // Laying the chart out now and fitting the axes to the plot area it gets, until that area rests, settles the
+    // new content before it is first painted; the lines get their points once, for the final axes.
+    constexpr int Passes = 4;
+    for (int pass = 0; pass < Passes; ++pass) {
+        chart()->layout()->activate();
+        if (chart()->plotArea() == m_fittedPlot && chart()->size() == m_fittedSize)
+            break;
+        fitAxes();
+    }
+    m_linesHeld = false;
+    fitLines();
 }
 
 void ChartView::clear()
@@ -472,7 +495,11 @@ void ChartView::rebuild()
     chart->legend()->setVisible(m_data.legendVisible);
     applyTitle();
     placeZeroMarks();
+    // A shown chart is laid out for its new content at once; a hidden one when it is shown.
+    m_linesHeld = isVisible();
     fitAxes();
+    if (m_linesHeld)
+        fitToLayout();
 }
 
 void ChartView::addPointLegend()
@@ -617,6 +644,8 @@ void ChartView::buildXYAxes(bool anyXY, bool anyBar)
 
 void ChartView::fitLines()
 {
+    if (m_linesHeld)
+        return;
     const auto* bottom = qobject_cast<const QValueAxis*>(m_bottom);
     const double width = chart()->plotArea().width();
     for (int s = 0; s < seriesCount(); ++s) {
@@ -655,6 +684,8 @@ void ChartView::fitAxes()
     fitLines();
     placeZeroMarks();
     m_points->refresh();
+    m_fittedPlot = chart()->plotArea();
+    m_fittedSize = chart()->size();
     m_fitting = false;
 }
 

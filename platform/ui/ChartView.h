@@ -66,6 +66,9 @@ private:
     void buildXYAxes(bool anyXY, bool anyBar);
     // Ranges, ticks and bottom labels for the current plot area; run again whenever the plot area changes.
     void fitAxes();
+    void plotAreaMoved();
+    // Lays a shown chart out for new content and fits the axes to it before anything is painted.
+    void fitToLayout();
     void fitInnerMargins();
     void fitTicks();
     void fitBottomLabels();
@@ -132,6 +135,9 @@ private:
     bool m_bottomVertical = false;
     std::array<double, 5> m_bottomFit{};
     bool m_fitting = false;
+    QRectF m_fittedPlot; // the plot area and chart size the last fitAxes ran for
+    QSizeF m_fittedSize;
+    bool m_linesHeld = false; // the lines wait for the final axes of new content
     PointLayer* m_points = nullptr;
     std::vector<QGraphicsSimpleTextItem*> m_zeroMarks;
 };

@@ -38,6 +38,8 @@ private slots:
     void marksInTheWindowOnly();
     void laterLineReplacedInPlace();
     void longLineKeepsWhatEachPixelColumnShows();
+    void shownChartSettlesBeforeItsPaint_data();
+    void shownChartSettlesBeforeItsPaint();
     void denseMarkersLookAsDrawnOneByOne_data();
     void denseMarkersLookAsDrawnOneByOne();
     void denseMarkersRepaintedInPartLookTheSame();
@@ -461,6 +463,90 @@ void TestChartView::longLineKeepsWhatEachPixelColumnShows()
     data.series[0].points.resize(100);
     view.setData(data);
     QCOMPARE(qobject_cast<QLineSeries*>(view.chartSeries(0))->count(), 100);
+}
+
+namespace {
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// What the fitting of a chart decides: the axes' ranges and ticks, the bottom labels and the plot area.
+QString fitted(const ChartView& view)
+{
+    QStringList parts;
+    for (QAbstractAxis* axis : view.chart()->axes()) {
+        if (auto* values = qobject_cast<QValueAxis*>(axis))
+            parts << QStringLiteral("%1..%2/%3").arg(values->min()).arg(values->max()).arg(values->tickInterval());
+        if (auto* labels = qobject_cast<QCategoryAxis*>(axis))
+            parts << labels->categoriesLabels().join(QLatin1Char(','));
+    }
+    const QRectF plot = view.chart()->plotArea();
+    parts << QStringLiteral("%1,%2 %3x%4").arg(plot.x()).arg(plot.y()).arg(plot.width()).arg(plot.height());
+    return parts.join(QLatin1Char(' '));
+}
+
+void settleEvents()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+} // namespace
+
+// New content of a shown chart is fitted to the plot area it gets before it is painted: it is painted once,
+// and its lines get their points once.
+void TestChartView::shownChartSettlesBeforeItsPaint_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("scale");
+    QTest::newRow("long labelled line") << int(Chart::SeriesKind::Line) << 6000 << 1000;
+    QTest::newRow("short line, wide values") << int(Chart::SeriesKind::Line) << 12 << 100000;
+    QTest::newRow("points") << int(Chart::SeriesKind::Point) << 300 << 50;
+    QTest::newRow("bars") << int(Chart::SeriesKind::Bar) << 40 << 1000;
+}
+
+void TestChartView::shownChartSettlesBeforeItsPaint()
+{
+    QFETCH(int, kind);
+    QFETCH(int, count);
+    QFETCH(int, scale);
+    ChartView view;
+    Chart::Data data;
+    data.series.push_back(series(Chart::SeriesKind::Line, 5));
+    data.series[0].pointersVisible = true;
+    view.setData(data);
+    QVERIFY(!draw(view).isNull());
+    QTRY_VERIFY(view.chart()->plotArea().width() > 100);
+    settleEvents();
+
+    data.series.assign(1, series(Chart::SeriesKind(kind), count));
+    for (Chart::Point& p : data.series[0].points)
+        p.y *= scale;
+    data.series[0].marksVisible = true;
+    view.setData(data);
+    const QString atOnce = fitted(view);
+    auto* line = qobject_cast<QLineSeries*>(view.chartSeries(0));
+    QCOMPARE(line && line->count() > 0, kind == int(Chart::SeriesKind::Line));
+    QSignalSpy replaced(view.chartSeries(0), SIGNAL(pointsReplaced()));
+    PaintCounter counter;
+    view.viewport()->installEventFilter(&counter);
+    settleEvents();
+    QCOMPARE(fitted(view), atOnce);
+    QCOMPARE(counter.paints, 1);
+    if (line)
+        QCOMPARE(replaced.count(), 0);
 }
 
 void TestChartView::denseMarkersLookAsDrawnOneByOne_data()
