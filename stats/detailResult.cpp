@@ -21,10 +21,36 @@ void DetailGrid::reset(int rows, int cols)
     for (int c = 0; c < cols; ++c)
         colColors[std::size_t(c)] = c % 2 == 1 ? DetailOddColumnColor : DetailEvenColumnColor;
     centredTitles.assign(std::size_t(cols), false);
-    columns.clear();
-    columns.reserve(std::size_t(cols));
-    for (int c = 0; c < cols; ++c)
-        columns.emplace_back(std::size_t(rows));
+    // Most kinds write a period of its own in every row, and the figures after it repeat.
+    texts.clear();
+    texts.reserve(std::size_t(rows) + 1);
+    texts.emplace_back();
+    codes.assign(std::size_t(rows) * std::size_t(cols), 0);
+    numberCodes.assign(2 * SharedNumberLimit + 1, 0);
+}
+
+void DetailGrid::setCell(int col, int row, QString text)
+{
+    if (text.isEmpty()) {
+        codes[at(col, row)] = 0;
+        return;
+    }
+    codes[at(col, row)] = quint32(texts.size());
+    texts.push_back(std::move(text));
+}
+
+void DetailGrid::setNumber(int col, int row, long long value)
+{
+    if (value < -SharedNumberLimit || value > SharedNumberLimit) {
+        setCell(col, row, QString::number(value));
+        return;
+    }
+    quint32& code = numberCodes[std::size_t(value + SharedNumberLimit)];
+    if (code == 0) {
+        code = quint32(texts.size());
+        texts.push_back(AnalysisNumberText(int(value)));
+    }
+    codes[at(col, row)] = code;
 }
 
 void DetailGrid::setStandardTitles()
@@ -39,9 +65,9 @@ void DetailGrid::setStandardCells(int row, const DrawRecord& draw)
 {
     // The texts are shared, not made per cell: a long range fills hundreds of thousands of cells, and the chart
     // copies the periods as its labels.
-    cell(0, row) = LastingNumberText(draw[0]);
+    setCell(0, row, LastingNumberText(draw[0]));
     for (int c = 1; c <= 6; ++c)
-        cell(c, row) = AnalysisNumberText(draw[std::size_t(c)]);
+        setNumber(c, row, draw[std::size_t(c)]);
 }
 
 Chart::Series DetailSeries(Chart::SeriesKind kind)

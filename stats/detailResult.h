@@ -50,21 +50,35 @@ struct DetailGrid
     std::vector<int> colWidths;
     std::vector<int> colColors;      // window-library colour integers
     std::vector<bool> centredTitles; // titles drawn centred rather than in the grid's own alignment
-    // One vector of rowCount texts per column, handed to the grid's model as its storage.
-    std::vector<std::vector<QString>> columns;
+    // Every cell as an index into texts, column by column (cell (c, r) at codes[c × rowCount + r]), handed to the
+    // grid's model as its storage: a long range repeats a few hundred figures, so a cell costs 4 bytes rather
+    // than a text of its own. Code 0 is the empty text.
+    std::vector<QString> texts;
+    std::vector<quint32> codes;
+    static constexpr int SharedNumberLimit = 999;
+    std::vector<quint32> numberCodes; // the code of each figure −999 … 999 once written, 0 before
 
     // Clears the grid to rows × cols empty cells of the default width (W − m) / d, in banded colours.
     void reset(int rows, int cols, int windowWidth, int widthMargin, int widthDivisor);
     // The same for a kind that sets every column width itself: the default width stays the grid's own.
     void reset(int rows, int cols);
-    const QString& cell(int col, int row) const { return columns[std::size_t(col)][std::size_t(row)]; }
-    QString& cell(int col, int row) { return columns[std::size_t(col)][std::size_t(row)]; }
+    const QString& cell(int col, int row) const { return texts[codes[at(col, row)]]; }
+    void setCell(int col, int row, QString text);
+    // The decimal text of value, one text shared by every cell of that figure.
+    void setNumber(int col, int row, long long value);
     const QString& title(int col) const { return cell(col, 0); }
-    void setTitle(int col, const QString& text) { cell(col, 0) = text; }
+    void setTitle(int col, const QString& text) { setCell(col, 0, text); }
     // Column 0 期号 (width 55) and the columns 红球1 … 红球6.
     void setStandardTitles();
     // The period in column 0 and the six reds in columns 1 … 6 of a row.
     void setStandardCells(int row, const DrawRecord& draw);
+
+private:
+    std::size_t at(int col, int row) const
+    {
+        Q_ASSERT(col >= 0 && col < colCount && row >= 0 && row < rowCount);
+        return std::size_t(col) * std::size_t(rowCount) + std::size_t(row);
+    }
 };
 
 struct DetailResult

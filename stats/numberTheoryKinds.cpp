@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,22 +53,25 @@ DetailResult ComputeLastDigitKind(const DetailInput& input)
         grid.setTitle(d + 1, QStringLiteral("尾数") + number(d));
 
     std::array<int, 10> digits{};
+    std::array<QString, 10> listed;
     for (int r = 1; r <= n; ++r) {
         const DrawRecord& draw = input.draw(r);
-        grid.cell(0, r) = number(draw[0]);
+        grid.setNumber(0, r, draw[0]);
         for (int x : DetailReds(draw)) {
             const int d = std::abs(x % 10);
             ++digits[std::size_t(d)];
-            appendListed(grid.cell(d + 1, r), x);
+            appendListed(listed[std::size_t(d)], x);
         }
+        for (int d = 0; d <= 9; ++d)
+            grid.setCell(d + 1, r, std::exchange(listed[std::size_t(d)], QString()));
     }
-    grid.cell(0, n + 1) = QStringLiteral("合　计");
-    grid.cell(0, n + 2) = QStringLiteral("概　率");
+    grid.setCell(0, n + 1, QStringLiteral("合　计"));
+    grid.setCell(0, n + 2, QStringLiteral("概　率"));
     for (int d = 0; d <= 9; ++d) {
         const int count = digits[std::size_t(d)];
         result.series0.points.push_back(DetailCategoryBar(d, count));
-        grid.cell(d + 1, n + 1) = number(count);
-        grid.cell(d + 1, n + 2) = DetailRatio(count, 6.0 * n, 2);
+        grid.setNumber(d + 1, n + 1, count);
+        grid.setCell(d + 1, n + 2, DetailRatio(count, 6.0 * n, 2));
     }
 
     result.grid = std::move(grid);
@@ -113,13 +117,13 @@ DetailResult ComputeLastDigitSumKind(const DetailInput& input)
         }
         total += sum;
         grid.setStandardCells(r, draw);
-        grid.cell(7, r) = digits;
-        grid.cell(8, r) = number(sum);
+        grid.setCell(7, r, digits);
+        grid.setNumber(8, r, sum);
         result.series0.points.push_back(DetailDrawPoint(r, sum, draw[0]));
         average.points.push_back(DetailDrawPoint(r, double(total) / r, draw[0]));
     }
-    grid.cell(0, n + 1) = QStringLiteral("平　均");
-    grid.cell(8, n + 1) = formatFixed(double(total) / n, 2);
+    grid.setCell(0, n + 1, QStringLiteral("平　均"));
+    grid.setCell(8, n + 1, formatFixed(double(total) / n, 2));
 
     result.auxiliary.push_back(std::move(average));
     result.grid = std::move(grid);
@@ -151,26 +155,29 @@ DetailResult ComputeRemainderKind(const DetailInput& input)
 
     std::vector<int> remainders(std::size_t(q), 0);
     std::vector<int> drawCounts(static_cast<std::size_t>(q));
+    std::vector<QString> listed(static_cast<std::size_t>(q));
     for (int r = 1; r <= n; ++r) {
         const DrawRecord& draw = input.draw(r);
         std::fill(drawCounts.begin(), drawCounts.end(), 0);
-        grid.cell(0, r) = number(draw[0]);
+        grid.setNumber(0, r, draw[0]);
         for (int x : DetailReds(draw)) {
             const int k = ((x % q) + q) % q;
             ++remainders[std::size_t(k)];
             ++drawCounts[std::size_t(k)];
-            appendListed(grid.cell(2 * k + 1, r), x);
+            appendListed(listed[std::size_t(k)], x);
         }
-        for (int k = 0; k < q; ++k)
-            grid.cell(2 * k + 2, r) = number(drawCounts[std::size_t(k)]);
+        for (int k = 0; k < q; ++k) {
+            grid.setCell(2 * k + 1, r, std::exchange(listed[std::size_t(k)], QString()));
+            grid.setNumber(2 * k + 2, r, drawCounts[std::size_t(k)]);
+        }
     }
-    grid.cell(0, n + 1) = QStringLiteral("合　计");
-    grid.cell(0, n + 2) = QStringLiteral("概　率");
+    grid.setCell(0, n + 1, QStringLiteral("合　计"));
+    grid.setCell(0, n + 2, QStringLiteral("概　率"));
     for (int k = 0; k < q; ++k) {
         const int count = remainders[std::size_t(k)];
         result.series0.points.push_back(DetailCategoryBar(k, count));
-        grid.cell(2 * k + 1, n + 1) = number(count);
-        grid.cell(2 * k + 1, n + 2) = DetailRatio(count, 6.0 * n, 2);
+        grid.setNumber(2 * k + 1, n + 1, count);
+        grid.setCell(2 * k + 1, n + 2, DetailRatio(count, 6.0 * n, 2));
     }
 
     QStringList memo;
@@ -214,9 +221,9 @@ DetailResult ComputePrimeKind(const DetailInput& input, int kind)
             ++total;
         }
         grid.setStandardCells(r, draw);
-        grid.cell(7, r) = primes;
-        grid.cell(8, r) = number(count);
-        grid.cell(9, r) = number(count - 2);
+        grid.setCell(7, r, primes);
+        grid.setNumber(8, r, count);
+        grid.setNumber(9, r, count - 2);
         ++draws[std::size_t(count)];
     }
 
@@ -283,7 +290,7 @@ DetailResult ComputeACKind(const DetailInput& input, int kind)
         const DrawRecord& draw = input.draw(r);
         const int ac = ComputeAC(DetailReds(draw));
         grid.setStandardCells(r, draw);
-        grid.cell(7, r) = number(ac);
+        grid.setNumber(7, r, ac);
         // Six different reds give 0 … 10; a stored draw with a repeated red would not.
         if (ac >= 0 && ac <= 10)
             ++draws[std::size_t(ac)];

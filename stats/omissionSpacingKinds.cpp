@@ -78,7 +78,7 @@ DetailResult ComputeOmissionKind(const DetailInput& input, int kind)
         for (int p = 1; p <= 6; ++p) {
             const int x = draw[std::size_t(p)];
             const int v = isRed(x) ? before[std::size_t(DrawHistoryData::redOmissionColumn(x))] : 0;
-            grid.cell(p, i + 1) = number(x) + QStringLiteral("·") + number(v);
+            grid.setCell(p, i + 1, number(x) + QStringLiteral("·") + number(v));
             total += v;
             if (v <= 4) {
                 recent += QLatin1Char(' ');
@@ -89,14 +89,14 @@ DetailResult ComputeOmissionKind(const DetailInput& input, int kind)
         }
         const int value = hotCount ? recentCount : total;
         // The period's text is made once, for the grid and the point's label.
-        grid.cell(0, i + 1) = number(draw[0]);
+        grid.setNumber(0, i + 1, draw[0]);
         result.series0.points.push_back(Chart::Point{double(i), double(value), grid.cell(0, i + 1), VclColor::clRed});
         referenceLine.points.push_back(Chart::Point{double(i), reference, QString(), Chart::NoColor});
-        grid.cell(7, i + 1) = recent;
-        grid.cell(8, i + 1) = number(recentCount);
-        grid.cell(9, i + 1) = number(total);
-        grid.cell(10, i + 1) = number(total - 25);
-        grid.cell(11, i + 1) = formatFixed(total / 6.0, 2);
+        grid.setCell(7, i + 1, recent);
+        grid.setNumber(8, i + 1, recentCount);
+        grid.setNumber(9, i + 1, total);
+        grid.setNumber(10, i + 1, total - 25);
+        grid.setCell(11, i + 1, formatFixed(total / 6.0, 2));
     }
 
     QStringList memo{QStringLiteral("若某期中出现间隔小于等于4的数远偏离3，下期可能向反方向逆转！"),
@@ -159,29 +159,29 @@ DetailResult ComputeGapKind(const DetailInput& input)
         const int sum = GapSum(reds), least = MinGap(reds), most = MaxGap(reds);
         // The period's text of the grid, shared by the three points' labels.
         grid.setStandardCells(r, draw);
-        const QString& period = grid.cell(0, r);
+        const QString period = grid.cell(0, r);
         result.series0.points.push_back(DetailDrawPoint(r, sum, period));
         smallest.points.push_back(Chart::Point{double(r), double(least), period, VclColor::clTeal});
         largest.points.push_back(Chart::Point{double(r), double(most), period, VclColor::clGreen});
         smallestTotal += least;
         largestTotal += most;
         sumTotal += sum;
-        grid.cell(7, r) = pattern;
-        grid.cell(8, r) = number(least);
-        grid.cell(9, r) = number(most);
-        grid.cell(10, r) = number(sum);
-        grid.cell(11, r) = formatFixed(sum / 5.0, 1);
+        grid.setCell(7, r, pattern);
+        grid.setNumber(8, r, least);
+        grid.setNumber(9, r, most);
+        grid.setNumber(10, r, sum);
+        grid.setCell(11, r, formatFixed(sum / 5.0, 1));
     }
-    grid.cell(0, n + 1) = QStringLiteral("合　计");
-    grid.cell(8, n + 1) = number(smallestTotal);
-    grid.cell(9, n + 1) = number(largestTotal);
-    grid.cell(10, n + 1) = number(sumTotal);
-    grid.cell(11, n + 1) = formatFixed(double(sumTotal) / 5, 1);
-    grid.cell(0, n + 2) = QStringLiteral("平均值");
-    grid.cell(8, n + 2) = formatFixed(double(smallestTotal) / n, 2);
-    grid.cell(9, n + 2) = formatFixed(double(largestTotal) / n, 2);
-    grid.cell(10, n + 2) = formatFixed(double(sumTotal) / n, 2);
-    grid.cell(11, n + 2) = formatFixed(double(sumTotal) / n / 5, 2);
+    grid.setCell(0, n + 1, QStringLiteral("合　计"));
+    grid.setNumber(8, n + 1, smallestTotal);
+    grid.setNumber(9, n + 1, largestTotal);
+    grid.setNumber(10, n + 1, sumTotal);
+    grid.setCell(11, n + 1, formatFixed(double(sumTotal) / 5, 1));
+    grid.setCell(0, n + 2, QStringLiteral("平均值"));
+    grid.setCell(8, n + 2, formatFixed(double(smallestTotal) / n, 2));
+    grid.setCell(9, n + 2, formatFixed(double(largestTotal) / n, 2));
+    grid.setCell(10, n + 2, formatFixed(double(sumTotal) / n, 2));
+    grid.setCell(11, n + 2, formatFixed(double(sumTotal) / n / 5, 2));
 
     result.auxiliary.push_back(std::move(smallest));
     result.auxiliary.push_back(std::move(largest));
@@ -215,7 +215,7 @@ DetailResult ComputeDispersionKind(const DetailInput& input, int kind)
                           : kind == 30 ? SkewFromPreviousDraw(input.history, draw[0], reds)
                                        : Dispersion2(reds);
         grid.setStandardCells(r, draw);
-        grid.cell(7, r) = number(value);
+        grid.setNumber(7, r, value);
         result.series0.points.push_back(DetailDrawPoint(r, value, grid.cell(0, r)));
         if (value >= 0 && value < DistributionSize)
             ++counts[std::size_t(value)];
@@ -288,12 +288,12 @@ DetailResult ComputeDHRKind(const DetailInput& input)
     long long singles = 0, repeated = 0;
     for (int x = 1; x <= 33; ++x) {
         const auto& c = runs[std::size_t(x)];
-        grid.cell(0, x) = number(x);
+        grid.setNumber(0, x, x);
         for (int k = 1; k <= LongestRun; ++k)
-            grid.cell(k, x) = c[std::size_t(k)] == 0 ? QStringLiteral("-") : number(c[std::size_t(k)]);
+            grid.setCell(k, x, c[std::size_t(k)] == 0 ? QStringLiteral("-") : number(c[std::size_t(k)]));
         const int b = c[2] + c[3] + c[4] + c[5];
         const double dhr = double(c[1]) / (b == 0 ? 1 : b);
-        grid.cell(6, x) = formatFixed(dhr, 2);
+        grid.setCell(6, x, formatFixed(dhr, 2));
         result.series0.points.push_back(DetailCategoryBar(x, dhr));
         singles += c[1];
         repeated += b;

@@ -105,17 +105,17 @@ DetailResult ComputeRepeatKind(const DetailInput& input)
     grid.reset(4, 8, input.windowWidth, 60, 8);
     grid.colWidths[0] = 60;
     grid.setTitle(0, QStringLiteral("重号个数"));
-    grid.cell(0, 1) = QStringLiteral("理论概率");
-    grid.cell(0, 2) = QStringLiteral("实际概率");
-    grid.cell(0, 3) = QStringLiteral("差　　值");
+    grid.setCell(0, 1, QStringLiteral("理论概率"));
+    grid.setCell(0, 2, QStringLiteral("实际概率"));
+    grid.setCell(0, 3, QStringLiteral("差　　值"));
     for (int k = 0; k <= 6; ++k) {
         const int count = draws[std::size_t(k)];
         result.series0.points.push_back(DetailCategoryBar(k, count));
         const double percent = double(count) / n * 100;
         grid.setTitle(k + 1, number(k));
-        grid.cell(k + 1, 1) = theoretical[k];
-        grid.cell(k + 1, 2) = formatFixed(percent, 2) + QStringLiteral("%");
-        grid.cell(k + 1, 3) = formatFixed(percent - theoreticalValue[k], k == 6 ? 5 : 2) + QStringLiteral("%");
+        grid.setCell(k + 1, 1, theoretical[k]);
+        grid.setCell(k + 1, 2, formatFixed(percent, 2) + QStringLiteral("%"));
+        grid.setCell(k + 1, 3, formatFixed(percent - theoreticalValue[k], k == 6 ? 5 : 2) + QStringLiteral("%"));
     }
     result.grid = std::move(grid);
     return result;
@@ -148,8 +148,8 @@ DetailResult ComputeAdjacentKind(const DetailInput& input)
             }
         }
         grid.setStandardCells(r, draw);
-        grid.cell(7, r) = list;
-        grid.cell(8, r) = number(count);
+        grid.setCell(7, r, list);
+        grid.setNumber(8, r, count);
         ++draws[std::size_t(count)];
         total += count;
         previous = presence(DetailReds(draw));
@@ -209,12 +209,12 @@ DetailResult ComputeComplementaryPairKind(const DetailInput& input)
             ++found;
             ++pairs[std::size_t(a)];
             if (found <= 3)
-                grid.cell(found + 1, r) = number(a) + QLatin1Char('+') + number(PairSum - a);
+                grid.setCell(found + 1, r, number(a) + QLatin1Char('+') + number(PairSum - a));
         }
         total += found;
-        grid.cell(0, r) = number(draw[0]);
-        grid.cell(1, r) = numbers;
-        grid.cell(5, r) = number(found);
+        grid.setNumber(0, r, draw[0]);
+        grid.setCell(1, r, numbers);
+        grid.setNumber(5, r, found);
     }
 
     QStringList memo;

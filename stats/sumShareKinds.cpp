@@ -116,10 +116,10 @@ DetailResult ComputeSumKind(const DetailInput& input, int kind)
             result.series0.points.push_back(DetailDrawPoint(r, value, grid.cell(0, r)));
             average.points.push_back(Chart::Point{double(r), double(totalPlotted) / r, QString(), Chart::NoColor});
         }
-        grid.cell(7, r) = number(sum);
-        grid.cell(8, r) = number(sum - 102);
-        grid.cell(9, r) = number(odd);
-        grid.cell(10, r) = number(even);
+        grid.setNumber(7, r, sum);
+        grid.setNumber(8, r, sum - 102);
+        grid.setNumber(9, r, odd);
+        grid.setNumber(10, r, even);
     }
 
     QStringList memo;
@@ -165,9 +165,9 @@ DetailResult ComputeOddEvenKind(const DetailInput& input, int kind)
         else if (kind == 4)
             result.series0.points.push_back(DetailDrawPoint(r, even, draw[0]));
         grid.setStandardCells(r, draw);
-        grid.cell(7, r) = number(odd);
-        grid.cell(8, r) = number(even);
-        grid.cell(9, r) = number(odd - even);
+        grid.setNumber(7, r, odd);
+        grid.setNumber(8, r, even);
+        grid.setNumber(9, r, odd - even);
         oddTotal += odd;
         ++draws[std::size_t(odd)];
     }
@@ -212,9 +212,9 @@ DetailResult ComputeSmallBigKind(const DetailInput& input)
             small += ZoneOfNumber(33, draw[std::size_t(p)], 2) == 1 ? 1 : 0;
         const int big = 6 - small;
         grid.setStandardCells(r, draw);
-        grid.cell(7, r) = number(small);
-        grid.cell(8, r) = number(big);
-        grid.cell(9, r) = number(big - small);
+        grid.setNumber(7, r, small);
+        grid.setNumber(8, r, big);
+        grid.setNumber(9, r, big - small);
         smallTotal += small;
         ++draws[std::size_t(small)];
     }
@@ -255,7 +255,7 @@ DetailResult ComputeThreeZoneKind(const DetailInput& input)
             ++zones[std::size_t(ZoneOfNumber(33, draw[std::size_t(p)], 3))];
         grid.setStandardCells(r, draw);
         for (int z = 1; z <= 3; ++z)
-            grid.cell(6 + z, r) = number(zones[std::size_t(z)]);
+            grid.setNumber(6 + z, r, zones[std::size_t(z)]);
         firstTotal += zones[1];
         middleTotal += zones[2];
     }

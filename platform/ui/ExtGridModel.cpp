@@ -97,6 +97,8 @@ void ExtGridModel::setRowCount(int count)
     flushChanges();
     invalidateCache();
     settleRows();
+    for (Column& column : m_columns)
+        ownCells(column);
     if (count > old)
         beginInsertRows(QModelIndex(), old, count - 1);
     else
@@ -142,6 +144,7 @@ void ExtGridModel::clear()
     invalidateCache();
     for (Column& column : m_columns)
         column = Column();
+    forgetCodes();
     m_groups.clear();
     m_rowOrder.clear();
     m_dirty = QRect();
@@ -187,6 +190,7 @@ void ExtGridModel::adoptColumns(int rows, std::vector<std::vector<QString>> colu
     invalidateCache();
     m_columns.clear();
     m_columns.resize(columns.size());
+    forgetCodes();
     m_rowCount = rows;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         Column& column = m_columns[c];
@@ -202,11 +206,57 @@ void ExtGridModel::adoptColumns(int rows, std::vector<std::vector<QString>> colu
     endResetModel();
 }
 
+void ExtGridModel::adoptCodedCells(int rows, int cols, std::vector<QString> texts, std::vector<quint32> codes)
+{
+    rows = std::max(0, rows);
+    cols = std::max(0, cols);
+    Q_ASSERT(codes.size() >= std::size_t(rows) * std::size_t(cols));
+    Q_ASSERT(std::all_of(codes.begin(), codes.end(), [&texts](quint32 code) { return code < texts.size(); }));
+    flushChanges();
+    beginResetModel();
+    invalidateCache();
+    m_columns.clear();
+    m_columns.resize(std::size_t(cols));
+    m_codedTexts = std::move(texts);
+    m_codes = std::move(codes);
+    m_rowCount = rows;
+    for (std::size_t c = 0; c < m_columns.size(); ++c) {
+        Column& column = m_columns[c];
+        column.codes = m_codes.data() + c * std::size_t(rows);
+        setTitleLevels(column);
+    }
+    m_groups.clear();
+    m_rowOrder.clear();
+    m_dirty = QRect();
+    m_looksDirty = QRect();
+    endResetModel();
+}
+
+void ExtGridModel::ownCells(Column& column)
+{
+    if (!column.codes)
+        return;
+    column.cells.clear();
+    column.cells.reserve(std::size_t(m_rowCount));
+    for (int r = 0; r < m_rowCount; ++r)
+        column.cells.push_back(m_codedTexts[column.codes[r]]);
+    column.codes = nullptr;
+}
+
+void ExtGridModel::forgetCodes()
+{
+    for (Column& column : m_columns)
+        column.codes = nullptr;
+    m_codedTexts = {};
+    m_codes = {};
+}
+
 void ExtGridModel::settleRows()
 {
     if (m_rowOrder.empty())
         return;
     for (Column& column : m_columns) {
+        ownCells(column);
         if (!column.cells.empty()) {
             std::vector<QString> cells(static_cast<std::size_t>(m_rowCount));
             for (int r = 0; r < m_rowCount; ++r) {
@@ -235,6 +285,8 @@ void ExtGridModel::deleteRows(int first, int count)
     flushChanges();
     invalidateCache();
     settleRows();
+    for (Column& column : m_columns)
+        ownCells(column);
     // The grid keeps one data row: the last one left is emptied instead of removed.
     const bool keepOne = first == top && count == m_rowCount - first;
     const int removed = keepOne ? count - 1 : count;
@@ -338,6 +390,7 @@ void ExtGridModel::setCells(int col, int row, const QString& text)
     const std::size_t at = slot(row);
     if (storedText(column, at) == text)
         return;
+    ownCells(column);
     // A column's first cell gives it room for every row at once; only the rows up to this one are stored, so
     // a column whose title comes first is written once when its rows follow.
     if (at >= column.cells.size()) {
@@ -350,9 +403,11 @@ void ExtGridModel::setCells(int col, int row, const QString& text)
     markChanged(col, row);
 }
 
-const QString& ExtGridModel::storedText(const Column& column, std::size_t at)
+const QString& ExtGridModel::storedText(const Column& column, std::size_t at) const
 {
     static const QString empty;
+    if (column.codes)
+        return at < std::size_t(m_rowCount) ? m_codedTexts[column.codes[at]] : empty;
     return at < column.cells.size() ? column.cells[at] : empty;
 }
 
@@ -365,6 +420,7 @@ void ExtGridModel::putColumnCells(int col, int firstRow, std::size_t available, 
     if (count <= 0)
         return;
     Column& column = m_columns[col];
+    ownCells(column);
     const int last = firstRow + count - 1;
     if (m_rowOrder.empty()) {
         // Rows stand in storage order: a column not stored that far grows once, each cell written once.
@@ -426,6 +482,7 @@ void ExtGridModel::takeRowCells(int firstCol, int firstRow, std::span<QString> r
     const int last = firstRow + count - 1;
     // Each column grows once, as in putColumnCells; then row by row every column gets its cell.
     for (int col = firstCol; col <= lastCol; ++col) {
+        ownCells(m_columns[std::size_t(col)]);
         std::vector<QString>& cells = m_columns[std::size_t(col)].cells;
         if (cells.size() <= std::size_t(last)) {
             cells.reserve(std::size_t(m_rowCount));

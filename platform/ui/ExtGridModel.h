@@ -64,6 +64,10 @@ public:
     // The same with the texts given column by column (columns[c][r]; a column shorter than rows leaves the cells
     // below it empty), each column's vector kept as the column's own storage: nothing is copied or moved per cell.
     void adoptColumns(int rows, std::vector<std::vector<QString>> columns);
+    // The same with every cell a code: cell (c, r) reads texts[codes[c * rows + r]]. A long grid whose cells
+    // repeat a few texts costs 4 bytes a cell rather than a text of its own; a column gets texts of its own
+    // when a change reaches its cells.
+    void adoptCodedCells(int rows, int cols, std::vector<QString> texts, std::vector<quint32> codes);
     // Removes count rows from first on (rows below the fixed rows only). When no data row would be left, one
     // empty data row stays.
     void deleteRows(int first, int count);
@@ -152,8 +156,9 @@ private:
     {
         // Rows past its end are empty: a column holds nothing until a cell is set, then room for every row.
         std::vector<QString> cells;
-        std::vector<CellLook> looks; // empty, or one per row
-        QStringList levels;          // title split at "|"
+        const quint32* codes = nullptr; // instead of cells: a code in m_codedTexts per stored row
+        std::vector<CellLook> looks;    // empty, or one per row
+        QStringList levels;             // title split at "|"
         QColor color;
         QColor fontColor;
         bool bold = false;
@@ -169,7 +174,10 @@ private:
     };
 
     bool valid(int col, int row) const;
-    static const QString& storedText(const Column& column, std::size_t at);
+    const QString& storedText(const Column& column, std::size_t at) const;
+    // A coded column's cells made texts of its own, in storage order, before a change reaches them.
+    void ownCells(Column& column);
+    void forgetCodes();
     template <typename Put> void resetWith(int rows, int cols, std::size_t available, Put&& put);
     template <typename Put> void putColumnCells(int col, int firstRow, std::size_t available, Put&& put);
     // Where a grid row's cells are stored: rows reordered by a sort keep their storage and are found through
@@ -192,6 +200,9 @@ private:
     std::vector<Group> m_groups;
     int m_rowCount = 0;
     std::vector<int> m_rowOrder; // empty, or the storage slot of every grid row
+    // What adoptCodedCells was given, read by the columns that still point into m_codes.
+    std::vector<QString> m_codedTexts;
+    std::vector<quint32> m_codes;
     int m_fixedCols = 0;
     int m_fixedRows = 1;
     Qt::Alignment m_defaultAlignment = Qt::AlignCenter;

@@ -198,6 +198,12 @@ void ExtStringGrid::adoptColumns(int rows, std::vector<std::vector<QString>> col
     m_model->adoptColumns(rows, std::move(columns));
 }
 
+void ExtStringGrid::adoptCodedCells(int rows, int cols, std::vector<QString> texts, std::vector<quint32> codes)
+{
+    forgetColumnWidths(cols);
+    m_model->adoptCodedCells(rows, cols, std::move(texts), std::move(codes));
+}
+
 void ExtStringGrid::forgetColumnWidths(int cols)
 {
     clearMerges();

@@ -50,6 +50,8 @@ public:
     void takeResetCells(int rows, int cols, std::span<QString> rowMajor);
     // The same, the texts given column by column and kept as the columns' storage (ExtGridModel::adoptColumns).
     void adoptColumns(int rows, std::vector<std::vector<QString>> columns);
+    // The same, every cell a code into texts (ExtGridModel::adoptCodedCells).
+    void adoptCodedCells(int rows, int cols, std::vector<QString> texts, std::vector<quint32> codes);
 
     QString cells(int col, int row) const { return m_model->cells(col, row); }
     void setCells(int col, int row, const QString& text) { m_model->setCells(col, row, text); }

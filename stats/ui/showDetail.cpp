@@ -354,8 +354,8 @@ void TshowDetailFrm::showGrid(DetailResult& result)
     ESG_Detail->beginUpdate();
     // The default width first: it fits the columns to their texts, which are still the few of the last range.
     ESG_Detail->setDefaultColWidth(grid.defaultColWidth);
-    // The columns become the grid's storage: the result is the window's own.
-    ESG_Detail->adoptColumns(grid.rowCount, std::move(grid.columns));
+    // The texts and codes become the grid's storage: the result is the window's own.
+    ESG_Detail->adoptCodedCells(grid.rowCount, grid.colCount, std::move(grid.texts), std::move(grid.codes));
     for (int c = 0; c < grid.colCount; ++c) {
         const int width = grid.colWidths[std::size_t(c)];
         ESG_Detail->setColumnWidth(c, width == DetailGrid::DefaultWidth ? grid.defaultColWidth : width);

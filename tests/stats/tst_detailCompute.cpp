@@ -25,6 +25,8 @@ private slots:
     void defaultWidthRoundsHalvesToEven_data();
     void defaultWidthRoundsHalvesToEven();
     void recomputationReplacesTheGrid();
+    void gridNumbers_data();
+    void gridNumbers();
 
 private:
     // Computes the kind of the current data row and compares every probe of its expected lines.
@@ -966,6 +968,44 @@ void TestDetailCompute::recomputationReplacesTheGrid()
     QCOMPARE(none.grid->cell(7, 1), QString());
     QCOMPARE(none.grid->cell(8, 1), QStringLiteral("0"));
     QCOMPARE(none.grid->cell(9, 1), QStringLiteral("-2"));
+}
+
+void TestDetailCompute::gridNumbers_data()
+{
+    QTest::addColumn<qlonglong>("value");
+    QTest::newRow("0") << 0LL;
+    QTest::newRow("least shared") << -999LL;
+    QTest::newRow("greatest shared") << 999LL;
+    QTest::newRow("past the shared, above") << 1000LL;
+    QTest::newRow("past the shared, below") << -1000LL;
+    QTest::newRow("a period") << 2010001LL;
+}
+
+// A figure reads as its decimal text in every cell it is written to, and a later text of a cell replaces it
+// there only.
+void TestDetailCompute::gridNumbers()
+{
+    QFETCH(qlonglong, value);
+    DetailGrid grid;
+    grid.reset(3, 2);
+    grid.setTitle(0, QStringLiteral("期号"));
+    grid.setNumber(0, 1, value);
+    grid.setNumber(1, 2, value);
+    grid.setNumber(1, 1, value + 1);
+    const QString text = QString::number(value);
+    QCOMPARE(grid.cell(0, 1), text);
+    QCOMPARE(grid.cell(1, 2), text);
+    QCOMPARE(grid.cell(1, 1), QString::number(value + 1));
+    QCOMPARE(grid.title(0), QStringLiteral("期号"));
+    QCOMPARE(grid.cell(0, 2), QString());
+
+    grid.setCell(0, 1, QString());
+    QCOMPARE(grid.cell(0, 1), QString());
+    grid.setCell(1, 1, QStringLiteral("x"));
+    QCOMPARE(grid.cell(1, 1), QStringLiteral("x"));
+    QCOMPARE(grid.cell(1, 2), text);
+    grid.setNumber(0, 2, value);
+    QCOMPARE(grid.cell(0, 2), text);
 }
 
 QTEST_GUILESS_MAIN(TestDetailCompute)

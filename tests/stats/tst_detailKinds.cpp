@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 
 Q_DECLARE_METATYPE(Chart::SeriesKind)
@@ -26,6 +27,16 @@ private slots:
 };
 
 namespace {
+
+QStringList cellTexts(const DetailGrid& grid)
+{
+    QStringList texts;
+    for (int c = 0; c < grid.colCount; ++c) {
+        for (int r = 0; r < grid.rowCount; ++r)
+            texts << grid.cell(c, r);
+    }
+    return texts;
+}
 
 // 700 draws over several years (periods yyyy001 …), reds ascending and distinct.
 DrawHistoryData manyDraws(int count = 700)
@@ -233,7 +244,7 @@ void TestDetailKinds::reversedRangeComputesTheSame()
         QCOMPARE(reversed.hint, forward.hint);
         QCOMPARE(reversed.grid.has_value(), forward.grid.has_value());
         if (forward.grid)
-            QCOMPARE(reversed.grid->columns, forward.grid->columns);
+            QCOMPARE(cellTexts(*reversed.grid), cellTexts(*forward.grid));
         QCOMPARE(reversed.series0.points.size(), forward.series0.points.size());
         for (std::size_t i = 0; i < forward.series0.points.size(); ++i) {
             QCOMPARE(reversed.series0.points[i].y, forward.series0.points[i].y);
@@ -264,9 +275,9 @@ void TestDetailKinds::everyKindOverManyDraws()
             const int summaryRows = twoMore ? 2 : kind.kind == 33 ? 1 : 0;
             if (result.grid) {
                 const DetailGrid& g = *result.grid;
-                QCOMPARE(g.columns.size(), std::size_t(g.colCount));
-                for (const std::vector<QString>& column : g.columns)
-                    QCOMPARE(column.size(), std::size_t(g.rowCount));
+                QCOMPARE(g.codes.size(), std::size_t(g.colCount) * std::size_t(g.rowCount));
+                QVERIFY(
+                    std::all_of(g.codes.begin(), g.codes.end(), [&g](quint32 code) { return code < g.texts.size(); }));
                 QCOMPARE(g.colWidths.size(), std::size_t(g.colCount));
                 QCOMPARE(g.colColors.size(), std::size_t(g.colCount));
                 QCOMPARE(g.centredTitles.size(), std::size_t(g.colCount));

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <numeric>
 
 class TestExtStringGrid : public QObject
@@ -40,13 +41,46 @@ private slots:
     void rowCellsAreColumnByColumnAtOnce_data();
     void rowCellsAreColumnByColumnAtOnce();
     void unstoredCellsReadEmpty();
+    void rowsDeletedAndReordered_data();
     void rowsDeletedAndReordered();
+    void sortByNumber_data();
     void sortByNumber();
     void largeGrid();
     void columnsWidenToTheirTexts();
 };
 
 namespace {
+
+// The cells (columns[c][r], row 0 the titles) as codes into a table that holds each distinct text once.
+void adoptAsCodes(ExtStringGrid& grid, const std::vector<QStringList>& columns)
+{
+    std::vector<QString> texts{QString()};
+    std::vector<quint32> codes;
+    for (const QStringList& column : columns) {
+        for (const QString& text : column) {
+            const auto found = std::find(texts.begin(), texts.end(), text);
+            codes.push_back(quint32(found - texts.begin()));
+            if (found == texts.end())
+                texts.push_back(text);
+        }
+    }
+    grid.adoptCodedCells(int(columns.front().size()), int(columns.size()), std::move(texts), std::move(codes));
+}
+
+// The same cells written one by one, or adopted as codes.
+void fillGrid(ExtStringGrid& grid, const std::vector<QStringList>& columns, bool coded)
+{
+    if (coded) {
+        adoptAsCodes(grid, columns);
+        return;
+    }
+    grid.setColCount(int(columns.size()));
+    grid.setRowCount(int(columns.front().size()));
+    for (int c = 0; c < grid.colCount(); ++c) {
+        for (int r = 0; r < grid.rowCount(); ++r)
+            grid.setCells(c, r, columns[std::size_t(c)][r]);
+    }
+}
 
 void process(ExtStringGrid& grid)
 {
@@ -639,7 +673,7 @@ void TestExtStringGrid::resetCellsIsCellByCellFillAtOnce_data()
 {
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("cols");
-    QTest::addColumn<int>("how");   // 0: copied, 1: moved, 2: columns adopted
+    QTest::addColumn<int>("how");     // 0: copied, 1: moved, 2: columns adopted, 3: codes adopted
     QTest::addColumn<int>("shortBy"); // the last column's texts end this many rows early
     QTest::newRow("more rows and columns") << 40 << 6 << 0 << 0;
     QTest::newRow("more rows and columns, moved") << 40 << 6 << 1 << 0;
@@ -648,6 +682,10 @@ void TestExtStringGrid::resetCellsIsCellByCellFillAtOnce_data()
     QTest::newRow("fewer") << 2 << 1 << 0 << 0;
     QTest::newRow("fewer, adopted") << 2 << 1 << 2 << 0;
     QTest::newRow("title row only") << 1 << 3 << 0 << 0;
+    QTest::newRow("more rows and columns, coded") << 40 << 6 << 3 << 0;
+    QTest::newRow("coded, a short column") << 40 << 6 << 3 << 25;
+    QTest::newRow("fewer, coded") << 2 << 1 << 3 << 0;
+    QTest::newRow("title row only, coded") << 1 << 3 << 3 << 0;
 }
 
 // The whole grid given at once ends as setting the sizes, clearing and writing every cell one by one would
@@ -700,7 +738,14 @@ void TestExtStringGrid::resetCellsIsCellByCellFillAtOnce()
     QAbstractItemModelTester tester(atOnce.gridModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     atOnce.beginUpdate();
     std::vector<QString> moved = texts;
-    if (how == 2)
+    if (how == 3) {
+        std::vector<QStringList> byColumn(static_cast<std::size_t>(cols));
+        for (int c = 0; c < cols; ++c) {
+            for (int r = 0; r < rows; ++r)
+                byColumn[std::size_t(c)] << texts[std::size_t(r * cols + c)];
+        }
+        adoptAsCodes(atOnce, byColumn);
+    } else if (how == 2)
         atOnce.adoptColumns(rows, std::move(columns));
     else if (how == 1)
         atOnce.takeResetCells(rows, cols, moved);
@@ -912,17 +957,24 @@ void TestExtStringGrid::unstoredCellsReadEmpty()
     QCOMPARE(grid.cells(1, 1), QString());
 }
 
+void TestExtStringGrid::rowsDeletedAndReordered_data()
+{
+    QTest::addColumn<bool>("coded");
+    QTest::newRow("texts") << false;
+    QTest::newRow("codes") << true;
+}
+
 void TestExtStringGrid::rowsDeletedAndReordered()
 {
+    QFETCH(bool, coded);
     ExtStringGrid grid;
     QAbstractItemModelTester tester(grid.gridModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    grid.setColCount(2);
-    grid.setRowCount(6);
-    grid.setTitle(0, QStringLiteral("a"));
+    std::vector<QStringList> columns{{QStringLiteral("a")}, {QString()}};
     for (int r = 1; r < 6; ++r) {
-        grid.setCells(0, r, QString::number(r));
-        grid.setCells(1, r, QStringLiteral("x%1").arg(r));
+        columns[0] << QString::number(r);
+        columns[1] << QStringLiteral("x%1").arg(r);
     }
+    fillGrid(grid, columns, coded);
     grid.setCellColor(1, 4, Qt::red);
     const auto column = [&grid](int col) {
         QStringList texts;
@@ -957,20 +1009,24 @@ void TestExtStringGrid::rowsDeletedAndReordered()
     process(grid);
 }
 
+void TestExtStringGrid::sortByNumber_data()
+{
+    QTest::addColumn<bool>("coded");
+    QTest::newRow("texts") << false;
+    QTest::newRow("codes") << true;
+}
+
 void TestExtStringGrid::sortByNumber()
 {
+    QFETCH(bool, coded);
     ExtStringGrid grid;
-    grid.setColCount(3);
-    grid.setRowCount(6);
-    const QStringList numbers{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                              QStringLiteral("5")};
-    const QStringList values{QStringLiteral("12"), QString(), QStringLiteral("05"), QStringLiteral("-1"),
-                             QStringLiteral("2.5")};
-    for (int r = 1; r < 6; ++r) {
-        grid.setCells(0, r, numbers[r - 1]);
-        grid.setCells(1, r, values[r - 1]);
-        grid.setCells(2, r, r == 3 ? QStringLiteral("05 12") : QString());
-    }
+    const QStringList numbers{QString(),           QStringLiteral("1"), QStringLiteral("2"),
+                              QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")};
+    const QStringList values{
+        QString(), QStringLiteral("12"), QString(), QStringLiteral("05"), QStringLiteral("-1"), QStringLiteral("2.5")};
+    QStringList third(6);
+    third[3] = QStringLiteral("05 12");
+    fillGrid(grid, {numbers, values, third}, coded);
     const auto column = [&grid](int col) {
         QStringList texts;
         for (int r = 1; r < grid.rowCount(); ++r)
