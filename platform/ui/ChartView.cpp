@@ -449,6 +449,9 @@ void ChartView::rebuild()
     QChart* chart = this->chart();
     chart->removeAllSeries();
     for (QAbstractAxis* axis : chart->axes()) {
+        // The chart library takes a removed axis' labels, lines and title away only when the event loop runs its
+        // deferred deletions; hidden now, they cannot stand over the new axes until then.
+        axis->hide();
         chart->removeAxis(axis);
         delete axis;
     }

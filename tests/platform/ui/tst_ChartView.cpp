@@ -5,6 +5,7 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QFontMetricsF>
+#include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -40,6 +41,8 @@ private slots:
     void longLineKeepsWhatEachPixelColumnShows();
     void shownChartSettlesBeforeItsPaint_data();
     void shownChartSettlesBeforeItsPaint();
+    void newContentShowsOnlyItsOwnTexts_data();
+    void newContentShowsOnlyItsOwnTexts();
     void denseMarkersLookAsDrawnOneByOne_data();
     void denseMarkersLookAsDrawnOneByOne();
     void denseMarkersRepaintedInPartLookTheSame();
@@ -547,6 +550,77 @@ void TestChartView::shownChartSettlesBeforeItsPaint()
     QCOMPARE(counter.paints, 1);
     if (line)
         QCOMPARE(replaced.count(), 0);
+}
+
+namespace {
+
+// The texts a chart shows (axis labels, title, marks), sorted.
+QStringList shownTexts(const ChartView& view)
+{
+    QStringList texts;
+    for (const QGraphicsItem* item : view.scene()->items()) {
+        if (!item->isVisible())
+            continue;
+        if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item))
+            texts << text->toPlainText();
+        else if (const auto* simple = dynamic_cast<const QGraphicsSimpleTextItem*>(item))
+            texts << simple->text();
+    }
+    texts.removeAll(QString());
+    texts.sort();
+    return texts;
+}
+
+} // namespace
+
+// A shown chart given new content, with no event loop running in between as when a window computes its first
+// range right after showing itself, shows the texts of a chart built for that content alone: none of the axes it
+// replaced stays on it.
+void TestChartView::newContentShowsOnlyItsOwnTexts_data()
+{
+    QTest::addColumn<int>("earlierKind");
+    QTest::addColumn<int>("earlierCount");
+    QTest::addColumn<int>("laterKind");
+    QTest::addColumn<int>("laterCount");
+    QTest::addColumn<bool>("mirrored");
+    const int line = int(Chart::SeriesKind::Line);
+    const int bar = int(Chart::SeriesKind::Bar);
+    QTest::newRow("empty, then a line") << line << 0 << line << 50 << false;
+    QTest::newRow("line, then a longer line") << line << 30 << line << 6000 << false;
+    QTest::newRow("bars, then a line") << bar << 12 << line << 40 << false;
+    QTest::newRow("line, then bars") << line << 40 << bar << 12 << false;
+    QTest::newRow("mirrored right axis") << line << 30 << line << 300 << true;
+}
+
+void TestChartView::newContentShowsOnlyItsOwnTexts()
+{
+    QFETCH(int, earlierKind);
+    QFETCH(int, earlierCount);
+    QFETCH(int, laterKind);
+    QFETCH(int, laterCount);
+    QFETCH(bool, mirrored);
+    Chart::Data later;
+    later.title = QStringLiteral("later");
+    later.series.push_back(series(Chart::SeriesKind(laterKind), laterCount));
+    ChartView alone;
+    alone.setRightAxisMirrored(mirrored);
+    alone.setData(later);
+    QVERIFY(!draw(alone).isNull());
+    settleEvents();
+
+    ChartView view;
+    view.setRightAxisMirrored(mirrored);
+    Chart::Data earlier;
+    earlier.title = QStringLiteral("earlier");
+    earlier.series.push_back(series(Chart::SeriesKind(earlierKind), earlierCount));
+    for (Chart::Point& p : earlier.series[0].points)
+        p.y *= 1000;
+    view.setData(earlier);
+    QVERIFY(!draw(view).isNull());
+    settleEvents();
+    view.setData(later);
+    settleEvents();
+    QCOMPARE(shownTexts(view), shownTexts(alone));
 }
 
 void TestChartView::denseMarkersLookAsDrawnOneByOne_data()
