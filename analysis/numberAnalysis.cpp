@@ -105,19 +105,23 @@ public:
 
     quint32 code(const QString& text)
     {
+        // The table keeps every text it was given, so the characters of one seen here stay where they are.
+        const QChar* chars = text.constData();
+        Seen& seen = m_seen[(quintptr(chars) * 0x9E3779B97F4A7C15ull) >> (64 - SeenBits)];
+        if (seen.chars == chars && seen.size == text.size())
+            return seen.code;
+        quint32 code = 0;
         const int shared = SharedNumberTextIndex(text);
         if (shared >= 0) {
             quint32& slot = m_numberCodes[std::size_t(shared)];
             if (slot == NoCode)
                 slot = add(text);
-            return slot;
+            code = slot;
+        } else {
+            code = add(text);
         }
-        // The table keeps every text it was given, so the characters of one seen here stay where they are.
-        const QChar* chars = text.constData();
-        Seen& seen = m_seen[(quintptr(chars) >> 4) % m_seen.size()];
-        if (seen.chars != chars || seen.size != text.size())
-            seen = Seen{chars, text.size(), add(text)};
-        return seen.code;
+        seen = Seen{chars, text.size(), code};
+        return code;
     }
 
 private:
@@ -136,7 +140,8 @@ private:
 
     AnalysisCodedColumns& m_out;
     std::array<quint32, 1999> m_numberCodes;
-    std::array<Seen, 256> m_seen;
+    static constexpr int SeenBits = 10;
+    std::array<Seen, std::size_t(1) << SeenBits> m_seen;
 };
 
 } // namespace
@@ -147,6 +152,7 @@ AnalysisCodedColumns CodeAnalysisColumns(const AnalysisGroupResult& result, int 
     AnalysisCodedColumns coded;
     const std::size_t rows = std::size_t(std::max(0, gridRows));
     const std::size_t columns = std::size_t(std::max(0, result.columnCount));
+    reserveLarge(coded.codes, columns * rows);
     coded.codes.resize(columns * rows);
     CellCoder coder(coded);
     const std::size_t storedRows = columns == 0 ? 0 : result.cells.size() / columns;
