@@ -89,6 +89,84 @@ AnalysisGroupResult BuildAnalysisBaseRows(const AnalysisRange& range)
     return result;
 }
 
+namespace {
+
+// Hands out the codes: shared number texts by where they stand, one code each; other texts by the text they
+// share, as the groups write one text for many cells. Equal texts made apart may get codes of their own: telling
+// them apart by their characters cost more than the room they take.
+class CellCoder
+{
+public:
+    explicit CellCoder(AnalysisCodedColumns& out) : m_out(out)
+    {
+        m_numberCodes.fill(NoCode);
+        m_seen.fill(Seen{});
+    }
+
+    quint32 code(const QString& text)
+    {
+        // The table keeps every text it was given, so the characters of one seen here stay where they are.
+        const QChar* chars = text.constData();
+        Seen& seen = m_seen[(quintptr(chars) * 0x9E3779B97F4A7C15ull) >> (64 - SeenBits)];
+        if (seen.chars == chars && seen.size == text.size())
+            return seen.code;
+        quint32 code = 0;
+        const int shared = SharedNumberTextIndex(text);
+        if (shared >= 0) {
+            quint32& slot = m_numberCodes[std::size_t(shared)];
+            if (slot == NoCode)
+                slot = add(text);
+            code = slot;
+        } else {
+            code = add(text);
+        }
+        seen = Seen{chars, text.size(), code};
+        return code;
+    }
+
+private:
+    static constexpr quint32 NoCode = 0xFFFFFFFF;
+    struct Seen
+    {
+        const QChar* chars = nullptr;
+        qsizetype size = -1;
+        quint32 code = 0;
+    };
+    quint32 add(const QString& text)
+    {
+        m_out.texts.push_back(text);
+        return quint32(m_out.texts.size() - 1);
+    }
+
+    AnalysisCodedColumns& m_out;
+    std::array<quint32, 1999> m_numberCodes;
+    static constexpr int SeenBits = 10;
+    std::array<Seen, std::size_t(1) << SeenBits> m_seen;
+};
+
+} // namespace
+
+AnalysisCodedColumns CodeAnalysisColumns(const AnalysisGroupResult& result, int gridRows,
+                                         const std::function<QString(int col, int row)>& outside)
+{
+    AnalysisCodedColumns coded;
+    const std::size_t rows = std::size_t(std::max(0, gridRows));
+    const std::size_t columns = std::size_t(std::max(0, result.columnCount));
+    reserveLarge(coded.codes, columns * rows);
+    coded.codes.resize(columns * rows);
+    CellCoder coder(coded);
+    const std::size_t storedRows = columns == 0 ? 0 : result.cells.size() / columns;
+    // Read in the result's own order, row by row, which keeps a long result in the caches; each column's codes
+    // are written in order as well.
+    for (std::size_t r = 0; r < rows; ++r) {
+        const bool fromResult = r >= 1 && r <= std::size_t(result.drawRows) + 1 && r <= storedRows;
+        const QString* source = fromResult ? result.cells.data() + (r - 1) * columns : nullptr;
+        for (std::size_t c = 0; c < columns; ++c)
+            coded.codes[c * rows + r] = coder.code(source ? source[c] : outside(int(c), int(r)));
+    }
+    return coded;
+}
+
 QString AnalysisNumberText(int n)
 {
     return NumberText(n);

@@ -121,6 +121,19 @@ struct AnalysisGroupResult
     bool columnVisible(int col) const { return visible.empty() || visible[std::size_t(col)]; }
 };
 
+// A group's columns as the grid keeps them: each cell a 4-byte code into texts, column after column, every row of
+// the grid. Most cells are shared number texts, so a long range costs a few bytes a cell instead of a text each.
+struct AnalysisCodedColumns
+{
+    std::vector<QString> texts; // each distinct text once
+    std::vector<quint32> codes; // codes[c * gridRows + r]: grid row r of the group's column c
+};
+
+// The columns of result over grid rows 0 … gridRows − 1: rows 1 … drawRows + 1 from the result, the others (the
+// title row) from outside(col, row).
+AnalysisCodedColumns CodeAnalysisColumns(const AnalysisGroupResult& result, int gridRows,
+                                         const std::function<QString(int col, int row)>& outside);
+
 using AnalysisCompute = AnalysisGroupResult (*)(const AnalysisRange&);
 
 // The eight draw columns: titles, widths (55, then 25) and colours; all centred.

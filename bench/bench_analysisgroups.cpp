@@ -156,7 +156,7 @@ void everyGroup(benchmark::State& state)
 BENCHMARK(everyGroup)->Unit(benchmark::kMillisecond);
 
 // The same, written into a grid model as the tab does: columns appended with title and colour, a group's cells
-// moved in one pass over its result, marked cells given their looks.
+// handed over as codes, marked cells given their looks.
 void fillGrid(const AnalysisRange& range)
 {
     {
@@ -186,8 +186,11 @@ void fillGrid(const AnalysisRange& range)
                     model.setColumnFontColor(first + c, VclColor::toQColor(column.fontColor));
             }
             AnalysisGroupResult result = group.compute(range);
-            if (result.columnCount > 0)
-                model.takeRowCells(first, 1, result.cells, std::size_t(result.columnCount));
+            if (result.columnCount > 0) {
+                AnalysisCodedColumns coded = CodeAnalysisColumns(
+                    result, model.gridRowCount(), [&model, first](int c, int r) { return model.cells(first + c, r); });
+                model.adoptCodedColumns(first, result.columnCount, std::move(coded.texts), std::move(coded.codes));
+            }
             for (int c = 0; c < result.columnCount; ++c)
                 model.setColumnVisible(first + c, result.columnVisible(c));
             for (const AnalysisCellMark& mark : result.marks) {

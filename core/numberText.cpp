@@ -1,6 +1,7 @@
 #include "core/numberText.h"
 
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -27,6 +28,16 @@ public:
         }
     }
     bool holds(int n) const { return n >= First && n < First + Count; }
+    int indexOf(const QString& text) const
+    {
+        const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
+        const std::less<const char16_t*> before;
+        if (before(chars, m_chars.data()) || !before(chars, m_chars.data() + m_chars.size()))
+            return -1;
+        const std::size_t offset = std::size_t(chars - m_chars.data());
+        const std::size_t index = offset / Width;
+        return offset % Width == 0 && text.size() == m_lengths[index] ? int(index) : -1;
+    }
     QString text(int n) const
     {
         return QString::fromRawData(reinterpret_cast<const QChar*>(m_chars.data() + std::size_t(n - First) * Width),
@@ -46,8 +57,23 @@ QString TwoDigitText(int number)
     return table.holds(number) ? table.text(number) : QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
 }
 
+namespace {
+using SharedNumbers = NumberTable<-999, 1999, 5, 1>;
+
+const SharedNumbers& sharedNumbers()
+{
+    static const SharedNumbers table;
+    return table;
+}
+} // namespace
+
 QString NumberText(int number)
 {
-    static const NumberTable<-999, 1999, 5, 1> table;
+    const SharedNumbers& table = sharedNumbers();
     return table.holds(number) ? table.text(number) : QString::number(number);
+}
+
+int SharedNumberTextIndex(const QString& text)
+{
+    return sharedNumbers().indexOf(text);
 }

@@ -751,9 +751,12 @@ void NumberAnalysisPage::fillGroup(const AnalysisGroup& group, int first)
     m_range.parameters = currentParameters();
     AnalysisGroupResult result = group.compute(m_range);
     ESG_Detail->beginUpdate();
-    // The texts moved out of the result in one pass over it, row by row.
-    if (result.columnCount > 0)
-        ESG_Detail->takeRowCells(first, 1, result.cells, std::size_t(result.columnCount));
+    // The grid keeps the group's cells as codes: at ten times the history a text per cell was most of the fill.
+    if (result.columnCount > 0) {
+        AnalysisCodedColumns coded = CodeAnalysisColumns(
+            result, ESG_Detail->rowCount(), [this, first](int c, int r) { return ESG_Detail->cells(first + c, r); });
+        ESG_Detail->adoptCodedColumns(first, result.columnCount, std::move(coded.texts), std::move(coded.codes));
+    }
     for (int k = 0; k < result.columnCount; ++k) {
         const int col = first + k;
         ESG_Detail->resetCellLooks(col, 1, result.drawRows + 1);

@@ -210,26 +210,54 @@ void ExtGridModel::adoptCodedCells(int rows, int cols, std::vector<QString> text
 {
     rows = std::max(0, rows);
     cols = std::max(0, cols);
-    Q_ASSERT(codes.size() >= std::size_t(rows) * std::size_t(cols));
-    Q_ASSERT(std::all_of(codes.begin(), codes.end(), [&texts](quint32 code) { return code < texts.size(); }));
     flushChanges();
     beginResetModel();
     invalidateCache();
     m_columns.clear();
     m_columns.resize(std::size_t(cols));
-    m_codedTexts = std::move(texts);
-    m_codes = std::move(codes);
     m_rowCount = rows;
-    for (std::size_t c = 0; c < m_columns.size(); ++c) {
-        Column& column = m_columns[c];
-        column.codes = m_codes.data() + c * std::size_t(rows);
-        setTitleLevels(column);
-    }
+    codeColumns(0, cols, std::move(texts), std::move(codes));
     m_groups.clear();
     m_rowOrder.clear();
     m_dirty = QRect();
     m_looksDirty = QRect();
     endResetModel();
+}
+
+void ExtGridModel::adoptCodedColumns(int firstCol, int cols, std::vector<QString> texts, std::vector<quint32> codes)
+{
+    Q_ASSERT(codes.size() >= std::size_t(std::max(0, cols)) * std::size_t(m_rowCount));
+    cols = std::min(cols, colCount() - firstCol);
+    if (firstCol < 0 || cols <= 0)
+        return;
+    invalidateCache();
+    if (!m_rowOrder.empty()) {
+        // The codes come in grid rows; sorted rows are stored elsewhere, so each code goes to its row's slot.
+        std::vector<quint32> stored(codes.size());
+        for (std::size_t c = 0; c < std::size_t(cols); ++c) {
+            const std::size_t base = c * std::size_t(m_rowCount);
+            for (int r = 0; r < m_rowCount; ++r)
+                stored[base + slot(r)] = codes[base + std::size_t(r)];
+        }
+        codes = std::move(stored);
+    }
+    codeColumns(firstCol, cols, std::move(texts), std::move(codes));
+    markChanged(firstCol, 0, firstCol + cols - 1, m_rowCount - 1);
+}
+
+void ExtGridModel::codeColumns(int firstCol, int cols, std::vector<QString> texts, std::vector<quint32> codes)
+{
+    const std::size_t rows = std::size_t(m_rowCount);
+    Q_ASSERT(codes.size() >= rows * std::size_t(cols));
+    Q_ASSERT(std::all_of(codes.begin(), codes.end(), [&texts](quint32 code) { return code < texts.size(); }));
+    auto coded = std::make_shared<CodedCells>(CodedCells{std::move(texts), std::move(codes)});
+    for (int c = 0; c < cols; ++c) {
+        Column& column = m_columns[std::size_t(firstCol + c)];
+        std::vector<QString>().swap(column.cells);
+        column.codes = coded->codes.data() + std::size_t(c) * rows;
+        column.coded = coded;
+        setTitleLevels(column);
+    }
 }
 
 void ExtGridModel::ownCells(Column& column)
@@ -239,16 +267,17 @@ void ExtGridModel::ownCells(Column& column)
     column.cells.clear();
     column.cells.reserve(std::size_t(m_rowCount));
     for (int r = 0; r < m_rowCount; ++r)
-        column.cells.push_back(m_codedTexts[column.codes[r]]);
+        column.cells.push_back(column.coded->texts[column.codes[r]]);
     column.codes = nullptr;
+    column.coded.reset();
 }
 
 void ExtGridModel::forgetCodes()
 {
-    for (Column& column : m_columns)
+    for (Column& column : m_columns) {
         column.codes = nullptr;
-    m_codedTexts = {};
-    m_codes = {};
+        column.coded.reset();
+    }
 }
 
 void ExtGridModel::settleRows()
@@ -407,7 +436,7 @@ const QString& ExtGridModel::storedText(const Column& column, std::size_t at) co
 {
     static const QString empty;
     if (column.codes)
-        return at < std::size_t(m_rowCount) ? m_codedTexts[column.codes[at]] : empty;
+        return at < std::size_t(m_rowCount) ? column.coded->texts[column.codes[at]] : empty;
     return at < column.cells.size() ? column.cells[at] : empty;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -68,6 +69,10 @@ public:
     // repeat a few texts costs 4 bytes a cell rather than a text of its own; a column gets texts of its own
     // when a change reaches its cells.
     void adoptCodedCells(int rows, int cols, std::vector<QString> texts, std::vector<quint32> codes);
+    // Columns firstCol … firstCol + cols − 1, every row of them, replaced by codes in the same way: cell
+    // (firstCol + c, r) reads texts[codes[c * rows + r]] for the grid's rows. Their looks stay; the other columns
+    // are untouched, so a grid can take its column groups one at a time.
+    void adoptCodedColumns(int firstCol, int cols, std::vector<QString> texts, std::vector<quint32> codes);
     // Removes count rows from first on (rows below the fixed rows only). When no data row would be left, one
     // empty data row stays.
     void deleteRows(int first, int count);
@@ -152,13 +157,20 @@ private:
         quint8 flags = 0;
     };
     enum LookFlag : quint8 { HasBackground = 1, HasFontColor = 2, HasBold = 4, Bold = 8 };
+    // The texts and codes handed over in one call, kept while a column still reads them.
+    struct CodedCells
+    {
+        std::vector<QString> texts;
+        std::vector<quint32> codes;
+    };
     struct Column
     {
         // Rows past its end are empty: a column holds nothing until a cell is set, then room for every row.
         std::vector<QString> cells;
-        const quint32* codes = nullptr; // instead of cells: a code in m_codedTexts per stored row
-        std::vector<CellLook> looks;    // empty, or one per row
-        QStringList levels;             // title split at "|"
+        const quint32* codes = nullptr; // instead of cells: a code into coded->texts per stored row
+        std::shared_ptr<const CodedCells> coded;
+        std::vector<CellLook> looks; // empty, or one per row
+        QStringList levels;          // title split at "|"
         QColor color;
         QColor fontColor;
         bool bold = false;
@@ -178,6 +190,7 @@ private:
     // A coded column's cells made texts of its own, in storage order, before a change reaches them.
     void ownCells(Column& column);
     void forgetCodes();
+    void codeColumns(int firstCol, int cols, std::vector<QString> texts, std::vector<quint32> codes);
     template <typename Put> void resetWith(int rows, int cols, std::size_t available, Put&& put);
     template <typename Put> void putColumnCells(int col, int firstRow, std::size_t available, Put&& put);
     // Where a grid row's cells are stored: rows reordered by a sort keep their storage and are found through
@@ -200,9 +213,6 @@ private:
     std::vector<Group> m_groups;
     int m_rowCount = 0;
     std::vector<int> m_rowOrder; // empty, or the storage slot of every grid row
-    // What adoptCodedCells was given, read by the columns that still point into m_codes.
-    std::vector<QString> m_codedTexts;
-    std::vector<quint32> m_codes;
     int m_fixedCols = 0;
     int m_fixedRows = 1;
     Qt::Alignment m_defaultAlignment = Qt::AlignCenter;

@@ -204,6 +204,11 @@ void ExtStringGrid::adoptCodedCells(int rows, int cols, std::vector<QString> tex
     m_model->adoptCodedCells(rows, cols, std::move(texts), std::move(codes));
 }
 
+void ExtStringGrid::adoptCodedColumns(int firstCol, int cols, std::vector<QString> texts, std::vector<quint32> codes)
+{
+    m_model->adoptCodedColumns(firstCol, cols, std::move(texts), std::move(codes));
+}
+
 void ExtStringGrid::forgetColumnWidths(int cols)
 {
     clearMerges();

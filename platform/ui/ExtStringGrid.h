@@ -52,6 +52,9 @@ public:
     void adoptColumns(int rows, std::vector<std::vector<QString>> columns);
     // The same, every cell a code into texts (ExtGridModel::adoptCodedCells).
     void adoptCodedCells(int rows, int cols, std::vector<QString> texts, std::vector<quint32> codes);
+    // Columns firstCol … firstCol + cols − 1 replaced by codes into texts, their looks and widths kept as given
+    // (ExtGridModel::adoptCodedColumns).
+    void adoptCodedColumns(int firstCol, int cols, std::vector<QString> texts, std::vector<quint32> codes);
 
     QString cells(int col, int row) const { return m_model->cells(col, row); }
     void setCells(int col, int row, const QString& text) { m_model->setCells(col, row, text); }

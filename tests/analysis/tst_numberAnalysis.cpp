@@ -29,6 +29,8 @@ private slots:
     void minOfNonNegInts();
     void columnColours();
     void meanTextsAreSharedPerSum();
+    void codedColumnsReadAsTheResult_data();
+    void codedColumnsReadAsTheResult();
     void remainderHints();
     void zoneList();
     void schemeChoiceIsWritten();
@@ -184,6 +186,49 @@ void TestNumberAnalysis::columnColours()
     const AnalysisColumn band{QStringLiteral("b"), 20, ColumnTint::Band};
     QCOMPARE(AnalysisColumnColor(band, 9), 13892327);
     QCOMPARE(AnalysisColumnColor(band, 10), 11597000);
+}
+
+void TestNumberAnalysis::codedColumnsReadAsTheResult_data()
+{
+    QTest::addColumn<int>("drawRows");
+    QTest::addColumn<int>("gridRows");
+    QTest::newRow("the grid's rows") << 6 << 8; // title, 6 draws, summary
+    QTest::newRow("more grid rows") << 6 << 11; // the rows below come from outside
+    QTest::newRow("fewer grid rows") << 6 << 4; // the result's rows past the grid are left out
+    QTest::newRow("title row only") << 6 << 1;
+    QTest::newRow("no rows at all") << 6 << 0;
+}
+
+void TestNumberAnalysis::codedColumnsReadAsTheResult()
+{
+    QFETCH(int, drawRows);
+    QFETCH(int, gridRows);
+    AnalysisGroupResult result(3, drawRows);
+    const QString mark = QStringLiteral("√");
+    AnalysisMeanOfSixTexts means;
+    for (int r = 1; r <= drawRows + 1; ++r) {
+        result.cell(0, r) = AnalysisNumberText(r % 3 - 1);    // shared number texts
+        result.cell(1, r) = r % 2 ? mark : QString();         // one shared text of the group, empties
+        result.cell(2, r) = r == 2   ? QString::number(12345) // wide numbers, texts of their own
+                            : r == 3 ? QStringLiteral("1")    // equal to a shared text, made apart
+                                     : means.text(r * 10);
+    }
+    const auto outside = [](int c, int r) { return QStringLiteral("t%1|%2").arg(c).arg(r); };
+    const AnalysisCodedColumns coded = CodeAnalysisColumns(result, gridRows, outside);
+    QCOMPARE(coded.codes.size(), std::size_t(3 * gridRows));
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < gridRows; ++r) {
+            const quint32 code = coded.codes[std::size_t(c * gridRows + r)];
+            QVERIFY(code < coded.texts.size());
+            const QString expected = r >= 1 && r <= drawRows + 1 ? result.cell(c, r) : outside(c, r);
+            QCOMPARE(coded.texts[code], expected);
+        }
+    }
+    // Shared texts are kept once, however many cells hold them.
+    if (gridRows >= 5) {
+        QCOMPARE(coded.codes[std::size_t(gridRows + 1)], coded.codes[std::size_t(gridRows + 3)]);
+        QCOMPARE(coded.codes[1], coded.codes[4]);
+    }
 }
 
 void TestNumberAnalysis::remainderHints()

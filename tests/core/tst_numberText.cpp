@@ -30,6 +30,30 @@ private slots:
         QCOMPARE(decimal.constData()[decimal.size()], QChar(u'\0'));
     }
 
+    void sharedIndexKnowsOnlyTheSharedTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("index");
+        QTest::newRow("-999") << NumberText(-999) << 0;
+        QTest::newRow("0") << NumberText(0) << 999;
+        QTest::newRow("999") << NumberText(999) << 1998;
+        QTest::newRow("a copy of 42") << QString(NumberText(42)) << 1041;
+        QTest::newRow("1000, a text of its own") << NumberText(1000) << -1;
+        QTest::newRow("42 made apart") << QString::number(42) << -1;
+        QTest::newRow("42 changed") << NumberText(42) + QString() + u'!' << -1;
+        QTest::newRow("the front of 123") << NumberText(123).left(2) << -1;
+        QTest::newRow("the back of 123") << NumberText(123).mid(1) << -1;
+        QTest::newRow("two digits of 7") << TwoDigitText(7) << -1;
+        QTest::newRow("empty") << QString() << -1;
+    }
+
+    void sharedIndexKnowsOnlyTheSharedTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, index);
+        QCOMPARE(SharedNumberTextIndex(text), index);
+    }
+
     void changedCopyLeavesTheSharedTextAlone()
     {
         QString text = NumberText(42);

@@ -45,6 +45,8 @@ private slots:
     void rowsDeletedAndReordered();
     void sortByNumber_data();
     void sortByNumber();
+    void codedColumnsReadAsTheirTexts_data();
+    void codedColumnsReadAsTheirTexts();
     void largeGrid();
     void columnsWidenToTheirTexts();
 };
@@ -1048,6 +1050,103 @@ void TestExtStringGrid::sortByNumber()
     QVERIFY(grid.sortRowsByNumber(1, false));
     QCOMPARE(column(0), QStringLiteral("1,3,5,2,4"));
     QVERIFY(!grid.sortRowsByNumber(7, true));
+}
+
+void TestExtStringGrid::codedColumnsReadAsTheirTexts_data()
+{
+    // Columns 2 and 3 of five come as codes (some cases ask for more than are left); the grid must then read,
+    // sort, change and measure them as a grid whose every cell was set as text.
+    QTest::addColumn<int>("firstCol");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<bool>("sortedBefore"); // rows reordered before the codes come
+    QTest::addColumn<QString>("change");
+    QTest::newRow("mixed with text columns") << 2 << 2 << false << QString();
+    QTest::newRow("the last columns, more asked than left") << 3 << 4 << false << QString();
+    QTest::newRow("the first column") << 0 << 1 << false << QString();
+    QTest::newRow("rows sorted before") << 2 << 2 << true << QString();
+    QTest::newRow("a cell set in a coded column") << 2 << 2 << false << QStringLiteral("set");
+    QTest::newRow("a cell set after a sort") << 2 << 2 << true << QStringLiteral("set");
+    QTest::newRow("sorted by a coded column") << 2 << 2 << false << QStringLiteral("sort");
+    QTest::newRow("sorted by a text column") << 2 << 2 << false << QStringLiteral("sortText");
+    QTest::newRow("rows deleted") << 2 << 2 << false << QStringLiteral("delete");
+    QTest::newRow("rows added") << 2 << 2 << true << QStringLiteral("grow");
+}
+
+void TestExtStringGrid::codedColumnsReadAsTheirTexts()
+{
+    QFETCH(int, firstCol);
+    QFETCH(int, cols);
+    QFETCH(bool, sortedBefore);
+    QFETCH(QString, change);
+    constexpr int Rows = 8;
+    constexpr int Cols = 5;
+    // Cell (c, r): titles with levels, numbers, a long text that widens its column, empty cells.
+    const auto text = [](int c, int r) {
+        if (r == 0)
+            return QStringLiteral("组|列%1").arg(c);
+        if (c == 3 && r == 5)
+            return QStringLiteral("1234567890123");
+        if ((c + r) % 4 == 0)
+            return QString();
+        return QString::number((r * 7 + c * 3) % 11 - 3);
+    };
+    ExtStringGrid texts;
+    ExtStringGrid coded;
+    QAbstractItemModelTester tester(coded.gridModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    for (ExtStringGrid* grid : {&texts, &coded}) {
+        grid->setDefaultColWidth(25);
+        grid->setColCount(Cols);
+        grid->setRowCount(Rows);
+        for (int c = 0; c < Cols; ++c) {
+            for (int r = 0; r < Rows; ++r) {
+                // The coded grid holds other texts where the codes go, which they must replace.
+                const bool replaced = grid == &coded && c >= firstCol && c < firstCol + cols && r > 0;
+                grid->setCells(c, r, replaced ? QStringLiteral("old %1").arg(r) : text(c, r));
+            }
+        }
+        grid->setCellColor(firstCol, 2, Qt::red);
+        if (sortedBefore)
+            QVERIFY(grid->sortRowsByNumber(0, false));
+    }
+    process(coded);
+    // The codes of the columns in grid rows, over a table with the shared texts once and a text never used.
+    std::vector<QString> table{QStringLiteral("unused")};
+    std::vector<quint32> codes;
+    for (int c = firstCol; c < firstCol + cols; ++c) {
+        for (int r = 0; r < Rows; ++r) {
+            const QString cell = c < Cols ? texts.cells(c, r) : QString();
+            const auto found = std::find(table.begin(), table.end(), cell);
+            codes.push_back(quint32(found - table.begin()));
+            if (found == table.end())
+                table.push_back(cell);
+        }
+    }
+    coded.adoptCodedColumns(firstCol, cols, std::move(table), std::move(codes));
+
+    for (ExtStringGrid* grid : {&texts, &coded}) {
+        if (change == QLatin1String("set")) {
+            grid->setCells(firstCol, 3, QStringLiteral("x"));
+        } else if (change == QLatin1String("sort")) {
+            QVERIFY(grid->sortRowsByNumber(firstCol, true));
+        } else if (change == QLatin1String("sortText")) {
+            QVERIFY(grid->sortRowsByNumber(1, true));
+        } else if (change == QLatin1String("delete")) {
+            grid->deleteRows(2, 3);
+        } else if (change == QLatin1String("grow")) {
+            grid->setRowCount(Rows + 2);
+            grid->setCells(firstCol, Rows + 1, QStringLiteral("7"));
+        }
+        process(*grid);
+    }
+    QCOMPARE(coded.rowCount(), texts.rowCount());
+    for (int c = 0; c < Cols; ++c) {
+        for (int r = 0; r < texts.rowCount(); ++r)
+            QCOMPARE(coded.cells(c, r), texts.cells(c, r));
+        QCOMPARE(coded.gridModel()->titleLevels(c), texts.gridModel()->titleLevels(c));
+        QCOMPARE(coded.columnWidth(c), texts.columnWidth(c));
+    }
+    QCOMPARE(coded.findColumn(QStringLiteral("组|列3")), 3);
+    QCOMPARE(coded.cellColor(firstCol, 2), texts.cellColor(firstCol, 2));
 }
 
 void TestExtStringGrid::largeGrid()
