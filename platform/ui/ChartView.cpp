@@ -20,6 +20,7 @@
 #include <QScatterSeries>
 #include <QSet>
 #include <QStackedBarSeries>
+#include <QTextDocument>
 #include <QValueAxis>
 #include <algorithm>
 #include <array>
@@ -84,6 +85,26 @@ double niceStep(double raw, bool whole)
     const double nice = fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10;
     const double step = nice * power;
     return whole ? std::max(1.0, std::round(step)) : step;
+}
+
+// The ticks, and so the labels, of an axis ticked on the multiples of interval, counted as the chart library
+// steps through them.
+int tickCount(const QValueAxis* axis, double interval)
+{
+    int count = 0;
+    for (double value = std::ceil(axis->min() / interval) * interval; value <= axis->max(); value += interval)
+        ++count;
+    return count;
+}
+
+// The height the chart library measures an axis label at: a line of a text document with half a pixel of margin.
+double labelTextHeight(const QFont& font)
+{
+    QTextDocument document;
+    document.setDocumentMargin(0.5);
+    document.setDefaultFont(font);
+    document.setPlainText(QStringLiteral("0"));
+    return document.size().height();
 }
 
 void applyAxis(QAbstractAxis* axis, const Chart::Axis& settings)
@@ -1214,6 +1235,20 @@ void ChartView::fitTicks()
             interval = settings.increment * std::max(1.0, std::ceil(span / settings.increment / fitting));
         else
             interval = niceStep(span / fitting, whole);
+        if (vertical && plot.height() > 8 && axis->isVisible() && axis->labelsVisible()) {
+            // The chart library gives each left label the height from the chart's top to the bottom of its
+            // margins, in whole pixels, divided by the labels and less its paddings, and shortens a taller label
+            // to "...": ticks that pass the spacing above can still be too many for that share.
+            qreal marginBottom = 0;
+            chart()->layout()->getContentsMargins(nullptr, nullptr, nullptr, &marginBottom);
+            const double axisHeight = std::floor(chart()->size().height() - marginBottom - chart()->margins().bottom());
+            const double textHeight = labelTextHeight(axis->labelsFont());
+            for (int labels = tickCount(values, interval);
+                 labels > 1 && axisHeight / labels - 2 * LabelPadding < textHeight;
+                 labels = tickCount(values, interval)) {
+                interval = settings.increment > 0 ? interval + settings.increment : niceStep(interval * 1.5, whole);
+            }
+        }
         // Ticks on multiples of their interval, as the old charts labelled their axes.
         if (values->tickInterval() != interval)
             values->setTickInterval(interval);

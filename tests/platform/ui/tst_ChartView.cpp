@@ -21,6 +21,8 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <utility>
+#include <vector>
 
 class TestChartView : public QObject
 {
@@ -57,6 +59,8 @@ private slots:
     void wholeNumberSeriesGetWholeTicks();
     void crowdedBottomLabelsShowWhole_data();
     void crowdedBottomLabelsShowWhole();
+    void crowdedLeftLabelsShowWhole_data();
+    void crowdedLeftLabelsShowWhole();
     void pieNamesItsSlices();
 };
 
@@ -136,6 +140,26 @@ QStringList cutBottomLabels(const ChartView& view)
             cut << label;
     }
     return cut;
+}
+
+// The texts of the labels shown left of the plot area, from the top.
+QStringList leftLabels(const ChartView& view)
+{
+    const QRectF plot = view.chart()->plotArea();
+    std::vector<std::pair<double, QString>> found;
+    for (const QGraphicsItem* item : view.scene()->items()) {
+        const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+        if (!text || !text->isVisible() || text->toPlainText().isEmpty())
+            continue;
+        const QRectF area = view.chart()->mapRectFromScene(text->sceneBoundingRect());
+        if (area.right() <= plot.left() + 1 && area.bottom() >= plot.top() - 1 && area.top() <= plot.bottom() + 1)
+            found.emplace_back(area.top(), text->toPlainText().trimmed());
+    }
+    std::sort(found.begin(), found.end());
+    QStringList labels;
+    for (const auto& label : found)
+        labels << label.second;
+    return labels;
 }
 
 // A line of 3000 points in two colours, far more than its plot has pixel columns, with markers of that look.
@@ -998,6 +1022,57 @@ void TestChartView::crowdedBottomLabelsShowWhole()
         QVERIFY(axis->count() >= 1 && axis->count() < labels.size());
     for (const QString& label : axis->categoriesLabels())
         QVERIFY(labels.contains(label));
+}
+
+// A fixed value axis of many ticks in a low chart: the labels the ticks leave room for show whole, and a chart
+// whose labels already fit keeps its ticks.
+void TestChartView::crowdedLeftLabelsShowWhole_data()
+{
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    QTest::addColumn<double>("increment");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<double>("interval");
+    QTest::newRow("0 .. 132.5, 300 px") << 0.0 << 132.5 << 0.0 << 300 << 20.0;
+    QTest::newRow("0 .. 132.5, a pixel short of fitting tens") << 0.0 << 132.5 << 0.0 << 337 << 20.0;
+    QTest::newRow("0 .. 132.5, tens just fit") << 0.0 << 132.5 << 0.0 << 338 << 10.0;
+    QTest::newRow("0 .. 132.5, tall") << 0.0 << 132.5 << 0.0 << 600 << 10.0;
+    QTest::newRow("red balls by ones, 300 px") << 0.5 << 33.5 << 1.0 << 300 << 3.0;
+    QTest::newRow("red balls by ones, 700 px") << 0.5 << 33.5 << 1.0 << 700 << 2.0;
+    QTest::newRow("-0.5 .. 1.5, 120 px") << -0.5 << 1.5 << 0.0 << 120 << 1.0;
+}
+
+void TestChartView::crowdedLeftLabelsShowWhole()
+{
+    QFETCH(double, min);
+    QFETCH(double, max);
+    QFETCH(double, increment);
+    QFETCH(int, height);
+    QFETCH(double, interval);
+    Chart::Data data;
+    data.leftAxis.automatic = false;
+    data.leftAxis.min = min;
+    data.leftAxis.max = max;
+    data.leftAxis.increment = increment;
+    Chart::Series s;
+    s.kind = Chart::SeriesKind::Line;
+    for (int i = 0; i < 30; ++i)
+        s.points.push_back(point(i + 1, min + (max - min) * (i % 7) / 7));
+    data.series.push_back(s);
+    ChartView view;
+    view.setData(data);
+    view.resize(500, height);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto* left = qobject_cast<QValueAxis*>(view.chart()->axes(Qt::Vertical).value(0));
+    QVERIFY(left);
+    QTRY_VERIFY(view.chart()->plotArea().height() > 50);
+    settleEvents();
+    const QStringList labels = leftLabels(view);
+    QVERIFY2(labels.size() >= 2, qPrintable(labels.join(QLatin1Char(' '))));
+    for (const QString& label : labels)
+        QVERIFY2(!label.contains(QLatin1String("...")) && !label.contains(QChar(0x2026)), qPrintable(label));
+    QCOMPARE(left->tickInterval(), interval);
 }
 
 void TestChartView::pieNamesItsSlices()

@@ -14,6 +14,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QTabWidget>
 #include <QtTest>
@@ -90,6 +92,8 @@ private slots:
     void windowsOfOneKindKeepTheirOwnRanges();
     void rangeLinks_data();
     void rangeLinks();
+    void chartTextsShowWhole_data();
+    void chartTextsShowWhole();
     void reversedRangeComputesTheAscendingRange();
     void oneDrawRange();
     void periodListsTakeDigitKeysOnly();
@@ -249,6 +253,36 @@ void TestShowDetail::rangeLinks()
     QCOMPARE(int(valuesOf(frm).size()), expectedEnd - expectedStart + 1);
     QVERIFY(chartTitleOf(frm).startsWith(QStringLiteral("第") + periodOf(expectedStart) + QStringLiteral("—") +
                                          periodOf(expectedEnd) + QStringLiteral("期的")));
+}
+
+// The texts of the chart after a range link, the axis labels above all, show whole: none shortened to "...".
+void TestShowDetail::chartTextsShowWhole_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("link");
+    for (int kind : {1, 12, 14}) {
+        QTest::addRow("kind %d, year", kind) << kind << "Label48";
+        QTest::addRow("kind %d, all", kind) << kind << "Label49";
+    }
+}
+
+void TestShowDetail::chartTextsShowWhole()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, link);
+    TshowDetailFrm* frm = openKind(*m_real, kind);
+    clickLink(frm, link);
+    QCoreApplication::processEvents();
+    const ChartView* chart = control<ChartView>(frm, QStringLiteral("CT_Detail"));
+    int shown = 0;
+    for (const QGraphicsItem* item : chart->scene()->items()) {
+        const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+        if (!text || !text->isVisible())
+            continue;
+        ++shown;
+        QVERIFY2(!text->toPlainText().contains(QLatin1String("...")), qPrintable(text->toPlainText()));
+    }
+    QVERIFY(shown > 4);
 }
 
 void TestShowDetail::reversedRangeComputesTheAscendingRange()
