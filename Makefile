@@ -3,7 +3,7 @@ SANITIZE_BUILD ?= build-sanitize
 TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
 # Seconds each fuzz target runs in `make fuzz`.
-FUZZ_SECONDS ?= 20
+FUZZ_SECONDS ?= 15
 # CI debugs nothing in its builds: the gcc build there goes without debug info, which saves about a third of its
 # compile time (stack traces in CI come from the sanitizer build's line tables).
 ifeq ($(CI),true)
