@@ -197,6 +197,41 @@ private:
     ChartView& m_view;
 };
 
+// Draws a line series as the chart library's own line item would, segment by segment with the series' pen under
+// the same clip, from the points fitLines keeps. The library's item holds no points: it would build an outline of
+// every line for hit testing, which nothing here uses. The layer is that item's child, so it stands in the
+// library's stacking order and follows the series' visibility and the plot's position.
+class ChartView::LineLayer : public QGraphicsItem
+{
+public:
+    LineLayer(ChartView& view, int series, QGraphicsItem* libraryItem)
+        : QGraphicsItem(libraryItem), m_view(view), m_series(series)
+    {
+        setAcceptedMouseButtons(Qt::NoButton);
+    }
+
+    QRectF boundingRect() const override
+    {
+        // The plot, and the half pixel the clip may reach beyond it.
+        return QRectF(QPointF(0, 0), m_view.chart()->plotArea().size()).adjusted(-1, -1, 1, 1);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        m_view.paintLine(*painter, m_series, parentItem() ? parentItem()->pos() : QPointF());
+    }
+
+    void refresh()
+    {
+        prepareGeometryChange();
+        update();
+    }
+
+private:
+    ChartView& m_view;
+    int m_series;
+};
+
 ChartView::ChartView(QWidget* parent) : QChartView(parent)
 {
     setRenderHint(QPainter::Antialiasing);
@@ -479,6 +514,8 @@ void ChartView::rebuild()
     m_series.clear();
     m_seriesColors.clear();
     m_lineFits.assign(m_data.series.size(), {});
+    m_linePoints.assign(m_data.series.size(), {});
+    m_lineLayers.assign(m_data.series.size(), nullptr);
     m_labelWidthsValid = false;
     chart->legend()->setAlignment(Qt::AlignTop);
     m_bottom = nullptr;
@@ -499,7 +536,17 @@ void ChartView::rebuild()
     }
     for (const Chart::Series& series : m_data.series) {
         QAbstractSeries* drawn = makeSeries(series);
+        const QList<QGraphicsItem*> before = chart->childItems();
         chart->addSeries(drawn);
+        if (qobject_cast<QLineSeries*>(drawn)) {
+            // The chart library makes the series' item a child of the chart.
+            for (QGraphicsItem* item : chart->childItems()) {
+                if (!before.contains(item)) {
+                    m_lineLayers[m_series.size()] = new LineLayer(*this, int(m_series.size()), item);
+                    break;
+                }
+            }
+        }
         m_series.push_back(drawn);
         QColor color = colorOf(series.color);
         if (auto* xy = qobject_cast<QXYSeries*>(drawn)) {
@@ -673,8 +720,8 @@ void ChartView::fitLines()
     const auto* bottom = qobject_cast<const QValueAxis*>(m_bottom);
     const double width = chart()->plotArea().width();
     for (int s = 0; s < seriesCount(); ++s) {
-        auto* line = qobject_cast<QLineSeries*>(m_series[std::size_t(s)]);
-        if (!line)
+        LineLayer* layer = m_lineLayers[std::size_t(s)];
+        if (!layer)
             continue;
         const std::vector<Chart::Point>& points = m_data.series[std::size_t(s)].points;
         // Only a line with several points to a pixel column is thinned; the others keep every point.
@@ -683,15 +730,16 @@ void ChartView::fitLines()
         if (m_lineFits[std::size_t(s)] == fit)
             continue;
         m_lineFits[std::size_t(s)] = fit;
+        QList<QPointF>& drawn = m_linePoints[std::size_t(s)];
         if (thin) {
-            line->replace(pixelColumns(points, m_barOrigin, bottom->min(), (bottom->max() - bottom->min()) / width));
+            drawn = pixelColumns(points, m_barOrigin, bottom->min(), (bottom->max() - bottom->min()) / width);
         } else {
-            QList<QPointF> drawn;
+            drawn.clear();
             drawn.reserve(static_cast<qsizetype>(points.size()));
             for (const Chart::Point& point : points)
                 drawn.append(QPointF(point.x - m_barOrigin, point.y));
-            line->replace(drawn);
         }
+        layer->update();
     }
 }
 
@@ -708,6 +756,10 @@ void ChartView::fitAxes()
     fitLines();
     placeZeroMarks();
     m_points->refresh();
+    for (LineLayer* layer : m_lineLayers) {
+        if (layer)
+            layer->refresh();
+    }
     m_fittedPlot = chart()->plotArea();
     m_fittedSize = chart()->size();
     m_fitting = false;
@@ -1038,6 +1090,46 @@ private:
 
 } // namespace
 
+QList<QPointF> ChartView::linePoints(int series) const
+{
+    return series >= 0 && series < seriesCount() ? m_linePoints[std::size_t(series)] : QList<QPointF>();
+}
+
+void ChartView::paintLine(QPainter& painter, int series, const QPointF& plotPosition) const
+{
+    auto* line = qobject_cast<const QLineSeries*>(m_series[std::size_t(series)]);
+    const QList<QPointF>& points = m_linePoints[std::size_t(series)];
+    const Frame placed = frame();
+    const double xSpan = placed.xMax - placed.xMin;
+    const double ySpan = placed.yMax - placed.yMin;
+    const QSizeF size = placed.plot.size();
+    if (!line || points.size() < 2 || !placed.valueAxes || size.isEmpty() || qFuzzyIsNull(xSpan) || qFuzzyIsNull(ySpan))
+        return;
+    // Positions and clip worked out as the chart library's line item works them out, to the last bit: the
+    // pixels must be those the library would draw.
+    QRectF clip(QPointF(0, 0), size);
+    const qreal x1 = plotPosition.x() - int(plotPosition.x());
+    const qreal y1 = plotPosition.y() - int(plotPosition.y());
+    const qreal x2 = (clip.width() + 0.5) - int(clip.width() + 0.5);
+    const qreal y2 = (clip.height() + 0.5) - int(clip.height() + 0.5);
+    clip.adjust(-x1, -y1, qMax(x1, x2), qMax(y1, y2));
+    const qreal deltaX = size.width() / xSpan;
+    const qreal deltaY = size.height() / ySpan;
+    const auto at = [&](const QPointF& value) {
+        return QPointF((value.x() - placed.xMin) * deltaX, size.height() - (value.y() - placed.yMin) * deltaY);
+    };
+    painter.save();
+    painter.setPen(line->pen());
+    painter.setClipRect(clip);
+    QPointF from = at(points.front());
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        const QPointF to = at(points[i]);
+        painter.drawLine(from, to);
+        from = to;
+    }
+    painter.restore();
+}
+
 void ChartView::paintPoints(QPainter& painter) const
 {
     if (!m_left)
@@ -1158,8 +1250,6 @@ void ChartView::fitInnerMargins()
     if (!any)
         return;
     // The plot keeps at least a third of its size for the values themselves, however large the markers.
-    // The new ranges are set together below: a line thinned for the former bottom range is emptied first, as
-    // the chart would otherwise shape it once for every range that changes and once more for its new points.
     std::optional<std::array<double, 3>> leftRange;
     std::optional<std::array<double, 3>> bottomRange;
     if (m_data.leftAxis.automatic) {
@@ -1182,23 +1272,10 @@ void ChartView::fitInnerMargins()
         const double unit = span / std::max(plot.width() - 2 * side, plot.width() / 3);
         bottomRange = {low - side * unit, low + span + side * unit, unit / 4};
     }
-    if (bottomRange && rangeMoves(bottom, *bottomRange))
-        emptyThinnedLines();
     if (leftRange)
         setRange(left, (*leftRange)[0], (*leftRange)[1], (*leftRange)[2]);
     if (bottomRange)
         setRange(bottom, (*bottomRange)[0], (*bottomRange)[1], (*bottomRange)[2]);
-}
-
-void ChartView::emptyThinnedLines()
-{
-    for (int s = 0; s < seriesCount(); ++s) {
-        auto* line = qobject_cast<QLineSeries*>(m_series[std::size_t(s)]);
-        if (line && m_lineFits[std::size_t(s)][1] > 0) {
-            line->clear();
-            m_lineFits[std::size_t(s)] = {};
-        }
-    }
 }
 
 void ChartView::fitTicks()

@@ -5,7 +5,10 @@
 #include <QChartView>
 #include <QColor>
 #include <QFont>
+#include <QList>
+#include <QPointF>
 #include <array>
+#include <vector>
 
 class QAbstractAxis;
 class QAbstractSeries;
@@ -14,7 +17,7 @@ class QGraphicsSimpleTextItem;
 // Draws a Chart::Data with Qt Charts: bar, line, point and pie series, titles, axis titles and ranges, value
 // marks and the legend. The chart content is rebuilt from the data; the switches change only how it is shown.
 // Point markers and value marks are drawn by the view itself, whole even at the plot's edge; automatic axes
-// leave room for them inside the plot.
+// leave room for them inside the plot. Lines are drawn by the view too, as the chart library would draw them.
 class ChartView : public QChartView
 {
     Q_OBJECT
@@ -50,6 +53,9 @@ public:
     // empty when that point shows none (inactive series, outside the axes, no marker or no mark).
     QRectF markerRect(int series, int index) const;
     QRectF markRect(int series, int index) const;
+    // The points the line of a line series is drawn through, in axis values: a line of far more points than its
+    // plot has pixel columns gets those that can be seen apart (empty until it is fitted to a plot).
+    QList<QPointF> linePoints(int series) const;
 
 signals:
     void doubleClicked();
@@ -59,6 +65,7 @@ protected:
 
 private:
     class PointLayer;
+    class LineLayer;
 
     void rebuild();
     void applyTitle();
@@ -75,8 +82,6 @@ private:
     // The points of the line series for the current plot: a line of many more points than the plot has pixel
     // columns gets those that can be seen apart.
     void fitLines();
-    // Takes the points of the thinned lines away until fitLines gives them theirs for a new bottom range.
-    void emptyThinnedLines();
     void setBottomLabels(int step, bool vertical);
     // The series whose points give the bottom labels, and the widths of their labels in the bottom axis'
     // font (-1: a line point without a label).
@@ -90,6 +95,7 @@ private:
     // The chart library writes no value mark over a bar of height 0: such bars get a "0" of their own.
     void placeZeroMarks();
 
+    void paintLine(QPainter& painter, int series, const QPointF& plotPosition) const;
     void paintPoints(QPainter& painter) const;
     bool drawsPoints(int series) const;
     bool markOn(int series, int index) const;
@@ -126,6 +132,8 @@ private:
     bool m_digitsUniform = false;
     bool m_labelWidthsValid = false;
     std::vector<std::array<double, 4>> m_lineFits; // by series: what fitLines last gave its line points for
+    std::vector<QList<QPointF>> m_linePoints;      // by series: what the line is drawn through
+    std::vector<LineLayer*> m_lineLayers;          // by series: null for all but lines
     bool m_rightMirrored = false;
     QAbstractAxis* m_bottom = nullptr;
     QAbstractAxis* m_left = nullptr;

@@ -41,6 +41,8 @@ private slots:
     void marksInTheWindowOnly();
     void laterLineReplacedInPlace();
     void longLineKeepsWhatEachPixelColumnShows();
+    void linesLookAsTheChartLibraryDrawsThem_data();
+    void linesLookAsTheChartLibraryDrawsThem();
     void shownChartSettlesBeforeItsPaint_data();
     void shownChartSettlesBeforeItsPaint();
     void newContentShowsOnlyItsOwnTexts_data();
@@ -292,8 +294,8 @@ void TestChartView::linePointsReachTheSeries()
     view.setData(data);
     auto* line = qobject_cast<QLineSeries*>(view.chartSeries(0));
     QVERIFY(line);
-    QCOMPARE(line->count(), 100);
-    QCOMPARE(line->at(9), QPointF(10, 100 % 7));
+    QCOMPARE(view.linePoints(0).size(), 100);
+    QCOMPARE(view.linePoints(0).at(9), QPointF(10, 100 % 7));
     QCOMPARE(line->pen().width(), 2);
     QVERIFY(!view.markerRect(0, 10).isEmpty());
     QVERIFY(!view.chartSeries(1)->isVisible());
@@ -324,10 +326,9 @@ void TestChartView::linePointsReachTheSeries()
     std::vector<Chart::Point> mean{point(71, 5), point(72, 4.5)};
     view.setSeriesPoints(1, mean);
     view.setSeriesActive(1, true);
-    auto* averageLine = qobject_cast<QLineSeries*>(view.chartSeries(1));
-    QCOMPARE(averageLine->count(), 2);
-    QCOMPARE(averageLine->at(1), QPointF(72, 4.5));
-    QVERIFY(averageLine->isVisible());
+    QCOMPARE(view.linePoints(1).size(), 2);
+    QCOMPARE(view.linePoints(1).at(1), QPointF(72, 4.5));
+    QVERIFY(view.chartSeries(1)->isVisible());
     QVERIFY(!draw(view).isNull());
 }
 
@@ -432,17 +433,16 @@ void TestChartView::laterLineReplacedInPlace()
     QAbstractSeries* first = view.chartSeries(0);
     view.setSeriesPoints(1, {point(1, 2), point(2, 3, QString(), VclColor::clRed)});
     QCOMPARE(view.chartSeries(0), first);
-    auto* line = qobject_cast<QLineSeries*>(view.chartSeries(1));
-    QCOMPARE(line->count(), 2);
-    QCOMPARE(line->at(1), QPointF(2, 3));
+    QCOMPARE(view.linePoints(1).size(), 2);
+    QCOMPARE(view.linePoints(1).at(1), QPointF(2, 3));
     QCOMPARE(view.data().series[1].points.size(), std::size_t(2));
     // Labelled points may bring axis labels: the chart is drawn anew.
     view.setSeriesPoints(1, {point(1, 2, QStringLiteral("a"))});
     QVERIFY(view.chartSeries(0) != first);
 }
 
-// A line of far more points than the plot has pixel columns hands the chart library, per run of points in one
-// column, the first, the lowest, the highest and the last, in their order; a short line keeps every point.
+// A line of far more points than the plot has pixel columns is drawn through, per run of points in one column,
+// the first, the lowest, the highest and the last, in their order; a short line keeps every point.
 void TestChartView::longLineKeepsWhatEachPixelColumnShows()
 {
     Chart::Data data;
@@ -458,12 +458,11 @@ void TestChartView::longLineKeepsWhatEachPixelColumnShows()
     ChartView view;
     view.setData(data);
     QVERIFY(!draw(view).isNull());
-    auto* line = qobject_cast<QLineSeries*>(view.chartSeries(0));
     auto* bottom = qobject_cast<QValueAxis*>(view.chart()->axes(Qt::Horizontal).value(0));
-    QVERIFY(line && bottom);
+    QVERIFY(bottom);
     const double width = view.chart()->plotArea().width();
-    QTRY_VERIFY(line->count() < 4 * width + 4);
-    const QList<QPointF> drawn = line->points();
+    QTRY_VERIFY(!view.linePoints(0).isEmpty() && view.linePoints(0).size() < 4 * width + 4);
+    const QList<QPointF> drawn = view.linePoints(0);
     QCOMPARE(drawn.first(), QPointF(1, values.points.front().y));
     QCOMPARE(drawn.last(), QPointF(20000, values.points.back().y));
     // Every drawn point is a point of the data, in order; every column keeps its lowest and highest value.
@@ -489,7 +488,7 @@ void TestChartView::longLineKeepsWhatEachPixelColumnShows()
 
     data.series[0].points.resize(100);
     view.setData(data);
-    QCOMPARE(qobject_cast<QLineSeries*>(view.chartSeries(0))->count(), 100);
+    QCOMPARE(view.linePoints(0).size(), 100);
 }
 
 namespace {
@@ -533,6 +532,73 @@ void settleEvents()
 
 // New content of a shown chart is fitted to the plot area it gets before it is painted: it is painted once,
 // and its lines get their points once.
+void TestChartView::linesLookAsTheChartLibraryDrawsThem_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("lineWidth");
+    QTest::addColumn<bool>("overBars");
+    QTest::newRow("short line") << 40 << 1 << false;
+    QTest::newRow("wide pen") << 40 << 3 << false;
+    QTest::newRow("line thinned to its pixel columns") << 20000 << 1 << false;
+    QTest::newRow("line over bars") << 12 << 2 << true;
+}
+
+// The view draws its lines itself; each looks as the chart library's own line series through the same points
+// with the same pen, standing where that series would stand.
+void TestChartView::linesLookAsTheChartLibraryDrawsThem()
+{
+    QFETCH(int, count);
+    QFETCH(int, lineWidth);
+    QFETCH(bool, overBars);
+    Chart::Data data;
+    data.leftAxis.automatic = false;
+    data.leftAxis.min = -3;
+    data.leftAxis.max = 1003;
+    data.leftAxis.increment = 100;
+    data.bottomAxis.automatic = false;
+    data.bottomAxis.min = 0.5;
+    data.bottomAxis.max = count + 0.5;
+    if (overBars) {
+        data.series.push_back(series(Chart::SeriesKind::Bar, count));
+        for (Chart::Point& p : data.series.back().points)
+            p.y *= 100;
+    }
+    Chart::Series values;
+    values.kind = Chart::SeriesKind::Line;
+    values.lineWidth = lineWidth;
+    values.color = VclColor::clBlue;
+    std::uint32_t state = 5;
+    for (int i = 1; i <= count; ++i) {
+        state = state * 1664525u + 1013904223u;
+        values.points.push_back(point(i, double((state >> 8) % 1000)));
+    }
+    data.series.push_back(values);
+    ChartView view;
+    view.setData(data);
+    QVERIFY(!draw(view).isNull());
+    settleEvents();
+    const QImage own = view.grab().toImage();
+    const int line = view.seriesCount() - 1;
+    const QList<QPointF> points = view.linePoints(line);
+    QVERIFY(points.size() >= 2);
+    QCOMPARE(points.size() < count, count > 1000);
+
+    // The same line as a series of the chart library's, in place of the view's.
+    auto* drawn = qobject_cast<QLineSeries*>(view.chartSeries(line));
+    QVERIFY(drawn);
+    auto* reference = new QLineSeries;
+    view.chart()->addSeries(reference);
+    for (QAbstractAxis* axis : drawn->attachedAxes())
+        reference->attachAxis(axis);
+    reference->setPen(drawn->pen());
+    reference->replace(points);
+    view.setSeriesActive(line, false);
+    settleEvents();
+    const QImage library = view.grab().toImage();
+    QCOMPARE(library.size(), own.size());
+    QVERIFY(library == own);
+}
+
 void TestChartView::shownChartSettlesBeforeItsPaint_data()
 {
     QTest::addColumn<int>("kind");
@@ -564,16 +630,14 @@ void TestChartView::shownChartSettlesBeforeItsPaint()
     data.series[0].marksVisible = true;
     view.setData(data);
     const QString atOnce = fitted(view);
-    auto* line = qobject_cast<QLineSeries*>(view.chartSeries(0));
-    QCOMPARE(line && line->count() > 0, kind == int(Chart::SeriesKind::Line));
-    QSignalSpy replaced(view.chartSeries(0), SIGNAL(pointsReplaced()));
+    const QList<QPointF> lineAtOnce = view.linePoints(0);
+    QCOMPARE(!lineAtOnce.isEmpty(), kind == int(Chart::SeriesKind::Line));
     PaintCounter counter;
     view.viewport()->installEventFilter(&counter);
     settleEvents();
     QCOMPARE(fitted(view), atOnce);
     QCOMPARE(counter.paints, 1);
-    if (line)
-        QCOMPARE(replaced.count(), 0);
+    QCOMPARE(view.linePoints(0), lineAtOnce);
 }
 
 namespace {
