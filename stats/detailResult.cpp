@@ -2,8 +2,11 @@
 
 #include "analysis/numberAnalysis.h"
 #include "platform/Rounding.h"
+#include "platform/largeBlocks.h"
 #include "platform/lastingTexts.h"
 #include "platform/VclColor.h"
+
+#include <algorithm>
 
 void DetailGrid::reset(int rows, int cols, int windowWidth, int widthMargin, int widthDivisor)
 {
@@ -21,11 +24,18 @@ void DetailGrid::reset(int rows, int cols)
     for (int c = 0; c < cols; ++c)
         colColors[std::size_t(c)] = c % 2 == 1 ? DetailOddColumnColor : DetailEvenColumnColor;
     centredTitles.assign(std::size_t(cols), false);
-    // Most kinds write a period of its own in every row, and the figures after it repeat.
+    // Most kinds write a period of its own in every row, and the figures after it repeat: room for the periods,
+    // every shared figure and the titles keeps the table from moving to a block twice its size near the end.
+    const std::size_t textRoom = std::size_t(rows) + 2 * SharedNumberLimit + 2 + std::size_t(cols);
     texts.clear();
-    texts.reserve(std::size_t(rows) + 1);
+    texts.reserve(textRoom);
+    populatePages(texts.data(), textRoom * sizeof(QString));
     texts.emplace_back();
-    codes.assign(std::size_t(rows) * std::size_t(cols), 0);
+    const std::size_t cells = std::size_t(rows) * std::size_t(cols);
+    codes.clear();
+    codes.reserve(cells);
+    populatePages(codes.data(), cells * sizeof(quint32));
+    codes.assign(cells, 0);
     numberCodes.assign(2 * SharedNumberLimit + 1, 0);
 }
 
@@ -84,6 +94,13 @@ Chart::Series DetailSeries(Chart::SeriesKind kind)
 Chart::Series DetailAuxiliaryLine()
 {
     return DetailSeries(Chart::SeriesKind::Line);
+}
+
+void DetailReservePoints(Chart::Series& series, int count)
+{
+    const std::size_t room = std::size_t(std::max(count, 0));
+    series.points.reserve(room);
+    populatePages(series.points.data(), room * sizeof(Chart::Point));
 }
 
 Chart::Point DetailDrawPoint(int row, double value, int period)

@@ -96,6 +96,9 @@ struct DetailResult
 Chart::Series DetailSeries(Chart::SeriesKind kind);
 // An auxiliary line series.
 Chart::Series DetailAuxiliaryLine();
+// Room for count points of a series, its pages mapped at once: a long range's points fill megabytes of fresh
+// memory, which costs far more mapped a page at a time by the first writes.
+void DetailReservePoints(Chart::Series& series, int count);
 
 // Value point of row r (1 … N) of the range: X = r, the period as label, red unless told.
 Chart::Point DetailDrawPoint(int row, double value, int period);

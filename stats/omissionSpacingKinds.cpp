@@ -66,8 +66,8 @@ DetailResult ComputeOmissionKind(const DetailInput& input, int kind)
     grid.setTitle(11, QStringLiteral("平均值"));
 
     std::array<int, 5> hot{}; // drawn reds by omission 0 … 4
-    result.series0.points.reserve(std::size_t(std::max(n, 0)));
-    referenceLine.points.reserve(std::size_t(std::max(n, 0)));
+    DetailReservePoints(result.series0, n);
+    DetailReservePoints(referenceLine, n);
     for (int i = 0; i < n; ++i) {
         const int index = input.first + i;
         const DrawRecord& draw = input.history.DrawHistory[std::size_t(index)];
@@ -146,7 +146,7 @@ DetailResult ComputeGapKind(const DetailInput& input)
 
     long long smallestTotal = 0, largestTotal = 0, sumTotal = 0;
     for (Chart::Series* series : {&result.series0, &smallest, &largest})
-        series->points.reserve(std::size_t(std::max(n, 0)));
+        DetailReservePoints(*series, n);
     for (int r = 1; r <= n; ++r) {
         const DrawRecord& draw = input.draw(r);
         const std::span<const int> reds = DetailReds(draw);
@@ -207,7 +207,7 @@ DetailResult ComputeDispersionKind(const DetailInput& input, int kind)
                                   : QStringLiteral("散度二"));
 
     Distribution counts{};
-    result.series0.points.reserve(std::size_t(std::max(n, 0)));
+    DetailReservePoints(result.series0, n);
     for (int r = 1; r <= n; ++r) {
         const DrawRecord& draw = input.draw(r);
         const std::span<const int> reds = DetailReds(draw);

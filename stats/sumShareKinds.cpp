@@ -91,8 +91,8 @@ DetailResult ComputeSumKind(const DetailInput& input, int kind)
     SumBins sumBins{}, oddBins{}, evenBins{};
     long long totalSum = 0, totalOdd = 0, totalPlotted = 0;
     if (line) {
-        result.series0.points.reserve(std::size_t(std::max(n, 0)));
-        average.points.reserve(std::size_t(std::max(n, 0)));
+        DetailReservePoints(result.series0, n);
+        DetailReservePoints(average, n);
     }
     for (int r = 1; r <= n; ++r) {
         const DrawRecord& draw = input.history.DrawHistory[std::size_t(input.first + r - 1)];

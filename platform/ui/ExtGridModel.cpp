@@ -411,6 +411,30 @@ const QString& ExtGridModel::storedCell(int col, int row) const
     return valid(col, row) ? storedText(m_columns[col], slot(row)) : empty;
 }
 
+void ExtGridModel::visitStoredTexts(int col, int first, int last,
+                                    const std::function<void(int row, const QString& text)>& visit) const
+{
+    if (col < 0 || col >= colCount())
+        return;
+    first = std::max(first, 0);
+    last = std::min(last, m_rowCount - 1);
+    const Column& column = m_columns[std::size_t(col)];
+    if (!column.codes) {
+        for (int r = first; r <= last; ++r)
+            visit(r, storedText(column, slot(r)));
+        return;
+    }
+    const std::vector<QString>& texts = column.coded->texts;
+    std::vector<bool> seen(texts.size());
+    for (int r = first; r <= last; ++r) {
+        const quint32 code = column.codes[slot(r)];
+        if (seen[code])
+            continue;
+        seen[code] = true;
+        visit(r, texts[code]);
+    }
+}
+
 void ExtGridModel::setCells(int col, int row, const QString& text)
 {
     if (!valid(col, row))

@@ -88,6 +88,11 @@ public:
     // The text stored for a cell, not copied (a column's scan reads every cell): a computed column's provider is
     // not asked; cells outside the grid read as empty.
     const QString& storedCell(int col, int row) const;
+    // Calls visit(row, text) with the stored text of rows first … last of column col, in row order, but once per
+    // code of a coded column: a later row whose code an earlier one had is left out, so a scan for the texts a
+    // column holds reads a long repetitive column's texts once each.
+    void visitStoredTexts(int col, int first, int last,
+                          const std::function<void(int row, const QString& text)>& visit) const;
     void setCells(int col, int row, const QString& text);
     // Cells firstRow, firstRow + 1, … of column col get source[0], source[stride], … as far as the rows go, as
     // setting them one by one would, reported as one change. take… moves the texts out of source.

@@ -398,23 +398,23 @@ int ExtStringGrid::contentWidth(int col, int top, int bottom)
     const int lastRow = m_model->hasColumnProvider(col) || !m_cellsWiden
                             ? firstRow - 1
                             : std::min(bottom < 0 ? rowCount() : bottom + 1, rowCount()) - 1;
-    for (int r = firstRow; r <= lastRow; ++r) {
-        const QString& text = m_model->storedCell(col, r);
+    // A text met again can change no candidate, so the model may leave repeats out.
+    m_model->visitStoredTexts(col, firstRow, lastRow, [&](int r, const QString& text) {
         if (text.isEmpty())
-            continue;
+            return;
         const bool wide = std::any_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.unicode() >= 0x80; });
         Longest& best = longest[wide ? 1 : 0];
         if (text.size() > best.length) {
             best.length = text.size();
             best.count = 0;
         } else if (text.size() < best.length || best.count == Candidates) {
-            continue;
+            return;
         }
         const bool known =
             std::any_of(best.rows, best.rows + best.count, [&](int row) { return m_model->storedCell(col, row) == text; });
         if (!known)
             best.rows[best.count++] = r;
-    }
+    });
     int textWidth = 0;
     for (const Longest& best : longest) {
         for (int i = 0; i < best.count; ++i) {

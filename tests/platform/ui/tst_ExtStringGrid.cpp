@@ -49,6 +49,9 @@ private slots:
     void codedColumnsReadAsTheirTexts();
     void largeGrid();
     void columnsWidenToTheirTexts();
+    void codedColumnsWidenAsTheirTexts_data();
+    void codedColumnsWidenAsTheirTexts();
+    void storedTextsVisitedOncePerCode();
 };
 
 namespace {
@@ -1254,6 +1257,72 @@ void TestExtStringGrid::columnsWidenToTheirTexts()
     process(grid);
     QVERIFY(grid.columnWidth(2) >= titles.horizontalAdvance(QStringLiteral("出现次数合计")));
     QVERIFY(grid.columnWidth(2) < cells.horizontalAdvance(QStringLiteral("123456789123456789")));
+}
+
+void TestExtStringGrid::codedColumnsWidenAsTheirTexts_data()
+{
+    QTest::addColumn<QStringList>("cells"); // rows 1 … of one column, title "t"
+    QTest::addColumn<bool>("sorted");
+    const QStringList repeats{"7", "12", "7", "888", "12", "888", "7", "8.8.8", "12", "8.8.8"};
+    QTest::newRow("widest late and repeated") << repeats << false;
+    // More texts of the greatest length than the scan keeps candidates for: the widest comes last.
+    QTest::newRow("many of one length") << QStringList{"111", "111", "1.1", "111", "i1i", "1.1", "iii", "i1i",
+                                                       "1i1", "1.1", "iii", "1i1", "000", "111", "000"}
+                                        << false;
+    QTest::newRow("wide characters") << QStringList{"合计", "99", "合计", "平均值", "99", "平均值", "12345"} << false;
+    QTest::newRow("sorted rows") << QStringList{"3", "10", "3", "200", "10", "200", "3", "1000", "1000"} << true;
+}
+
+void TestExtStringGrid::codedColumnsWidenAsTheirTexts()
+{
+    QFETCH(QStringList, cells);
+    QFETCH(bool, sorted);
+    // Texts written one by one against the same texts as codes, where each repeat of a text has a code of its
+    // own every other time (a table need not hold a text once only).
+    ExtStringGrid plain;
+    ExtStringGrid coded;
+    for (ExtStringGrid* grid : {&plain, &coded})
+        grid->setDefaultColWidth(5);
+    fillGrid(plain, {QStringList{"t"} + cells}, false);
+    std::vector<QString> texts{QString(), QStringLiteral("t")};
+    std::vector<quint32> codes{1};
+    for (qsizetype r = 0; r < cells.size(); ++r) {
+        const auto found = std::find(texts.begin(), texts.end(), cells[r]);
+        codes.push_back(quint32(found - texts.begin()));
+        if (found == texts.end() || r % 2 == 1) {
+            codes.back() = quint32(texts.size());
+            texts.push_back(cells[r]);
+        }
+    }
+    coded.adoptCodedCells(int(cells.size()) + 1, 1, std::move(texts), std::move(codes));
+    for (ExtStringGrid* grid : {&plain, &coded}) {
+        if (sorted)
+            QVERIFY(grid->gridModel()->sortRowsByNumber(0, false));
+        process(*grid);
+    }
+    QVERIFY(plain.columnWidth(0) > 5);
+    QCOMPARE(coded.columnWidth(0), plain.columnWidth(0));
+}
+
+void TestExtStringGrid::storedTextsVisitedOncePerCode()
+{
+    ExtStringGrid grid;
+    // Column 0: a, b, a (code 1 again), b (a code of its own); column 1 plain texts.
+    grid.adoptCodedCells(5, 1, {QString(), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b")},
+                         {0, 1, 2, 1, 3});
+    grid.setColCount(2);
+    grid.setCells(1, 2, QStringLiteral("x"));
+    const auto visited = [&grid](int col, int first, int last) {
+        QStringList seen;
+        grid.gridModel()->visitStoredTexts(col, first, last, [&seen](int row, const QString& text) {
+            seen << QString::number(row) + QLatin1Char(':') + text;
+        });
+        return seen;
+    };
+    QCOMPARE(visited(0, 0, 4), (QStringList{"0:", "1:a", "2:b", "4:b"}));
+    QCOMPARE(visited(0, 3, 9), (QStringList{"3:a", "4:b"}));
+    QCOMPARE(visited(1, 1, 3), (QStringList{"1:", "2:x", "3:"}));
+    QCOMPARE(visited(2, 0, 4), QStringList());
 }
 
 QTEST_MAIN(TestExtStringGrid)
