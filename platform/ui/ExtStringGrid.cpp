@@ -66,18 +66,17 @@ ExtStringGrid::ExtStringGrid(QWidget* parent) : QTableView(parent), m_model(new 
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
 
+    // The frozen view takes the model once it has fixed columns to show (followModelInFrozen): a grid without
+    // them would otherwise keep a second row header as long as its rows.
     m_frozen = new QTableView(this);
     prepareView(m_frozen);
-    m_frozen->setModel(m_model);
     m_frozenHeader = new MultiLevelHeader(m_frozen);
     m_frozen->setHorizontalHeader(m_frozenHeader);
-    m_frozenHeader->setGridModel(m_model);
     m_frozenHeader->followHeights(m_header);
     m_frozenHeader->setMinimumSectionSize(1);
     m_frozenHeader->setDefaultSectionSize(64);
     disconnect(m_frozenHeader, SIGNAL(sectionPressed(int)), m_frozen, SLOT(selectColumn(int)));
     disconnect(m_frozenHeader, SIGNAL(sectionEntered(int)), m_frozen, SLOT(_q_selectColumn(int)));
-    m_frozen->setSelectionModel(selectionModel());
     m_frozen->setItemDelegate(new ExtGridDelegate(m_frozen));
     m_frozen->setFocusPolicy(Qt::NoFocus);
     m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -117,41 +116,56 @@ ExtStringGrid::ExtStringGrid(QWidget* parent) : QTableView(parent), m_model(new 
             [this](const QModelIndex& current) { emit currentCellChanged(current.column(), current.row()); });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ExtStringGrid::gridSelectionChanged);
 
-    connect(m_model, &ExtGridModel::columnVisibilityChanged, this, [this](int col) { syncColumns(col, col); });
-    connect(m_model, &ExtGridModel::fixedChanged, this, [this] {
-        syncViews();
-        fitAllColumns();
-    });
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        syncViews();
-        fitAllColumns();
-    });
-    connect(m_model, &QAbstractItemModel::columnsInserted, this, [this](const QModelIndex&, int first, int last) {
-        m_leastWidths.resize(colCount(), -1);
-        m_contentWidths.resize(colCount(), 0);
-        syncColumns(first, last);
-    });
-    connect(m_model, &QAbstractItemModel::columnsRemoved, this, [this] {
-        m_leastWidths.resize(colCount(), -1);
-        m_contentWidths.resize(colCount(), 0);
-        updateFrozenGeometry();
-    });
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first) {
-        if (first == 0)
-            syncTitleRow();
-    });
-    // The model reports a run of changes once, so each changed column is measured once per run.
-    connect(m_model, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
-                // Moved rows and changed looks leave every column's texts as wide as they were.
-                if (!roles.contains(ExtGridModel::RowsMovedRole) && roles != ExtGridModel::LooksRoles)
-                    fitColumns(topLeft.column(), bottomRight.column(), topLeft.row(), bottomRight.row());
-            });
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &ExtStringGrid::fitAllColumns);
+    connectModel();
     syncViews();
 }
 
 ExtStringGrid::~ExtStringGrid() = default;
+
+// The frozen view takes the model after the grid's handlers were connected; they are connected anew then so that
+// they still run after the frozen view has followed a change.
+void ExtStringGrid::connectModel()
+{
+    for (const QMetaObject::Connection& connection : m_modelConnections)
+        disconnect(connection);
+    m_modelConnections.clear();
+    m_modelConnections.push_back(
+        connect(m_model, &ExtGridModel::columnVisibilityChanged, this, [this](int col) { syncColumns(col, col); }));
+    m_modelConnections.push_back(connect(m_model, &ExtGridModel::fixedChanged, this, [this] {
+        syncViews();
+        fitAllColumns();
+    }));
+    m_modelConnections.push_back(connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        syncViews();
+        fitAllColumns();
+    }));
+    m_modelConnections.push_back(
+        connect(m_model, &QAbstractItemModel::columnsInserted, this, [this](const QModelIndex&, int first, int last) {
+            m_leastWidths.resize(colCount(), -1);
+            m_contentWidths.resize(colCount(), 0);
+            syncColumns(first, last);
+        }));
+    m_modelConnections.push_back(connect(m_model, &QAbstractItemModel::columnsRemoved, this, [this] {
+        m_leastWidths.resize(colCount(), -1);
+        m_contentWidths.resize(colCount(), 0);
+        updateFrozenGeometry();
+    }));
+    m_modelConnections.push_back(
+        connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first) {
+            if (first == 0)
+                syncTitleRow();
+        }));
+    // The model reports a run of changes once, so each changed column is measured once per run.
+    m_modelConnections.push_back(
+        connect(m_model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+                    // Moved rows and changed looks leave every column's texts as wide as they were.
+                    if (!roles.contains(ExtGridModel::RowsMovedRole) && roles != ExtGridModel::LooksRoles)
+                        fitColumns(topLeft.column(), bottomRight.column(), topLeft.row(), bottomRight.row());
+                }));
+    m_modelConnections.push_back(
+        connect(m_model, &QAbstractItemModel::rowsRemoved, this, &ExtStringGrid::fitAllColumns));
+}
 
 void ExtStringGrid::setColCount(int count)
 {
@@ -266,9 +280,28 @@ void ExtStringGrid::updateFrozenGeometry()
         m_frozen->hide();
         return;
     }
+    const bool followed = followModelInFrozen();
     const int headerHeight = m_header->isVisible() ? m_header->height() : 0;
     m_frozen->setGeometry(frameWidth(), frameWidth(), width, viewport()->height() + headerHeight);
     m_frozen->show();
+    if (followed) {
+        // Its rows were laid out only now, after the grid may have scrolled.
+        m_frozen->doItemsLayout();
+        m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    }
+}
+
+bool ExtStringGrid::followModelInFrozen()
+{
+    if (m_frozen->model() == m_model)
+        return false;
+    m_frozen->setModel(m_model);
+    m_frozen->setSelectionModel(selectionModel());
+    m_frozenHeader->setGridModel(m_model);
+    connectModel();
+    // Merges stay with the view, titles' and columns' states go with its former model.
+    syncViews();
+    return true;
 }
 
 void ExtStringGrid::resizeEvent(QResizeEvent* event)
@@ -410,8 +443,8 @@ int ExtStringGrid::contentWidth(int col, int top, int bottom)
         } else if (text.size() < best.length || best.count == Candidates) {
             return;
         }
-        const bool known =
-            std::any_of(best.rows, best.rows + best.count, [&](int row) { return m_model->storedCell(col, row) == text; });
+        const bool known = std::any_of(best.rows, best.rows + best.count,
+                                       [&](int row) { return m_model->storedCell(col, row) == text; });
         if (!known)
             best.rows[best.count++] = r;
     });

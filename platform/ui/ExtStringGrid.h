@@ -191,6 +191,9 @@ private:
     void syncColumns(int first, int last);
     void syncTitleRow();
     void updateFrozenGeometry();
+    void connectModel();
+    // Gives the frozen view the model when it is first shown; true if it had none.
+    bool followModelInFrozen();
     int frozenWidth() const;
     void titleClicked(int col);
     // Widens (or narrows) the columns first … last to their texts. Changes to some rows only can widen a
@@ -206,6 +209,7 @@ private:
     MultiLevelHeader* m_header = nullptr;
     QTableView* m_frozen = nullptr; // the fixed columns, drawn over the left edge
     MultiLevelHeader* m_frozenHeader = nullptr;
+    std::vector<QMetaObject::Connection> m_modelConnections;
     int m_fixedContentHeight = 0;
     bool m_cellsWiden = true;
     std::vector<int> m_leastWidths;   // per column; -1: the default width

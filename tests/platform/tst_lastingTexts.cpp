@@ -19,7 +19,9 @@ private slots:
 void TestLastingTexts::readsAsTheNumber_data()
 {
     QTest::addColumn<int>("n");
-    for (int n : {INT_MIN, -2003001, -1, 0, 9, 2003001, 2026153, INT_MAX})
+    // Values either side of where one run of 1024 consecutive values ends and the next begins, below zero too.
+    for (int n : {INT_MIN, INT_MIN + 1, -2003001, -1025, -1024, -1023, -1, 0, 9, 1023, 1024, 2003001, 2026153,
+                  INT_MAX - 1, INT_MAX})
         QTest::addRow("%d", n) << n;
 }
 
@@ -37,22 +39,32 @@ void TestLastingTexts::readsAsTheNumber()
     QCOMPARE(LastingNumberText(n), QString::number(n));
 }
 
-// Texts made from several threads at once, past the first block of characters, all stay right.
+// Texts made from several threads at once, over many runs of values either side of zero and past the first
+// block of characters, all stay right, and every thread gets the same characters for one value.
 void TestLastingTexts::manyValuesAndThreads()
 {
+    constexpr int Threads = 8;
     constexpr int PerThread = 6000;
-    std::vector<std::vector<QString>> made(4);
+    const auto valueAt = [](int t, int k) { return (k * Threads + t) % 12000 * 7 - 42000; };
+    std::vector<std::vector<QString>> made(Threads);
     std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t)
-        threads.emplace_back([t, &made] {
-            for (int k = 0; k < PerThread; ++k)
-                made[std::size_t(t)].push_back(LastingNumberText(1000000 + (k * 4 + t) % 10000));
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([t, &made, &valueAt] {
+            for (int k = 0; k < PerThread; ++k) {
+                // Half the threads go down the values so that threads meet in blocks from both sides.
+                const int at = t % 2 ? PerThread - 1 - k : k;
+                made[std::size_t(t)].push_back(LastingNumberText(valueAt(t % 4, at)));
+            }
         });
     for (std::thread& thread : threads)
         thread.join();
-    for (int t = 0; t < 4; ++t) {
-        for (int k = 0; k < PerThread; ++k)
-            QCOMPARE(made[std::size_t(t)][std::size_t(k)], QString::number(1000000 + (k * 4 + t) % 10000));
+    for (int t = 0; t < Threads; ++t) {
+        for (int k = 0; k < PerThread; ++k) {
+            const int at = t % 2 ? PerThread - 1 - k : k;
+            const QString& text = made[std::size_t(t)][std::size_t(k)];
+            QCOMPARE(text, QString::number(valueAt(t % 4, at)));
+            QCOMPARE(text.constData(), LastingNumberText(valueAt(t % 4, at)).constData());
+        }
     }
 }
 

@@ -31,6 +31,9 @@ private slots:
     void cellAndColumnLooks();
     void computedColumns();
     void fixedCellsAndSelection();
+    void fixedColumnsFollowTheRows_data();
+    void fixedColumnsFollowTheRows();
+    void scrollsToTheEndWithoutFixedColumns();
     void focusedCurrentCellKeepsItsLook();
     void clicksAndKeys();
     void clearKeepsSizes();
@@ -534,6 +537,79 @@ void TestExtStringGrid::fixedCellsAndSelection()
     QCOMPARE(current.count(), 1);
     QCOMPARE(current.at(0).at(0).toInt(), 3);
     QCOMPARE(current.at(0).at(1).toInt(), 4);
+}
+
+void TestExtStringGrid::fixedColumnsFollowTheRows_data()
+{
+    QTest::addColumn<int>("fixedWhen");
+    QTest::addRow("before the columns") << 0;
+    QTest::addRow("after the rows") << 1;
+    QTest::addRow("after scrolling down") << 2;
+    QTest::addRow("again after none") << 3;
+}
+
+// However late the fixed columns come, they show the rows beside them, the title row hidden, merges included,
+// and keep doing so when the grid scrolls.
+void TestExtStringGrid::fixedColumnsFollowTheRows()
+{
+    QFETCH(int, fixedWhen);
+    ExtStringGrid grid;
+    grid.resize(400, 300);
+    if (fixedWhen == 0)
+        grid.setFixedCols(1);
+    grid.setColCount(6);
+    grid.setRowCount(200);
+    for (int r = 0; r < 200; ++r) {
+        for (int c = 0; c < 6; ++c)
+            grid.setCells(c, r, QString::number(r * 10 + c));
+    }
+    grid.mergeCells(0, 150, 1, 3);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    if (fixedWhen == 2)
+        grid.verticalScrollBar()->setValue(120);
+    if (fixedWhen == 3) {
+        grid.setFixedCols(2);
+        grid.setFixedCols(0);
+        grid.verticalScrollBar()->setValue(60);
+    }
+    if (fixedWhen != 0)
+        grid.setFixedCols(1);
+    QCoreApplication::processEvents();
+
+    auto* frozen = grid.findChild<QTableView*>();
+    QVERIFY(frozen->isVisible());
+    QVERIFY(frozen->isRowHidden(0));
+    QCOMPARE(frozen->rowSpan(150, 0), 3);
+    const auto sameRows = [&] {
+        for (int y : {1, 40, grid.viewport()->height() - 2}) {
+            if (frozen->rowAt(y) != grid.rowAt(y))
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(sameRows());
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    QVERIFY(sameRows());
+    QCOMPARE(grid.rowAt(grid.viewport()->height() - 2), 199);
+}
+
+// A grid without fixed columns scrolls to its last row after it grew.
+void TestExtStringGrid::scrollsToTheEndWithoutFixedColumns()
+{
+    ExtStringGrid grid;
+    grid.resize(400, 300);
+    grid.setColCount(4);
+    grid.setRowCount(30);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.setRowCount(500);
+    QCoreApplication::processEvents();
+    QScrollBar* bar = grid.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCOMPARE(bar->value(), bar->maximum());
+    QCOMPARE(grid.rowAt(grid.viewport()->height() - 2), 499);
 }
 
 void TestExtStringGrid::clicksAndKeys()
