@@ -901,6 +901,7 @@ public:
     {
         QImage image;
         QPoint offset; // of the cut within the whole glyph
+        QSize size;    // of the image, read for every draw
         bool made = false;
     };
 
@@ -962,7 +963,7 @@ public:
     // The device pixels the glyph would change.
     static QRect deviceRect(const Place& at, const Glyph& glyph)
     {
-        return {at.x + glyph.offset.x(), at.y + glyph.offset.y(), glyph.image.width(), glyph.image.height()};
+        return {QPoint(at.x + glyph.offset.x(), at.y + glyph.offset.y()), glyph.size};
     }
 
     static void draw(QPainter& painter, const Place& at, const Glyph& glyph, const QPointF& shift)
@@ -1012,7 +1013,7 @@ public:
         {
 #if defined(TAVRIN_GLYPH_BLENDING)
             const QPoint topLeft(at.x + glyph.offset.x(), at.y + glyph.offset.y());
-            const QRect rect = m_clip & QRect(topLeft, glyph.image.size());
+            const QRect rect = m_clip & QRect(topLeft, glyph.size);
             if (rect.isEmpty())
                 return;
             const uchar* source = glyph.image.constBits() + (rect.top() - topLeft.y()) * glyph.image.bytesPerLine() +
@@ -1080,7 +1081,8 @@ private:
             return std::int64_t(std::clamp(std::round(scaled), -1e15, 1e15));
         const auto whole = std::int64_t(scaled);
         const double rest = scaled - double(whole);
-        return rest >= 0.5 ? whole + 1 : rest <= -0.5 ? whole - 1 : whole;
+        // Without branches: the halves fall either way as often as the points' places do.
+        return whole + std::int64_t(rest >= 0.5) - std::int64_t(rest <= -0.5);
     }
 
     int side() const { return int(std::ceil(2 * m_half)) + 2 * Margin + 1; }
@@ -1121,6 +1123,7 @@ private:
             return glyph;
         glyph.offset = QPoint(left, top);
         glyph.image = whole.copy(left, top, right - left + 1, bottom - top + 1);
+        glyph.size = glyph.image.size();
         return glyph;
     }
 
