@@ -31,6 +31,11 @@
 #include <memory>
 #include <optional>
 #include <set>
+// Glyphs are blended into the device's pixels by 256-bit vectors where the processor has them.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TAVRIN_GLYPH_BLENDING
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -896,6 +901,7 @@ public:
     {
         QImage image;
         QPoint offset; // of the cut within the whole glyph
+        QSize size;    // of the image, read for every draw
         bool made = false;
     };
 
@@ -957,7 +963,7 @@ public:
     // The device pixels the glyph would change.
     static QRect deviceRect(const Place& at, const Glyph& glyph)
     {
-        return {at.x + glyph.offset.x(), at.y + glyph.offset.y(), glyph.image.width(), glyph.image.height()};
+        return {QPoint(at.x + glyph.offset.x(), at.y + glyph.offset.y()), glyph.size};
     }
 
     static void draw(QPainter& painter, const Place& at, const Glyph& glyph, const QPointF& shift)
@@ -965,6 +971,103 @@ public:
         if (!glyph.image.isNull())
             painter.drawImage(QPointF(at.x + glyph.offset.x() - shift.x(), at.y + glyph.offset.y() - shift.y()),
                               glyph.image);
+    }
+
+    // The pixels of a painter's device where glyphs can be blended without the painter: a plain 32-bit image
+    // under the raster engine, painted source-over at full opacity within one clip rectangle, on a processor with
+    // 256-bit integer vectors. There the engine blends a premultiplied image with one formula per channel, which
+    // blend() repeats to the bit; a run of equal draws at one place then costs one load and store of its pixels.
+    class Canvas
+    {
+    public:
+        explicit Canvas(QPainter& painter)
+        {
+#if defined(TAVRIN_GLYPH_BLENDING)
+            QPaintEngine* engine = painter.paintEngine();
+            if (!ownBlending() || !__builtin_cpu_supports("avx2") || !engine ||
+                engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
+                engine->paintDevice()->devType() != QInternal::Image || painter.hasClipping() ||
+                painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+                painter.testRenderHint(QPainter::SmoothPixmapTransform))
+                return;
+            const auto* image = static_cast<const QImage*>(engine->paintDevice());
+            if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
+                return;
+            const QRegion system = engine->systemClip();
+            if (system.rectCount() > 1)
+                return;
+            m_clip = image->rect();
+            if (!system.isEmpty())
+                m_clip &= system.boundingRect();
+            // The engine's own buffer: a shared image is written in place by the engine too.
+            m_bits = const_cast<uchar*>(image->constBits());
+            m_bytesPerLine = image->bytesPerLine();
+#else
+            Q_UNUSED(painter);
+#endif
+        }
+
+        bool reached() const { return m_bits != nullptr; }
+
+        void blend(const Place& at, const Glyph& glyph, int times) const
+        {
+#if defined(TAVRIN_GLYPH_BLENDING)
+            const QPoint topLeft(at.x + glyph.offset.x(), at.y + glyph.offset.y());
+            const QRect rect = m_clip & QRect(topLeft, glyph.size);
+            if (rect.isEmpty())
+                return;
+            const uchar* source = glyph.image.constBits() + (rect.top() - topLeft.y()) * glyph.image.bytesPerLine() +
+                                  (rect.left() - topLeft.x()) * 4;
+            uchar* device = m_bits + qsizetype(rect.top()) * m_bytesPerLine + rect.left() * 4;
+            blendLines(device, m_bytesPerLine, source, glyph.image.bytesPerLine(), rect.width(), rect.height(), times);
+#else
+            Q_UNUSED(at);
+            Q_UNUSED(glyph);
+            Q_UNUSED(times);
+#endif
+        }
+
+    private:
+#if defined(TAVRIN_GLYPH_BLENDING)
+        // Every pixel gets source + destination × (255 − source alpha) / 255, rounded per channel, times times
+        // over; that leaves an opaque source pixel as the source and a transparent one as the destination.
+        __attribute__((target("avx2"))) static void blendLines(uchar* device, qsizetype deviceLine, const uchar* source,
+                                                               qsizetype sourceLine, int width, int height, int times)
+        {
+            const __m256i low = _mm256_set1_epi32(0x00ff00ff);
+            const __m256i half = _mm256_set1_epi16(0x80);
+            const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+            for (int y = 0; y < height; ++y, device += deviceLine, source += sourceLine) {
+                for (int x = 0; x < width; x += 8) {
+                    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(width - x), lanes);
+                    auto* to = reinterpret_cast<int*>(device) + x;
+                    __m256i d = _mm256_maskload_epi32(to, mask);
+                    const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(source) + x, mask);
+                    __m256i alpha = _mm256_srli_epi32(s, 24);
+                    alpha = _mm256_sub_epi16(low, _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16)));
+                    for (int i = 0; i < times; ++i) {
+                        __m256i ag = _mm256_mullo_epi16(_mm256_srli_epi16(d, 8), alpha);
+                        __m256i rb = _mm256_mullo_epi16(_mm256_and_si256(d, low), alpha);
+                        ag = _mm256_add_epi16(_mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)), half);
+                        rb = _mm256_add_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), half);
+                        d = _mm256_add_epi8(s, _mm256_or_si256(_mm256_andnot_si256(low, ag), _mm256_srli_epi16(rb, 8)));
+                    }
+                    _mm256_maskstore_epi32(to, mask, d);
+                }
+            }
+        }
+#endif
+
+        uchar* m_bits = nullptr;
+        qsizetype m_bytesPerLine = 0;
+        QRect m_clip;
+    };
+
+    // Off, every glyph goes through the painter: what the blending must match.
+    static bool& ownBlending()
+    {
+        static bool on = true;
+        return on;
     }
 
 private:
@@ -978,7 +1081,8 @@ private:
             return std::int64_t(std::clamp(std::round(scaled), -1e15, 1e15));
         const auto whole = std::int64_t(scaled);
         const double rest = scaled - double(whole);
-        return rest >= 0.5 ? whole + 1 : rest <= -0.5 ? whole - 1 : whole;
+        // Without branches: the halves fall either way as often as the points' places do.
+        return whole + std::int64_t(rest >= 0.5) - std::int64_t(rest <= -0.5);
     }
 
     int side() const { return int(std::ceil(2 * m_half)) + 2 * Margin + 1; }
@@ -1019,6 +1123,7 @@ private:
             return glyph;
         glyph.offset = QPoint(left, top);
         glyph.image = whole.copy(left, top, right - left + 1, bottom - top + 1);
+        glyph.size = glyph.image.size();
         return glyph;
     }
 
@@ -1130,6 +1235,11 @@ void ChartView::paintLine(QPainter& painter, int series, const QPointF& plotPosi
     painter.restore();
 }
 
+void ChartView::blendGlyphsOnDevice(bool on)
+{
+    MarkerGlyphs::ownBlending() = on;
+}
+
 void ChartView::paintPoints(QPainter& painter) const
 {
     if (!m_left)
@@ -1146,6 +1256,25 @@ void ChartView::paintPoints(QPainter& painter) const
     const QPointF shift(device.dx(), device.dy());
     const Frame placed = frame();
     std::optional<PaintedPixels> painted; // made for the first glyph
+    std::optional<MarkerGlyphs::Canvas> canvas;
+    // Consecutive draws of one glyph at one place, drawn together when the next differs.
+    struct Run
+    {
+        MarkerGlyphs::Place at;
+        const MarkerGlyphs::Glyph* glyph = nullptr;
+        int times = 0;
+    } run;
+    const auto drawRun = [&] {
+        if (run.times == 0)
+            return;
+        if (canvas->reached()) {
+            canvas->blend(run.at, *run.glyph, run.times);
+        } else {
+            for (int i = 0; i < run.times; ++i)
+                MarkerGlyphs::draw(painter, run.at, *run.glyph, shift);
+        }
+        run.times = 0;
+    };
     for (int s = 0; s < seriesCount(); ++s) {
         const Chart::Series& series = m_data.series[std::size_t(s)];
         if (!series.active || !isXY(series.kind) || (!drawsPoints(s) && !series.marksVisible))
@@ -1180,10 +1309,17 @@ void ChartView::paintPoints(QPainter& painter) const
                     const QRectF box = marker.adjusted(0.5, 0.5, -0.5, -0.5);
                     const MarkerGlyphs::Place at = MarkerGlyphs::place(box.topLeft(), shift);
                     const MarkerGlyphs::Glyph& glyph = glyphs->glyph(*colorGlyphs, fill, at.slot);
-                    if (!painted)
+                    if (!painted) {
                         painted.emplace(painter);
-                    if (painted->touches(MarkerGlyphs::deviceRect(at, glyph)))
-                        MarkerGlyphs::draw(painter, at, glyph, shift);
+                        canvas.emplace(painter);
+                    }
+                    if (painted->touches(MarkerGlyphs::deviceRect(at, glyph))) {
+                        if (run.times > 0 && (run.glyph != &glyph || run.at.x != at.x || run.at.y != at.y))
+                            drawRun();
+                        run.at = at;
+                        run.glyph = &glyph;
+                        ++run.times;
+                    }
                 }
             } else if (!glyphs) {
                 const QRectF marker = markerRect(placed, s, i);
@@ -1204,11 +1340,13 @@ void ChartView::paintPoints(QPainter& painter) const
             }
             const QRectF mark = markRect(s, i);
             if (!mark.isEmpty()) {
+                drawRun();
                 painter.setPen(text);
                 painter.drawText(mark, Qt::AlignCenter, markText(series.points[std::size_t(i)].y));
                 lastColor = Chart::NoColor - 1;
             }
         }
+        drawRun();
     }
     painter.restore();
 }

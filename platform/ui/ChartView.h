@@ -56,6 +56,9 @@ public:
     // The points the line of a line series is drawn through, in axis values: a line of far more points than its
     // plot has pixel columns gets those that can be seen apart (empty until it is fitted to a plot).
     QList<QPointF> linePoints(int series) const;
+    // For tests: off, dense markers are drawn through the painter even where the view could blend them into the
+    // device's pixels itself.
+    static void blendGlyphsOnDevice(bool on);
 
 signals:
     void doubleClicked();

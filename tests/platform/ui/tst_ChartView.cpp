@@ -50,6 +50,8 @@ private slots:
     void denseMarkersLookAsDrawnOneByOne_data();
     void denseMarkersLookAsDrawnOneByOne();
     void denseMarkersRepaintedInPartLookTheSame();
+    void denseMarkersBlendedAsThePainterBlends_data();
+    void denseMarkersBlendedAsThePainterBlends();
     void doubleClickIsSignalled();
     void rightAxisRepeatsTheLeft();
     void untitledBarsListTheirPointsInTheLegend();
@@ -178,6 +180,35 @@ Chart::Data denseMarkers(Chart::PointerStyle style, double size)
         state = state * 1664525u + 1013904223u;
         const int color = i / 500 % 2 == 0 ? VclColor::clRed : VclColor::clBlue;
         values.points.push_back(point(i, double((state >> 8) % 40), QString(), color));
+    }
+    data.series.push_back(values);
+    return data;
+}
+
+// Random dense markers in three colours: runs of 1 … repeats equal points, points at the axes' ends, a few
+// marks, from a seed.
+Chart::Data repeatedMarkers(Chart::PointerStyle style, double size, int repeats, std::uint32_t seed)
+{
+    Chart::Data data;
+    Chart::Series values;
+    values.kind = Chart::SeriesKind::Line;
+    values.pointersVisible = true;
+    values.pointerStyle = style;
+    values.pointerSize = size;
+    const int colors[] = {VclColor::clRed, VclColor::clBlue, Chart::NoColor};
+    std::uint32_t state = seed;
+    const auto next = [&state](std::uint32_t below) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % below;
+    };
+    double x = 0;
+    while (values.points.size() < 4000) {
+        x += next(3) == 0 ? 1.0 / 64 : 0.25;
+        const double y = next(10) == 0 ? (next(2) == 0 ? 0 : 30) : double(next(31));
+        const int color = colors[next(20) == 0 ? next(3) : 0];
+        const int times = 1 + int(next(std::uint32_t(repeats)));
+        for (int i = 0; i < times; ++i)
+            values.points.push_back(point(x, y, QString(), color));
     }
     data.series.push_back(values);
     return data;
@@ -803,6 +834,71 @@ void TestChartView::denseMarkersRepaintedInPartLookTheSame()
     }
     QVERIFY(inside > 1000);
     QCOMPARE(differing, 0);
+}
+
+void TestChartView::denseMarkersBlendedAsThePainterBlends_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<double>("size");
+    QTest::addColumn<int>("repeats");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QPoint>("offset");
+    QTest::addColumn<bool>("part");
+    const auto rgb = int(QImage::Format_RGB32);
+    const auto argb = int(QImage::Format_ARGB32_Premultiplied);
+    const auto square = int(Chart::PointerStyle::Rectangle);
+    const auto circle = int(Chart::PointerStyle::Circle);
+    QTest::newRow("squares, single") << square << 2.0 << 1 << rgb << QPoint() << false;
+    QTest::newRow("squares, repeated") << square << 2.0 << 9 << rgb << QPoint() << false;
+    QTest::newRow("squares, premultiplied") << square << 2.0 << 9 << argb << QPoint() << false;
+    QTest::newRow("circles, repeated") << circle << 4.0 << 40 << rgb << QPoint() << false;
+    QTest::newRow("circles, premultiplied") << circle << 3.0 << 5 << argb << QPoint() << false;
+    QTest::newRow("moved in") << square << 2.0 << 9 << rgb << QPoint(13, 7) << false;
+    QTest::newRow("cut by the image") << circle << 4.0 << 9 << argb << QPoint(-61, -83) << false;
+    QTest::newRow("cut by the region") << square << 3.0 << 9 << rgb << QPoint(5, 3) << true;
+    QTest::newRow("cut by the region, premultiplied") << circle << 2.0 << 9 << argb << QPoint(-9, 0) << true;
+}
+
+// Where the view blends dense markers into the device itself, the pixels are those the painter gives, to the bit.
+void TestChartView::denseMarkersBlendedAsThePainterBlends()
+{
+    QFETCH(int, style);
+    QFETCH(double, size);
+    QFETCH(int, repeats);
+    QFETCH(int, format);
+    QFETCH(QPoint, offset);
+    QFETCH(bool, part);
+    ChartView view;
+    view.setData(repeatedMarkers(Chart::PointerStyle(style), size, repeats, std::uint32_t(repeats * 7 + style)));
+    QVERIFY(!draw(view).isNull());
+    QTRY_VERIFY(view.chart()->plotArea().width() > 100);
+    QVERIFY(view.data().series[0].points.size() > view.chart()->plotArea().width());
+
+    // A region across the plot's markers and edge.
+    const QRect plot = view.chart()->plotArea().toAlignedRect();
+    const QRegion region = part ? QRegion(plot.adjusted(-3, 40, -plot.width() / 2, -20)) : QRegion(view.rect());
+    const auto rendered = [&](bool blended) {
+        ChartView::blendGlyphsOnDevice(blended);
+        QImage image(view.size() - QSize(50, 30), QImage::Format(format));
+        image.fill(QColor(200, 220, 240));
+        static_cast<QWidget&>(view).render(&image, offset, region);
+        ChartView::blendGlyphsOnDevice(true);
+        return image;
+    };
+    const QImage blended = rendered(true);
+    const QImage painted = rendered(false);
+    QCOMPARE(blended.format(), QImage::Format(format));
+    int marked = 0;
+    for (int y = 0; y < painted.height(); ++y) {
+        for (int x = 0; x < painted.width(); ++x)
+            marked += qRed(painted.pixel(x, y)) > 220 && qBlue(painted.pixel(x, y)) < 100 ? 1 : 0;
+    }
+    QVERIFY2(marked > 200, qPrintable(QString::number(marked)));
+    for (int y = 0; y < painted.height(); ++y) {
+        const auto* a = blended.constScanLine(y);
+        const auto* b = painted.constScanLine(y);
+        QVERIFY2(std::equal(a, a + painted.width() * 4, b), qPrintable(QStringLiteral("line %1").arg(y)));
+    }
 }
 
 void TestChartView::doubleClickIsSignalled()
