@@ -1468,23 +1468,19 @@ void ChartView::setBottomLabels(int step, bool vertical)
     for (const QString& label : labels->categoriesLabels())
         labels->remove(label);
     labels->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    // The labelled points by index: only the labels that are placed are made or copied.
+    // Only the labels that are placed are made or copied; the points are walked in place, as a list of the
+    // labelled ones would be fresh memory of the series' length at every fit.
     const Chart::Series* source = labelSeries();
-    std::vector<std::size_t> entries;
-    if (source) {
-        entries.reserve(source->points.size());
-        for (std::size_t k = 0; k < source->points.size(); ++k) {
-            if (m_anyBar || !source->points[k].label.isEmpty())
-                entries.push_back(k);
-        }
-    }
+    const std::size_t pointCount = source ? source->points.size() : 0;
+    const auto labelled = [&](std::size_t k) { return m_anyBar || !source->points[k].label.isEmpty(); };
     const auto xOf = [&](std::size_t k) { return m_anyBar ? double(k) : source->points[k].x; };
     if (step <= 0) {
         // Not yet fitted to a plot: at most a fixed number of the labels in the window.
-        const auto inside = std::count_if(entries.begin(), entries.end(), [&](std::size_t k) {
-            const double x = xOf(k);
-            return x >= min && x <= max;
-        });
+        std::size_t inside = 0;
+        for (std::size_t k = 0; k < pointCount; ++k) {
+            if (labelled(k) && xOf(k) >= min && xOf(k) <= max)
+                ++inside;
+        }
         step = std::max(1, int((inside + FirstBottomLabels - 1) / FirstBottomLabels));
     }
     // Every step-th label of the whole series, so that a moving window keeps its labels in place; category
@@ -1503,8 +1499,16 @@ void ChartView::setBottomLabels(int step, bool vertical)
     };
     QSet<QString> used;
     double last = -HUGE_VAL;
-    for (std::size_t i = 0; i < entries.size(); i += std::size_t(step)) {
-        const std::size_t k = entries[i];
+    // Every step-th labelled point, counted from the first.
+    int skip = 0;
+    for (std::size_t k = 0; k < pointCount; ++k) {
+        if (!labelled(k))
+            continue;
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
+        skip = step - 1;
         const double x = xOf(k);
         if (x < min || x > max || x <= last)
             continue;
