@@ -321,6 +321,7 @@ void ChartView::setMarksVisible(int series, bool visible)
     if (series < 0 || series >= seriesCount())
         return;
     m_data.series[series].marksVisible = visible;
+    m_extentValid = false;
     applyMarks(series);
     fitAxes();
 }
@@ -330,6 +331,7 @@ void ChartView::setSeriesActive(int series, bool active)
     if (series < 0 || series >= seriesCount())
         return;
     m_data.series[series].active = active;
+    m_extentValid = false;
     m_series[series]->setVisible(active);
     placeZeroMarks();
     fitAxes();
@@ -341,6 +343,7 @@ void ChartView::setSeriesPoints(int series, const std::vector<Chart::Point>& poi
         return;
     m_data.series[series].points = points;
     m_labelWidthsValid = false;
+    m_extentValid = false;
     // A later unlabelled line under fixed axes changes neither the axes nor their labels: its points are
     // replaced in place, which keeps a long first series from being drawn anew.
     auto* xy = qobject_cast<QXYSeries*>(m_series[std::size_t(series)]);
@@ -517,6 +520,7 @@ void ChartView::rebuild()
     m_linePoints.assign(m_data.series.size(), {});
     m_lineLayers.assign(m_data.series.size(), nullptr);
     m_labelWidthsValid = false;
+    m_extentValid = false;
     chart->legend()->setAlignment(Qt::AlignTop);
     m_bottom = nullptr;
     m_left = nullptr;
@@ -1213,6 +1217,44 @@ void ChartView::paintPoints(QPainter& painter) const
     painter.restore();
 }
 
+const ChartView::Extent& ChartView::extent()
+{
+    // Every fit of the axes asks again, and a long series takes a while to walk.
+    const QFont font = chart()->font();
+    if (m_extentValid && font == m_extentFont && m_data.bottomAxis.automatic == m_extentBottomAutomatic)
+        return m_extent;
+    m_extentValid = true;
+    m_extentFont = font;
+    m_extentBottomAutomatic = m_data.bottomAxis.automatic;
+    Extent& e = m_extent;
+    e = Extent();
+    const QFontMetricsF metrics(font);
+    for (int s = 0; s < seriesCount(); ++s) {
+        const Chart::Series& series = m_data.series[std::size_t(s)];
+        if (!series.active || series.kind == Chart::SeriesKind::Pie)
+            continue;
+        for (const Chart::Point& point : series.points) {
+            e.wholeX = e.wholeX && isWhole(point.x);
+            e.wholeY = e.wholeY && isWhole(point.y);
+        }
+        if (!isXY(series.kind) || series.points.empty())
+            continue;
+        e.below = std::max(e.below, roomBelow(s));
+        e.above = std::max(e.above, roomAbove(s));
+        e.side = std::max(e.side, roomBelow(s));
+        for (const Chart::Point& point : series.points) {
+            e.xLow = e.any ? std::min(e.xLow, point.x) : point.x;
+            e.xHigh = e.any ? std::max(e.xHigh, point.x) : point.x;
+            e.yLow = e.any ? std::min(e.yLow, point.y) : point.y;
+            e.yHigh = e.any ? std::max(e.yHigh, point.y) : point.y;
+            e.any = true;
+            if (series.marksVisible && m_data.bottomAxis.automatic)
+                e.side = std::max(e.side, metrics.horizontalAdvance(markText(point.y)) / 2 + 1);
+        }
+    }
+    return e;
+}
+
 void ChartView::fitInnerMargins()
 {
     auto* left = qobject_cast<QValueAxis*>(m_left);
@@ -1221,32 +1263,15 @@ void ChartView::fitInnerMargins()
     if (!left || !bottom || m_anyBar || plot.width() < 8 || plot.height() < 8 ||
         (!m_data.leftAxis.automatic && !m_data.bottomAxis.automatic))
         return;
-    double xLow = 0;
-    double xHigh = 0;
-    double yLow = 0;
-    double yHigh = 0;
-    double below = 0;
-    double above = 0;
-    double side = 0;
-    bool any = false;
-    const QFontMetricsF metrics(chart()->font());
-    for (int s = 0; s < seriesCount(); ++s) {
-        const Chart::Series& series = m_data.series[std::size_t(s)];
-        if (!series.active || !isXY(series.kind) || series.points.empty())
-            continue;
-        below = std::max(below, roomBelow(s));
-        above = std::max(above, roomAbove(s));
-        side = std::max(side, roomBelow(s));
-        for (const Chart::Point& point : series.points) {
-            xLow = any ? std::min(xLow, point.x) : point.x;
-            xHigh = any ? std::max(xHigh, point.x) : point.x;
-            yLow = any ? std::min(yLow, point.y) : point.y;
-            yHigh = any ? std::max(yHigh, point.y) : point.y;
-            any = true;
-            if (series.marksVisible && m_data.bottomAxis.automatic)
-                side = std::max(side, metrics.horizontalAdvance(markText(point.y)) / 2 + 1);
-        }
-    }
+    const Extent& e = extent();
+    const bool any = e.any;
+    const double xLow = e.xLow;
+    const double xHigh = e.xHigh;
+    const double yLow = e.yLow;
+    const double yHigh = e.yHigh;
+    const double below = e.below;
+    const double above = e.above;
+    double side = e.side;
     if (!any)
         return;
     // The plot keeps at least a third of its size for the values themselves, however large the markers.
@@ -1260,11 +1285,9 @@ void ChartView::fitInnerMargins()
     if (m_data.bottomAxis.automatic && qobject_cast<QCategoryAxis*>(m_bottom)) {
         // The labels at the ends stand whole beside the plot's edges: the chart library hides one that
         // would reach beyond the axis.
-        const std::vector<double>& widths = labelWidths();
-        for (std::size_t k = 0; k < widths.size(); ++k) {
-            if (widths[k] >= 0)
-                side = std::max(side, widths[k] / 2 + 1);
-        }
+        labelWidths();
+        if (m_widestLabel >= 0)
+            side = std::max(side, m_widestLabel / 2 + 1);
     }
     if (m_data.bottomAxis.automatic) {
         const double low = xHigh > xLow ? xLow : xLow - 0.5;
@@ -1291,13 +1314,7 @@ void ChartView::fitTicks()
         if (!(span > 0))
             continue;
         // Whole-number values get whole-number ticks.
-        bool whole = true;
-        for (const Chart::Series& series : m_data.series) {
-            if (!series.active || series.kind == Chart::SeriesKind::Pie)
-                continue;
-            for (const Chart::Point& point : series.points)
-                whole = whole && isWhole(vertical ? point.y : point.x);
-        }
+        const bool whole = vertical ? extent().wholeY : extent().wholeX;
         const QFontMetricsF metrics(axis->labelsFont());
         const double labelSize = vertical ? metrics.height() + 6
                                           : std::max(metrics.horizontalAdvance(numberText(values->min())),
@@ -1448,6 +1465,9 @@ const std::vector<double>& ChartView::labelWidths()
                 m_labelWidths.push_back(point.label.isEmpty() ? -1.0 : widthOf(point.label));
         }
     }
+    m_widestLabel = -1;
+    for (double width : m_labelWidths)
+        m_widestLabel = std::max(m_widestLabel, width);
     return m_labelWidths;
 }
 
