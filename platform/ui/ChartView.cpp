@@ -72,6 +72,9 @@ QString markText(double value)
 
 bool isWhole(double value)
 {
+    // Most values are whole already: the cast answers them without rounding, which costs a library call.
+    if (std::abs(value) < 1e15 && value == double(std::int64_t(value)))
+        return true;
     return std::abs(value - std::round(value)) < 1e-9;
 }
 
