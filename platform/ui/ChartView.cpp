@@ -150,14 +150,23 @@ void setRange(QValueAxis* axis, double min, double max, double tolerance)
 // order. The line covers the same pixels, without the segments that cannot be told apart.
 QList<QPointF> pixelColumns(const std::vector<Chart::Point>& points, double origin, double min, double pixel)
 {
+    // Each point's column is worked out once; std::floor is a library call, and a long line has many points.
+    const auto columnOf = [&](std::size_t k) {
+        const double value = (points[k].x - origin - min) / pixel;
+        if (!(std::abs(value) < 1e15))
+            return std::floor(value);
+        const double whole = double(std::int64_t(value));
+        return whole > value ? whole - 1 : whole;
+    };
     QList<QPointF> drawn;
     std::size_t i = 0;
+    double column = points.empty() ? 0 : columnOf(0);
     while (i < points.size()) {
-        const double column = std::floor((points[i].x - origin - min) / pixel);
         std::size_t end = i + 1;
         std::size_t low = i;
         std::size_t high = i;
-        while (end < points.size() && std::floor((points[end].x - origin - min) / pixel) == column) {
+        double next = 0;
+        while (end < points.size() && (next = columnOf(end)) == column) {
             if (points[end].y < points[low].y)
                 low = end;
             if (points[end].y > points[high].y)
@@ -170,6 +179,7 @@ QList<QPointF> pixelColumns(const std::vector<Chart::Point>& points, double orig
                 drawn.append(QPointF(points[kept[k]].x - origin, points[kept[k]].y));
         }
         i = end;
+        column = next;
     }
     return drawn;
 }
