@@ -77,6 +77,9 @@ QString markText(double value)
 
 bool isWhole(double value)
 {
+    // Most values are whole already: the cast answers them without rounding, which costs a library call.
+    if (std::abs(value) < 1e15 && value == double(std::int64_t(value)))
+        return true;
     return std::abs(value - std::round(value)) < 1e-9;
 }
 
@@ -152,14 +155,23 @@ void setRange(QValueAxis* axis, double min, double max, double tolerance)
 // order. The line covers the same pixels, without the segments that cannot be told apart.
 QList<QPointF> pixelColumns(const std::vector<Chart::Point>& points, double origin, double min, double pixel)
 {
+    // Each point's column is worked out once; std::floor is a library call, and a long line has many points.
+    const auto columnOf = [&](std::size_t k) {
+        const double value = (points[k].x - origin - min) / pixel;
+        if (!(std::abs(value) < 1e15))
+            return std::floor(value);
+        const double whole = double(std::int64_t(value));
+        return whole > value ? whole - 1 : whole;
+    };
     QList<QPointF> drawn;
     std::size_t i = 0;
+    double column = points.empty() ? 0 : columnOf(0);
     while (i < points.size()) {
-        const double column = std::floor((points[i].x - origin - min) / pixel);
         std::size_t end = i + 1;
         std::size_t low = i;
         std::size_t high = i;
-        while (end < points.size() && std::floor((points[end].x - origin - min) / pixel) == column) {
+        double next = 0;
+        while (end < points.size() && (next = columnOf(end)) == column) {
             if (points[end].y < points[low].y)
                 low = end;
             if (points[end].y > points[high].y)
@@ -172,6 +184,7 @@ QList<QPointF> pixelColumns(const std::vector<Chart::Point>& points, double orig
                 drawn.append(QPointF(points[kept[k]].x - origin, points[kept[k]].y));
         }
         i = end;
+        column = next;
     }
     return drawn;
 }
@@ -326,6 +339,7 @@ void ChartView::setMarksVisible(int series, bool visible)
     if (series < 0 || series >= seriesCount())
         return;
     m_data.series[series].marksVisible = visible;
+    m_extentValid = false;
     applyMarks(series);
     fitAxes();
 }
@@ -335,6 +349,7 @@ void ChartView::setSeriesActive(int series, bool active)
     if (series < 0 || series >= seriesCount())
         return;
     m_data.series[series].active = active;
+    m_extentValid = false;
     m_series[series]->setVisible(active);
     placeZeroMarks();
     fitAxes();
@@ -346,6 +361,7 @@ void ChartView::setSeriesPoints(int series, const std::vector<Chart::Point>& poi
         return;
     m_data.series[series].points = points;
     m_labelWidthsValid = false;
+    m_extentValid = false;
     // A later unlabelled line under fixed axes changes neither the axes nor their labels: its points are
     // replaced in place, which keeps a long first series from being drawn anew.
     auto* xy = qobject_cast<QXYSeries*>(m_series[std::size_t(series)]);
@@ -522,6 +538,7 @@ void ChartView::rebuild()
     m_linePoints.assign(m_data.series.size(), {});
     m_lineLayers.assign(m_data.series.size(), nullptr);
     m_labelWidthsValid = false;
+    m_extentValid = false;
     chart->legend()->setAlignment(Qt::AlignTop);
     m_bottom = nullptr;
     m_left = nullptr;
@@ -1351,6 +1368,44 @@ void ChartView::paintPoints(QPainter& painter) const
     painter.restore();
 }
 
+const ChartView::Extent& ChartView::extent()
+{
+    // Every fit of the axes asks again, and a long series takes a while to walk.
+    const QFont font = chart()->font();
+    if (m_extentValid && font == m_extentFont && m_data.bottomAxis.automatic == m_extentBottomAutomatic)
+        return m_extent;
+    m_extentValid = true;
+    m_extentFont = font;
+    m_extentBottomAutomatic = m_data.bottomAxis.automatic;
+    Extent& e = m_extent;
+    e = Extent();
+    const QFontMetricsF metrics(font);
+    for (int s = 0; s < seriesCount(); ++s) {
+        const Chart::Series& series = m_data.series[std::size_t(s)];
+        if (!series.active || series.kind == Chart::SeriesKind::Pie)
+            continue;
+        for (const Chart::Point& point : series.points) {
+            e.wholeX = e.wholeX && isWhole(point.x);
+            e.wholeY = e.wholeY && isWhole(point.y);
+        }
+        if (!isXY(series.kind) || series.points.empty())
+            continue;
+        e.below = std::max(e.below, roomBelow(s));
+        e.above = std::max(e.above, roomAbove(s));
+        e.side = std::max(e.side, roomBelow(s));
+        for (const Chart::Point& point : series.points) {
+            e.xLow = e.any ? std::min(e.xLow, point.x) : point.x;
+            e.xHigh = e.any ? std::max(e.xHigh, point.x) : point.x;
+            e.yLow = e.any ? std::min(e.yLow, point.y) : point.y;
+            e.yHigh = e.any ? std::max(e.yHigh, point.y) : point.y;
+            e.any = true;
+            if (series.marksVisible && m_data.bottomAxis.automatic)
+                e.side = std::max(e.side, metrics.horizontalAdvance(markText(point.y)) / 2 + 1);
+        }
+    }
+    return e;
+}
+
 void ChartView::fitInnerMargins()
 {
     auto* left = qobject_cast<QValueAxis*>(m_left);
@@ -1359,32 +1414,15 @@ void ChartView::fitInnerMargins()
     if (!left || !bottom || m_anyBar || plot.width() < 8 || plot.height() < 8 ||
         (!m_data.leftAxis.automatic && !m_data.bottomAxis.automatic))
         return;
-    double xLow = 0;
-    double xHigh = 0;
-    double yLow = 0;
-    double yHigh = 0;
-    double below = 0;
-    double above = 0;
-    double side = 0;
-    bool any = false;
-    const QFontMetricsF metrics(chart()->font());
-    for (int s = 0; s < seriesCount(); ++s) {
-        const Chart::Series& series = m_data.series[std::size_t(s)];
-        if (!series.active || !isXY(series.kind) || series.points.empty())
-            continue;
-        below = std::max(below, roomBelow(s));
-        above = std::max(above, roomAbove(s));
-        side = std::max(side, roomBelow(s));
-        for (const Chart::Point& point : series.points) {
-            xLow = any ? std::min(xLow, point.x) : point.x;
-            xHigh = any ? std::max(xHigh, point.x) : point.x;
-            yLow = any ? std::min(yLow, point.y) : point.y;
-            yHigh = any ? std::max(yHigh, point.y) : point.y;
-            any = true;
-            if (series.marksVisible && m_data.bottomAxis.automatic)
-                side = std::max(side, metrics.horizontalAdvance(markText(point.y)) / 2 + 1);
-        }
-    }
+    const Extent& e = extent();
+    const bool any = e.any;
+    const double xLow = e.xLow;
+    const double xHigh = e.xHigh;
+    const double yLow = e.yLow;
+    const double yHigh = e.yHigh;
+    const double below = e.below;
+    const double above = e.above;
+    double side = e.side;
     if (!any)
         return;
     // The plot keeps at least a third of its size for the values themselves, however large the markers.
@@ -1398,11 +1436,9 @@ void ChartView::fitInnerMargins()
     if (m_data.bottomAxis.automatic && qobject_cast<QCategoryAxis*>(m_bottom)) {
         // The labels at the ends stand whole beside the plot's edges: the chart library hides one that
         // would reach beyond the axis.
-        const std::vector<double>& widths = labelWidths();
-        for (std::size_t k = 0; k < widths.size(); ++k) {
-            if (widths[k] >= 0)
-                side = std::max(side, widths[k] / 2 + 1);
-        }
+        labelWidths();
+        if (m_widestLabel >= 0)
+            side = std::max(side, m_widestLabel / 2 + 1);
     }
     if (m_data.bottomAxis.automatic) {
         const double low = xHigh > xLow ? xLow : xLow - 0.5;
@@ -1429,13 +1465,7 @@ void ChartView::fitTicks()
         if (!(span > 0))
             continue;
         // Whole-number values get whole-number ticks.
-        bool whole = true;
-        for (const Chart::Series& series : m_data.series) {
-            if (!series.active || series.kind == Chart::SeriesKind::Pie)
-                continue;
-            for (const Chart::Point& point : series.points)
-                whole = whole && isWhole(vertical ? point.y : point.x);
-        }
+        const bool whole = vertical ? extent().wholeY : extent().wholeX;
         const QFontMetricsF metrics(axis->labelsFont());
         const double labelSize = vertical ? metrics.height() + 6
                                           : std::max(metrics.horizontalAdvance(numberText(values->min())),
@@ -1586,6 +1616,9 @@ const std::vector<double>& ChartView::labelWidths()
                 m_labelWidths.push_back(point.label.isEmpty() ? -1.0 : widthOf(point.label));
         }
     }
+    m_widestLabel = -1;
+    for (double width : m_labelWidths)
+        m_widestLabel = std::max(m_widestLabel, width);
     return m_labelWidths;
 }
 
@@ -1606,23 +1639,19 @@ void ChartView::setBottomLabels(int step, bool vertical)
     for (const QString& label : labels->categoriesLabels())
         labels->remove(label);
     labels->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    // The labelled points by index: only the labels that are placed are made or copied.
+    // Only the labels that are placed are made or copied; the points are walked in place, as a list of the
+    // labelled ones would be fresh memory of the series' length at every fit.
     const Chart::Series* source = labelSeries();
-    std::vector<std::size_t> entries;
-    if (source) {
-        entries.reserve(source->points.size());
-        for (std::size_t k = 0; k < source->points.size(); ++k) {
-            if (m_anyBar || !source->points[k].label.isEmpty())
-                entries.push_back(k);
-        }
-    }
+    const std::size_t pointCount = source ? source->points.size() : 0;
+    const auto labelled = [&](std::size_t k) { return m_anyBar || !source->points[k].label.isEmpty(); };
     const auto xOf = [&](std::size_t k) { return m_anyBar ? double(k) : source->points[k].x; };
     if (step <= 0) {
         // Not yet fitted to a plot: at most a fixed number of the labels in the window.
-        const auto inside = std::count_if(entries.begin(), entries.end(), [&](std::size_t k) {
-            const double x = xOf(k);
-            return x >= min && x <= max;
-        });
+        std::size_t inside = 0;
+        for (std::size_t k = 0; k < pointCount; ++k) {
+            if (labelled(k) && xOf(k) >= min && xOf(k) <= max)
+                ++inside;
+        }
         step = std::max(1, int((inside + FirstBottomLabels - 1) / FirstBottomLabels));
     }
     // Every step-th label of the whole series, so that a moving window keeps its labels in place; category
@@ -1641,8 +1670,16 @@ void ChartView::setBottomLabels(int step, bool vertical)
     };
     QSet<QString> used;
     double last = -HUGE_VAL;
-    for (std::size_t i = 0; i < entries.size(); i += std::size_t(step)) {
-        const std::size_t k = entries[i];
+    // Every step-th labelled point, counted from the first.
+    int skip = 0;
+    for (std::size_t k = 0; k < pointCount; ++k) {
+        if (!labelled(k))
+            continue;
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
+        skip = step - 1;
         const double x = xOf(k);
         if (x < min || x > max || x <= last)
             continue;

@@ -80,6 +80,22 @@ private:
     // Lays a shown chart out for new content and fits the axes to it before anything is painted.
     void fitToLayout();
     void fitInnerMargins();
+    // What the axes are fitted to that only the content gives: the shown line and point series' ranges and the
+    // room their markers and marks need around them, and whether the shown series' values are whole.
+    struct Extent
+    {
+        bool any = false; // a shown line or point series has points
+        double xLow = 0;
+        double xHigh = 0;
+        double yLow = 0;
+        double yHigh = 0;
+        double below = 0;
+        double above = 0;
+        double side = 0;
+        bool wholeX = true;
+        bool wholeY = true;
+    };
+    const Extent& extent();
     void fitTicks();
     void fitBottomLabels();
     // The points of the line series for the current plot: a line of many more points than the plot has pixel
@@ -134,6 +150,11 @@ private:
     std::vector<double> m_digitLabelWidths;
     bool m_digitsUniform = false;
     bool m_labelWidthsValid = false;
+    double m_widestLabel = -1; // the widest of m_labelWidths, -1 when no point is labelled
+    Extent m_extent;
+    bool m_extentValid = false; // for m_data, m_extentFont and m_extentBottomAutomatic
+    QFont m_extentFont;
+    bool m_extentBottomAutomatic = true;
     std::vector<std::array<double, 4>> m_lineFits; // by series: what fitLines last gave its line points for
     std::vector<QList<QPointF>> m_linePoints;      // by series: what the line is drawn through
     std::vector<LineLayer*> m_lineLayers;          // by series: null for all but lines

@@ -59,6 +59,8 @@ private slots:
     void markersAndMarksStayInsideThePlot_data();
     void markersAndMarksStayInsideThePlot();
     void fixedRangesKeptAndEdgeMarkersWhole();
+    void switchedChartFitsAsOneBuiltSo_data();
+    void switchedChartFitsAsOneBuiltSo();
     void wholeNumberSeriesGetWholeTicks_data();
     void wholeNumberSeriesGetWholeTicks();
     void crowdedBottomLabelsShowWhole_data();
@@ -1080,6 +1082,101 @@ void TestChartView::fixedRangesKeptAndEdgeMarkersWhole()
     const QPoint beyond = view.mapFromScene(view.chart()->mapToScene(QPointF(marker.right() - 2, marker.center().y())));
     QCOMPARE(QColor(image.pixel(beyond)).red(), 255);
     QVERIFY(QColor(image.pixel(beyond)).green() < 100);
+}
+
+namespace {
+
+enum class Switch { SeriesInactive, MarksShown, LaterLineReplaced };
+
+// A line of whole values and a later line of fractions, under automatic axes or under a fixed left axis without
+// an increment.
+Chart::Data wholeAndFractionLines(bool fixedAxes)
+{
+    Chart::Data data;
+    if (fixedAxes) {
+        data.leftAxis.automatic = false;
+        data.leftAxis.min = 0;
+        data.leftAxis.max = 1.4;
+        data.bottomAxis.automatic = false;
+        data.bottomAxis.min = 0;
+        data.bottomAxis.max = 21;
+    }
+    Chart::Series whole;
+    whole.kind = Chart::SeriesKind::Line;
+    whole.pointersVisible = true;
+    Chart::Series fractions = whole;
+    for (int i = 1; i <= 20; ++i) {
+        whole.points.push_back(point(i, fixedAxes ? i % 2 : i % 7));
+        fractions.points.push_back(point(i, fixedAxes ? 0.5 : i * 0.37 - 3));
+    }
+    data.series = {whole, fractions};
+    return data;
+}
+
+} // namespace
+
+// A switch or new points of a shown chart fit its axes as a chart built with that content: what the fits read of
+// the points is taken anew.
+void TestChartView::switchedChartFitsAsOneBuiltSo_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("fraction line made inactive") << int(Switch::SeriesInactive);
+    QTest::newRow("marks shown") << int(Switch::MarksShown);
+    QTest::newRow("later line replaced in place") << int(Switch::LaterLineReplaced);
+}
+
+void TestChartView::switchedChartFitsAsOneBuiltSo()
+{
+    QFETCH(int, change);
+    const auto which = Switch(change);
+    const bool fixedAxes = which == Switch::LaterLineReplaced;
+    Chart::Data before = wholeAndFractionLines(fixedAxes);
+    Chart::Data after = before;
+    if (which == Switch::LaterLineReplaced) {
+        // Whole values first: the fractions come with the replaced points.
+        for (Chart::Point& p : before.series[1].points)
+            p.y = 1;
+    }
+    ChartView switched;
+    switched.setData(before);
+    QVERIFY(!draw(switched).isNull());
+    settleEvents();
+    switch (which) {
+    case Switch::SeriesInactive:
+        after.series[1].active = false;
+        switched.setSeriesActive(1, false);
+        break;
+    case Switch::MarksShown:
+        after.series[0].marksVisible = true;
+        switched.setMarksVisible(0, true);
+        break;
+    case Switch::LaterLineReplaced:
+        // Points replaced in place leave fixed axes as they are until the next fit, here for a new size.
+        switched.setSeriesPoints(1, after.series[1].points);
+        break;
+    }
+    settleEvents();
+    ChartView built;
+    built.setData(after);
+    QVERIFY(!draw(built).isNull());
+    settleEvents();
+    for (ChartView* view : {&switched, &built})
+        view->resize(520, 360);
+    settleEvents();
+
+    for (Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
+        auto* own = qobject_cast<QValueAxis*>(switched.chart()->axes(orientation).value(0));
+        auto* fresh = qobject_cast<QValueAxis*>(built.chart()->axes(orientation).value(0));
+        QVERIFY(own && fresh);
+        const double close = (fresh->max() - fresh->min()) / 100;
+        QVERIFY2(std::abs(own->min() - fresh->min()) <= close && std::abs(own->max() - fresh->max()) <= close,
+                 qPrintable(QStringLiteral("%1 .. %2, built: %3 .. %4")
+                                .arg(own->min())
+                                .arg(own->max())
+                                .arg(fresh->min())
+                                .arg(fresh->max())));
+        QCOMPARE(own->tickInterval(), fresh->tickInterval());
+    }
 }
 
 void TestChartView::wholeNumberSeriesGetWholeTicks_data()
