@@ -161,8 +161,10 @@ AnalysisCodedColumns CodeAnalysisColumns(const AnalysisGroupResult& result, int 
     for (std::size_t r = 0; r < rows; ++r) {
         const bool fromResult = r >= 1 && r <= std::size_t(result.drawRows) + 1 && r <= storedRows;
         const QString* source = fromResult ? result.cells.data() + (r - 1) * columns : nullptr;
+        // A cell of the result is read where it stands: a copy would count a shared text's users up and down for
+        // every cell.
         for (std::size_t c = 0; c < columns; ++c)
-            coded.codes[c * rows + r] = coder.code(source ? source[c] : outside(int(c), int(r)));
+            coded.codes[c * rows + r] = source ? coder.code(source[c]) : coder.code(outside(int(c), int(r)));
     }
     return coded;
 }
