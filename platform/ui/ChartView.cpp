@@ -1257,6 +1257,21 @@ void ChartView::blendGlyphsOnDevice(bool on)
     MarkerGlyphs::ownBlending() = on;
 }
 
+namespace {
+
+bool& glyphPlacesPerSeries()
+{
+    static bool on = true;
+    return on;
+}
+
+} // namespace
+
+void ChartView::placeGlyphsPerSeries(bool on)
+{
+    glyphPlacesPerSeries() = on;
+}
+
 void ChartView::paintPoints(QPainter& painter) const
 {
     if (!m_left)
@@ -1272,6 +1287,21 @@ void ChartView::paintPoints(QPainter& painter) const
                            painter.paintEngine()->type() == QPaintEngine::Raster;
     const QPointF shift(device.dx(), device.dy());
     const Frame placed = frame();
+    // What insideAxes and positionOf work out from the frame alone, worked out once: each point then takes the
+    // same steps in the same order, so that its glyph's place rounds to the bit as markerRect's would.
+    const double xSpan = placed.xMax - placed.xMin;
+    const double ySpan = placed.yMax - placed.yMin;
+    const double xLow = placed.xMin - xSpan * 1e-9;
+    const double xHigh = placed.xMax + xSpan * 1e-9;
+    const double yLow = placed.yMin - ySpan * 1e-9;
+    const double yHigh = placed.yMax + ySpan * 1e-9;
+    const double xUnit = xSpan > 0 ? xSpan : 1;
+    const double yUnit = ySpan > 0 ? ySpan : 1;
+    const double plotLeft = placed.plot.left();
+    const double plotBottom = placed.plot.bottom();
+    const double plotWidth = placed.plot.width();
+    const double plotHeight = placed.plot.height();
+    const bool perSeries = glyphPlacesPerSeries();
     std::optional<PaintedPixels> painted; // made for the first glyph
     std::optional<MarkerGlyphs::Canvas> canvas;
     // Consecutive draws of one glyph at one place, drawn together when the next differs.
@@ -1310,21 +1340,35 @@ void ChartView::paintPoints(QPainter& painter) const
         std::vector<MarkerGlyphs::Glyph>* colorGlyphs = nullptr;
         const double half = markerHalf(s);
         const bool markers = drawsPoints(s);
+        // markRect finds no mark on any point of a series without marks.
+        const bool marks = series.marksVisible || !perSeries;
         for (int i = 0; i < count; ++i) {
             if (glyphs && markers) {
-                // As markerRect places it, with the frame's checks made once.
                 const Chart::Point& point = series.points[std::size_t(i)];
-                if (insideAxes(placed, QPointF(point.x - m_barOrigin, point.y))) {
-                    const QPointF centre = positionOf(placed, point);
-                    const QRectF marker(centre.x() - half - 0.5, centre.y() - half - 0.5, 2 * half + 1,
-                                        2 * half + 1);
+                MarkerGlyphs::Place at;
+                bool inside = false;
+                if (perSeries) {
+                    const double x = point.x - m_barOrigin;
+                    inside = placed.valueAxes && x >= xLow && x <= xHigh && point.y >= yLow && point.y <= yHigh;
+                    if (inside) {
+                        const double centreX = plotLeft + (x - placed.xMin) / xUnit * plotWidth;
+                        const double centreY = plotBottom - (point.y - placed.yMin) / yUnit * plotHeight;
+                        // The box's corner as markerRect's rectangle and its adjustment give it.
+                        at =
+                            MarkerGlyphs::place(QPointF(centreX - half - 0.5 + 0.5, centreY - half - 0.5 + 0.5), shift);
+                    }
+                } else {
+                    const QRectF marker = markerRect(placed, s, i);
+                    inside = !marker.isEmpty();
+                    if (inside)
+                        at = MarkerGlyphs::place(marker.adjusted(0.5, 0.5, -0.5, -0.5).topLeft(), shift);
+                }
+                if (inside) {
                     if (point.color != lastColor || !colorGlyphs) {
                         lastColor = point.color;
                         fill = fillOf(point.color);
                         colorGlyphs = &glyphs->glyphsOf(fill);
                     }
-                    const QRectF box = marker.adjusted(0.5, 0.5, -0.5, -0.5);
-                    const MarkerGlyphs::Place at = MarkerGlyphs::place(box.topLeft(), shift);
                     const MarkerGlyphs::Glyph& glyph = glyphs->glyph(*colorGlyphs, fill, at.slot);
                     if (!painted) {
                         painted.emplace(painter);
@@ -1355,6 +1399,8 @@ void ChartView::paintPoints(QPainter& painter) const
                         painter.drawRect(box);
                 }
             }
+            if (!marks)
+                continue;
             const QRectF mark = markRect(s, i);
             if (!mark.isEmpty()) {
                 drawRun();

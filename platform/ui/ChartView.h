@@ -59,6 +59,9 @@ public:
     // For tests: off, dense markers are drawn through the painter even where the view could blend them into the
     // device's pixels itself.
     static void blendGlyphsOnDevice(bool on);
+    // For tests: off, the glyph of each dense marker is placed from its markerRect, with every check made anew,
+    // where otherwise what is the same for every point of a paint is worked out once.
+    static void placeGlyphsPerSeries(bool on);
 
 signals:
     void doubleClicked();

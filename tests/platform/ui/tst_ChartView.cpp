@@ -52,6 +52,8 @@ private slots:
     void denseMarkersRepaintedInPartLookTheSame();
     void denseMarkersBlendedAsThePainterBlends_data();
     void denseMarkersBlendedAsThePainterBlends();
+    void denseMarkersStandWhereTheirMarkerRectsDo_data();
+    void denseMarkersStandWhereTheirMarkerRectsDo();
     void doubleClickIsSignalled();
     void rightAxisRepeatsTheLeft();
     void untitledBarsListTheirPointsInTheLegend();
@@ -213,6 +215,66 @@ Chart::Data repeatedMarkers(Chart::PointerStyle style, double size, int repeats,
             values.points.push_back(point(x, y, QString(), color));
     }
     data.series.push_back(values);
+    return data;
+}
+
+// Three dense series of random values in four colours (circles, squares, squares with marks), some of them
+// on the axes' ends, just beyond them or well outside; fixed axes when the range is given.
+Chart::Data scatteredMarkers(std::uint32_t seed, const QRectF& range)
+{
+    Chart::Data data;
+    if (!range.isNull()) {
+        data.bottomAxis.automatic = false;
+        data.bottomAxis.min = range.left();
+        data.bottomAxis.max = range.right();
+        data.leftAxis.automatic = false;
+        data.leftAxis.min = range.top();
+        data.leftAxis.max = range.bottom();
+    }
+    std::uint32_t state = seed;
+    const auto next = [&state](std::uint32_t below) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % below;
+    };
+    const int colors[] = {VclColor::clRed, VclColor::clBlue, VclColor::clGreen, Chart::NoColor};
+    const Chart::PointerStyle styles[] = {Chart::PointerStyle::Circle, Chart::PointerStyle::Rectangle,
+                                          Chart::PointerStyle::Rectangle};
+    const double sizes[] = {3, 2, 2.5};
+    const double ends[] = {range.left(), range.right(), range.top(), range.bottom()};
+    const QRectF around = range.isNull() ? QRectF(QPointF(0, -1), QPointF(3000, 40)) : range;
+    const double xFrom = around.left() - around.width() / 20;
+    const double xSpan = around.width();
+    const double yFrom = around.top() - around.height() / 20;
+    const double ySpan = around.height();
+    for (int s = 0; s < 3; ++s) {
+        Chart::Series values;
+        values.kind = s == 0 ? Chart::SeriesKind::Point : Chart::SeriesKind::Line;
+        values.pointersVisible = true;
+        values.pointerStyle = styles[s];
+        values.pointerSize = sizes[s];
+        values.marksVisible = s == 2;
+        const int count = s == 2 ? 1200 : 5000;
+        for (int i = 0; i < count; ++i) {
+            // Across the axes and a little beyond them.
+            double x = xFrom + xSpan * double(next(110000)) / 100000;
+            double y = yFrom + ySpan * double(next(110000)) / 100000;
+            switch (next(12)) {
+            case 0:
+                x = ends[next(2)];
+                break;
+            case 1:
+                y = ends[2 + next(2)];
+                break;
+            case 2:
+                y = ends[2 + next(2)] + (next(2) == 0 ? 1e-12 : -1e-12) * (1 + y);
+                break;
+            default:
+                break;
+            }
+            values.points.push_back(point(x, y, QString(), colors[next(4)]));
+        }
+        data.series.push_back(values);
+    }
     return data;
 }
 
@@ -900,6 +962,92 @@ void TestChartView::denseMarkersBlendedAsThePainterBlends()
         const auto* a = blended.constScanLine(y);
         const auto* b = painted.constScanLine(y);
         QVERIFY2(std::equal(a, a + painted.width() * 4, b), qPrintable(QStringLiteral("line %1").arg(y)));
+    }
+}
+
+void TestChartView::denseMarkersStandWhereTheirMarkerRectsDo_data()
+{
+    QTest::addColumn<QRectF>("range");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QPoint>("offset");
+    const auto rgb = int(QImage::Format_RGB32);
+    const auto argb = int(QImage::Format_ARGB32_Premultiplied);
+    const QRectF whole(QPointF(100, 0), QPointF(2900, 40));
+    const QRectF fractional(QPointF(100.37, -0.3), QPointF(2899.71, 39.65));
+    QTest::newRow("automatic axes") << QRectF() << rgb << QPoint();
+    QTest::newRow("whole ranges") << whole << rgb << QPoint();
+    QTest::newRow("fractional ranges") << fractional << rgb << QPoint();
+    QTest::newRow("whole ranges, premultiplied, moved") << whole << argb << QPoint(7, 3);
+    QTest::newRow("fractional ranges, moved") << fractional << rgb << QPoint(-11, 5);
+    QTest::newRow("narrow fractional ranges")
+        << QRectF(QPointF(1013.3, 9.7), QPointF(1017.9, 11.1)) << rgb << QPoint(3, -2);
+}
+
+// The glyphs of dense markers stand where the markers' rectangles put them, to the bit, whether or not what
+// is the same for every point is worked out once per paint.
+void TestChartView::denseMarkersStandWhereTheirMarkerRectsDo()
+{
+    QFETCH(QRectF, range);
+    QFETCH(int, format);
+    QFETCH(QPoint, offset);
+    ChartView view;
+    view.setData(scatteredMarkers(std::uint32_t(format * 31 + offset.x() * 7 + int(range.left())), range));
+    QVERIFY(!draw(view).isNull());
+    QTRY_VERIFY(view.chart()->plotArea().width() > 100);
+    QVERIFY(view.data().series[2].points.size() > view.chart()->plotArea().width());
+    if (!range.isNull()) {
+        // Squares whose corners fall within a few bits of where a glyph's place rounds to the next sixteenth of a
+        // pixel: there a step taken in another order would show. Fixed axes keep the plot where it is.
+        const QRectF plot = view.chart()->plotArea();
+        const double half = view.data().series[1].pointerSize;
+        std::vector<Chart::Point> edges;
+        std::uint32_t state = std::uint32_t(format);
+        const auto next = [&state](std::uint32_t below) {
+            state = state * 1664525u + 1013904223u;
+            return (state >> 8) % below;
+        };
+        const auto nudged = [&](double value) {
+            for (int bits = int(next(7)) - 3; bits != 0; bits += bits > 0 ? -1 : 1)
+                value = std::nextafter(value, bits > 0 ? HUGE_VAL : -HUGE_VAL);
+            return value;
+        };
+        for (int i = 0; i < 6000; ++i) {
+            const double left = (std::floor(plot.left()) * 16 + next(std::uint32_t(plot.width() * 16)) + 0.5) / 16;
+            const double top = (std::floor(plot.top()) * 16 + next(std::uint32_t(plot.height() * 16)) + 0.5) / 16;
+            const double x = range.left() + (left + half - plot.left()) / plot.width() * range.width();
+            const double y = range.top() + (plot.bottom() - top - half) / plot.height() * range.height();
+            edges.push_back(point(nudged(x), nudged(y), QString(), VclColor::clRed));
+        }
+        view.setSeriesPoints(1, edges);
+        settleEvents();
+        QCOMPARE(view.chart()->plotArea(), plot);
+    }
+
+    const auto rendered = [&](bool perSeries) {
+        ChartView::placeGlyphsPerSeries(perSeries);
+        QImage image(view.size(), QImage::Format(format));
+        image.fill(QColor(200, 220, 240));
+        static_cast<QWidget&>(view).render(&image, offset);
+        const QImage grabbed = view.grab().toImage();
+        ChartView::placeGlyphsPerSeries(true);
+        return std::make_pair(image, grabbed);
+    };
+    const auto [once, onceGrabbed] = rendered(true);
+    const auto [each, eachGrabbed] = rendered(false);
+    int marked = 0;
+    for (int y = 0; y < each.height(); ++y) {
+        for (int x = 0; x < each.width(); ++x)
+            marked += qRed(each.pixel(x, y)) > 200 && qBlue(each.pixel(x, y)) < 100 ? 1 : 0;
+    }
+    QVERIFY2(marked > 200, qPrintable(QString::number(marked)));
+    for (const auto& [a, b] : {std::make_pair(once, each), std::make_pair(onceGrabbed, eachGrabbed)}) {
+        QCOMPARE(a.format(), b.format());
+        QCOMPARE(a.size(), b.size());
+        for (int y = 0; y < a.height(); ++y) {
+            const auto* left = a.constScanLine(y);
+            QVERIFY2(std::equal(left, left + a.bytesPerLine(), b.constScanLine(y)),
+                     qPrintable(QStringLiteral("line %1").arg(y)));
+        }
     }
 }
 
