@@ -94,7 +94,7 @@ ExtStringGrid::ExtStringGrid(QWidget* parent) : QTableView(parent), m_model(new 
         updateFrozenGeometry();
     });
     connect(m_frozenHeader, &QHeaderView::sectionResized, this, [this](int col, int, int size) {
-        if (col < fixedCols() && !m_frozenHeader->isSectionHidden(col) && columnWidth(col) != size)
+        if (col < fixedCols() && !m_frozenHeader->isSectionHidden(col) && QTableView::columnWidth(col) != size)
             setColumnWidth(col, size);
     });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, m_frozen->verticalScrollBar(), &QScrollBar::setValue);
@@ -143,11 +143,13 @@ void ExtStringGrid::connectModel()
         connect(m_model, &QAbstractItemModel::columnsInserted, this, [this](const QModelIndex&, int first, int last) {
             m_leastWidths.resize(colCount(), -1);
             m_contentWidths.resize(colCount(), 0);
+            m_unfitted.resize(colCount(), false);
             syncColumns(first, last);
         }));
     m_modelConnections.push_back(connect(m_model, &QAbstractItemModel::columnsRemoved, this, [this] {
         m_leastWidths.resize(colCount(), -1);
         m_contentWidths.resize(colCount(), 0);
+        m_unfitted.resize(colCount(), false);
         updateFrozenGeometry();
     }));
     m_modelConnections.push_back(
@@ -223,6 +225,33 @@ void ExtStringGrid::adoptCodedColumns(int firstCol, int cols, std::vector<QStrin
     m_model->adoptCodedColumns(firstCol, cols, std::move(texts), std::move(codes));
 }
 
+// A change of some rows widens a column from the width all its rows needed before, so a column whose measure a
+// hidden grid put off is measured before its texts change.
+void ExtStringGrid::setCells(int col, int row, const QString& text)
+{
+    fitUnfitted(col);
+    m_model->setCells(col, row, text);
+}
+
+void ExtStringGrid::setColumnCells(int col, int firstRow, std::span<const QString> source, std::size_t stride)
+{
+    fitUnfitted(col);
+    m_model->setColumnCells(col, firstRow, source, stride);
+}
+
+void ExtStringGrid::takeColumnCells(int col, int firstRow, std::span<QString> source, std::size_t stride)
+{
+    fitUnfitted(col);
+    m_model->takeColumnCells(col, firstRow, source, stride);
+}
+
+void ExtStringGrid::takeRowCells(int firstCol, int firstRow, std::span<QString> rowMajor, std::size_t columns)
+{
+    for (int c = firstCol; c < firstCol + int(columns); ++c)
+        fitUnfitted(c);
+    m_model->takeRowCells(firstCol, firstRow, rowMajor, columns);
+}
+
 void ExtStringGrid::forgetColumnWidths(int cols)
 {
     clearMerges();
@@ -249,7 +278,7 @@ void ExtStringGrid::syncColumns(int first, int last)
         setColumnHidden(c, !shown);
         m_frozen->setColumnHidden(c, c >= fixed || !shown);
         if (c < fixed)
-            m_frozen->setColumnWidth(c, columnWidth(c));
+            m_frozen->setColumnWidth(c, QTableView::columnWidth(c));
     }
     updateFrozenGeometry();
 }
@@ -265,7 +294,7 @@ int ExtStringGrid::frozenWidth() const
     int width = 0;
     for (int c = 0; c < std::min(fixedCols(), colCount()); ++c) {
         if (!isColumnHidden(c))
-            width += columnWidth(c);
+            width += QTableView::columnWidth(c);
     }
     return width;
 }
@@ -342,6 +371,11 @@ void ExtStringGrid::changeEvent(QEvent* event)
 
 void ExtStringGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
+    // Where a cell lies depends on the widths of the columns before it.
+    if (m_anyUnfitted) {
+        fitUnfitted();
+        updateGeometries();
+    }
     QTableView::scrollTo(index, hint);
     if (!index.isValid() || index.column() < fixedCols())
         return;
@@ -360,7 +394,17 @@ void ExtStringGrid::setColumnWidth(int col, int width)
     // The texts' width is the one measured when they changed: changes not yet reported are measured when
     // they are, so a column is not read through once more for each width given.
     m_contentWidths.resize(colCount(), 0);
+    // An unmeasured column gets its width when it is measured.
+    if (col < int(m_unfitted.size()) && m_unfitted[col])
+        return;
     QTableView::setColumnWidth(col, std::max(m_leastWidths[col], m_contentWidths[col]));
+}
+
+int ExtStringGrid::columnWidth(int col) const
+{
+    // Reading a width leaves the cells as they are; only the measure a hidden grid put off is taken now.
+    const_cast<ExtStringGrid*>(this)->fitUnfitted(col);
+    return QTableView::columnWidth(col);
 }
 
 void ExtStringGrid::setCellsWidenColumns(bool on)
@@ -387,16 +431,69 @@ void ExtStringGrid::fitColumns(int first, int last, int top, int bottom)
     if (bottom < 0)
         bottom = rowCount() - 1;
     const bool whole = top <= fixedRows() && bottom >= rowCount() - 1;
+    first = std::max(0, first);
+    last = std::min(last, colCount() - 1);
     m_contentWidths.resize(colCount(), 0);
-    for (int c = std::max(0, first); c <= last && c < colCount(); ++c) {
-        int content = contentWidth(c, top, bottom);
-        if (!whole)
-            content = std::max(content, m_contentWidths[c]);
-        m_contentWidths[c] = content;
-        const int width = std::max(leastWidth(c), content);
-        if (isColumnHidden(c) || columnWidth(c) != width)
-            QTableView::setColumnWidth(c, width);
+    m_unfitted.resize(colCount(), false);
+    if (whole && first <= last && fitsWhenShown()) {
+        std::fill(m_unfitted.begin() + first, m_unfitted.begin() + last + 1, true);
+        m_anyUnfitted = true;
+        return;
     }
+    for (int c = first; c <= last; ++c) {
+        // Texts written past the grid's own setters (into its model) are measured with all their column's.
+        if (!whole)
+            fitUnfitted(c);
+        fitColumn(c, top, bottom, whole);
+        m_unfitted[c] = false;
+    }
+}
+
+void ExtStringGrid::fitColumn(int col, int top, int bottom, bool whole)
+{
+    int content = contentWidth(col, top, bottom);
+    if (!whole)
+        content = std::max(content, m_contentWidths[col]);
+    m_contentWidths[col] = content;
+    const int width = std::max(leastWidth(col), content);
+    if (isColumnHidden(col) || QTableView::columnWidth(col) != width)
+        QTableView::setColumnWidth(col, width);
+}
+
+bool ExtStringGrid::fitsWhenShown() const
+{
+    return m_fixedContentHeight == 0 && !isVisible() && window()->isVisible();
+}
+
+void ExtStringGrid::fitUnfitted(int col)
+{
+    if (!m_anyUnfitted)
+        return;
+    const int count = std::min(colCount(), int(m_unfitted.size()));
+    if (col >= 0) {
+        if (col < count && m_unfitted[col]) {
+            m_unfitted[col] = false;
+            fitColumn(col, 0, -1, true);
+        }
+        return;
+    }
+    m_anyUnfitted = false;
+    for (int c = 0; c < count; ++c) {
+        if (m_unfitted[c]) {
+            m_unfitted[c] = false;
+            fitColumn(c, 0, -1, true);
+        }
+    }
+}
+
+void ExtStringGrid::showEvent(QShowEvent* event)
+{
+    if (m_anyUnfitted) {
+        fitUnfitted();
+        // The scroll ranges and the title row's height follow the widths before the grid is first painted.
+        updateGeometries();
+    }
+    QTableView::showEvent(event);
 }
 
 int ExtStringGrid::measured(const QString& text, bool bold, bool title)

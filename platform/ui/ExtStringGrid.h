@@ -10,6 +10,7 @@
 
 class MultiLevelHeader;
 class QKeyEvent;
+class QShowEvent;
 
 // The program's string grid: cells addressed as cells(col, row) with row 0 the title row, multi-level titles
 // split at "|", per-column width, colour, font and visibility, per-cell colour and font, merged cells, column
@@ -57,22 +58,13 @@ public:
     void adoptCodedColumns(int firstCol, int cols, std::vector<QString> texts, std::vector<quint32> codes);
 
     QString cells(int col, int row) const { return m_model->cells(col, row); }
-    void setCells(int col, int row, const QString& text) { m_model->setCells(col, row, text); }
+    void setCells(int col, int row, const QString& text);
     // A column's cells from firstRow on in one change (see ExtGridModel::setColumnCells).
-    void setColumnCells(int col, int firstRow, std::span<const QString> source, std::size_t stride = 1)
-    {
-        m_model->setColumnCells(col, firstRow, source, stride);
-    }
-    void takeColumnCells(int col, int firstRow, std::span<QString> source, std::size_t stride = 1)
-    {
-        m_model->takeColumnCells(col, firstRow, source, stride);
-    }
-    void takeRowCells(int firstCol, int firstRow, std::span<QString> rowMajor, std::size_t columns)
-    {
-        m_model->takeRowCells(firstCol, firstRow, rowMajor, columns);
-    }
+    void setColumnCells(int col, int firstRow, std::span<const QString> source, std::size_t stride = 1);
+    void takeColumnCells(int col, int firstRow, std::span<QString> source, std::size_t stride = 1);
+    void takeRowCells(int firstCol, int firstRow, std::span<QString> rowMajor, std::size_t columns);
     QString title(int col) const { return m_model->cells(col, 0); }
-    void setTitle(int col, const QString& text) { m_model->setCells(col, 0, text); }
+    void setTitle(int col, const QString& text) { setCells(col, 0, text); }
 
     // Effective looks (the cell's own, else the column's; invalid: the grid's default).
     QColor cellColor(int col, int row) const { return m_model->cellColor(col, row); }
@@ -90,6 +82,8 @@ public:
     // A column's width is its least: a column is widened to its widest text of the current fill (title or
     // cell), so no figure is cut off. Columns not given a width have the default width as their least.
     void setColumnWidth(int col, int width);
+    // The width the column has on screen; a column whose texts a hidden grid has not measured yet is measured now.
+    int columnWidth(int col) const;
     void setDefaultColWidth(int width);
     int defaultColWidth() const;
     void setDefaultRowHeight(int height);
@@ -176,6 +170,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -200,6 +195,12 @@ private:
     // column but not narrow it, so a grid filled row by row is measured once per row.
     void fitColumns(int first, int last, int top = 0, int bottom = -1);
     void fitAllColumns() { fitColumns(0, colCount() - 1); }
+    void fitColumn(int col, int top, int bottom, bool whole);
+    // A grid hidden in a shown window (another tab's) measures its columns when it shows: a refill there costs
+    // no pass over its rows until somebody looks. A grid whose height follows its widths fits at once.
+    bool fitsWhenShown() const;
+    // The columns a hidden grid left unmeasured, fitted now; all of them (-1) or one.
+    void fitUnfitted(int col = -1);
     int leastWidth(int col) const;
     // The width the title and the cells of rows top … bottom (-1: the last row) need.
     int contentWidth(int col, int top = 0, int bottom = -1);
@@ -214,6 +215,8 @@ private:
     bool m_cellsWiden = true;
     std::vector<int> m_leastWidths;   // per column; -1: the default width
     std::vector<int> m_contentWidths; // per column: what its texts needed at the last measure
+    std::vector<bool> m_unfitted;     // per column: its texts changed while the grid was hidden, not yet measured
+    bool m_anyUnfitted = false;
     // Text widths already measured, per font (cells, bold cells, titles); emptied when the font changes.
     QHash<QString, int> m_measured[3];
 };

@@ -55,6 +55,8 @@ private slots:
     void codedColumnsWidenAsTheirTexts_data();
     void codedColumnsWidenAsTheirTexts();
     void storedTextsVisitedOncePerCode();
+    void hiddenGridFitsAsAShownOne_data();
+    void hiddenGridFitsAsAShownOne();
 };
 
 namespace {
@@ -1399,6 +1401,130 @@ void TestExtStringGrid::storedTextsVisitedOncePerCode()
     QCOMPARE(visited(0, 3, 9), (QStringList{"3:a", "4:b"}));
     QCOMPARE(visited(1, 1, 3), (QStringList{"1:", "2:x", "3:"}));
     QCOMPARE(visited(2, 0, 4), QStringList());
+}
+
+namespace {
+
+// What is done to a grid, in the order given.
+enum GridStep {
+    FillWide,     // cells adopted as codes, some wider than any given width
+    FillNarrow,   // the same columns refilled with short texts
+    FillCells,    // the wide texts written cell by cell
+    GivenWidths,  // widths given after a fill, as a window sets up its columns
+    DefaultWidth, // a new default width
+    ShortCell,    // one cell of the widest column shortened: the column stays as wide
+    LongCell,     // one cell made the widest of its column
+    FewerRows,    // rows removed
+    LargerFont,
+    TitlesOnly,  // cells no longer widen their columns
+    FixedColumn, // the first column fixed
+    ReadWidths,  // the hidden grid's widths read through the grid, against the shown one's
+};
+
+QList<int> columnWidths(const ExtStringGrid& grid, bool header)
+{
+    QList<int> widths;
+    for (int c = 0; c < grid.colCount(); ++c)
+        widths << (header ? grid.horizontalHeader()->sectionSize(c) : grid.columnWidth(c));
+    return widths;
+}
+
+void applyStep(ExtStringGrid& grid, int step)
+{
+    const std::vector<QStringList> wide{
+        {"期号", "1", "22", "333333333"}, {"t", "5", "66", "7"}, {"合计平均值", "8", "9", "10"}};
+    switch (step) {
+    case FillWide:
+        adoptAsCodes(grid, wide);
+        break;
+    case FillNarrow:
+        adoptAsCodes(grid, {{"期号", "1", "2", "3"}, {"t", "5", "6", "7"}, {"x", "8", "9", "10"}});
+        break;
+    case FillCells:
+        fillGrid(grid, wide, false);
+        break;
+    case GivenWidths:
+        grid.setColumnWidth(0, 30);
+        grid.setColumnWidth(1, 90);
+        break;
+    case DefaultWidth:
+        grid.setDefaultColWidth(20);
+        break;
+    case ShortCell:
+        grid.setCells(0, 3, QStringLiteral("1"));
+        break;
+    case LongCell:
+        grid.setCells(1, 2, QStringLiteral("123456789012"));
+        break;
+    case FewerRows:
+        grid.setRowCount(2);
+        break;
+    case LargerFont: {
+        QFont larger = grid.font();
+        larger.setPixelSize(20);
+        grid.setFont(larger);
+        break;
+    }
+    case TitlesOnly:
+        grid.setCellsWidenColumns(false);
+        break;
+    case FixedColumn:
+        grid.setFixedCols(1);
+        break;
+    case ReadWidths:
+        break;
+    }
+}
+
+} // namespace
+
+void TestExtStringGrid::hiddenGridFitsAsAShownOne_data()
+{
+    QTest::addColumn<QList<int>>("steps");
+    QTest::newRow("adopted") << QList<int>{FillWide};
+    QTest::newRow("refilled narrower") << QList<int>{FillWide, FillNarrow};
+    QTest::newRow("window's order") << QList<int>{DefaultWidth, FillWide, GivenWidths};
+    QTest::newRow("cell by cell") << QList<int>{FillCells, GivenWidths};
+    QTest::newRow("one cell shortened after a fill") << QList<int>{FillWide, ShortCell};
+    QTest::newRow("one cell widened after a fill") << QList<int>{FillNarrow, LongCell};
+    QTest::newRow("read while hidden") << QList<int>{FillWide, ReadWidths, ShortCell, FillNarrow, ReadWidths};
+    QTest::newRow("rows removed") << QList<int>{FillWide, FewerRows};
+    QTest::newRow("font and titles only") << QList<int>{FillWide, LargerFont, TitlesOnly};
+    QTest::newRow("fixed column") << QList<int>{FixedColumn, FillWide, GivenWidths};
+}
+
+// A grid hidden in a shown window (another tab's) may put off measuring its texts; once shown, or when its
+// widths are read, it has the widths a grid shown all along has.
+void TestExtStringGrid::hiddenGridFitsAsAShownOne()
+{
+    QFETCH(QList<int>, steps);
+    QWidget window;
+    auto* shown = new ExtStringGrid(&window);
+    auto* hidden = new ExtStringGrid(&window);
+    shown->setGeometry(0, 0, 300, 150);
+    hidden->setGeometry(0, 160, 300, 150);
+    hidden->hide();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (int step : steps) {
+        for (ExtStringGrid* grid : {shown, hidden}) {
+            applyStep(*grid, step);
+            process(*grid);
+        }
+        if (step == ReadWidths)
+            QCOMPARE(columnWidths(*hidden, false), columnWidths(*shown, true));
+    }
+    // The header has the widths as soon as the grid shows, before it is painted.
+    const QList<int> expected = columnWidths(*shown, true);
+    QVERIFY(!hidden->isVisible());
+    hidden->show();
+    QCOMPARE(columnWidths(*hidden, true), expected);
+    QCOMPARE(hidden->titleHeader()->height(), shown->titleHeader()->height());
+    QCOMPARE(hidden->horizontalScrollBar()->maximum(), shown->horizontalScrollBar()->maximum());
+    process(*hidden);
+    QCOMPARE(columnWidths(*hidden, true), expected);
+    if (shown->fixedCols() > 0)
+        QCOMPARE(hidden->findChild<QTableView*>()->width(), shown->findChild<QTableView*>()->width());
 }
 
 QTEST_MAIN(TestExtStringGrid)
