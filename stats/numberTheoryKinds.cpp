@@ -106,6 +106,8 @@ DetailResult ComputeLastDigitSumKind(const DetailInput& input)
     grid.setTitle(8, QStringLiteral("尾数和"));
 
     long long total = 0;
+    DetailReservePoints(result.series0, n);
+    DetailReservePoints(average, n);
     for (int r = 1; r <= n; ++r) {
         const DrawRecord& draw = input.draw(r);
         QString digits;
@@ -286,6 +288,8 @@ DetailResult ComputeACKind(const DetailInput& input, int kind)
     grid.setTitle(7, QStringLiteral("AC值"));
 
     std::array<int, 11> draws{}; // by AC value
+    if (kind == 26)
+        DetailReservePoints(result.series0, n);
     for (int r = 1; r <= n; ++r) {
         const DrawRecord& draw = input.draw(r);
         const int ac = ComputeAC(DetailReds(draw));

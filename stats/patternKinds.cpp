@@ -70,6 +70,7 @@ DetailResult ComputePairPatternKind(const DetailInput& input, int kind)
 DetailResult ComputeSpreadKind(const DetailInput& input)
 {
     DetailResult result;
+    DetailReservePoints(result.series0, input.drawCount());
     for (int r = 1; r <= input.drawCount(); ++r) {
         const DrawRecord& draw = input.draw(r);
         result.series0.points.push_back(DetailDrawPoint(r, GapSum(DetailReds(draw)), draw[0]));

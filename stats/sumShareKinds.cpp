@@ -154,6 +154,8 @@ DetailResult ComputeOddEvenKind(const DetailInput& input, int kind)
     DetailGrid grid = classShareGrid(input, QStringLiteral("奇数"), QStringLiteral("偶数"), QStringLiteral("奇偶差"));
     std::array<int, 7> draws{}; // by odd count
     int oddTotal = 0;
+    if (kind == 3 || kind == 4)
+        DetailReservePoints(result.series0, n);
     for (int r = 1; r <= n; ++r) {
         const DrawRecord& draw = input.history.DrawHistory[std::size_t(input.first + r - 1)];
         int odd = 0;
