@@ -1557,18 +1557,7 @@ void ChartView::fitBottomLabels()
     const double min = labels->min();
     const double max = labels->max();
     const QFontMetricsF metrics(labels->labelsFont());
-    double widest = 0;
-    int count = 0;
-    const std::vector<double>& widths = labelWidths();
-    if (const Chart::Series* series = labelSeries()) {
-        for (std::size_t k = 0; k < series->points.size(); ++k) {
-            const double x = m_anyBar ? double(k) : series->points[k].x;
-            if (widths[k] < 0 || x < min || x > max)
-                continue;
-            ++count;
-            widest = std::max(widest, widths[k]);
-        }
-    }
+    const auto [count, widest] = labelsInRange(min, max);
     if (count == 0)
         return;
     // The chart library gives every label the width of the axis divided by the labels plus one, less its
@@ -1625,14 +1614,25 @@ bool digitsUniform(const QFontMetricsF& metrics)
     return true;
 }
 
+bool& everyLabelMeasured()
+{
+    static bool on = false;
+    return on;
+}
+
 } // namespace
 
-const std::vector<double>& ChartView::labelWidths()
+void ChartView::measureEveryLabel(bool on)
+{
+    everyLabelMeasured() = on;
+}
+
+void ChartView::labelWidths()
 {
     // Every fit of the axes asks again, and shaping the texts of a long series is the slow part of it.
     const QFont font = m_bottom ? m_bottom->labelsFont() : QFont();
     if (m_labelWidthsValid && font == m_labelWidthsFont)
-        return m_labelWidths;
+        return;
     const QFontMetricsF metrics(font);
     if (font != m_labelWidthsFont || m_digitLabelWidths.empty()) {
         m_digitLabelWidths.assign(1, 0.0);
@@ -1641,11 +1641,11 @@ const std::vector<double>& ChartView::labelWidths()
     m_labelWidths.clear();
     m_labelWidthsFont = font;
     m_labelWidthsValid = true;
+    m_labelsInRangeValid = false;
+    m_widestLabel = -1;
     // Labels of a long series are mostly draw numbers: in a font whose digits are all alike, one of each
     // length is measured.
-    const auto widthOf = [&](const QString& text) {
-        if (!m_digitsUniform || !allDigits(text))
-            return metrics.horizontalAdvance(text);
+    const auto digitWidth = [&](const QString& text) {
         const auto length = std::size_t(text.size());
         if (m_digitLabelWidths.size() <= length)
             m_digitLabelWidths.resize(length + 1, -1.0);
@@ -1653,19 +1653,72 @@ const std::vector<double>& ChartView::labelWidths()
             m_digitLabelWidths[length] = metrics.horizontalAdvance(text);
         return m_digitLabelWidths[length];
     };
+    const Chart::Series* series = labelSeries();
+    if (!series)
+        return;
+    // A width per point only when some label needs its own: a vector of the series' length would be fresh memory
+    // at every change of content.
+    std::size_t k = 0;
+    if (!m_anyBar && m_digitsUniform && !everyLabelMeasured()) {
+        for (; k < series->points.size(); ++k) {
+            const QString& label = series->points[k].label;
+            if (label.isEmpty())
+                continue;
+            if (!allDigits(label))
+                break;
+            m_widestLabel = std::max(m_widestLabel, digitWidth(label));
+        }
+        if (k == series->points.size())
+            return;
+    }
+    const auto widthOf = [&](const QString& text) {
+        return m_digitsUniform && allDigits(text) ? digitWidth(text) : metrics.horizontalAdvance(text);
+    };
+    m_labelWidths.reserve(series->points.size());
+    for (std::size_t i = 0; i < k; ++i) {
+        const QString& label = series->points[i].label;
+        m_labelWidths.push_back(label.isEmpty() ? -1.0 : digitWidth(label));
+    }
+    for (; k < series->points.size(); ++k) {
+        const Chart::Point& point = series->points[k];
+        if (m_anyBar)
+            m_labelWidths.push_back(widthOf(categoryOf(point)));
+        else
+            m_labelWidths.push_back(point.label.isEmpty() ? -1.0 : widthOf(point.label));
+        m_widestLabel = std::max(m_widestLabel, m_labelWidths.back());
+    }
+}
+
+ChartView::LabelsInRange ChartView::labelsInRange(double min, double max)
+{
+    labelWidths();
+    // The axes are fitted several times to one content, mostly to one range.
+    if (m_labelsInRangeValid && m_labelsInRangeFor == std::array<double, 2>{min, max})
+        return m_labelsInRange;
+    LabelsInRange found;
     if (const Chart::Series* series = labelSeries()) {
-        m_labelWidths.reserve(series->points.size());
-        for (const Chart::Point& point : series->points) {
-            if (m_anyBar)
-                m_labelWidths.push_back(widthOf(categoryOf(point)));
-            else
-                m_labelWidths.push_back(point.label.isEmpty() ? -1.0 : widthOf(point.label));
+        const std::vector<Chart::Point>& points = series->points;
+        if (m_labelWidths.empty()) {
+            for (const Chart::Point& point : points) {
+                if (point.label.isEmpty() || point.x < min || point.x > max)
+                    continue;
+                ++found.count;
+                found.widest = std::max(found.widest, m_digitLabelWidths[std::size_t(point.label.size())]);
+            }
+        } else {
+            for (std::size_t k = 0; k < points.size(); ++k) {
+                const double x = m_anyBar ? double(k) : points[k].x;
+                if (m_labelWidths[k] < 0 || x < min || x > max)
+                    continue;
+                ++found.count;
+                found.widest = std::max(found.widest, m_labelWidths[k]);
+            }
         }
     }
-    m_widestLabel = -1;
-    for (double width : m_labelWidths)
-        m_widestLabel = std::max(m_widestLabel, width);
-    return m_labelWidths;
+    m_labelsInRange = found;
+    m_labelsInRangeFor = {min, max};
+    m_labelsInRangeValid = true;
+    return found;
 }
 
 std::array<double, 5> ChartView::bottomFit() const

@@ -62,6 +62,9 @@ public:
     // For tests: off, the glyph of each dense marker is placed from its markerRect, with every check made anew,
     // where otherwise what is the same for every point of a paint is worked out once.
     static void placeGlyphsPerSeries(bool on);
+    // For tests: on, the width of every bottom label is measured and kept, even where it follows from the label's
+    // length.
+    static void measureEveryLabel(bool on);
 
 signals:
     void doubleClicked();
@@ -105,10 +108,18 @@ private:
     // columns gets those that can be seen apart.
     void fitLines();
     void setBottomLabels(int step, bool vertical);
-    // The series whose points give the bottom labels, and the widths of their labels in the bottom axis'
-    // font (-1: a line point without a label).
+    // The series whose points give the bottom labels.
     const Chart::Series* labelSeries() const;
-    const std::vector<double>& labelWidths();
+    // Measures the labels of the label series in the bottom axis' font: m_widestLabel, and m_labelWidths unless
+    // every label's width follows from its length.
+    void labelWidths();
+    // The labels of the label series whose x lies within [min, max]: how many, and the widest of them (0 for none).
+    struct LabelsInRange
+    {
+        int count = 0;
+        double widest = 0;
+    };
+    LabelsInRange labelsInRange(double min, double max);
     // What the bottom labels were last chosen for: the axis range, the plot's ends and the chart's width.
     std::array<double, 5> bottomFit() const;
     QAbstractSeries* makeSeries(const Chart::Series& series);
@@ -146,6 +157,9 @@ private:
     std::vector<QAbstractSeries*> m_series;
     std::vector<bool> m_marksInWindow; // by series
     std::vector<QColor> m_seriesColors; // by series: the colour of points without their own
+    // By point of the label series: its label's width (-1: a line point without a label); empty when every
+    // label is made of digits in a font whose digits are alike, as a long series' period labels are: their width
+    // then follows from their length (m_digitLabelWidths).
     std::vector<double> m_labelWidths;
     QFont m_labelWidthsFont;
     // The width of a label of n digits (by n) in m_labelWidthsFont, when its digits are all as wide and
@@ -153,7 +167,11 @@ private:
     std::vector<double> m_digitLabelWidths;
     bool m_digitsUniform = false;
     bool m_labelWidthsValid = false;
-    double m_widestLabel = -1; // the widest of m_labelWidths, -1 when no point is labelled
+    double m_widestLabel = -1; // the widest label, -1 when no point is labelled
+    // What labelsInRange last gave, and for which range (while m_labelWidthsValid).
+    LabelsInRange m_labelsInRange;
+    std::array<double, 2> m_labelsInRangeFor{};
+    bool m_labelsInRangeValid = false;
     Extent m_extent;
     bool m_extentValid = false; // for m_data, m_extentFont and m_extentBottomAutomatic
     QFont m_extentFont;

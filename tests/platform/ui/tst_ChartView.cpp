@@ -67,6 +67,8 @@ private slots:
     void wholeNumberSeriesGetWholeTicks();
     void crowdedBottomLabelsShowWhole_data();
     void crowdedBottomLabelsShowWhole();
+    void longSeriesLabelledAsMeasuredOneByOne_data();
+    void longSeriesLabelledAsMeasuredOneByOne();
     void crowdedLeftLabelsShowWhole_data();
     void crowdedLeftLabelsShowWhole();
     void pieNamesItsSlices();
@@ -1427,6 +1429,86 @@ void TestChartView::crowdedBottomLabelsShowWhole()
         QVERIFY(axis->count() >= 1 && axis->count() < labels.size());
     for (const QString& label : axis->categoriesLabels())
         QVERIFY(labels.contains(label));
+}
+
+// Periods: one length of digits; growing numbers: one to four digits; mixed: periods, some unlabelled, some with
+// a letter.
+enum class LongLabels { Periods, GrowingNumbers, Mixed };
+
+// A long line's bottom labels, many of which have widths that follow from their length, are thinned and
+// placed as when every label's width is measured on its own: in the whole series and in a narrow window of it.
+void TestChartView::longSeriesLabelledAsMeasuredOneByOne_data()
+{
+    QTest::addColumn<int>("labels");
+    QTest::addColumn<double>("min"); // of a fixed bottom axis; max <= min: automatic
+    QTest::addColumn<double>("max");
+    QTest::newRow("periods, whole") << int(LongLabels::Periods) << 0.0 << 0.0;
+    QTest::newRow("periods, narrow window") << int(LongLabels::Periods) << 2900.0 << 2980.0;
+    QTest::newRow("growing numbers, whole") << int(LongLabels::GrowingNumbers) << 0.0 << 0.0;
+    QTest::newRow("growing numbers, window of shorter ones") << int(LongLabels::GrowingNumbers) << 5.0 << 400.0;
+    QTest::newRow("mixed, whole") << int(LongLabels::Mixed) << 0.0 << 0.0;
+    QTest::newRow("mixed, window without letters") << int(LongLabels::Mixed) << 1210.0 << 1390.0;
+    QTest::newRow("mixed, window with a letter") << int(LongLabels::Mixed) << 1450.0 << 1530.0;
+}
+
+void TestChartView::longSeriesLabelledAsMeasuredOneByOne()
+{
+    QFETCH(int, labels);
+    QFETCH(double, min);
+    QFETCH(double, max);
+    Chart::Data data;
+    Chart::Series s;
+    s.kind = Chart::SeriesKind::Line;
+    for (int i = 1; i <= 3000; ++i) {
+        QString label = QString::number(LongLabels(labels) == LongLabels::GrowingNumbers ? i : 2008000 + i);
+        if (LongLabels(labels) == LongLabels::Mixed && i % 3 == 0)
+            label.clear();
+        else if (LongLabels(labels) == LongLabels::Mixed && i % 500 == 0)
+            label += QLatin1Char('W');
+        s.points.push_back(point(i, i * i % 33, label));
+    }
+    data.series.push_back(s);
+    if (max > min) {
+        data.bottomAxis.automatic = false;
+        data.bottomAxis.min = min;
+        data.bottomAxis.max = max;
+    }
+    struct Fitted
+    {
+        double min = 0;
+        double max = 0;
+        QStringList labels;
+        QList<double> ends;
+    };
+    const auto fitted = [&data](bool measureEach) {
+        ChartView::measureEveryLabel(measureEach);
+        ChartView view;
+        view.setData(data);
+        view.resize(640, 300);
+        view.show();
+        const bool exposed = QTest::qWaitForWindowExposed(&view);
+        settleEvents();
+        ChartView::measureEveryLabel(false);
+        Fitted result;
+        auto* axis = qobject_cast<QCategoryAxis*>(view.chart()->axes(Qt::Horizontal).value(0));
+        if (!exposed || !axis)
+            return result;
+        result.min = axis->min();
+        result.max = axis->max();
+        result.labels = axis->categoriesLabels();
+        for (const QString& label : result.labels)
+            result.ends << axis->endValue(label);
+        return result;
+    };
+    const Fitted byLength = fitted(false);
+    const Fitted each = fitted(true);
+    QVERIFY(!each.labels.isEmpty());
+    // Thinned: the comparison is about the step chosen.
+    QVERIFY(each.labels.size() < 3000 && each.labels.size() * 4 < (max > min ? max - min : 3000));
+    QCOMPARE(byLength.labels, each.labels);
+    QCOMPARE(byLength.ends, each.ends);
+    QCOMPARE(byLength.min, each.min);
+    QCOMPARE(byLength.max, each.max);
 }
 
 // A fixed value axis of many ticks in a low chart: the labels the ticks leave room for show whole, and a chart
