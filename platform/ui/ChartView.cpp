@@ -1030,7 +1030,10 @@ public:
         {
 #if defined(TAVRIN_GLYPH_BLENDING)
             const QPoint topLeft(at.x + glyph.offset.x(), at.y + glyph.offset.y());
-            const QRect rect = m_clip & QRect(topLeft, glyph.size);
+            // The glyph's pixels within the clip, worked out here rather than by a call per draw.
+            const QRect rect(QPoint(std::max(m_clip.left(), topLeft.x()), std::max(m_clip.top(), topLeft.y())),
+                             QPoint(std::min(m_clip.right(), topLeft.x() + glyph.size.width() - 1),
+                                    std::min(m_clip.bottom(), topLeft.y() + glyph.size.height() - 1)));
             if (rect.isEmpty())
                 return;
             const uchar* source = glyph.image.constBits() + (rect.top() - topLeft.y()) * glyph.image.bytesPerLine() +
@@ -1165,6 +1168,7 @@ public:
         if (region.rectCount() <= 1) {
             m_whole = region.isEmpty();
             m_rect = region.boundingRect();
+            m_held = m_whole ? QRect(QPoint(INT_MIN / 4, INT_MIN / 4), QPoint(INT_MAX / 4, INT_MAX / 4)) : m_rect;
             return;
         }
         m_masked = true;
@@ -1172,6 +1176,8 @@ public:
         m_words = std::size_t(m_bounds.width() + 63) / 64 + 1;
         m_bits.assign(m_words * std::size_t(m_bounds.height()), 0);
         for (const QRect& rect : region) {
+            if (std::int64_t(rect.width()) * rect.height() > std::int64_t(m_held.width()) * m_held.height())
+                m_held = rect;
             for (int y = rect.top(); y <= rect.bottom(); ++y) {
                 std::uint64_t* line = &m_bits[std::size_t(y - m_bounds.top()) * m_words];
                 for (int x = rect.left(); x <= rect.right(); ++x)
@@ -1201,10 +1207,21 @@ public:
         return false;
     }
 
+    // Whether the glyph has pixels and all of them lie in a rectangle that the paint may change wholly: then it
+    // touches the painted pixels, which this tells with a few comparisons, without touches().
+    bool holds(const MarkerGlyphs::Place& at, const MarkerGlyphs::Glyph& glyph) const
+    {
+        const int left = at.x + glyph.offset.x();
+        const int top = at.y + glyph.offset.y();
+        return !glyph.size.isEmpty() && left >= m_held.left() && top >= m_held.top() &&
+               left + glyph.size.width() - 1 <= m_held.right() && top + glyph.size.height() - 1 <= m_held.bottom();
+    }
+
 private:
     bool m_whole = false;
     bool m_masked = false;
     QRect m_rect;
+    QRect m_held; // painted wholly
     QRect m_bounds;
     std::size_t m_words = 0;
     std::vector<std::uint64_t> m_bits;
@@ -1374,7 +1391,7 @@ void ChartView::paintPoints(QPainter& painter) const
                         painted.emplace(painter);
                         canvas.emplace(painter);
                     }
-                    if (painted->touches(MarkerGlyphs::deviceRect(at, glyph))) {
+                    if (painted->holds(at, glyph) || painted->touches(MarkerGlyphs::deviceRect(at, glyph))) {
                         if (run.times > 0 && (run.glyph != &glyph || run.at.x != at.x || run.at.y != at.y))
                             drawRun();
                         run.at = at;
