@@ -652,11 +652,11 @@ void ChartView::buildXYAxes(bool anyXY, bool anyBar)
     if (!anyXY && !anyBar)
         return;
     QChart* chart = this->chart();
-    bool labelled = anyBar;
-    for (const Chart::Series& series : m_data.series) {
-        for (const Chart::Point& point : series.points)
-            labelled = labelled || (isXY(series.kind) && !point.label.isEmpty());
-    }
+    const bool labelled =
+        anyBar || std::any_of(m_data.series.begin(), m_data.series.end(), [](const Chart::Series& series) {
+            return isXY(series.kind) && std::any_of(series.points.begin(), series.points.end(),
+                                                    [](const Chart::Point& point) { return !point.label.isEmpty(); });
+        });
     // Bars stand at 0, 1, ... on a value axis too, which lets the bottom labels be thinned like any others.
     auto* bottom = labelled ? new QCategoryAxis : new QValueAxis;
     auto* left = new QValueAxis;
@@ -1440,33 +1440,39 @@ const ChartView::Extent& ChartView::extent()
     m_extentValid = true;
     m_extentFont = font;
     m_extentBottomAutomatic = m_data.bottomAxis.automatic;
-    Extent& e = m_extent;
-    e = Extent();
+    // Worked out in a local and in one walk per series: the points are read once, and the running values stay
+    // out of memory.
+    Extent e;
     const QFontMetricsF metrics(font);
     for (int s = 0; s < seriesCount(); ++s) {
         const Chart::Series& series = m_data.series[std::size_t(s)];
         if (!series.active || series.kind == Chart::SeriesKind::Pie)
             continue;
-        for (const Chart::Point& point : series.points) {
-            e.wholeX = e.wholeX && isWhole(point.x);
-            e.wholeY = e.wholeY && isWhole(point.y);
-        }
-        if (!isXY(series.kind) || series.points.empty())
+        if (!isXY(series.kind) || series.points.empty()) {
+            for (const Chart::Point& point : series.points) {
+                e.wholeX = e.wholeX && isWhole(point.x);
+                e.wholeY = e.wholeY && isWhole(point.y);
+            }
             continue;
+        }
         e.below = std::max(e.below, roomBelow(s));
         e.above = std::max(e.above, roomAbove(s));
         e.side = std::max(e.side, roomBelow(s));
+        const bool marksBeside = series.marksVisible && m_data.bottomAxis.automatic;
         for (const Chart::Point& point : series.points) {
+            e.wholeX = e.wholeX && isWhole(point.x);
+            e.wholeY = e.wholeY && isWhole(point.y);
             e.xLow = e.any ? std::min(e.xLow, point.x) : point.x;
             e.xHigh = e.any ? std::max(e.xHigh, point.x) : point.x;
             e.yLow = e.any ? std::min(e.yLow, point.y) : point.y;
             e.yHigh = e.any ? std::max(e.yHigh, point.y) : point.y;
             e.any = true;
-            if (series.marksVisible && m_data.bottomAxis.automatic)
+            if (marksBeside)
                 e.side = std::max(e.side, metrics.horizontalAdvance(markText(point.y)) / 2 + 1);
         }
     }
-    return e;
+    m_extent = e;
+    return m_extent;
 }
 
 void ChartView::fitInnerMargins()
