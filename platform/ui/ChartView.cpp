@@ -1666,6 +1666,7 @@ void ChartView::labelWidths()
     m_labelWidthsValid = true;
     m_labelsInRangeValid = false;
     m_widestLabel = -1;
+    m_everyPointLabelled = m_anyBar;
     // Labels of a long series are mostly draw numbers: in a font whose digits are all alike, one of each
     // length is measured.
     const auto digitWidth = [&](const QString& text) {
@@ -1682,17 +1683,22 @@ void ChartView::labelWidths()
     // A width per point only when some label needs its own: a vector of the series' length would be fresh memory
     // at every change of content.
     std::size_t k = 0;
+    bool unlabelled = false;
     if (!m_anyBar && m_digitsUniform && !everyLabelMeasured()) {
         for (; k < series->points.size(); ++k) {
             const QString& label = series->points[k].label;
-            if (label.isEmpty())
+            if (label.isEmpty()) {
+                unlabelled = true;
                 continue;
+            }
             if (!allDigits(label))
                 break;
             m_widestLabel = std::max(m_widestLabel, digitWidth(label));
         }
-        if (k == series->points.size())
+        if (k == series->points.size()) {
+            m_everyPointLabelled = !unlabelled;
             return;
+        }
     }
     const auto widthOf = [&](const QString& text) {
         return m_digitsUniform && allDigits(text) ? digitWidth(text) : metrics.horizontalAdvance(text);
@@ -1710,6 +1716,8 @@ void ChartView::labelWidths()
             m_labelWidths.push_back(point.label.isEmpty() ? -1.0 : widthOf(point.label));
         m_widestLabel = std::max(m_widestLabel, m_labelWidths.back());
     }
+    m_everyPointLabelled = m_anyBar || (!everyLabelMeasured() && std::find(m_labelWidths.begin(), m_labelWidths.end(),
+                                                                           -1.0) == m_labelWidths.end());
 }
 
 ChartView::LabelsInRange ChartView::labelsInRange(double min, double max)
@@ -1792,16 +1800,19 @@ void ChartView::setBottomLabels(int step, bool vertical)
     };
     QSet<QString> used;
     double last = -HUGE_VAL;
-    // Every step-th labelled point, counted from the first.
+    // Every step-th labelled point, counted from the first; where every point is labelled, every step-th point.
+    const bool everyPoint = m_labelWidthsValid && m_everyPointLabelled;
     int skip = 0;
-    for (std::size_t k = 0; k < pointCount; ++k) {
-        if (!labelled(k))
-            continue;
-        if (skip > 0) {
-            --skip;
-            continue;
+    for (std::size_t k = 0; k < pointCount; k += everyPoint ? std::size_t(step) : 1) {
+        if (!everyPoint) {
+            if (!labelled(k))
+                continue;
+            if (skip > 0) {
+                --skip;
+                continue;
+            }
+            skip = step - 1;
         }
-        skip = step - 1;
         const double x = xOf(k);
         if (x < min || x > max || x <= last)
             continue;

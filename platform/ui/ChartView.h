@@ -63,7 +63,7 @@ public:
     // where otherwise what is the same for every point of a paint is worked out once.
     static void placeGlyphsPerSeries(bool on);
     // For tests: on, the width of every bottom label is measured and kept, even where it follows from the label's
-    // length.
+    // length, and the labels to show are picked point by point.
     static void measureEveryLabel(bool on);
 
 signals:
@@ -168,6 +168,8 @@ private:
     bool m_digitsUniform = false;
     bool m_labelWidthsValid = false;
     double m_widestLabel = -1; // the widest label, -1 when no point is labelled
+    // No point of the label series is without a label (while m_labelWidthsValid).
+    bool m_everyPointLabelled = false;
     // What labelsInRange last gave, and for which range (while m_labelWidthsValid).
     LabelsInRange m_labelsInRange;
     std::array<double, 2> m_labelsInRangeFor{};
