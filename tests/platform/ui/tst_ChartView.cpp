@@ -1448,7 +1448,7 @@ void TestChartView::longSeriesLabelledAsMeasuredOneByOne_data()
     QTest::newRow("growing numbers, window of shorter ones") << int(LongLabels::GrowingNumbers) << 5.0 << 400.0;
     QTest::newRow("mixed, whole") << int(LongLabels::Mixed) << 0.0 << 0.0;
     QTest::newRow("mixed, window without letters") << int(LongLabels::Mixed) << 1210.0 << 1390.0;
-    QTest::newRow("mixed, window with a letter") << int(LongLabels::Mixed) << 1450.0 << 1530.0;
+    QTest::newRow("mixed, window with a letter") << int(LongLabels::Mixed) << 1960.0 << 2040.0;
 }
 
 void TestChartView::longSeriesLabelledAsMeasuredOneByOne()
