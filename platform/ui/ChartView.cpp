@@ -952,6 +952,52 @@ public:
         return {int(x >> 4) - Margin, int(y >> 4) - Margin, int(x & 15) * Steps + int(y & 15)};
     }
 
+    // What paintPoints works out from the frame alone, and the order of its steps from a point to its glyph's
+    // place: a place worked out here rounds to the bit as markerRect's would.
+    struct Placing
+    {
+        bool valueAxes = false;
+        double origin = 0; // subtracted from every x
+        double xLow = 0;
+        double xHigh = 0;
+        double yLow = 0;
+        double yHigh = 0;
+        double xMin = 0;
+        double yMin = 0;
+        double xUnit = 1;
+        double yUnit = 1;
+        double plotLeft = 0;
+        double plotBottom = 0;
+        double plotWidth = 0;
+        double plotHeight = 0;
+        double half = 0;
+        QPointF shift;
+    };
+
+    static bool placeOf(const Chart::Point& point, const Placing& f, Place& at)
+    {
+        const double x = point.x - f.origin;
+        if (!(f.valueAxes && x >= f.xLow && x <= f.xHigh && point.y >= f.yLow && point.y <= f.yHigh))
+            return false;
+        const double centreX = f.plotLeft + (x - f.xMin) / f.xUnit * f.plotWidth;
+        const double centreY = f.plotBottom - (point.y - f.yMin) / f.yUnit * f.plotHeight;
+        // The box's corner as markerRect's rectangle and its adjustment give it.
+        at = place(QPointF(centreX - f.half - 0.5 + 0.5, centreY - f.half - 0.5 + 0.5), f.shift);
+        return true;
+    }
+
+    // The places of count points, and whether each stands inside the axes.
+    static void placeAll(const Chart::Point* points, int count, const Placing& f, Place* places, bool* inside)
+    {
+        int i = 0;
+#if defined(TAVRIN_GLYPH_BLENDING)
+        if (__builtin_cpu_supports("avx2"))
+            i = placeByFours(points, count, f, places, inside);
+#endif
+        for (; i < count; ++i)
+            inside[i] = placeOf(points[i], f, places[i]);
+    }
+
     // The glyphs of a colour at every offset, made when first asked for. A series has few colours: the last
     // one asked for is found first.
     std::vector<Glyph>& glyphsOf(const QColor& fill)
@@ -1092,6 +1138,81 @@ public:
 
 private:
     static_assert(Steps == 16);
+
+#if defined(TAVRIN_GLYPH_BLENDING)
+    // placeOf four points at a time, in 256-bit vectors: each lane takes the scalar steps in their order, and vector
+    // arithmetic rounds as scalar arithmetic does. Four points that stand too far out for 32-bit sixteenths go
+    // through placeOf. Returns how many points it placed.
+    __attribute__((target("avx2"))) static int placeByFours(const Chart::Point* points, int count, const Placing& f,
+                                                            Place* places, bool* inside)
+    {
+        const __m256d origin = _mm256_set1_pd(f.origin);
+        const __m256d xLow = _mm256_set1_pd(f.xLow);
+        const __m256d xHigh = _mm256_set1_pd(f.xHigh);
+        const __m256d yLow = _mm256_set1_pd(f.yLow);
+        const __m256d yHigh = _mm256_set1_pd(f.yHigh);
+        const __m256d xMin = _mm256_set1_pd(f.xMin);
+        const __m256d yMin = _mm256_set1_pd(f.yMin);
+        const __m256d xUnit = _mm256_set1_pd(f.xUnit);
+        const __m256d yUnit = _mm256_set1_pd(f.yUnit);
+        const __m256d plotLeft = _mm256_set1_pd(f.plotLeft);
+        const __m256d plotBottom = _mm256_set1_pd(f.plotBottom);
+        const __m256d plotWidth = _mm256_set1_pd(f.plotWidth);
+        const __m256d plotHeight = _mm256_set1_pd(f.plotHeight);
+        const __m256d half = _mm256_set1_pd(f.half);
+        const __m256d halfPixel = _mm256_set1_pd(0.5);
+        const __m256d shiftX = _mm256_set1_pd(f.shift.x());
+        const __m256d shiftY = _mm256_set1_pd(f.shift.y());
+        const __m256d steps = _mm256_set1_pd(Steps);
+        const __m256d one = _mm256_set1_pd(1);
+        const __m256d minusHalf = _mm256_set1_pd(-0.5);
+        const __m256d limit = _mm256_set1_pd(1 << 30);
+        const __m256d sign = _mm256_set1_pd(-0.0);
+        int i = 0;
+        for (; i + 4 <= count; i += 4) {
+            const Chart::Point* p = points + i;
+            const __m256d x = _mm256_sub_pd(_mm256_setr_pd(p[0].x, p[1].x, p[2].x, p[3].x), origin);
+            const __m256d y = _mm256_setr_pd(p[0].y, p[1].y, p[2].y, p[3].y);
+            const __m256d in =
+                _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(x, xLow, _CMP_GE_OQ), _mm256_cmp_pd(x, xHigh, _CMP_LE_OQ)),
+                              _mm256_and_pd(_mm256_cmp_pd(y, yLow, _CMP_GE_OQ), _mm256_cmp_pd(y, yHigh, _CMP_LE_OQ)));
+            const int lanes = f.valueAxes ? _mm256_movemask_pd(in) : 0;
+            const __m256d centreX =
+                _mm256_add_pd(plotLeft, _mm256_mul_pd(_mm256_div_pd(_mm256_sub_pd(x, xMin), xUnit), plotWidth));
+            const __m256d centreY =
+                _mm256_sub_pd(plotBottom, _mm256_mul_pd(_mm256_div_pd(_mm256_sub_pd(y, yMin), yUnit), plotHeight));
+            const __m256d left = _mm256_add_pd(_mm256_sub_pd(_mm256_sub_pd(centreX, half), halfPixel), halfPixel);
+            const __m256d top = _mm256_add_pd(_mm256_sub_pd(_mm256_sub_pd(centreY, half), halfPixel), halfPixel);
+            const __m256d scaledX = _mm256_mul_pd(_mm256_add_pd(left, shiftX), steps);
+            const __m256d scaledY = _mm256_mul_pd(_mm256_add_pd(top, shiftY), steps);
+            const __m256d near = _mm256_and_pd(_mm256_cmp_pd(_mm256_andnot_pd(sign, scaledX), limit, _CMP_LT_OQ),
+                                               _mm256_cmp_pd(_mm256_andnot_pd(sign, scaledY), limit, _CMP_LT_OQ));
+            if ((_mm256_movemask_pd(near) & lanes) != lanes) {
+                for (int k = i; k < i + 4; ++k)
+                    inside[k] = placeOf(points[k], f, places[k]);
+                continue;
+            }
+            // roundedSteps of each: the whole part, one more or less where the rest reaches a half.
+            const __m256d scaled[2] = {scaledX, scaledY};
+            alignas(16) std::int32_t rounded[2][4];
+            for (std::size_t c = 0; c < 2; ++c) {
+                const __m256d whole = _mm256_round_pd(scaled[c], _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+                const __m256d rest = _mm256_sub_pd(scaled[c], whole);
+                const __m256d up = _mm256_and_pd(_mm256_cmp_pd(rest, halfPixel, _CMP_GE_OQ), one);
+                const __m256d down = _mm256_and_pd(_mm256_cmp_pd(rest, minusHalf, _CMP_LE_OQ), one);
+                _mm_store_si128(reinterpret_cast<__m128i*>(rounded[c]),
+                                _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_add_pd(whole, up), down)));
+            }
+            for (int k = 0; k < 4; ++k) {
+                const std::int32_t x = rounded[0][k];
+                const std::int32_t y = rounded[1][k];
+                inside[i + k] = (lanes >> k & 1) != 0;
+                places[i + k] = {(x >> 4) - Margin, (y >> 4) - Margin, (x & 15) * Steps + (y & 15)};
+            }
+        }
+        return i;
+    }
+#endif
 
     // value × Steps rounded half away from zero, as std::round does, without its library call.
     static std::int64_t roundedSteps(double value)
@@ -1308,16 +1429,26 @@ void ChartView::paintPoints(QPainter& painter) const
     // same steps in the same order, so that its glyph's place rounds to the bit as markerRect's would.
     const double xSpan = placed.xMax - placed.xMin;
     const double ySpan = placed.yMax - placed.yMin;
-    const double xLow = placed.xMin - xSpan * 1e-9;
-    const double xHigh = placed.xMax + xSpan * 1e-9;
-    const double yLow = placed.yMin - ySpan * 1e-9;
-    const double yHigh = placed.yMax + ySpan * 1e-9;
-    const double xUnit = xSpan > 0 ? xSpan : 1;
-    const double yUnit = ySpan > 0 ? ySpan : 1;
-    const double plotLeft = placed.plot.left();
-    const double plotBottom = placed.plot.bottom();
-    const double plotWidth = placed.plot.width();
-    const double plotHeight = placed.plot.height();
+    MarkerGlyphs::Placing placing;
+    placing.valueAxes = placed.valueAxes;
+    placing.origin = m_barOrigin;
+    placing.xLow = placed.xMin - xSpan * 1e-9;
+    placing.xHigh = placed.xMax + xSpan * 1e-9;
+    placing.yLow = placed.yMin - ySpan * 1e-9;
+    placing.yHigh = placed.yMax + ySpan * 1e-9;
+    placing.xMin = placed.xMin;
+    placing.yMin = placed.yMin;
+    placing.xUnit = xSpan > 0 ? xSpan : 1;
+    placing.yUnit = ySpan > 0 ? ySpan : 1;
+    placing.plotLeft = placed.plot.left();
+    placing.plotBottom = placed.plot.bottom();
+    placing.plotWidth = placed.plot.width();
+    placing.plotHeight = placed.plot.height();
+    placing.shift = shift;
+    // Places are worked out a block of points at a time, ahead of the glyphs drawn at them.
+    constexpr int Block = 64;
+    std::array<MarkerGlyphs::Place, Block> places;
+    std::array<bool, Block> insides{};
     const bool perSeries = glyphPlacesPerSeries();
     std::optional<PaintedPixels> painted; // made for the first glyph
     std::optional<MarkerGlyphs::Canvas> canvas;
@@ -1355,7 +1486,7 @@ void ChartView::paintPoints(QPainter& painter) const
             glyphs = &MarkerGlyphs::of(series.pointerStyle == Chart::PointerStyle::Circle, markerHalf(s));
         // The painter's pen and brush are set from the colour only where markers are drawn one by one.
         std::vector<MarkerGlyphs::Glyph>* colorGlyphs = nullptr;
-        const double half = markerHalf(s);
+        placing.half = markerHalf(s);
         const bool markers = drawsPoints(s);
         // markRect finds no mark on any point of a series without marks.
         const bool marks = series.marksVisible || !perSeries;
@@ -1365,15 +1496,12 @@ void ChartView::paintPoints(QPainter& painter) const
                 MarkerGlyphs::Place at;
                 bool inside = false;
                 if (perSeries) {
-                    const double x = point.x - m_barOrigin;
-                    inside = placed.valueAxes && x >= xLow && x <= xHigh && point.y >= yLow && point.y <= yHigh;
-                    if (inside) {
-                        const double centreX = plotLeft + (x - placed.xMin) / xUnit * plotWidth;
-                        const double centreY = plotBottom - (point.y - placed.yMin) / yUnit * plotHeight;
-                        // The box's corner as markerRect's rectangle and its adjustment give it.
-                        at =
-                            MarkerGlyphs::place(QPointF(centreX - half - 0.5 + 0.5, centreY - half - 0.5 + 0.5), shift);
+                    if (i % Block == 0) {
+                        MarkerGlyphs::placeAll(&point, std::min(Block, count - i), placing, places.data(),
+                                               insides.data());
                     }
+                    inside = insides[std::size_t(i % Block)];
+                    at = places[std::size_t(i % Block)];
                 } else {
                     const QRectF marker = markerRect(placed, s, i);
                     inside = !marker.isEmpty();
