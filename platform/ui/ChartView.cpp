@@ -544,6 +544,7 @@ void ChartView::rebuild()
     m_left = nullptr;
     m_bottomStep = 0;
     m_bottomVertical = false;
+    m_firstBottomLabels.reset();
 
     bool anyXY = false;
     m_anyBar = false;
@@ -591,6 +592,7 @@ void ChartView::rebuild()
     // A shown chart is laid out for its new content at once; a hidden one when it is shown.
     m_linesHeld = isVisible();
     fitAxes();
+    placeFirstBottomLabels();
     if (m_linesHeld)
         fitToLayout();
 }
@@ -732,7 +734,10 @@ void ChartView::buildXYAxes(bool anyXY, bool anyBar)
         connect(left, &QValueAxis::tickTypeChanged, right, &QValueAxis::setTickType);
         connect(left, &QValueAxis::rangeChanged, right, &QValueAxis::setRange);
     }
-    setBottomLabels(0, false);
+    if (auto* labels = qobject_cast<QCategoryAxis*>(bottom)) {
+        labels->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        m_firstBottomLabels = LabelPlace{bottom->min(), bottom->max(), chart->plotArea(), chart->size().width()};
+    }
 }
 
 void ChartView::fitLines()
@@ -1703,14 +1708,18 @@ void ChartView::fitBottomLabels()
 {
     auto* labels = qobject_cast<QCategoryAxis*>(m_bottom);
     const QRectF plot = chart()->plotArea();
-    if (!labels || plot.width() < 8)
+    if (!labels || plot.width() < 8) {
+        placeFirstBottomLabels();
         return;
+    }
     const double min = labels->min();
     const double max = labels->max();
     const QFontMetricsF metrics(labels->labelsFont());
     const auto [count, widest] = labelsInRange(min, max);
-    if (count == 0)
+    if (count == 0) {
+        placeFirstBottomLabels();
         return;
+    }
     // The chart library gives every label the width of the axis divided by the labels plus one, less its
     // paddings, and shortens a longer label to "...".
     const auto fits = [&plot](int labelCount, double size) {
@@ -1889,11 +1898,27 @@ std::array<double, 5> ChartView::bottomFit() const
 
 void ChartView::setBottomLabels(int step, bool vertical)
 {
+    if (auto* labels = qobject_cast<QCategoryAxis*>(m_bottom))
+        placeBottomLabels(step, vertical, {labels->min(), labels->max(), chart()->plotArea(), chart()->size().width()});
+}
+
+void ChartView::placeFirstBottomLabels()
+{
+    if (m_firstBottomLabels)
+        placeBottomLabels(0, false, *m_firstBottomLabels);
+}
+
+void ChartView::placeBottomLabels(int step, bool vertical, const LabelPlace& at)
+{
     auto* labels = qobject_cast<QCategoryAxis*>(m_bottom);
+    m_firstBottomLabels.reset();
     if (!labels)
         return;
-    const double min = labels->min();
-    const double max = labels->max();
+    // The axis keeps its range, which the labels may have been placed for before the range was fitted.
+    const double rangeMin = labels->min();
+    const double rangeMax = labels->max();
+    const double min = at.min;
+    const double max = at.max;
     for (const QString& label : labels->categoriesLabels())
         labels->remove(label);
     labels->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -1916,8 +1941,8 @@ void ChartView::setBottomLabels(int step, bool vertical)
     // ends must grow and labels must be unique.
     // A label that would reach beyond the plot's left edge or the chart's right one is left out rather than
     // shortened or cut.
-    const QRectF plot = chart()->plotArea();
-    const double chartWidth = chart()->size().width();
+    const QRectF& plot = at.plot;
+    const double chartWidth = at.chartWidth;
     const QFontMetricsF metrics(labels->labelsFont());
     const auto fitsBeside = [&](double x, const QString& label) {
         if (plot.width() < 8 || max <= min)
@@ -1951,9 +1976,9 @@ void ChartView::setBottomLabels(int step, bool vertical)
         last = x;
         labels->append(label, x);
     }
-    labels->setRange(min, max);
+    labels->setRange(rangeMin, rangeMax);
     labels->setLabelsAngle(vertical ? -90 : 0);
     m_bottomStep = step;
     m_bottomVertical = vertical;
-    m_bottomFit = bottomFit();
+    m_bottomFit = {min, max, plot.left(), plot.right(), chartWidth};
 }

@@ -7,7 +7,9 @@
 #include <QFont>
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <array>
+#include <optional>
 #include <vector>
 
 class QAbstractAxis;
@@ -108,6 +110,17 @@ private:
     // columns gets those that can be seen apart.
     void fitLines();
     void setBottomLabels(int step, bool vertical);
+    // What bottom labels are placed for: the axis range, the plot area and the chart's width.
+    struct LabelPlace
+    {
+        double min = 0;
+        double max = 0;
+        QRectF plot;
+        double chartWidth = 0;
+    };
+    void placeBottomLabels(int step, bool vertical, const LabelPlace& at);
+    // Places the labels that new content was given before its first fit, unless a fit has placed others.
+    void placeFirstBottomLabels();
     // The series whose points give the bottom labels.
     const Chart::Series* labelSeries() const;
     // Measures the labels of the label series in the bottom axis' font: m_widestLabel, and m_labelWidths unless
@@ -189,6 +202,9 @@ private:
     int m_bottomStep = 0; // every k-th bottom label shown; 0: not yet fitted to a plot
     bool m_bottomVertical = false;
     std::array<double, 5> m_bottomFit{};
+    // The first labels of new content, for the range and plot it was built for: the fit that follows places its
+    // own in their stead, so they are placed only when it places none.
+    std::optional<LabelPlace> m_firstBottomLabels;
     bool m_fitting = false;
     QRectF m_fittedPlot; // the plot area and chart size the last fitAxes ran for
     QSizeF m_fittedSize;

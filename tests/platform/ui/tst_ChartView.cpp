@@ -69,6 +69,8 @@ private slots:
     void crowdedBottomLabelsShowWhole();
     void longSeriesLabelledAsMeasuredOneByOne_data();
     void longSeriesLabelledAsMeasuredOneByOne();
+    void hiddenChartLabelsEveryKthOfThirty_data();
+    void hiddenChartLabelsEveryKthOfThirty();
     void crowdedLeftLabelsShowWhole_data();
     void crowdedLeftLabelsShowWhole();
     void pieNamesItsSlices();
@@ -1513,6 +1515,63 @@ void TestChartView::longSeriesLabelledAsMeasuredOneByOne()
 
 // A fixed value axis of many ticks in a low chart: the labels the ticks leave room for show whole, and a chart
 // whose labels already fit keeps its ticks.
+void TestChartView::hiddenChartLabelsEveryKthOfThirty_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("unlabelledEvery"); // every n-th point has no label; 0: none
+    QTest::addColumn<QList<int>>("shown");    // the points whose labels the axis holds
+    const auto every = [](int first, int last, int step) {
+        QList<int> points;
+        for (int k = first; k <= last; k += step)
+            points << k;
+        return points;
+    };
+    QTest::newRow("few") << 5 << 0 << every(1, 5, 1);
+    QTest::newRow("thirty") << 30 << 0 << every(1, 30, 1);
+    QTest::newRow("thirty-one: every second") << 31 << 0 << every(1, 31, 2);
+    QTest::newRow("ninety-one: every fourth") << 91 << 0 << every(1, 91, 4);
+    QList<int> labelled;
+    for (int k = 1; k <= 40; ++k) {
+        if (k % 4 != 0)
+            labelled << k;
+    }
+    QTest::newRow("forty, thirty of them labelled") << 40 << 4 << labelled;
+    labelled.clear();
+    for (int k = 1; k <= 44; ++k) {
+        if (k % 4 != 0)
+            labelled << k;
+    }
+    QList<int> everySecond;
+    for (qsizetype k = 0; k < labelled.size(); k += 2)
+        everySecond << labelled[k];
+    QTest::newRow("forty-four, thirty-three labelled: every second labelled") << 44 << 4 << everySecond;
+}
+
+// A chart that has not been laid out yet holds at most thirty bottom labels: every k-th labelled point from the
+// first, as few k as keep them to thirty.
+void TestChartView::hiddenChartLabelsEveryKthOfThirty()
+{
+    QFETCH(int, count);
+    QFETCH(int, unlabelledEvery);
+    QFETCH(QList<int>, shown);
+    Chart::Data data;
+    Chart::Series line = series(Chart::SeriesKind::Line, count);
+    for (int k = 1; k <= count; ++k) {
+        if (unlabelledEvery > 0 && k % unlabelledEvery == 0)
+            line.points[std::size_t(k - 1)].label.clear();
+    }
+    data.series.push_back(line);
+    ChartView view;
+    view.setData(data);
+    auto* axis = qobject_cast<QCategoryAxis*>(view.chart()->axes(Qt::Horizontal).value(0));
+    QVERIFY(axis);
+    QStringList expected;
+    for (int k : shown)
+        expected << QString::number(2008000 + k);
+    QCOMPARE(axis->categoriesLabels(), expected);
+    QCOMPARE(axis->labelsPosition(), QCategoryAxis::AxisLabelsPositionOnValue);
+}
+
 void TestChartView::crowdedLeftLabelsShowWhole_data()
 {
     QTest::addColumn<double>("min");
