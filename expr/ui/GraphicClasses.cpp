@@ -17,6 +17,7 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -129,6 +130,36 @@ void checkImageSize(int64_t width, int64_t height)
     CheckBlockSize(uint64_t(width) * uint64_t(height) * 4);
 }
 
+// A file's pixels may name colours beyond its palette; they show as the colours a missing entry converts to
+// (black; a one-bit image's second entry white; grey levels where an eight-bit image has no palette at all). The palette is completed with those, so that the pixels stay
+// as shown when the image is saved and read back, which would otherwise give them another entry's colour.
+void completeColorTable(QImage& image)
+{
+    const bool mono = image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB;
+    if (!mono && image.format() != QImage::Format_Indexed8)
+        return;
+    int used = 0;
+    if (mono) {
+        used = image.colorCount() < 2 ? 2 : 0;
+    } else {
+        for (int y = 0; y < image.height() && used < 256; ++y) {
+            const uchar* line = image.constScanLine(y);
+            for (int x = 0; x < image.width(); ++x)
+                used = std::max(used, int(line[x]) + 1);
+        }
+    }
+    QList<QRgb> colors = image.colorTable();
+    if (used <= colors.size())
+        return;
+    // An eight-bit image without a palette shows its indices as grey levels.
+    const bool grey = !mono && colors.isEmpty();
+    while (colors.size() < used) {
+        const int index = int(colors.size());
+        colors << (grey ? qRgb(index, index, index) : mono && index == 1 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    }
+    image.setColorTable(colors);
+}
+
 // Decodes an image of any format Qt reads (or only the one named); its size is checked before the pixels
 // are allocated.
 QImage decode(const QByteArray& bytes, const char* format, const char* invalidText)
@@ -145,6 +176,7 @@ QImage decode(const QByteArray& bytes, const char* format, const char* invalidTe
     if (!reader.read(&image) || image.isNull())
         throw std::runtime_error(invalidText);
     checkImageSize(image.width(), image.height());
+    completeColorTable(image);
     return image;
 }
 

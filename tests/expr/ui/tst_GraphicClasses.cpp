@@ -121,6 +121,29 @@ private slots:
         QCOMPARE(s.show("B2.Width"), QString("3"));
     }
 
+    // An eight-bit bitmap whose pixels name colours beyond its palette (here index 16 of two colours, its pixel
+    // rows starting inside the header): the pixel shows black, and still does once saved and loaded again.
+    void bitmapIndexBeyondPaletteKeepsItsColour()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("beyond.bmp");
+        const QString copy = dir.filePath("copy.bmp");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromBase64("Qk1GAAAAAAAAADIAAAAoAAAAAgAAAAIAAAABAAgAAAAAABAAEwsyAAAAKAAAAAIAAAACAAAAAQAIAAAAAA"
+                                          "AQABMLAAAAYQUBAAAAAAABAAAAAAAAAABhBQEAAAAAAAEAAAAAAAATAAAAAAAAAADIKADIUADIAAAA"));
+        file.close();
+        PaintScripts s;
+        s.evaluate(QString("Bm := [TBitmap].Create; X := Bm.LoadFromFile(\"%1\"); X := Bm.SaveToFile(\"%2\"); "
+                           "B2 := [TBitmap].Create; X := B2.LoadFromFile(\"%2\")")
+                       .arg(path, copy));
+        const QImage loaded = s.object<BitmapObject>("Bm").image().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(loaded.size(), QSize(2, 2));
+        QCOMPARE(loaded.pixel(0, 1), qRgb(0, 0, 0));
+        QCOMPARE(loaded.pixel(0, 0), qRgb(8, 0, 1));
+        QCOMPARE(s.object<BitmapObject>("B2").image().convertToFormat(QImage::Format_RGB32), loaded);
+    }
+
     // A pixel row is lent as a handle onto the bitmap's bytes; it goes stale once the image is resized.
     void scanLineViewsTheRowUntilAResize()
     {
