@@ -145,6 +145,11 @@ void ExtGridModel::clear()
     for (Column& column : m_columns)
         column = Column();
     forgetCodes();
+    endReset();
+}
+
+void ExtGridModel::endReset()
+{
     m_groups.clear();
     m_rowOrder.clear();
     m_dirty = QRect();
@@ -154,7 +159,8 @@ void ExtGridModel::clear()
 
 void ExtGridModel::resetCells(int rows, int cols, std::span<const QString> rowMajor)
 {
-    resetWith(rows, cols, rowMajor.size(), [&](std::vector<QString>& cells, std::size_t at) { cells.push_back(rowMajor[at]); });
+    resetWith(rows, cols, rowMajor.size(),
+              [&](std::vector<QString>& cells, std::size_t at) { cells.push_back(rowMajor[at]); });
 }
 
 void ExtGridModel::takeResetCells(int rows, int cols, std::span<QString> rowMajor)
@@ -199,11 +205,7 @@ void ExtGridModel::adoptColumns(int rows, std::vector<std::vector<QString>> colu
             column.cells.resize(std::size_t(rows));
         setTitleLevels(column);
     }
-    m_groups.clear();
-    m_rowOrder.clear();
-    m_dirty = QRect();
-    m_looksDirty = QRect();
-    endResetModel();
+    endReset();
 }
 
 void ExtGridModel::adoptCodedCells(int rows, int cols, std::vector<QString> texts, std::vector<quint32> codes)
@@ -217,11 +219,7 @@ void ExtGridModel::adoptCodedCells(int rows, int cols, std::vector<QString> text
     m_columns.resize(std::size_t(cols));
     m_rowCount = rows;
     codeColumns(0, cols, std::move(texts), std::move(codes));
-    m_groups.clear();
-    m_rowOrder.clear();
-    m_dirty = QRect();
-    m_looksDirty = QRect();
-    endResetModel();
+    endReset();
 }
 
 void ExtGridModel::adoptCodedColumns(int firstCol, int cols, std::vector<QString> texts, std::vector<quint32> codes)
@@ -464,8 +462,7 @@ const QString& ExtGridModel::storedText(const Column& column, std::size_t at) co
     return at < column.cells.size() ? column.cells[at] : empty;
 }
 
-template <typename Put>
-void ExtGridModel::putColumnCells(int col, int firstRow, std::size_t available, Put&& put)
+template <typename Put> void ExtGridModel::putColumnCells(int col, int firstRow, std::size_t available, Put&& put)
 {
     if (col < 0 || col >= colCount() || firstRow < 0 || firstRow >= m_rowCount)
         return;

@@ -24,7 +24,8 @@ using ExtGridCellProvider = std::function<void(int col, int row, ExtGridCell& ce
 
 // The cells of the string grid: grid row r is model row r and row 0 holds the column titles, so code can
 // address cells(col, 0) as the titles. Texts are kept in one vector per column, made when a cell of the column is
-// first set; per-cell looks are stored only for columns that have any. A run of changes is reported to views once per event-loop turn.
+// first set; per-cell looks are stored only for columns that have any. A run of changes is reported to views once per
+// event-loop turn.
 class ExtGridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -196,6 +197,8 @@ private:
     void ownCells(Column& column);
     void forgetCodes();
     void codeColumns(int firstCol, int cols, std::vector<QString> texts, std::vector<quint32> codes);
+    // Ends a model reset: no column groups, rows in their stored order, nothing left to announce.
+    void endReset();
     template <typename Put> void resetWith(int rows, int cols, std::size_t available, Put&& put);
     template <typename Put> void putColumnCells(int col, int firstRow, std::size_t available, Put&& put);
     // Where a grid row's cells are stored: rows reordered by a sort keep their storage and are found through
