@@ -174,15 +174,22 @@ QStringList leftLabels(const ChartView& view)
     return labels;
 }
 
-// A line of 3000 points in two colours, far more than its plot has pixel columns, with markers of that look.
-Chart::Data denseMarkers(Chart::PointerStyle style, double size)
+// An empty line whose points show markers of that look.
+Chart::Series markedLine(Chart::PointerStyle style, double size)
 {
-    Chart::Data data;
     Chart::Series values;
     values.kind = Chart::SeriesKind::Line;
     values.pointersVisible = true;
     values.pointerStyle = style;
     values.pointerSize = size;
+    return values;
+}
+
+// A line of 3000 points in two colours, far more than its plot has pixel columns, with markers of that look.
+Chart::Data denseMarkers(Chart::PointerStyle style, double size)
+{
+    Chart::Data data;
+    Chart::Series values = markedLine(style, size);
     std::uint32_t state = 11;
     for (int i = 1; i <= 3000; ++i) {
         state = state * 1664525u + 1013904223u;
@@ -198,11 +205,7 @@ Chart::Data denseMarkers(Chart::PointerStyle style, double size)
 Chart::Data repeatedMarkers(Chart::PointerStyle style, double size, int repeats, std::uint32_t seed)
 {
     Chart::Data data;
-    Chart::Series values;
-    values.kind = Chart::SeriesKind::Line;
-    values.pointersVisible = true;
-    values.pointerStyle = style;
-    values.pointerSize = size;
+    Chart::Series values = markedLine(style, size);
     const int colors[] = {VclColor::clRed, VclColor::clBlue, Chart::NoColor};
     std::uint32_t state = seed;
     const auto next = [&state](std::uint32_t below) {
@@ -854,8 +857,8 @@ void TestChartView::denseMarkersLookAsDrawnOneByOne()
         for (int x = 0; x < glyphs.width(); ++x) {
             const QRgb a = glyphs.pixel(x, y);
             const QRgb b = oneByOne.pixel(x, y);
-            const int diff = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                       std::abs(qBlue(a) - qBlue(b))});
+            const int diff =
+                std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
             worst = std::max(worst, diff);
             differing += diff > 12 ? 1 : 0;
         }

@@ -785,8 +785,8 @@ void TestExtStringGrid::resetCellsIsCellByCellFillAtOnce()
         for (int c = 0; c < cols; ++c) {
             if (c == cols - 1 && r >= rows - shortBy)
                 continue;
-            texts[std::size_t(r * cols + c)] =
-                r == 0 ? QStringLiteral("上%1|列%1").arg(c) : QString(std::size_t(1 + (r * 7 + c) % 23), QLatin1Char('8'));
+            texts[std::size_t(r * cols + c)] = r == 0 ? QStringLiteral("上%1|列%1").arg(c)
+                                                      : QString(std::size_t(1 + (r * 7 + c) % 23), QLatin1Char('8'));
             columns[std::size_t(c)].push_back(texts[std::size_t(r * cols + c)]);
         }
     }
@@ -883,7 +883,8 @@ void TestExtStringGrid::columnCellsAreCellByCellAtOnce()
     constexpr int Rows = 9;
     std::vector<QString> source(static_cast<std::size_t>(sourceCount));
     for (int i = 0; i < sourceCount; ++i)
-        source[std::size_t(i)] = i == 0 && firstRow == 0 ? QStringLiteral("上|下") : QString(std::size_t(1 + i % 13), QLatin1Char('7'));
+        source[std::size_t(i)] =
+            i == 0 && firstRow == 0 ? QStringLiteral("上|下") : QString(std::size_t(1 + i % 13), QLatin1Char('7'));
     const auto prepare = [&](ExtStringGrid& grid) {
         grid.setColCount(3);
         grid.setRowCount(Rows);
