@@ -138,6 +138,9 @@ void completeColorTable(QImage& image)
     const bool mono = image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB;
     if (!mono && image.format() != QImage::Format_Indexed8)
         return;
+    // A full palette names every index already.
+    if (!mono && image.colorCount() >= 256)
+        return;
     int used = 0;
     if (mono) {
         used = image.colorCount() < 2 ? 2 : 0;
