@@ -2,6 +2,7 @@
 
 #include "platform/VclColor.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -16,7 +17,7 @@ DrawHistoryData blues(const std::vector<int>& blueNumbers, int first = 2003001)
     return DrawHistoryData::build(draws);
 }
 
-QStringList rowTexts(const AnalysisGroupResult& result, int row, int from, int count)
+QStringList cellsFrom(const AnalysisGroupResult& result, int row, int from, int count)
 {
     QStringList texts;
     for (int col = from; col < from + count; ++col)
@@ -122,11 +123,11 @@ void TestBlueAnalysisGroups::primeMarks()
 {
     const DrawHistoryData history = blues({1, 2, 13, 15, 9, 11});
     const AnalysisGroupResult result = ComputeBluePrimeGroup(MakeAnalysisRange(history, 0, 5));
-    QCOMPARE(rowTexts(result, 1, 0, 2), QStringList({"", "★"})); // 1 is not prime
-    QCOMPARE(rowTexts(result, 2, 0, 2), QStringList({"★", ""}));
-    QCOMPARE(rowTexts(result, 3, 0, 2), QStringList({"★", ""}));
-    QCOMPARE(rowTexts(result, 4, 0, 2), QStringList({"", "★"}));
-    QCOMPARE(rowTexts(result, 7, 0, 2), QStringList({"3", "3"}));
+    QCOMPARE(cellsFrom(result, 1, 0, 2), QStringList({"", "★"})); // 1 is not prime
+    QCOMPARE(cellsFrom(result, 2, 0, 2), QStringList({"★", ""}));
+    QCOMPARE(cellsFrom(result, 3, 0, 2), QStringList({"★", ""}));
+    QCOMPARE(cellsFrom(result, 4, 0, 2), QStringList({"", "★"}));
+    QCOMPARE(cellsFrom(result, 7, 0, 2), QStringList({"3", "3"}));
     for (int blue = 1; blue <= 16; ++blue)
         QCOMPARE(IsBluePrime(blue), blue == 2 || blue == 3 || blue == 5 || blue == 7 || blue == 11 || blue == 13);
 }
@@ -136,8 +137,8 @@ void TestBlueAnalysisGroups::omission()
     const DrawHistoryData history = blues({5, 5, 3, 7, 5});
     const AnalysisGroupResult result = ComputeBlueOmissionGroup(MakeAnalysisRange(history, 0, 4));
     // Never drawn before: the number of earlier draws; drawn just before: 0.
-    QCOMPARE(rowTexts(result, 1, 0, 1) + rowTexts(result, 2, 0, 1) + rowTexts(result, 3, 0, 1) +
-                 rowTexts(result, 4, 0, 1) + rowTexts(result, 5, 0, 1),
+    QCOMPARE(cellsFrom(result, 1, 0, 1) + cellsFrom(result, 2, 0, 1) + cellsFrom(result, 3, 0, 1) +
+                 cellsFrom(result, 4, 0, 1) + cellsFrom(result, 5, 0, 1),
              numbers({0, 0, 2, 3, 2}));
     QCOMPARE(result.cell(0, 6), QStringLiteral("1.4"));
 }
@@ -182,10 +183,10 @@ void TestBlueAnalysisGroups::zoneOmissionTable()
     const DrawHistoryData history = blues({1, 5, 1, 16});
     const AnalysisGroupResult result = ComputeBlueZoneGroup(MakeAnalysisRange(history, 0, 3)); // 4 zones
     // 区号, 区间遗漏|1 … |4, 开出遗漏
-    QCOMPARE(rowTexts(result, 1, 0, 5) << result.cell(9, 1), numbers({1, 0, 1, 1, 1, 0}));
-    QCOMPARE(rowTexts(result, 2, 0, 5) << result.cell(9, 2), numbers({2, 1, 0, 2, 2, 1}));
-    QCOMPARE(rowTexts(result, 3, 0, 5) << result.cell(9, 3), numbers({1, 0, 1, 3, 3, 1}));
-    QCOMPARE(rowTexts(result, 4, 0, 5) << result.cell(9, 4), numbers({4, 1, 2, 4, 0, 3}));
+    QCOMPARE(cellsFrom(result, 1, 0, 5) << result.cell(9, 1), numbers({1, 0, 1, 1, 1, 0}));
+    QCOMPARE(cellsFrom(result, 2, 0, 5) << result.cell(9, 2), numbers({2, 1, 0, 2, 2, 1}));
+    QCOMPARE(cellsFrom(result, 3, 0, 5) << result.cell(9, 3), numbers({1, 0, 1, 3, 3, 1}));
+    QCOMPARE(cellsFrom(result, 4, 0, 5) << result.cell(9, 4), numbers({4, 1, 2, 4, 0, 3}));
     QCOMPARE(result.cell(0, 5), QStringLiteral("2.0"));
     QCOMPARE(result.cell(9, 5), QStringLiteral("1.3"));
     for (int col = 1; col <= 8; ++col)
@@ -222,10 +223,10 @@ void TestBlueAnalysisGroups::frequencyOrderFromTheFirstDraw()
 {
     const DrawHistoryData history = blues({3, 3, 5, 1});
     const AnalysisGroupResult result = ComputeBlueFrequencyGroup(MakeAnalysisRange(history, 0, 3));
-    QCOMPARE(rowTexts(result, 1, 0, 18), numbers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 3, 3}));
-    QCOMPARE(rowTexts(result, 2, 0, 18), numbers({3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 1, 2}));
-    QCOMPARE(rowTexts(result, 3, 0, 18), numbers({3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 5, 4}));
-    QCOMPARE(rowTexts(result, 4, 0, 18), numbers({3, 5, 1, 2, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 3, 2}));
+    QCOMPARE(cellsFrom(result, 1, 0, 18), numbers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 3, 3}));
+    QCOMPARE(cellsFrom(result, 2, 0, 18), numbers({3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 1, 2}));
+    QCOMPARE(cellsFrom(result, 3, 0, 18), numbers({3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 5, 4}));
+    QCOMPARE(cellsFrom(result, 4, 0, 18), numbers({3, 5, 1, 2, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 3, 2}));
     // The drawn blue is marked white and bold on blue, once a row.
     QCOMPARE(result.marks.size(), std::size_t(4));
     const int markedColumns[] = {2, 0, 4, 2};
@@ -238,7 +239,7 @@ void TestBlueAnalysisGroups::frequencyOrderFromTheFirstDraw()
         QVERIFY(mark.bold);
     }
     // Summary: the order over all four draws, unmarked, and the averages.
-    QCOMPARE(rowTexts(result, 5, 0, 4), numbers({3, 1, 5, 2}));
+    QCOMPARE(cellsFrom(result, 5, 0, 4), numbers({3, 1, 5, 2}));
     QCOMPARE(result.cell(16, 5), QStringLiteral("3.0"));
     QCOMPARE(result.cell(17, 5), QStringLiteral("2.8"));
 }
@@ -273,9 +274,9 @@ void TestBlueAnalysisGroups::frequencyTies()
 {
     // Equal counts: the smaller omission first, then the smaller number.
     const AnalysisGroupResult secondLater = ComputeBlueFrequencyGroup(MakeAnalysisRange(blues({2, 1, 9}), 2, 2));
-    QCOMPARE(rowTexts(secondLater, 1, 0, 4), numbers({1, 2, 3, 4}));
+    QCOMPARE(cellsFrom(secondLater, 1, 0, 4), numbers({1, 2, 3, 4}));
     const AnalysisGroupResult firstLater = ComputeBlueFrequencyGroup(MakeAnalysisRange(blues({1, 2, 9}), 2, 2));
-    QCOMPARE(rowTexts(firstLater, 1, 0, 4), numbers({2, 1, 3, 4}));
+    QCOMPARE(cellsFrom(firstLater, 1, 0, 4), numbers({2, 1, 3, 4}));
     QCOMPARE(firstLater.cell(16, 1), QStringLiteral("9"));
 }
 
@@ -289,18 +290,18 @@ void TestBlueAnalysisGroups::frequencySummaryAtAYearEnd()
     const DrawHistoryData history = DrawHistoryData::build(draws);
     // The range ends at the year's last draw: the order is the one after it, not over the later draws.
     const AnalysisGroupResult yearEnd = ComputeBlueFrequencyGroup(MakeAnalysisRange(history, 0, 1));
-    QCOMPARE(rowTexts(yearEnd, 3, 0, 4), numbers({4, 1, 2, 3}));
+    QCOMPARE(cellsFrom(yearEnd, 3, 0, 4), numbers({4, 1, 2, 3}));
     const AnalysisGroupResult middle = ComputeBlueFrequencyGroup(MakeAnalysisRange(history, 0, 2));
-    QCOMPARE(rowTexts(middle, 4, 0, 4), numbers({4, 7, 1, 2}));
+    QCOMPARE(cellsFrom(middle, 4, 0, 4), numbers({4, 7, 1, 2}));
     // Ending at the latest draw: all draws.
     const AnalysisGroupResult latest = ComputeBlueFrequencyGroup(MakeAnalysisRange(history, 3, 4));
-    QCOMPARE(rowTexts(latest, 3, 0, 4), numbers({7, 4, 1, 2}));
+    QCOMPARE(cellsFrom(latest, 3, 0, 4), numbers({7, 4, 1, 2}));
 
     // On the real history the summary of a range ending at draw d is the order of row 1 of a range at d + 1.
     for (int d : {100, 1000, 3000}) {
         const AnalysisGroupResult upTo = ComputeBlueFrequencyGroup(MakeAnalysisRange(m_real, d - 5, d));
         const AnalysisGroupResult next = ComputeBlueFrequencyGroup(MakeAnalysisRange(m_real, d + 1, d + 1));
-        QCOMPARE(rowTexts(upTo, 7, 0, 16), rowTexts(next, 1, 0, 16));
+        QCOMPARE(cellsFrom(upTo, 7, 0, 16), cellsFrom(next, 1, 0, 16));
     }
 }
 
@@ -332,5 +333,5 @@ void TestBlueAnalysisGroups::reversedRangeOnTheRealHistory()
     }
 }
 
-QTEST_GUILESS_MAIN(TestBlueAnalysisGroups)
+TAVRIN_TEST_GUILESS_MAIN(TestBlueAnalysisGroups)
 #include "tst_blueAnalysisGroups.moc"

@@ -1,6 +1,7 @@
 #include "analysis/companionship.h"
 
 #include "tests/support/TempAppDir.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -131,5 +132,5 @@ void TestCompanionship::sortedOfAnUndrawnNumber()
     }
 }
 
-QTEST_MAIN(TestCompanionship)
+TAVRIN_TEST_MAIN(TestCompanionship)
 #include "tst_companionship.moc"

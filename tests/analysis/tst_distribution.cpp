@@ -1,6 +1,7 @@
 #include "analysis/distribution.h"
 
 #include "tests/support/TempAppDir.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -46,14 +47,14 @@ Order range(int first, int last, int step = 1)
     return list;
 }
 
-DrawRecord draw(int period, std::array<int, 6> reds, int blue)
+DrawRecord sortedDraw(int period, std::array<int, 6> reds, int blue)
 {
     std::sort(reds.begin(), reds.end());
     return {period, reds[0], reds[1], reds[2], reds[3], reds[4], reds[5], blue};
 }
 
 // Ten draws: red 1 only in draw 0, red 2 in draws 3 and 8, red 33 never; blue k + 1 in draw k.
-DrawHistoryData fixture()
+DrawHistoryData tenDraws()
 {
     std::vector<DrawRecord> draws;
     for (int k = 0; k < 10; ++k) {
@@ -62,7 +63,7 @@ DrawHistoryData fixture()
             reds[1] = 1;
         if (k == 3 || k == 8)
             reds[3] = 2;
-        draws.push_back(draw(2003001 + k, reds, k + 1));
+        draws.push_back(sortedDraw(2003001 + k, reds, k + 1));
     }
     return DrawHistoryData::build(draws);
 }
@@ -189,7 +190,7 @@ void TestDistribution::schemeOrder()
 
 void TestDistribution::historyOrders()
 {
-    const DrawHistoryData history = fixture();
+    const DrawHistoryData history = tenDraws();
     const auto& last = history.OmissionTable.back();
     const RedOrderResult omission = BuildRedColumnOrder(int(RedOrder::Omission), history, QString(), nullptr);
     QVERIFY(omission.ok);
@@ -228,7 +229,7 @@ void TestDistribution::redBands()
     QFETCH(int, order);
     QFETCH(int, zones);
     QFETCH(Order, secondColour);
-    const RedColumnOrder columns = BuildRedColumnOrder(order, fixture(), QString(), nullptr).order;
+    const RedColumnOrder columns = BuildRedColumnOrder(order, tenDraws(), QString(), nullptr).order;
     const std::array<int, 34> bands = RedColumnBands(order, zones, columns, nullptr);
     for (int j = 1; j <= 33; ++j)
         QCOMPARE(bands[j], secondColour.contains(j) ? 2 : 1);
@@ -261,7 +262,7 @@ void TestDistribution::blueBands()
 
 void TestDistribution::drawCells()
 {
-    const DrawHistoryData history = fixture();
+    const DrawHistoryData history = tenDraws();
     QCOMPARE(DistributionRowCount(history), 16);
     // Row 1 shows draw 0, which holds red 1.
     DistributionCell cell = RedDistributionCell(history, 1, 1, true);
@@ -325,7 +326,7 @@ void TestDistribution::summaries()
     QFETCH(bool, blue);
     QFETCH(int, number);
     QFETCH(QStringList, texts);
-    const DrawHistoryData history = fixture();
+    const DrawHistoryData history = tenDraws();
     const NumberSummary summary = blue ? BlueNumberSummary(history, number) : RedNumberSummary(history, number);
     const std::array<QString, 4> result = NumberSummaryTexts(summary);
     QCOMPARE(QStringList(result.begin(), result.end()), texts);
@@ -361,5 +362,5 @@ void TestDistribution::realHistory()
     QCOMPARE(RedNumberSummary(history, count.order[1]).count >= RedNumberSummary(history, count.order[33]).count, true);
 }
 
-QTEST_MAIN(TestDistribution)
+TAVRIN_TEST_MAIN(TestDistribution)
 #include "tst_distribution.moc"

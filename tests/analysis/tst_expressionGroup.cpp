@@ -2,15 +2,12 @@
 #include "core/metrics.h"
 
 #include "tests/support/TempAppDir.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/drawFixtures.h"
 
 #include <QTest>
 
 namespace {
-
-DrawRecord draw(int period, std::array<int, 6> reds, int blue = 1)
-{
-    return {period, reds[0], reds[1], reds[2], reds[3], reds[4], reds[5], blue};
-}
 
 // Sums 21, 27 and 77.
 const std::vector<DrawRecord> ThreeDraws{draw(2020001, {1, 2, 3, 4, 5, 6}, 7), draw(2020002, {2, 3, 4, 5, 6, 7}, 8),
@@ -185,5 +182,5 @@ void TestExpressionGroup::compiledEqualsPerCall()
     }
 }
 
-QTEST_GUILESS_MAIN(TestExpressionGroup)
+TAVRIN_TEST_GUILESS_MAIN(TestExpressionGroup)
 #include "tst_expressionGroup.moc"

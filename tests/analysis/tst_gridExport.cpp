@@ -1,6 +1,7 @@
 #include "analysis/gridExport.h"
 
 #include "platform/Gbk.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -255,5 +256,5 @@ void TestGridExport::texts()
     QCOMPARE(ExportProgressText(3, 66), QStringLiteral("读取数据中...第3行，共66行"));
 }
 
-QTEST_MAIN(TestGridExport)
+TAVRIN_TEST_MAIN(TestGridExport)
 #include "tst_gridExport.moc"

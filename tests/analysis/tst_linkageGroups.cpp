@@ -6,8 +6,13 @@
 #include "platform/VclColor.h"
 
 #include "tests/support/TempAppDir.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
+
+// In a namespace of its own: the groups' ids share names with the linkage search's kinds, which the other linkage
+// tests built with this one use unqualified.
+namespace LinkageGroupsTest {
 
 using namespace LinkageGroups;
 
@@ -331,5 +336,7 @@ void TestLinkageGroups::expressionOnRealHistoryEqualsPerCall()
     }
 }
 
-QTEST_GUILESS_MAIN(TestLinkageGroups)
+} // namespace LinkageGroupsTest
+
+TAVRIN_TEST_GUILESS_MAIN(LinkageGroupsTest::TestLinkageGroups)
 #include "tst_linkageGroups.moc"

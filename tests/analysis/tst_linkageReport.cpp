@@ -1,4 +1,5 @@
 #include "analysis/linkageReport.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -27,7 +28,7 @@ QString twoDigits(int n)
 }
 
 // A listed row as the grid shows it: the draw (placeholder numbers) and the draw after it.
-QStringList row(int period, const std::array<int, 6>& nextReds, int nextBlue)
+QStringList linkageRow(int period, const std::array<int, 6>& nextReds, int nextBlue)
 {
     QStringList cells{QString::number(period)};
     for (int k = 0; k < 7; ++k)
@@ -42,7 +43,7 @@ QStringList row(int period, const std::array<int, 6>& nextReds, int nextBlue)
 // The latest draw: its period + 1 and no next draw.
 QStringList latestRow(int period)
 {
-    QStringList cells = row(period, {1, 2, 3, 4, 5, 6}, 1);
+    QStringList cells = linkageRow(period, {1, 2, 3, 4, 5, 6}, 1);
     for (int c = 9; c < BaseColumns; ++c)
         cells[c].clear();
     return cells;
@@ -110,7 +111,7 @@ void TestLinkageReport::conditions()
     QFETCH(Query, query);
     QFETCH(QString, text);
     QCOMPARE(LinkageReport::conditionsText(query), text);
-    const LinkageReport::Page page = LinkageReport::build(query, {row(2020001, {1, 2, 3, 4, 5, 6}, 1)});
+    const LinkageReport::Page page = LinkageReport::build(query, {linkageRow(2020001, {1, 2, 3, 4, 5, 6}, 1)});
     QVERIFY(!page.refused());
     QVERIFY(page.html.contains(QStringLiteral("<LI><B>本次使用以下分析条件：</B><font size=\"+1\"><U>") + text +
                                QStringLiteral("</U></Font>\r\n")));
@@ -136,7 +137,7 @@ void TestLinkageReport::refusals()
     QFETCH(Query, query);
     QFETCH(bool, found);
     // An empty search leaves one empty row in the grid.
-    const std::vector<QStringList> rows{found ? row(2020001, {1, 2, 3, 4, 5, 6}, 1) : QStringList(BaseColumns, QString())};
+    const std::vector<QStringList> rows{found ? linkageRow(2020001, {1, 2, 3, 4, 5, 6}, 1) : QStringList(BaseColumns, QString())};
     const LinkageReport::Page page = LinkageReport::build(query, rows);
     QTEST(page.refusal, "refusal");
     QVERIFY(page.html.isEmpty());
@@ -169,8 +170,8 @@ void TestLinkageReport::onlyTheLatestDraw()
 // Three next draws with the odd:even ratios 3:3, 4:2 and 3:3, and the latest draw.
 void TestLinkageReport::tallies()
 {
-    const std::vector<QStringList> rows{row(2020001, {1, 2, 3, 4, 5, 6}, 7), row(2020003, {1, 3, 5, 7, 2, 4}, 8),
-                                        row(2020005, {7, 8, 9, 10, 11, 12}, 7), latestRow(2020009)};
+    const std::vector<QStringList> rows{linkageRow(2020001, {1, 2, 3, 4, 5, 6}, 7), linkageRow(2020003, {1, 3, 5, 7, 2, 4}, 8),
+                                        linkageRow(2020005, {7, 8, 9, 10, 11, 12}, 7), latestRow(2020009)};
     const QString html =
         LinkageReport::html(withCondition(Sum, Greater, QStringLiteral("0"), QStringLiteral("和值")), rows);
     const QString head = QStringLiteral("<tr bgcolor=\"#E3EFFB\" align=\"center\">");
@@ -196,5 +197,5 @@ void TestLinkageReport::tallies()
                                      "<td>0</td><td>0</td><td>1</td><td>0</td><td>0</td><td>2</td></tr>"));
 }
 
-QTEST_APPLESS_MAIN(TestLinkageReport)
+TAVRIN_TEST_APPLESS_MAIN(TestLinkageReport)
 #include "tst_linkageReport.moc"

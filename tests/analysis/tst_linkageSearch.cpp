@@ -6,6 +6,8 @@
 #include "expr/MainEvaluator.h"
 
 #include "tests/support/TempAppDir.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/drawFixtures.h"
 
 #include <QTest>
 
@@ -13,13 +15,8 @@ using namespace Linkage;
 
 namespace {
 
-DrawRecord draw(int period, std::array<int, 6> reds, int blue)
-{
-    return {period, reds[0], reds[1], reds[2], reds[3], reds[4], reds[5], blue};
-}
-
 // Five draws; draws 1, 2 and 3 hold both 5 and 20, draws 1 and 3 have the blue 9.
-const DrawHistoryData& fixture()
+const DrawHistoryData& linkageDraws()
 {
     static const DrawHistoryData history = DrawHistoryData::build(
         {draw(2020001, {1, 2, 3, 4, 5, 6}, 7), draw(2020002, {5, 9, 20, 25, 30, 33}, 9),
@@ -144,7 +141,7 @@ void TestLinkageSearch::search_data()
                                           << Matches{0, 1, 2, 3, 4} << -2;
     QTest::newRow("sum above, blue") << all << 9 << true << int(Sum) << int(Greater) << "100" << 0 << 0 << ""
                                      << Matches{1, 3} << -2;
-    QTest::newRow("both conditions") << all << 0 << true << int(Sum) << int(GreaterOrEqual) << "93" << int(GapSum)
+    QTest::newRow("both conditions") << all << 0 << true << int(Sum) << int(GreaterOrEqual) << "93" << int(Linkage::GapSum)
                                      << int(LessOrEqual) << "28" << Matches{1, 2, 3} << -2;
     QTest::newRow("amplitude of the first draw") << all << 0 << true << int(AmplitudeSum) << int(Equal) << "21" << 0
                                                  << 0 << "" << Matches{0} << -2;
@@ -183,7 +180,7 @@ void TestLinkageSearch::search()
 
     Query q = query({reds[0], reds[1], reds[2], reds[3], reds[4], reds[5]}, blue, byPosition);
     q.conditions = {Condition{kind1, op1, value1}, Condition{kind2, op2, value2}};
-    const Result result = Search(fixture(), q, {});
+    const Result result = Search(linkageDraws(), q, {});
     QCOMPARE(matchesOf(result), expected);
     QCOMPARE(result.failed(), failedCondition != -2);
     if (result.failed()) {
@@ -202,21 +199,21 @@ void TestLinkageSearch::kindValues_data()
     QTest::newRow("偶和") << int(EvenSum) << 50;
     QTest::newRow("质和") << int(PrimeSum) << 5;
     QTest::newRow("尾和") << int(TailSum) << 22;
-    QTest::newRow("间距和") << int(GapSum) << 28;
+    QTest::newRow("间距和") << int(Linkage::GapSum) << 28;
     QTest::newRow("遗漏和: one draw absent") << int(OmissionSum) << 5;
     QTest::newRow("振幅和") << int(AmplitudeSum) << 101;
     QTest::newRow("余数和/3") << int(RemainderSum3) << 5;
     QTest::newRow("余数和/11") << int(RemainderSum11) << 34;
     QTest::newRow("散度一") << int(Dispersion1) << 5;
-    QTest::newRow("散度二") << int(Dispersion2) << 5;
+    QTest::newRow("散度二") << int(Linkage::Dispersion2) << 5;
 }
 
 void TestLinkageSearch::kindValues()
 {
     QFETCH(int, kind);
     QFETCH(int, value);
-    QCOMPARE(KindValue(fixture(), 1, kind), value);
-    QCOMPARE(LinkConditions::Kinds.size(), qsizetype(Dispersion2));
+    QCOMPARE(KindValue(linkageDraws(), 1, kind), value);
+    QCOMPARE(LinkConditions::Kinds.size(), qsizetype(Linkage::Dispersion2));
 }
 
 void TestLinkageSearch::expressionResults_data()
@@ -245,7 +242,7 @@ void TestLinkageSearch::expressionResults()
     Query q = query();
     q.conditions[1] = Condition{FirstExpression, op, value};
     int compiled = 0;
-    const Result r = Search(fixture(), q, OneExpression, fakes(result, nullptr, &compiled));
+    const Result r = Search(linkageDraws(), q, OneExpression, fakes(result, nullptr, &compiled));
     QCOMPARE(compiled, 1);
     QCOMPARE(r.failed(), fails);
     if (fails) {
@@ -261,12 +258,12 @@ void TestLinkageSearch::expressionTokensIgnorePosition()
     for (auto [mode, seen] : {std::pair{true, &byPosition}, std::pair{false, &free}}) {
         Query q = query({20, 5, 0, 0, 0, 0}, 0, mode);
         q.conditions[0] = Condition{FirstExpression + 1, int(Greater), QStringLiteral("0")};
-        Search(fixture(), q, {QStringLiteral("①"), QStringLiteral("<AC>+⑴+★")}, fakes("1", seen));
+        Search(linkageDraws(), q, {QStringLiteral("①"), QStringLiteral("<AC>+⑴+★")}, fakes("1", seen));
     }
-    QCOMPARE(int(byPosition.size()), fixture().count());
-    QCOMPARE(int(free.size()), fixture().count());
-    for (int i = 0; i < fixture().count(); ++i) {
-        const ExpressionTokens expected = DrawExpressionTokens(fixture(), i, true);
+    QCOMPARE(int(byPosition.size()), linkageDraws().count());
+    QCOMPARE(int(free.size()), linkageDraws().count());
+    for (int i = 0; i < linkageDraws().count(); ++i) {
+        const ExpressionTokens expected = DrawExpressionTokens(linkageDraws(), i, true);
         for (const ExpressionTokens& t : {byPosition[std::size_t(i)], free[std::size_t(i)]}) {
             QCOMPARE(substituteTokens(QStringLiteral("<T>①②③④⑤⑥○<AC>⑴⑵⑶⑷⑸⑹★"), t),
                      substituteTokens(QStringLiteral("<T>①②③④⑤⑥○<AC>⑴⑵⑶⑷⑸⑹★"), expected));
@@ -280,7 +277,7 @@ void TestLinkageSearch::queryIsKept()
 {
     Query q = query({3, 0, 0, 0, 0, 0}, 16, false);
     q.conditions = {Condition{Sum, LessOrEqual, QStringLiteral(" 100 ")}, Condition{Spacing, Equal, QString()}};
-    const Result r = Search(fixture(), q, {});
+    const Result r = Search(linkageDraws(), q, {});
     QCOMPARE(r.query.reds, q.reds);
     QCOMPARE(r.query.blue, 16);
     QCOMPARE(r.query.byPosition, false);
@@ -292,7 +289,7 @@ void TestLinkageSearch::queryIsKept()
 
 void TestLinkageSearch::rows()
 {
-    const std::vector<QStringList> rows = Rows(fixture(), {1, 4});
+    const std::vector<QStringList> rows = Rows(linkageDraws(), {1, 4});
     QCOMPARE(int(rows.size()), 2);
     QCOMPARE(rows[0], (QStringList{"2020002", "05", "09", "20", "25", "30", "33", "09", "2020003", "02", "05", "20",
                                    "21", "22", "23", "01"}));
@@ -338,5 +335,5 @@ void TestLinkageSearch::realHistoryExpressionsEqualPerCall()
     }
 }
 
-QTEST_GUILESS_MAIN(TestLinkageSearch)
+TAVRIN_TEST_GUILESS_MAIN(TestLinkageSearch)
 #include "tst_linkageSearch.moc"

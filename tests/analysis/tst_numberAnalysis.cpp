@@ -3,6 +3,7 @@
 #include "platform/IniFile.h"
 #include "platform/VclColor.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -303,5 +304,5 @@ void TestNumberAnalysis::schemeChoiceFailureNamesThePath()
     QCOMPARE(WriteSchemeChoice(appDir, *areas, 0), appDir + QStringLiteral("UserSet/Areas.txt"));
 }
 
-QTEST_GUILESS_MAIN(TestNumberAnalysis)
+TAVRIN_TEST_GUILESS_MAIN(TestNumberAnalysis)
 #include "tst_numberAnalysis.moc"

@@ -1,6 +1,7 @@
 #include "analysis/numberAnalysisGroups.h"
 
 #include "tests/support/TempAppDir.h"
+#include "tests/support/TestMain.h"
 
 #include <QSet>
 #include <QTest>
@@ -317,5 +318,5 @@ void TestNumberAnalysisGroups::everyGroupFillsItsColumnsOnTheRealHistory()
     }
 }
 
-QTEST_GUILESS_MAIN(TestNumberAnalysisGroups)
+TAVRIN_TEST_GUILESS_MAIN(TestNumberAnalysisGroups)
 #include "tst_numberAnalysisGroups.moc"

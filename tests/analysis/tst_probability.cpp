@@ -1,6 +1,7 @@
 #include "analysis/probability.h"
 
 #include "tests/support/TempAppDir.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -21,7 +22,7 @@ private slots:
 
 namespace {
 
-std::vector<DrawRecord> fixture()
+std::vector<DrawRecord> probabilityDraws()
 {
     return {
         {2003001, 1, 2, 3, 4, 5, 6, 7},
@@ -35,7 +36,7 @@ std::vector<DrawRecord> fixture()
 
 void TestProbability::oneDraw()
 {
-    const std::vector<DrawRecord> draws = fixture();
+    const std::vector<DrawRecord> draws = probabilityDraws();
     const FrequencyCounts counts = CountFrequencies(draws, 1, 1, false);
     QCOMPARE(counts.drawCount(), 1);
     const ProbabilityView view = BuildProbabilityView(counts, false, draws);
@@ -69,7 +70,7 @@ void TestProbability::oneDraw()
 
 void TestProbability::reversedRangeCountsTheSame()
 {
-    const std::vector<DrawRecord> draws = fixture();
+    const std::vector<DrawRecord> draws = probabilityDraws();
     const FrequencyCounts forward = CountFrequencies(draws, 0, 2, false);
     const FrequencyCounts backward = CountFrequencies(draws, 2, 0, false);
     QCOMPARE(backward.first, 0);
@@ -84,7 +85,7 @@ void TestProbability::reversedRangeCountsTheSame()
 
 void TestProbability::sortByCount()
 {
-    const std::vector<DrawRecord> draws = fixture();
+    const std::vector<DrawRecord> draws = probabilityDraws();
     const FrequencyCounts counts = CountFrequencies(draws, 0, 3, true);
     QCOMPARE(counts.RedCountRecords[0].Number, 1);
     QCOMPARE(counts.RedCountRecords[0].Count, 4);
@@ -120,7 +121,7 @@ void TestProbability::equalCountsKeepNaturalOrder()
 
 void TestProbability::blueView()
 {
-    const std::vector<DrawRecord> draws = fixture();
+    const std::vector<DrawRecord> draws = probabilityDraws();
     const FrequencyCounts counts = CountFrequencies(draws, 0, 3, false);
     const ProbabilityView view = BuildProbabilityView(counts, true, draws);
     QCOMPARE(view.columnCount(), 17);
@@ -162,5 +163,5 @@ void TestProbability::realHistorySharesAddUp()
     QVERIFY(qAbs(shares - 100.0) <= 0.05 * (view.columnCount() - 1));
 }
 
-QTEST_MAIN(TestProbability)
+TAVRIN_TEST_MAIN(TestProbability)
 #include "tst_probability.moc"

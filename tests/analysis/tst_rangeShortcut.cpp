@@ -1,4 +1,5 @@
 #include "analysis/rangeShortcut.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -86,5 +87,5 @@ void TestRangeShortcut::drawRecords()
     QCOMPARE(range.end, 9);
 }
 
-QTEST_GUILESS_MAIN(TestRangeShortcut)
+TAVRIN_TEST_GUILESS_MAIN(TestRangeShortcut)
 #include "tst_rangeShortcut.moc"

@@ -1,13 +1,14 @@
 #include "analysis/redAnalysisGroups.h"
 
 #include "tests/support/TempAppDir.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
 namespace {
 
 // Sums 21, 41, 41, 42, 118, 115, 116; odd sums 9, 39, 39, 0, 84, ...
-const std::vector<DrawRecord> Fixture{
+const std::vector<DrawRecord> RedFixture{
     {2003001, 1, 2, 3, 4, 5, 6, 1},      {2003002, 2, 3, 5, 7, 11, 13, 2},    {2003003, 2, 3, 5, 7, 11, 13, 3},
     {2003004, 2, 4, 6, 8, 10, 12, 4},    {2003005, 5, 12, 17, 22, 29, 33, 5}, {2003006, 1, 17, 20, 23, 24, 30, 6},
     {2003007, 3, 14, 17, 25, 26, 31, 7},
@@ -52,7 +53,7 @@ void TestRedAnalysisGroups::columns()
 
 void TestRedAnalysisGroups::sumFromTheFirstDraw()
 {
-    const DrawHistoryData history = DrawHistoryData::build(Fixture);
+    const DrawHistoryData history = DrawHistoryData::build(RedFixture);
     const AnalysisGroupResult sum = ComputeSumGroup(MakeAnalysisRange(history, 0, 3));
     const QStringList sums{"21", "41", "41", "42"};
     const QStringList amplitudes{"0", "20", "0", "1"};
@@ -69,7 +70,7 @@ void TestRedAnalysisGroups::sumFromTheFirstDraw()
 
 void TestRedAnalysisGroups::sumOfALaterStart()
 {
-    const DrawHistoryData history = DrawHistoryData::build(Fixture);
+    const DrawHistoryData history = DrawHistoryData::build(RedFixture);
     const AnalysisGroupResult sum = ComputeSumGroup(MakeAnalysisRange(history, 4, 3));
     // Row 1 (sum 118) against the draw before the range (sum 42), which is not shown.
     QCOMPARE(sum.cell(0, 1), QStringLiteral("42"));
@@ -84,7 +85,7 @@ void TestRedAnalysisGroups::sumOfALaterStart()
 
 void TestRedAnalysisGroups::classNumbers()
 {
-    const DrawHistoryData history = DrawHistoryData::build(Fixture);
+    const DrawHistoryData history = DrawHistoryData::build(RedFixture);
     const AnalysisGroupResult odd = ComputeOddGroup(MakeAnalysisRange(history, 0, 6));
     QCOMPARE(odd.cell(0, 1), QStringLiteral("01 03 05 "));
     QCOMPARE(odd.cell(0, 4), QString());
@@ -109,7 +110,7 @@ void TestRedAnalysisGroups::classNumbers()
 
 void TestRedAnalysisGroups::classAmplitudeComparesWithTheDrawBefore()
 {
-    const DrawHistoryData history = DrawHistoryData::build(Fixture);
+    const DrawHistoryData history = DrawHistoryData::build(RedFixture);
     const AnalysisGroupResult fromStart = ComputeOddGroup(MakeAnalysisRange(history, 0, 4));
     QCOMPARE(fromStart.cell(3, 1), QStringLiteral("0"));
     QCOMPARE(fromStart.cell(3, 2), QStringLiteral("30")); // 39 - 9
@@ -122,7 +123,7 @@ void TestRedAnalysisGroups::classAmplitudeComparesWithTheDrawBefore()
 
 void TestRedAnalysisGroups::oneIsNotPrime()
 {
-    const DrawHistoryData history = DrawHistoryData::build(Fixture);
+    const DrawHistoryData history = DrawHistoryData::build(RedFixture);
     const AnalysisGroupResult prime = ComputePrimeGroup(MakeAnalysisRange(history, 0, 1));
     QCOMPARE(prime.cell(0, 1), QStringLiteral("02 03 05 "));
     QCOMPARE(prime.cell(1, 1), QStringLiteral("3"));
@@ -134,7 +135,7 @@ void TestRedAnalysisGroups::oneIsNotPrime()
 
 void TestRedAnalysisGroups::singleDrawAverages()
 {
-    const DrawHistoryData history = DrawHistoryData::build(Fixture);
+    const DrawHistoryData history = DrawHistoryData::build(RedFixture);
     const AnalysisRange range = MakeAnalysisRange(history, 4, 4);
     const AnalysisGroupResult sum = ComputeSumGroup(range);
     QCOMPARE(sum.cell(0, 2), sum.cell(0, 1) + QStringLiteral(".0"));
@@ -152,7 +153,7 @@ void TestRedAnalysisGroups::singleDrawAverages()
 
 void TestRedAnalysisGroups::constantSumPairs()
 {
-    const DrawHistoryData history = DrawHistoryData::build(Fixture);
+    const DrawHistoryData history = DrawHistoryData::build(RedFixture);
     const AnalysisGroupResult constant = ComputeConstantSumGroup(MakeAnalysisRange(history, 0, 6));
     // The first draw of the history has no previous draw.
     QCOMPARE(constant.cell(2, 1), QString());
@@ -195,5 +196,5 @@ void TestRedAnalysisGroups::reversedRangeOnTheRealHistory()
     }
 }
 
-QTEST_GUILESS_MAIN(TestRedAnalysisGroups)
+TAVRIN_TEST_GUILESS_MAIN(TestRedAnalysisGroups)
 #include "tst_redAnalysisGroups.moc"

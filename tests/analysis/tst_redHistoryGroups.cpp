@@ -1,7 +1,9 @@
 #include "analysis/redHistoryGroups.h"
 #include "analysis/redPatternGroups.h"
 
+#include "tests/analysis/groupCells.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -30,14 +32,6 @@ const std::vector<DrawRecord> HotCold{
     {2003004, 8, 9, 10, 11, 12, 14, 4}, {2003005, 15, 16, 18, 19, 20, 21, 5}, {2003006, 15, 16, 18, 19, 20, 22, 6},
     {2003007, 1, 6, 8, 15, 23, 24, 7},  {2004001, 25, 26, 27, 28, 29, 30, 8},
 };
-
-QStringList rowTexts(const AnalysisGroupResult& result, int row, int from, int to)
-{
-    QStringList texts;
-    for (int col = from; col <= to; ++col)
-        texts << result.cell(col, row);
-    return texts;
-}
 
 DrawRecord reds(int period, std::initializer_list<int> numbers)
 {
@@ -474,5 +468,5 @@ void TestRedHistoryGroups::warmedUpValuesDoNotDependOnTheStart()
     }
 }
 
-QTEST_GUILESS_MAIN(TestRedHistoryGroups)
+TAVRIN_TEST_GUILESS_MAIN(TestRedHistoryGroups)
 #include "tst_redHistoryGroups.moc"

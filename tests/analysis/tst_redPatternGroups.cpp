@@ -1,22 +1,16 @@
 #include "analysis/redPatternGroups.h"
+#include "tests/analysis/groupCells.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
 namespace {
 
-const std::vector<DrawRecord> Fixture{
+const std::vector<DrawRecord> PatternFixture{
     {2003001, 1, 2, 3, 4, 5, 6, 1},      {2003002, 2, 3, 4, 5, 6, 7, 2},    {2003003, 3, 7, 13, 17, 23, 30, 3},
     {2003004, 3, 13, 23, 31, 32, 33, 4}, {2003005, 5, 6, 7, 20, 22, 30, 5}, {2003006, 1, 3, 5, 7, 9, 11, 6},
     {2003007, 1, 2, 3, 8, 13, 14, 7},
 };
-
-QStringList rowTexts(const AnalysisGroupResult& result, int row, int from, int to)
-{
-    QStringList texts;
-    for (int col = from; col <= to; ++col)
-        texts << result.cell(col, row);
-    return texts;
-}
 
 bool marked(const AnalysisGroupResult& result, int col, int row)
 {
@@ -133,7 +127,7 @@ void TestRedPatternGroups::tails()
 {
     QFETCH(int, draw);
     QFETCH(QStringList, expected);
-    const DrawHistoryData history = DrawHistoryData::build(Fixture);
+    const DrawHistoryData history = DrawHistoryData::build(PatternFixture);
     const AnalysisGroupResult result = ComputeTailGroup(MakeAnalysisRange(history, draw, draw));
     QStringList texts = rowTexts(result, 1, 0, 6) + rowTexts(result, 1, 17, 30);
     texts[2].clear(); // the amplitude has its own test
@@ -144,7 +138,7 @@ void TestRedPatternGroups::tails()
 
 void TestRedPatternGroups::tailSlotAverages()
 {
-    const DrawHistoryData history = DrawHistoryData::build(Fixture);
+    const DrawHistoryData history = DrawHistoryData::build(PatternFixture);
     // Six distinct tails in the first two draws, three in the third: 四 to 六 average over two rows.
     const AnalysisGroupResult three = ComputeTailGroup(MakeAnalysisRange(history, 0, 2));
     QCOMPARE(rowTexts(three, 4, 18, 23), (QStringList{"1.0", "2.7", "4.7", "4.5", "5.5", "6.5"}));
@@ -158,7 +152,7 @@ void TestRedPatternGroups::tailSlotAverages()
 
 void TestRedPatternGroups::tailOmissionOfTheFirstDraw()
 {
-    const DrawHistoryData history = DrawHistoryData::build(Fixture);
+    const DrawHistoryData history = DrawHistoryData::build(PatternFixture);
     const AnalysisGroupResult result = ComputeTailOmissionGroup(MakeAnalysisRange(history, 0, 0));
     QCOMPARE(rowTexts(result, 1, 0, 9), (QStringList{"1", "0", "0", "0", "0", "0", "0", "1", "1", "1"}));
     for (int d = 0; d <= 9; ++d)
@@ -173,7 +167,7 @@ void TestRedPatternGroups::tailOmissionOfTheFirstDraw()
 
 void TestRedPatternGroups::tailOmissionClassesEachTailOnce()
 {
-    const DrawHistoryData history = DrawHistoryData::build(Fixture);
+    const DrawHistoryData history = DrawHistoryData::build(PatternFixture);
     // 3 13 23 31 32 33: tails 1, 2 and 3, absent for 2, 1 and 0 draws before.
     const AnalysisGroupResult result = ComputeTailOmissionGroup(MakeAnalysisRange(history, 3, 3));
     QCOMPARE(result.marks.size(), std::size_t(3));
@@ -185,7 +179,7 @@ void TestRedPatternGroups::tailOmissionClassesEachTailOnce()
 
 void TestRedPatternGroups::omissionClasses()
 {
-    const DrawHistoryData history = DrawHistoryData::build(Fixture);
+    const DrawHistoryData history = DrawHistoryData::build(PatternFixture);
     const AnalysisGroupResult result = ComputeOmissionGroup(MakeAnalysisRange(history, 1, 6));
     // 2 … 6 repeated from the draw before, 7 new.
     QCOMPARE(rowTexts(result, 1, 0, 11),
@@ -198,7 +192,7 @@ void TestRedPatternGroups::omissionClasses()
 
 void TestRedPatternGroups::positionAmplitudes()
 {
-    const DrawHistoryData history = DrawHistoryData::build(Fixture);
+    const DrawHistoryData history = DrawHistoryData::build(PatternFixture);
     const AnalysisGroupResult result = ComputePositionAmplitudeGroup(MakeAnalysisRange(history, 0, 1));
     QCOMPARE(rowTexts(result, 1, 0, 7), QStringList(8, QStringLiteral("0")));
     QCOMPARE(rowTexts(result, 2, 0, 7), (QStringList{"1", "1", "1", "1", "1", "1", "6", "1.0"}));
@@ -222,7 +216,7 @@ void TestRedPatternGroups::links()
 {
     QFETCH(int, draw);
     QFETCH(QStringList, expected);
-    const DrawHistoryData history = DrawHistoryData::build(Fixture);
+    const DrawHistoryData history = DrawHistoryData::build(PatternFixture);
     const AnalysisGroupResult result = ComputeLinkGroup(MakeAnalysisRange(history, draw, draw));
     QCOMPARE(rowTexts(result, 1, 0, 8), expected);
     QCOMPARE(result.cell(0, 2), QString());
@@ -231,7 +225,7 @@ void TestRedPatternGroups::links()
 
 void TestRedPatternGroups::gapExtremesTakeTheFirstPosition()
 {
-    const DrawHistoryData history = DrawHistoryData::build(Fixture);
+    const DrawHistoryData history = DrawHistoryData::build(PatternFixture);
     // 1 2 3 8 13 14: gaps 1 1 5 5 1; the draw before (1 3 5 7 9 11) has the gap sum 10.
     const AnalysisGroupResult result = ComputeSpacingGroup(MakeAnalysisRange(history, 6, 6));
     QCOMPARE(rowTexts(result, 1, 0, 11), (QStringList{"1", "1", "5", "5", "1", "1", "1", "5", "3", "13", "3", "15"}));
@@ -243,7 +237,7 @@ void TestRedPatternGroups::gapExtremesTakeTheFirstPosition()
 
 void TestRedPatternGroups::firstDrawAmplitudesAreZero()
 {
-    const DrawHistoryData history = DrawHistoryData::build(Fixture);
+    const DrawHistoryData history = DrawHistoryData::build(PatternFixture);
     const AnalysisRange range = MakeAnalysisRange(history, 2, 0);
     QCOMPARE(ComputeTailGroup(range).cell(2, 1), QStringLiteral("0"));
     QCOMPARE(ComputeAcGroup(range).cell(1, 1), QStringLiteral("0"));
@@ -253,5 +247,5 @@ void TestRedPatternGroups::firstDrawAmplitudesAreZero()
     QCOMPARE(ComputeSpacingGroup(range).cell(10, 4), QStringLiteral("7.3"));
 }
 
-QTEST_GUILESS_MAIN(TestRedPatternGroups)
+TAVRIN_TEST_GUILESS_MAIN(TestRedPatternGroups)
 #include "tst_redPatternGroups.moc"

@@ -1,4 +1,5 @@
 #include "analysis/seriesHandOver.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -224,5 +225,5 @@ void TestSeriesHandOver::blankLinkCellsAreSkipped()
     QVERIFY(!HandOverTooWide(series.Values));
 }
 
-QTEST_GUILESS_MAIN(TestSeriesHandOver)
+TAVRIN_TEST_GUILESS_MAIN(TestSeriesHandOver)
 #include "tst_seriesHandOver.moc"

@@ -1,4 +1,5 @@
 #include "analysis/trend.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -26,7 +27,7 @@ private slots:
 namespace {
 
 // Reds 16/17 and 1/2, blues 8/9, red 1 absent in draws 1 and 2, blue 16 new in draw 3.
-DrawHistoryData fixture()
+DrawHistoryData trendHistory()
 {
     return DrawHistoryData::build({
         {2020001, 1, 5, 9, 16, 20, 33, 8},
@@ -79,7 +80,7 @@ void TestTrend::attributes()
     QFETCH(int, divisor);
     QFETCH(int, zones);
     QFETCH(int, expected);
-    const DrawHistoryData history = fixture();
+    const DrawHistoryData history = trendHistory();
     QCOMPARE(TrendAttributeValue(history, ball, attribute, index, divisor, zones), expected);
     const TrendPoints points = BuildTrendPoints(history, ball, attribute, divisor, zones);
     QCOMPARE(points.attributes[std::size_t(index)].y, double(expected));
@@ -101,12 +102,12 @@ void TestTrend::titles()
     QFETCH(int, attribute);
     QFETCH(QString, title);
     QCOMPARE(TrendTitle(ball, attribute), title);
-    QCOMPARE(BuildTrendPoints(fixture(), ball, attribute, 6, 3).title, title);
+    QCOMPARE(BuildTrendPoints(trendHistory(), ball, attribute, 6, 3).title, title);
 }
 
 void TestTrend::points()
 {
-    const TrendPoints red = BuildTrendPoints(fixture(), 1, TrendZone, 6, 3);
+    const TrendPoints red = BuildTrendPoints(trendHistory(), 1, TrendZone, 6, 3);
     QCOMPARE(red.values.size(), std::size_t(4));
     QCOMPARE(red.attributes.size(), std::size_t(4));
     for (std::size_t i = 0; i < 4; ++i) {
@@ -119,9 +120,9 @@ void TestTrend::points()
     }
     QCOMPARE(red.values[3].y, 7.0);
     QVERIFY(red.setsZoneHint);
-    QVERIFY(!BuildTrendPoints(fixture(), TrendBlueBall, TrendZone, 6, 3).setsZoneHint);
-    QVERIFY(!BuildTrendPoints(fixture(), 1, TrendRemainder, 6, 3).setsZoneHint);
-    QCOMPARE(BuildTrendPoints(fixture(), TrendBlueBall, TrendBigSmall, 6, 3).values[3].y, 16.0);
+    QVERIFY(!BuildTrendPoints(trendHistory(), TrendBlueBall, TrendZone, 6, 3).setsZoneHint);
+    QVERIFY(!BuildTrendPoints(trendHistory(), 1, TrendRemainder, 6, 3).setsZoneHint);
+    QCOMPARE(BuildTrendPoints(trendHistory(), TrendBlueBall, TrendBigSmall, 6, 3).values[3].y, 16.0);
 }
 
 void TestTrend::emptyHistory()
@@ -257,5 +258,5 @@ void TestTrend::chartDesigns()
     QCOMPARE(attributes.series[0].color, TrendAttributeColor);
 }
 
-QTEST_GUILESS_MAIN(TestTrend)
+TAVRIN_TEST_GUILESS_MAIN(TestTrend)
 #include "tst_trend.moc"

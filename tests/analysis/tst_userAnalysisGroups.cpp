@@ -5,24 +5,14 @@
 #include "core/metrics.h"
 #include "platform/Gbk.h"
 
+#include "tests/analysis/groupCells.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/drawFixtures.h"
 
 #include <QTest>
 
 namespace {
-
-QStringList rowTexts(const AnalysisGroupResult& result, int row, int from, int to)
-{
-    QStringList texts;
-    for (int col = from; col <= to; ++col)
-        texts << result.cell(col, row);
-    return texts;
-}
-
-DrawRecord draw(int period, std::array<int, 6> reds, int blue = 1)
-{
-    return {period, reds[0], reds[1], reds[2], reds[3], reds[4], reds[5], blue};
-}
 
 const DrawHistoryData& realHistory()
 {
@@ -400,5 +390,5 @@ void TestUserAnalysisGroups::importedLines()
     QCOMPARE(ImportedColumnLines(QByteArray(" x \n")), QStringList{" x "});
 }
 
-QTEST_GUILESS_MAIN(TestUserAnalysisGroups)
+TAVRIN_TEST_GUILESS_MAIN(TestUserAnalysisGroups)
 #include "tst_userAnalysisGroups.moc"

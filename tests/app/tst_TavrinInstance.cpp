@@ -2,6 +2,7 @@
 #include "platform/IniFile.h"
 #include "platform/SingleInstance.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QProcess>
@@ -87,5 +88,5 @@ void TestTavrinInstance::secondStartEndsWithoutTouchingFiles()
     QTRY_VERIFY_WITH_TIMEOUT(!SingleInstance::isRunning(Tavrin::MainWindowCaption), 10000);
 }
 
-QTEST_MAIN(TestTavrinInstance)
+TAVRIN_TEST_MAIN(TestTavrinInstance)
 #include "tst_TavrinInstance.moc"

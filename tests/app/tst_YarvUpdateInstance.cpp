@@ -1,5 +1,6 @@
 #include "core/Constants.h"
 #include "platform/SingleInstance.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QProcess>
@@ -57,5 +58,5 @@ void TestYarvUpdateInstance::secondStartEndsAtOnce()
     QTRY_VERIFY_WITH_TIMEOUT(!SingleInstance::isRunning(Tavrin::UpdaterCaption), 10000);
 }
 
-QTEST_GUILESS_MAIN(TestYarvUpdateInstance)
+TAVRIN_TEST_GUILESS_MAIN(TestYarvUpdateInstance)
 #include "tst_YarvUpdateInstance.moc"

@@ -1,5 +1,6 @@
 #include "betting/BetKeySet.h"
 #include "betting/BetList.h"
+#include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -8,7 +9,7 @@
 
 namespace {
 
-Bet makeBet(std::uint8_t r1, std::uint8_t r2, std::uint8_t r3, std::uint8_t r4, std::uint8_t r5, std::uint8_t r6,
+Bet betOf(std::uint8_t r1, std::uint8_t r2, std::uint8_t r3, std::uint8_t r4, std::uint8_t r5, std::uint8_t r6,
             std::uint8_t blue)
 {
     return Bet{{r1, r2, r3, r4, r5, r6}, blue, 0};
@@ -32,19 +33,19 @@ class tst_BetList : public QObject
 private slots:
     void text()
     {
-        QCOMPARE(formatBetLine(makeBet(6, 5, 4, 3, 2, 1, 9)), QStringLiteral("06-05-04-03-02-01+09"));
-        QCOMPARE(formatBetLine(makeBet(2, 10, 19, 22, 24, 32, 14)), QStringLiteral("02-10-19-22-24-32+14"));
-        QCOMPARE(formatBetLine(makeBet(33, 33, 1, 1, 30, 31, 16)), QStringLiteral("33-33-01-01-30-31+16"));
+        QCOMPARE(formatBetLine(betOf(6, 5, 4, 3, 2, 1, 9)), QStringLiteral("06-05-04-03-02-01+09"));
+        QCOMPARE(formatBetLine(betOf(2, 10, 19, 22, 24, 32, 14)), QStringLiteral("02-10-19-22-24-32+14"));
+        QCOMPARE(formatBetLine(betOf(33, 33, 1, 1, 30, 31, 16)), QStringLiteral("33-33-01-01-30-31+16"));
     }
 
     void equalityIgnoresFlags()
     {
-        Bet a = makeBet(1, 2, 3, 4, 5, 6, 7);
+        Bet a = betOf(1, 2, 3, 4, 5, 6, 7);
         Bet b = a;
         b.flags = 3;
         QVERIFY(sameBet(a, b));
         QCOMPARE(betKey(a), betKey(b));
-        Bet c = makeBet(2, 1, 3, 4, 5, 6, 7); // same numbers, other order: another bet
+        Bet c = betOf(2, 1, 3, 4, 5, 6, 7); // same numbers, other order: another bet
         QVERIFY(!sameBet(a, c));
         QVERIFY(betKey(a) != betKey(c));
         QVERIFY(betKey(Bet{}) != 0);
@@ -54,11 +55,11 @@ private slots:
     {
         BetList list;
         QVERIFY(list.isEmpty());
-        list.append(makeBet(1, 2, 3, 4, 5, 6, 7));
-        list.append(makeBet(1, 2, 3, 4, 5, 6, 8));
+        list.append(betOf(1, 2, 3, 4, 5, 6, 7));
+        list.append(betOf(1, 2, 3, 4, 5, 6, 8));
         BetList copy = list;
         QVERIFY(copy.sharesStorageWith(list));
-        copy.append(makeBet(1, 2, 3, 4, 5, 6, 9));
+        copy.append(betOf(1, 2, 3, 4, 5, 6, 9));
         QVERIFY(!copy.sharesStorageWith(list));
         QCOMPARE(list.count(), 2);
         QCOMPARE(copy.count(), 3);
@@ -78,21 +79,21 @@ private slots:
     void repeatsKept()
     {
         BetList list;
-        const Bet bet = makeBet(1, 2, 3, 4, 5, 6, 7);
+        const Bet bet = betOf(1, 2, 3, 4, 5, 6, 7);
         list.append(bet);
-        list.append(makeBet(7, 8, 9, 10, 11, 12, 1));
+        list.append(betOf(7, 8, 9, 10, 11, 12, 1));
         list.append(bet);
         QCOMPARE(list.count(), 3);
         QCOMPARE(list.indexOf(bet), 0);
         QCOMPARE(list.indexOf(bet, 1), 2);
-        QCOMPARE(list.indexOf(makeBet(1, 1, 1, 1, 1, 1, 1)), -1);
+        QCOMPARE(list.indexOf(betOf(1, 1, 1, 1, 1, 1, 1)), -1);
     }
 
     void removeIndexes()
     {
         BetList list;
         for (std::uint8_t blue = 1; blue <= 6; ++blue)
-            list.append(makeBet(1, 2, 3, 4, 5, 6, blue));
+            list.append(betOf(1, 2, 3, 4, 5, 6, blue));
         const BetList kept = list;
         // Unordered, repeated and out-of-range indexes: each bet named goes once, the rest keep their order.
         const std::vector<qint64> gone{4, 0, 4, -1, 6, 2};
@@ -126,5 +127,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_BetList)
+TAVRIN_TEST_GUILESS_MAIN(tst_BetList)
 #include "tst_BetList.moc"

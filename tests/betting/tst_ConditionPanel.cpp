@@ -2,6 +2,7 @@
 #include "betting/conditionTable.h"
 #include "core/SchemeRecords.h"
 #include "tests/support/FakeDialogService.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -10,7 +11,7 @@ namespace {
 // The panel keeps a reference to its schemes: they must outlive it.
 const UserSchemes NoSchemes;
 
-UserSchemes matrixSchemes(const QStringList& names)
+UserSchemes namedMatrices(const QStringList& names)
 {
     UserSchemes schemes;
     for (const QString& name : names) {
@@ -260,7 +261,7 @@ private slots:
             QVERIFY(!s.enabled("CB_Filter_ComArea2_Name"));
             QVERIFY(s.items("CB_Filter_ComArea2_Name").isEmpty());
         }
-        const UserSchemes schemes = matrixSchemes({"A", "B", "C"});
+        const UserSchemes schemes = namedMatrices({"A", "B", "C"});
         ConditionPanel panel(s, schemes);
         panel.setChecked("ck_Filter_HLT1", true);
         QCOMPARE(s.items("CB_Filter_HLT1_Name"), (QStringList{"A", "B", "C"}));
@@ -286,7 +287,7 @@ private slots:
     void matrixLists()
     {
         ConditionState s = startUpConditionState();
-        const UserSchemes schemes = matrixSchemes({"A"});
+        const UserSchemes schemes = namedMatrices({"A"});
         ConditionPanel panel(s, schemes);
         panel.setChecked("ck_Filter_HLT2", true);
         QCOMPARE(s.items("CB_Filter_HLT2_H"), (QStringList{"--", "1", "2", "3", "4"}));
@@ -349,13 +350,13 @@ private slots:
         QCOMPARE(s.index("CB_Filter_ComArea2_Name"), 0);
         QCOMPARE(s.text("CB_Filter_ComArea2_Area"), QStringLiteral("z"));
 
-        UserSchemes matrices = matrixSchemes({"A", "B"});
+        UserSchemes matrices = namedMatrices({"A", "B"});
         ConditionPanel m(s, matrices);
         m.matrixSchemesLoaded();
         QVERIFY(s.items("CB_Filter_HLT1_H").isEmpty());
         m.itemChosen("CB_Filter_HLT1_Name", 1);
         m.itemChosen("CB_Filter_HLT1_L", 4);
-        UserSchemes again = matrixSchemes({"C", "B"});
+        UserSchemes again = namedMatrices({"C", "B"});
         ConditionPanel m2(s, again);
         m2.matrixSchemesLoaded();
         QCOMPARE(s.text("CB_Filter_HLT1_Name"), QStringLiteral("B"));
@@ -438,5 +439,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ConditionPanel)
+TAVRIN_TEST_GUILESS_MAIN(tst_ConditionPanel)
 #include "tst_ConditionPanel.moc"

@@ -1,6 +1,8 @@
 #include "betting/FilterChain.h"
 #include "filterReference.h"
+#include "tests/support/drawFixtures.h"
 #include "tests/support/makeBet.h"
+#include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -12,24 +14,6 @@ using C = FilterCondition;
 using K = FilterPositionKind;
 
 namespace {
-
-DrawRecord draw(int period, std::array<int, 6> reds, int blue)
-{
-    return DrawRecord{period, reds[0], reds[1], reds[2], reds[3], reds[4], reds[5], blue};
-}
-
-// Five draws; the latest holds 5, 12, 16, 24, 27, 33.
-const DrawHistoryData& fiveDraws()
-{
-    static const DrawHistoryData h = DrawHistoryData::build({
-        draw(2024001, {1, 5, 12, 20, 28, 33}, 3),
-        draw(2024002, {2, 6, 13, 21, 29, 30}, 4),
-        draw(2024003, {3, 7, 14, 22, 25, 31}, 5),
-        draw(2024004, {4, 8, 15, 23, 26, 32}, 6),
-        draw(2024005, {5, 12, 16, 24, 27, 33}, 7),
-    });
-    return h;
-}
 
 // Scheme 1: five rows (red v in row (v - 1) / 7 + 1) and seven columns ((v - 1) % 7 + 1).
 UserSchemes matrixSchemes()
@@ -56,11 +40,6 @@ FilterParams paramsFor(const DrawHistoryData& h)
     for (int k = 1; k <= 6; ++k)
         p.LatestDrawReds[std::size_t(k)] = h.DrawHistory.back()[std::size_t(k)];
     return p;
-}
-
-Bet bet(std::array<int, 6> reds, int blue = 1)
-{
-    return makeBet(reds, blue);
 }
 
 // The range slot of each condition tested against a range.
@@ -348,9 +327,9 @@ void tst_FilterChain::matchesThePlainReading()
                 if (shape == 0)
                     std::sort(r.begin(), r.end());
             }
-            bets.push_back(bet(r, int(g.bounded(1, 17))));
+            bets.push_back(makeBet(r, int(g.bounded(1, 17))));
             if (i % 7 == 0)
-                bets.push_back(bet(r, int(g.bounded(1, 17)))); // same reds, another blue
+                bets.push_back(makeBet(r, int(g.bounded(1, 17)))); // same reds, another blue
         }
         for (bool tolerant : {false, true}) {
             s.f.tolerant = tolerant;
@@ -465,7 +444,7 @@ void tst_FilterChain::measures()
     p.EmptyRowScheme = 1;
     p.EmptyRowCount = 5;
     p.EmptyRowHits = 0;
-    const Bet b = bet({reds[0], reds[1], reds[2], reds[3], reds[4], reds[5]});
+    const Bet b = makeBet({reds[0], reds[1], reds[2], reds[3], reds[4], reds[5]});
     FilterRange* range = rangeOf(p, c);
     QVERIFY(range);
     const FilterControls f = only({c});
@@ -484,29 +463,29 @@ void tst_FilterChain::marksByMode()
     p.OddCountRange = {3, 3}; // 2 fails
     p.BigRange = {3, 6};      // 2 fails
     p.SmallRange = {0, 6};    // passes
-    const Bet b = bet({1, 2, 3, 10, 20, 30}, 16);
+    const Bet b = makeBet({1, 2, 3, 10, 20, 30}, 16);
     QCOMPARE(markWith(p, only({C::Sum, C::Odd, C::Big, C::Small}), b), 1);
     QCOMPARE(markWith(p, only({C::Sum, C::Odd, C::Big, C::Small}, true), b), 3);
     QCOMPARE(markWith(p, only({C::Small}, true), b), 0);
     QCOMPARE(markWith(p, only({C::Small}), b), 2);
     // Nothing on: every bet keeps its start mark, whatever its reds.
-    QCOMPARE(markWith(p, only({}), bet({40, 0, 3, 3, 3, 3})), 2);
+    QCOMPARE(markWith(p, only({}), makeBet({40, 0, 3, 3, 3, 3})), 2);
     QCOMPARE(markWith(p, only({}, true), b), 0);
     // The blue never counts.
-    QCOMPARE(markWith(p, only({C::Sum, C::Odd, C::Big}, true), bet({1, 2, 3, 10, 20, 30}, 1)), 3);
+    QCOMPARE(markWith(p, only({C::Sum, C::Odd, C::Big}, true), makeBet({1, 2, 3, 10, 20, 30}, 1)), 3);
     // A zero divisor or a red no bet text can hold: 1 in both modes, in place of the failures counted.
     p.RemainderCount1 = {0, 0, {0, 6}};
     QCOMPARE(markWith(p, only({C::Sum, C::Odd, C::Cdiv1}, true), b), 1);
-    QCOMPARE(markWith(p, only({C::Small}, true), bet({1, 2, 3, 10, 20, 34})), 1);
+    QCOMPARE(markWith(p, only({C::Small}, true), makeBet({1, 2, 3, 10, 20, 34})), 1);
     // ck_ListMutex counts its conflicts in tolerant mode, fails once in strict mode.
     p.ExclusiveList1 = {1, 2};
     p.ExclusiveList2 = {3};
     QCOMPARE(markWith(p, only({C::ListMutex}, true), b), 2);
     QCOMPARE(markWith(p, only({C::ListMutex, C::Sum}, true), b), 3);
     QCOMPARE(markWith(p, only({C::ListMutex}), b), 1);
-    QCOMPARE(markWith(p, only({C::ListMutex}), bet({3, 4, 5, 10, 20, 30})), 2);
+    QCOMPARE(markWith(p, only({C::ListMutex}), makeBet({3, 4, 5, 10, 20, 30})), 2);
     p.ExclusiveList2 = {3, 1};
-    QCOMPARE(markWith(p, only({C::ListMutex}, true), bet({1, 4, 5, 10, 20, 30})), 0); // not with itself
+    QCOMPARE(markWith(p, only({C::ListMutex}, true), makeBet({1, 4, 5, 10, 20, 30})), 0); // not with itself
 }
 
 void tst_FilterChain::positionKinds()
@@ -514,17 +493,17 @@ void tst_FilterChain::positionKinds()
     FilterParams p = paramsFor(fiveDraws());
     FilterControls f = only({positionCondition(0, K::Prime)});
     f.positionPrimeIndex[0] = 1; // 合数
-    QCOMPARE(markWith(p, f, bet({1, 2, 3, 4, 5, 6})), 2);
-    QCOMPARE(markWith(p, f, bet({2, 3, 4, 5, 6, 7})), 1);
+    QCOMPARE(markWith(p, f, makeBet({1, 2, 3, 4, 5, 6})), 2);
+    QCOMPARE(markWith(p, f, makeBet({2, 3, 4, 5, 6, 7})), 1);
     f.positionPrimeIndex[0] = 0; // 质数
-    QCOMPARE(markWith(p, f, bet({1, 2, 3, 4, 5, 6})), 1);
+    QCOMPARE(markWith(p, f, makeBet({1, 2, 3, 4, 5, 6})), 1);
 
     f = only({positionCondition(2, K::List)});
     p.PositionNumberTexts[2] = QStringLiteral(" 5 12 ");
-    QCOMPARE(markWith(p, f, bet({1, 2, 5, 20, 21, 22})), 2);
-    QCOMPARE(markWith(p, f, bet({1, 2, 12, 20, 21, 22})), 2);
-    QCOMPARE(markWith(p, f, bet({1, 2, 15, 20, 21, 22})), 1);
-    QCOMPARE(markWith(p, f, bet({1, 3, 2, 20, 21, 22})), 1);
+    QCOMPARE(markWith(p, f, makeBet({1, 2, 5, 20, 21, 22})), 2);
+    QCOMPARE(markWith(p, f, makeBet({1, 2, 12, 20, 21, 22})), 2);
+    QCOMPARE(markWith(p, f, makeBet({1, 2, 15, 20, 21, 22})), 1);
+    QCOMPARE(markWith(p, f, makeBet({1, 3, 2, 20, 21, 22})), 1);
 
     f = only({positionCondition(5, K::Divisor), positionCondition(5, K::OddEven), positionCondition(5, K::Range)},
              true);
@@ -532,34 +511,34 @@ void tst_FilterChain::positionKinds()
     p.PositionExcludedRemainder[5] = 0;
     f.positionParityIndex[5] = 0; // odd wanted
     p.PositionRange[5] = {20, 33};
-    QCOMPARE(markWith(p, f, bet({1, 2, 3, 4, 5, 10})), 3);
-    QCOMPARE(markWith(p, f, bet({1, 2, 3, 4, 5, 21})), 0);
+    QCOMPARE(markWith(p, f, makeBet({1, 2, 3, 4, 5, 10})), 3);
+    QCOMPARE(markWith(p, f, makeBet({1, 2, 3, 4, 5, 21})), 0);
 
     // Swing against the latest draw's red at the same position, omission of the red itself.
     f = only({positionCondition(0, K::Swing), positionCondition(0, K::Omission)}, true);
     p.PositionSwingRange[0] = {0, 2};    // latest first red 5
     p.PositionOmissionRange[0] = {0, 0}; // drawn in the latest draw
-    QCOMPARE(markWith(p, f, bet({5, 6, 7, 8, 9, 10})), 0);
-    QCOMPARE(markWith(p, f, bet({4, 6, 7, 8, 9, 10})), 1);
-    QCOMPARE(markWith(p, f, bet({1, 6, 7, 8, 9, 10})), 2);
+    QCOMPARE(markWith(p, f, makeBet({5, 6, 7, 8, 9, 10})), 0);
+    QCOMPARE(markWith(p, f, makeBet({4, 6, 7, 8, 9, 10})), 1);
+    QCOMPARE(markWith(p, f, makeBet({1, 6, 7, 8, 9, 10})), 2);
 }
 
 void tst_FilterChain::listsAndTexts()
 {
     FilterParams p = paramsFor(fiveDraws());
-    const Bet b = bet({3, 5, 13, 20, 27, 33});
+    const Bet b = makeBet({3, 5, 13, 20, 27, 33});
 
     p.RequiredNumberTexts = {QStringLiteral("05"), QStringLiteral("-"), QStringLiteral("-")};
     QCOMPARE(markWith(p, only({C::HaveBall}), b), 2);
-    QCOMPARE(markWith(p, only({C::HaveBall}), bet({3, 6, 13, 20, 27, 33})), 1);
+    QCOMPARE(markWith(p, only({C::HaveBall}), makeBet({3, 6, 13, 20, 27, 33})), 1);
     p.RequiredNumberTexts = {QStringLiteral("0-2"), QStringLiteral("3-"), QStringLiteral("-")}; // across reds
     QCOMPARE(markWith(p, only({C::HaveBall}), b), 2);
 
     p.RequiredTails = {3, 7, 10};
     QCOMPARE(markWith(p, only({C::HaveEnd}), b), 2);
-    QCOMPARE(markWith(p, only({C::HaveEnd}), bet({3, 5, 13, 20, 28, 33})), 1);
+    QCOMPARE(markWith(p, only({C::HaveEnd}), makeBet({3, 5, 13, 20, 28, 33})), 1);
     p.RequiredTails = {3, 3, 10}; // asked for once
-    QCOMPARE(markWith(p, only({C::HaveEnd}), bet({3, 4, 14, 20, 28, 31})), 2);
+    QCOMPARE(markWith(p, only({C::HaveEnd}), makeBet({3, 4, 14, 20, 28, 31})), 2);
     p.RequiredTails = {11, 10, 10};
     QCOMPARE(markWith(p, only({C::HaveEnd}), b), 1);
 
@@ -569,15 +548,15 @@ void tst_FilterChain::listsAndTexts()
     f.mutexTexts[0] = QStringLiteral("5");
     f.mutexTexts[1] = QStringLiteral("33");
     QCOMPARE(markWith(p, f, b), 1);
-    QCOMPARE(markWith(p, f, bet({3, 6, 13, 20, 27, 33}, 5)), 2); // the blue never matches
+    QCOMPARE(markWith(p, f, makeBet({3, 6, 13, 20, 27, 33}, 5)), 2); // the blue never matches
     p.MutexPair1 = {QStringLiteral("05-"), QStringLiteral("05-")};
     QCOMPARE(markWith(p, f, b), 2);
 
     p.ListedTails.Items = {3, 7};
     p.ListedTails.Count = 2;
     p.ListedTailRange = {1, 1};
-    QCOMPARE(markWith(p, only({C::FilterComEnds}), bet({3, 13, 5, 20, 21, 22})), 2); // tails 3, 3, 5: one listed
-    QCOMPARE(markWith(p, only({C::FilterComEnds}), bet({3, 13, 7, 10, 11, 20})), 1); // 3 and 7: two
+    QCOMPARE(markWith(p, only({C::FilterComEnds}), makeBet({3, 13, 5, 20, 21, 22})), 2); // tails 3, 3, 5: one listed
+    QCOMPARE(markWith(p, only({C::FilterComEnds}), makeBet({3, 13, 7, 10, 11, 20})), 1); // 3 and 7: two
 
     FilterControls comends = only({C::Comends});
     comends.tailDigitIndex = -1;
@@ -608,23 +587,23 @@ void tst_FilterChain::patternsAndMatrices()
     p.RemainderPatternDivisor = 2;
     p.RemainderPatterns = {33};
     f.remainderPatternExclude = true;
-    QCOMPARE(markWith(p, f, bet({1, 2, 3, 4, 5, 6})), 1);
+    QCOMPARE(markWith(p, f, makeBet({1, 2, 3, 4, 5, 6})), 1);
     f.remainderPatternExclude = false;
-    QCOMPARE(markWith(p, f, bet({1, 2, 3, 4, 5, 6})), 2);
-    QCOMPARE(markWith(p, f, bet({1, 3, 5, 7, 9, 10})), 1);
+    QCOMPARE(markWith(p, f, makeBet({1, 2, 3, 4, 5, 6})), 2);
+    QCOMPARE(markWith(p, f, makeBet({1, 3, 5, 7, 9, 10})), 1);
 
     f = only({C::Amode});
     p.ZoneSequenceCount = 3;
     p.ZoneSequences = {112233};
     f.zoneSequenceExclude = false;
-    QCOMPARE(markWith(p, f, bet({1, 5, 12, 20, 25, 33})), 2);
-    QCOMPARE(markWith(p, f, bet({1, 5, 12, 20, 21, 33})), 1);
+    QCOMPARE(markWith(p, f, makeBet({1, 5, 12, 20, 25, 33})), 2);
+    QCOMPARE(markWith(p, f, makeBet({1, 5, 12, 20, 21, 33})), 1);
 
     f = only({C::Rmode2});
     p.RemainderSequenceDivisor = 3;
     p.RemainderSequences = {120120};
     f.remainderSequenceExclude = true;
-    QCOMPARE(markWith(p, f, bet({1, 2, 3, 4, 5, 6})), 1);
+    QCOMPARE(markWith(p, f, makeBet({1, 2, 3, 4, 5, 6})), 1);
 
     // The hints' examples: counts 0, 2, 4 by remainder of 3 read "24"; remainders 0 1 2 1 2 1 read "12121";
     // three-zone ratios 222 and 321 as the sequences 112233 and 111223.
@@ -632,32 +611,32 @@ void tst_FilterChain::patternsAndMatrices()
     f.remainderPatternExclude = false;
     p.RemainderPatternDivisor = 3;
     p.RemainderPatterns = {24};
-    QCOMPARE(markWith(p, f, bet({1, 2, 4, 5, 8, 11})), 2);
+    QCOMPARE(markWith(p, f, makeBet({1, 2, 4, 5, 8, 11})), 2);
     f = only({C::Rmode2});
     f.remainderSequenceExclude = false;
     p.RemainderSequences = {12121};
-    QCOMPARE(markWith(p, f, bet({3, 4, 5, 7, 8, 10})), 2);
-    QCOMPARE(markWith(p, f, bet({3, 4, 5, 7, 8, 9})), 1);
+    QCOMPARE(markWith(p, f, makeBet({3, 4, 5, 7, 8, 10})), 2);
+    QCOMPARE(markWith(p, f, makeBet({3, 4, 5, 7, 8, 9})), 1);
     f = only({C::Amode});
     f.zoneSequenceExclude = false;
     p.ZoneSequences = {111223};
-    QCOMPARE(markWith(p, f, bet({1, 2, 3, 12, 13, 30})), 2);
+    QCOMPARE(markWith(p, f, makeBet({1, 2, 3, 12, 13, 30})), 2);
 
     // The diagonal hint: after 3 8 10 11 14 30, the numbers 2 4 7 9 10 11 12 13 15 29 31 are diagonal.
     const DrawHistoryData after = DrawHistoryData::build({draw(2007043, {3, 8, 10, 11, 14, 30}, 1)});
     FilterParams d = paramsFor(after);
     d.DiagonalRange = {6, 6};
-    QCOMPARE(markWith(d, only({C::Xbh}), bet({2, 4, 7, 9, 12, 29}), after), 2);
+    QCOMPARE(markWith(d, only({C::Xbh}), makeBet({2, 4, 7, 9, 12, 29}), after), 2);
     d.DiagonalRange = {0, 0};
-    QCOMPARE(markWith(d, only({C::Xbh}), bet({1, 5, 16, 20, 25, 33}), after), 2);
+    QCOMPARE(markWith(d, only({C::Xbh}), makeBet({1, 5, 16, 20, 25, 33}), after), 2);
 
     f = only({C::HLT1});
     p.MatrixLine1 = {1, 3, {2, 2}};
     f.matrixRowIndex[0] = 0; // "--": a column
-    QCOMPARE(markWith(p, f, bet({3, 10, 20, 21, 22, 23})), 2);
+    QCOMPARE(markWith(p, f, makeBet({3, 10, 20, 21, 22, 23})), 2);
     f.matrixRowIndex[0] = 3; // a row: 15 … 21
-    QCOMPARE(markWith(p, f, bet({3, 10, 20, 21, 22, 23})), 2);
-    QCOMPARE(markWith(p, f, bet({3, 10, 16, 20, 21, 22})), 1);
+    QCOMPARE(markWith(p, f, makeBet({3, 10, 20, 21, 22, 23})), 2);
+    QCOMPARE(markWith(p, f, makeBet({3, 10, 16, 20, 21, 22})), 1);
 }
 
 void tst_FilterChain::gapsOfUnorderedReds()
@@ -666,11 +645,11 @@ void tst_FilterChain::gapsOfUnorderedReds()
     for (auto& gaps : p.AllowedGaps)
         gaps.fill(1);
     // A gap outside 1 … 28 fails: unsorted, repeated, or too wide.
-    QCOMPARE(markWith(p, only({C::Dis1}), bet({5, 3, 7, 8, 9, 10})), 1);
-    QCOMPARE(markWith(p, only({C::Dis2}), bet({1, 5, 5, 8, 9, 10})), 1);
-    QCOMPARE(markWith(p, only({C::Dis1}), bet({1, 30, 31, 32, 33, 2})), 1);
-    QCOMPARE(markWith(p, only({C::Dis1, C::Dis2, C::Dis3, C::Dis4}), bet({1, 29, 30, 31, 32, 2})), 2);
-    QCOMPARE(markWith(p, only({C::Dis5}), bet({1, 29, 30, 31, 32, 2})), 1);
+    QCOMPARE(markWith(p, only({C::Dis1}), makeBet({5, 3, 7, 8, 9, 10})), 1);
+    QCOMPARE(markWith(p, only({C::Dis2}), makeBet({1, 5, 5, 8, 9, 10})), 1);
+    QCOMPARE(markWith(p, only({C::Dis1}), makeBet({1, 30, 31, 32, 33, 2})), 1);
+    QCOMPARE(markWith(p, only({C::Dis1, C::Dis2, C::Dis3, C::Dis4}), makeBet({1, 29, 30, 31, 32, 2})), 2);
+    QCOMPARE(markWith(p, only({C::Dis5}), makeBet({1, 29, 30, 31, 32, 2})), 1);
     // Other measures take unsorted and repeated reds without reading outside their tables.
     FilterControls all;
     all.enabled.set();
@@ -680,7 +659,7 @@ void tst_FilterChain::gapsOfUnorderedReds()
     p.RemainderSumDivisor = p.RemainderOmissionDivisor = p.RemainderPatternDivisor = p.RemainderSequenceDivisor = 3;
     p.RemainderCount1.Divisor = p.RemainderCount2.Divisor = p.RemainderCount3.Divisor = 3;
     p.PositionDivisor.fill(4);
-    const Bet odd = bet({33, 33, 1, 1, 17, 2});
+    const Bet odd = makeBet({33, 33, 1, 1, 17, 2});
     QCOMPARE(FilterChain(p, all, fiveDraws(), s).mark(odd), reference::mark(odd, p, all, fiveDraws(), s));
 }
 
@@ -689,8 +668,8 @@ void tst_FilterChain::markRangeStopsAndReusesMarks()
     FilterParams p = paramsFor(fiveDraws());
     p.SumRange = {0, 60};
     const FilterChain chain(p, only({C::Sum}), fiveDraws(), matrixSchemes());
-    std::vector<Bet> bets{bet({1, 2, 3, 4, 5, 6}, 1), bet({1, 2, 3, 4, 5, 6}, 2), bet({20, 21, 22, 23, 24, 25}, 1),
-                          bet({1, 2, 3, 4, 5, 6}, 3)};
+    std::vector<Bet> bets{makeBet({1, 2, 3, 4, 5, 6}, 1), makeBet({1, 2, 3, 4, 5, 6}, 2), makeBet({20, 21, 22, 23, 24, 25}, 1),
+                          makeBet({1, 2, 3, 4, 5, 6}, 3)};
     std::vector<std::int32_t> marks(bets.size(), 7);
     QCOMPARE(chain.markRange(bets.data(), marks.data(), 0, 4), 4);
     QCOMPARE(marks, (std::vector<std::int32_t>{2, 2, 1, 2}));
@@ -722,7 +701,7 @@ void tst_FilterChain::longRangeKeepsMarksByRedPart()
     std::vector<Bet> bets;
     for (int round = 0; round < 24; ++round) {
         for (const auto& r : parts)
-            bets.push_back(bet(r, round % 16 + 1));
+            bets.push_back(makeBet(r, round % 16 + 1));
     }
     QVERIFY(bets.size() >= 70000);
     for (int set = 0; set < 4; ++set) {
@@ -746,5 +725,5 @@ void tst_FilterChain::longRangeKeepsMarksByRedPart()
     }
 }
 
-QTEST_GUILESS_MAIN(tst_FilterChain)
+TAVRIN_TEST_GUILESS_MAIN(tst_FilterChain)
 #include "tst_FilterChain.moc"

@@ -4,6 +4,8 @@
 #include "betting/filterTexts.h"
 #include "core/DrawHistory.h"
 #include "core/SchemeRecords.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/makeBet.h"
 
 #include <QTemporaryDir>
 #include <QThread>
@@ -13,21 +15,12 @@
 
 namespace {
 
-Bet bet(std::array<int, 6> reds, int blue)
-{
-    Bet b;
-    for (int i = 0; i < 6; ++i)
-        b.reds[std::size_t(i)] = std::uint8_t(reds[std::size_t(i)]);
-    b.blue = std::uint8_t(blue);
-    return b;
-}
-
 // Bet i has reds 1 … 5 and 6 + i % 28, and its blue is the mark a fake marker gives it plus 1.
 BetList numbered(int count, const std::function<int(int)>& markOf)
 {
     std::vector<Bet> bets;
     for (int i = 0; i < count; ++i)
-        bets.push_back(bet({1, 2, 3, 4, 5, 6 + i % 28}, markOf(i) + 1));
+        bets.push_back(makeBet({1, 2, 3, 4, 5, 6 + i % 28}, markOf(i) + 1));
     return BetList(std::move(bets));
 }
 
@@ -364,7 +357,7 @@ void tst_FilterRun::tokens()
     FakeEvaluator evaluator;
     evaluator.result = [](const ExpressionTokens&) { return QStringLiteral("1"); };
     FakeMarker marker;
-    BetList list(std::vector<Bet>{bet({1, 5, 12, 20, 28, 3}, 7), bet({2, 3, 4, 5, 6, 7}, 16)});
+    BetList list(std::vector<Bet>{makeBet({1, 5, 12, 20, 28, 3}, 7), makeBet({2, 3, 4, 5, 6, 7}, 16)});
     run(list, marker, &evaluator);
     QCOMPARE(evaluator.expressionsSet, 1);
     QCOMPARE(evaluator.expression, QStringLiteral("①+<AC>"));
@@ -458,7 +451,7 @@ void tst_FilterRun::expressionResults()
     FakeEvaluator evaluator;
     evaluator.result = [&](const ExpressionTokens&) { return result; };
     FakeMarker marker;
-    BetList list(std::vector<Bet>{bet({1, 2, 3, 4, 5, 6}, 3)});
+    BetList list(std::vector<Bet>{makeBet({1, 2, 3, 4, 5, 6}, 3)});
     const FilterRunOutcome out = run(list, marker, &evaluator);
     QCOMPARE(list.count(), qint64(kept ? 1 : 0));
     QCOMPARE(out.removed.count(), qint64(kept ? 0 : 1));
@@ -543,7 +536,7 @@ void tst_FilterRun::realChainOverWorkers()
     std::vector<Bet> bets;
     qint64 expectedKept = 0;
     for (int i = 0; i < 70000; ++i) {
-        const Bet b = bet({1 + i % 7, 8 + i % 5, 13 + i % 11, 24 + i % 3, 27 + i % 4, 31 + i % 3}, 1 + i % 16);
+        const Bet b = makeBet({1 + i % 7, 8 + i % 5, 13 + i % 11, 24 + i % 3, 27 + i % 4, 31 + i % 3}, 1 + i % 16);
         bets.push_back(b);
         expectedKept += chain.mark(b) == 2;
     }
@@ -554,5 +547,5 @@ void tst_FilterRun::realChainOverWorkers()
     QVERIFY(expectedKept > 0 && expectedKept < 70000);
 }
 
-QTEST_GUILESS_MAIN(tst_FilterRun)
+TAVRIN_TEST_GUILESS_MAIN(tst_FilterRun)
 #include "tst_FilterRun.moc"

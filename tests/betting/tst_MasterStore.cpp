@@ -1,4 +1,5 @@
 #include "betting/MasterStore.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -220,5 +221,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_MasterStore)
+TAVRIN_TEST_GUILESS_MAIN(tst_MasterStore)
 #include "tst_MasterStore.moc"

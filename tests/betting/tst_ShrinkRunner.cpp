@@ -1,4 +1,5 @@
 #include "betting/ShrinkRunner.h"
+#include "tests/support/TestMain.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -85,5 +86,5 @@ void tst_ShrinkRunner::castProgressComesFirst()
     QCOMPARE(arrived.last(), QStringLiteral("finished"));
 }
 
-QTEST_GUILESS_MAIN(tst_ShrinkRunner)
+TAVRIN_TEST_GUILESS_MAIN(tst_ShrinkRunner)
 #include "tst_ShrinkRunner.moc"

@@ -1,5 +1,6 @@
 #include "betting/UndoHistory.h"
 #include "betting/betTexts.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -12,7 +13,7 @@ Bet nthBet(int i)
                0};
 }
 
-BetList range(int first, int count)
+BetList betRange(int first, int count)
 {
     BetList list;
     for (int i = first; i < first + count; ++i)
@@ -50,7 +51,7 @@ private slots:
         QCOMPARE(history.pointCount(), 0);
         QVERIFY(!history.undoButtonEnabled());
 
-        BetList list = range(0, 40);
+        BetList list = betRange(0, 40);
         history.ResetUndoHistory(list);
         QCOMPARE(history.pointCount(), 1);
         QVERIFY(!history.undoButtonEnabled());
@@ -60,8 +61,8 @@ private slots:
 
         // Three steps, each keeping the first part of the list.
         for (int kept : {30, 20, 10}) {
-            const BetList removed = range(kept, list.count() - kept);
-            list = range(0, kept);
+            const BetList removed = betRange(kept, list.count() - kept);
+            list = betRange(0, kept);
             history.PushUndoPoint(list, removed);
         }
         QVERIFY(history.undoButtonEnabled());
@@ -80,7 +81,7 @@ private slots:
 
         // The next step after the rollback appends point 4.
         list = back.betList;
-        history.PushUndoPoint(range(0, 25), range(25, 5));
+        history.PushUndoPoint(betRange(0, 25), betRange(25, 5));
         QCOMPARE(history.pointCount(), 5);
         QCOMPARE(history.chooserLines().last(), QStringLiteral("第4次过滤后 [25]注"));
 
@@ -95,11 +96,11 @@ private slots:
     {
         FakeSnapshots conditions;
         UndoHistory history(conditions);
-        history.ResetUndoHistory(range(0, 10));
-        history.PushUndoPoint(range(0, 6), range(6, 4));
+        history.ResetUndoHistory(betRange(0, 10));
+        history.PushUndoPoint(betRange(0, 6), betRange(6, 4));
         QVERIFY(history.rollback(0, true, false).betList.isEmpty());
         const UndoHistory::Rollback killed = history.rollback(1, true, false);
-        QCOMPARE(killed.betList.toText(), range(6, 4).toText());
+        QCOMPARE(killed.betList.toText(), betRange(6, 4).toText());
         QVERIFY(!killed.conditionsLoaded);
         QVERIFY(conditions.restored.isEmpty());
     }
@@ -109,8 +110,8 @@ private slots:
         FakeSnapshots conditions;
         conditions.fail = true;
         UndoHistory history(conditions);
-        history.ResetUndoHistory(range(0, 10));
-        history.PushUndoPoint(range(0, 6), range(6, 4));
+        history.ResetUndoHistory(betRange(0, 10));
+        history.PushUndoPoint(betRange(0, 6), betRange(6, 4));
         const UndoHistory::Rollback back = history.rollback(0, false, true);
         QVERIFY(back.conditionsFailed);
         QCOMPARE(back.betList.count(), 10);
@@ -121,7 +122,7 @@ private slots:
     {
         EmptyConditionSnapshots conditions;
         UndoHistory history(conditions);
-        history.ResetUndoHistory(range(0, 3));
+        history.ResetUndoHistory(betRange(0, 3));
         QVERIFY(history.conditionsAt(0).isEmpty());
         QVERIFY(!history.rollback(0, false, true).conditionsFailed);
     }
@@ -175,7 +176,7 @@ private slots:
         QFETCH(int, candidates);
         QFETCH(int, pages);
         QFETCH(bool, controls);
-        const PartialRestore restore(range(0, 50 + candidates), range(0, 50));
+        const PartialRestore restore(betRange(0, 50 + candidates), betRange(0, 50));
         QCOMPARE(restore.candidateCount(), candidates);
         QCOMPARE(restore.pageCount(), pages);
         QCOMPARE(restore.pageControlsEnabled(), controls);
@@ -201,8 +202,8 @@ private slots:
 
     void marksAcrossPages()
     {
-        const BetList list = range(0, 10);
-        PartialRestore restore(range(0, 260), list);
+        const BetList list = betRange(0, 10);
+        PartialRestore restore(betRange(0, 260), list);
         QCOMPARE(restore.candidateCount(), 250);
         QCOMPARE(restore.pageLines(2).size(), 50);
         QCOMPARE(restore.pageLines(1).first(), formatBetLine(nthBet(110)));
@@ -230,10 +231,10 @@ private slots:
         QCOMPARE(alone.text(0), formatBetLine(nthBet(10)));
 
         // Nothing chosen: the list stays as it is, storage and all.
-        const PartialRestore none(range(0, 20), list);
+        const PartialRestore none(betRange(0, 20), list);
         QVERIFY(none.restore(list, false).sharesStorageWith(list));
     }
 };
 
-QTEST_GUILESS_MAIN(tst_UndoHistory)
+TAVRIN_TEST_GUILESS_MAIN(tst_UndoHistory)
 #include "tst_UndoHistory.moc"

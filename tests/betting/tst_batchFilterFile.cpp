@@ -1,5 +1,6 @@
 #include "betting/batchFilterFile.h"
 #include "platform/Gbk.h"
+#include "tests/support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -109,5 +110,5 @@ void tst_batchFilterFile::failedWrite()
     QVERIFY(!writeBatchFilterFile(m_dir.filePath(QStringLiteral("no/such/folder/x.txt")), {}));
 }
 
-QTEST_GUILESS_MAIN(tst_batchFilterFile)
+TAVRIN_TEST_GUILESS_MAIN(tst_batchFilterFile)
 #include "tst_batchFilterFile.moc"

@@ -1,4 +1,5 @@
 #include "betting/betListCommands.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -101,5 +102,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_betListCommands)
+TAVRIN_TEST_GUILESS_MAIN(tst_betListCommands)
 #include "tst_betListCommands.moc"

@@ -3,6 +3,8 @@
 
 #include "core/Constants.h"
 #include "platform/Gbk.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/fileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +14,7 @@
 
 namespace {
 
-Bet makeBet(std::initializer_list<int> reds, int blue)
+Bet listedBet(std::initializer_list<int> reds, int blue)
 {
     Bet bet;
     int i = 0;
@@ -26,12 +28,6 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString textOf(const std::vector<Bet>& bets)
@@ -229,7 +225,7 @@ private slots:
         std::vector<Bet> expected;
         const char* const ends[] = {"\r\n", "\n", "\r"};
         while (bytes.size() < 9 * 1024 * 1024 + 17) {
-            const Bet bet = makeBet({int(1 + random.bounded(33)), int(1 + random.bounded(33)), 3, 4, 5, 6},
+            const Bet bet = listedBet({int(1 + random.bounded(33)), int(1 + random.bounded(33)), 3, 4, 5, 6},
                                     int(1 + random.bounded(16)));
             expected.push_back(bet);
             const QByteArray text = formatBetLine(bet).toLatin1();
@@ -249,7 +245,7 @@ private slots:
         const QString path = fileWith(QStringLiteral("merge.txt"), "1 2 3 4 5 6 7\r\n8 9 10 11 12 13 1\r\n"
                                                                    "1 2 3 4 5 6 7\r\n");
         BetList list;
-        list.append(makeBet({20, 21, 22, 23, 24, 25}, 2));
+        list.append(listedBet({20, 21, 22, 23, 24, 25}, 2));
         BetListMerge first = mergeBetListFile(list, path, true);
         QVERIFY(!first.error);
         QCOMPARE(first.merged.toText(), QStringLiteral("20-21-22-23-24-25+02\n01-02-03-04-05-06+07\n"
@@ -277,7 +273,7 @@ private slots:
         // Few numbers, many repeats, in the present list as well as the file.
         QRandomGenerator random(3);
         auto randomBet = [&] {
-            return makeBet({int(1 + random.bounded(3)), int(1 + random.bounded(3)), 1, 1, 1, 1},
+            return listedBet({int(1 + random.bounded(3)), int(1 + random.bounded(3)), 1, 1, 1, 1},
                            int(1 + random.bounded(3)));
         };
         BetList present;
@@ -303,7 +299,7 @@ private slots:
     void mergeBadLineTakesNothing()
     {
         BetList list;
-        list.append(makeBet({1, 2, 3, 4, 5, 6}, 7));
+        list.append(listedBet({1, 2, 3, 4, 5, 6}, 7));
         QList<qint64> progress;
         const QString path = fileWith(QStringLiteral("badmerge.txt"), "1 2 3 4 5 6\r\n1 2 3 4 5 6 17\r\n");
         const BetListMerge merge = mergeBetListFile(list, path, true, [&](qint64 i) { progress.append(i); });
@@ -328,8 +324,8 @@ private slots:
     void save()
     {
         BetList list;
-        list.append(makeBet({6, 5, 4, 3, 2, 1}, 9));
-        list.append(makeBet({6, 5, 4, 3, 2, 1}, 9));
+        list.append(listedBet({6, 5, 4, 3, 2, 1}, 9));
+        list.append(listedBet({6, 5, 4, 3, 2, 1}, 9));
         const QString path = m_dir.filePath(QStringLiteral("saved.txt"));
         QVERIFY(writeBetListFile(path, list));
         QCOMPARE(fileBytes(path), QByteArray("06-05-04-03-02-01+09\r\n06-05-04-03-02-01+09\r\n"));
@@ -343,7 +339,7 @@ private slots:
         const QString app = appDir.path() + u'/';
         // A file named temp stands where the folder should be.
         QVERIFY(writeBytes(app + QStringLiteral("temp"), "x"));
-        const std::vector<Bet> dropped{makeBet({1, 2, 3, 4, 5, 6}, 7)};
+        const std::vector<Bet> dropped{listedBet({1, 2, 3, 4, 5, 6}, 7)};
         const QString path = app + QStringLiteral("temp/Deleted.txt");
         QCOMPARE(writeDeletedBets(app, dropped), Tavrin::WriteFailedText + QDir::toNativeSeparators(path));
         QCOMPARE(writeDeletedBets(app, {}), QString());
@@ -388,9 +384,9 @@ private slots:
         QFETCH(bool, redsOnly);
         QFETCH(QByteArray, bytes);
         BetList list;
-        list.append(makeBet({1, 2, 3, 4, 5, 6}, 7));
-        list.append(makeBet({8, 9, 10, 11, 12, 13}, 16));
-        list.append(makeBet({1, 2, 3, 4, 5, 6}, 7));
+        list.append(listedBet({1, 2, 3, 4, 5, 6}, 7));
+        list.append(listedBet({8, 9, 10, 11, 12, 13}, 16));
+        list.append(listedBet({1, 2, 3, 4, 5, 6}, 7));
         const QString path = m_dir.filePath(QStringLiteral("export.txt"));
         QVERIFY(ExportBetListFormatted(list, exportSeparator(red), exportSeparator(blue), perLine, redsOnly, path));
         QCOMPARE(fileBytes(path), bytes);
@@ -409,5 +405,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_betListFile)
+TAVRIN_TEST_GUILESS_MAIN(tst_betListFile)
 #include "tst_betListFile.moc"

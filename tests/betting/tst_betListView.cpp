@@ -1,5 +1,6 @@
 #include "betting/PageNumberModel.h"
 #include "betting/betListView.h"
+#include "tests/support/TestMain.h"
 
 #include <QAbstractItemModelTester>
 #include <QtTest>
@@ -7,7 +8,7 @@
 namespace {
 
 // Bet i (0-based) of a test list: reds 1-6, blue 1-16 and the rest of i spread over the reds.
-Bet nthBet(int i)
+Bet pagedBet(int i)
 {
     Bet bet{{1, 2, 3, 4, 5, 6}, std::uint8_t(1 + i % 16), 0};
     bet.reds[0] = std::uint8_t(1 + (i / 16) % 33);
@@ -19,7 +20,7 @@ BetList listOf(int count)
 {
     BetList list;
     for (int i = 0; i < count; ++i)
-        list.append(nthBet(i));
+        list.append(pagedBet(i));
     return list;
 }
 
@@ -91,8 +92,8 @@ private slots:
         QCOMPARE(shownPage.statusText, status);
         const QStringList lines = betListPageLines(list, shownPage);
         QCOMPARE(lines.size(), shown);
-        QCOMPARE(lines.first(), formatBetLine(nthBet(first)));
-        QCOMPARE(lines.last(), formatBetLine(nthBet(first + shown - 1)));
+        QCOMPARE(lines.first(), formatBetLine(pagedBet(first)));
+        QCOMPARE(lines.last(), formatBetLine(pagedBet(first + shown - 1)));
     }
 
     void pageButtons_data()
@@ -150,8 +151,8 @@ private slots:
         const BetListPage page = betListPage(300, 2, 3);
         QStringList lines = betListPageLines(list, page);
         lines[7] = QStringLiteral("  ") + lines[7] + QStringLiteral(" ");
-        const QString expected = formatBetLine(nthBet(103)) + u'\n' + formatBetLine(nthBet(107)) + u'\n' +
-                                 formatBetLine(nthBet(150)) + u'\n';
+        const QString expected = formatBetLine(pagedBet(103)) + u'\n' + formatBetLine(pagedBet(107)) + u'\n' +
+                                 formatBetLine(pagedBet(150)) + u'\n';
         QCOMPARE(copiedBetsText(lines, {50, 3, 7}), expected);
         QCOMPARE(copiedBetsText(lines, {}), QString());
         QCOMPARE(copiedBetsText({QStringLiteral("01-02-03-04-05-06+07")}, {0}, true),
@@ -234,5 +235,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_betListView)
+TAVRIN_TEST_GUILESS_MAIN(tst_betListView)
 #include "tst_betListView.moc"

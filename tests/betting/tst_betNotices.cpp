@@ -1,6 +1,7 @@
 #include "betting/betNotices.h"
 
 #include "core/Constants.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QtTest>
@@ -47,5 +48,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_betNotices)
+TAVRIN_TEST_GUILESS_MAIN(tst_betNotices)
 #include "tst_betNotices.moc"

@@ -1,10 +1,11 @@
 #include "betting/blueReplace.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
 namespace {
 
-Bet bet(std::uint8_t first, std::uint8_t blue)
+Bet betWithFirst(std::uint8_t first, std::uint8_t blue)
 {
     return Bet{{first, 10, 20, 25, 30, 33}, blue, 0};
 }
@@ -37,8 +38,8 @@ private slots:
         QFETCH(QString, to);
         BetList bets;
         if (firstBlue) {
-            bets.append(bet(1, std::uint8_t(firstBlue)));
-            bets.append(bet(2, 3));
+            bets.append(betWithFirst(1, std::uint8_t(firstBlue)));
+            bets.append(betWithFirst(2, 3));
         }
         const QStringList entries = blueEntries();
         QCOMPARE(entries.size(), 16);
@@ -64,7 +65,7 @@ private slots:
 
     void replace()
     {
-        const BetList bets(std::vector<Bet>{bet(1, 1), bet(1, 2), bet(5, 1), bet(6, 3)});
+        const BetList bets(std::vector<Bet>{betWithFirst(1, 1), betWithFirst(1, 2), betWithFirst(5, 1), betWithFirst(6, 3)});
         const BetList replaced = replaceBlue(bets, 1, 2);
         // Bets that become equal both stay; the list given is left as it was.
         QCOMPARE(replaced.toText(), QStringLiteral("01-10-20-25-30-33+02\n01-10-20-25-30-33+02\n"
@@ -89,7 +90,7 @@ private slots:
     {
         QFETCH(QList<int>, ticked);
         QFETCH(QStringList, added);
-        const BetList bets(std::vector<Bet>{bet(1, 3), bet(2, 5), bet(7, 3)});
+        const BetList bets(std::vector<Bet>{betWithFirst(1, 3), betWithFirst(2, 5), betWithFirst(7, 3)});
         const BetList result = addBlues(bets, 3, ticked);
         QString expected = bets.toText();
         for (const QString& text : added)
@@ -99,5 +100,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_blueReplace)
+TAVRIN_TEST_GUILESS_MAIN(tst_blueReplace)
 #include "tst_blueReplace.moc"

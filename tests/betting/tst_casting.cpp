@@ -1,11 +1,12 @@
 #include "betting/castTexts.h"
 #include "betting/casting.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
 namespace {
 
-std::vector<int> range(int first, int last)
+std::vector<int> numbersFrom(int first, int last)
 {
     std::vector<int> numbers;
     for (int n = first; n <= last; ++n)
@@ -65,7 +66,7 @@ void tst_casting::typeCaptions()
 
 void tst_casting::fullCast()
 {
-    const CastOutcome one = castFull({range(1, 6), {1}});
+    const CastOutcome one = castFull({numbersFrom(1, 6), {1}});
     QCOMPARE(one.betList.toText(), QStringLiteral("01-02-03-04-05-06+01\n"));
     QCOMPARE(one.statusText, QStringLiteral("完全组号投注共1注，需2元。"));
     QVERIFY(one.message.isEmpty());
@@ -73,7 +74,7 @@ void tst_casting::fullCast()
     QVERIFY(*states.Btn_Filter && *states.Btn_Shrin && *states.Menu_CastListCopy && *states.PopM_ListCopy);
     QVERIFY(!states.PopM_Delete);
 
-    const CastOutcome seven = castFull({range(1, 7), {3, 9}});
+    const CastOutcome seven = castFull({numbersFrom(1, 7), {3, 9}});
     QCOMPARE(seven.betList.count(), 14);
     QCOMPARE(seven.statusText, QStringLiteral("完全组号投注共14注，需28元。"));
     QCOMPARE(line(seven.betList, 0), QStringLiteral("01-02-03-04-05-06+03"));
@@ -96,7 +97,7 @@ void tst_casting::fullCastGroupsByBlue()
         QCOMPARE(b.reds, parts[std::size_t(i % qint64(parts.size()))].reds);
     }
     QVERIFY(std::is_sorted(parts.begin(), parts.end(), [](const Bet& a, const Bet& b) { return a.reds < b.reds; }));
-    QVERIFY(castFull({range(1, 5), {1}}).betList.isEmpty());
+    QVERIFY(castFull({numbersFrom(1, 5), {1}}).betList.isEmpty());
 }
 
 void tst_casting::shrinkWarning_data()
@@ -127,7 +128,7 @@ void tst_casting::shrinkWarning()
 void tst_casting::shrunkCast()
 {
     // 10 reds: 210 red parts, 保5 keeps 19 of them; with two blues the kept parts repeat per blue.
-    const CastOutcome outcome = castShrunk({range(1, 10), {4, 12}}, 5);
+    const CastOutcome outcome = castShrunk({numbersFrom(1, 10), {4, 12}}, 5);
     QCOMPARE(outcome.betList.count(), 38);
     QCOMPARE(outcome.statusText,
              QStringLiteral("完全组号投注共420注，需840元。　缩水后剩余38注，需76元，缩水比：38/420"));
@@ -137,8 +138,8 @@ void tst_casting::shrunkCast()
         QCOMPARE(outcome.betList.at(i).reds, outcome.betList.at(i + 19).reds);
     }
     // The middle red part comes first.
-    QCOMPARE(outcome.betList.at(0).reds, combineReds(range(1, 10))[105].reds);
-    QCOMPARE(castShrunk({range(1, 10), {1}}, 4).betList.count(), 5);
+    QCOMPARE(outcome.betList.at(0).reds, combineReds(numbersFrom(1, 10))[105].reds);
+    QCOMPARE(castShrunk({numbersFrom(1, 10), {1}}, 4).betList.count(), 5);
     QCOMPARE(castShrinkingText(4), QStringLiteral("进行保4缩水中..."));
     QCOMPARE(castShrinkingText(5), QStringLiteral("进行保5缩水中..."));
 }
@@ -221,7 +222,7 @@ void tst_casting::matrixBadLines()
 {
     QFETCH(QString, formula);
     QFETCH(QString, named);
-    const CastOutcome outcome = castMatrix({range(1, 9), {1, 2, 3}}, matrixFormulaKey(9, 6, 5), formula);
+    const CastOutcome outcome = castMatrix({numbersFrom(1, 9), {1, 2, 3}}, matrixFormulaKey(9, 6, 5), formula);
     QVERIFY(outcome.betList.isEmpty());
     QCOMPARE(outcome.message, matrixBadLineMessage(named, 9));
     QVERIFY(outcome.message.contains(QStringLiteral("“") + named + QStringLiteral("”")));
@@ -233,7 +234,7 @@ void tst_casting::matrixBadLines()
 
 void tst_casting::matrixNoFormula()
 {
-    const CastOutcome outcome = castMatrix({range(1, 9), {1}}, QString(), TwelveLines);
+    const CastOutcome outcome = castMatrix({numbersFrom(1, 9), {1}}, QString(), TwelveLines);
     QVERIFY(outcome.betList.isEmpty());
     QCOMPARE(outcome.statusText, QStringLiteral("未选择矩阵公式！"));
 
@@ -328,7 +329,7 @@ void tst_casting::progressTexts()
     QFETCH(int, type);
     QFETCH(InjectionChoice, choice);
     QFETCH(QStringList, texts);
-    const CastPicks picks{range(10, 17), {2, 9, 16}};
+    const CastPicks picks{numbersFrom(10, 17), {2, 9, 16}};
     QStringList shown;
     const CastProgress record = [&shown](const QString& text) { shown << text; };
     switch (CastType(type)) {
@@ -348,5 +349,5 @@ void tst_casting::progressTexts()
     QCOMPARE(shown, texts);
 }
 
-QTEST_GUILESS_MAIN(tst_casting)
+TAVRIN_TEST_GUILESS_MAIN(tst_casting)
 #include "tst_casting.moc"

@@ -2,6 +2,8 @@
 #include "betting/filterTexts.h"
 #include "core/DrawHistory.h"
 #include "core/SchemeRecords.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/drawFixtures.h"
 
 #include <QtTest>
 
@@ -41,24 +43,7 @@ public:
     }
 };
 
-DrawRecord draw(int period, std::array<int, 6> reds, int blue)
-{
-    return DrawRecord{period, reds[0], reds[1], reds[2], reds[3], reds[4], reds[5], blue};
-}
-
-const DrawHistoryData& fiveDraws()
-{
-    static const DrawHistoryData h = DrawHistoryData::build({
-        draw(2024001, {1, 5, 12, 20, 28, 33}, 3),
-        draw(2024002, {2, 6, 13, 21, 29, 30}, 4),
-        draw(2024003, {3, 7, 14, 22, 25, 31}, 5),
-        draw(2024004, {4, 8, 15, 23, 26, 32}, 6),
-        draw(2024005, {5, 12, 16, 24, 27, 33}, 7),
-    });
-    return h;
-}
-
-UserSchemes schemes()
+UserSchemes collectSchemes()
 {
     UserSchemes s;
     HLTFilter m;
@@ -77,7 +62,7 @@ UserSchemes schemes()
 
 CollectedConditions collect(const FakeReader& r)
 {
-    return CollectFilterConditions(r, fiveDraws(), schemes());
+    return CollectFilterConditions(r, fiveDraws(), collectSchemes());
 }
 
 QString text(const CollectedConditions& c, const char* editor)
@@ -424,5 +409,5 @@ void tst_collectFilterConditions::controlsForTheWorkers()
     QCOMPARE(c.toleranceMin, QStringLiteral(" 2 "));
 }
 
-QTEST_GUILESS_MAIN(tst_collectFilterConditions)
+TAVRIN_TEST_GUILESS_MAIN(tst_collectFilterConditions)
 #include "tst_collectFilterConditions.moc"

@@ -5,6 +5,7 @@
 #include "platform/Gbk.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/PeakMemory.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -685,5 +686,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_conditionFile)
+TAVRIN_TEST_GUILESS_MAIN(tst_conditionFile)
 #include "tst_conditionFile.moc"

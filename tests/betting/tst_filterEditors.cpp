@@ -1,4 +1,5 @@
 #include "betting/filterEditors.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -100,5 +101,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_filterEditors)
+TAVRIN_TEST_GUILESS_MAIN(tst_filterEditors)
 #include "tst_filterEditors.moc"

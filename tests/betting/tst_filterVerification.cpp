@@ -9,6 +9,7 @@
 #include "platform/Gbk.h"
 #include "tests/support/PeakMemory.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -745,5 +746,5 @@ void tst_filterVerification::matchesTheFilterOnStoredDraws()
     QVERIFY(verdicts[int(Verdict::Failed)] > total / 10);
 }
 
-QTEST_GUILESS_MAIN(tst_filterVerification)
+TAVRIN_TEST_GUILESS_MAIN(tst_filterVerification)
 #include "tst_filterVerification.moc"

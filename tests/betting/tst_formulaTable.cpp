@@ -1,4 +1,5 @@
 #include "betting/formulaTable.h"
+#include "tests/support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -192,5 +193,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_formulaTable)
+TAVRIN_TEST_GUILESS_MAIN(tst_formulaTable)
 #include "tst_formulaTable.moc"

@@ -1,4 +1,5 @@
 #include "betting/masterManager.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -55,5 +56,5 @@ void TestMasterManager::lineCount()
     QCOMPARE(masterLineCount(text), lines);
 }
 
-QTEST_GUILESS_MAIN(TestMasterManager)
+TAVRIN_TEST_GUILESS_MAIN(TestMasterManager)
 #include "tst_masterManager.moc"

@@ -1,6 +1,7 @@
 #include "betting/pasteMenus.h"
 #include "core/DrawHistory.h"
 #include "core/SchemeRecords.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -151,5 +152,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_pasteMenus)
+TAVRIN_TEST_GUILESS_MAIN(tst_pasteMenus)
 #include "tst_pasteMenus.moc"

@@ -3,6 +3,8 @@
 
 #include "platform/Gbk.h"
 #include "tests/support/PeakMemory.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/fileBytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,12 +18,6 @@ NumberSet setOf(std::initializer_list<int> numbers)
     for (int n : numbers)
         set.set(n);
     return set;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -263,5 +259,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_picks)
+TAVRIN_TEST_GUILESS_MAIN(tst_picks)
 #include "tst_picks.moc"

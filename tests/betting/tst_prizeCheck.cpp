@@ -1,4 +1,5 @@
 #include "betting/prizeCheck.h"
+#include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -7,7 +8,7 @@
 
 namespace {
 
-Bet bet(std::array<std::uint8_t, 6> reds, std::uint8_t blue)
+Bet packedBet(std::array<std::uint8_t, 6> reds, std::uint8_t blue)
 {
     return Bet{reds, blue, 0};
 }
@@ -66,9 +67,9 @@ private slots:
                 QTest::addRow("%d reds%s", hits, blue ? " and blue" : "")
                     << betWithHits(hits, blue) << expected[hits][blue];
         // Loaded bets keep repeated reds: each drawn red counts once.
-        QTest::newRow("one red six times and blue") << bet({1, 1, 1, 1, 1, 1}, 7) << 6;
-        QTest::newRow("three reds twice") << bet({1, 1, 2, 2, 3, 3}, 8) << 0;
-        QTest::newRow("reds in their own order") << bet({6, 5, 4, 3, 2, 1}, 7) << 1;
+        QTest::newRow("one red six times and blue") << packedBet({1, 1, 1, 1, 1, 1}, 7) << 6;
+        QTest::newRow("three reds twice") << packedBet({1, 1, 2, 2, 3, 3}, 8) << 0;
+        QTest::newRow("reds in their own order") << packedBet({6, 5, 4, 3, 2, 1}, 7) << 1;
     }
     void levels()
     {
@@ -85,7 +86,7 @@ private slots:
         PrizeDraw d;
         d.reds = {1, 9, 12, 20, 25, 30};
         d.blue = 5;
-        const PrizeCheckResult result = checkPrizes(BetList(std::vector<Bet>{bet({1, 1, 1, 1, 1, 1}, 5)}), d);
+        const PrizeCheckResult result = checkPrizes(BetList(std::vector<Bet>{packedBet({1, 1, 1, 1, 1, 1}, 5)}), d);
         QCOMPARE(result.count(1), 0);
         QCOMPARE(result.count(6), 1);
     }
@@ -135,7 +136,7 @@ private slots:
         for (int i = 0; i < winners; ++i) {
             for (int k = 0; k < i % 3; ++k)
                 bets.push_back(betWithHits(3, false));
-            Bet b = bet({20, 21, 22, 23, 24, std::uint8_t(1 + i % 33)}, 7);
+            Bet b = packedBet({20, 21, 22, 23, 24, std::uint8_t(1 + i % 33)}, 7);
             b.reds[0] = std::uint8_t(7 + i % 13);
             bets.push_back(b);
             texts << formatBetLine(b);
@@ -217,5 +218,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_prizeCheck)
+TAVRIN_TEST_GUILESS_MAIN(tst_prizeCheck)
 #include "tst_prizeCheck.moc"

@@ -1,6 +1,7 @@
 #include "betting/redCounts.h"
 
 #include "platform/Gbk.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,7 +11,7 @@ namespace {
 
 using CountMap = QMap<int, qint64>;
 
-Bet bet(std::array<std::uint8_t, 6> reds, std::uint8_t blue)
+Bet countedBet(std::array<std::uint8_t, 6> reds, std::uint8_t blue)
 {
     return Bet{reds, blue, 0};
 }
@@ -33,7 +34,7 @@ QList<int> numbers(const RedCountOrder& order)
     return list;
 }
 
-QList<int> range(int first, int last)
+QList<int> listFrom(int first, int last)
 {
     QList<int> list;
     for (int n = first; n <= last; ++n)
@@ -50,14 +51,14 @@ class tst_redCounts : public QObject
 private slots:
     void oneBet()
     {
-        const BetList bets(std::vector<Bet>{bet({1, 2, 3, 4, 5, 6}, 7)});
+        const BetList bets(std::vector<Bet>{countedBet({1, 2, 3, 4, 5, 6}, 7)});
         QVERIFY(redCountTargetValid(RedCountTarget::BetList, bets, {}));
         const RedCountRun run = countRedTarget(RedCountTarget::BetList, bets, {});
         QCOMPARE(run.status, RedCountRun::Status::Ok);
         QVERIFY(!redCountRunNotice(run, {}));
         QCOMPARE(nonZero(run.counts), (QMap<int, qint64>{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}}));
-        QCOMPARE(numbers(redCountsByCount(run.counts)), range(1, 33));
-        QCOMPARE(numbers(redCountsByNumber(run.counts)), range(1, 33));
+        QCOMPARE(numbers(redCountsByCount(run.counts)), listFrom(1, 33));
+        QCOMPARE(numbers(redCountsByNumber(run.counts)), listFrom(1, 33));
     }
 
     void emptyListOrMissingFile_data()
@@ -116,9 +117,9 @@ private slots:
     {
         // Bets with a red out of bounds follow the rule of their text: 00-02-03-04-05-06+07 has six numbers, the
         // blue among them.
-        const std::vector<Bet> bets{bet({1, 2, 3, 4, 5, 6}, 7),   bet({0, 2, 3, 4, 5, 6}, 7),
-                                    bet({0, 2, 3, 4, 5, 6}, 0),   bet({34, 40, 3, 4, 5, 6}, 7),
-                                    bet({9, 9, 9, 33, 33, 1}, 1), bet({2, 3, 5, 7, 11, 13}, 16)};
+        const std::vector<Bet> bets{countedBet({1, 2, 3, 4, 5, 6}, 7),   countedBet({0, 2, 3, 4, 5, 6}, 7),
+                                    countedBet({0, 2, 3, 4, 5, 6}, 0),   countedBet({34, 40, 3, 4, 5, 6}, 7),
+                                    countedBet({9, 9, 9, 33, 33, 1}, 1), countedBet({2, 3, 5, 7, 11, 13}, 16)};
         RedCounts fromTexts;
         for (const Bet& b : bets)
             countLineReds(formatBetLine(b), fromTexts);
@@ -171,12 +172,12 @@ private slots:
     {
         QTest::addColumn<CountMap>("counts");
         QTest::addColumn<QList<int>>("order");
-        QTest::newRow("none") << CountMap{} << range(1, 33);
+        QTest::newRow("none") << CountMap{} << listFrom(1, 33);
         // Equal counts are never exchanged with each other, but an exchange with a larger count moves them.
-        QTest::newRow("third largest") << CountMap{{1, 1}, {2, 1}, {3, 2}} << QList<int>{3, 2, 1} + range(4, 33);
-        QTest::newRow("only the last") << CountMap{{33, 5}} << QList<int>{33} + range(2, 32) + QList<int>{1};
+        QTest::newRow("third largest") << CountMap{{1, 1}, {2, 1}, {3, 2}} << QList<int>{3, 2, 1} + listFrom(4, 33);
+        QTest::newRow("only the last") << CountMap{{33, 5}} << QList<int>{33} + listFrom(2, 32) + QList<int>{1};
         QTest::newRow("descending") << CountMap{{4, 9}, {17, 7}, {2, 8}}
-                                    << QList<int>{4, 2, 17, 1} + range(5, 16) + QList<int>{3} + range(18, 33);
+                                    << QList<int>{4, 2, 17, 1} + listFrom(5, 16) + QList<int>{3} + listFrom(18, 33);
     }
     void exchangeSort()
     {
@@ -222,5 +223,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_redCounts)
+TAVRIN_TEST_GUILESS_MAIN(tst_redCounts)
 #include "tst_redCounts.moc"

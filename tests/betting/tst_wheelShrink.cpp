@@ -1,6 +1,7 @@
 #include "betting/castTexts.h"
 #include "betting/casting.h"
 #include "betting/wheelShrink.h"
+#include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -9,7 +10,7 @@
 
 namespace {
 
-Bet bet(std::initializer_list<int> reds, int blue = 1)
+Bet wheelBet(std::initializer_list<int> reds, int blue = 1)
 {
     Bet b;
     std::size_t i = 0;
@@ -54,7 +55,7 @@ std::vector<std::uint8_t> plainShrink(const std::vector<Bet>& bets, int M)
     return keep;
 }
 
-std::vector<int> firstReds(int r)
+std::vector<int> firstRedNumbers(int r)
 {
     std::vector<int> reds;
     for (int n = 1; n <= r; ++n)
@@ -105,26 +106,26 @@ void tst_wheelShrink::smallLists_data()
     QTest::addColumn<int>("M");
     QTest::addColumn<QString>("kept");
 
-    const Bet a = bet({1, 2, 3, 4, 5, 6});
+    const Bet a = wheelBet({1, 2, 3, 4, 5, 6});
     QTest::newRow("one bet") << std::vector<Bet>{a} << 5 << "01-02-03-04-05-06+01";
     QTest::newRow("two bets: the second is kept first")
-        << std::vector<Bet>{a, bet({1, 2, 3, 4, 5, 7})} << 5 << "01-02-03-04-05-07+01";
-    QTest::newRow("blues only differ") << std::vector<Bet>{bet({1, 2, 3, 4, 5, 6}, 1), bet({1, 2, 3, 4, 5, 6}, 2),
-                                                           bet({1, 2, 3, 4, 5, 6}, 3)}
+        << std::vector<Bet>{a, wheelBet({1, 2, 3, 4, 5, 7})} << 5 << "01-02-03-04-05-07+01";
+    QTest::newRow("blues only differ") << std::vector<Bet>{wheelBet({1, 2, 3, 4, 5, 6}, 1), wheelBet({1, 2, 3, 4, 5, 6}, 2),
+                                                           wheelBet({1, 2, 3, 4, 5, 6}, 3)}
                                        << 5 << "01-02-03-04-05-06+02";
     QTest::newRow("M 4, three shared: both stay")
-        << std::vector<Bet>{a, bet({1, 2, 3, 7, 8, 9})} << 4 << "01-02-03-07-08-09+01 01-02-03-04-05-06+01";
+        << std::vector<Bet>{a, wheelBet({1, 2, 3, 7, 8, 9})} << 4 << "01-02-03-07-08-09+01 01-02-03-04-05-06+01";
     QTest::newRow("M 4, four shared: the second stays")
-        << std::vector<Bet>{a, bet({1, 2, 3, 4, 8, 9})} << 4 << "01-02-03-04-08-09+01";
+        << std::vector<Bet>{a, wheelBet({1, 2, 3, 4, 8, 9})} << 4 << "01-02-03-04-08-09+01";
     QTest::newRow("M 5, four shared: both stay")
-        << std::vector<Bet>{a, bet({1, 2, 3, 4, 8, 9})} << 5 << "01-02-03-04-08-09+01 01-02-03-04-05-06+01";
+        << std::vector<Bet>{a, wheelBet({1, 2, 3, 4, 8, 9})} << 5 << "01-02-03-04-08-09+01 01-02-03-04-05-06+01";
     QTest::newRow("reds in another order share all six")
-        << std::vector<Bet>{bet({6, 5, 4, 3, 2, 1}), a} << 5 << "01-02-03-04-05-06+01";
+        << std::vector<Bet>{wheelBet({6, 5, 4, 3, 2, 1}), a} << 5 << "01-02-03-04-05-06+01";
     // A kept red held twice counts twice: 01 01 02 03 04 09 shares 01,01,02,03,04 = five with the candidate.
     QTest::newRow("repeated kept red counts per position")
-        << std::vector<Bet>{bet({1, 2, 3, 4, 7, 8}), bet({1, 1, 2, 3, 4, 9})} << 5 << "01-01-02-03-04-09+01";
+        << std::vector<Bet>{wheelBet({1, 2, 3, 4, 7, 8}), wheelBet({1, 1, 2, 3, 4, 9})} << 5 << "01-01-02-03-04-09+01";
     QTest::newRow("repeated candidate red counts once")
-        << std::vector<Bet>{bet({1, 1, 2, 3, 4, 9}), bet({1, 2, 3, 4, 7, 8})} << 5
+        << std::vector<Bet>{wheelBet({1, 1, 2, 3, 4, 9}), wheelBet({1, 2, 3, 4, 7, 8})} << 5
         << "01-02-03-04-07-08+01 01-01-02-03-04-09+01";
     QTest::newRow("empty") << std::vector<Bet>{} << 5 << "";
 }
@@ -155,7 +156,7 @@ void tst_wheelShrink::castCounts()
     QFETCH(int, reds);
     QFETCH(int, five);
     QFETCH(int, four);
-    const RedParts parts = combineReds(firstReds(reds));
+    const RedParts parts = combineReds(firstRedNumbers(reds));
     const qint64 n = qint64(parts.size());
     for (auto [M, expected] : {std::pair{5, five}, std::pair{4, four}}) {
         const auto keep = shrinkKeepFlags(parts.data(), n, M);
@@ -167,7 +168,7 @@ void tst_wheelShrink::promiseHoldsForEveryCast()
 {
     // Any six reds that hit a bet of the list fully are that bet's reds; some kept bet must hold M of them.
     for (int reds = 7; reds <= 20; ++reds) {
-        const RedParts parts = combineReds(firstReds(reds));
+        const RedParts parts = combineReds(firstRedNumbers(reds));
         for (int M : {4, 5}) {
             const auto keep = shrinkKeepFlags(parts.data(), qint64(parts.size()), M);
             std::vector<std::uint64_t> kept;
@@ -209,7 +210,7 @@ void tst_wheelShrink::agreesWithThePlainRuleOnLoadedLists()
 
 void tst_wheelShrink::workersGiveTheSameResult()
 {
-    CastPicks picks{firstReds(20), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}}; // several blocks
+    CastPicks picks{firstRedNumbers(20), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}}; // several blocks
     const std::vector<Bet> bets = addBluesOuter(combineReds(picks.reds), picks.blues);
     for (int M : {4, 5}) {
         const auto one = shrinkKeepFlags(bets.data(), qint64(bets.size()), M, 1);
@@ -220,9 +221,9 @@ void tst_wheelShrink::workersGiveTheSameResult()
 
 void tst_wheelShrink::removedBetsAreTheDroppedInOldOrder()
 {
-    const Bet a = bet({1, 2, 3, 4, 5, 6});
-    const Bet b = bet({10, 11, 12, 13, 14, 15});
-    const Bet c = bet({1, 2, 3, 4, 5, 7});
+    const Bet a = wheelBet({1, 2, 3, 4, 5, 6});
+    const Bet b = wheelBet({10, 11, 12, 13, 14, 15});
+    const Bet c = wheelBet({1, 2, 3, 4, 5, 7});
 
     ListShrink twice = shrinkBetList(BetList(std::vector<Bet>{a, a}), 5);
     QCOMPARE(twice.betList.toText(), QStringLiteral("01-02-03-04-05-06+01\n"));
@@ -255,5 +256,5 @@ void tst_wheelShrink::commandChecks()
     QCOMPARE(shrinkRunningText(5), QStringLiteral("中6保5缩水中..."));
 }
 
-QTEST_GUILESS_MAIN(tst_wheelShrink)
+TAVRIN_TEST_GUILESS_MAIN(tst_wheelShrink)
 #include "tst_wheelShrink.moc"

@@ -1,4 +1,5 @@
 #include "core/SchemeRecords.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -132,5 +133,5 @@ void TestAreaSchemeList::concurrentFirstReadsAgree()
     QVERIFY(source->reads.load() >= Count);
 }
 
-QTEST_GUILESS_MAIN(TestAreaSchemeList)
+TAVRIN_TEST_GUILESS_MAIN(TestAreaSchemeList)
 #include "tst_AreaSchemeList.moc"

@@ -1,5 +1,6 @@
 #include "core/DrawHistory.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -172,5 +173,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_DrawHistory)
+TAVRIN_TEST_GUILESS_MAIN(tst_DrawHistory)
 #include "tst_DrawHistory.moc"

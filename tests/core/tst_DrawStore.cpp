@@ -1,4 +1,6 @@
 #include "core/DrawStore.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/drawFixtures.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -8,8 +10,6 @@
 
 namespace {
 
-const DrawRecord DrawA{2004088, 2, 10, 19, 22, 24, 32, 14};
-const DrawRecord DrawB{2004089, 1, 5, 7, 8, 30, 33, 1};
 const DrawRecord DrawC{2005001, 1, 2, 3, 4, 5, 6, 7};
 
 // Runs statements on a connection of its own, beside the store under test.
@@ -338,5 +338,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_DrawStore)
+TAVRIN_TEST_GUILESS_MAIN(tst_DrawStore)
 #include "tst_DrawStore.moc"

@@ -1,5 +1,6 @@
 #include "core/DrawStore.h"
 #include "core/HistoryPrefetch.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -107,5 +108,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_HistoryPrefetch)
+TAVRIN_TEST_GUILESS_MAIN(tst_HistoryPrefetch)
 #include "tst_HistoryPrefetch.moc"

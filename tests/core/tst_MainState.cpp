@@ -1,4 +1,5 @@
 #include "core/MainState.h"
+#include "tests/support/TestMain.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -77,5 +78,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_MainState)
+TAVRIN_TEST_GUILESS_MAIN(tst_MainState)
 #include "tst_MainState.moc"

@@ -1,5 +1,6 @@
 #include "core/DrawStore.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,5 +55,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_TempAppDir)
+TAVRIN_TEST_MAIN(tst_TempAppDir)
 #include "tst_TempAppDir.moc"

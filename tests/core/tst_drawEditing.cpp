@@ -5,6 +5,9 @@
 #include "tests/support/TempAppDir.h"
 
 #include "tests/support/DatabaseLock.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/drawFixtures.h"
+#include "tests/support/fileBytes.h"
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -14,21 +17,12 @@ using namespace DrawEditing;
 
 namespace {
 
-const DrawRecord DrawA{2004088, 2, 10, 19, 22, 24, 32, 14};
-const DrawRecord DrawB{2004089, 1, 5, 7, 8, 30, 33, 1};
-
 std::vector<DrawRecord> storedDraws(DrawStore& store)
 {
     std::vector<DrawRecord> draws;
     if (!store.all(draws))
         qWarning("all: %s", qPrintable(store.lastError()));
     return draws;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -296,5 +290,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_drawEditing)
+TAVRIN_TEST_MAIN(tst_drawEditing)
 #include "tst_drawEditing.moc"

@@ -1,6 +1,7 @@
 #include "core/drawText.h"
 
 #include "platform/Gbk.h"
+#include "tests/support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -176,5 +177,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_drawText)
+TAVRIN_TEST_GUILESS_MAIN(tst_drawText)
 #include "tst_drawText.moc"

@@ -1,6 +1,7 @@
 #include "core/mainSettings.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "tests/support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -388,5 +389,5 @@ void TestMainSettings::roundTrip()
     QCOMPARE(r.FXDivR, s.FXDivR);
 }
 
-QTEST_GUILESS_MAIN(TestMainSettings)
+TAVRIN_TEST_GUILESS_MAIN(TestMainSettings)
 #include "tst_mainSettings.moc"

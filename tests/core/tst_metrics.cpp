@@ -1,6 +1,7 @@
 #include "core/DrawHistory.h"
 #include "core/metrics.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -609,5 +610,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_metrics)
+TAVRIN_TEST_GUILESS_MAIN(tst_metrics)
 #include "tst_metrics.moc"

@@ -1,4 +1,5 @@
 #include "core/numberList.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -54,5 +55,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_numberList)
+TAVRIN_TEST_GUILESS_MAIN(tst_numberList)
 #include "tst_numberList.moc"

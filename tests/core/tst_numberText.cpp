@@ -1,4 +1,5 @@
 #include "core/numberText.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -64,5 +65,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_numberText)
+TAVRIN_TEST_GUILESS_MAIN(tst_numberText)
 #include "tst_numberText.moc"

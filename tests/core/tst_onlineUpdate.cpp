@@ -5,6 +5,8 @@
 #include "tests/support/DatabaseLock.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/PageServer.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/drawFixtures.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -15,8 +17,6 @@
 
 namespace {
 
-const DrawRecord DrawA{2004088, 2, 10, 19, 22, 24, 32, 14};
-const DrawRecord DrawB{2004089, 1, 5, 7, 8, 30, 33, 1};
 const QDate Today(2024, 5, 6);
 const QString Header = QStringLiteral("双色球开奖\nchck=8f2a\n期号:红球-蓝球\n");
 const QString NoAnswer = QStringLiteral("服务器暂时无法响应你的更新请求，请稍后再试！");
@@ -574,5 +574,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_onlineUpdate)
+TAVRIN_TEST_MAIN(tst_onlineUpdate)
 #include "tst_onlineUpdate.moc"

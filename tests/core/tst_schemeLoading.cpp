@@ -2,6 +2,7 @@
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "tests/support/Sanitized.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -1123,5 +1124,5 @@ void TestSchemeLoading::areaChoiceExtremes()
     QCOMPARE(LoadMatrixSchemes(m_appDir, schemes).used, matrixUsed);
 }
 
-QTEST_GUILESS_MAIN(TestSchemeLoading)
+TAVRIN_TEST_GUILESS_MAIN(TestSchemeLoading)
 #include "tst_schemeLoading.moc"

@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 #include "expr/ExFuncs.h"
 #include "expr/ObjectHandles.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -488,5 +489,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_BuiltinFunctions)
+TAVRIN_TEST_GUILESS_MAIN(tst_BuiltinFunctions)
 #include "tst_BuiltinFunctions.moc"

@@ -2,6 +2,7 @@
 #include "expr/ListClasses.h"
 #include "expr/StreamClasses.h"
 #include "expr/VclClasses.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QtTest>
@@ -278,5 +279,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ClassRegistry)
+TAVRIN_TEST_GUILESS_MAIN(tst_ClassRegistry)
 #include "tst_ClassRegistry.moc"

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "expr/EngineHost.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -240,5 +241,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ConvertFunctions)
+TAVRIN_TEST_GUILESS_MAIN(tst_ConvertFunctions)
 #include "tst_ConvertFunctions.moc"

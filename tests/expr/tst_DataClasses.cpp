@@ -5,6 +5,7 @@
 #include "expr/MainEvaluator.h"
 #include "expr/VclClasses.h"
 #include "platform/Gbk.h"
+#include "tests/support/TestMain.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -401,5 +402,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_DataClasses)
+TAVRIN_TEST_GUILESS_MAIN(tst_DataClasses)
 #include "tst_DataClasses.moc"

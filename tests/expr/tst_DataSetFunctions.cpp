@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 #include "expr/EngineHost.h"
 #include "expr/ObjectHandles.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -111,5 +112,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_DataSetFunctions)
+TAVRIN_TEST_GUILESS_MAIN(tst_DataSetFunctions)
 #include "tst_DataSetFunctions.moc"

@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 #include "expr/DateTime.h"
 #include "expr/EngineHost.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -191,5 +192,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_DateFunctions)
+TAVRIN_TEST_GUILESS_MAIN(tst_DateFunctions)
 #include "tst_DateFunctions.moc"

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "expr/EngineComponent.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -266,5 +267,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_EvalObj)
+TAVRIN_TEST_GUILESS_MAIN(tst_EvalObj)
 #include "tst_EvalObj.moc"

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "expr/ExFuncs.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -7,12 +8,12 @@ using namespace expr;
 
 namespace {
 
-struct Scripts
+struct FunctionScripts
 {
     TEngineComponent form;
     TEPRegFuncs* set = new TEPRegFuncs(&form);
     TEvalObj object;
-    Scripts() { object.environment().functions = &set->FuncList(); }
+    FunctionScripts() { object.environment().functions = &set->FuncList(); }
     Value evaluate(const QString& text)
     {
         object.SetText(text);
@@ -35,7 +36,7 @@ class tst_ExFuncs : public QObject
 private slots:
     void eventFunctionGetsAllArguments()
     {
-        Scripts s;
+        FunctionScripts s;
         auto* f = new TEPEventFunc(&s.form);
         f->ReadState(s.set);
         f->SetFuncName("Total");
@@ -61,7 +62,7 @@ private slots:
 
     void eventFunctionNames()
     {
-        Scripts s;
+        FunctionScripts s;
         auto* a = new TEPEventFunc(&s.form);
         a->SetFuncName("Twice");
         a->ReadState(s.set);
@@ -75,7 +76,7 @@ private slots:
 
     void freeingEitherSideFreesTheOther()
     {
-        Scripts s;
+        FunctionScripts s;
         const int before = s.set->FuncList().Count();
         auto* a = new TEPEventFunc(&s.form);
         a->SetFuncName("A");
@@ -130,7 +131,7 @@ private slots:
 
     void execScript()
     {
-        Scripts s;
+        FunctionScripts s;
         QCOMPARE(displayOf(s.evaluate("ExecScript(\"%0+%1\", 2, 3)")), QString("5"));
         QCOMPARE(displayOf(s.evaluate("ExecScript(\"x := %0; RESULT := x * SQR(2)\", 3)")), QString("12"));
         QCOMPARE(displayOf(s.evaluate("x := 9; x := ExecScript(); RESULT := x")), QString("9"));
@@ -139,10 +140,10 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EMathError, s.evaluate("ExecScript(\"1 DIV %0\", 0)"));
     }
 
-    // Scripts running scripts stop with "Stack overflow" instead of exhausting the stack.
+    // FunctionScripts running scripts stop with "Stack overflow" instead of exhausting the stack.
     void nestedExecScriptStops()
     {
-        Scripts s;
+        FunctionScripts s;
         try {
             s.evaluate("ExecScript(\"ExecScript(%0, %0)\", \"ExecScript(%0, %0)\")");
             QFAIL("no error");
@@ -155,7 +156,7 @@ private slots:
     {
         // The list outlives the script that makes its variables.
         TVarsList automatic;
-        Scripts s;
+        FunctionScripts s;
         s.object.environment().automaticVariables = &automatic;
         const QString messages[][2] = {
             {"x.Caption", "Invalid object reference"},        {"x.Caption := 1", "Invalid object reference"},
@@ -181,7 +182,7 @@ private slots:
 
     void changingTheClassRegistryRecompilesMemberCalls()
     {
-        Scripts s;
+        FunctionScripts s;
         auto* first = new Registry(&s.form);
         s.set->SetRegClasses(first);
         s.object.SetText("ExecObjMethod(1)");
@@ -197,5 +198,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ExFuncs)
+TAVRIN_TEST_GUILESS_MAIN(tst_ExFuncs)
 #include "tst_ExFuncs.moc"

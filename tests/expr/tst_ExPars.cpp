@@ -3,6 +3,7 @@
 #include "expr/ExPars.h"
 #include "expr/UserLib.h"
 #include "platform/Gbk.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -229,5 +230,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ExPars)
+TAVRIN_TEST_GUILESS_MAIN(tst_ExPars)
 #include "tst_ExPars.moc"

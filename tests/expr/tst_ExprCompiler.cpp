@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "expr/ObjectHandles.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -546,5 +547,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ExprCompiler)
+TAVRIN_TEST_GUILESS_MAIN(tst_ExprCompiler)
 #include "tst_ExprCompiler.moc"

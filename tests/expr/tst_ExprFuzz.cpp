@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 #include "expr/ParserScanner.h"
 #include "tests/support/Sanitized.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 #include <ctime>
@@ -172,5 +173,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ExprFuzz)
+TAVRIN_TEST_GUILESS_MAIN(tst_ExprFuzz)
 #include "tst_ExprFuzz.moc"

@@ -1,5 +1,6 @@
 #include "expr/EngineErrors.h"
 #include "expr/ExprLink.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 #include <memory>
@@ -176,5 +177,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ExprLink)
+TAVRIN_TEST_GUILESS_MAIN(tst_ExprLink)
 #include "tst_ExprLink.moc"

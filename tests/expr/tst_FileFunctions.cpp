@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "expr/DateTime.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -276,5 +277,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_FileFunctions)
+TAVRIN_TEST_GUILESS_MAIN(tst_FileFunctions)
 #include "tst_FileFunctions.moc"

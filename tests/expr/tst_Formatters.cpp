@@ -3,6 +3,7 @@
 #include "expr/Formatters.h"
 #include "expr/VariantOps.h"
 #include "platform/Gbk.h"
+#include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -13,7 +14,7 @@ using namespace expr;
 
 namespace {
 
-QString text(const std::string& bytes)
+QString textOf(const std::string& bytes)
 {
     return Gbk::decode(QByteArray::fromStdString(bytes));
 }
@@ -78,7 +79,7 @@ private slots:
         QFETCH(QString, picture);
         QFETCH(double, value);
         QFETCH(QString, expected);
-        QCOMPARE(text(formats::FormatFloat(bytes(picture), value)), expected);
+        QCOMPARE(textOf(formats::FormatFloat(bytes(picture), value)), expected);
     }
 
     void formatCurr_data()
@@ -97,7 +98,7 @@ private slots:
         QFETCH(QString, picture);
         QFETCH(qlonglong, scaled);
         QFETCH(QString, expected);
-        QCOMPARE(text(formats::FormatCurr(bytes(picture), scaled)), expected);
+        QCOMPARE(textOf(formats::FormatCurr(bytes(picture), scaled)), expected);
     }
 
     void floatToStrF_data()
@@ -135,7 +136,7 @@ private slots:
         QFETCH(int, precision);
         QFETCH(int, digits);
         QFETCH(QString, expected);
-        QCOMPARE(text(formats::FloatToStrF(value, format, precision, digits)), expected);
+        QCOMPARE(textOf(formats::FloatToStrF(value, format, precision, digits)), expected);
     }
 
     // The text the main evaluation entry gives for a real.
@@ -156,7 +157,7 @@ private slots:
     {
         QFETCH(double, value);
         QFETCH(QString, expected);
-        QCOMPARE(text(formats::FloatToStr(value)), expected);
+        QCOMPARE(textOf(formats::FloatToStr(value)), expected);
     }
 
     void format_data()
@@ -224,7 +225,7 @@ private slots:
         const TVarRecArray records = ArgsFromValues(values, 0, int(values.size()));
         QString result;
         try {
-            result = text(formats::Format(bytes(format), records.records.data(), int(records.records.size())));
+            result = textOf(formats::Format(bytes(format), records.records.data(), int(records.records.size())));
         } catch (const Exception& e) {
             result = e.text();
         }
@@ -272,7 +273,7 @@ private slots:
         QFETCH(QString, format);
         QFETCH(double, serial);
         QFETCH(QString, expected);
-        QCOMPARE(text(formats::FormatDateTime(bytes(format), serial)), expected);
+        QCOMPARE(textOf(formats::FormatDateTime(bytes(format), serial)), expected);
     }
 
     void formatDateTimeRange()
@@ -343,7 +344,7 @@ private slots:
         QFETCH(QString, mask);
         QFETCH(QString, value);
         QFETCH(QString, expected);
-        QCOMPARE(text(formats::FormatMaskText(bytes(mask), bytes(value))), expected);
+        QCOMPARE(textOf(formats::FormatMaskText(bytes(mask), bytes(value))), expected);
     }
 
     void str_data()
@@ -366,7 +367,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, decimals);
         QFETCH(QString, expected);
-        QCOMPARE(text(formats::Str(value, width, decimals)), expected);
+        QCOMPARE(textOf(formats::Str(value, width, decimals)), expected);
     }
 
     // Random pictures, formats, masks and numbers: every call ends, gives at most the limit, and fails
@@ -493,5 +494,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Formatters)
+TAVRIN_TEST_GUILESS_MAIN(tst_Formatters)
 #include "tst_Formatters.moc"

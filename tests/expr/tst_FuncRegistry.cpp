@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -174,5 +175,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_FuncRegistry)
+TAVRIN_TEST_GUILESS_MAIN(tst_FuncRegistry)
 #include "tst_FuncRegistry.moc"

@@ -1,6 +1,7 @@
 #include "expr/BuiltinFunctions.h"
 #include "expr/MainEvaluator.h"
 #include "tests/support/Sanitized.h"
+#include "tests/support/TestMain.h"
 
 #include <QThread>
 #include <QtTest>
@@ -355,5 +356,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_MainEvaluator)
+TAVRIN_TEST_GUILESS_MAIN(tst_MainEvaluator)
 #include "tst_MainEvaluator.moc"

@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 #include "expr/NativeBridge.h"
 #include "expr/ObjectHandles.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -299,5 +300,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_NativeBridge)
+TAVRIN_TEST_GUILESS_MAIN(tst_NativeBridge)
 #include "tst_NativeBridge.moc"

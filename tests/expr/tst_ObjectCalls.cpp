@@ -6,6 +6,7 @@
 #include "expr/ObjectHandles.h"
 #include "expr/StreamClasses.h"
 #include "expr/VclClasses.h"
+#include "tests/support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -40,7 +41,7 @@ const NativeClass& styledClass()
 }
 
 // A stream that records what reaches it and claims a size over 4 GiB.
-class Recording : public StreamObject
+class RecordingStream : public StreamObject
 {
 public:
     using StreamObject::StreamObject;
@@ -199,7 +200,7 @@ private slots:
     void positionsCrossAs32Bits()
     {
         Scripts s;
-        auto* stream = new Recording(recordingClass());
+        auto* stream = new RecordingStream(recordingClass());
         s.variables.Add("R")->Cell()->derefMut() = ObjectValue(stream);
         s.evaluate("R.Position := -1; R.Size := -2; Z := R.Size");
         QCOMPARE(stream->lastSeek, int64_t(-1));
@@ -358,5 +359,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ObjectCalls)
+TAVRIN_TEST_GUILESS_MAIN(tst_ObjectCalls)
 #include "tst_ObjectCalls.moc"

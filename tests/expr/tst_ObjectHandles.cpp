@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "expr/ObjectHandles.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -60,5 +61,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ObjectHandles)
+TAVRIN_TEST_GUILESS_MAIN(tst_ObjectHandles)
 #include "tst_ObjectHandles.moc"

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "expr/Operators.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -741,5 +742,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Operators)
+TAVRIN_TEST_GUILESS_MAIN(tst_Operators)
 #include "tst_Operators.moc"

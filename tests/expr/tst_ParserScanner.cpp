@@ -1,5 +1,6 @@
 #include "expr/EngineErrors.h"
 #include "expr/ParserScanner.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -114,5 +115,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ParserScanner)
+TAVRIN_TEST_GUILESS_MAIN(tst_ParserScanner)
 #include "tst_ParserScanner.moc"

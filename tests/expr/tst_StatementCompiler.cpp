@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "expr/StatementCompiler.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -7,7 +8,7 @@ using namespace expr;
 
 namespace {
 
-void identity(TParserOperation& op)
+void copyOperand(TParserOperation& op)
 {
     *op.result = *op.operand1;
 }
@@ -17,8 +18,8 @@ struct Script : EngineFixture
 {
     Script() : EngineFixture(false)
     {
-        functions.AddFunction("f", &identity, fct_Custom, "", 1);
-        functions.AddFunction("g", &identity, fct_Custom, "", 1);
+        functions.AddFunction("f", &copyOperand, fct_Custom, "", 1);
+        functions.AddFunction("g", &copyOperand, fct_Custom, "", 1);
         variables.Add("a");
         variables.Add("c");
     }
@@ -323,5 +324,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_StatementCompiler)
+TAVRIN_TEST_GUILESS_MAIN(tst_StatementCompiler)
 #include "tst_StatementCompiler.moc"

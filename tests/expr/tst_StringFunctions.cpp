@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "expr/EvalObj.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -334,5 +335,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_StringFunctions)
+TAVRIN_TEST_GUILESS_MAIN(tst_StringFunctions)
 #include "tst_StringFunctions.moc"

@@ -3,6 +3,7 @@
 #include "expr/ObjectHandles.h"
 #include "platform/ProcessRandom.h"
 #include "tests/support/FakeDialogService.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -284,5 +285,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SystemFunctions)
+TAVRIN_TEST_GUILESS_MAIN(tst_SystemFunctions)
 #include "tst_SystemFunctions.moc"

@@ -4,6 +4,7 @@
 #include "expr/PropertyStream.h"
 #include "expr/UserLib.h"
 #include "platform/Gbk.h"
+#include "tests/support/TestMain.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -13,7 +14,7 @@ using namespace expr;
 
 namespace {
 
-QString writeIni(const QTemporaryDir& dir, const QString& text)
+QString writeLibIni(const QTemporaryDir& dir, const QString& text)
 {
     const QString path = dir.filePath("lib.ini");
     QFile file(path);
@@ -88,7 +89,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QTemporaryDir dir;
-        const QString path = writeIni(dir, "[Functions]\n"
+        const QString path = writeLibIni(dir, "[Functions]\n"
                                            "Twice=%0*2\n"
                                            "Sum3=3\n"
                                            "@Sum3.1=%0 +\n"
@@ -138,7 +139,7 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(QString, descr);
         QTemporaryDir dir;
-        const QString path = writeIni(dir, "[Functions]\n" + section);
+        const QString path = writeLibIni(dir, "[Functions]\n" + section);
         TEPUserLib library;
         library.SetIniFile(path);
         QCOMPARE(library.Functions().Count(), 1);
@@ -175,7 +176,7 @@ private slots:
     {
         QFETCH(QString, aliases);
         QTemporaryDir dir;
-        const QString path = writeIni(dir, "[Aliases]\n" + aliases);
+        const QString path = writeLibIni(dir, "[Aliases]\n" + aliases);
         Engine engine;
         // Variables of the alias names let each alias compile on its own.
         TEPVars vars;
@@ -312,5 +313,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_UserLib)
+TAVRIN_TEST_GUILESS_MAIN(tst_UserLib)
 #include "tst_UserLib.moc"

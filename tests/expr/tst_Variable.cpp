@@ -2,6 +2,7 @@
 #include "expr/ExFuncs.h"
 #include "expr/PropertyStream.h"
 #include "expr/Vars.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -9,7 +10,7 @@ using namespace expr;
 
 namespace {
 
-QString textOf(const Exception& e)
+QString variableText(const Exception& e)
 {
     return e.text();
 }
@@ -87,7 +88,7 @@ private slots:
             x->SetValueType(vvExpression);
             QFAIL("no error");
         } catch (const EMathParserError& e) {
-            QCOMPARE(textOf(e), QString("Circular reference: X"));
+            QCOMPARE(variableText(e), QString("Circular reference: X"));
         }
         // The failed calculation leaves Null and fails again on the next read.
         QVERIFY(x->value().isNull());
@@ -122,7 +123,7 @@ private slots:
             x->SetVarName(name.toStdString());
             QVERIFY(error.isEmpty());
         } catch (const EBadName& e) {
-            QCOMPARE(textOf(e), error);
+            QCOMPARE(variableText(e), error);
         }
         QCOMPARE(QString::fromStdString(x->VarName()), after);
         QCOMPARE(vars.VarList().Find(after.toStdString()), x);
@@ -243,5 +244,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Variable)
+TAVRIN_TEST_GUILESS_MAIN(tst_Variable)
 #include "tst_Variable.moc"

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -229,5 +230,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_VariantFunctions)
+TAVRIN_TEST_GUILESS_MAIN(tst_VariantFunctions)
 #include "tst_VariantFunctions.moc"

@@ -4,6 +4,7 @@
 #include "expr/PropertyStream.h"
 #include "expr/Vars.h"
 #include "platform/Gbk.h"
+#include "tests/support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -12,7 +13,7 @@ using namespace expr;
 
 namespace {
 
-QString writeIni(const QTemporaryDir& dir, const QString& text)
+QString writeVarsIni(const QTemporaryDir& dir, const QString& text)
 {
     const QString path = dir.filePath("vars.ini");
     QFile file(path);
@@ -50,7 +51,7 @@ private slots:
         QFETCH(int, count);
         QFETCH(QStringList, lines);
         QTemporaryDir dir;
-        const QString path = writeIni(dir, QString("[Variables]\n"
+        const QString path = writeVarsIni(dir, QString("[Variables]\n"
                                                    "X=%1\n"
                                                    "@X.DESCR=价格\n"
                                                    "@X.TYPE=2\n"
@@ -82,7 +83,7 @@ private slots:
     void sectionReadsSeveralVariables()
     {
         QTemporaryDir dir;
-        const QString path = writeIni(dir, "[variables]\n"
+        const QString path = writeVarsIni(dir, "[variables]\n"
                                            "Rate=9\n"
                                            "@rate_value=0.5\n"
                                            "Name=9\n"
@@ -109,7 +110,7 @@ private slots:
     void dataSourceMustBeOne()
     {
         QTemporaryDir dir;
-        const QString path = writeIni(dir, "[Variables]\n"
+        const QString path = writeVarsIni(dir, "[Variables]\n"
                                            "X=8\n"
                                            "@X.DATASOURCE=Button1\n");
         TEngineComponent form;
@@ -147,7 +148,7 @@ private slots:
     void loadedComponentReportsIniErrors()
     {
         QTemporaryDir dir;
-        const QString path = writeIni(dir, "[Variables]\n"
+        const QString path = writeVarsIni(dir, "[Variables]\n"
                                            "X=8\n"
                                            "@X.DATASOURCE=Nothing\n"
                                            "Y=8\n");
@@ -220,5 +221,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Vars)
+TAVRIN_TEST_GUILESS_MAIN(tst_Vars)
 #include "tst_Vars.moc"

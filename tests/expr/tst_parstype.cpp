@@ -2,6 +2,7 @@
 #include "expr/VariantOps.h"
 #include "expr/parstype.h"
 #include "platform/Gbk.h"
+#include "tests/support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -319,5 +320,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_parstype)
+TAVRIN_TEST_GUILESS_MAIN(tst_parstype)
 #include "tst_parstype.moc"

@@ -1,4 +1,5 @@
 #include "platform/AppDir.h"
+#include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
 #include <QtTest>
@@ -30,5 +31,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_AppDir)
+TAVRIN_TEST_GUILESS_MAIN(tst_AppDir)
 #include "tst_AppDir.moc"

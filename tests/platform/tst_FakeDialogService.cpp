@@ -1,4 +1,5 @@
 #include "tests/support/FakeDialogService.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -149,5 +150,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_FakeDialogService)
+TAVRIN_TEST_GUILESS_MAIN(tst_FakeDialogService)
 #include "tst_FakeDialogService.moc"

@@ -1,4 +1,5 @@
 #include "platform/Gbk.h"
+#include "tests/support/TestMain.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -200,5 +201,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Gbk)
+TAVRIN_TEST_GUILESS_MAIN(tst_Gbk)
 #include "tst_Gbk.moc"

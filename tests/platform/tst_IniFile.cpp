@@ -1,5 +1,6 @@
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -515,5 +516,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_IniFile)
+TAVRIN_TEST_GUILESS_MAIN(tst_IniFile)
 #include "tst_IniFile.moc"

@@ -1,4 +1,5 @@
 #include "platform/NumericSort.h"
+#include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -97,5 +98,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestNumericSort)
+TAVRIN_TEST_APPLESS_MAIN(TestNumericSort)
 #include "tst_NumericSort.moc"

@@ -1,6 +1,7 @@
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/ProfileLookup.h"
+#include "tests/support/TestMain.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -77,5 +78,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ProfileLookup)
+TAVRIN_TEST_GUILESS_MAIN(tst_ProfileLookup)
 #include "tst_ProfileLookup.moc"

@@ -1,4 +1,5 @@
 #include "platform/ProgressThrottle.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -41,5 +42,5 @@ void tst_ProgressThrottle::atMostOncePerInterval()
     QCOMPARE(shown.last(), QStringLiteral("i"));
 }
 
-QTEST_GUILESS_MAIN(tst_ProgressThrottle)
+TAVRIN_TEST_GUILESS_MAIN(tst_ProgressThrottle)
 #include "tst_ProgressThrottle.moc"

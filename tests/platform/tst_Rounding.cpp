@@ -1,4 +1,5 @@
 #include "platform/Rounding.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -157,5 +158,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Rounding)
+TAVRIN_TEST_GUILESS_MAIN(tst_Rounding)
 #include "tst_Rounding.moc"

@@ -1,4 +1,5 @@
 #include "platform/SingleInstance.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -299,5 +300,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SingleInstance)
+TAVRIN_TEST_GUILESS_MAIN(tst_SingleInstance)
 #include "tst_SingleInstance.moc"

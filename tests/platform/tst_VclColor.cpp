@@ -1,4 +1,5 @@
 #include "platform/VclColor.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -113,5 +114,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_VclColor)
+TAVRIN_TEST_GUILESS_MAIN(tst_VclColor)
 #include "tst_VclColor.moc"

@@ -1,4 +1,5 @@
 #include "platform/WebAddress.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -32,5 +33,5 @@ void TestWebAddress::webAddresses()
     QCOMPARE(isWebAddress(address), web);
 }
 
-QTEST_GUILESS_MAIN(TestWebAddress)
+TAVRIN_TEST_GUILESS_MAIN(TestWebAddress)
 #include "tst_WebAddress.moc"

@@ -1,4 +1,5 @@
 #include "platform/lastingTexts.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -68,5 +69,5 @@ void TestLastingTexts::manyValuesAndThreads()
     }
 }
 
-QTEST_GUILESS_MAIN(TestLastingTexts)
+TAVRIN_TEST_GUILESS_MAIN(TestLastingTexts)
 #include "tst_lastingTexts.moc"

@@ -1,4 +1,5 @@
 #include "schemes/CompiledExpressionEvaluator.h"
+#include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -351,5 +352,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_CompiledExpressionEvaluator)
+TAVRIN_TEST_GUILESS_MAIN(tst_CompiledExpressionEvaluator)
 #include "tst_CompiledExpressionEvaluator.moc"

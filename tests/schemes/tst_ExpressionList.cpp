@@ -2,6 +2,7 @@
 #include "expr/MainEvaluator.h"
 #include "platform/IniFile.h"
 #include "schemes/ExpressionList.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -179,5 +180,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ExpressionList)
+TAVRIN_TEST_GUILESS_MAIN(tst_ExpressionList)
 #include "tst_ExpressionList.moc"

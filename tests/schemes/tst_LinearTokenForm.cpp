@@ -1,6 +1,7 @@
 #include "schemes/LinearTokenForm.h"
 
 #include "expr/MainEvaluator.h"
+#include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -19,7 +20,7 @@ ExpressionTokens tokens(int period, bool twoDigits)
     return t;
 }
 
-QString shown(std::optional<int> value)
+QString shownValue(std::optional<int> value)
 {
     return value ? QString::number(*value) : QStringLiteral("nothing");
 }
@@ -99,10 +100,10 @@ private slots:
             QCOMPARE(QString::number(value), text);
         LinearShortcutEvaluator evaluator;
         evaluator.setExpression(expression);
-        QCOMPARE(shown(evaluator.evaluateRounded(t)), shown(roundedExpressionResult(text)));
+        QCOMPARE(shownValue(evaluator.evaluateRounded(t)), shownValue(roundedExpressionResult(text)));
         int rounded = 0;
         const bool ok = evaluator.evaluateRoundedTo(t, rounded);
-        QCOMPARE(ok ? shown(rounded) : shown(std::nullopt), shown(roundedExpressionResult(text)));
+        QCOMPARE(ok ? shownValue(rounded) : shownValue(std::nullopt), shownValue(roundedExpressionResult(text)));
         QCOMPARE(evaluator.evaluate(t), text);
     }
 
@@ -138,7 +139,7 @@ private slots:
             QVERIFY2(evaluator.linear(), qPrintable(expression));
             int value = 0;
             shortcuts += LinearTokenForm::parse(expression)->value(t, value) ? 1 : 0;
-            QVERIFY2(shown(evaluator.evaluateRounded(t)) == shown(roundedExpressionResult(text)),
+            QVERIFY2(shownValue(evaluator.evaluateRounded(t)) == shownValue(roundedExpressionResult(text)),
                      qPrintable(expression + QStringLiteral(" gives ") + text));
         }
         // Most take the shortcut; the rest leave the Integer range.
@@ -155,8 +156,8 @@ private slots:
         LinearShortcutEvaluator evaluator;
         evaluator.setExpression(QStringLiteral("②-①"));
         expr::MainEvaluator engine;
-        QCOMPARE(shown(evaluator.evaluateRounded(t)),
-                 shown(roundedExpressionResult(engine.EvaluateExpression(substituteTokens(QStringLiteral("②-①"), t)))));
+        QCOMPARE(shownValue(evaluator.evaluateRounded(t)),
+                 shownValue(roundedExpressionResult(engine.EvaluateExpression(substituteTokens(QStringLiteral("②-①"), t)))));
     }
 
     void otherExpressionsRunOnTheEngine()
@@ -213,5 +214,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_LinearTokenForm)
+TAVRIN_TEST_GUILESS_MAIN(tst_LinearTokenForm)
 #include "tst_LinearTokenForm.moc"

@@ -1,5 +1,6 @@
 #include "schemes/areaZones.h"
 #include "schemes/schemeTexts.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -110,5 +111,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_areaZones)
+TAVRIN_TEST_GUILESS_MAIN(tst_areaZones)
 #include "tst_areaZones.moc"

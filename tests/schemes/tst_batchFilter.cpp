@@ -2,6 +2,7 @@
 #include "tests/support/makeBet.h"
 #include "betting/BetList.h"
 #include "schemes/batchFilter.h"
+#include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -11,11 +12,6 @@
 Q_DECLARE_METATYPE(Bet)
 
 namespace {
-
-Bet bet(std::array<int, 6> reds, int blue = 1)
-{
-    return makeBet(reds, blue);
-}
 
 // The worker as the old program wrote it: flag tables from the texts, one count per condition by positions.
 struct PlainWorker
@@ -102,7 +98,7 @@ void tst_batchFilter::checks_data()
     QTest::addColumn<int>("strict");
     QTest::addColumn<int>("tolerant");
 
-    const Bet b = bet({1, 2, 3, 4, 5, 6});
+    const Bet b = makeBet({1, 2, 3, 4, 5, 6});
     const QStringList met{"1 2", "2"};
     const QStringList failed{"1 2", "0"};
     QTest::newRow("1st and 4th of 5 fail") << (failed + met + met + failed + met) << b << 1 << 2;
@@ -111,10 +107,10 @@ void tst_batchFilter::checks_data()
     QTest::newRow("six reds in the group, {0..5}") << QStringList{"1 2 3 4 5 6", "0 1 2 3 4 5"} << b << 1 << 1;
     QTest::newRow("empty count text fails all") << QStringList{"1", "7 x"} << b << 1 << 1;
     QTest::newRow("empty group counts 0") << QStringList{"34 40", "0"} << b << 2 << 0;
-    QTest::newRow("a repeated red counts twice") << QStringList{"7", "2"} << bet({7, 7, 1, 2, 3, 4}) << 2 << 0;
-    QTest::newRow("a red outside 1..33") << QStringList{"1", "0 1"} << bet({1, 2, 3, 4, 5, 34}) << 1 << 1;
-    QTest::newRow("a blue outside 1..16") << QStringList{"1", "0 1"} << bet({1, 2, 3, 4, 5, 6}, 17) << 1 << 1;
-    QTest::newRow("red 0") << QStringList{"1", "0 1"} << bet({0, 2, 3, 4, 5, 6}) << 1 << 1;
+    QTest::newRow("a repeated red counts twice") << QStringList{"7", "2"} << makeBet({7, 7, 1, 2, 3, 4}) << 2 << 0;
+    QTest::newRow("a red outside 1..33") << QStringList{"1", "0 1"} << makeBet({1, 2, 3, 4, 5, 34}) << 1 << 1;
+    QTest::newRow("a blue outside 1..16") << QStringList{"1", "0 1"} << makeBet({1, 2, 3, 4, 5, 6}, 17) << 1 << 1;
+    QTest::newRow("red 0") << QStringList{"1", "0 1"} << makeBet({0, 2, 3, 4, 5, 6}) << 1 << 1;
 }
 
 void tst_batchFilter::checks()
@@ -136,7 +132,7 @@ void tst_batchFilter::marksSaturate()
     // 70,000 failed conditions: the mark holds at the cap instead of wrapping back into the kept range.
     const std::vector<BatchCondition> many(70000, BatchCondition{QStringLiteral("1"), QStringLiteral("0")});
     const BatchChecks checks(many);
-    const Bet b = bet({1, 2, 3, 4, 5, 6});
+    const Bet b = makeBet({1, 2, 3, 4, 5, 6});
     QCOMPARE(int(markOf(checks, b, {true, batchMarkCap(3)})), 4);
     QCOMPARE(int(markOf(checks, b, {true, batchMarkCap(1000000)})), 65535);
     QVERIFY(!(BatchMarking{true, 4}.stays(4, 0, 3)));
@@ -173,7 +169,7 @@ void tst_batchFilter::matchesThePlainWorker()
 void tst_batchFilter::stopsBetweenBets()
 {
     const BatchChecks checks({{QStringLiteral("1"), QStringLiteral("0")}});
-    const std::vector<Bet> bets(5, bet({1, 2, 3, 4, 5, 6}));
+    const std::vector<Bet> bets(5, makeBet({1, 2, 3, 4, 5, 6}));
     std::vector<std::uint16_t> marks(5, 2);
     std::atomic<bool> stop{true};
     QCOMPARE(checks.markRange(bets.data(), marks.data(), 0, 5, {false, 1}, &stop), std::int64_t(0));
@@ -277,7 +273,7 @@ void tst_batchFilter::checkCount()
     QCOMPARE(tolerant.hits, qint64(3));
     QCOMPARE(tolerant.misses, qint64(2));
 
-    const std::vector<Bet> draws{bet({1, 2, 3, 4, 5, 6}), bet({10, 11, 12, 13, 14, 15})};
+    const std::vector<Bet> draws{makeBet({1, 2, 3, 4, 5, 6}), makeBet({10, 11, 12, 13, 14, 15})};
     const auto hits = batchConditionHits({{QStringLiteral("1 2"), QStringLiteral("0 1 2 3 4 5 6")}, {QStringLiteral("1 2"), QStringLiteral("2")}}, draws);
     QCOMPARE(hits.size(), std::size_t(2));
     QCOMPARE(hits[0].hits, qint64(2));
@@ -285,5 +281,5 @@ void tst_batchFilter::checkCount()
     QCOMPARE(hits[1].misses, qint64(1));
 }
 
-QTEST_GUILESS_MAIN(tst_batchFilter)
+TAVRIN_TEST_GUILESS_MAIN(tst_batchFilter)
 #include "tst_batchFilter.moc"

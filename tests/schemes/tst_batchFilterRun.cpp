@@ -2,6 +2,7 @@
 #include "tests/support/makeBet.h"
 #include "schemes/TComAreaFilterThread.h"
 #include "schemes/batchFilterRun.h"
+#include "tests/support/TestMain.h"
 
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -9,17 +10,12 @@
 
 namespace {
 
-Bet bet(std::array<int, 6> reds, int blue = 1)
-{
-    return makeBet(reds, blue);
-}
-
 // Bet i holds the reds i+1 … i+6 of a cycle through 1..33.
 BetList bets(int n)
 {
     std::vector<Bet> list;
     for (int i = 0; i < n; ++i)
-        list.push_back(bet({i % 33 + 1, (i + 1) % 33 + 1, (i + 2) % 33 + 1, (i + 3) % 33 + 1, (i + 4) % 33 + 1,
+        list.push_back(makeBet({i % 33 + 1, (i + 1) % 33 + 1, (i + 2) % 33 + 1, (i + 3) % 33 + 1, (i + 4) % 33 + 1,
                             (i + 5) % 33 + 1}));
     return BetList(std::move(list));
 }
@@ -142,9 +138,9 @@ void tst_batchFilterRun::tolerance()
         std::array<int, 6> reds{10, 11, 12, 13, 14, 15};
         for (int i = 0; i < k; ++i)
             reds[std::size_t(i)] = i + 1;
-        list.push_back(bet(reds));
+        list.push_back(makeBet(reds));
     }
-    list.push_back(bet({1, 2, 3, 4, 5, 6}, 0));
+    list.push_back(makeBet({1, 2, 3, 4, 5, 6}, 0));
     Host host;
     const BatchFilterOutcome out = runBatchFilter(BetList(std::vector<Bet>(list)), settings(fiveReds(), tolerant, lo, hi), appDir(), host);
     std::vector<Bet> expected;
@@ -250,5 +246,5 @@ void tst_batchFilterRun::checkRunWithoutDraws()
     QCOMPARE(out.total.hits + out.total.misses, qint64(0));
 }
 
-QTEST_GUILESS_MAIN(tst_batchFilterRun)
+TAVRIN_TEST_GUILESS_MAIN(tst_batchFilterRun)
 #include "tst_batchFilterRun.moc"

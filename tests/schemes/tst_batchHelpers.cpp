@@ -1,4 +1,5 @@
 #include "schemes/batchHelpers.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -170,5 +171,5 @@ void tst_batchHelpers::zoneQuestion()
     QCOMPARE(plan.toleranceMax, QStringLiteral("2"));
 }
 
-QTEST_APPLESS_MAIN(tst_batchHelpers)
+TAVRIN_TEST_APPLESS_MAIN(tst_batchHelpers)
 #include "tst_batchHelpers.moc"

@@ -1,5 +1,6 @@
 #include "schemes/matrixLayout.h"
 #include "schemes/schemeTexts.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -60,7 +61,7 @@ private slots:
         QFETCH(int, cols);
         QFETCH(int, missing);
         QFETCH(QString, problem);
-        const HLTFilter layout = defaultScheme();
+        const HLTFilter layout = MatrixLayout::defaultScheme();
         const Built built = fromCells(rows, cols, [&](int c, int r) {
             for (int n = 1; n <= 33; ++n)
                 if (n != missing && layout.Col[size_t(n)] == c && layout.Row[size_t(n)] == r)
@@ -77,7 +78,7 @@ private slots:
 
     void usableCounts()
     {
-        HLTFilter scheme = defaultScheme();
+        HLTFilter scheme = MatrixLayout::defaultScheme();
         QVERIFY(countsUsable(scheme));
         scheme.RowCount = 18;
         QVERIFY(!countsUsable(scheme));
@@ -86,5 +87,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_matrixLayout)
+TAVRIN_TEST_GUILESS_MAIN(tst_matrixLayout)
 #include "tst_matrixLayout.moc"

@@ -1,5 +1,6 @@
 #include "schemes/matrixLayout.h"
 #include "schemes/matrixPage.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -109,5 +110,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_matrixPage)
+TAVRIN_TEST_GUILESS_MAIN(tst_matrixPage)
 #include "tst_matrixPage.moc"

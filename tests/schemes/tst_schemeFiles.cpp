@@ -3,6 +3,7 @@
 #include "schemes/areaZones.h"
 #include "schemes/matrixLayout.h"
 #include "schemes/schemeFiles.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -130,5 +131,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_schemeFiles)
+TAVRIN_TEST_GUILESS_MAIN(tst_schemeFiles)
 #include "tst_schemeFiles.moc"

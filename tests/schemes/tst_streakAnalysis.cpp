@@ -1,6 +1,7 @@
 #include "core/DrawHistory.h"
 #include "schemes/TautoAnalysisThread.h"
 #include "schemes/streakAnalysis.h"
+#include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -303,5 +304,5 @@ void tst_streakAnalysis::runnerReportsAndCancels()
     QCOMPARE(finished.size(), 2);
 }
 
-QTEST_GUILESS_MAIN(tst_streakAnalysis)
+TAVRIN_TEST_GUILESS_MAIN(tst_streakAnalysis)
 #include "tst_streakAnalysis.moc"

@@ -1,5 +1,6 @@
 #include "stats/TautoSelectThread.h"
 #include "stats/smartBacktest.h"
+#include "tests/support/TestMain.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -166,5 +167,5 @@ void TestTautoSelectThread::runOutlivesItsStarter()
     QVERIFY(!weak.expired()); // the worker object still holds it until it goes
 }
 
-QTEST_GUILESS_MAIN(TestTautoSelectThread)
+TAVRIN_TEST_GUILESS_MAIN(TestTautoSelectThread)
 #include "tst_TautoSelectThread.moc"

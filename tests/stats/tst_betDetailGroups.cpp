@@ -1,5 +1,6 @@
 #include "core/metrics.h"
 #include "stats/betDetailGroups.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -305,5 +306,5 @@ void TestBetDetailGroups::texts()
     QCOMPARE(member.textFirstRow, 0);
 }
 
-QTEST_APPLESS_MAIN(TestBetDetailGroups)
+TAVRIN_TEST_APPLESS_MAIN(TestBetDetailGroups)
 #include "tst_betDetailGroups.moc"

@@ -1,4 +1,5 @@
 #include "stats/blueZone.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -302,5 +303,5 @@ void TestBlueZone::layout()
     QCOMPARE(BlueZoneOf(13), 4);
 }
 
-QTEST_GUILESS_MAIN(TestBlueZone)
+TAVRIN_TEST_GUILESS_MAIN(TestBlueZone)
 #include "tst_blueZone.moc"

@@ -1,6 +1,7 @@
 #include "stats/detailKinds.h"
 
 #include "platform/VclColor.h"
+#include "tests/support/TestMain.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -1008,5 +1009,5 @@ void TestDetailCompute::gridNumbers()
     QCOMPARE(grid.cell(0, 2), text);
 }
 
-QTEST_GUILESS_MAIN(TestDetailCompute)
+TAVRIN_TEST_GUILESS_MAIN(TestDetailCompute)
 #include "tst_detailCompute.moc"

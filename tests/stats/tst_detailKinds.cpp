@@ -1,4 +1,5 @@
 #include "stats/detailKinds.h"
+#include "tests/support/TestMain.h"
 
 #include <QSet>
 #include <QTest>
@@ -293,5 +294,5 @@ void TestDetailKinds::everyKindOverManyDraws()
     }
 }
 
-QTEST_GUILESS_MAIN(TestDetailKinds)
+TAVRIN_TEST_GUILESS_MAIN(TestDetailKinds)
 #include "tst_detailKinds.moc"

@@ -2,6 +2,7 @@
 
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -190,5 +191,5 @@ void TestDetailSettings::unwritableFile()
     QVERIFY(!SaveDetailIntegerSettings(folder, DetailIntegerSettings()));
 }
 
-QTEST_GUILESS_MAIN(TestDetailSettings)
+TAVRIN_TEST_GUILESS_MAIN(TestDetailSettings)
 #include "tst_detailSettings.moc"

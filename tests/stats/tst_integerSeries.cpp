@@ -1,4 +1,5 @@
 #include "stats/integerSeries.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -471,5 +472,5 @@ void TestIntegerSeries::omissionSeriesEdges()
     QCOMPARE(empty.startText, QStringLiteral("0"));
 }
 
-QTEST_GUILESS_MAIN(TestIntegerSeries)
+TAVRIN_TEST_GUILESS_MAIN(TestIntegerSeries)
 #include "tst_integerSeries.moc"

@@ -1,6 +1,7 @@
 #include "platform/Rounding.h"
 #include "stats/nextTermCounts.h"
 #include "tests/stats/nextTermDraws.h"
+#include "tests/support/TestMain.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -146,5 +147,5 @@ void TestNextTermCounts::texts()
     }
 }
 
-QTEST_APPLESS_MAIN(TestNextTermCounts)
+TAVRIN_TEST_APPLESS_MAIN(TestNextTermCounts)
 #include "tst_nextTermCounts.moc"

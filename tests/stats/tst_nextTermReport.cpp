@@ -1,6 +1,7 @@
 #include "stats/nextTermCounts.h"
 #include "stats/nextTermReport.h"
 #include "tests/stats/nextTermDraws.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -133,5 +134,5 @@ void TestNextTermReport::yearBeforeItsFirstDraw()
     QVERIFY(older.text.endsWith(QStringLiteral("统计起始：2020005\t截止：2020002")));
 }
 
-QTEST_APPLESS_MAIN(TestNextTermReport)
+TAVRIN_TEST_APPLESS_MAIN(TestNextTermReport)
 #include "tst_nextTermReport.moc"

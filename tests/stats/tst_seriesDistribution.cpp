@@ -1,4 +1,5 @@
 #include "stats/seriesDistribution.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -148,5 +149,5 @@ void TestSeriesDistribution::findText()
     QCOMPARE(FindValueText({QStringLiteral("大"), QStringLiteral("abc"), QStringLiteral("x")}, typed), code);
 }
 
-QTEST_GUILESS_MAIN(TestSeriesDistribution)
+TAVRIN_TEST_GUILESS_MAIN(TestSeriesDistribution)
 #include "tst_seriesDistribution.moc"

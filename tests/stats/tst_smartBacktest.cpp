@@ -1,6 +1,7 @@
 #include "stats/smartBacktest.h"
 #include "stats/smartTexts.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -195,5 +196,5 @@ void TestSmartBacktest::wholeHistoryCountsEveryDrawOnce()
         QVERIFY(!outcome.rows[std::size_t(e)].hit.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestSmartBacktest)
+TAVRIN_TEST_GUILESS_MAIN(TestSmartBacktest)
 #include "tst_smartBacktest.moc"

@@ -1,5 +1,6 @@
 #include "stats/smartScoring.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -233,5 +234,5 @@ void TestSmartScoring::pickRule()
     QCOMPARE(recommendedBlues(blues, 10), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 12}));
 }
 
-QTEST_GUILESS_MAIN(TestSmartScoring)
+TAVRIN_TEST_GUILESS_MAIN(TestSmartScoring)
 #include "tst_smartScoring.moc"

@@ -1,4 +1,5 @@
 #include "stats/trendSequence.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -101,5 +102,5 @@ void TestTrendSequence::deleteTheOnlyRow()
     QVERIFY(t.joined().trimmed().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestTrendSequence)
+TAVRIN_TEST_GUILESS_MAIN(TestTrendSequence)
 #include "tst_trendSequence.moc"

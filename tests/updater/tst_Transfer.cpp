@@ -1,5 +1,6 @@
 #include "tests/support/PageServer.h"
 #include "updater/Transfer.h"
+#include "tests/support/TestMain.h"
 
 #include <QBuffer>
 #include <QNetworkAccessManager>
@@ -108,5 +109,5 @@ void TestTransfer::streamsToTheSink()
     QCOMPARE(progress.last().first().toLongLong(), qint64(file.body.size()));
 }
 
-QTEST_GUILESS_MAIN(TestTransfer)
+TAVRIN_TEST_GUILESS_MAIN(TestTransfer)
 #include "tst_Transfer.moc"

@@ -1,4 +1,5 @@
 #include "updater/installFiles.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -125,5 +126,5 @@ void TestInstallFiles::aFailureUndoesEverything()
     QCOMPARE(contents(m_root), blocked);
 }
 
-QTEST_GUILESS_MAIN(TestInstallFiles)
+TAVRIN_TEST_GUILESS_MAIN(TestInstallFiles)
 #include "tst_installFiles.moc"

@@ -1,4 +1,5 @@
 #include "updater/proxyList.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -54,5 +55,5 @@ void TestProxyList::systemList()
     QCOMPARE(GetSystemProxyList(), QString());
 }
 
-QTEST_GUILESS_MAIN(TestProxyList)
+TAVRIN_TEST_GUILESS_MAIN(TestProxyList)
 #include "tst_proxyList.moc"

@@ -1,5 +1,6 @@
 #include "platform/Gbk.h"
 #include "updater/updateInfo.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -168,5 +169,5 @@ void TestUpdateInfo::targetsStayApart()
                                    QString()}));
 }
 
-QTEST_GUILESS_MAIN(TestUpdateInfo)
+TAVRIN_TEST_GUILESS_MAIN(TestUpdateInfo)
 #include "tst_updateInfo.moc"

@@ -1,4 +1,5 @@
 #include "updater/versionRule.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -52,5 +53,5 @@ void TestVersionRule::unknownServerVersion()
     QVERIFY(!offersUpdate(QStringLiteral("3.1.4.0"), QStringLiteral("3.1.4.0")));
 }
 
-QTEST_GUILESS_MAIN(TestVersionRule)
+TAVRIN_TEST_GUILESS_MAIN(TestVersionRule)
 #include "tst_versionRule.moc"

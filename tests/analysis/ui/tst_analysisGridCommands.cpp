@@ -4,6 +4,7 @@
 #include "platform/Gbk.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "tests/analysis/ui/analysisWindow.h"
+#include "tests/support/TestMain.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -397,5 +398,5 @@ void TestAnalysisGridCommands::otherGrids()
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("2020001\t5\r\n平 均\t5.0"));
 }
 
-QTEST_MAIN(TestAnalysisGridCommands)
+TAVRIN_TEST_MAIN(TestAnalysisGridCommands)
 #include "tst_analysisGridCommands.moc"

@@ -1,6 +1,7 @@
 #include "analysis/ui/gridSnapshot.h"
 
 #include "platform/ui/ExtStringGrid.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -32,5 +33,5 @@ void TestGridSnapshot::copiesCellsAndHiddenColumns()
     QCOMPARE(GridCopyText(snapshot, GridRect{1, 1, 3, 2}), QStringLiteral("\t10\r\nx\t20"));
 }
 
-QTEST_MAIN(TestGridSnapshot)
+TAVRIN_TEST_MAIN(TestGridSnapshot)
 #include "tst_gridSnapshot.moc"

@@ -7,6 +7,8 @@
 #include "tests/support/ui/FakeSchemeWindows.h"
 #include "tests/support/ui/FakeSeriesDetail.h"
 #include "platform/VclColor.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/ui/widgetActions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,12 +19,6 @@ namespace {
 const QStringList GroupBoxes{"ck_link_Sum",    "ck_link_OE",      "ck_link_Prime", "ck_link_Area",      "ck_link_div",
                              "ck_link_FB",     "ck_link_div_B",   "ck_link_Area_B", "ck_link_OE_B",     "ck_link_Prime_B",
                              "ck_link_end",    "ck_link_FBT",     "ck_link_Expression", "ck_link_List"};
-
-void choose(QComboBox* combo, int index)
-{
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
 
 QStringList rowOf(ExtStringGrid* grid, int row)
 {
@@ -389,5 +385,5 @@ void TestLinkPage::redMarkedCellCountsAsZero()
     QCOMPARE(series.Values[1], grid->cells(col, 2).toInt());
 }
 
-QTEST_MAIN(TestLinkPage)
+TAVRIN_TEST_MAIN(TestLinkPage)
 #include "tst_linkPage.moc"

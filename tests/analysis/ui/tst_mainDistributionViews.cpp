@@ -6,6 +6,8 @@
 #include "platform/ui/ExtStringGrid.h"
 #include "stats/ui/BluePage.h"
 #include "tests/analysis/ui/analysisWindow.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/ui/widgetActions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,15 +23,6 @@ namespace {
 QColor qc(int vclColor)
 {
     return VclColor::toQColor(vclColor);
-}
-
-void clickCell(ExtStringGrid* grid, int col, int row)
-{
-    const QModelIndex index = grid->model()->index(row, col);
-    static_cast<QAbstractItemView*>(grid)->scrollTo(index);
-    const QRect rect = grid->visualRect(index);
-    QVERIFY(rect.isValid());
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
 // Reds 33 down to 1.
@@ -556,5 +549,5 @@ void TestMainDistributionViews::wholeRealHistory()
     QCOMPARE(control<BallPanel>(frm, QStringLiteral("RedBall%1").arg(30))->fontColor(), VclColor::clWindowText);
 }
 
-QTEST_MAIN(TestMainDistributionViews)
+TAVRIN_TEST_MAIN(TestMainDistributionViews)
 #include "tst_mainDistributionViews.moc"

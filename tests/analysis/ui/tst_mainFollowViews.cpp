@@ -2,6 +2,8 @@
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "tests/analysis/ui/analysisWindow.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/ui/widgetActions.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -21,41 +23,6 @@ std::vector<DrawRecord> twentyFiveDraws()
         draws.push_back(d);
     }
     return draws;
-}
-
-void clickCell(ExtStringGrid* grid, int col, int row)
-{
-    const QModelIndex index = grid->model()->index(row, col);
-    static_cast<QAbstractItemView*>(grid)->scrollTo(index);
-    const QRect rect = grid->visualRect(index);
-    QVERIFY(rect.isValid());
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
-}
-
-// Every shown cell and title of grid is at least as wide as its text in the grid's fonts.
-void checkTextsFit(ExtStringGrid* grid)
-{
-    grid->gridModel()->flushChanges();
-    const QFontMetrics cellFont(grid->font());
-    QFont bold = grid->font();
-    bold.setBold(true);
-    const QFontMetrics boldFont(bold);
-    for (int c = 0; c < grid->colCount(); ++c) {
-        if (grid->isColumnHidden(c))
-            continue;
-        for (int r = 0; r < grid->rowCount(); ++r) {
-            const QString text = grid->cells(c, r);
-            const bool title = r < grid->fixedRows();
-            const int width = (title || grid->cellBold(c, r) ? boldFont : cellFont).horizontalAdvance(text);
-            QVERIFY2(grid->columnWidth(c) >= width,
-                     qPrintable(QStringLiteral("column %1 (%2 px), row %3: \"%4\" (%5 px)")
-                                    .arg(c)
-                                    .arg(grid->columnWidth(c))
-                                    .arg(r)
-                                    .arg(text)
-                                    .arg(width)));
-        }
-    }
 }
 
 } // namespace
@@ -235,5 +202,5 @@ void TestMainFollowViews::figuresFitTheirCells()
     checkTextsFit(grid);
 }
 
-QTEST_MAIN(TestMainFollowViews)
+TAVRIN_TEST_MAIN(TestMainFollowViews)
 #include "tst_mainFollowViews.moc"

@@ -5,6 +5,8 @@
 #include "platform/ui/ChartView.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "tests/analysis/ui/analysisWindow.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/ui/widgetActions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,32 +15,6 @@
 #include <QTabWidget>
 
 namespace {
-
-// Every shown cell and title of grid is at least as wide as its text in the grid's fonts.
-void checkTextsFit(ExtStringGrid* grid)
-{
-    grid->gridModel()->flushChanges();
-    const QFontMetrics cellFont(grid->font());
-    QFont bold = grid->font();
-    bold.setBold(true);
-    const QFontMetrics boldFont(bold);
-    for (int c = 0; c < grid->colCount(); ++c) {
-        if (grid->isColumnHidden(c))
-            continue;
-        for (int r = 0; r < grid->rowCount(); ++r) {
-            const QString text = grid->cells(c, r);
-            const bool title = r < grid->fixedRows();
-            const int width = (title || grid->cellBold(c, r) ? boldFont : cellFont).horizontalAdvance(text);
-            QVERIFY2(grid->columnWidth(c) >= width,
-                     qPrintable(QStringLiteral("column %1 (%2 px), row %3: \"%4\" (%5 px)")
-                                    .arg(c)
-                                    .arg(grid->columnWidth(c))
-                                    .arg(r)
-                                    .arg(text)
-                                    .arg(width)));
-        }
-    }
-}
 
 } // namespace
 
@@ -271,5 +247,5 @@ void TestMainProbabilityViews::countStatusGoesWithTheTab()
     QCOMPARE(frm->statusText(), QString());
 }
 
-QTEST_MAIN(TestMainProbabilityViews)
+TAVRIN_TEST_MAIN(TestMainProbabilityViews)
 #include "tst_mainProbabilityViews.moc"

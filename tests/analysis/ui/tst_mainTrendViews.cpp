@@ -4,6 +4,7 @@
 #include "core/ui/RadioGroup.h"
 #include "platform/ui/ChartView.h"
 #include "tests/analysis/ui/analysisWindow.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -293,5 +294,5 @@ void TestMainTrendViews::emptyHistoryLeavesEmptyViews()
     QCOMPARE(frm->statusText(), QStringLiteral("蓝球图表更新完成!"));
 }
 
-QTEST_MAIN(TestMainTrendViews)
+TAVRIN_TEST_MAIN(TestMainTrendViews)
 #include "tst_mainTrendViews.moc"

@@ -15,6 +15,8 @@
 #include "tests/support/ui/FakeSchemeWindows.h"
 #include "tests/support/ui/FakeSeriesDetail.h"
 #include "platform/VclColor.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/ui/widgetActions.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -37,13 +39,6 @@ void setBox(const std::unique_ptr<TMainFrm>& frm, const char* box, bool ticked)
     QCheckBox* check = control<QCheckBox>(frm, QString::fromLatin1(box));
     QVERIFY(check);
     check->setChecked(ticked);
-}
-
-// Chooses an item of a combo as the user does.
-void choose(QComboBox* combo, int index)
-{
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
 }
 
 QString keyOf(const char* box)
@@ -772,7 +767,7 @@ void TestNumberAnalysisPage::threeHundredthColumnHandsOver()
     }
 }
 
-QTEST_MAIN(TestNumberAnalysisPage)
+TAVRIN_TEST_MAIN(TestNumberAnalysisPage)
 // The filter tabs read the hot/cold and frequency values before the tab was ever shown.
 void TestNumberAnalysisPage::valuesOfAPageNeverShown()
 {

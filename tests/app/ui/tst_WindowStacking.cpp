@@ -19,6 +19,7 @@
 #include "stats/ui/web.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/ui/MainWindow.h"
 
 #include <QAbstractButton>
@@ -317,7 +318,10 @@ void TestWindowStacking::questionOpensAboveTheAskingWindow()
     window->close();
 }
 
-int main(int argc, char** argv)
+namespace {
+
+// Starts its own X server and window manager before the application object is made.
+int runOnOwnServer(int argc, char** argv)
 {
     XServer server;
     QString why;
@@ -335,5 +339,9 @@ int main(int argc, char** argv)
     TestWindowStacking test;
     return QTest::qExec(&test, argc, argv);
 }
+
+} // namespace
+
+TAVRIN_TEST_CUSTOM_MAIN(runOnOwnServer)
 
 #include "tst_WindowStacking.moc"

@@ -5,10 +5,12 @@
 #include "core/ui/BallPanel.h"
 #include "core/ui/PanelStatusBar.h"
 #include "platform/Gbk.h"
+#include "tests/betting/ui/betPageFixtures.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/ui/MainWindow.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,28 +31,6 @@
 #include <QtTest>
 
 namespace {
-
-// n different bets: bet k holds reds k/16 … spread over 1..33 and blue k % 16 + 1.
-BetList makeBets(int n)
-{
-    std::vector<Bet> bets;
-    for (int k = 0; k < n; ++k) {
-        Bet b;
-        int rest = k / 16;
-        for (int i = 0; i < 6; ++i) {
-            b.reds[size_t(i)] = std::uint8_t(i * 5 + rest % 5 + 1);
-            rest /= 5;
-        }
-        b.blue = std::uint8_t(k % 16 + 1);
-        bets.push_back(b);
-    }
-    return BetList(std::move(bets));
-}
-
-std::vector<DrawRecord> fewDraws()
-{
-    return {{2020001, 1, 2, 3, 4, 5, 6, 1}, {2020002, 7, 8, 9, 10, 11, 12, 2}};
-}
 
 QString readText(const QString& path)
 {
@@ -991,5 +971,5 @@ void TestBetFilterPage::copyOfAnEditorSelection()
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("02"));
 }
 
-QTEST_MAIN(TestBetFilterPage)
+TAVRIN_TEST_MAIN(TestBetFilterPage)
 #include "tst_BetFilterPage.moc"

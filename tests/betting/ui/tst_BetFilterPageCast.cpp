@@ -9,10 +9,12 @@
 #include "betting/wheelShrink.h"
 #include "core/ui/BallPanel.h"
 #include "core/ui/PanelStatusBar.h"
+#include "tests/betting/ui/betPageFixtures.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/ui/MainWindow.h"
+#include "tests/support/TestMain.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -28,11 +30,6 @@
 #include <QtTest>
 
 namespace {
-
-std::vector<DrawRecord> fewDraws()
-{
-    return {{2020001, 1, 2, 3, 4, 5, 6, 1}, {2020002, 7, 8, 9, 10, 11, 12, 2}};
-}
 
 // Every text the status line paints, in order: what the user saw, also of work that does not return to the
 // event loop until it ends.
@@ -638,5 +635,5 @@ void TestBetFilterPageCast::masterButton()
     QVERIFY(!m_frm->findChild<TMasterManFrm*>());
 }
 
-QTEST_MAIN(TestBetFilterPageCast)
+TAVRIN_TEST_MAIN(TestBetFilterPageCast)
 #include "tst_BetFilterPageCast.moc"

@@ -2,6 +2,7 @@
 #include "betting/conditionTable.h"
 #include "betting/ui/BetFilterPage.h"
 #include "platform/Gbk.h"
+#include "tests/betting/ui/betPageFixtures.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
@@ -9,6 +10,7 @@
 
 #include "betting/filterTexts.h"
 #include "betting/pasteMenus.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,28 +26,6 @@
 #include <QtTest>
 
 namespace {
-
-// n different bets.
-BetList makeBets(int n)
-{
-    std::vector<Bet> bets;
-    for (int k = 0; k < n; ++k) {
-        Bet b;
-        int rest = k / 16;
-        for (int i = 0; i < 6; ++i) {
-            b.reds[size_t(i)] = std::uint8_t(i * 5 + rest % 5 + 1);
-            rest /= 5;
-        }
-        b.blue = std::uint8_t(k % 16 + 1);
-        bets.push_back(b);
-    }
-    return BetList(std::move(bets));
-}
-
-std::vector<DrawRecord> fewDraws()
-{
-    return {{2020001, 1, 2, 3, 4, 5, 6, 1}, {2020002, 7, 8, 9, 10, 11, 12, 2}};
-}
 
 } // namespace
 
@@ -466,5 +446,5 @@ void TestBetFilterPageConditions::unmadeTabsSaveAndLoadAsMadeOnes()
     QCOMPARE(unmade->findChild<QComboBox*>("CB_CDivR3")->currentText(), QStringLiteral("4"));
 }
 
-QTEST_MAIN(TestBetFilterPageConditions)
+TAVRIN_TEST_MAIN(TestBetFilterPageConditions)
 #include "tst_BetFilterPageConditions.moc"

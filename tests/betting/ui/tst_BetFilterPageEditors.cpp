@@ -12,6 +12,7 @@
 #include "tests/support/TempAppDir.h"
 #include "tests/support/ui/FakeSchemeWindows.h"
 #include "tests/support/ui/MainWindow.h"
+#include "tests/support/TestMain.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -40,7 +41,7 @@ public:
     QString frequencyWindow = "8";
 };
 
-std::vector<DrawRecord> fewDraws()
+std::vector<DrawRecord> editorDraws()
 {
     return {{2020001, 1, 2, 3, 4, 5, 6, 1},
             {2020002, 7, 8, 9, 10, 11, 12, 2},
@@ -92,7 +93,7 @@ private:
 
 void TestBetFilterPageEditors::initTestCase()
 {
-    m_dir = std::make_unique<TempAppDir>(fewDraws());
+    m_dir = std::make_unique<TempAppDir>(editorDraws());
     QVERIFY(m_dir->isValid());
     m_frm = openMainWindow(*m_dir, m_dialogs, m_launcher);
     QVERIFY(m_frm);
@@ -427,5 +428,5 @@ void TestBetFilterPageEditors::analysisPastes()
     target->clear();
 }
 
-QTEST_MAIN(TestBetFilterPageEditors)
+TAVRIN_TEST_MAIN(TestBetFilterPageEditors)
 #include "tst_BetFilterPageEditors.moc"

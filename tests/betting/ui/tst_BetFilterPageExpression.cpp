@@ -1,10 +1,12 @@
 #include "betting/conditionTable.h"
 #include "betting/ui/BetFilterPage.h"
 #include "core/schemeLoading.h"
+#include "tests/betting/ui/betPageFixtures.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/ui/MainWindow.h"
+#include "tests/support/TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,11 +42,6 @@ const std::vector<Bet> Bets = {
 // The expressions offered in CB_Filter_Expression, in this order.
 enum Expression { Sum, Quarter, DivisionByZero, Text, NotCompiling, MisspeltFunction };
 const QStringList Expressions = {"①+○", "(①+②)/4", "①/(②-②)", "\"x\" + ①", "①+", "Lenght(①) + 1"};
-
-std::vector<DrawRecord> fewDraws()
-{
-    return {{2020001, 1, 2, 3, 4, 5, 6, 1}, {2020002, 7, 8, 9, 10, 11, 12, 2}};
-}
 
 } // namespace
 
@@ -208,5 +205,5 @@ void TestBetFilterPageExpression::notCompilingWarnsOnce()
     QVERIFY(m_frm->isEnabled());
 }
 
-QTEST_MAIN(TestBetFilterPageExpression)
+TAVRIN_TEST_MAIN(TestBetFilterPageExpression)
 #include "tst_BetFilterPageExpression.moc"

@@ -4,6 +4,7 @@
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/ui/MainWindow.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -206,5 +207,5 @@ void TestBlueReplace::addWithNothingTicked()
     QCOMPARE(betPage()->betList().count(), 1);
 }
 
-QTEST_MAIN(TestBlueReplace)
+TAVRIN_TEST_MAIN(TestBlueReplace)
 #include "tst_BlueReplace.moc"

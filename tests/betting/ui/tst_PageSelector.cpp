@@ -1,5 +1,6 @@
 #include "betting/PageNumberModel.h"
 #include "betting/ui/PageSelector.h"
+#include "tests/support/TestMain.h"
 
 #include <QComboBox>
 #include <QtTest>
@@ -45,5 +46,5 @@ void TestPageSelector::sizedAsAPlainComboBox()
     QCOMPARE(selector.count(), pages);
 }
 
-QTEST_MAIN(TestPageSelector)
+TAVRIN_TEST_MAIN(TestPageSelector)
 #include "tst_PageSelector.moc"

@@ -5,6 +5,7 @@
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/ui/MainWindow.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -149,5 +150,5 @@ void TestRedBallCount::fileCountsAndCopy()
     QCOMPARE(byCount->cells(1, 8), QStringLiteral("0"));
 }
 
-QTEST_MAIN(TestRedBallCount)
+TAVRIN_TEST_MAIN(TestRedBallCount)
 #include "tst_RedBallCount.moc"

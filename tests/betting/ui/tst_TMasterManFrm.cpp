@@ -2,6 +2,7 @@
 #include "betting/ui/TMasterManFrm.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/ui/MainWindow.h"
+#include "tests/support/TestMain.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -195,5 +196,5 @@ void TestTMasterManFrm::failedCommitNamesTheFile()
     QSqlDatabase::removeDatabase(QStringLiteral("locker"));
 }
 
-QTEST_MAIN(TestTMasterManFrm)
+TAVRIN_TEST_MAIN(TestTMasterManFrm)
 #include "tst_TMasterManFrm.moc"

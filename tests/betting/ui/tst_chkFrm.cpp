@@ -5,6 +5,7 @@
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/ui/MainWindow.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -185,5 +186,5 @@ void TestChkFrm::otherPeriod()
     QCOMPARE(in<QLabel>(frm, "LB_1")->text(), QStringLiteral("1"));
 }
 
-QTEST_MAIN(TestChkFrm)
+TAVRIN_TEST_MAIN(TestChkFrm)
 #include "tst_chkFrm.moc"

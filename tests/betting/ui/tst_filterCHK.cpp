@@ -9,6 +9,7 @@
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/ui/MainWindow.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -233,5 +234,5 @@ void tst_filterCHK::keepsTheHistoryItWasOpenedWith()
     m_frm->state().setHistory(opened);
 }
 
-QTEST_MAIN(tst_filterCHK)
+TAVRIN_TEST_MAIN(tst_filterCHK)
 #include "tst_filterCHK.moc"

@@ -2,7 +2,10 @@
 #include "core/ui/InOut.h"
 #include "core/ui/drawCommands.h"
 #include "platform/Gbk.h"
+#include "tests/support/drawFixtures.h"
+#include "tests/support/fileBytes.h"
 #include "tests/support/ui/FakeDrawEditorHost.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QLabel>
@@ -15,16 +18,8 @@
 
 namespace {
 
-const DrawRecord DrawA{2004088, 2, 10, 19, 22, 24, 32, 14};
-const DrawRecord DrawB{2004089, 1, 5, 7, 8, 30, 33, 1};
 const QString RealHistory = QStringLiteral(TAVRIN_SOURCE_DIR "/data/draws.txt");
 const QString Stopped = QStringLiteral("导入过程因错误停止，请检查开奖数据文件!");
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -290,5 +285,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_InOut)
+TAVRIN_TEST_MAIN(tst_InOut)
 #include "tst_InOut.moc"

@@ -2,7 +2,9 @@
 #include "core/ui/InsertModify.h"
 #include "core/ui/drawCommands.h"
 #include "tests/support/DatabaseLock.h"
+#include "tests/support/drawFixtures.h"
 #include "tests/support/ui/FakeDrawEditorHost.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QLabel>
@@ -12,9 +14,6 @@
 #include <QtTest>
 
 namespace {
-
-const DrawRecord DrawA{2004088, 2, 10, 19, 22, 24, 32, 14};
-const DrawRecord DrawB{2004089, 1, 5, 7, 8, 30, 33, 1};
 
 QImage pictureOf(const QLabel* label)
 {
@@ -333,5 +332,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_InsertModify)
+TAVRIN_TEST_MAIN(tst_InsertModify)
 #include "tst_InsertModify.moc"

@@ -17,6 +17,7 @@
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/ui/MainWindow.h"
+#include "tests/support/TestMain.h"
 #include <QFrame>
 
 #include <QAction>
@@ -1440,5 +1441,5 @@ void TestMainFrm::bluePanelProportions()
              int(std::lrint(h / 4.0)));
 }
 
-QTEST_MAIN(TestMainFrm)
+TAVRIN_TEST_MAIN(TestMainFrm)
 #include "tst_MainFrm.moc"

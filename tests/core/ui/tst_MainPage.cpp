@@ -6,6 +6,7 @@
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/ui/MainWindow.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -257,5 +258,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_MainPage)
+TAVRIN_TEST_MAIN(tst_MainPage)
 #include "tst_MainPage.moc"

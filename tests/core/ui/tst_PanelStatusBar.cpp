@@ -1,4 +1,5 @@
 #include "core/ui/PanelStatusBar.h"
+#include "tests/support/TestMain.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -111,5 +112,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PanelStatusBar)
+TAVRIN_TEST_MAIN(tst_PanelStatusBar)
 #include "tst_PanelStatusBar.moc"

@@ -1,4 +1,5 @@
 #include "core/ui/PeriodComboBox.h"
+#include "tests/support/TestMain.h"
 
 #include <QHBoxLayout>
 #include <QtTest>
@@ -71,5 +72,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PeriodComboBox)
+TAVRIN_TEST_MAIN(tst_PeriodComboBox)
 #include "tst_PeriodComboBox.moc"

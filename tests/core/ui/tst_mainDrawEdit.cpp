@@ -11,6 +11,7 @@
 #include "tests/support/PageServer.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/ui/MainWindow.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -333,5 +334,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_mainDrawEdit)
+TAVRIN_TEST_MAIN(tst_mainDrawEdit)
 #include "tst_mainDrawEdit.moc"

@@ -7,6 +7,8 @@
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/ui/MainWindow.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/ui/widgetActions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,13 +43,6 @@ QStringList matrixSection(int n, const QString& name, int cols, int rows)
               << QStringLiteral("Row%1=%2").arg(i).arg(qMin((i - 1) / cols + 1, rows));
     }
     return lines;
-}
-
-// The user chooses item i of a list.
-void choose(QComboBox* box, int i)
-{
-    box->setCurrentIndex(i);
-    emit box->activated(i);
 }
 
 QStringList itemsOf(const QComboBox* box)
@@ -581,5 +576,5 @@ void TestMainSchemes::damagedStoreWhenReadIsShown()
     QVERIFY(m_dialogs.lastMessage().text.startsWith(SchemeLoading::StoreUnreadableText + SchemeLoading::OldAreasStore));
 }
 
-QTEST_MAIN(TestMainSchemes)
+TAVRIN_TEST_MAIN(TestMainSchemes)
 #include "tst_mainSchemes.moc"

@@ -3,6 +3,7 @@
 #include "expr/EngineResources.h"
 #include "expr/ui/GraphicBindings.h"
 #include "expr/ui/GraphicClasses.h"
+#include "tests/support/TestMain.h"
 
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -335,5 +336,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_GraphicClasses)
+TAVRIN_TEST_MAIN(tst_GraphicClasses)
 #include "tst_GraphicClasses.moc"

@@ -10,6 +10,7 @@
 #include "expr/ui/GraphicClasses.h"
 #include "expr/ui/ScriptWidgets.h"
 #include "platform/Gbk.h"
+#include "tests/support/TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,7 +32,7 @@ using namespace expr;
 namespace {
 
 // The script window of the tests with access to its controls' widgets.
-struct Scripts : FormScripts
+struct FormWindowScripts : FormScripts
 {
     ControlObject& control(const char* variable)
     {
@@ -46,7 +47,7 @@ struct Scripts : FormScripts
     int number(const QString& text) { return evaluate(text).intValue(); }
 };
 
-constexpr int Red = 0x0000FF;
+constexpr int RedColour = 0x0000FF;
 constexpr int Green = 0x00FF00;
 constexpr int Blue = 0xFF0000;
 
@@ -65,7 +66,7 @@ private slots:
 
     void formWithStandardControls()
     {
-        Scripts s;
+        FormWindowScripts s;
         s.evaluate("F := [TForm].Create([Self]); F.Name := \"Dlg\"; F.Caption := \"标题\"; F.SetBounds(10, 20, 400, 300)");
         s.evaluate("L := [TLabel].Create(F); L.Parent := F; L.Caption := \"名称\"; L.SetBounds(5, 5, 80, 20)");
         s.evaluate("E := [TEdit].Create(F); E.Parent := F; E.Name := \"Edit1\"; E.Text := \"abc\"; E.MaxLength := 5");
@@ -123,7 +124,7 @@ private slots:
     // follow.
     void graphicPropertiesReachTheWidgets()
     {
-        Scripts s;
+        FormWindowScripts s;
         s.evaluate("F := [TForm].Create(0); L := [TLabel].Create(F); L.Parent := F; L.Caption := \"字\"; "
                    "N := L.Font; N.Size := 14; N.Color := 255; N.Name := \"Sans\"");
         QCOMPARE(s.show("L.Font.Size"), QString("14"));
@@ -152,19 +153,19 @@ private slots:
 
     void paintedControls()
     {
-        Scripts s;
+        FormWindowScripts s;
         s.evaluate("F := [TForm].Create(0); F.SetBounds(0, 0, 120, 90); F.Color := 16777215; "
                    "K := [TShape].Create(F); K.Parent := F; K.SetBounds(0, 0, 40, 30); "
                    "K.Brush.Color := 255; K.Pen.Color := 16711680; K.Pen.Width := 3");
         QCOMPARE(s.show("K.Brush.Color"), QString("255"));
-        QCOMPARE(s.shown("K", 20, 15), Red);
+        QCOMPARE(s.shown("K", 20, 15), RedColour);
         QCOMPARE(s.shown("K", 0, 0), Blue);
         QCOMPARE(s.shown("K", 2, 15), Blue);
-        QCOMPARE(s.shown("K", 3, 15), Red);
+        QCOMPARE(s.shown("K", 3, 15), RedColour);
         QCOMPARE(s.shown("K", 39, 29), Blue);
         // A clear pen: the brush fills the whole control.
         s.evaluate("K.Pen.Style := 5");
-        QCOMPARE(s.shown("K", 0, 0), Red);
+        QCOMPARE(s.shown("K", 0, 0), RedColour);
 
         // An image shows its picture's graphic at the top left: painted by its canvas, then loaded from a file.
         s.evaluate("G := [TImage].Create(F); G.Parent := F; G.SetBounds(50, 0, 20, 20); B := G.Picture.Bitmap; "
@@ -187,7 +188,7 @@ private slots:
         s.evaluate("C := F.Canvas; C.Brush.Color := 255; X := C.Rectangle(80, 40, 100, 60); X := C.TextOut(0, 60, \"字\")");
         QCOMPARE(s.show("C.Pixels(90, 50)"), QString("255"));
         QVERIFY(s.number("C.TextWidth(\"字\")") > 0);
-        QCOMPARE(s.shown("F", 90, 50), Red);
+        QCOMPARE(s.shown("F", 90, 50), RedColour);
         QCOMPARE(s.shown("F", 110, 80), 0xFFFFFF);
         // A wider window: what was painted stays, the new part is the window's colour.
         s.evaluate("F.Width := 160");
@@ -200,7 +201,7 @@ private slots:
 
     void edgeCases()
     {
-        Scripts s;
+        FormWindowScripts s;
         s.evaluate("E := [TEdit].Create([Self]); E.Text := \"abc\"");
         QCOMPARE(s.show("E.GetTextBuf"), QString("abc"));
         s.evaluate("E.Text := \"\"");
@@ -223,7 +224,7 @@ private slots:
 
     void ownersFreeWhatTheyOwn()
     {
-        Scripts s;
+        FormWindowScripts s;
         s.evaluate("F := [TForm].Create(0); E := [TEdit].Create(F); E.Parent := F; P := [TPanel].Create(F); "
                    "B := [TButton].Create(P); B.Parent := P");
         QPointer<QWidget> edit = ui::WidgetOf(s.control("E"));
@@ -244,7 +245,7 @@ private slots:
 
     void showModalEndsByModalResult()
     {
-        Scripts s;
+        FormWindowScripts s;
         s.evaluate("F := [TForm].Create(0); B := [TButton].Create(F); B.Parent := F; B.ModalResult := 1");
         QPointer<QPushButton> button = s.widget<QPushButton>("B");
         QTimer::singleShot(0, button, [button] { button->click(); });
@@ -261,7 +262,7 @@ private slots:
 
     void applicationThroughTheHost()
     {
-        Scripts s;
+        FormWindowScripts s;
         FakeDialogService dialogs;
         dialogs.enqueueAnswer(DialogService::Yes);
         SetHostDialogs(&dialogs);
@@ -279,7 +280,7 @@ private slots:
     // screen cursor as a Qt shape.
     void applicationHostPaths()
     {
-        Scripts s;
+        FormWindowScripts s;
         FakeDialogService dialogs;
         SetHostDialogs(&dialogs);
         s.evaluate("E := [Exception].Create(\"坏了\"); X := [Application].ShowException(E)");
@@ -338,7 +339,7 @@ private slots:
         QFETCH(QString, property);
         QFETCH(QString, written);
         QFETCH(QString, read);
-        Scripts s;
+        FormWindowScripts s;
         s.evaluate(QString("P := [%1].Create([Self]); P.%2 := %3").arg(klass, property, written));
         QCOMPARE(s.show("P." + property), read);
         if (read.isEmpty())
@@ -348,7 +349,7 @@ private slots:
     // Components belong to the interface thread: a script elsewhere cannot make or drive one.
     void componentsOnlyOnTheInterfaceThread()
     {
-        Scripts s;
+        FormWindowScripts s;
         s.evaluate("E := [TEdit].Create([Self])");
         const Value edit = s.variables.Find("E")->value();
         QString made, driven;
@@ -385,5 +386,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ScriptForms)
+TAVRIN_TEST_MAIN(tst_ScriptForms)
 #include "tst_ScriptForms.moc"

@@ -1,4 +1,5 @@
 #include "platform/ui/BallPictures.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QImage>
@@ -91,5 +92,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_BallPictures)
+TAVRIN_TEST_MAIN(tst_BallPictures)
 #include "tst_BallPictures.moc"

@@ -1,5 +1,6 @@
 #include "platform/VclColor.h"
 #include "platform/ui/ChartView.h"
+#include "tests/support/TestMain.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -1649,5 +1650,5 @@ void TestChartView::pieNamesItsSlices()
     QVERIFY(!draw(view).isNull());
 }
 
-QTEST_MAIN(TestChartView)
+TAVRIN_TEST_MAIN(TestChartView)
 #include "tst_ChartView.moc"

@@ -1,5 +1,6 @@
 #include "platform/ui/ExtStringGrid.h"
 #include "platform/ui/MultiLevelHeader.h"
+#include "tests/support/TestMain.h"
 
 #include <QAbstractItemModelTester>
 #include <QClipboard>
@@ -1528,5 +1529,5 @@ void TestExtStringGrid::hiddenGridFitsAsAShownOne()
         QCOMPARE(hidden->findChild<QTableView*>()->width(), shown->findChild<QTableView*>()->width());
 }
 
-QTEST_MAIN(TestExtStringGrid)
+TAVRIN_TEST_MAIN(TestExtStringGrid)
 #include "tst_ExtStringGrid.moc"

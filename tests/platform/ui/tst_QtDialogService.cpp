@@ -1,5 +1,6 @@
 #include "platform/ui/QtDialogService.h"
 #include "platform/ui/QtTranslation.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -287,5 +288,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_QtDialogService)
+TAVRIN_TEST_MAIN(tst_QtDialogService)
 #include "tst_QtDialogService.moc"

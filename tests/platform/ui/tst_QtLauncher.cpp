@@ -1,4 +1,5 @@
 #include "platform/ui/QtLauncher.h"
+#include "tests/support/TestMain.h"
 
 #include <QStandardPaths>
 #include <QtTest>
@@ -40,5 +41,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_QtLauncher)
+TAVRIN_TEST_MAIN(tst_QtLauncher)
 #include "tst_QtLauncher.moc"

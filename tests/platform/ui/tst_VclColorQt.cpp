@@ -1,4 +1,5 @@
 #include "platform/VclColor.h"
+#include "tests/support/TestMain.h"
 
 #include <QColor>
 #include <QtTest>
@@ -43,5 +44,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_VclColorQt)
+TAVRIN_TEST_GUILESS_MAIN(tst_VclColorQt)
 #include "tst_VclColorQt.moc"

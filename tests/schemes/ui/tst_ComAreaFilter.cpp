@@ -11,6 +11,7 @@
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/ui/MainWindow.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,7 +30,7 @@
 
 namespace {
 
-std::vector<DrawRecord> draws()
+std::vector<DrawRecord> threeDraws()
 {
     return {{2020001, 1, 2, 3, 4, 5, 6, 1}, {2020002, 7, 8, 9, 10, 11, 12, 2}, {2020003, 13, 14, 15, 16, 17, 18, 3}};
 }
@@ -114,7 +115,7 @@ private:
 
 void tst_ComAreaFilter::init()
 {
-    m_dir = std::make_unique<TempAppDir>(draws());
+    m_dir = std::make_unique<TempAppDir>(threeDraws());
     m_dialogs.clear();
     m_dialogs.setDefaultAnswer(DialogService::Ok);
     m_frm = openMainWindow(*m_dir, m_dialogs, m_launcher);
@@ -552,5 +553,5 @@ void tst_ComAreaFilter::analysisPastes()
     QCOMPARE(numbers->text().split(u' ').size(), 11);
 }
 
-QTEST_MAIN(tst_ComAreaFilter)
+TAVRIN_TEST_MAIN(tst_ComAreaFilter)
 #include "tst_ComAreaFilter.moc"

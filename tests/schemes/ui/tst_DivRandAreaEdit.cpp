@@ -10,6 +10,7 @@
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/ui/MainWindow.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,7 +24,7 @@
 namespace {
 
 // The latest draw is 13 .. 18.
-std::vector<DrawRecord> draws()
+std::vector<DrawRecord> generatorDraws()
 {
     return {{2020001, 1, 2, 3, 4, 5, 6, 1}, {2020002, 13, 14, 15, 16, 17, 18, 3}};
 }
@@ -58,7 +59,7 @@ private:
 
 void tst_DivRandAreaEdit::init()
 {
-    m_dir = std::make_unique<TempAppDir>(draws());
+    m_dir = std::make_unique<TempAppDir>(generatorDraws());
     m_dialogs.clear();
     m_frm = openMainWindow(*m_dir, m_dialogs, m_launcher);
     QVERIFY(m_frm);
@@ -196,5 +197,5 @@ void tst_DivRandAreaEdit::latestDrawTicks()
     QCOMPARE(ticked(), (QStringList{"第1区", "第2区", "第3区", "第6区", "第7区", "第8区"}));
 }
 
-QTEST_MAIN(tst_DivRandAreaEdit)
+TAVRIN_TEST_MAIN(tst_DivRandAreaEdit)
 #include "tst_DivRandAreaEdit.moc"

@@ -1,5 +1,6 @@
 #include "schemes/matrixLayout.h"
 #include "schemes/ui/MatrixPageView.h"
+#include "tests/support/TestMain.h"
 
 #include <QImage>
 #include <QPainter>
@@ -161,5 +162,5 @@ void tst_MatrixPageView::viewPaintMatchesAFilledPage()
     QCOMPARE(painted, filled);
 }
 
-QTEST_MAIN(tst_MatrixPageView)
+TAVRIN_TEST_MAIN(tst_MatrixPageView)
 #include "tst_MatrixPageView.moc"

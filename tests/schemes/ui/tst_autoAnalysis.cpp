@@ -8,6 +8,7 @@
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/ui/MainWindow.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -20,7 +21,7 @@
 
 namespace {
 
-std::vector<DrawRecord> draws()
+std::vector<DrawRecord> streakDraws()
 {
     return {{2020001, 1, 10, 11, 12, 13, 14, 1}, {2020002, 15, 16, 17, 18, 19, 20, 2},
             {2020003, 1, 2, 21, 22, 23, 24, 3},  {2020004, 1, 4, 25, 26, 27, 28, 4},
@@ -66,7 +67,7 @@ private:
 
 void tst_autoAnalysis::init()
 {
-    m_dir = std::make_unique<TempAppDir>(draws());
+    m_dir = std::make_unique<TempAppDir>(streakDraws());
     m_dialogs.clear();
     m_dialogs.setDefaultAnswer(DialogService::Ok);
     m_frm = openMainWindow(*m_dir, m_dialogs, m_launcher);
@@ -300,5 +301,5 @@ void tst_autoAnalysis::closingDuringARunWaits()
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
-QTEST_MAIN(tst_autoAnalysis)
+TAVRIN_TEST_MAIN(tst_autoAnalysis)
 #include "tst_autoAnalysis.moc"

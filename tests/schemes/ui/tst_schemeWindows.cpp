@@ -15,6 +15,7 @@
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/ui/MainWindow.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,7 +31,7 @@
 
 namespace {
 
-std::vector<DrawRecord> draws()
+std::vector<DrawRecord> windowDraws()
 {
     return {{2020001, 1, 2, 3, 4, 5, 6, 1}, {2020002, 7, 8, 9, 10, 11, 12, 2}, {2020003, 13, 14, 15, 16, 17, 18, 3}};
 }
@@ -101,7 +102,7 @@ private:
 
 void tst_schemeWindows::init()
 {
-    m_dir = std::make_unique<TempAppDir>(draws());
+    m_dir = std::make_unique<TempAppDir>(windowDraws());
     m_dialogs.clear();
     m_dialogs.setDefaultAnswer(DialogService::Ok);
     m_frm = openMainWindow(*m_dir, m_dialogs, m_launcher);
@@ -542,5 +543,5 @@ void tst_schemeWindows::viewerInBetListModeAndPicks()
     QVERIFY(m_frm->state().pickedReds().none());
 }
 
-QTEST_MAIN(tst_schemeWindows)
+TAVRIN_TEST_MAIN(tst_schemeWindows)
 #include "tst_schemeWindows.moc"

@@ -14,6 +14,7 @@
 #include "stats/detailSettings.h"
 #include "stats/integerSeries.h"
 #include "tests/analysis/ui/analysisWindow.h"
+#include "tests/support/TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -819,5 +820,5 @@ void TestDetailInteger::analysisGridsOpenTheSeries()
     }
 }
 
-QTEST_MAIN(TestDetailInteger)
+TAVRIN_TEST_MAIN(TestDetailInteger)
 #include "tst_DetailInteger.moc"

@@ -6,6 +6,7 @@
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/ui/MainWindow.h"
+#include "tests/support/TestMain.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -214,5 +215,5 @@ void TestNextTermEdit::closingEmptyKeepsTheSequence()
     QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("请输入要分析的走势!"));
 }
 
-QTEST_MAIN(TestNextTermEdit)
+TAVRIN_TEST_MAIN(TestNextTermEdit)
 #include "tst_NextTermEdit.moc"

@@ -13,6 +13,8 @@
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/ui/MainWindow.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/ui/widgetActions.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -27,12 +29,6 @@
 #include <atomic>
 
 namespace {
-
-void choose(QComboBox* box, int index)
-{
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-}
 
 QComboBox* combo(TautoFrm* frm, const char* name)
 {
@@ -55,7 +51,7 @@ QList<ClickLabel*> shownPictures(TautoFrm* frm, const QString& prefix, int count
     return shown;
 }
 
-void doubleClickCell(ExtStringGrid* g, int col, int row)
+void pressAndDoubleClick(ExtStringGrid* g, int col, int row)
 {
     const QRect cell = g->visualRect(g->model()->index(row, col));
     QVERIFY(cell.isValid());
@@ -368,7 +364,7 @@ void TestAuto::gridDoubleClicks()
         QTest::mouseDClick(g->titleHeader()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
     } else {
         QSignalSpy doubleClicks(g, &ExtStringGrid::cellDoubleClicked);
-        doubleClickCell(g, col, next);
+        pressAndDoubleClick(g, col, next);
         QCOMPARE(doubleClicks.count(), 1);
         QCOMPARE(doubleClicks.front(), (QVariantList{col, next}));
     }
@@ -508,5 +504,5 @@ void TestAuto::missingPicturesLeaveEmptySlots()
     QVERIFY(combo(frm, "CB_AutoCount")->isEnabled());
 }
 
-QTEST_MAIN(TestAuto)
+TAVRIN_TEST_MAIN(TestAuto)
 #include "tst_auto.moc"

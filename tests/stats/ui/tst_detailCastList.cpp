@@ -9,6 +9,7 @@
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/ui/MainWindow.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -511,5 +512,5 @@ void TestDetailCastList::keepsTheHistoryItOpenedWith()
     m_frm->state().setHistory(kept);
 }
 
-QTEST_MAIN(TestDetailCastList)
+TAVRIN_TEST_MAIN(TestDetailCastList)
 #include "tst_detailCastList.moc"

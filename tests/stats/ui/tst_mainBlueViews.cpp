@@ -9,6 +9,7 @@
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/ui/MainWindow.h"
+#include "tests/support/TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,7 +19,7 @@
 namespace {
 
 // Ten draws 2020001 … 2020010 with the blues 1, 2, 3, 4, 8, 9, 13, 16, 7 and 3.
-std::vector<DrawRecord> tenDraws()
+std::vector<DrawRecord> blueTenDraws()
 {
     const int blues[10] = {1, 2, 3, 4, 8, 9, 13, 16, 7, 3};
     std::vector<DrawRecord> draws;
@@ -91,7 +92,7 @@ private:
 
 void TestMainBlueViews::initTestCase()
 {
-    m_dir = std::make_unique<TempAppDir>(tenDraws());
+    m_dir = std::make_unique<TempAppDir>(blueTenDraws());
     QVERIFY2(m_dir->isValid(), qPrintable(m_dir->errorString()));
 }
 
@@ -272,7 +273,7 @@ void TestMainBlueViews::chartsFillTheirPlacesWhenTheSheetShows()
 // when next shown otherwise; the tab's later ranges still do not.
 void TestMainBlueViews::enlargedChartsFollowANewHistory()
 {
-    TempAppDir dir(tenDraws());
+    TempAppDir dir(blueTenDraws());
     auto frm = openMainWindow(dir, m_dialogs, m_launcher);
     QVERIFY(frm);
     showQuietly(*frm);
@@ -309,5 +310,5 @@ void TestMainBlueViews::enlargedChartsFollowANewHistory()
     QCOMPARE(series(kLine, 0).back(), 8.0);
 }
 
-QTEST_MAIN(TestMainBlueViews)
+TAVRIN_TEST_MAIN(TestMainBlueViews)
 #include "tst_mainBlueViews.moc"

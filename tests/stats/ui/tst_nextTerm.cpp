@@ -9,6 +9,7 @@
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/ui/MainWindow.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -239,5 +240,5 @@ void TestNextTerm::windowKeepsItsHistory()
     state.setHistory(whole);
 }
 
-QTEST_MAIN(TestNextTerm)
+TAVRIN_TEST_MAIN(TestNextTerm)
 #include "tst_nextTerm.moc"

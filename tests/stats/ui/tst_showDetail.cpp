@@ -10,6 +10,8 @@
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/ui/MainWindow.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/ui/widgetActions.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -62,12 +64,6 @@ std::vector<double> valuesOf(TshowDetailFrm* frm)
     for (const Chart::Point& p : control<ChartView>(frm, QStringLiteral("CT_Detail"))->data().series.at(0).points)
         values.push_back(p.y);
     return values;
-}
-
-void choose(QComboBox* box, int index)
-{
-    box->setCurrentIndex(index);
-    emit box->activated(index);
 }
 
 void clickLink(TshowDetailFrm* frm, const QString& name)
@@ -429,5 +425,5 @@ void TestShowDetail::followsANewHistory()
     QCOMPARE(valuesOf(frm).back(), 21.0);
 }
 
-QTEST_MAIN(TestShowDetail)
+TAVRIN_TEST_MAIN(TestShowDetail)
 #include "tst_showDetail.moc"

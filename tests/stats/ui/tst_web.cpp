@@ -10,6 +10,7 @@
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/ui/MainWindow.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -167,5 +168,5 @@ void TestWeb::linkageReportShowsTheSearchsConditions()
     QCOMPARE(m_launcher.urls().size(), 1);
 }
 
-QTEST_MAIN(TestWeb)
+TAVRIN_TEST_MAIN(TestWeb)
 #include "tst_web.moc"

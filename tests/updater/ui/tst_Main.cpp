@@ -4,6 +4,7 @@
 #include "tests/support/PageServer.h"
 #include "updater/ui/Main.h"
 #include "updater/updateTexts.h"
+#include "tests/support/TestMain.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -546,5 +547,5 @@ void TestUpdateMain::pictureOpensTheSite()
     QVERIFY(!control<QPushButton>(*window, QStringLiteral("Btn_RunMain"))->isEnabled());
 }
 
-QTEST_MAIN(TestUpdateMain)
+TAVRIN_TEST_MAIN(TestUpdateMain)
 #include "tst_Main.moc"
