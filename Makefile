@@ -20,10 +20,10 @@ SANITIZE_CONFIG = $(CLANG_CONFIG) -DTAVRIN_FUZZ=ON \
 	-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS) -fsanitize=fuzzer-no-link" \
 	-DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE_FLAGS)"
 TSAN_FLAGS = -fsanitize=thread -fno-omit-frame-pointer
-TSAN_CONFIG = $(CLANG_CONFIG) -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" \
+TSAN_CONFIG = $(CLANG_CONFIG) -DTAVRIN_THREADED_TESTS_ONLY=ON -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" \
 	-DCMAKE_EXE_LINKER_FLAGS="$(TSAN_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(TSAN_FLAGS)"
 
-.PHONY: all deps configure build run test sanitize-configure test-sanitize fuzz test-tsan bench clean
+.PHONY: all deps configure build program run test sanitize-configure test-sanitize fuzz test-tsan bench clean
 
 all: build
 
@@ -33,10 +33,15 @@ deps:
 configure: deps
 	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(BUILD_CONFIG)
 
+# Everything but the benchmarks: the program folder, the tests and the build's tools.
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Just the program folder: Tavrin, YarvUpdate, the pictures and the databases.
+program: configure
+	cmake --build $(BUILD) -j $(JOBS) --target Tavrin YarvUpdate
+
+run: program
 	$(BUILD)/Tavrin/Tavrin
 
 test: build
@@ -72,8 +77,9 @@ fuzz: sanitize-configure
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target fuzz_targets
 	fuzz/run.sh $(SANITIZE_BUILD) $(FUZZ_SECONDS)
 
-# The tests that start threads (label "threads" in tests/CMakeLists.txt) under ThreadSanitizer. Reports go to
-# files as well, so that a race in a child process (the program started by a test) fails the run too.
+# The tests that start threads (label "threads" in tests/CMakeLists.txt) under ThreadSanitizer: its build makes
+# only those (TAVRIN_THREADED_TESTS_ONLY). Reports go to files as well, so that a race in a child process (the
+# program started by a test) fails the run too.
 test-tsan: deps
 	@test -f $(TSAN_BUILD)/build.ninja || cmake -S . -B $(TSAN_BUILD) $(TSAN_CONFIG)
 	# The build runs tools of its own (the ball pictures); they are built with the thread checker too, but they
