@@ -1,10 +1,24 @@
 # Precompiled headers: the Qt and standard headers nearly every file includes, compiled once per kind of
-# target and shared by every target of that kind (REUSE_FROM). A compiler takes a shared PCH only when the
-# user defines every macro the PCH was made with: each kind's PCH target links just the Qt modules that all
-# its users link, and never a library of ours (which would also make the libraries wait for it). Logic code gets QtCore-level headers only, since it includes no
-# QtGui or QtWidgets; windows add the widgets; tests add QtTest. -DTAVRIN_PCH=OFF builds without them, to
-# check that every file includes what it uses.
-option(TAVRIN_PCH "Share precompiled Qt and standard headers between targets" ON)
+# target and shared by every target of that kind (REUSE_FROM): the program's libraries and the fuzz targets.
+# A compiler takes a shared PCH only when the user defines every macro the PCH was made with: each kind's PCH
+# target links just the Qt modules that all its users link, and never a library of ours (which would also make
+# the libraries wait for it). Logic code gets QtCore-level headers only, since it includes no QtGui or
+# QtWidgets; windows add the widgets. Tests use none: they are compiled a folder at a time (tests/CMakeLists.txt).
+# Whether they pay depends on the compiler and on how many compilers run at once. Clang maps its PCH and reads
+# only what a file uses: always on. gcc reads the whole PCH (160-210 MB) into every compile, whose page faults cost
+# far more when many compile at once: the whole gcc build took 10.2 min with and 12.7 min without on 2 cores,
+# but 7.7 min with and 5.0 min without on 8. AUTO turns it on for gcc on machines of up to 4 processors.
+# -DTAVRIN_PCH=OFF builds without them, to check that every file includes what it uses.
+set(TAVRIN_PCH AUTO CACHE STRING "Share precompiled Qt and standard headers between targets: AUTO, ON or OFF")
+if(TAVRIN_PCH STREQUAL "AUTO")
+    cmake_host_system_information(RESULT _processors QUERY NUMBER_OF_LOGICAL_CORES)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR _processors LESS_EQUAL 4)
+        set(TAVRIN_PCH ON)
+    else()
+        set(TAVRIN_PCH OFF)
+    endif()
+    message(STATUS "Precompiled headers: ${TAVRIN_PCH} (${CMAKE_CXX_COMPILER_ID}, ${_processors} processors)")
+endif()
 
 set(TAVRIN_PCH_LOGIC_HEADERS
     <algorithm> <array> <cstdint> <functional> <map> <memory> <optional> <span> <string> <string_view>
@@ -15,8 +29,6 @@ set(TAVRIN_PCH_UI_HEADERS
     <QAction> <QApplication> <QCheckBox> <QComboBox> <QFrame> <QGridLayout> <QGroupBox> <QHBoxLayout>
     <QKeyEvent> <QLabel> <QLineEdit> <QListWidget> <QMenu> <QPlainTextEdit> <QPushButton> <QRadioButton>
     <QTabWidget> <QToolButton> <QVBoxLayout> <QWidget>)
-
-set(TAVRIN_PCH_TEST_HEADERS <QtTest>)
 
 if(TAVRIN_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC silently ignores a PCH it cannot use; the warning keeps the build from getting slow unnoticed.
