@@ -11,7 +11,12 @@
 # -DTAVRIN_PCH=OFF builds without them, to check that every file includes what it uses.
 set(TAVRIN_PCH AUTO CACHE STRING "Share precompiled Qt and standard headers between targets: AUTO, ON or OFF")
 if(TAVRIN_PCH STREQUAL "AUTO")
-    cmake_host_system_information(RESULT _processors QUERY NUMBER_OF_LOGICAL_CORES)
+    # The processors this process may run on (nproc follows the CPU affinity, as the Makefile's job count does).
+    execute_process(COMMAND nproc OUTPUT_VARIABLE _processors OUTPUT_STRIP_TRAILING_WHITESPACE
+                    RESULT_VARIABLE _nprocFailed)
+    if(_nprocFailed)
+        cmake_host_system_information(RESULT _processors QUERY NUMBER_OF_LOGICAL_CORES)
+    endif()
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR _processors LESS_EQUAL 4)
         set(TAVRIN_PCH ON)
     else()
