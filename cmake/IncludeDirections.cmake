@@ -1,0 +1,91 @@
+# The include-direction check: the link checks of CMakeLists.txt see only what a library links, not a header it
+# uses without linking (a struct, an inline function, an enum). This reads the #include lines of every source of
+# the program and fails the configure step when
+# - a file includes a header of a later layer (TAVRIN_INCLUDE_LAYERS, in order; folders named together in one
+#   entry, "a|b", are one layer and may not include each other);
+# - a logic file (outside every ui/ folder) includes a window header (from a ui/ folder), but for the few headers
+#   of platform_gui, which need no widgets;
+# - the main program includes the updater, or the updater includes the main program but for core/Constants.h.
+# A program's main.cpp (app/, updater/main.cpp) wires everything and is left out.
+
+# Headers under a ui/ folder that logic code may include: the platform_gui library (QtGui, no widgets).
+set(TAVRIN_LOGIC_SAFE_UI_HEADERS platform/ui/BallPictures.h platform/ui/DocumentText.h)
+
+# The layer (index into TAVRIN_INCLUDE_LAYERS) of a path relative to the source folder, -1 when none holds it.
+# The entry with the longest matching folder wins, so a capability folder may have a layer of its own.
+function(tavrin_include_layer path out)
+    set(_best -1)
+    set(_bestLength 0)
+    set(_index 0)
+    foreach(_entry ${TAVRIN_INCLUDE_LAYERS})
+        string(REPLACE "|" ";" _folders "${_entry}")
+        foreach(_folder ${_folders})
+            string(LENGTH "${_folder}/" _length)
+            string(SUBSTRING "${path}" 0 ${_length} _head)
+            if(_head STREQUAL "${_folder}/" AND _length GREATER _bestLength)
+                set(_best ${_index})
+                set(_bestLength ${_length})
+            endif()
+        endforeach()
+        math(EXPR _index "${_index} + 1")
+    endforeach()
+    set(${out} ${_best} PARENT_SCOPE)
+endfunction()
+
+function(tavrin_check_include_directions)
+    set(_problems)
+    file(GLOB_RECURSE _files RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS
+         ${CMAKE_SOURCE_DIR}/platform/*.h ${CMAKE_SOURCE_DIR}/platform/*.cpp
+         ${CMAKE_SOURCE_DIR}/updater/*.h ${CMAKE_SOURCE_DIR}/updater/*.cpp)
+    foreach(_sub ${TAVRIN_SUBSYSTEMS})
+        file(GLOB_RECURSE _subFiles RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS
+             ${CMAKE_SOURCE_DIR}/${_sub}/*.h ${CMAKE_SOURCE_DIR}/${_sub}/*.cpp)
+        list(APPEND _files ${_subFiles})
+    endforeach()
+    foreach(_file ${_files})
+        if(_file STREQUAL "updater/main.cpp")
+            continue()
+        endif()
+        file(STRINGS ${CMAKE_SOURCE_DIR}/${_file} _includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
+        if(NOT _includes)
+            continue()
+        endif()
+        tavrin_include_layer(${_file} _fileLayer)
+        string(REGEX MATCH "(^|/)ui/" _fileIsUi "${_file}")
+        string(REGEX MATCH "^updater/" _fileIsUpdater "${_file}")
+        foreach(_line ${_includes})
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*" "\\1" _header "${_line}")
+            if(NOT _header MATCHES "/")
+                continue()
+            endif()
+            tavrin_include_layer(${_header} _headerLayer)
+            if(_fileLayer GREATER_EQUAL 0 AND _headerLayer GREATER _fileLayer)
+                list(APPEND _problems "${_file} includes ${_header} of a later layer")
+            endif()
+            if(_fileLayer GREATER_EQUAL 0 AND _headerLayer EQUAL _fileLayer)
+                # One entry "a|b": its folders may not include each other.
+                list(GET TAVRIN_INCLUDE_LAYERS ${_fileLayer} _entry)
+                if(_entry MATCHES "\\|")
+                    string(REGEX MATCH "^[^/]+/[^/]+/" _fileFolder "${_file}")
+                    string(REGEX MATCH "^[^/]+/[^/]+/" _headerFolder "${_header}")
+                    if(NOT _fileFolder STREQUAL _headerFolder)
+                        list(APPEND _problems "${_file} includes ${_header} of a layer beside its own")
+                    endif()
+                endif()
+            endif()
+            if(NOT _fileIsUi AND _header MATCHES "(^|/)ui/" AND NOT _header IN_LIST TAVRIN_LOGIC_SAFE_UI_HEADERS)
+                list(APPEND _problems "${_file} is logic and includes the window header ${_header}")
+            endif()
+            if(_fileIsUpdater AND _headerLayer GREATER 0 AND NOT _header STREQUAL "core/Constants.h")
+                list(APPEND _problems "${_file} of the updater includes ${_header} of the main program")
+            endif()
+            if(NOT _fileIsUpdater AND _header MATCHES "^updater/")
+                list(APPEND _problems "${_file} of the main program includes ${_header} of the updater")
+            endif()
+        endforeach()
+    endforeach()
+    if(_problems)
+        list(JOIN _problems "\n  " _text)
+        message(FATAL_ERROR "Includes against the direction of the layers:\n  ${_text}")
+    endif()
+endfunction()
