@@ -133,6 +133,16 @@ DecimalDigits decimalDigits(double value, int significant)
     significant = std::clamp(significant, 1, 17);
     if (fastDecimalDigits(std::fabs(value), significant, number))
         return number;
+    return formattedDecimalDigits(value, significant);
+}
+
+DecimalDigits formattedDecimalDigits(double value, int significant)
+{
+    DecimalDigits number;
+    number.negative = std::signbit(value);
+    if (value == 0 || !std::isfinite(value))
+        return number;
+    significant = std::clamp(significant, 1, 17);
     // d.dddde±x: the value's significant digits and its decimal exponent.
     // Read in place: number formats run once per cell of long columns.
     char buffer[64];

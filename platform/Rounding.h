@@ -19,6 +19,9 @@ struct DecimalDigits
 // The value's digits taken to the given number of significant digits (15 as the old library did, so 1.005
 // reads as 1.005 although the double lies just below it).
 DecimalDigits decimalDigits(double value, int significant = 15);
+// The same digits by way of the general formatter: decimalDigits takes this path where its quick one cannot
+// be sure of a digit.
+DecimalDigits formattedDecimalDigits(double value, int significant = 15);
 // Halves away from zero, keeping at most `decimals` digits after the decimal point.
 void roundToDecimals(DecimalDigits& number, int decimals);
 // Halves away from zero, keeping at most `count` significant digits (at least one).

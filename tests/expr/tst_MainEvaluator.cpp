@@ -1,13 +1,14 @@
 #include "expr/BuiltinFunctions.h"
 #include "expr/MainEvaluator.h"
+#include "platform/JoinableThread.h"
 #include "tests/support/Sanitized.h"
 #include "tests/support/TestMain.h"
 
-#include <QThread>
 #include <QtTest>
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <new>
 
 using namespace expr;
@@ -36,6 +37,27 @@ void operator delete(void* p, size_t) noexcept
     std::free(p);
 }
 #endif
+
+namespace {
+
+// Runs work on a thread of its own; join() hands its writes over where a thread checker sees it too.
+class SmallStackRun : public JoinableThread
+{
+public:
+    explicit SmallStackRun(std::function<void()> work) : m_work(std::move(work)) {}
+
+protected:
+    void run() override
+    {
+        m_work();
+        markEnded();
+    }
+
+private:
+    std::function<void()> m_work;
+};
+
+} // namespace
 
 class tst_MainEvaluator : public QObject
 {
@@ -282,13 +304,13 @@ private slots:
         const QString text = "s := \"\"; FOR i := 1 TO 100 DO s := s + \"IF 1 THEN \"; "
                              "s := s + \"RESULT := ExecScript(%0, %0)\"; RESULT := ExecScript(s, s)";
         QString result;
-        std::unique_ptr<QThread> thread(QThread::create([&] {
+        SmallStackRun thread([&] {
             MainEvaluator evaluator;
             result = evaluator.EvaluateExpression(text);
-        }));
-        thread->setStackSize(1024 * 1024);
-        thread->start();
-        QVERIFY(thread->wait(60000));
+        });
+        thread.setStackSize(1024 * 1024);
+        thread.start();
+        QVERIFY(thread.join(QDeadlineTimer(60000)));
         QCOMPARE(result, QString("Error!"));
     }
 

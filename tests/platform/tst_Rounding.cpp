@@ -3,37 +3,10 @@
 
 #include <QtTest>
 
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <random>
 #include <vector>
-
-namespace {
-
-// The digits as the general formatter gives them: d.ddde±x to `significant` digits, trailing zeros dropped.
-DecimalDigits formattedDigits(double value, int significant)
-{
-    DecimalDigits number;
-    number.negative = std::signbit(value);
-    if (value == 0 || !std::isfinite(value))
-        return number;
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value),
-                                      std::chars_format::scientific, significant - 1);
-    *result.ptr = '\0';
-    const char* e = std::find(buffer, result.ptr, 'e');
-    number.digits.assign(1, buffer[0]);
-    if (e - buffer > 2)
-        number.digits.append(buffer + 2, std::size_t(e - buffer - 2));
-    number.exponent = std::atoi(e + 1) + 1;
-    while (!number.digits.empty() && number.digits.back() == '0')
-        number.digits.pop_back();
-    return number;
-}
-
-} // namespace
 
 class tst_Rounding : public QObject
 {
@@ -89,7 +62,7 @@ private slots:
             for (const int significant : {15, 14, 10, 6, 4, 3, 2, 1}) {
                 for (const double signed_ : {value, -value}) {
                     const DecimalDigits got = decimalDigits(signed_, significant);
-                    const DecimalDigits expected = formattedDigits(signed_, significant);
+                    const DecimalDigits expected = formattedDecimalDigits(signed_, significant);
                     if (got.digits != expected.digits || got.exponent != expected.exponent ||
                         got.negative != expected.negative)
                         QFAIL(qPrintable(QStringLiteral("%1 to %2 digits: %3e%4, expected %5e%6")
