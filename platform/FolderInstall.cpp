@@ -52,6 +52,15 @@ bool entryExists(const QString& path)
     return ::lstat(nativePath(path).constData(), &info) == 0;
 }
 
+// A file or link at the path, not a folder: the install never makes a folder at a name it copies to.
+bool fileExists(const QString& path)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(nativePath(path).constData(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
 mode_t modeFor(const QString& target, mode_t newMode)
 {
     struct stat info
@@ -294,7 +303,7 @@ FolderInstall::Step FolderInstall::stage(const InstallFile& file, const InstallJ
 FolderInstall::Step FolderInstall::keepOld(const InstallJournal::Entry& entry)
 {
     const QString kept = keepingPath(entry.target);
-    if (entryExists(absolute(kept))) {
+    if (fileExists(absolute(kept))) {
         if (const Step step = remove(kept); step != Step::Done)
             return step;
     }
@@ -322,7 +331,7 @@ void FolderInstall::syncTargetFolders(const InstallJournal& journal)
 FolderInstall::Step FolderInstall::carryThrough(const InstallJournal& journal)
 {
     for (const InstallJournal::Entry& entry : journal.entries) {
-        if (entryExists(absolute(stagingPath(entry.target)))) {
+        if (fileExists(absolute(stagingPath(entry.target)))) {
             if (const Step step = rename(stagingPath(entry.target), entry.target); step != Step::Done)
                 return step;
         }
@@ -335,13 +344,13 @@ FolderInstall::Step FolderInstall::finish(const InstallJournal& journal)
     syncTargetFolders(journal);
     for (const InstallJournal::Entry& entry : journal.entries) {
         const QString kept = keepingPath(entry.target);
-        if (entry.hadOld && entryExists(absolute(kept))) {
+        if (entry.hadOld && fileExists(absolute(kept))) {
             if (const Step step = remove(kept); step != Step::Done)
                 return step;
         }
     }
     for (const InstallJournal::Entry& entry : journal.entries) {
-        if (!entry.source.isEmpty() && entryExists(absolute(entry.source))) {
+        if (!entry.source.isEmpty() && fileExists(absolute(entry.source))) {
             if (const Step step = remove(entry.source); step != Step::Done)
                 return step;
         }
@@ -359,16 +368,16 @@ FolderInstall::Step FolderInstall::takeBack(const InstallJournal& journal, bool 
         const QString kept = keepingPath(entry.target);
         Step step = Step::Done;
         if (placing && entry.hadOld) {
-            if (entryExists(absolute(kept)))
+            if (fileExists(absolute(kept)))
                 step = rename(kept, entry.target);
-        } else if (placing && !entryExists(absolute(staged)) && entryExists(absolute(entry.target))) {
+        } else if (placing && !fileExists(absolute(staged)) && fileExists(absolute(entry.target))) {
             // No old file and the copy gone: what stands there is the new file.
             step = remove(entry.target);
         }
         // Renaming one name of a file over another of the same file changes nothing: the second name stays.
-        if (step == Step::Done && entry.hadOld && entryExists(absolute(kept)))
+        if (step == Step::Done && entry.hadOld && fileExists(absolute(kept)))
             step = remove(kept);
-        if (step == Step::Done && entryExists(absolute(staged)))
+        if (step == Step::Done && fileExists(absolute(staged)))
             step = remove(staged);
         if (step != Step::Done)
             return step;
@@ -385,7 +394,7 @@ FolderInstall::Step FolderInstall::takeBack(const InstallJournal& journal, bool 
     }
     if (removeSources) {
         for (const InstallJournal::Entry& entry : journal.entries) {
-            if (!entry.source.isEmpty() && entryExists(absolute(entry.source))) {
+            if (!entry.source.isEmpty() && fileExists(absolute(entry.source))) {
                 if (const Step step = remove(entry.source); step != Step::Done)
                     return step;
             }
@@ -532,7 +541,7 @@ FolderInstall::Recovery FolderInstall::recoverLocked()
         // Once any new file is in place the install is carried through, else taken back: so a program that the
         // install puts in place first never finds itself among files of the other version.
         const bool placed = std::any_of(journal.entries.cbegin(), journal.entries.cend(), [this](const auto& entry) {
-            return !entryExists(absolute(stagingPath(entry.target)));
+            return !fileExists(absolute(stagingPath(entry.target)));
         });
         if (placed)
             return result(carryThrough(journal), Recovery::Completed);

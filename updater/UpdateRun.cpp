@@ -16,6 +16,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 
+#include <algorithm>
+
 namespace {
 
 QByteArray sha256Hex(QFile& file)
@@ -71,12 +73,19 @@ void UpdateRun::message(const QString& text, DialogService::Icon icon)
     m_dialogs.message(m_dialogParent, Tavrin::ProductName, text, icon);
 }
 
+void UpdateRun::repairInstall()
+{
+    FolderInstall folder(m_dir);
+    if (folder.recover() == FolderInstall::Recovery::Failed)
+        message(Tavrin::WriteFailedText + folder.failedPath(), DialogService::Icon::Warning);
+}
+
 bool UpdateRun::start()
 {
     if (m_running)
         return false;
     m_running = true;
-    m_serverTextWritten = false;
+    m_serverText.clear();
     m_failed = false;
     m_state.LocalVersion = localVersion();
     if (m_state.LocalVersion == UpdateTexts::Unknown) {
@@ -110,19 +119,13 @@ void UpdateRun::onInfoPage()
         return;
     }
     emit pageLoaded(info->body(), info->contentType());
-    // update.ini gets the page's text, and is read back from exactly those bytes.
+    // The page's text as update.ini will hold it once the files are in, and read from exactly those bytes: the
+    // new version is recorded only when the install is complete.
     const QStringList lines = Gbk::splitLines(DocumentText::visibleText(info->body(), info->contentType()));
-    QByteArray text;
     for (const QString& line : lines)
-        text += Gbk::encode(line) + "\r\n";
-    if (!Gbk::writeBytes(path(UpdateTexts::VersionFile), text)) {
-        message(Tavrin::WriteFailedText + path(UpdateTexts::VersionFile), DialogService::Icon::Warning);
-        end();
-        return;
-    }
-    m_serverTextWritten = true;
+        m_serverText += Gbk::encode(line) + "\r\n";
     emit statusText(UpdateTexts::InfoLoadedStatus);
-    const UpdateInfo updateInfo = readUpdateInfo(text);
+    const UpdateInfo updateInfo = readUpdateInfo(m_serverText);
     m_state.ServerVersion = updateInfo.version;
     m_state.UpdateFiles = updateInfo.files;
     if (!offersUpdate(m_state.ServerVersion, m_state.LocalVersion)) {
@@ -244,7 +247,6 @@ void UpdateRun::afterDownloads()
     if (m_failed) {
         message(UpdateTexts::DownloadErrorText, DialogService::Icon::Warning);
         emit statusText(UpdateTexts::DownloadErrorStatus);
-        writeLocalVersion();
         end();
         return;
     }
@@ -256,21 +258,33 @@ void UpdateRun::afterDownloads()
 
 void UpdateRun::install()
 {
-    QList<InstallItem> items;
+    // The main program goes in first: a start after a stop carries the install through exactly when a new file
+    // is in place already, so the program that starts is then the new one.
+    QList<qsizetype> order;
     for (qsizetype i = 0; i < m_state.UpdateFiles.size(); ++i)
-        items.append({tempPath(m_state.UpdateFiles[i].name), m_targets[i]});
-    const bool installed = installFiles(items, nullptr, [this](int index) {
-        emit statusText(UpdateTexts::InstallingStatus + m_state.UpdateFiles[index].name);
+        order.append(i);
+    std::stable_partition(order.begin(), order.end(), [this](qsizetype i) {
+        const QString name = QFileInfo(m_targets[i]).fileName();
+        return name == UpdateTexts::MainProgram || name == UpdateTexts::OtherMainProgram;
     });
-    if (installed) {
+    QList<InstallItem> items;
+    for (qsizetype i : order)
+        items.append({tempPath(m_state.UpdateFiles[i].name), m_targets[i], {}});
+    items.append({QString(), path(UpdateTexts::VersionFile), m_serverText});
+    FolderInstall folder(m_dir);
+    if (m_setup.installStop >= 0)
+        folder.interruptAfter(m_setup.installStop, FolderInstall::Interruption::Stop);
+    const FolderInstall::Outcome outcome = installFiles(folder, items, nullptr, [this, &order](int index) {
+        if (index < order.size())
+            emit statusText(UpdateTexts::InstallingStatus + m_state.UpdateFiles[order[index]].name);
+    });
+    if (outcome == FolderInstall::Outcome::Installed) {
         emit statusText(UpdateTexts::InstalledStatus);
         emit mainProgramReady(true);
-        end();
-        return;
+    } else if (outcome == FolderInstall::Outcome::Failed) {
+        message(UpdateTexts::CannotUpdateText, DialogService::Icon::Warning);
+        emit mainProgramReady(false);
     }
-    message(UpdateTexts::CannotUpdateText, DialogService::Icon::Warning);
-    writeLocalVersion();
-    emit mainProgramReady(false);
     end();
 }
 
@@ -285,21 +299,8 @@ void UpdateRun::noUpdate()
         m_busy = false;
         emit busy(false);
     }
-    if (writeLocalVersion())
-        emit statusText(UpdateTexts::NoUpdateStatus);
+    emit statusText(UpdateTexts::NoUpdateStatus);
     end();
-}
-
-bool UpdateRun::writeLocalVersion()
-{
-    const QString file = path(UpdateTexts::VersionFile);
-    if (Gbk::writeLines(
-            file, {u'[' + UpdateTexts::InfoSection + u']', UpdateTexts::VersionKey + u'=' + m_state.LocalVersion})) {
-        m_serverTextWritten = false;
-        return true;
-    }
-    message(Tavrin::WriteFailedText + file, DialogService::Icon::Warning);
-    return false;
 }
 
 void UpdateRun::end()
@@ -331,8 +332,5 @@ void UpdateRun::abort()
     m_state.InfoPagePending = false;
     if (m_file.isOpen())
         m_file.close();
-    // Left with the server's text, the next check would take the server's version for the local one.
-    if (m_serverTextWritten)
-        writeLocalVersion();
     end();
 }

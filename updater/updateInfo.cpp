@@ -1,5 +1,6 @@
 #include "updater/updateInfo.h"
 
+#include "platform/FolderInstall.h"
 #include "platform/IniFile.h"
 #include "platform/WebAddress.h"
 #include "updater/updateTexts.h"
@@ -153,13 +154,19 @@ QStringList planTargets(const QList<UpdateFile>& files, const QString& programDi
 {
     QStringList targets;
     const QString root = QFileInfo(programDir).canonicalFilePath();
-    // Paths no target may take: every download in temp, and each accepted target with its two copies.
+    // Paths no target may take: every download in temp, what the install writes or keeps for itself, and each
+    // accepted target with its two copies.
     QSet<QString> taken;
     if (!root.isEmpty()) {
         for (const UpdateFile& file : files) {
             if (isPlainName(file.name))
                 taken.insert(resolvedInside(root, UpdateTexts::TempFolder + u'/' + file.name));
         }
+        const QString versionFile = resolvedInside(root, UpdateTexts::VersionFile);
+        for (const QString& path : {versionFile, stagingPath(versionFile), keepingPath(versionFile)})
+            taken.insert(path);
+        for (const QString& name : FolderInstall::reservedNames())
+            taken.insert(resolvedInside(root, name));
     }
     for (const UpdateFile& file : files) {
         const QString relative = relativeTarget(file);
@@ -178,14 +185,4 @@ QStringList planTargets(const QList<UpdateFile>& files, const QString& programDi
         targets.append(target);
     }
     return targets;
-}
-
-QString stagingPath(const QString& target)
-{
-    return target + QStringLiteral(".new");
-}
-
-QString keepingPath(const QString& target)
-{
-    return target + QStringLiteral(".old");
 }

@@ -2,6 +2,7 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/fileBytes.h"
 #include "tests/support/folderSnapshot.h"
+#include "tests/support/memoryFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,10 +80,7 @@ private:
 
 void TestFolderInstall::makeFolder()
 {
-    // In memory where the system has such a folder: every change is synced to disk, and these tests make thousands.
-    const QString shared = QStringLiteral("/dev/shm");
-    m_dir = std::make_unique<QTemporaryDir>((QFileInfo(shared).isWritable() ? shared : QDir::tempPath()) +
-                                            QStringLiteral("/tavrin-install-XXXXXX"));
+    m_dir = std::make_unique<QTemporaryDir>(memoryFolderTemplate(QStringLiteral("tavrin-install")));
     QVERIFY(m_dir->isValid());
     m_root = QFileInfo(m_dir->path()).canonicalFilePath();
     QVERIFY(putInstallFile(path(QStringLiteral("Tavrin")), "program 1", 0750));

@@ -1,10 +1,13 @@
 #include "platform/Gbk.h"
+#include "platform/IniFile.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/PageServer.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/folderSnapshot.h"
+#include "tests/support/memoryFolder.h"
 #include "updater/ui/Main.h"
 #include "updater/updateTexts.h"
-#include "tests/support/TestMain.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -137,11 +140,13 @@ private slots:
     void noLocalVersion();
     void waitsForTheMainProgram();
     void closingAbortsTheCheck();
+    void stoppedInstallIsRepairedAtTheNextStart();
     void restart_data();
     void restart();
     void pictureOpensTheSite();
 
 private:
+    void newProgramFolder();
     std::unique_ptr<TUpdateMain> openWindow();
     void serve(const QString& version, const QList<ServedFile>& files);
     void check(TUpdateMain& window);
@@ -161,6 +166,7 @@ private:
     int m_stallMs = 5000;
     int m_probes = 0;
     int m_runningProbes = 0; // the first this many probes find the main program running
+    int m_installStop = -1;
 };
 
 void TestUpdateMain::initTestCase()
@@ -170,11 +176,16 @@ void TestUpdateMain::initTestCase()
         qunsetenv(name);
 }
 
-void TestUpdateMain::init()
+void TestUpdateMain::newProgramFolder()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<QTemporaryDir>(memoryFolderTemplate(QStringLiteral("tavrin-update")));
     QVERIFY(m_dir->isValid());
     QVERIFY(writeFile(path(QStringLiteral("update.ini")), LocalVersionFile));
+}
+
+void TestUpdateMain::init()
+{
+    newProgramFolder();
     m_server = std::make_unique<PageServer>();
     m_dialogs.clear();
     m_launcher.clear();
@@ -182,6 +193,7 @@ void TestUpdateMain::init()
     m_stallMs = 5000;
     m_probes = 0;
     m_runningProbes = 0;
+    m_installStop = -1;
 }
 
 void TestUpdateMain::cleanup()
@@ -196,6 +208,7 @@ std::unique_ptr<TUpdateMain> TestUpdateMain::openWindow()
     env.setup.updateBase = m_server->base();
     env.setup.stallMs = m_stallMs;
     env.setup.mainProgramRunning = [this] { return ++m_probes <= m_runningProbes; };
+    env.setup.installStop = m_installStop;
     env.dialogs = &m_dialogs;
     env.launcher = &m_launcher;
     return std::make_unique<TUpdateMain>(env);
@@ -221,8 +234,10 @@ void TestUpdateMain::serve(const QString& version, const QList<ServedFile>& file
 
 void TestUpdateMain::check(TUpdateMain& window)
 {
+    QSignalSpy ended(&window.run(), &UpdateRun::finished);
     control<QPushButton>(window, QStringLiteral("Btn_Check"))->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.run().isRunning(), 20000);
+    QVERIFY(ended.size() == 1 || ended.wait(20000));
+    QVERIFY(!window.run().isRunning());
     QVERIFY(control<QPushButton>(window, QStringLiteral("Btn_Check"))->isEnabled());
 }
 
@@ -384,6 +399,7 @@ void TestUpdateMain::failedInstallationPutsEverythingBack()
 
     // The second file's target is a folder: it cannot be replaced, so the first goes back too.
     QVERIFY(QDir().mkpath(path(QStringLiteral("docs/inside"))));
+    const QByteArray versionFile = readFile(path(QStringLiteral("update.ini")));
     serve(QStringLiteral("3.3.0.0"), {{QStringLiteral("Tavrin"), "program 3.3"}, {QStringLiteral("docs"), "text"}});
     check(*window);
     QCOMPARE(m_dialogs.messageTexts(), QStringList{UpdateTexts::CannotUpdateText});
@@ -393,8 +409,10 @@ void TestUpdateMain::failedInstallationPutsEverythingBack()
     QStringList entries = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     entries.sort();
     QCOMPARE(entries, (QStringList{"Tavrin", "docs", "readme.txt", "temp", "update.ini"}));
-    QCOMPARE(readFile(path(QStringLiteral("update.ini"))),
-             Gbk::encode(QStringLiteral("[程序信息]\r\n版本=3.2.0.0\r\n")));
+    // update.ini keeps the version it had: the new one is recorded only with the files.
+    QCOMPARE(readFile(path(QStringLiteral("update.ini"))), versionFile);
+    QCOMPARE(IniFile(path(QStringLiteral("update.ini"))).readString(QStringLiteral("程序信息"), QStringLiteral("版本")),
+             QStringLiteral("3.2.0.0"));
     QVERIFY(!control<QPushButton>(*window, QStringLiteral("Btn_RunMain"))->isEnabled());
 }
 
@@ -497,6 +515,57 @@ void TestUpdateMain::closingAbortsTheCheck()
     QCOMPARE(m_dialogs.messages().size(), 0);
     QCOMPARE(readFile(path(QStringLiteral("update.ini"))), LocalVersionFile);
     QVERIFY(!QFile::exists(path(QStringLiteral("f1"))));
+}
+
+// The updater ended at any point of its install, as if killed: its next start finds the old version or the new
+// one, never a mix, the new one exactly when the main program found there is new, and a check then tells the
+// truth about it.
+void TestUpdateMain::stoppedInstallIsRepairedAtTheNextStart()
+{
+    // The main program comes second in the list.
+    const QList<ServedFile> files{
+        {QStringLiteral("ball-3.2.db"), "new draws", QStringLiteral("DB"), QStringLiteral("ball.db")},
+        {QStringLiteral("Tavrin"), "new program"}};
+    const auto prepare = [&] {
+        newProgramFolder();
+        QVERIFY(QDir().mkpath(path(QStringLiteral("temp"))));
+        QVERIFY(writeFile(path(QStringLiteral("Tavrin")), "old program"));
+        QVERIFY(writeFile(path(QStringLiteral("DB/ball.db")), "old draws"));
+    };
+    serve(QStringLiteral("3.2.0.0"), files);
+    prepare();
+    const QMap<QString, QByteArray> oldVersion = folderSnapshot(m_dir->path());
+    check(*openWindow());
+    const QMap<QString, QByteArray> newVersion = folderSnapshot(m_dir->path());
+    QCOMPARE(readFile(path(QStringLiteral("DB/ball.db"))), QByteArray("new draws"));
+    QVERIFY(m_dialogs.messages().isEmpty());
+
+    bool sawOld = false;
+    bool sawNew = false;
+    for (int k = 0;; ++k) {
+        prepare();
+        m_installStop = k;
+        auto stopped = openWindow();
+        check(*stopped);
+        if (stopped->statusText() == UpdateTexts::InstalledStatus)
+            break;
+        QVERIFY(m_dialogs.messages().isEmpty());
+        const bool newProgram = readFile(path(QStringLiteral("Tavrin"))) == "new program";
+        stopped.reset();
+
+        m_installStop = -1;
+        auto next = openWindow();
+        // Downloads the updater ended before installing stay in temp until the next check replaces them.
+        QMap<QString, QByteArray> repaired = folderSnapshot(m_dir->path());
+        repaired.removeIf([](const auto& entry) { return entry.key().startsWith(QStringLiteral("temp/")); });
+        QVERIFY2(repaired == (newProgram ? newVersion : oldVersion), qPrintable(QString::number(k)));
+        check(*next);
+        QCOMPARE(m_dialogs.messageTexts(), newProgram ? QStringList{UpdateTexts::LatestText} : QStringList());
+        QCOMPARE(folderSnapshot(m_dir->path()), newVersion);
+        m_dialogs.clear();
+        (newProgram ? sawNew : sawOld) = true;
+    }
+    QVERIFY(sawOld && sawNew);
 }
 
 void TestUpdateMain::restart_data()
