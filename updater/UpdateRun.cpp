@@ -86,6 +86,8 @@ bool UpdateRun::start()
         return false;
     m_running = true;
     m_serverText.clear();
+    m_downloads.clear();
+    m_madeTemp = false;
     m_failed = false;
     m_state.LocalVersion = localVersion();
     if (m_state.LocalVersion == UpdateTexts::Unknown) {
@@ -140,6 +142,7 @@ void UpdateRun::onInfoPage()
     // Every entry is judged before anything is fetched.
     m_targets = planTargets(m_state.UpdateFiles, m_dir);
     emit statusText(UpdateTexts::DownloadStartStatus);
+    m_madeTemp = !QFileInfo::exists(path(UpdateTexts::TempFolder));
     QDir().mkpath(path(UpdateTexts::TempFolder));
     m_index = 0;
     nextDownload();
@@ -187,6 +190,8 @@ void UpdateRun::DownloadToFile(const QUrl& url, const QString& fileName)
     m_file.setFileName(fileName);
     // A fresh file: whatever stood at the name was removed, and nothing may have taken its place since.
     const bool opened = m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    if (opened)
+        m_downloads.append(fileName);
     m_download = new Transfer(*m_network, url, this);
     m_download->setStallTime(m_setup.stallMs);
     if (opened)
@@ -247,6 +252,7 @@ void UpdateRun::afterDownloads()
     if (m_failed) {
         message(UpdateTexts::DownloadErrorText, DialogService::Icon::Warning);
         emit statusText(UpdateTexts::DownloadErrorStatus);
+        discardDownloads();
         end();
         return;
     }
@@ -283,6 +289,7 @@ void UpdateRun::install()
         emit mainProgramReady(true);
     } else if (outcome == FolderInstall::Outcome::Failed) {
         message(UpdateTexts::CannotUpdateText, DialogService::Icon::Warning);
+        discardDownloads();
         emit mainProgramReady(false);
     }
     end();
@@ -301,6 +308,16 @@ void UpdateRun::noUpdate()
     }
     emit statusText(UpdateTexts::NoUpdateStatus);
     end();
+}
+
+void UpdateRun::discardDownloads()
+{
+    for (const QString& download : std::as_const(m_downloads))
+        QFile::remove(download);
+    m_downloads.clear();
+    if (m_madeTemp)
+        QDir().rmdir(path(UpdateTexts::TempFolder));
+    m_madeTemp = false;
 }
 
 void UpdateRun::end()
@@ -332,5 +349,6 @@ void UpdateRun::abort()
     m_state.InfoPagePending = false;
     if (m_file.isOpen())
         m_file.close();
+    discardDownloads();
     end();
 }

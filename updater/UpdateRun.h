@@ -99,6 +99,8 @@ private:
     void afterDownloads();
     void install();
     void noUpdate();
+    // A check that installs nothing leaves the program folder as it found it.
+    void discardDownloads();
     void message(const QString& text, DialogService::Icon icon);
     void end();
     QString path(const QString& relative) const { return m_dir + relative; }
@@ -116,6 +118,8 @@ private:
     QString m_pageBase;      // the base of this check's pages
     QStringList m_targets;   // absolute target per listed file, empty when refused
     int m_index = 0;         // the file being downloaded
+    QStringList m_downloads; // the files this check has made in temp
+    bool m_madeTemp = false; // this check made temp
     bool m_failed = false;
     QPointer<Transfer> m_info;
     QPointer<Transfer> m_notes;

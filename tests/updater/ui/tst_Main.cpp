@@ -131,6 +131,8 @@ private slots:
     void installsTheListedFiles();
     void newerWithoutFiles();
     void httpErrorStopsTheDownloads();
+    void failedCheckLeavesTheFolderAsItWas_data();
+    void failedCheckLeavesTheFolderAsItWas();
     void refusedFilesAreNotInstalled_data();
     void refusedFilesAreNotInstalled();
     void failedInstallationPutsEverythingBack();
@@ -326,6 +328,7 @@ void TestUpdateMain::httpErrorStopsTheDownloads()
     serve(QStringLiteral("3.2.0.0"), files);
     m_server->setAnswer(QStringLiteral("/f2"), {QByteArray("gone"), "404 Not Found", "text/plain"});
     QVERIFY(writeFile(path(QStringLiteral("f1")), "old one"));
+    const QMap<QString, QByteArray> before = folderSnapshot(m_dir->path());
     auto window = openWindow();
     check(*window);
     QCOMPARE(m_dialogs.messageTexts(), QStringList{UpdateTexts::DownloadErrorText});
@@ -336,13 +339,42 @@ void TestUpdateMain::httpErrorStopsTheDownloads()
                                               line(UpdateTexts::DownloadingLine, QStringLiteral("f2")),
                                               line(UpdateTexts::WaitingLine, QStringLiteral("f3"))}));
     QVERIFY(!m_server->paths().contains(QStringLiteral("/f3")));
-    QCOMPARE(readFile(path(QStringLiteral("temp/f1"))), QByteArray("one"));
-    QCOMPARE(readFile(path(QStringLiteral("temp/f2"))), QByteArray()); // never the error page
+    // Nothing of the check stays: not the file fetched, not the one that failed, not the temp folder it made.
+    QCOMPARE(folderSnapshot(m_dir->path()), before);
     QCOMPARE(readFile(path(QStringLiteral("f1"))), QByteArray("old one"));
     QVERIFY(!QFile::exists(path(QStringLiteral("f3"))));
     QCOMPARE(readFile(path(QStringLiteral("update.ini"))), LocalVersionFile);
     QCOMPARE(m_probes, 0);
     QVERIFY(!control<QPushButton>(*window, QStringLiteral("Btn_RunMain"))->isEnabled());
+}
+
+void TestUpdateMain::failedCheckLeavesTheFolderAsItWas_data()
+{
+    QTest::addColumn<QByteArray>("status"); // empty: the file's request is never answered
+    QTest::addColumn<bool>("tempThere");
+    QTest::newRow("cannot be fetched") << QByteArray("404 Not Found") << false;
+    QTest::newRow("cannot be fetched, temp there") << QByteArray("404 Not Found") << true;
+    QTest::newRow("never answered") << QByteArray() << false;
+}
+
+void TestUpdateMain::failedCheckLeavesTheFolderAsItWas()
+{
+    QFETCH(QByteArray, status);
+    QFETCH(bool, tempThere);
+    if (tempThere)
+        QVERIFY(writeFile(path(QStringLiteral("temp/keep.txt")), "kept"));
+    serve(QStringLiteral("3.2.0.0"),
+          {{QStringLiteral("Tavrin"), "new program"}, {QStringLiteral("readme.txt"), "3.2"}});
+    PageServer::Answer answer{"gone", status, "text/plain"};
+    answer.silent = status.isEmpty();
+    m_server->setAnswer(QStringLiteral("/readme.txt"), answer);
+    m_stallMs = 200;
+    const QMap<QString, QByteArray> before = folderSnapshot(m_dir->path());
+    auto window = openWindow();
+    check(*window);
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{UpdateTexts::DownloadErrorText});
+    QVERIFY(m_server->paths().contains(QStringLiteral("/readme.txt")));
+    QCOMPARE(folderSnapshot(m_dir->path()), before);
 }
 
 void TestUpdateMain::refusedFilesAreNotInstalled_data()
@@ -372,6 +404,7 @@ void TestUpdateMain::refusedFilesAreNotInstalled()
         QVERIFY(QFile::link(outside.path(), path(QStringLiteral("DB"))));
     const QList<ServedFile> files{{QStringLiteral("f1"), "one"}, second, {QStringLiteral("f3"), "three"}};
     serve(QStringLiteral("3.2.0.0"), files);
+    const QMap<QString, QByteArray> before = folderSnapshot(m_dir->path());
     auto window = openWindow();
     check(*window);
     QCOMPARE(m_dialogs.messageTexts(), QStringList{UpdateTexts::DownloadErrorText});
@@ -381,7 +414,7 @@ void TestUpdateMain::refusedFilesAreNotInstalled()
                                               line(UpdateTexts::DownloadedLine, QStringLiteral("f3"))}));
     QCOMPARE(m_server->paths().contains(u'/' + second.name), fetched);
     QVERIFY(m_server->paths().contains(QStringLiteral("/f3")));
-    QCOMPARE(QDir(path(QStringLiteral("temp"))).entryList(QDir::Files), (QStringList{"f1", "f3"}));
+    QCOMPARE(folderSnapshot(m_dir->path()), before);
     QVERIFY(!QFile::exists(path(QStringLiteral("f1"))));
     QVERIFY(!QFile::exists(path(QStringLiteral("f3"))));
     QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
@@ -399,18 +432,15 @@ void TestUpdateMain::failedInstallationPutsEverythingBack()
 
     // The second file's target is a folder: it cannot be replaced, so the first goes back too.
     QVERIFY(QDir().mkpath(path(QStringLiteral("docs/inside"))));
-    const QByteArray versionFile = readFile(path(QStringLiteral("update.ini")));
+    const QMap<QString, QByteArray> before = folderSnapshot(m_dir->path());
     serve(QStringLiteral("3.3.0.0"), {{QStringLiteral("Tavrin"), "program 3.3"}, {QStringLiteral("docs"), "text"}});
     check(*window);
     QCOMPARE(m_dialogs.messageTexts(), QStringList{UpdateTexts::CannotUpdateText});
     QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
     QCOMPARE(readFile(path(QStringLiteral("Tavrin"))), QByteArray("old program"));
     QVERIFY(QFileInfo(path(QStringLiteral("docs/inside"))).isDir());
-    QStringList entries = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    entries.sort();
-    QCOMPARE(entries, (QStringList{"Tavrin", "docs", "readme.txt", "temp", "update.ini"}));
-    // update.ini keeps the version it had: the new one is recorded only with the files.
-    QCOMPARE(readFile(path(QStringLiteral("update.ini"))), versionFile);
+    // The downloads are gone, and update.ini keeps the version it had: the new one is recorded only with the files.
+    QCOMPARE(folderSnapshot(m_dir->path()), before);
     QCOMPARE(IniFile(path(QStringLiteral("update.ini"))).readString(QStringLiteral("程序信息"), QStringLiteral("版本")),
              QStringLiteral("3.2.0.0"));
     QVERIFY(!control<QPushButton>(*window, QStringLiteral("Btn_RunMain"))->isEnabled());
@@ -506,6 +536,7 @@ void TestUpdateMain::closingAbortsTheCheck()
     PageServer::Answer silent;
     silent.silent = true;
     m_server->setAnswer(QStringLiteral("/f1"), silent);
+    const QMap<QString, QByteArray> before = folderSnapshot(m_dir->path());
     auto window = openWindow();
     window->show();
     control<QPushButton>(*window, QStringLiteral("Btn_Check"))->click();
@@ -513,8 +544,7 @@ void TestUpdateMain::closingAbortsTheCheck()
     QVERIFY(window->close());
     QVERIFY(!window->run().isRunning());
     QCOMPARE(m_dialogs.messages().size(), 0);
-    QCOMPARE(readFile(path(QStringLiteral("update.ini"))), LocalVersionFile);
-    QVERIFY(!QFile::exists(path(QStringLiteral("f1"))));
+    QCOMPARE(folderSnapshot(m_dir->path()), before);
 }
 
 // The updater ended at any point of its install, as if killed: its next start finds the old version or the new
