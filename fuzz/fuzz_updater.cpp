@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const UpdateInfo info = readUpdateInfo(input);
     for (const UpdateFile& file : info.files) {
         FUZZ_CHECK("update-file-name", !file.name.isEmpty(), QString::fromUtf8(input));
+        FUZZ_CHECK("update-file-size", file.size >= -1, QString::number(file.size));
         // An accepted target stays under the program folder.
         const QString target = relativeTarget(file);
         if (!target.isEmpty()) {

@@ -54,6 +54,16 @@ QString UpdateRun::tempPath(const QString& name) const
     return path(UpdateTexts::TempFolder + u'/' + name);
 }
 
+Transfer* UpdateRun::newTransfer(const QUrl& url, qint64 bodyLimit)
+{
+    auto* transfer = new Transfer(*m_network, url, this);
+    transfer->setStallTime(m_setup.stallMs);
+    transfer->setBodyLimit(bodyLimit);
+    // Its own time, and no more than what is left of the check's: one that has run out fails at once.
+    transfer->setDeadline(int(std::clamp<qint64>(m_checkDeadline.remainingTime(), 1, m_setup.fileDeadlineMs)));
+    return transfer;
+}
+
 QString UpdateRun::localVersion() const
 {
     const IniFile ini(path(UpdateTexts::VersionFile));
@@ -101,9 +111,8 @@ bool UpdateRun::start()
     emit statusText(UpdateTexts::CheckingStatus);
     m_state.InfoPagePending = true;
     // An address that is not http or https is never fetched: the transfer fails at once.
-    m_info = new Transfer(*m_network, pageAddress(m_pageBase, UpdateTexts::InfoPage), this);
-    m_info->setStallTime(m_setup.stallMs);
-    m_info->setBodyLimit(InfoPageLimit);
+    m_checkDeadline.setRemainingTime(m_setup.checkDeadlineMs);
+    m_info = newTransfer(pageAddress(m_pageBase, UpdateTexts::InfoPage), InfoPageLimit);
     connect(m_info, &Transfer::finished, this, &UpdateRun::onInfoPage);
     m_info->start();
     return true;
@@ -154,10 +163,8 @@ void UpdateRun::fetchNotes()
         m_notes->abort();
         m_notes->deleteLater();
     }
-    auto* notes = new Transfer(*m_network, pageAddress(m_pageBase, UpdateTexts::NotesPage), this);
+    auto* notes = newTransfer(pageAddress(m_pageBase, UpdateTexts::NotesPage), InfoPageLimit);
     m_notes = notes;
-    notes->setStallTime(m_setup.stallMs);
-    notes->setBodyLimit(InfoPageLimit);
     connect(notes, &Transfer::finished, this, [this, notes] {
         notes->deleteLater();
         if (notes->succeeded())
@@ -192,8 +199,9 @@ void UpdateRun::DownloadToFile(const QUrl& url, const QString& fileName)
     const bool opened = m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     if (opened)
         m_downloads.append(fileName);
-    m_download = new Transfer(*m_network, url, this);
-    m_download->setStallTime(m_setup.stallMs);
+    // A file may not be larger than the list says, or than the cap when it gives no size.
+    const qint64 size = m_state.UpdateFiles[m_index].size;
+    m_download = newTransfer(url, size >= 0 ? size : m_setup.fileSizeCap);
     if (opened)
         m_download->setSink(&m_file);
     connect(m_download, &Transfer::begun, this, &UpdateRun::transferBegun);

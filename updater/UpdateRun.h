@@ -4,6 +4,7 @@
 #include "platform/DialogService.h"
 #include "updater/updateInfo.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QList>
 #include <QObject>
@@ -24,6 +25,9 @@ struct UpdateSetup
     QString programDir;                       // UpdaterDir: the program folder, with or without a trailing "/"
     QString updateBase = Tavrin::UpdateBase;  // the built-in base: default of U10, and where files come from
     int stallMs = 30000;                      // a transfer without data this long fails
+    int fileDeadlineMs = 10 * 60 * 1000;      // every page and file is whole within this time or fails
+    int checkDeadlineMs = 30 * 60 * 1000;     // and all of them within this time of the check's start
+    qint64 fileSizeCap = 256 * 1024 * 1024;   // the most a file may have that the list gives no size for
     std::function<bool()> mainProgramRunning; // empty: whether the main window's instance lock is held
     int installStop = -1; // tests: the install ends as if the program were killed after this many changes
 };
@@ -105,6 +109,7 @@ private:
     void end();
     QString path(const QString& relative) const { return m_dir + relative; }
     QString tempPath(const QString& name) const;
+    Transfer* newTransfer(const QUrl& url, qint64 bodyLimit);
 
     UpdateSetup m_setup;
     DialogService& m_dialogs;
@@ -121,6 +126,7 @@ private:
     QStringList m_downloads; // the files this check has made in temp
     bool m_madeTemp = false; // this check made temp
     bool m_failed = false;
+    QDeadlineTimer m_checkDeadline;
     QPointer<Transfer> m_info;
     QPointer<Transfer> m_notes;
     QPointer<Transfer> m_download;

@@ -28,6 +28,19 @@ bool isDigest(const QString& text)
     return true;
 }
 
+qint64 sizeValue(const QString& text)
+{
+    if (text.isEmpty())
+        return -1;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return -1;
+    }
+    bool ok = false;
+    const qint64 size = text.toLongLong(&ok);
+    return ok ? size : -1;
+}
+
 bool hasDrive(const QString& path)
 {
     return path.size() >= 2 && path[1] == u':' &&
@@ -96,6 +109,7 @@ UpdateInfo readUpdateInfo(const QByteArray& iniBytes)
         file.folder = ini.readString(UpdateTexts::FolderSection, fileKey(n));
         file.localName = ini.readString(UpdateTexts::LocalNameSection, fileKey(n));
         file.digest = ini.readString(UpdateTexts::DigestSection, fileKey(n));
+        file.size = sizeValue(ini.readString(UpdateTexts::SizeSection, fileKey(n)));
         info.files.append(file);
     }
     return info;

@@ -12,6 +12,7 @@ struct UpdateFile
     QString folder;    // [所在目录] FileN: the target folder under the program folder, "\" or "/" separated
     QString localName; // [本地文件] FileN: the target name, empty for the server's name
     QString digest;    // [文件校验] FileN: SHA-256 of the file, 64 hexadecimal digits
+    qint64 size = -1;  // [文件大小] FileN: the file's size in bytes; -1 when not given as a decimal number
 };
 
 // What the information page says, read from its INI text.

@@ -41,6 +41,7 @@ void TestUpdateInfo::readsTheList()
                                                        "File4=never\r\n"
                                                        "[所在目录]\r\nFile2=DB\\\r\n"
                                                        "[本地文件]\r\nFile2=ball.db\r\n"
+                                                       "[文件大小]\r\nFile1= 13\r\nFile2=1e3\r\n"
                                                        "[文件校验]\r\nFile1=") +
                                         Digest + QStringLiteral("\r\n"));
     const UpdateInfo info = readUpdateInfo(text);
@@ -52,6 +53,8 @@ void TestUpdateInfo::readsTheList()
     QCOMPARE(info.files[1].folder, QStringLiteral("DB\\"));
     QCOMPARE(info.files[1].localName, QStringLiteral("ball.db"));
     QCOMPARE(info.files[1].digest, QString());
+    QCOMPARE(info.files[0].size, qint64(13));
+    QCOMPARE(info.files[1].size, qint64(-1));
 
     const UpdateInfo none = readUpdateInfo("<html>not found</html>");
     QCOMPARE(none.version, QStringLiteral("[未知]"));

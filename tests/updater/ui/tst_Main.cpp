@@ -39,7 +39,8 @@ struct ServedFile
     QByteArray content;
     QString folder;
     QString localName;
-    QString digest; // empty: the content's
+    QString digest;   // empty: the content's
+    qint64 size = -1; // listed when not -1
 };
 
 QString digestOf(const QByteArray& content)
@@ -63,6 +64,11 @@ QStringList infoLines(const QString& version, const QList<ServedFile>& files)
     lines << QStringLiteral("[文件校验]");
     for (qsizetype i = 0; i < files.size(); ++i)
         lines << key(i) + (files[i].digest.isEmpty() ? digestOf(files[i].content) : files[i].digest);
+    lines << QStringLiteral("[文件大小]");
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (files[i].size >= 0)
+            lines << key(i) + QString::number(files[i].size);
+    }
     return lines;
 }
 
@@ -119,6 +125,8 @@ const QByteArray LocalVersionFile = Gbk::encode(QStringLiteral("[程序信息]\r
 } // namespace
 
 Q_DECLARE_METATYPE(ServedFile)
+Q_DECLARE_METATYPE(PageServer::Answer)
+Q_DECLARE_METATYPE(UpdateSetup)
 
 class TestUpdateMain : public QObject
 {
@@ -133,6 +141,8 @@ private slots:
     void httpErrorStopsTheDownloads();
     void failedCheckLeavesTheFolderAsItWas_data();
     void failedCheckLeavesTheFolderAsItWas();
+    void limitsEndTheCheck_data();
+    void limitsEndTheCheck();
     void refusedFilesAreNotInstalled_data();
     void refusedFilesAreNotInstalled();
     void failedInstallationPutsEverythingBack();
@@ -169,6 +179,7 @@ private:
     int m_probes = 0;
     int m_runningProbes = 0; // the first this many probes find the main program running
     int m_installStop = -1;
+    UpdateSetup m_limits; // its deadlines and size cap
 };
 
 void TestUpdateMain::initTestCase()
@@ -196,6 +207,7 @@ void TestUpdateMain::init()
     m_probes = 0;
     m_runningProbes = 0;
     m_installStop = -1;
+    m_limits = UpdateSetup();
 }
 
 void TestUpdateMain::cleanup()
@@ -211,6 +223,9 @@ std::unique_ptr<TUpdateMain> TestUpdateMain::openWindow()
     env.setup.stallMs = m_stallMs;
     env.setup.mainProgramRunning = [this] { return ++m_probes <= m_runningProbes; };
     env.setup.installStop = m_installStop;
+    env.setup.fileDeadlineMs = m_limits.fileDeadlineMs;
+    env.setup.checkDeadlineMs = m_limits.checkDeadlineMs;
+    env.setup.fileSizeCap = m_limits.fileSizeCap;
     env.dialogs = &m_dialogs;
     env.launcher = &m_launcher;
     return std::make_unique<TUpdateMain>(env);
@@ -252,9 +267,11 @@ void TestUpdateMain::installsTheListedFiles()
     QVERIFY(writeFile(path(QStringLiteral("Tavrin")), "old program"));
     QVERIFY(::chmod(QFile::encodeName(path(QStringLiteral("Tavrin"))).constData(), 0750) == 0);
     QVERIFY(writeFile(path(QStringLiteral("DB/ball.db")), "old draws"));
-    const QList<ServedFile> files{
+    QList<ServedFile> files{
         {QStringLiteral("Tavrin"), QByteArray("new program\0\xff", 13)},
         {QStringLiteral("ball-3.2.db"), QByteArray(70000, 'd'), QStringLiteral("DB\\"), QStringLiteral("ball.db")}};
+    // A file exactly as large as listed is taken.
+    files[0].size = files[0].content.size();
     const QStringList serverLines = infoLines(QStringLiteral("3.2.0.0"), files);
     serve(QStringLiteral("3.2.0.0"), files);
     PageServer::Answer page;
@@ -375,6 +392,68 @@ void TestUpdateMain::failedCheckLeavesTheFolderAsItWas()
     QCOMPARE(m_dialogs.messageTexts(), QStringList{UpdateTexts::DownloadErrorText});
     QVERIFY(m_server->paths().contains(QStringLiteral("/readme.txt")));
     QCOMPARE(folderSnapshot(m_dir->path()), before);
+}
+
+void TestUpdateMain::limitsEndTheCheck_data()
+{
+    QTest::addColumn<QString>("path");              // whose answer is this one
+    QTest::addColumn<PageServer::Answer>("answer"); // never ends unless a limit ends it
+    QTest::addColumn<qint64>("listed");             // the size listed for the file, -1 for none
+    QTest::addColumn<UpdateSetup>("limits");
+    QTest::addColumn<QString>("message");
+    PageServer::Answer larger{QByteArray(3000, 'x'), "200 OK", "application/octet-stream", false};
+    larger.keepOpen = true;
+    PageServer::Answer announcing{QByteArray(10, 'x'), "200 OK", "application/octet-stream"};
+    announcing.length = 3000;
+    announcing.keepOpen = true;
+    PageServer::Answer dripping{QByteArray(1000, 'x'), "200 OK", "application/octet-stream"};
+    dripping.dripMs = 10;
+    UpdateSetup cap;
+    cap.fileSizeCap = 1000;
+    UpdateSetup fileDeadline;
+    fileDeadline.fileDeadlineMs = 300;
+    UpdateSetup checkDeadline;
+    checkDeadline.checkDeadlineMs = 500;
+    const QString file = QStringLiteral("/f1");
+    QTest::newRow("larger than listed") << file << larger << qint64(10) << UpdateSetup()
+                                        << UpdateTexts::DownloadErrorText;
+    QTest::newRow("announces more than listed")
+        << file << announcing << qint64(10) << UpdateSetup() << UpdateTexts::DownloadErrorText;
+    QTest::newRow("larger than the cap") << file << larger << qint64(-1) << cap << UpdateTexts::DownloadErrorText;
+    QTest::newRow("file past its deadline")
+        << file << dripping << qint64(-1) << fileDeadline << UpdateTexts::DownloadErrorText;
+    QTest::newRow("file past the check's deadline")
+        << file << dripping << qint64(-1) << checkDeadline << UpdateTexts::DownloadErrorText;
+    PageServer::Answer page{infoPage(infoLines(QStringLiteral("3.2.0.0"), {{QStringLiteral("f1"), "one"}})), "200 OK",
+                            "text/html"};
+    page.dripMs = 10;
+    QTest::newRow("information page past its deadline")
+        << QStringLiteral("/Uinfo.html") << page << qint64(-1) << fileDeadline << UpdateTexts::CannotUpdateText;
+}
+
+// A file larger than it may be is refused as soon as that shows, and a server too slow for the deadlines of a file
+// or of the whole check ends it: the check fails, and the folder stays as it was.
+void TestUpdateMain::limitsEndTheCheck()
+{
+    QFETCH(QString, path);
+    QFETCH(PageServer::Answer, answer);
+    QFETCH(qint64, listed);
+    QFETCH(UpdateSetup, limits);
+    QFETCH(QString, message);
+    ServedFile served(QStringLiteral("f1"), "one");
+    served.size = listed;
+    serve(QStringLiteral("3.2.0.0"), {served});
+    m_server->setAnswer(path, answer);
+    m_limits = limits;
+    m_stallMs = 20000;
+    const QMap<QString, QByteArray> before = folderSnapshot(m_dir->path());
+    auto window = openWindow();
+    check(*window);
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{message});
+    QCOMPARE(window->statusText(), message == UpdateTexts::DownloadErrorText ? UpdateTexts::DownloadErrorStatus
+                                                                             : UpdateTexts::NoUpdateStatus);
+    QCOMPARE(folderSnapshot(m_dir->path()), before);
+    QCOMPARE(m_probes, 0);
 }
 
 void TestUpdateMain::refusedFilesAreNotInstalled_data()
