@@ -272,8 +272,8 @@ void UpdateRun::afterDownloads()
 
 void UpdateRun::install()
 {
-    // The main program goes in first: a start after a stop carries the install through exactly when a new file
-    // is in place already, so the program that starts is then the new one.
+    // The main program goes in first: a start after a stop carries the install through exactly when some new
+    // file is in place, so a main program started then is always of the version the folder is brought to.
     QList<qsizetype> order;
     for (qsizetype i = 0; i < m_state.UpdateFiles.size(); ++i)
         order.append(i);
