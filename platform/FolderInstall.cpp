@@ -515,7 +515,7 @@ FolderInstall::Recovery FolderInstall::recover()
 
 FolderInstall::Recovery FolderInstall::recoverLocked()
 {
-    const auto result = [this](Step step, Recovery done) {
+    const auto result = [](Step step, Recovery done) {
         return step == Step::Done ? done : step == Step::Stopped ? Recovery::Stopped : Recovery::Failed;
     };
     // A journal that never took its name was written either before the install's first change, or to replace
