@@ -1,5 +1,7 @@
-// The updater's readers of the server's information page and of the system's proxy list.
+// The updater's readers of the server's information page, of the system's proxy list and of the install journal
+// a start reads.
 #include "fuzz/FuzzSupport.h"
+#include "platform/FolderInstall.h"
 #include "updater/proxyList.h"
 #include "updater/updateInfo.h"
 #include "updater/versionRule.h"
@@ -21,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const UpdateInfo info = readUpdateInfo(input);
     for (const UpdateFile& file : info.files) {
         FUZZ_CHECK("update-file-name", !file.name.isEmpty(), QString::fromUtf8(input));
+        FUZZ_CHECK("update-file-size", file.size >= -1, QString::number(file.size));
         // An accepted target stays under the program folder.
         const QString target = relativeTarget(file);
         if (!target.isEmpty()) {
@@ -28,6 +31,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                        target);
             FUZZ_CHECK("update-target", !target.split(u'/').contains(QStringLiteral("..")), target);
         }
+    }
+
+    // A journal names only paths inside the folder, and reads back as written.
+    if (const std::optional<InstallJournal> journal = InstallJournal::fromBytes(input)) {
+        for (const InstallJournal::Entry& entry : journal->entries) {
+            FUZZ_CHECK("journal-path", isPlainRelativePath(entry.target), entry.target);
+            FUZZ_CHECK("journal-path", entry.source.isEmpty() || isPlainRelativePath(entry.source), entry.source);
+        }
+        for (const QString& folder : journal->folders)
+            FUZZ_CHECK("journal-path", isPlainRelativePath(folder), folder);
+        const std::optional<InstallJournal> again = InstallJournal::fromBytes(journal->toBytes());
+        FUZZ_CHECK("journal-round-trip",
+                   again && again->state == journal->state && again->folders == journal->folders &&
+                       again->toBytes() == journal->toBytes(),
+                   QString::fromUtf8(input));
     }
 
     // The parts of the input also serve as two version texts and as a proxy list with its scheme.

@@ -18,14 +18,29 @@ bool isRedirectStatus(int status)
     return status >= 300 && status < 400;
 }
 
+QString seconds(int milliseconds)
+{
+    return QString::number((milliseconds + 999) / 1000);
+}
+
+// The body comes as it is sent: its announced length is the length of what arrives.
+bool isPlain(const QNetworkReply& reply)
+{
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    return encoding.isEmpty() || encoding == "identity";
+}
+
 } // namespace
 
 Transfer::Transfer(QNetworkAccessManager& network, const QUrl& url, QObject* parent)
-    : QObject(parent), m_network(network), m_url(url), m_stall(new QTimer(this))
+    : QObject(parent), m_network(network), m_url(url), m_stall(new QTimer(this)), m_deadline(new QTimer(this))
 {
     m_stall->setSingleShot(true);
     connect(m_stall, &QTimer::timeout, this,
             [this] { failWith(QStringLiteral("超过%1秒没有收到数据").arg(m_stallMs / 1000)); });
+    m_deadline->setSingleShot(true);
+    connect(m_deadline, &QTimer::timeout, this,
+            [this] { failWith(QStringLiteral("%1秒内未能下载完成").arg(seconds(m_deadlineMs))); });
 }
 
 Transfer::~Transfer()
@@ -57,6 +72,8 @@ void Transfer::start()
     connect(m_reply, &QNetworkReply::redirected, this, &Transfer::onRedirected);
     connect(m_reply, &QNetworkReply::finished, this, &Transfer::onFinished);
     m_stall->start(m_stallMs);
+    if (m_deadlineMs > 0)
+        m_deadline->start(m_deadlineMs);
 }
 
 void Transfer::abort()
@@ -75,6 +92,11 @@ void Transfer::onHeaders()
     m_contentType = m_reply->rawHeader("Content-Type");
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     const qint64 total = length.isValid() ? length.toLongLong() : 0;
+    // An answer that announces more than may come is refused before any of it arrives.
+    if (status == 200 && m_bodyLimit >= 0 && total > m_bodyLimit && isPlain(*m_reply)) {
+        failWith(tooLong());
+        return;
+    }
     emit begun(total > 0 ? total : 0);
 }
 
@@ -83,6 +105,11 @@ void Transfer::onReadyRead()
     m_stall->start(m_stallMs);
     const QByteArray chunk = m_reply->readAll();
     m_received += chunk.size();
+    // Checked before the chunk is kept: nothing beyond the limit is written or held.
+    if (m_bodyLimit >= 0 && m_received > m_bodyLimit && (m_sink == nullptr || m_status == 200)) {
+        failWith(tooLong());
+        return;
+    }
     if (m_sink) {
         // An error page is no part of the file.
         if (m_status != 200)
@@ -92,8 +119,11 @@ void Transfer::onReadyRead()
         return;
     }
     m_body += chunk;
-    if (m_bodyLimit > 0 && m_body.size() > m_bodyLimit)
-        failWith(QStringLiteral("数据超过%1字节").arg(m_bodyLimit));
+}
+
+QString Transfer::tooLong() const
+{
+    return QStringLiteral("数据超过%1字节").arg(m_bodyLimit);
 }
 
 void Transfer::onRedirected(const QUrl& url)
@@ -117,8 +147,7 @@ void Transfer::onFinished()
     if (!m_reply)
         return; // the last data failed the transfer
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
-    const bool plain = encoding.isEmpty() || encoding == "identity";
+    const bool plain = isPlain(*reply);
     if (reply->error() != QNetworkReply::NoError) {
         failWith(reply->errorString());
     } else if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
@@ -147,6 +176,7 @@ void Transfer::failWith(const QString& text)
 void Transfer::release()
 {
     m_stall->stop();
+    m_deadline->stop();
     if (QNetworkReply* reply = m_reply) {
         m_reply = nullptr;
         reply->disconnect(this);

@@ -16,6 +16,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 
+#include <algorithm>
+
 namespace {
 
 QByteArray sha256Hex(QFile& file)
@@ -52,6 +54,16 @@ QString UpdateRun::tempPath(const QString& name) const
     return path(UpdateTexts::TempFolder + u'/' + name);
 }
 
+Transfer* UpdateRun::newTransfer(const QUrl& url, qint64 bodyLimit)
+{
+    auto* transfer = new Transfer(*m_network, url, this);
+    transfer->setStallTime(m_setup.stallMs);
+    transfer->setBodyLimit(bodyLimit);
+    // Its own time, and no more than what is left of the check's: one that has run out fails at once.
+    transfer->setDeadline(int(std::clamp<qint64>(m_checkDeadline.remainingTime(), 1, m_setup.fileDeadlineMs)));
+    return transfer;
+}
+
 QString UpdateRun::localVersion() const
 {
     const IniFile ini(path(UpdateTexts::VersionFile));
@@ -71,12 +83,21 @@ void UpdateRun::message(const QString& text, DialogService::Icon icon)
     m_dialogs.message(m_dialogParent, Tavrin::ProductName, text, icon);
 }
 
+void UpdateRun::repairInstall()
+{
+    FolderInstall folder(m_dir);
+    if (folder.recover() == FolderInstall::Recovery::Failed)
+        message(Tavrin::WriteFailedText + folder.failedPath(), DialogService::Icon::Warning);
+}
+
 bool UpdateRun::start()
 {
     if (m_running)
         return false;
     m_running = true;
-    m_serverTextWritten = false;
+    m_serverText.clear();
+    m_downloads.clear();
+    m_madeTemp = false;
     m_failed = false;
     m_state.LocalVersion = localVersion();
     if (m_state.LocalVersion == UpdateTexts::Unknown) {
@@ -90,9 +111,8 @@ bool UpdateRun::start()
     emit statusText(UpdateTexts::CheckingStatus);
     m_state.InfoPagePending = true;
     // An address that is not http or https is never fetched: the transfer fails at once.
-    m_info = new Transfer(*m_network, pageAddress(m_pageBase, UpdateTexts::InfoPage), this);
-    m_info->setStallTime(m_setup.stallMs);
-    m_info->setBodyLimit(InfoPageLimit);
+    m_checkDeadline.setRemainingTime(m_setup.checkDeadlineMs);
+    m_info = newTransfer(pageAddress(m_pageBase, UpdateTexts::InfoPage), InfoPageLimit);
     connect(m_info, &Transfer::finished, this, &UpdateRun::onInfoPage);
     m_info->start();
     return true;
@@ -110,19 +130,13 @@ void UpdateRun::onInfoPage()
         return;
     }
     emit pageLoaded(info->body(), info->contentType());
-    // update.ini gets the page's text, and is read back from exactly those bytes.
+    // The page's text as update.ini will hold it once the files are in, and read from exactly those bytes: the
+    // new version is recorded only when the install is complete.
     const QStringList lines = Gbk::splitLines(DocumentText::visibleText(info->body(), info->contentType()));
-    QByteArray text;
     for (const QString& line : lines)
-        text += Gbk::encode(line) + "\r\n";
-    if (!Gbk::writeBytes(path(UpdateTexts::VersionFile), text)) {
-        message(Tavrin::WriteFailedText + path(UpdateTexts::VersionFile), DialogService::Icon::Warning);
-        end();
-        return;
-    }
-    m_serverTextWritten = true;
+        m_serverText += Gbk::encode(line) + "\r\n";
     emit statusText(UpdateTexts::InfoLoadedStatus);
-    const UpdateInfo updateInfo = readUpdateInfo(text);
+    const UpdateInfo updateInfo = readUpdateInfo(m_serverText);
     m_state.ServerVersion = updateInfo.version;
     m_state.UpdateFiles = updateInfo.files;
     if (!offersUpdate(m_state.ServerVersion, m_state.LocalVersion)) {
@@ -137,6 +151,7 @@ void UpdateRun::onInfoPage()
     // Every entry is judged before anything is fetched.
     m_targets = planTargets(m_state.UpdateFiles, m_dir);
     emit statusText(UpdateTexts::DownloadStartStatus);
+    m_madeTemp = !QFileInfo::exists(path(UpdateTexts::TempFolder));
     QDir().mkpath(path(UpdateTexts::TempFolder));
     m_index = 0;
     nextDownload();
@@ -148,10 +163,8 @@ void UpdateRun::fetchNotes()
         m_notes->abort();
         m_notes->deleteLater();
     }
-    auto* notes = new Transfer(*m_network, pageAddress(m_pageBase, UpdateTexts::NotesPage), this);
+    auto* notes = newTransfer(pageAddress(m_pageBase, UpdateTexts::NotesPage), InfoPageLimit);
     m_notes = notes;
-    notes->setStallTime(m_setup.stallMs);
-    notes->setBodyLimit(InfoPageLimit);
     connect(notes, &Transfer::finished, this, [this, notes] {
         notes->deleteLater();
         if (notes->succeeded())
@@ -184,8 +197,11 @@ void UpdateRun::DownloadToFile(const QUrl& url, const QString& fileName)
     m_file.setFileName(fileName);
     // A fresh file: whatever stood at the name was removed, and nothing may have taken its place since.
     const bool opened = m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
-    m_download = new Transfer(*m_network, url, this);
-    m_download->setStallTime(m_setup.stallMs);
+    if (opened)
+        m_downloads.append(fileName);
+    // A file may not be larger than the list says, or than the cap when it gives no size.
+    const qint64 size = m_state.UpdateFiles[m_index].size;
+    m_download = newTransfer(url, size >= 0 ? size : m_setup.fileSizeCap);
     if (opened)
         m_download->setSink(&m_file);
     connect(m_download, &Transfer::begun, this, &UpdateRun::transferBegun);
@@ -244,7 +260,7 @@ void UpdateRun::afterDownloads()
     if (m_failed) {
         message(UpdateTexts::DownloadErrorText, DialogService::Icon::Warning);
         emit statusText(UpdateTexts::DownloadErrorStatus);
-        writeLocalVersion();
+        discardDownloads();
         end();
         return;
     }
@@ -256,21 +272,34 @@ void UpdateRun::afterDownloads()
 
 void UpdateRun::install()
 {
-    QList<InstallItem> items;
+    // The main program goes in first: a start after a stop carries the install through exactly when some new
+    // file is in place, so a main program started then is always of the version the folder is brought to.
+    QList<qsizetype> order;
     for (qsizetype i = 0; i < m_state.UpdateFiles.size(); ++i)
-        items.append({tempPath(m_state.UpdateFiles[i].name), m_targets[i]});
-    const bool installed = installFiles(items, nullptr, [this](int index) {
-        emit statusText(UpdateTexts::InstallingStatus + m_state.UpdateFiles[index].name);
+        order.append(i);
+    std::stable_partition(order.begin(), order.end(), [this](qsizetype i) {
+        const QString name = QFileInfo(m_targets[i]).fileName();
+        return name == UpdateTexts::MainProgram || name == UpdateTexts::OtherMainProgram;
     });
-    if (installed) {
+    QList<InstallItem> items;
+    for (qsizetype i : order)
+        items.append({tempPath(m_state.UpdateFiles[i].name), m_targets[i], {}});
+    items.append({QString(), path(UpdateTexts::VersionFile), m_serverText});
+    FolderInstall folder(m_dir);
+    if (m_setup.installStop >= 0)
+        folder.interruptAfter(m_setup.installStop, FolderInstall::Interruption::Stop);
+    const FolderInstall::Outcome outcome = installFiles(folder, items, nullptr, [this, &order](int index) {
+        if (index < order.size())
+            emit statusText(UpdateTexts::InstallingStatus + m_state.UpdateFiles[order[index]].name);
+    });
+    if (outcome == FolderInstall::Outcome::Installed) {
         emit statusText(UpdateTexts::InstalledStatus);
         emit mainProgramReady(true);
-        end();
-        return;
+    } else if (outcome == FolderInstall::Outcome::Failed) {
+        message(UpdateTexts::CannotUpdateText, DialogService::Icon::Warning);
+        discardDownloads();
+        emit mainProgramReady(false);
     }
-    message(UpdateTexts::CannotUpdateText, DialogService::Icon::Warning);
-    writeLocalVersion();
-    emit mainProgramReady(false);
     end();
 }
 
@@ -285,21 +314,18 @@ void UpdateRun::noUpdate()
         m_busy = false;
         emit busy(false);
     }
-    if (writeLocalVersion())
-        emit statusText(UpdateTexts::NoUpdateStatus);
+    emit statusText(UpdateTexts::NoUpdateStatus);
     end();
 }
 
-bool UpdateRun::writeLocalVersion()
+void UpdateRun::discardDownloads()
 {
-    const QString file = path(UpdateTexts::VersionFile);
-    if (Gbk::writeLines(
-            file, {u'[' + UpdateTexts::InfoSection + u']', UpdateTexts::VersionKey + u'=' + m_state.LocalVersion})) {
-        m_serverTextWritten = false;
-        return true;
-    }
-    message(Tavrin::WriteFailedText + file, DialogService::Icon::Warning);
-    return false;
+    for (const QString& download : std::as_const(m_downloads))
+        QFile::remove(download);
+    m_downloads.clear();
+    if (m_madeTemp)
+        QDir().rmdir(path(UpdateTexts::TempFolder));
+    m_madeTemp = false;
 }
 
 void UpdateRun::end()
@@ -331,8 +357,6 @@ void UpdateRun::abort()
     m_state.InfoPagePending = false;
     if (m_file.isOpen())
         m_file.close();
-    // Left with the server's text, the next check would take the server's version for the local one.
-    if (m_serverTextWritten)
-        writeLocalVersion();
+    discardDownloads();
     end();
 }

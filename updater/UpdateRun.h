@@ -4,6 +4,7 @@
 #include "platform/DialogService.h"
 #include "updater/updateInfo.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QList>
 #include <QObject>
@@ -24,7 +25,11 @@ struct UpdateSetup
     QString programDir;                       // UpdaterDir: the program folder, with or without a trailing "/"
     QString updateBase = Tavrin::UpdateBase;  // the built-in base: default of U10, and where files come from
     int stallMs = 30000;                      // a transfer without data this long fails
+    int fileDeadlineMs = 10 * 60 * 1000;      // every page and file is whole within this time or fails
+    int checkDeadlineMs = 30 * 60 * 1000;     // and all of them within this time of the check's start
+    qint64 fileSizeCap = 256 * 1024 * 1024;   // the most a file may have that the list gives no size for
     std::function<bool()> mainProgramRunning; // empty: whether the main window's instance lock is held
+    int installStop = -1; // tests: the install ends as if the program were killed after this many changes
 };
 
 // The state a check leaves behind for the window and the next check.
@@ -38,8 +43,8 @@ struct UpdateState
 
 // One update check at a time, driven by the transfers' signals: reads the local version, fetches the
 // information page, compares, fetches the release notes without waiting, downloads the listed files into
-// temp, waits for the main program to end and installs all files or none. Messages go through the dialog
-// service; what the window shows goes out as signals.
+// temp, waits for the main program to end and installs all files or none, update.ini with the server's text
+// last of all. Messages go through the dialog service; what the window shows goes out as signals.
 class UpdateRun : public QObject
 {
     Q_OBJECT
@@ -58,11 +63,13 @@ public:
     const UpdateState& state() const { return m_state; }
     bool isRunning() const { return m_running; }
 
+    // Takes back or carries through an install that was stopped, before anything else reads the folder; a
+    // folder that cannot be brought back to one version is reported.
+    void repairInstall();
     // Starts a check; false, doing nothing, while one runs.
     bool start();
-    // Ends a running check at once (the window closes): requests are aborted, and update.ini, which may hold
-    // the server's text by now, gets the local version back. Never called while files are installed: that
-    // happens within one call.
+    // Ends a running check at once (the window closes): requests are aborted. Never called while files are
+    // installed: that happens within one call.
     void abort();
 
 signals:
@@ -96,11 +103,13 @@ private:
     void afterDownloads();
     void install();
     void noUpdate();
-    bool writeLocalVersion();
+    // A check that installs nothing leaves the program folder as it found it.
+    void discardDownloads();
     void message(const QString& text, DialogService::Icon icon);
     void end();
     QString path(const QString& relative) const { return m_dir + relative; }
     QString tempPath(const QString& name) const;
+    Transfer* newTransfer(const QUrl& url, qint64 bodyLimit);
 
     UpdateSetup m_setup;
     DialogService& m_dialogs;
@@ -110,11 +119,14 @@ private:
     UpdateState m_state;
     bool m_running = false;
     bool m_busy = false;
-    bool m_serverTextWritten = false; // update.ini holds the server's text of this check
-    QString m_pageBase;               // the base of this check's pages
-    QStringList m_targets;            // absolute target per listed file, empty when refused
-    int m_index = 0;                  // the file being downloaded
+    QByteArray m_serverText; // the information page's text, update.ini once the files are in
+    QString m_pageBase;      // the base of this check's pages
+    QStringList m_targets;   // absolute target per listed file, empty when refused
+    int m_index = 0;         // the file being downloaded
+    QStringList m_downloads; // the files this check has made in temp
+    bool m_madeTemp = false; // this check made temp
     bool m_failed = false;
+    QDeadlineTimer m_checkDeadline;
     QPointer<Transfer> m_info;
     QPointer<Transfer> m_notes;
     QPointer<Transfer> m_download;

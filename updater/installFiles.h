@@ -1,22 +1,24 @@
 #pragma once
 
+#include "platform/FolderInstall.h"
+
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <functional>
 
-// A downloaded file and the place it goes; both absolute.
+// A file an update puts in place, and where; both absolute, inside the program folder.
 struct InstallItem
 {
-    QString source;
+    QString source; // empty: content is written
     QString target;
+    QByteArray content;
 };
 
-// Puts every file in place, or none. Each is first copied beside its target (stagingPath) with the target's
-// permissions (a new file gets 0644, a program of the folder 0755), missing folders made on the way; then
-// each renamed over its target while the old file is kept (keepingPath). Once all are in, the kept files
-// and the sources go. On any failure everything done is undone: old files back, copies and made folders
-// removed, the sources left. failedPath (when given) names the path that failed; starting (when given) is
-// told the index of each item as its copy is made.
-bool installFiles(const QList<InstallItem>& items, QString* failedPath = nullptr,
-                  const std::function<void(int)>& starting = {});
+// Puts every file in place, or none, through the journalled install of the program folder: each copy gets the
+// target's permissions (a new file 0644, a program of the folder 0755), missing folders are made, and once all
+// are in the sources go. A failure takes everything back and leaves the sources. failedPath (when given) names
+// the path that failed; starting (when given) is told the index of each item as its copy is made.
+FolderInstall::Outcome installFiles(FolderInstall& folder, const QList<InstallItem>& items,
+                                    QString* failedPath = nullptr, const std::function<void(int)>& starting = {});

@@ -1,5 +1,6 @@
 #include "updater/updateInfo.h"
 
+#include "platform/FolderInstall.h"
 #include "platform/IniFile.h"
 #include "platform/WebAddress.h"
 #include "updater/updateTexts.h"
@@ -25,6 +26,19 @@ bool isDigest(const QString& text)
             return false;
     }
     return true;
+}
+
+qint64 sizeValue(const QString& text)
+{
+    if (text.isEmpty())
+        return -1;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return -1;
+    }
+    bool ok = false;
+    const qint64 size = text.toLongLong(&ok);
+    return ok ? size : -1;
 }
 
 bool hasDrive(const QString& path)
@@ -95,6 +109,7 @@ UpdateInfo readUpdateInfo(const QByteArray& iniBytes)
         file.folder = ini.readString(UpdateTexts::FolderSection, fileKey(n));
         file.localName = ini.readString(UpdateTexts::LocalNameSection, fileKey(n));
         file.digest = ini.readString(UpdateTexts::DigestSection, fileKey(n));
+        file.size = sizeValue(ini.readString(UpdateTexts::SizeSection, fileKey(n)));
         info.files.append(file);
     }
     return info;
@@ -153,13 +168,19 @@ QStringList planTargets(const QList<UpdateFile>& files, const QString& programDi
 {
     QStringList targets;
     const QString root = QFileInfo(programDir).canonicalFilePath();
-    // Paths no target may take: every download in temp, and each accepted target with its two copies.
+    // Paths no target may take: every download in temp, what the install writes or keeps for itself, and each
+    // accepted target with its two copies.
     QSet<QString> taken;
     if (!root.isEmpty()) {
         for (const UpdateFile& file : files) {
             if (isPlainName(file.name))
                 taken.insert(resolvedInside(root, UpdateTexts::TempFolder + u'/' + file.name));
         }
+        const QString versionFile = resolvedInside(root, UpdateTexts::VersionFile);
+        for (const QString& path : {versionFile, stagingPath(versionFile), keepingPath(versionFile)})
+            taken.insert(path);
+        for (const QString& name : FolderInstall::reservedNames())
+            taken.insert(resolvedInside(root, name));
     }
     for (const UpdateFile& file : files) {
         const QString relative = relativeTarget(file);
@@ -178,14 +199,4 @@ QStringList planTargets(const QList<UpdateFile>& files, const QString& programDi
         targets.append(target);
     }
     return targets;
-}
-
-QString stagingPath(const QString& target)
-{
-    return target + QStringLiteral(".new");
-}
-
-QString keepingPath(const QString& target)
-{
-    return target + QStringLiteral(".old");
 }

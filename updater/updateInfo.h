@@ -12,6 +12,7 @@ struct UpdateFile
     QString folder;    // [所在目录] FileN: the target folder under the program folder, "\" or "/" separated
     QString localName; // [本地文件] FileN: the target name, empty for the server's name
     QString digest;    // [文件校验] FileN: SHA-256 of the file, 64 hexadecimal digits
+    qint64 size = -1;  // [文件大小] FileN: the file's size in bytes; -1 when not given as a decimal number
 };
 
 // What the information page says, read from its INI text.
@@ -37,9 +38,6 @@ QString relativeTarget(const UpdateFile& file);
 
 // Where each file of the list goes: the absolute target, links followed, or empty when the entry is refused:
 // a rule of relativeTarget is broken, the target leaves the program folder, or it is the target, the staging
-// or the keeping name of an earlier entry, or a file of temp.
+// or the keeping name of an earlier entry, a file of temp, update.ini (an install writes it last) or a name
+// the install keeps for itself.
 QStringList planTargets(const QList<UpdateFile>& files, const QString& programDir);
-
-// The name of a target's new copy while it is put in place, and of its old copy until all are in.
-QString stagingPath(const QString& target);
-QString keepingPath(const QString& target);

@@ -18,6 +18,7 @@ inline const QString ListSection = QStringLiteral("更新列表");
 inline const QString FolderSection = QStringLiteral("所在目录");
 inline const QString LocalNameSection = QStringLiteral("本地文件");
 inline const QString DigestSection = QStringLiteral("文件校验");
+inline const QString SizeSection = QStringLiteral("文件大小");
 inline const QString UrlsSection = QStringLiteral("URLs");
 inline const QString BaseKey = QStringLiteral("U10");
 inline const QString InfoPage = QStringLiteral("Uinfo.html");

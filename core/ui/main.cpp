@@ -8,6 +8,7 @@
 #include "core/ui/mainTexts.h"
 #include "platform/AppDir.h"
 #include "platform/DialogService.h"
+#include "platform/FolderInstall.h"
 #include "platform/IniFile.h"
 
 #include <QAction>
@@ -29,6 +30,12 @@
 std::unique_ptr<TMainFrm> TMainFrm::create(const MainFrmEnv& env)
 {
     Q_ASSERT(env.dialogs && env.launcher);
+    // An install the updater was stopped in is taken back or carried through before any file is read.
+    FolderInstall install(env.appDir);
+    if (install.recover() == FolderInstall::Recovery::Failed) {
+        env.dialogs->message(nullptr, Tavrin::ProductName, MainTexts::WriteFailed + install.failedPath(),
+                             DialogService::Icon::Warning, DialogService::Ok);
+    }
     // The draw table is read on a worker thread while the window and its pages are built.
     auto prefetch = std::make_unique<HistoryPrefetch>(AppDir::withTrailingSlash(env.appDir) + MainTexts::DrawDatabase);
     // So are the interval schemes, whose file may hold very many.

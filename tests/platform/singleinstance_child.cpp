@@ -3,9 +3,11 @@
 //   hold       acquires, prints "acquired", waits for an activation request, prints "activated", exits 0
 //   die        acquires and ends at once without releasing (exit 3), leaving a stale lock
 //   isrunning  exit 0 when a live process holds the key, else 1
+//   lockdie    takes the lock file at the path <key> and ends at once without releasing it (exit 3)
 #include "platform/SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QLockFile>
 #include <cstdio>
 #include <unistd.h>
 
@@ -26,6 +28,12 @@ int main(int argc, char** argv)
 
     if (mode == QLatin1String("isrunning"))
         return SingleInstance::isRunning(key) ? 0 : 1;
+    if (mode == QLatin1String("lockdie")) {
+        QLockFile lock(key);
+        if (!lock.tryLock(0))
+            return 1;
+        ::_exit(3);
+    }
 
     SingleInstance instance(key);
     if (!instance.acquire()) {

@@ -3,6 +3,7 @@
 #include "platform/Gbk.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 PageServer::PageServer()
 {
@@ -45,15 +46,7 @@ void PageServer::read(QTcpSocket* socket)
     m_paths << path;
     request.clear();
     if (m_answers.contains(path)) {
-        const Answer& answer = m_answers[path];
-        if (answer.silent)
-            return;
-        QByteArray head =
-            "HTTP/1.1 " + answer.status + "\r\nContent-Type: " + answer.contentType + "\r\nConnection: close\r\n";
-        if (answer.withLength)
-            head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
-        socket->write(head + "\r\n" + answer.body);
-        socket->disconnectFromHost();
+        send(socket, m_answers[path]);
         return;
     }
     if (m_silent)
@@ -62,4 +55,33 @@ void PageServer::read(QTcpSocket* socket)
     socket->write("HTTP/1.1 " + m_status + "\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
                   QByteArray::number(m_body.size()) + "\r\n\r\n" + body);
     socket->disconnectFromHost();
+}
+
+void PageServer::send(QTcpSocket* socket, const Answer& answer)
+{
+    if (answer.silent)
+        return;
+    QByteArray head =
+        "HTTP/1.1 " + answer.status + "\r\nContent-Type: " + answer.contentType + "\r\nConnection: close\r\n";
+    if (answer.withLength)
+        head +=
+            "Content-Length: " + QByteArray::number(answer.length >= 0 ? answer.length : answer.body.size()) + "\r\n";
+    if (answer.dripMs <= 0) {
+        socket->write(head + "\r\n" + answer.body);
+        if (!answer.keepOpen)
+            socket->disconnectFromHost();
+        return;
+    }
+    socket->write(head + "\r\n");
+    auto* timer = new QTimer(socket);
+    connect(timer, &QTimer::timeout, socket, [socket, timer, answer, sent = qsizetype(0)]() mutable {
+        if (sent < answer.body.size()) {
+            socket->write(answer.body.mid(sent++, 1));
+            return;
+        }
+        timer->stop();
+        if (!answer.keepOpen)
+            socket->disconnectFromHost();
+    });
+    timer->start(answer.dripMs);
 }

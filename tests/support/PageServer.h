@@ -10,8 +10,9 @@ class QTcpSocket;
 
 // An HTTP server on 127.0.0.1 for tests: answers every request with one canned page (GBK), or keeps every
 // connection open without answering. The answer can carry another status, or break off after part of the
-// body although the whole length was declared. A path can have an answer of its own. Records the requested
-// paths.
+// body although the whole length was declared. A path can have an answer of its own, which can also come one
+// byte at a time, announce a length of its choosing, or leave the connection open after its body. Records the
+// requested paths.
 class PageServer : public QObject
 {
 public:
@@ -22,6 +23,9 @@ public:
         QByteArray contentType = QByteArrayLiteral("text/plain");
         bool withLength = true; // false: no Content-Length, the body ends when the connection closes
         bool silent = false;    // the request is never answered
+        qint64 length = -1;     // the Content-Length announced when not the body's
+        int dripMs = 0;         // above 0: the body is sent one byte at a time, this many milliseconds apart
+        bool keepOpen = false;  // the connection stays open after the body: the answer never ends
     };
 
     PageServer();
@@ -44,6 +48,7 @@ public:
 private:
     void accept();
     void read(QTcpSocket* socket);
+    void send(QTcpSocket* socket, const Answer& answer);
 
     QTcpServer m_server;
     QByteArray m_body;

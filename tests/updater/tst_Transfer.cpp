@@ -1,12 +1,14 @@
 #include "tests/support/PageServer.h"
-#include "updater/Transfer.h"
 #include "tests/support/TestMain.h"
+#include "updater/Transfer.h"
 
 #include <QBuffer>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QSignalSpy>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(PageServer::Answer)
 
 class TestTransfer : public QObject
 {
@@ -17,6 +19,8 @@ private slots:
     void answers_data();
     void answers();
     void streamsToTheSink();
+    void endsAsSoonAsALimitIsPassed_data();
+    void endsAsSoonAsALimitIsPassed();
 
 private:
     QNetworkAccessManager m_network;
@@ -34,20 +38,24 @@ void TestTransfer::answers_data()
     QTest::addColumn<qint64>("limit");
     QTest::addColumn<bool>("succeeds");
     QTest::addColumn<qint64>("announced");
-    QTest::newRow("whole") << QByteArray("200 OK\r\nContent-Length: 5") << QByteArray("hello") << qint64(0) << true
+    QTest::newRow("whole") << QByteArray("200 OK\r\nContent-Length: 5") << QByteArray("hello") << qint64(-1) << true
                            << qint64(5);
-    QTest::newRow("no length") << QByteArray("200 OK") << QByteArray("hello") << qint64(0) << true << qint64(0);
-    QTest::newRow("404") << QByteArray("404 Not Found\r\nContent-Length: 2") << QByteArray("no") << qint64(0) << false
+    QTest::newRow("no length") << QByteArray("200 OK") << QByteArray("hello") << qint64(-1) << true << qint64(0);
+    QTest::newRow("404") << QByteArray("404 Not Found\r\nContent-Length: 2") << QByteArray("no") << qint64(-1) << false
                          << qint64(2);
-    QTest::newRow("broken off") << QByteArray("200 OK\r\nContent-Length: 50") << QByteArray("hello") << qint64(0)
+    QTest::newRow("broken off") << QByteArray("200 OK\r\nContent-Length: 50") << QByteArray("hello") << qint64(-1)
                                 << false << qint64(50);
     QTest::newRow("over the limit") << QByteArray("200 OK") << QByteArray(11, 'x') << qint64(10) << false << qint64(0);
     QTest::newRow("at the limit") << QByteArray("200 OK") << QByteArray(10, 'x') << qint64(10) << true << qint64(0);
+    QTest::newRow("announced over the limit")
+        << QByteArray("200 OK\r\nContent-Length: 11") << QByteArray(11, 'x') << qint64(10) << false << qint64(-1);
+    QTest::newRow("empty at limit 0") << QByteArray("200 OK\r\nContent-Length: 0") << QByteArray() << qint64(0) << true
+                                      << qint64(0);
     QTest::newRow("redirect to file:") << QByteArray("302 Found\r\nLocation: file:///etc/passwd\r\nContent-Length: 0")
-                                       << QByteArray() << qint64(0) << false << qint64(-1);
+                                       << QByteArray() << qint64(-1) << false << qint64(-1);
     QTest::newRow("redirect to ftp:") << QByteArray("302 Found\r\nLocation: ftp://127.0.0.1/x\r\nContent-Length: 0")
-                                      << QByteArray() << qint64(0) << false << qint64(-1);
-    QTest::newRow("silence") << QByteArray() << QByteArray() << qint64(0) << false << qint64(-1);
+                                      << QByteArray() << qint64(-1) << false << qint64(-1);
+    QTest::newRow("silence") << QByteArray() << QByteArray() << qint64(-1) << false << qint64(-1);
 }
 
 void TestTransfer::answers()
@@ -107,6 +115,52 @@ void TestTransfer::streamsToTheSink()
     QVERIFY(transfer.body().isEmpty());
     QVERIFY(!progress.isEmpty());
     QCOMPARE(progress.last().first().toLongLong(), qint64(file.body.size()));
+}
+
+void TestTransfer::endsAsSoonAsALimitIsPassed_data()
+{
+    QTest::addColumn<PageServer::Answer>("answer"); // never ends: only a limit can end the transfer
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<int>("deadline");
+    QTest::addColumn<QString>("error");
+    PageServer::Answer growing;
+    growing.body = QByteArray(5000, 'z');
+    growing.withLength = false;
+    growing.keepOpen = true;
+    QTest::newRow("grows past the limit") << growing << qint64(1000) << 0 << QStringLiteral("数据超过1000字节");
+    PageServer::Answer announcing;
+    announcing.body = "0123456789";
+    announcing.length = 5000;
+    announcing.keepOpen = true;
+    QTest::newRow("announces more") << announcing << qint64(1000) << 0 << QStringLiteral("数据超过1000字节");
+    PageServer::Answer dripping;
+    dripping.body = QByteArray(1000, 'z');
+    dripping.dripMs = 10;
+    QTest::newRow("past the deadline") << dripping << qint64(-1) << 300 << QStringLiteral("1秒内未能下载完成");
+}
+
+void TestTransfer::endsAsSoonAsALimitIsPassed()
+{
+    QFETCH(PageServer::Answer, answer);
+    QFETCH(qint64, limit);
+    QFETCH(int, deadline);
+    QFETCH(QString, error);
+    PageServer server;
+    server.setAnswer(QStringLiteral("/f"), answer);
+    QBuffer sink;
+    QVERIFY(sink.open(QIODevice::WriteOnly));
+    Transfer transfer(m_network, QUrl(server.base() + QStringLiteral("f")));
+    transfer.setSink(&sink);
+    transfer.setBodyLimit(limit);
+    transfer.setDeadline(deadline);
+    transfer.setStallTime(60000);
+    QSignalSpy finished(&transfer, &Transfer::finished);
+    transfer.start();
+    QVERIFY(finished.wait(20000));
+    QVERIFY(!transfer.succeeded());
+    QCOMPARE(transfer.errorText(), error);
+    QVERIFY(limit < 0 || sink.size() <= limit);
+    QVERIFY(sink.size() < answer.body.size());
 }
 
 TAVRIN_TEST_GUILESS_MAIN(TestTransfer)

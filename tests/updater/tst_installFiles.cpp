@@ -1,5 +1,5 @@
-#include "updater/installFiles.h"
 #include "tests/support/TestMain.h"
+#include "updater/installFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,6 +10,11 @@
 #include <sys/stat.h>
 
 namespace {
+
+InstallItem fileItem(const QString& source, const QString& target)
+{
+    return InstallItem{source, target, {}};
+}
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -76,12 +81,15 @@ void TestInstallFiles::init()
 void TestInstallFiles::allFilesGoInPlace()
 {
     QStringList started;
-    const QList<InstallItem> items{{m_root + QStringLiteral("temp/t1"), m_root + QStringLiteral("Tavrin")},
-                                   {m_root + QStringLiteral("temp/t2"), m_root + QStringLiteral("DB/ball.db")},
-                                   {m_root + QStringLiteral("temp/t3"), m_root + QStringLiteral("add/on/notes.txt")},
-                                   {m_root + QStringLiteral("temp/t4"), m_root + QStringLiteral("Morvane")}};
+    const QList<InstallItem> items{
+        fileItem(m_root + QStringLiteral("temp/t1"), m_root + QStringLiteral("Tavrin")),
+        fileItem(m_root + QStringLiteral("temp/t2"), m_root + QStringLiteral("DB/ball.db")),
+        fileItem(m_root + QStringLiteral("temp/t3"), m_root + QStringLiteral("add/on/notes.txt")),
+        fileItem(m_root + QStringLiteral("temp/t4"), m_root + QStringLiteral("Morvane"))};
     QString failed;
-    QVERIFY(installFiles(items, &failed, [&](int i) { started << QString::number(i); }));
+    FolderInstall folder(m_root);
+    QCOMPARE(installFiles(folder, items, &failed, [&](int i) { started << QString::number(i); }),
+             FolderInstall::Outcome::Installed);
     QCOMPARE(failed, QString());
     QCOMPARE(started, (QStringList{"0", "1", "2", "3"}));
     QCOMPARE(readFile(m_root + QStringLiteral("Tavrin")), QByteArray("new t1"));
@@ -102,12 +110,14 @@ void TestInstallFiles::aFailureUndoesEverything()
 {
     QVERIFY(QDir(m_root).mkpath(QStringLiteral("folder")));
     const QStringList before = contents(m_root);
-    const QList<InstallItem> items{{m_root + QStringLiteral("temp/t1"), m_root + QStringLiteral("Tavrin")},
-                                   {m_root + QStringLiteral("temp/t3"), m_root + QStringLiteral("add/on/notes.txt")},
-                                   {m_root + QStringLiteral("temp/t2"), m_root + QStringLiteral("folder")},
-                                   {m_root + QStringLiteral("temp/t4"), m_root + QStringLiteral("DB/ball.db")}};
+    const QList<InstallItem> items{
+        fileItem(m_root + QStringLiteral("temp/t1"), m_root + QStringLiteral("Tavrin")),
+        fileItem(m_root + QStringLiteral("temp/t3"), m_root + QStringLiteral("add/on/notes.txt")),
+        fileItem(m_root + QStringLiteral("temp/t2"), m_root + QStringLiteral("folder")),
+        fileItem(m_root + QStringLiteral("temp/t4"), m_root + QStringLiteral("DB/ball.db"))};
     QString failed;
-    QVERIFY(!installFiles(items, &failed));
+    FolderInstall folder(m_root);
+    QCOMPARE(installFiles(folder, items, &failed), FolderInstall::Outcome::Failed);
     QCOMPARE(failed, m_root + QStringLiteral("folder"));
     QCOMPARE(readFile(m_root + QStringLiteral("Tavrin")), QByteArray("old program"));
     QCOMPARE(modeOf(m_root + QStringLiteral("Tavrin")), 0750);
@@ -115,12 +125,12 @@ void TestInstallFiles::aFailureUndoesEverything()
     // The made folders and every copy are gone; the downloads stay for a later try.
     QCOMPARE(contents(m_root), before);
 
-    // A failure while the files are renamed into place puts back those already in.
+    // A failure while an old file is kept aside takes back the copies made so far.
     QVERIFY(QDir().rmdir(m_root + QStringLiteral("folder")));
     QVERIFY(QDir(m_root).mkpath(QStringLiteral("DB/ball.db.old/blocked")));
     const QStringList blocked = contents(m_root);
-    QVERIFY(!installFiles(items, &failed));
-    QCOMPARE(failed, m_root + QStringLiteral("DB/ball.db"));
+    QCOMPARE(installFiles(folder, items, &failed), FolderInstall::Outcome::Failed);
+    QCOMPARE(failed, m_root + QStringLiteral("DB/ball.db.old"));
     QCOMPARE(readFile(m_root + QStringLiteral("Tavrin")), QByteArray("old program"));
     QCOMPARE(readFile(m_root + QStringLiteral("DB/ball.db")), QByteArray("old draws"));
     QCOMPARE(contents(m_root), blocked);

@@ -1,6 +1,6 @@
 #include "platform/Gbk.h"
-#include "updater/updateInfo.h"
 #include "tests/support/TestMain.h"
+#include "updater/updateInfo.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +41,7 @@ void TestUpdateInfo::readsTheList()
                                                        "File4=never\r\n"
                                                        "[所在目录]\r\nFile2=DB\\\r\n"
                                                        "[本地文件]\r\nFile2=ball.db\r\n"
+                                                       "[文件大小]\r\nFile1= 13\r\nFile2=1e3\r\n"
                                                        "[文件校验]\r\nFile1=") +
                                         Digest + QStringLiteral("\r\n"));
     const UpdateInfo info = readUpdateInfo(text);
@@ -52,6 +53,8 @@ void TestUpdateInfo::readsTheList()
     QCOMPARE(info.files[1].folder, QStringLiteral("DB\\"));
     QCOMPARE(info.files[1].localName, QStringLiteral("ball.db"));
     QCOMPARE(info.files[1].digest, QString());
+    QCOMPARE(info.files[0].size, qint64(13));
+    QCOMPARE(info.files[1].size, qint64(-1));
 
     const UpdateInfo none = readUpdateInfo("<html>not found</html>");
     QCOMPARE(none.version, QStringLiteral("[未知]"));
@@ -62,12 +65,18 @@ void TestUpdateInfo::addresses_data()
 {
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("address");
-    QTest::newRow("with /") << "http://u.example/up/" << "http://u.example/up/Uinfo.html";
-    QTest::newRow("without /") << "http://u.example/up" << "http://u.example/up/Uinfo.html";
-    QTest::newRow("https, blanks") << " https://u.example/ " << "https://u.example/Uinfo.html";
-    QTest::newRow("ftp refused") << "ftp://u.example/up/" << "";
-    QTest::newRow("file refused") << "file:///tmp/up/" << "";
-    QTest::newRow("no scheme refused") << "u.example/up" << "";
+    QTest::newRow("with /") << "http://u.example/up/"
+                            << "http://u.example/up/Uinfo.html";
+    QTest::newRow("without /") << "http://u.example/up"
+                               << "http://u.example/up/Uinfo.html";
+    QTest::newRow("https, blanks") << " https://u.example/ "
+                                   << "https://u.example/Uinfo.html";
+    QTest::newRow("ftp refused") << "ftp://u.example/up/"
+                                 << "";
+    QTest::newRow("file refused") << "file:///tmp/up/"
+                                  << "";
+    QTest::newRow("no scheme refused") << "u.example/up"
+                                       << "";
 }
 
 void TestUpdateInfo::addresses()
@@ -93,28 +102,74 @@ void TestUpdateInfo::targets_data()
     QTest::addColumn<QString>("localName");
     QTest::addColumn<QString>("digest");
     QTest::addColumn<QString>("target"); // empty: refused
-    QTest::newRow("program folder") << "Tavrin" << "" << "" << Digest << "Tavrin";
-    QTest::newRow("DB") << "b.db" << "DB" << "" << Digest << "DB/b.db";
-    QTest::newRow("DB\\") << "b.db" << "DB\\" << "" << Digest << "DB/b.db";
-    QTest::newRow("local name") << "b2.db" << "DB" << "ball.db" << Digest << "DB/ball.db";
-    QTest::newRow("a/b kept") << "x" << "a/b" << "" << Digest << "a/b/x";
-    QTest::newRow("local a\\b") << "x" << "" << "a\\b" << Digest << "a/b";
-    QTest::newRow("upper-case digest") << "x" << "" << "" << Digest.toUpper() << "x";
-    QTest::newRow("folder ..\\x") << "x" << "..\\x" << "" << Digest << "";
-    QTest::newRow("folder /etc") << "x" << "/etc" << "" << Digest << "";
-    QTest::newRow("folder C:\\x") << "x" << "C:\\x" << "" << Digest << "";
-    QTest::newRow("folder a/../../b") << "x" << "a/../../b" << "" << Digest << "";
-    QTest::newRow("local ../x") << "x" << "DB" << "../x" << Digest << "";
-    QTest::newRow("local /etc/passwd") << "x" << "" << "/etc/passwd" << Digest << "";
-    QTest::newRow("local names a folder") << "x" << "" << "DB/" << Digest << "";
-    QTest::newRow("name x/y") << "x/y" << "" << "" << Digest << "";
-    QTest::newRow("name x\\y") << "x\\y" << "" << "" << Digest << "";
-    QTest::newRow("name ..") << ".." << "" << "" << Digest << "";
-    QTest::newRow("name .") << "." << "" << "" << Digest << "";
-    QTest::newRow("name with a line end") << "x\ny" << "" << "" << Digest << "";
-    QTest::newRow("no digest") << "x" << "" << "" << "" << "";
-    QTest::newRow("short digest") << "x" << "" << "" << Digest.left(63) << "";
-    QTest::newRow("digest not hex") << "x" << "" << "" << QString(64, u'g') << "";
+    QTest::newRow("program folder") << "Tavrin"
+                                    << ""
+                                    << "" << Digest << "Tavrin";
+    QTest::newRow("DB") << "b.db"
+                        << "DB"
+                        << "" << Digest << "DB/b.db";
+    QTest::newRow("DB\\") << "b.db"
+                          << "DB\\"
+                          << "" << Digest << "DB/b.db";
+    QTest::newRow("local name") << "b2.db"
+                                << "DB"
+                                << "ball.db" << Digest << "DB/ball.db";
+    QTest::newRow("a/b kept") << "x"
+                              << "a/b"
+                              << "" << Digest << "a/b/x";
+    QTest::newRow("local a\\b") << "x"
+                                << ""
+                                << "a\\b" << Digest << "a/b";
+    QTest::newRow("upper-case digest") << "x"
+                                       << ""
+                                       << "" << Digest.toUpper() << "x";
+    QTest::newRow("folder ..\\x") << "x"
+                                  << "..\\x"
+                                  << "" << Digest << "";
+    QTest::newRow("folder /etc") << "x"
+                                 << "/etc"
+                                 << "" << Digest << "";
+    QTest::newRow("folder C:\\x") << "x"
+                                  << "C:\\x"
+                                  << "" << Digest << "";
+    QTest::newRow("folder a/../../b") << "x"
+                                      << "a/../../b"
+                                      << "" << Digest << "";
+    QTest::newRow("local ../x") << "x"
+                                << "DB"
+                                << "../x" << Digest << "";
+    QTest::newRow("local /etc/passwd") << "x"
+                                       << ""
+                                       << "/etc/passwd" << Digest << "";
+    QTest::newRow("local names a folder") << "x"
+                                          << ""
+                                          << "DB/" << Digest << "";
+    QTest::newRow("name x/y") << "x/y"
+                              << ""
+                              << "" << Digest << "";
+    QTest::newRow("name x\\y") << "x\\y"
+                               << ""
+                               << "" << Digest << "";
+    QTest::newRow("name ..") << ".."
+                             << ""
+                             << "" << Digest << "";
+    QTest::newRow("name .") << "."
+                            << ""
+                            << "" << Digest << "";
+    QTest::newRow("name with a line end") << "x\ny"
+                                          << ""
+                                          << "" << Digest << "";
+    QTest::newRow("no digest") << "x"
+                               << ""
+                               << ""
+                               << ""
+                               << "";
+    QTest::newRow("short digest") << "x"
+                                  << ""
+                                  << "" << Digest.left(63) << "";
+    QTest::newRow("digest not hex") << "x"
+                                    << ""
+                                    << "" << QString(64, u'g') << "";
 }
 
 void TestUpdateInfo::targets()
@@ -144,12 +199,11 @@ void TestUpdateInfo::linksAreFollowed()
     QVERIFY(QFile::link(outside.path(), root + QStringLiteral("/DB")));
     QVERIFY(QFile::link(root + QStringLiteral("/data"), root + QStringLiteral("/inner")));
     QVERIFY(QFile::link(root + QStringLiteral("/gone"), root + QStringLiteral("/dangling")));
-    const QStringList planned =
-        planTargets({entry(QStringLiteral("b.db"), QStringLiteral("DB")),
-                     entry(QStringLiteral("c.db"), QStringLiteral("inner")),
-                     entry(QStringLiteral("d.db"), QStringLiteral("dangling")),
-                     entry(QStringLiteral("e.db"), QString(), QStringLiteral("inner/new/e.db"))},
-                    dir.path());
+    const QStringList planned = planTargets(
+        {entry(QStringLiteral("b.db"), QStringLiteral("DB")), entry(QStringLiteral("c.db"), QStringLiteral("inner")),
+         entry(QStringLiteral("d.db"), QStringLiteral("dangling")),
+         entry(QStringLiteral("e.db"), QString(), QStringLiteral("inner/new/e.db"))},
+        dir.path());
     QCOMPARE(planned, (QStringList{QString(), root + QStringLiteral("/data/c.db"), QString(),
                                    root + QStringLiteral("/data/new/e.db")}));
 }
@@ -159,14 +213,18 @@ void TestUpdateInfo::targetsStayApart()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString root = QFileInfo(dir.path()).canonicalFilePath();
-    const QStringList planned =
-        planTargets({entry(QStringLiteral("a")), entry(QStringLiteral("a2"), QString(), QStringLiteral("a")),
-                     entry(QStringLiteral("b")), entry(QStringLiteral("b3"), QString(), QStringLiteral("b.new")),
-                     entry(QStringLiteral("t"), QStringLiteral("temp"), QStringLiteral("a"))},
-                    dir.path());
-    // A second file for the same place, one over another's copy, and one over a download are refused.
+    const QStringList planned = planTargets(
+        {entry(QStringLiteral("a")), entry(QStringLiteral("a2"), QString(), QStringLiteral("a")),
+         entry(QStringLiteral("b")), entry(QStringLiteral("b3"), QString(), QStringLiteral("b.new")),
+         entry(QStringLiteral("t"), QStringLiteral("temp"), QStringLiteral("a")), entry(QStringLiteral("update.ini")),
+         entry(QStringLiteral("u"), {}, QStringLiteral("update.ini.old")),
+         entry(QStringLiteral("j"), {}, QStringLiteral("update.journal")),
+         entry(QStringLiteral("l"), {}, QStringLiteral("update.lock"))},
+        dir.path());
+    // A second file for the same place, one over another's copy, one over a download, and one over what the
+    // install writes last or keeps for itself are refused.
     QCOMPARE(planned, (QStringList{root + QStringLiteral("/a"), QString(), root + QStringLiteral("/b"), QString(),
-                                   QString()}));
+                                   QString(), QString(), QString(), QString(), QString()}));
 }
 
 TAVRIN_TEST_GUILESS_MAIN(TestUpdateInfo)

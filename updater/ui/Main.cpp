@@ -238,7 +238,9 @@ TUpdateMain::~TUpdateMain()
 
 void TUpdateMain::FormCreate()
 {
-    // UpdaterDir and ServerVersion are the run's from its creation; the proxy follows the system's.
+    // UpdaterDir and ServerVersion are the run's from its creation; an install stopped earlier is dealt with
+    // before anything reads the folder; the proxy follows the system's.
+    m_run->repairInstall();
     QString host;
     int port = 0;
     GetProxyForScheme(QStringLiteral("http"), host, port);

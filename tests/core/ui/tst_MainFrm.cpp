@@ -8,6 +8,7 @@
 #include "core/ui/RadioGroup.h"
 #include "core/ui/about.h"
 #include "core/ui/main.h"
+#include "platform/FolderInstall.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/VclColor.h"
@@ -16,8 +17,10 @@
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
-#include "tests/support/ui/MainWindow.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/fileBytes.h"
+#include "tests/support/memoryFolder.h"
+#include "tests/support/ui/MainWindow.h"
 #include <QFrame>
 
 #include <QAction>
@@ -93,6 +96,8 @@ private slots:
     void versionFileAtEveryStart();
     void versionFileNotWritable();
     void versionFileUpToDateIsLeftAlone();
+    void stoppedUpdateDealtWithAtStart_data();
+    void stoppedUpdateDealtWithAtStart();
     void drawPanelPictures_data();
     void drawPanelPictures();
 
@@ -500,6 +505,58 @@ void TestMainFrm::versionFileUpToDateIsLeftAlone()
     QCOMPARE(QFileInfo(path).lastModified(), written);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), bytes);
+}
+
+void TestMainFrm::stoppedUpdateDealtWithAtStart_data()
+{
+    QTest::addColumn<bool>("notesIn");
+    QTest::addColumn<QString>("term");
+    QTest::newRow("stopped before its renames") << false << QStringLiteral("第2005002期");
+    QTest::newRow("stopped between its renames") << true << QStringLiteral("第2005003期");
+}
+
+// An update of the draw database that the updater was stopped in: the start takes it back, or carries it through
+// once a new file is in, before the history is read.
+void TestMainFrm::stoppedUpdateDealtWithAtStart()
+{
+    QFETCH(bool, notesIn);
+    QFETCH(QString, term);
+    std::vector<DrawRecord> threeDraws = twoDraws();
+    threeDraws.push_back({2005003, 15, 16, 17, 18, 19, 20, 1});
+    const TempAppDir updated(threeDraws);
+    QVERIFY(updated.isValid());
+    const QList<InstallFile> files{{QStringLiteral("notes.txt"), {}, "3.2", 0644},
+                                   {QStringLiteral("DB/ball.db"), QStringLiteral("temp/ball.db"), {}, 0644}};
+    const auto stoppedAfter = [&](const QString& folder, int changes) {
+        QFile::copy(updated.dbPath(), folder + QStringLiteral("temp/ball.db"));
+        FolderInstall stopped(folder);
+        stopped.interruptAfter(changes, FolderInstall::Interruption::Stop);
+        return stopped.install(files) == FolderInstall::Outcome::Stopped;
+    };
+    // The first stop after which the notes are in: the install is between its renames, the draws not yet in. A
+    // folder of the same files in memory tells.
+    int first = 0;
+    for (;; ++first) {
+        QTemporaryDir scratch(memoryFolderTemplate(QStringLiteral("tavrin-start")));
+        const QString folder = scratch.path() + u'/';
+        QVERIFY(QDir(folder).mkpath(QStringLiteral("temp")) && QDir(folder).mkpath(QStringLiteral("DB")));
+        QVERIFY(QFile::copy(updated.dbPath(), folder + QStringLiteral("DB/ball.db")));
+        QVERIFY(stoppedAfter(folder, first));
+        if (QFile::exists(folder + QStringLiteral("notes.txt")))
+            break;
+    }
+    TempAppDir dir(twoDraws());
+    QVERIFY(dir.isValid());
+    QVERIFY(stoppedAfter(dir.path(), notesIn ? first : first - 1));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("update.journal"))));
+    auto frm = open(dir.path());
+    QVERIFY(frm);
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QCOMPARE(control<QLabel>(frm, QStringLiteral("LB_termNo"))->text(), term);
+    QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("notes.txt"))), notesIn);
+    QCOMPARE(fileBytes(dir.dbPath()) == fileBytes(updated.dbPath()), notesIn);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("update.journal"))));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("temp/ball.db"))));
 }
 
 void TestMainFrm::drawPanelPictures_data()

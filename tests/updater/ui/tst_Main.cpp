@@ -1,10 +1,13 @@
 #include "platform/Gbk.h"
+#include "platform/IniFile.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/PageServer.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/folderSnapshot.h"
+#include "tests/support/memoryFolder.h"
 #include "updater/ui/Main.h"
 #include "updater/updateTexts.h"
-#include "tests/support/TestMain.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -36,7 +39,8 @@ struct ServedFile
     QByteArray content;
     QString folder;
     QString localName;
-    QString digest; // empty: the content's
+    QString digest;   // empty: the content's
+    qint64 size = -1; // listed when not -1
 };
 
 QString digestOf(const QByteArray& content)
@@ -60,6 +64,11 @@ QStringList infoLines(const QString& version, const QList<ServedFile>& files)
     lines << QStringLiteral("[文件校验]");
     for (qsizetype i = 0; i < files.size(); ++i)
         lines << key(i) + (files[i].digest.isEmpty() ? digestOf(files[i].content) : files[i].digest);
+    lines << QStringLiteral("[文件大小]");
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (files[i].size >= 0)
+            lines << key(i) + QString::number(files[i].size);
+    }
     return lines;
 }
 
@@ -116,6 +125,8 @@ const QByteArray LocalVersionFile = Gbk::encode(QStringLiteral("[程序信息]\r
 } // namespace
 
 Q_DECLARE_METATYPE(ServedFile)
+Q_DECLARE_METATYPE(PageServer::Answer)
+Q_DECLARE_METATYPE(UpdateSetup)
 
 class TestUpdateMain : public QObject
 {
@@ -128,6 +139,10 @@ private slots:
     void installsTheListedFiles();
     void newerWithoutFiles();
     void httpErrorStopsTheDownloads();
+    void failedCheckLeavesTheFolderAsItWas_data();
+    void failedCheckLeavesTheFolderAsItWas();
+    void limitsEndTheCheck_data();
+    void limitsEndTheCheck();
     void refusedFilesAreNotInstalled_data();
     void refusedFilesAreNotInstalled();
     void failedInstallationPutsEverythingBack();
@@ -137,11 +152,13 @@ private slots:
     void noLocalVersion();
     void waitsForTheMainProgram();
     void closingAbortsTheCheck();
+    void stoppedInstallIsRepairedAtTheNextStart();
     void restart_data();
     void restart();
     void pictureOpensTheSite();
 
 private:
+    void newProgramFolder();
     std::unique_ptr<TUpdateMain> openWindow();
     void serve(const QString& version, const QList<ServedFile>& files);
     void check(TUpdateMain& window);
@@ -161,6 +178,8 @@ private:
     int m_stallMs = 5000;
     int m_probes = 0;
     int m_runningProbes = 0; // the first this many probes find the main program running
+    int m_installStop = -1;
+    UpdateSetup m_limits; // its deadlines and size cap
 };
 
 void TestUpdateMain::initTestCase()
@@ -170,11 +189,16 @@ void TestUpdateMain::initTestCase()
         qunsetenv(name);
 }
 
-void TestUpdateMain::init()
+void TestUpdateMain::newProgramFolder()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<QTemporaryDir>(memoryFolderTemplate(QStringLiteral("tavrin-update")));
     QVERIFY(m_dir->isValid());
     QVERIFY(writeFile(path(QStringLiteral("update.ini")), LocalVersionFile));
+}
+
+void TestUpdateMain::init()
+{
+    newProgramFolder();
     m_server = std::make_unique<PageServer>();
     m_dialogs.clear();
     m_launcher.clear();
@@ -182,6 +206,8 @@ void TestUpdateMain::init()
     m_stallMs = 5000;
     m_probes = 0;
     m_runningProbes = 0;
+    m_installStop = -1;
+    m_limits = UpdateSetup();
 }
 
 void TestUpdateMain::cleanup()
@@ -196,6 +222,10 @@ std::unique_ptr<TUpdateMain> TestUpdateMain::openWindow()
     env.setup.updateBase = m_server->base();
     env.setup.stallMs = m_stallMs;
     env.setup.mainProgramRunning = [this] { return ++m_probes <= m_runningProbes; };
+    env.setup.installStop = m_installStop;
+    env.setup.fileDeadlineMs = m_limits.fileDeadlineMs;
+    env.setup.checkDeadlineMs = m_limits.checkDeadlineMs;
+    env.setup.fileSizeCap = m_limits.fileSizeCap;
     env.dialogs = &m_dialogs;
     env.launcher = &m_launcher;
     return std::make_unique<TUpdateMain>(env);
@@ -221,8 +251,10 @@ void TestUpdateMain::serve(const QString& version, const QList<ServedFile>& file
 
 void TestUpdateMain::check(TUpdateMain& window)
 {
+    QSignalSpy ended(&window.run(), &UpdateRun::finished);
     control<QPushButton>(window, QStringLiteral("Btn_Check"))->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.run().isRunning(), 20000);
+    QVERIFY(ended.size() == 1 || ended.wait(20000));
+    QVERIFY(!window.run().isRunning());
     QVERIFY(control<QPushButton>(window, QStringLiteral("Btn_Check"))->isEnabled());
 }
 
@@ -235,9 +267,11 @@ void TestUpdateMain::installsTheListedFiles()
     QVERIFY(writeFile(path(QStringLiteral("Tavrin")), "old program"));
     QVERIFY(::chmod(QFile::encodeName(path(QStringLiteral("Tavrin"))).constData(), 0750) == 0);
     QVERIFY(writeFile(path(QStringLiteral("DB/ball.db")), "old draws"));
-    const QList<ServedFile> files{
+    QList<ServedFile> files{
         {QStringLiteral("Tavrin"), QByteArray("new program\0\xff", 13)},
         {QStringLiteral("ball-3.2.db"), QByteArray(70000, 'd'), QStringLiteral("DB\\"), QStringLiteral("ball.db")}};
+    // A file exactly as large as listed is taken.
+    files[0].size = files[0].content.size();
     const QStringList serverLines = infoLines(QStringLiteral("3.2.0.0"), files);
     serve(QStringLiteral("3.2.0.0"), files);
     PageServer::Answer page;
@@ -311,6 +345,7 @@ void TestUpdateMain::httpErrorStopsTheDownloads()
     serve(QStringLiteral("3.2.0.0"), files);
     m_server->setAnswer(QStringLiteral("/f2"), {QByteArray("gone"), "404 Not Found", "text/plain"});
     QVERIFY(writeFile(path(QStringLiteral("f1")), "old one"));
+    const QMap<QString, QByteArray> before = folderSnapshot(m_dir->path());
     auto window = openWindow();
     check(*window);
     QCOMPARE(m_dialogs.messageTexts(), QStringList{UpdateTexts::DownloadErrorText});
@@ -321,13 +356,104 @@ void TestUpdateMain::httpErrorStopsTheDownloads()
                                               line(UpdateTexts::DownloadingLine, QStringLiteral("f2")),
                                               line(UpdateTexts::WaitingLine, QStringLiteral("f3"))}));
     QVERIFY(!m_server->paths().contains(QStringLiteral("/f3")));
-    QCOMPARE(readFile(path(QStringLiteral("temp/f1"))), QByteArray("one"));
-    QCOMPARE(readFile(path(QStringLiteral("temp/f2"))), QByteArray()); // never the error page
+    // Nothing of the check stays: not the file fetched, not the one that failed, not the temp folder it made.
+    QCOMPARE(folderSnapshot(m_dir->path()), before);
     QCOMPARE(readFile(path(QStringLiteral("f1"))), QByteArray("old one"));
     QVERIFY(!QFile::exists(path(QStringLiteral("f3"))));
     QCOMPARE(readFile(path(QStringLiteral("update.ini"))), LocalVersionFile);
     QCOMPARE(m_probes, 0);
     QVERIFY(!control<QPushButton>(*window, QStringLiteral("Btn_RunMain"))->isEnabled());
+}
+
+void TestUpdateMain::failedCheckLeavesTheFolderAsItWas_data()
+{
+    QTest::addColumn<QByteArray>("status"); // empty: the file's request is never answered
+    QTest::addColumn<bool>("tempThere");
+    QTest::newRow("cannot be fetched") << QByteArray("404 Not Found") << false;
+    QTest::newRow("cannot be fetched, temp there") << QByteArray("404 Not Found") << true;
+    QTest::newRow("never answered") << QByteArray() << false;
+}
+
+void TestUpdateMain::failedCheckLeavesTheFolderAsItWas()
+{
+    QFETCH(QByteArray, status);
+    QFETCH(bool, tempThere);
+    if (tempThere)
+        QVERIFY(writeFile(path(QStringLiteral("temp/keep.txt")), "kept"));
+    serve(QStringLiteral("3.2.0.0"),
+          {{QStringLiteral("Tavrin"), "new program"}, {QStringLiteral("readme.txt"), "3.2"}});
+    PageServer::Answer answer{"gone", status, "text/plain"};
+    answer.silent = status.isEmpty();
+    m_server->setAnswer(QStringLiteral("/readme.txt"), answer);
+    m_stallMs = 200;
+    const QMap<QString, QByteArray> before = folderSnapshot(m_dir->path());
+    auto window = openWindow();
+    check(*window);
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{UpdateTexts::DownloadErrorText});
+    QVERIFY(m_server->paths().contains(QStringLiteral("/readme.txt")));
+    QCOMPARE(folderSnapshot(m_dir->path()), before);
+}
+
+void TestUpdateMain::limitsEndTheCheck_data()
+{
+    QTest::addColumn<QString>("path");              // whose answer is this one
+    QTest::addColumn<PageServer::Answer>("answer"); // never ends unless a limit ends it
+    QTest::addColumn<qint64>("listed");             // the size listed for the file, -1 for none
+    QTest::addColumn<UpdateSetup>("limits");
+    QTest::addColumn<QString>("message");
+    PageServer::Answer larger{QByteArray(3000, 'x'), "200 OK", "application/octet-stream", false};
+    larger.keepOpen = true;
+    PageServer::Answer announcing{QByteArray(10, 'x'), "200 OK", "application/octet-stream"};
+    announcing.length = 3000;
+    announcing.keepOpen = true;
+    PageServer::Answer dripping{QByteArray(1000, 'x'), "200 OK", "application/octet-stream"};
+    dripping.dripMs = 10;
+    UpdateSetup cap;
+    cap.fileSizeCap = 1000;
+    UpdateSetup fileDeadline;
+    fileDeadline.fileDeadlineMs = 300;
+    UpdateSetup checkDeadline;
+    checkDeadline.checkDeadlineMs = 500;
+    const QString file = QStringLiteral("/f1");
+    QTest::newRow("larger than listed") << file << larger << qint64(10) << UpdateSetup()
+                                        << UpdateTexts::DownloadErrorText;
+    QTest::newRow("announces more than listed")
+        << file << announcing << qint64(10) << UpdateSetup() << UpdateTexts::DownloadErrorText;
+    QTest::newRow("larger than the cap") << file << larger << qint64(-1) << cap << UpdateTexts::DownloadErrorText;
+    QTest::newRow("file past its deadline")
+        << file << dripping << qint64(-1) << fileDeadline << UpdateTexts::DownloadErrorText;
+    QTest::newRow("file past the check's deadline")
+        << file << dripping << qint64(-1) << checkDeadline << UpdateTexts::DownloadErrorText;
+    PageServer::Answer page{infoPage(infoLines(QStringLiteral("3.2.0.0"), {{QStringLiteral("f1"), "one"}})), "200 OK",
+                            "text/html"};
+    page.dripMs = 10;
+    QTest::newRow("information page past its deadline")
+        << QStringLiteral("/Uinfo.html") << page << qint64(-1) << fileDeadline << UpdateTexts::CannotUpdateText;
+}
+
+// A file larger than it may be is refused as soon as that shows, and a server too slow for the deadlines of a file
+// or of the whole check ends it: the check fails, and the folder stays as it was.
+void TestUpdateMain::limitsEndTheCheck()
+{
+    QFETCH(QString, path);
+    QFETCH(PageServer::Answer, answer);
+    QFETCH(qint64, listed);
+    QFETCH(UpdateSetup, limits);
+    QFETCH(QString, message);
+    ServedFile served(QStringLiteral("f1"), "one");
+    served.size = listed;
+    serve(QStringLiteral("3.2.0.0"), {served});
+    m_server->setAnswer(path, answer);
+    m_limits = limits;
+    m_stallMs = 20000;
+    const QMap<QString, QByteArray> before = folderSnapshot(m_dir->path());
+    auto window = openWindow();
+    check(*window);
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{message});
+    QCOMPARE(window->statusText(), message == UpdateTexts::DownloadErrorText ? UpdateTexts::DownloadErrorStatus
+                                                                             : UpdateTexts::NoUpdateStatus);
+    QCOMPARE(folderSnapshot(m_dir->path()), before);
+    QCOMPARE(m_probes, 0);
 }
 
 void TestUpdateMain::refusedFilesAreNotInstalled_data()
@@ -357,6 +483,7 @@ void TestUpdateMain::refusedFilesAreNotInstalled()
         QVERIFY(QFile::link(outside.path(), path(QStringLiteral("DB"))));
     const QList<ServedFile> files{{QStringLiteral("f1"), "one"}, second, {QStringLiteral("f3"), "three"}};
     serve(QStringLiteral("3.2.0.0"), files);
+    const QMap<QString, QByteArray> before = folderSnapshot(m_dir->path());
     auto window = openWindow();
     check(*window);
     QCOMPARE(m_dialogs.messageTexts(), QStringList{UpdateTexts::DownloadErrorText});
@@ -366,7 +493,7 @@ void TestUpdateMain::refusedFilesAreNotInstalled()
                                               line(UpdateTexts::DownloadedLine, QStringLiteral("f3"))}));
     QCOMPARE(m_server->paths().contains(u'/' + second.name), fetched);
     QVERIFY(m_server->paths().contains(QStringLiteral("/f3")));
-    QCOMPARE(QDir(path(QStringLiteral("temp"))).entryList(QDir::Files), (QStringList{"f1", "f3"}));
+    QCOMPARE(folderSnapshot(m_dir->path()), before);
     QVERIFY(!QFile::exists(path(QStringLiteral("f1"))));
     QVERIFY(!QFile::exists(path(QStringLiteral("f3"))));
     QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
@@ -384,17 +511,17 @@ void TestUpdateMain::failedInstallationPutsEverythingBack()
 
     // The second file's target is a folder: it cannot be replaced, so the first goes back too.
     QVERIFY(QDir().mkpath(path(QStringLiteral("docs/inside"))));
+    const QMap<QString, QByteArray> before = folderSnapshot(m_dir->path());
     serve(QStringLiteral("3.3.0.0"), {{QStringLiteral("Tavrin"), "program 3.3"}, {QStringLiteral("docs"), "text"}});
     check(*window);
     QCOMPARE(m_dialogs.messageTexts(), QStringList{UpdateTexts::CannotUpdateText});
     QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
     QCOMPARE(readFile(path(QStringLiteral("Tavrin"))), QByteArray("old program"));
     QVERIFY(QFileInfo(path(QStringLiteral("docs/inside"))).isDir());
-    QStringList entries = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    entries.sort();
-    QCOMPARE(entries, (QStringList{"Tavrin", "docs", "readme.txt", "temp", "update.ini"}));
-    QCOMPARE(readFile(path(QStringLiteral("update.ini"))),
-             Gbk::encode(QStringLiteral("[程序信息]\r\n版本=3.2.0.0\r\n")));
+    // The downloads are gone, and update.ini keeps the version it had: the new one is recorded only with the files.
+    QCOMPARE(folderSnapshot(m_dir->path()), before);
+    QCOMPARE(IniFile(path(QStringLiteral("update.ini"))).readString(QStringLiteral("程序信息"), QStringLiteral("版本")),
+             QStringLiteral("3.2.0.0"));
     QVERIFY(!control<QPushButton>(*window, QStringLiteral("Btn_RunMain"))->isEnabled());
 }
 
@@ -488,6 +615,7 @@ void TestUpdateMain::closingAbortsTheCheck()
     PageServer::Answer silent;
     silent.silent = true;
     m_server->setAnswer(QStringLiteral("/f1"), silent);
+    const QMap<QString, QByteArray> before = folderSnapshot(m_dir->path());
     auto window = openWindow();
     window->show();
     control<QPushButton>(*window, QStringLiteral("Btn_Check"))->click();
@@ -495,8 +623,58 @@ void TestUpdateMain::closingAbortsTheCheck()
     QVERIFY(window->close());
     QVERIFY(!window->run().isRunning());
     QCOMPARE(m_dialogs.messages().size(), 0);
-    QCOMPARE(readFile(path(QStringLiteral("update.ini"))), LocalVersionFile);
-    QVERIFY(!QFile::exists(path(QStringLiteral("f1"))));
+    QCOMPARE(folderSnapshot(m_dir->path()), before);
+}
+
+// The updater ended at any point of its install, as if killed: its next start finds the old version or the new
+// one, never a mix, the new one exactly when the main program found there is new, and a check then tells the
+// truth about it.
+void TestUpdateMain::stoppedInstallIsRepairedAtTheNextStart()
+{
+    // The main program comes second in the list.
+    const QList<ServedFile> files{
+        {QStringLiteral("ball-3.2.db"), "new draws", QStringLiteral("DB"), QStringLiteral("ball.db")},
+        {QStringLiteral("Tavrin"), "new program"}};
+    const auto prepare = [&] {
+        newProgramFolder();
+        QVERIFY(QDir().mkpath(path(QStringLiteral("temp"))));
+        QVERIFY(writeFile(path(QStringLiteral("Tavrin")), "old program"));
+        QVERIFY(writeFile(path(QStringLiteral("DB/ball.db")), "old draws"));
+    };
+    serve(QStringLiteral("3.2.0.0"), files);
+    prepare();
+    const QMap<QString, QByteArray> oldVersion = folderSnapshot(m_dir->path());
+    check(*openWindow());
+    const QMap<QString, QByteArray> newVersion = folderSnapshot(m_dir->path());
+    QCOMPARE(readFile(path(QStringLiteral("DB/ball.db"))), QByteArray("new draws"));
+    QVERIFY(m_dialogs.messages().isEmpty());
+
+    bool sawOld = false;
+    bool sawNew = false;
+    for (int k = 0;; ++k) {
+        prepare();
+        m_installStop = k;
+        auto stopped = openWindow();
+        check(*stopped);
+        if (stopped->statusText() == UpdateTexts::InstalledStatus)
+            break;
+        QVERIFY(m_dialogs.messages().isEmpty());
+        const bool newProgram = readFile(path(QStringLiteral("Tavrin"))) == "new program";
+        stopped.reset();
+
+        m_installStop = -1;
+        auto next = openWindow();
+        // Downloads the updater ended before installing stay in temp until the next check replaces them.
+        QMap<QString, QByteArray> repaired = folderSnapshot(m_dir->path());
+        repaired.removeIf([](const auto& entry) { return entry.key().startsWith(QStringLiteral("temp/")); });
+        QVERIFY2(repaired == (newProgram ? newVersion : oldVersion), qPrintable(QString::number(k)));
+        check(*next);
+        QCOMPARE(m_dialogs.messageTexts(), newProgram ? QStringList{UpdateTexts::LatestText} : QStringList());
+        QCOMPARE(folderSnapshot(m_dir->path()), newVersion);
+        m_dialogs.clear();
+        (newProgram ? sawNew : sawOld) = true;
+    }
+    QVERIFY(sawOld && sawNew);
 }
 
 void TestUpdateMain::restart_data()

@@ -1,0 +1,553 @@
+#include "platform/FolderInstall.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
+#include <QSet>
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString JournalName = QStringLiteral("update.journal");
+const QString FreshJournalName = QStringLiteral("update.journal.new");
+const QString LockName = QStringLiteral("update.lock");
+// A journal lists a few files; anything this long is not one.
+constexpr qint64 JournalLimit = 16 * 1024 * 1024;
+// Kept from an old file: the access bits, not set-id or sticky bits an update has no reason to carry.
+constexpr mode_t AccessBits = 0777;
+
+const char* stateName(InstallJournal::State state)
+{
+    switch (state) {
+    case InstallJournal::State::Staging:
+        return "staging";
+    case InstallJournal::State::Placing:
+        return "placing";
+    case InstallJournal::State::Undoing:
+        return "undoing";
+    }
+    return "";
+}
+
+QByteArray nativePath(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// The entry itself, a link not followed.
+bool entryExists(const QString& path)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(nativePath(path).constData(), &info) == 0;
+}
+
+// A file or link at the path, not a folder: the install never makes a folder at a name it copies to.
+bool fileExists(const QString& path)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(nativePath(path).constData(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+mode_t modeFor(const QString& target, mode_t newMode)
+{
+    struct stat info
+    {
+    };
+    if (::stat(nativePath(target).constData(), &info) == 0)
+        return info.st_mode & AccessBits;
+    return newMode & AccessBits;
+}
+
+// Durability of the renames in a folder; a file system that cannot sync a folder loses nothing else by it.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// A fresh file at path with the mode, filled by fill, on disk before it returns true. Whatever stood at the
+// name goes first; a folder there fails.
+bool writeFresh(const QString& path, mode_t mode, const std::function<bool(QFile&)>& fill)
+{
+    const QByteArray name = nativePath(path);
+    if (entryExists(path) && ::unlink(name.constData()) != 0)
+        return false;
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd < 0)
+        return false;
+    QFile out;
+    bool ok = out.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) && fill(out) && out.flush();
+    out.close();
+    ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+}
+
+bool writeBytes(QFile& out, const QByteArray& bytes)
+{
+    return out.write(bytes) == bytes.size();
+}
+
+bool copyFrom(QFile& out, const QString& source)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 16);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+            return false;
+    }
+    return true;
+}
+
+QString parentOf(const QString& relative)
+{
+    const qsizetype slash = relative.lastIndexOf(u'/');
+    return slash < 0 ? QString() : relative.left(slash);
+}
+
+} // namespace
+
+bool isPlainRelativePath(const QString& path)
+{
+    if (path.isEmpty() || path.contains(QChar(0)))
+        return false;
+    for (const QString& part : path.split(u'/')) {
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            return false;
+    }
+    return true;
+}
+
+QString stagingPath(const QString& target)
+{
+    return target + QStringLiteral(".new");
+}
+
+QString keepingPath(const QString& target)
+{
+    return target + QStringLiteral(".old");
+}
+
+QByteArray InstallJournal::toBytes() const
+{
+    QJsonArray files;
+    for (const Entry& entry : entries) {
+        QJsonObject file{{QStringLiteral("target"), entry.target}, {QStringLiteral("old"), entry.hadOld}};
+        if (!entry.source.isEmpty())
+            file.insert(QStringLiteral("source"), entry.source);
+        files.append(file);
+    }
+    const QJsonObject journal{{QStringLiteral("state"), QLatin1String(stateName(state))},
+                              {QStringLiteral("files"), files},
+                              {QStringLiteral("folders"), QJsonArray::fromStringList(folders)}};
+    return QJsonDocument(journal).toJson(QJsonDocument::Indented);
+}
+
+std::optional<InstallJournal> InstallJournal::fromBytes(const QByteArray& bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    InstallJournal journal;
+    const QString state = object.value(QStringLiteral("state")).toString();
+    if (state == QLatin1String(stateName(State::Staging)))
+        journal.state = State::Staging;
+    else if (state == QLatin1String(stateName(State::Placing)))
+        journal.state = State::Placing;
+    else if (state == QLatin1String(stateName(State::Undoing)))
+        journal.state = State::Undoing;
+    else
+        return std::nullopt;
+    const QJsonValue files = object.value(QStringLiteral("files"));
+    const QJsonValue folders = object.value(QStringLiteral("folders"));
+    if (!files.isArray() || !folders.isArray())
+        return std::nullopt;
+    for (const QJsonValue& value : files.toArray()) {
+        const QJsonObject file = value.toObject();
+        const QJsonValue target = file.value(QStringLiteral("target"));
+        const QJsonValue source = file.value(QStringLiteral("source"));
+        const QJsonValue old = file.value(QStringLiteral("old"));
+        if (!target.isString() || !isPlainRelativePath(target.toString()) || !old.isBool() ||
+            !(source.isUndefined() || (source.isString() && isPlainRelativePath(source.toString()))))
+            return std::nullopt;
+        journal.entries.append({target.toString(), source.toString(), old.toBool()});
+    }
+    for (const QJsonValue& value : folders.toArray()) {
+        if (!value.isString() || !isPlainRelativePath(value.toString()))
+            return std::nullopt;
+        journal.folders.append(value.toString());
+    }
+    return journal;
+}
+
+QStringList FolderInstall::reservedNames()
+{
+    return {JournalName, FreshJournalName, LockName};
+}
+
+FolderInstall::FolderInstall(const QString& folder)
+    : m_folder(QDir::cleanPath(folder)), m_root(QFileInfo(folder).canonicalFilePath())
+{
+}
+
+FolderInstall::~FolderInstall() = default;
+
+void FolderInstall::interruptAfter(int changes, Interruption how)
+{
+    m_interruptAfter = changes;
+    m_interruption = how;
+}
+
+QString FolderInstall::relativePath(const QString& path) const
+{
+    const QString clean = QDir::cleanPath(path);
+    for (const QString& root : {m_root, m_folder}) {
+        if (!root.isEmpty() && clean.startsWith(root + u'/'))
+            return clean.mid(root.size() + 1);
+    }
+    return QString();
+}
+
+bool FolderInstall::allow()
+{
+    if (m_stopped)
+        return false;
+    if (m_interruptAfter >= 0 && m_changes == m_interruptAfter) {
+        m_interruptAfter = -1;
+        m_stopped = m_interruption == Interruption::Stop;
+        return false;
+    }
+    ++m_changes;
+    return true;
+}
+
+FolderInstall::Step FolderInstall::failAt(const QString& relative)
+{
+    if (m_stopped)
+        return Step::Stopped;
+    // The first failure is what the caller hears of; failures while taking back follow from it.
+    if (m_failedPath.isEmpty())
+        m_failedPath = absolute(relative);
+    return Step::Failed;
+}
+
+FolderInstall::Step FolderInstall::rename(const QString& from, const QString& to)
+{
+    if (!allow() || std::rename(nativePath(absolute(from)).constData(), nativePath(absolute(to)).constData()) != 0)
+        return failAt(to);
+    return Step::Done;
+}
+
+FolderInstall::Step FolderInstall::remove(const QString& relative)
+{
+    if (!allow() || ::unlink(nativePath(absolute(relative)).constData()) != 0)
+        return failAt(relative);
+    return Step::Done;
+}
+
+FolderInstall::Step FolderInstall::writeJournal(const InstallJournal& journal)
+{
+    const QByteArray bytes = journal.toBytes();
+    if (!allow() || !writeFresh(absolute(FreshJournalName), 0644, [&](QFile& out) { return writeBytes(out, bytes); }))
+        return failAt(FreshJournalName);
+    const Step step = rename(FreshJournalName, JournalName);
+    if (step == Step::Done)
+        syncFolder(m_root);
+    return step;
+}
+
+FolderInstall::Step FolderInstall::removeJournal()
+{
+    for (const QString& name : {FreshJournalName, JournalName}) {
+        if (entryExists(absolute(name))) {
+            if (const Step step = remove(name); step != Step::Done)
+                return step;
+        }
+    }
+    syncFolder(m_root);
+    return Step::Done;
+}
+
+FolderInstall::Step FolderInstall::stage(const InstallFile& file, const InstallJournal::Entry& entry)
+{
+    const QString staged = stagingPath(entry.target);
+    const mode_t mode = modeFor(absolute(entry.target), mode_t(file.newMode));
+    const auto fill = [&](QFile& out) {
+        return file.source.isEmpty() ? writeBytes(out, file.content) : copyFrom(out, absolute(file.source));
+    };
+    if (!allow() || !writeFresh(absolute(staged), mode, fill))
+        return failAt(staged);
+    return Step::Done;
+}
+
+FolderInstall::Step FolderInstall::keepOld(const InstallJournal::Entry& entry)
+{
+    const QString kept = keepingPath(entry.target);
+    if (fileExists(absolute(kept))) {
+        if (const Step step = remove(kept); step != Step::Done)
+            return step;
+    }
+    if (!allow())
+        return failAt(kept);
+    const QByteArray from = nativePath(absolute(entry.target));
+    if (::link(from.constData(), nativePath(absolute(kept)).constData()) == 0)
+        return Step::Done;
+    // A file system without links gets a copy.
+    const QString target = absolute(entry.target);
+    if (!writeFresh(absolute(kept), modeFor(target, 0644), [&](QFile& out) { return copyFrom(out, target); }))
+        return failAt(kept);
+    return Step::Done;
+}
+
+void FolderInstall::syncTargetFolders(const InstallJournal& journal)
+{
+    QSet<QString> folders;
+    for (const InstallJournal::Entry& entry : journal.entries)
+        folders.insert(QFileInfo(absolute(entry.target)).path());
+    for (const QString& folder : folders)
+        syncFolder(folder);
+}
+
+FolderInstall::Step FolderInstall::carryThrough(const InstallJournal& journal)
+{
+    for (const InstallJournal::Entry& entry : journal.entries) {
+        if (fileExists(absolute(stagingPath(entry.target)))) {
+            if (const Step step = rename(stagingPath(entry.target), entry.target); step != Step::Done)
+                return step;
+        }
+    }
+    return finish(journal);
+}
+
+FolderInstall::Step FolderInstall::finish(const InstallJournal& journal)
+{
+    syncTargetFolders(journal);
+    for (const InstallJournal::Entry& entry : journal.entries) {
+        const QString kept = keepingPath(entry.target);
+        if (entry.hadOld && fileExists(absolute(kept))) {
+            if (const Step step = remove(kept); step != Step::Done)
+                return step;
+        }
+    }
+    for (const InstallJournal::Entry& entry : journal.entries) {
+        if (!entry.source.isEmpty() && fileExists(absolute(entry.source))) {
+            if (const Step step = remove(entry.source); step != Step::Done)
+                return step;
+        }
+    }
+    return removeJournal();
+}
+
+FolderInstall::Step FolderInstall::takeBack(const InstallJournal& journal, bool removeSources)
+{
+    // While copies are made no target is touched, and a file at a keeping name may be one that was lying there.
+    const bool placing = journal.state != InstallJournal::State::Staging;
+    for (qsizetype i = journal.entries.size() - 1; i >= 0; --i) {
+        const InstallJournal::Entry& entry = journal.entries[i];
+        const QString staged = stagingPath(entry.target);
+        const QString kept = keepingPath(entry.target);
+        Step step = Step::Done;
+        if (placing && entry.hadOld) {
+            if (fileExists(absolute(kept)))
+                step = rename(kept, entry.target);
+        } else if (placing && !fileExists(absolute(staged)) && fileExists(absolute(entry.target))) {
+            // No old file and the copy gone: what stands there is the new file.
+            step = remove(entry.target);
+        }
+        // Renaming one name of a file over another of the same file changes nothing: the second name stays.
+        if (step == Step::Done && entry.hadOld && fileExists(absolute(kept)))
+            step = remove(kept);
+        if (step == Step::Done && fileExists(absolute(staged)))
+            step = remove(staged);
+        if (step != Step::Done)
+            return step;
+    }
+    for (qsizetype i = journal.folders.size() - 1; i >= 0; --i) {
+        const QString folder = absolute(journal.folders[i]);
+        if (!entryExists(folder))
+            continue;
+        // A folder that something else has been put into meanwhile stays.
+        if (allow())
+            ::rmdir(nativePath(folder).constData());
+        else if (m_stopped)
+            return Step::Stopped;
+    }
+    if (removeSources) {
+        for (const InstallJournal::Entry& entry : journal.entries) {
+            if (!entry.source.isEmpty() && fileExists(absolute(entry.source))) {
+                if (const Step step = remove(entry.source); step != Step::Done)
+                    return step;
+            }
+        }
+    }
+    syncTargetFolders(journal);
+    return removeJournal();
+}
+
+FolderInstall::Outcome FolderInstall::undoInstall(InstallJournal& journal)
+{
+    if (m_stopped)
+        return Outcome::Stopped;
+    if (journal.state == InstallJournal::State::Placing) {
+        // Settled before the first old file goes back, so that a start after a stop goes on taking back.
+        journal.state = InstallJournal::State::Undoing;
+        if (writeJournal(journal) != Step::Done)
+            return m_stopped ? Outcome::Stopped : Outcome::Failed;
+    }
+    return takeBack(journal, false) == Step::Stopped ? Outcome::Stopped : Outcome::Failed;
+}
+
+FolderInstall::Outcome FolderInstall::install(const QList<InstallFile>& files, const std::function<void(int)>& starting)
+{
+    m_failedPath.clear();
+    if (m_root.isEmpty()) {
+        m_failedPath = m_folder;
+        return Outcome::Failed;
+    }
+    QLockFile lock(absolute(LockName));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(m_lockWaitMs)) {
+        m_failedPath = absolute(LockName);
+        return Outcome::Failed;
+    }
+    // A journal a start could not deal with is the only record of its install: it is not written over.
+    if (entryExists(absolute(JournalName))) {
+        m_failedPath = absolute(JournalName);
+        return Outcome::Failed;
+    }
+
+    InstallJournal journal;
+    const QStringList reserved = reservedNames();
+    QSet<QString> taken(reserved.cbegin(), reserved.cend());
+    QSet<QString> folders;
+    for (const InstallFile& file : files) {
+        const QString target = absolute(file.target);
+        const QFileInfo info(target);
+        const QString names[] = {file.target, stagingPath(file.target), keepingPath(file.target)};
+        bool clash = !isPlainRelativePath(file.target) || (!file.source.isEmpty() && !isPlainRelativePath(file.source));
+        for (const QString& name : names)
+            clash = clash || taken.contains(name);
+        // Only a file is replaced: a folder cannot be renamed over, and a link would be replaced, not what it names.
+        if (clash || ((info.exists() || info.isSymLink()) && !info.isFile())) {
+            m_failedPath = target;
+            return Outcome::Failed;
+        }
+        for (const QString& name : names)
+            taken.insert(name);
+        journal.entries.append({file.target, file.source, info.exists()});
+        QStringList missing;
+        for (QString folder = parentOf(file.target); !folder.isEmpty() && !entryExists(absolute(folder));
+             folder = parentOf(folder))
+            missing.prepend(folder);
+        for (const QString& folder : missing) {
+            if (!folders.contains(folder)) {
+                folders.insert(folder);
+                journal.folders.append(folder);
+            }
+        }
+    }
+    for (const InstallFile& file : files) {
+        if (!file.source.isEmpty() && taken.contains(file.source)) {
+            m_failedPath = absolute(file.source);
+            return Outcome::Failed;
+        }
+    }
+
+    Step step = writeJournal(journal);
+    for (qsizetype i = 0; step == Step::Done && i < journal.folders.size(); ++i) {
+        if (!allow() || !QDir().mkdir(absolute(journal.folders[i])))
+            step = failAt(journal.folders[i]);
+    }
+    for (qsizetype i = 0; step == Step::Done && i < files.size(); ++i) {
+        if (starting)
+            starting(int(i));
+        step = stage(files[i], journal.entries[i]);
+        if (step == Step::Done && journal.entries[i].hadOld)
+            step = keepOld(journal.entries[i]);
+    }
+    if (step == Step::Done) {
+        journal.state = InstallJournal::State::Placing;
+        step = writeJournal(journal);
+    }
+    for (qsizetype i = 0; step == Step::Done && i < journal.entries.size(); ++i)
+        step = rename(stagingPath(journal.entries[i].target), journal.entries[i].target);
+    if (step != Step::Done)
+        return step == Step::Stopped ? Outcome::Stopped : undoInstall(journal);
+    // Every file is in place: what finishing leaves undone the next start's recovery finishes.
+    return finish(journal) == Step::Stopped ? Outcome::Stopped : Outcome::Installed;
+}
+
+FolderInstall::Recovery FolderInstall::recover()
+{
+    m_failedPath.clear();
+    if (m_root.isEmpty() || (!entryExists(absolute(JournalName)) && !entryExists(absolute(FreshJournalName))))
+        return Recovery::Nothing;
+    QLockFile lock(absolute(LockName));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(m_lockWaitMs)) {
+        if (lock.error() == QLockFile::LockFailedError)
+            return Recovery::Busy;
+        m_failedPath = absolute(LockName);
+        return Recovery::Failed;
+    }
+    return recoverLocked();
+}
+
+FolderInstall::Recovery FolderInstall::recoverLocked()
+{
+    const auto result = [](Step step, Recovery done) {
+        return step == Step::Done ? done : step == Step::Stopped ? Recovery::Stopped : Recovery::Failed;
+    };
+    // A journal that never took its name was written either before the install's first change, or to replace
+    // the one that still tells where the install stands.
+    const bool settled = entryExists(absolute(JournalName));
+    if (settled && entryExists(absolute(FreshJournalName))) {
+        if (const Step step = remove(FreshJournalName); step != Step::Done)
+            return result(step, Recovery::TakenBack);
+    }
+    const QString name = settled ? JournalName : FreshJournalName;
+    QFile file(absolute(name));
+    std::optional<InstallJournal> read;
+    if (file.open(QIODevice::ReadOnly) && file.size() <= JournalLimit)
+        read = InstallJournal::fromBytes(file.readAll());
+    if (!read && !settled) // cut off while it was written: nothing else was changed yet
+        return result(remove(FreshJournalName), Recovery::TakenBack);
+    if (!read) {
+        m_failedPath = absolute(name);
+        return Recovery::Failed;
+    }
+    InstallJournal journal = *read;
+    if (journal.state == InstallJournal::State::Placing) {
+        // Once any new file is in place the install is carried through, else taken back: so a program that the
+        // install puts in place first never finds itself among files of the other version.
+        const bool placed = std::any_of(journal.entries.cbegin(), journal.entries.cend(), [this](const auto& entry) {
+            return !fileExists(absolute(stagingPath(entry.target)));
+        });
+        if (placed)
+            return result(carryThrough(journal), Recovery::Completed);
+        journal.state = InstallJournal::State::Undoing;
+        if (const Step step = writeJournal(journal); step != Step::Done)
+            return result(step, Recovery::TakenBack);
+    }
+    return result(takeBack(journal, true), Recovery::TakenBack);
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// A file an install puts in place. Paths are relative to the folder, "/" separated, without "." or ".." parts.
+struct InstallFile
+{
+    QString target;
+    QString source;     // the file copied in, removed once every file is in; empty: content is written
+    QByteArray content; // the bytes of a file without a source
+    int newMode = 0644; // the mode of a target that does not exist yet; an existing target keeps its own
+};
+
+// What an install records in the folder before its first change and whenever its direction is settled: all a
+// later start needs to take the install back or carry it through.
+struct InstallJournal
+{
+    enum class State {
+        Staging, // new copies and keeping links are being made beside the targets: nothing is in place yet
+        Placing, // every copy is made; they are being renamed over their targets
+        Undoing, // the old files are being put back
+    };
+    struct Entry
+    {
+        QString target;
+        QString source;      // empty when the install wrote the content itself
+        bool hadOld = false; // an old file stood at the target; it is kept at keepingPath(target) until the end
+    };
+
+    State state = State::Staging;
+    QList<Entry> entries;
+    QStringList folders; // made by the install, each after its parent
+
+    QByteArray toBytes() const;
+    // Empty when the bytes are not a journal, or when a path in it is not a plain relative one.
+    static std::optional<InstallJournal> fromBytes(const QByteArray& bytes);
+};
+
+// A relative path whose every part is a name: not empty, not absolute, without empty, "." or ".." parts.
+bool isPlainRelativePath(const QString& path);
+
+// The name of a target's new copy while it is put in place, and of its old file until all are in.
+QString stagingPath(const QString& target);
+QString keepingPath(const QString& target);
+
+// Puts files in place in a folder all together. At every instant each target is wholly old or wholly new (a
+// new copy is renamed over it, its old file kept under a second name until the end), and a journal in the
+// folder, written before the first change, lets recover() bring a folder whose install was stopped at any point
+// back to all old files, or, once any new file is in place, on to all new ones. Both programs recover at their
+// start; a lock in the folder keeps a recovery away from an install that is running.
+class FolderInstall
+{
+public:
+    enum class Outcome {
+        Installed, // every file is in place (cleaning up may be left to the next recovery)
+        Failed,    // nothing changed, or every change was taken back (failedPath() names what failed)
+        Stopped,   // tests: interrupted as if the process had ended
+    };
+    enum class Recovery {
+        Nothing,   // no install was left unfinished
+        Completed, // the stopped install was carried through
+        TakenBack, // the old files are back
+        Busy,      // a running install holds the folder
+        Failed,    // the folder could not be brought back to one version; failedPath() names what failed
+        Stopped,   // tests: interrupted as if the process had ended
+    };
+    enum class Interruption {
+        Stop, // the process ends before the change
+        Fail, // the change fails
+    };
+
+    // The names an install reserves in the folder for its journal and its lock.
+    static QStringList reservedNames();
+
+    explicit FolderInstall(const QString& folder);
+    ~FolderInstall();
+    FolderInstall(const FolderInstall&) = delete;
+    FolderInstall& operator=(const FolderInstall&) = delete;
+
+    // How long a start waits for an install that is running; tests shorten it.
+    void setLockWait(int milliseconds) { m_lockWaitMs = milliseconds; }
+    // Tests: the change after this many is interrupted (counted over everything this object does).
+    void interruptAfter(int changes, Interruption how);
+    // The changes made to the folder so far.
+    int changes() const { return m_changes; }
+    // The absolute path of what failed.
+    const QString& failedPath() const { return m_failedPath; }
+    // The path relative to the folder (given as the folder was, or with links resolved); empty when outside.
+    QString relativePath(const QString& path) const;
+
+    // starting (when given) is told the index of each file before its copy is made. A failure takes back every
+    // change but leaves the sources.
+    Outcome install(const QList<InstallFile>& files, const std::function<void(int)>& starting = {});
+    // Takes back or carries through an install that was stopped; it removes the sources in either case. Writes
+    // nothing when no install was left.
+    Recovery recover();
+
+private:
+    enum class Step {
+        Done,
+        Failed,
+        Stopped,
+    };
+    QString absolute(const QString& relative) const { return m_root + u'/' + relative; }
+    bool allow();
+    Step failAt(const QString& relative);
+    Step writeJournal(const InstallJournal& journal);
+    Step removeJournal();
+    Step rename(const QString& from, const QString& to);
+    Step remove(const QString& relative);
+    Step stage(const InstallFile& file, const InstallJournal::Entry& entry);
+    Step keepOld(const InstallJournal::Entry& entry);
+    void syncTargetFolders(const InstallJournal& journal);
+    Step carryThrough(const InstallJournal& journal);
+    Step takeBack(const InstallJournal& journal, bool removeSources);
+    Step finish(const InstallJournal& journal);
+    Outcome undoInstall(InstallJournal& journal);
+    Recovery recoverLocked();
+
+    QString m_folder; // as given, without a trailing "/"
+    QString m_root;   // the folder, links resolved; empty when it does not exist
+    int m_lockWaitMs = 30000;
+    int m_changes = 0;
+    int m_interruptAfter = -1;
+    Interruption m_interruption = Interruption::Stop;
+    bool m_stopped = false;
+    QString m_failedPath;
+};

@@ -1,0 +1,325 @@
+#include "platform/FolderInstall.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/fileBytes.h"
+#include "tests/support/folderSnapshot.h"
+#include "tests/support/memoryFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+using Snapshot = QMap<QString, QByteArray>;
+
+bool putInstallFile(const QString& path, const QByteArray& bytes, mode_t mode = 0644)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush() &&
+           ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+InstallFile installEntry(const QString& target, const QString& source, const QByteArray& content = {}, int mode = 0644)
+{
+    return InstallFile{target, source, content, mode};
+}
+
+// Two replaced files (a program and a database), a new file in two new folders, and a file written from memory.
+const QList<InstallFile> InstallFiles{{QStringLiteral("Tavrin"), QStringLiteral("temp/t1"), {}, 0755},
+                                      {QStringLiteral("DB/ball.db"), QStringLiteral("temp/t2"), {}, 0644},
+                                      {QStringLiteral("add/on/notes.txt"), QStringLiteral("temp/t3"), {}, 0644},
+                                      {QStringLiteral("update.ini"), {}, QByteArray("version 2"), 0644}};
+
+// The new bytes of each target, and the old ones ("" for none).
+const QMap<QString, QPair<QByteArray, QByteArray>> InstallBytes{
+    {QStringLiteral("Tavrin"), {"program 2", "program 1"}},
+    {QStringLiteral("DB/ball.db"), {"draws 2", "draws 1"}},
+    {QStringLiteral("add/on/notes.txt"), {"notes 2", ""}},
+    {QStringLiteral("update.ini"), {"version 2", "version 1"}}};
+
+} // namespace
+
+class TestFolderInstall : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void installsEverything();
+    void stoppedAtEveryChange();
+    void failureAtEveryChange();
+    void strayOldFileIsNeverPutBack();
+    void refusedBeforeAnyChange_data();
+    void refusedBeforeAnyChange();
+    void unreadableJournal_data();
+    void unreadableJournal();
+    void runningInstallIsLeftAlone();
+    void lockOfAnEndedProcessIsTakenOver();
+
+private:
+    // A fresh program folder with the old files and the downloads.
+    void makeFolder();
+    QString path(const QString& relative) const { return m_root + u'/' + relative; }
+    // Each target wholly old, wholly new, or absent where it had no old file and is not yet in.
+    void verifyTargetsWhole();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_root;
+    Snapshot m_before; // with the downloads
+    Snapshot m_old;    // without them: the old version after a recovery
+    Snapshot m_new;
+    int m_changes = 0; // of a whole install
+};
+
+void TestFolderInstall::makeFolder()
+{
+    m_dir = std::make_unique<QTemporaryDir>(memoryFolderTemplate(QStringLiteral("tavrin-install")));
+    QVERIFY(m_dir->isValid());
+    m_root = QFileInfo(m_dir->path()).canonicalFilePath();
+    QVERIFY(putInstallFile(path(QStringLiteral("Tavrin")), "program 1", 0750));
+    QVERIFY(putInstallFile(path(QStringLiteral("DB/ball.db")), "draws 1", 0600));
+    QVERIFY(putInstallFile(path(QStringLiteral("update.ini")), "version 1"));
+    QVERIFY(putInstallFile(path(QStringLiteral("readme.txt")), "stays"));
+    QVERIFY(QDir(m_root).mkpath(QStringLiteral("temp")));
+    m_old = folderSnapshot(m_root);
+    QVERIFY(putInstallFile(path(QStringLiteral("temp/t1")), "program 2"));
+    QVERIFY(putInstallFile(path(QStringLiteral("temp/t2")), "draws 2"));
+    QVERIFY(putInstallFile(path(QStringLiteral("temp/t3")), "notes 2"));
+    m_before = folderSnapshot(m_root);
+}
+
+void TestFolderInstall::init()
+{
+    makeFolder();
+    FolderInstall install(m_root);
+    QCOMPARE(install.install(InstallFiles), FolderInstall::Outcome::Installed);
+    m_changes = install.changes();
+    m_new = folderSnapshot(m_root);
+    makeFolder();
+}
+
+void TestFolderInstall::verifyTargetsWhole()
+{
+    for (auto it = InstallBytes.cbegin(); it != InstallBytes.cend(); ++it) {
+        const QString target = path(it.key());
+        const QByteArray bytes = fileBytes(target);
+        if (it.value().second.isEmpty() && !QFile::exists(target))
+            continue;
+        QVERIFY2(bytes == it.value().first || bytes == it.value().second, qPrintable(it.key() + u' ' + bytes));
+    }
+}
+
+void TestFolderInstall::installsEverything()
+{
+    QStringList started;
+    FolderInstall install(m_dir->path() + u'/');
+    QCOMPARE(install.install(InstallFiles, [&](int i) { started << QString::number(i); }),
+             FolderInstall::Outcome::Installed);
+    QCOMPARE(started, (QStringList{"0", "1", "2", "3"}));
+    const Snapshot expected{{"DB", "folder"},
+                            {"DB/ball.db", "600 draws 2"},
+                            {"Tavrin", "750 program 2"},
+                            {"add", "folder"},
+                            {"add/on", "folder"},
+                            {"add/on/notes.txt", "644 notes 2"},
+                            {"readme.txt", "644 stays"},
+                            {"temp", "folder"},
+                            {"update.ini", "644 version 2"}};
+    QCOMPARE(folderSnapshot(m_root), expected);
+    QCOMPARE(m_new, expected);
+    QCOMPARE(FolderInstall(m_root).recover(), FolderInstall::Recovery::Nothing);
+}
+
+// An install stopped before any change, while copies are made, between its renames or while it cleans up: the
+// next start finds every target whole, and brings the folder back to the old version or on to the new one, also
+// when that recovery is stopped in turn.
+void TestFolderInstall::stoppedAtEveryChange()
+{
+    QVERIFY(m_changes > 10);
+    bool sawOld = false;
+    bool sawNew = false;
+    for (int k = 0; k < m_changes; ++k) {
+        makeFolder();
+        FolderInstall stopped(m_root);
+        stopped.interruptAfter(k, FolderInstall::Interruption::Stop);
+        QCOMPARE(stopped.install(InstallFiles), FolderInstall::Outcome::Stopped);
+        QCOMPARE(stopped.changes(), k);
+        verifyTargetsWhole();
+        const Snapshot atStop = folderSnapshot(m_root);
+
+        FolderInstall recovery(m_root);
+        const FolderInstall::Recovery outcome = recovery.recover();
+        const Snapshot recovered = folderSnapshot(m_root);
+        if (k == 0) {
+            QCOMPARE(outcome, FolderInstall::Recovery::Nothing);
+            QCOMPARE(recovered, m_before);
+            continue;
+        }
+        QVERIFY2(outcome == FolderInstall::Recovery::Completed || outcome == FolderInstall::Recovery::TakenBack,
+                 qPrintable(QString::number(k)));
+        const bool carried = outcome == FolderInstall::Recovery::Completed;
+        QVERIFY2(recovered == (carried ? m_new : m_old), qPrintable(QString::number(k)));
+        // Once an install is past the point of being taken back, a later stop never is.
+        QVERIFY(!(sawNew && !carried));
+        (carried ? sawNew : sawOld) = true;
+
+        for (int j = 0; j < recovery.changes(); ++j) {
+            makeFolder();
+            FolderInstall again(m_root);
+            again.interruptAfter(k, FolderInstall::Interruption::Stop);
+            QCOMPARE(again.install(InstallFiles), FolderInstall::Outcome::Stopped);
+            QCOMPARE(folderSnapshot(m_root), atStop);
+            FolderInstall stoppedRecovery(m_root);
+            stoppedRecovery.interruptAfter(j, FolderInstall::Interruption::Stop);
+            QCOMPARE(stoppedRecovery.recover(), FolderInstall::Recovery::Stopped);
+            verifyTargetsWhole();
+            QCOMPARE(FolderInstall(m_root).recover(), outcome);
+            QVERIFY2(folderSnapshot(m_root) == recovered, qPrintable(QStringLiteral("%1 %2").arg(k).arg(j)));
+        }
+    }
+    QVERIFY(sawOld && sawNew);
+}
+
+// A change that fails while the install runs: before every file is in, all is taken back at once and the
+// downloads stay; after, the install stands and what is left of its cleaning up waits for the next start.
+void TestFolderInstall::failureAtEveryChange()
+{
+    for (int k = 0; k < m_changes; ++k) {
+        makeFolder();
+        FolderInstall install(m_root);
+        install.interruptAfter(k, FolderInstall::Interruption::Fail);
+        const FolderInstall::Outcome outcome = install.install(InstallFiles);
+        if (outcome == FolderInstall::Outcome::Failed) {
+            QVERIFY2(folderSnapshot(m_root) == m_before, qPrintable(QString::number(k)));
+            QVERIFY(install.failedPath().startsWith(m_root + u'/'));
+            continue;
+        }
+        QCOMPARE(outcome, FolderInstall::Outcome::Installed);
+        for (auto it = InstallBytes.cbegin(); it != InstallBytes.cend(); ++it)
+            QCOMPARE(fileBytes(path(it.key())), it.value().first);
+        FolderInstall(m_root).recover();
+        QVERIFY2(folderSnapshot(m_root) == m_new, qPrintable(QString::number(k)));
+    }
+}
+
+// A file lying at a keeping name (left by some earlier failure) is not the old file: a stop at any point never
+// puts it in the target's place.
+void TestFolderInstall::strayOldFileIsNeverPutBack()
+{
+    for (int k = 1; k < m_changes; ++k) {
+        makeFolder();
+        QVERIFY(putInstallFile(path(QStringLiteral("Tavrin.old")), "program 0"));
+        FolderInstall stopped(m_root);
+        stopped.interruptAfter(k, FolderInstall::Interruption::Stop);
+        QCOMPARE(stopped.install(InstallFiles), FolderInstall::Outcome::Stopped);
+        const FolderInstall::Recovery outcome = FolderInstall(m_root).recover();
+        QVERIFY2(folderSnapshot(m_root) == (outcome == FolderInstall::Recovery::Completed ? m_new : m_old),
+                 qPrintable(QString::number(k)));
+    }
+}
+
+void TestFolderInstall::refusedBeforeAnyChange_data()
+{
+    QTest::addColumn<QList<InstallFile>>("files");
+    QTest::addColumn<QString>("failed");
+    const InstallFile notes = installEntry(QStringLiteral("notes.txt"), QStringLiteral("temp/t3"));
+    QTest::newRow("a folder's place") << QList<InstallFile>{notes, installEntry(QStringLiteral("DB"),
+                                                                                QStringLiteral("temp/t1"))}
+                                      << "DB";
+    QTest::newRow("twice the same target") << QList<InstallFile>{notes, notes} << "notes.txt";
+    QTest::newRow("another's copy") << QList<InstallFile>{notes, installEntry(QStringLiteral("notes.txt.new"), {}, "x")}
+                                    << "notes.txt.new";
+    QTest::newRow("the journal") << QList<InstallFile>{installEntry(QStringLiteral("update.journal"), {}, "x")}
+                                 << "update.journal";
+    QTest::newRow("a target as a source")
+        << QList<InstallFile>{notes, installEntry(QStringLiteral("x"), QStringLiteral("notes.txt"))} << "notes.txt";
+    QTest::newRow("leaves the folder") << QList<InstallFile>{installEntry(QStringLiteral("../x"),
+                                                                          QStringLiteral("temp/t1"))}
+                                       << "../x";
+    QTest::newRow("a source outside") << QList<InstallFile>{installEntry(QStringLiteral("x"),
+                                                                         QStringLiteral("/etc/passwd"))}
+                                      << "x";
+}
+
+void TestFolderInstall::refusedBeforeAnyChange()
+{
+    QFETCH(QList<InstallFile>, files);
+    QFETCH(QString, failed);
+    FolderInstall install(m_root);
+    QCOMPARE(install.install(files), FolderInstall::Outcome::Failed);
+    QCOMPARE(install.failedPath(), path(failed));
+    QCOMPARE(install.changes(), 0);
+    QCOMPARE(folderSnapshot(m_root), m_before);
+}
+
+void TestFolderInstall::unreadableJournal_data()
+{
+    QTest::addColumn<QByteArray>("journal");
+    QTest::newRow("not a journal") << QByteArray("[程序信息]");
+    QTest::newRow("unknown state") << QByteArray(R"({"state":"done","files":[],"folders":[]})");
+    QTest::newRow("a target outside") << QByteArray(
+        R"({"state":"undoing","files":[{"target":"../x","old":false}],"folders":[]})");
+    QTest::newRow("an absolute source") << QByteArray(
+        R"({"state":"staging","files":[{"target":"x","source":"/etc/passwd","old":false}],)"
+        R"("folders":[]})");
+    QTest::newRow("a folder with ..") << QByteArray(R"({"state":"staging","files":[],"folders":["a/../.."]})");
+}
+
+// A journal that cannot be read is left as it is, nothing is changed, and no install writes over it.
+void TestFolderInstall::unreadableJournal()
+{
+    QFETCH(QByteArray, journal);
+    QVERIFY(!InstallJournal::fromBytes(journal));
+    QVERIFY(putInstallFile(path(QStringLiteral("update.journal")), journal));
+    const Snapshot before = folderSnapshot(m_root);
+    FolderInstall recovery(m_root);
+    QCOMPARE(recovery.recover(), FolderInstall::Recovery::Failed);
+    QCOMPARE(recovery.failedPath(), path(QStringLiteral("update.journal")));
+    FolderInstall install(m_root);
+    QCOMPARE(install.install(InstallFiles), FolderInstall::Outcome::Failed);
+    QCOMPARE(install.failedPath(), path(QStringLiteral("update.journal")));
+    QCOMPARE(folderSnapshot(m_root), before);
+}
+
+void TestFolderInstall::runningInstallIsLeftAlone()
+{
+    FolderInstall stopped(m_root);
+    stopped.interruptAfter(m_changes / 2, FolderInstall::Interruption::Stop);
+    QCOMPARE(stopped.install(InstallFiles), FolderInstall::Outcome::Stopped);
+    const Snapshot atStop = folderSnapshot(m_root);
+    QLockFile running(path(QStringLiteral("update.lock")));
+    QVERIFY(running.tryLock(0));
+    FolderInstall recovery(m_root);
+    recovery.setLockWait(0);
+    QCOMPARE(recovery.recover(), FolderInstall::Recovery::Busy);
+    running.unlock();
+    QCOMPARE(folderSnapshot(m_root), atStop);
+}
+
+// An updater killed in the middle leaves its lock behind: the next start takes it over.
+void TestFolderInstall::lockOfAnEndedProcessIsTakenOver()
+{
+    FolderInstall stopped(m_root);
+    stopped.interruptAfter(m_changes / 2, FolderInstall::Interruption::Stop);
+    QCOMPARE(stopped.install(InstallFiles), FolderInstall::Outcome::Stopped);
+    QProcess child;
+    child.start(QStringLiteral(SINGLEINSTANCE_CHILD), {path(QStringLiteral("update.lock")), QStringLiteral("lockdie")});
+    QVERIFY(child.waitForFinished(20000));
+    QCOMPARE(child.exitCode(), 3);
+    QVERIFY(QFile::exists(path(QStringLiteral("update.lock"))));
+    FolderInstall recovery(m_root);
+    recovery.setLockWait(0);
+    const FolderInstall::Recovery outcome = recovery.recover();
+    QVERIFY(outcome == FolderInstall::Recovery::Completed || outcome == FolderInstall::Recovery::TakenBack);
+    QCOMPARE(folderSnapshot(m_root), outcome == FolderInstall::Recovery::Completed ? m_new : m_old);
+}
+
+TAVRIN_TEST_GUILESS_MAIN(TestFolderInstall)
+#include "tst_FolderInstall.moc"
