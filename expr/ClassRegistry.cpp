@@ -379,7 +379,7 @@ const std::vector<bind::Class>& baseTable()
          &RootNativeClass(),
          {Ctor<>("Create", [](void* c, uint8_t) { return uint32_t(AsNative(CreateNativeObject(c))->handle()); }),
           Method<6>("ClassType", [](void* o) { return AsNative(o)->descriptor().handle(); }),
-          Method<11>("ClassName", [](void* o) { return std::string(AsNative(o)->descriptor().name); }),
+          ClassMethod<11>("ClassName", [](void* o) { return std::string(ClassOfInstance(o).name); }),
           Method<0>("Free",
                     [](void* o) {
                         NativeObject* object = AsNative(o);
@@ -436,6 +436,12 @@ void RegisterMember(TEPCustomRegClasses& registry, const char* className, const 
         break;
     case Member::Method:
         registry.RegisterMethod(className, m.name, m.routine, nullptr, m.params, m.result, {});
+        if (m.takesClass) {
+            TClassMemberList& members = registry.Classes().FindClass(className)->Members();
+            int index = 0;
+            members.Find(m.name, index);
+            static_cast<TEPClassMethod*>(members.Member(index))->Func().SetTakesClass(true);
+        }
         break;
     case Member::Property:
         registry.RegisterProperty(className, m.name, m.routine, nullptr, m.setter, nullptr, m.params, m.result, {});
