@@ -177,8 +177,12 @@ bool ObjectOfCall(const TParserOperation& operation, Value& instance)
 
 void CallMember(TFuncObj& member, TParserOperation& operation, const Value& instance)
 {
-    if (operation.ownerLink)
-        operation.ownerLink->AddUse(&member.Link());
+    // Only the first call of a member links it: a use already listed was checked for cycles when it was added.
+    if (TExprLink* link = operation.ownerLink) {
+        const auto& uses = link->Uses();
+        if (std::find(uses.begin(), uses.end(), &member.Link()) == uses.end())
+            link->AddUse(&member.Link());
+    }
     struct Restore
     {
         TParserOperation& op;

@@ -74,7 +74,11 @@ NativeObject& ObjectOf(const Value& value);
 NativeObject* AsNative(void* instance);
 template <class T> T& Instance(void* instance)
 {
-    auto* object = dynamic_cast<T*>(AsNative(instance));
+    NativeObject* native = AsNative(instance);
+    // Most calls reach an object of exactly the class bound, which needs no search of the hierarchy.
+    if (typeid(*native) == typeid(T))
+        return static_cast<T&>(*native);
+    auto* object = dynamic_cast<T*>(native);
     if (!object)
         throw std::bad_cast();
     return *object;
