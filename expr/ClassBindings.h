@@ -21,6 +21,7 @@ struct Member
     void* setter;
     InstanceHandler handler;
     int handlerCount;
+    bool takesClass = false;
 };
 
 struct Class
@@ -72,6 +73,15 @@ Member ReadOnly(const char* name, native::RoutineOf<native::LeadInstance, C, I..
 {
     native::RegisterSignature<C, I...>();
     return {Member::Property, name, codes<I...>(), C, true, reinterpret_cast<void*>(getter), nullptr, nullptr, 0};
+}
+
+// A method that answers on a class reference as well; its routine gets an object or a class (ClassOfInstance).
+template <uint8_t R, uint8_t... P>
+Member ClassMethod(const char* name, native::RoutineOf<native::LeadInstance, R, P...> routine)
+{
+    Member member = Method<R, P...>(name, routine);
+    member.takesClass = true;
+    return member;
 }
 
 // A method taking all its arguments as one list of values (code 10).

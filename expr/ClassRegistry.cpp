@@ -3,7 +3,9 @@
 #include "expr/ClassBindings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <cstdint>
 #include <memory>
 
 namespace expr {
@@ -19,8 +21,10 @@ TEPClassMember::~TEPClassMember()
 {
     if (m_owner) {
         m_owner->m_members.Remove(this);
-        if (m_owner->m_registry)
+        if (m_owner->m_registry) {
             m_owner->m_registry->m_allMembers.Remove(this);
+            m_owner->m_registry->membersChanged();
+        }
     }
 }
 
@@ -128,6 +132,7 @@ TEPClass::~TEPClass()
 
 TEPCustomRegClasses::TEPCustomRegClasses(TEngineComponent* owner) : TEngineComponent(owner)
 {
+    membersChanged();
     auto root = std::make_unique<TEPClass>(this, "TObject", nullptr, &RootNativeClass());
     m_classes.Add(root->Name(), root.get());
     root->m_listed = true;
@@ -151,6 +156,7 @@ void TEPCustomRegClasses::ClearClasses()
     // Every member goes with the classes: emptied at once, instead of each member leaving the list in turn.
     while (m_allMembers.Count() > 0)
         m_allMembers.Delete(m_allMembers.Count() - 1);
+    membersChanged();
     delete m_root;
     m_root = nullptr;
 }
@@ -191,6 +197,39 @@ void TEPCustomRegClasses::attach(TEPClass& owner, TEPClassMember* member)
     guard.release();
     // Every member comes here freshly made, so it is not listed yet: no search of the whole list.
     m_allMembers.Add(member->Name(), member);
+    membersChanged();
+}
+
+namespace {
+
+std::atomic<uint64_t> g_registryGeneration{0};
+
+// The last lookups of a thread, by where they started: a compiled member call asks the same question each
+// time it runs, and the answer only changes when members are registered or removed.
+struct RememberedMember
+{
+    const TEPCustomRegClasses* registry;
+    uint64_t generation;
+    const NativeClass* classRef;
+    int position;
+    int kind;
+    TEPClassMember* member; // none: no member answers
+    TFuncObj* func;
+};
+constexpr size_t RememberedMembers = 64;
+thread_local RememberedMember t_rememberedMembers[RememberedMembers];
+
+RememberedMember& rememberedSlot(const NativeClass* classRef, int position, int kind)
+{
+    const auto key = (reinterpret_cast<uintptr_t>(classRef) >> 4) ^ (uintptr_t(position) * 31) ^ uintptr_t(kind);
+    return t_rememberedMembers[key % RememberedMembers];
+}
+
+} // namespace
+
+void TEPCustomRegClasses::membersChanged()
+{
+    m_generation = ++g_registryGeneration;
 }
 
 void TEPCustomRegClasses::RegisterConstructor(const std::string& className, const std::string& name, void* routine,
@@ -279,20 +318,39 @@ bool TEPCustomRegClasses::FindMember(const NativeClass* classRef, std::string_vi
 {
     member = nullptr;
     func = nullptr;
-    bool found = false;
-    TEPClassMember* best = nullptr;
-    int bestDepth = INT_MAX;
     int position = startIndex;
     if (position == -1 && !m_allMembers.Find(name, position))
         return false;
     if (position < 0 || position >= m_allMembers.Count())
         return false;
-    const std::string sought = m_allMembers.Get(position).name;
+    RememberedMember& remembered = rememberedSlot(classRef, position, kind);
+    if (remembered.registry != this || remembered.generation != m_generation || remembered.classRef != classRef ||
+        remembered.position != position || remembered.kind != kind) {
+        TEPClassMember* best = nearestMember(classRef, position, kind);
+        TFuncObj* bestFunc = nullptr;
+        if (auto* method = dynamic_cast<TEPClassMethod*>(best))
+            bestFunc = &method->Func();
+        else if (auto* prop = dynamic_cast<TEPClassProp*>(best))
+            bestFunc = kind == 0 ? &prop->Getter() : &prop->Setter();
+        remembered = {this, m_generation, classRef, position, kind, best, bestFunc};
+    }
+    if (!remembered.member)
+        return false;
+    member = remembered.member;
+    func = remembered.func;
+    return true;
+}
+
+// The member nearest to the class in its ancestry among the entries of one name from position on, or none.
+TEPClassMember* TEPCustomRegClasses::nearestMember(const NativeClass* classRef, int position, int kind) const
+{
+    TEPClassMember* best = nullptr;
+    int bestDepth = INT_MAX;
+    const std::string& sought = m_allMembers.Get(position).name;
     while (true) {
         TEPClassMember* entry = m_allMembers.Member(position);
         int depth = -1;
         if (suits(entry, kind) && entry->Owner() && ClassDepth(classRef, entry->Owner()->Name(), depth)) {
-            found = true;
             if (depth < bestDepth) {
                 best = entry;
                 bestDepth = depth;
@@ -304,14 +362,7 @@ bool TEPCustomRegClasses::FindMember(const NativeClass* classRef, std::string_vi
         if (position >= m_allMembers.Count() || !sameTextAscii(m_allMembers.Get(position).name, sought))
             break;
     }
-    if (!found)
-        return false;
-    member = best;
-    if (auto* method = dynamic_cast<TEPClassMethod*>(best))
-        func = &method->Func();
-    else if (auto* prop = dynamic_cast<TEPClassProp*>(best))
-        func = kind == 0 ? &prop->Getter() : &prop->Setter();
-    return true;
+    return best;
 }
 
 int TEPCustomRegClasses::findMember(std::string_view name, bool& isConstructor) const
@@ -379,7 +430,7 @@ const std::vector<bind::Class>& baseTable()
          &RootNativeClass(),
          {Ctor<>("Create", [](void* c, uint8_t) { return uint32_t(AsNative(CreateNativeObject(c))->handle()); }),
           Method<6>("ClassType", [](void* o) { return AsNative(o)->descriptor().handle(); }),
-          Method<11>("ClassName", [](void* o) { return std::string(AsNative(o)->descriptor().name); }),
+          ClassMethod<11>("ClassName", [](void* o) { return std::string(ClassOfInstance(o).name); }),
           Method<0>("Free",
                     [](void* o) {
                         NativeObject* object = AsNative(o);
@@ -436,6 +487,12 @@ void RegisterMember(TEPCustomRegClasses& registry, const char* className, const 
         break;
     case Member::Method:
         registry.RegisterMethod(className, m.name, m.routine, nullptr, m.params, m.result, {});
+        if (m.takesClass) {
+            TClassMemberList& members = registry.Classes().FindClass(className)->Members();
+            int index = 0;
+            members.Find(m.name, index);
+            static_cast<TEPClassMethod*>(members.Member(index))->Func().SetTakesClass(true);
+        }
         break;
     case Member::Property:
         registry.RegisterProperty(className, m.name, m.routine, nullptr, m.setter, nullptr, m.params, m.result, {});

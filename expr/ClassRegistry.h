@@ -166,10 +166,15 @@ private:
     friend class TEPClassMember;
     TEPClass& classForMember(const std::string& className, const std::string& name);
     void attach(TEPClass& owner, TEPClassMember* member);
+    // Members came or went: lookups remembered before no longer hold.
+    void membersChanged();
+    TEPClassMember* nearestMember(const NativeClass* classRef, int position, int kind) const;
 
     TEPClassList m_classes;
     TClassMemberList m_allMembers{TSortedObjList::Duplicates::Accept};
     TEPClass* m_root = nullptr;
+    // Unique over every registry made, so a lookup remembered for a freed registry never matches a new one.
+    uint64_t m_generation = 0;
 };
 
 // The message of a script's exception object; false for any other object.

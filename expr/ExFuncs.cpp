@@ -1,5 +1,6 @@
 #include "expr/ExFuncs.h"
 
+#include "expr/ComponentClasses.h"
 #include "expr/EvalObj.h"
 #include "expr/NativeBridge.h"
 #include "expr/ObjectHandles.h"
@@ -34,15 +35,6 @@ std::string mismatchText(const std::string& className, const std::string& member
     return std::string(msg::ArgumentsMismatching) + " " + className + "." + member;
 }
 
-// The native class of an object cell's object or class, with its name.
-const NativeClass& classOfInstance(const Value& instance)
-{
-    uint32_t handle = uint32_t(toInt64(instance));
-    if (auto* klass = static_cast<const NativeClass*>(ObjectHandles::instance().find(handle, ObjectHandles::Kind::Class)))
-        return *klass;
-    return ObjectOf(instance).descriptor();
-}
-
 TEPCustomRegClasses* registryOf(void* data)
 {
     return data ? static_cast<TEPRegFuncs*>(data)->RegClasses() : nullptr;
@@ -59,10 +51,12 @@ void objectMember(void* data, TParserOperation& op, int kind)
     if (op.name.empty() || (write && op.operandCount == 0))
         return;
     try {
-        const NativeClass& klass = classOfInstance(instance);
-        const uint32_t handle = uint32_t(toInt64(instance));
-        NativeObject* object =
-            ObjectHandles::instance().find(handle, ObjectHandles::Kind::Object) ? &ObjectOf(instance) : nullptr;
+        // The cell names an object or, for class members such as ClassName, a class.
+        ObjectHandles::Kind found = ObjectHandles::Kind::Object;
+        void* named = ObjectHandles::instance().lookup(instance, ObjectHandles::Kind::Object,
+                                                       ObjectHandles::Kind::Class, &found);
+        NativeObject* object = found == ObjectHandles::Kind::Object ? AsNative(named) : nullptr;
+        const NativeClass& klass = object ? object->descriptor() : *static_cast<const NativeClass*>(named);
         if (object && (write ? SetPublishedProp(*object, op.name, op.operands[size_t(op.operandCount - 1)]->deref())
                              : GetPublishedProp(*object, op.name, *op.result)))
             return;
@@ -80,7 +74,8 @@ void objectMember(void* data, TParserOperation& op, int kind)
             CallMember(*func, op, instance);
             return;
         }
-        if (!write && object && FindOwnedComponent(*object, op.name, *op.result))
+        if (!write && object && object->descriptor().inheritsFrom(FormClass()) &&
+            FindOwnedComponent(*object, op.name, *op.result))
             return;
         throw ESyntaxError(memberText("Invalid object method", klass.name, op.name));
     } catch (const EMathParserError&) {
@@ -182,8 +177,12 @@ bool ObjectOfCall(const TParserOperation& operation, Value& instance)
 
 void CallMember(TFuncObj& member, TParserOperation& operation, const Value& instance)
 {
-    if (operation.ownerLink)
-        operation.ownerLink->AddUse(&member.Link());
+    // Only the first call of a member links it: a use already listed was checked for cycles when it was added.
+    if (TExprLink* link = operation.ownerLink) {
+        const auto& uses = link->Uses();
+        if (std::find(uses.begin(), uses.end(), &member.Link()) == uses.end())
+            link->AddUse(&member.Link());
+    }
     struct Restore
     {
         TParserOperation& op;
@@ -258,10 +257,12 @@ bool SetPublishedProp(NativeObject& object, std::string_view name, const Value& 
     return true;
 }
 
-bool FindOwnedComponent(NativeObject&, std::string_view, Value& result)
+bool FindOwnedComponent(NativeObject& form, std::string_view name, Value& result)
 {
-    result = Value::fromInt(0);
-    return false;
+    const auto* owner = dynamic_cast<const ComponentObject*>(&form);
+    const ComponentObject* component = owner ? owner->ownedComponent(name) : nullptr;
+    result = ObjectValue(component);
+    return component != nullptr;
 }
 
 void EventFuncLostFunction(TEPEventFunc* eventFunc)

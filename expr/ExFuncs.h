@@ -23,7 +23,7 @@ bool ObjectOfCall(const TParserOperation& operation, Value& instance);
 void CallMember(TFuncObj& member, TParserOperation& operation, const Value& instance);
 bool GetPublishedProp(NativeObject& object, std::string_view name, Value& result);
 bool SetPublishedProp(NativeObject& object, std::string_view name, const Value& value);
-// Forms own no script-reachable components yet.
+// The component of that name the form owns (its handle in result, 0 when none).
 bool FindOwnedComponent(NativeObject& form, std::string_view name, Value& result);
 
 // A function answered by a handler of the host: its OnEvaluate gets the call's arguments.

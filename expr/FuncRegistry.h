@@ -89,6 +89,10 @@ public:
     OperationHandler Handler() const { return m_handler; }
     MethodHandler Method() const { return m_method; }
     void* HandlerData() const { return m_handlerData; }
+    // A class member that answers on a class reference as well as on an object (a class method such as
+    // ClassName): the bridge hands it the class in place of an object.
+    bool TakesClass() const { return m_takesClass; }
+    void SetTakesClass(bool on) { m_takesClass = on; }
 
     bool IsAssigned() const;
     uint8_t ParamType(int index) const;
@@ -135,6 +139,7 @@ private:
     int m_paramCount = 0;
     void* m_nativeRoutine = nullptr;
     void* m_nativeObject = nullptr;
+    bool m_takesClass = false;
 };
 
 // The function table of one function set: sorted, names compared without regard to case, no duplicates;

@@ -164,7 +164,14 @@ void* InstanceOf(const TParserOperation& op, bool asClass)
 {
     if (!op.object)
         throw EMathParserError(asClass ? msg::InvalidClassReference : msg::InvalidObjectReference);
-    return asClass ? ObjectHandles::instance().classRef(*op.object) : ObjectHandles::instance().object(*op.object);
+    if (asClass)
+        return ObjectHandles::instance().classRef(*op.object);
+    ObjectHandles::Kind kind = ObjectHandles::Kind::Object;
+    void* instance = ObjectHandles::instance().lookup(*op.object, ObjectHandles::Kind::Object,
+                                                      ObjectHandles::Kind::Class, &kind);
+    if (kind == ObjectHandles::Kind::Class && !(op.function && static_cast<TFuncObj*>(op.function)->TakesClass()))
+        throw EMathParserError(msg::InvalidObjectReference);
+    return instance;
 }
 
 void AddAdapter(Lead lead, uint8_t result, const std::vector<uint8_t>& params, OperationHandler adapter)

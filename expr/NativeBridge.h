@@ -134,6 +134,8 @@ template <class R, class... A> struct Fn<LeadObjectInstance, R, A...>
     using Type = R (*)(void*, void*, A...);
 };
 
+// What the operation's object cell names: the class (asClass), else the object, or the class for a member that
+// takes one.
 void* InstanceOf(const TParserOperation& op, bool asClass);
 
 template <Lead L, class F, class... A> auto CallWithLead(F f, TParserOperation& op, A&&... args)

@@ -25,12 +25,18 @@ std::unordered_set<const NativeObject*>& liveObjects()
     return live;
 }
 
+// Class handles are made once per class and kept, so a class reference stays valid for the program's life.
+std::unordered_map<const NativeClass*, uint32_t>& classHandles()
+{
+    static std::unordered_map<const NativeClass*, uint32_t> handles;
+    return handles;
+}
+
 } // namespace
 
 uint32_t NativeClass::handle() const
 {
-    // Class handles are made once per class and kept, so a class reference stays valid for the program's life.
-    static std::unordered_map<const NativeClass*, uint32_t> handles;
+    auto& handles = classHandles();
     auto it = handles.find(this);
     if (it == handles.end())
         it = handles.emplace(this, ObjectHandles::instance().add(const_cast<NativeClass*>(this),
@@ -114,6 +120,17 @@ NativeObject* LiveObject(void* pointer)
 {
     auto* object = static_cast<NativeObject*>(pointer);
     return liveObjects().count(object) ? object : nullptr;
+}
+
+const NativeClass& ClassOfInstance(void* instance)
+{
+    if (const NativeObject* object = LiveObject(instance))
+        return object->descriptor();
+    // Only a class that a script can hold has a handle.
+    const auto it = classHandles().find(static_cast<const NativeClass*>(instance));
+    if (it == classHandles().end())
+        throw EMathParserError(msg::InvalidObjectReference);
+    return *it->first;
 }
 
 const NativeClass& ClassOf(const Value& value)

@@ -74,7 +74,11 @@ NativeObject& ObjectOf(const Value& value);
 NativeObject* AsNative(void* instance);
 template <class T> T& Instance(void* instance)
 {
-    auto* object = dynamic_cast<T*>(AsNative(instance));
+    NativeObject* native = AsNative(instance);
+    // Most calls reach an object of exactly the class bound, which needs no search of the hierarchy.
+    if (typeid(*native) == typeid(T))
+        return static_cast<T&>(*native);
+    auto* object = dynamic_cast<T*>(native);
     if (!object)
         throw std::bad_cast();
     return *object;
@@ -86,6 +90,9 @@ void* CreateNativeObject(void* classRef);
 const NativeClass& ClassOf(const Value& value);
 // The pointer as an object of this layer, or none when it is no live one.
 NativeObject* LiveObject(void* pointer);
+// The class of a member's instance, which is an object or, for a member that takes a class, the class itself;
+// anything else raises "Invalid object reference".
+const NativeClass& ClassOfInstance(void* instance);
 // The object a handle value names as an argument (0 is none).
 NativeObject* OptionalObject(int32_t handle);
 // The value naming an object (0 for none).

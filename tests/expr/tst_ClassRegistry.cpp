@@ -131,6 +131,36 @@ private slots:
         QVERIFY(!other.FindClassRef("TNothing"));
     }
 
+    // A lookup answers from the members registered at the time, also when the same call ran before.
+    void lookupsFollowRegistrations()
+    {
+        TEPCustomRegClasses registry;
+        registry.RegisterClass("TStrings", "", &StringsClass());
+        registry.RegisterClass("TStringList", "TStrings", &StringListClass());
+        native::RegisterSignature<0>();
+        registry.RegisterMethod("TStrings", "Clear", reinterpret_cast<void*>(&emptyRoutine), nullptr, {0}, 0, "");
+        bool isConstructor = false;
+        const int index = registry.findMember("Clear", isConstructor);
+        const auto ownerOfClear = [&]() -> QString {
+            TEPClassMember* member = nullptr;
+            TFuncObj* func = nullptr;
+            if (!registry.FindMember(&StringListClass(), "Clear", index, 0, member, func))
+                return "none";
+            return text(member->Owner()->Name());
+        };
+        QCOMPARE(ownerOfClear(), QString("TStrings"));
+        // The newest of a name goes in front, where the compiled index points.
+        registry.RegisterMethod("TStringList", "Clear", reinterpret_cast<void*>(&emptyRoutine), nullptr, {0}, 0, "");
+        QCOMPARE(registry.findMember("Clear", isConstructor), index);
+        QCOMPARE(ownerOfClear(), QString("TStringList"));
+        delete registry.Classes().FindClass("TStringList");
+        QCOMPARE(ownerOfClear(), QString("TStrings"));
+        delete registry.Classes().FindClass("TStrings");
+        TEPClassMember* member = nullptr;
+        TFuncObj* func = nullptr;
+        QVERIFY(!registry.FindMember(&StringListClass(), "Clear", -1, 0, member, func));
+    }
+
     void registrationFailures_data()
     {
         QTest::addColumn<int>("step");

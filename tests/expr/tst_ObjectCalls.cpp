@@ -1,5 +1,7 @@
 #include "EngineFixture.h"
+#include "FormScripts.h"
 #include "ScriptFixture.h"
+#include "expr/ComponentClasses.h"
 #include "expr/EngineResources.h"
 #include "expr/ListClasses.h"
 #include "expr/MainEvaluator.h"
@@ -267,6 +269,7 @@ private slots:
         QTest::newRow("not constructor") << "[TStyled].Make" << "The object method is not constructor: TStyled.Make";
         QTest::newRow("no such constructor") << "[TList].Make" << "Invalid object method: TList.Make";
         QTest::newRow("method on a class") << "[TStyled].Sum(1, 2)" << "Invalid object reference";
+        QTest::newRow("property on a class") << "[TStringList].Count" << "Invalid object reference";
         QTest::newRow("too many") << "O.Sum(1, 2, 3)" << "Arguments mismatching TStyled.Sum";
         QTest::newRow("too many, write") << "L := [TStringList].Create; L.Strings(0, 1) := \"a\""
                                          << "Arguments mismatching TStringList.Strings";
@@ -311,6 +314,73 @@ private slots:
         QCOMPARE(styled.style, 3); // a set is neither read nor written
         QVERIFY(lib.evaluate("O.Style").isEmpty());
         QCOMPARE(displayOf(lib.evaluate("O.Sum(2, 3)")), QString("5"));
+    }
+
+    // A class member answers on a class reference as it does on an object.
+    void classNameOfAClassReference_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("list") << "X := [TStringList].ClassName" << "TStringList";
+        QTest::newRow("any case") << "X := [tstringlist].ClassName" << "TStringList";
+        QTest::newRow("class without members of its own") << "X := [TLabel].ClassName" << "TLabel";
+        QTest::newRow("held in a variable") << "C := [EScriptException]; X := C.ClassName" << "EScriptException";
+        QTest::newRow("object") << "L := [TStringList].Create; X := L.ClassName" << "TStringList";
+    }
+
+    void classNameOfAClassReference()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        Scripts s;
+        QCOMPARE(s.errorOf(text), QString());
+        QCOMPARE(displayOf(s.variable("X")), name);
+    }
+
+    // A member that is no published property and no registered member names, on a form, the component of that
+    // name the form owns.
+    void formComponentsByName_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("owned edit") << "X := F.Edit1 = E" << "1" << "";
+        QTest::newRow("any case") << "X := F.EDIT1 = E" << "1" << "";
+        QTest::newRow("its members") << "E.Text := \"abc\"; X := F.Edit1.Text" << "abc" << "";
+        QTest::newRow("renamed") << "E.Name := \"Other\"; X := F.Other = E" << "1" << "";
+        QTest::newRow("old name") << "E.Name := \"Other\"; X := F.Edit1" << "" << "Invalid object method: TForm.Edit1";
+        QTest::newRow("freed") << "E.Free; X := F.Edit1" << "" << "Invalid object method: TForm.Edit1";
+        QTest::newRow("published property first") << "C := [TLabel].Create(F); C.Name := \"Caption\"; "
+                                                     "F.Caption := \"title\"; X := F.Caption"
+                                                  << "title" << "";
+        QTest::newRow("owned by a panel of the form") << "X := F.Button1" << "" << "Invalid object method: TForm.Button1";
+        QTest::newRow("owner not a form") << "X := P.Button1" << "" << "Invalid object method: TPanel.Button1";
+        QTest::newRow("no write") << "F.Edit1 := 0" << "" << "Invalid object method: TForm.Edit1";
+    }
+
+    void formComponentsByName()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(QString, error);
+        FormScripts s;
+        s.evaluate("F := [TForm].Create([Self]); E := [TEdit].Create(F); E.Name := \"Edit1\"; P := [TPanel].Create(F); "
+                   "B := [TButton].Create(P); B.Name := \"Button1\"");
+        QCOMPARE(s.errorOf(text), error);
+        if (error.isEmpty())
+            QCOMPARE(displayOf(s.variables.Find("X")->value()), shown);
+    }
+
+    void findOwnedComponentGivesTheHandle()
+    {
+        FormScripts s;
+        s.evaluate("F := [TForm].Create([Self]); E := [TEdit].Create(F); E.Name := \"Edit1\"");
+        NativeObject& form = ObjectOf(s.variables.Find("F")->value());
+        Value result = Value::fromInt(5);
+        QVERIFY(FindOwnedComponent(form, "edit1", result));
+        QCOMPARE(result.intValue(), s.variables.Find("E")->value().intValue());
+        QVERIFY(!FindOwnedComponent(form, "Edit2", result));
+        QCOMPARE(result.intValue(), 0);
     }
 
     void memberCallRestoresTheOperation()
