@@ -53,17 +53,7 @@ int positionOf(const std::array<int, 17>& order, int blue)
 
 bool IsBluePrime(int blue)
 {
-    switch (blue) {
-    case 2:
-    case 3:
-    case 5:
-    case 7:
-    case 11:
-    case 13:
-        return true;
-    default:
-        return false;
-    }
+    return blue >= 1 && blue <= BlueCount && IsPrimeNumber(blue);
 }
 
 std::vector<AnalysisColumn> BlueOddEvenColumns()

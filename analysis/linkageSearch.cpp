@@ -114,24 +114,12 @@ int KindValue(const DrawHistoryData& history, int index, int kind)
     const std::array<int, 6> reds = redsOf(draw);
     int value = 0;
     switch (kind) {
-    case Sum:
-        for (int r : reds)
-            value += r;
-        return value;
+    case Sum: return SumOfReds(reds);
     case AC: return ComputeAC(reds);
-    case OddSum:
-    case EvenSum:
-        for (int r : reds)
-            value += (r % 2 != 0) == (kind == OddSum) ? r : 0;
-        return value;
-    case PrimeSum:
-        for (int r : reds)
-            value += IsPrimeNumber(r) ? r : 0;
-        return value;
-    case TailSum:
-        for (int r : reds)
-            value += r % 10;
-        return value;
+    case OddSum: return OddSumOfReds(reds);
+    case EvenSum: return EvenSumOfReds(reds);
+    case PrimeSum: return PrimeSumOfReds(reds);
+    case TailSum: return TailSumOfReds(reds);
     case GapSum: return reds[5] - reds[0];
     case OmissionSum: {
         const auto& omissions = history.OmissionTable[std::size_t(index)];

@@ -81,11 +81,6 @@ int cost(Kind kind)
     return 5;
 }
 
-bool isPrimeRed(int v)
-{
-    return v >= 0 && v < 64 && IsPrimeNumber(v);
-}
-
 std::int64_t power10(int k)
 {
     std::uint64_t p = 1;
@@ -307,7 +302,7 @@ FilterChain::FilterChain(const FilterParams& p, const FilterControls& f, const D
             int fails = 0;
             if (f.on(positionCondition(n, K::Prime))) {
                 const int i = f.positionPrimeIndex[std::size_t(n)];
-                fails += (i == 0 && !isPrimeRed(v)) || (i == 1 && isPrimeRed(v));
+                fails += (i == 0 && !IsPrimeNumber(v)) || (i == 1 && IsPrimeNumber(v));
             }
             if (f.on(positionCondition(n, K::OddEven))) {
                 const int i = f.positionParityIndex[std::size_t(n)];
@@ -382,10 +377,10 @@ FilterChain::FilterChain(const FilterParams& p, const FilterControls& f, const D
     classes(
         C::ComAreaYLSum, p.ZoneOmissionSumRange, [&](int v) { return ZoneOfNumber(33, v, p.ZoneCount); },
         [&](int k) { return k >= 1 && k < 12 ? p.ZoneOmission[std::size_t(k)] : 0; });
-    additive(C::EndSum, p.TailSumRange, [](int v) { return v % 10; });
+    additive(C::EndSum, p.TailSumRange, TailDigit);
     auto tails = [&](C c, FilterRange range, auto digitCounts) {
         classes(
-            c, range, [](int v) { return v % 10; }, [&](int k) { return k < 10 && digitCounts(k) ? 1 : 0; });
+            c, range, TailDigit, [&](int k) { return k < 10 && digitCounts(k) ? 1 : 0; });
     };
     tails(C::OpenEnds, p.DistinctTailRange, [](int) { return true; });
     tails(C::FilterComEnds, p.ListedTailRange, [&](int d) { return p.ListedTails.Items.contains(d); });
@@ -440,8 +435,8 @@ FilterChain::FilterChain(const FilterParams& p, const FilterControls& f, const D
     additive(C::ComArea2, p.ZoneNumbersRange2, member(p.ZoneNumbers2));
     additive(C::Odd, p.OddCountRange, [](int v) { return v % 2 == 1; });
     additive(C::Even, p.EvenCountRange, [](int v) { return v % 2 == 0; });
-    additive(C::OddSum, p.OddSumRange, [](int v) { return v % 2 == 1 ? v : 0; });
-    additive(C::EvenSum, p.EvenSumRange, [](int v) { return v % 2 == 0 ? v : 0; });
+    additive(C::OddSum, p.OddSumRange, OddPart);
+    additive(C::EvenSum, p.EvenSumRange, EvenPart);
     const RemainderCountSlot* remainders[3] = {&p.RemainderCount1, &p.RemainderCount2, &p.RemainderCount3};
     const C remainderConditions[3] = {C::Cdiv1, C::Cdiv2, C::CDiv3};
     for (int k = 0; k < 3; ++k) {
@@ -463,8 +458,8 @@ FilterChain::FilterChain(const FilterParams& p, const FilterControls& f, const D
         add(c, Kind::Gap, {}, int(t.flags.size()) - 1, k);
     }
     additive(C::ComArea, p.ChosenZoneRange, [&](int v) { return ZoneOfNumber(33, v, p.ZoneCount) == p.ChosenZone; });
-    additive(C::Prime, p.PrimeCountRange, [](int v) { return isPrimeRed(v); });
-    additive(C::PrimeSum, p.PrimeSumRange, [](int v) { return isPrimeRed(v) ? v : 0; });
+    additive(C::Prime, p.PrimeCountRange, IsPrimeNumber);
+    additive(C::PrimeSum, p.PrimeSumRange, PrimePart);
     const C pairConditions[8] = {C::Link,     C::Link2,     C::OddLink, C::OddLink2,
                                  C::EvenLink, C::EvenLink2, C::LikeEnd, C::LikeEnd2};
     const FilterRange pairRanges[8] = {p.ConsecutiveNumberRange, p.ConsecutivePairRange, p.OddStepNumberRange,

@@ -1,6 +1,7 @@
 #include "betting/picks.h"
 
 #include "betting/betTexts.h"
+#include "core/metrics.h"
 #include "core/numberList.h"
 #include "platform/Gbk.h"
 #include "platform/VclColor.h"
@@ -11,16 +12,6 @@ namespace {
 
 constexpr int PickedRedBackground = 0x00C4C4FF;
 constexpr int PickedBlueBackground = 0x00FFD9B3;
-
-bool isPrime(int n)
-{
-    if (n < 2)
-        return false;
-    for (int d = 2; d * d <= n; ++d)
-        if (n % d == 0)
-            return false;
-    return true;
-}
 
 int toggleIndex(QuickPick kind)
 {
@@ -151,10 +142,10 @@ NumberSet quickPickNumbers(BallColour colour, QuickPick kind)
             in = n % 2 == 0;
             break;
         case QuickPick::Prime:
-            in = isPrime(n);
+            in = IsPrimeNumber(n);
             break;
         case QuickPick::NotPrime:
-            in = !isPrime(n);
+            in = !IsPrimeNumber(n);
             break;
         case QuickPick::All:
         case QuickPick::Invert:

@@ -31,17 +31,26 @@ int distance(int a, int b)
 
 } // namespace
 
-bool IsPrimeNumber(int n)
+namespace {
+
+template <int (*Term)(int)>
+int sumOfTerms(std::span<const int> reds)
 {
-    const long long a = std::llabs(static_cast<long long>(n));
-    if (a <= 1)
-        return false;
-    for (long long d = 2; d * d <= a; ++d) {
-        if (a % d == 0)
-            return false;
-    }
-    return true;
+    int sum = 0;
+    for (int red : reds)
+        sum += Term(red);
+    return sum;
 }
+
+constexpr int itself(int red) { return red; }
+
+} // namespace
+
+int SumOfReds(std::span<const int> reds) { return sumOfTerms<itself>(reds); }
+int OddSumOfReds(std::span<const int> reds) { return sumOfTerms<OddPart>(reds); }
+int EvenSumOfReds(std::span<const int> reds) { return sumOfTerms<EvenPart>(reds); }
+int PrimeSumOfReds(std::span<const int> reds) { return sumOfTerms<PrimePart>(reds); }
+int TailSumOfReds(std::span<const int> reds) { return sumOfTerms<TailDigit>(reds); }
 
 int MaxOfInts(std::span<const int> values)
 {

@@ -12,7 +12,31 @@ struct DrawHistoryData;
 // draws whose index is smaller than P's; when P is not a period of the history (callers pass the latest
 // period plus 1 to mean the next draw), all draws.
 
-bool IsPrimeNumber(int n);
+// Whether |n| is prime.
+constexpr bool IsPrimeNumber(int n)
+{
+    const long long a = n < 0 ? -static_cast<long long>(n) : n;
+    if (a <= 1)
+        return false;
+    for (long long d = 2; d * d <= a; ++d) {
+        if (a % d == 0)
+            return false;
+    }
+    return true;
+}
+
+// What one red (1 … 33) adds to the sums of a set of reds: itself when odd, when even, when prime, and its tail
+// digit. The filter chain builds its per-number tables from these; the set sums below add them up.
+constexpr int OddPart(int red) { return red % 2 != 0 ? red : 0; }
+constexpr int EvenPart(int red) { return red % 2 == 0 ? red : 0; }
+constexpr int PrimePart(int red) { return IsPrimeNumber(red) ? red : 0; }
+constexpr int TailDigit(int red) { return red % 10; }
+
+int SumOfReds(std::span<const int> reds);
+int OddSumOfReds(std::span<const int> reds);
+int EvenSumOfReds(std::span<const int> reds);
+int PrimeSumOfReds(std::span<const int> reds);
+int TailSumOfReds(std::span<const int> reds);
 
 // Numbers 1 … rangeSize cut into zoneCount consecutive zones, the remainder going to the high zones;
 // the zone (1 … zoneCount) holding number, 0 when number lies outside 1 … rangeSize or zoneCount < 1.

@@ -134,10 +134,7 @@ void writeValue(QString*& out, int value)
 
 void computeSum(const BetReds& r, const BetDetailContext&, const BetDetailOptions&, QString* out)
 {
-    int sum = 0;
-    for (int x : r)
-        sum += x;
-    writeValue(out, sum);
+    writeValue(out, SumOfReds(r));
 }
 
 template <bool (*Selected)(int)>
@@ -169,10 +166,6 @@ bool isEven(int x)
     return x % 2 == 0;
 }
 
-bool isPrime(int x)
-{
-    return IsPrimeNumber(x);
-}
 
 void computeAc(const BetReds& r, const BetDetailContext&, const BetDetailOptions&, QString* out)
 {
@@ -734,7 +727,7 @@ std::vector<BetDetailGroup> makeGroups()
                 computeSum));
     plain(group("ck_Analysis_odd", "奇数分析", false, "奇数分析", classGroupColumns(), computeClass<isOdd>));
     plain(group("ck_Analysis_even", "偶数分析", false, "偶数分析", classGroupColumns(), computeClass<isEven>));
-    plain(group("ck_analysis_prime", "质数分析", false, "质数分析", classGroupColumns(), computeClass<isPrime>));
+    plain(group("ck_analysis_prime", "质数分析", false, "质数分析", classGroupColumns(), computeClass<IsPrimeNumber>));
     progress(group("ck_analysis_end", "尾数分析", false, "尾数分析", tailColumns(), computeTails), "尾数分析完成");
     progress(group("ck_analysis_link", "连号分析", false, "连号分析", linkColumns(), computeLinks), "连号分析完成");
     {

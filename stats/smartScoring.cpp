@@ -1,5 +1,7 @@
 #include "stats/smartScoring.h"
 
+#include "core/metrics.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -46,17 +48,6 @@ using RedSet = std::array<int, Red::SetSize>;
 using BlueSet = std::array<int, Blue::SetSize>;
 template <std::size_t N> using Entries = std::array<std::array<int, TermsPerNumber>, N>;
 
-constexpr bool isRedPrime(int n)
-{
-    return n == 2 || n == 3 || n == 5 || n == 7 || n == 11 || n == 13 || n == 17 || n == 19 || n == 23 || n == 29 ||
-           n == 31;
-}
-
-constexpr bool isBluePrime(int b)
-{
-    return b == 2 || b == 3 || b == 5 || b == 7 || b == 11 || b == 13;
-}
-
 enum Term { CountTerm, TailTerm, SizeTerm, ParityTerm, PrimeTerm, ResidueTerm, ZoneTerm };
 
 constexpr Entries<34> makeRedEntries()
@@ -67,7 +58,7 @@ constexpr Entries<34> makeRedEntries()
                              Red::Tail + n % 10,
                              n <= 16 ? Red::Small : Red::Big,
                              n % 2 ? Red::Odd : Red::Even,
-                             isRedPrime(n) ? Red::Prime : Red::NonPrime,
+                             IsPrimeNumber(n) ? Red::Prime : Red::NonPrime,
                              Red::Residue + n % 3,
                              Red::Zone + (n - 1) / 11};
     }
@@ -82,7 +73,7 @@ constexpr Entries<17> makeBlueEntries()
                              Blue::Tail + b % 10,
                              b <= 8 ? Blue::Small : Blue::Big,
                              b % 2 ? Blue::Odd : Blue::Even,
-                             isBluePrime(b) ? Blue::Prime : Blue::NonPrime,
+                             IsPrimeNumber(b) ? Blue::Prime : Blue::NonPrime,
                              Blue::Residue + b % 4,
                              Blue::Zone + (b - 1) / 4};
     }
@@ -315,7 +306,7 @@ void finishRed(const DrawHistoryData& h, int a, RedSet follow, RedSet history, R
         if ((inRange(ds, -30, -4) && big) || (inRange(ds, -3, 0) && !big) || (inRange(ds, 1, 4) && big) ||
             (inRange(ds, 5, 30) && !big))
             add += 4 * std::abs(ds);
-        if (isRedPrime(n)) {
+        if (IsPrimeNumber(n)) {
             if (inRange(dq, -24, -1))
                 add += 4 * (std::abs(dq) - 8);
             else if (inRange(dq, 0, 24))
@@ -400,7 +391,7 @@ void finishBlue(const DrawHistoryData& h, int a, BlueSet follow, BlueSet history
     for (int b = 1; b <= Blue::Numbers; ++b) {
         const auto& e = BlueEntries[std::size_t(b)];
         int add = b <= 8 ? 2 * recent[Blue::Big] : 2 * recent[Blue::Small];
-        add += isBluePrime(b) ? 16 * recent[Blue::NonPrime] / 10 : 16 * recent[Blue::Prime] / 6;
+        add += IsPrimeNumber(b) ? 16 * recent[Blue::NonPrime] / 10 : 16 * recent[Blue::Prime] / 6;
         add += b % 2 == 0 ? 2 * recent[Blue::Odd] : 2 * recent[Blue::Even];
         add += 2 * (16 - recent[std::size_t(e[ResidueTerm])]);
         add += 2 * (16 - recent[std::size_t(e[ZoneTerm])]);

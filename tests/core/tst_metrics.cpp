@@ -157,6 +157,26 @@ private slots:
         QCOMPARE(IsPrimeNumber(n), prime);
     }
 
+    void redSums_data()
+    {
+        QTest::addColumn<QList<int>>("reds");
+        QTest::addColumn<QList<int>>("sums"); // all, odd, even, prime, tail
+        QTest::newRow("mixed") << QList<int>{2, 9, 13, 20, 31, 33} << QList<int>{108, 86, 22, 46, 18};
+        QTest::newRow("low six") << QList<int>{1, 2, 3, 4, 5, 6} << QList<int>{21, 9, 12, 10, 21};
+        QTest::newRow("high six") << QList<int>{28, 29, 30, 31, 32, 33} << QList<int>{183, 93, 90, 60, 23};
+        QTest::newRow("none") << QList<int>{} << QList<int>{0, 0, 0, 0, 0};
+    }
+
+    void redSums()
+    {
+        QFETCH(QList<int>, reds);
+        QFETCH(QList<int>, sums);
+        const std::span<const int> set(reds.constData(), std::size_t(reds.size()));
+        QCOMPARE((QList<int>{SumOfReds(set), OddSumOfReds(set), EvenSumOfReds(set), PrimeSumOfReds(set),
+                             TailSumOfReds(set)}),
+                 sums);
+    }
+
     void zoneOfNumber_data()
     {
         QTest::addColumn<int>("rangeSize");
