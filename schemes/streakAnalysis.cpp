@@ -1,5 +1,6 @@
 #include "schemes/streakAnalysis.h"
 
+#include "betting/batchFilterFile.h"
 #include "core/DrawHistory.h"
 #include "core/numberList.h"
 #include "platform/Gbk.h"
@@ -298,16 +299,12 @@ QString streakExportName(const QString& chosen)
 
 QStringList streakExportLines(const std::vector<std::pair<QString, QString>>& rows, const QString& counts)
 {
-    QStringList lines;
-    int k = 0;
+    std::vector<BatchCondition> conditions;
     for (const auto& [mark, numbers] : rows) {
-        if (mark != QLatin1String("1"))
-            continue;
-        ++k;
-        lines << QStringLiteral("[F%1]").arg(k) << QStringLiteral("号码=") + numbers.trimmed()
-              << QStringLiteral("个数=") + counts.trimmed();
+        if (mark == QLatin1String("1"))
+            conditions.push_back({batchConditionText(numbers), batchConditionText(counts)});
     }
-    return lines;
+    return batchConditionLines(conditions);
 }
 
 void setStreakMarks(QStringList& marks, const QStringList& groups, int currentRow, bool above, const QString& mark)

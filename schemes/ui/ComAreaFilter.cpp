@@ -275,8 +275,8 @@ void TComAreaFilterFrm::Btn_addClick()
         ESG_1->setRowCount(row + 1);
     }
     ESG_1->setCells(0, row, QString::number(row));
-    ESG_1->setCells(1, row, ED_ComArea->text().trimmed());
-    ESG_1->setCells(2, row, ED_Count->text().trimmed());
+    ESG_1->setCells(1, row, batchConditionText(ED_ComArea->text()));
+    ESG_1->setCells(2, row, batchConditionText(ED_Count->text()));
     ESG_1->setCells(3, row, QStringLiteral("?"));
     showCount();
 }

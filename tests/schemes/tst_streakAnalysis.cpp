@@ -216,6 +216,8 @@ void tst_streakAnalysis::exportLines()
     QCOMPARE(streakExportLines(rows, " 0 1 2 "),
              (QStringList{"[F1]", "号码=01 02 03", "个数=0 1 2", "[F2]", "号码=07 08", "个数=0 1 2"}));
     QVERIFY(streakExportLines({{"0", "01"}, {" 1", "02"}}, "1").isEmpty());
+    // Values in quotes keep them when read back.
+    QCOMPARE(streakExportLines({{"1", "01"}}, "'0 1'"), (QStringList{"[F1]", "号码=01", "个数=\"'0 1'\""}));
 }
 
 void tst_streakAnalysis::exportName_data()

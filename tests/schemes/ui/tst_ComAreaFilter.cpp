@@ -85,6 +85,8 @@ private slots:
     void timeOutWarnsWithItsCount();
     void checkRunKeepsTheList();
     void saveAndLoad();
+    void pastedLineBreaks_data();
+    void pastedLineBreaks();
     void closingDuringARunWaits();
     void pickListsWriteBack_data();
     void pickListsWriteBack();
@@ -302,6 +304,50 @@ void tst_ComAreaFilter::saveAndLoad()
     QVERIFY(ctl<QCheckBox>("ck_canerror")->isChecked());
     QCOMPARE(ctl<QLineEdit>("ed_minCanError")->text(), QStringLiteral("1"));
     QCOMPARE(ctl<ExtStringGrid>("ESG_1")->cells(3, 1), QStringLiteral("?"));
+}
+
+void tst_ComAreaFilter::pastedLineBreaks_data()
+{
+    QTest::addColumn<QString>("numbers"); // pasted into ED_ComArea
+    QTest::addColumn<QString>("counts");
+    QTest::addColumn<QString>("numbersKept");
+    QTest::addColumn<QString>("countsKept");
+    QTest::newRow("CRLF between numbers")
+        << "01 02 03\r\n04 05 06" << "1" << "01 02 03 04 05 06" << "1";
+    QTest::newRow("LF and CR, breaks at the ends") << "\r\n1\n2\r3\n" << "\n0\r1" << "1 2 3" << "0 1";
+    QTest::newRow("a section in the counts")
+        << "1 2" << "0 1\r\n[容错]\r\n启用=Yes" << "1 2" << "0 1 [容错] 启用=Yes";
+}
+
+// A pasted line break is kept by the edit: it stays inside its condition, which loads back as it was added.
+void tst_ComAreaFilter::pastedLineBreaks()
+{
+    QFETCH(QString, numbers);
+    QFETCH(QString, counts);
+    QFETCH(QString, numbersKept);
+    QFETCH(QString, countsKept);
+    open(3);
+    QGuiApplication::clipboard()->setText(numbers);
+    control<QAction>(m_window, QStringLiteral("N13"))->trigger();
+    QCOMPARE(ctl<QLineEdit>("ED_ComArea")->text(), numbers);
+    add(ctl<QLineEdit>("ED_ComArea")->text(), counts);
+    add(QStringLiteral("7"), QStringLiteral("0"));
+    const std::vector<BatchCondition> added{{numbersKept, countsKept}, {QStringLiteral("7"), QStringLiteral("0")}};
+    QCOMPARE(m_window->conditions(), added);
+
+    const QString name = m_dir->filePath(QStringLiteral("breaks.txt"));
+    m_dialogs.enqueueSaveFileName(name);
+    ctl<QPushButton>("Btn_save")->click();
+    QByteArray bytes;
+    QVERIFY(Gbk::readBytes(name, bytes));
+    QCOMPARE(bytes.count("\r\n"), 3 * 2 + 4);
+    QCOMPARE(bytes.count('\n'), 3 * 2 + 4);
+    m_dialogs.enqueueAnswer(DialogService::Yes);
+    ctl<QPushButton>("Btn_Clear")->click();
+    m_dialogs.enqueueOpenFileName(name);
+    ctl<QPushButton>("Btn_load")->click();
+    QCOMPARE(m_window->conditions(), added);
+    QVERIFY(!ctl<QCheckBox>("ck_canerror")->isChecked());
 }
 
 void tst_ComAreaFilter::closingDuringARunWaits()
