@@ -238,12 +238,23 @@ void TComAreaFilterFrm::setConditions(const std::vector<BatchCondition>& conditi
         ESG_1->setCells(2, k, conditions[std::size_t(k - 1)].counts);
         ESG_1->setCells(3, k, hitRate);
     }
-    showCount();
+    conditionsChanged();
 }
 
 void TComAreaFilterFrm::showCount()
 {
     StatusBar1->setPanelText(0, CountText + QString::number(conditionCount()));
+}
+
+void TComAreaFilterFrm::conditionsChanged()
+{
+    showCount();
+    // 删除 takes the selected rows, and with whole rows selected the current row is one of them: a grid with
+    // conditions always has one.
+    const int count = conditionCount();
+    const int row = ESG_1->currentRow();
+    if (count > 0 && (row < 1 || row > count))
+        ESG_1->setCurrentRow(row < 1 ? 1 : count);
 }
 
 void TComAreaFilterFrm::ck_canerrorClick()
@@ -278,7 +289,7 @@ void TComAreaFilterFrm::Btn_addClick()
     ESG_1->setCells(1, row, batchConditionText(ED_ComArea->text()));
     ESG_1->setCells(2, row, batchConditionText(ED_Count->text()));
     ESG_1->setCells(3, row, QStringLiteral("?"));
-    showCount();
+    conditionsChanged();
 }
 
 void TComAreaFilterFrm::Btn_deleteClick()

@@ -101,6 +101,8 @@ private:
     void openPickList(int col, int row, const QString& text, bool numbers, const QString& caption);
     void pickListWritten(int col, int row, const QString& opened, const QString& list);
     void showCount();
+    // After every change of the grid: the count shown, and a current row while there are conditions.
+    void conditionsChanged();
     void setRunning(bool running);
     BatchRunSettings runSettings() const;
 

@@ -87,6 +87,7 @@ private slots:
     void saveAndLoad();
     void pastedLineBreaks_data();
     void pastedLineBreaks();
+    void deleteWithoutAClick();
     void closingDuringARunWaits();
     void pickListsWriteBack_data();
     void pickListsWriteBack();
@@ -348,6 +349,28 @@ void tst_ComAreaFilter::pastedLineBreaks()
     ctl<QPushButton>("Btn_load")->click();
     QCOMPARE(m_window->conditions(), added);
     QVERIFY(!ctl<QCheckBox>("ck_canerror")->isChecked());
+}
+
+// With whole rows selected the current row is always selected: 删除 takes it without a click first.
+void tst_ComAreaFilter::deleteWithoutAClick()
+{
+    open(3);
+    for (int k = 1; k <= 3; ++k)
+        add(QString::number(k), QStringLiteral("1"));
+    auto* grid = ctl<ExtStringGrid>("ESG_1");
+    auto* remove = ctl<QPushButton>("Btn_delete");
+    remove->click();
+    QCOMPARE(m_window->conditions(),
+             (std::vector<BatchCondition>{{QStringLiteral("2"), QStringLiteral("1")}, {QStringLiteral("3"), QStringLiteral("1")}}));
+    grid->setCurrentRow(2); // the last row goes: the grid keeps a current row
+    remove->click();
+    QCOMPARE(m_window->conditionCount(), 1);
+    remove->click();
+    QCOMPARE(m_window->conditionCount(), 0);
+
+    m_window->setConditions({{QStringLiteral("1"), QStringLiteral("1")}, {QStringLiteral("2"), QStringLiteral("1")}});
+    remove->click();
+    QCOMPARE(m_window->conditionCount(), 1);
 }
 
 void tst_ComAreaFilter::closingDuringARunWaits()
