@@ -194,6 +194,12 @@ void tst_streakAnalysis::groupFile()
     QCOMPARE(streakGroupText(groups[0]), QStringLiteral("01 02 03"));
     QCOMPARE(streakGroupText(groups[1]), QStringLiteral("05 33"));
     QCOMPARE(streakGroupText(groups[2]), QStringLiteral("07"));
+
+    // GBK text: a full-width digit is no number, a broken character only separates, the last line needs no end.
+    const std::vector<myNoStru> gbk = numberGroupsFromBytes("\x81" "1\xfe" "2\r\n\xa3\xb1\xa3\xac" "3\xa3\xac" "33\xb0");
+    QCOMPARE(gbk.size(), std::size_t(2));
+    QCOMPARE(streakGroupText(gbk[0]), QStringLiteral("01 02"));
+    QCOMPARE(streakGroupText(gbk[1]), QStringLiteral("03 33"));
 }
 
 void tst_streakAnalysis::rowTexts()
