@@ -89,6 +89,7 @@ private slots:
     void pastedLineBreaks();
     void deleteWithoutAClick();
     void closingDuringARunWaits();
+    void killedBetsAreWrittenAfterTheRun();
     void pickListsWriteBack_data();
     void pickListsWriteBack();
     void gridCellPickList();
@@ -218,6 +219,7 @@ void tst_ComAreaFilter::filterRun()
     QCOMPARE(control<QPushButton>(m_frm, QStringLiteral("Btn_Filter"))->isEnabled(), kept > 0);
     QCOMPARE(control<QPushButton>(m_frm, QStringLiteral("Btn_Shrin"))->isEnabled(), kept > 0);
     QVERIFY(m_frm->statusText().endsWith(QStringLiteral("%1/5").arg(kept)));
+    QTRY_VERIFY(!m_window->writingKilledBets());
     QByteArray killed;
     QVERIFY(Gbk::readBytes(m_dir->filePath(QStringLiteral("temp/Killed.txt")), killed));
     QCOMPARE(killed.count('\n'), 5 - kept);
@@ -392,6 +394,26 @@ void tst_ComAreaFilter::closingDuringARunWaits()
     QVERIFY(visibleAfterClose);
     QCOMPARE(m_page->betList().count(), qint64(4)); // the run finished
     QTRY_VERIFY(!m_window); // then the window closed (and freed itself)
+}
+
+// The removed bets go to their file while the window goes on; the next run and closing wait for the write.
+void tst_ComAreaFilter::killedBetsAreWrittenAfterTheRun()
+{
+    open(5);
+    add(QStringLiteral("1"), QStringLiteral("0")); // removes bet 1
+    ctl<QPushButton>("Btn_filter")->click();
+    QVERIFY(m_window->writingKilledBets());
+    QVERIFY(ctl<QPushButton>("Btn_filter")->isEnabled());
+    m_window->setConditions({{QStringLiteral("2"), QStringLiteral("0")}}); // removes bet 2
+    ctl<QPushButton>("Btn_filter")->click();
+    QCOMPARE(m_page->betList().count(), qint64(3));
+    m_window->close();
+    QVERIFY(m_window && m_window->isVisible());
+    QTRY_VERIFY(!m_window);
+    QByteArray killed;
+    QVERIFY(Gbk::readBytes(m_dir->filePath(QStringLiteral("temp/Killed.txt")), killed));
+    QCOMPARE(killed, QByteArray("02-03-04-05-06-07+01\r\n"));
+    QCOMPARE(m_page->undoHistory().killedBetsAt(2).toText(), QStringLiteral("02-03-04-05-06-07+01\n"));
 }
 
 TComAreaFilterEditFrm* tst_ComAreaFilter::lastPicker()
