@@ -7,6 +7,7 @@
 // window stood still when it did the tail itself; vs_plain_tail is the stall over it. tail_ms is how long the
 // tail took in the window, the write included.
 // Offscreen unless QT_QPA_PLATFORM names another platform.
+#include "bench/batchConditions.h"
 #include "bench/fullCast.h"
 #include "bench/mainWindow.h"
 #include "bench/spread.h"
@@ -19,24 +20,8 @@
 
 #include <QAction>
 #include <QPushButton>
-#include <QRandomGenerator>
 
 namespace {
-
-std::vector<BatchCondition> twentyConditions()
-{
-    QRandomGenerator rng(20);
-    std::vector<BatchCondition> list;
-    for (int k = 0; k < 20; ++k) {
-        QString group;
-        for (int n = 1; n <= 33; ++n) {
-            if (rng.bounded(3) == 0)
-                group += QString::number(n) + u' ';
-        }
-        list.push_back({group, QStringLiteral("0 1 2 3 4").mid(0, 2 * (1 + rng.bounded(5)))});
-    }
-    return list;
-}
 
 // The tail as the window did it on its own thread: one plain loop over the strict marks, then the file.
 double plainTail(const BetList& bets, const std::vector<std::uint16_t>& marks, const QString& path)
