@@ -38,10 +38,10 @@ signals:
 private:
     void join();
 
-    QueuedCalls* m_calls; // the write's report, run on the writer's thread
+    QueuedCalls* m_calls; // brings the write's report to this object's thread
     std::thread m_thread;
     std::mutex m_mutex;
     std::condition_variable m_endedChanged;
     bool m_ended = false; // the thread has done its write (under m_mutex)
-    int m_generation = 0; // read and written on the writer's own thread only
+    int m_generation = 0; // read and written on this object's thread only
 };

@@ -239,7 +239,7 @@ std::optional<std::vector<myNoStru>> readNumberGroups(QIODevice& device)
     // byte only separates numbers: the lines' numbers are read from the bytes, nothing decoded.
     std::vector<std::uint64_t> lines; // the members of each line that has any
     std::uint64_t members = 0;        // of the line being read
-    unsigned value = 0;        // of the run of digits being read, held above 33 once it is out of range
+    unsigned value = 0;               // of the run of digits being read, held at 100 once out of range
     bool inRun = false;
     const auto endRun = [&] {
         if (inRun && value >= 1 && value <= 33)
