@@ -1,5 +1,6 @@
-// The batch filter in the whole main window over the whole space (C(33,6) x 16 = 17,721,088 bets), 20 strict
-// conditions that remove nearly every bet (temp/Killed.txt about 390 MB). From the end of the marking (the status
+// The batch filter in the whole main window over the whole space (C(33,6) x 16 = 17,721,088 bets), with 20 strict
+// conditions that remove every bet (temp/Killed.txt about 390 MB, the list emptied; argument 0), and with two
+// that keep 14,224,672 bets (an undo point, 3,496,416 removed; argument 1). From the end of the marking (the status
 // "正在重新生成过滤后的投注列表...请稍候") until the removed bets are written, a timer that fires whenever the
 // window's event loop runs measures the longest time the window stood still (the timed value, longest_stall_ms).
 // Goal: at most 100 ms. Reference in the same iteration, plain_tail_ms: the same tail done plainly on the window's
@@ -49,7 +50,10 @@ void batchFilterTail(benchmark::State& bm)
         bm.SkipWithError("no bet page");
         return;
     }
-    const std::vector<BatchCondition> conditions = twentyConditions();
+    const std::vector<BatchCondition> conditions =
+        bm.range(0) == 0 ? twentyConditions()
+                         : std::vector<BatchCondition>{{QStringLiteral("01 02 03 04 05 06"), QStringLiteral("0 1 2")},
+                                                       {QStringLiteral("07 08 09 10"), QStringLiteral("0 1")}};
     const BatchMarking strict{false, 1};
     std::vector<std::uint16_t> marks = batchStartMarks(fullCast().count(), strict);
     BatchChecks(conditions).markRange(fullCast().begin(), marks.data(), 0, fullCast().count(), strict);
@@ -118,7 +122,7 @@ void batchFilterTail(benchmark::State& bm)
 
 int main(int argc, char** argv)
 {
-    withSpread(benchmark::RegisterBenchmark("batchFilterTail", batchFilterTail), 3)
+    withSpread(benchmark::RegisterBenchmark("batchFilterTail", batchFilterTail)->Arg(0)->Arg(1), 3)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(2)
         ->UseManualTime();
