@@ -7,6 +7,7 @@
 // thread (one loop splitting the bets by their marks, then the removed bets written), which is how long the
 // window stood still when it did the tail itself; vs_plain_tail is the stall over it. tail_ms is how long the
 // tail took in the window, the write included.
+// The window's temp/Killed.txt must equal the plain tail's file byte for byte.
 // Offscreen unless QT_QPA_PLATFORM names another platform.
 #include "bench/batchConditions.h"
 #include "bench/fullCast.h"
@@ -20,9 +21,24 @@
 #include "schemes/ui/ComAreaFilter.h"
 
 #include <QAction>
+#include <QFile>
 #include <QPushButton>
 
 namespace {
+
+// Whether the two files hold the same bytes, read a piece at a time: the removed bets take hundreds of MB.
+bool sameBytes(const QString& a, const QString& b)
+{
+    QFile fileA(a);
+    QFile fileB(b);
+    if (!fileA.open(QIODevice::ReadOnly) || !fileB.open(QIODevice::ReadOnly) || fileA.size() != fileB.size())
+        return false;
+    while (!fileA.atEnd()) {
+        if (fileA.read(1 << 20) != fileB.read(1 << 20))
+            return false;
+    }
+    return true;
+}
 
 // The tail as the window did it on its own thread: one plain loop over the strict marks, then the file.
 double plainTail(const BetList& bets, const std::vector<std::uint16_t>& marks, const QString& path)
@@ -106,6 +122,8 @@ void batchFilterTail(benchmark::State& bm)
         settle();
 
         const double reference = plainTail(fullCast(), marks, referencePath);
+        if (!sameBytes(window.env.appDir + QStringLiteral("/temp/Killed.txt"), referencePath))
+            bm.SkipWithError("temp/Killed.txt differs from the plain tail's file");
         QFile::remove(referencePath);
         bm.SetIterationTime(longest);
         stalls += longest;
