@@ -5,6 +5,7 @@
 // the marks within 0.15 s; at most 10 bytes a bet of extra peak memory (marks, kept and removed bets).
 #include "schemes/batchFilter.h"
 
+#include "bench/batchConditions.h"
 #include "bench/fullCast.h"
 #include "bench/spread.h"
 #include "betting/FilterRun.h"
@@ -12,26 +13,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <thread>
 
 namespace {
-
-std::vector<BatchCondition> twentyConditions()
-{
-    QRandomGenerator rng(20);
-    std::vector<BatchCondition> list;
-    for (int k = 0; k < 20; ++k) {
-        QString group;
-        for (int n = 1; n <= 33; ++n) {
-            if (rng.bounded(3) == 0)
-                group += QString::number(n) + u' ';
-        }
-        list.push_back({group, QStringLiteral("0 1 2 3 4").mid(0, 2 * (1 + rng.bounded(5)))});
-    }
-    return list;
-}
 
 // Seven repetitions, reported as min, median and max.
 void sevenRepetitions(benchmark::internal::Benchmark* bench)

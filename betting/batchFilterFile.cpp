@@ -26,6 +26,11 @@ bool isConditionSection(const QString& section)
     return true;
 }
 
+QString keyLine(const QString& key, const QString& value)
+{
+    return key + u'=' + profileValueText(profileSingleLine(value));
+}
+
 } // namespace
 
 bool batchFilterFileKey(const QString& section, const QString& key)
@@ -68,15 +73,26 @@ std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path)
     return data;
 }
 
-bool writeBatchFilterFile(const QString& path, const BatchFilterFileData& data)
+QString batchConditionText(const QString& typed)
+{
+    return profileSingleLine(typed).trimmed();
+}
+
+QStringList batchConditionLines(const std::vector<BatchCondition>& conditions)
 {
     QStringList lines;
-    for (std::size_t k = 0; k < data.conditions.size(); ++k) {
-        lines << QStringLiteral("[F%1]").arg(k + 1) << NumbersKey + u'=' + profileValueText(data.conditions[k].numbers)
-              << CountsKey + u'=' + profileValueText(data.conditions[k].counts);
+    for (std::size_t k = 0; k < conditions.size(); ++k) {
+        lines << QStringLiteral("[F%1]").arg(k + 1) << keyLine(NumbersKey, conditions[k].numbers)
+              << keyLine(CountsKey, conditions[k].counts);
     }
+    return lines;
+}
+
+bool writeBatchFilterFile(const QString& path, const BatchFilterFileData& data)
+{
+    QStringList lines = batchConditionLines(data.conditions);
     lines << u'[' + ToleranceSection + u']'
           << OnKey + (data.toleranceOn ? QStringLiteral("=Yes") : QStringLiteral("=No"))
-          << MinKey + u'=' + profileValueText(data.toleranceMin) << MaxKey + u'=' + profileValueText(data.toleranceMax);
+          << keyLine(MinKey, data.toleranceMin) << keyLine(MaxKey, data.toleranceMax);
     return Gbk::writeLines(path, lines);
 }

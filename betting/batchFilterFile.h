@@ -3,6 +3,7 @@
 #include "platform/ProfileLookup.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -33,10 +34,18 @@ bool batchFilterFileKey(const QString& section, const QString& key);
 // the order of the sections in the file does not matter.
 std::vector<BatchCondition> batchConditions(const ProfileLookup& file);
 
+// A condition's text as 加入 keeps it: on one line (line breaks become blanks, as the file holds them), without
+// the blanks around it.
+QString batchConditionText(const QString& typed);
+
+// The condition sections [F1], [F2], … as 保存 writes them, each value on one line.
+QStringList batchConditionLines(const std::vector<BatchCondition>& conditions);
+
 // The whole file by the same rules; nothing when the file cannot be opened or read.
 std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path);
 
-// The file as 保存 writes it (GBK, CRLF after every line, the old content replaced; a value in quotes is written
-// as profileValueText writes it, so that the read gives it back with its quotes). False when it cannot be
-// written; the old file then stays.
+// The file as 保存 writes it (GBK, CRLF after every line, the old content replaced; line breaks in a value are
+// written as blanks, so that a value never adds a line or a section; a value in quotes is written as
+// profileValueText writes it, so that the read gives it back with its quotes). False when it cannot be written;
+// the old file then stays.
 bool writeBatchFilterFile(const QString& path, const BatchFilterFileData& data);

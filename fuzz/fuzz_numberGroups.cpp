@@ -1,6 +1,8 @@
 // The streak analysis's number-group file (any text; every line's numbers 1..33 form a group).
 #include "core/DrawHistory.h"
+#include "core/numberList.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/Gbk.h"
 #include "schemes/streakAnalysis.h"
 
 FUZZ_SET_UP()
@@ -11,6 +13,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<myNoStru> groups = numberGroupsFromBytes(bytes);
     FUZZ_CHECK("group-count", groups.size() <= std::size_t(bytes.count('\n') + bytes.count('\r') + 1),
                QString::number(groups.size()));
+    // The groups read from the bytes are those of every decoded line's numbers.
+    std::vector<std::uint64_t> decoded;
+    for (const QByteArray& line : Gbk::splitLines(bytes)) {
+        std::uint64_t bits = 0;
+        for (const int number : ParseNumberList(Gbk::decode(line).trimmed(), 1, 33).Items)
+            bits |= std::uint64_t(1) << number;
+        if (bits != 0)
+            decoded.push_back(bits);
+    }
+    std::vector<std::uint64_t> read;
+    for (const myNoStru& group : groups)
+        read.push_back(group.mask());
+    FUZZ_CHECK("decoded-lines", read == decoded,
+               QStringLiteral("%1 groups read, %2 decoded").arg(read.size()).arg(decoded.size()));
     static const StreakDraws draws = StreakDraws::fromHistory(DrawHistoryData::build(
         {{2020001, 1, 2, 3, 4, 5, 6, 1}, {2020002, 7, 8, 9, 10, 11, 12, 2}, {2020003, 1, 8, 13, 20, 27, 33, 3}}));
     for (myNoStru& group : groups) {

@@ -53,7 +53,9 @@ bool isBlankLine(const QString& text)
     return trimmedBlanks(text).isEmpty();
 }
 
-QString singleLine(const QString& value)
+} // namespace
+
+QString profileSingleLine(const QString& value)
 {
     QString out = value;
     out.replace(QLatin1String("\r\n"), QLatin1String(" "));
@@ -61,8 +63,6 @@ QString singleLine(const QString& value)
     out.replace(u'\n', u' ');
     return out;
 }
-
-} // namespace
 
 QString profileValueText(const QString& value)
 {
@@ -271,7 +271,7 @@ bool IniFile::readBool(const QString& section, const QString& key, bool def) con
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
-    const QString text = profileValueText(singleLine(value));
+    const QString text = profileValueText(profileSingleLine(value));
     int s = findSection(section);
     if (s < 0) {
         addSection(parse(QLatin1Char('[') + section + QLatin1Char(']')));

@@ -18,6 +18,8 @@
 // same quote, which the read would strip, is written in double quotes, so that the read gives it back as it
 // was. Every other value is written as it is (the read drops the blanks around it).
 QString profileValueText(const QString& value);
+// A value on one line of the file: each line break (CRLF, CR or LF) becomes a blank.
+QString profileSingleLine(const QString& value);
 
 class IniFile
 {

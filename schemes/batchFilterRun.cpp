@@ -1,16 +1,17 @@
 #include "schemes/batchFilterRun.h"
 
-#include "betting/betListFile.h"
 #include "betting/filterTexts.h"
 #include "core/DrawHistory.h"
 #include "schemes/TComAreaFilterThread.h"
 
-#include <QDir>
 #include <QObject>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <semaphore>
+#include <thread>
 
 namespace {
 
@@ -67,6 +68,32 @@ WaitResult runWorkers(const std::vector<std::pair<qint64, qint64>>& slices, cons
     return result;
 }
 
+// Runs work on a thread of its own while the host's events go on, and returns when it has ended: the
+// rebuild of a list of millions of bets takes longer than the window may stand still.
+void runAside(BatchRunHost& host, const std::function<void()>& work)
+{
+    std::mutex mutex;
+    std::condition_variable endedChanged;
+    bool ended = false;
+    std::thread worker([&] {
+        work();
+        {
+            const std::lock_guard lock(mutex);
+            ended = true;
+        }
+        endedChanged.notify_one();
+    });
+    // A semaphore's timed wait sleeps in growing steps and may oversleep by tens of milliseconds; a condition
+    // variable wakes when told.
+    while (true) {
+        host.processEvents();
+        std::unique_lock lock(mutex);
+        if (endedChanged.wait_for(lock, std::chrono::milliseconds(10), [&] { return ended; }))
+            break;
+    }
+    worker.join();
+}
+
 } // namespace
 
 QString BatchFilterOutcome::doneText() const
@@ -74,8 +101,8 @@ QString BatchFilterOutcome::doneText() const
     return FilterTexts::FilterDone.arg(kept).arg(2 * kept).arg(kept).arg(before);
 }
 
-BatchFilterOutcome runBatchFilter(const BetList& betList, const BatchRunSettings& settings, const QString& appDir,
-                                  BatchRunHost& host, const BatchRunOptions& options)
+BatchFilterOutcome runBatchFilter(const BetList& betList, const BatchRunSettings& settings, BatchRunHost& host,
+                                  const BatchRunOptions& options)
 {
     BatchFilterOutcome outcome;
     const qint64 m = betList.count();
@@ -100,17 +127,15 @@ BatchFilterOutcome runBatchFilter(const BetList& betList, const BatchRunSettings
 
     host.showStatus(FilterTexts::Regenerating);
     host.processEvents();
-    BatchSplit split = splitByMarks(bets, marks, marking, lo, hi, filterWorkerCount(m));
+    BatchSplit split;
+    runAside(host, [&, lo = lo, hi = hi] {
+        split = splitByMarks(bets, marks, marking, lo, hi, filterWorkerCount(m));
+    });
     const qint64 keptCount = qint64(split.kept.size());
     outcome.kept = keptCount;
     outcome.keptBets = BetList(std::move(split.kept));
     outcome.removed = BetList(std::move(split.removed));
     host.showStatus(FilterTexts::KeptBets.arg(keptCount));
-
-    const QString path = appDir + QStringLiteral("temp/Killed.txt");
-    QDir().mkpath(appDir + QStringLiteral("temp"));
-    if (!writeBetListFile(path, outcome.removed))
-        outcome.killedWriteFailure = writeFailedMessage(path);
     return outcome;
 }
 

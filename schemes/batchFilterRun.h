@@ -46,9 +46,8 @@ struct BatchFilterOutcome
     qint64 before = 0;
     qint64 kept = 0;
     bool timedOut = false;
-    BetList keptBets;           // the new BetList, in list order
-    BetList removed;            // the removed bets, in list order
-    QString killedWriteFailure; // the failed-write text of temp/Killed.txt, empty when written
+    BetList keptBets; // the new BetList, in list order
+    BetList removed;  // the removed bets, in list order (for temp/Killed.txt: KilledBetsWriter)
 
     // Nothing left: Btn_Filter, Btn_Shrin, Menu_CastListCopy and PopM_ListCopy off, no undo point.
     bool listEmptied() const { return before > 0 && kept == 0; }
@@ -60,10 +59,10 @@ struct BatchFilterOutcome
 
 // The filter run (过滤): workers by the list's size over its slices, marks 2/0, a wait under the time limit
 // (after a time-out the workers are stopped and joined before a mark is read, so unexamined bets keep their
-// start mark), the split in list order and temp/Killed.txt of appDir (ends in "/"; temp is created) written
-// with the removed bets, also when there are none. An empty list or no conditions: nothing happens.
-BatchFilterOutcome runBatchFilter(const BetList& bets, const BatchRunSettings& settings, const QString& appDir,
-                                  BatchRunHost& host, const BatchRunOptions& options = {});
+// start mark), and the split in list order, made on other threads while the host's events go on. An empty list
+// or no conditions: nothing happens.
+BatchFilterOutcome runBatchFilter(const BetList& bets, const BatchRunSettings& settings, BatchRunHost& host,
+                                  const BatchRunOptions& options = {});
 
 // The draws of the history as bets, oldest first.
 std::vector<Bet> drawsAsBets(const DrawHistoryData& history);

@@ -1,9 +1,9 @@
 #include "schemes/streakAnalysis.h"
 
+#include "betting/batchFilterFile.h"
 #include "core/DrawHistory.h"
-#include "core/numberList.h"
-#include "platform/Gbk.h"
 #include "platform/Rounding.h"
+#include "platform/largeBlocks.h"
 
 #include <QBuffer>
 
@@ -235,20 +235,53 @@ void analyseGroup(const StreakDraws& draws, myNoStru& group, int mode, int condi
 
 std::optional<std::vector<myNoStru>> readNumberGroups(QIODevice& device)
 {
-    std::vector<myNoStru> groups;
-    Gbk::LineReader lines(device);
-    QByteArray line;
-    while (lines.next(line)) {
-        const MyStrToInt numbers = ParseNumberList(Gbk::decode(line).trimmed(), 1, 33);
-        if (numbers.Count == 0)
-            continue;
-        myNoStru group;
-        for (const int number : numbers.Items)
-            group.InGroup[std::size_t(number - 1)] = 1;
-        groups.push_back(std::move(group));
+    // An ASCII digit in GBK text is always the character itself, never half of a two-byte one, and every other
+    // byte only separates numbers: the lines' numbers are read from the bytes, nothing decoded.
+    std::vector<std::uint64_t> lines; // the members of each line that has any
+    std::uint64_t members = 0;        // of the line being read
+    unsigned value = 0;               // of the run of digits being read, held at 100 once out of range
+    bool inRun = false;
+    const auto endRun = [&] {
+        if (inRun && value >= 1 && value <= 33)
+            members |= std::uint64_t(1) << value;
+        inRun = false;
+        value = 0;
+    };
+    const auto endLine = [&] {
+        if (members != 0)
+            lines.push_back(members);
+        members = 0;
+    };
+    constexpr qint64 PieceBytes = 64 * 1024;
+    char piece[PieceBytes];
+    while (true) {
+        const qint64 got = device.read(piece, PieceBytes);
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        for (qint64 i = 0; i < got; ++i) {
+            const unsigned char c = static_cast<unsigned char>(piece[i]);
+            if (c - unsigned('0') <= 9u) {
+                value = std::min(value * 10 + (c - unsigned('0')), 100u);
+                inRun = true;
+                continue;
+            }
+            endRun();
+            if (c == '\r' || c == '\n')
+                endLine();
+        }
     }
-    if (lines.failed())
-        return std::nullopt;
+    endRun();
+    endLine();
+    // The groups are made once their number is known: growing them line by line would copy them over and over.
+    std::vector<myNoStru> groups;
+    reserveLarge(groups, lines.size());
+    for (const std::uint64_t bits : lines) {
+        myNoStru& group = groups.emplace_back();
+        for (int i = 0; i < 33; ++i)
+            group.InGroup[std::size_t(i)] = int((bits >> (i + 1)) & 1u);
+    }
     return groups;
 }
 
@@ -298,16 +331,12 @@ QString streakExportName(const QString& chosen)
 
 QStringList streakExportLines(const std::vector<std::pair<QString, QString>>& rows, const QString& counts)
 {
-    QStringList lines;
-    int k = 0;
+    std::vector<BatchCondition> conditions;
     for (const auto& [mark, numbers] : rows) {
-        if (mark != QLatin1String("1"))
-            continue;
-        ++k;
-        lines << QStringLiteral("[F%1]").arg(k) << QStringLiteral("号码=") + numbers.trimmed()
-              << QStringLiteral("个数=") + counts.trimmed();
+        if (mark == QLatin1String("1"))
+            conditions.push_back({batchConditionText(numbers), batchConditionText(counts)});
     }
-    return lines;
+    return batchConditionLines(conditions);
 }
 
 void setStreakMarks(QStringList& marks, const QStringList& groups, int currentRow, bool above, const QString& mark)

@@ -91,7 +91,8 @@ QStringList streakRowTexts(const myNoStru& group);
 // The export's name: ".TXT" appended unless the name ends in ".TXT" in any case.
 QString streakExportName(const QString& chosen);
 // The export's lines: for every row marked exactly "1" ([mark, group text] pairs in grid order), "[Fk]",
-// "号码=" and the trimmed group, "个数=" and the trimmed counts text. Empty when no row is marked.
+// "号码=" and the trimmed group, "个数=" and the trimmed counts text, each on one line as the batch filter's
+// files hold them. Empty when no row is marked.
 QStringList streakExportLines(const std::vector<std::pair<QString, QString>>& rows, const QString& counts);
 
 // The mark menu: rows above (and including) the current one, or below it, get the mark, where the row's

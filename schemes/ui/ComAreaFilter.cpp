@@ -13,6 +13,7 @@
 #include "core/ui/PanelStatusBar.h"
 #include "platform/DialogService.h"
 #include "platform/ui/ExtStringGrid.h"
+#include "schemes/KilledBetsWriter.h"
 #include "schemes/batchHelpers.h"
 #include "schemes/ui/DivRandAreaEdit.h"
 #include "schemes/ui/SchemeHost.h"
@@ -175,6 +176,8 @@ TComAreaFilterFrm::TComAreaFilterFrm(SchemeHost& host, BetListHost& list, QWidge
     connect(Btn_Rush, &QPushButton::clicked, this, &TComAreaFilterFrm::Btn_RushClick);
     ED_ComArea->installEventFilter(this);
     ED_Count->installEventFilter(this);
+    m_killed = new KilledBetsWriter(this);
+    connect(m_killed, &KilledBetsWriter::written, this, &TComAreaFilterFrm::killedBetsWritten);
     buildQuickInput();
     FormCreate();
 }
@@ -204,13 +207,19 @@ void TComAreaFilterFrm::showEvent(QShowEvent* event)
 
 void TComAreaFilterFrm::closeEvent(QCloseEvent* event)
 {
-    // The workers read the list and write their marks until the run ends: the window closes then.
-    if (m_running) {
+    // The workers read the list and write their marks until the run ends, and the removed bets go to their
+    // file after it: the window closes then.
+    if (m_running || m_killed->busy()) {
         m_closeWanted = true;
         event->ignore();
         return;
     }
     QDialog::closeEvent(event);
+}
+
+bool TComAreaFilterFrm::writingKilledBets() const
+{
+    return m_killed->busy();
 }
 
 int TComAreaFilterFrm::conditionCount() const
@@ -238,12 +247,23 @@ void TComAreaFilterFrm::setConditions(const std::vector<BatchCondition>& conditi
         ESG_1->setCells(2, k, conditions[std::size_t(k - 1)].counts);
         ESG_1->setCells(3, k, hitRate);
     }
-    showCount();
+    conditionsChanged();
 }
 
 void TComAreaFilterFrm::showCount()
 {
     StatusBar1->setPanelText(0, CountText + QString::number(conditionCount()));
+}
+
+void TComAreaFilterFrm::conditionsChanged()
+{
+    showCount();
+    // 删除 takes the selected rows, and with whole rows selected the current row is one of them: a grid with
+    // conditions always has one.
+    const int count = conditionCount();
+    const int row = ESG_1->currentRow();
+    if (count > 0 && (row < 1 || row > count))
+        ESG_1->setCurrentRow(row < 1 ? 1 : count);
 }
 
 void TComAreaFilterFrm::ck_canerrorClick()
@@ -275,10 +295,10 @@ void TComAreaFilterFrm::Btn_addClick()
         ESG_1->setRowCount(row + 1);
     }
     ESG_1->setCells(0, row, QString::number(row));
-    ESG_1->setCells(1, row, ED_ComArea->text().trimmed());
-    ESG_1->setCells(2, row, ED_Count->text().trimmed());
+    ESG_1->setCells(1, row, batchConditionText(ED_ComArea->text()));
+    ESG_1->setCells(2, row, batchConditionText(ED_Count->text()));
     ESG_1->setCells(3, row, QStringLiteral("?"));
-    showCount();
+    conditionsChanged();
 }
 
 void TComAreaFilterFrm::Btn_deleteClick()
@@ -407,7 +427,12 @@ void TComAreaFilterFrm::Btn_filterClick()
     BatchFilterOutcome outcome;
     {
         WaitCursor wait;
-        outcome = runBatchFilter(m_list.betList(), settings, m_host.state().AppDir, *this, {timeLimit, workerMade});
+        // The last run's removed bets may still be going to the file this run writes.
+        if (m_killed->busy()) {
+            showStatus(FilterTexts::Filtering);
+            m_killed->wait([this] { processEvents(); });
+        }
+        outcome = runBatchFilter(m_list.betList(), settings, *this, {timeLimit, workerMade});
     }
     m_list.setBetList(outcome.keptBets);
     if (outcome.listEmptied())
@@ -415,11 +440,17 @@ void TComAreaFilterFrm::Btn_filterClick()
     else if (outcome.wantsUndoPoint())
         m_list.PushUndoPoint(outcome.removed);
     m_list.setStatusLine(outcome.doneText());
-    if (!outcome.killedWriteFailure.isEmpty())
-        m_host.dialogs().message(this, FilterTexts::CaptionSorry, outcome.killedWriteFailure,
-                                 DialogService::Icon::Warning);
+    m_killed->start(m_host.state().AppDir, outcome.removed);
     setRunning(false);
     if (m_closeWanted)
+        close();
+}
+
+void TComAreaFilterFrm::killedBetsWritten(const QString& failure)
+{
+    if (!failure.isEmpty())
+        m_host.dialogs().message(this, FilterTexts::CaptionSorry, failure, DialogService::Icon::Warning);
+    if (m_closeWanted && !m_running)
         close();
 }
 

@@ -9,6 +9,7 @@
 
 class BetListHost;
 class ExtStringGrid;
+class KilledBetsWriter;
 class PanelStatusBar;
 class QCheckBox;
 class QComboBox;
@@ -39,6 +40,8 @@ public:
     // Replaces the grid's conditions; 命中率 shows hitRate in every row.
     void setConditions(const std::vector<BatchCondition>& conditions, const QString& hitRate = QStringLiteral("?"));
     bool running() const { return m_running; }
+    // The last run's removed bets are being written to temp/Killed.txt.
+    bool writingKilledBets() const;
     // The generator's conditions: the grid replaced (命中率 left empty), tolerance on with its bounds. False,
     // with nothing changed, while a run is in progress.
     bool replaceConditions(const std::vector<BatchCondition>& conditions, const QString& toleranceMin,
@@ -100,7 +103,10 @@ private:
     // A pick list for the target (col, row): numbers 1..33 or counts 0..6, ticked from text.
     void openPickList(int col, int row, const QString& text, bool numbers, const QString& caption);
     void pickListWritten(int col, int row, const QString& opened, const QString& list);
+    void killedBetsWritten(const QString& failure);
     void showCount();
+    // After every change of the grid: the count shown, and a current row while there are conditions.
+    void conditionsChanged();
     void setRunning(bool running);
     BatchRunSettings runSettings() const;
 
@@ -112,6 +118,7 @@ private:
     BetListHost& m_list;
     bool m_running = false;
     bool m_closeWanted = false;
+    KilledBetsWriter* m_killed = nullptr;
     bool m_placed = false;
 
     QLineEdit* ED_ComArea = nullptr;

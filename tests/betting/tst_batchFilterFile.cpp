@@ -12,6 +12,8 @@ class tst_batchFilterFile : public QObject
 private slots:
     void writesTheGoldenFile();
     void quotedValuesSurvive();
+    void lineBreaksStayInTheirValue_data();
+    void lineBreaksStayInTheirValue();
     void reads_data();
     void reads();
     void unreadableFile();
@@ -66,6 +68,37 @@ void tst_batchFilterFile::quotedValuesSurvive()
     QCOMPARE(back->conditions, data.conditions);
     QCOMPARE(back->toleranceMin, data.toleranceMin);
     QCOMPARE(back->toleranceMax, data.toleranceMax);
+}
+
+void tst_batchFilterFile::lineBreaksStayInTheirValue_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("read"); // what the file gives back
+    QTest::newRow("CRLF") << "01 02 03\r\n04 05 06" << "01 02 03 04 05 06";
+    QTest::newRow("LF, CR, CR CR") << "1\n2\r3\r\r4" << "1 2 3  4";
+    QTest::newRow("a section") << "0 1\r\n[容错]\r\n启用=Yes" << "0 1 [容错] 启用=Yes";
+    QTest::newRow("a condition") << "1\n[F2]\n号码=5\n个数=0" << "1 [F2] 号码=5 个数=0";
+    QTest::newRow("at the ends") << "\r\n1 2\n" << "1 2";
+}
+
+// Every value stays on its key's line: a line break adds no line, no condition and no section.
+void tst_batchFilterFile::lineBreaksStayInTheirValue()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, read);
+    const BatchFilterFileData data{{{typed, typed}, {QStringLiteral("7"), QStringLiteral("0")}}, false, typed, typed};
+    const QString path = m_dir.filePath(QStringLiteral("breaks.txt"));
+    QVERIFY(writeBatchFilterFile(path, data));
+    QByteArray bytes;
+    QVERIFY(Gbk::readBytes(path, bytes));
+    QCOMPARE(bytes.count('\n'), 2 * 3 + 4);
+    QCOMPARE(bytes.count('\r'), 2 * 3 + 4);
+    const auto back = readBatchFilterFile(path);
+    QVERIFY(back);
+    QCOMPARE(back->conditions, (std::vector<BatchCondition>{{read, read}, {QStringLiteral("7"), QStringLiteral("0")}}));
+    QVERIFY(!back->toleranceOn);
+    // A condition as 加入 keeps it is what the file gives back.
+    QCOMPARE(batchConditionText(typed), read.trimmed());
 }
 
 void tst_batchFilterFile::reads_data()

@@ -1,11 +1,9 @@
-#include "betting/betListFile.h"
 #include "tests/support/makeBet.h"
 #include "schemes/TComAreaFilterThread.h"
 #include "schemes/batchFilterRun.h"
 #include "tests/support/TestMain.h"
 
 #include <QSemaphore>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -64,26 +62,14 @@ class tst_batchFilterRun : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(m_dir.isValid()); }
     void nothingRemoved();
     void everythingRemoved();
     void tolerance_data();
     void tolerance();
     void timeOutStopsTheWorkers();
-    void killedWriteFails();
     void reversedSlice();
     void checkRun();
     void checkRunWithoutDraws();
-
-private:
-    QString appDir() const { return m_dir.path() + u'/'; }
-    QStringList killed() const
-    {
-        QStringList lines;
-        BetListLoad load = loadBetListFile(appDir() + QStringLiteral("temp/Killed.txt"));
-        return load.error ? QStringList{QStringLiteral("unreadable")} : load.bets.toText().split(u'\n', Qt::SkipEmptyParts);
-    }
-    QTemporaryDir m_dir;
 };
 
 void tst_batchFilterRun::nothingRemoved()
@@ -91,12 +77,11 @@ void tst_batchFilterRun::nothingRemoved()
     const BetList list = bets(2000);
     Host host;
     const BatchFilterOutcome out =
-        runBatchFilter(list, settings({{QStringLiteral("1-33"), QStringLiteral("0 1 2 3 4 5 6")}}), appDir(), host);
+        runBatchFilter(list, settings({{QStringLiteral("1-33"), QStringLiteral("0 1 2 3 4 5 6")}}), host);
     QCOMPARE(out.kept, qint64(2000));
     QVERIFY(!out.wantsUndoPoint());
     QVERIFY(!out.listEmptied());
-    QVERIFY(QFile::exists(appDir() + QStringLiteral("temp/Killed.txt"))); // temp is created
-    QCOMPARE(QFileInfo(appDir() + QStringLiteral("temp/Killed.txt")).size(), qint64(0));
+    QVERIFY(out.removed.isEmpty());
     QVERIFY(out.doneText().endsWith(QStringLiteral("2000/2000")));
     QCOMPARE(out.keptBets.toText(), list.toText());
     QVERIFY(host.timeOuts.isEmpty());
@@ -106,11 +91,11 @@ void tst_batchFilterRun::everythingRemoved()
 {
     Host host;
     const BatchFilterOutcome out =
-        runBatchFilter(bets(40), settings({{QStringLiteral("1"), QStringLiteral("x")}}), appDir(), host);
+        runBatchFilter(bets(40), settings({{QStringLiteral("1"), QStringLiteral("x")}}), host);
     QVERIFY(out.listEmptied());
     QVERIFY(!out.wantsUndoPoint());
-    QCOMPARE(killed().size(), 40);
-    QCOMPARE(killed().first(), QStringLiteral("01-02-03-04-05-06+01"));
+    QCOMPARE(out.removed.count(), qint64(40));
+    QCOMPARE(out.removed.text(0), QStringLiteral("01-02-03-04-05-06+01"));
 }
 
 void tst_batchFilterRun::tolerance_data()
@@ -142,7 +127,7 @@ void tst_batchFilterRun::tolerance()
     }
     list.push_back(makeBet({1, 2, 3, 4, 5, 6}, 0));
     Host host;
-    const BatchFilterOutcome out = runBatchFilter(BetList(std::vector<Bet>(list)), settings(fiveReds(), tolerant, lo, hi), appDir(), host);
+    const BatchFilterOutcome out = runBatchFilter(BetList(std::vector<Bet>(list)), settings(fiveReds(), tolerant, lo, hi), host);
     std::vector<Bet> expected;
     for (int k = 0; k <= 5; ++k) {
         if (keptFailures.contains(5 - k))
@@ -175,26 +160,12 @@ void tst_batchFilterRun::timeOutStopsTheWorkers()
             QObject::connect(&w, &TComAreaFilter::FilterDone, &w, [&] { ++done; }, Qt::DirectConnection);
     };
     const BatchFilterOutcome out =
-        runBatchFilter(list, settings({{QStringLiteral("1"), QStringLiteral("9")}}), appDir(), host, options);
+        runBatchFilter(list, settings({{QStringLiteral("1"), QStringLiteral("9")}}), host, options);
     QVERIFY(out.timedOut);
     QCOMPARE(host.timeOuts, QStringList{QStringLiteral("1个过滤线程超时结束，本次过滤完成后请再过滤一次，确保结果正确！")});
     // The held slice (0..199) was never examined: its bets keep their start mark and stay.
     QCOMPARE(out.kept, qint64(200));
     QCOMPARE(out.keptBets.toText(), BetList(std::vector<Bet>(list.begin(), list.begin() + 200)).toText());
-}
-
-void tst_batchFilterRun::killedWriteFails()
-{
-    QFile blocker(appDir() + QStringLiteral("temp"));
-    QVERIFY(!QFileInfo::exists(blocker.fileName()) || QDir(blocker.fileName()).removeRecursively());
-    QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
-    blocker.close();
-    Host host;
-    const BatchFilterOutcome out =
-        runBatchFilter(bets(10), settings({{QStringLiteral("1"), QStringLiteral("0")}}), appDir(), host);
-    QVERIFY(out.killedWriteFailure.contains(QStringLiteral("temp/Killed.txt")));
-    QCOMPARE(out.kept + out.removed.count(), qint64(10)); // the run's result stands
-    QVERIFY(QFile::remove(blocker.fileName()));
 }
 
 void tst_batchFilterRun::reversedSlice()

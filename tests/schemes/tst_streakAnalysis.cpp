@@ -194,6 +194,12 @@ void tst_streakAnalysis::groupFile()
     QCOMPARE(streakGroupText(groups[0]), QStringLiteral("01 02 03"));
     QCOMPARE(streakGroupText(groups[1]), QStringLiteral("05 33"));
     QCOMPARE(streakGroupText(groups[2]), QStringLiteral("07"));
+
+    // GBK text: a full-width digit is no number, a broken character only separates, the last line needs no end.
+    const std::vector<myNoStru> gbk = numberGroupsFromBytes("\x81" "1\xfe" "2\r\n\xa3\xb1\xa3\xac" "3\xa3\xac" "33\xb0");
+    QCOMPARE(gbk.size(), std::size_t(2));
+    QCOMPARE(streakGroupText(gbk[0]), QStringLiteral("01 02"));
+    QCOMPARE(streakGroupText(gbk[1]), QStringLiteral("03 33"));
 }
 
 void tst_streakAnalysis::rowTexts()
@@ -216,6 +222,8 @@ void tst_streakAnalysis::exportLines()
     QCOMPARE(streakExportLines(rows, " 0 1 2 "),
              (QStringList{"[F1]", "号码=01 02 03", "个数=0 1 2", "[F2]", "号码=07 08", "个数=0 1 2"}));
     QVERIFY(streakExportLines({{"0", "01"}, {" 1", "02"}}, "1").isEmpty());
+    // Values in quotes keep them when read back.
+    QCOMPARE(streakExportLines({{"1", "01"}}, "'0 1'"), (QStringList{"[F1]", "号码=01", "个数=\"'0 1'\""}));
 }
 
 void tst_streakAnalysis::exportName_data()

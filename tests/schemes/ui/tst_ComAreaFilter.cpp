@@ -85,7 +85,11 @@ private slots:
     void timeOutWarnsWithItsCount();
     void checkRunKeepsTheList();
     void saveAndLoad();
+    void pastedLineBreaks_data();
+    void pastedLineBreaks();
+    void deleteWithoutAClick();
     void closingDuringARunWaits();
+    void killedBetsAreWrittenAfterTheRun();
     void pickListsWriteBack_data();
     void pickListsWriteBack();
     void gridCellPickList();
@@ -215,6 +219,7 @@ void tst_ComAreaFilter::filterRun()
     QCOMPARE(control<QPushButton>(m_frm, QStringLiteral("Btn_Filter"))->isEnabled(), kept > 0);
     QCOMPARE(control<QPushButton>(m_frm, QStringLiteral("Btn_Shrin"))->isEnabled(), kept > 0);
     QVERIFY(m_frm->statusText().endsWith(QStringLiteral("%1/5").arg(kept)));
+    QTRY_VERIFY(!m_window->writingKilledBets());
     QByteArray killed;
     QVERIFY(Gbk::readBytes(m_dir->filePath(QStringLiteral("temp/Killed.txt")), killed));
     QCOMPARE(killed.count('\n'), 5 - kept);
@@ -304,6 +309,72 @@ void tst_ComAreaFilter::saveAndLoad()
     QCOMPARE(ctl<ExtStringGrid>("ESG_1")->cells(3, 1), QStringLiteral("?"));
 }
 
+void tst_ComAreaFilter::pastedLineBreaks_data()
+{
+    QTest::addColumn<QString>("numbers"); // pasted into ED_ComArea
+    QTest::addColumn<QString>("counts");
+    QTest::addColumn<QString>("numbersKept");
+    QTest::addColumn<QString>("countsKept");
+    QTest::newRow("CRLF between numbers")
+        << "01 02 03\r\n04 05 06" << "1" << "01 02 03 04 05 06" << "1";
+    QTest::newRow("LF and CR, breaks at the ends") << "\r\n1\n2\r3\n" << "\n0\r1" << "1 2 3" << "0 1";
+    QTest::newRow("a section in the counts")
+        << "1 2" << "0 1\r\n[容错]\r\n启用=Yes" << "1 2" << "0 1 [容错] 启用=Yes";
+}
+
+// A pasted line break is kept by the edit: it stays inside its condition, which loads back as it was added.
+void tst_ComAreaFilter::pastedLineBreaks()
+{
+    QFETCH(QString, numbers);
+    QFETCH(QString, counts);
+    QFETCH(QString, numbersKept);
+    QFETCH(QString, countsKept);
+    open(3);
+    QGuiApplication::clipboard()->setText(numbers);
+    control<QAction>(m_window, QStringLiteral("N13"))->trigger();
+    QCOMPARE(ctl<QLineEdit>("ED_ComArea")->text(), numbers);
+    add(ctl<QLineEdit>("ED_ComArea")->text(), counts);
+    add(QStringLiteral("7"), QStringLiteral("0"));
+    const std::vector<BatchCondition> added{{numbersKept, countsKept}, {QStringLiteral("7"), QStringLiteral("0")}};
+    QCOMPARE(m_window->conditions(), added);
+
+    const QString name = m_dir->filePath(QStringLiteral("breaks.txt"));
+    m_dialogs.enqueueSaveFileName(name);
+    ctl<QPushButton>("Btn_save")->click();
+    QByteArray bytes;
+    QVERIFY(Gbk::readBytes(name, bytes));
+    QCOMPARE(bytes.count("\r\n"), 3 * 2 + 4);
+    QCOMPARE(bytes.count('\n'), 3 * 2 + 4);
+    m_dialogs.enqueueAnswer(DialogService::Yes);
+    ctl<QPushButton>("Btn_Clear")->click();
+    m_dialogs.enqueueOpenFileName(name);
+    ctl<QPushButton>("Btn_load")->click();
+    QCOMPARE(m_window->conditions(), added);
+    QVERIFY(!ctl<QCheckBox>("ck_canerror")->isChecked());
+}
+
+// With whole rows selected the current row is always selected: 删除 takes it without a click first.
+void tst_ComAreaFilter::deleteWithoutAClick()
+{
+    open(3);
+    for (int k = 1; k <= 3; ++k)
+        add(QString::number(k), QStringLiteral("1"));
+    auto* grid = ctl<ExtStringGrid>("ESG_1");
+    auto* remove = ctl<QPushButton>("Btn_delete");
+    remove->click();
+    QCOMPARE(m_window->conditions(),
+             (std::vector<BatchCondition>{{QStringLiteral("2"), QStringLiteral("1")}, {QStringLiteral("3"), QStringLiteral("1")}}));
+    grid->setCurrentRow(2); // the last row goes: the grid keeps a current row
+    remove->click();
+    QCOMPARE(m_window->conditionCount(), 1);
+    remove->click();
+    QCOMPARE(m_window->conditionCount(), 0);
+
+    m_window->setConditions({{QStringLiteral("1"), QStringLiteral("1")}, {QStringLiteral("2"), QStringLiteral("1")}});
+    remove->click();
+    QCOMPARE(m_window->conditionCount(), 1);
+}
+
 void tst_ComAreaFilter::closingDuringARunWaits()
 {
     open(5);
@@ -323,6 +394,26 @@ void tst_ComAreaFilter::closingDuringARunWaits()
     QVERIFY(visibleAfterClose);
     QCOMPARE(m_page->betList().count(), qint64(4)); // the run finished
     QTRY_VERIFY(!m_window); // then the window closed (and freed itself)
+}
+
+// The removed bets go to their file while the window goes on; the next run and closing wait for the write.
+void tst_ComAreaFilter::killedBetsAreWrittenAfterTheRun()
+{
+    open(5);
+    add(QStringLiteral("1"), QStringLiteral("0")); // removes bet 1
+    ctl<QPushButton>("Btn_filter")->click();
+    QVERIFY(m_window->writingKilledBets());
+    QVERIFY(ctl<QPushButton>("Btn_filter")->isEnabled());
+    m_window->setConditions({{QStringLiteral("2"), QStringLiteral("0")}}); // removes bet 2
+    ctl<QPushButton>("Btn_filter")->click();
+    QCOMPARE(m_page->betList().count(), qint64(3));
+    m_window->close();
+    QVERIFY(m_window && m_window->isVisible());
+    QTRY_VERIFY(!m_window);
+    QByteArray killed;
+    QVERIFY(Gbk::readBytes(m_dir->filePath(QStringLiteral("temp/Killed.txt")), killed));
+    QCOMPARE(killed, QByteArray("02-03-04-05-06-07+01\r\n"));
+    QCOMPARE(m_page->undoHistory().killedBetsAt(2).toText(), QStringLiteral("02-03-04-05-06-07+01\n"));
 }
 
 TComAreaFilterEditFrm* tst_ComAreaFilter::lastPicker()

@@ -1,3 +1,4 @@
+#include "betting/batchFilterFile.h"
 #include "core/ui/PanelStatusBar.h"
 #include "core/ui/RadioGroup.h"
 #include "core/ui/main.h"
@@ -47,6 +48,7 @@ private slots:
     void runFillsTheGrid();
     void marksAndExport();
     void exportRefusals();
+    void exportKeepsCountsOnOneLine();
     void sorting();
     void selectAndCopy();
     void closingDuringARunWaits();
@@ -233,6 +235,27 @@ void tst_autoAnalysis::exportRefusals()
     ctl<QPushButton>("BitBtn2")->click();
     QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("未指定任何需要导出的组合!"));
     QVERIFY(!QFile::exists(m_dir->path() + QStringLiteral("none.txt")));
+}
+
+// A line break pasted into the counts stays inside each condition: it adds no line and no section.
+void tst_autoAnalysis::exportKeepsCountsOnOneLine()
+{
+    open();
+    run(GroupFile);
+    auto* grid = ctl<ExtStringGrid>("ExtStringGrid1");
+    grid->setCurrentCell(0, 2);
+    control<QAction>(m_window, QStringLiteral("N4"))->trigger(); // only row 1 stays marked
+    ctl<QLineEdit>("Edit2")->setText(QStringLiteral("0 1\r\n[容错]\r\n启用=Yes\n"));
+    const QString path = m_dir->path() + QStringLiteral("breaks.txt");
+    m_dialogs.enqueueSaveFileName(path);
+    ctl<QPushButton>("BitBtn2")->click();
+    QStringList lines;
+    QVERIFY(Gbk::readLines(path, lines));
+    QCOMPARE(lines, (QStringList{"[F1]", "号码=01 02", "个数=0 1 [容错] 启用=Yes"}));
+    const std::optional<BatchFilterFileData> read = readBatchFilterFile(path);
+    QVERIFY(read);
+    QCOMPARE(read->conditions, (std::vector<BatchCondition>{{"01 02", "0 1 [容错] 启用=Yes"}}));
+    QVERIFY(!read->toleranceOn);
 }
 
 void tst_autoAnalysis::sorting()
