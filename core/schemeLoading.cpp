@@ -134,6 +134,34 @@ void writeMigrated(const QString& appDir, const QString& file, LoadOutcome& outc
         outcome.writeProblem = WriteFailedText + file;
 }
 
+// Reads the schemes of an old store into loaded (after what it holds) and writes them as the new file. readRow
+// gives the scheme of a row, or nothing for a row the file could not hold: its name, when it has one, goes into
+// skipped and is reported. The row marked Used becomes the outcome's choice.
+template <typename List, typename ReadRow, typename Write>
+void migrateOldStore(const QString& appDir, const QString& store, const QString& select, const QString& file,
+                     List& loaded, LoadOutcome& outcome, ReadRow readRow, Write write)
+{
+    std::vector<QSqlRecord> rows;
+    QString error;
+    if (!readOldStore(appDir + store, select, rows, error)) {
+        outcome.storeProblem = storeProblemText(store, error);
+        return;
+    }
+    QStringList skipped;
+    for (const QSqlRecord& row : rows) {
+        auto scheme = readRow(row, skipped);
+        if (!scheme)
+            continue;
+        loaded.push_back(std::move(*scheme));
+        if (fieldInt(row, QStringLiteral("Used")) == 1)
+            outcome.used = int(loaded.size()) - 1;
+    }
+    if (!skipped.isEmpty())
+        outcome.schemeProblem = skippedText(store, skipped);
+    const int used = outcome.used;
+    writeMigrated(appDir, file, outcome, [&](const QString& path) { return write(path, loaded, used); });
+}
+
 bool fitsMatrix(const HLTFilter& scheme)
 {
     return scheme.ColCount <= MaxMatrixLines && scheme.RowCount <= MaxMatrixLines;
@@ -656,38 +684,25 @@ LoadOutcome LoadAreaSchemes(const QString& appDir, UserSchemes& schemes, AreaFil
             outcome.used = std::max(idx, -1);
         loaded = std::move(read->schemes);
     } else if (QFileInfo::exists(storePath)) {
-        std::vector<QSqlRecord> rows;
-        QString error;
-        if (!readOldStore(storePath, SelectAreas, rows, error)) {
-            outcome.storeProblem = storeProblemText(OldAreasStore, error);
-        } else {
-            QStringList skipped;
-            for (const QSqlRecord& row : rows) {
-                ComAreaFilter scheme;
-                scheme.Name = fieldText(row, QStringLiteral("Name"));
-                const int count = fieldInt(row, QStringLiteral("AreaCount"));
-                // The file cannot hold a nameless scheme or one without zones: its reader would stop there
-                // and lose every later scheme. A named one is reported.
-                if (scheme.Name.isEmpty() || count < 1) {
-                    if (!scheme.Name.isEmpty())
-                        skipped << scheme.Name;
-                    continue;
-                }
-                scheme.aCount = std::min(count, MaxZones);
-                for (int z = 1; z <= scheme.aCount; ++z) {
-                    scheme.aName[z - 1] = fieldText(row, numbered(QStringLiteral("AreaName"), z));
-                    scheme.aNo[z - 1] = fieldText(row, numbered(QStringLiteral("AreaNos"), z));
-                }
-                loaded.push_back(scheme);
-                if (fieldInt(row, QStringLiteral("Used")) == 1)
-                    outcome.used = int(loaded.size()) - 1;
+        auto readRow = [](const QSqlRecord& row, QStringList& skipped) -> std::optional<ComAreaFilter> {
+            ComAreaFilter scheme;
+            scheme.Name = fieldText(row, QStringLiteral("Name"));
+            const int count = fieldInt(row, QStringLiteral("AreaCount"));
+            // The file cannot hold a nameless scheme or one without zones: its reader would stop there and
+            // lose every later scheme.
+            if (scheme.Name.isEmpty() || count < 1) {
+                if (!scheme.Name.isEmpty())
+                    skipped << scheme.Name;
+                return std::nullopt;
             }
-            if (!skipped.isEmpty())
-                outcome.schemeProblem = skippedText(OldAreasStore, skipped);
-            const int used = outcome.used;
-            writeMigrated(appDir, AreasFile, outcome,
-                          [&](const QString& path) { return WriteAreaFile(path, loaded, used); });
-        }
+            scheme.aCount = std::min(count, MaxZones);
+            for (int z = 1; z <= scheme.aCount; ++z) {
+                scheme.aName[z - 1] = fieldText(row, numbered(QStringLiteral("AreaName"), z));
+                scheme.aNo[z - 1] = fieldText(row, numbered(QStringLiteral("AreaNos"), z));
+            }
+            return scheme;
+        };
+        migrateOldStore(appDir, OldAreasStore, SelectAreas, AreasFile, loaded, outcome, readRow, WriteAreaFile);
     }
 
     outcome.found = loaded.size() > 1;
@@ -735,38 +750,25 @@ LoadOutcome LoadMatrixSchemes(const QString& appDir, UserSchemes& schemes)
         if (!skipped.isEmpty())
             outcome.schemeProblem = skippedText(MatrixFile, skipped);
     } else if (QFileInfo::exists(storePath)) {
-        std::vector<QSqlRecord> rows;
-        QString error;
-        if (!readOldStore(storePath, SelectMatrices, rows, error)) {
-            outcome.storeProblem = storeProblemText(OldMatrixStore, error);
-        } else {
-            QStringList skipped;
-            for (const QSqlRecord& row : rows) {
-                HLTFilter scheme;
-                scheme.Name = fieldText(row, QStringLiteral("Name"));
-                scheme.ColCount = fieldInt(row, QStringLiteral("ColCount"));
-                scheme.RowCount = fieldInt(row, QStringLiteral("RowCount"));
-                // As for intervals: the file reader would end the list at such a scheme, or skip it. A named
-                // one is reported, as the file reader reports the schemes it skips.
-                if (scheme.Name.isEmpty() || scheme.ColCount < 1 || scheme.RowCount < 1 || !fitsMatrix(scheme)) {
-                    if (!scheme.Name.isEmpty())
-                        skipped << scheme.Name;
-                    continue;
-                }
-                for (int i = 1; i <= 33; ++i) {
-                    scheme.Col[i] = placeWithin(fieldInt(row, numbered(QStringLiteral("C"), i)), scheme.ColCount);
-                    scheme.Row[i] = placeWithin(fieldInt(row, numbered(QStringLiteral("R"), i)), scheme.RowCount);
-                }
-                loaded.push_back(scheme);
-                if (fieldInt(row, QStringLiteral("Used")) == 1)
-                    outcome.used = int(loaded.size()) - 1;
+        auto readRow = [](const QSqlRecord& row, QStringList& skipped) -> std::optional<HLTFilter> {
+            HLTFilter scheme;
+            scheme.Name = fieldText(row, QStringLiteral("Name"));
+            scheme.ColCount = fieldInt(row, QStringLiteral("ColCount"));
+            scheme.RowCount = fieldInt(row, QStringLiteral("RowCount"));
+            // As for intervals: the file reader would end the list at such a scheme, or skip it.
+            if (scheme.Name.isEmpty() || scheme.ColCount < 1 || scheme.RowCount < 1 || !fitsMatrix(scheme)) {
+                if (!scheme.Name.isEmpty())
+                    skipped << scheme.Name;
+                return std::nullopt;
             }
-            if (!skipped.isEmpty())
-                outcome.schemeProblem = skippedText(OldMatrixStore, skipped);
-            const int used = outcome.used;
-            writeMigrated(appDir, MatrixFile, outcome,
-                          [&](const QString& path) { return WriteMatrixFile(path, loaded, used); });
-        }
+            for (int i = 1; i <= 33; ++i) {
+                scheme.Col[i] = placeWithin(fieldInt(row, numbered(QStringLiteral("C"), i)), scheme.ColCount);
+                scheme.Row[i] = placeWithin(fieldInt(row, numbered(QStringLiteral("R"), i)), scheme.RowCount);
+            }
+            return scheme;
+        };
+        migrateOldStore(appDir, OldMatrixStore, SelectMatrices, MatrixFile, loaded, outcome, readRow,
+                        WriteMatrixFile);
     }
 
     outcome.found = loaded.size() > 1;
