@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include "bench/fullCast.h"
+#include "tests/support/EmptyConditionSnapshots.h"
 
 #include <benchmark/benchmark.h>
 

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include "bench/fullCast.h"
+#include "tests/support/EmptyConditionSnapshots.h"
 #include "bench/realHistory.h"
 #include "bench/spread.h"
 

@@ -21,14 +21,6 @@ public:
     virtual bool restoreConditionSnapshot(const QByteArray& snapshot) = 0;
 };
 
-// Until the filter tabs save their conditions a snapshot is empty, and restoring one sets nothing.
-class EmptyConditionSnapshots : public ConditionSnapshots
-{
-public:
-    QByteArray TakeConditionSnapshot() override { return {}; }
-    bool restoreConditionSnapshot(const QByteArray&) override { return true; }
-};
-
 // The undo history: point k is the bet list right after step k (point 0: when the history started), the
 // conditions then set, and the bets step k removed. The three arrays always have the same length. A point
 // shares its bets with the list it was taken from; nothing is copied.

@@ -1,5 +1,6 @@
 #include "betting/UndoHistory.h"
 #include "betting/betTexts.h"
+#include "tests/support/EmptyConditionSnapshots.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>

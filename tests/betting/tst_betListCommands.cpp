@@ -1,4 +1,5 @@
 #include "betting/betListCommands.h"
+#include "tests/support/EmptyConditionSnapshots.h"
 #include "tests/support/TestMain.h"
 
 #include <QFile>

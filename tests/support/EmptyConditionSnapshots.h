@@ -1,0 +1,12 @@
+#pragma once
+
+#include "betting/UndoHistory.h"
+
+// Conditions for an undo history whose owner has none to save: a snapshot is empty, and restoring one sets
+// nothing.
+class EmptyConditionSnapshots : public ConditionSnapshots
+{
+public:
+    QByteArray TakeConditionSnapshot() override { return {}; }
+    bool restoreConditionSnapshot(const QByteArray&) override { return true; }
+};
