@@ -28,16 +28,7 @@ struct DetailWindow
     DetailWindow(const DetailKind& kind, std::shared_ptr<const DrawHistoryData> history)
         : frm(new TshowDetailFrm(nullptr, std::move(history)))
     {
-        frm->setKind(kind);
-        frm->selectLastDraws(kind.defaultRange);
-        if (kind.hidden == DetailHidesHint)
-            frm->hideHint();
-        frm->show();
-        frm->CB_StarTermChange();
-        if (kind.hidden & DetailHidesDataTab) {
-            frm->hideDataTab();
-            frm->hideHint();
-        }
+        frm->showKind(kind);
         settle();
     }
     ~DetailWindow()

@@ -35,16 +35,6 @@ TshowDetailFrm* StatsDetailOpener::openDetailWindow(const DetailKind& kind)
     auto* frm = new TshowDetailFrm(m_host.ownerWindow(), state.historySnapshot());
     m_showDetailFrm = frm;
     connect(&state, &MainState::historyReloaded, frm, [frm, &state] { frm->setHistory(state.historySnapshot()); });
-    frm->setWindowTitle(kind.caption.toString());
-    frm->setKind(kind);
-    frm->selectLastDraws(kind.defaultRange);
-    if (kind.hidden == DetailHidesHint)
-        frm->hideHint();
-    frm->show();
-    frm->CB_StarTermChange();
-    if (kind.hidden & DetailHidesDataTab) {
-        frm->hideDataTab();
-        frm->hideHint();
-    }
+    frm->showKind(kind);
     return frm;
 }

@@ -230,6 +230,21 @@ void TshowDetailFrm::setHistory(std::shared_ptr<const DrawHistoryData> history)
         CB_StarTermChange();
 }
 
+void TshowDetailFrm::showKind(const DetailKind& kind)
+{
+    setWindowTitle(kind.caption.toString());
+    setKind(kind);
+    selectLastDraws(kind.defaultRange);
+    if (kind.hidden == DetailHidesHint)
+        hideHint();
+    show();
+    CB_StarTermChange();
+    if (kind.hidden & DetailHidesDataTab) {
+        hideDataTab();
+        hideHint();
+    }
+}
+
 void TshowDetailFrm::setKind(const DetailKind& kind)
 {
     Q_ASSERT(!m_kind);

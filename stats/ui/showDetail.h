@@ -39,6 +39,9 @@ public:
     void selectLastDraws(int draws);
     void hideHint();
     void hideDataTab();
+    // Shows the window as the menu opens it for kind: titled, on the kind's default range, with the hint and
+    // the data tab as the kind wants them, and its figures computed.
+    void showKind(const DetailKind& kind);
     // A new history (a draw entered, imported or fetched): the period lists are rebuilt, keeping the chosen
     // periods that still exist, and the figures are recomputed now when the window is shown, else when it is
     // next shown.
