@@ -33,6 +33,16 @@ struct Column
     PanelStatusBar* bar = nullptr;
 };
 
+bool showColumns(std::initializer_list<Column*> columns)
+{
+    for (Column* column : columns) {
+        column->window.show();
+        if (!QTest::qWaitForWindowExposed(&column->window))
+            return false;
+    }
+    return true;
+}
+
 void settle()
 {
     for (int i = 0; i < 10; ++i)
@@ -75,10 +85,7 @@ private slots:
         QFETCH(QStringList, texts);
         Column held(true);
         Column plain(false);
-        held.window.show();
-        plain.window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&held.window));
-        QVERIFY(QTest::qWaitForWindowExposed(&plain.window));
+        QVERIFY(showColumns({&held, &plain}));
         for (const QString& text : texts) {
             held.bar->setPanelText(0, text);
             plain.bar->setPanelText(0, text);
@@ -125,10 +132,7 @@ private slots:
     {
         Column held(true);
         Column plain(false);
-        held.window.show();
-        plain.window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&held.window));
-        QVERIFY(QTest::qWaitForWindowExposed(&plain.window));
+        QVERIFY(showColumns({&held, &plain}));
         for (Column* column : {&held, &plain}) {
             column->bar->setPanelText(0, QStringLiteral("共17721088注，第1页/共177211页"));
             settle();
