@@ -44,6 +44,25 @@ double secondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The plain report, then the program's, in every iteration; the program's time is the iteration's.
+template <typename Plain, typename Program> void timeAgainstPlain(benchmark::State& state, Plain plain, Program program)
+{
+    double report = 0;
+    double reference = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(plain());
+        reference += secondsSince(start);
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(program());
+        const double seconds = secondsSince(start);
+        report += seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["plain_us"] = reference * 1e6 / double(state.iterations());
+    state.counters["vs_plain"] = report / reference;
+}
+
 void appendRow(QString& html, const QString& caption, const int* counts, int size)
 {
     html += QStringLiteral("<tr><th>") + caption + QStringLiteral("</th>");
@@ -115,20 +134,7 @@ void BM_LinkageReportAll(benchmark::State& state)
     const AllSearch& s = allSearch();
     if (s.rows.size() != realHistory().DrawHistory.size())
         state.SkipWithError("the search did not list every draw");
-    double report = 0;
-    double reference = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(plainLinkageReport(s.rows));
-        reference += secondsSince(start);
-        start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(LinkageReport::html(s.query, s.rows));
-        const double seconds = secondsSince(start);
-        report += seconds;
-        state.SetIterationTime(seconds);
-    }
-    state.counters["plain_us"] = reference * 1e6 / double(state.iterations());
-    state.counters["vs_plain"] = report / reference;
+    timeAgainstPlain(state, [&] { return plainLinkageReport(s.rows); }, [&] { return LinkageReport::html(s.query, s.rows); });
 }
 BENCHMARK(BM_LinkageReportAll)->Apply([](benchmark::internal::Benchmark* b) {
     withSpread(b->Unit(benchmark::kMicrosecond)->UseManualTime());
@@ -199,20 +205,8 @@ void BM_NextTermReportAll(benchmark::State& state)
     const std::vector<DrawRecord>& draws = realHistory().DrawHistory;
     const int end = int(draws.size()) - 1;
     const int start = firstIndexAtOrAfter(draws, NextTermAllStartPeriod);
-    double report = 0;
-    double reference = 0;
-    for (auto _ : state) {
-        auto begin = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(plainNextTermReport(draws, latestNumbers(), start, end));
-        reference += secondsSince(begin);
-        begin = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(nextTermReport(draws, latestNumbers(), end, start));
-        const double seconds = secondsSince(begin);
-        report += seconds;
-        state.SetIterationTime(seconds);
-    }
-    state.counters["plain_us"] = reference * 1e6 / double(state.iterations());
-    state.counters["vs_plain"] = report / reference;
+    timeAgainstPlain(state, [&] { return plainNextTermReport(draws, latestNumbers(), start, end); },
+                     [&] { return nextTermReport(draws, latestNumbers(), end, start); });
 }
 BENCHMARK(BM_NextTermReportAll)->Apply([](benchmark::internal::Benchmark* b) {
     withSpread(b->Unit(benchmark::kMicrosecond)->UseManualTime());
