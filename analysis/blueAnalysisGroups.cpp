@@ -180,6 +180,7 @@ AnalysisGroupResult ComputeBlueClassGroup(const AnalysisRange& range, BlueClassK
 
     long long classTotal = 0;
     long long omissionTotal = 0;
+    result.marks.reserve(std::size_t(rows)); // one a row
     for (int row = 1; row <= rows; ++row) {
         advance();
         const int c = classOf(blueOf(range.draw(row)));

@@ -2,6 +2,7 @@
 
 #include "core/metrics.h"
 #include "core/numberList.h"
+#include "core/numberText.h"
 #include "platform/Rounding.h"
 
 #include <algorithm>
@@ -43,11 +44,12 @@ DistributionCell cellOf(const DrawHistoryData& history, int row, int column, int
     if (row < 1 || row >= static_cast<int>(history.OmissionTable.size()))
         return cell;
     const int omission = history.OmissionTable[row][column];
+    // Shared number texts: a long history's grid holds a text for every draw and number.
     if (omission == 0) {
         cell.drawn = true;
-        cell.text = QString::number(number);
+        cell.text = NumberText(number);
     } else if (showOmission) {
-        cell.text = QString::number(omission);
+        cell.text = NumberText(omission);
     }
     return cell;
 }

@@ -53,6 +53,7 @@ AnalysisGroupResult::AnalysisGroupResult(int columns, int rows)
 {
     // Long ranges give groups results of many megabytes, filled at once.
     reserveLarge(cells, std::size_t(columns) * std::size_t(rows + 1));
+    populatePages(cells.data(), cells.capacity() * sizeof(QString));
     cells.resize(std::size_t(columns) * std::size_t(rows + 1));
 }
 

@@ -3,6 +3,7 @@
 #include "core/DrawHistory.h"
 #include "core/SchemeRecords.h"
 
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -174,6 +175,24 @@ public:
 private:
     static constexpr long long MaxSharedSum = 1 << 16;
     std::vector<QString> m_texts;
+};
+
+// Texts that many rows of a group show (a pattern of a few small numbers), each made once and found again by a key
+// that stands for it: a long range makes a few thousand texts instead of one per row, and the grid keeps each once.
+class AnalysisSharedTexts
+{
+public:
+    // The reference holds until the next call.
+    template <typename MakeText> const QString& text(quint64 key, MakeText&& makeText)
+    {
+        auto found = m_texts.find(key);
+        if (found == m_texts.end())
+            found = m_texts.insert(key, makeText());
+        return *found;
+    }
+
+private:
+    QHash<quint64, QString> m_texts;
 };
 
 // Amplitude of a per-draw value for every row: |V(row) − V(row above)|; row 1 compares with the draw before

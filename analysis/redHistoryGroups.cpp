@@ -4,6 +4,7 @@
 #include "core/metrics.h"
 #include "core/numberText.h"
 #include "platform/Rounding.h"
+#include "platform/largeBlocks.h"
 
 #include <QStringList>
 
@@ -522,6 +523,10 @@ AnalysisGroupResult ComputeRedClassOmissionGroup(const AnalysisRange& range, boo
     long long positionTotals[6] = {};
     std::array<bool, MaxClasses> aboveSeen{}; // the row above: the title row for the first one
     AnalysisMeanOfSixTexts means;
+    // Every class a draw brings gets a mark: at most one per red.
+    const std::size_t markRoom = std::size_t(rows) * std::size_t(std::min(classes, 6));
+    reserveLarge(result.marks, markRoom);
+    populatePages(result.marks.data(), markRoom * sizeof(AnalysisCellMark));
     for (int row = 1; row <= rows; ++row) {
         advance();
         std::array<bool, MaxClasses> seen{};

@@ -277,6 +277,36 @@ namespace {
 
 constexpr int MatrixSize = 17;
 
+// "row，column" of a place of the matrix, standing on static characters like the shared number texts: the six
+// position cells of every row copy them without touching a counter. Places outside 0 … 17 are made each time.
+QString placeText(int row, int col)
+{
+    constexpr int Places = MatrixSize + 1;
+    constexpr int Width = 5; // "17，17"
+    struct Table
+    {
+        std::array<char16_t, std::size_t(Places * Places * Width)> chars{};
+        std::array<int, Places * Places> lengths{};
+    };
+    static const Table table = [] {
+        Table made;
+        for (int r = 0; r < Places; ++r) {
+            for (int c = 0; c < Places; ++c) {
+                const QString text = NumberText(r) + QStringLiteral("，") + NumberText(c);
+                const int slot = r * Places + c;
+                std::copy(text.utf16(), text.utf16() + text.size(), made.chars.begin() + slot * Width);
+                made.lengths[std::size_t(slot)] = int(text.size());
+            }
+        }
+        return made;
+    }();
+    if (row < 0 || row >= Places || col < 0 || col >= Places)
+        return NumberText(row) + QStringLiteral("，") + NumberText(col);
+    const int slot = row * Places + col;
+    return QString::fromRawData(reinterpret_cast<const QChar*>(table.chars.data() + slot * Width),
+                                table.lengths[std::size_t(slot)]);
+}
+
 // Offsets of the parts of the matrix group: the six positions, then the row part, then the column part.
 constexpr int PositionCol = 0;
 constexpr int RowPart = 6;
@@ -323,13 +353,29 @@ AnalysisGroupResult ComputeMatrixGroup(const AnalysisRange& range)
     for (int red = 1; red <= RedCount; ++red) {
         places[0][std::size_t(red)] = AnalysisNumberText(scheme.Row[std::size_t(red)]);
         places[1][std::size_t(red)] = AnalysisNumberText(scheme.Col[std::size_t(red)]);
-        positions[std::size_t(red)] = places[0][std::size_t(red)] + QStringLiteral("，") + places[1][std::size_t(red)];
+        positions[std::size_t(red)] = placeText(scheme.Row[std::size_t(red)], scheme.Col[std::size_t(red)]);
     }
 
+    // A part's pattern is the row (column) of each drawn red in turn: those, 6 bits each + 1, stand for it. A
+    // row or column that does not fit (a scheme written by other means) has its text made for its row alone.
+    std::array<AnalysisSharedTexts, 2> patternTexts;
+    const auto pattern = [&places](const DrawRecord& draw, int part) {
+        QString text;
+        for (int p = 1; p <= 6; ++p) {
+            const int red = draw[std::size_t(p)];
+            if (!isRed(red))
+                continue;
+            if (!text.isEmpty())
+                text += QLatin1Char(' ');
+            text += places[std::size_t(part)][std::size_t(red)];
+        }
+        return text;
+    };
     for (int row = 1; row <= rows; ++row) {
         const DrawRecord& draw = range.draw(row);
         std::array<std::array<int, MatrixSize + 1>, 2> counts{}; // [0] rows, [1] columns
-        std::array<QString, 2> patterns;
+        std::array<quint64, 2> patternKeys{};
+        bool packed = true;
         for (int p = 1; p <= 6; ++p) {
             const int red = draw[std::size_t(p)];
             if (!isRed(red))
@@ -337,14 +383,9 @@ AnalysisGroupResult ComputeMatrixGroup(const AnalysisRange& range)
             const int r = scheme.Row[std::size_t(red)];
             const int c = scheme.Col[std::size_t(red)];
             result.cell(PositionCol + p - 1, row) = positions[std::size_t(red)];
-            for (int part = 0; part < 2; ++part) {
-                QString& pattern = patterns[std::size_t(part)];
-                if (pattern.isEmpty())
-                    pattern.reserve(24);
-                else
-                    pattern += QLatin1Char(' ');
-                pattern += places[std::size_t(part)][std::size_t(red)];
-            }
+            patternKeys[0] = patternKeys[0] << 6 | quint64(r + 1);
+            patternKeys[1] = patternKeys[1] << 6 | quint64(c + 1);
+            packed = packed && r >= 0 && r < 63 && c >= 0 && c < 63;
             if (r >= 1 && r <= MatrixSize && c >= 1 && c <= MatrixSize) {
                 ++counts[0][std::size_t(r)];
                 ++counts[1][std::size_t(c)];
@@ -363,7 +404,10 @@ AnalysisGroupResult ComputeMatrixGroup(const AnalysisRange& range)
                     single += count == 1 ? 1 : 0;
                 }
             }
-            result.cell(base + PatternOffset, row) = patterns[std::size_t(part)];
+            result.cell(base + PatternOffset, row) =
+                packed ? patternTexts[std::size_t(part)].text(patternKeys[std::size_t(part)],
+                                                              [&] { return pattern(draw, part); })
+                       : pattern(draw, part);
             writeCount(base + HitOffset, row, hit);
             writeCount(base + EmptyOffset, row, empty);
             writeCount(base + SingleOffset, row, single);
@@ -411,21 +455,35 @@ AnalysisGroupResult ComputeAreaGroup(const AnalysisRange& range)
     AnalysisGroupResult result(AreaGroupColumnCount, rows);
     std::array<long long, 10> sums{};
     long long total = 0;
+    // A zone's drawn reds in turn, 6 bits each, stand for their text.
+    AnalysisSharedTexts drawnTexts;
+    const auto drawnText = [](quint64 key) {
+        QString drawn;
+        for (int shift = 30; shift >= 0; shift -= 6) {
+            const int red = int(key >> shift & 0x3F);
+            if (red == 0)
+                continue;
+            if (!drawn.isEmpty())
+                drawn += QLatin1Char(' ');
+            drawn += twoDigitRed(red);
+        }
+        return drawn;
+    };
     for (int row = 1; row <= rows; ++row) {
         const DrawRecord& draw = range.draw(row);
         int rowTotal = 0;
         for (int z = 0; z < zones; ++z) {
-            QString drawn;
+            quint64 drawn = 0;
             int count = 0;
             for (int p = 1; p <= 6; ++p) {
                 const int red = draw[std::size_t(p)];
                 if (!inMask(members[std::size_t(z)], red))
                     continue;
-                if (count++ > 0)
-                    drawn += QLatin1Char(' ');
-                drawn += twoDigitRed(red);
+                ++count;
+                drawn = drawn << 6 | quint64(red);
             }
-            result.cell(2 * z, row) = drawn;
+            if (count > 0)
+                result.cell(2 * z, row) = drawnTexts.text(drawn, [&] { return drawnText(drawn); });
             result.cell(2 * z + 1, row) = AnalysisNumberText(count);
             sums[std::size_t(z)] += count;
             rowTotal += count;

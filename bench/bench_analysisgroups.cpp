@@ -85,22 +85,36 @@ void oneGroup(benchmark::State& state, const AnalysisGroup* group)
     }
 }
 
-// The group on ten times the history; vs_real: against the real history, timed here as well. The best of five:
-// the first runs on the long history mostly wait for the system to map fresh memory for the result, which
-// everyGroupIntoGridLong includes; the later ones show the computation.
+// The best of three computations of the group, each timed without freeing its result.
+double bestComputation(const AnalysisGroup& group, const AnalysisRange& range)
+{
+    double best = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = Clock::now();
+        const AnalysisGroupResult result = group.compute(range);
+        benchmark::DoNotOptimize(result.cells.data());
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+// The group on ten times the history; vs_real: against the real history, timed in the same iteration (goal 11).
+// The best of three of each: the first runs on the long history mostly wait for the system to map fresh memory for
+// the result, which everyGroupIntoGridLong includes; the later ones show the computation.
 void oneGroupLong(benchmark::State& state, const AnalysisGroup* group)
 {
     const AnalysisRange real = wholeRange();
     const AnalysisRange range = wholeRange(longHistory());
-    const double reference = bestOfThree([&] { benchmark::DoNotOptimize(group->compute(real).cells.data()); });
-    double best = 1e9;
+    double reference = 0;
+    double grown = 0;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        AnalysisGroupResult result = group->compute(range);
-        benchmark::DoNotOptimize(result.cells.data());
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+        reference += bestComputation(*group, real);
+        const double seconds = bestComputation(*group, range);
+        grown += seconds;
+        state.SetIterationTime(seconds);
     }
-    state.counters["vs_real"] = best / reference;
+    state.counters["vs_real"] = grown / reference;
+    state.counters["goal_vs_real"] = 11;
 }
 
 void firstGroups(benchmark::State& state)
@@ -237,10 +251,12 @@ int main(int argc, char** argv)
         if (group.built() && !isUserGroup(group)) {
             benchmark::RegisterBenchmark(group.box.toUtf8().constData(), oneGroup, &group)
                 ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark((group.box + QStringLiteral("/long")).toUtf8().constData(), oneGroupLong,
-                                         &group)
+            withSpread(benchmark::RegisterBenchmark((group.box + QStringLiteral("/long")).toUtf8().constData(),
+                                                    oneGroupLong, &group),
+                       5)
                 ->Unit(benchmark::kMillisecond)
-                ->Iterations(5);
+                ->Iterations(1)
+                ->UseManualTime();
         }
     }
     withSpread(benchmark::RegisterBenchmark("everyGroupIntoGrid", everyGroupIntoGrid))

@@ -1,8 +1,10 @@
 // The bet page around the engines: the first whole-space cast in the window and paging through its list.
 //
 // Goals: a click on 投注 with every red and blue picked, on a page that has never shown a long list, until the
-// page is painted, within 0.3 s and within 1.3 × castFull alone (run in the same iteration); of it, the list
-// handed to the page (wholeSpaceToAFreshPage, this thread's processor time). A page change of
+// page is painted, within 0.3 s and within 1.3 × castFull alone, run in the same iteration just before and just
+// after the click and averaged, so that a machine growing busier or quieter meanwhile weighs on both sides alike
+// (vs_castFull; vs_castFull_cpu the same in the process's processor time, which waits for no processor); of it,
+// the list handed to the page (wholeSpaceToAFreshPage, this thread's processor time). A page change of
 // the full list in the window, painted, within 3 ms and within 1.5 × a bare list widget of the same size showing
 // 100 new texts (timed in the same iteration). Offscreen unless QT_QPA_PLATFORM names another platform.
 #include "bench/fullCast.h"
@@ -18,6 +20,7 @@
 
 #include <ctime>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -65,43 +68,70 @@ void castFullAlone(benchmark::State& bm)
     }
 }
 
+double cpuSeconds(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+double threadSeconds()
+{
+    return cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+}
+
+double processSeconds()
+{
+    return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+// castFull alone, in wall and process processor seconds.
+std::pair<double, double> timedCastFull(const CastPicks& picked)
+{
+    const auto start = Clock::now();
+    const double cpuStart = processSeconds();
+    benchmark::DoNotOptimize(castFull(picked).betList.count());
+    return {secondsSince(start), processSeconds() - cpuStart};
+}
+
 void firstWholeSpaceCast(benchmark::State& bm)
 {
     double window = 0;
     double reference = 0;
+    double windowCpu = 0;
+    double referenceCpu = 0;
     for (auto _ : bm) {
         auto shown = std::make_unique<ShownPage>();
         pickEverything(shown->host.shared);
         settle();
         const CastPicks picked = everyBall();
         settle();
-        auto start = Clock::now();
-        benchmark::DoNotOptimize(castFull(picked).betList.count());
-        const double alone = secondsSince(start);
+        const auto before = timedCastFull(picked);
 
-        start = Clock::now();
+        const auto start = Clock::now();
+        const double cpuStart = processSeconds();
         shown->page->Btn_CastClick();
         settle();
         const double clicked = secondsSince(start);
+        windowCpu += processSeconds() - cpuStart;
         if (shown->page->betList().count() != FullCast)
             bm.SkipWithError("the cast did not list the whole space");
+
+        const auto after = timedCastFull(picked);
         bm.SetIterationTime(clicked);
         window += clicked;
-        reference += alone;
+        reference += (before.first + after.first) / 2;
+        referenceCpu += (before.second + after.second) / 2;
     }
     bm.counters["castFull_ms"] = benchmark::Counter(reference * 1e3 / double(bm.iterations()));
     bm.counters["around_cast_ms"] = benchmark::Counter((window - reference) * 1e3 / double(bm.iterations()));
     bm.counters["vs_castFull"] = window / reference;
+    bm.counters["vs_castFull_cpu"] = windowCpu / referenceCpu;
+    bm.counters["goal_vs_castFull"] = 1.3;
 }
 
 // The part of the cast that is the window's: the cast's list handed to a page that has never shown a long list,
 // until it is painted, in the processor time of this thread, which a busy machine changes least.
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 void wholeSpaceToAFreshPage(benchmark::State& bm)
 {

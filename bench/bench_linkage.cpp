@@ -1,8 +1,9 @@
-// The linkage search over the real history with the condition ①+②+③+④+⑤+⑥ ＞ 100 against the built-in 和值 ＞ 100
-// (the same rows), and the fourteen column groups computed and written into the grid's model after the search
-// that lists every draw, against writing the same texts, computed beforehand, into the same cells.
-// Goals: the expression condition <= 15 ms and <= 2 x the built-in kind; all groups <= 150 ms and <= 2.5 x
-// their fill.
+// The linkage search over the real history with the built-in 和值 ＞ 100 and with the condition ①+②+③+④+⑤+⑥ ＞ 100
+// (the same rows), each against a hand loop that sums every draw's reds and keeps the indexes over 100, timed in
+// the same iteration (vs_hand_loop); and the fourteen column groups computed and written into the grid's model
+// after the search that lists every draw, against writing the same texts, computed beforehand, into the same
+// cells. Goals: the built-in kind <= 15 x the hand loop; the expression condition <= 15 ms, <= 2 x the built-in
+// kind and <= 25 x the hand loop; all groups <= 150 ms and <= 2.5 x their fill.
 #include "analysis/expressionGroup.h"
 #include "analysis/linkageGroups.h"
 #include "analysis/linkageSearch.h"
@@ -10,10 +11,12 @@
 #include "platform/VclColor.h"
 #include "platform/ui/ExtGridModel.h"
 #include "bench/realHistory.h"
+#include "bench/spread.h"
 
 #include <QColor>
 
 #include <array>
+#include <chrono>
 
 #include <benchmark/benchmark.h>
 
@@ -30,24 +33,54 @@ Linkage::Query sumAbove100(int kind)
 
 const QStringList BenchExpressions{QStringLiteral("①+②+③+④+⑤+⑥")};
 
+std::vector<int> sumAbove100ByHand(const std::vector<DrawRecord>& draws)
+{
+    std::vector<int> matches;
+    for (int i = 0; i < int(draws.size()); ++i) {
+        const DrawRecord& d = draws[std::size_t(i)];
+        if (d[1] + d[2] + d[3] + d[4] + d[5] + d[6] > 100)
+            matches.push_back(i);
+    }
+    return matches;
+}
+
+void searchAgainstHandLoop(benchmark::State& state, int kind)
+{
+    const Linkage::Query q = sumAbove100(kind);
+    const std::vector<DrawRecord>& draws = realHistory().DrawHistory;
+    if (Linkage::Search(realHistory(), q, BenchExpressions).matches != sumAbove100ByHand(draws))
+        state.SkipWithError("the search lists other rows than the hand loop");
+    double search = 0;
+    double reference = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(sumAbove100ByHand(draws));
+        reference += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(Linkage::Search(realHistory(), q, BenchExpressions));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        search += seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["hand_loop_us"] = reference * 1e6 / double(state.iterations());
+    state.counters["vs_hand_loop"] = search / reference;
+}
+
 void BM_SearchBuiltInSum(benchmark::State& state)
 {
-    const Linkage::Query q = sumAbove100(Linkage::Sum);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Linkage::Search(realHistory(), q, BenchExpressions));
+    searchAgainstHandLoop(state, Linkage::Sum);
 }
-BENCHMARK(BM_SearchBuiltInSum)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchBuiltInSum)->Apply([](benchmark::internal::Benchmark* b) {
+    withSpread(b->Unit(benchmark::kMillisecond)->UseManualTime());
+});
 
 void BM_SearchExpressionSum(benchmark::State& state)
 {
-    const Linkage::Query q = sumAbove100(Linkage::FirstExpression);
-    if (Linkage::Search(realHistory(), q, BenchExpressions).matches !=
-        Linkage::Search(realHistory(), sumAbove100(Linkage::Sum), {}).matches)
-        state.SkipWithError("the expression lists other rows than the built-in sum");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Linkage::Search(realHistory(), q, BenchExpressions));
+    searchAgainstHandLoop(state, Linkage::FirstExpression);
 }
-BENCHMARK(BM_SearchExpressionSum)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchExpressionSum)->Apply([](benchmark::internal::Benchmark* b) {
+    withSpread(b->Unit(benchmark::kMillisecond)->UseManualTime());
+});
 
 struct Listed
 {

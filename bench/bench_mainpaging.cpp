@@ -1,6 +1,7 @@
 // Paging the bet list in the whole main window (every page made, the bet page in front, at 1280 × 1024) with
 // the whole space listed. Goal: a page change, painted, within 3 ms and within 1.5 × a bare list widget of the
-// list's size showing 100 new texts (timed in the same iteration: bare_list_ms, vs_bare_list).
+// list's size showing 100 new texts (timed in the same iteration: bare_list_ms, vs_bare_list). The same goals for
+// the jumps to the last and the first page (the page buttons >| and |<, in turn: endAndHomeInMainWindow).
 // Offscreen unless QT_QPA_PLATFORM names another platform.
 #include "bench/fullCast.h"
 #include "bench/mainWindow.h"
@@ -12,10 +13,13 @@
 #include <QListWidget>
 #include <QTabWidget>
 
+#include <utility>
 
 namespace {
 
-void pageChangeInMainWindow(benchmark::State& bm)
+enum class Step { Next, EndAndHome };
+
+void pageChange(benchmark::State& bm, Step step)
 {
     BenchMainWindow window;
     if (window.error) {
@@ -45,6 +49,7 @@ void pageChangeInMainWindow(benchmark::State& bm)
     settle();
     const int pages = betListViewState(fullCast().count()).selectorItems;
     int at = 0;
+    bool toEnd = true;
     double inWindow = 0;
     double reference = 0;
     for (auto _ : bm) {
@@ -61,7 +66,12 @@ void pageChangeInMainWindow(benchmark::State& bm)
 
         settle();
         start = Clock::now();
-        page->SBT_NextClick();
+        if (step == Step::Next)
+            page->SBT_NextClick();
+        else if (std::exchange(toEnd, !toEnd))
+            page->SBT_endClick();
+        else
+            page->SBT_HomeClick();
         settle();
         const double changed = secondsSince(start);
         bm.SetIterationTime(changed);
@@ -70,6 +80,18 @@ void pageChangeInMainWindow(benchmark::State& bm)
     }
     bm.counters["bare_list_ms"] = benchmark::Counter(reference * 1e3 / double(bm.iterations()));
     bm.counters["vs_bare_list"] = inWindow / reference;
+    bm.counters["goal_ms"] = 3;
+    bm.counters["goal_vs_bare_list"] = 1.5;
+}
+
+void pageChangeInMainWindow(benchmark::State& bm)
+{
+    pageChange(bm, Step::Next);
+}
+
+void endAndHomeInMainWindow(benchmark::State& bm)
+{
+    pageChange(bm, Step::EndAndHome);
 }
 
 } // namespace
@@ -77,6 +99,10 @@ void pageChangeInMainWindow(benchmark::State& bm)
 int main(int argc, char** argv)
 {
     withSpread(benchmark::RegisterBenchmark("pageChangeInMainWindow", pageChangeInMainWindow))
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(50)
+        ->UseManualTime();
+    withSpread(benchmark::RegisterBenchmark("endAndHomeInMainWindow", endAndHomeInMainWindow))
         ->Unit(benchmark::kMillisecond)
         ->Iterations(50)
         ->UseManualTime();

@@ -1,13 +1,14 @@
 // Loading each of the user's scheme files at its largest (about 10 MB, written by bench/makeSchemeFiles.py, never
-// kept in the repository) against reading the same file, decoding it from GBK and splitting it into lines, both
-// timed in the same run, one after the other (goal: the load at most 3 times the reference).
+// kept in the repository) against the plainest read of the same file: all its bytes at once, decoded from GBK in
+// one call of Qt's decoder and split into line views, none of the project's reading code. Both are timed in the
+// same iteration, one after the other (goal: the load at most 3 times the reference).
 #include "bench/spread.h"
 #include "core/schemeLoading.h"
-#include "platform/Gbk.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -32,11 +33,20 @@ const QString& appDir()
 
 qsizetype readDecodeSplit(const QString& path)
 {
-    QByteArray bytes;
-    if (!Gbk::readBytes(path, bytes))
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return -1;
-    const QStringList lines = Gbk::splitLines(Gbk::decode(bytes));
-    return lines.size();
+    const QString text = QStringDecoder("GBK")(file.readAll());
+    qsizetype lines = 0;
+    qsizetype characters = 0;
+    for (QStringView line : QStringView(text).tokenize(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        characters += line.size();
+        ++lines;
+    }
+    benchmark::DoNotOptimize(characters);
+    return lines;
 }
 
 // The schemes loaded, as the start loads them.
@@ -83,6 +93,7 @@ void BM_LoadSchemeFile(benchmark::State& state)
     state.counters["MB"] = double(QFile(path).size()) / 1e6;
     state.counters["reference_ms"] = referenceSeconds * 1e3 / double(state.iterations());
     state.counters["vs_read_decode_split"] = loadSeconds / referenceSeconds;
+    state.counters["goal_vs_read_decode_split"] = 3;
 }
 BENCHMARK(BM_LoadSchemeFile)->Apply([](benchmark::internal::Benchmark* b) {
     withSpread(b->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond));

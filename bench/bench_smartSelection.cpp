@@ -1,10 +1,10 @@
 // Smart selection over the real history.
 //
 // Goals: ranking the draw after the latest (a = D, reds and blues from scratch) within 1 ms; the back-test's
-// scoring (the eight workers over the four shares, the process held to 2 cores) within 30 ms and within 1/20 of
-// scoring every index from scratch on one thread, which runs in the same benchmark as its reference; a click on
-// 验证 to "验证完成!" in the window, offscreen, within 0.2 s. Each is run ten times; the min, median and max
-// are reported.
+// scoring (the eight workers over the four shares, the process held to 2 cores) within 30 ms and within the time
+// of the plain way to the same results, timed in the same iteration: one thread walking every index in turn with
+// one red and one blue range scorer into plain arrays (vs_plain_pass); a click on 验证 to "验证完成!" in the
+// window, offscreen, within 0.2 s. Each is run ten times; the min, median and max are reported.
 #include "bench/widgetBench.h"
 #include "core/MainState.h"
 #include "core/drawText.h"
@@ -18,6 +18,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -77,16 +78,14 @@ void scoreNextDraw(benchmark::State& state)
     }
 }
 
-// The reference: every index scored from scratch, one thread.
-void scratchEveryIndex(benchmark::State& state)
+// The reference: the indexes 0 … D in turn on this thread, each colour's tallies carried from one to the next.
+void plainPass(const DrawHistoryData& history, std::vector<RedScoreRec>& reds, std::vector<BlueScoreRec>& blues)
 {
-    const auto history = realHistory();
-    const int D = history->count();
-    for (auto _ : state) {
-        for (int a = 0; a <= D; ++a) {
-            benchmark::DoNotOptimize(scoreRed(*history, a));
-            benchmark::DoNotOptimize(scoreBlue(*history, a));
-        }
+    RedRangeScorer red(history, 0);
+    BlueRangeScorer blue(history, 0);
+    for (int a = 0; a < int(reds.size()); ++a) {
+        red.ScoreDraw(a, reds[std::size_t(a)]);
+        blue.ScoreDraw(a, blues[std::size_t(a)]);
     }
 }
 
@@ -95,7 +94,18 @@ void backtestScoringTwoCores(benchmark::State& state)
     const auto history = realHistory();
     const int D = history->count();
     const TwoCores twoCores;
+    std::vector<RedScoreRec> reds(std::size_t(D) + 1);
+    std::vector<BlueScoreRec> blues(std::size_t(D) + 1);
+    double backtest = 0;
+    double reference = 0;
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        plainPass(*history, reds, blues);
+        benchmark::DoNotOptimize(reds.data());
+        benchmark::DoNotOptimize(blues.data());
+        reference += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+        start = std::chrono::steady_clock::now();
         auto run = std::make_shared<SmartSelectionRun>(history, D + 1);
         std::vector<std::unique_ptr<QThread>> workers;
         for (const DrawShare& share : backtestShares(D)) {
@@ -107,7 +117,15 @@ void backtestScoringTwoCores(benchmark::State& state)
         for (auto& worker : workers)
             worker->wait();
         benchmark::DoNotOptimize(run->endedWorkers());
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        backtest += seconds;
+        state.SetIterationTime(seconds);
+        if (run->results.RedResults.back().Numbers != reds.back().Numbers)
+            state.SkipWithError("the back-test ranked the next draw otherwise than the plain pass");
     }
+    state.counters["plain_pass_ms"] = reference * 1e3 / double(state.iterations());
+    state.counters["vs_plain_pass"] = backtest / reference;
+    state.counters["goal_vs_plain_pass"] = 1;
 }
 
 void clickToBacktestDone(benchmark::State& state)
@@ -130,8 +148,7 @@ void clickToBacktestDone(benchmark::State& state)
 }
 
 BENCHMARK(scoreNextDraw)->Apply([](benchmark::internal::Benchmark* b) { withSpread(b); });
-BENCHMARK(scratchEveryIndex)->Apply([](benchmark::internal::Benchmark* b) { withSpread(b)->Iterations(1); });
-BENCHMARK(backtestScoringTwoCores)->Apply([](benchmark::internal::Benchmark* b) { withSpread(b)->UseRealTime(); });
+BENCHMARK(backtestScoringTwoCores)->Apply([](benchmark::internal::Benchmark* b) { withSpread(b)->UseManualTime(); });
 BENCHMARK(clickToBacktestDone)->Apply([](benchmark::internal::Benchmark* b) {
     withSpread(b)->UseRealTime()->Iterations(3);
 });

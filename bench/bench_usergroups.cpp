@@ -6,7 +6,8 @@
 // Goals: 频次分布图 at 期数 0, 10 and 100 each <= 40 ms and <= 3 x its fill; the expression group for
 // (①+②+③+④+⑤+⑥)/6+⑴*0.5 <= 25 ms and >= 10 x faster than evaluating every text afresh; the six groups
 // (frequency ranks, expression, number group, matrix, intervals, imported column) together <= 150 ms and
-// <= 2.5 x their fill.
+// <= 2.5 x their fill. The matrix and interval groups on ten times the history (groupComputeLong) within 11 x
+// their time on the real history.
 #include "analysis/expressionGroup.h"
 #include "analysis/importedColumn.h"
 #include "analysis/userAnalysisGroups.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/ExtGridModel.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "bench/realHistory.h"
+#include "bench/timing.h"
 #include "bench/widgetBench.h"
 
 #include <QColor>
@@ -296,6 +298,36 @@ void groupCompute(benchmark::State& state)
     }
 }
 
+// The same group on ten times the history (bench/makeLongHistory.py) against the real one, each the best of three
+// computations, timed without freeing the result, in the same iteration: vs_real, goal 11.
+void groupComputeLong(benchmark::State& state)
+{
+    const AnalysisParameters parameters = benchParameters();
+    const AnalysisRange real = wholeRange(parameters);
+    const AnalysisRange range = MakeAnalysisRange(longHistory(), 0, longHistory().count() - 1, parameters);
+    const Group& group = sixGroups()[std::size_t(state.range(0))];
+    const auto bestOfThree = [&group](const AnalysisRange& on) {
+        double best = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            const auto start = Clock::now();
+            const AnalysisGroupResult result = group.compute(on);
+            benchmark::DoNotOptimize(result.cells.data());
+            best = std::min(best, secondsSince(start)); // the result is freed after
+        }
+        return best;
+    };
+    double reference = 0;
+    double grown = 0;
+    for (auto _ : state) {
+        reference += bestOfThree(real);
+        const double seconds = bestOfThree(range);
+        grown += seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["vs_real"] = grown / reference;
+    state.counters["goal_vs_real"] = 11;
+}
+
 void sixGroupsIntoGrid(benchmark::State& state)
 {
     runGroups(state, sixGroups(), benchParameters(), true);
@@ -351,6 +383,12 @@ int main(int argc, char** argv)
     withStatistics(benchmark::RegisterBenchmark("expressionCompiled", expressionCompiled));
     withStatistics(benchmark::RegisterBenchmark("expressionPerCall", expressionPerCall))->Repetitions(3)->Iterations(1);
     withStatistics(benchmark::RegisterBenchmark("groupCompute", groupCompute))->DenseRange(0, 5);
+    // The matrix (3) and interval (4) groups.
+    withStatistics(benchmark::RegisterBenchmark("groupComputeLong", groupComputeLong))
+        ->DenseRange(3, 4)
+        ->Repetitions(5)
+        ->Iterations(1)
+        ->UseManualTime();
     withStatistics(benchmark::RegisterBenchmark("sixGroupsIntoGrid", sixGroupsIntoGrid));
     withStatistics(benchmark::RegisterBenchmark("sixGroupsFillOnly", sixGroupsFillOnly));
     withStatistics(benchmark::RegisterBenchmark("sixGroupsNewGrid", sixGroupsNewGrid));

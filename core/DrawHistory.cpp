@@ -1,5 +1,7 @@
 #include "core/DrawHistory.h"
 
+#include "platform/largeBlocks.h"
+
 #include <algorithm>
 
 DrawHistoryData DrawHistoryData::build(const std::vector<DrawRecord>& draws)
@@ -10,25 +12,25 @@ DrawHistoryData DrawHistoryData::build(const std::vector<DrawRecord>& draws)
 
     const std::size_t n = draws.size();
     data.DrawHistory = draws;
-    data.OmissionTable.assign(n + 1, std::array<int, 99>{});
-    data.TailOmissionTable.assign(n + 1, std::array<int, 11>{});
-    data.OmissionTable[0][0] = draws[0][0];
-    data.TailOmissionTable[0][0] = draws[0][0];
+    // Each row is made in place of the one before and appended: the tables are written once, in order, and a
+    // long history's megabytes are mapped in one go rather than a page at a time by the first writes.
+    reserveLarge(data.OmissionTable, n + 1);
+    populatePages(data.OmissionTable.data(), (n + 1) * sizeof(data.OmissionTable[0]));
+    reserveLarge(data.TailOmissionTable, n + 1);
+    populatePages(data.TailOmissionTable.data(), (n + 1) * sizeof(data.TailOmissionTable[0]));
+    std::array<int, 99> row{};
+    std::array<int, 11> tail{};
+    row[0] = draws[0][0];
+    tail[0] = draws[0][0];
+    data.OmissionTable.push_back(row);
+    data.TailOmissionTable.push_back(tail);
 
-    for (std::size_t i = 0; i < n; ++i) {
-        const DrawRecord& draw = draws[i];
-        const auto& previous = data.OmissionTable[i];
-        auto& row = data.OmissionTable[i + 1];
-        const auto& previousTail = data.TailOmissionTable[i];
-        auto& tail = data.TailOmissionTable[i + 1];
-
-        row = previous;
+    for (const DrawRecord& draw : draws) {
         row[0] = draw[0];
         for (int number = 1; number <= 33; ++number)
             ++row[redOmissionColumn(number)];
         for (int number = 1; number <= 16; ++number)
             ++row[blueOmissionColumn(number)];
-        tail = previousTail;
         tail[0] = draw[0];
         for (int digit = 0; digit <= 9; ++digit)
             ++tail[1 + digit];
@@ -39,15 +41,20 @@ DrawHistoryData DrawHistoryData::build(const std::vector<DrawRecord>& draws)
             const int red = draw[p];
             if (red < 1 || red > 33)
                 continue;
-            row[redOmissionColumn(red)] = 0;
+            // A red twice in one draw (a table written by other means) counts once.
+            if (row[redOmissionColumn(red)] != 0) {
+                row[redOmissionColumn(red)] = 0;
+                ++row[redCountColumn(red)];
+            }
             tail[1 + red % 10] = 0;
-            row[redCountColumn(red)] = previous[redCountColumn(red)] + 1;
         }
         const int blue = draw[7];
         if (blue >= 1 && blue <= 16) {
             row[blueOmissionColumn(blue)] = 0;
-            row[blueCountColumn(blue)] = previous[blueCountColumn(blue)] + 1;
+            ++row[blueCountColumn(blue)];
         }
+        data.OmissionTable.push_back(row);
+        data.TailOmissionTable.push_back(tail);
     }
     return data;
 }

@@ -1,7 +1,9 @@
 #include "core/numberText.h"
 
 #include <array>
+#include <atomic>
 #include <functional>
+#include <mutex>
 
 namespace {
 
@@ -67,10 +69,60 @@ const SharedNumbers& sharedNumbers()
 }
 } // namespace
 
+namespace {
+
+// The texts of 1000 … 99999 (omissions and counts over long histories), viewed in place like the small ones; made
+// a block of a thousand at a time when first asked for, and kept for the life of the program.
+class LargeNumbers
+{
+public:
+    static bool holds(int n) { return n >= First && n <= Last; }
+    QString text(int n)
+    {
+        const int block = n / BlockSize - First / BlockSize;
+        const char16_t* slot = blockChars(block) + std::size_t(n % BlockSize) * Width;
+        return QString::fromRawData(reinterpret_cast<const QChar*>(slot), n < 10000 ? 4 : 5);
+    }
+
+private:
+    static constexpr int First = 1000;
+    static constexpr int Last = 99999;
+    static constexpr int BlockSize = 1000;
+    static constexpr int Width = 6; // five digits and a NUL
+
+    const char16_t* blockChars(int block)
+    {
+        std::atomic<const char16_t*>& made = m_blocks[std::size_t(block)];
+        if (const char16_t* chars = made.load(std::memory_order_acquire))
+            return chars;
+        const std::lock_guard lock(m_making);
+        if (const char16_t* chars = made.load(std::memory_order_relaxed))
+            return chars;
+        auto* chars = new char16_t[std::size_t(BlockSize) * Width]{};
+        const int first = First + block * BlockSize;
+        for (int i = 0; i < BlockSize; ++i) {
+            char16_t* slot = chars + std::size_t(i) * Width;
+            const int length = first + i < 10000 ? 4 : 5;
+            for (int k = length - 1, v = first + i; k >= 0; --k, v /= 10)
+                slot[k] = char16_t(u'0' + v % 10);
+        }
+        made.store(chars, std::memory_order_release);
+        return chars;
+    }
+
+    std::array<std::atomic<const char16_t*>, (Last + 1 - First) / BlockSize> m_blocks{};
+    std::mutex m_making;
+};
+
+} // namespace
+
 QString NumberText(int number)
 {
     const SharedNumbers& table = sharedNumbers();
-    return table.holds(number) ? table.text(number) : QString::number(number);
+    if (table.holds(number))
+        return table.text(number);
+    static LargeNumbers large;
+    return LargeNumbers::holds(number) ? large.text(number) : QString::number(number);
 }
 
 int SharedNumberTextIndex(const QString& text)

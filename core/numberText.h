@@ -7,7 +7,7 @@
 
 // At least two digits ("07", "12", "123").
 QString TwoDigitText(int number);
-// Plain decimal; the texts of −999 … 999 are shared.
+// Plain decimal; the texts of −999 … 99999 are shared.
 QString NumberText(int number);
 
 // Where text stands among the shared texts of NumberText: number + 999 when its characters are the shared ones

@@ -49,6 +49,14 @@ void DetailGrid::setCell(int col, int row, QString text)
     texts.push_back(std::move(text));
 }
 
+quint32 DetailGrid::addText(QString text)
+{
+    if (text.isEmpty())
+        return 0;
+    texts.push_back(std::move(text));
+    return quint32(texts.size() - 1);
+}
+
 void DetailGrid::setNumber(int col, int row, long long value)
 {
     if (value < -SharedNumberLimit || value > SharedNumberLimit) {

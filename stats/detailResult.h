@@ -3,6 +3,7 @@
 #include "core/DrawHistory.h"
 #include "platform/ChartData.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -66,6 +67,9 @@ struct DetailGrid
     void setCell(int col, int row, QString text);
     // The decimal text of value, one text shared by every cell of that figure.
     void setNumber(int col, int row, long long value);
+    // A text that many cells show: its code for setCode, one entry of texts however many cells take it.
+    quint32 addText(QString text);
+    void setCode(int col, int row, quint32 code) { codes[at(col, row)] = code; }
     const QString& title(int col) const { return cell(col, 0); }
     void setTitle(int col, const QString& text) { setCell(col, 0, text); }
     // Column 0 期号 (width 55) and the columns 红球1 … 红球6.
@@ -79,6 +83,26 @@ private:
         Q_ASSERT(col >= 0 && col < colCount && row >= 0 && row < rowCount);
         return std::size_t(col) * std::size_t(rowCount) + std::size_t(row);
     }
+};
+
+// Codes of the texts that a grid's cells share, each made once, found by a key that stands for its text.
+class DetailSharedTexts
+{
+public:
+    explicit DetailSharedTexts(DetailGrid& grid) : m_grid(grid) {}
+    template <typename MakeText> quint32 code(qint64 key, MakeText&& makeText)
+    {
+        const auto found = m_codes.constFind(key);
+        if (found != m_codes.constEnd())
+            return *found;
+        const quint32 code = m_grid.addText(makeText());
+        m_codes.insert(key, code);
+        return code;
+    }
+
+private:
+    DetailGrid& m_grid;
+    QHash<qint64, quint32> m_codes;
 };
 
 struct DetailResult

@@ -2,6 +2,7 @@
 
 #include "core/metrics.h"
 #include "platform/Rounding.h"
+#include "platform/lastingTexts.h"
 
 #include <algorithm>
 #include <array>
@@ -53,17 +54,36 @@ DetailResult ComputeLastDigitKind(const DetailInput& input)
         grid.setTitle(d + 1, QStringLiteral("尾数") + number(d));
 
     std::array<int, 10> digits{};
-    std::array<QString, 10> listed;
+    // A cell's reds, each + 1 in 8 bits in order, stand for its text: the texts repeat over a long range. A
+    // number that does not fit (a table written by other means) has its text made for its cell alone.
+    std::array<qint64, 10> listed{};
+    DetailSharedTexts texts(grid);
     for (int r = 1; r <= n; ++r) {
         const DrawRecord& draw = input.draw(r);
-        grid.setNumber(0, r, draw[0]);
+        grid.setCell(0, r, LastingNumberText(draw[0]));
+        bool packed = true;
         for (int x : DetailReds(draw)) {
             const int d = std::abs(x % 10);
             ++digits[std::size_t(d)];
-            appendListed(listed[std::size_t(d)], x);
+            listed[std::size_t(d)] = listed[std::size_t(d)] << 8 | (x + 1);
+            packed = packed && x >= 0 && x < 255;
         }
-        for (int d = 0; d <= 9; ++d)
-            grid.setCell(d + 1, r, std::exchange(listed[std::size_t(d)], QString()));
+        for (int d = 0; d <= 9; ++d) {
+            const qint64 key = std::exchange(listed[std::size_t(d)], 0);
+            const auto cell = [&draw, d] {
+                QString text;
+                for (int x : DetailReds(draw))
+                    if (std::abs(x % 10) == d)
+                        appendListed(text, x);
+                return text;
+            };
+            if (key == 0)
+                continue;
+            if (packed)
+                grid.setCode(d + 1, r, texts.code(key, cell));
+            else
+                grid.setCell(d + 1, r, cell());
+        }
     }
     grid.setCell(0, n + 1, QStringLiteral("合　计"));
     grid.setCell(0, n + 2, QStringLiteral("概　率"));

@@ -3,6 +3,7 @@
 #include "analysis/numberAnalysis.h"
 #include "core/metrics.h"
 #include "platform/Rounding.h"
+#include "platform/lastingTexts.h"
 #include "platform/VclColor.h"
 
 #include <algorithm>
@@ -68,35 +69,44 @@ DetailResult ComputeOmissionKind(const DetailInput& input, int kind)
     std::array<int, 5> hot{}; // drawn reds by omission 0 … 4
     DetailReservePoints(result.series0, n);
     DetailReservePoints(referenceLine, n);
+    // The cells' texts repeat from row to row (a red with its omission, the run of small omissions, the
+    // average): each is made once and its code shared, so a long range makes no text per cell.
+    DetailSharedTexts redOmissions(grid), recents(grid), averages(grid);
     for (int i = 0; i < n; ++i) {
         const int index = input.first + i;
         const DrawRecord& draw = input.history.DrawHistory[std::size_t(index)];
         // OmissionTable row `index` is the state before the draw.
         const auto& before = input.history.OmissionTable[std::size_t(index)];
-        QString recent;
         int total = 0, recentCount = 0;
+        qint64 recentKey = 0; // the small omissions in order, a digit 1 … 5 each
         for (int p = 1; p <= 6; ++p) {
             const int x = draw[std::size_t(p)];
             const int v = isRed(x) ? before[std::size_t(DrawHistoryData::redOmissionColumn(x))] : 0;
-            grid.setCell(p, i + 1, number(x) + QStringLiteral("·") + number(v));
+            grid.setCode(p, i + 1, redOmissions.code(qint64(x) << 32 | quint32(v), [x, v] {
+                return number(x) + QStringLiteral("·") + number(v);
+            }));
             total += v;
             if (v <= 4) {
-                recent += QLatin1Char(' ');
-                recent += number(v);
+                recentKey = recentKey * 6 + v + 1;
                 ++recentCount;
                 ++hot[std::size_t(v)];
             }
         }
         const int value = hotCount ? recentCount : total;
         // The period's text is made once, for the grid and the point's label.
-        grid.setNumber(0, i + 1, draw[0]);
+        grid.setCell(0, i + 1, LastingNumberText(draw[0]));
         result.series0.points.push_back(Chart::Point{double(i), double(value), grid.cell(0, i + 1), VclColor::clRed});
         referenceLine.points.push_back(Chart::Point{double(i), reference, QString(), Chart::NoColor});
-        grid.setCell(7, i + 1, recent);
+        grid.setCode(7, i + 1, recents.code(recentKey, [recentKey] {
+            QString recent;
+            for (qint64 key = recentKey; key > 0; key /= 6)
+                recent.prepend(QLatin1Char(' ') + number(key % 6 - 1));
+            return recent;
+        }));
         grid.setNumber(8, i + 1, recentCount);
         grid.setNumber(9, i + 1, total);
         grid.setNumber(10, i + 1, total - 25);
-        grid.setCell(11, i + 1, formatFixed(total / 6.0, 2));
+        grid.setCode(11, i + 1, averages.code(total, [total] { return formatFixed(total / 6.0, 2); }));
     }
 
     QStringList memo{QStringLiteral("若某期中出现间隔小于等于4的数远偏离3，下期可能向反方向逆转！"),

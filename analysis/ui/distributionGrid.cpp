@@ -1,6 +1,8 @@
 #include "analysis/ui/distributionGrid.h"
 
+#include "core/numberText.h"
 #include "platform/VclColor.h"
+#include "platform/lastingTexts.h"
 #include "platform/ui/ExtStringGrid.h"
 
 #include <QWidget>
@@ -54,7 +56,7 @@ void prepareGrid(ExtStringGrid* grid, const DrawHistoryData& history, std::span<
         grid->setColumnColor(j, bandColors[std::size_t(j)]);
     }
     for (int r = 1; r <= draws; ++r)
-        grid->setCells(0, r, QString::number(history.DrawHistory[std::size_t(r - 1)][0]));
+        grid->setCells(0, r, LastingNumberText(history.DrawHistory[std::size_t(r - 1)][0]));
     const int summary = draws + 2;
     const QString labels[5] = {DistributionNextDrawLabel, DistributionCountLabel, DistributionMaxOmissionLabel,
                                DistributionAverageOmissionLabel, DistributionCurrentOmissionLabel};
@@ -68,27 +70,81 @@ void prepareGrid(ExtStringGrid* grid, const DrawHistoryData& history, std::span<
     }
 }
 
+namespace {
+
+// Codes for the cells of the number columns: one text per shared number text, every other text of its own.
+class NumberColumnTexts
+{
+public:
+    NumberColumnTexts()
+    {
+        m_texts.emplace_back();
+        m_shared.fill(0);
+    }
+    quint32 code(const QString& text)
+    {
+        if (text.isEmpty())
+            return 0;
+        const int shared = SharedNumberTextIndex(text);
+        if (shared < 0)
+            return add(text);
+        quint32& slot = m_shared[std::size_t(shared)];
+        if (slot == 0)
+            slot = add(text);
+        return slot;
+    }
+    std::vector<QString> take() { return std::move(m_texts); }
+
+private:
+    quint32 add(const QString& text)
+    {
+        m_texts.push_back(text);
+        return quint32(m_texts.size() - 1);
+    }
+    std::vector<QString> m_texts;
+    std::array<quint32, 1999> m_shared; // −999 … 999
+};
+
+} // namespace
+
 void fillNumberColumns(ExtStringGrid* grid, const DrawHistoryData& history, std::span<const int> numbers,
                        int drawnColor, int drawnFontColor, bool showOmission,
                        DistributionCell (*cellOf)(const DrawHistoryData&, int row, int number, bool showOmission),
                        NumberSummary (*summaryOf)(const DrawHistoryData&, int number))
 {
     const int draws = history.count();
+    const int columns = static_cast<int>(numbers.size()) - 1;
+    if (columns <= 0)
+        return;
     const QColor drawnBackground = colorOf(drawnColor);
     const QColor drawnFont = colorOf(drawnFontColor);
-    for (int j = 1; j < static_cast<int>(numbers.size()); ++j) {
+    // The columns' cells are handed over as codes of shared texts, every row at once: a long history's grid
+    // would otherwise hold a text for each of its cells.
+    const std::size_t rows = std::size_t(grid->rowCount());
+    NumberColumnTexts texts;
+    std::vector<quint32> codes(std::size_t(columns) * rows);
+    std::vector<std::pair<int, int>> drawn; // (column, row) of the drawn cells, given their look after
+    for (int j = 1; j <= columns; ++j) {
         const int number = numbers[std::size_t(j)];
-        for (int r = 1; r <= draws; ++r) {
-            const DistributionCell cell = cellOf(history, r, number, showOmission);
-            grid->setCells(j, r, cell.text);
-            if (cell.drawn) {
-                grid->setCellColor(j, r, drawnBackground);
-                grid->setCellFont(j, r, drawnFont, true);
+        quint32* column = codes.data() + std::size_t(j - 1) * rows;
+        const std::array<QString, 4> summary = NumberSummaryTexts(summaryOf(history, number));
+        for (int r = 0; r < int(rows); ++r) {
+            if (r >= 1 && r <= draws) {
+                const DistributionCell cell = cellOf(history, r, number, showOmission);
+                column[r] = texts.code(cell.text);
+                if (cell.drawn)
+                    drawn.emplace_back(j, r);
+            } else if (r >= draws + 2 && r < draws + 6) {
+                column[r] = texts.code(summary[std::size_t(r - draws - 2)]);
+            } else {
+                column[r] = texts.code(grid->cells(j, r));
             }
         }
-        const std::array<QString, 4> texts = NumberSummaryTexts(summaryOf(history, number));
-        for (int k = 0; k < 4; ++k)
-            grid->setCells(j, draws + 2 + k, texts[std::size_t(k)]);
+    }
+    grid->adoptCodedColumns(1, columns, texts.take(), std::move(codes));
+    for (const auto& [col, row] : drawn) {
+        grid->setCellColor(col, row, drawnBackground);
+        grid->setCellFont(col, row, drawnFont, true);
     }
 }
 

@@ -34,9 +34,14 @@ void PanelStatusBar::setPanelText(int panel, const QString& text)
     // panel's): let it. A held label's own hints are bounded by its held size, so a free twin measures.
     const auto [hint, minimum] = freeHints(panel);
     const int room = label->width();
-    if (hint.height() != held.hint.height() || minimum.height() != held.minimum.height() || minimum.width() > room
-        || held.minimum.width() >= room)
+    if (hint.height() != held.hint.height() || minimum.height() != held.minimum.height()) {
+        // The bar's height follows its texts: the windows around are laid out again.
+        releaseBar();
         release(panel);
+    } else if (minimum.width() > room || held.minimum.width() >= room) {
+        // Only the panels share the bar's width afresh; the bar keeps its size, so nothing around it moves.
+        release(panel);
+    }
 }
 
 void PanelStatusBar::holdPanelSizes()
@@ -48,6 +53,8 @@ void PanelStatusBar::holdPanelSizes()
     m_probe->setTextFormat(Qt::PlainText);
     m_probe->setAttribute(Qt::WA_DontShowOnScreen);
     m_probe->hide();
+    if (parentWidget())
+        parentWidget()->installEventFilter(this);
     holdShownPanels();
 }
 
@@ -81,11 +88,26 @@ void PanelStatusBar::release(int panel)
     label->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
-// Held at the size the layout gives the panel once the bar is on screen.
+void PanelStatusBar::releaseBar()
+{
+    if (!m_barHeld)
+        return;
+    m_barHeld = false;
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+// Held at the size the layout gives the panel once the bar is on screen; the bar too, at the size its parent's
+// layout gave it.
 void PanelStatusBar::holdShownPanels()
 {
     if (!m_holding || !isVisible())
         return;
+    // A bar whose height is not yet the one its texts ask for waits for its parent's layout to give it that.
+    if (!m_barHeld && !size().isEmpty() && size().height() == sizeHint().height()) {
+        m_barHeld = true;
+        setFixedSize(size());
+    }
     for (std::size_t i = 0; i < m_panels.size(); ++i) {
         if (!m_held[i].held && m_panels[i]->isVisibleTo(this))
             hold(int(i), m_panels[i]->size());
@@ -99,6 +121,22 @@ bool PanelStatusBar::event(QEvent* event)
     if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)
         holdShownPanels();
     return done;
+}
+
+bool PanelStatusBar::eventFilter(QObject* watched, QEvent* event)
+{
+    // A parent of another size gives the bar another size.
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size() != resize->oldSize()) {
+            releaseBar();
+            for (std::size_t i = 0; i < m_panels.size(); ++i) {
+                if (m_held[i].held)
+                    release(int(i));
+            }
+        }
+    }
+    return QStatusBar::eventFilter(watched, event);
 }
 
 void PanelStatusBar::resizeEvent(QResizeEvent* event)

@@ -22,11 +22,13 @@ public:
     // while a new text needs no other, so a text change repaints the panel without laying out every window
     // around the bar again. A text of another height or too wide for the panel, or a bar of a new size, lets
     // the layout size the panels afresh. The bar looks the same either way. Meant for a bar whose width its
-    // parent fixes: a held panel keeps the bar from becoming narrower than it.
+    // parent fixes: a held panel keeps the bar from becoming narrower than it, and the bar keeps the size its
+    // parent gave it until the parent's size changes.
     void holdPanelSizes();
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -38,6 +40,9 @@ private:
     };
     void hold(int panel, const QSize& size);
     void release(int panel);
+    // The bar's own size, held while its panels are, lets the panels change sizes without laying out the windows
+    // around the bar.
+    void releaseBar();
     // The size hints a panel would give for its text if it were not held.
     std::pair<QSize, QSize> freeHints(int panel) const;
     void holdShownPanels();
@@ -45,5 +50,6 @@ private:
     std::vector<QLabel*> m_panels;
     std::vector<Held> m_held;
     bool m_holding = false;
+    bool m_barHeld = false;
     QLabel* m_probe = nullptr; // measures texts for held panels; never shown
 };

@@ -71,6 +71,7 @@ private slots:
     void sameValuesWhereverTheRangeStarts();
     void matrixCounts();
     void matrixRedOutsideTheGridCountsNowhere();
+    void matrixPatternsRepeatOverRows();
     void matrixTitles();
     void areaZones();
     void importedCells_data();
@@ -308,6 +309,28 @@ void TestUserAnalysisGroups::matrixRedOutsideTheGridCountsNowhere()
     QCOMPARE(rowTexts(result, 1, ColumnHit, ColumnCount1 + 2), (QStringList{"2", "0", "1", "2"}));
 }
 
+// Rows with the same reds, or reds in the same places, show the same patterns; places far outside the grid too.
+void TestUserAnalysisGroups::matrixPatternsRepeatOverRows()
+{
+    HLTFilter scheme = fourByFive();
+    scheme.Row[7] = -1;
+    scheme.Col[11] = 70;
+    const DrawHistoryData history =
+        DrawHistoryData::build({draw(2020001, {1, 5, 6, 7, 11, 12}), draw(2020002, {1, 5, 6, 7, 11, 12}),
+                                draw(2020003, {2, 5, 6, 7, 11, 12})});
+    AnalysisParameters parameters;
+    parameters.matrix = scheme;
+    const AnalysisGroupResult result = ComputeMatrixGroup(rangeOf(history, 0, 2, parameters));
+    for (int row = 1; row <= 3; ++row) {
+        QCOMPARE(result.cell(RowPattern, row), row < 3 ? QStringLiteral("1 1 2 -1 3 4") : QStringLiteral("2 1 2 -1 3 4"));
+        QCOMPARE(result.cell(ColumnPattern, row), QStringLiteral("1 2 2 2 70 3"));
+        QCOMPARE(result.cell(3, row), QStringLiteral("-1，2"));
+        QCOMPARE(result.cell(4, row), QStringLiteral("3，70"));
+    }
+    QCOMPARE(result.cell(0, 2), QStringLiteral("1，1"));
+    QCOMPARE(result.cell(0, 3), QStringLiteral("2，1"));
+}
+
 void TestUserAnalysisGroups::matrixTitles()
 {
     AnalysisParameters parameters;
@@ -349,6 +372,13 @@ void TestUserAnalysisGroups::areaZones()
     const std::vector<AnalysisColumn> columns = AreaGroupColumns(parameters);
     QCOMPARE(columns[2].title, QStringLiteral("统计数据|红球分析|自定义分析|三区|中|开出号码"));
     QCOMPARE(columns[20].title, QStringLiteral("统计数据|红球分析|自定义分析|三区|总数"));
+
+    // Six reds in one zone, in the order drawn, in two rows.
+    const DrawHistoryData sixInOne =
+        DrawHistoryData::build({draw(2020001, {11, 1, 2, 3, 4, 5}), draw(2020002, {11, 1, 2, 3, 4, 5})});
+    const AnalysisGroupResult six = ComputeAreaGroup(rangeOf(sixInOne, 0, 1, parameters));
+    for (int row = 1; row <= 2; ++row)
+        QCOMPARE(rowTexts(six, row, 0, 3), (QStringList{"11 01 02 03 04 05", "6", "11", "1"}));
 }
 
 void TestUserAnalysisGroups::importedCells_data()

@@ -97,6 +97,17 @@ private slots:
         QCOMPARE(h.TailOmissionTable[1][1 + 0], 1);
     }
 
+    void redTwiceInOneDrawCountsOnce()
+    {
+        // A table written by other means may hold a red twice in a draw.
+        const H h = H::build({{2005001, 5, 5, 7, 8, 9, 10, 1}, {2005002, 5, 6, 7, 8, 9, 5, 1}});
+        QCOMPARE(h.OmissionTable[1][H::redCountColumn(5)], 1);
+        QCOMPARE(h.OmissionTable[2][H::redCountColumn(5)], 2);
+        QCOMPARE(h.OmissionTable[2][H::redOmissionColumn(5)], 0);
+        QCOMPARE(h.OmissionTable[2][H::redCountColumn(6)], 1);
+        QCOMPARE(h.TailOmissionTable[2][1 + 5], 0);
+    }
+
     void indexOfPeriod_data()
     {
         QTest::addColumn<int>("period");

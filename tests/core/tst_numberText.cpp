@@ -13,8 +13,26 @@ private slots:
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("twoDigits");
         QTest::addColumn<QString>("plain");
-        for (int n : {0, 7, 10, 99, 100, 999, 1000, 2026001, -1, -12, -999, -1000})
+        for (int n : {0, 7, 10, 99, 100, 999, 1000, 1999, 9999, 10000, 34930, 99999, 100000, 2026001, -1, -12, -999, -1000})
             QTest::addRow("%d", n) << n << QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) << QString::number(n);
+    }
+
+    // The plain texts of −999 … 99999 are made once: every call hands out the same characters.
+    void plainTextsShared_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<bool>("shared");
+        for (int n : {-999, 0, 999, 1000, 9999, 10000, 56789, 99999})
+            QTest::addRow("%d", n) << n << true;
+        for (int n : {-1000, 100000, 2026001})
+            QTest::addRow("%d", n) << n << false;
+    }
+
+    void plainTextsShared()
+    {
+        QFETCH(int, number);
+        QFETCH(bool, shared);
+        QCOMPARE(NumberText(number).constData() == NumberText(number).constData(), shared);
     }
 
     void texts()

@@ -505,6 +505,15 @@ void TestDetailCompute::numberAndSpacingKinds_data()
                                                     "memo[6]=4\t4,14,24\t\t9.09%",
                                                     "memo[11]=9\t9,19,29\t\t9.09%"};
 
+    // Equal cells in several rows, reds in the order drawn, and numbers no red can be (a table written by other
+    // means).
+    const Draws repeatedDigits{draw(2010001, 21, 1, 2, 3, 4, 5), draw(2010002, 21, 1, 2, 3, 4, 5),
+                               draw(2010003, 0, 10, 300, 3, 4, 5), draw(2010004, 1, 10, 20, 3, 4, 5)};
+    QTest::newRow("19: repeated cells and odd numbers")
+        << 19 << repeatedDigits << 0 << 3
+        << QStringList{"cell[2,1]=21,1", "cell[2,2]=21,1", "cell[3,2]=2", "cell[1,3]=0,10,300", "cell[4,3]=3",
+                       "cell[1,4]=10,20", "cell[2,4]=1",  "cell[1,5]=5",  "cell[2,5]=5"};
+
     // Last-digit sums 51, 20 and 30.
     const Draws digitSums{draw(2010001, 8, 9, 18, 19, 28, 29), draw(2010002, 1, 2, 3, 4, 5, 15),
                           draw(2010003, 5, 6, 7, 12, 14, 16)};

@@ -33,6 +33,16 @@ struct Column
     PanelStatusBar* bar = nullptr;
 };
 
+bool showColumns(std::initializer_list<Column*> columns)
+{
+    for (Column* column : columns) {
+        column->window.show();
+        if (!QTest::qWaitForWindowExposed(&column->window))
+            return false;
+    }
+    return true;
+}
+
 void settle()
 {
     for (int i = 0; i < 10; ++i)
@@ -75,10 +85,7 @@ private slots:
         QFETCH(QStringList, texts);
         Column held(true);
         Column plain(false);
-        held.window.show();
-        plain.window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&held.window));
-        QVERIFY(QTest::qWaitForWindowExposed(&plain.window));
+        QVERIFY(showColumns({&held, &plain}));
         for (const QString& text : texts) {
             held.bar->setPanelText(0, text);
             plain.bar->setPanelText(0, text);
@@ -92,9 +99,17 @@ private slots:
         }
     }
 
-    // A text that fits the held panel reaches no layout beyond the bar.
+    // A text of the same height reaches no layout beyond the bar: one that fits the held panel, and one wider or
+    // narrower than it (the jumps to the last page and back).
+    void pagingTextLaysOutNothingAround_data()
+    {
+        QTest::addColumn<QList<int>>("pages");
+        QTest::newRow("page steps") << QList<int>{2, 3, 4, 5};
+        QTest::newRow("last and first pages") << QList<int>{177210, 1, 177210, 1, 177211};
+    }
     void pagingTextLaysOutNothingAround()
     {
+        QFETCH(QList<int>, pages);
         Column held(true);
         held.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&held.window));
@@ -103,12 +118,35 @@ private slots:
         LayoutRequests requests;
         held.window.installEventFilter(&requests);
         held.bar->parentWidget()->installEventFilter(&requests);
-        for (int page = 2; page <= 5; ++page) {
-            held.bar->setPanelText(0, QStringLiteral("共17721088注，第%1页/共177211页").arg(page));
+        const QString text = QStringLiteral("共17721088注，第%1页/共177211页");
+        for (int page : pages) {
+            held.bar->setPanelText(0, text.arg(page));
             settle();
         }
         QCOMPARE(requests.count, 0);
-        QCOMPARE(held.bar->panelText(0), QStringLiteral("共17721088注，第5页/共177211页"));
+        QCOMPARE(held.bar->panelText(0), text.arg(pages.last()));
+    }
+
+    // A column of another width gives the held bar and its panels the sizes a plain bar gets.
+    void columnOfAnotherWidth()
+    {
+        Column held(true);
+        Column plain(false);
+        QVERIFY(showColumns({&held, &plain}));
+        for (Column* column : {&held, &plain}) {
+            column->bar->setPanelText(0, QStringLiteral("共17721088注，第1页/共177211页"));
+            settle();
+            column->bar->parentWidget()->setFixedWidth(170);
+            settle();
+        }
+        QCOMPARE(held.bar->geometry(), plain.bar->geometry());
+        QCOMPARE(held.bar->panel(0)->geometry(), plain.bar->panel(0)->geometry());
+        for (Column* column : {&held, &plain}) {
+            column->bar->setPanelText(0, QStringLiteral("共1注"));
+            settle();
+        }
+        QCOMPARE(held.bar->geometry(), plain.bar->geometry());
+        QCOMPARE(held.bar->panel(0)->geometry(), plain.bar->panel(0)->geometry());
     }
 };
 
