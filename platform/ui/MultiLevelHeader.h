@@ -41,6 +41,12 @@ public:
     // level is col's last one or col is not shown.
     static std::pair<int, int> mergedRun(const std::vector<QStringList>& titles, const std::vector<bool>& shown,
                                          int col, int level);
+    // The columns [first, last) of a text needing textWidth in a cell [left, right) of which [shownLeft,
+    // shownRight) is on screen: the shown part when the text fits there, else the text's width as near the
+    // shown part's middle as the cell allows, so that a text partly scrolled away keeps its lines.
+    static std::pair<int, int> textSpan(int left, int right, int shownLeft, int shownRight, int textWidth);
+    // Where the text of col's title level is drawn, in the header's coordinates; for tests.
+    QRect titleTextRect(int col, int level) const;
 
 signals:
     void titleClicked(int col);
@@ -52,6 +58,15 @@ protected:
 
 private:
     QStringList levelsOf(int col) const;
+    struct LevelPlace
+    {
+        QRect cell;
+        QRect text;
+    };
+    // The cell of col's title level within the section drawn at sectionRect, and where its text goes.
+    LevelPlace placeLevel(int col, int level, const QStringList& levels, const QRect& sectionRect,
+                          const QFont& font) const;
+    QFont levelFont(int col, int level, int levelCount) const;
     std::pair<int, int> runAt(int col, int level) const;
     // Whether the heading of col at the level goes on into columns this header does not show.
     bool runGoesBeyond(int col, int level) const;
