@@ -168,8 +168,10 @@ void MultiLevelHeader::followHeights(MultiLevelHeader* leader)
 void MultiLevelHeader::changeEvent(QEvent* event)
 {
     QHeaderView::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        m_textHeights.clear();
         heightsMayChange();
+    }
 }
 
 void MultiLevelHeader::heightsMayChange()
@@ -209,12 +211,21 @@ std::vector<int> MultiLevelHeader::neededHeights() const
 {
     const int depth = std::max(1, m_levels);
     const QFontMetrics metrics(font());
+    // Many widths of a title come and go with the columns shown; the cache is not let grow without end.
+    if (m_textHeights.size() > 4096)
+        m_textHeights.clear();
     // A text's height in a cell of the given width, broken into lines where the cell is too narrow.
-    const auto textHeight = [&metrics](const QString& text, int width) {
+    const auto textHeight = [this, &metrics](const QString& text, int width) {
         if (text.isEmpty())
             return 0;
-        const QRect box(0, 0, std::max(1, width - 2), 1 << 20);
-        return metrics.boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, text).height() + 4;
+        width = std::max(1, width - 2);
+        auto known = m_textHeights.constFind({text, width});
+        if (known == m_textHeights.cend()) {
+            const QRect box(0, 0, width, 1 << 20);
+            known = m_textHeights.insert({text, width},
+                                         metrics.boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, text).height());
+        }
+        return *known + 4;
     };
     std::vector<int> heights(std::size_t(depth), metrics.height() + 4);
     const int columns = count();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QHeaderView>
 #include <QStringList>
 #include <utility>
@@ -84,6 +85,8 @@ private:
     MultiLevelHeader* m_leader = nullptr;
     mutable std::vector<int> m_heights;
     mutable bool m_heightsDirty = true;
+    // Wrapped title heights by text and width: every column added or hidden measures all titles again.
+    mutable QHash<std::pair<QString, int>, int> m_textHeights;
     bool m_recountQueued = false;
     std::vector<int> m_reportedHeights;
 };

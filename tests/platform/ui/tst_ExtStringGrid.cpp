@@ -32,6 +32,7 @@ private slots:
     void headingsKeepTheirLinesWhenScrolled();
     void headerTakesTheHeightItsLevelsNeed_data();
     void headerTakesTheHeightItsLevelsNeed();
+    void headerHeightsFollowTheFontAndWidths();
     void mergedCells();
     void cellAndColumnLooks();
     void computedColumns();
@@ -458,6 +459,38 @@ void TestExtStringGrid::headerTakesTheHeightItsLevelsNeed()
     for (const MultiLevelHeader* part : grid.findChildren<MultiLevelHeader*>())
         QTRY_COMPARE(part->height(), total);
     QCOMPARE(int(grid.findChildren<MultiLevelHeader*>().size()), 2);
+}
+
+// The title row measures its texts again after a font or a column width changed, not what it measured before.
+void TestExtStringGrid::headerHeightsFollowTheFontAndWidths()
+{
+    ExtStringGrid grid;
+    grid.resize(500, 300);
+    grid.setColCount(2);
+    grid.setRowCount(4);
+    grid.setTitle(0, QStringLiteral("开奖号码|期"));
+    grid.setTitle(1, QStringLiteral("统计数据红球分析|组"));
+    grid.setColumnWidth(0, 20);
+    grid.setColumnWidth(1, 20);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    process(grid);
+    MultiLevelHeader* header = grid.titleHeader();
+    const int narrow = header->levelHeights().front();
+    QVERIFY(narrow >= 2 * QFontMetrics(header->font()).height());
+
+    QFont doubled = grid.font();
+    doubled.setPixelSize(QFontInfo(grid.font()).pixelSize() * 2);
+    grid.setFont(doubled);
+    process(grid);
+    const int larger = header->levelHeights().front();
+    QVERIFY(larger > narrow);
+    QVERIFY(larger >= 2 * QFontMetrics(header->font()).height());
+
+    grid.setColumnWidth(0, 400);
+    grid.setColumnWidth(1, 400);
+    process(grid);
+    QTRY_VERIFY(header->levelHeights().front() < 2 * QFontMetrics(header->font()).height());
 }
 
 void TestExtStringGrid::mergedCells()
