@@ -39,8 +39,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -91,6 +93,32 @@ QLineEdit* lineEdit(const QString& name, QWidget* parent, const QString& hint = 
     edit->setToolTip(hint);
     return edit;
 }
+
+// Holds the painting of widgets back for a scope and paints them once at its end: a status text painted at once
+// also paints every other part of the window that changed meanwhile, such as the grid a group is filling.
+class PaintAtEnd
+{
+public:
+    explicit PaintAtEnd(std::initializer_list<QWidget*> widgets)
+    {
+        for (QWidget* widget : widgets) {
+            if (widget->updatesEnabled()) {
+                widget->setUpdatesEnabled(false);
+                m_held.push_back(widget);
+            }
+        }
+    }
+    ~PaintAtEnd()
+    {
+        for (QWidget* widget : m_held)
+            widget->setUpdatesEnabled(true);
+    }
+    PaintAtEnd(const PaintAtEnd&) = delete;
+    PaintAtEnd& operator=(const PaintAtEnd&) = delete;
+
+private:
+    std::vector<QWidget*> m_held;
+};
 
 } // namespace
 
@@ -511,6 +539,8 @@ void NumberAnalysisPage::CB_Analysis_StartChange()
         return;
     }
     m_rangeChanging = true;
+    // The grid and the boxes show the new range when every group is back.
+    const PaintAtEnd paintAtEnd{ESG_Detail, PageCtrl_Analysis};
     std::set<QString> ticked;
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
         if (it.value()->isChecked())
@@ -645,6 +675,7 @@ void NumberAnalysisPage::runAnalysisGroup(const QString& box, bool fromBox)
 
     m_groupRunning = true;
     m_resultStatus.clear();
+    const PaintAtEnd paintAtEnd{ESG_Detail};
     std::optional<WaitCursor> waitCursor;
     for (const AnalysisStep& step : steps) {
         using A = AnalysisAction;
