@@ -136,8 +136,13 @@ HandOverSeries ReadHandOverSeries(HandOverMember member, const HandOverCells& gr
         CodeTexts(texts, series.Values, series.ValueTexts, series.TextCounts);
     }
 
-    if (clickedPoint >= 0)
-        series.startText = QString::number(series.Values[std::size_t(clickedPoint)]);
+    if (clickedPoint >= 0) {
+        // An integer cell starts the search as it reads ("01" stays "01"); a red linkage cell as the 0 it counts.
+        const ReadRow& clicked = rows[std::size_t(clickedPoint)];
+        series.startText = series.pass != SeriesPass::Number ? QString::number(series.Values[std::size_t(clickedPoint)])
+                           : clicked.red                     ? QStringLiteral("0")
+                                                             : clicked.text;
+    }
     series.status = QStringLiteral("双击列：") + title + QStringLiteral("　　周期：") +
                     QString::number(series.Periods.front()) + QStringLiteral("～") +
                     QString::number(series.Periods.back());

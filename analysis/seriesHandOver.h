@@ -40,7 +40,9 @@ struct HandOverSeries
     // Text series only: the distinct trimmed texts in order of first appearance and their counts.
     QStringList ValueTexts;
     std::vector<int> TextCounts;
-    QString startText; // the clicked point's value (on the number grid's last row: the row above)
+    // The clicked point (on the number grid's last row: the row above): an integer cell's text, "0" for a red
+    // linkage cell, else the point's value.
+    QString startText;
     QString status;    // "双击列：" title "　　周期：" first "～" last, and the decimal note
     bool empty() const { return Values.empty(); }
 };

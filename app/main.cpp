@@ -11,6 +11,7 @@
 #include "platform/ui/QtDialogService.h"
 #include "platform/ui/QtLauncher.h"
 #include "platform/ui/QtTranslation.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QImageReader>
@@ -29,6 +30,9 @@ int main(int argc, char** argv)
 
     // Only the name: a display name would be appended to the main window's caption.
     QApplication::setApplicationName(Tavrin::ProductName);
+    // Whatever a window's own placement makes of a small screen, it shows inside it.
+    ScreenKeeper screenKeeper;
+    app.installEventFilter(&screenKeeper);
 
     // Qt's own dialogs and buttons in Chinese when the translation is installed; English otherwise.
     QTranslator qtTexts;

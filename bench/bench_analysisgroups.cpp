@@ -5,15 +5,31 @@
 // (everyGroupIntoGrid), within 0.3 s on the real history, and within 11 × that on ten times the history
 // (bench/makeLongHistory.py; the real-history run is timed in the same benchmark as its reference); each group's own
 // growth is printed as vs_real.
+// everyGroupInWindow: the click on 全部 in the whole main window (1280 × 1024) with every group ticked, fed by a
+// number group, an expression and the default matrix and interval schemes, until it is painted; goal: within
+// 0.3 s and within 1.5 × its reference, timed in the same iteration: every ticked group computed over the same
+// range (computation_ms) plus one paint of the grid's visible cells (paint_ms). Offscreen unless QT_QPA_PLATFORM
+// names another platform (xcb under xvfb-run with a window manager is the window as the user sees it).
 #include "analysis/numberAnalysisGroups.h"
+#include "analysis/ui/NumberAnalysisPage.h"
+#include "bench/mainWindow.h"
 #include "bench/realHistory.h"
 #include "bench/spread.h"
+#include "bench/timing.h"
 #include "core/DrawHistory.h"
 #include "core/drawText.h"
+#include "core/schemeLoading.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtGridModel.h"
+#include "platform/ui/ExtStringGrid.h"
+#include "schemes/areaZones.h"
+#include "schemes/matrixLayout.h"
 
+#include <QCheckBox>
 #include <QColor>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -51,8 +67,6 @@ AnalysisRange wholeRange(const DrawHistoryData& history = realHistory())
 {
     return MakeAnalysisRange(history, 0, history.count() - 1);
 }
-
-using Clock = std::chrono::steady_clock;
 
 // The best of three runs of work, in seconds.
 template <typename F> double bestOfThree(F&& work)
@@ -243,10 +257,125 @@ void everyGroupIntoGridLong(benchmark::State& state)
     state.counters["goal_vs_real"] = 11;
 }
 
+template <typename T> T* named(QWidget* in, const char* name)
+{
+    return in->findChild<T*>(QString::fromLatin1(name));
+}
+
+// What the page's groups run with, read from its controls as the page reads them.
+AnalysisParameters pageParameters(QWidget* page, const UserSchemes& schemes)
+{
+    const auto number = [page](const char* combo) { return named<QComboBox>(page, combo)->currentText().toInt(); };
+    const auto text = [page](const char* edit) { return named<QLineEdit>(page, edit)->text(); };
+    AnalysisParameters p;
+    p.redZoneCount = number("CB_analysis_area");
+    p.redDivisor = number("CB_analysis_div");
+    p.blueZoneCount = number("CB_analysis_bArea");
+    p.blueDivisor = number("CB_analysis_bDiv");
+    p.hotSpan = text("ED_analysis_hot1").toInt();
+    p.hotMin = text("ED_analysis_hot2").toInt();
+    p.coldSpan = text("ED_analysis_hot3").toInt();
+    p.hotColdTexts = {text("ED_analysis_hot1"), text("ED_analysis_hot2"), text("ED_analysis_hot3")};
+    p.frequencyDraws = text("ed_analysis_frq");
+    p.numberGroup = text("ed_AnalysisList");
+    p.ignoredNumbers = text("ED_AnalysisList2");
+    p.expression = schemes.Expressions.value(named<QComboBox>(page, "CB_Analysis_Expression")->currentIndex());
+    p.expressionName = named<QComboBox>(page, "CB_Analysis_Expression")->currentText();
+    p.matrix = schemes.MatrixSchemes.at(std::size_t(named<QComboBox>(page, "CB_Analysis_SelfHLT")->currentIndex() + 1));
+    p.area = schemes.AreaSchemes.at(std::size_t(named<QComboBox>(page, "CB_Analysis_ComArea")->currentIndex() + 1));
+    return p;
+}
+
+void everyGroupInWindow(benchmark::State& bm)
+{
+    BenchMainWindow window;
+    if (window.error) {
+        bm.SkipWithError(window.error);
+        return;
+    }
+    window.frm->resize(1280, 1024);
+    const QString folder = window.env.appDir + QLatin1Char('/');
+    if (!QDir().mkpath(folder + QStringLiteral("UserSet")) ||
+        !SchemeLoading::WriteExpressionFile(folder + SchemeLoading::ExpressionFile, {QStringLiteral("和值")},
+                                            {QStringLiteral("①+②+③+④+⑤+⑥")}, 1) ||
+        !SchemeLoading::WriteMatrixFile(folder + SchemeLoading::MatrixFile,
+                                        {HLTFilter(), MatrixLayout::defaultScheme()}, 1) ||
+        !SchemeLoading::WriteAreaFile(folder + SchemeLoading::AreasFile,
+                                      {ComAreaFilter(), AreaZones::defaultScheme()}, 1)) {
+        bm.SkipWithError("the scheme files could not be written");
+        return;
+    }
+    window.frm->LoadExpressions();
+    window.frm->LoadMatrixSchemes();
+    window.frm->LoadAreaSchemes();
+    auto* page = window.frm->findChild<NumberAnalysisPage*>();
+    auto* tabs = window.frm->findChild<QTabWidget*>(QStringLiteral("PageCtr_Main"));
+    if (!page || !tabs) {
+        bm.SkipWithError("no number-analysis page");
+        return;
+    }
+    tabs->setCurrentWidget(page);
+    settle();
+    auto* grid = named<ExtStringGrid>(page, "ESG_Detail");
+    named<QLineEdit>(page, "ed_AnalysisList")->setText(QStringLiteral("1 5 9 13 22 30"));
+    int ticked = 0;
+    for (const AnalysisGroup& group : AnalysisGroups()) {
+        auto* box = page->findChild<QCheckBox*>(group.box);
+        box->setChecked(true);
+        settle();
+        ticked += box->isChecked() ? 1 : 0;
+    }
+    const DrawHistoryData& history = window.frm->state().history();
+    double inWindow = 0;
+    double computation = 0;
+    double paint = 0;
+    double slowest = 0;
+    for (auto _ : bm) {
+        page->Label40Click(30);
+        settle();
+
+        auto start = Clock::now();
+        page->Label40Click(0);
+        settle();
+        const double clicked = secondsSince(start);
+        bm.SetIterationTime(clicked);
+        inWindow += clicked;
+        slowest = std::max(slowest, clicked);
+
+        start = Clock::now();
+        grid->viewport()->repaint();
+        paint += secondsSince(start);
+
+        start = Clock::now();
+        const AnalysisRange range =
+            MakeAnalysisRange(history, 0, history.count() - 1, pageParameters(page, window.frm->state().schemes()));
+        AnalysisGroupResult rows = BuildAnalysisBaseRows(range);
+        benchmark::DoNotOptimize(rows.cells.data());
+        for (const AnalysisGroup& group : AnalysisGroups()) {
+            if (!page->findChild<QCheckBox*>(group.box)->isChecked())
+                continue;
+            AnalysisGroupResult result = group.compute(range);
+            benchmark::DoNotOptimize(result.cells.data());
+        }
+        computation += secondsSince(start);
+    }
+    const double n = double(bm.iterations());
+    bm.counters["groups"] = ticked;
+    bm.counters["computation_ms"] = computation * 1e3 / n;
+    bm.counters["paint_ms"] = paint * 1e3 / n;
+    bm.counters["vs_reference"] = inWindow / (computation + paint);
+    bm.counters["goal_vs_reference"] = 1.5;
+    bm.counters["slowest_ms"] = slowest * 1e3;
+    bm.counters["goal_ms"] = GoalMilliseconds;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     for (const AnalysisGroup& group : AnalysisGroups()) {
         if (group.built() && !isUserGroup(group)) {
             benchmark::RegisterBenchmark(group.box.toUtf8().constData(), oneGroup, &group)
@@ -265,6 +394,10 @@ int main(int argc, char** argv)
     withSpread(benchmark::RegisterBenchmark("everyGroupIntoGridLong", everyGroupIntoGridLong), 5)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
+    withSpread(benchmark::RegisterBenchmark("everyGroupInWindow", everyGroupInWindow), 5)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3)
+        ->UseManualTime();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -3,6 +3,7 @@
 #include "analysis/importedColumn.h"
 #include "analysis/seriesHandOver.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/IntegerText.h"
 
 FUZZ_SET_UP()
 
@@ -32,9 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 total += count;
             FUZZ_CHECK("handover-counts", total == static_cast<long long>(series.Values.size()), QString::number(total));
         }
-        bool number = false;
-        series.startText.toInt(&number);
-        FUZZ_CHECK("handover-start", series.startText.isEmpty() || number, series.startText);
+        // An integer cell's own text, or a value: either reads as an integer.
+        int start = 0;
+        FUZZ_CHECK("handover-start", series.startText.isEmpty() || parseInteger(series.startText, start),
+                   series.startText);
         HandOverTooWide(series.Values);
     }
     for (const QString& value : values)

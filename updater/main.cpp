@@ -6,6 +6,7 @@
 #include "platform/ui/QtDialogService.h"
 #include "platform/ui/QtLauncher.h"
 #include "platform/ui/QtTranslation.h"
+#include "platform/ui/WindowPlacement.h"
 #include "updater/updateTexts.h"
 
 #include <QApplication>
@@ -21,6 +22,9 @@ int main(int argc, char** argv)
         return 0;
 
     QApplication::setApplicationName(UpdateTexts::UpdaterProgram);
+    // Whatever a window's own placement makes of a small screen, it shows inside it.
+    ScreenKeeper screenKeeper;
+    app.installEventFilter(&screenKeeper);
     QTranslator qtTexts;
     installQtTranslation(qtTexts);
 

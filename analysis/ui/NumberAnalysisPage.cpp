@@ -34,17 +34,21 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
 const QString DetailHint = QStringLiteral("[Ctrl+C]-复制　[Ctrl+S]-导出　双击数据表中任意一格进行上下期详细分析");
 const QString NoticeCaption = QStringLiteral("提示");
+const QString ExpressionBox = QStringLiteral("ck_Analysis_Expression");
 
 QColor windowColor(int color)
 {
@@ -89,6 +93,32 @@ QLineEdit* lineEdit(const QString& name, QWidget* parent, const QString& hint = 
     edit->setToolTip(hint);
     return edit;
 }
+
+// Holds the painting of widgets back for a scope and paints them once at its end: a status text painted at once
+// also paints every other part of the window that changed meanwhile, such as the grid a group is filling.
+class PaintAtEnd
+{
+public:
+    explicit PaintAtEnd(std::initializer_list<QWidget*> widgets)
+    {
+        for (QWidget* widget : widgets) {
+            if (widget->updatesEnabled()) {
+                widget->setUpdatesEnabled(false);
+                m_held.push_back(widget);
+            }
+        }
+    }
+    ~PaintAtEnd()
+    {
+        for (QWidget* widget : m_held)
+            widget->setUpdatesEnabled(true);
+    }
+    PaintAtEnd(const PaintAtEnd&) = delete;
+    PaintAtEnd& operator=(const PaintAtEnd&) = delete;
+
+private:
+    std::vector<QWidget*> m_held;
+};
 
 } // namespace
 
@@ -328,8 +358,7 @@ void NumberAnalysisPage::buildContent()
                 {CB_Analysis_SelfHLT, matrixSet, matrixView});
     placeBeside(advancedLayout, m_boxes.value(QStringLiteral("ck_Analysis_ComArea")),
                 {CB_Analysis_ComArea, areaSet, areaUse});
-    placeBeside(advancedLayout, m_boxes.value(QStringLiteral("ck_Analysis_Expression")),
-                {CB_Analysis_Expression, expressionSet});
+    placeBeside(advancedLayout, m_boxes.value(ExpressionBox), {CB_Analysis_Expression, expressionSet});
     connect(matrixSet, &ClickLabel::clicked, this, &NumberAnalysisPage::LB_Analysis_HLTSetClick);
     connect(matrixView, &ClickLabel::clicked, this, &NumberAnalysisPage::LB_Analysis_HLTClick);
     connect(areaSet, &ClickLabel::clicked, this, &NumberAnalysisPage::LB_Analysis_ComAreaSetClick);
@@ -477,6 +506,8 @@ void NumberAnalysisPage::fillSchemeLists(MainState::SchemeKind kind, int used)
         // Without any expression the list is emptied too, so that no deleted expression stays offered.
         refill(combo, schemes.ExpressionNames);
         choose(combo, used - 1);
+        // After the caller's own steps: the manager's 用它分析 runs the group itself right after the load.
+        QTimer::singleShot(0, this, &NumberAnalysisPage::followExpressionChoice);
         break;
     case MainState::SchemeKind::Matrices:
         combo = CB_Analysis_SelfHLT;
@@ -508,6 +539,8 @@ void NumberAnalysisPage::CB_Analysis_StartChange()
         return;
     }
     m_rangeChanging = true;
+    // The grid and the boxes show the new range when every group is back.
+    const PaintAtEnd paintAtEnd{ESG_Detail, PageCtrl_Analysis};
     std::set<QString> ticked;
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
         if (it.value()->isChecked())
@@ -642,6 +675,7 @@ void NumberAnalysisPage::runAnalysisGroup(const QString& box, bool fromBox)
 
     m_groupRunning = true;
     m_resultStatus.clear();
+    const PaintAtEnd paintAtEnd{ESG_Detail};
     std::optional<WaitCursor> waitCursor;
     for (const AnalysisStep& step : steps) {
         using A = AnalysisAction;
@@ -772,6 +806,8 @@ void NumberAnalysisPage::fillGroup(const AnalysisGroup& group, int first)
     }
     ESG_Detail->endUpdate();
     m_resultStatus = result.status;
+    if (group.box == ExpressionBox)
+        m_shownExpression.emplace(m_range.parameters.expressionName, m_range.parameters.expression);
 }
 
 void NumberAnalysisPage::ck_analysis_bfrqClick()
@@ -918,7 +954,7 @@ void NumberAnalysisPage::ck_Analysis_HLTClick()
 
 void NumberAnalysisPage::ck_Analysis_ExpressionClick()
 {
-    runAnalysisGroup(QStringLiteral("ck_Analysis_Expression"));
+    runAnalysisGroup(ExpressionBox);
 }
 
 void NumberAnalysisPage::ck_AnalysisListClick()
@@ -991,7 +1027,7 @@ QString schemeGroupBox(MainState::SchemeKind kind)
     case MainState::SchemeKind::Matrices: return QStringLiteral("ck_Analysis_HLT");
     case MainState::SchemeKind::Expressions: break;
     }
-    return QStringLiteral("ck_Analysis_Expression");
+    return ExpressionBox;
 }
 
 } // namespace
@@ -1211,6 +1247,22 @@ void NumberAnalysisPage::CB_Analysis_ExpressionChange()
 {
     if (chooseScheme(CB_Analysis_Expression))
         ck_Analysis_ExpressionClick();
+}
+
+void NumberAnalysisPage::followExpressionChoice()
+{
+    QCheckBox* box = m_boxes.value(ExpressionBox);
+    // A build under way takes the expression the box shows when it reaches the group.
+    if (box == nullptr || !box->isChecked() || busy())
+        return;
+    if (CB_Analysis_Expression->count() == 0) {
+        box->setChecked(false);
+        return;
+    }
+    const AnalysisParameters p = currentParameters();
+    if (m_shownExpression && m_shownExpression->first == p.expressionName && m_shownExpression->second == p.expression)
+        return;
+    ck_Analysis_ExpressionClick();
 }
 
 // ---- hints ----

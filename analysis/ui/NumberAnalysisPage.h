@@ -144,6 +144,9 @@ private:
     bool busy() const { return m_groupRunning || m_rangeChanging; }
     // Records the scheme chosen and ticks its box; false when the choice was refused.
     bool chooseScheme(QComboBox* combo);
+    // After a load of the expressions: the ticked expression columns are made again when the box now shows
+    // another expression than they were made with; with no expression left the box is unticked.
+    void followExpressionChoice();
     void showRemainderHint(QComboBox* combo, int maxNumber);
 
     QComboBox* CB_Analysis_Start = nullptr;
@@ -180,6 +183,8 @@ private:
     // The option items last taken, to put a combo back when its change is refused during a build.
     QHash<QComboBox*, int> m_optionItems;
     QString m_resultStatus;
+    // The name and text the expression columns were last filled with.
+    std::optional<std::pair<QString, QString>> m_shownExpression;
     bool m_groupRunning = false;
     bool m_rangeChanging = false;
     bool m_chooseLastPeriod = false;

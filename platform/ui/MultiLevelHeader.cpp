@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 MultiLevelHeader::MultiLevelHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
@@ -167,8 +168,10 @@ void MultiLevelHeader::followHeights(MultiLevelHeader* leader)
 void MultiLevelHeader::changeEvent(QEvent* event)
 {
     QHeaderView::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        m_textHeights.clear();
         heightsMayChange();
+    }
 }
 
 void MultiLevelHeader::heightsMayChange()
@@ -208,12 +211,21 @@ std::vector<int> MultiLevelHeader::neededHeights() const
 {
     const int depth = std::max(1, m_levels);
     const QFontMetrics metrics(font());
+    // Many widths of a title come and go with the columns shown; the cache is not let grow without end.
+    if (m_textHeights.size() > 4096)
+        m_textHeights.clear();
     // A text's height in a cell of the given width, broken into lines where the cell is too narrow.
-    const auto textHeight = [&metrics](const QString& text, int width) {
+    const auto textHeight = [this, &metrics](const QString& text, int width) {
         if (text.isEmpty())
             return 0;
-        const QRect box(0, 0, std::max(1, width - 2), 1 << 20);
-        return metrics.boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, text).height() + 4;
+        width = std::max(1, width - 2);
+        auto known = m_textHeights.constFind({text, width});
+        if (known == m_textHeights.cend()) {
+            const QRect box(0, 0, width, 1 << 20);
+            known = m_textHeights.insert({text, width},
+                                         metrics.boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, text).height());
+        }
+        return *known + 4;
     };
     std::vector<int> heights(std::size_t(depth), metrics.height() + 4);
     const int columns = count();
@@ -291,6 +303,79 @@ bool MultiLevelHeader::runGoesBeyond(int col, int level) const
     return whole.second > runAt(col, level).second;
 }
 
+std::pair<int, int> MultiLevelHeader::textSpan(int left, int right, int shownLeft, int shownRight, int textWidth)
+{
+    if (shownRight - shownLeft >= textWidth)
+        return {shownLeft, shownRight};
+    const int width = std::min(textWidth, right - left);
+    const int first = std::clamp(shownLeft + (shownRight - shownLeft - width) / 2, left, right - width);
+    return {first, first + width};
+}
+
+QFont MultiLevelHeader::levelFont(int col, int level, int levelCount) const
+{
+    QFont font = this->font();
+    // The column's own title cell may carry a look of its own.
+    if (level == levelCount - 1 && m_model && m_model->hasCellFont(col, 0))
+        font.setBold(m_model->cellBold(col, 0));
+    return font;
+}
+
+MultiLevelHeader::LevelPlace MultiLevelHeader::placeLevel(int col, int level, const QStringList& levels,
+                                                          const QRect& sectionRect, const QFont& font) const
+{
+    const std::vector<int> heights = levelHeights();
+    const int depth = static_cast<int>(heights.size());
+    const int total = std::max(1, std::accumulate(heights.begin(), heights.end(), 0));
+    const int height = sectionRect.height();
+    auto levelTop = [&](int k) {
+        const int above = std::accumulate(heights.begin(), heights.begin() + std::min(k, depth), 0);
+        return sectionRect.top() + (height * above + total / 2) / total;
+    };
+    const bool lastLevel = level == static_cast<int>(levels.size()) - 1;
+    const int top = levelTop(level);
+    const int bottom = lastLevel ? sectionRect.bottom() + 1 : levelTop(level + 1);
+    int left = sectionRect.left();
+    int right = sectionRect.right() + 1;
+    if (!lastLevel) {
+        const auto [first, last] = runAt(col, level);
+        left = sectionViewportPosition(first);
+        right = sectionViewportPosition(last) + sectionSize(last);
+    }
+    LevelPlace place;
+    place.cell = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    // A wide merged heading keeps its text inside the part that is on screen, beside the fixed columns.
+    const int shownLeft = std::max(left, lastLevel ? 0 : std::min(m_textInset, right - 1));
+    const int shownRight = std::min(right, viewport()->width());
+    std::pair<int, int> span{shownLeft, shownRight};
+    if (shownLeft > left || shownRight < right) {
+        const QString& text = levels[level];
+        // The room of the text's lines: one pixel on each side as the text is drawn, and one more, since a line
+        // that fills its room exactly is broken.
+        constexpr int Room = 3;
+        int needed = int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + Room;
+        if (needed > shownRight - shownLeft) {
+            // Too wide for one line in its whole cell: the lines it has there.
+            if (needed > right - left) {
+                const QRect box(0, 0, std::max(1, right - left - 2), 1 << 20);
+                needed = QFontMetrics(font).boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, text).width() + Room;
+            }
+            span = textSpan(left, right, shownLeft, shownRight, needed);
+        }
+    }
+    place.text = QRect(QPoint(span.first, top), QPoint(span.second - 1, bottom - 1)).adjusted(1, 0, -1, 0);
+    return place;
+}
+
+QRect MultiLevelHeader::titleTextRect(int col, int level) const
+{
+    const QStringList levels = levelsOf(col);
+    if (level < 0 || level >= levels.size())
+        return {};
+    const QRect section(sectionViewportPosition(col), 0, sectionSize(col), viewport()->height());
+    return placeLevel(col, level, levels, section, levelFont(col, level, int(levels.size()))).text;
+}
+
 void MultiLevelHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     if (!rect.isValid())
@@ -298,59 +383,35 @@ void MultiLevelHeader::paintSection(QPainter* painter, const QRect& rect, int lo
     painter->save();
     painter->setClipRect(rect, Qt::IntersectClip);
     const QStringList levels = levelsOf(logicalIndex);
-    const std::vector<int> heights = levelHeights();
-    const int depth = static_cast<int>(heights.size());
-    const int total = std::max(1, std::accumulate(heights.begin(), heights.end(), 0));
-    const int height = rect.height();
-    auto levelTop = [&](int k) {
-        const int above = std::accumulate(heights.begin(), heights.begin() + std::min(k, depth), 0);
-        return rect.top() + (height * above + total / 2) / total;
-    };
     const QColor face = palette().color(QPalette::Button);
     const QColor line = palette().color(QPalette::Mid);
     const int shownLevels = static_cast<int>(levels.size());
-    const int viewWidth = viewport()->width();
 
     for (int k = 0; k < shownLevels; ++k) {
         const bool lastLevel = k == shownLevels - 1;
-        const int top = levelTop(k);
-        const int bottom = lastLevel ? rect.bottom() + 1 : levelTop(k + 1);
-        int left = rect.left();
-        int right = rect.right() + 1;
-        if (!lastLevel) {
-            const auto [first, last] = runAt(logicalIndex, k);
-            left = sectionViewportPosition(first);
-            right = sectionViewportPosition(last) + sectionSize(last);
-        }
-        const QRect cell(QPoint(left, top), QPoint(right - 1, bottom - 1));
         QColor background = face;
         QColor textColor = palette().color(QPalette::ButtonText);
-        QFont font = this->font();
         if (lastLevel && m_model) {
-            // The column's own title cell may carry a look of its own.
             if (m_model->hasCellColor(logicalIndex, 0))
                 background = m_model->cellColor(logicalIndex, 0);
             if (m_model->hasCellFont(logicalIndex, 0)) {
                 const QColor own = m_model->cellFontColor(logicalIndex, 0);
                 if (own.isValid())
                     textColor = own;
-                font.setBold(m_model->cellBold(logicalIndex, 0));
             }
         }
-        painter->fillRect(cell, background);
+        const QFont font = levelFont(logicalIndex, k, shownLevels);
+        const LevelPlace place = placeLevel(logicalIndex, k, levels, rect, font);
+        painter->fillRect(place.cell, background);
         painter->setPen(line);
-        painter->drawLine(cell.topRight(), cell.bottomRight());
-        painter->drawLine(cell.bottomLeft(), cell.bottomRight());
-        // A wide merged heading keeps its text inside the part that is on screen.
-        const int textLeft = std::max(left, lastLevel ? 0 : std::min(m_textInset, right - 1));
-        const QRect textRect =
-            QRect(QPoint(textLeft, top), QPoint(std::min(right, viewWidth) - 1, bottom - 1)).adjusted(1, 0, -1, 0);
+        painter->drawLine(place.cell.topRight(), place.cell.bottomRight());
+        painter->drawLine(place.cell.bottomLeft(), place.cell.bottomRight());
         // The grid's own header writes a heading that goes on beyond the fixed columns.
         if (!lastLevel && m_leader && runGoesBeyond(logicalIndex, k))
             continue;
         painter->setPen(textColor);
         painter->setFont(font);
-        painter->drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap, levels[k]);
+        painter->drawText(place.text, Qt::AlignCenter | Qt::TextWordWrap, levels[k]);
     }
     painter->restore();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QHeaderView>
 #include <QStringList>
 #include <utility>
@@ -41,6 +42,12 @@ public:
     // level is col's last one or col is not shown.
     static std::pair<int, int> mergedRun(const std::vector<QStringList>& titles, const std::vector<bool>& shown,
                                          int col, int level);
+    // The columns [first, last) of a text needing textWidth in a cell [left, right) of which [shownLeft,
+    // shownRight) is on screen: the shown part when the text fits there, else the text's width as near the
+    // shown part's middle as the cell allows, so that a text partly scrolled away keeps its lines.
+    static std::pair<int, int> textSpan(int left, int right, int shownLeft, int shownRight, int textWidth);
+    // Where the text of col's title level is drawn, in the header's coordinates; for tests.
+    QRect titleTextRect(int col, int level) const;
 
 signals:
     void titleClicked(int col);
@@ -52,6 +59,15 @@ protected:
 
 private:
     QStringList levelsOf(int col) const;
+    struct LevelPlace
+    {
+        QRect cell;
+        QRect text;
+    };
+    // The cell of col's title level within the section drawn at sectionRect, and where its text goes.
+    LevelPlace placeLevel(int col, int level, const QStringList& levels, const QRect& sectionRect,
+                          const QFont& font) const;
+    QFont levelFont(int col, int level, int levelCount) const;
     std::pair<int, int> runAt(int col, int level) const;
     // Whether the heading of col at the level goes on into columns this header does not show.
     bool runGoesBeyond(int col, int level) const;
@@ -69,6 +85,8 @@ private:
     MultiLevelHeader* m_leader = nullptr;
     mutable std::vector<int> m_heights;
     mutable bool m_heightsDirty = true;
+    // Wrapped title heights by text and width: every column added or hidden measures all titles again.
+    mutable QHash<std::pair<QString, int>, int> m_textHeights;
     bool m_recountQueued = false;
     std::vector<int> m_reportedHeights;
 };

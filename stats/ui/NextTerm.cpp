@@ -158,6 +158,10 @@ TNextTermFrm::TNextTermFrm(QWidget* owner, std::shared_ptr<const DrawHistoryData
     layout->setSpacing(0);
     layout->addWidget(Panel1, 1);
     layout->addWidget(Panel2);
+    // A range without occurrences hides the statistics: their room stays, so the bar keeps its place below.
+    QSizePolicy panel1Policy = Panel1->sizePolicy();
+    panel1Policy.setRetainSizeWhenHidden(true);
+    Panel1->setSizePolicy(panel1Policy);
     Panel1->installEventFilter(this);
 
     LB_Title->setText(NextTermTexts::title(Number, Kind));

@@ -193,8 +193,6 @@ QWidget* TautoFrm::buildTestSheet()
     ESG_1->setRowSelect(true);
     ESG_1->setDefaultRowHeight(18);
     ESG_1->setMultiLevelTitles(false);
-    // The given widths keep the hit column in view; a long red list is cut and the column can be widened.
-    ESG_1->setCellsWidenColumns(false);
     ESG_1->setStyleSheet(QStringLiteral("QTableView { gridline-color: black; }"));
     ESG_1->titleHeader()->setFont(pixelFont(QStringLiteral("Tahoma"), 12, true));
     const QString titles[] = {SmartTexts::PeriodTitle, SmartTexts::RedsTitle, SmartTexts::BluesTitle,
@@ -203,7 +201,6 @@ QWidget* TautoFrm::buildTestSheet()
         ESG_1->setColumnWidth(c, ColumnWidths[c]);
         ESG_1->setTitle(c, titles[c]);
     }
-    // Lists wider than their column keep their first numbers in view.
     for (int c : {PeriodCol, RedsCol, BluesCol})
         ESG_1->setColumnAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
     ESG_1->setColumnColor(RedsCol, VclColor::toQColor(RedsColumnColor));

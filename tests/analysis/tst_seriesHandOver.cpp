@@ -104,6 +104,17 @@ void TestSeriesHandOver::passes_data()
                                                       << Ints{0, 1} << QStringList{"-2", "1"} << "0";
     QTest::newRow("link: last row is a draw row") << link << QStringList{"1", "2", "9"} << Ints{} << 3 << number
                                                   << Ints{1, 2, 9} << QStringList{} << "9";
+    // An integer cell starts as its text reads.
+    QTest::newRow("link: two-digit cell") << link << QStringList{"01", "12", "05"} << Ints{} << 1 << number
+                                          << Ints{1, 12, 5} << QStringList{} << "01";
+    QTest::newRow("link: red two-digit cell") << link << QStringList{"01", "07"} << Ints{2} << 2 << number
+                                              << Ints{1, 0} << QStringList{} << "0";
+    QTest::newRow("two-digit cell") << detail << QStringList{"03", "09", "sum"} << Ints{} << 2 << number
+                                    << Ints{3, 9} << QStringList{} << "09";
+    QTest::newRow("last row takes the text above") << detail << QStringList{"03", " 08", "x"} << Ints{} << 3
+                                                   << number << Ints{3, 8} << QStringList{} << " 08";
+    QTest::newRow("hex cell") << detail << QStringList{"$10", "2", ""} << Ints{} << 1 << number << Ints{16, 2}
+                              << QStringList{} << "$10";
 }
 
 void TestSeriesHandOver::passes()

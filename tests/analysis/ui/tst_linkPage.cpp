@@ -358,10 +358,14 @@ void TestLinkPage::doubleClickHandsTheColumnOver()
     QCOMPARE(series.Periods.front(), 2020002);
     QCOMPARE(series.Periods.back(), 2020010);
     QCOMPARE(series.Values[2], grid->cells(9, 3).toInt());
-    QCOMPARE(series.startText, QString::number(grid->cells(9, 3).toInt()));
+    QCOMPARE(series.startText, grid->cells(9, 3));
     QCOMPARE(series.status, QStringLiteral("双击列：") + grid->title(9) + QStringLiteral("　　周期：2020002～2020010"));
     // The linkage grid shows nothing in the main status line.
     QCOMPARE(frm->statusText(), QString());
+    // The next draw's red 7 is written with two digits, and the search starts with the cell as it reads.
+    doubleClick(grid, 9, 1);
+    QCOMPARE(grid->cells(9, 1), QStringLiteral("07"));
+    QCOMPARE(m_seriesDetail.opened.back().startText, QStringLiteral("07"));
 }
 
 void TestLinkPage::redMarkedCellCountsAsZero()

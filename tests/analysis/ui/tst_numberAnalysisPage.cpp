@@ -678,14 +678,14 @@ void TestNumberAnalysisPage::doubleClickHandsTheColumnOver()
     QCOMPARE(series.Periods.front(), 2021011);
     QCOMPARE(series.Periods.back(), 2021040);
     QCOMPARE(series.Values[4], grid->cells(2, 5).toInt());
-    QCOMPARE(series.startText, QString::number(grid->cells(2, 5).toInt()));
+    QCOMPARE(series.startText, grid->cells(2, 5));
     QCOMPARE(series.status, QStringLiteral("双击列：") + grid->title(2) + QStringLiteral("　　周期：2021011～2021040"));
     QCOMPARE(frm->statusText(), QString());
 
     // The summary row stands for the draw row above it.
     doubleClick(grid, 2, last);
     QCOMPARE(m_seriesDetail.opened.size(), std::size_t(2));
-    QCOMPARE(m_seriesDetail.opened.back().startText, QString::number(grid->cells(2, last - 1).toInt()));
+    QCOMPARE(m_seriesDetail.opened.back().startText, grid->cells(2, last - 1));
 }
 
 void TestNumberAnalysisPage::importedColumnHandOver_data()

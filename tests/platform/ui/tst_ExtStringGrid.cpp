@@ -26,8 +26,13 @@ private slots:
     void mergedRuns_data();
     void mergedRuns();
     void headerDrawsLevels();
+    void textSpans_data();
+    void textSpans();
+    void headingsKeepTheirLinesWhenScrolled_data();
+    void headingsKeepTheirLinesWhenScrolled();
     void headerTakesTheHeightItsLevelsNeed_data();
     void headerTakesTheHeightItsLevelsNeed();
+    void headerHeightsFollowTheFontAndWidths();
     void mergedCells();
     void cellAndColumnLooks();
     void computedColumns();
@@ -312,6 +317,97 @@ void TestExtStringGrid::headerDrawsLevels()
     QVERIFY(!image.isNull());
 }
 
+void TestExtStringGrid::textSpans_data()
+{
+    QTest::addColumn<QList<int>>("place"); // left, right, shown left, shown right, text width
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::newRow("whole cell") << QList<int>{100, 300, 100, 300, 60} << 100 << 300;
+    QTest::newRow("cut, the text fits the shown part") << QList<int>{100, 300, 200, 300, 60} << 200 << 300;
+    QTest::newRow("cut at the left, too narrow") << QList<int>{100, 300, 260, 300, 60} << 240 << 300;
+    QTest::newRow("cut at the right, too narrow") << QList<int>{100, 300, 100, 130, 60} << 100 << 160;
+    QTest::newRow("shown part in the middle") << QList<int>{100, 300, 180, 220, 60} << 170 << 230;
+    QTest::newRow("text wider than the cell") << QList<int>{100, 150, 130, 150, 80} << 100 << 150;
+}
+
+void TestExtStringGrid::textSpans()
+{
+    QFETCH(QList<int>, place);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    const auto span = MultiLevelHeader::textSpan(place[0], place[1], place[2], place[3], place[4]);
+    QCOMPARE(span.first, first);
+    QCOMPARE(span.second, last);
+}
+
+void TestExtStringGrid::headingsKeepTheirLinesWhenScrolled_data()
+{
+    QTest::addColumn<int>("shown"); // pixels of the heading's cell on screen; 0: the whole cell
+    QTest::addColumn<bool>("atLeft"); // the cell is cut at the grid's left edge, else at its right edge
+    QTest::newRow("whole") << 0 << true;
+    QTest::newRow("half out at the left, the text fits") << 90 << true;
+    QTest::newRow("mostly out at the left") << 30 << true;
+    QTest::newRow("mostly out at the right") << 30 << false;
+    QTest::newRow("a sliver at the left") << 3 << true;
+}
+
+// A heading over several columns scrolled partly out of view: its text keeps the one line it has in the whole
+// cell, in the part on screen when it fits there, else sliding out with the cell's end.
+void TestExtStringGrid::headingsKeepTheirLinesWhenScrolled()
+{
+    QFETCH(int, shown);
+    QFETCH(bool, atLeft);
+    ExtStringGrid grid;
+    grid.resize(320, 200);
+    constexpr int Before = 10;
+    constexpr int Under = 6;
+    grid.setColCount(Before + Under + 20);
+    grid.setRowCount(3);
+    for (int c = 0; c < grid.colCount(); ++c) {
+        const bool under = c >= Before && c < Before + Under;
+        grid.setTitle(c, QStringLiteral("统计数据|") + (under ? QStringLiteral("频次分布图") : QStringLiteral("其他")) +
+                             QLatin1Char('|') + QString::number(c));
+        grid.setColumnWidth(c, 30);
+    }
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    process(grid);
+    MultiLevelHeader* header = grid.titleHeader();
+    const QString text = QStringLiteral("频次分布图");
+    const QFontMetrics metrics(header->font());
+    const int textWidth = metrics.horizontalAdvance(text);
+    const int oneLine = metrics.boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignCenter, text).height();
+    const int cellLeft = header->sectionPosition(Before);
+    const int cellWidth = Under * 30;
+    const int viewWidth = header->viewport()->width();
+    int scroll = cellLeft;
+    if (shown > 0)
+        scroll = atLeft ? cellLeft + cellWidth - shown : cellLeft + shown - viewWidth;
+    grid.horizontalScrollBar()->setValue(scroll);
+    process(grid);
+    QCOMPARE(grid.horizontalScrollBar()->value(), scroll);
+
+    const int left = header->sectionViewportPosition(Before);
+    const int right = left + cellWidth;
+    for (int col : {Before, Before + Under - 1}) {
+        const QRect rect = header->titleTextRect(col, 1);
+        // One line: the whole text in the rectangle's width, within the heading's cell.
+        QVERIFY2(rect.width() >= textWidth, qPrintable(QString::number(rect.width())));
+        QCOMPARE(metrics.boundingRect(rect, Qt::AlignCenter | Qt::TextWordWrap, text).height(), oneLine);
+        QVERIFY(rect.left() >= left && rect.right() < right);
+        const int shownLeft = std::max(left, 0);
+        const int shownRight = std::min(right, viewWidth);
+        if (shownRight - shownLeft >= textWidth + 2)
+            QVERIFY(rect.left() >= shownLeft && rect.right() < shownRight);
+        else if (atLeft)
+            QCOMPARE(rect.right(), right - 2);
+        else
+            QCOMPARE(rect.left(), left + 1);
+    }
+    const QImage image = header->grab().toImage();
+    QVERIFY(!image.isNull());
+}
+
 void TestExtStringGrid::headerTakesTheHeightItsLevelsNeed_data()
 {
     QTest::addColumn<QStringList>("titles");
@@ -363,6 +459,38 @@ void TestExtStringGrid::headerTakesTheHeightItsLevelsNeed()
     for (const MultiLevelHeader* part : grid.findChildren<MultiLevelHeader*>())
         QTRY_COMPARE(part->height(), total);
     QCOMPARE(int(grid.findChildren<MultiLevelHeader*>().size()), 2);
+}
+
+// The title row measures its texts again after a font or a column width changed, not what it measured before.
+void TestExtStringGrid::headerHeightsFollowTheFontAndWidths()
+{
+    ExtStringGrid grid;
+    grid.resize(500, 300);
+    grid.setColCount(2);
+    grid.setRowCount(4);
+    grid.setTitle(0, QStringLiteral("开奖号码|期"));
+    grid.setTitle(1, QStringLiteral("统计数据红球分析|组"));
+    grid.setColumnWidth(0, 20);
+    grid.setColumnWidth(1, 20);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    process(grid);
+    MultiLevelHeader* header = grid.titleHeader();
+    const int narrow = header->levelHeights().front();
+    QVERIFY(narrow >= 2 * QFontMetrics(header->font()).height());
+
+    QFont doubled = grid.font();
+    doubled.setPixelSize(QFontInfo(grid.font()).pixelSize() * 2);
+    grid.setFont(doubled);
+    process(grid);
+    const int larger = header->levelHeights().front();
+    QVERIFY(larger > narrow);
+    QVERIFY(larger >= 2 * QFontMetrics(header->font()).height());
+
+    grid.setColumnWidth(0, 400);
+    grid.setColumnWidth(1, 400);
+    process(grid);
+    QTRY_VERIFY(header->levelHeights().front() < 2 * QFontMetrics(header->font()).height());
 }
 
 void TestExtStringGrid::mergedCells()

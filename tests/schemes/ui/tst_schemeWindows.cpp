@@ -4,6 +4,7 @@
 #include "core/ui/PanelStatusBar.h"
 #include "core/ui/main.h"
 #include "platform/IniFile.h"
+#include "platform/ui/ExtStringGrid.h"
 #include "schemes/matrixLayout.h"
 #include "schemes/schemeTexts.h"
 #include "schemes/ui/ComArea.h"
@@ -82,6 +83,7 @@ private slots:
     void matrixDistributionNeedsASavedName();
     void expressionMovesFollowTheChoice();
     void expressionUseWritesAndTicks();
+    void expressionColumnsFollowTheList();
     void viewerInBetListModeAndPicks();
 
 private:
@@ -511,6 +513,54 @@ void tst_schemeWindows::expressionUseWritesAndTicks()
     QCOMPARE(m_frm->state().schemes().ExpressionNames, QStringList{QStringLiteral("和")});
     QVERIFY(control<QCheckBox>(m_frm, "ck_Analysis_Expression")->isChecked());
     QTRY_VERIFY(frm.isNull());
+}
+
+// The number-analysis columns of the expression in use follow what its box shows after the manager changed the
+// list: to the first expression when the one in use is deleted, away when none is left.
+void tst_schemeWindows::expressionColumnsFollowTheList()
+{
+    QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("UserSet"))));
+    QVERIFY(SchemeLoading::WriteExpressionFile(m_dir->filePath(SchemeLoading::ExpressionFile),
+                                               {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+                                               {QStringLiteral("①"), QStringLiteral("②"), QStringLiteral("③")}, 2));
+    m_frm->LoadExpressions();
+    auto* box = control<QCheckBox>(m_frm, "ck_Analysis_Expression");
+    auto* names = control<QComboBox>(m_frm, "CB_Analysis_Expression");
+    auto* grid = control<ExtStringGrid>(m_frm, "ESG_Detail");
+    box->setChecked(true);
+    const QString prefix = QStringLiteral("统计数据|红球分析|表达式分析|");
+    const int first = grid->findColumnGroupContaining(prefix);
+    QVERIFY(first > 0);
+    // Rows 1 … 3 hold the draws 1 … 6, 7 … 12, 13 … 18.
+    const auto values = [grid, first] {
+        return QStringList{grid->cells(first + 1, 1), grid->cells(first + 1, 2), grid->cells(first + 1, 3)};
+    };
+    QCOMPARE(grid->title(first), prefix + QStringLiteral("b|变量替换后"));
+    QCOMPARE(values(), (QStringList{QStringLiteral("2"), QStringLiteral("8"), QStringLiteral("14")}));
+
+    const auto manage = [this](const char* button, int row) {
+        m_frm->menuItem(QStringLiteral("N26"))->trigger();
+        QPointer<TexpressionFrm> frm = openedWindow<TexpressionFrm>();
+        QVERIFY(frm);
+        child<QListWidget>(frm, "ListBox1")->setCurrentRow(row);
+        m_dialogs.enqueueAnswer(DialogService::Yes);
+        QTest::mouseClick(child<QToolButton>(frm, button), Qt::LeftButton);
+        frm->close();
+        QTRY_VERIFY(frm.isNull());
+    };
+    manage("SB_Delete", 1);
+    QCOMPARE(names->currentText(), QStringLiteral("a"));
+    QTRY_COMPARE(grid->title(first), prefix + QStringLiteral("a|变量替换后"));
+    QCOMPARE(values(), (QStringList{QStringLiteral("1"), QStringLiteral("7"), QStringLiteral("13")}));
+    QVERIFY(box->isChecked());
+    QVERIFY(!grid->isColumnHidden(first));
+
+    manage("SP_Clear", 0);
+    QCOMPARE(names->count(), 0);
+    QTRY_VERIFY(!box->isChecked());
+    for (int k = 0; k < 3; ++k)
+        QVERIFY(grid->isColumnHidden(first + k));
+    QCOMPARE(m_dialogs.messages().size(), 2);
 }
 
 void tst_schemeWindows::viewerInBetListModeAndPicks()

@@ -320,11 +320,25 @@ void TestAuto::backtestFillsTheGridAndCounts()
         QCOMPARE(g->cellColor(3, r), VclColor::toQColor(marked ? VclColor::clRed : VclColor::clWhite));
     }
 
+    // Every list shows whole: five blues in a column given 80 pixels.
+    checkTextsFit(g);
+
     const QStringList firstRun = gridContent(g);
     combo(frm, "CB_AutoCount")->setCurrentIndex(19);
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 20000);
     QCOMPARE(gridContent(g), firstRun);
+
+    // The longest lists, thirty reds and ten blues, show whole as well.
+    choose(combo(frm, "CB_AutoCount"), 24);
+    QTRY_VERIFY(!frm->isRunning());
+    choose(combo(frm, "CB_BlueCount"), 9);
+    QTRY_VERIFY(!frm->isRunning());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, 20000);
+    QCOMPARE(g->cells(1, 1).split(u' ').size(), 30);
+    QCOMPARE(g->cells(2, 1).split(u' ').size(), 10);
+    checkTextsFit(g);
 }
 
 void TestAuto::gridDoubleClicks_data()

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
+#include <QLayout>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -186,11 +187,19 @@ void TestNextTerm::rangeLinksAndStartListRecount()
     QCOMPARE(control<ClickLabel>(frm, QStringLiteral("Label50"))->toolTip(),
              QStringLiteral("统计范围：100期（已选定的结束期不变）"));
 
-    // The start at the end: nothing to count; the panel goes until a range with occurrences comes.
+    // The start at the end: nothing to count; the panel goes until a range with occurrences comes. The bottom
+    // bar stays at the bottom, its links where they were.
+    auto* bar = control<QFrame>(frm, QStringLiteral("Panel2"));
+    auto* all = control<ClickLabel>(frm, QStringLiteral("Label49"));
+    const QPoint linkAt = all->mapTo(frm, QPoint(0, 0));
+    QCOMPARE(bar->geometry().bottom(), frm->rect().bottom());
     start->setCurrentIndex(5);
     emit start->activated(5);
     QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("从第2020005期到第2020005期，7才出现一次!"));
     QVERIFY(!panel->isVisibleTo(frm));
+    frm->layout()->activate();
+    QCOMPARE(bar->geometry().bottom(), frm->rect().bottom());
+    QCOMPARE(all->mapTo(frm, QPoint(0, 0)), linkAt);
     QCOMPARE(frm->windowTitle(), QStringLiteral("智能统计 - [7]共出现4次"));
     QTest::mouseClick(control<ClickLabel>(frm, QStringLiteral("Label49")), Qt::LeftButton);
     QVERIFY(panel->isVisibleTo(frm));

@@ -3,6 +3,7 @@
 #include "core/ui/ClickLabel.h"
 #include "core/ui/PanelStatusBar.h"
 #include "platform/Gbk.h"
+#include "platform/ui/WindowPlacement.h"
 #include "stats/ui/StatsWindows.h"
 #include "stats/ui/web.h"
 #include "tests/stats/nextTermDraws.h"
@@ -31,6 +32,7 @@ private slots:
     void failedSaveIsReported();
     void linksGoToTheLauncher();
     void linkageReportShowsTheSearchsConditions();
+    void staysOnTheScreen();
 
 private:
     FakeDialogService m_dialogs;
@@ -166,6 +168,25 @@ void TestWeb::linkageReportShowsTheSearchsConditions()
     m_launcher.clear();
     emit control<QTextBrowser>(web, QStringLiteral("WB_1"))->anchorClicked(QUrl(QStringLiteral("http://www.tavrin.example/")));
     QCOMPARE(m_launcher.urls().size(), 1);
+}
+
+// Over a main window that reaches past the screen's edge, as a maximised one does with the frame this window has,
+// the report window comes back inside the screen.
+void TestWeb::staysOnTheScreen()
+{
+    ScreenKeeper keeper;
+    QWidget owner;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    owner.setGeometry(area.left() + 200, area.top() + 20, area.width(), area.height() - 40);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    qApp->installEventFilter(&keeper);
+    TwebFrm frm(&owner, m_dialogs, m_launcher);
+    frm.ShowHtml(Page);
+    frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frm));
+    QTRY_VERIFY2(area.contains(frm.frameGeometry()), qPrintable(QString::number(frm.frameGeometry().right())));
+    QVERIFY(frm.frameGeometry().width() >= area.width() - 4);
 }
 
 TAVRIN_TEST_MAIN(TestWeb)
