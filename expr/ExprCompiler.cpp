@@ -73,6 +73,12 @@ Text trimmed(Text text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// The start of the message of a text nested past a limit, saying which.
+std::string nestingLimitText(const char* what, int limit)
+{
+    return "Expression nested deeper than " + std::to_string(limit) + " " + what + ":";
+}
+
 int nestingDepth(std::string_view text)
 {
     int depth = 0;
@@ -311,14 +317,20 @@ private:
         explicit DepthGuard(Compiler& compiler) : c(compiler)
         {
             if (++c.m_depth > MaxOperatorDepth || StackNearlyFull()) {
+                const bool stack = c.m_depth <= MaxOperatorDepth;
                 --c.m_depth;
-                c.tooDeep();
+                c.tooDeep(stack);
             }
         }
         ~DepthGuard() { --c.m_depth; }
     };
 
-    [[noreturn]] void tooDeep() const { throw ESyntaxError(std::string(msg::SyntaxError) + CrLf + m_whole); }
+    [[noreturn]] void tooDeep(bool stack) const
+    {
+        if (stack)
+            throw ESyntaxError(StackOverflowText);
+        throw ESyntaxError(nestingLimitText("operators", MaxOperatorDepth) + CrLf + m_whole);
+    }
     void record(Text text)
     {
         if (m_ctx.firstFailingText.empty())
@@ -1128,7 +1140,7 @@ TParserOperation* Compiler::compile(std::string& text, Value* target, TParseNode
     if (!bracketsBalanced(text))
         throw EMissMatchingBracket(std::string(msg::MissingBrackets) + msg::ExpressionSuffix + text);
     if (nestingDepth(text) > MaxBracketDepth)
-        throw ESyntaxError(std::string(msg::SyntaxError) + CrLf + text);
+        throw ESyntaxError(nestingLimitText("brackets", MaxBracketDepth) + CrLf + text);
     const Text whole = keep(text);
 
     const int row = m_ctx.scanner ? m_ctx.scanner->lineIndex() : 0;
