@@ -1,7 +1,8 @@
 // Expression engine: compiling the filter's kind of expression, and running its chain.
 // Goals: compile "( 05 + 12 + 23 ) mod 3" in at most 20 us; run its chain in at most 50 ns without heap use.
-// Texts made to make the compiler retry: their compile takes time in proportion to the text, the 400 KB sum at
-// most 0.5 s; the reference is one reading of the same text (its bracket check).
+// Texts made to make the compiler retry (among them 2,048 characters of dots and a chain of 1,000 members): their
+// compile takes time in proportion to the text, the 400 KB sum at most 0.5 s; the reference is one reading of
+// the 400 KB text (its bracket check), per_byte comparing the two.
 #include "expr/EvalObj.h"
 #include "expr/parstype.h"
 
@@ -64,6 +65,12 @@ void BM_RunChain(benchmark::State& state)
 }
 BENCHMARK(BM_RunChain)->Unit(benchmark::kNanosecond);
 
+benchmark::Counter perByte(const benchmark::State& state, size_t bytes)
+{
+    return benchmark::Counter(double(bytes) * double(state.iterations()),
+                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 std::string hostileText(int kind)
 {
     std::string text;
@@ -81,10 +88,18 @@ std::string hostileText(int kind)
         for (int k = 0; k < 18; ++k)
             text += "..a";
         break;
-    default:
+    case 3:
         text = "x";
         for (int k = 0; k < 28; ++k)
             text += "(1).";
+        break;
+    case 4: // 2,048 characters of dots
+        text = "x" + std::string(2047, '.');
+        break;
+    default: // a chain of 1,000 members
+        text = "x";
+        for (int k = 0; k < 1000; ++k)
+            text += ".a";
         break;
     }
     return text;
@@ -104,10 +119,11 @@ void BM_CompileHostileText(benchmark::State& state)
         benchmark::DoNotOptimize(object.Chain());
     }
     state.counters["bytes"] = double(lines.front().size());
+    state.counters["per_byte"] = perByte(state, lines.front().size());
 }
 BENCHMARK(BM_CompileHostileText)
     ->ArgName("text")
-    ->DenseRange(0, 3)
+    ->DenseRange(0, 5)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->UseRealTime();
@@ -118,6 +134,7 @@ void BM_ReadHostileText(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(expr::bracketsBalanced(text));
     state.counters["bytes"] = double(text.size());
+    state.counters["per_byte"] = perByte(state, text.size());
 }
 BENCHMARK(BM_ReadHostileText)->Unit(benchmark::kMillisecond)->Repetitions(5)->UseRealTime();
 
