@@ -1,10 +1,48 @@
 #include "expr/Value.h"
 
 #include "expr/EngineErrors.h"
+#include "expr/EngineResources.h"
 #include "expr/VariantOps.h"
 #include "platform/Gbk.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace expr {
+
+namespace {
+
+// What a string with room for that many bytes is counted as.
+size_t stringBytes(size_t room)
+{
+    return sizeof(StringData) + room + 1;
+}
+
+StringData* newString(size_t room)
+{
+    auto* data = new StringData;
+    try {
+        data->held.resize(stringBytes(room), HeldKind::String);
+        data->bytes.reserve(room);
+    } catch (...) {
+        delete data;
+        throw;
+    }
+    return data;
+}
+
+} // namespace
+
+ArrayData::~ArrayData()
+{
+    if (lockView)
+        EngineResources::dropView(lockView);
+}
+
+void ArrayData::holdItems(size_t count)
+{
+    held.resize(sizeof(ArrayData) + bounds.size() * sizeof(ArrayBound) + count * sizeof(Value), HeldKind::Other);
+}
 
 QString Exception::text() const
 {
@@ -67,8 +105,8 @@ EXPR_MAKE(fromBool, bool, varBoolean, b)
 Value Value::fromBytes(std::string_view bytes)
 {
     Value v;
+    v.m_u.str = newString(bytes.size());
     v.m_type = varString;
-    v.m_u.str = new StringData;
     v.m_u.str->bytes.assign(bytes);
     return v;
 }
@@ -95,6 +133,7 @@ Value Value::makeArray(uint16_t elementType, const std::vector<ArrayBound>& boun
     size_t total = 1;
     for (const ArrayBound& b : bounds)
         total *= size_t(b.count > 0 ? b.count : 0);
+    v.m_u.arr->holdItems(total);
     Value zero;
     switch (elementType) {
     case varVariant:
@@ -134,12 +173,13 @@ ArrayData* Value::detachArray()
     if (!(v.m_type & varArray))
         return nullptr;
     if (v.m_u.arr->refs.load(std::memory_order_acquire) > 1) {
-        auto* copy = new ArrayData;
+        auto copy = std::make_unique<ArrayData>();
         copy->elementType = v.m_u.arr->elementType;
         copy->bounds = v.m_u.arr->bounds;
+        copy->holdItems(v.m_u.arr->items.size());
         copy->items = v.m_u.arr->items;
         v.release();
-        v.m_u.arr = copy;
+        v.m_u.arr = copy.release();
     }
     return v.m_u.arr;
 }

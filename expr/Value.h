@@ -1,5 +1,7 @@
 #pragma once
 
+#include "expr/RunMemory.h"
+
 #include <QString>
 #include <atomic>
 #include <cstdint>
@@ -49,19 +51,28 @@ struct ArrayBound
 
 struct ArrayData
 {
+    ArrayData() = default;
+    ~ArrayData();
+    ArrayData(const ArrayData&) = delete;
+    ArrayData& operator=(const ArrayData&) = delete;
+    // Counts the array with that many elements before it is given them.
+    void holdItems(size_t count);
+
     std::atomic<int> refs{1};
     uint16_t elementType = varVariant;
     std::vector<ArrayBound> bounds; // dimension 1 first
     std::vector<Value> items;       // first index varies fastest
     // While locked the elements are lent out as one memory block (the view handle) and the array keeps its
-    // size.
+    // size; the view goes with the array.
     int locks = 0;
     uint32_t lockView = 0;
+    HeldMemory held;
 };
 
 struct StringData
 {
     std::atomic<int> refs{1};
+    HeldMemory held;
     std::string bytes;
 };
 
@@ -167,6 +178,7 @@ public:
 
     // Unicode text of a string value (decoded from GBK), else the display text.
     QString toQString() const;
+
 
     void clear();
 

@@ -8,14 +8,18 @@
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
+#include <malloc.h>
 #include <new>
 
 using namespace expr;
 
-// The largest single allocation while watched: a text refused by its size must never be allocated first.
+// The largest single allocation while watched (a text refused by its size must never be allocated first), and
+// the bytes allocated and not yet freed, with their peak.
 namespace {
 std::atomic<bool> g_watching{false};
 std::atomic<size_t> g_largest{0};
+std::atomic<int64_t> g_liveBytes{0};
+std::atomic<int64_t> g_peakLiveBytes{0};
 } // namespace
 
 #if !TAVRIN_THREAD_SANITIZED
@@ -23,17 +27,24 @@ void* operator new(size_t size)
 {
     if (g_watching.load(std::memory_order_relaxed) && size > g_largest.load(std::memory_order_relaxed))
         g_largest.store(size, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
+    void* p = std::malloc(size ? size : 1);
+    if (!p)
+        throw std::bad_alloc();
+    const int64_t live = g_liveBytes.fetch_add(int64_t(malloc_usable_size(p)), std::memory_order_relaxed) +
+                         int64_t(malloc_usable_size(p));
+    if (live > g_peakLiveBytes.load(std::memory_order_relaxed))
+        g_peakLiveBytes.store(live, std::memory_order_relaxed);
+    return p;
 }
 void operator delete(void* p) noexcept
 {
+    if (p)
+        g_liveBytes.fetch_sub(int64_t(malloc_usable_size(p)), std::memory_order_relaxed);
     std::free(p);
 }
 void operator delete(void* p, size_t) noexcept
 {
-    std::free(p);
+    operator delete(p);
 }
 #endif
 
@@ -194,9 +205,9 @@ private slots:
         QTest::newRow("long count") << "FOR i := 1 TO 1E12 DO BEGIN END;";
         QTest::newRow("repeat") << "REPEAT x := x + 1 UNTIL 0;";
         QTest::newRow("doubling string") << "s := \"ab\"; WHILE 1 DO s := s + s;";
-        QTest::newRow("error swallowed in loop") << "WHILE 1 DO TRY x := x + 1 EXCEPT END;";
+        QTest::newRow("error swallowed in loop") << "WHILE 1 DO TRY x := x + 1; EXCEPT END;";
         QTest::newRow("string error swallowed")
-            << "s := \"ab\"; FOR i := 1 TO 30 DO TRY s := s + s EXCEPT END; RESULT := 1";
+            << "s := \"ab\"; FOR i := 1 TO 30 DO TRY s := s + s; EXCEPT END; RESULT := 1";
         QTest::newRow("script in script") << "ExecScript(\"WHILE 1 DO x := 1;\")";
     }
 
@@ -246,6 +257,76 @@ private slots:
         QVERIFY2(g_largest <= MainEvaluator::MaxStringBytes + 4096, qPrintable(QString::number(g_largest)));
         // The same call without the limit's cause runs.
         QCOMPARE(evaluator.EvaluateExpression("Format(\"%5d\", 1)"), QString("    1"));
+    }
+
+    // Texts that hold more than the run's total in values each under the single-value limit stop with the
+    // error of the kind that passed it, and never hold much more than the total; swallowing the error in the
+    // text does not keep the run going.
+    void heldMemoryIsBounded_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("error");
+        const QString halfMiB = "S := \"x\"; FOR I := 1 TO 19 DO S := S + S; ";
+        QTest::newRow("strings in an array")
+            << halfMiB + "A := VarArrayCreate(0, 200, 12); FOR I := 0 TO 200 DO A[I] := S + \"y\"; RESULT := 1"
+            << "String too long";
+        QTest::newRow("arrays in an array")
+            << "A := VarArrayCreate(0, 100, 12); FOR I := 0 TO 100 DO A[I] := VarArrayCreate(0, 60000, 12); "
+               "RESULT := 1"
+            << "Out of memory";
+        QTest::newRow("error swallowed")
+            << halfMiB +
+                   "A := VarArrayCreate(0, 200, 12); FOR I := 0 TO 200 DO TRY A[I] := S + \"y\"; EXCEPT END; "
+                   "RESULT := 1"
+            << "";
+    }
+    void heldMemoryIsBounded()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, error);
+        if (TAVRIN_THREAD_SANITIZED)
+            QSKIP("the thread checker keeps allocations to itself");
+        MainEvaluator evaluator;
+        const int64_t before = g_liveBytes.load();
+        g_peakLiveBytes = before;
+        QCOMPARE(evaluator.EvaluateExpression(text), QString("Error!"));
+        if (!error.isEmpty())
+            QCOMPARE(QString::fromStdString(evaluator.Expression().LastError()), error);
+        const int64_t peak = g_peakLiveBytes.load() - before;
+        QVERIFY2(peak <= int64_t(DefaultHeldBytesLimit + 4 * MainEvaluator::MaxStringBytes),
+                 qPrintable(QString::number(peak)));
+        QCOMPARE(evaluator.EvaluateExpression("FOR i := 1 TO 10 DO x := x + i; RESULT := x"), QString("55"));
+    }
+
+    // What an evaluation made goes when it ends, whether it ran or failed: its variables, its lent array views.
+    void evaluationMemoryIsFreed_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const QString halfMiB = "S := \"x\"; FOR I := 1 TO 19 DO S := S + S; ";
+        QTest::newRow("strings in variables")
+            << halfMiB + "A := VarArrayCreate(0, 60, 12); FOR I := 0 TO 60 DO A[I] := S + \"y\"; RESULT := 1"
+            << "1";
+        QTest::newRow("locked arrays")
+            << "FOR I := 1 TO 60 DO BEGIN A := VarArrayCreate(0, 60000, 5); P := VarArrayLock(A); END; RESULT := 1"
+            << "1";
+        QTest::newRow("failed run")
+            << halfMiB + "A := VarArrayCreate(0, 200, 12); FOR I := 0 TO 200 DO A[I] := S + \"y\"; RESULT := 1"
+            << "Error!";
+    }
+    void evaluationMemoryIsFreed()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        if (TAVRIN_THREAD_SANITIZED)
+            QSKIP("the thread checker keeps allocations to itself");
+        MainEvaluator evaluator;
+        QCOMPARE(evaluator.EvaluateExpression("1"), QString("1"));
+        const int64_t before = g_liveBytes.load();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(evaluator.EvaluateExpression(text), expected);
+        const int64_t kept = g_liveBytes.load() - before;
+        QVERIFY2(kept < 256 * 1024, qPrintable(QString::number(kept)));
     }
 
     // Texts that nest without end: each stops with an error, none exhausts the stack.
