@@ -31,10 +31,15 @@ bool bothIntegers(const TParserOperation& op)
 void opAdd(TParserOperation& op)
 {
     int32_t r = 0;
-    if (bothIntegers(op) && !__builtin_add_overflow(op.operand1->intValue(), op.operand2->intValue(), &r))
+    if (bothIntegers(op) && !__builtin_add_overflow(op.operand1->intValue(), op.operand2->intValue(), &r)) {
         *op.result = Value::fromInt(r);
-    else
+    } else if (op.operand1->isString() && op.operand2->isString()) {
+        // Joined into the result cell itself: s := s + t appends to s where s alone holds its text.
+        CheckOperatorString(uint64_t(op.operand1->bytes().size()) + op.operand2->bytes().size());
+        op.result->assignJoined(*op.operand1, *op.operand2);
+    } else {
         *op.result = arithmetic(ArithOp::Add, *op.operand1, *op.operand2);
+    }
 }
 
 void opSub(TParserOperation& op)

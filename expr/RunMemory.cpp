@@ -45,6 +45,13 @@ void HeldMemory::release() noexcept
         limits->heldBytes -= std::min(size_t(m_bytes), limits->heldBytes);
 }
 
+void CheckOperatorString(uint64_t bytes)
+{
+    RunLimits* limits = detail::t_runLimits;
+    if (limits && bytes > limits->maxStringBytes)
+        refuse(*limits, HeldKind::String);
+}
+
 uint32_t NewRunNumber()
 {
     // Numbers are handed to threads in blocks, so that starting a run touches nothing shared.

@@ -47,6 +47,10 @@ private:
     uint32_t m_bytes = 0;
 };
 
+// A string of that many bytes about to be made by an operator: past the run's string limit the run is marked
+// exceeded and "String too long" raised, as a longer operation result is refused (nothing without limits).
+void CheckOperatorString(uint64_t bytes);
+
 // A number no other run has, for RunLimitsScope; never 0.
 uint32_t NewRunNumber();
 

@@ -2,6 +2,7 @@
 
 #include "expr/EngineErrors.h"
 #include "expr/EngineResources.h"
+#include "expr/EvalObj.h"
 #include "expr/VariantOps.h"
 #include "platform/Gbk.h"
 
@@ -182,6 +183,41 @@ ArrayData* Value::detachArray()
         v.m_u.arr = copy.release();
     }
     return v.m_u.arr;
+}
+
+void Value::assignJoined(const Value& left, const Value& right)
+{
+    const Value& a = left.deref();
+    const Value& b = right.deref();
+    const uint16_t type = a.m_type == varString || b.m_type == varString ? varString : varOleStr;
+    const std::string& first = a.m_u.str->bytes;
+    const std::string& second = b.m_u.str->bytes;
+    const size_t size = first.size() + second.size();
+    StringData* own = (m_type == varString || m_type == varOleStr) && m_u.str->refs.load(std::memory_order_acquire) == 1
+                          ? m_u.str
+                          : nullptr;
+    if (own && own == a.m_u.str) {
+        // Room grows by doubling, so that a string appended to step by step is copied a bounded number of times
+        // over; never past the longest string allowed.
+        if (size > own->bytes.capacity()) {
+            const size_t room = std::max(size, std::min(2 * own->bytes.capacity(), AllocationLimit()));
+            own->held.resize(stringBytes(room), HeldKind::String);
+            own->bytes.reserve(room);
+        }
+        own->bytes.append(second);
+    } else if (own && own != b.m_u.str && own->bytes.capacity() >= size) {
+        own->bytes.assign(first);
+        own->bytes.append(second);
+    } else {
+        Value joined;
+        joined.m_u.str = newString(size);
+        joined.m_type = type;
+        joined.m_u.str->bytes.append(first);
+        joined.m_u.str->bytes.append(second);
+        *this = std::move(joined);
+        return;
+    }
+    m_type = type;
 }
 
 QString Value::toQString() const

@@ -179,6 +179,10 @@ public:
     // Unicode text of a string value (decoded from GBK), else the display text.
     QString toQString() const;
 
+    // The two strings joined into this cell, of the type "+" gives them (a byte string when either is one).
+    // A cell that alone holds its string keeps its room: appending to it again and again costs what is
+    // appended, and a join made again into the same cell reuses the room it had.
+    void assignJoined(const Value& left, const Value& right);
 
     void clear();
 

@@ -13,11 +13,12 @@
 
 using namespace expr;
 
-// The largest single allocation while watched (a text refused by its size must never be allocated first), and
-// the bytes allocated and not yet freed, with their peak.
+// The largest single allocation and the number of allocations while watched (a text refused by its size must
+// never be allocated first), and the bytes allocated and not yet freed, with their peak.
 namespace {
 std::atomic<bool> g_watching{false};
 std::atomic<size_t> g_largest{0};
+std::atomic<size_t> g_allocations{0};
 std::atomic<int64_t> g_liveBytes{0};
 std::atomic<int64_t> g_peakLiveBytes{0};
 } // namespace
@@ -25,8 +26,11 @@ std::atomic<int64_t> g_peakLiveBytes{0};
 #if !TAVRIN_THREAD_SANITIZED
 void* operator new(size_t size)
 {
-    if (g_watching.load(std::memory_order_relaxed) && size > g_largest.load(std::memory_order_relaxed))
-        g_largest.store(size, std::memory_order_relaxed);
+    if (g_watching.load(std::memory_order_relaxed)) {
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+        if (size > g_largest.load(std::memory_order_relaxed))
+            g_largest.store(size, std::memory_order_relaxed);
+    }
     void* p = std::malloc(size ? size : 1);
     if (!p)
         throw std::bad_alloc();
@@ -329,12 +333,43 @@ private slots:
         QVERIFY2(kept < 256 * 1024, qPrintable(QString::number(kept)));
     }
 
+    // Appending to a string in a loop grows it in place, and a join made again into one variable reuses its
+    // room: a few allocations in all, not one or more a step.
+    void appendsGrowInPlace_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("100000 characters") << "s := \"\"; FOR i := 1 TO 100000 DO s := s + \"a\"; RESULT := Length(s)"
+                                           << "100000";
+        QTest::newRow("pieces") << "x := \"\"; FOR i := 1 TO 8000 DO x := x + \"IF 1 THEN \"; RESULT := Length(x)"
+                                << "80000";
+        QTest::newRow("joined pieces")
+            << "x := \"\"; FOR i := 1 TO 8000 DO x := x + \"IF \" + \"1 THEN \"; RESULT := Length(x)"
+            << "80000";
+        QTest::newRow("join again") << "s := \"x\"; FOR i := 1 TO 16 DO s := s + s; "
+                                       "FOR i := 1 TO 1000 DO t := s + s; RESULT := Length(t)"
+                                    << "131072";
+    }
+    void appendsGrowInPlace()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        if (TAVRIN_THREAD_SANITIZED)
+            QSKIP("the thread checker keeps allocations to itself");
+        MainEvaluator evaluator;
+        g_allocations = 0;
+        g_watching = true;
+        const QString result = evaluator.EvaluateExpression(text);
+        g_watching = false;
+        QCOMPARE(result, expected);
+        QVERIFY2(g_allocations < 1000, qPrintable(QString::number(g_allocations)));
+    }
+
     // Texts that nest without end: each stops with an error, none exhausts the stack.
     void deepTextsStop_data()
     {
         QTest::addColumn<QString>("text");
-        // The scripts' texts are built by doubling: appending one piece at a time copies the growing text at
-        // every step, minutes under the sanitizers for what the row is not about.
+        // The scripts' texts are built by doubling, in a few operations, and by appending one piece at a time.
         QTest::newRow("script of 32768 nested IFs")
             << "s := \"IF 1 THEN \"; FOR i := 1 TO 15 DO s := s + s; RESULT := ExecScript(s + \"RESULT := 7\")";
         QTest::newRow("deep members") << "x" + QString(".a").repeated(100000);
@@ -342,6 +377,8 @@ private slots:
         QTest::newRow("deep indexes") << "x" + QString("[1]").repeated(100000);
         QTest::newRow("deep calls of a script")
             << "s := \"MAX(\"; FOR i := 1 TO 14 DO s := s + s; RESULT := ExecScript(s + \"1\")";
+        QTest::newRow("script of 32768 IFs appended")
+            << "s := \"\"; FOR i := 1 TO 32768 DO s := s + \"IF 1 THEN \"; RESULT := ExecScript(s + \"RESULT := 7\")";
     }
 
     void deepTextsStop()
