@@ -391,10 +391,13 @@ void TEvalObj::Execute(const std::vector<Value>& arguments, Value& result)
     };
     try {
         Run run(*this);
+        // Copied from a value made once: a value made here would pass through memory just written, which
+        // stalls a run of a few operations noticeably.
+        static const Value zero = Value::fromByte(0);
         if (m_resultCell)
-            *m_resultCell = Value::fromByte(0);
+            *m_resultCell = zero;
         RunStatements(m_statements);
-        result = m_resultCell ? *m_resultCell : Value::fromByte(0);
+        result = m_resultCell ? *m_resultCell : zero;
     } catch (const Exception& e) {
         m_lastError = e.message();
         m_runtimeError = true;

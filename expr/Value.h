@@ -121,6 +121,13 @@ public:
         r.m_u.i32 = v;
         return r;
     }
+    // This cell made the Integer v in place: what = fromInt(v) does, without a value passed through memory.
+    void setInt(int32_t v) noexcept
+    {
+        release();
+        m_type = varInteger;
+        m_u.i64 = int64_t(uint32_t(v));
+    }
     static Value fromLongWord(uint32_t v);
     static Value fromInt64(int64_t v);
     static Value fromSingle(float v);
