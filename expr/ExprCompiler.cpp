@@ -183,13 +183,15 @@ Source::Source(std::string text) : m_text(std::move(text)), m_upper(upperAscii(m
             m_characters[size_t(found - "^(.,")].push_back(uint32_t(i));
     }
     // The count moves by at most 1 a position, so the first lower count after a position is one less than its
-    // own: found from the end with the last place each count was seen.
+    // own: found from the end with the last place each count was seen (a slot for each count the text reaches).
     for (int p = 0; p < 2; ++p) {
         const std::vector<int32_t>& d = m_depth[size_t(p)];
         std::vector<uint32_t>& next = m_nextLower[size_t(p)];
         next.resize(d.size());
-        std::vector<uint32_t> seen(2 * n + 3, uint32_t(d.size()));
-        const auto slot = [n](int32_t count) { return size_t(int64_t(count) + int64_t(n) + 1); };
+        const auto [lowest, highest] = std::minmax_element(d.begin(), d.end());
+        const int64_t base = int64_t(*lowest) - 1;
+        std::vector<uint32_t> seen(size_t(int64_t(*highest) - base + 1), uint32_t(d.size()));
+        const auto slot = [base](int32_t count) { return size_t(int64_t(count) - base); };
         for (size_t i = d.size(); i-- > 0;) {
             next[i] = seen[slot(d[i] - 1)];
             seen[slot(d[i])] = uint32_t(i);
