@@ -1,13 +1,22 @@
 // Expression engine: compiling the filter's kind of expression, and running its chain.
 // Goals: compile "( 05 + 12 + 23 ) mod 3" in at most 20 us; run its chain in at most 50 ns without heap use.
-// Texts made to make the compiler retry: their compile takes time in proportion to the text, the 400 KB sum at
-// most 0.5 s; the reference is one reading of the same text (its bracket check).
+// Strings built in a loop under the main window's limits, each timed in the same iteration as the same steps on
+// a std::string (ratio = engine / plain): 100,000 appends of one character well under a second; 100 joins of
+// two halves of 1 MiB into one variable near the copies themselves.
+// Texts made to make the compiler retry (among them 2,048 characters of dots and a chain of 1,000 members): their
+// compile takes time in proportion to the text, the 400 KB sum at most 0.5 s; the reference is one reading of
+// the 400 KB text (its bracket check), per_byte comparing the two.
 #include "expr/EvalObj.h"
+#include "expr/MainEvaluator.h"
 #include "expr/parstype.h"
+
+#include "bench/spread.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <new>
 
 namespace {
@@ -64,6 +73,12 @@ void BM_RunChain(benchmark::State& state)
 }
 BENCHMARK(BM_RunChain)->Unit(benchmark::kNanosecond);
 
+benchmark::Counter perByte(const benchmark::State& state, size_t bytes)
+{
+    return benchmark::Counter(double(bytes) * double(state.iterations()),
+                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 std::string hostileText(int kind)
 {
     std::string text;
@@ -81,10 +96,18 @@ std::string hostileText(int kind)
         for (int k = 0; k < 18; ++k)
             text += "..a";
         break;
-    default:
+    case 3:
         text = "x";
         for (int k = 0; k < 28; ++k)
             text += "(1).";
+        break;
+    case 4: // 2,048 characters of dots
+        text = "x" + std::string(2047, '.');
+        break;
+    default: // a chain of 1,000 members
+        text = "x";
+        for (int k = 0; k < 1000; ++k)
+            text += ".a";
         break;
     }
     return text;
@@ -104,10 +127,11 @@ void BM_CompileHostileText(benchmark::State& state)
         benchmark::DoNotOptimize(object.Chain());
     }
     state.counters["bytes"] = double(lines.front().size());
+    state.counters["per_byte"] = perByte(state, lines.front().size());
 }
 BENCHMARK(BM_CompileHostileText)
     ->ArgName("text")
-    ->DenseRange(0, 3)
+    ->DenseRange(0, 5)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->UseRealTime();
@@ -118,8 +142,76 @@ void BM_ReadHostileText(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(expr::bracketsBalanced(text));
     state.counters["bytes"] = double(text.size());
+    state.counters["per_byte"] = perByte(state, text.size());
 }
 BENCHMARK(BM_ReadHostileText)->Unit(benchmark::kMillisecond)->Repetitions(5)->UseRealTime();
+
+double secondsOf(const std::function<void()>& step)
+{
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs the text on the main window's evaluator and its plain counterpart, reporting the engine's time.
+void stringLoop(benchmark::State& state, const QString& text, const QString& expected,
+                const std::function<size_t()>& plain)
+{
+    expr::MainEvaluator evaluator;
+    double ratio = 0;
+    double plainSeconds = 0;
+    for (auto _ : state) {
+        size_t plainLength = 0;
+        plainSeconds = secondsOf([&] { plainLength = plain(); });
+        QString result;
+        const double engine = secondsOf([&] { result = evaluator.EvaluateExpression(text); });
+        if (result != expected || QString::number(plainLength) != expected)
+            state.SkipWithError("wrong result");
+        state.SetIterationTime(engine);
+        ratio = engine / plainSeconds;
+    }
+    state.counters["plain_ms"] = plainSeconds * 1000;
+    state.counters["ratio"] = ratio;
+}
+
+void nineRepetitions(benchmark::internal::Benchmark* bench)
+{
+    withSpread(bench);
+}
+
+void BM_AppendInLoop(benchmark::State& state)
+{
+    stringLoop(state, QStringLiteral("s := \"\"; FOR i := 1 TO 100000 DO s := s + \"a\"; RESULT := Length(s)"),
+               QStringLiteral("100000"), [] {
+                   std::string s;
+                   for (int i = 0; i < 100000; ++i) {
+                       s += 'a';
+                       benchmark::DoNotOptimize(s.data());
+                   }
+                   return s.size();
+               });
+}
+BENCHMARK(BM_AppendInLoop)->Unit(benchmark::kMillisecond)->UseManualTime()->Apply(nineRepetitions);
+
+void BM_JoinHalves(benchmark::State& state)
+{
+    stringLoop(state,
+               QStringLiteral("s := \"x\"; FOR i := 1 TO 19 DO s := s + s; FOR i := 1 TO 100 DO t := s + s; "
+                              "RESULT := Length(t)"),
+               QStringLiteral("1048576"), [] {
+                   std::string s = "x";
+                   for (int i = 0; i < 19; ++i)
+                       s += s;
+                   std::string t;
+                   for (int i = 0; i < 100; ++i) {
+                       t.assign(s);
+                       t += s;
+                       benchmark::DoNotOptimize(t.data());
+                   }
+                   return t.size();
+               });
+}
+BENCHMARK(BM_JoinHalves)->Unit(benchmark::kMillisecond)->UseManualTime()->Apply(nineRepetitions);
 
 } // namespace
 

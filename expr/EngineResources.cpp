@@ -7,6 +7,7 @@
 #include "expr/ObjectHandles.h"
 #include "expr/VariantOps.h"
 
+#include <memory>
 #include <unistd.h>
 
 namespace expr {
@@ -15,6 +16,7 @@ struct EngineResources::Block
 {
     std::vector<uint8_t> bytes;
     EngineResources* owner = nullptr;
+    HeldMemory held;
 };
 
 struct EngineResources::File
@@ -80,8 +82,11 @@ uint32_t EngineResources::allocate(int64_t size)
     if (size == 0)
         return 0;
     CheckBlockSize(uint64_t(size));
-    auto* block = new Block{std::vector<uint8_t>(size_t(size)), this};
-    const uint32_t handle = ObjectHandles::instance().add(block, Kind::Block);
+    auto block = std::make_unique<Block>();
+    block->owner = this;
+    block->held.resize(size_t(size), HeldKind::Other);
+    block->bytes.resize(size_t(size));
+    const uint32_t handle = ObjectHandles::instance().add(block.release(), Kind::Block);
     m_handles.insert(handle);
     return handle;
 }
@@ -101,14 +106,18 @@ uint32_t EngineResources::reallocate(const Value& handle, int64_t size)
         return 0;
     }
     CheckBlockSize(uint64_t(size));
+    block->held.resize(size_t(size), HeldKind::Other);
     block->bytes.resize(size_t(size), 0);
     return number;
 }
 
 uint32_t EngineResources::lend(std::vector<uint8_t> bytes)
 {
-    auto* view = new Block{std::move(bytes), this};
-    const uint32_t handle = ObjectHandles::instance().add(view, Kind::View);
+    auto view = std::make_unique<Block>();
+    view->owner = this;
+    view->held.resize(bytes.size(), HeldKind::Other);
+    view->bytes = std::move(bytes);
+    const uint32_t handle = ObjectHandles::instance().add(view.release(), Kind::View);
     m_handles.insert(handle);
     return handle;
 }
@@ -122,6 +131,14 @@ std::vector<uint8_t> EngineResources::takeBack(uint32_t viewHandle)
     view->owner->m_handles.erase(viewHandle);
     view->owner->release(viewHandle);
     return bytes;
+}
+
+void EngineResources::dropView(uint32_t viewHandle) noexcept
+{
+    if (auto* view = static_cast<Block*>(ObjectHandles::instance().find(viewHandle, Kind::View))) {
+        view->owner->m_handles.erase(viewHandle);
+        view->owner->release(viewHandle);
+    }
 }
 
 uint32_t EngineResources::openWindow(std::span<uint8_t> bytes)

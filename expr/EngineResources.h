@@ -10,7 +10,8 @@
 // Memory blocks and open files of the built-in functions. Scripts see them only as handles of the one handle
 // table: a block address is a handle, never a pointer, and every length is checked against the block, so a
 // forged number, a freed block or an overrun is an engine error instead of a stray write. Each function
-// table owns what its functions made and frees what is left when it goes.
+// table owns what its functions made and frees what is left when it goes. Blocks and views count against the
+// memory of the run that makes them (expr/RunMemory.h).
 namespace expr {
 
 struct TParserOperation;
@@ -38,6 +39,8 @@ public:
     uint32_t lend(std::vector<uint8_t> bytes);
     // The bytes of a view, which stops being valid.
     static std::vector<uint8_t> takeBack(uint32_t viewHandle);
+    // Frees a view whose lender goes; nothing when it is gone already.
+    static void dropView(uint32_t viewHandle) noexcept;
 
     // A script-made object (by its handle) that goes with this set unless the script frees it first.
     void adoptObject(uint32_t handle) { m_handles.insert(handle); }

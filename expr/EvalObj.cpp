@@ -1,5 +1,6 @@
 #include "expr/EvalObj.h"
 
+#include "expr/RunMemory.h"
 #include "expr/StackDepth.h"
 #include "expr/StatementCompiler.h"
 #include "platform/Gbk.h"
@@ -380,16 +381,23 @@ void TEvalObj::Execute(const std::vector<Value>& arguments, Value& result)
         ~Run()
         {
             --t_runDepth;
-            if (--object.m_running == 0 && object.m_invalidatePending)
+            if (--object.m_running > 0)
+                return;
+            if (detail::t_runLimits && detail::t_runLimits->heldBytes > 0)
+                object.dropRunValues(t_runDepth == 0);
+            if (object.m_invalidatePending)
                 object.Invalidate();
         }
     };
     try {
         Run run(*this);
+        // Copied from a value made once: a value made here would pass through memory just written, which
+        // stalls a run of a few operations noticeably.
+        static const Value zero = Value::fromByte(0);
         if (m_resultCell)
-            *m_resultCell = Value::fromByte(0);
+            *m_resultCell = zero;
         RunStatements(m_statements);
-        result = m_resultCell ? *m_resultCell : Value::fromByte(0);
+        result = m_resultCell ? *m_resultCell : zero;
     } catch (const Exception& e) {
         m_lastError = e.message();
         m_runtimeError = true;
@@ -397,6 +405,26 @@ void TEvalObj::Execute(const std::vector<Value>& arguments, Value& result)
             OnRuntimeError(this, e);
         throw;
     }
+}
+
+void TEvalObj::dropRunValues(bool variables) noexcept
+{
+    // Only strings and arrays hold memory; numbers stay, so that nothing a later run reads changes kind.
+    const auto drop = [](Value& cell, Value initial) {
+        const uint16_t type = cell.rawType();
+        if (type == varString || type == varOleStr || (type & (varArray | varByRef)) == varArray)
+            cell = initial;
+    };
+    for (const std::unique_ptr<Value>& cell : m_argumentCells)
+        drop(*cell, Value::fromByte(0));
+    for (const std::unique_ptr<Value>& cell : m_constants)
+        if (!IsLiteralCell(cell.get()))
+            drop(*cell, Value::fromInt(0));
+    if (!variables)
+        return;
+    for (TVarsList* list : {&m_localVariables, m_environment.automaticVariables})
+        for (int i = 0; list && i < list->Count(); ++i)
+            drop(*list->At(i)->Cell(), Value::fromByte(0));
 }
 
 void RunOperation(TParserOperation& op)
@@ -450,7 +478,7 @@ void RunOperation(TParserOperation& op)
 
 namespace detail {
 
-thread_local RunLimits* t_runLimits = nullptr;
+constinit thread_local RunLimits* t_runLimits = nullptr;
 
 void chargeRun(const Value* result)
 {
@@ -486,6 +514,8 @@ void CheckBlockSize(uint64_t bytes)
 
 RunLimitsScope::RunLimitsScope(RunLimits& limits) : m_previous(detail::t_runLimits)
 {
+    limits.run = NewRunNumber();
+    limits.heldBytes = 0;
     detail::t_runLimits = &limits;
 }
 

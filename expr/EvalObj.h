@@ -119,6 +119,9 @@ private:
     void expandAliases();
     bool expandAlias(TEvalObj& alias);
     bool compile();
+    // The strings and arrays a run under limits left in the arguments and intermediate results, and with
+    // variables in the variables too, go back to the cells' first values.
+    void dropRunValues(bool variables) noexcept;
 
     TEngineComponent* m_ownerComponent;
     TExprLink m_link;
@@ -159,14 +162,22 @@ void RunChain(TParserOperation* chain, Value& value);
 inline constexpr int MaxRunDepth = 256;
 inline constexpr const char* StackOverflowText = "Stack overflow";
 
+// The memory a run under limits may hold at one time unless its limits say otherwise (expr/RunMemory.h).
+inline constexpr size_t DefaultHeldBytesLimit = size_t(64) * 1024 * 1024;
+
 // Bounds of the runs on this thread while a scope holds them, for a host that runs users' texts on its
 // interface thread: a loop or a growing string stops with an engine error. Once exceeded, every further
-// operation fails again, so no EXCEPT block can keep the run going.
+// operation fails again, so no EXCEPT block can keep the run going. What a run leaves in the cells of the
+// object it ran is dropped when it ends (TEvalObj::Execute), so that an evaluation's memory goes with it.
 struct RunLimits
 {
     int64_t operationsLeft = 0;
     size_t maxStringBytes = 0;
     bool exceeded = false;
+    // Strings, arrays and lent blocks held at one time, in bytes, and what is held now.
+    size_t maxHeldBytes = DefaultHeldBytesLimit;
+    size_t heldBytes = 0;
+    uint32_t run = 0; // set by the scope: what the memory is counted against
 };
 
 class RunLimitsScope
@@ -194,7 +205,7 @@ void CheckStringSize(uint64_t bytes);
 void CheckBlockSize(uint64_t bytes);
 
 namespace detail {
-extern thread_local RunLimits* t_runLimits;
+extern constinit thread_local RunLimits* t_runLimits;
 void chargeRun(const Value* result);
 } // namespace detail
 

@@ -73,6 +73,12 @@ Text trimmed(Text text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// The start of the message of a text nested past a limit, saying which.
+std::string nestingLimitText(const char* what, int limit)
+{
+    return "Expression nested deeper than " + std::to_string(limit) + " " + what + ":";
+}
+
 int nestingDepth(std::string_view text)
 {
     int depth = 0;
@@ -148,16 +154,13 @@ public:
     const std::vector<uint32_t>& characterAt(char c) const;
 
 private:
-    int lowest(int parity, size_t from, size_t to) const;
-
-    static constexpr size_t Block = 64;
     std::string m_text;
     std::string m_upper;
     std::vector<uint32_t> m_quotes; // double quotes before each position
     // Parentheses before each position, ( adding 1 and ) taking 1, counted apart by the parity of the quotes
-    // before them; with the smallest value of each block of Block positions.
+    // before them; with, for each position, the first position after it where the count is lower.
     std::array<std::vector<int32_t>, 2> m_depth;
-    std::array<std::vector<int32_t>, 2> m_blockLowest;
+    std::array<std::vector<uint32_t>, 2> m_nextLower;
     std::array<std::vector<uint32_t>, 19> m_operators;
     std::array<std::vector<uint32_t>, 4> m_characters; // ^ ( . ,
 };
@@ -179,12 +182,20 @@ Source::Source(std::string text) : m_text(std::move(text)), m_upper(upperAscii(m
         if (found && c != '\0')
             m_characters[size_t(found - "^(.,")].push_back(uint32_t(i));
     }
+    // The count moves by at most 1 a position, so the first lower count after a position is one less than its
+    // own: found from the end with the last place each count was seen (a slot for each count the text reaches).
     for (int p = 0; p < 2; ++p) {
         const std::vector<int32_t>& d = m_depth[size_t(p)];
-        std::vector<int32_t>& blocks = m_blockLowest[size_t(p)];
-        blocks.resize(d.size() / Block + 1, std::numeric_limits<int32_t>::max());
-        for (size_t i = 0; i < d.size(); ++i)
-            blocks[i / Block] = std::min(blocks[i / Block], d[i]);
+        std::vector<uint32_t>& next = m_nextLower[size_t(p)];
+        next.resize(d.size());
+        const auto [lowest, highest] = std::minmax_element(d.begin(), d.end());
+        const int64_t base = int64_t(*lowest) - 1;
+        std::vector<uint32_t> seen(size_t(int64_t(*highest) - base + 1), uint32_t(d.size()));
+        const auto slot = [base](int32_t count) { return size_t(int64_t(count) - base); };
+        for (size_t i = d.size(); i-- > 0;) {
+            next[i] = seen[slot(d[i] - 1)];
+            seen[slot(d[i])] = uint32_t(i);
+        }
     }
     for (int p = 0; p < 19; ++p) {
         const Text op(OperatorTable[p].text);
@@ -199,20 +210,6 @@ const std::vector<uint32_t>& Source::characterAt(char c) const
     return m_characters[size_t(std::strchr("^(.,", c) - "^(.,")];
 }
 
-int Source::lowest(int parity, size_t from, size_t to) const
-{
-    const std::vector<int32_t>& d = m_depth[size_t(parity)];
-    int32_t low = std::numeric_limits<int32_t>::max();
-    size_t i = from;
-    for (; i <= to && i % Block != 0; ++i)
-        low = std::min(low, d[i]);
-    for (; i + Block - 1 <= to; i += Block)
-        low = std::min(low, m_blockLowest[size_t(parity)][i / Block]);
-    for (; i <= to; ++i)
-        low = std::min(low, d[i]);
-    return low;
-}
-
 bool Source::balanced(size_t from, size_t to) const
 {
     // Read from the end, a parenthesis counts when an even number of quotes stands after it up to the end:
@@ -221,7 +218,7 @@ bool Source::balanced(size_t from, size_t to) const
     // end, and equal at its start.
     const int parity = int(m_quotes[to] & 1);
     const std::vector<int32_t>& d = m_depth[size_t(parity)];
-    return d[from] == d[to] && lowest(parity, from, to) >= d[to];
+    return d[from] == d[to] && m_nextLower[size_t(parity)][from] > to;
 }
 
 struct Parsed
@@ -311,14 +308,20 @@ private:
         explicit DepthGuard(Compiler& compiler) : c(compiler)
         {
             if (++c.m_depth > MaxOperatorDepth || StackNearlyFull()) {
+                const bool stack = c.m_depth <= MaxOperatorDepth;
                 --c.m_depth;
-                c.tooDeep();
+                c.tooDeep(stack);
             }
         }
         ~DepthGuard() { --c.m_depth; }
     };
 
-    [[noreturn]] void tooDeep() const { throw ESyntaxError(std::string(msg::SyntaxError) + CrLf + m_whole); }
+    [[noreturn]] void tooDeep(bool stack) const
+    {
+        if (stack)
+            throw ESyntaxError(StackOverflowText);
+        throw ESyntaxError(nestingLimitText("operators", MaxOperatorDepth) + CrLf + m_whole);
+    }
     void record(Text text)
     {
         if (m_ctx.firstFailingText.empty())
@@ -965,27 +968,33 @@ bool Compiler::memberAccess(Text text, Parsed* out)
     return eachOutsideStrings(text, '.', true, [&](size_t dot) {
         if (dot == 0 || dot + 1 >= text.size())
             return false;
-        const Text object = trimmed(text.substr(0, dot));
+        // What follows the dot must read as a member name or call before the object is looked at: the object of
+        // every other dot (most of a long chain's) would be read again for each dot of the chain.
         const Text member = trimmed(text.substr(dot + 1));
-        if (!balanced(object) || !balanced(member) || !indexBase(object))
-            return false;
-        std::string name;
-        std::vector<Text> args;
+        const bool plain = IsValidIdentifier(member);
+        size_t open = Text::npos;
         bool isConstructor = false;
-        if (IsValidIdentifier(member)) {
-            name = std::string(member);
-        } else {
-            size_t open = Text::npos;
+        if (!plain) {
             eachOutsideStrings(member, '(', false, [&](size_t at) {
                 open = at;
                 return true;
             });
             if (open == Text::npos || open == 0 || member.back() != ')')
                 return false;
-            name = std::string(trimmed(member.substr(0, open)));
-            const bool known = m_ctx.classRegistry && m_ctx.classRegistry->findMember(name, isConstructor) >= 0;
-            if (!known && !IsValidIdentifier(name))
+            const Text callName = trimmed(member.substr(0, open));
+            if (!IsValidIdentifier(callName) &&
+                !(m_ctx.classRegistry && m_ctx.classRegistry->findMember(callName, isConstructor) >= 0))
                 return false;
+        }
+        const Text object = trimmed(text.substr(0, dot));
+        if (!balanced(object) || !balanced(member) || !indexBase(object))
+            return false;
+        std::string name;
+        std::vector<Text> args;
+        if (plain) {
+            name = std::string(member);
+        } else {
+            name = std::string(trimmed(member.substr(0, open)));
             if (!argumentList(member.substr(open + 1, member.size() - open - 2), args))
                 return false;
         }
@@ -1128,7 +1137,7 @@ TParserOperation* Compiler::compile(std::string& text, Value* target, TParseNode
     if (!bracketsBalanced(text))
         throw EMissMatchingBracket(std::string(msg::MissingBrackets) + msg::ExpressionSuffix + text);
     if (nestingDepth(text) > MaxBracketDepth)
-        throw ESyntaxError(std::string(msg::SyntaxError) + CrLf + text);
+        throw ESyntaxError(nestingLimitText("brackets", MaxBracketDepth) + CrLf + text);
     const Text whole = keep(text);
 
     const int row = m_ctx.scanner ? m_ctx.scanner->lineIndex() : 0;

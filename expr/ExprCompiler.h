@@ -120,7 +120,10 @@ struct TDBFieldRec
 
 // Highest %N index an expression may use.
 inline constexpr int MaxArgumentIndex = 1023;
-// Deepest nesting of brackets, calls and indices, and of operators inside one another.
+// Deepest nesting of brackets, calls and indices, and of operators inside one another (a chain of like operators
+// nests as deep as it is long). They keep the compile's recursion on the stack; a deeper text fails with
+// "Expression nested deeper than 256 brackets:" or "... 1024 operators:", a line break and the text, and one that
+// reaches the end of a small stack first with "Stack overflow".
 inline constexpr int MaxBracketDepth = 256;
 inline constexpr int MaxOperatorDepth = 1024;
 

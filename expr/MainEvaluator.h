@@ -14,7 +14,9 @@
 // The main window's evaluation entry: the rest of the program hands it a text whose tokens are already
 // numbers and gets the value as text, or "Error!". Expression files come from users, so the function set
 // leaves out the database, file and system groups, knows no classes, components or data fields, and a run
-// stops after a million operations or at a string over 1 MiB instead of hanging the interface thread. No
+// stops after a million operations, at a string or array over 1 MiB or when its strings and arrays together
+// would hold more than 64 MiB (DefaultHeldBytesLimit), instead of hanging the interface thread or taking the
+// machine's memory; what it made is freed when it ends. No
 // handler serves calls of unknown names here: such a call does not compile ("Unknown function: " + name, or
 // "Function not allowed: " + name for a function of a group switched off), so a misspelt name is an error
 // and not a silent 0.

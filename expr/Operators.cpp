@@ -31,10 +31,15 @@ bool bothIntegers(const TParserOperation& op)
 void opAdd(TParserOperation& op)
 {
     int32_t r = 0;
-    if (bothIntegers(op) && !__builtin_add_overflow(op.operand1->intValue(), op.operand2->intValue(), &r))
-        *op.result = Value::fromInt(r);
-    else
+    if (bothIntegers(op) && !__builtin_add_overflow(op.operand1->intValue(), op.operand2->intValue(), &r)) {
+        op.result->setInt(r);
+    } else if (op.operand1->isString() && op.operand2->isString()) {
+        // Joined into the result cell itself: s := s + t appends to s where s alone holds its text.
+        CheckOperatorString(uint64_t(op.operand1->bytes().size()) + op.operand2->bytes().size());
+        op.result->assignJoined(*op.operand1, *op.operand2);
+    } else {
         *op.result = arithmetic(ArithOp::Add, *op.operand1, *op.operand2);
+    }
 }
 
 void opSub(TParserOperation& op)
@@ -56,7 +61,7 @@ void opMod(TParserOperation& op)
 {
     // Two Integers with a divisor other than 0 and -1 cannot leave the Integer range.
     if (bothIntegers(op) && op.operand2->intValue() != 0 && op.operand2->intValue() != -1)
-        *op.result = Value::fromInt(op.operand1->intValue() % op.operand2->intValue());
+        op.result->setInt(op.operand1->intValue() % op.operand2->intValue());
     else
         *op.result = integerDivide(*op.operand1, *op.operand2, true);
 }

@@ -1,10 +1,49 @@
 #include "expr/Value.h"
 
 #include "expr/EngineErrors.h"
+#include "expr/EngineResources.h"
+#include "expr/EvalObj.h"
 #include "expr/VariantOps.h"
 #include "platform/Gbk.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace expr {
+
+namespace {
+
+// What a string with room for that many bytes is counted as.
+size_t stringBytes(size_t room)
+{
+    return sizeof(StringData) + room + 1;
+}
+
+StringData* newString(size_t room)
+{
+    auto* data = new StringData;
+    try {
+        data->held.resize(stringBytes(room), HeldKind::String);
+        data->bytes.reserve(room);
+    } catch (...) {
+        delete data;
+        throw;
+    }
+    return data;
+}
+
+} // namespace
+
+ArrayData::~ArrayData()
+{
+    if (lockView)
+        EngineResources::dropView(lockView);
+}
+
+void ArrayData::holdItems(size_t count)
+{
+    held.resize(sizeof(ArrayData) + bounds.size() * sizeof(ArrayBound) + count * sizeof(Value), HeldKind::Other);
+}
 
 QString Exception::text() const
 {
@@ -67,8 +106,8 @@ EXPR_MAKE(fromBool, bool, varBoolean, b)
 Value Value::fromBytes(std::string_view bytes)
 {
     Value v;
+    v.m_u.str = newString(bytes.size());
     v.m_type = varString;
-    v.m_u.str = new StringData;
     v.m_u.str->bytes.assign(bytes);
     return v;
 }
@@ -95,6 +134,7 @@ Value Value::makeArray(uint16_t elementType, const std::vector<ArrayBound>& boun
     size_t total = 1;
     for (const ArrayBound& b : bounds)
         total *= size_t(b.count > 0 ? b.count : 0);
+    v.m_u.arr->holdItems(total);
     Value zero;
     switch (elementType) {
     case varVariant:
@@ -134,14 +174,50 @@ ArrayData* Value::detachArray()
     if (!(v.m_type & varArray))
         return nullptr;
     if (v.m_u.arr->refs.load(std::memory_order_acquire) > 1) {
-        auto* copy = new ArrayData;
+        auto copy = std::make_unique<ArrayData>();
         copy->elementType = v.m_u.arr->elementType;
         copy->bounds = v.m_u.arr->bounds;
+        copy->holdItems(v.m_u.arr->items.size());
         copy->items = v.m_u.arr->items;
         v.release();
-        v.m_u.arr = copy;
+        v.m_u.arr = copy.release();
     }
     return v.m_u.arr;
+}
+
+void Value::assignJoined(const Value& left, const Value& right)
+{
+    const Value& a = left.deref();
+    const Value& b = right.deref();
+    const uint16_t type = a.m_type == varString || b.m_type == varString ? varString : varOleStr;
+    const std::string& first = a.m_u.str->bytes;
+    const std::string& second = b.m_u.str->bytes;
+    const size_t size = first.size() + second.size();
+    StringData* own = (m_type == varString || m_type == varOleStr) && m_u.str->refs.load(std::memory_order_acquire) == 1
+                          ? m_u.str
+                          : nullptr;
+    if (own && own == a.m_u.str) {
+        // Room grows by doubling, so that a string appended to step by step is copied a bounded number of times
+        // over; never past the longest string allowed.
+        if (size > own->bytes.capacity()) {
+            const size_t room = std::max(size, std::min(2 * own->bytes.capacity(), AllocationLimit()));
+            own->held.resize(stringBytes(room), HeldKind::String);
+            own->bytes.reserve(room);
+        }
+        own->bytes.append(second);
+    } else if (own && own != b.m_u.str && own->bytes.capacity() >= size) {
+        own->bytes.assign(first);
+        own->bytes.append(second);
+    } else {
+        Value joined;
+        joined.m_u.str = newString(size);
+        joined.m_type = type;
+        joined.m_u.str->bytes.append(first);
+        joined.m_u.str->bytes.append(second);
+        *this = std::move(joined);
+        return;
+    }
+    m_type = type;
 }
 
 QString Value::toQString() const

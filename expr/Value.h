@@ -1,5 +1,7 @@
 #pragma once
 
+#include "expr/RunMemory.h"
+
 #include <QString>
 #include <atomic>
 #include <cstdint>
@@ -49,19 +51,28 @@ struct ArrayBound
 
 struct ArrayData
 {
+    ArrayData() = default;
+    ~ArrayData();
+    ArrayData(const ArrayData&) = delete;
+    ArrayData& operator=(const ArrayData&) = delete;
+    // Counts the array with that many elements before it is given them.
+    void holdItems(size_t count);
+
     std::atomic<int> refs{1};
     uint16_t elementType = varVariant;
     std::vector<ArrayBound> bounds; // dimension 1 first
     std::vector<Value> items;       // first index varies fastest
     // While locked the elements are lent out as one memory block (the view handle) and the array keeps its
-    // size.
+    // size; the view goes with the array.
     int locks = 0;
     uint32_t lockView = 0;
+    HeldMemory held;
 };
 
 struct StringData
 {
     std::atomic<int> refs{1};
+    HeldMemory held;
     std::string bytes;
 };
 
@@ -109,6 +120,13 @@ public:
         r.m_type = varInteger;
         r.m_u.i32 = v;
         return r;
+    }
+    // This cell made the Integer v in place: what = fromInt(v) does, without a value passed through memory.
+    void setInt(int32_t v) noexcept
+    {
+        release();
+        m_type = varInteger;
+        m_u.i64 = int64_t(uint32_t(v));
     }
     static Value fromLongWord(uint32_t v);
     static Value fromInt64(int64_t v);
@@ -167,6 +185,11 @@ public:
 
     // Unicode text of a string value (decoded from GBK), else the display text.
     QString toQString() const;
+
+    // The two strings joined into this cell, of the type "+" gives them (a byte string when either is one).
+    // A cell that alone holds its string keeps its room: appending to it again and again costs what is
+    // appended, and a join made again into the same cell reuses the room it had.
+    void assignJoined(const Value& left, const Value& right);
 
     void clear();
 

@@ -273,6 +273,7 @@ void fnVarArrayRedim(TParserOperation& op)
     const uint64_t total = others * uint64_t(count);
     CheckBlockSize(total > UINT64_MAX / sizeof(Value) ? UINT64_MAX : total * sizeof(Value));
     const Value zero = Value::makeArray(data->elementType, {ArrayBound{0, 1}}).arrayData()->items.front();
+    data->holdItems(size_t(total));
     data->items.resize(size_t(total), zero);
     last.count = int32_t(count);
     writeArgument(op, 0, array);

@@ -676,6 +676,11 @@ Value arithmetic(ArithOp op, const Value& a, const Value& b)
         return currencyArithmetic(op, a, b);
     case VarClass::String:
         if (op == ArithOp::Add) {
+            if (a.isString() && b.isString()) {
+                Value joined;
+                joined.assignJoined(a, b);
+                return joined;
+            }
             std::string joined = toStringBytes(a);
             joined += toStringBytes(b);
             if (a.type() == varString || b.type() == varString)

@@ -529,21 +529,41 @@ private slots:
         QCOMPARE(engine.object.Chain()->operandCount, 0);
     }
 
+    // Texts at the nesting limits run; one level deeper fails with a message naming the limit.
+    void nestingLimit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("outcome"); // the value's text, or the error
+        const auto brackets = [](int n) { return QString("(").repeated(n) + "1" + QString(")").repeated(n); };
+        const auto calls = [](int n) { return QString("f(").repeated(n) + "1" + QString(")").repeated(n); };
+        const auto sum = [](int n) { return QString("1+").repeated(n) + "1"; };
+        const auto negations = [](int n) { return QString("NOT ").repeated(n) + "1"; };
+        const QString tooManyBrackets = "Expression nested deeper than 256 brackets:\r\n";
+        const QString tooManyOperators = "Expression nested deeper than 1024 operators:\r\n";
+        QTest::newRow("256 brackets") << brackets(256) << "1";
+        QTest::newRow("257 brackets") << brackets(257) << tooManyBrackets + brackets(257);
+        QTest::newRow("257 calls") << calls(257) << tooManyBrackets + calls(257);
+        QTest::newRow("index in index") << "x[" + QString("x[").repeated(256) + "1" + QString("]").repeated(257)
+                                        << tooManyBrackets + "x[" + QString("x[").repeated(256) + "1" +
+                                               QString("]").repeated(257);
+        QTest::newRow("1024 additions") << sum(1024) << "1025";
+        QTest::newRow("1025 additions") << sum(1025) << tooManyOperators + sum(1025);
+        QTest::newRow("1024 negations") << negations(1024) << "1";
+        QTest::newRow("1025 negations") << negations(1025) << tooManyOperators + negations(1025);
+        QTest::newRow("1100 members") << "x" + QString(".a").repeated(1100)
+                                      << tooManyOperators + "x" + QString(".a").repeated(1100);
+    }
     void nestingLimit()
     {
+        QFETCH(QString, text);
+        QFETCH(QString, outcome);
         EngineFixture engine;
-        const QString deep = QString("(").repeated(256) + "1" + QString(")").repeated(256);
-        QCOMPARE(engine.evaluate(deep).intValue(), 1);
-        const QString tooDeep = "(" + deep + ")";
-        try {
-            engine.evaluate(tooDeep);
-            QFAIL("no error");
-        } catch (const ESyntaxError& e) {
-            QCOMPARE(e.text(), "Syntax error in expression:\r\n" + tooDeep);
-        }
         engine.functions.AddFunction("f", &callF, fct_Custom, "", 1);
-        const QString calls = QString("f(").repeated(257) + "1" + QString(")").repeated(257);
-        QVERIFY_THROWS_EXCEPTION(ESyntaxError, engine.evaluate(calls));
+        try {
+            QCOMPARE(displayOf(engine.evaluate(text)), outcome);
+        } catch (const ESyntaxError& e) {
+            QCOMPARE(e.text(), outcome);
+        }
     }
 };
 

@@ -166,7 +166,7 @@ private slots:
             engine.evaluate(text);
             QFAIL("no error");
         } catch (const ESyntaxError& e) {
-            QVERIFY(e.text().startsWith("Syntax error in expression:\r\n"));
+            QVERIFY(e.text().startsWith("Expression nested deeper than 256 brackets:\r\n"));
         }
         const QString operators = QString("1+").repeated(5000) + "1";
         QVERIFY_THROWS_EXCEPTION(ESyntaxError, engine.evaluate(operators));

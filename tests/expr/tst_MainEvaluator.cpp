@@ -9,32 +9,47 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <malloc.h>
 #include <new>
 
 using namespace expr;
 
-// The largest single allocation while watched: a text refused by its size must never be allocated first.
+// The largest single allocation and the number of allocations while watched (a text refused by its size must
+// never be allocated first), and the bytes allocated and not yet freed, with their peak.
 namespace {
 std::atomic<bool> g_watching{false};
 std::atomic<size_t> g_largest{0};
+std::atomic<size_t> g_allocations{0};
+std::atomic<int64_t> g_liveBytes{0};
+std::atomic<int64_t> g_peakLiveBytes{0};
 } // namespace
 
 #if !TAVRIN_THREAD_SANITIZED
 void* operator new(size_t size)
 {
-    if (g_watching.load(std::memory_order_relaxed) && size > g_largest.load(std::memory_order_relaxed))
-        g_largest.store(size, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
+    if (g_watching.load(std::memory_order_relaxed)) {
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+        if (size > g_largest.load(std::memory_order_relaxed))
+            g_largest.store(size, std::memory_order_relaxed);
+    }
+    void* p = std::malloc(size ? size : 1);
+    if (!p)
+        throw std::bad_alloc();
+    const int64_t live = g_liveBytes.fetch_add(int64_t(malloc_usable_size(p)), std::memory_order_relaxed) +
+                         int64_t(malloc_usable_size(p));
+    if (live > g_peakLiveBytes.load(std::memory_order_relaxed))
+        g_peakLiveBytes.store(live, std::memory_order_relaxed);
+    return p;
 }
 void operator delete(void* p) noexcept
 {
+    if (p)
+        g_liveBytes.fetch_sub(int64_t(malloc_usable_size(p)), std::memory_order_relaxed);
     std::free(p);
 }
 void operator delete(void* p, size_t) noexcept
 {
-    std::free(p);
+    operator delete(p);
 }
 #endif
 
@@ -216,9 +231,9 @@ private slots:
         QTest::newRow("long count") << "FOR i := 1 TO 1E12 DO BEGIN END;";
         QTest::newRow("repeat") << "REPEAT x := x + 1 UNTIL 0;";
         QTest::newRow("doubling string") << "s := \"ab\"; WHILE 1 DO s := s + s;";
-        QTest::newRow("error swallowed in loop") << "WHILE 1 DO TRY x := x + 1 EXCEPT END;";
+        QTest::newRow("error swallowed in loop") << "WHILE 1 DO TRY x := x + 1; EXCEPT END;";
         QTest::newRow("string error swallowed")
-            << "s := \"ab\"; FOR i := 1 TO 30 DO TRY s := s + s EXCEPT END; RESULT := 1";
+            << "s := \"ab\"; FOR i := 1 TO 30 DO TRY s := s + s; EXCEPT END; RESULT := 1";
         QTest::newRow("script in script") << "ExecScript(\"WHILE 1 DO x := 1;\")";
     }
 
@@ -270,12 +285,113 @@ private slots:
         QCOMPARE(evaluator.EvaluateExpression("Format(\"%5d\", 1)"), QString("    1"));
     }
 
+    // Texts that hold more than the run's total in values each under the single-value limit stop with the
+    // error of the kind that passed it, and never hold much more than the total; swallowing the error in the
+    // text does not keep the run going.
+    void heldMemoryIsBounded_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("error");
+        const QString halfMiB = "S := \"x\"; FOR I := 1 TO 19 DO S := S + S; ";
+        QTest::newRow("strings in an array")
+            << halfMiB + "A := VarArrayCreate(0, 200, 12); FOR I := 0 TO 200 DO A[I] := S + \"y\"; RESULT := 1"
+            << "String too long";
+        QTest::newRow("arrays in an array")
+            << "A := VarArrayCreate(0, 100, 12); FOR I := 0 TO 100 DO A[I] := VarArrayCreate(0, 60000, 12); "
+               "RESULT := 1"
+            << "Out of memory";
+        QTest::newRow("error swallowed")
+            << halfMiB +
+                   "A := VarArrayCreate(0, 200, 12); FOR I := 0 TO 200 DO TRY A[I] := S + \"y\"; EXCEPT END; "
+                   "RESULT := 1"
+            << "";
+    }
+    void heldMemoryIsBounded()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, error);
+        if (TAVRIN_THREAD_SANITIZED)
+            QSKIP("the thread checker keeps allocations to itself");
+        MainEvaluator evaluator;
+        const int64_t before = g_liveBytes.load();
+        g_peakLiveBytes = before;
+        QCOMPARE(evaluator.EvaluateExpression(text), QString("Error!"));
+        if (!error.isEmpty())
+            QCOMPARE(QString::fromStdString(evaluator.Expression().LastError()), error);
+        const int64_t peak = g_peakLiveBytes.load() - before;
+        QVERIFY2(peak <= int64_t(DefaultHeldBytesLimit + 4 * MainEvaluator::MaxStringBytes),
+                 qPrintable(QString::number(peak)));
+        QCOMPARE(evaluator.EvaluateExpression("FOR i := 1 TO 10 DO x := x + i; RESULT := x"), QString("55"));
+    }
+
+    // What an evaluation made goes when it ends, whether it ran or failed: its variables, its lent array views.
+    void evaluationMemoryIsFreed_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const QString halfMiB = "S := \"x\"; FOR I := 1 TO 19 DO S := S + S; ";
+        QTest::newRow("strings in variables")
+            << halfMiB + "A := VarArrayCreate(0, 60, 12); FOR I := 0 TO 60 DO A[I] := S + \"y\"; RESULT := 1"
+            << "1";
+        QTest::newRow("locked arrays")
+            << "FOR I := 1 TO 60 DO BEGIN A := VarArrayCreate(0, 60000, 5); P := VarArrayLock(A); END; RESULT := 1"
+            << "1";
+        QTest::newRow("failed run")
+            << halfMiB + "A := VarArrayCreate(0, 200, 12); FOR I := 0 TO 200 DO A[I] := S + \"y\"; RESULT := 1"
+            << "Error!";
+    }
+    void evaluationMemoryIsFreed()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        if (TAVRIN_THREAD_SANITIZED)
+            QSKIP("the thread checker keeps allocations to itself");
+        MainEvaluator evaluator;
+        QCOMPARE(evaluator.EvaluateExpression("1"), QString("1"));
+        const int64_t before = g_liveBytes.load();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(evaluator.EvaluateExpression(text), expected);
+        const int64_t kept = g_liveBytes.load() - before;
+        QVERIFY2(kept < 256 * 1024, qPrintable(QString::number(kept)));
+    }
+
+    // Appending to a string in a loop grows it in place, and a join made again into one variable reuses its
+    // room: a few allocations in all, not one or more a step.
+    void appendsGrowInPlace_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("100000 characters") << "s := \"\"; FOR i := 1 TO 100000 DO s := s + \"a\"; RESULT := Length(s)"
+                                           << "100000";
+        QTest::newRow("pieces") << "x := \"\"; FOR i := 1 TO 8000 DO x := x + \"IF 1 THEN \"; RESULT := Length(x)"
+                                << "80000";
+        QTest::newRow("joined pieces")
+            << "x := \"\"; FOR i := 1 TO 8000 DO x := x + \"IF \" + \"1 THEN \"; RESULT := Length(x)"
+            << "80000";
+        QTest::newRow("join again") << "s := \"x\"; FOR i := 1 TO 16 DO s := s + s; "
+                                       "FOR i := 1 TO 1000 DO t := s + s; RESULT := Length(t)"
+                                    << "131072";
+    }
+    void appendsGrowInPlace()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        if (TAVRIN_THREAD_SANITIZED)
+            QSKIP("the thread checker keeps allocations to itself");
+        MainEvaluator evaluator;
+        g_allocations = 0;
+        g_watching = true;
+        const QString result = evaluator.EvaluateExpression(text);
+        g_watching = false;
+        QCOMPARE(result, expected);
+        QVERIFY2(g_allocations < 1000, qPrintable(QString::number(g_allocations)));
+    }
+
     // Texts that nest without end: each stops with an error, none exhausts the stack.
     void deepTextsStop_data()
     {
         QTest::addColumn<QString>("text");
-        // The scripts' texts are built by doubling: appending one piece at a time copies the growing text at
-        // every step, minutes under the sanitizers for what the row is not about.
+        // The scripts' texts are built by doubling, in a few operations, and by appending one piece at a time.
         QTest::newRow("script of 32768 nested IFs")
             << "s := \"IF 1 THEN \"; FOR i := 1 TO 15 DO s := s + s; RESULT := ExecScript(s + \"RESULT := 7\")";
         QTest::newRow("deep members") << "x" + QString(".a").repeated(100000);
@@ -283,6 +399,8 @@ private slots:
         QTest::newRow("deep indexes") << "x" + QString("[1]").repeated(100000);
         QTest::newRow("deep calls of a script")
             << "s := \"MAX(\"; FOR i := 1 TO 14 DO s := s + s; RESULT := ExecScript(s + \"1\")";
+        QTest::newRow("script of 32768 IFs appended")
+            << "s := \"\"; FOR i := 1 TO 32768 DO s := s + \"IF 1 THEN \"; RESULT := ExecScript(s + \"RESULT := 7\")";
     }
 
     void deepTextsStop()
