@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -46,15 +47,26 @@ void bindDraw(QSqlQuery& query, const DrawRecord& draw)
         query.addBindValue(value);
 }
 
-// Reads the eight columns of the current row; false when one of them is not an integer.
+// Reads the eight columns of the current row; false when one of them is not a whole number an int holds.
 bool readDraw(const QSqlQuery& query, DrawRecord& draw)
 {
     for (int i = 0; i < 8; ++i) {
         const QVariant value = query.value(i);
-        bool ok = false;
-        const qlonglong number = value.toLongLong(&ok);
-        if (!ok || value.isNull() || number < INT_MIN || number > INT_MAX)
+        if (value.isNull())
             return false;
+        qlonglong number = 0;
+        if (value.typeId() == QMetaType::Double) {
+            // Converted, a real would be rounded: 6.5 would read as 7.
+            const double real = value.toDouble();
+            if (!(real >= INT_MIN && real <= INT_MAX) || real != std::floor(real))
+                return false;
+            number = qlonglong(real);
+        } else {
+            bool ok = false;
+            number = value.toLongLong(&ok);
+            if (!ok || number < INT_MIN || number > INT_MAX)
+                return false;
+        }
         draw[i] = int(number);
     }
     return true;
@@ -196,7 +208,7 @@ bool DrawStore::all(std::vector<DrawRecord>& draws)
             draws.clear();
             const QString period = query.value(0).toString();
             const QString text = readable ? QStringLiteral("a row of balls holds a number outside its range (期号 %1)")
-                                          : QStringLiteral("a row of balls holds a value that is not an integer (期号 %1)");
+                                          : QStringLiteral("a row of balls holds a value that is not a whole number (期号 %1)");
             fail(text.arg(period));
             m_badPeriod = period;
             return false;
@@ -239,7 +251,7 @@ bool DrawStore::find(int period, DrawRecord& draw)
     if (!query.next())
         return false;
     if (!readDraw(query, draw))
-        return fail(QStringLiteral("the row of 期号 %1 holds a value that is not an integer").arg(period));
+        return fail(QStringLiteral("the row of 期号 %1 holds a value that is not a whole number").arg(period));
     return true;
 }
 

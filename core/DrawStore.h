@@ -29,14 +29,14 @@ public:
     // The last failure was another program holding the database locked (after the wait of BusyTimeoutMs).
     bool lastErrorIsBusy() const { return m_busy; }
     // The period (as stored) of the row that all() refused for a number outside its range or a value that is
-    // no integer; empty for any other failure.
+    // no whole number (text, NULL, 6.5); empty for any other failure.
     QString lastBadPeriod() const { return m_badPeriod; }
 
     // How long a statement waits for a lock another program holds before it fails: it runs on the interface
     // thread.
     static constexpr int BusyTimeoutMs = 1000;
 
-    // All draws ordered by 期号; false on a database failure, a value that is not an integer or a ball outside
+    // All draws ordered by 期号; false on a database failure, a value that is not a whole number or a ball outside
     // 1-33 (red) or 1-16 (blue): every table built from the history is indexed by these numbers.
     bool all(std::vector<DrawRecord>& draws);
     // Number of rows, -1 on failure.

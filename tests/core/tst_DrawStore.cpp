@@ -237,22 +237,50 @@ private slots:
         QCOMPARE(draws, (std::vector<DrawRecord>{DrawA, DrawB, DrawC}));
     }
 
-    void allFailsOnValueThatIsNoInteger()
+    // A table written by other means, without the range checks or a type of its columns: a value that is no whole
+    // number is refused, never rounded; a whole number stored as a real or as text is that number.
+    void valueThatIsNoWholeNumber_data()
     {
-        // A table written by other means, without the range checks.
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("read"); // 0: the row is refused
+        QTest::newRow("text") << "'x'" << 0;
+        QTest::newRow("NULL") << "NULL" << 0;
+        QTest::newRow("6.5") << "6.5" << 0;
+        QTest::newRow("-6.5") << "-6.5" << 0;
+        QTest::newRow("6.000001") << "6.000001" << 0;
+        QTest::newRow("huge real") << "1e300" << 0;
+        QTest::newRow("text 6.5") << "'6.5'" << 0;
+        QTest::newRow("7.0") << "7.0" << 7;
+        QTest::newRow("text 7") << "'7'" << 7;
+    }
+    void valueThatIsNoWholeNumber()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, read);
         const QString path = newPath();
         {
             Probe probe(path);
-            probe.query(QStringLiteral("CREATE TABLE balls (期号 INTEGER PRIMARY KEY, 红球1 INTEGER, 红球2 INTEGER, "
-                                       "红球3 INTEGER, 红球4 INTEGER, 红球5 INTEGER, 红球6 INTEGER, 蓝球 INTEGER)"));
-            probe.query(QStringLiteral("INSERT INTO balls VALUES (2005001, 1, 2, 3, 4, 5, 'x', 7)"));
+            probe.query(QStringLiteral("CREATE TABLE balls (期号 INTEGER PRIMARY KEY, 红球1, 红球2, 红球3, 红球4, 红球5, "
+                                       "红球6, 蓝球)"));
+            probe.query(QStringLiteral("INSERT INTO balls VALUES (2005001, 1, 2, 3, 4, 5, %1, 7)").arg(value));
         }
         DrawStore store;
         QVERIFY(store.open(path));
         std::vector<DrawRecord> draws;
-        QVERIFY(!store.all(draws));
-        QVERIFY(draws.empty());
-        QVERIFY(!store.lastError().isEmpty());
+        DrawRecord found{};
+        if (read == 0) {
+            QVERIFY(!store.all(draws));
+            QVERIFY(draws.empty());
+            QVERIFY(!store.lastError().isEmpty());
+            QCOMPARE(store.lastBadPeriod(), QStringLiteral("2005001"));
+            QVERIFY(!store.find(2005001, found));
+            QVERIFY(!store.lastError().isEmpty());
+            return;
+        }
+        QVERIFY2(store.all(draws), qPrintable(store.lastError()));
+        QCOMPARE(draws, (std::vector<DrawRecord>{{2005001, 1, 2, 3, 4, 5, read, 7}}));
+        QVERIFY(store.find(2005001, found));
+        QCOMPARE(found, draws.front());
     }
 
     void storeManyInsertsAndReplaces()
