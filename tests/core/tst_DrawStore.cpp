@@ -1,5 +1,6 @@
 #include "core/DrawStore.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/DatabaseLock.h"
 #include "tests/support/drawFixtures.h"
 
 #include <QFile>
@@ -281,6 +282,74 @@ private slots:
         QCOMPARE(draws, (std::vector<DrawRecord>{{2005001, 1, 2, 3, 4, 5, read, 7}}));
         QVERIFY(store.find(2005001, found));
         QCOMPARE(found, draws.front());
+    }
+
+    // Another program holds the write lock: every write fails as locked, with the text the user is shown, after
+    // the breath has run between the short waits; a call into the store from the breath fails at once.
+    void lockedWrites_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::newRow("insert") << 0;
+        QTest::newRow("update") << 1;
+        QTest::newRow("remove") << 2;
+        QTest::newRow("store many") << 3;
+        QTest::newRow("commit") << 4;
+    }
+    void lockedWrites()
+    {
+        QFETCH(int, operation);
+        const QString path = newPath();
+        DrawStore store;
+        QVERIFY(store.open(path, true));
+        QVERIFY(store.insert(DrawA));
+        int breaths = 0;
+        bool nestedRefused = false;
+        store.setBusyBreath([&] {
+            ++breaths;
+            std::vector<DrawRecord> draws;
+            nestedRefused = !store.all(draws) && store.lastErrorIsBusy();
+        });
+        const DatabaseLock lock(path, operation == 4 ? DatabaseLock::Mode::Read : DatabaseLock::Mode::Write);
+        QVERIFY(lock.isLocked());
+        if (operation == 4) {
+            QVERIFY(store.transaction());
+            QVERIFY(store.insert(DrawB));
+        }
+        DrawRecord changed = DrawA;
+        changed[7] = 16;
+        bool done = true;
+        switch (operation) {
+        case 0: done = store.insert(DrawB); break;
+        case 1: done = store.update(changed); break;
+        case 2: done = store.remove(DrawA[0]); break;
+        case 3: done = store.storeMany({DrawB, changed}); break;
+        default: done = store.commit(); break;
+        }
+        QVERIFY(!done);
+        QVERIFY(store.lastErrorIsBusy());
+        QCOMPARE(store.lastError(), QStringLiteral("数据库正被其他程序使用，请关闭该程序后重试。"));
+        QVERIFY(breaths > 1);
+        QVERIFY(nestedRefused);
+    }
+
+    // A lock given up during the wait: the write goes through.
+    void lockGivenUpDuringTheWait()
+    {
+        const QString path = newPath();
+        DrawStore store;
+        QVERIFY(store.open(path, true));
+        auto lock = std::make_unique<DatabaseLock>(path);
+        QVERIFY(lock->isLocked());
+        int breaths = 0;
+        store.setBusyBreath([&] {
+            if (++breaths == 3)
+                lock.reset();
+        });
+        QVERIFY2(store.storeMany({DrawA, DrawB}), qPrintable(store.lastError()));
+        QCOMPARE(breaths, 3);
+        std::vector<DrawRecord> draws;
+        QVERIFY(store.all(draws));
+        QCOMPARE(draws, (std::vector<DrawRecord>{DrawA, DrawB}));
     }
 
     void storeManyInsertsAndReplaces()
