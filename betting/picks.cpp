@@ -288,7 +288,8 @@ private:
 
 // A line read character by character as it comes, holding only what decides it: its first characters, as far
 // as a header reaches, and the number it holds as trimming and converting the whole line would find it (blanks
-// around, an optional sign, ASCII digits).
+// around, an optional sign, ASCII digits). The conversion ends at a NUL character: what stands before it counts
+// with ASCII blanks only after the digits, and what follows it does not count.
 class SelectionLineScan
 {
 public:
@@ -301,15 +302,25 @@ public:
     }
     QStringView head() const { return m_head; }
     // The number, 0 when the line holds none or one outside 1 to 99.
-    int number() const { return (m_stage == Stage::Digits || m_stage == Stage::Trail) && !m_negative ? m_value : 0; }
+    int number() const
+    {
+        const bool whole = m_stage == Stage::Digits || m_stage == Stage::Trail || m_stage == Stage::Ended;
+        return whole && !m_negative ? m_value : 0;
+    }
     void clear() { *this = SelectionLineScan(); }
 
 private:
     static constexpr qsizetype HeadChars = 8; // more than either header has
-    enum class Stage { Lead, Sign, Digits, Trail, Bad };
+    enum class Stage { Lead, Sign, Digits, Trail, Ended, Bad };
+    static bool isAsciiBlank(QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
     void step(QChar c)
     {
         const bool digit = c >= u'0' && c <= u'9';
+        if (c.isNull() && m_stage != Stage::Bad && m_stage != Stage::Ended) {
+            const bool number = m_stage == Stage::Digits || (m_stage == Stage::Trail && m_asciiTrail);
+            m_stage = number ? Stage::Ended : Stage::Bad;
+            return;
+        }
         switch (m_stage) {
         case Stage::Lead:
             if (c.isSpace())
@@ -325,13 +336,17 @@ private:
             m_stage = digit ? Stage::Digits : Stage::Bad;
             break;
         case Stage::Digits:
-            if (!digit)
+            if (!digit) {
                 m_stage = c.isSpace() ? Stage::Trail : Stage::Bad;
+                m_asciiTrail = isAsciiBlank(c);
+            }
             break;
         case Stage::Trail:
             if (!c.isSpace())
                 m_stage = Stage::Bad;
+            m_asciiTrail = m_asciiTrail && isAsciiBlank(c);
             return;
+        case Stage::Ended:
         case Stage::Bad:
             return;
         }
@@ -342,6 +357,7 @@ private:
     QString m_head;
     Stage m_stage = Stage::Lead;
     bool m_negative = false;
+    bool m_asciiTrail = true; // every blank after the digits so far is an ASCII one
     int m_value = 0;
 };
 

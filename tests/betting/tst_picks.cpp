@@ -182,6 +182,15 @@ private slots:
                                               << QList<int>{};
         QTest::newRow("full-width digit") << QStringList{"=红球=", "５"} << bad << QList<int>{} << QList<int>{};
         QTest::newRow("header with a blank") << QStringList{"=红球= ", "5"} << wrong << QList<int>{} << QList<int>{};
+        // The conversion stops at a NUL character: what follows it does not count, ASCII blanks before it do.
+        const QChar nul(0);
+        QTest::newRow("NUL after the number") << QStringList{"=红球=", "5" + QString(nul) + "\t3", "7 \t" + QString(nul) + "x",
+                                                             "=蓝球=", "+2" + QString(nul)}
+                                              << ok << QList<int>{5, 7} << QList<int>{2};
+        QTest::newRow("NUL before the number") << QStringList{"=红球=", "5", " " + QString(nul) + "6"} << bad
+                                               << QList<int>{5} << QList<int>{};
+        QTest::newRow("wide blank before a NUL") << QStringList{"=红球=", "5", "6\u3000" + QString(nul)} << bad
+                                                 << QList<int>{5} << QList<int>{};
         QTest::newRow("long lines") << QStringList{"=红球=", QString(5000, u' ') + "7" + QString(5000, u'\u3000'),
                                                    QString(5000, u'0') + "12", "=蓝球=", "3" + QString(5000, u'x')}
                                     << bad << QList<int>{7, 12} << QList<int>{};
