@@ -5,7 +5,8 @@
 // view and a page change within 5 ms; a save within 1.5 s; a load within twice the time of reading the same
 // file and splitting it into lines (BM_ReadAndSplitLines, measured in the same run), with a peak of at most
 // twice the list; a merge of the file into the same list with de-duplication within 5 s. A 512 MB file of one
-// line is refused once its first piece is read, in milliseconds (BM_ReadFirstPiece reads that piece alone).
+// line of digits is refused (the number is too large) once its first piece is read, in milliseconds
+// (BM_ReadFirstPiece reads that piece alone).
 #include "betting/BetList.h"
 #include "betting/PageNumberModel.h"
 #include "betting/UndoHistory.h"
@@ -247,7 +248,7 @@ void BM_RefuseOneLine512MB(benchmark::State& state)
     const QString& path = oneLineFile();
     for (auto _ : state) {
         const BetListLoad load = loadBetListFile(path);
-        if (load.error.kind != BetListFileError::Kind::WrongCount || load.error.line != 1)
+        if (load.error.kind != BetListFileError::Kind::NumberTooLarge || load.error.line != 1)
             state.SkipWithError("not refused at line 1");
     }
 }

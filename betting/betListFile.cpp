@@ -113,6 +113,127 @@ private:
     qint64 m_count = 0;
 };
 
+// Reads one line's bytes in as many pieces as they come, by the rules of readBetListLine, holding nothing of
+// the line but its first seven numbers: a line of any length is read in one pass and in little memory.
+class BetLineScanner
+{
+public:
+    // Reads the line's bytes from p on, up to its end; returns where it ends (its CR or LF), or end when it goes
+    // on in the next piece. Once decided() the rest of the line changes nothing and need not be read.
+    const char* take(const char* p, const char* const end)
+    {
+        for (; p != end; ++p) {
+            const unsigned d = digit(*p);
+            if (d <= 9) {
+                if (!addDigit(d))
+                    return p;
+            } else if (*p == '\r' || *p == '\n') {
+                if (m_inRun)
+                    endRun();
+                return p;
+            } else if (m_inRun && !endRun()) {
+                return p;
+            }
+        }
+        return end;
+    }
+    // A number too large for an integer made the line unreadable, whatever else it holds.
+    bool decided() const { return m_tooLarge && !m_inRun; }
+    // What the line read as; the scanner is then ready for the next line.
+    BetLineRead finish(Bet& bet)
+    {
+        if (m_inRun)
+            endRun();
+        const bool tooLarge = m_tooLarge;
+        const bool tooMany = m_tooMany;
+        const int n = m_count;
+        m_count = 0;
+        m_tooMany = false;
+        m_tooLarge = false;
+        if (tooLarge)
+            return BetLineRead::NumberTooLarge;
+        if (n < 6 || tooMany)
+            return BetLineRead::WrongCount;
+        if (n == 7 && m_values[6] > 16)
+            return BetLineRead::BlueOutOfRange;
+        for (int i = 0; i < 6; ++i)
+            bet.reds[i] = std::uint8_t(m_values[i]);
+        bet.blue = std::uint8_t(n == 7 ? m_values[6] : 1);
+        bet.flags = 0;
+        return BetLineRead::Ok;
+    }
+    // The run of digits that was too large, as the line has it; a longer one cut after MaxShownDigits and marked.
+    QString tooLargeText() const
+    {
+        return QString::fromLatin1(m_shown) + (m_cut ? QStringLiteral("…") : QString());
+    }
+
+private:
+    static constexpr quint64 IntMax = 2147483647;
+    static constexpr qsizetype MaxShownDigits = 64;
+
+    // False once the run is decided too large and as much of it is kept as is shown.
+    bool addDigit(unsigned d)
+    {
+        m_inRun = true;
+        if (m_tooLarge) {
+            if (m_shown.size() == MaxShownDigits) {
+                m_cut = true;
+                m_inRun = false;
+                return false;
+            }
+            m_shown += char('0' + d);
+            return true;
+        }
+        if (m_value == 0 && d == 0) {
+            ++m_zeros;
+            return true;
+        }
+        const quint64 next = m_value * 10 + d;
+        if (next <= IntMax) {
+            m_value = next;
+            return true;
+        }
+        m_tooLarge = true;
+        m_cut = false;
+        m_shown = QByteArray(qsizetype(std::min<quint64>(m_zeros, MaxShownDigits)), '0');
+        m_shown += QByteArray::number(m_value) + char('0' + d);
+        if (m_shown.size() > MaxShownDigits) {
+            m_shown.truncate(MaxShownDigits);
+            m_cut = true;
+            m_inRun = false;
+            return false;
+        }
+        return true;
+    }
+    // False when the run that ends was too large.
+    bool endRun()
+    {
+        m_inRun = false;
+        if (m_tooLarge)
+            return false;
+        if (m_value >= 1 && m_value <= 33) {
+            if (m_count == 7)
+                m_tooMany = true;
+            else
+                m_values[m_count++] = unsigned(m_value);
+        }
+        m_value = 0;
+        m_zeros = 0;
+        return true;
+    }
+
+    unsigned m_values[7] = {};
+    int m_count = 0;
+    bool m_tooMany = false;
+    bool m_inRun = false;
+    quint64 m_value = 0; // of the run so far, while it is at most IntMax
+    quint64 m_zeros = 0; // leading zeros of the run so far
+    bool m_tooLarge = false;
+    QByteArray m_shown;  // the too-large run as far as it is shown
+    bool m_cut = false;  // the run goes on after what is shown
+};
+
 bool writeChunked(QSaveFile& file, const Bet* first, const Bet* last)
 {
     std::vector<char> buffer(WriteBatch * (BetLineLength + 2));
@@ -134,56 +255,16 @@ bool writeChunked(QSaveFile& file, const Bet* first, const Bet* last)
 
 } // namespace
 
-BetLineRead readBetListLine(const char* p, const char* end, Bet& bet)
+BetLineRead readBetListLine(const char* begin, const char* end, Bet& bet)
 {
-    constexpr quint64 IntMax = 2147483647;
-    unsigned values[7];
-    int n = 0;
-    bool tooMany = false;
-    while (p != end) {
-        if (digit(*p) > 9) {
+    // A line end within the bytes counts as any other character that is no digit.
+    BetLineScanner scanner;
+    for (const char* p = begin; p != end && !scanner.decided();) {
+        p = scanner.take(p, end);
+        if (p != end)
             ++p;
-            continue;
-        }
-        quint64 value = 0;
-        for (; p != end && digit(*p) <= 9; ++p)
-            value = std::min(value * 10 + digit(*p), IntMax + 1);
-        // A number that does not convert fails the line even after a count that is already wrong.
-        if (value > IntMax)
-            return BetLineRead::NumberTooLarge;
-        if (value >= 1 && value <= 33) {
-            if (n == 7)
-                tooMany = true;
-            else
-                values[n++] = unsigned(value);
-        }
     }
-    if (n < 6 || tooMany)
-        return BetLineRead::WrongCount;
-    if (n == 7 && values[6] > 16)
-        return BetLineRead::BlueOutOfRange;
-    for (int i = 0; i < 6; ++i)
-        bet.reds[i] = std::uint8_t(values[i]);
-    bet.blue = std::uint8_t(n == 7 ? values[6] : 1);
-    bet.flags = 0;
-    return BetLineRead::Ok;
-}
-
-QString tooLargeNumber(const char* p, const char* end)
-{
-    while (p != end) {
-        if (digit(*p) > 9) {
-            ++p;
-            continue;
-        }
-        const char* first = p;
-        quint64 value = 0;
-        for (; p != end && digit(*p) <= 9; ++p)
-            value = std::min<quint64>(value * 10 + digit(*p), quint64(1) << 32);
-        if (value > 2147483647)
-            return QString::fromLatin1(first, p - first);
-    }
-    return {};
+    return scanner.finish(bet);
 }
 
 BetLineRead readBetListLine(const QString& line, Bet& bet)
@@ -247,95 +328,83 @@ BetListFileError readBetListFile(const QString& path, const std::function<void(c
 
     std::vector<Bet> batch(BatchSize);
     std::size_t inBatch = 0;
-    std::vector<char> buffer;
-    std::size_t kept = 0;    // bytes of an unfinished line carried over from the last piece
-    std::size_t scanned = 0; // of those, the bytes already looked through for a line end
-    bool atEnd = false;
+    std::vector<char> buffer(ReadChunk);
+    BetLineScanner scanner;
+    bool inLine = false; // the scanner holds the start of a line that went on past the last piece
     bool skipLf = false; // the last piece ended in CR: a LF that follows belongs to it
-    while (!atEnd) {
-        if (buffer.size() < kept + ReadChunk)
-            buffer.resize(kept + ReadChunk);
-        const qint64 got = file.read(buffer.data() + kept, ReadChunk);
+    // The error for the bad line just read.
+    const auto badLine = [&](BetLineRead read) {
+        switch (read) {
+        case BetLineRead::WrongCount:
+            error.kind = BetListFileError::Kind::WrongCount;
+            break;
+        case BetLineRead::BlueOutOfRange:
+            error.kind = BetListFileError::Kind::BlueOutOfRange;
+            break;
+        default:
+            error.kind = BetListFileError::Kind::NumberTooLarge;
+            error.number = scanner.tooLargeText();
+            break;
+        }
+        error.line = lines;
+        if (lineCount)
+            *lineCount = lines;
+        return error;
+    };
+    for (;;) {
+        const qint64 got = file.read(buffer.data(), ReadChunk);
         if (got < 0) {
             error.kind = BetListFileError::Kind::Unreadable;
             return error;
         }
-        atEnd = got == 0;
+        if (got == 0)
+            break;
         const char* p = buffer.data();
-        const char* const end = p + kept + std::size_t(got);
-        if (skipLf && p != end && *p == '\n')
+        const char* const end = p + got;
+        if (skipLf && *p == '\n')
             ++p;
         skipLf = false;
-        // The carried line holds no line end in what was looked through already.
-        const char* const searched = p + scanned;
-        scanned = 0;
         while (p != end) {
             const char* lineEnd;
-            Bet& bet = batch[inBatch];
-            BetLineRead read;
-            if (end - p > BetLineLength && (p[BetLineLength] == '\r' || p[BetLineLength] == '\n') &&
-                readCanonicalLine(p, bet)) {
+            if (!inLine && end - p > BetLineLength && (p[BetLineLength] == '\r' || p[BetLineLength] == '\n') &&
+                readCanonicalLine(p, batch[inBatch])) {
                 lineEnd = p + BetLineLength;
-                read = BetLineRead::Ok;
             } else {
-                // Looked through only as far as a line may reach.
-                const char* const limit = end - p > MaxBetLineBytes ? p + MaxBetLineBytes + 1 : end;
-                lineEnd = std::max(p, searched);
-                while (lineEnd != limit && *lineEnd != '\r' && *lineEnd != '\n')
-                    ++lineEnd;
-                if (lineEnd - p > MaxBetLineBytes) {
-                    // No bet needs a line this long: refused at once, without reading (or holding) the rest.
-                    error.kind = BetListFileError::Kind::WrongCount;
-                    error.line = lines + 1;
-                    if (lineCount)
-                        *lineCount = lines + 1;
-                    return error;
+                // Read as it is scanned: a line of any length costs one pass and holds nothing.
+                lineEnd = scanner.take(p, end);
+                inLine = !scanner.decided() && lineEnd == end;
+                if (inLine)
+                    break; // the line goes on in the next piece
+                const BetLineRead read = scanner.finish(batch[inBatch]);
+                if (read != BetLineRead::Ok) {
+                    ++lines;
+                    return badLine(read);
                 }
-                if (lineEnd == end && !atEnd) {
-                    scanned = std::size_t(lineEnd - p);
-                    break; // the rest of this line comes with the next piece
-                }
-                read = readBetListLine(p, lineEnd, bet);
             }
             ++lines;
-            if (read != BetLineRead::Ok) {
-                switch (read) {
-                case BetLineRead::WrongCount:
-                    error.kind = BetListFileError::Kind::WrongCount;
-                    break;
-                case BetLineRead::BlueOutOfRange:
-                    error.kind = BetListFileError::Kind::BlueOutOfRange;
-                    break;
-                default:
-                    error.kind = BetListFileError::Kind::NumberTooLarge;
-                    error.number = tooLargeNumber(p, lineEnd);
-                    break;
-                }
-                error.line = lines;
-                if (lineCount)
-                    *lineCount = lines;
-                return error;
-            }
             if (++inBatch == BatchSize) {
                 sink(batch.data(), batch.data() + inBatch);
                 inBatch = 0;
             }
             p = lineEnd;
-            if (p != end) {
-                if (*p == '\r') {
+            if (*p == '\r') {
+                ++p;
+                if (p == end)
+                    skipLf = true;
+                else if (*p == '\n')
                     ++p;
-                    if (p == end)
-                        skipLf = true;
-                    else if (*p == '\n')
-                        ++p;
-                } else {
-                    ++p;
-                }
+            } else {
+                ++p;
             }
         }
-        kept = std::size_t(end - p);
-        if (kept)
-            std::memmove(buffer.data(), p, kept);
+    }
+    // A last line without a line end.
+    if (inLine) {
+        ++lines;
+        const BetLineRead read = scanner.finish(batch[inBatch]);
+        if (read != BetLineRead::Ok)
+            return badLine(read);
+        ++inBatch;
     }
     if (inBatch)
         sink(batch.data(), batch.data() + inBatch);

@@ -11,12 +11,10 @@
 // Reading one line of a bet-list file: every run of ASCII digits worth 1 to 33 counts, in line order;
 // six of them make a bet with blue 1, seven a bet whose seventh is the blue (1 to 16). Reds keep their order
 // and may repeat. A run worth more than a 32-bit integer holds makes the line unreadable (NumberTooLarge),
-// whatever else the line holds.
+// whatever else the line holds. A line may be of any length.
 enum class BetLineRead { Ok, WrongCount, BlueOutOfRange, NumberTooLarge };
 BetLineRead readBetListLine(const char* begin, const char* end, Bet& bet);
 BetLineRead readBetListLine(const QString& line, Bet& bet);
-// The first run of digits in the line worth more than a 32-bit integer holds, as written; empty when none.
-QString tooLargeNumber(const char* begin, const char* end);
 
 // What a load or merge found wrong, for the message and the status line.
 struct BetListFileError
@@ -25,7 +23,9 @@ struct BetListFileError
     Kind kind = Kind::None;
     qint64 line = 0; // 1-based line of the first bad line
     QString path;
-    QString number; // NumberTooLarge: the run of digits as the line has it
+    // NumberTooLarge: the first run of digits too large, as the line has it; one of more than 64 digits is cut
+    // there and ends in "…".
+    QString number;
 
     explicit operator bool() const { return kind != Kind::None; }
     // The message box text (caption BetTexts::CaptionTavrinHint, error icon).
@@ -34,12 +34,9 @@ struct BetListFileError
     QString statusText() const;
 };
 
-// The longest line a bet-list file may hold, line end not counted: a bet needs far less. A longer line is a bad
-// line (the count message), refused as soon as this much of it is read.
-constexpr std::ptrdiff_t MaxBetLineBytes = 4096;
-
 // Reads the file in pieces, handing the bets over in batches, so that no more than a piece of the file is
-// held at a time. Stops at the first bad line. lineCount receives the number of lines read.
+// held at a time, whatever the length of its lines: each line is read as it is scanned, in one pass. Stops at
+// the first bad line, at a number too large as soon as it is known. lineCount receives the number of lines read.
 BetListFileError readBetListFile(const QString& path, const std::function<void(const Bet*, const Bet*)>& sink,
                                  qint64* lineCount = nullptr);
 

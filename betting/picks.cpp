@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int PickedRedBackground = 0x00C4C4FF;
@@ -235,26 +237,31 @@ class SelectionReader
 public:
     bool take(const QString& line)
     {
+        bool ok = false;
+        const int n = line.trimmed().toInt(&ok);
+        return take(line, ok ? n : 0);
+    }
+    // A line's text as far as a header could reach, and the number the line holds (0 when it holds none).
+    bool take(QStringView head, int number)
+    {
         if (m_first) {
             m_first = false;
-            if (line != BetTexts::SelectionRedHeader) {
+            if (head != BetTexts::SelectionRedHeader) {
                 m_read.status = SelectionFileRead::Status::WrongFirstLine;
                 return false;
             }
             return true;
         }
-        if (line == BetTexts::SelectionBlueHeader) {
+        if (head == BetTexts::SelectionBlueHeader) {
             m_colour = BallColour::Blue;
             return true;
         }
-        bool ok = false;
-        const int n = line.trimmed().toInt(&ok);
         // A number without a panel of its colour stops the load like any other line that is not a number.
-        if (!ok || n < 1 || n > ballMax(m_colour)) {
+        if (number < 1 || number > ballMax(m_colour)) {
             m_read.status = SelectionFileRead::Status::BadLine;
             return false;
         }
-        m_read.picks.of(m_colour).set(n);
+        m_read.picks.of(m_colour).set(number);
         return true;
     }
     SelectionFileRead result()
@@ -268,6 +275,81 @@ private:
     SelectionFileRead m_read;
     BallColour m_colour = BallColour::Red;
     bool m_first = true;
+};
+
+// A line read character by character as it comes, holding only what decides it: its first characters, as far
+// as a header reaches, and the number it holds as trimming and converting the whole line would find it (blanks
+// around, an optional sign, ASCII digits). The conversion ends at a NUL character: what stands before it counts
+// with ASCII blanks only after the digits, and what follows it does not count.
+class SelectionLineScan
+{
+public:
+    void take(QStringView text)
+    {
+        if (m_head.size() <= HeadChars)
+            m_head += text.first(std::min(text.size(), HeadChars + 1 - m_head.size()));
+        for (const QChar c : text)
+            step(c);
+    }
+    QStringView head() const { return m_head; }
+    // The number, 0 when the line holds none or one outside 1 to 99.
+    int number() const
+    {
+        const bool whole = m_stage == Stage::Digits || m_stage == Stage::Trail || m_stage == Stage::Ended;
+        return whole && !m_negative ? m_value : 0;
+    }
+    void clear() { *this = SelectionLineScan(); }
+
+private:
+    static constexpr qsizetype HeadChars = 8; // more than either header has
+    enum class Stage { Lead, Sign, Digits, Trail, Ended, Bad };
+    static bool isAsciiBlank(QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+    void step(QChar c)
+    {
+        const bool digit = c >= u'0' && c <= u'9';
+        if (c.isNull() && m_stage != Stage::Bad && m_stage != Stage::Ended) {
+            const bool number = m_stage == Stage::Digits || (m_stage == Stage::Trail && m_asciiTrail);
+            m_stage = number ? Stage::Ended : Stage::Bad;
+            return;
+        }
+        switch (m_stage) {
+        case Stage::Lead:
+            if (c.isSpace())
+                return;
+            if (c == u'+' || c == u'-') {
+                m_negative = c == u'-';
+                m_stage = Stage::Sign;
+                return;
+            }
+            m_stage = digit ? Stage::Digits : Stage::Bad;
+            break;
+        case Stage::Sign:
+            m_stage = digit ? Stage::Digits : Stage::Bad;
+            break;
+        case Stage::Digits:
+            if (!digit) {
+                m_stage = c.isSpace() ? Stage::Trail : Stage::Bad;
+                m_asciiTrail = isAsciiBlank(c);
+            }
+            break;
+        case Stage::Trail:
+            if (!c.isSpace())
+                m_stage = Stage::Bad;
+            m_asciiTrail = m_asciiTrail && isAsciiBlank(c);
+            return;
+        case Stage::Ended:
+        case Stage::Bad:
+            return;
+        }
+        if (m_stage == Stage::Digits && digit)
+            m_value = std::min(m_value * 10 + (c.unicode() - u'0'), 100);
+    }
+
+    QString m_head;
+    Stage m_stage = Stage::Lead;
+    bool m_negative = false;
+    bool m_asciiTrail = true; // every blank after the digits so far is an ASCII one
+    int m_value = 0;
 };
 
 } // namespace
@@ -284,14 +366,24 @@ SelectionFileRead readSelectionLines(const QStringList& lines)
 
 SelectionFileRead readSelectionFile(const QString& path)
 {
-    // Line by line: a huge file costs no more memory than its longest line.
+    // Line by line, each line as its pieces come: a file of any size, with lines of any length, costs little
+    // memory.
     SelectionReader reader;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
         Gbk::LineReader lines(file);
-        Gbk::Codec codec;
-        QByteArray line;
-        while (lines.next(line) && reader.take(codec.decode(line))) {
+        Gbk::PieceDecoder codec;
+        SelectionLineScan line;
+        QByteArrayView piece;
+        bool lineEnds = false;
+        while (lines.nextPiece(piece, lineEnds)) {
+            line.take(codec.decode(piece));
+            if (!lineEnds)
+                continue;
+            line.take(codec.finish());
+            if (!reader.take(line.head(), line.number()))
+                break;
+            line.clear();
         }
     }
     return reader.result();

@@ -2,6 +2,7 @@
 
 #include "platform/SqlConnections.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -10,6 +11,7 @@
 
 #include <atomic>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -46,15 +48,26 @@ void bindDraw(QSqlQuery& query, const DrawRecord& draw)
         query.addBindValue(value);
 }
 
-// Reads the eight columns of the current row; false when one of them is not an integer.
+// Reads the eight columns of the current row; false when one of them is not a whole number an int holds.
 bool readDraw(const QSqlQuery& query, DrawRecord& draw)
 {
     for (int i = 0; i < 8; ++i) {
         const QVariant value = query.value(i);
-        bool ok = false;
-        const qlonglong number = value.toLongLong(&ok);
-        if (!ok || value.isNull() || number < INT_MIN || number > INT_MAX)
+        if (value.isNull())
             return false;
+        qlonglong number = 0;
+        if (value.typeId() == QMetaType::Double) {
+            // Converted, a real would be rounded: 6.5 would read as 7.
+            const double real = value.toDouble();
+            if (!(real >= INT_MIN && real <= INT_MAX) || real != std::floor(real))
+                return false;
+            number = qlonglong(real);
+        } else {
+            bool ok = false;
+            number = value.toLongLong(&ok);
+            if (!ok || number < INT_MIN || number > INT_MAX)
+                return false;
+        }
         draw[i] = int(number);
     }
     return true;
@@ -95,9 +108,54 @@ bool DrawStore::fail(const QString& error)
 
 bool DrawStore::fail(const QSqlError& error)
 {
-    m_error = error.text();
     m_busy = isBusy(error);
+    // SQLite's text ("database is locked Unable to fetch row") tells the user nothing they can act on.
+    m_error = m_busy ? LockedText : error.text();
     return false;
+}
+
+bool DrawStore::usable()
+{
+    m_error.clear();
+    m_busy = false;
+    if (m_breathing) {
+        m_error = LockedText;
+        m_busy = true;
+        return false;
+    }
+    return isOpen() || fail(QStringLiteral("draw database not open"));
+}
+
+bool DrawStore::retryWhileBusy(const std::function<bool()>& step, const std::function<QSqlError()>& error)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!step()) {
+        if (!isBusy(error()) || waited.elapsed() >= BusyTimeoutMs)
+            return false;
+        if (m_breath) {
+            m_breathing = true;
+            m_breath();
+            m_breathing = false;
+        }
+    }
+    return true;
+}
+
+bool DrawStore::commitWhileBusy(const QSqlDatabase& db, QString& error)
+{
+    // The driver's own commit reports a failed COMMIT without SQLite's code, so a lock could not be told.
+    QSqlQuery query(db);
+    if (query.prepare(QStringLiteral("COMMIT")) && retryWhileBusy(query))
+        return true;
+    fail(query.lastError());
+    error = m_error;
+    return false;
+}
+
+bool DrawStore::retryWhileBusy(QSqlQuery& query)
+{
+    return retryWhileBusy([&query] { return query.exec(); }, [&query] { return query.lastError(); });
 }
 
 bool DrawStore::open(const QString& path, bool create)
@@ -117,19 +175,19 @@ bool DrawStore::open(const QString& path, bool create)
     {
         QSqlDatabase db = SqlConnections::add(Driver, m_connection);
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyStepMs));
         if (!db.open()) {
             fail(db.lastError());
         } else {
             QSqlQuery query(db);
-            if (create && !query.exec(CreateTable)) {
+            if (create && (!query.prepare(CreateTable) || !retryWhileBusy(query))) {
                 fail(query.lastError());
             } else if (!query.prepare(TableExists)) {
                 // A file that is not a database fails here, not on open (a locked one too).
                 fail(query.lastError());
             } else {
                 query.addBindValue(QStringLiteral("balls"));
-                if (!query.exec() || !query.next())
+                if (!retryWhileBusy(query) || !query.next())
                     fail(query.lastError());
                 else if (query.value(0).toInt() != 1)
                     fail(QStringLiteral("no table balls in %1").arg(path));
@@ -180,14 +238,13 @@ void DrawStore::close()
 
 bool DrawStore::all(std::vector<DrawRecord>& draws)
 {
-    m_error.clear();
     m_badPeriod.clear();
     draws.clear();
-    if (!isOpen())
-        return fail(QStringLiteral("draw database not open"));
+    if (!usable())
+        return false;
     QSqlQuery query(SqlConnections::find(m_connection));
     query.setForwardOnly(true);
-    if (!query.exec(SelectAll))
+    if (!query.prepare(SelectAll) || !retryWhileBusy(query))
         return fail(query.lastError());
     DrawRecord draw{};
     while (query.next()) {
@@ -196,7 +253,7 @@ bool DrawStore::all(std::vector<DrawRecord>& draws)
             draws.clear();
             const QString period = query.value(0).toString();
             const QString text = readable ? QStringLiteral("a row of balls holds a number outside its range (期号 %1)")
-                                          : QStringLiteral("a row of balls holds a value that is not an integer (期号 %1)");
+                                          : QStringLiteral("a row of balls holds a value that is not a whole number (期号 %1)");
             fail(text.arg(period));
             m_badPeriod = period;
             return false;
@@ -212,13 +269,10 @@ bool DrawStore::all(std::vector<DrawRecord>& draws)
 
 int DrawStore::count()
 {
-    m_error.clear();
-    if (!isOpen()) {
-        fail(QStringLiteral("draw database not open"));
+    if (!usable())
         return -1;
-    }
     QSqlQuery query(SqlConnections::find(m_connection));
-    if (!query.exec(CountRows) || !query.next()) {
+    if (!query.prepare(CountRows) || !retryWhileBusy(query) || !query.next()) {
         fail(query.lastError());
         return -1;
     }
@@ -227,48 +281,45 @@ int DrawStore::count()
 
 bool DrawStore::find(int period, DrawRecord& draw)
 {
-    m_error.clear();
-    if (!isOpen())
-        return fail(QStringLiteral("draw database not open"));
+    if (!usable())
+        return false;
     QSqlQuery query(SqlConnections::find(m_connection));
     if (!query.prepare(SelectOne))
         return fail(query.lastError());
     query.addBindValue(period);
-    if (!query.exec())
+    if (!retryWhileBusy(query))
         return fail(query.lastError());
     if (!query.next())
         return false;
     if (!readDraw(query, draw))
-        return fail(QStringLiteral("the row of 期号 %1 holds a value that is not an integer").arg(period));
+        return fail(QStringLiteral("the row of 期号 %1 holds a value that is not a whole number").arg(period));
     return true;
 }
 
 bool DrawStore::insert(const DrawRecord& draw)
 {
-    m_error.clear();
-    if (!isOpen())
-        return fail(QStringLiteral("draw database not open"));
+    if (!usable())
+        return false;
     QSqlQuery query(SqlConnections::find(m_connection));
     if (!query.prepare(InsertRow))
         return fail(query.lastError());
     bindDraw(query, draw);
-    if (!query.exec())
+    if (!retryWhileBusy(query))
         return fail(query.lastError());
     return true;
 }
 
 bool DrawStore::update(const DrawRecord& draw)
 {
-    m_error.clear();
-    if (!isOpen())
-        return fail(QStringLiteral("draw database not open"));
+    if (!usable())
+        return false;
     QSqlQuery query(SqlConnections::find(m_connection));
     if (!query.prepare(UpdateRow))
         return fail(query.lastError());
     for (int i = 1; i < 8; ++i)
         query.addBindValue(draw[i]);
     query.addBindValue(draw[0]);
-    if (!query.exec())
+    if (!retryWhileBusy(query))
         return fail(query.lastError());
     if (query.numRowsAffected() != 1)
         return fail(QStringLiteral("period %1 is not stored").arg(draw[0]));
@@ -277,14 +328,13 @@ bool DrawStore::update(const DrawRecord& draw)
 
 bool DrawStore::remove(int period)
 {
-    m_error.clear();
-    if (!isOpen())
-        return fail(QStringLiteral("draw database not open"));
+    if (!usable())
+        return false;
     QSqlQuery query(SqlConnections::find(m_connection));
     if (!query.prepare(DeleteRow))
         return fail(query.lastError());
     query.addBindValue(period);
-    if (!query.exec())
+    if (!retryWhileBusy(query))
         return fail(query.lastError());
     if (query.numRowsAffected() != 1)
         return fail(QStringLiteral("period %1 is not stored").arg(period));
@@ -293,13 +343,13 @@ bool DrawStore::remove(int period)
 
 bool DrawStore::storeMany(const std::vector<DrawRecord>& draws)
 {
-    m_error.clear();
-    if (!isOpen())
-        return fail(QStringLiteral("draw database not open"));
+    if (!usable())
+        return false;
     QSqlDatabase db = SqlConnections::find(m_connection);
     if (!db.transaction())
         return fail(db.lastError());
     QString error;
+    bool busy = false;
     {
         QSqlQuery query(db);
         if (!query.prepare(ReplaceRow)) {
@@ -307,48 +357,47 @@ bool DrawStore::storeMany(const std::vector<DrawRecord>& draws)
         } else {
             for (const DrawRecord& draw : draws) {
                 bindDraw(query, draw);
-                if (!query.exec()) {
-                    error = QStringLiteral("period %1: %2").arg(draw[0]).arg(query.lastError().text());
+                if (!retryWhileBusy(query)) {
+                    busy = isBusy(query.lastError());
+                    error = busy ? LockedText
+                                 : QStringLiteral("period %1: %2").arg(draw[0]).arg(query.lastError().text());
                     break;
                 }
             }
         }
     }
+    if (error.isEmpty() && !commitWhileBusy(db, error))
+        busy = m_busy;
     if (!error.isEmpty()) {
         db.rollback();
-        return fail(error);
-    }
-    if (!db.commit()) {
-        error = db.lastError().text();
-        db.rollback();
-        return fail(error);
+        fail(error);
+        m_busy = busy;
+        return false;
     }
     return true;
 }
 
 bool DrawStore::transaction()
 {
-    m_error.clear();
-    if (!isOpen())
-        return fail(QStringLiteral("draw database not open"));
+    if (!usable())
+        return false;
     QSqlDatabase db = SqlConnections::find(m_connection);
     return db.transaction() || fail(db.lastError());
 }
 
 bool DrawStore::commit()
 {
-    m_error.clear();
-    if (!isOpen())
-        return fail(QStringLiteral("draw database not open"));
+    if (!usable())
+        return false;
     QSqlDatabase db = SqlConnections::find(m_connection);
-    return db.commit() || fail(db.lastError());
+    QString error;
+    return commitWhileBusy(db, error);
 }
 
 bool DrawStore::rollback()
 {
-    m_error.clear();
-    if (!isOpen())
-        return fail(QStringLiteral("draw database not open"));
+    if (!usable())
+        return false;
     QSqlDatabase db = SqlConnections::find(m_connection);
     return db.rollback() || fail(db.lastError());
 }

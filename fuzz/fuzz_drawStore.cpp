@@ -12,6 +12,10 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cmath>
+#include <map>
+#include <optional>
+
 namespace {
 
 QVariant anyValue(FuzzedDataProvider& in, int low, int high)
@@ -29,12 +33,33 @@ QVariant anyValue(FuzzedDataProvider& in, int low, int high)
     }
     case 4:
         return QVariant(in.ConsumeIntegralInRange(-100, 100));
+    case 5:
+        return QVariant(in.ConsumeIntegralInRange(low, high) + (in.ConsumeBool() ? 0.5 : -0.25));
+    case 6:
+        return QVariant(double(in.ConsumeIntegralInRange(low, high)));
     default:
         return QVariant(in.ConsumeIntegralInRange(low, high));
     }
 }
 
-void writeTable(const QString& path, FuzzedDataProvider& in)
+// The values of each period's row as they were given to the table.
+using StoredRows = std::map<qint64, std::array<QVariant, 8>>;
+
+// The whole number a value given to the table stands for, if it is one.
+std::optional<qint64> wholeNumber(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Double) {
+        const double real = value.toDouble();
+        if (!(real >= -9e15 && real <= 9e15) || real != std::floor(real))
+            return std::nullopt;
+        return qint64(real);
+    }
+    bool ok = false;
+    const qint64 number = value.toLongLong(&ok);
+    return ok && !value.isNull() ? std::optional<qint64>(number) : std::nullopt;
+}
+
+void writeTable(const QString& path, FuzzedDataProvider& in, StoredRows& stored)
 {
     const QString connection = QStringLiteral("fuzz-balls");
     {
@@ -50,11 +75,15 @@ void writeTable(const QString& path, FuzzedDataProvider& in)
         const int rows = in.ConsumeIntegralInRange(0, 40);
         for (int r = 0; r < rows; ++r) {
             query.prepare(QStringLiteral("INSERT OR REPLACE INTO balls VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-            query.addBindValue(in.ConsumeBool() ? QVariant(2020001 + r) : QVariant(in.ConsumeIntegral<qint64>()));
+            std::array<QVariant, 8> row;
+            row[0] = in.ConsumeBool() ? QVariant(qint64(2020001 + r)) : QVariant(in.ConsumeIntegral<qint64>());
             for (int p = 1; p <= 6; ++p)
-                query.addBindValue(anyValue(in, 1, 33));
-            query.addBindValue(anyValue(in, 1, 16));
-            query.exec();
+                row[size_t(p)] = anyValue(in, 1, 33);
+            row[7] = anyValue(in, 1, 16);
+            for (const QVariant& value : row)
+                query.addBindValue(value);
+            if (query.exec())
+                stored[row[0].toLongLong()] = row;
         }
         db.commit();
         query = QSqlQuery();
@@ -72,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzedDataProvider in(data, size);
     const QString path = fuzz::scratchPath(QStringLiteral("ball.db"));
     QFile::remove(path);
-    writeTable(path, in);
+    StoredRows stored;
+    writeTable(path, in, stored);
 
     DrawStore store;
     std::vector<DrawRecord> draws;
@@ -81,6 +111,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     FUZZ_CHECK("draw-store", store.count() == int(draws.size()), QString::number(draws.size()));
+    // Every value read is the whole number that was stored, never one rounded from a real.
+    for (const DrawRecord& draw : draws) {
+        const auto row = stored.find(draw[0]);
+        FUZZ_CHECK("draw-store-exact", row != stored.end(), QString::number(draw[0]));
+        for (size_t i = 1; i < 8; ++i)
+            FUZZ_CHECK("draw-store-exact", wholeNumber(row->second[i]) == std::optional<qint64>(draw[i]),
+                       QStringLiteral("period %1, column %2: %3 read from %4")
+                           .arg(draw[0])
+                           .arg(i)
+                           .arg(draw[i])
+                           .arg(row->second[i].toString()));
+    }
     const DrawHistoryData history = DrawHistoryData::build(draws);
     if (history.empty())
         return 0;

@@ -1,42 +1,9 @@
-// A file's lines read one at a time: whatever pieces the device hands over, the lines are those of the whole
-// text split at once.
+// A file's lines read one at a time, whole or in pieces, and decoded piece by piece: whatever pieces the device
+// hands over, the lines are those of the whole text split at once, and their texts those of each line decoded
+// whole.
 #include "fuzz/FuzzSupport.h"
 #include "platform/Gbk.h"
-
-#include <QIODevice>
-
-#include <algorithm>
-#include <cstring>
-
-namespace {
-
-// Hands over at most step bytes per read, so that line ends fall on the edges of the reader's pieces.
-class TrickleDevice : public QIODevice
-{
-public:
-    TrickleDevice(const QByteArray& bytes, qint64 step) : m_bytes(bytes), m_step(step) {}
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        const qint64 n = std::min({maxSize, m_step, qint64(m_bytes.size()) - m_at});
-        if (n <= 0)
-            return 0;
-        std::memcpy(data, m_bytes.constData() + m_at, size_t(n));
-        m_at += n;
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return qint64(m_bytes.size()) - m_at + QIODevice::bytesAvailable(); }
-
-private:
-    QByteArray m_bytes;
-    qint64 m_step;
-    qint64 m_at = 0;
-};
-
-} // namespace
+#include "tests/support/TrickleDevice.h"
 
 FUZZ_SET_UP()
 
@@ -66,5 +33,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                    .arg(expected.size())
                    .arg(step));
     FUZZ_CHECK("line-reader-end", !reader.failed() && !reader.next(line), QStringLiteral("read past the end"));
+
+    TrickleDevice again(bytes, step);
+    again.open(QIODevice::ReadOnly);
+    Gbk::LineReader pieces(again);
+    Gbk::PieceDecoder decoder;
+    QByteArrayView piece;
+    bool lineEnds = false;
+    qsizetype at = 0;
+    QByteArray joined;
+    QString text;
+    while (pieces.nextPiece(piece, lineEnds)) {
+        joined.append(piece.data(), piece.size());
+        text += decoder.decode(piece);
+        if (!lineEnds)
+            continue;
+        text += decoder.finish();
+        FUZZ_CHECK("line-reader-pieces", at < expected.size() && joined == expected[at],
+                   QStringLiteral("line %1 differs in pieces of %2 bytes").arg(at + 1).arg(step));
+        FUZZ_CHECK("line-reader-decoded", text == Gbk::decode(expected[at]),
+                   QStringLiteral("line %1 decodes differently in pieces of %2 bytes").arg(at + 1).arg(step));
+        ++at;
+        joined.clear();
+        text.clear();
+    }
+    FUZZ_CHECK("line-reader-pieces", at == expected.size() && joined.isEmpty(),
+               QStringLiteral("%1 lines in pieces, %2 expected").arg(at).arg(expected.size()));
     return 0;
 }

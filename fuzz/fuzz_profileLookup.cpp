@@ -1,9 +1,11 @@
-// The look-up reader of settings-form files: any bytes read line by line give what the settings reader gives
-// for every section and key the file names, and a reader told which keys are wanted keeps those alike.
+// The look-up reader of settings-form files: any bytes read line by line, in pieces of any size, give what the
+// settings reader gives for every section and key the file names, and a reader told which keys are wanted keeps
+// those alike.
 #include "fuzz/FuzzSupport.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/ProfileLookup.h"
+#include "tests/support/TrickleDevice.h"
 
 #include <QBuffer>
 
@@ -61,6 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     some.setData(bytes);
     some.open(QIODevice::ReadOnly);
     const ProfileLookup filtered(some, &wanted);
+    // Pieces of 1 to 16 bytes, so that names, values and characters fall on their edges.
+    TrickleDevice trickle(bytes, qint64(size % 16) + 1);
+    trickle.open(QIODevice::ReadOnly);
+    const ProfileLookup inPieces(trickle);
 
     const QString missing = QStringLiteral("\x01missing");
     for (const auto& [section, key] : namesIn(bytes)) {
@@ -70,6 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                    QStringLiteral("[%1] %2: <%3>, the settings reader <%4>").arg(section, key, got, expected));
         FUZZ_CHECK("lookup-like-settings", lookup.readInteger(section, key, -7) == ini.readInteger(section, key, -7),
                    QStringLiteral("[%1] %2: integer of <%3>").arg(section, key, got));
+        FUZZ_CHECK("lookup-in-pieces", inPieces.readString(section, key, missing) == expected,
+                   QStringLiteral("[%1] %2: <%3> in pieces").arg(section, key, inPieces.readString(section, key, missing)));
         const bool keep = wantedKey(ProfileLookup::folded(section), ProfileLookup::folded(key));
         const QString kept = filtered.readString(section, key, missing);
         FUZZ_CHECK("lookup-wanted-keys", kept == (keep ? expected : missing),

@@ -135,11 +135,28 @@ bool LineReader::fill()
 bool LineReader::next(QByteArray& line)
 {
     line.resize(0); // keeps the room of the last line for the next
+    QByteArrayView piece;
+    bool lineEnds = false;
+    while (nextPiece(piece, lineEnds)) {
+        line.append(piece.data(), piece.size());
+        if (lineEnds)
+            return true;
+    }
+    return false;
+}
 
-    bool any = false; // some byte of this line (or its end) was met
+bool LineReader::nextPiece(QByteArrayView& piece, bool& lineEnds)
+{
     while (true) {
-        if (m_at >= m_piece.size() && (m_atEnd || !fill()))
-            return any;
+        if (m_at >= m_piece.size() && (m_atEnd || !fill())) {
+            // A line without a line end ends with the device.
+            if (!m_inLine)
+                return false;
+            m_inLine = false;
+            piece = QByteArrayView();
+            lineEnds = true;
+            return true;
+        }
         if (m_skipLf) {
             m_skipLf = false;
             if (m_piece.at(m_at) == '\n') {
@@ -152,15 +169,43 @@ bool LineReader::next(QByteArray& line)
         const char* p = begin;
         while (p != end && *p != '\r' && *p != '\n')
             ++p;
-        line.append(begin, p - begin);
+        piece = QByteArrayView(begin, p - begin);
         m_at += p - begin;
-        any = true;
-        if (p == end)
-            continue;
-        m_skipLf = *p == '\r';
-        ++m_at;
+        lineEnds = p != end;
+        m_inLine = !lineEnds;
+        if (lineEnds) {
+            m_skipLf = *p == '\r';
+            ++m_at;
+        }
         return true;
     }
+}
+
+PieceDecoder::PieceDecoder() : m_decoder(CodecName)
+{
+    Q_ASSERT(m_decoder.isValid());
+}
+
+QString PieceDecoder::decode(QByteArrayView piece)
+{
+    if (piece.isEmpty())
+        return QString();
+    if (!m_pending && isAscii(piece))
+        return QString::fromLatin1(piece);
+    m_pending = static_cast<unsigned char>(piece.back()) >= 0x80;
+    return m_decoder(piece);
+}
+
+QString PieceDecoder::finish()
+{
+    if (!m_pending)
+        return QString();
+    m_pending = false;
+    // A line end is never the second byte of a character: what the decoder holds is a broken one.
+    QString text = m_decoder(QByteArrayView("\n", 1));
+    text.chop(1);
+    m_decoder.resetState();
+    return text;
 }
 
 Codec::Codec() : m_decoder(CodecName, CodecFlags), m_encoder(CodecName, CodecFlags)

@@ -34,6 +34,10 @@ public:
     explicit LineReader(QIODevice& device);
     // The next line's bytes without its line end; false at the end of the device or when it cannot be read.
     bool next(QByteArray& line);
+    // The lines in pieces, so that a reader need not hold a line of any length: the next piece of the line
+    // (valid until the next call; never more than a piece of the device's bytes) and whether the line ends
+    // with it (the last piece of a line may be empty). False at the end of the device.
+    bool nextPiece(QByteArrayView& piece, bool& lineEnds);
     bool failed() const { return m_failed; }
 
 private:
@@ -43,8 +47,26 @@ private:
     QByteArray m_piece;
     qsizetype m_at = 0;
     bool m_skipLf = false; // a CR ended the last line: a LF that follows belongs to it
+    bool m_inLine = false; // a piece of a line that has not ended yet was handed out
     bool m_atEnd = false;
     bool m_failed = false;
+};
+
+// A line's text decoded as it comes in pieces, as decode() decodes the whole line: a character split between two
+// pieces is decoded whole, and a first byte of a character left at the line's end is a broken character of its
+// own.
+class PieceDecoder
+{
+public:
+    PieceDecoder();
+    // The characters the piece completes.
+    QString decode(QByteArrayView piece);
+    // The characters the line's end completes; the decoder is then ready for the next line.
+    QString finish();
+
+private:
+    QStringDecoder m_decoder;
+    bool m_pending = false; // the decoder may hold the first byte of a character
 };
 
 // One converter for many short texts (a file's lines): opening the converter costs more than a line.

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 bool isBlank(QChar c)
@@ -93,33 +95,134 @@ QString ProfileLookup::folded(QStringView name)
 
 void ProfileLookup::read(QIODevice& device)
 {
+    // A line is read as its pieces come, by parseLine's and valueText's rules on its bytes: a blank, "[", ";",
+    // "=" or quote byte is never part of a GBK character, names are decoded as they come (a "]" may be the
+    // second byte of one), and of a value only what a read can give back is held: its first ValueHeadBytes
+    // bytes and its last byte that is no blank. So no line, however long, is held whole.
+    constexpr qsizetype ValueHeadBytes = 2 * MaxValueBytes + 8; // at least MaxValueBytes + 4 characters
+    enum class Stage { Lead, Section, Key, Value, Rest };
     Gbk::LineReader lines(device);
+    Gbk::PieceDecoder names;
     Gbk::Codec codec;
-    QByteArray bytes;
     QString section;                            // the current section's folded name
     QHash<QString, QString>* current = nullptr; // null: a section whose keys are not kept
     QSet<QString> seen;                         // sections kept, so that a repeated one adds nothing
-    while (lines.next(bytes)) {
-        const QString line = codec.decode(bytes);
-        QStringView name;
-        QStringView raw;
-        const LineKind kind = parseLine(line, name, raw);
-        if (kind == LineKind::Section) {
-            section = folded(name);
-            current = nullptr;
-            // Sections no reader wants are not even remembered.
-            if ((m_wanted && !(*m_wanted)(section, QString())) || seen.contains(section))
-                continue;
-            seen.insert(section);
-            current = &m_sections[section];
-            continue;
+    Stage stage = Stage::Lead;
+    QString name;     // of the section or key being read
+    QString key;      // the folded name of the key whose value is read
+    QByteArray value; // the value's first bytes from its first that is no blank
+    qint64 valueBytes = 0;
+    char lastNonBlank = 0; // the value's last byte that is no blank, 0 while it has none
+    qint64 lastNonBlankAt = -1;
+
+    const auto startSection = [&] {
+        section = folded(trimmedBlanks(name));
+        current = nullptr;
+        // Sections no reader wants are not even remembered.
+        if ((m_wanted && !(*m_wanted)(section, QString())) || seen.contains(section))
+            return;
+        seen.insert(section);
+        current = &m_sections[section];
+    };
+    const auto startValue = [&] {
+        key = folded(trimmedBlanks(name));
+        if (!current || current->contains(key) || (m_wanted && !(*m_wanted)(section, key)))
+            return false;
+        value.resize(0);
+        valueBytes = 0;
+        lastNonBlank = 0;
+        lastNonBlankAt = -1;
+        return true;
+    };
+    const auto endValue = [&] {
+        if (lastNonBlankAt < value.size()) {
+            current->insert(key, valueText(codec.decode(value)));
+            return;
         }
-        if (kind != LineKind::Key || !current)
+        // A longer value: read gives back only its first characters, and it ends in a quote only if its last
+        // byte is one.
+        QString text = codec.decode(value);
+        text.chop(1);
+        text += lastNonBlank == '"' || lastNonBlank == '\'' ? QChar(QLatin1Char(lastNonBlank)) : QChar(u'x');
+        current->insert(key, valueText(text));
+    };
+
+    QByteArrayView piece;
+    bool lineEnds = false;
+    while (lines.nextPiece(piece, lineEnds)) {
+        qsizetype i = 0;
+        while (i < piece.size()) {
+            switch (stage) {
+            case Stage::Lead:
+                while (i < piece.size() && (piece[i] == ' ' || piece[i] == '\t'))
+                    ++i;
+                if (i == piece.size())
+                    break;
+                name.clear();
+                if (piece[i] == '[') {
+                    stage = Stage::Section;
+                    ++i;
+                } else {
+                    stage = piece[i] == ';' ? Stage::Rest : Stage::Key;
+                }
+                break;
+            case Stage::Section: {
+                const QString text = names.decode(piece.sliced(i));
+                i = piece.size();
+                const qsizetype close = text.indexOf(u']');
+                if (close < 0) {
+                    name += text;
+                    break;
+                }
+                name += QStringView(text).first(close);
+                startSection();
+                stage = Stage::Rest;
+                break;
+            }
+            case Stage::Key: {
+                const qsizetype equals = piece.indexOf('=', i);
+                if (equals < 0) {
+                    name += names.decode(piece.sliced(i));
+                    i = piece.size();
+                    break;
+                }
+                // With its "=", so that a first byte of a character before it decodes as in the whole line.
+                name += names.decode(piece.sliced(i, equals + 1 - i));
+                name.chop(1);
+                i = equals + 1;
+                stage = startValue() ? Stage::Value : Stage::Rest;
+                break;
+            }
+            case Stage::Value: {
+                if (valueBytes == 0) {
+                    while (i < piece.size() && (piece[i] == ' ' || piece[i] == '\t'))
+                        ++i;
+                }
+                const QByteArrayView rest = piece.sliced(i);
+                if (value.size() < ValueHeadBytes)
+                    value.append(rest.first(std::min(rest.size(), ValueHeadBytes - value.size())));
+                for (qsizetype k = rest.size() - 1; k >= 0; --k) {
+                    if (rest[k] != ' ' && rest[k] != '\t') {
+                        lastNonBlank = rest[k];
+                        lastNonBlankAt = valueBytes + k;
+                        break;
+                    }
+                }
+                valueBytes += rest.size();
+                i = piece.size();
+                break;
+            }
+            case Stage::Rest:
+                i = piece.size();
+                break;
+            }
+        }
+        if (!lineEnds)
             continue;
-        const QString key = folded(name);
-        if (current->contains(key) || (m_wanted && !(*m_wanted)(section, key)))
-            continue;
-        current->insert(key, valueText(raw));
+        names.finish();
+        if (stage == Stage::Value)
+            endValue();
+        stage = Stage::Lead;
     }
 }
 

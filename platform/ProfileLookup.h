@@ -10,8 +10,9 @@
 // A text in the settings-file form read once, line by line, for look-ups only, by the rules of IniFile's
 // reads: GBK, any line end, section and key names without regard to ASCII case, the first section of a name
 // and the first key of a name in it count, values trimmed of blanks and of a matching pair of quotes and held
-// to 2047 bytes. Given the keys wanted, it keeps only those, so that no file, however large, takes more
-// memory than its longest line and those values.
+// to 2047 bytes. Given the keys wanted, it keeps only those, and a line is read as its pieces come, holding
+// only its name and what a read gives back of its value: no file, however large and however long its lines,
+// takes more memory than twice its longest name and the values kept.
 class ProfileLookup
 {
 public:

@@ -78,6 +78,18 @@ bool isForeignFile(const QString& path)
     return !S_ISREG(info.st_mode) || info.st_uid != ::getuid();
 }
 
+// Removes what stands at a lock file's name that this program did not make; false when it is still there (a
+// folder with something in it).
+bool removeForeign(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return ::unlink(name.constData()) == 0 || ::rmdir(name.constData()) == 0 || !isForeignFile(path);
+}
+
+// How many names a lock file may take: the next is taken only while something that cannot be removed stands
+// at each name before it, so every start settles on the same one.
+constexpr int LockNames = 3;
+
 // The lock is an open file description's lock of the whole file: it conflicts with every other open of the
 // file, in this process too, and the kernel drops it when the process ends, however it ends. Taking it
 // writes nothing, so nothing waits for the disk.
@@ -133,10 +145,13 @@ QString SingleInstance::baseName(const QString& key)
            QString::fromLatin1(QCryptographicHash::hash(seed, QCryptographicHash::Sha256).toHex().left(24));
 }
 
-QString SingleInstance::lockPath(const QString& key)
+QString SingleInstance::lockPath(const QString& key, int index)
 {
     const QString folder = instanceFolder();
-    return folder.isEmpty() ? QString() : folder + u'/' + baseName(key) + QStringLiteral(".lock");
+    if (folder.isEmpty())
+        return QString();
+    const QString suffix = index == 0 ? QStringLiteral(".lock") : QStringLiteral("-%1.lock").arg(index);
+    return folder + u'/' + baseName(key) + suffix;
 }
 
 QString SingleInstance::serverName(const QString& key)
@@ -149,14 +164,23 @@ bool SingleInstance::acquire()
 {
     if (isAcquired())
         return true;
-    const QString path = lockPath(m_key);
+    QString path = lockPath(m_key, 0);
     if (path.isEmpty()) {
         qWarning("SingleInstance: no private folder for the lock file");
         return true;
     }
-    if (isForeignFile(path) && !QFile::remove(path)) {
-        qWarning("SingleInstance: cannot remove the foreign lock file %s", qPrintable(path));
-        return true;
+    for (int index = 1; isForeignFile(path) && !removeForeign(path); ++index) {
+        // An instance that locked the file before something was put in its place still answers.
+        if (askToActivate())
+            return false;
+        if (index == LockNames) {
+            qWarning("SingleInstance: something that cannot be removed stands at every name of the lock file %s",
+                     qPrintable(lockPath(m_key, 0)));
+            return true;
+        }
+        qWarning("SingleInstance: cannot remove what stands at %s; the lock file takes another name",
+                 qPrintable(path));
+        path = lockPath(m_key, index);
     }
     const QByteArray file = QFile::encodeName(path);
     // An instance that ends removes its lock file while it still holds the lock: a lock taken on a file
@@ -174,15 +198,7 @@ bool SingleInstance::acquire()
                 qWarning("SingleInstance: cannot lock the lock file %s", qPrintable(path));
                 return true;
             }
-            QLocalSocket socket;
-            socket.connectToServer(serverName(m_key));
-            if (socket.waitForConnected(ActivationTimeoutMs)) {
-                socket.write(ActivateMessage + '\n');
-                socket.waitForBytesWritten(ActivationTimeoutMs);
-                socket.disconnectFromServer();
-                if (socket.state() != QLocalSocket::UnconnectedState)
-                    socket.waitForDisconnected(ActivationTimeoutMs);
-            }
+            askToActivate();
             return false;
         }
         if (isNamedFile(fd, file))
@@ -233,6 +249,20 @@ bool SingleInstance::isAcquired() const
     return m_lockFd >= 0;
 }
 
+bool SingleInstance::askToActivate() const
+{
+    QLocalSocket socket;
+    socket.connectToServer(serverName(m_key));
+    if (!socket.waitForConnected(ActivationTimeoutMs))
+        return false;
+    socket.write(ActivateMessage + '\n');
+    socket.waitForBytesWritten(ActivationTimeoutMs);
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(ActivationTimeoutMs);
+    return true;
+}
+
 void SingleInstance::onNewConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
@@ -250,8 +280,10 @@ void SingleInstance::onNewConnection()
 
 bool SingleInstance::isRunning(const QString& key)
 {
-    const QString path = lockPath(key);
-    if (path.isEmpty() || isForeignFile(path))
+    QString path = lockPath(key, 0);
+    for (int index = 1; !path.isEmpty() && isForeignFile(path); ++index)
+        path = index < LockNames ? lockPath(key, index) : QString();
+    if (path.isEmpty())
         return false;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)

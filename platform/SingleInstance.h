@@ -10,7 +10,8 @@ class QLocalServer;
 // that ended, however it ended.
 // Both live in a folder only the user can write (the runtime folder, else tavrin-<uid> under the temporary
 // folder, mode 0700, or when something not ours stands there, tavrin-<uid> under the user's cache folder); a
-// lock file there that the user does not own is not taken for one of ours.
+// lock file there that the user does not own, or that is no plain file, is not taken for one of ours: it is
+// removed, and what cannot be removed (a folder with something in it) makes the lock take the next name.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -35,8 +36,11 @@ signals:
 
 private:
     static QString baseName(const QString& key);
-    static QString lockPath(const QString& key);
+    // The lock file's name; a further index names the one taken while something not ours blocks the ones before.
+    static QString lockPath(const QString& key, int index);
     static QString serverName(const QString& key);
+    // Asks the instance that listens for the key to come to the front; false when none answers.
+    bool askToActivate() const;
     void onNewConnection();
 
     QString m_key;

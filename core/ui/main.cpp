@@ -48,6 +48,9 @@ std::unique_ptr<TMainFrm> TMainFrm::create(const MainFrmEnv& env)
     if (!frm->FormCreate())
         return nullptr;
     frm->m_creating = false;
+    // Import, entry, deletion and the online update wait for another program's lock on this thread: the
+    // window keeps painting meanwhile, and takes no input until the wait ends.
+    frm->m_drawStore.setBusyBreath([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     return frm;
 }
 

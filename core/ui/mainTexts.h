@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Constants.h"
+#include "core/DrawStore.h"
 
 #include <QString>
 
@@ -17,7 +18,7 @@ inline const QString UpdaterProgram = QStringLiteral("YarvUpdate");
 inline const QString IncompleteInstall = QStringLiteral("程序结构不完整,请重新安装!");
 inline const QString BadDatabase = QStringLiteral("数据库有误，请重新安装!");
 inline const QString BadDrawRow = QStringLiteral("（期号 %1）"); // after BadDatabase
-inline const QString LockedDatabase = QStringLiteral("数据库正被其他程序使用，请关闭该程序后重试。");
+inline const QString LockedDatabase = DrawStore::LockedText;
 inline const QString BrokenInstall = QStringLiteral("程序结构已被破坏，请重新安装！");
 inline const QString HintCaption = QStringLiteral("提示");
 inline const QString WriteFailed = Tavrin::WriteFailedText;

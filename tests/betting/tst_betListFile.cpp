@@ -93,6 +93,17 @@ private slots:
         QTest::newRow("largest integer skipped") << "2147483647 1 2 3 4 5 6" << ok << "01-02-03-04-05-06+01";
         QTest::newRow("leading zeros of a small number")
             << "0000000000000000000005 1 2 3 4 5" << ok << "05-01-02-03-04-05+01";
+        // A line is read whatever its length: only the numbers count.
+        QTest::newRow("bet before 4,077 x") << "01 02 03 04 05 06 07" + QString(4077, u'x') << ok
+                                            << "01-02-03-04-05-06+07";
+        QTest::newRow("bet before 5,000 blanks") << "01 02 03 04 05 06 07" + QString(5000, u' ') << ok
+                                                 << "01-02-03-04-05-06+07";
+        QTest::newRow("long comment before the bet")
+            << QStringLiteral("第一注：").repeated(3000) + "1 2 3 4 5 6 9" << ok << "01-02-03-04-05-06+09";
+        QTest::newRow("eighth number after 5,000 blanks") << "1 2 3 4 5 6 7" + QString(5000, u' ') + "8" << count
+                                                           << "";
+        QTest::newRow("too large after 5,000 x") << "1 2 3 4 5 6 7" + QString(5000, u'x') + "99999999999"
+                                                 << tooLarge << "";
     }
 
     void readLine()
@@ -154,28 +165,44 @@ private slots:
                                  << QStringLiteral("第3注的蓝球号码不在1～16间！");
         QTest::newRow("blank line at the end") << good + "1 2 3 4 5 6\r\n\r\n"
                                                << 4 << countMessage(4) << QStringLiteral("错误的投注列表格式！");
-        // No bet needs more than MaxBetLineBytes: a longer line is refused once that much of it is read.
-        QTest::newRow("line one byte too long") << good + "1 2 3 4 5 6" + QByteArray(MaxBetLineBytes - 10, ' ') + "\n"
-                                                << 3 << countMessage(3) << QStringLiteral("错误的投注列表格式！");
-        QTest::newRow("12 MB without a line end") << good + QByteArray(12 << 20, '7') << 3 << countMessage(3)
-                                                  << QStringLiteral("错误的投注列表格式！");
+        QTest::newRow("12 MB without a number") << good + QByteArray(12 << 20, 'x') << 3 << countMessage(3)
+                                                << QStringLiteral("错误的投注列表格式！");
+        // A run of digits too large is shown up to its 64th digit.
+        const QString sevens = QString(64, u'7') + QStringLiteral("…");
+        QTest::newRow("12 MB of digits") << good + QByteArray(12 << 20, '7') << 3
+                                         << QStringLiteral("第3注的号码“%1”超出整数范围！").arg(sevens)
+                                         << QStringLiteral("第3注的号码“%1”超出整数范围！").arg(sevens);
+        const QString zeros = QString(64, u'0') + QStringLiteral("…");
+        QTest::newRow("too large after many zeros") << good + "1 2 " + QByteArray(100, '0') + "99999999999\r\n" << 3
+                                                    << QStringLiteral("第3注的号码“%1”超出整数范围！").arg(zeros)
+                                                    << QStringLiteral("第3注的号码“%1”超出整数范围！").arg(zeros);
+        const QString digits64 = QString(54, u'0') + QStringLiteral("9999999999");
+        QTest::newRow("too large of 64 digits") << good + QByteArray(54, '0') + "9999999999" << 3
+                                                << QStringLiteral("第3注的号码“%1”超出整数范围！").arg(digits64)
+                                                << QStringLiteral("第3注的号码“%1”超出整数范围！").arg(digits64);
         QTest::newRow("number over 32 bits") << good + "01 02 03 04 05 06 07 099999999999\r\n1 2 3 4 5 6\r\n"
                                              << 3 << QStringLiteral("第3注的号码“099999999999”超出整数范围！")
                                              << QStringLiteral("第3注的号码“099999999999”超出整数范围！");
     }
 
-    void longestLineLoadsAcrossPieces()
+    void longLinesLoadAcrossPieces()
     {
-        // A line of the longest length allowed, split between two of the reader's pieces (4 MB each).
+        // Lines longer than the reader's pieces (4 MB each), a number split between two pieces, and a CR LF pair
+        // split between the next two.
+        constexpr int Piece = 4 << 20;
         QByteArray bytes;
         qint64 canonical = 0;
-        for (; bytes.size() < (4 << 20) - 1000; ++canonical)
+        for (; bytes.size() < Piece - 1000; ++canonical)
             bytes += "01-02-03-04-05-06+07\r\n";
-        bytes += " 1 2 3 4 5 6 9" + QByteArray(MaxBetLineBytes - 14, ' ') + "\r\n02-03-04-05-06-07+08";
+        bytes += " 1 2 3 4 5 ";
+        bytes += QByteArray(Piece - 1 - bytes.size(), ' ') + "12";
+        bytes += QByteArray(Piece - 20, 'x') + " 9";
+        bytes += QByteArray(2 * Piece - 1 - bytes.size(), 'x') + "\r\n02-03-04-05-06-07+08";
         const BetListLoad load = loadBetListFile(fileWith(QStringLiteral("long.txt"), bytes));
         QVERIFY2(!load.error, qPrintable(load.error.message()));
+        QCOMPARE(load.lineCount, canonical + 2);
         QCOMPARE(load.bets.count(), canonical + 2);
-        QCOMPARE(load.bets.text(canonical), QStringLiteral("01-02-03-04-05-06+09"));
+        QCOMPARE(load.bets.text(canonical), QStringLiteral("01-02-03-04-05-12+09"));
         QCOMPARE(load.bets.text(canonical + 1), QStringLiteral("02-03-04-05-06-07+08"));
     }
 

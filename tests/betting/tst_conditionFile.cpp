@@ -622,15 +622,30 @@ private slots:
         QCOMPARE(dialogs.lastMessage().icon, DialogService::Icon::Warning);
     }
 
-    // A huge file (keys no condition has, lines that are no keys) loads in little memory: it is read line by
-    // line and only the keys of the conditions are kept.
+    // A huge file loads in little memory: it is read line by line, each line as it comes, and only the keys of
+    // the conditions are kept, a value only as far as a read gives it back: many lines of keys no condition has
+    // and lines that are no keys, or one huge value of a key a condition has.
+    void hugeFileLoadsInLittleMemory_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("maxSum");
+        const QByteArray head = Gbk::encode(QStringLiteral("[红球和值]\r\n启用=Yes\r\n最小=80\r\n"));
+        QByteArray lines = head;
+        for (int i = 0; lines.size() < (32 << 20); ++i)
+            lines += "k" + QByteArray::number(i) + "=1\r\n[s" + QByteArray::number(i) + "]\r\nno key\r\n";
+        QTest::newRow("many lines") << lines << QString();
+        const QByteArray maxKey = Gbk::encode(QStringLiteral("最大="));
+        QTest::newRow("one huge value") << head + maxKey + QByteArray(32 << 20, '9') + "\r\n"
+                                        << QString(ProfileLookup::MaxValueBytes, u'9');
+        QTest::newRow("one value after huge blanks") << head + maxKey + QByteArray(32 << 20, ' ') + "150\r\n"
+                                                     << QStringLiteral("150");
+    }
     void hugeFileLoadsInLittleMemory()
     {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, maxSum);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("huge.txt"));
-        QByteArray bytes = Gbk::encode(QStringLiteral("[红球和值]\r\n启用=Yes\r\n最小=80\r\n"));
-        for (int i = 0; bytes.size() < (32 << 20); ++i)
-            bytes += "k" + QByteArray::number(i) + "=1\r\n[s" + QByteArray::number(i) + "]\r\nno key\r\n";
         const qint64 size = bytes.size();
         {
             QFile file(path);
@@ -647,6 +662,7 @@ private slots:
         QVERIFY(dialogs.messages().isEmpty());
         QVERIFY(state.checked("ck_Sum"));
         QCOMPARE(state.text("ED_minSum"), QStringLiteral("80"));
+        QCOMPARE(state.text("ED_MaxSum"), maxSum);
         if (peak.growth() < 0)
             QSKIP("no peak memory to compare here");
         QVERIFY2(peak.growth() <= 2 * size + (8 << 20), qPrintable(QString::number(peak.growth())));

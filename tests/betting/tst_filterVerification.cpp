@@ -171,6 +171,7 @@ private slots:
     void unusableNumberEndsTheRun();
     void handEditedValues_data();
     void handEditedValues();
+    void hugeFileTakesLittleMemory_data();
     void hugeFileTakesLittleMemory();
     void noFile();
     void matchesTheFilterOnStoredDraws_data();
@@ -579,13 +580,25 @@ void tst_filterVerification::handEditedValues()
     QCOMPARE(result.summary(), QStringLiteral("总过滤条件数：1　　正确：0　　错误：0"));
 }
 
+void tst_filterVerification::hugeFileTakesLittleMemory_data()
+{
+    // Read line by line, each line as it comes, keeping only the keys a condition file has and of a value only
+    // what a read gives back: many lines, or one huge line of a wanted key or of a comment.
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray head = Gbk::encode(QStringLiteral("[红球和值]\r\n启用=Yes\r\n最小=0\r\n"));
+    const QByteArray maxKey = Gbk::encode(QStringLiteral("最大="));
+    QByteArray lines = head + maxKey + "300\r\n";
+    for (int i = 0; lines.size() < (32 << 20); ++i)
+        lines += "k" + QByteArray::number(i) + "=1\r\n[s" + QByteArray::number(i) + "]\r\nno key\r\n";
+    QTest::newRow("many lines") << lines;
+    QTest::newRow("huge blanks before a value") << head + maxKey + QByteArray(32 << 20, ' ') + "300\r\n";
+    QTest::newRow("huge blanks after a value") << head + maxKey + "300" + QByteArray(32 << 20, '\t') + "\r\n";
+    QTest::newRow("huge comment") << head + ";" + QByteArray(32 << 20, 'c') + "\r\n" + maxKey + "300\r\n";
+}
+
 void tst_filterVerification::hugeFileTakesLittleMemory()
 {
-    // Read line by line, keeping only the keys a condition file has.
-    QStringList lines{"[红球和值]", "启用=Yes", "最小=0", "最大=300"};
-    QByteArray bytes = Gbk::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    for (int i = 0; bytes.size() < (32 << 20); ++i)
-        bytes += "k" + QByteArray::number(i) + "=1\r\n[s" + QByteArray::number(i) + "]\r\nno key\r\n";
+    QFETCH(QByteArray, bytes);
     const QString path = m_dir.filePath(QStringLiteral("huge.txt"));
     const qint64 size = bytes.size();
     {

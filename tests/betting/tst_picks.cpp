@@ -171,6 +171,29 @@ private slots:
         QTest::newRow("empty line") << QStringList{"=红球=", "5", ""} << bad << QList<int>{5} << QList<int>{};
         QTest::newRow("second red header")
             << QStringList{"=红球=", "5", "=红球=", "6"} << bad << QList<int>{5} << QList<int>{};
+        // A number line is what trimming and converting it gives: blanks of any kind around, a sign, leading zeros.
+        QTest::newRow("signs, blanks and zeros")
+            << QStringList{"=红球=", "+5", " \t7\u3000", "0012", "=蓝球=", "\u3000+016 "} << ok << QList<int>{5, 7, 12}
+            << QList<int>{16};
+        QTest::newRow("minus") << QStringList{"=红球=", "5", "-6"} << bad << QList<int>{5} << QList<int>{};
+        QTest::newRow("two numbers") << QStringList{"=红球=", "5", "6 7"} << bad << QList<int>{5} << QList<int>{};
+        QTest::newRow("sign alone") << QStringList{"=红球=", "5", "+"} << bad << QList<int>{5} << QList<int>{};
+        QTest::newRow("blank after the sign") << QStringList{"=红球=", "5", "+ 6"} << bad << QList<int>{5}
+                                              << QList<int>{};
+        QTest::newRow("full-width digit") << QStringList{"=红球=", "５"} << bad << QList<int>{} << QList<int>{};
+        QTest::newRow("header with a blank") << QStringList{"=红球= ", "5"} << wrong << QList<int>{} << QList<int>{};
+        // The conversion stops at a NUL character: what follows it does not count, ASCII blanks before it do.
+        const QChar nul(0);
+        QTest::newRow("NUL after the number") << QStringList{"=红球=", "5" + QString(nul) + "\t3", "7 \t" + QString(nul) + "x",
+                                                             "=蓝球=", "+2" + QString(nul)}
+                                              << ok << QList<int>{5, 7} << QList<int>{2};
+        QTest::newRow("NUL before the number") << QStringList{"=红球=", "5", " " + QString(nul) + "6"} << bad
+                                               << QList<int>{5} << QList<int>{};
+        QTest::newRow("wide blank before a NUL") << QStringList{"=红球=", "5", "6\u3000" + QString(nul)} << bad
+                                                 << QList<int>{5} << QList<int>{};
+        QTest::newRow("long lines") << QStringList{"=红球=", QString(5000, u' ') + "7" + QString(5000, u'\u3000'),
+                                                   QString(5000, u'0') + "12", "=蓝球=", "3" + QString(5000, u'x')}
+                                    << bad << QList<int>{7, 12} << QList<int>{};
     }
 
     void selectionFileRead()
@@ -194,14 +217,24 @@ private slots:
         }
     }
 
-    // The file is read line by line: a huge one takes no more than twice its size (here: almost nothing).
+    // The file is read line by line, each line as it comes: a huge one takes no more than twice its size (here:
+    // almost nothing), with many lines or with one huge line.
+    void hugeSelectionFileTakesLittleMemory_data()
+    {
+        QTest::addColumn<QByteArray>("middle");
+        QByteArray lines;
+        while (lines.size() < (32 << 20))
+            lines += "7\r\n 12 \r\n";
+        QTest::newRow("many lines") << lines;
+        QTest::newRow("one huge line") << QByteArray(32 << 20, ' ') + "12" + QByteArray(32 << 20, '\t') + "\r\n7\r\n";
+    }
     void hugeSelectionFileTakesLittleMemory()
     {
+        QFETCH(QByteArray, middle);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("huge.txt"));
-        QByteArray bytes = Gbk::encode(QStringLiteral("=红球=\r\n"));
-        while (bytes.size() < (32 << 20))
-            bytes += "7\r\n 12 \r\n";
+        QByteArray bytes = Gbk::encode(QStringLiteral("=红球=\r\n")) + middle;
+        middle = QByteArray();
         bytes += Gbk::encode(QStringLiteral("=蓝球=\r\n5\r\n"));
         const qint64 size = bytes.size();
         {

@@ -1,5 +1,6 @@
 #include "core/DrawStore.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/DatabaseLock.h"
 #include "tests/support/drawFixtures.h"
 
 #include <QFile>
@@ -237,22 +238,118 @@ private slots:
         QCOMPARE(draws, (std::vector<DrawRecord>{DrawA, DrawB, DrawC}));
     }
 
-    void allFailsOnValueThatIsNoInteger()
+    // A table written by other means, without the range checks or a type of its columns: a value that is no whole
+    // number is refused, never rounded; a whole number stored as a real or as text is that number.
+    void valueThatIsNoWholeNumber_data()
     {
-        // A table written by other means, without the range checks.
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("read"); // 0: the row is refused
+        QTest::newRow("text") << "'x'" << 0;
+        QTest::newRow("NULL") << "NULL" << 0;
+        QTest::newRow("6.5") << "6.5" << 0;
+        QTest::newRow("-6.5") << "-6.5" << 0;
+        QTest::newRow("6.000001") << "6.000001" << 0;
+        QTest::newRow("huge real") << "1e300" << 0;
+        QTest::newRow("text 6.5") << "'6.5'" << 0;
+        QTest::newRow("7.0") << "7.0" << 7;
+        QTest::newRow("text 7") << "'7'" << 7;
+    }
+    void valueThatIsNoWholeNumber()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, read);
         const QString path = newPath();
         {
             Probe probe(path);
-            probe.query(QStringLiteral("CREATE TABLE balls (期号 INTEGER PRIMARY KEY, 红球1 INTEGER, 红球2 INTEGER, "
-                                       "红球3 INTEGER, 红球4 INTEGER, 红球5 INTEGER, 红球6 INTEGER, 蓝球 INTEGER)"));
-            probe.query(QStringLiteral("INSERT INTO balls VALUES (2005001, 1, 2, 3, 4, 5, 'x', 7)"));
+            probe.query(QStringLiteral("CREATE TABLE balls (期号 INTEGER PRIMARY KEY, 红球1, 红球2, 红球3, 红球4, 红球5, "
+                                       "红球6, 蓝球)"));
+            probe.query(QStringLiteral("INSERT INTO balls VALUES (2005001, 1, 2, 3, 4, 5, %1, 7)").arg(value));
         }
         DrawStore store;
         QVERIFY(store.open(path));
         std::vector<DrawRecord> draws;
-        QVERIFY(!store.all(draws));
-        QVERIFY(draws.empty());
-        QVERIFY(!store.lastError().isEmpty());
+        DrawRecord found{};
+        if (read == 0) {
+            QVERIFY(!store.all(draws));
+            QVERIFY(draws.empty());
+            QVERIFY(!store.lastError().isEmpty());
+            QCOMPARE(store.lastBadPeriod(), QStringLiteral("2005001"));
+            QVERIFY(!store.find(2005001, found));
+            QVERIFY(!store.lastError().isEmpty());
+            return;
+        }
+        QVERIFY2(store.all(draws), qPrintable(store.lastError()));
+        QCOMPARE(draws, (std::vector<DrawRecord>{{2005001, 1, 2, 3, 4, 5, read, 7}}));
+        QVERIFY(store.find(2005001, found));
+        QCOMPARE(found, draws.front());
+    }
+
+    // Another program holds the write lock: every write fails as locked, with the text the user is shown, after
+    // the breath has run between the short waits; a call into the store from the breath fails at once.
+    void lockedWrites_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::newRow("insert") << 0;
+        QTest::newRow("update") << 1;
+        QTest::newRow("remove") << 2;
+        QTest::newRow("store many") << 3;
+        QTest::newRow("commit") << 4;
+    }
+    void lockedWrites()
+    {
+        QFETCH(int, operation);
+        const QString path = newPath();
+        DrawStore store;
+        QVERIFY(store.open(path, true));
+        QVERIFY(store.insert(DrawA));
+        int breaths = 0;
+        bool nestedRefused = false;
+        store.setBusyBreath([&] {
+            ++breaths;
+            std::vector<DrawRecord> draws;
+            nestedRefused = !store.all(draws) && store.lastErrorIsBusy();
+        });
+        const DatabaseLock lock(path, operation == 4 ? DatabaseLock::Mode::Read : DatabaseLock::Mode::Write);
+        QVERIFY(lock.isLocked());
+        if (operation == 4) {
+            QVERIFY(store.transaction());
+            QVERIFY(store.insert(DrawB));
+        }
+        DrawRecord changed = DrawA;
+        changed[7] = 16;
+        bool done = true;
+        switch (operation) {
+        case 0: done = store.insert(DrawB); break;
+        case 1: done = store.update(changed); break;
+        case 2: done = store.remove(DrawA[0]); break;
+        case 3: done = store.storeMany({DrawB, changed}); break;
+        default: done = store.commit(); break;
+        }
+        QVERIFY(!done);
+        QVERIFY(store.lastErrorIsBusy());
+        QCOMPARE(store.lastError(), QStringLiteral("数据库正被其他程序使用，请关闭该程序后重试。"));
+        QVERIFY(breaths > 1);
+        QVERIFY(nestedRefused);
+    }
+
+    // A lock given up during the wait: the write goes through.
+    void lockGivenUpDuringTheWait()
+    {
+        const QString path = newPath();
+        DrawStore store;
+        QVERIFY(store.open(path, true));
+        auto lock = std::make_unique<DatabaseLock>(path);
+        QVERIFY(lock->isLocked());
+        int breaths = 0;
+        store.setBusyBreath([&] {
+            if (++breaths == 3)
+                lock.reset();
+        });
+        QVERIFY2(store.storeMany({DrawA, DrawB}), qPrintable(store.lastError()));
+        QCOMPARE(breaths, 3);
+        std::vector<DrawRecord> draws;
+        QVERIFY(store.all(draws));
+        QCOMPARE(draws, (std::vector<DrawRecord>{DrawA, DrawB}));
     }
 
     void storeManyInsertsAndReplaces()

@@ -281,11 +281,11 @@ private slots:
         QCOMPARE(imported.failedLine, 1);
         QCOMPARE(imported.storedLines, 0);
         QVERIFY(imported.checkMessage.isEmpty());
-        QVERIFY2(imported.databaseError.contains(QStringLiteral("locked")), qPrintable(imported.databaseError));
+        QCOMPARE(imported.databaseError, DrawStore::LockedText);
 
         QString error;
         QVERIFY(!deletePeriods(store, {QStringLiteral("2004088")}, {}, &error));
-        QVERIFY2(error.contains(QStringLiteral("locked")), qPrintable(error));
+        QCOMPARE(error, DrawStore::LockedText);
         QCOMPARE(storedDraws(store), std::vector<DrawRecord>{DrawA});
     }
 };

@@ -380,7 +380,7 @@ private slots:
         QVERIFY(f->runToEnd());
         QCOMPARE(f->dialogs.messages().size(), 2);
         const FakeDialogService::Message error = f->dialogs.lastMessage();
-        QVERIFY2(error.text.contains(QStringLiteral("locked")), qPrintable(error.text));
+        QCOMPARE(error.text, QStringLiteral("数据库正被其他程序使用，请关闭该程序后重试。"));
         QCOMPARE(error.caption, QStringLiteral("Tavrin"));
         QCOMPARE(f->statuses, (QStringList{QStringLiteral("开始更新号码...请稍候"), error.text}));
         QCOMPARE(busy.count(), 2);

@@ -1,5 +1,6 @@
 #include "platform/Gbk.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/TrickleDevice.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -134,6 +135,54 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, "QIODevice::read (QBuffer): device not open");
         QVERIFY(!reader.next(line));
         QVERIFY(reader.failed());
+    }
+
+    // In pieces, whatever their edges, the lines are those splitting gives, and each line decoded piece by piece
+    // is that line decoded whole: a character split between pieces, a broken one and one cut by the line's end.
+    void linesInPiecesDecodeAsWholeLines_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("split characters") << QByteArray("\xcb\xab\xc9\xab\xc7\xf2\r\n\xba\xec=\xc7\xf2");
+        QTest::newRow("first byte at a line end") << QByteArray("a\xcb\r\xcb\n\xcb");
+        QTest::newRow("first byte before ASCII") << QByteArray("\xcb\"x\xcb]\xcb\x7f\xff\x80");
+        QRandomGenerator random(7);
+        const char bytes[] = {'a', ']', '"', ' ', '\r', '\n', '\x81', '\xcb', '\xab', '\xff', '\x80', '\x7f'};
+        for (int round = 0; round < 8; ++round) {
+            QByteArray text;
+            for (int i = 0; i < 3000; ++i)
+                text += bytes[random.bounded(int(sizeof bytes))];
+            QTest::newRow(qPrintable(QStringLiteral("random %1").arg(round))) << text;
+        }
+    }
+    void linesInPiecesDecodeAsWholeLines()
+    {
+        QFETCH(QByteArray, bytes);
+        const QList<QByteArray> expected = Gbk::splitLines(bytes);
+        for (const qint64 step : {1, 2, 3, 7, 64}) {
+            TrickleDevice device(bytes, step);
+            QVERIFY(device.open(QIODevice::ReadOnly));
+            Gbk::LineReader reader(device);
+            Gbk::PieceDecoder decoder;
+            QList<QByteArray> lines;
+            QStringList texts;
+            QByteArray line;
+            QString text;
+            QByteArrayView piece;
+            bool lineEnds = false;
+            while (reader.nextPiece(piece, lineEnds)) {
+                line.append(piece.data(), piece.size());
+                text += decoder.decode(piece);
+                if (!lineEnds)
+                    continue;
+                lines.append(line);
+                texts.append(text + decoder.finish());
+                line.clear();
+                text.clear();
+            }
+            QCOMPARE(lines, expected);
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                QCOMPARE(texts.at(i), Gbk::decode(lines.at(i)));
+        }
     }
 
     void readsEveryLineEnd_data()

@@ -2,6 +2,7 @@
 #include "platform/IniFile.h"
 #include "platform/ProfileLookup.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/TrickleDevice.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -39,6 +40,21 @@ private slots:
         QTest::newRow("empty section name") << QByteArray("[]\r\nk=v\r\n");
         QTest::newRow("long value") << "[S]\r\nk=" + QByteArray(3000, 'x') + "\r\nl=" + Gbk::encode(QString(1500, u'中'));
         QTest::newRow("equals in value") << QByteArray("[S]\r\nk=a=b\r\n=none\r\n");
+        // Lines of any length: only what a read gives back is held.
+        const QByteArray many(50000, 'x');
+        const QByteArray blanks(50000, ' ');
+        QTest::newRow("value longer than read gives") << "[S]\r\nk=" + many + "\r\nl=1\r\n";
+        QTest::newRow("long value in quotes") << "[S]\r\nk=\"" + many + "\"" + blanks + "\r\nl='" + many + "\"\r\n";
+        QTest::newRow("long value in one quote") << "[S]\r\nk=\"" + many + "\r\nl=" + many + "'\r\n";
+        QTest::newRow("blanks around a short value") << "[S]\r\nk=" + blanks + "\"a b\"" + blanks + "\r\nl=\t" + blanks;
+        QTest::newRow("blanks after a value of read's length")
+            << "[S]\r\nk=" + QByteArray(4100, 'y') + blanks + "\r\nl=" + QByteArray(4200, 'y') + "z\r\n";
+        QTest::newRow("long gbk value") << "[S]\r\nk=" + Gbk::encode(QString(30000, u'中')) + "\xcb\r\nl=\xcb\r\n";
+        QTest::newRow("long names") << "[" + many + "]\r\n" + many + "=v\r\n[" + blanks + "S" + blanks + "]x\r\n" +
+                                           blanks + "k" + blanks + "=" + blanks + "w\r\n";
+        QTest::newRow("long comment and junk") << "[S]\r\n;" + many + "=c\r\n" + many + "\r\n[" + many + "\r\nk=v\r\n";
+        // "]" as the second byte of a character: the name goes on.
+        QTest::newRow("bracket in a character") << QByteArray("[\x81]\x81]x]\r\nk=1\r\n[\x81\r\nk=2\r\n");
     }
 
     void readsAsIniFile()
@@ -47,6 +63,10 @@ private slots:
         const QString path = write(QStringLiteral("same.ini"), bytes);
         const IniFile ini(path);
         const ProfileLookup lookup(path);
+        // Also read in pieces of a few bytes, so that names, values and characters fall on their edges.
+        TrickleDevice device(bytes, 7);
+        QVERIFY(device.open(QIODevice::ReadOnly));
+        const ProfileLookup inPieces(device);
         QStringList sections = ini.sections();
         sections << QStringLiteral("missing");
         for (const QString& section : sections) {
@@ -54,6 +74,8 @@ private slots:
             keys << QStringLiteral("missing") << QStringLiteral("K");
             for (const QString& key : keys) {
                 QCOMPARE(lookup.readString(section, key, QStringLiteral("def")),
+                         ini.readString(section, key, QStringLiteral("def")));
+                QCOMPARE(inPieces.readString(section, key, QStringLiteral("def")),
                          ini.readString(section, key, QStringLiteral("def")));
                 QCOMPARE(lookup.readString(section.toUpper(), key.toUpper()),
                          ini.readString(section.toUpper(), key.toUpper()));

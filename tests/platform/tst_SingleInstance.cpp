@@ -288,6 +288,55 @@ private slots:
         QVERIFY(!QDir(temp.fallbackFolder()).entryList({QStringLiteral("*.lock")}, QDir::Files).isEmpty());
     }
 
+    // A folder the user put at the lock file's own name keeps the guard on: an empty one is removed, one with
+    // something in it is left as it is and the lock takes another name; one put there while the first instance
+    // runs leaves that instance's lock unreachable, and the second start hands over through the socket.
+    void plantedFolderAtTheLockFile_data()
+    {
+        QTest::addColumn<bool>("withContent");
+        QTest::addColumn<bool>("whileRunning");
+        QTest::newRow("empty folder") << false << false;
+        QTest::newRow("folder with a file") << true << false;
+        QTest::newRow("folder with a file, while running") << true << true;
+    }
+
+    void plantedFolderAtTheLockFile()
+    {
+        QFETCH(bool, withContent);
+        QFETCH(bool, whileRunning);
+        PrivateTemp temp;
+        const QString lockPath = temp.instanceFolder() + QLatin1Char('/') + lockName(m_key);
+        QVERIFY(!lockPath.endsWith(QLatin1Char('/')));
+        const QString content = lockPath + QStringLiteral("/kept");
+        auto plant = [&] {
+            if (!QDir().mkdir(lockPath))
+                return false;
+            QFile file(content);
+            return !withContent || file.open(QIODevice::WriteOnly);
+        };
+        if (!whileRunning)
+            QVERIFY(plant());
+
+        SingleInstance first(m_key);
+        QSignalSpy activations(&first, &SingleInstance::activationRequested);
+        QVERIFY(first.acquire());
+        QVERIFY(first.isAcquired());
+        if (whileRunning) {
+            QVERIFY(QFile::remove(lockPath));
+            QVERIFY(plant());
+        }
+        const ChildResult second = runChild(QStringLiteral("acquire"));
+        QCOMPARE(second.exitCode, 1);
+        QCOMPARE(second.output, QByteArray("refused"));
+        QTRY_COMPARE_WITH_TIMEOUT(activations.count(), 1, ChildTimeoutMs);
+        if (!whileRunning)
+            QVERIFY(SingleInstance::isRunning(m_key));
+        QCOMPARE(QFileInfo::exists(content), withContent);
+
+        first.release();
+        QCOMPARE(runChild(QStringLiteral("acquire")).exitCode, 0);
+    }
+
     void destructionReleases()
     {
         {

@@ -17,8 +17,12 @@ DatabaseLock::DatabaseLock(const QString& path, Mode mode) : m_connection(QStrin
     db.setDatabaseName(path);
     if (db.open()) {
         QSqlQuery query(db);
-        m_locked = query.exec(mode == Mode::Exclusive ? QStringLiteral("BEGIN EXCLUSIVE")
-                                                      : QStringLiteral("BEGIN IMMEDIATE"));
+        if (mode == Mode::Read)
+            m_locked = query.exec(QStringLiteral("BEGIN")) && query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) &&
+                       query.next();
+        else
+            m_locked = query.exec(mode == Mode::Exclusive ? QStringLiteral("BEGIN EXCLUSIVE")
+                                                          : QStringLiteral("BEGIN IMMEDIATE"));
     }
 }
 

@@ -294,7 +294,7 @@ private slots:
         commit(frm.get());
         QCOMPARE(host.fakeDialogs().messages().size(), 1);
         const FakeDialogService::Message shown = host.fakeDialogs().lastMessage();
-        QVERIFY2(shown.text.contains(QStringLiteral("locked")), qPrintable(shown.text));
+        QCOMPARE(shown.text, QStringLiteral("数据库正被其他程序使用，请关闭该程序后重试。"));
         QCOMPARE(shown.icon, DialogService::Icon::Error);
         QCOMPARE(host.reloads, 0);
         QCOMPARE(host.storedDraws(), std::vector<DrawRecord>{DrawA});

@@ -717,6 +717,8 @@ void TestMainFrm::drawOutsideTheRanges_data()
     QTest::newRow("red 34") << "红球6" << QVariant(34);
     QTest::newRow("blue 17") << "蓝球" << QVariant(17);
     QTest::newRow("text") << "蓝球" << QVariant(QStringLiteral("x"));
+    QTest::newRow("red 6.5") << "红球2" << QVariant(6.5);
+    QTest::newRow("blue 16.5") << "蓝球" << QVariant(16.5);
 }
 
 void TestMainFrm::drawOutsideTheRanges()

@@ -223,7 +223,8 @@ private slots:
         QCOMPARE(f->termLines().mid(40), (QStringList{QStringLiteral("2003041"), QStringLiteral("2003042")}));
     }
 
-    // Another program holds the database's write lock: the store's error, nothing changed, no stale status.
+    // Another program holds the database's write lock: the program's text for it, nothing changed, no stale
+    // status.
     void lockedDatabaseDuringDeletion()
     {
         auto f = makeFixture();
@@ -235,8 +236,7 @@ private slots:
         control<QListWidget>(f->frm, QStringLiteral("TermList"))->item(3)->setSelected(true);
         press(f->frm.get(), QStringLiteral("Btn_Del"));
         QCOMPARE(f->dialogs.messages().size(), 1);
-        QVERIFY2(f->dialogs.lastMessage().text.contains(QStringLiteral("locked")),
-                 qPrintable(f->dialogs.lastMessage().text));
+        QCOMPARE(f->dialogs.lastMessage().text, QStringLiteral("数据库正被其他程序使用，请关闭该程序后重试。"));
         QCOMPARE(f->frm->statusText(), QStringLiteral("删除失败，未删除任何开奖数据!"));
         QCOMPARE(f->termLines(), before);
     }
@@ -257,10 +257,50 @@ private slots:
         import->setEnabled(true);
         QTest::mouseClick(import, Qt::LeftButton);
         QCOMPARE(f->dialogs.messages().size(), 1);
-        QVERIFY2(f->dialogs.lastMessage().text.contains(QStringLiteral("locked")),
-                 qPrintable(f->dialogs.lastMessage().text));
+        QCOMPARE(f->dialogs.lastMessage().text, QStringLiteral("数据库正被其他程序使用，请关闭该程序后重试。"));
         QCOMPARE(frm->statusText(), QStringLiteral("导入失败，未存入任何开奖数据!"));
         QCOMPARE(f->termLines(), before);
+    }
+
+    // The window waits for another program's lock without blocking its own events: a lock given up by an event
+    // that runs during the wait (here a timer due at once) lets the import or the deletion go through.
+    void lockGivenUpWhileTheWindowWaits_data()
+    {
+        QTest::addColumn<bool>("import");
+        QTest::newRow("deletion") << false;
+        QTest::newRow("import") << true;
+    }
+
+    void lockGivenUpWhileTheWindowWaits()
+    {
+        QFETCH(bool, import);
+        auto f = makeFixture();
+        QVERIFY(f->frm);
+        QStringList expected = f->termLines();
+        TInOutFrm* frm = nullptr;
+        if (import) {
+            press(f->frm.get(), QStringLiteral("BitBtn1"));
+            frm = f->window<TInOutFrm>();
+            QVERIFY(frm);
+            frm->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))
+                ->setPlainText(QStringLiteral("2003041:01-02-03-04-05-06-07"));
+            frm->Btn_Inport->setEnabled(true);
+            expected.append(QStringLiteral("2003041"));
+        } else {
+            control<QListWidget>(f->frm, QStringLiteral("TermList"))->clearSelection();
+            control<QListWidget>(f->frm, QStringLiteral("TermList"))->item(3)->setSelected(true);
+            expected.removeAt(3);
+        }
+        auto lock = std::make_unique<DatabaseLock>(f->appDir.dbPath());
+        QVERIFY(lock->isLocked());
+        QTimer::singleShot(0, f->frm.get(), [&lock] { lock.reset(); });
+        if (import)
+            QTest::mouseClick(frm->Btn_Inport, Qt::LeftButton);
+        else
+            press(f->frm.get(), QStringLiteral("Btn_Del"));
+        QVERIFY(!lock);
+        QVERIFY2(f->dialogs.messages().isEmpty(), qPrintable(f->dialogs.lastMessage().text));
+        QCOMPARE(f->termLines(), expected);
     }
 
     // Deleting every draw empties the views; the next start opens on the empty table.

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+
+#include <algorithm>
+#include <cstring>
+
+// A device over bytes that hands over at most step bytes per read, so that line ends and characters fall on the
+// edges of the pieces a reader takes. Shared by tests and fuzz targets.
+class TrickleDevice : public QIODevice
+{
+public:
+    TrickleDevice(const QByteArray& bytes, qint64 step) : m_bytes(bytes), m_step(step) {}
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 n = std::min({maxSize, m_step, qint64(m_bytes.size()) - m_at});
+        if (n <= 0)
+            return 0;
+        std::memcpy(data, m_bytes.constData() + m_at, size_t(n));
+        m_at += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return qint64(m_bytes.size()) - m_at + QIODevice::bytesAvailable(); }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_step;
+    qint64 m_at = 0;
+};
