@@ -25,6 +25,7 @@
 #include "bench/fullCast.h"
 #include "bench/realHistory.h"
 #include "bench/spread.h"
+#include "tests/support/ErrorExpressionEvaluator.h"
 
 #include <benchmark/benchmark.h>
 

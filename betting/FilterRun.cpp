@@ -128,11 +128,6 @@ QString substituteTokens(const QString& expression, const ExpressionTokens& t)
     return QString(reinterpret_cast<const QChar*>(s.constData()), s.size());
 }
 
-QString ErrorExpressionEvaluator::evaluate(const ExpressionTokens&)
-{
-    return FilterTexts::ErrorResult;
-}
-
 std::pair<int, int> toleranceLimits(const QString& first, const QString& second)
 {
     int lo = 0, hi = 0;

@@ -61,14 +61,6 @@ public:
     virtual QString compileError(const ExpressionTokens& tokens);
 };
 
-// Until the expression engine exists: every result is "Error!", so the expression removes nothing.
-class ErrorExpressionEvaluator : public ExpressionEvaluator
-{
-public:
-    void setExpression(const QString&) override {}
-    QString evaluate(const ExpressionTokens&) override;
-};
-
 // What the run shows while it works; all calls come on the thread that runs it.
 class FilterRunHost
 {

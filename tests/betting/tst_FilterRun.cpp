@@ -4,6 +4,7 @@
 #include "betting/filterTexts.h"
 #include "core/DrawHistory.h"
 #include "core/SchemeRecords.h"
+#include "tests/support/ErrorExpressionEvaluator.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/makeBet.h"
 

@@ -1,6 +1,8 @@
 #include "betting/conditionTable.h"
+#include "betting/filterTexts.h"
 #include "betting/ui/BetFilterPage.h"
 #include "core/schemeLoading.h"
+#include "schemes/CompiledExpressionEvaluator.h"
 #include "tests/betting/ui/betPageFixtures.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 // The filter's expression condition run by the window on the expression engine, over a list of six bets.
@@ -55,6 +58,7 @@ private slots:
     void subConditions();
     void notCompilingWarnsOnce_data();
     void notCompilingWarnsOnce();
+    void withoutEvaluatorNothingRuns();
 
 private:
     BetFilterPage* betPage() { return page<BetFilterPage>(m_frm.get()); }
@@ -203,6 +207,27 @@ void TestBetFilterPageExpression::notCompilingWarnsOnce()
     QCOMPARE(betPage()->betList().count(), qint64(Bets.size()));
     QCOMPARE(killed(), QString());
     QVERIFY(m_frm->isEnabled());
+}
+
+// A page without its evaluator refuses to filter, and says so, instead of keeping every bet.
+void TestBetFilterPageExpression::withoutEvaluatorNothingRuns()
+{
+#ifndef QT_NO_DEBUG
+    QSKIP("a page without an evaluator asserts in a debug build");
+#endif
+    betPage()->setExpressionEvaluator(nullptr);
+    const auto restore =
+        qScopeGuard([this] { betPage()->setExpressionEvaluator(std::make_unique<CompiledExpressionEvaluator>()); });
+    ctl<QCheckBox>("ck_Filter_Expression")->setChecked(true);
+    chooseExpression(Sum);
+    ctl<QCheckBox>("ck_filter_Expression_OE")->setChecked(true);
+    ctl<QPushButton>("Btn_Filter")->click();
+
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.lastMessage().text, FilterTexts::NoEvaluator);
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Error);
+    QCOMPARE(betPage()->betList().toText(), BetList(std::vector<Bet>(Bets)).toText());
+    QCOMPARE(killed(), QStringLiteral("<missing>"));
 }
 
 TAVRIN_TEST_MAIN(TestBetFilterPageExpression)
