@@ -2,6 +2,7 @@
 
 #include "betting/FilterChain.h"
 #include "betting/UndoHistory.h"
+#include "betting/WorkerWait.h"
 #include "betting/betListFile.h"
 #include "betting/betTexts.h"
 #include "betting/filterTexts.h"
@@ -14,17 +15,13 @@
 #include <QDir>
 #include <QVarLengthArray>
 
-#include <atomic>
 #include <cmath>
-#include <memory>
-#include <semaphore>
 #include <system_error>
 #include <thread>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr std::chrono::milliseconds StatusInterval{100};
 constexpr std::chrono::milliseconds ExpressionStatusInterval{50};
 // The expression pass looks at the clock once in so many bets: a bet takes well under a microsecond.
 constexpr qint64 ExpressionClockStride = 16;
@@ -236,47 +233,33 @@ FilterRunOutcome runFilter(BetList& betList, const BetMarker& marker, const Coll
     std::vector<std::int32_t> marks(std::size_t(m), marker.startMark());
 
     const int n = filterWorkerCount(m);
-    std::atomic<int> running{n};
-    std::atomic<bool> stop{false};
-    // The standard library's waits, not Qt's: the thread checker sees what they order (the marks).
-    std::counting_semaphore<> ended{0};
+    WorkerEnds ends(n);
     std::vector<std::thread> workers;
     workers.reserve(std::size_t(n));
     for (const auto& [first, last] : filterSlices(m, n)) {
         try {
             workers.emplace_back([&, first = first, last = last] {
-                marker.markRange(bets, marks.data(), first, last, &stop);
-                running.fetch_sub(1);
-                ended.release();
+                marker.markRange(bets, marks.data(), first, last, ends.stopFlag());
+                ends.ended();
             });
         } catch (const std::system_error&) {
             // No thread to be had: the slice stays unmarked and counts as a worker that never ended, which the
             // time-out reports.
         }
     }
-
-    const auto started = Clock::now();
-    auto lastStatus = started - StatusInterval;
-    while (running.load() > 0) {
-        if (Clock::now() - lastStatus >= StatusInterval) {
-            lastStatus = Clock::now();
-            host.showStatus(FilterTexts::WorkersBusy.arg(running.load()));
-        }
-        host.processEvents();
-        if (Clock::now() - started >= timeLimit)
-            break;
-        (void)ended.try_acquire_for(std::chrono::milliseconds(10));
-    }
-    if (const int left = running.load(); left > 0) {
-        outcome.timedOut = true;
-        host.showTimeOut(
-            FilterMessage{QString::number(left) + FilterTexts::TimedOutSuffix, FilterTexts::CaptionSorry, true});
-        host.showStatus(FilterTexts::EndingTimedOut);
-        host.processEvents();
-        stop.store(true);
-    }
-    for (std::thread& w : workers)
-        w.join(); // no worker outlives the run
+    const int left = waitForWorkers(
+        ends, timeLimit,
+        {[&host](const QString& text) { host.showStatus(text); },
+         [](int running) { return FilterTexts::WorkersBusy.arg(running); }, [&host] { host.processEvents(); },
+         [&workers] {
+             for (std::thread& w : workers)
+                 w.join();
+         },
+         [&host](int unfinished) {
+             host.showTimeOut(FilterMessage{QString::number(unfinished) + FilterTexts::TimedOutSuffix,
+                                            FilterTexts::CaptionSorry, true});
+         }});
+    outcome.timedOut = left > 0;
     workers.clear();
 
     host.showStatus(FilterTexts::Regenerating);

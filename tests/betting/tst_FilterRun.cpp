@@ -59,8 +59,14 @@ public:
     QStringList statuses;
     QList<FilterMessage> timeOuts;
     QList<FilterMessage> expressionErrors;
+    std::function<void()> onTimeOut;
     void showStatus(const QString& text) override { statuses << text; }
-    void showTimeOut(const FilterMessage& message) override { timeOuts << message; }
+    void showTimeOut(const FilterMessage& message) override
+    {
+        timeOuts << message;
+        if (onTimeOut)
+            onTimeOut();
+    }
     void showExpressionError(const FilterMessage& message) override { expressionErrors << message; }
 };
 
@@ -290,10 +296,19 @@ void tst_FilterRun::slowWorkersTimeOut()
     marker.microsecondsPerBet = 2000;
     // 1000 bets, one worker: about 2 s of work, stopped after 150 ms. Every marked bet is removed.
     BetList list = numbered(1000, [](int) { return 1; });
+    int activeAtWarning = -1;
+    qint64 markedAtWarning = -1;
+    run.host.onTimeOut = [&] {
+        activeAtWarning = marker.active.load();
+        markedAtWarning = marker.marked.load();
+    };
     const FilterRunOutcome out = run(list, marker, nullptr, std::chrono::milliseconds(150));
     QVERIFY(out.timedOut);
     QCOMPARE(marker.active.load(), 0); // joined before the split
+    // ... and before the warning, so that what is marked does not depend on how long it stays open.
+    QCOMPARE(activeAtWarning, 0);
     const qint64 marked = marker.marked.load();
+    QCOMPARE(markedAtWarning, marked);
     QVERIFY(marked > 0 && marked < 1000);
     QCOMPARE(out.removed.count(), marked);
     QCOMPARE(list.count(), 1000 - marked); // the bets no worker reached keep their start mark
