@@ -1,12 +1,18 @@
 // Expression engine: compiling the filter's kind of expression, and running its chain.
 // Goals: compile "( 05 + 12 + 23 ) mod 3" in at most 20 us; run its chain in at most 50 ns without heap use.
+// A loop under the run limits with the clock bound (a look every few operations) against the same loop under the
+// operation count alone, both timed in each repetition: with_clock_vs_without at most 1.02.
 // Texts made to make the compiler retry: their compile takes time in proportion to the text, the 400 KB sum at
 // most 0.5 s; the reference is one reading of the same text (its bracket check).
+#include "bench/spread.h"
+#include "core/EvaluationBudget.h"
 #include "expr/EvalObj.h"
 #include "expr/parstype.h"
 
+#include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <new>
 
@@ -63,6 +69,48 @@ void BM_RunChain(benchmark::State& state)
     state.counters["goal_ns"] = 50;
 }
 BENCHMARK(BM_RunChain)->Unit(benchmark::kNanosecond);
+
+void BM_LoopUnderLimits(benchmark::State& state)
+{
+    ParserObject parser;
+    expr::TEvalObj& object = parser.object;
+    object.SetLines({"x := 0; FOR i := 1 TO 200000 DO x := x + 1; RESULT := x"});
+    object.Validate();
+    EvaluationBudget endless;
+    const auto run = [&object, &endless](bool withClock) {
+        expr::RunLimits limits{int64_t(1) << 40, size_t(1) << 20, false};
+        if (withClock) {
+            limits.time = std::chrono::seconds(10);
+            limits.budget = &endless;
+        }
+        expr::Value result;
+        const auto start = std::chrono::steady_clock::now();
+        {
+            expr::RunLimitsScope scope(limits);
+            object.Execute({}, result);
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return result.deref().intValue() == 200000 ? seconds : 1e9;
+    };
+    double ratio = 0;
+    for (auto _ : state) {
+        double plain = 1e9;
+        double clocked = 1e9;
+        for (int k = 0; k < 3; ++k) {
+            plain = std::min(plain, run(false));
+            clocked = std::min(clocked, run(true));
+        }
+        state.SetIterationTime(clocked);
+        state.counters["without_clock_ms"] = plain * 1e3;
+        ratio = clocked / plain;
+    }
+    if (ratio > 1e6 || ratio < 1e-6)
+        state.SkipWithError("the loop did not run to its end");
+    state.counters["with_clock_vs_without"] = ratio;
+}
+BENCHMARK(BM_LoopUnderLimits)->Apply([](benchmark::internal::Benchmark* b) {
+    withSpread(b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1), 9);
+});
 
 std::string hostileText(int kind)
 {
