@@ -7,26 +7,19 @@
 #include "betting/betTexts.h"
 #include "betting/filterTexts.h"
 #include "core/DrawHistory.h"
+#include "core/EvaluationBudget.h"
 #include "core/metrics.h"
 #include "core/numberText.h"
 #include "platform/IntegerText.h"
 #include "platform/Rounding.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QVarLengthArray>
 
 #include <cmath>
 #include <system_error>
 #include <thread>
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-constexpr std::chrono::milliseconds ExpressionStatusInterval{50};
-// The expression pass looks at the clock once in so many bets: a bet takes well under a microsecond.
-constexpr qint64 ExpressionClockStride = 16;
-
-} // namespace
 
 std::optional<int> roundedExpressionNumber(double value)
 {
@@ -62,6 +55,8 @@ QString ExpressionEvaluator::compileError(const ExpressionTokens&)
 {
     return {};
 }
+
+void ExpressionEvaluator::setBudget(EvaluationBudget*) {}
 
 int filterWorkerCount(qint64 betCount)
 {
@@ -138,6 +133,15 @@ std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const Filte
                                        ExpressionEvaluator& evaluator, FilterRunHost& host,
                                        std::chrono::milliseconds timeLimit, bool* timedOut)
 {
+    EvaluationBudget budget(timeLimit);
+    return expressionRemovals(kept, params, settings, history, evaluator, host, budget, timedOut);
+}
+
+std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const FilterParams& params,
+                                       const ExpressionSettings& settings, const DrawHistoryData& history,
+                                       ExpressionEvaluator& evaluator, FilterRunHost& host, EvaluationBudget& budget,
+                                       bool* timedOut)
+{
     if (timedOut)
         *timedOut = false;
     std::vector<qint64> removed;
@@ -145,6 +149,8 @@ std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const Filte
     host.processEvents();
     const QString& expression = params.FilterExpression;
     evaluator.setExpression(expression);
+    evaluator.setBudget(&budget);
+    const auto takeBack = qScopeGuard([&evaluator] { evaluator.setBudget(nullptr); });
     const bool wantsAC = expression.contains(u"<AC>");
     ExpressionTokens tokens;
     tokens.nextPeriod = history.empty() ? 1 : history.DrawHistory.back()[0] + 1;
@@ -174,30 +180,22 @@ std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const Filte
         }
     }
 
-    // A looping expression can take milliseconds a bet under the engine's run limits: the pass stops at the time
-    // limit as the workers do, so that a large list does not hold the window for minutes.
-    const auto started = Clock::now();
-    auto lastStatus = started - ExpressionStatusInterval;
+    // A looping expression can take milliseconds a bet under the engine's operation limit: the pass stops at the
+    // time limit as the workers do, so that a large list does not hold the window for minutes.
     const qint64 count = qint64(kept.size());
-    for (qint64 r = count - 1; r >= 0; --r) {
-        if ((count - 1 - r) % ExpressionClockStride == 0) {
-            const auto now = Clock::now();
-            if (now - started >= timeLimit) {
-                if (timedOut)
-                    *timedOut = true;
-                host.showTimeOut(
-                    FilterMessage{QStringLiteral("1") + FilterTexts::TimedOutSuffix, FilterTexts::CaptionSorry, true});
-                break;
-            }
-            if (now - lastStatus >= ExpressionStatusInterval) {
-                lastStatus = now;
-                host.showStatus(FilterTexts::ExpressionRemaining.arg(r));
-                host.processEvents();
-            }
-        }
+    qint64 r = count - 1;
+    budget.setBreath([&] {
+        host.showStatus(FilterTexts::ExpressionRemaining.arg(r));
+        host.processEvents();
+    });
+    for (; r >= 0; --r) {
+        if (!budget.next())
+            break;
         setTokens(kept[std::size_t(r)]);
         // "Error!" and any other text that is no number keep the bet.
         const std::optional<int> value = evaluator.evaluateRounded(tokens);
+        if (budget.spent())
+            break; // stopped on time: the bet stays, as the ones not reached
         if (!value)
             continue;
         const int x = *value;
@@ -212,6 +210,12 @@ std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const Filte
             fails = params.ExpressionValues.Items.contains(x);
         if (fails)
             removed.push_back(r);
+    }
+    if (budget.spent()) {
+        if (timedOut)
+            *timedOut = true;
+        host.showTimeOut(
+            FilterMessage{QStringLiteral("1") + FilterTexts::TimedOutSuffix, FilterTexts::CaptionSorry, true});
     }
     return removed;
 }

@@ -7,6 +7,7 @@
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/support/slowExpression.h"
 #include "tests/support/ui/MainWindow.h"
 #include "tests/support/TestMain.h"
 
@@ -43,8 +44,8 @@ const std::vector<Bet> Bets = {
 };
 
 // The expressions offered in CB_Filter_Expression, in this order.
-enum Expression { Sum, Quarter, DivisionByZero, Text, NotCompiling, MisspeltFunction };
-const QStringList Expressions = {"①+○", "(①+②)/4", "①/(②-②)", "\"x\" + ①", "①+", "Lenght(①) + 1"};
+enum Expression { Sum, Quarter, DivisionByZero, Text, NotCompiling, MisspeltFunction, Slow };
+const QStringList Expressions = {"①+○", "(①+②)/4", "①/(②-②)", "\"x\" + ①", "①+", "Lenght(①) + 1", SlowExpression};
 
 } // namespace
 
@@ -58,6 +59,7 @@ private slots:
     void subConditions();
     void notCompilingWarnsOnce_data();
     void notCompilingWarnsOnce();
+    void slowExpressionTimesOut();
     void withoutEvaluatorNothingRuns();
 
 private:
@@ -204,6 +206,24 @@ void TestBetFilterPageExpression::notCompilingWarnsOnce()
     QCOMPARE(message.caption, QStringLiteral("Tavrin"));
     QCOMPARE(message.icon, DialogService::Icon::Warning);
     QVERIFY2(message.text.startsWith(error), qPrintable(message.text));
+    QCOMPARE(betPage()->betList().count(), qint64(Bets.size()));
+    QCOMPARE(killed(), QString());
+    QVERIFY(m_frm->isEnabled());
+}
+
+// The first bet's evaluation runs out of its time: the pass stops with the time-out message, every bet stays.
+void TestBetFilterPageExpression::slowExpressionTimesOut()
+{
+    ctl<QCheckBox>("ck_Filter_Expression")->setChecked(true);
+    chooseExpression(Slow);
+    ctl<QCheckBox>("ck_filter_Expression_OE")->setChecked(true);
+    chooseRadio("RG_Filter_Expression_OE", 0);
+    ctl<QPushButton>("Btn_Filter")->click();
+
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.lastMessage().text,
+             QStringLiteral("1个过滤线程超时结束，本次过滤完成后请再过滤一次，确保结果正确！"));
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin - 抱歉"));
     QCOMPARE(betPage()->betList().count(), qint64(Bets.size()));
     QCOMPARE(killed(), QString());
     QVERIFY(m_frm->isEnabled());
