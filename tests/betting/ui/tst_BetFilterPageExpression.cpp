@@ -67,6 +67,8 @@ private:
     template <typename T> T* ctl(const QString& name) { return control<T>(m_frm.get(), name); }
     void chooseExpression(int index);
     void chooseRadio(const QString& group, int index);
+    // A filter run with the expression condition and its parity sub-condition on, the first choice.
+    void filterByParity(int expression);
     QString killed() const;
 
     std::unique_ptr<TempAppDir> m_dir;
@@ -115,6 +117,15 @@ void TestBetFilterPageExpression::chooseRadio(const QString& group, int index)
     const auto radios = ctl<QGroupBox>(group)->findChildren<QRadioButton*>();
     QVERIFY(index < radios.size());
     radios[index]->click();
+}
+
+void TestBetFilterPageExpression::filterByParity(int expression)
+{
+    ctl<QCheckBox>("ck_Filter_Expression")->setChecked(true);
+    chooseExpression(expression);
+    ctl<QCheckBox>("ck_filter_Expression_OE")->setChecked(true);
+    chooseRadio("RG_Filter_Expression_OE", 0);
+    ctl<QPushButton>("Btn_Filter")->click();
 }
 
 QString TestBetFilterPageExpression::killed() const
@@ -195,11 +206,7 @@ void TestBetFilterPageExpression::notCompilingWarnsOnce()
 {
     QFETCH(int, expression);
     QFETCH(QString, error);
-    ctl<QCheckBox>("ck_Filter_Expression")->setChecked(true);
-    chooseExpression(expression);
-    ctl<QCheckBox>("ck_filter_Expression_OE")->setChecked(true);
-    chooseRadio("RG_Filter_Expression_OE", 0);
-    ctl<QPushButton>("Btn_Filter")->click();
+    filterByParity(expression);
 
     QCOMPARE(m_dialogs.messages().size(), 1);
     const FakeDialogService::Message message = m_dialogs.lastMessage();
@@ -214,11 +221,7 @@ void TestBetFilterPageExpression::notCompilingWarnsOnce()
 // The first bet's evaluation runs out of its time: the pass stops with the time-out message, every bet stays.
 void TestBetFilterPageExpression::slowExpressionTimesOut()
 {
-    ctl<QCheckBox>("ck_Filter_Expression")->setChecked(true);
-    chooseExpression(Slow);
-    ctl<QCheckBox>("ck_filter_Expression_OE")->setChecked(true);
-    chooseRadio("RG_Filter_Expression_OE", 0);
-    ctl<QPushButton>("Btn_Filter")->click();
+    filterByParity(Slow);
 
     QCOMPARE(m_dialogs.messages().size(), 1);
     QCOMPARE(m_dialogs.lastMessage().text,
