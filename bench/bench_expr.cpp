@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 
 namespace {
@@ -70,6 +71,14 @@ void BM_RunChain(benchmark::State& state)
 }
 BENCHMARK(BM_RunChain)->Unit(benchmark::kNanosecond);
 
+// Processor time of this thread: the other builds on a shared machine stretch the wall clock, not this.
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void BM_LoopUnderLimits(benchmark::State& state)
 {
     ParserObject parser;
@@ -84,19 +93,19 @@ void BM_LoopUnderLimits(benchmark::State& state)
             limits.budget = &endless;
         }
         expr::Value result;
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadSeconds();
         {
             expr::RunLimitsScope scope(limits);
             object.Execute({}, result);
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = threadSeconds() - start;
         return result.deref().intValue() == 200000 ? seconds : 1e9;
     };
     double ratio = 0;
     for (auto _ : state) {
         double plain = 1e9;
         double clocked = 1e9;
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < 5; ++k) {
             plain = std::min(plain, run(false));
             clocked = std::min(clocked, run(true));
         }
