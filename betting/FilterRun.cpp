@@ -188,6 +188,8 @@ std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const Filte
         host.showStatus(FilterTexts::ExpressionRemaining.arg(r));
         host.processEvents();
     });
+    // The breath refers to this pass: the caller's budget must not call it afterwards.
+    const auto breathBack = qScopeGuard([&budget] { budget.setBreath({}); });
     for (; r >= 0; --r) {
         if (!budget.next())
             break;

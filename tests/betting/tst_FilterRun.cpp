@@ -438,6 +438,12 @@ void tst_FilterRun::expressionPassSharesItsBudget()
     const QStringList breathTexts = host.statuses.filter(QStringLiteral("正在单独进行表达式过滤，剩余"));
     QCOMPARE(breathTexts.size(), breaths);
     QCOMPARE(breathTexts.first(), QStringLiteral("正在单独进行表达式过滤，剩余39注..."));
+    // The pass's breath went with it: a later look of the caller's budget shows nothing.
+    const qsizetype shown = host.statuses.size();
+    clock.advance(EvaluationBudget::BreathInterval);
+    budget.looked();
+    (void)budget.next();
+    QCOMPARE(host.statuses.size(), shown);
 }
 
 void tst_FilterRun::tokens()
