@@ -1,11 +1,14 @@
 #include "analysis/expressionGroup.h"
 
 #include "analysis/userAnalysisGroups.h"
+#include "core/EvaluationBudget.h"
 #include "core/metrics.h"
 #include "core/numberText.h"
 #include "expr/MainEvaluator.h"
 #include "schemes/CompiledExpressionEvaluator.h"
 #include "schemes/LinearTokenForm.h"
+
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <memory>
@@ -64,6 +67,12 @@ public:
     }
     QString evaluate(const QString& text) override { return compiled().mainEvaluator().EvaluateExpression(text); }
     void addToSum(Sum& sum, const QString& value) override { compiled().addToSum(sum, value); }
+    void setBudget(EvaluationBudget* budget) override
+    {
+        m_budget = budget;
+        if (m_compiled)
+            m_compiled->setBudget(budget);
+    }
 
 private:
     CompiledExpressionEvaluator& compiled()
@@ -72,12 +81,14 @@ private:
             m_compiled = std::make_unique<CompiledExpressionEvaluator>();
             if (m_expressionSet)
                 m_compiled->setExpression(m_expression);
+            m_compiled->setBudget(m_budget);
         }
         return *m_compiled;
     }
 
     QString m_expression;
     bool m_expressionSet = false;
+    EvaluationBudget* m_budget = nullptr;
     std::unique_ptr<CompiledExpressionEvaluator> m_compiled;
     std::optional<LinearTokenForm> m_form;
 };
@@ -173,6 +184,11 @@ QString PerCallExpressionEvaluator::evaluate(const QString& text)
     return m_engine->main.EvaluateExpression(text);
 }
 
+void PerCallExpressionEvaluator::setBudget(EvaluationBudget* budget)
+{
+    m_engine->main.setBudget(budget);
+}
+
 AnalysisGroupResult ComputeExpressionColumns(const AnalysisRange& range, ExpressionGroupEvaluator& evaluator)
 {
     constexpr int TextCol = 0, ValueCol = 1, AmplitudeCol = 2;
@@ -180,6 +196,15 @@ AnalysisGroupResult ComputeExpressionColumns(const AnalysisRange& range, Express
     const QString& expression = range.parameters.expression;
     const bool withAC = expression.contains(QLatin1String("<AC>"));
     evaluator.setExpression(expression);
+    EvaluationBudget endless;
+    EvaluationBudget& budget = range.budget != nullptr ? *range.budget : endless;
+    evaluator.setBudget(&budget);
+    const auto takeBack = qScopeGuard([&evaluator] { evaluator.setBudget(nullptr); });
+    const auto stopped = [] {
+        AnalysisGroupResult nothing;
+        nothing.stopped = true;
+        return nothing;
+    };
     const auto valueOf = [&](int drawIndex, QString* shown) {
         const ExpressionTokens tokens = DrawExpressionTokens(history, drawIndex, withAC);
         const QString substituted = substituteTokens(expression, tokens).trimmed();
@@ -199,6 +224,8 @@ AnalysisGroupResult ComputeExpressionColumns(const AnalysisRange& range, Express
         evaluator.addToSum(sum, value);
     };
     for (int row = 1; row <= rows; ++row) {
+        if (!budget.next())
+            return stopped();
         const QString value = valueOf(range.drawIndex(row), &result.cell(TextCol, row));
         if (value != ErrorResult)
             addTo(valueSum, value);
@@ -210,13 +237,15 @@ AnalysisGroupResult ComputeExpressionColumns(const AnalysisRange& range, Express
         if (amplitude != ErrorResult)
             addTo(amplitudeSum, amplitude);
         previous = value;
+        if (budget.spent())
+            return stopped();
     }
     const QString divisor = QStringLiteral("/(") + QString::number(rows + 1) + QStringLiteral("-1)");
     result.cell(ValueCol, range.summaryRow()) = CutAfterTwoDecimals(
         evaluator.evaluate(CompiledExpressionEvaluator::sumText(valueSum) + divisor));
     result.cell(AmplitudeCol, range.summaryRow()) = CutAfterTwoDecimals(
         evaluator.evaluate(CompiledExpressionEvaluator::sumText(amplitudeSum) + divisor));
-    return result;
+    return budget.spent() ? stopped() : result;
 }
 
 std::unique_ptr<ExpressionGroupEvaluator> MakeCompiledGroupEvaluator()

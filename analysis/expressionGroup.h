@@ -16,9 +16,12 @@
 inline const QString ExpressionTitlePrefix = QStringLiteral("统计数据|红球分析|表达式分析|");
 inline constexpr int ExpressionGroupColumnCount = 3;
 inline const QString NoExpressionMessage = QStringLiteral("没有任何可用的“表达式”！请先设置");
+// The expression columns' evaluations ran out of their time.
+inline const QString ExpressionAnalysisTimedOutMessage =
+    QStringLiteral("表达式计算超时，本次分析已停止，请检查表达式是否正确！");
 
 std::vector<AnalysisColumn> ExpressionGroupColumns(const AnalysisParameters& parameters);
-// On the compiled form of the expression.
+// On the compiled form of the expression, under range.budget: a group that runs out of it comes back stopped.
 AnalysisGroupResult ComputeExpressionGroup(const AnalysisRange& range);
 
 // A result text cut after two decimals, not rounded: up to the second character after the first "."
@@ -49,6 +52,8 @@ public:
     // sum = addResults(sum, value) unless that gives "Error!", which leaves the sum as it was.
     using Sum = CompiledExpressionEvaluator::ResultSum;
     virtual void addToSum(Sum& sum, const QString& value);
+    // The time budget the next evaluations share, as ExpressionEvaluator::setBudget.
+    virtual void setBudget(EvaluationBudget*) {}
 };
 
 // Every value by evaluating its text afresh, as the main entry is called for each.
@@ -62,6 +67,7 @@ public:
     QString addResults(const QString& a, const QString& b) override;
     QString absoluteDifference(const QString& a, const QString& b) override;
     QString evaluate(const QString& text) override;
+    void setBudget(EvaluationBudget* budget) override;
 
 private:
     struct Engine;
@@ -71,4 +77,6 @@ private:
 // The compile-once evaluator behind ComputeExpressionGroup.
 std::unique_ptr<ExpressionGroupEvaluator> MakeCompiledGroupEvaluator();
 
+// The group's columns on the given evaluator, under range.budget (none: a budget without an end of its own,
+// so that an evaluation that runs out of its time stops the group too).
 AnalysisGroupResult ComputeExpressionColumns(const AnalysisRange& range, ExpressionGroupEvaluator& evaluator);

@@ -4,9 +4,12 @@
 #include "analysis/userAnalysisGroups.h"
 #include "betting/FilterRun.h"
 #include "core/DrawHistory.h"
+#include "core/EvaluationBudget.h"
 #include "core/metrics.h"
 #include "core/numberText.h"
 #include "platform/VclColor.h"
+
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cstdint>
@@ -680,13 +683,17 @@ void visitGroupCells(Id id, const std::vector<std::optional<NextDraw>>& rows, in
     }
 }
 
-void visitExpressionCells(const DrawHistoryData& history, const std::vector<std::optional<NextDraw>>& rows,
+bool visitExpressionCells(const DrawHistoryData& history, const std::vector<std::optional<NextDraw>>& rows,
                           const QString& expression, ExpressionGroupEvaluator& evaluator,
-                          const ExpressionRowVisitor& visit)
+                          const ExpressionRowVisitor& visit, EvaluationBudget* givenBudget)
 {
     const QString error = QStringLiteral("Error!");
     const bool withAC = expression.contains(QLatin1String("<AC>"));
     evaluator.setExpression(expression);
+    EvaluationBudget endless;
+    EvaluationBudget& budget = givenBudget != nullptr ? *givenBudget : endless;
+    evaluator.setBudget(&budget);
+    const auto takeBack = qScopeGuard([&evaluator] { evaluator.setBudget(nullptr); });
     const std::array<QString, 3> empty;
     std::array<QString, 3> texts;
     QString previous = QStringLiteral("0");
@@ -696,17 +703,22 @@ void visitExpressionCells(const DrawHistoryData& history, const std::vector<std:
             visit(r, empty);
             continue;
         }
+        if (!budget.next())
+            return false;
         ExpressionTokens tokens = DrawExpressionTokens(history, c, withAC);
         tokens.twoDigitNumbers = true;
         texts[0] = substituteTokens(expression, tokens).trimmed();
         const QString value = evaluator.value(tokens, texts[0]);
         const QString amplitude =
             value != error && previous != error ? evaluator.absoluteDifference(value, previous) : error;
+        if (budget.spent())
+            return false;
         texts[1] = CutAfterTwoDecimals(value);
         texts[2] = CutAfterTwoDecimals(amplitude);
         previous = value;
         visit(r, texts);
     }
+    return true;
 }
 
 std::vector<std::array<QString, 3>> expressionCells(const DrawHistoryData& history,
@@ -714,8 +726,8 @@ std::vector<std::array<QString, 3>> expressionCells(const DrawHistoryData& histo
                                                     const QString& expression, ExpressionGroupEvaluator& evaluator)
 {
     std::vector<std::array<QString, 3>> result(rows.size());
-    visitExpressionCells(history, rows, expression, evaluator,
-                         [&result](std::size_t r, const std::array<QString, 3>& texts) { result[r] = texts; });
+    (void)visitExpressionCells(history, rows, expression, evaluator,
+                               [&result](std::size_t r, const std::array<QString, 3>& texts) { result[r] = texts; });
     return result;
 }
 

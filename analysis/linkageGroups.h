@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+class EvaluationBudget;
 class ExpressionGroupEvaluator;
 struct DrawHistoryData;
 
@@ -108,10 +109,11 @@ std::vector<std::array<QString, 3>> expressionCells(const DrawHistoryData& histo
                                                     const std::vector<std::optional<NextDraw>>& rows,
                                                     const QString& expression, ExpressionGroupEvaluator& evaluator);
 // The same texts row by row, every row visited (those without a next draw with empty texts); the array handed
-// to visit holds only that row's texts while the call lasts.
+// to visit holds only that row's texts while the call lasts. The evaluations share budget (none: a budget
+// without an end of its own); false when they ran out of it, after the rows visited so far.
 using ExpressionRowVisitor = std::function<void(std::size_t row, const std::array<QString, 3>& texts)>;
-void visitExpressionCells(const DrawHistoryData& history, const std::vector<std::optional<NextDraw>>& rows,
+bool visitExpressionCells(const DrawHistoryData& history, const std::vector<std::optional<NextDraw>>& rows,
                           const QString& expression, ExpressionGroupEvaluator& evaluator,
-                          const ExpressionRowVisitor& visit);
+                          const ExpressionRowVisitor& visit, EvaluationBudget* budget = nullptr);
 
 } // namespace LinkageGroups

@@ -3,6 +3,7 @@
 #include "analysis/expressionGroup.h"
 #include "betting/FilterRun.h"
 #include "core/DrawHistory.h"
+#include "core/EvaluationBudget.h"
 #include "core/metrics.h"
 #include "core/numberText.h"
 #include "schemes/LinearTokenForm.h"
@@ -150,12 +151,15 @@ int KindValue(const DrawHistoryData& history, int index, int kind)
 }
 
 Result Search(const DrawHistoryData& history, const Query& query, const QStringList& expressions,
-              const EvaluatorFactory& evaluators)
+              const EvaluatorFactory& evaluators, EvaluationBudget* givenBudget)
 {
     Result result;
     result.query = query;
     if (history.empty())
         return result;
+    EvaluationBudget endless;
+    EvaluationBudget& budget = givenBudget != nullptr ? *givenBudget : endless;
+    bool evaluates = false;
 
     std::vector<ActiveCondition> active;
     for (int n = 0; n < 2; ++n) {
@@ -185,14 +189,26 @@ Result Search(const DrawHistoryData& history, const Query& query, const QStringL
             c.withOmissions = UsesOmissionTokens(c.expression);
             c.evaluator = evaluators();
             c.evaluator->setExpression(c.expression);
+            c.evaluator->setBudget(&budget);
+            evaluates = true;
         }
         active.push_back(std::move(c));
     }
 
+    const auto timedOut = [&result] {
+        result.matches.clear();
+        result.error = ExpressionTimedOutMessage;
+        result.timedOut = true;
+        return result;
+    };
     for (int i = 0; i < history.count(); ++i) {
+        if (evaluates && !budget.next())
+            return timedOut();
         bool holds = true;
         for (ActiveCondition& c : active) {
             const Outcome outcome = test(history, i, c);
+            if (budget.spent())
+                return timedOut();
             if (outcome == Outcome::ExpressionFailed) {
                 result.matches.clear();
                 result.error = ExpressionFailedMessage;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class EvaluationBudget;
 class ExpressionEvaluator;
 struct DrawHistoryData;
 
@@ -27,6 +28,8 @@ inline const QString ValueHint = QStringLiteral("按『回车』即计算结果"
 inline const QString BadValueMessage = QStringLiteral("条件值只允许是整数，请检查！");
 inline const QString ExpressionFailedMessage =
     QStringLiteral("本次使用了表达式做为关联条件，但表达式无法正常完成计算，请检查表达式是否正确！");
+inline const QString ExpressionTimedOutMessage =
+    QStringLiteral("本次使用了表达式做为关联条件，但表达式计算超时，本次关联已停止，请检查表达式是否正确！");
 
 constexpr int BaseColumns = 16;
 // The titles of the 16 base columns.
@@ -57,6 +60,7 @@ struct Result
     // edit takes the focus, -1 when no edit is to blame.
     QString error;
     int failedCondition = -1;
+    bool timedOut = false; // the expressions ran out of their time (error says so): the search did not finish
     bool failed() const { return !error.isEmpty(); }
 };
 
@@ -65,9 +69,11 @@ using EvaluatorFactory = std::function<std::unique_ptr<ExpressionEvaluator>()>;
 // The compile-once evaluator of the main engine; sums of tokens are worked out on the numbers without it.
 EvaluatorFactory compiledEvaluators();
 
-// expressions: the user's expression texts, kind FirstExpression + i using expressions[i].
+// expressions: the user's expression texts, kind FirstExpression + i using expressions[i]. Their evaluations
+// share budget (none: a budget without an end of its own), which lets the window breathe between draws; a
+// search that runs out of it ends timed out.
 Result Search(const DrawHistoryData& history, const Query& query, const QStringList& expressions,
-              const EvaluatorFactory& evaluators = compiledEvaluators());
+              const EvaluatorFactory& evaluators = compiledEvaluators(), EvaluationBudget* budget = nullptr);
 
 // A built-in kind's value for draw index (not the spacing rule or an expression).
 int KindValue(const DrawHistoryData& history, int index, int kind);

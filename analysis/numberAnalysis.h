@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+class EvaluationBudget;
+
 // The number-analysis grid: one row per draw of a range (rows 1 … R, ascending), the summary row R + 1
 // ("平 均"), the eight draw columns and, to their right, the column groups of the ticked analyses. This is
 // the logic under the grid: what a range is, what a group's columns look like and what it writes into them.
@@ -63,6 +65,9 @@ struct AnalysisRange
     int first = 0;
     int last = -1;
     AnalysisParameters parameters;
+    // The time the evaluations of a user's expression may take while a group is computed; none: each
+    // evaluation is bounded alone.
+    EvaluationBudget* budget = nullptr;
 
     int rows() const { return last - first + 1; }
     int summaryRow() const { return rows() + 1; }
@@ -114,6 +119,7 @@ struct AnalysisGroupResult
     std::vector<AnalysisCellMark> marks;
     std::vector<bool> visible; // per column; empty: all shown
     QString status;            // a status text the computation leaves for after the fill, empty when none
+    bool stopped = false;      // the evaluations ran out of their time: nothing of the result is to be shown
 
     AnalysisGroupResult() = default;
     AnalysisGroupResult(int columns, int rows);

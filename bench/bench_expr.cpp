@@ -1,21 +1,25 @@
 // Expression engine: compiling the filter's kind of expression, and running its chain.
 // Goals: compile "( 05 + 12 + 23 ) mod 3" in at most 20 us; run its chain in at most 50 ns without heap use.
+// A loop under the run limits with the clock bound (a look every few operations) against the same loop under the
+// operation count alone, both timed in each repetition: with_clock_vs_without at most 1.02.
 // Strings built in a loop under the main window's limits, each timed in the same iteration as the same steps on
 // a std::string (ratio = engine / plain): 100,000 appends of one character well under a second; 100 joins of
 // two halves of 1 MiB into one variable near the copies themselves.
 // Texts made to make the compiler retry (among them 2,048 characters of dots and a chain of 1,000 members): their
 // compile takes time in proportion to the text, the 400 KB sum at most 0.5 s; the reference is one reading of
 // the 400 KB text (its bracket check), per_byte comparing the two.
+#include "bench/spread.h"
+#include "core/EvaluationBudget.h"
 #include "expr/EvalObj.h"
 #include "expr/MainEvaluator.h"
 #include "expr/parstype.h"
 
-#include "bench/spread.h"
-
+#include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <new>
 
@@ -78,6 +82,56 @@ benchmark::Counter perByte(const benchmark::State& state, size_t bytes)
     return benchmark::Counter(double(bytes) * double(state.iterations()),
                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+// Processor time of this thread: the other builds on a shared machine stretch the wall clock, not this.
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+void BM_LoopUnderLimits(benchmark::State& state)
+{
+    ParserObject parser;
+    expr::TEvalObj& object = parser.object;
+    object.SetLines({"x := 0; FOR i := 1 TO 200000 DO x := x + 1; RESULT := x"});
+    object.Validate();
+    EvaluationBudget endless;
+    const auto run = [&object, &endless](bool withClock) {
+        expr::RunLimits limits{int64_t(1) << 40, size_t(1) << 20, false};
+        if (withClock) {
+            limits.time = std::chrono::seconds(10);
+            limits.budget = &endless;
+        }
+        expr::Value result;
+        const double start = threadSeconds();
+        {
+            expr::RunLimitsScope scope(limits);
+            object.Execute({}, result);
+        }
+        const double seconds = threadSeconds() - start;
+        return result.deref().intValue() == 200000 ? seconds : 1e9;
+    };
+    double ratio = 0;
+    for (auto _ : state) {
+        double plain = 1e9;
+        double clocked = 1e9;
+        for (int k = 0; k < 5; ++k) {
+            plain = std::min(plain, run(false));
+            clocked = std::min(clocked, run(true));
+        }
+        state.SetIterationTime(clocked);
+        state.counters["without_clock_ms"] = plain * 1e3;
+        ratio = clocked / plain;
+    }
+    if (ratio > 1e6 || ratio < 1e-6)
+        state.SkipWithError("the loop did not run to its end");
+    state.counters["with_clock_vs_without"] = ratio;
+}
+BENCHMARK(BM_LoopUnderLimits)->Apply([](benchmark::internal::Benchmark* b) {
+    withSpread(b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1), 9);
+});
 
 std::string hostileText(int kind)
 {

@@ -26,6 +26,7 @@
 #include "tests/support/EmptyConditionSnapshots.h"
 #include "bench/realHistory.h"
 #include "bench/spread.h"
+#include "tests/support/ErrorExpressionEvaluator.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,34 +2,24 @@
 
 #include "betting/FilterChain.h"
 #include "betting/UndoHistory.h"
+#include "betting/WorkerWait.h"
 #include "betting/betListFile.h"
 #include "betting/betTexts.h"
 #include "betting/filterTexts.h"
 #include "core/DrawHistory.h"
+#include "core/EvaluationBudget.h"
 #include "core/metrics.h"
 #include "core/numberText.h"
 #include "platform/IntegerText.h"
 #include "platform/Rounding.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QVarLengthArray>
 
-#include <atomic>
 #include <cmath>
-#include <memory>
-#include <semaphore>
 #include <system_error>
 #include <thread>
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-constexpr std::chrono::milliseconds StatusInterval{100};
-constexpr std::chrono::milliseconds ExpressionStatusInterval{50};
-// The expression pass looks at the clock once in so many bets: a bet takes well under a microsecond.
-constexpr qint64 ExpressionClockStride = 16;
-
-} // namespace
 
 std::optional<int> roundedExpressionNumber(double value)
 {
@@ -65,6 +55,8 @@ QString ExpressionEvaluator::compileError(const ExpressionTokens&)
 {
     return {};
 }
+
+void ExpressionEvaluator::setBudget(EvaluationBudget*) {}
 
 int filterWorkerCount(qint64 betCount)
 {
@@ -128,11 +120,6 @@ QString substituteTokens(const QString& expression, const ExpressionTokens& t)
     return QString(reinterpret_cast<const QChar*>(s.constData()), s.size());
 }
 
-QString ErrorExpressionEvaluator::evaluate(const ExpressionTokens&)
-{
-    return FilterTexts::ErrorResult;
-}
-
 std::pair<int, int> toleranceLimits(const QString& first, const QString& second)
 {
     int lo = 0, hi = 0;
@@ -146,6 +133,15 @@ std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const Filte
                                        ExpressionEvaluator& evaluator, FilterRunHost& host,
                                        std::chrono::milliseconds timeLimit, bool* timedOut)
 {
+    EvaluationBudget budget(timeLimit);
+    return expressionRemovals(kept, params, settings, history, evaluator, host, budget, timedOut);
+}
+
+std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const FilterParams& params,
+                                       const ExpressionSettings& settings, const DrawHistoryData& history,
+                                       ExpressionEvaluator& evaluator, FilterRunHost& host, EvaluationBudget& budget,
+                                       bool* timedOut)
+{
     if (timedOut)
         *timedOut = false;
     std::vector<qint64> removed;
@@ -153,6 +149,8 @@ std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const Filte
     host.processEvents();
     const QString& expression = params.FilterExpression;
     evaluator.setExpression(expression);
+    evaluator.setBudget(&budget);
+    const auto takeBack = qScopeGuard([&evaluator] { evaluator.setBudget(nullptr); });
     const bool wantsAC = expression.contains(u"<AC>");
     ExpressionTokens tokens;
     tokens.nextPeriod = history.empty() ? 1 : history.DrawHistory.back()[0] + 1;
@@ -182,30 +180,24 @@ std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const Filte
         }
     }
 
-    // A looping expression can take milliseconds a bet under the engine's run limits: the pass stops at the time
-    // limit as the workers do, so that a large list does not hold the window for minutes.
-    const auto started = Clock::now();
-    auto lastStatus = started - ExpressionStatusInterval;
+    // A looping expression can take milliseconds a bet under the engine's operation limit: the pass stops at the
+    // time limit as the workers do, so that a large list does not hold the window for minutes.
     const qint64 count = qint64(kept.size());
-    for (qint64 r = count - 1; r >= 0; --r) {
-        if ((count - 1 - r) % ExpressionClockStride == 0) {
-            const auto now = Clock::now();
-            if (now - started >= timeLimit) {
-                if (timedOut)
-                    *timedOut = true;
-                host.showTimeOut(
-                    FilterMessage{QStringLiteral("1") + FilterTexts::TimedOutSuffix, FilterTexts::CaptionSorry, true});
-                break;
-            }
-            if (now - lastStatus >= ExpressionStatusInterval) {
-                lastStatus = now;
-                host.showStatus(FilterTexts::ExpressionRemaining.arg(r));
-                host.processEvents();
-            }
-        }
+    qint64 r = count - 1;
+    budget.setBreath([&] {
+        host.showStatus(FilterTexts::ExpressionRemaining.arg(r));
+        host.processEvents();
+    });
+    // The breath refers to this pass: the caller's budget must not call it afterwards.
+    const auto breathBack = qScopeGuard([&budget] { budget.setBreath({}); });
+    for (; r >= 0; --r) {
+        if (!budget.next())
+            break;
         setTokens(kept[std::size_t(r)]);
         // "Error!" and any other text that is no number keep the bet.
         const std::optional<int> value = evaluator.evaluateRounded(tokens);
+        if (budget.spent())
+            break; // stopped on time: the bet stays, as the ones not reached
         if (!value)
             continue;
         const int x = *value;
@@ -220,6 +212,12 @@ std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const Filte
             fails = params.ExpressionValues.Items.contains(x);
         if (fails)
             removed.push_back(r);
+    }
+    if (budget.spent()) {
+        if (timedOut)
+            *timedOut = true;
+        host.showTimeOut(
+            FilterMessage{QStringLiteral("1") + FilterTexts::TimedOutSuffix, FilterTexts::CaptionSorry, true});
     }
     return removed;
 }
@@ -241,47 +239,33 @@ FilterRunOutcome runFilter(BetList& betList, const BetMarker& marker, const Coll
     std::vector<std::int32_t> marks(std::size_t(m), marker.startMark());
 
     const int n = filterWorkerCount(m);
-    std::atomic<int> running{n};
-    std::atomic<bool> stop{false};
-    // The standard library's waits, not Qt's: the thread checker sees what they order (the marks).
-    std::counting_semaphore<> ended{0};
+    WorkerEnds ends(n);
     std::vector<std::thread> workers;
     workers.reserve(std::size_t(n));
     for (const auto& [first, last] : filterSlices(m, n)) {
         try {
             workers.emplace_back([&, first = first, last = last] {
-                marker.markRange(bets, marks.data(), first, last, &stop);
-                running.fetch_sub(1);
-                ended.release();
+                marker.markRange(bets, marks.data(), first, last, ends.stopFlag());
+                ends.ended();
             });
         } catch (const std::system_error&) {
             // No thread to be had: the slice stays unmarked and counts as a worker that never ended, which the
             // time-out reports.
         }
     }
-
-    const auto started = Clock::now();
-    auto lastStatus = started - StatusInterval;
-    while (running.load() > 0) {
-        if (Clock::now() - lastStatus >= StatusInterval) {
-            lastStatus = Clock::now();
-            host.showStatus(FilterTexts::WorkersBusy.arg(running.load()));
-        }
-        host.processEvents();
-        if (Clock::now() - started >= timeLimit)
-            break;
-        (void)ended.try_acquire_for(std::chrono::milliseconds(10));
-    }
-    if (const int left = running.load(); left > 0) {
-        outcome.timedOut = true;
-        host.showTimeOut(
-            FilterMessage{QString::number(left) + FilterTexts::TimedOutSuffix, FilterTexts::CaptionSorry, true});
-        host.showStatus(FilterTexts::EndingTimedOut);
-        host.processEvents();
-        stop.store(true);
-    }
-    for (std::thread& w : workers)
-        w.join(); // no worker outlives the run
+    const int left = waitForWorkers(
+        ends, timeLimit,
+        {[&host](const QString& text) { host.showStatus(text); },
+         [](int running) { return FilterTexts::WorkersBusy.arg(running); }, [&host] { host.processEvents(); },
+         [&workers] {
+             for (std::thread& w : workers)
+                 w.join();
+         },
+         [&host](int unfinished) {
+             host.showTimeOut(FilterMessage{QString::number(unfinished) + FilterTexts::TimedOutSuffix,
+                                            FilterTexts::CaptionSorry, true});
+         }});
+    outcome.timedOut = left > 0;
     workers.clear();
 
     host.showStatus(FilterTexts::Regenerating);

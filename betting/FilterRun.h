@@ -12,6 +12,7 @@
 #include <vector>
 
 class BetMarker;
+class EvaluationBudget;
 class UndoHistory;
 struct DrawHistoryData;
 
@@ -59,14 +60,10 @@ public:
     // The engine's message when the expression, with these values, does not compile; empty when it compiles
     // or the evaluator cannot tell.
     virtual QString compileError(const ExpressionTokens& tokens);
-};
-
-// Until the expression engine exists: every result is "Error!", so the expression removes nothing.
-class ErrorExpressionEvaluator : public ExpressionEvaluator
-{
-public:
-    void setExpression(const QString&) override {}
-    QString evaluate(const ExpressionTokens&) override;
+    // The time budget of the pass the next evaluations belong to, handed over before the first and taken back
+    // (none) after the last; an evaluation that runs out of it marks it spent. Without one each evaluation is
+    // bounded alone.
+    virtual void setBudget(EvaluationBudget* budget);
 };
 
 // What the run shows while it works; all calls come on the thread that runs it.
@@ -75,7 +72,8 @@ class FilterRunHost
 public:
     virtual ~FilterRunHost() = default;
     virtual void showStatus(const QString& text) = 0;
-    // Called while the run waits for its workers (every 10 ms) and during the expression pass (every 50 ms).
+    // Called while the run waits for its workers (every 10 ms) and between evaluations of the expression pass
+    // (at most every 50 ms).
     virtual void processEvents() {}
     // The time-out message box.
     virtual void showTimeOut(const FilterMessage& message) = 0;
@@ -112,11 +110,17 @@ FilterRunOutcome runFilter(BetList& betList, const BetMarker& marker, const Coll
 std::pair<int, int> toleranceLimits(const QString& first, const QString& second);
 
 // The expression pass over kept bets, from the last to the first: the indexes it removes, in that order. An
-// expression that does not compile is reported once and removes nothing. A pass that takes longer than the time
-// limit ends with the time-out message (one unfinished pass) and keeps the bets it did not reach; timedOut, when
-// given, tells whether it did.
+// expression that does not compile is reported once and removes nothing. Its evaluations share one time budget
+// of the time limit, and the window's messages run between them; a pass that runs out of it (or whose evaluation
+// of one bet alone takes longer than the engine allows) ends with the time-out message (one unfinished pass) and
+// keeps the bets it did not finish; timedOut, when given, tells whether it did.
 std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const FilterParams& params,
                                        const ExpressionSettings& settings, const DrawHistoryData& history,
                                        ExpressionEvaluator& evaluator, FilterRunHost& host,
                                        std::chrono::milliseconds timeLimit = FilterTimeLimit,
+                                       bool* timedOut = nullptr);
+// The same pass under a budget made by the caller; the pass lets the window breathe through its host.
+std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const FilterParams& params,
+                                       const ExpressionSettings& settings, const DrawHistoryData& history,
+                                       ExpressionEvaluator& evaluator, FilterRunHost& host, EvaluationBudget& budget,
                                        bool* timedOut = nullptr);

@@ -40,5 +40,6 @@ inline const QString KeptBets = QStringLiteral("剩余符合条件的投注：%1
 // %1 kept, %2 cost, %3 kept, %4 before
 inline const QString FilterDone = QStringLiteral("过滤完成...剩余：%1注,共需：%2元。过滤后/前比例：%3/%4");
 inline const QString ErrorResult = QStringLiteral("Error!");
+inline const QString NoEvaluator = QStringLiteral("没有可用的表达式计算器，无法进行表达式过滤，本次过滤未进行！");
 
 } // namespace FilterTexts

@@ -1,5 +1,6 @@
 #include "expr/EvalObj.h"
 
+#include "core/EvaluationBudget.h"
 #include "expr/RunMemory.h"
 #include "expr/StackDepth.h"
 #include "expr/StatementCompiler.h"
@@ -480,6 +481,29 @@ namespace detail {
 
 constinit thread_local RunLimits* t_runLimits = nullptr;
 
+namespace {
+
+void lookAtClock(RunLimits& limits)
+{
+    EvaluationBudget* budget = limits.budget;
+    const auto now = budget ? budget->now() : EvaluationBudget::coarseNow();
+    if (budget)
+        budget->looked();
+    if (limits.deadline == std::chrono::steady_clock::time_point{}) {
+        limits.deadline = now + limits.time;
+        if (budget)
+            limits.deadline = std::min(limits.deadline, budget->end());
+    }
+    if (now < limits.deadline)
+        return;
+    if (budget)
+        budget->markSpent();
+    limits.exceeded = true;
+    throw EMathParserError(TimeLimitText);
+}
+
+} // namespace
+
 void chargeRun(const Value* result)
 {
     RunLimits& limits = *t_runLimits;
@@ -487,6 +511,8 @@ void chargeRun(const Value* result)
         limits.exceeded = true;
         throw EMathParserError(OperationLimitText);
     }
+    if ((limits.operationsLeft & (ClockStride - 1)) == 0 && limits.time.count() != 0)
+        lookAtClock(limits);
     if (result && result->isString() && result->bytes().size() > limits.maxStringBytes) {
         limits.exceeded = true;
         throw EMathParserError(StringLimitText);

@@ -7,9 +7,12 @@
 #include "expr/parstype.h"
 
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
+
+class EvaluationBudget;
 
 // One script or expression: its source lines, the compiled statements with their chains, the cells they use,
 // the variables it made, and where and why the last compile or run failed. It compiles on demand and drops
@@ -178,6 +181,12 @@ struct RunLimits
     size_t maxHeldBytes = DefaultHeldBytesLimit;
     size_t heldBytes = 0;
     uint32_t run = 0; // set by the scope: what the memory is counted against
+    // The clock bound, none while zero: the run looks at the clock every ClockStride operations and stops once
+    // it has run this long since its first look, or once the budget's pass is over; stopping on time marks the
+    // budget spent.
+    std::chrono::steady_clock::duration time{};
+    EvaluationBudget* budget = nullptr;
+    std::chrono::steady_clock::time_point deadline{}; // set at the first look
 };
 
 class RunLimitsScope
@@ -194,6 +203,9 @@ private:
 
 inline constexpr const char* OperationLimitText = "Operation limit exceeded";
 inline constexpr const char* StringLimitText = "String too long";
+inline constexpr const char* TimeLimitText = "Time limit exceeded";
+// A look at the clock costs about as much as an operation: once in so many keeps it out of the run's time.
+inline constexpr int64_t ClockStride = 16;
 
 // Largest string, array or memory block a built-in function makes: the run's string limit while limits are
 // in force, else this.

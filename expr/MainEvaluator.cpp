@@ -110,6 +110,14 @@ const UserFunctionLookup& MainEvaluator::UserLib() const
     return *m_userLib;
 }
 
+RunLimits MainEvaluator::runLimits() const
+{
+    RunLimits limits{MaxOperations, MaxStringBytes, false};
+    limits.time = m_timeLimit;
+    limits.budget = m_budget;
+    return limits;
+}
+
 QString MainEvaluator::EvaluateExpression(const QString& text)
 {
     qsizetype first = 0;
@@ -120,7 +128,7 @@ QString MainEvaluator::EvaluateExpression(const QString& text)
         --last;
     try {
         m_parser->ReplaceExpressionLines({Gbk::encode(text.mid(first, last - first)).toStdString()});
-        RunLimits limits{MaxOperations, MaxStringBytes, false};
+        RunLimits limits = runLimits();
         Value result;
         {
             RunLimitsScope scope(limits);

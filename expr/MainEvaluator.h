@@ -9,17 +9,20 @@
 #include "expr/Vars.h"
 
 #include <QString>
+#include <chrono>
 #include <memory>
 
 // The main window's evaluation entry: the rest of the program hands it a text whose tokens are already
 // numbers and gets the value as text, or "Error!". Expression files come from users, so the function set
 // leaves out the database, file and system groups, knows no classes, components or data fields, and a run
-// stops after a million operations, at a string or array over 1 MiB or when its strings and arrays together
-// would hold more than 64 MiB (DefaultHeldBytesLimit), instead of hanging the interface thread or taking the
-// machine's memory; what it made is freed when it ends. No
+// stops after a million operations, at a string or array over 1 MiB, when its strings and arrays together would
+// hold more than 64 MiB (DefaultHeldBytesLimit) or after a second by the clock, instead of hanging the interface
+// thread or taking the machine's memory; what it made is freed when it ends. A pass of many evaluations hands its
+// EvaluationBudget over (setBudget): every run then also stops once the pass's time is over, and one that stops
+// on time marks the budget spent, so that the pass can tell a time-out from a text that gives "Error!". No
 // handler serves calls of unknown names here: such a call does not compile ("Unknown function: " + name, or
-// "Function not allowed: " + name for a function of a group switched off), so a misspelt name is an error
-// and not a silent 0.
+// "Function not allowed: " + name for a function of a group switched off), so a misspelt name is an error and
+// not a silent 0.
 namespace expr {
 
 inline constexpr const char* EvaluationErrorText = "Error!";
@@ -34,6 +37,8 @@ class MainEvaluator
 public:
     static constexpr int64_t MaxOperations = 1000000;
     static constexpr size_t MaxStringBytes = 1024 * 1024;
+    // Counted from the run's first look at the clock, a few operations in.
+    static constexpr std::chrono::milliseconds MaxEvaluationTime{1000};
 
     MainEvaluator();
     ~MainEvaluator();
@@ -43,6 +48,14 @@ public:
     // Replaces the parser's lines by the trimmed text (so it compiles afresh), runs it with the arguments
     // 3, 2, 4 and converts the result; any failure gives "Error!". Never throws.
     QString EvaluateExpression(const QString& text);
+
+    // The pass the next runs belong to; none: each run is bounded alone.
+    void setBudget(EvaluationBudget* budget) { m_budget = budget; }
+    EvaluationBudget* budget() const { return m_budget; }
+    // The clock bound of one run, MaxEvaluationTime unless set.
+    void setTimeLimit(std::chrono::milliseconds time) { m_timeLimit = time; }
+    // The bounds of one run of users' text: operations, string size and time, with the pass's budget.
+    RunLimits runLimits() const;
 
     TEPRegFuncs& RegFuncs() { return *m_regFuncs; }
     // What this evaluator's compiles do with calls of unknown names; other compiled objects that stand in for
@@ -69,6 +82,8 @@ private:
     TEPVars* m_vars;
     TEPRegFuncs* m_regFuncs;
     TEPVCLClasses* m_vclClasses = nullptr; // made on first use
+    EvaluationBudget* m_budget = nullptr;
+    std::chrono::milliseconds m_timeLimit = MaxEvaluationTime;
 };
 
 } // namespace expr

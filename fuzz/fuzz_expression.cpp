@@ -1,5 +1,6 @@
 // A filter expression under the main window's engine profile: compiled once and run bet by bet, it gives
 // what substituting the tokens into the text and evaluating that gives. No expression may touch a file.
+#include "core/EvaluationBudget.h"
 #include "expr/MainEvaluator.h"
 #include "fuzz/FuzzSupport.h"
 #include "schemes/CompiledExpressionEvaluator.h"
@@ -34,6 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto compiled = std::make_unique<CompiledExpressionEvaluator>();
     const auto reference = std::make_unique<expr::MainEvaluator>();
     compiled->setExpression(expression);
+    // Runs stopped by the clock are told apart by the budget: how far two runs of one text get in their time
+    // differs from run to run.
+    EvaluationBudget budget;
+    compiled->setBudget(&budget);
+    reference->setBudget(&budget);
     for (ExpressionTokens tokens : tokenSets()) {
         if (wantsAC)
             tokens.ac = tokens.reds[0] % 11;
@@ -41,9 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QString text = substituteTokens(expression, tokens);
         const QString expected = reference->EvaluateExpression(text);
         const QString actual = compiled->evaluate(tokens);
+        if (budget.spent())
+            break;
         FUZZ_CHECK("compiled-vs-substituted", actual == expected,
                    QStringLiteral("%1: compiled %2, substituted %3").arg(text, actual, expected));
         const std::optional<int> rounded = compiled->evaluateRounded(tokens);
+        if (budget.spent())
+            break;
         FUZZ_CHECK("compiled-vs-substituted", rounded == roundedExpressionResult(expected),
                    QStringLiteral("%1: %2 read as %3").arg(text, expected,
                                                             rounded ? QString::number(*rounded) : QStringLiteral("nothing")));

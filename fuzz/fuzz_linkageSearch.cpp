@@ -33,6 +33,7 @@ public:
     {
         return m_main.EvaluateExpression(substituteTokens(m_expression, tokens));
     }
+    void setBudget(EvaluationBudget* budget) override { m_main.setBudget(budget); }
 
 private:
     QString m_expression;
@@ -86,13 +87,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                result.failedCondition < 0 || (result.failedCondition <= 1 && result.error == Linkage::BadValueMessage),
                describe(result));
 
+    FUZZ_CHECK("linkage-time", !result.timedOut || result.error == Linkage::ExpressionTimedOutMessage,
+               describe(result));
+
+    // How far the paths get in their time differs from run to run: a search stopped by the clock has no
+    // counterpart to compare with.
     const Linkage::Result compiled =
         Linkage::Search(history(), query, expressions, [] { return std::make_unique<CompiledExpressionEvaluator>(); });
-    FUZZ_CHECK("linkage-shortcut", same(result, compiled),
+    FUZZ_CHECK("linkage-shortcut", result.timedOut || compiled.timedOut || same(result, compiled),
                QStringLiteral("%1; compiled: %2").arg(describe(result), describe(compiled)));
     const Linkage::Result perCall =
         Linkage::Search(history(), query, expressions, [] { return std::make_unique<PerCallEvaluator>(); });
-    FUZZ_CHECK("linkage-per-call", same(result, perCall),
+    FUZZ_CHECK("linkage-per-call", result.timedOut || perCall.timedOut || same(result, perCall),
                QStringLiteral("%1; per call: %2").arg(describe(result), describe(perCall)));
 
     FUZZ_CHECK("restricted-profile", folder.stillEmpty(), QStringLiteral("a file appeared in the working folder"));

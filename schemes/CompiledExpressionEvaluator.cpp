@@ -486,7 +486,7 @@ bool CompiledExpressionEvaluator::runCompiled(const ExpressionTokens& tokens)
     for (const auto& [slot, cell] : m_tokenCells)
         *cell = tokenValue(tokens, slot);
     resetCells();
-    RunLimits limits{MainEvaluator::MaxOperations, MainEvaluator::MaxStringBytes, false};
+    RunLimits limits = m_main.runLimits();
     {
         RunLimitsScope scope(limits);
         m_object.Execute(m_arguments, m_result);
@@ -619,7 +619,7 @@ bool CompiledExpressionEvaluator::runOperation(ResultOperation& operation, const
     try {
         *operation.left = left;
         *operation.right = right;
-        RunLimits limits{MainEvaluator::MaxOperations, MainEvaluator::MaxStringBytes, false};
+        RunLimits limits = m_main.runLimits();
         {
             RunLimitsScope scope(limits);
             operation.object.Execute(m_arguments, result);

@@ -30,6 +30,7 @@ public:
     QString evaluate(const ExpressionTokens& tokens) override;
     std::optional<int> evaluateRounded(const ExpressionTokens& tokens) override;
     QString compileError(const ExpressionTokens& tokens) override;
+    void setBudget(EvaluationBudget* budget) override { m_main.setBudget(budget); }
 
     // False when every bet takes the substituting path.
     bool compiledOnce() const { return m_compiledOnce; }

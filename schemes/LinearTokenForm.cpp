@@ -220,8 +220,16 @@ CompiledExpressionEvaluator& LinearShortcutEvaluator::engine()
     if (!m_engine) {
         m_engine = std::make_unique<CompiledExpressionEvaluator>();
         m_engine->setExpression(m_expression);
+        m_engine->setBudget(m_budget);
     }
     return *m_engine;
+}
+
+void LinearShortcutEvaluator::setBudget(EvaluationBudget* budget)
+{
+    m_budget = budget;
+    if (m_engine)
+        m_engine->setBudget(budget);
 }
 
 QString LinearShortcutEvaluator::evaluate(const ExpressionTokens& tokens)

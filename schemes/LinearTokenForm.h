@@ -63,6 +63,7 @@ public:
     std::optional<int> evaluateRounded(const ExpressionTokens& tokens) override;
     bool evaluateRoundedTo(const ExpressionTokens& tokens, int& value) override;
     QString compileError(const ExpressionTokens& tokens) override;
+    void setBudget(EvaluationBudget* budget) override;
 
     bool linear() const { return m_form.has_value(); }
 
@@ -70,6 +71,7 @@ private:
     CompiledExpressionEvaluator& engine();
 
     QString m_expression;
+    EvaluationBudget* m_budget = nullptr;
     std::optional<LinearTokenForm> m_form;
     std::unique_ptr<CompiledExpressionEvaluator> m_engine;
 };

@@ -8,8 +8,8 @@
 #include <functional>
 
 // A worker of the batch filter: marks its slice of the bets against its own copy of the run's conditions and
-// reports its end by FilterDone (queued to the starter's thread). Between bets it stops once the run's stop
-// flag is set, so a run that timed out can join it before reading a mark.
+// reports its end by FilterDone, emitted on its own thread. Between bets it stops once the run's stop flag is
+// set, so a run that timed out can join it before reading a mark.
 class TComAreaFilter : public JoinableThread
 {
     Q_OBJECT
@@ -20,6 +20,7 @@ public:
 
     qint64 startIndex() const { return StartIndex; }
     qint64 endIndex() const { return EndIndex; }
+    const std::atomic<bool>* stopFlag() const { return m_stop; }
 
     // Runs on the worker thread before the first bet (tests hold a worker with it).
     std::function<void()> onStart;

@@ -1,5 +1,6 @@
 #include "schemes/batchFilterRun.h"
 
+#include "betting/WorkerWait.h"
 #include "betting/filterTexts.h"
 #include "core/DrawHistory.h"
 #include "schemes/TComAreaFilterThread.h"
@@ -15,31 +16,23 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 struct WaitResult
 {
-    int left = 0; // workers that had not reported their end when the wait ended
+    int left = 0; // workers that had not ended when the wait ended
 };
 
-// Starts one worker per slice [first, last) and waits for their end reports (queued to this thread, run by
-// the host's processEvents) under the time limit; at a time-out it shows the warning, sets the stop flag and
-// joins every worker, so no mark changes after it returns.
+// Starts one worker per slice [first, last) and waits for their ends under the time limit; at a time-out the
+// workers are stopped and joined before the warning, so no mark changes after it returns.
 template <typename Busy, typename TimeOut>
 WaitResult runWorkers(const std::vector<std::pair<qint64, qint64>>& slices, const BatchChecks& checks,
                       const BatchMarking& marking, const Bet* bets, std::uint16_t* marks, BatchRunHost& host,
                       const BatchRunOptions& options, Busy busyText, TimeOut timeOut)
 {
-    int RunningThreads = int(slices.size());
-    std::atomic<bool> stop{false};
-    std::counting_semaphore<> ended{0};
-    QObject receiver; // lives on this thread: FilterDone runs here
+    WorkerEnds ends(int(slices.size()));
     std::vector<std::unique_ptr<TComAreaFilter>> workers;
     for (const auto& [first, last] : slices) {
-        auto w = std::make_unique<TComAreaFilter>(first, last - 1, checks, marking, bets, marks, &stop);
-        QObject::connect(w.get(), &TComAreaFilter::FilterDone, &receiver, [&] { --RunningThreads; },
-                         Qt::QueuedConnection);
-        QObject::connect(w.get(), &TComAreaFilter::FilterDone, w.get(), [&ended] { ended.release(); },
+        auto w = std::make_unique<TComAreaFilter>(first, last - 1, checks, marking, bets, marks, ends.stopFlag());
+        QObject::connect(w.get(), &TComAreaFilter::FilterDone, w.get(), [&ends] { ends.ended(); },
                          Qt::DirectConnection);
         if (options.workerMade)
             options.workerMade(*w);
@@ -47,25 +40,15 @@ WaitResult runWorkers(const std::vector<std::pair<qint64, qint64>>& slices, cons
     }
     for (auto& w : workers)
         w->start();
-
-    const auto started = Clock::now();
-    while (RunningThreads > 0) {
-        host.showStatus(busyText(RunningThreads));
-        host.processEvents();
-        if (RunningThreads == 0 || Clock::now() - started >= options.timeLimit)
-            break;
-        (void)ended.try_acquire_for(std::chrono::milliseconds(10));
-    }
-    WaitResult result{RunningThreads};
-    stop.store(true); // before the warning: no worker marks on while it is shown
-    if (result.left > 0) {
-        timeOut(result.left);
-        host.showStatus(FilterTexts::EndingTimedOut);
-        host.processEvents();
-    }
-    for (auto& w : workers)
-        w->join(); // no worker outlives the run
-    return result;
+    const int left = waitForWorkers(ends, options.timeLimit,
+                                    {[&host](const QString& text) { host.showStatus(text); }, busyText,
+                                     [&host] { host.processEvents(); },
+                                     [&workers] {
+                                         for (auto& w : workers)
+                                             w->join();
+                                     },
+                                     timeOut});
+    return WaitResult{left};
 }
 
 // Runs work on a thread of its own while the host's events go on, and returns when it has ended: the

@@ -7,6 +7,7 @@
 #include "analysis/ui/ReportWindowOpener.h"
 #include "analysis/ui/columnHandOver.h"
 #include "analysis/ui/gridCommands.h"
+#include "analysis/ui/windowBudget.h"
 #include "core/Constants.h"
 #include "core/DrawHistory.h"
 #include "core/linkConditions.h"
@@ -369,12 +370,17 @@ void LinkPage::InitLinkGrid()
 void LinkPage::CB_LinkBall1Click()
 {
     ensureBuilt();
+    // The search runs first: one that runs out of its time leaves the grid and its column groups as they were.
+    const std::optional<Linkage::Result> found =
+        search(CB_LinkBall[0]->currentIndex(), CB_LinkBall[1]->currentIndex(), CB_LinkBall[2]->currentIndex(),
+               CB_LinkBall[3]->currentIndex(), CB_LinkBall[4]->currentIndex(), CB_LinkBall[5]->currentIndex(),
+               CB_LinkBlue->currentIndex(), !ck_NoPosition->isChecked());
+    if (!found)
+        return;
     for (QCheckBox* box : m_groupBoxes)
         box->setChecked(false);
     ESG_Link->setColCount(m_gridMade ? Linkage::BaseColumns : 8);
-    RunLinkageSearch(CB_LinkBall[0]->currentIndex(), CB_LinkBall[1]->currentIndex(), CB_LinkBall[2]->currentIndex(),
-                     CB_LinkBall[3]->currentIndex(), CB_LinkBall[4]->currentIndex(), CB_LinkBall[5]->currentIndex(),
-                     CB_LinkBlue->currentIndex(), !ck_NoPosition->isChecked());
+    showSearch(*found);
 }
 
 void LinkPage::showEmptyResult()
@@ -389,6 +395,13 @@ void LinkPage::showEmptyResult()
 void LinkPage::RunLinkageSearch(int Red1, int Red2, int Red3, int Red4, int Red5, int Red6, int Blue, bool ByPosition)
 {
     ensureBuilt();
+    if (const std::optional<Linkage::Result> found = search(Red1, Red2, Red3, Red4, Red5, Red6, Blue, ByPosition))
+        showSearch(*found);
+}
+
+std::optional<Linkage::Result> LinkPage::search(int Red1, int Red2, int Red3, int Red4, int Red5, int Red6, int Blue,
+                                                bool ByPosition)
+{
     Linkage::Query query;
     query.reds = {Red1, Red2, Red3, Red4, Red5, Red6};
     query.blue = Blue;
@@ -396,7 +409,24 @@ void LinkPage::RunLinkageSearch(int Red1, int Red2, int Red3, int Red4, int Red5
     query.conditions = {Linkage::Condition{cb_link->currentIndex(), cb_linkO->currentIndex(), ed_link->text()},
                         Linkage::Condition{cb_link2->currentIndex(), cb_linkO2->currentIndex(), ed_link2->text()}};
     query.kindTexts = {cb_link->currentText(), cb_link2->currentText()};
-    m_lastSearch = Linkage::Search(state().history(), query, state().schemes().Expressions);
+    // The window's messages run between the evaluations of an expression condition: the draws searched stay
+    // alive through a reload meanwhile, which searches afresh itself.
+    const std::shared_ptr<const DrawHistoryData> history = state().historySnapshot();
+    const QStringList expressions = state().schemes().Expressions;
+    EvaluationBudget budget = windowEvaluationBudget();
+    Linkage::Result found = Linkage::Search(*history, query, expressions, Linkage::compiledEvaluators(), &budget);
+    if (history != state().historySnapshot())
+        return std::nullopt;
+    if (found.timedOut) {
+        host().dialogs().message(host().ownerWindow(), Notice, found.error, DialogService::Icon::Warning);
+        return std::nullopt;
+    }
+    return found;
+}
+
+void LinkPage::showSearch(const Linkage::Result& found)
+{
+    m_lastSearch = found;
     showEmptyResult();
     if (m_lastSearch.failed()) {
         host().dialogs().message(host().ownerWindow(), Notice, m_lastSearch.error, DialogService::Icon::Warning);
@@ -560,9 +590,21 @@ void LinkPage::ck_link_ExpressionClick()
         CB_link_Expression->setCurrentIndex(0);
         reportWriteFailure(WriteSchemeChoice(state().AppDir, ExpressionChoice, 0));
     }
+    // What evaluations that run out of their time put back: the columns shown before belong to a ticked box.
+    int first = ESG_Link->findColumnGroupContaining(ExpressionKey);
+    const int foundBefore = first >= Linkage::BaseColumns ? first : -1;
+    const int columnsBefore = ESG_Link->colCount();
+    QStringList titlesBefore;
+    for (int k = 0; foundBefore >= 0 && k < ESG_Link->columnGroupSize(foundBefore); ++k)
+        titlesBefore << ESG_Link->title(foundBefore + k);
+    const bool shownBefore = foundBefore >= 0 && ESG_Link->columnVisible(foundBefore);
+    const bool enabledBefore = CB_link_Expression->isEnabled();
+    const QString hintBefore = CB_link_Expression->toolTip();
+    const QString statusBefore = host().statusText();
+
     CB_link_Expression->setEnabled(true);
     const int item = CB_link_Expression->currentIndex();
-    const QStringList& expressions = state().schemes().Expressions;
+    const QStringList expressions = state().schemes().Expressions;
     const QString expression = item < expressions.size() ? expressions.at(item) : QString();
     const QString name = CB_link_Expression->currentText();
     CB_link_Expression->setToolTip(expression);
@@ -570,7 +612,6 @@ void LinkPage::ck_link_ExpressionClick()
     using namespace LinkageGroups;
     host().setStatusText(QStringLiteral("初始化表头..."));
     const std::vector<Column> titles = columns(Expression, name);
-    int first = ESG_Link->findColumnGroupContaining(ExpressionKey);
     if (first >= Linkage::BaseColumns) {
         host().setStatusText(QStringLiteral("正在更新表达式分析所需要的新列……"));
         for (int k = 0; k < int(titles.size()); ++k)
@@ -583,12 +624,43 @@ void LinkPage::ck_link_ExpressionClick()
     host().setStatusText(QStringLiteral("『") + name + QStringLiteral("』分析中……"));
     host().repaintStatus();
     const std::unique_ptr<ExpressionGroupEvaluator> evaluator = MakeCompiledGroupEvaluator();
+    // The rows are made before any is written, as the window's messages run between evaluations: a reload
+    // meanwhile rebuilds the grid and keeps the draws alive until the rows are made.
+    const std::shared_ptr<const DrawHistoryData> history = state().historySnapshot();
+    const std::vector<std::optional<NextDraw>> listed = listedRows();
+    std::vector<std::array<QString, 3>> rows(listed.size());
+    EvaluationBudget budget = windowEvaluationBudget();
+    const bool finished = visitExpressionCells(
+        *history, listed, expression, *evaluator,
+        [&rows](std::size_t r, const std::array<QString, 3>& texts) { rows[r] = texts; }, &budget);
+    if (history != state().historySnapshot())
+        return;
+    m_expressionStopped = !finished;
+    if (!finished) {
+        if (foundBefore < 0) {
+            ESG_Link->setColCount(columnsBefore);
+        } else {
+            for (int k = 0; k < int(titlesBefore.size()); ++k)
+                ESG_Link->setTitle(foundBefore + k, titlesBefore.at(k));
+            ESG_Link->setColumnGroupVisible(foundBefore, shownBefore);
+        }
+        {
+            const QSignalBlocker blocker(ck_link_Expression);
+            ck_link_Expression->setChecked(shownBefore);
+        }
+        CB_link_Expression->setEnabled(enabledBefore);
+        CB_link_Expression->setToolTip(hintBefore);
+        host().setStatusText(statusBefore);
+        host().dialogs().message(host().ownerWindow(), Notice, ExpressionAnalysisTimedOutMessage,
+                                 DialogService::Icon::Warning);
+        return;
+    }
+    m_expressionItem = item;
     ESG_Link->beginUpdate();
-    visitExpressionCells(state().history(), listedRows(), expression, *evaluator,
-                         [&](std::size_t r, const std::array<QString, 3>& texts) {
-                             for (int k = 0; k < 3; ++k)
-                                 ESG_Link->setCells(first + k, int(r) + 1, texts[std::size_t(k)]);
-                         });
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (int k = 0; k < 3; ++k)
+            ESG_Link->setCells(first + k, int(r) + 1, rows[r][std::size_t(k)]);
+    }
     ESG_Link->endUpdate();
     host().setStatusText(group(Expression).closingText);
     ESG_Link->setCurrentCell(first, ESG_Link->rowCount() - 1);
@@ -597,7 +669,16 @@ void LinkPage::ck_link_ExpressionClick()
 void LinkPage::CB_link_ExpressionChange()
 {
     reportWriteFailure(WriteSchemeChoice(state().AppDir, ExpressionChoice, CB_link_Expression->currentIndex()));
+    m_expressionStopped = false;
     ck_link_ExpressionClick();
+    // Columns that stopped show the expression they were made with: the list goes back to it.
+    if (m_expressionStopped && m_expressionItem >= 0 && m_expressionItem < CB_link_Expression->count()) {
+        {
+            const QSignalBlocker blocker(CB_link_Expression);
+            CB_link_Expression->setCurrentIndex(m_expressionItem);
+        }
+        reportWriteFailure(WriteSchemeChoice(state().AppDir, ExpressionChoice, m_expressionItem));
+    }
 }
 
 void LinkPage::reportWriteFailure(const QString& path)

@@ -80,6 +80,11 @@ private:
     void fillGroup(LinkageGroups::Id id, int first, int parameter);
     int parameterOf(LinkageGroups::Id id) const;
     void showEmptyResult();
+    // The search of the tab's conditions with these selectors; none when it ran out of its time (the message
+    // shown) or a reload searched afresh meanwhile.
+    std::optional<Linkage::Result> search(int Red1, int Red2, int Red3, int Red4, int Red5, int Red6, int Blue,
+                                          bool ByPosition);
+    void showSearch(const Linkage::Result& found);
     void reportWriteFailure(const QString& path);
 
     std::array<QComboBox*, 6> CB_LinkBall{};
@@ -104,6 +109,8 @@ private:
     ReportWindowOpener* m_reportWindows = nullptr;
     SeriesDetailOpener* m_seriesDetail = nullptr;
     Linkage::Result m_lastSearch;
+    int m_expressionItem = -1;            // the expression the expression columns were last filled with
+    bool m_expressionStopped = false;     // their last fill ran out of its time
     std::optional<int> m_expressionsUsed; // the expressions loaded before the lists were made
     bool m_startedUp = false;
     bool m_gridMade = false; // the next-draw columns exist

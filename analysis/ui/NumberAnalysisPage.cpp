@@ -9,6 +9,7 @@
 #include "analysis/ui/columnHandOver.h"
 #include "analysis/ui/gridCommands.h"
 #include "analysis/ui/rangeLinks.h"
+#include "analysis/ui/windowBudget.h"
 #include "betting/betTexts.h"
 #include "core/Constants.h"
 #include "core/mainSettings.h"
@@ -645,6 +646,56 @@ QString NumberAnalysisPage::statusText(const AnalysisGroup& group, const QString
 
 // ---- the analysis groups ----
 
+namespace {
+
+// A group's columns, box and option controls as a tick found them, put back when its computation stops.
+class GroupLook
+{
+public:
+    GroupLook(const ExtStringGrid& grid, int first, bool ticked, const QList<QWidget*>& options)
+        : m_columns(grid.colCount()), m_first(first), m_ticked(ticked)
+    {
+        for (int k = 0; first >= 0 && k < grid.columnGroupSize(first); ++k) {
+            m_titles << grid.title(first + k);
+            m_shown << grid.columnVisible(first + k);
+        }
+        for (const QWidget* control : options)
+            m_enabled << control->isEnabled();
+        m_hint = options.isEmpty() ? QString() : options.first()->toolTip();
+    }
+
+    void restore(ExtStringGrid& grid, QCheckBox& box, const QList<QWidget*>& options) const
+    {
+        if (m_first < 0) {
+            grid.setColCount(m_columns); // the columns the tick appended go
+        } else {
+            for (int k = 0; k < int(m_titles.size()); ++k) {
+                grid.setTitle(m_first + k, m_titles.at(k));
+                grid.setColumnVisible(m_first + k, m_shown.at(k));
+            }
+        }
+        {
+            const QSignalBlocker blocker(box);
+            box.setChecked(m_ticked);
+        }
+        for (int k = 0; k < int(options.size()); ++k)
+            options.at(k)->setEnabled(m_enabled.at(k));
+        if (!options.isEmpty())
+            options.first()->setToolTip(m_hint);
+    }
+
+private:
+    int m_columns;
+    int m_first;
+    bool m_ticked;
+    QStringList m_titles;
+    QList<bool> m_shown;
+    QList<bool> m_enabled;
+    QString m_hint;
+};
+
+} // namespace
+
 void NumberAnalysisPage::runAnalysisGroup(const QString& box, bool fromBox)
 {
     QCheckBox* check = m_boxes.value(box);
@@ -673,7 +724,11 @@ void NumberAnalysisPage::runAnalysisGroup(const QString& box, bool fromBox)
     }
     QWidget* option = options.value(0);
 
+    const GroupLook before(*ESG_Detail, first, fromBox ? !ticked : ticked, options);
+    const QString statusBefore = host().statusText();
+
     m_groupRunning = true;
+    m_groupStopped = false;
     m_resultStatus.clear();
     const PaintAtEnd paintAtEnd{ESG_Detail};
     std::optional<WaitCursor> waitCursor;
@@ -736,7 +791,17 @@ void NumberAnalysisPage::runAnalysisGroup(const QString& box, bool fromBox)
             break;
         }
         case A::Fill:
-            fillGroup(*group, first);
+            if (!fillGroup(*group, first)) {
+                before.restore(*ESG_Detail, *check, options);
+                EnableAnalysisPages();
+                waitCursor.reset();
+                host().setStatusText(statusBefore);
+                m_groupRunning = false;
+                m_groupStopped = true;
+                host().dialogs().message(host().ownerWindow(), NoticeCaption, ExpressionAnalysisTimedOutMessage,
+                                         DialogService::Icon::Warning, DialogService::Ok);
+                return;
+            }
             break;
         case A::CurrentColumnKey:
             ESG_Detail->setCurrentCol(first);
@@ -780,10 +845,18 @@ void NumberAnalysisPage::runAnalysisGroup(const QString& box, bool fromBox)
     m_groupRunning = false;
 }
 
-void NumberAnalysisPage::fillGroup(const AnalysisGroup& group, int first)
+bool NumberAnalysisPage::fillGroup(const AnalysisGroup& group, int first)
 {
     m_range.parameters = currentParameters();
+    // The window's messages run between the evaluations of a user's expression: a reload of the draws then must
+    // not free them under the computation.
+    const std::shared_ptr<const DrawHistoryData> keep = state().historySnapshot();
+    EvaluationBudget budget = windowEvaluationBudget();
+    m_range.budget = &budget;
     AnalysisGroupResult result = group.compute(m_range);
+    m_range.budget = nullptr;
+    if (result.stopped)
+        return false;
     ESG_Detail->beginUpdate();
     // The grid keeps the group's cells as codes: at ten times the history a text per cell was most of the fill.
     if (result.columnCount > 0) {
@@ -808,6 +881,7 @@ void NumberAnalysisPage::fillGroup(const AnalysisGroup& group, int first)
     m_resultStatus = result.status;
     if (group.box == ExpressionBox)
         m_shownExpression.emplace(m_range.parameters.expressionName, m_range.parameters.expression);
+    return true;
 }
 
 void NumberAnalysisPage::ck_analysis_bfrqClick()
@@ -1049,6 +1123,8 @@ void NumberAnalysisPage::useScheme(MainState::SchemeKind kind, int position)
     QComboBox* box = kind == MainState::SchemeKind::Areas      ? CB_Analysis_ComArea
                      : kind == MainState::SchemeKind::Matrices ? CB_Analysis_SelfHLT
                                                                : CB_Analysis_Expression;
+    const int before = m_optionItems.value(box, -1);
+    m_groupStopped = false;
     {
         // The manager has recorded the choice already: the box's own change handler would write it again.
         const QSignalBlocker blocker(box);
@@ -1065,6 +1141,8 @@ void NumberAnalysisPage::useScheme(MainState::SchemeKind kind, int position)
         runAnalysisGroup(name);
     else
         check->setChecked(true);
+    if (m_groupStopped)
+        restoreChoice(box, before);
 }
 
 void NumberAnalysisPage::LB_Analysis_HLTSetClick()
@@ -1245,8 +1323,29 @@ void NumberAnalysisPage::CB_Analysis_SelfHLTChange()
 
 void NumberAnalysisPage::CB_Analysis_ExpressionChange()
 {
-    if (chooseScheme(CB_Analysis_Expression))
+    const int before = m_optionItems.value(CB_Analysis_Expression, -1);
+    m_groupStopped = false;
+    if (!chooseScheme(CB_Analysis_Expression))
+        return;
+    // The box ticked by the choice has run the group already when it stopped: it is unticked again.
+    if (!m_groupStopped)
         ck_Analysis_ExpressionClick();
+    if (m_groupStopped)
+        restoreChoice(CB_Analysis_Expression, before);
+}
+
+void NumberAnalysisPage::restoreChoice(QComboBox* combo, int item)
+{
+    if (item < 0 || item == combo->currentIndex())
+        return;
+    {
+        const QSignalBlocker blocker(combo);
+        combo->setCurrentIndex(item);
+    }
+    m_optionItems[combo] = item;
+    writeSchemeChoice(combo);
+    if (combo == CB_Analysis_Expression)
+        combo->setToolTip(currentParameters().expression);
 }
 
 void NumberAnalysisPage::followExpressionChoice()

@@ -129,9 +129,13 @@ private:
     void fillSchemeLists(MainState::SchemeKind kind, int used);
     // The last period of the detail grid becomes the current cell.
     void chooseLastPeriod();
-    // The handler of every analysis box; fromBox: run by the box's own change.
+    // The handler of every analysis box; fromBox: run by the box's own change. A computation that runs out of
+    // its time leaves the group's columns, its box and its option controls as they were before, and says so.
     void runAnalysisGroup(const QString& box, bool fromBox = false);
-    void fillGroup(const AnalysisGroup& group, int first);
+    // False when the computation ran out of its time and nothing was written.
+    bool fillGroup(const AnalysisGroup& group, int first);
+    // After a stopped computation the combo shows the choice it had before again, also in its file.
+    void restoreChoice(QComboBox* combo, int item);
     AnalysisParameters currentParameters() const;
     int findGroupColumns(const AnalysisGroup& group) const;
     // A step's status text with the chosen name in place.
@@ -186,6 +190,7 @@ private:
     // The name and text the expression columns were last filled with.
     std::optional<std::pair<QString, QString>> m_shownExpression;
     bool m_groupRunning = false;
+    bool m_groupStopped = false; // the last group run ran out of its time
     bool m_rangeChanging = false;
     bool m_chooseLastPeriod = false;
     SchemeWindowOpener* m_schemeWindows = nullptr;

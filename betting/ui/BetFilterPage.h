@@ -75,8 +75,8 @@ public:
     UndoHistory& undoHistory() { return Undo; }
     // The later windows the list hands itself to; none: they open nothing.
     void setWindowOpener(BetListWindowOpener* opener) { m_opener = opener; }
-    // The evaluator of the expression condition; none: every result is "Error!" and the expression keeps
-    // every bet.
+    // The evaluator of the expression condition, which the program always sets: without one a filter run is
+    // refused with FilterTexts::NoEvaluator.
     void setExpressionEvaluator(std::unique_ptr<ExpressionEvaluator> evaluator);
     // The number-analysis tab: Enter in a digit editor refreshes its frequency analysis, and the hot/warm/cold
     // and frequency pastes read its values. None: neither happens.

@@ -81,6 +81,13 @@ void BetFilterPage::Btn_FilterClick()
     }
     DialogService& dialogs = host().dialogs();
     QWidget* owner = host().ownerWindow();
+    // The program always hands the page its evaluator: a run without one would keep every bet the expression
+    // condition should remove.
+    Q_ASSERT_X(Evaluator, "Btn_FilterClick", "the page has no expression evaluator");
+    if (!Evaluator) {
+        dialogs.message(owner, FilterTexts::CaptionSorry, FilterTexts::NoEvaluator, DialogService::Icon::Error);
+        return;
+    }
 
     // The conditions are read and their corrections applied to the tabs before any worker starts.
     CollectedConditions collected;
@@ -103,15 +110,13 @@ void BetFilterPage::Btn_FilterClick()
 
     const auto history = state().historySnapshot();
     const FilterChain chain(collected.params, collected.controls, *history, state().schemes());
-    ErrorExpressionEvaluator errorEvaluator;
-    ExpressionEvaluator& evaluator = Evaluator ? *Evaluator : errorEvaluator;
     PageFilterRunHost runHost(*this, dialogs, owner);
 
     // Nothing may change the list, the conditions or the history while the workers read them.
     owner->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const FilterRunOutcome outcome =
-        runFilter(Bets, chain, collected, *history, evaluator, Undo, state().AppDir, runHost);
+        runFilter(Bets, chain, collected, *history, *Evaluator, Undo, state().AppDir, runHost);
     QApplication::restoreOverrideCursor();
     const QString doneText = host().statusText();
     RefreshBetListView();

@@ -1,5 +1,8 @@
 #include "analysis/expressionGroup.h"
+#include "core/EvaluationBudget.h"
 #include "core/metrics.h"
+#include "tests/analysis/budgetCases.h"
+#include "tests/support/FakeClock.h"
 
 #include "tests/support/TempAppDir.h"
 #include "tests/support/TestMain.h"
@@ -42,6 +45,8 @@ private slots:
     void tokensOfAStoredDraw();
     void compiledEqualsPerCall_data();
     void compiledEqualsPerCall();
+    void evaluationsShareTheBudget_data() { addBudgetRows(); }
+    void evaluationsShareTheBudget();
 };
 
 void TestExpressionGroup::cutAfterTwoDecimals_data()
@@ -180,6 +185,34 @@ void TestExpressionGroup::compiledEqualsPerCall()
         for (int r = 1; r <= range.summaryRow(); ++r)
             QCOMPARE(row(compiled, r), row(expected, r));
     }
+}
+
+// An evaluation or a pass that runs out of the range's budget stops the group: nothing of it is to be shown. A
+// budget that lasts changes no cell.
+void TestExpressionGroup::evaluationsShareTheBudget()
+{
+    QFETCH(QString, expression);
+    QFETCH(int, passMs);
+    QFETCH(bool, stops);
+    const DrawHistoryData history = DrawHistoryData::build(ThreeDraws);
+    AnalysisParameters parameters;
+    parameters.expression = expression;
+    AnalysisRange range = MakeAnalysisRange(history, 1, 2, parameters);
+    FakeClock clock(std::chrono::milliseconds(1));
+    EvaluationBudget budget(std::chrono::milliseconds(passMs), clock.now());
+    range.budget = &budget;
+    const AnalysisGroupResult result = ComputeExpressionGroup(range);
+    QCOMPARE(result.stopped, stops);
+    QCOMPARE(budget.spent(), stops);
+    if (stops) {
+        QCOMPARE(result.columnCount, 0);
+        return;
+    }
+    range.budget = nullptr;
+    const AnalysisGroupResult unbounded = ComputeExpressionGroup(range);
+    for (int r = 1; r <= range.summaryRow(); ++r)
+        QCOMPARE(row(result, r), row(unbounded, r));
+    QCOMPARE(result.cell(1, 1), QStringLiteral("2"));
 }
 
 TAVRIN_TEST_GUILESS_MAIN(TestExpressionGroup)

@@ -2,8 +2,11 @@
 #include "analysis/linkageGroups.h"
 #include "analysis/linkageSearch.h"
 #include "core/DrawHistory.h"
+#include "core/EvaluationBudget.h"
 #include "core/numberList.h"
 #include "platform/VclColor.h"
+#include "tests/analysis/budgetCases.h"
+#include "tests/support/FakeClock.h"
 
 #include "tests/support/TempAppDir.h"
 #include "tests/support/TestMain.h"
@@ -80,6 +83,8 @@ private slots:
     void expression();
     void expressionCut();
     void expressionOnRealHistoryEqualsPerCall();
+    void expressionUnderABudget_data() { addBudgetRows(); }
+    void expressionUnderABudget();
 };
 
 void TestLinkageGroups::table()
@@ -334,6 +339,25 @@ void TestLinkageGroups::expressionOnRealHistoryEqualsPerCall()
         const auto compiled = expressionCells(history, rows, expression, *MakeCompiledGroupEvaluator());
         QCOMPARE(compiled, expected);
     }
+}
+
+// Evaluations that run out of the budget stop the rows: the visit ends false before the row they stopped in.
+void TestLinkageGroups::expressionUnderABudget()
+{
+    QFETCH(QString, expression);
+    QFETCH(int, passMs);
+    QFETCH(bool, stops);
+    const DrawHistoryData history = DrawHistoryData::build(loadRealDraws());
+    const std::vector<std::optional<NextDraw>> rows = everyDrawListed(history);
+    FakeClock clock(std::chrono::milliseconds(1));
+    EvaluationBudget budget(std::chrono::milliseconds(passMs), clock.now());
+    std::size_t visited = 0;
+    const bool finished = visitExpressionCells(
+        history, std::vector(rows.begin(), rows.begin() + 20), expression, *MakeCompiledGroupEvaluator(),
+        [&visited](std::size_t, const std::array<QString, 3>&) { ++visited; }, &budget);
+    QCOMPARE(finished, !stops);
+    QCOMPARE(budget.spent(), stops);
+    QVERIFY(stops ? visited < 20 : visited == 20);
 }
 
 } // namespace LinkageGroupsTest

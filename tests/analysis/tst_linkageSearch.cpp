@@ -5,6 +5,9 @@
 #include "core/linkConditions.h"
 #include "expr/MainEvaluator.h"
 
+#include "core/EvaluationBudget.h"
+#include "tests/analysis/budgetCases.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/drawFixtures.h"
@@ -107,6 +110,8 @@ private slots:
     void rows();
     void realHistoryExpressionsEqualPerCall_data();
     void realHistoryExpressionsEqualPerCall();
+    void expressionsShareTheBudget_data() { addBudgetRows(); }
+    void expressionsShareTheBudget();
 };
 
 void TestLinkageSearch::search_data()
@@ -250,6 +255,30 @@ void TestLinkageSearch::expressionResults()
         QCOMPARE(r.failedCondition, -1);
     }
     QCOMPARE(matchesOf(r), (matchesAll ? Matches{0, 1, 2, 3, 4} : Matches{}));
+}
+
+// An expression condition that runs out of the search's budget ends the search timed out, with nothing listed
+// and its own message; a budget that lasts changes nothing.
+void TestLinkageSearch::expressionsShareTheBudget()
+{
+    QFETCH(QString, expression);
+    QFETCH(int, passMs);
+    QFETCH(bool, stops);
+    Query q = query();
+    q.conditions[0] = Condition{FirstExpression, int(Greater), QStringLiteral("2")};
+    FakeClock clock(std::chrono::milliseconds(1));
+    EvaluationBudget budget(std::chrono::milliseconds(passMs), clock.now());
+    const Result r = Search(linkageDraws(), q, {expression}, compiledEvaluators(), &budget);
+    QCOMPARE(r.timedOut, stops);
+    QCOMPARE(budget.spent(), stops);
+    if (stops) {
+        QCOMPARE(r.error, ExpressionTimedOutMessage);
+        QCOMPARE(matchesOf(r), Matches{});
+    } else {
+        QVERIFY(!r.failed());
+        QCOMPARE(matchesOf(r), matchesOf(Search(linkageDraws(), q, {expression})));
+        QCOMPARE(matchesOf(r), (Matches{1, 3, 4})); // red 1 above 2
+    }
 }
 
 void TestLinkageSearch::expressionTokensIgnorePosition()

@@ -3,8 +3,11 @@
 #include "betting/UndoHistory.h"
 #include "betting/filterTexts.h"
 #include "core/DrawHistory.h"
+#include "core/EvaluationBudget.h"
 #include "core/SchemeRecords.h"
 #include "tests/support/EmptyConditionSnapshots.h"
+#include "tests/support/ErrorExpressionEvaluator.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/makeBet.h"
 
@@ -59,8 +62,14 @@ public:
     QStringList statuses;
     QList<FilterMessage> timeOuts;
     QList<FilterMessage> expressionErrors;
+    std::function<void()> onTimeOut;
     void showStatus(const QString& text) override { statuses << text; }
-    void showTimeOut(const FilterMessage& message) override { timeOuts << message; }
+    void showTimeOut(const FilterMessage& message) override
+    {
+        timeOuts << message;
+        if (onTimeOut)
+            onTimeOut();
+    }
     void showExpressionError(const FilterMessage& message) override { expressionErrors << message; }
 };
 
@@ -89,6 +98,35 @@ public:
         compiled << t;
         return notCompiling;
     }
+};
+
+// Stands for the engine on a slow expression: every evaluation takes `took` by the clock and looks at it, as the
+// engine does; the evaluation numbered stopAt is stopped on time, the budget marked spent. Every result is 2.
+class TimedEvaluator : public ExpressionEvaluator
+{
+public:
+    explicit TimedEvaluator(FakeClock& clock) : m_clock(clock) {}
+    std::chrono::milliseconds took{0};
+    int stopAt = -1;
+    int evaluations = 0;
+    QList<EvaluationBudget*> budgets;
+    void setExpression(const QString&) override {}
+    void setBudget(EvaluationBudget* budget) override { budgets << budget; }
+    QString evaluate(const ExpressionTokens&) override
+    {
+        EvaluationBudget* budget = budgets.last();
+        ++evaluations;
+        m_clock.advance(took);
+        budget->looked();
+        if (evaluations == stopAt) {
+            budget->markSpent();
+            return FilterTexts::ErrorResult;
+        }
+        return QStringLiteral("2");
+    }
+
+private:
+    FakeClock& m_clock;
 };
 
 const DrawHistoryData& history()
@@ -142,6 +180,8 @@ private slots:
     void killedWriteFailureIsReported();
     void slowWorkersTimeOut();
     void slowExpressionTimesOut();
+    void expressionPassSharesItsBudget_data();
+    void expressionPassSharesItsBudget();
     void tokens();
     void expressionResults_data();
     void expressionResults();
@@ -290,10 +330,19 @@ void tst_FilterRun::slowWorkersTimeOut()
     marker.microsecondsPerBet = 2000;
     // 1000 bets, one worker: about 2 s of work, stopped after 150 ms. Every marked bet is removed.
     BetList list = numbered(1000, [](int) { return 1; });
+    int activeAtWarning = -1;
+    qint64 markedAtWarning = -1;
+    run.host.onTimeOut = [&] {
+        activeAtWarning = marker.active.load();
+        markedAtWarning = marker.marked.load();
+    };
     const FilterRunOutcome out = run(list, marker, nullptr, std::chrono::milliseconds(150));
     QVERIFY(out.timedOut);
     QCOMPARE(marker.active.load(), 0); // joined before the split
+    // ... and before the warning, so that what is marked does not depend on how long it stays open.
+    QCOMPARE(activeAtWarning, 0);
     const qint64 marked = marker.marked.load();
+    QCOMPARE(markedAtWarning, marked);
     QVERIFY(marked > 0 && marked < 1000);
     QCOMPARE(out.removed.count(), marked);
     QCOMPARE(list.count(), 1000 - marked); // the bets no worker reached keep their start mark
@@ -335,6 +384,67 @@ void tst_FilterRun::slowExpressionTimesOut()
              QStringLiteral("1个过滤线程超时结束，本次过滤完成后请再过滤一次，确保结果正确！"));
     QCOMPARE(run.host.timeOuts[0].caption, QStringLiteral("Tavrin - 抱歉"));
     QVERIFY(out.undoPointTaken);
+}
+
+void tst_FilterRun::expressionPassSharesItsBudget_data()
+{
+    QTest::addColumn<int>("tookMs");
+    QTest::addColumn<int>("passMs");
+    QTest::addColumn<int>("stopAt");
+    QTest::addColumn<int>("evaluated");
+    QTest::addColumn<int>("breaths");
+    QTest::addColumn<bool>("timedOut");
+    QTest::newRow("quick") << 0 << 1000 << -1 << 40 << 1 << false;
+    // The window breathes between every two evaluations that take longer than the interval.
+    QTest::newRow("slow, within the time") << 60 << 3000 << -1 << 40 << 40 << false;
+    QTest::newRow("the pass's end") << 100 << 1000 << -1 << 10 << 10 << true;
+    QTest::newRow("stopped in an evaluation") << 10 << 1000 << 3 << 3 << 1 << true;
+}
+
+// The pass hands its budget to the evaluator and takes it back; it stops before the next bet once the budget
+// is spent, keeps the bet whose evaluation was stopped, and shows the time-out message once.
+void tst_FilterRun::expressionPassSharesItsBudget()
+{
+    QFETCH(int, tookMs);
+    QFETCH(int, passMs);
+    QFETCH(int, stopAt);
+    QFETCH(int, evaluated);
+    QFETCH(int, breaths);
+    QFETCH(bool, timedOut);
+    FilterParams params;
+    params.FilterExpression = QStringLiteral("①");
+    ExpressionSettings settings;
+    settings.on = true;
+    settings.parity = true; // "奇": every result 2 removes its bet
+    std::vector<Bet> kept;
+    for (int i = 0; i < 40; ++i)
+        kept.push_back(makeBet({1, 2, 3, 4, 5, 6 + i % 28}, 1));
+    FakeClock clock;
+    EvaluationBudget budget(std::chrono::milliseconds(passMs), clock.now());
+    TimedEvaluator evaluator(clock);
+    evaluator.took = std::chrono::milliseconds(tookMs);
+    evaluator.stopAt = stopAt;
+    FakeHost host;
+    bool stopped = false;
+    const std::vector<qint64> removed =
+        expressionRemovals(kept, params, settings, history(), evaluator, host, budget, &stopped);
+    QCOMPARE(evaluator.evaluations, evaluated);
+    QCOMPARE(evaluator.budgets, (QList<EvaluationBudget*>{&budget, nullptr}));
+    std::vector<qint64> expected;
+    for (int k = 0; k < (stopAt > 0 ? stopAt - 1 : evaluated); ++k)
+        expected.push_back(39 - k);
+    QCOMPARE(removed, expected);
+    QCOMPARE(stopped, timedOut);
+    QCOMPARE(host.timeOuts.size(), timedOut ? 1 : 0);
+    const QStringList breathTexts = host.statuses.filter(QStringLiteral("正在单独进行表达式过滤，剩余"));
+    QCOMPARE(breathTexts.size(), breaths);
+    QCOMPARE(breathTexts.first(), QStringLiteral("正在单独进行表达式过滤，剩余39注..."));
+    // The pass's breath went with it: a later look of the caller's budget shows nothing.
+    const qsizetype shown = host.statuses.size();
+    clock.advance(EvaluationBudget::BreathInterval);
+    budget.looked();
+    (void)budget.next();
+    QCOMPARE(host.statuses.size(), shown);
 }
 
 void tst_FilterRun::tokens()

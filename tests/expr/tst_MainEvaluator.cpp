@@ -1,6 +1,8 @@
+#include "core/EvaluationBudget.h"
 #include "expr/BuiltinFunctions.h"
 #include "expr/MainEvaluator.h"
 #include "platform/JoinableThread.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/Sanitized.h"
 #include "tests/support/TestMain.h"
 
@@ -22,6 +24,14 @@ std::atomic<size_t> g_largest{0};
 std::atomic<size_t> g_allocations{0};
 std::atomic<int64_t> g_liveBytes{0};
 std::atomic<int64_t> g_peakLiveBytes{0};
+
+// Processor time of this thread: other work on a busy machine stretches the wall clock, not this.
+qint64 threadMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 } // namespace
 
 #if !TAVRIN_THREAD_SANITIZED
@@ -241,18 +251,72 @@ private slots:
     {
         QFETCH(QString, text);
         MainEvaluator evaluator;
-        // Processor time of this thread: other work on a busy machine stretches the wall clock, not this.
-        const auto threadMs = [] {
-            timespec t{};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-            return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-        };
-        const qint64 started = threadMs();
+        const qint64 started = threadMilliseconds();
         QCOMPARE(evaluator.EvaluateExpression(text), QString("Error!"));
-        const qint64 spent = threadMs() - started;
+        const qint64 spent = threadMilliseconds() - started;
         QVERIFY2(spent < 1000, qPrintable(QString::number(spent)));
         // The limits belong to one call: the next one runs in full.
         QCOMPARE(evaluator.EvaluateExpression("FOR i := 1 TO 10 DO x := x + i; RESULT := x"), QString("55"));
+    }
+
+    // Texts that stay well under the operation limit but take long by the clock: each operation works on a
+    // 512 KiB string. A pass's budget stops them at its end, marked spent; the next run without it runs in full.
+    void slowTextsStopOnTime_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString doubled = "S := \"x\"; FOR I := 1 TO 19 DO S := S + S; ";
+        QTest::newRow("string search") << doubled + "FOR I := 1 TO 16000 DO X := AnsiPos(\"y\", S); RESULT := X";
+        QTest::newRow("string copies") << doubled + "FOR I := 1 TO 16000 DO T := Copy(S, 2, 500000); RESULT := 1";
+    }
+    void slowTextsStopOnTime()
+    {
+        QFETCH(QString, text);
+        MainEvaluator evaluator;
+        EvaluationBudget budget(std::chrono::milliseconds(100));
+        evaluator.setBudget(&budget);
+        const qint64 started = threadMilliseconds();
+        QCOMPARE(evaluator.EvaluateExpression(text), QString("Error!"));
+        const qint64 spent = threadMilliseconds() - started;
+        QVERIFY(budget.spent());
+        QVERIFY2(spent < 1000, qPrintable(QString::number(spent)));
+        // A spent budget stops every later run at once.
+        QCOMPARE(evaluator.EvaluateExpression("WHILE 1 DO x := 1"), QString("Error!"));
+        evaluator.setBudget(nullptr);
+        QCOMPARE(evaluator.EvaluateExpression("FOR i := 1 TO 10 DO x := x + i; RESULT := x"), QString("55"));
+    }
+
+    // Without a pass's budget a run still stops by the clock, after MaxEvaluationTime.
+    void oneRunStopsAlone()
+    {
+        MainEvaluator evaluator;
+        const qint64 started = threadMilliseconds();
+        QCOMPARE(evaluator.EvaluateExpression("S := \"x\"; FOR I := 1 TO 19 DO S := S + S; "
+                                              "FOR I := 1 TO 16000 DO X := AnsiPos(\"y\", S); RESULT := X"),
+                 QString("Error!"));
+        const qint64 spent = threadMilliseconds() - started;
+        QVERIFY2(spent < 2 * MainEvaluator::MaxEvaluationTime.count(), qPrintable(QString::number(spent)));
+    }
+
+    // By a clock that moves a millisecond at every look: a loop runs until one evaluation's time is up, or until
+    // the pass's end when that comes first, and stops there within one stride of operations.
+    void clockBoundsBeforeOperations_data()
+    {
+        QTest::addColumn<int>("passMs");
+        QTest::addColumn<int>("stoppingLook"); // the budget's own reading comes first
+        QTest::newRow("one evaluation's time") << 30000 << int(MainEvaluator::MaxEvaluationTime.count()) + 1;
+        QTest::newRow("the pass's end") << 100 << 100;
+    }
+    void clockBoundsBeforeOperations()
+    {
+        QFETCH(int, passMs);
+        QFETCH(int, stoppingLook);
+        FakeClock clock(std::chrono::milliseconds(1));
+        EvaluationBudget budget(std::chrono::milliseconds(passMs), clock.now());
+        MainEvaluator evaluator;
+        evaluator.setBudget(&budget);
+        QCOMPARE(evaluator.EvaluateExpression("WHILE 1 DO x := x + 1"), QString("Error!"));
+        QVERIFY(budget.spent());
+        QCOMPARE(clock.readings(), 1 + stoppingLook);
     }
 
     // Sizes over the 1 MiB limit are refused before anything that large is allocated.
@@ -313,6 +377,8 @@ private slots:
         if (TAVRIN_THREAD_SANITIZED)
             QSKIP("the thread checker keeps allocations to itself");
         MainEvaluator evaluator;
+        // The memory bound is under test, not the clock: a loaded machine may take more than a second here.
+        evaluator.setTimeLimit(std::chrono::minutes(1));
         const int64_t before = g_liveBytes.load();
         g_peakLiveBytes = before;
         QCOMPARE(evaluator.EvaluateExpression(text), QString("Error!"));

@@ -1,9 +1,9 @@
+#include "betting/filterTexts.h"
 #include "tests/support/makeBet.h"
 #include "schemes/TComAreaFilterThread.h"
 #include "schemes/batchFilterRun.h"
 #include "tests/support/TestMain.h"
 
-#include <QSemaphore>
 #include <QtTest>
 
 namespace {
@@ -141,28 +141,30 @@ void tst_batchFilterRun::tolerance()
 
 void tst_batchFilterRun::timeOutStopsTheWorkers()
 {
-    // 1,001 bets: five workers. The first is held until the warning is shown; the others end first.
+    // 1,001 bets: five workers. The first is held until the run asks the workers to stop; the others end first.
     const BetList list = bets(1001);
-    QSemaphore release;
     std::atomic<int> done{0};
+    int doneAtWarning = -1;
     Host host;
     host.onProcess = [&] {
         while (done.load() < 4)
             QThread::yieldCurrentThread();
     };
-    host.onTimeOut = [&] { release.release(); };
+    host.onTimeOut = [&] { doneAtWarning = done.load(); };
     BatchRunOptions options;
     options.timeLimit = std::chrono::milliseconds(0);
     options.workerMade = [&](TComAreaFilter& w) {
         if (w.startIndex() == 0)
-            w.onStart = [&] { release.acquire(); };
-        else
-            QObject::connect(&w, &TComAreaFilter::FilterDone, &w, [&] { ++done; }, Qt::DirectConnection);
+            w.onStart = [&w] { w.stopFlag()->wait(false); };
+        QObject::connect(&w, &TComAreaFilter::FilterDone, &w, [&] { ++done; }, Qt::DirectConnection);
     };
     const BatchFilterOutcome out =
         runBatchFilter(list, settings({{QStringLiteral("1"), QStringLiteral("9")}}), host, options);
     QVERIFY(out.timedOut);
     QCOMPARE(host.timeOuts, QStringList{QStringLiteral("1个过滤线程超时结束，本次过滤完成后请再过滤一次，确保结果正确！")});
+    // Every worker had ended when the warning showed, the held one stopped by the run.
+    QCOMPARE(doneAtWarning, 5);
+    QVERIFY(host.statuses.contains(FilterTexts::EndingTimedOut));
     // The held slice (0..199) was never examined: its bets keep their start mark and stay.
     QCOMPARE(out.kept, qint64(200));
     QCOMPARE(out.keptBets.toText(), BetList(std::vector<Bet>(list.begin(), list.begin() + 200)).toText());

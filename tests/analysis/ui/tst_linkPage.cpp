@@ -1,3 +1,4 @@
+#include "analysis/expressionGroup.h"
 #include "analysis/linkageSearch.h"
 #include "analysis/ui/LinkPage.h"
 #include "core/schemeLoading.h"
@@ -8,6 +9,7 @@
 #include "tests/support/ui/FakeSeriesDetail.h"
 #include "platform/VclColor.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/slowExpression.h"
 #include "tests/support/ui/widgetActions.h"
 
 #include <QCheckBox>
@@ -49,6 +51,7 @@ private slots:
     void expressionGroup();
     void expressionGroupWithoutExpressions();
     void expressionChoiceIsRecorded();
+    void slowExpressionsLeaveTheGrid();
     void doubleClickHandsTheColumnOver();
     void redMarkedCellCountsAsZero();
 
@@ -309,6 +312,54 @@ void TestLinkPage::expressionGroup()
     QCOMPARE(grid->colCount(), Linkage::BaseColumns + 3);
     QCOMPARE(grid->title(17), QStringLiteral("表达式分析【首尾】|值"));
     QCOMPARE(grid->cells(17, 1), QStringLiteral("4.75"));
+}
+
+// Expressions that run longer than one evaluation may stop the search and the expression columns with a message;
+// the grid, its column groups and the boxes stay as they were.
+void TestLinkPage::slowExpressionsLeaveTheGrid()
+{
+    const QString file = m_dir->filePath(QStringLiteral("UserSet/Expression.txt"));
+    QVERIFY(SchemeLoading::WriteExpressionFile(file, {QStringLiteral("和"), QStringLiteral("慢")},
+                                               {QStringLiteral("①+②"), SlowExpression}, 1));
+    auto frm = open();
+    QVERIFY(frm);
+    auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Link"));
+    auto* sum = control<QCheckBox>(frm, QStringLiteral("ck_link_Sum"));
+    auto* expressionBox = control<QCheckBox>(frm, QStringLiteral("ck_link_Expression"));
+    auto* expressionList = control<QComboBox>(frm, QStringLiteral("CB_link_Expression"));
+    expressionBox->setChecked(true);
+    sum->setChecked(true);
+    const int columns = grid->colCount();
+    QCOMPARE(columns, Linkage::BaseColumns + 3 + 4);
+    QStringList rows;
+    for (int r = 1; r < grid->rowCount(); ++r)
+        rows << rowOf(grid, r);
+    const auto unchanged = [&] {
+        QCOMPARE(grid->colCount(), columns);
+        QStringList now;
+        for (int r = 1; r < grid->rowCount(); ++r)
+            now << rowOf(grid, r);
+        QCOMPARE(now, rows);
+        QVERIFY(sum->isChecked());
+        QVERIFY(expressionBox->isChecked());
+        QCOMPARE(grid->title(Linkage::BaseColumns), QStringLiteral("表达式分析【和】|变量替换后"));
+    };
+
+    m_dialogs.clear();
+    control<QLineEdit>(frm, QStringLiteral("ed_link"))->setText(QStringLiteral("0"));
+    choose(control<QComboBox>(frm, QStringLiteral("cb_link")), Linkage::FirstExpression + 1);
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.lastMessage().text, Linkage::ExpressionTimedOutMessage);
+    unchanged();
+
+    m_dialogs.clear();
+    choose(expressionList, 1);
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.lastMessage().text, ExpressionAnalysisTimedOutMessage);
+    unchanged();
+    QCOMPARE(expressionList->currentIndex(), 0);
+    QCOMPARE(expressionList->toolTip(), QStringLiteral("①+②"));
+    QCOMPARE(IniFile(file).readInteger(QStringLiteral("Expression"), QStringLiteral("Used"), -1), 1);
 }
 
 void TestLinkPage::expressionGroupWithoutExpressions()

@@ -16,6 +16,7 @@
 #include "tests/support/ui/FakeSeriesDetail.h"
 #include "platform/VclColor.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/slowExpression.h"
 #include "tests/support/ui/widgetActions.h"
 
 #include <QCheckBox>
@@ -165,6 +166,7 @@ private slots:
     void schemeChoiceRetitlesInPlace();
     void noChoiceTakesTheFirstScheme_data();
     void noChoiceTakesTheFirstScheme();
+    void slowExpressionLeavesTheGrid();
     void schemeLabelsOpenTheirWindows();
     void importedColumn();
     void importedColumnFileUnreadable();
@@ -1024,6 +1026,52 @@ void TestNumberAnalysisPage::noChoiceTakesTheFirstScheme()
     QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("ESG_Detail"))->title(8), keyTitle);
     if (list == control<QComboBox>(frm, QStringLiteral("CB_Analysis_Expression")))
         QCOMPARE(list->toolTip(), QStringLiteral("①+②+③+④+⑤+⑥"));
+}
+
+// An expression that runs longer than one evaluation may stops the group with a message and leaves the grid, the
+// box and the choice as they were.
+void TestNumberAnalysisPage::slowExpressionLeavesTheGrid()
+{
+    const QString file = m_dir->filePath(QStringLiteral("UserSet/Expression.txt"));
+    const QString valueTitle = QStringLiteral("统计数据|红球分析|表达式分析|和值|值");
+    for (int used : {1, 2}) {
+        QVERIFY(SchemeLoading::WriteExpressionFile(file, {QStringLiteral("和值"), QStringLiteral("慢")},
+                                                   {QStringLiteral("①+②+③+④+⑤+⑥"), SlowExpression}, used));
+        auto frm = open();
+        QVERIFY(frm);
+        m_dialogs.clear();
+        ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Detail"));
+        auto* box = control<QCheckBox>(frm, QStringLiteral("ck_Analysis_Expression"));
+        auto* list = control<QComboBox>(frm, QStringLiteral("CB_Analysis_Expression"));
+        const int columns = grid->colCount();
+        box->setChecked(true);
+        if (used == 2) {
+            // Ticked on the slow one: no columns, the box unticked again.
+            QCOMPARE(m_dialogs.messages().size(), 1);
+            QCOMPARE(m_dialogs.lastMessage().text, ExpressionAnalysisTimedOutMessage);
+            QCOMPARE(grid->colCount(), columns);
+            QVERIFY(!box->isChecked());
+            QVERIFY(!list->isEnabled());
+            QVERIFY(control<QTabWidget>(frm, QStringLiteral("PageCtrl_Analysis"))->isEnabled());
+            continue;
+        }
+        // The quick one shown, the slow one chosen: the columns keep their titles and cells, the list its choice.
+        const int first = grid->findColumnGroupContaining(ExpressionTitlePrefix);
+        QVERIFY(first >= 0);
+        QCOMPARE(grid->title(first + 1), valueTitle);
+        const QStringList shown = cellsOf(grid, first, 3);
+        choose(list, 1);
+        QCOMPARE(m_dialogs.messages().size(), 1);
+        QCOMPARE(m_dialogs.lastMessage().text, ExpressionAnalysisTimedOutMessage);
+        QCOMPARE(grid->colCount(), columns + 3);
+        QCOMPARE(grid->title(first + 1), valueTitle);
+        QCOMPARE(cellsOf(grid, first, 3), shown);
+        QCOMPARE(visibleColumns(grid, first, 3), 3);
+        QVERIFY(box->isChecked());
+        QCOMPARE(list->currentIndex(), 0);
+        QCOMPARE(list->toolTip(), QStringLiteral("①+②+③+④+⑤+⑥"));
+        QCOMPARE(IniFile(file).readInteger(QStringLiteral("Expression"), QStringLiteral("Used"), -1), 1);
+    }
 }
 
 void TestNumberAnalysisPage::schemeLabelsOpenTheirWindows()

@@ -1,10 +1,13 @@
 #include "betting/conditionTable.h"
+#include "betting/filterTexts.h"
 #include "betting/ui/BetFilterPage.h"
 #include "core/schemeLoading.h"
+#include "schemes/CompiledExpressionEvaluator.h"
 #include "tests/betting/ui/betPageFixtures.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/support/slowExpression.h"
 #include "tests/support/ui/MainWindow.h"
 #include "tests/support/TestMain.h"
 
@@ -15,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 // The filter's expression condition run by the window on the expression engine, over a list of six bets.
@@ -40,8 +44,8 @@ const std::vector<Bet> Bets = {
 };
 
 // The expressions offered in CB_Filter_Expression, in this order.
-enum Expression { Sum, Quarter, DivisionByZero, Text, NotCompiling, MisspeltFunction };
-const QStringList Expressions = {"①+○", "(①+②)/4", "①/(②-②)", "\"x\" + ①", "①+", "Lenght(①) + 1"};
+enum Expression { Sum, Quarter, DivisionByZero, Text, NotCompiling, MisspeltFunction, Slow };
+const QStringList Expressions = {"①+○", "(①+②)/4", "①/(②-②)", "\"x\" + ①", "①+", "Lenght(①) + 1", SlowExpression};
 
 } // namespace
 
@@ -55,12 +59,16 @@ private slots:
     void subConditions();
     void notCompilingWarnsOnce_data();
     void notCompilingWarnsOnce();
+    void slowExpressionTimesOut();
+    void withoutEvaluatorNothingRuns();
 
 private:
     BetFilterPage* betPage() { return page<BetFilterPage>(m_frm.get()); }
     template <typename T> T* ctl(const QString& name) { return control<T>(m_frm.get(), name); }
     void chooseExpression(int index);
     void chooseRadio(const QString& group, int index);
+    // A filter run with the expression condition and its parity sub-condition on, the first choice.
+    void filterByParity(int expression);
     QString killed() const;
 
     std::unique_ptr<TempAppDir> m_dir;
@@ -109,6 +117,15 @@ void TestBetFilterPageExpression::chooseRadio(const QString& group, int index)
     const auto radios = ctl<QGroupBox>(group)->findChildren<QRadioButton*>();
     QVERIFY(index < radios.size());
     radios[index]->click();
+}
+
+void TestBetFilterPageExpression::filterByParity(int expression)
+{
+    ctl<QCheckBox>("ck_Filter_Expression")->setChecked(true);
+    chooseExpression(expression);
+    ctl<QCheckBox>("ck_filter_Expression_OE")->setChecked(true);
+    chooseRadio("RG_Filter_Expression_OE", 0);
+    ctl<QPushButton>("Btn_Filter")->click();
 }
 
 QString TestBetFilterPageExpression::killed() const
@@ -189,11 +206,7 @@ void TestBetFilterPageExpression::notCompilingWarnsOnce()
 {
     QFETCH(int, expression);
     QFETCH(QString, error);
-    ctl<QCheckBox>("ck_Filter_Expression")->setChecked(true);
-    chooseExpression(expression);
-    ctl<QCheckBox>("ck_filter_Expression_OE")->setChecked(true);
-    chooseRadio("RG_Filter_Expression_OE", 0);
-    ctl<QPushButton>("Btn_Filter")->click();
+    filterByParity(expression);
 
     QCOMPARE(m_dialogs.messages().size(), 1);
     const FakeDialogService::Message message = m_dialogs.lastMessage();
@@ -203,6 +216,41 @@ void TestBetFilterPageExpression::notCompilingWarnsOnce()
     QCOMPARE(betPage()->betList().count(), qint64(Bets.size()));
     QCOMPARE(killed(), QString());
     QVERIFY(m_frm->isEnabled());
+}
+
+// The first bet's evaluation runs out of its time: the pass stops with the time-out message, every bet stays.
+void TestBetFilterPageExpression::slowExpressionTimesOut()
+{
+    filterByParity(Slow);
+
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.lastMessage().text,
+             QStringLiteral("1个过滤线程超时结束，本次过滤完成后请再过滤一次，确保结果正确！"));
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin - 抱歉"));
+    QCOMPARE(betPage()->betList().count(), qint64(Bets.size()));
+    QCOMPARE(killed(), QString());
+    QVERIFY(m_frm->isEnabled());
+}
+
+// A page without its evaluator refuses to filter, and says so, instead of keeping every bet.
+void TestBetFilterPageExpression::withoutEvaluatorNothingRuns()
+{
+#ifndef QT_NO_DEBUG
+    QSKIP("a page without an evaluator asserts in a debug build");
+#endif
+    betPage()->setExpressionEvaluator(nullptr);
+    const auto restore =
+        qScopeGuard([this] { betPage()->setExpressionEvaluator(std::make_unique<CompiledExpressionEvaluator>()); });
+    ctl<QCheckBox>("ck_Filter_Expression")->setChecked(true);
+    chooseExpression(Sum);
+    ctl<QCheckBox>("ck_filter_Expression_OE")->setChecked(true);
+    ctl<QPushButton>("Btn_Filter")->click();
+
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.lastMessage().text, FilterTexts::NoEvaluator);
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Error);
+    QCOMPARE(betPage()->betList().toText(), BetList(std::vector<Bet>(Bets)).toText());
+    QCOMPARE(killed(), QStringLiteral("<missing>"));
 }
 
 TAVRIN_TEST_MAIN(TestBetFilterPageExpression)

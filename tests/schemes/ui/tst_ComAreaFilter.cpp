@@ -53,17 +53,17 @@ BetList bets(int n)
     return BetList(std::move(list));
 }
 
-// Tells a held worker that a warning has been shown.
+// Runs a check of the test's when a warning is shown.
 class WarningDialogs : public FakeDialogService
 {
 public:
-    QSemaphore warned;
+    std::function<void()> onWarning;
     Button message(QWidget* parent, const QString& caption, const QString& text, Icon icon,
                    Buttons buttons = Ok) override
     {
         const Button b = FakeDialogService::message(parent, caption, text, icon, buttons);
-        if (icon == Icon::Warning)
-            warned.release();
+        if (icon == Icon::Warning && onWarning)
+            onWarning();
         return b;
     }
 };
@@ -245,12 +245,21 @@ void tst_ComAreaFilter::timeOutWarnsWithItsCount()
     open(5);
     add(QStringLiteral("1 2 3 4 5 6"), QStringLiteral("9"));
     m_window->timeLimit = std::chrono::milliseconds(0);
-    // The worker is held until the warning has been shown; it then finds the run stopped.
+    // The worker is held until the run asks it to stop, and finds the run stopped; the warning comes once it
+    // has ended.
     const auto before = m_dialogs.messages().size();
-    m_window->workerMade = [&](TComAreaFilter& w) { w.onStart = [&] { m_dialogs.warned.acquire(); }; };
+    std::atomic<bool> ended{false};
+    bool endedAtWarning = false;
+    m_dialogs.onWarning = [&] { endedAtWarning = ended.load(); };
+    m_window->workerMade = [&](TComAreaFilter& w) {
+        w.onStart = [&w] { w.stopFlag()->wait(false); };
+        QObject::connect(&w, &TComAreaFilter::FilterDone, &w, [&ended] { ended = true; }, Qt::DirectConnection);
+    };
     ctl<QPushButton>("Btn_filter")->click();
+    m_dialogs.onWarning = nullptr;
     QCOMPARE(m_dialogs.messages().at(before).text,
              QStringLiteral("1个过滤线程超时结束，本次过滤完成后请再过滤一次，确保结果正确！"));
+    QVERIFY(endedAtWarning);
     QCOMPARE(m_page->betList().count(), qint64(5)); // no bet was examined: all keep their start mark
 }
 
