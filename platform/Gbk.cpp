@@ -217,7 +217,14 @@ QString Codec::decode(QByteArrayView bytes)
 {
     if (isAscii(bytes))
         return QString::fromLatin1(bytes);
-    return decodeWhole(m_decoder, bytes);
+    if (static_cast<unsigned char>(bytes.back()) >= 0x81)
+        return decodeWhole(m_decoder, bytes);
+    // Decoded into a buffer kept from call to call and copied out at its length: the decoder's own result keeps
+    // room for twice the characters GBK gives, which a file of many values would hold and, worse, first touch
+    // page by page at start.
+    m_buffer.resize(m_decoder.requiredSpace(bytes.size()));
+    const QChar* end = m_decoder.appendToBuffer(m_buffer.data(), bytes);
+    return QString(m_buffer.constData(), end - m_buffer.constData());
 }
 
 QByteArray Codec::encode(QStringView text)

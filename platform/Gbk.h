@@ -80,6 +80,7 @@ public:
 private:
     QStringDecoder m_decoder;
     QStringEncoder m_encoder;
+    QString m_buffer;
 };
 
 // The file's bytes as they stand; false when it cannot be read.
