@@ -80,6 +80,8 @@ private:
     void startWorkers(const std::vector<DrawShare>& shares, int waitMs);
     void workerReported();
     // Stops and joins the workers; late: the wait ran out before all had reported.
+    // Called from the event loop only (the workers' queued reports or the deadline's timer), never from a
+    // nested wait: a loop spun inside a handler would let the window close or a new run start under it.
     void endRun(bool late);
     void finishSelection();
     void finishBacktest();

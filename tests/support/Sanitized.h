@@ -4,6 +4,7 @@
 // memory and slower code make bounds on address space, peak memory or processor time meaningless.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define TAVRIN_SANITIZED 1
+// clang 14 defines neither macro; it answers through __has_feature.
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define TAVRIN_SANITIZED 1
