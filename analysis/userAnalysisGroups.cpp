@@ -54,8 +54,6 @@ QString AnalysisTitleName(const QString& name)
     return QString(name).replace(QLatin1Char('|'), QChar(0xFF5C));
 }
 
-// ---- frequency ranks ----
-
 std::vector<AnalysisColumn> FrequencyRankColumns()
 {
     const QString group = RedTitle + QStringLiteral("频次分析|");
@@ -158,8 +156,6 @@ AnalysisGroupResult ComputeFrequencyRankGroup(const AnalysisRange& range)
         result.cell(HighCol + k, summary) = AnalysisAverageText(totals[std::size_t(k)], rows);
     return result;
 }
-
-// ---- number group ----
 
 std::vector<AnalysisColumn> NumberGroupColumns()
 {
@@ -271,7 +267,7 @@ AnalysisGroupResult ComputeNumberGroup(const AnalysisRange& range)
     return result;
 }
 
-// ---- matrix scheme ----
+// Matrix scheme.
 
 namespace {
 
@@ -428,7 +424,7 @@ AnalysisGroupResult ComputeMatrixGroup(const AnalysisRange& range)
     return result;
 }
 
-// ---- interval scheme ----
+// Interval scheme.
 
 std::vector<AnalysisColumn> AreaGroupColumns(const AnalysisParameters& parameters)
 {

@@ -653,7 +653,7 @@ void buildEnhancedPage(Builder& b)
     b.list("CB_filter_maxComEnds", numberItems(0, 6), 3);
 }
 
-// ---- condition file sections ----
+// The condition file sections.
 
 KeySpec key(const QString& k, const QString& control, ValueForm form, LoadKind load, const QString& def = {},
             std::optional<QString> off = QString())

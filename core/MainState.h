@@ -62,7 +62,7 @@ public:
     // The draw shown in the panel 开奖号码.
     void setShownDraw(int period, const std::array<int, 7>& draw);
 
-    // ---- values the shell and several pages share ----
+    // Values the shell and several pages share.
     QString AppDir; // ends with "/"
     int StartingUp = 1;
     std::array<QString, 9> UrlList;

@@ -10,8 +10,6 @@
 
 namespace expr {
 
-// ---- members
-
 TEPClassMember::TEPClassMember(std::string name, std::string description)
     : m_name(std::move(name)), m_description(std::move(description))
 {
@@ -72,8 +70,6 @@ uint8_t TEPClassProp::ResultType() const
     return 0;
 }
 
-// ---- lists
-
 int TClassMemberList::IndexOfMember(const TEPClassMember* member) const
 {
     if (!sorted())
@@ -100,8 +96,6 @@ TEPClass* TEPClassList::FindClass(std::string_view name) const
     return Find(name, index) ? Class(index) : nullptr;
 }
 
-// ---- classes
-
 TEPClass::TEPClass(TEPCustomRegClasses* registry, std::string name, TEPClass* parent, const NativeClass* classRef)
     : m_registry(registry), m_name(std::move(name)), m_parent(parent), m_classRef(classRef)
 {
@@ -127,8 +121,6 @@ TEPClass::~TEPClass()
             m_registry->m_classes.Delete(index);
     }
 }
-
-// ---- registry
 
 TEPCustomRegClasses::TEPCustomRegClasses(TEngineComponent* owner) : TEngineComponent(owner)
 {
@@ -384,7 +376,7 @@ bool TEPCustomRegClasses::findClassRef(std::string_view name, Value& reference) 
     return true;
 }
 
-// ---- the base classes
+// The base classes.
 
 namespace {
 

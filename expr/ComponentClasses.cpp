@@ -318,8 +318,6 @@ void CheckInterfaceThread()
         throw EMathParserError("Components can be used only on the interface thread");
 }
 
-// ---- components
-
 ComponentObject::ComponentObject(const NativeClass& klass) : NativeObject(klass), TEngineComponent(nullptr)
 {
     CheckInterfaceThread();
@@ -430,8 +428,6 @@ void ComponentObject::assignGraphicPart(GraphicPart which, const NativeObject* s
     if (graphicPart(which))
         m_graphics->assign(which, source);
 }
-
-// ---- controls
 
 void SetControlPeerFactory(ControlPeerFactory* factory)
 {
@@ -574,8 +570,6 @@ void ControlObject::userSelected(int32_t index)
         text = m_strings->get(index);
 }
 
-// ---- forms
-
 FormObject::FormObject(const NativeClass& klass) : ControlObject(klass)
 {
     visible = false;
@@ -630,12 +624,8 @@ void FormObject::release()
         delete this;
 }
 
-// ---- timer
-
 TimerObject::TimerObject(const NativeClass& klass) : ComponentObject(klass) {}
 TimerObject::~TimerObject() = default;
-
-// ---- application and screen
 
 void SetApplicationHost(ApplicationHost* host)
 {

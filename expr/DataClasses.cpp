@@ -238,8 +238,6 @@ void SetHostDataFolder(const QString& folder)
     g_dataFolder = folder;
 }
 
-// ---- classes
-
 const NativeClass& DataSetClass()
 {
     static const NativeClass klass{"TDataset", &ComponentClass(), &make<DataSetObject>, {}};
@@ -424,8 +422,6 @@ TAVRIN_DB_CONTROL(DBRichEditClass, "TDBRichEdit", CustomRichEditClass)
 
 DataControlObject::~DataControlObject() = default;
 
-// ---- fields
-
 FieldObject::FieldObject(const NativeClass& klass) : ComponentObject(klass) {}
 
 FieldObject::~FieldObject()
@@ -529,8 +525,6 @@ FieldObject* FieldsObject::at(int32_t index) const
     return list[size_t(index)];
 }
 
-// ---- data links and sources
-
 DataLink::~DataLink()
 {
     setSource(nullptr);
@@ -583,8 +577,6 @@ void DataSourceObject::notify()
     for (DataLink* link : std::vector<DataLink*>(m_links))
         link->dataChanged();
 }
-
-// ---- data sets
 
 DataSetObject::DataSetObject(const NativeClass& klass)
     : ComponentObject(klass), m_fields(static_cast<FieldsObject*>(FieldsClass().factory(FieldsClass())))
@@ -1095,8 +1087,6 @@ void DataSetObject::dataEvent()
         source->notify();
 }
 
-// ---- parameters
-
 ParamsObject::ParamsObject(const NativeClass& klass) : CollectionObject(klass)
 {
     itemClass = &ParamClass();
@@ -1196,8 +1186,6 @@ Value LookupListObject::valueOfKey(const Value& key) const
     }
     return Value::makeNull();
 }
-
-// ---- the program's query
 
 TavrinQueryObject::TavrinQueryObject(const NativeClass& klass)
     : DataSetObject(klass),

@@ -271,8 +271,6 @@ void EventFuncLostFunction(TEPEventFunc* eventFunc)
     delete eventFunc;
 }
 
-// ---- TEPEventFunc
-
 TEPEventFunc::TEPEventFunc(TEngineComponent* owner) : TEngineComponent(owner)
 {
     m_function = new TFuncObj;
@@ -380,8 +378,6 @@ void TEPEventFunc::Notification(TEngineComponent* component, TOperation operatio
         m_funcSet = nullptr;
     }
 }
-
-// ---- TEPRegFuncs
 
 TEPRegFuncs::TEPRegFuncs(TEngineComponent* owner) : TEngineComponent(owner)
 {

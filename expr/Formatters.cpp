@@ -229,7 +229,7 @@ void appendFloat(Out& out, const DecimalDigits& d, int format, int precision, in
     }
 }
 
-// ---- picture formats
+// Picture formats.
 
 bool isQuote(char c)
 {
@@ -480,7 +480,7 @@ std::string formatPicture(std::string_view picture, const DecimalDigits& number,
     return out.take();
 }
 
-// ---- Format
+// The Format function.
 
 struct FormatError
 {
@@ -524,7 +524,7 @@ std::string hexText(uint32_t value)
     return out;
 }
 
-// ---- date and time
+// Date and time.
 
 struct DateContext
 {
@@ -701,7 +701,7 @@ void formatDate(Out& out, std::string_view f, const DateContext& ctx, int depth)
     }
 }
 
-// ---- edit masks
+// Edit masks.
 
 enum class MaskCase { None, Upper, Lower };
 

@@ -220,8 +220,6 @@ void TFuncObj::DefineHandler(InstanceHandler routine, void* data, int paramCount
     m_nativeObject = data;
 }
 
-// ---- TFuncStringList
-
 TFuncStringList::TFuncStringList(const void* functionSet) : m_set(functionSet) {}
 
 TFuncStringList::~TFuncStringList()

@@ -62,8 +62,6 @@ const NativeClass& CollectionClass()
     return klass;
 }
 
-// ---- TList
-
 uint32_t ListObject::get(int32_t index) const
 {
     if (index < 0 || index >= int32_t(items.size()))
@@ -139,8 +137,6 @@ void ListObject::move(int32_t from, int32_t to)
     items.erase(items.begin() + from);
     items.insert(items.begin() + to, item);
 }
-
-// ---- TStrings
 
 void StringsObject::checkIndex(int32_t index, bool allowEnd) const
 {
@@ -425,8 +421,6 @@ void StringsObject::saveToFile(const std::string& path) const
         throw EInOutError("Cannot create file \"" + path + "\"");
 }
 
-// ---- TStringList
-
 bool StringListObject::find(const std::string& text, int32_t& index) const
 {
     return SortedSearch(
@@ -487,8 +481,6 @@ void StringListObject::setSorted(bool value)
         sort();
     sorted = value;
 }
-
-// ---- collections
 
 CollectionItemObject::~CollectionItemObject()
 {

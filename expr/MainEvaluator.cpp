@@ -118,7 +118,7 @@ RunLimits MainEvaluator::runLimits() const
     return limits;
 }
 
-QString MainEvaluator::EvaluateExpression(const QString& text)
+QString TrimmedExpression(const QString& text)
 {
     qsizetype first = 0;
     qsizetype last = text.size();
@@ -126,8 +126,13 @@ QString MainEvaluator::EvaluateExpression(const QString& text)
         ++first;
     while (last > first && text.at(last - 1).unicode() <= ' ')
         --last;
+    return text.mid(first, last - first);
+}
+
+QString MainEvaluator::EvaluateExpression(const QString& text)
+{
     try {
-        m_parser->ReplaceExpressionLines({Gbk::encode(text.mid(first, last - first)).toStdString()});
+        m_parser->ReplaceExpressionLines({Gbk::encode(TrimmedExpression(text)).toStdString()});
         RunLimits limits = runLimits();
         Value result;
         {

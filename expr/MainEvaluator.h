@@ -32,6 +32,10 @@ inline constexpr const char* EvaluationErrorText = "Error!";
 // unchanged. Null and values without a text form raise an engine error.
 QString ResultText(const Value& value);
 
+// The text as both evaluators compile it: without the characters up to the blank at either end (control
+// characters too, which QString::trimmed keeps; other Unicode blanks stay).
+QString TrimmedExpression(const QString& text);
+
 class MainEvaluator
 {
 public:

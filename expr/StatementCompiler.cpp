@@ -413,7 +413,7 @@ void StatementCompiler::compileStatements(TStatementList& list, bool many, Termi
     }
 }
 
-// ---- run time
+// Running the compiled statements.
 
 Value ByteOne()
 {

@@ -51,8 +51,6 @@ const NativeClass& MemoryStreamClass()
     return klass;
 }
 
-// ---- TStream
-
 int64_t StreamObject::size()
 {
     const int64_t here = seek(0, 1);
@@ -90,8 +88,6 @@ int64_t StreamObject::copyFrom(StreamObject& source, int64_t count)
     return total;
 }
 
-// ---- THandleStream
-
 int64_t HandleStreamObject::read(std::span<uint8_t> buffer)
 {
     const ssize_t n = ::read(descriptor, buffer.data(), buffer.size());
@@ -115,8 +111,6 @@ void HandleStreamObject::setSize(int64_t size)
     if (size < 0 || ::ftruncate(descriptor, off_t(size)) != 0)
         streamError("Stream write error");
 }
-
-// ---- TFileStream
 
 void FileStreamObject::open(const std::string& path, uint16_t mode)
 {
@@ -165,8 +159,6 @@ void FileStreamObject::setSize(int64_t size)
     if (size < 0 || !m_file.resize(size))
         streamError("Stream write error");
 }
-
-// ---- TMemoryStream
 
 MemoryStreamObject::~MemoryStreamObject()
 {

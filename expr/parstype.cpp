@@ -82,8 +82,6 @@ void FreeStatementList(TStatementList& list)
     list.clear();
 }
 
-// ---- TSortedObjList
-
 int TSortedObjList::compareNames(std::string_view a, std::string_view b)
 {
     const size_t n = std::min(a.size(), b.size());
@@ -174,8 +172,6 @@ int TSortedObjList::IndexOfObject(const void* object) const
     return -1;
 }
 
-// ---- TMatrixObj
-
 void TMatrixObj::ensureLevel(int level)
 {
     while (int(m_levels.size()) <= level)
@@ -228,8 +224,6 @@ int TMatrixObj::PositionCount(int level) const
     return int(m_levels[size_t(level)].operations.size());
 }
 
-// ---- character tests
-
 bool IsWordChar(unsigned char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0xC0;
@@ -266,7 +260,7 @@ bool IsHexLiteral(std::string_view text)
     return std::all_of(text.begin() + 1, text.end(), [](char c) { return std::isxdigit((unsigned char)c) != 0; });
 }
 
-// ---- searches
+// Searches.
 
 std::string upperAscii(std::string_view text)
 {
@@ -396,8 +390,6 @@ bool FindWordInLines(const std::vector<std::string>& lines, std::string_view wor
     return false;
 }
 
-// ---- in-place helpers
-
 void TrimBlanks(std::string& text)
 {
     const size_t first = text.find_first_not_of(' ');
@@ -438,8 +430,6 @@ bool FindFileOrInWindowsDir(const std::string& name)
         return false;
     return QFileInfo::exists(Gbk::decode(QByteArray::fromStdString(name)));
 }
-
-// ---- value helpers
 
 void CopyValue(Value& target, const Value& source)
 {
@@ -570,8 +560,6 @@ std::vector<TVarRec> ValueRefArgs(std::vector<Value>& values, int first, int cou
     }
     return out;
 }
-
-// ---- name making
 
 std::string CleanIdentifier(std::string_view text)
 {

@@ -345,15 +345,9 @@ bool CompiledExpressionEvaluator::prepare()
     const QString text = templateText(m_expression);
     if (tokenNeedsLiteral(text))
         return false;
-    // The same trimming and single line as the main entry.
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first).unicode() <= ' ')
-        ++first;
-    while (last > first && text.at(last - 1).unicode() <= ' ')
-        --last;
+    // The same single line as the main entry.
     try {
-        m_object.SetLines({Gbk::encode(text.mid(first, last - first)).toStdString()});
+        m_object.SetLines({Gbk::encode(TrimmedExpression(text)).toStdString()});
         m_object.Validate(false);
     } catch (...) {
         return false;

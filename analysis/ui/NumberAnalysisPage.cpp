@@ -527,7 +527,7 @@ void NumberAnalysisPage::fillSchemeLists(MainState::SchemeKind kind, int used)
         m_optionItems[combo] = combo->currentIndex();
 }
 
-// ---- range ----
+// The range.
 
 void NumberAnalysisPage::CB_Analysis_StartChange()
 {
@@ -644,7 +644,7 @@ QString NumberAnalysisPage::statusText(const AnalysisGroup& group, const QString
     return QString(text).replace(AnalysisNameMark, group.choiceName(currentParameters()));
 }
 
-// ---- the analysis groups ----
+// The analysis groups.
 
 namespace {
 
@@ -1176,7 +1176,7 @@ void NumberAnalysisPage::LB_Analysis_HLTClick()
         m_schemeWindows->LB_Analysis_HLTClick(schemes[std::size_t(scheme)], m_range.first, m_range.last);
 }
 
-// ---- the imported column ----
+// The imported column.
 
 void NumberAnalysisPage::CK_Analysis_CustomClick()
 {
@@ -1256,7 +1256,7 @@ void NumberAnalysisPage::ck_analysis_hotClick()
     runAnalysisGroup(QStringLiteral("ck_analysis_hot"));
 }
 
-// ---- option and scheme combos ----
+// The option and scheme combos.
 
 namespace {
 
@@ -1364,8 +1364,6 @@ void NumberAnalysisPage::followExpressionChoice()
     ck_Analysis_ExpressionClick();
 }
 
-// ---- hints ----
-
 void NumberAnalysisPage::showRemainderHint(QComboBox* combo, int maxNumber)
 {
     const RemainderHint hint = RemainderClassHint(combo->currentText().toInt(), maxNumber);
@@ -1409,7 +1407,7 @@ bool NumberAnalysisPage::eventFilter(QObject* watched, QEvent* event)
     return MainPage::eventFilter(watched, event);
 }
 
-// ---- the grid ----
+// The grid.
 
 void NumberAnalysisPage::ESG_DetailKeyDown(QKeyEvent* event)
 {

@@ -100,14 +100,14 @@ signals:
     void programEndRequested();
 
 public slots:
-    // ---- life cycle (core/ui/main.cpp) ----
+    // Life cycle (core/ui/main.cpp).
     void FormShow();
     void FormResize();
     void Timer1Timer();
     // Keys that reach the window itself; the pages take the ones they handle.
     void FormKeyDown(QKeyEvent* event);
 
-    // ---- main menu (core/ui/mainMenus.cpp) ----
+    // Main menu (core/ui/mainMenus.cpp).
     void N30Click();
     void N59Click();
     void N12Click();
@@ -131,20 +131,20 @@ public slots:
     // A new smart-selection window (Menu_NextTermAutoSelect; the bet page's button runs the same).
     void Btn_autoSelectNoClick();
 
-    // ---- draw history (core/ui/mainHistory.cpp) ----
+    // Draw history (core/ui/mainHistory.cpp).
     void LoadDrawHistory();
     // The start's message for a draw database that cannot be used: locked by another program, a row that names
     // its period, or the database itself.
     QString drawStoreFailureText() const;
 
-    // ---- user schemes (core/ui/mainSchemes.cpp) ----
+    // User schemes (core/ui/mainSchemes.cpp).
     void LoadExpressions();
     void LoadMatrixSchemes();
     void LoadAreaSchemes();
     // True while the interval schemes of the start are still being read.
     bool areaSchemesPending() const { return m_areaInputGate != nullptr; }
 
-    // ---- online draw update (core/ui/mainDrawEdit.cpp) ----
+    // Online draw update (core/ui/mainDrawEdit.cpp).
     void Timer2Timer();
 
 protected:

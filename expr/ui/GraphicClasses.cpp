@@ -211,8 +211,6 @@ int32_t ColorOfPixel(QRgb pixel)
     return int32_t(qRed(pixel) | (qGreen(pixel) << 8) | (qBlue(pixel) << 16));
 }
 
-// ---- classes
-
 const NativeClass& FontClass()
 {
     static const NativeClass klass{
@@ -318,8 +316,6 @@ PartObject::~PartObject()
         *m_slot = nullptr;
 }
 
-// ---- TFont, TBrush, TPen
-
 FontObject::FontObject(const NativeClass& klass)
     : PartObject(klass), height(-12), color(VclColor::clWindowText)
 {
@@ -401,8 +397,6 @@ QPen PenObject::qpen() const
     pen.setJoinStyle(Qt::MiterJoin);
     return pen;
 }
-
-// ---- TCanvas
 
 CanvasObject::CanvasObject(const NativeClass& klass, BitmapObject* target) : PartObject(klass), m_target(target)
 {
@@ -644,8 +638,6 @@ void CanvasObject::setPixel(int x, int y, int32_t color)
     m_target->painted();
 }
 
-// ---- TGraphic
-
 void GraphicObject::loadFromFile(const std::string& path)
 {
     QFile file(QString::fromLocal8Bit(path.c_str()));
@@ -680,8 +672,6 @@ void GraphicObject::saveToStream(StreamObject& stream) const
     const QByteArray bytes = save();
     stream.writeBuffer(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())));
 }
-
-// ---- TBitmap
 
 BitmapObject::BitmapObject(const NativeClass& klass) : GraphicObject(klass)
 {
@@ -897,8 +887,6 @@ CanvasObject& BitmapObject::canvas()
     return *m_canvas.get();
 }
 
-// ---- TIcon
-
 void IconObject::setWidth(int32_t)
 {
     throw std::runtime_error("Cannot change the size of an icon");
@@ -942,8 +930,6 @@ void IconObject::assign(const GraphicObject* other)
     modified = true;
     touched();
 }
-
-// ---- TPicture
 
 GraphicObject& PictureObject::force(const NativeClass& klass)
 {
@@ -1026,8 +1012,6 @@ void PictureObject::saveToFile(const std::string& path) const
     if (m_graphic.get())
         m_graphic.get()->saveToFile(path);
 }
-
-// ---- the painting objects of components
 
 template <class T> T& ComponentGraphics::made(Part<T>& slot, const NativeClass& klass, bool fontChange)
 {

@@ -722,7 +722,7 @@ void TDetailIntegerFrm::setStartSequence(const QString& text)
     edit1->setText(text);
 }
 
-// ---- sequence search -------------------------------------------------------------------------------
+// Sequence search.
 
 void TDetailIntegerFrm::BitBtn1Click()
 {
@@ -821,7 +821,7 @@ void TDetailIntegerFrm::CountNextValues()
     m_search.nextCounts = ::CountNextValues(m_search.NextValues);
 }
 
-// ---- distribution grid and text table ------------------------------------------------------------
+// Distribution grid and text table.
 
 namespace {
 
@@ -983,7 +983,7 @@ void TDetailIntegerFrm::CB_FindChange()
     LB_3->setText(code < 0 ? QString() : QString::number(code));
 }
 
-// ---- grid clicks and exports -----------------------------------------------------------------------
+// Grid clicks and exports.
 
 void TDetailIntegerFrm::ESG_SelfFBFixedCellClick(int col, int row)
 {
@@ -1061,7 +1061,7 @@ void TDetailIntegerFrm::edit1Change()
     BitBtn1Click();
 }
 
-// ---- settings and bounds ---------------------------------------------------------------------------
+// Settings and bounds.
 
 void TDetailIntegerFrm::LoadSettings()
 {
@@ -1212,7 +1212,7 @@ void TDetailIntegerFrm::FormResize()
     m_next.derived->setFixedHeight(height() / 5);
 }
 
-// ---- curves ------------------------------------------------------------------------------------------
+// Curves.
 
 const std::vector<int>& TDetailIntegerFrm::familyPeriods(bool next) const
 {
@@ -1438,8 +1438,6 @@ void TDetailIntegerFrm::ck_y2Click()
     m_next.chart->setMarksVisible(0, m_next.showValues->isChecked());
     m_next.derived->setMarksVisible(0, m_next.showValues->isChecked());
 }
-
-// ---- count bars ------------------------------------------------------------------------------------
 
 void TDetailIntegerFrm::drawBars(BarFamily& f, const ValueCountArrays& counts)
 {

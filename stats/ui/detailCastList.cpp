@@ -348,7 +348,7 @@ qint64 TdetailCastListFrm::betsLeft() const
     return std::max(rows - 1, 0);
 }
 
-// ---- the groups ----
+// The groups.
 
 void TdetailCastListFrm::UncheckAllAnalyses()
 {
@@ -614,7 +614,7 @@ bool TdetailCastListFrm::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-// ---- removal, restore and close ----
+// Removal, restore and close.
 
 void TdetailCastListFrm::Btn_DeleteClick()
 {
@@ -684,7 +684,7 @@ void TdetailCastListFrm::FormClose()
     m_list.RefreshBetListView();
 }
 
-// ---- sorting and export ----
+// Sorting and export.
 
 void TdetailCastListFrm::ESG_DetailFixedCellClick(int col, int row)
 {

@@ -35,7 +35,7 @@ QStringList numbers(std::initializer_list<int> values)
 
 } // namespace
 
-class TestBlueAnalysisGroups : public QObject
+class tst_blueAnalysisGroups : public QObject
 {
     Q_OBJECT
 
@@ -61,13 +61,13 @@ private:
     DrawHistoryData m_real;
 };
 
-void TestBlueAnalysisGroups::initTestCase()
+void tst_blueAnalysisGroups::initTestCase()
 {
     m_real = DrawHistoryData::build(loadRealDraws());
     QCOMPARE(m_real.count(), 3493);
 }
 
-void TestBlueAnalysisGroups::columns()
+void tst_blueAnalysisGroups::columns()
 {
     QCOMPARE(BlueOddEvenColumns()[1].title, QStringLiteral("统计数据|蓝球分析|奇偶|偶"));
     QCOMPARE(BluePrimeColumns()[0].title, QStringLiteral("统计数据|蓝球分析|质数|质"));
@@ -103,7 +103,7 @@ void TestBlueAnalysisGroups::columns()
     QCOMPARE(frequency[16].tint, ColumnTint::Standard);
 }
 
-void TestBlueAnalysisGroups::oddEvenCounts()
+void tst_blueAnalysisGroups::oddEvenCounts()
 {
     std::vector<int> numbers;
     for (int i = 0; i < 30; ++i)
@@ -119,7 +119,7 @@ void TestBlueAnalysisGroups::oddEvenCounts()
     QCOMPARE(result.cell(1, 31), QStringLiteral("16"));
 }
 
-void TestBlueAnalysisGroups::primeMarks()
+void tst_blueAnalysisGroups::primeMarks()
 {
     const DrawHistoryData history = blues({1, 2, 13, 15, 9, 11});
     const AnalysisGroupResult result = ComputeBluePrimeGroup(MakeAnalysisRange(history, 0, 5));
@@ -132,7 +132,7 @@ void TestBlueAnalysisGroups::primeMarks()
         QCOMPARE(IsBluePrime(blue), blue == 2 || blue == 3 || blue == 5 || blue == 7 || blue == 11 || blue == 13);
 }
 
-void TestBlueAnalysisGroups::omission()
+void tst_blueAnalysisGroups::omission()
 {
     const DrawHistoryData history = blues({5, 5, 3, 7, 5});
     const AnalysisGroupResult result = ComputeBlueOmissionGroup(MakeAnalysisRange(history, 0, 4));
@@ -143,7 +143,7 @@ void TestBlueAnalysisGroups::omission()
     QCOMPARE(result.cell(0, 6), QStringLiteral("1.4"));
 }
 
-void TestBlueAnalysisGroups::amplitude()
+void tst_blueAnalysisGroups::amplitude()
 {
     const DrawHistoryData history = blues({5, 5, 3, 7, 5});
     const AnalysisGroupResult full = ComputeBlueAmplitudeGroup(MakeAnalysisRange(history, 0, 4));
@@ -156,7 +156,7 @@ void TestBlueAnalysisGroups::amplitude()
     QCOMPARE(later.cell(0, 4), QStringLiteral("2.7"));
 }
 
-void TestBlueAnalysisGroups::zonesOfThree()
+void tst_blueAnalysisGroups::zonesOfThree()
 {
     std::vector<int> numbers(16);
     for (int b = 1; b <= 16; ++b)
@@ -178,7 +178,7 @@ void TestBlueAnalysisGroups::zonesOfThree()
         QCOMPARE(remainders.columnVisible(col), col == 0 || col == 11 || col <= 7);
 }
 
-void TestBlueAnalysisGroups::zoneOmissionTable()
+void tst_blueAnalysisGroups::zoneOmissionTable()
 {
     const DrawHistoryData history = blues({1, 5, 1, 16});
     const AnalysisGroupResult result = ComputeBlueZoneGroup(MakeAnalysisRange(history, 0, 3)); // 4 zones
@@ -203,7 +203,7 @@ void TestBlueAnalysisGroups::zoneOmissionTable()
     }
 }
 
-void TestBlueAnalysisGroups::warmUpMakesRowsIndependentOfTheStart()
+void tst_blueAnalysisGroups::warmUpMakesRowsIndependentOfTheStart()
 {
     AnalysisParameters parameters;
     parameters.blueZoneCount = 3;
@@ -219,7 +219,7 @@ void TestBlueAnalysisGroups::warmUpMakesRowsIndependentOfTheStart()
     }
 }
 
-void TestBlueAnalysisGroups::frequencyOrderFromTheFirstDraw()
+void tst_blueAnalysisGroups::frequencyOrderFromTheFirstDraw()
 {
     const DrawHistoryData history = blues({3, 3, 5, 1});
     const AnalysisGroupResult result = ComputeBlueFrequencyGroup(MakeAnalysisRange(history, 0, 3));
@@ -245,7 +245,7 @@ void TestBlueAnalysisGroups::frequencyOrderFromTheFirstDraw()
 }
 
 // The order carried from row to row is the order counted anew before each draw, on every real draw.
-void TestBlueAnalysisGroups::frequencyOrderOfEveryRealDraw()
+void tst_blueAnalysisGroups::frequencyOrderOfEveryRealDraw()
 {
     const DrawHistoryData history = DrawHistoryData::build(loadRealDraws());
     QVERIFY(history.count() > 3000);
@@ -260,7 +260,7 @@ void TestBlueAnalysisGroups::frequencyOrderOfEveryRealDraw()
     }
 }
 
-void TestBlueAnalysisGroups::frequencyOrderOfALaterStart()
+void tst_blueAnalysisGroups::frequencyOrderOfALaterStart()
 {
     const DrawHistoryData history = blues({3, 3, 5, 1});
     const AnalysisGroupResult result = ComputeBlueFrequencyGroup(MakeAnalysisRange(history, 2, 3));
@@ -270,7 +270,7 @@ void TestBlueAnalysisGroups::frequencyOrderOfALaterStart()
     QCOMPARE(result.cell(17, 2), QStringLiteral("2"));
 }
 
-void TestBlueAnalysisGroups::frequencyTies()
+void tst_blueAnalysisGroups::frequencyTies()
 {
     // Equal counts: the smaller omission first, then the smaller number.
     const AnalysisGroupResult secondLater = ComputeBlueFrequencyGroup(MakeAnalysisRange(blues({2, 1, 9}), 2, 2));
@@ -280,7 +280,7 @@ void TestBlueAnalysisGroups::frequencyTies()
     QCOMPARE(firstLater.cell(16, 1), QStringLiteral("9"));
 }
 
-void TestBlueAnalysisGroups::frequencySummaryAtAYearEnd()
+void tst_blueAnalysisGroups::frequencySummaryAtAYearEnd()
 {
     std::vector<DrawRecord> draws{{2003150, 1, 2, 3, 4, 5, 6, 4},
                                   {2003151, 1, 2, 3, 4, 5, 6, 4},
@@ -305,7 +305,7 @@ void TestBlueAnalysisGroups::frequencySummaryAtAYearEnd()
     }
 }
 
-void TestBlueAnalysisGroups::singleDrawAverages()
+void tst_blueAnalysisGroups::singleDrawAverages()
 {
     AnalysisParameters parameters;
     const AnalysisRange range = MakeAnalysisRange(m_real, 2500, 2500, parameters);
@@ -321,7 +321,7 @@ void TestBlueAnalysisGroups::singleDrawAverages()
     QCOMPARE(oddEven.cell(0, 2).toInt() + oddEven.cell(1, 2).toInt(), 1);
 }
 
-void TestBlueAnalysisGroups::reversedRangeOnTheRealHistory()
+void tst_blueAnalysisGroups::reversedRangeOnTheRealHistory()
 {
     for (AnalysisCompute compute :
          {ComputeBlueOddEvenGroup, ComputeBluePrimeGroup, ComputeBlueOmissionGroup, ComputeBlueAmplitudeGroup,
@@ -333,5 +333,5 @@ void TestBlueAnalysisGroups::reversedRangeOnTheRealHistory()
     }
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestBlueAnalysisGroups)
+TAVRIN_TEST_GUILESS_MAIN(tst_blueAnalysisGroups)
 #include "tst_blueAnalysisGroups.moc"

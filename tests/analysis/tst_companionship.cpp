@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-class TestCompanionship : public QObject
+class tst_companionship : public QObject
 {
     Q_OBJECT
 
@@ -20,7 +20,7 @@ private slots:
     void sortedOfAnUndrawnNumber();
 };
 
-void TestCompanionship::oneDraw()
+void tst_companionship::oneDraw()
 {
     const std::vector<DrawRecord> draws{{2003001, 1, 2, 3, 4, 5, 6, 1}, {2003002, 7, 8, 9, 10, 11, 12, 2}};
     const CompanionTable table = CountCompanions(draws, 0, 0);
@@ -38,13 +38,13 @@ void TestCompanionship::oneDraw()
     QCOMPARE(FollowCellText(table, 2, 67), QString());
 }
 
-void TestCompanionship::reversedRange()
+void tst_companionship::reversedRange()
 {
     const std::vector<DrawRecord> draws = loadRealDraws();
     QCOMPARE(CountCompanions(draws, 100, 40), CountCompanions(draws, 40, 100));
 }
 
-void TestCompanionship::ratiosAreOneSided()
+void tst_companionship::ratiosAreOneSided()
 {
     const std::vector<DrawRecord> draws{
         {2003001, 1, 2, 3, 4, 5, 6, 1}, {2003002, 1, 8, 9, 10, 11, 12, 2}, {2003003, 1, 2, 13, 14, 15, 16, 3}};
@@ -54,7 +54,7 @@ void TestCompanionship::ratiosAreOneSided()
     QCOMPARE(FollowCellText(table, 2, 4), QStringLiteral("1.00")); // both draws with 2 hold 1
 }
 
-void TestCompanionship::realHistoryTable()
+void tst_companionship::realHistoryTable()
 {
     const std::vector<DrawRecord> draws = loadRealDraws();
     QCOMPARE(draws.size(), std::size_t(3493));
@@ -73,7 +73,7 @@ void TestCompanionship::realHistoryTable()
     QCOMPARE(diagonal, 6 * 3493);
 }
 
-void TestCompanionship::range_data()
+void tst_companionship::range_data()
 {
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("end");
@@ -90,7 +90,7 @@ void TestCompanionship::range_data()
     QTest::newRow("empty list") << -1 << -1 << 0 << 0 << -1;
 }
 
-void TestCompanionship::range()
+void tst_companionship::range()
 {
     QFETCH(int, start);
     QFETCH(int, end);
@@ -102,7 +102,7 @@ void TestCompanionship::range()
     QCOMPARE(result.second, hi);
 }
 
-void TestCompanionship::sortedCompanions()
+void tst_companionship::sortedCompanions()
 {
     std::array<int, 34> counts{};
     counts[1] = 5;
@@ -122,7 +122,7 @@ void TestCompanionship::sortedCompanions()
     QCOMPARE(FollowSortCaption(2), QStringLiteral("〖2〗的伴随号码"));
 }
 
-void TestCompanionship::sortedOfAnUndrawnNumber()
+void tst_companionship::sortedOfAnUndrawnNumber()
 {
     std::array<int, 34> counts{};
     const SortedCompanions sorted = SortCompanions(7, counts);
@@ -132,5 +132,5 @@ void TestCompanionship::sortedOfAnUndrawnNumber()
     }
 }
 
-TAVRIN_TEST_MAIN(TestCompanionship)
+TAVRIN_TEST_MAIN(tst_companionship)
 #include "tst_companionship.moc"

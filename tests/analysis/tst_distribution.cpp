@@ -10,7 +10,7 @@
 
 using Order = QList<int>;
 
-class TestDistribution : public QObject
+class tst_distribution : public QObject
 {
     Q_OBJECT
 
@@ -80,7 +80,7 @@ ComAreaFilter scheme(const QStringList& zones)
 
 } // namespace
 
-void TestDistribution::fixedOrders_data()
+void tst_distribution::fixedOrders_data()
 {
     QTest::addColumn<int>("order");
     QTest::addColumn<Order>("columns");
@@ -91,7 +91,7 @@ void TestDistribution::fixedOrders_data()
     QTest::newRow("012路") << 3 << range(3, 33, 3) + range(1, 31, 3) + range(2, 32, 3);
 }
 
-void TestDistribution::fixedOrders()
+void tst_distribution::fixedOrders()
 {
     QFETCH(int, order);
     QFETCH(Order, columns);
@@ -104,7 +104,7 @@ void TestDistribution::fixedOrders()
     QCOMPARE(sorted, range(1, 33));
 }
 
-void TestDistribution::customOrder_data()
+void tst_distribution::customOrder_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("ok");
@@ -132,7 +132,7 @@ void TestDistribution::customOrder_data()
         << QStringLiteral("自定义列表中未找到号码：20");
 }
 
-void TestDistribution::customOrder()
+void tst_distribution::customOrder()
 {
     QFETCH(QString, text);
     QFETCH(bool, ok);
@@ -148,7 +148,7 @@ void TestDistribution::customOrder()
     }
 }
 
-void TestDistribution::schemeOrder_data()
+void tst_distribution::schemeOrder_data()
 {
     QTest::addColumn<QStringList>("zones");
     QTest::addColumn<bool>("present");
@@ -170,7 +170,7 @@ void TestDistribution::schemeOrder_data()
     QTest::newRow("no scheme loaded") << QStringList() << false << false << Order();
 }
 
-void TestDistribution::schemeOrder()
+void tst_distribution::schemeOrder()
 {
     QFETCH(QStringList, zones);
     QFETCH(bool, present);
@@ -188,7 +188,7 @@ void TestDistribution::schemeOrder()
     }
 }
 
-void TestDistribution::historyOrders()
+void tst_distribution::historyOrders()
 {
     const DrawHistoryData history = tenDraws();
     const auto& last = history.OmissionTable.back();
@@ -212,7 +212,7 @@ void TestDistribution::historyOrders()
     QCOMPARE(sorted, range(1, 33));
 }
 
-void TestDistribution::redBands_data()
+void tst_distribution::redBands_data()
 {
     QTest::addColumn<int>("order");
     QTest::addColumn<int>("zones");
@@ -224,7 +224,7 @@ void TestDistribution::redBands_data()
     QTest::newRow("11 zones") << 6 << 11 << range(4, 6) + range(10, 12) + range(16, 18) + range(22, 24) + range(28, 30);
 }
 
-void TestDistribution::redBands()
+void tst_distribution::redBands()
 {
     QFETCH(int, order);
     QFETCH(int, zones);
@@ -235,7 +235,7 @@ void TestDistribution::redBands()
         QCOMPARE(bands[j], secondColour.contains(j) ? 2 : 1);
 }
 
-void TestDistribution::schemeBandsFollowNumbers()
+void tst_distribution::schemeBandsFollowNumbers()
 {
     const ComAreaFilter areas =
         scheme({QStringLiteral("2 4 6 8 10 12 14 16 18 20 22 24 26 28 30 32"),
@@ -249,7 +249,7 @@ void TestDistribution::schemeBandsFollowNumbers()
         QCOMPARE(bands[j], result.order[j] % 2 == 0 ? 1 : 2);
 }
 
-void TestDistribution::blueBands()
+void tst_distribution::blueBands()
 {
     const std::array<int, 17> two = BlueColumnBands(2);
     for (int j = 1; j <= 16; ++j)
@@ -260,7 +260,7 @@ void TestDistribution::blueBands()
     QCOMPARE(BlueColumnBand(16, 3), 1);
 }
 
-void TestDistribution::drawCells()
+void tst_distribution::drawCells()
 {
     const DrawHistoryData history = tenDraws();
     QCOMPARE(DistributionRowCount(history), 16);
@@ -293,7 +293,7 @@ void TestDistribution::drawCells()
     }
 }
 
-void TestDistribution::summaries_data()
+void tst_distribution::summaries_data()
 {
     QTest::addColumn<bool>("blue");
     QTest::addColumn<int>("number");
@@ -321,7 +321,7 @@ void TestDistribution::summaries_data()
                                                      QStringLiteral("10")};
 }
 
-void TestDistribution::summaries()
+void tst_distribution::summaries()
 {
     QFETCH(bool, blue);
     QFETCH(int, number);
@@ -332,7 +332,7 @@ void TestDistribution::summaries()
     QCOMPARE(QStringList(result.begin(), result.end()), texts);
 }
 
-void TestDistribution::realHistory()
+void tst_distribution::realHistory()
 {
     const DrawHistoryData history = DrawHistoryData::build(loadRealDraws());
     QCOMPARE(history.count(), 3493);
@@ -362,5 +362,5 @@ void TestDistribution::realHistory()
     QCOMPARE(RedNumberSummary(history, count.order[1]).count >= RedNumberSummary(history, count.order[33]).count, true);
 }
 
-TAVRIN_TEST_MAIN(TestDistribution)
+TAVRIN_TEST_MAIN(tst_distribution)
 #include "tst_distribution.moc"

@@ -31,7 +31,7 @@ QStringList row(const AnalysisGroupResult& result, int r)
 
 } // namespace
 
-class TestExpressionGroup : public QObject
+class tst_expressionGroup : public QObject
 {
     Q_OBJECT
 
@@ -49,7 +49,7 @@ private slots:
     void evaluationsShareTheBudget();
 };
 
-void TestExpressionGroup::cutAfterTwoDecimals_data()
+void tst_expressionGroup::cutAfterTwoDecimals_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("cut");
@@ -66,14 +66,14 @@ void TestExpressionGroup::cutAfterTwoDecimals_data()
     QTest::newRow("text with a point") << "a.bcde" << "a.bc";
 }
 
-void TestExpressionGroup::cutAfterTwoDecimals()
+void tst_expressionGroup::cutAfterTwoDecimals()
 {
     QFETCH(QString, value);
     QFETCH(QString, cut);
     QCOMPARE(CutAfterTwoDecimals(value), cut);
 }
 
-void TestExpressionGroup::titles()
+void tst_expressionGroup::titles()
 {
     AnalysisParameters parameters;
     parameters.expressionName = QStringLiteral("和|值");
@@ -85,7 +85,7 @@ void TestExpressionGroup::titles()
     QCOMPARE(columns[2].width, 40);
 }
 
-void TestExpressionGroup::rows_data()
+void tst_expressionGroup::rows_data()
 {
     QTest::addColumn<QString>("expression");
     QTest::addColumn<int>("first");
@@ -113,7 +113,7 @@ void TestExpressionGroup::rows_data()
                               << QStringList{"", "3.33", "3.33"};
 }
 
-void TestExpressionGroup::rows()
+void tst_expressionGroup::rows()
 {
     QFETCH(QString, expression);
     QFETCH(int, first);
@@ -128,7 +128,7 @@ void TestExpressionGroup::rows()
 }
 
 // 1E308 + 1E308 does not fit a real: the sums stay as they were, the averages are still numbers.
-void TestExpressionGroup::aFailedSumLeavesTheSum()
+void tst_expressionGroup::aFailedSumLeavesTheSum()
 {
     const DrawHistoryData history = DrawHistoryData::build(ThreeDraws);
     const AnalysisGroupResult result = expressionColumns(history, 0, 2, QStringLiteral("1E308"));
@@ -136,7 +136,7 @@ void TestExpressionGroup::aFailedSumLeavesTheSum()
     QCOMPARE(row(result, 4), (QStringList{"", "3.33E307", "3.33E307"}));
 }
 
-void TestExpressionGroup::tokensOfAStoredDraw()
+void tst_expressionGroup::tokensOfAStoredDraw()
 {
     const DrawHistoryData history = DrawHistoryData::build(ThreeDraws);
     const ExpressionTokens tokens = DrawExpressionTokens(history, 2, true);
@@ -150,7 +150,7 @@ void TestExpressionGroup::tokensOfAStoredDraw()
 }
 
 // The compiled form and the sums on it give, cell by cell, what evaluating every text afresh gives.
-void TestExpressionGroup::compiledEqualsPerCall_data()
+void tst_expressionGroup::compiledEqualsPerCall_data()
 {
     QTest::addColumn<QString>("expression");
     // The whole history as well where sums of reals run long: every row's texts, the averages on thousands.
@@ -167,7 +167,7 @@ void TestExpressionGroup::compiledEqualsPerCall_data()
     QTest::newRow("sevenths") << "①/7-⑥*0.35+⑴/3" << true;
 }
 
-void TestExpressionGroup::compiledEqualsPerCall()
+void tst_expressionGroup::compiledEqualsPerCall()
 {
     QFETCH(QString, expression);
     QFETCH(bool, wholeHistory);
@@ -189,7 +189,7 @@ void TestExpressionGroup::compiledEqualsPerCall()
 
 // An evaluation or a pass that runs out of the range's budget stops the group: nothing of it is to be shown. A
 // budget that lasts changes no cell.
-void TestExpressionGroup::evaluationsShareTheBudget()
+void tst_expressionGroup::evaluationsShareTheBudget()
 {
     QFETCH(QString, expression);
     QFETCH(int, passMs);
@@ -215,5 +215,5 @@ void TestExpressionGroup::evaluationsShareTheBudget()
     QCOMPARE(result.cell(1, 1), QStringLiteral("2"));
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestExpressionGroup)
+TAVRIN_TEST_GUILESS_MAIN(tst_expressionGroup)
 #include "tst_expressionGroup.moc"

@@ -10,7 +10,7 @@
 Q_DECLARE_METATYPE(GridRect)
 Q_DECLARE_METATYPE(ExportForm)
 
-class TestGridExport : public QObject
+class tst_gridExport : public QObject
 {
     Q_OBJECT
 
@@ -54,7 +54,7 @@ GridSnapshot sample()
 
 } // namespace
 
-void TestGridExport::copy_data()
+void tst_gridExport::copy_data()
 {
     QTest::addColumn<GridRect>("selection");
     QTest::addColumn<QString>("text");
@@ -65,20 +65,20 @@ void TestGridExport::copy_data()
     QTest::newRow("empty selection") << GridRect{} << QString();
 }
 
-void TestGridExport::copy()
+void tst_gridExport::copy()
 {
     QFETCH(GridRect, selection);
     QFETCH(QString, text);
     QCOMPARE(GridCopyText(sample(), selection), text);
 }
 
-void TestGridExport::copyTerminated()
+void tst_gridExport::copyTerminated()
 {
     QCOMPARE(GridCopyTextTerminated(sample(), GridRect{2, 1, 4, 2}), QStringLiteral("2,1\t4,1\t\r\n2,2\t4,2\t\r\n"));
     QCOMPARE(GridCopyTextTerminated(sample(), GridRect{}), QString());
 }
 
-void TestGridExport::caption_data()
+void tst_gridExport::caption_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("caption");
@@ -87,14 +87,14 @@ void TestGridExport::caption_data()
     QTest::newRow("trailing bar") << QStringLiteral("a|") << QString();
 }
 
-void TestGridExport::caption()
+void tst_gridExport::caption()
 {
     QFETCH(QString, title);
     QFETCH(QString, caption);
     QCOMPARE(ColumnCaption(title), caption);
 }
 
-void TestGridExport::fileName_data()
+void tst_gridExport::fileName_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<ExportForm>("form");
@@ -109,7 +109,7 @@ void TestGridExport::fileName_data()
     QTest::newRow("bare excel") << QStringLiteral("/t/a") << ExportForm::Html << QStringLiteral("/t/a.XLS");
 }
 
-void TestGridExport::fileName()
+void tst_gridExport::fileName()
 {
     QFETCH(QString, name);
     QFETCH(ExportForm, form);
@@ -117,7 +117,7 @@ void TestGridExport::fileName()
     QCOMPARE(ExportFileName(name, form), result);
 }
 
-void TestGridExport::textOfDetail()
+void tst_gridExport::textOfDetail()
 {
     QList<QPair<int, int>> progress;
     const QStringList lines = GridExportText(sample(), ExportMembers::detail(), [&progress](int i, int n) {
@@ -133,7 +133,7 @@ void TestGridExport::textOfDetail()
     QCOMPARE(follow[0], QStringLiteral("开奖号码|期 号\t开奖号码|红|1\t 统计 \tx|<a&b>\t"));
 }
 
-void TestGridExport::textWithoutCaptionLine_data()
+void tst_gridExport::textWithoutCaptionLine_data()
 {
     QTest::addColumn<int>("which");
     QTest::addColumn<QList<int>>("numbers");
@@ -143,7 +143,7 @@ void TestGridExport::textWithoutCaptionLine_data()
     QTest::newRow("blue") << 2 << QList<int>{0, 1, 2, 3, 4} << 4;
 }
 
-void TestGridExport::textWithoutCaptionLine()
+void tst_gridExport::textWithoutCaptionLine()
 {
     QFETCH(int, which);
     QFETCH(QList<int>, numbers);
@@ -161,7 +161,7 @@ void TestGridExport::textWithoutCaptionLine()
     QCOMPARE(lines[0], QStringLiteral("开奖号码|期 号\t开奖号码|红|1\t 统计 \tx|<a&b>\t"));
 }
 
-void TestGridExport::htmlOfDetail()
+void tst_gridExport::htmlOfDetail()
 {
     const QStringList lines = GridExportHtml(sample(), ExportMembers::detail());
     const QStringList expected{
@@ -180,7 +180,7 @@ void TestGridExport::htmlOfDetail()
              (QStringList{QStringLiteral("</TABLE>"), QStringLiteral("</BODY>"), QStringLiteral("</HTML>")}));
 }
 
-void TestGridExport::htmlOfFollow()
+void tst_gridExport::htmlOfFollow()
 {
     GridSnapshot grid = sample();
     grid.rows[2][4] = QStringLiteral("\"<script>\"");
@@ -194,7 +194,7 @@ void TestGridExport::htmlOfFollow()
     QVERIFY(!lines.join(QString()).contains(QStringLiteral("<script>")));
 }
 
-void TestGridExport::htmlWithoutHeader()
+void tst_gridExport::htmlWithoutHeader()
 {
     const QStringList lines = GridExportHtml(sample(), ExportMembers::rate());
     // No header row; rows 0 … last.
@@ -204,14 +204,14 @@ void TestGridExport::htmlWithoutHeader()
     QCOMPARE(GridExportHtml(sample(), ExportMembers::blue()).size(), 4 + 1 + 4 + 3);
 }
 
-void TestGridExport::writtenFilesReadBack_data()
+void tst_gridExport::writtenFilesReadBack_data()
 {
     QTest::addColumn<ExportForm>("form");
     QTest::newRow("text") << ExportForm::Text;
     QTest::newRow("html") << ExportForm::Html;
 }
 
-void TestGridExport::writtenFilesReadBack()
+void tst_gridExport::writtenFilesReadBack()
 {
     QFETCH(ExportForm, form);
     QTemporaryDir dir;
@@ -243,18 +243,18 @@ void TestGridExport::writtenFilesReadBack()
     }
 }
 
-void TestGridExport::unwritableFile()
+void tst_gridExport::unwritableFile()
 {
     QTemporaryDir dir;
     QVERIFY(!WriteExportFile(dir.filePath(QStringLiteral("missing/folder/a.txt")), {QStringLiteral("x")}));
 }
 
-void TestGridExport::texts()
+void tst_gridExport::texts()
 {
     QCOMPARE(ExportOverwriteQuestion(QStringLiteral("/t/a.txt")),
              QStringLiteral("文件[/t/a.txt]已经存在。\n\n[确定]—覆盖保存  [取消]—放弃保存)"));
     QCOMPARE(ExportProgressText(3, 66), QStringLiteral("读取数据中...第3行，共66行"));
 }
 
-TAVRIN_TEST_MAIN(TestGridExport)
+TAVRIN_TEST_MAIN(tst_gridExport)
 #include "tst_gridExport.moc"

@@ -65,7 +65,7 @@ private:
 
 } // namespace
 
-class TestLinkageGroups : public QObject
+class tst_linkageGroups : public QObject
 {
     Q_OBJECT
 
@@ -87,7 +87,7 @@ private slots:
     void expressionUnderABudget();
 };
 
-void TestLinkageGroups::table()
+void tst_linkageGroups::table()
 {
     QCOMPARE(int(Groups().size()), int(GroupCount));
     const QStringList order{"ck_link_Sum",    "ck_link_OE",      "ck_link_Prime", "ck_link_Area",      "ck_link_div",
@@ -113,7 +113,7 @@ void TestLinkageGroups::table()
     QCOMPARE(columnColour(group(BlueZone), 17), ColourA);
 }
 
-void TestLinkageGroups::rowCells_data()
+void tst_linkageGroups::rowCells_data()
 {
     QTest::addColumn<int>("id");
     QTest::addColumn<QList<int>>("reds");
@@ -163,7 +163,7 @@ void TestLinkageGroups::rowCells_data()
                                     << QStringList{"1", "", "★", "", "", "", "", "", "", "", ""};
 }
 
-void TestLinkageGroups::rowCells()
+void tst_linkageGroups::rowCells()
 {
     QFETCH(int, id);
     QFETCH(QList<int>, reds);
@@ -175,7 +175,7 @@ void TestLinkageGroups::rowCells()
     QCOMPARE(int(columns(Id(id)).size()), int(expected.size()));
 }
 
-void TestLinkageGroups::flagColours()
+void tst_linkageGroups::flagColours()
 {
     const std::vector<Cell> cells = LinkageGroups::rowCells(OddEven, next({2, 7, 11, 20, 25, 33}));
     QCOMPARE(cells[0].background, VclColor::clYellow);
@@ -186,7 +186,7 @@ void TestLinkageGroups::flagColours()
     QVERIFY(!tallyOf(Sum, 0));
 }
 
-void TestLinkageGroups::numberList()
+void tst_linkageGroups::numberList()
 {
     const MyStrToInt list = ParseNumberList(QStringLiteral("1,5 7"), 1, 33);
     const std::vector<int> numbers(list.Items.begin(), list.Items.end());
@@ -194,7 +194,7 @@ void TestLinkageGroups::numberList()
     QCOMPARE(texts(listCells(next({2, 8, 9, 12, 20, 30}), numbers)), (QStringList{"", "0"}));
 }
 
-void TestLinkageGroups::nextDraw()
+void tst_linkageGroups::nextDraw()
 {
     QStringList row{"2020009", "19", "20", "21", "22", "23", "24", "04", "2020010",
                     "13",      "14", "15", "16", "17", "18", "03"};
@@ -208,7 +208,7 @@ void TestLinkageGroups::nextDraw()
     QVERIFY(!nextDrawOf(row));
 }
 
-void TestLinkageGroups::chart()
+void tst_linkageGroups::chart()
 {
     // Four rows; the third has no next draw and still counts.
     const std::vector<std::optional<NextDraw>> rows{next({1, 2, 3, 4, 5, 6}), next({1, 7, 8, 9, 10, 11}),
@@ -229,7 +229,7 @@ void TestLinkageGroups::chart()
     QCOMPARE(cells[3][31].text, QStringLiteral("4"));
 }
 
-void TestLinkageGroups::rowsOfAGroup()
+void tst_linkageGroups::rowsOfAGroup()
 {
     // Row by row as rowCells and listCells give them, every row as wide as the group; no next draw, empty cells.
     const std::vector<std::optional<NextDraw>> rows{next({1, 11, 21, 22, 23, 33}, 9), std::nullopt,
@@ -251,7 +251,7 @@ void TestLinkageGroups::rowsOfAGroup()
     }
 }
 
-void TestLinkageGroups::groupsOnRealHistoryEqualRowByRow_data()
+void tst_linkageGroups::groupsOnRealHistoryEqualRowByRow_data()
 {
     QTest::addColumn<int>("id");
     QTest::addColumn<int>("parameter");
@@ -265,7 +265,7 @@ void TestLinkageGroups::groupsOnRealHistoryEqualRowByRow_data()
 }
 
 // A pass over many rows shares the texts of rows alike; every row must still read as computed on its own.
-void TestLinkageGroups::groupsOnRealHistoryEqualRowByRow()
+void tst_linkageGroups::groupsOnRealHistoryEqualRowByRow()
 {
     QFETCH(int, id);
     QFETCH(int, parameter);
@@ -288,7 +288,7 @@ void TestLinkageGroups::groupsOnRealHistoryEqualRowByRow()
     QCOMPARE(compared, int(rows.size()) - 1);
 }
 
-void TestLinkageGroups::expression()
+void tst_linkageGroups::expression()
 {
     const DrawHistoryData history = DrawHistoryData::build(
         {{2020001, 1, 2, 3, 4, 5, 6, 1}, {2020002, 5, 9, 20, 25, 30, 33, 9}, {2020003, 2, 5, 20, 21, 22, 23, 1}});
@@ -307,7 +307,7 @@ void TestLinkageGroups::expression()
     QCOMPARE(omissions[0][0], QStringLiteral("2020002  mod 10+ 0 + 1 + 9"));
 }
 
-void TestLinkageGroups::expressionCut()
+void tst_linkageGroups::expressionCut()
 {
     const DrawHistoryData history =
         DrawHistoryData::build({{2020001, 1, 2, 3, 4, 5, 6, 1}, {2020002, 5, 9, 20, 25, 30, 33, 9},
@@ -325,7 +325,7 @@ void TestLinkageGroups::expressionCut()
     QCOMPARE(cells[2][2], QStringLiteral("Error!"));
 }
 
-void TestLinkageGroups::expressionOnRealHistoryEqualsPerCall()
+void tst_linkageGroups::expressionOnRealHistoryEqualsPerCall()
 {
     const DrawHistoryData history = DrawHistoryData::build(loadRealDraws());
     QVERIFY(history.count() > 100);
@@ -342,7 +342,7 @@ void TestLinkageGroups::expressionOnRealHistoryEqualsPerCall()
 }
 
 // Evaluations that run out of the budget stop the rows: the visit ends false before the row they stopped in.
-void TestLinkageGroups::expressionUnderABudget()
+void tst_linkageGroups::expressionUnderABudget()
 {
     QFETCH(QString, expression);
     QFETCH(int, passMs);
@@ -362,5 +362,5 @@ void TestLinkageGroups::expressionUnderABudget()
 
 } // namespace LinkageGroupsTest
 
-TAVRIN_TEST_GUILESS_MAIN(LinkageGroupsTest::TestLinkageGroups)
+TAVRIN_TEST_GUILESS_MAIN(LinkageGroupsTest::tst_linkageGroups)
 #include "tst_linkageGroups.moc"

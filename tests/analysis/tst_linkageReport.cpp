@@ -7,7 +7,7 @@ using namespace Linkage;
 
 Q_DECLARE_METATYPE(Linkage::Query)
 
-class TestLinkageReport : public QObject
+class tst_linkageReport : public QObject
 {
     Q_OBJECT
 
@@ -78,7 +78,7 @@ QString tableRow(const QString& html, const QString& heading, int which)
 
 } // namespace
 
-void TestLinkageReport::conditions_data()
+void tst_linkageReport::conditions_data()
 {
     QTest::addColumn<Query>("query");
     QTest::addColumn<QString>("text");
@@ -106,7 +106,7 @@ void TestLinkageReport::conditions_data()
                        QStringLiteral("『篮球』＝<font color=\"Blue\"><B>7</B></Font>");
 }
 
-void TestLinkageReport::conditions()
+void tst_linkageReport::conditions()
 {
     QFETCH(Query, query);
     QFETCH(QString, text);
@@ -117,7 +117,7 @@ void TestLinkageReport::conditions()
                                QStringLiteral("</U></Font>\r\n")));
 }
 
-void TestLinkageReport::refusals_data()
+void tst_linkageReport::refusals_data()
 {
     QTest::addColumn<Query>("query");
     QTest::addColumn<bool>("found");
@@ -132,7 +132,7 @@ void TestLinkageReport::refusals_data()
                                             << true << LinkageReport::NoConditionText;
 }
 
-void TestLinkageReport::refusals()
+void tst_linkageReport::refusals()
 {
     QFETCH(Query, query);
     QFETCH(bool, found);
@@ -143,7 +143,7 @@ void TestLinkageReport::refusals()
     QVERIFY(page.html.isEmpty());
 }
 
-void TestLinkageReport::onlyTheLatestDraw()
+void tst_linkageReport::onlyTheLatestDraw()
 {
     const LinkageReport::Page page =
         LinkageReport::build(withCondition(Sum, Greater, QStringLiteral("100"), QStringLiteral("和值")), {latestRow(2020010)});
@@ -168,7 +168,7 @@ void TestLinkageReport::onlyTheLatestDraw()
 }
 
 // Three next draws with the odd:even ratios 3:3, 4:2 and 3:3, and the latest draw.
-void TestLinkageReport::tallies()
+void tst_linkageReport::tallies()
 {
     const std::vector<QStringList> rows{linkageRow(2020001, {1, 2, 3, 4, 5, 6}, 7), linkageRow(2020003, {1, 3, 5, 7, 2, 4}, 8),
                                         linkageRow(2020005, {7, 8, 9, 10, 11, 12}, 7), latestRow(2020009)};
@@ -197,5 +197,5 @@ void TestLinkageReport::tallies()
                                      "<td>0</td><td>0</td><td>1</td><td>0</td><td>0</td><td>2</td></tr>"));
 }
 
-TAVRIN_TEST_APPLESS_MAIN(TestLinkageReport)
+TAVRIN_TEST_APPLESS_MAIN(tst_linkageReport)
 #include "tst_linkageReport.moc"

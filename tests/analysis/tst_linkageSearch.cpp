@@ -94,7 +94,7 @@ const QStringList OneExpression{QStringLiteral("①+②")};
 
 } // namespace
 
-class TestLinkageSearch : public QObject
+class tst_linkageSearch : public QObject
 {
     Q_OBJECT
 
@@ -114,7 +114,7 @@ private slots:
     void expressionsShareTheBudget();
 };
 
-void TestLinkageSearch::search_data()
+void tst_linkageSearch::search_data()
 {
     QTest::addColumn<QList<int>>("reds");
     QTest::addColumn<int>("blue");
@@ -169,7 +169,7 @@ void TestLinkageSearch::search_data()
         << descending << 0 << true << int(Sum) << 0 << "x" << 0 << 0 << "" << Matches{} << 0;
 }
 
-void TestLinkageSearch::search()
+void tst_linkageSearch::search()
 {
     QFETCH(QList<int>, reds);
     QFETCH(int, blue);
@@ -194,7 +194,7 @@ void TestLinkageSearch::search()
     }
 }
 
-void TestLinkageSearch::kindValues_data()
+void tst_linkageSearch::kindValues_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("value"); // of draw 1: 05 09 20 25 30 33
@@ -213,7 +213,7 @@ void TestLinkageSearch::kindValues_data()
     QTest::newRow("散度二") << int(Linkage::Dispersion2) << 5;
 }
 
-void TestLinkageSearch::kindValues()
+void tst_linkageSearch::kindValues()
 {
     QFETCH(int, kind);
     QFETCH(int, value);
@@ -221,7 +221,7 @@ void TestLinkageSearch::kindValues()
     QCOMPARE(LinkConditions::Kinds.size(), qsizetype(Linkage::Dispersion2));
 }
 
-void TestLinkageSearch::expressionResults_data()
+void tst_linkageSearch::expressionResults_data()
 {
     QTest::addColumn<QString>("result");
     QTest::addColumn<int>("op");
@@ -237,7 +237,7 @@ void TestLinkageSearch::expressionResults_data()
     QTest::newRow("a truth value") << "True" << int(Equal) << "1" << false << true;
 }
 
-void TestLinkageSearch::expressionResults()
+void tst_linkageSearch::expressionResults()
 {
     QFETCH(QString, result);
     QFETCH(int, op);
@@ -259,7 +259,7 @@ void TestLinkageSearch::expressionResults()
 
 // An expression condition that runs out of the search's budget ends the search timed out, with nothing listed
 // and its own message; a budget that lasts changes nothing.
-void TestLinkageSearch::expressionsShareTheBudget()
+void tst_linkageSearch::expressionsShareTheBudget()
 {
     QFETCH(QString, expression);
     QFETCH(int, passMs);
@@ -281,7 +281,7 @@ void TestLinkageSearch::expressionsShareTheBudget()
     }
 }
 
-void TestLinkageSearch::expressionTokensIgnorePosition()
+void tst_linkageSearch::expressionTokensIgnorePosition()
 {
     std::vector<ExpressionTokens> byPosition, free;
     for (auto [mode, seen] : {std::pair{true, &byPosition}, std::pair{false, &free}}) {
@@ -302,7 +302,7 @@ void TestLinkageSearch::expressionTokensIgnorePosition()
     QCOMPARE(substituteTokens(QStringLiteral("①○★"), byPosition[1]), QStringLiteral(" 5  9  1 "));
 }
 
-void TestLinkageSearch::queryIsKept()
+void tst_linkageSearch::queryIsKept()
 {
     Query q = query({3, 0, 0, 0, 0, 0}, 16, false);
     q.conditions = {Condition{Sum, LessOrEqual, QStringLiteral(" 100 ")}, Condition{Spacing, Equal, QString()}};
@@ -316,7 +316,7 @@ void TestLinkageSearch::queryIsKept()
     QCOMPARE(matchesOf(r), Matches{4});
 }
 
-void TestLinkageSearch::rows()
+void tst_linkageSearch::rows()
 {
     const std::vector<QStringList> rows = Rows(linkageDraws(), {1, 4});
     QCOMPARE(int(rows.size()), 2);
@@ -328,7 +328,7 @@ void TestLinkageSearch::rows()
     QCOMPARE(BaseTitles().at(9), QStringLiteral("下期奖号|红球|1"));
 }
 
-void TestLinkageSearch::realHistoryExpressionsEqualPerCall_data()
+void tst_linkageSearch::realHistoryExpressionsEqualPerCall_data()
 {
     QTest::addColumn<QString>("expression");
     QTest::addColumn<int>("op");
@@ -343,7 +343,7 @@ void TestLinkageSearch::realHistoryExpressionsEqualPerCall_data()
     QTest::newRow("linear form with the period") << "<T>-2010000+<AC>" << int(Greater) << "15000";
 }
 
-void TestLinkageSearch::realHistoryExpressionsEqualPerCall()
+void tst_linkageSearch::realHistoryExpressionsEqualPerCall()
 {
     QFETCH(QString, expression);
     QFETCH(int, op);
@@ -364,5 +364,5 @@ void TestLinkageSearch::realHistoryExpressionsEqualPerCall()
     }
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestLinkageSearch)
+TAVRIN_TEST_GUILESS_MAIN(tst_linkageSearch)
 #include "tst_linkageSearch.moc"

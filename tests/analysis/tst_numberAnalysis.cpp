@@ -12,7 +12,7 @@
 
 #include <climits>
 
-class TestNumberAnalysis : public QObject
+class tst_numberAnalysis : public QObject
 {
     Q_OBJECT
 
@@ -41,13 +41,13 @@ private:
     DrawHistoryData m_real;
 };
 
-void TestNumberAnalysis::initTestCase()
+void tst_numberAnalysis::initTestCase()
 {
     m_real = DrawHistoryData::build(loadRealDraws());
     QCOMPARE(m_real.count(), 3493);
 }
 
-void TestNumberAnalysis::reversedRangeGivesTheSameRows()
+void tst_numberAnalysis::reversedRangeGivesTheSameRows()
 {
     const AnalysisRange forward = MakeAnalysisRange(m_real, 1200, 1260);
     const AnalysisRange reversed = MakeAnalysisRange(m_real, 1260, 1200);
@@ -61,7 +61,7 @@ void TestNumberAnalysis::reversedRangeGivesTheSameRows()
     QCOMPARE(rows.cell(0, 62), QStringLiteral("平 均"));
 }
 
-void TestNumberAnalysis::singleDrawAveragesRepeatTheDraw()
+void tst_numberAnalysis::singleDrawAveragesRepeatTheDraw()
 {
     const DrawHistoryData history =
         DrawHistoryData::build({{2003001, 5, 9, 14, 20, 27, 33, 11}, {2003002, 1, 2, 3, 4, 5, 6, 7}});
@@ -79,7 +79,7 @@ void TestNumberAnalysis::singleDrawAveragesRepeatTheDraw()
     QCOMPARE(AnalysisAverageText(0, 30), QStringLiteral("0.0"));
 }
 
-void TestNumberAnalysis::baseColumns()
+void tst_numberAnalysis::baseColumns()
 {
     const std::vector<AnalysisColumn>& columns = AnalysisBaseColumns();
     QCOMPARE(int(columns.size()), AnalysisBaseColumnCount);
@@ -97,7 +97,7 @@ void TestNumberAnalysis::baseColumns()
     QCOMPARE(AnalysisRowHeight, 18);
 }
 
-void TestNumberAnalysis::amplitudeOfTheFirstRow()
+void tst_numberAnalysis::amplitudeOfTheFirstRow()
 {
     const DrawHistoryData history = DrawHistoryData::build(
         {{2003001, 1, 2, 3, 4, 5, 6, 3}, {2003002, 1, 2, 3, 4, 5, 9, 10}, {2003003, 1, 2, 3, 4, 5, 7, 8}});
@@ -108,7 +108,7 @@ void TestNumberAnalysis::amplitudeOfTheFirstRow()
     QCOMPARE(AnalysisAmplitudes(MakeAnalysisRange(history, 2, 2), blue), (std::vector<int>{2}));
 }
 
-void TestNumberAnalysis::defaultRange_data()
+void tst_numberAnalysis::defaultRange_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("start");
@@ -120,7 +120,7 @@ void TestNumberAnalysis::defaultRange_data()
     QTest::newRow("one draw") << 1 << 0 << 0;
 }
 
-void TestNumberAnalysis::defaultRange()
+void tst_numberAnalysis::defaultRange()
 {
     QFETCH(int, count);
     QFETCH(int, start);
@@ -128,7 +128,7 @@ void TestNumberAnalysis::defaultRange()
     QCOMPARE(AnalysisDefaultRange(count), std::make_pair(start, end));
 }
 
-void TestNumberAnalysis::numberTexts_data()
+void tst_numberAnalysis::numberTexts_data()
 {
     QTest::addColumn<int>("n");
     for (int n : {INT_MIN, -1000, -999, -100, -81, -10, -9, -1, 0, 7, 10, 99, 100, 999, 1000, INT_MAX})
@@ -136,7 +136,7 @@ void TestNumberAnalysis::numberTexts_data()
 }
 
 // Shared or made, a text reads as the number's own, and changing a copy leaves the shared text alone.
-void TestNumberAnalysis::numberTexts()
+void tst_numberAnalysis::numberTexts()
 {
     QFETCH(int, n);
     QString text = AnalysisNumberText(n);
@@ -146,7 +146,7 @@ void TestNumberAnalysis::numberTexts()
     QCOMPARE(AnalysisNumberText(n), QString::number(n));
 }
 
-void TestNumberAnalysis::minOfNonNegInts_data()
+void tst_numberAnalysis::minOfNonNegInts_data()
 {
     QTest::addColumn<std::vector<int>>("values");
     QTest::addColumn<int>("expected");
@@ -157,7 +157,7 @@ void TestNumberAnalysis::minOfNonNegInts_data()
     QTest::newRow("largest") << std::vector<int>{INT_MAX, -1} << INT_MAX;
 }
 
-void TestNumberAnalysis::minOfNonNegInts()
+void tst_numberAnalysis::minOfNonNegInts()
 {
     QFETCH(std::vector<int>, values);
     QFETCH(int, expected);
@@ -166,7 +166,7 @@ void TestNumberAnalysis::minOfNonNegInts()
 
 // A row's mean is the text AnalysisAverageText writes, whichever row made it first; rows with the same sum share
 // one text, and sums outside the kept keys are still written.
-void TestNumberAnalysis::meanTextsAreSharedPerSum()
+void tst_numberAnalysis::meanTextsAreSharedPerSum()
 {
     AnalysisMeanOfSixTexts means;
     for (const long long sum : {0LL, 1LL, 7LL, 100LL, 203LL, -5LL, 70000LL, 0LL, 203LL}) {
@@ -177,7 +177,7 @@ void TestNumberAnalysis::meanTextsAreSharedPerSum()
     QVERIFY(!means.text(-5).isSharedWith(means.text(-5)));
 }
 
-void TestNumberAnalysis::columnColours()
+void tst_numberAnalysis::columnColours()
 {
     const AnalysisColumn standard{QStringLiteral("a"), 40};
     QCOMPARE(AnalysisColumnColor(standard, 9), AnalysisColorOdd);
@@ -189,7 +189,7 @@ void TestNumberAnalysis::columnColours()
     QCOMPARE(AnalysisColumnColor(band, 10), 11597000);
 }
 
-void TestNumberAnalysis::codedColumnsReadAsTheResult_data()
+void tst_numberAnalysis::codedColumnsReadAsTheResult_data()
 {
     QTest::addColumn<int>("drawRows");
     QTest::addColumn<int>("gridRows");
@@ -200,7 +200,7 @@ void TestNumberAnalysis::codedColumnsReadAsTheResult_data()
     QTest::newRow("no rows at all") << 6 << 0;
 }
 
-void TestNumberAnalysis::codedColumnsReadAsTheResult()
+void tst_numberAnalysis::codedColumnsReadAsTheResult()
 {
     QFETCH(int, drawRows);
     QFETCH(int, gridRows);
@@ -231,7 +231,7 @@ void TestNumberAnalysis::codedColumnsReadAsTheResult()
         QCOMPARE(coded.codes[1], coded.codes[4]);
 }
 
-void TestNumberAnalysis::remainderHints()
+void tst_numberAnalysis::remainderHints()
 {
     const RemainderHint three = RemainderClassHint(3, 33);
     QCOMPARE(three.status, QStringLiteral("0:3 6 9 12 15 18 21 24 27 30 33  1:1 4 7 10 13 16 19 22 25 28 31  "
@@ -251,7 +251,7 @@ void TestNumberAnalysis::remainderHints()
              QStringLiteral("0:10  1:1 11  2:2 12  3:3 13  4:4 14  5:5 15  6:6 16  7:7  8:8  9:9"));
 }
 
-void TestNumberAnalysis::zoneList()
+void tst_numberAnalysis::zoneList()
 {
     QCOMPARE(ZoneListHint(8), QStringLiteral("1[1～4]　2[5～8]　3[9～12]　4[13～16]　5[17～20]　6[21～24]　7[25～28]　"
                                              "8[29～33]"));
@@ -260,7 +260,7 @@ void TestNumberAnalysis::zoneList()
     QVERIFY(ZoneListHint(11).endsWith(QStringLiteral("11[31～33]")));
 }
 
-void TestNumberAnalysis::schemeChoiceIsWritten()
+void tst_numberAnalysis::schemeChoiceIsWritten()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -291,7 +291,7 @@ void TestNumberAnalysis::schemeChoiceIsWritten()
     QCOMPARE(FindSchemeChoice(QStringLiteral("CB_analysis_area")), nullptr);
 }
 
-void TestNumberAnalysis::schemeChoiceFailureNamesThePath()
+void tst_numberAnalysis::schemeChoiceFailureNamesThePath()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -304,5 +304,5 @@ void TestNumberAnalysis::schemeChoiceFailureNamesThePath()
     QCOMPARE(WriteSchemeChoice(appDir, *areas, 0), appDir + QStringLiteral("UserSet/Areas.txt"));
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestNumberAnalysis)
+TAVRIN_TEST_GUILESS_MAIN(tst_numberAnalysis)
 #include "tst_numberAnalysis.moc"

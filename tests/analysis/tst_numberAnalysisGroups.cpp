@@ -6,7 +6,7 @@
 #include <QSet>
 #include <QTest>
 
-class TestNumberAnalysisGroups : public QObject
+class tst_numberAnalysisGroups : public QObject
 {
     Q_OBJECT
 
@@ -22,7 +22,7 @@ private slots:
     void everyGroupFillsItsColumnsOnTheRealHistory();
 };
 
-void TestNumberAnalysisGroups::twentyNineBoxes()
+void tst_numberAnalysisGroups::twentyNineBoxes()
 {
     const std::vector<AnalysisGroup>& groups = AnalysisGroups();
     QCOMPARE(groups.size(), std::size_t(29));
@@ -52,7 +52,7 @@ void TestNumberAnalysisGroups::twentyNineBoxes()
     QCOMPARE(groups[28].page, AnalysisPage::Advanced);
 }
 
-void TestNumberAnalysisGroups::retickOrder_data()
+void tst_numberAnalysisGroups::retickOrder_data()
 {
     QTest::addColumn<QStringList>("ticked");
     QTest::addColumn<QStringList>("expected");
@@ -68,14 +68,14 @@ void TestNumberAnalysisGroups::retickOrder_data()
     QTest::newRow("not an analysis") << QStringList{"CK_Analysis_Custom"} << QStringList{};
 }
 
-void TestNumberAnalysisGroups::retickOrder()
+void tst_numberAnalysisGroups::retickOrder()
 {
     QFETCH(QStringList, ticked);
     QFETCH(QStringList, expected);
     QCOMPARE(AnalysisRetickSequence(std::set<QString>(ticked.begin(), ticked.end())), expected);
 }
 
-void TestNumberAnalysisGroups::groupsOfThisTab()
+void tst_numberAnalysisGroups::groupsOfThisTab()
 {
     QSet<QString> keys;
     for (const AnalysisGroup& group : AnalysisGroups()) {
@@ -110,7 +110,7 @@ void TestNumberAnalysisGroups::groupsOfThisTab()
     QCOMPARE(FindAnalysisGroup("ck_analysis_hot")->keyTitle(), QStringLiteral("统计数据|红球分析|冷热分析|热号|号码"));
 }
 
-void TestNumberAnalysisGroups::tickSteps()
+void tst_numberAnalysisGroups::tickSteps()
 {
     const AnalysisTickSteps& sum = FindAnalysisGroup("ck_Analysis_sum")->steps;
     QVERIFY(sum.initText);
@@ -143,7 +143,7 @@ void TestNumberAnalysisGroups::tickSteps()
              QStringList{QStringLiteral("正在创建恒值号分析所需要的新列...请稍候")});
 }
 
-void TestNumberAnalysisGroups::optionCombos()
+void tst_numberAnalysisGroups::optionCombos()
 {
     const std::vector<AnalysisOptionCombo>& combos = AnalysisOptionCombos();
     QCOMPARE(combos.size(), std::size_t(4));
@@ -180,7 +180,7 @@ QString planText(const std::vector<AnalysisStep>& steps)
 
 } // namespace
 
-void TestNumberAnalysisGroups::tickPlans_data()
+void tst_numberAnalysisGroups::tickPlans_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<bool>("ticked");
@@ -288,7 +288,7 @@ void TestNumberAnalysisGroups::tickPlans_data()
     QTest::newRow("expression off") << "ck_Analysis_Expression" << false << true << "Hide DisableOption";
 }
 
-void TestNumberAnalysisGroups::tickPlans()
+void tst_numberAnalysisGroups::tickPlans()
 {
     QFETCH(QString, box);
     QFETCH(bool, ticked);
@@ -299,7 +299,7 @@ void TestNumberAnalysisGroups::tickPlans()
     QCOMPARE(planText(PlanAnalysisTick(*group, ticked, found)), plan);
 }
 
-void TestNumberAnalysisGroups::everyGroupFillsItsColumnsOnTheRealHistory()
+void tst_numberAnalysisGroups::everyGroupFillsItsColumnsOnTheRealHistory()
 {
     const DrawHistoryData history = DrawHistoryData::build(loadRealDraws());
     const AnalysisRange range = MakeAnalysisRange(history, history.count() - 1, 0);
@@ -318,5 +318,5 @@ void TestNumberAnalysisGroups::everyGroupFillsItsColumnsOnTheRealHistory()
     }
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestNumberAnalysisGroups)
+TAVRIN_TEST_GUILESS_MAIN(tst_numberAnalysisGroups)
 #include "tst_numberAnalysisGroups.moc"

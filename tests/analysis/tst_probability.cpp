@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-class TestProbability : public QObject
+class tst_probability : public QObject
 {
     Q_OBJECT
 
@@ -34,7 +34,7 @@ std::vector<DrawRecord> probabilityDraws()
 
 } // namespace
 
-void TestProbability::oneDraw()
+void tst_probability::oneDraw()
 {
     const std::vector<DrawRecord> draws = probabilityDraws();
     const FrequencyCounts counts = CountFrequencies(draws, 1, 1, false);
@@ -68,7 +68,7 @@ void TestProbability::oneDraw()
     QCOMPARE(blue.rows[2][8], QStringLiteral("0.0"));
 }
 
-void TestProbability::reversedRangeCountsTheSame()
+void tst_probability::reversedRangeCountsTheSame()
 {
     const std::vector<DrawRecord> draws = probabilityDraws();
     const FrequencyCounts forward = CountFrequencies(draws, 0, 2, false);
@@ -83,7 +83,7 @@ void TestProbability::reversedRangeCountsTheSame()
     QCOMPARE(CountFrequencies(draws, -5, 99, false).drawCount(), 4);
 }
 
-void TestProbability::sortByCount()
+void tst_probability::sortByCount()
 {
     const std::vector<DrawRecord> draws = probabilityDraws();
     const FrequencyCounts counts = CountFrequencies(draws, 0, 3, true);
@@ -103,7 +103,7 @@ void TestProbability::sortByCount()
     QCOMPARE(view.chart.series[0].points[0].y, 4.0);
 }
 
-void TestProbability::equalCountsKeepNaturalOrder()
+void tst_probability::equalCountsKeepNaturalOrder()
 {
     std::vector<DrawRecord> draws;
     for (int k = 0; k < 11; ++k) {
@@ -119,7 +119,7 @@ void TestProbability::equalCountsKeepNaturalOrder()
     }
 }
 
-void TestProbability::blueView()
+void tst_probability::blueView()
 {
     const std::vector<DrawRecord> draws = probabilityDraws();
     const FrequencyCounts counts = CountFrequencies(draws, 0, 3, false);
@@ -133,19 +133,19 @@ void TestProbability::blueView()
         QCOMPARE(view.columnColors[p], p <= 8 ? 0xD3FAE7 : 0xB0F4C8);
 }
 
-void TestProbability::statusText()
+void tst_probability::statusText()
 {
     QCOMPARE(FrequencyStatusText(30), QStringLiteral("提示:被选中参与统计的开奖记录有30条!"));
 }
 
-void TestProbability::realHistorySharesAddUp_data()
+void tst_probability::realHistorySharesAddUp_data()
 {
     QTest::addColumn<bool>("blue");
     QTest::newRow("reds") << false;
     QTest::newRow("blues") << true;
 }
 
-void TestProbability::realHistorySharesAddUp()
+void tst_probability::realHistorySharesAddUp()
 {
     QFETCH(bool, blue);
     const std::vector<DrawRecord> draws = loadRealDraws();
@@ -163,5 +163,5 @@ void TestProbability::realHistorySharesAddUp()
     QVERIFY(qAbs(shares - 100.0) <= 0.05 * (view.columnCount() - 1));
 }
 
-TAVRIN_TEST_MAIN(TestProbability)
+TAVRIN_TEST_MAIN(tst_probability)
 #include "tst_probability.moc"

@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-class TestRangeShortcut : public QObject
+class tst_rangeShortcut : public QObject
 {
     Q_OBJECT
 
@@ -30,7 +30,7 @@ QList<int> sixty()
 
 } // namespace
 
-void TestRangeShortcut::resolve_data()
+void tst_rangeShortcut::resolve_data()
 {
     QTest::addColumn<QList<int>>("periods");
     QTest::addColumn<int>("tag");
@@ -55,7 +55,7 @@ void TestRangeShortcut::resolve_data()
     QTest::newRow("no end chosen counts the last") << Years << 10 << -1 << 2 << 11;
 }
 
-void TestRangeShortcut::resolve()
+void tst_rangeShortcut::resolve()
 {
     QFETCH(QList<int>, periods);
     QFETCH(int, tag);
@@ -69,7 +69,7 @@ void TestRangeShortcut::resolve()
     QVERIFY(range.valid());
 }
 
-void TestRangeShortcut::noDraws()
+void tst_rangeShortcut::noDraws()
 {
     for (int tag : {10, 100, RangeTagYear, RangeTagAll}) {
         const DrawRange range = ResolveRangeShortcut(tag, 0, std::span<const int>());
@@ -77,7 +77,7 @@ void TestRangeShortcut::noDraws()
     }
 }
 
-void TestRangeShortcut::drawRecords()
+void tst_rangeShortcut::drawRecords()
 {
     std::vector<DrawRecord> draws;
     for (int period : Years)
@@ -87,5 +87,5 @@ void TestRangeShortcut::drawRecords()
     QCOMPARE(range.end, 9);
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestRangeShortcut)
+TAVRIN_TEST_GUILESS_MAIN(tst_rangeShortcut)
 #include "tst_rangeShortcut.moc"

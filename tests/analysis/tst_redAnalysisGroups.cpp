@@ -16,7 +16,7 @@ const std::vector<DrawRecord> RedFixture{
 
 } // namespace
 
-class TestRedAnalysisGroups : public QObject
+class tst_redAnalysisGroups : public QObject
 {
     Q_OBJECT
 
@@ -32,7 +32,7 @@ private slots:
     void reversedRangeOnTheRealHistory();
 };
 
-void TestRedAnalysisGroups::columns()
+void tst_redAnalysisGroups::columns()
 {
     const std::vector<AnalysisColumn> sum = SumGroupColumns();
     QCOMPARE(sum.size(), std::size_t(3));
@@ -51,7 +51,7 @@ void TestRedAnalysisGroups::columns()
     QCOMPARE(constant[3].width, 20);
 }
 
-void TestRedAnalysisGroups::sumFromTheFirstDraw()
+void tst_redAnalysisGroups::sumFromTheFirstDraw()
 {
     const DrawHistoryData history = DrawHistoryData::build(RedFixture);
     const AnalysisGroupResult sum = ComputeSumGroup(MakeAnalysisRange(history, 0, 3));
@@ -68,7 +68,7 @@ void TestRedAnalysisGroups::sumFromTheFirstDraw()
     QCOMPARE(sum.cell(2, 5), QString());
 }
 
-void TestRedAnalysisGroups::sumOfALaterStart()
+void tst_redAnalysisGroups::sumOfALaterStart()
 {
     const DrawHistoryData history = DrawHistoryData::build(RedFixture);
     const AnalysisGroupResult sum = ComputeSumGroup(MakeAnalysisRange(history, 4, 3));
@@ -83,7 +83,7 @@ void TestRedAnalysisGroups::sumOfALaterStart()
     QCOMPARE(down.cell(2, 1), QStringLiteral("↓"));
 }
 
-void TestRedAnalysisGroups::classNumbers()
+void tst_redAnalysisGroups::classNumbers()
 {
     const DrawHistoryData history = DrawHistoryData::build(RedFixture);
     const AnalysisGroupResult odd = ComputeOddGroup(MakeAnalysisRange(history, 0, 6));
@@ -108,7 +108,7 @@ void TestRedAnalysisGroups::classNumbers()
     QCOMPARE(odd3.cell(2, 1), QStringLiteral("45"));
 }
 
-void TestRedAnalysisGroups::classAmplitudeComparesWithTheDrawBefore()
+void tst_redAnalysisGroups::classAmplitudeComparesWithTheDrawBefore()
 {
     const DrawHistoryData history = DrawHistoryData::build(RedFixture);
     const AnalysisGroupResult fromStart = ComputeOddGroup(MakeAnalysisRange(history, 0, 4));
@@ -121,7 +121,7 @@ void TestRedAnalysisGroups::classAmplitudeComparesWithTheDrawBefore()
     QCOMPARE(later.cell(3, 3), QStringLiteral("61.5"));
 }
 
-void TestRedAnalysisGroups::oneIsNotPrime()
+void tst_redAnalysisGroups::oneIsNotPrime()
 {
     const DrawHistoryData history = DrawHistoryData::build(RedFixture);
     const AnalysisGroupResult prime = ComputePrimeGroup(MakeAnalysisRange(history, 0, 1));
@@ -133,7 +133,7 @@ void TestRedAnalysisGroups::oneIsNotPrime()
     QCOMPARE(prime.cell(1, 3), QStringLiteral("4.5"));
 }
 
-void TestRedAnalysisGroups::singleDrawAverages()
+void tst_redAnalysisGroups::singleDrawAverages()
 {
     const DrawHistoryData history = DrawHistoryData::build(RedFixture);
     const AnalysisRange range = MakeAnalysisRange(history, 4, 4);
@@ -151,7 +151,7 @@ void TestRedAnalysisGroups::singleDrawAverages()
     QCOMPARE(constant.cell(2, 2), QString());
 }
 
-void TestRedAnalysisGroups::constantSumPairs()
+void tst_redAnalysisGroups::constantSumPairs()
 {
     const DrawHistoryData history = DrawHistoryData::build(RedFixture);
     const AnalysisGroupResult constant = ComputeConstantSumGroup(MakeAnalysisRange(history, 0, 6));
@@ -179,7 +179,7 @@ void TestRedAnalysisGroups::constantSumPairs()
     QCOMPARE(constant.cell(1, 8), QStringLiteral("0.4"));
 }
 
-void TestRedAnalysisGroups::reversedRangeOnTheRealHistory()
+void tst_redAnalysisGroups::reversedRangeOnTheRealHistory()
 {
     const DrawHistoryData history = DrawHistoryData::build(loadRealDraws());
     for (AnalysisCompute compute :
@@ -196,5 +196,5 @@ void TestRedAnalysisGroups::reversedRangeOnTheRealHistory()
     }
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestRedAnalysisGroups)
+TAVRIN_TEST_GUILESS_MAIN(tst_redAnalysisGroups)
 #include "tst_redAnalysisGroups.moc"

@@ -44,7 +44,7 @@ DrawRecord reds(int period, std::initializer_list<int> numbers)
 
 } // namespace
 
-class TestRedHistoryGroups : public QObject
+class tst_redHistoryGroups : public QObject
 {
     Q_OBJECT
 
@@ -75,7 +75,7 @@ private slots:
     void warmedUpValuesDoNotDependOnTheStart();
 };
 
-void TestRedHistoryGroups::columns()
+void tst_redHistoryGroups::columns()
 {
     const std::vector<AnalysisColumn> association = AssociationGroupColumns();
     QCOMPARE(association.size(), std::size_t(26));
@@ -104,7 +104,7 @@ void TestRedHistoryGroups::columns()
     QCOMPARE(hot[4].title, QStringLiteral("统计数据|红球分析|冷热分析|冷号|号码"));
 }
 
-void TestRedHistoryGroups::runStatistics()
+void tst_redHistoryGroups::runStatistics()
 {
     RedRunStatistics runs;
     for (int k = 0; k < 7; ++k)
@@ -123,7 +123,7 @@ void TestRedHistoryGroups::runStatistics()
     QCOMPARE(runs.NumberDHR(1), 0.0);
 }
 
-void TestRedHistoryGroups::meanDhrClassesTheReds()
+void tst_redHistoryGroups::meanDhrClassesTheReds()
 {
     RedRunStatistics runs;
     QCOMPARE(runs.MeanDHR(), 0.0);
@@ -140,7 +140,7 @@ void TestRedHistoryGroups::meanDhrClassesTheReds()
     QCOMPARE(DhrClass(16.81, 16.0), 2);
 }
 
-void TestRedHistoryGroups::associationOfTheFirstDraw()
+void tst_redHistoryGroups::associationOfTheFirstDraw()
 {
     const DrawHistoryData history = DrawHistoryData::build(Association);
     const AnalysisGroupResult result = ComputeAssociationGroup(MakeAnalysisRange(history, 0, 1));
@@ -153,7 +153,7 @@ void TestRedHistoryGroups::associationOfTheFirstDraw()
     QCOMPARE(result.cell(7, 3), QString());
 }
 
-void TestRedHistoryGroups::associationNeighboursAndRepeats()
+void tst_redHistoryGroups::associationNeighboursAndRepeats()
 {
     const DrawHistoryData history = DrawHistoryData::build(Association);
     const AnalysisGroupResult result = ComputeAssociationGroup(MakeAnalysisRange(history, 1, 1));
@@ -166,7 +166,7 @@ void TestRedHistoryGroups::associationNeighboursAndRepeats()
     QCOMPARE(result.cell(20, 2), QString());
 }
 
-void TestRedHistoryGroups::mostSharedTakesTheMostRecent()
+void tst_redHistoryGroups::mostSharedTakesTheMostRecent()
 {
     const DrawHistoryData history = DrawHistoryData::build(Association);
     const AnalysisGroupResult result = ComputeAssociationGroup(MakeAnalysisRange(history, 2, 3));
@@ -178,7 +178,7 @@ void TestRedHistoryGroups::mostSharedTakesTheMostRecent()
 }
 
 // 最多重号 against a scan of every earlier draw, on every real draw and from a later start.
-void TestRedHistoryGroups::mostSharedOfEveryRealDraw()
+void tst_redHistoryGroups::mostSharedOfEveryRealDraw()
 {
     const DrawHistoryData history = DrawHistoryData::build(loadRealDraws());
     QVERIFY(history.count() > 3000);
@@ -204,7 +204,7 @@ void TestRedHistoryGroups::mostSharedOfEveryRealDraw()
     }
 }
 
-void TestRedHistoryGroups::reactionNumber()
+void tst_redHistoryGroups::reactionNumber()
 {
     std::vector<DrawRecord> draws;
     for (int k = 0; k < 4; ++k)
@@ -223,7 +223,7 @@ void TestRedHistoryGroups::reactionNumber()
     QCOMPARE(ReactionNumber(halves, 1), 17); // 204 / 2 / 6 = 17
 }
 
-void TestRedHistoryGroups::reactionWindow_data()
+void tst_redHistoryGroups::reactionWindow_data()
 {
     QTest::addColumn<int>("n");
     QTest::addColumn<std::vector<int>>("window");
@@ -233,20 +233,20 @@ void TestRedHistoryGroups::reactionWindow_data()
     QTest::newRow("32") << 32 << std::vector<int>{30, 31, 32, 33, 34};
 }
 
-void TestRedHistoryGroups::reactionWindow()
+void tst_redHistoryGroups::reactionWindow()
 {
     QFETCH(int, n);
     QFETCH(std::vector<int>, window);
     QCOMPARE(ReactionWindow(n), window);
 }
 
-void TestRedHistoryGroups::weightValues()
+void tst_redHistoryGroups::weightValues()
 {
     QCOMPARE(WeightValues(reds(2003001, {1, 5, 12, 19, 26, 33})), (std::array<int, 6>{0, 1, 4, 6, 10, 20}));
     QCOMPARE(WeightValues(reds(2003001, {33, 26, 19, 12, 5, 1})), (std::array<int, 6>{0, 1, 4, 6, 10, 20}));
 }
 
-void TestRedHistoryGroups::oddNumberRows()
+void tst_redHistoryGroups::oddNumberRows()
 {
     const DrawHistoryData history =
         DrawHistoryData::build({reds(2003001, {1, 5, 12, 19, 26, 33}), reds(2003002, {5, 14, 16, 20, 30, 31}),
@@ -264,7 +264,7 @@ void TestRedHistoryGroups::oddNumberRows()
     QCOMPARE(result.cell(5, 2), QString());
 }
 
-void TestRedHistoryGroups::oddNumberFirstRowBase()
+void tst_redHistoryGroups::oddNumberFirstRowBase()
 {
     const DrawHistoryData history =
         DrawHistoryData::build({reds(2003001, {1, 5, 12, 19, 26, 33}), reds(2003002, {5, 14, 16, 20, 30, 31}),
@@ -278,7 +278,7 @@ void TestRedHistoryGroups::oddNumberFirstRowBase()
     QCOMPARE(later.cell(3, 1), QStringLiteral("02 04 09 19 22"));
 }
 
-void TestRedHistoryGroups::classPattern_data()
+void tst_redHistoryGroups::classPattern_data()
 {
     QTest::addColumn<int>("divisor");
     QTest::addColumn<QString>("pattern");
@@ -287,7 +287,7 @@ void TestRedHistoryGroups::classPattern_data()
     QTest::newRow("10") << 10 << "152963";
 }
 
-void TestRedHistoryGroups::classPattern()
+void tst_redHistoryGroups::classPattern()
 {
     QFETCH(int, divisor);
     QFETCH(QString, pattern);
@@ -302,7 +302,7 @@ void TestRedHistoryGroups::classPattern()
     QCOMPARE(zones, divisor == 8 ? QStringLiteral("124689") : QStringLiteral("1 2 4 7 9 10 "));
 }
 
-void TestRedHistoryGroups::classOmissions()
+void tst_redHistoryGroups::classOmissions()
 {
     const DrawHistoryData history = DrawHistoryData::build(Classes);
     AnalysisParameters parameters;
@@ -332,7 +332,7 @@ void TestRedHistoryGroups::classOmissions()
     QCOMPARE(result.cell(34, 4), QStringLiteral("4.0"));
 }
 
-void TestRedHistoryGroups::classVisibility()
+void tst_redHistoryGroups::classVisibility()
 {
     const DrawHistoryData history = DrawHistoryData::build(Classes);
     AnalysisParameters parameters;
@@ -352,7 +352,7 @@ void TestRedHistoryGroups::classVisibility()
     QCOMPARE(five.cell(6, 1), QStringLiteral("11"));
 }
 
-void TestRedHistoryGroups::zoneLayoutTexts_data()
+void tst_redHistoryGroups::zoneLayoutTexts_data()
 {
     QTest::addColumn<int>("zones");
     QTest::addColumn<QString>("text");
@@ -368,14 +368,14 @@ void TestRedHistoryGroups::zoneLayoutTexts_data()
     QTest::newRow("11") << 11 << "1:1-3,2:4-6,3:7-9,4:10-12,5:13-15,6:16-18,7:19-21,8:22-24,9:25-27,10:28-30,11:31-33";
 }
 
-void TestRedHistoryGroups::zoneLayoutTexts()
+void tst_redHistoryGroups::zoneLayoutTexts()
 {
     QFETCH(int, zones);
     QFETCH(QString, text);
     QCOMPARE(ZoneLayoutText(zones), text);
 }
 
-void TestRedHistoryGroups::hotColdRows()
+void tst_redHistoryGroups::hotColdRows()
 {
     const DrawHistoryData history = DrawHistoryData::build(HotCold);
     const AnalysisGroupResult result = ComputeHotColdGroup(MakeAnalysisRange(history, 0, 6));
@@ -390,7 +390,7 @@ void TestRedHistoryGroups::hotColdRows()
     QCOMPARE(result.cell(6, 8), QString());
 }
 
-void TestRedHistoryGroups::hotColdNextDrawAfterAYearsEnd()
+void tst_redHistoryGroups::hotColdNextDrawAfterAYearsEnd()
 {
     const DrawHistoryData history = DrawHistoryData::build(HotCold);
     // The period after 2003007 is 2004001: judged on the draws up to 2003007, not on the whole history.
@@ -411,7 +411,7 @@ void TestRedHistoryGroups::hotColdNextDrawAfterAYearsEnd()
         HotColdNextDrawText(classes).endsWith(QStringLiteral(" 冷号14个： 20 21 22 23 24 25 26 27 28 29 30 31 32 33")));
 }
 
-void TestRedHistoryGroups::hotColdEdits()
+void tst_redHistoryGroups::hotColdEdits()
 {
     QCOMPARE(FirstEmptyHotColdEdit("6", "2", "6"), std::nullopt);
     QCOMPARE(FirstEmptyHotColdEdit("", "", "")->emptyMessage, QStringLiteral("定义热号的期数不能为空！"));
@@ -430,7 +430,7 @@ void TestRedHistoryGroups::hotColdEdits()
     QVERIFY(!IsHotColdEditText(u"abc"));
 }
 
-void TestRedHistoryGroups::warmedUpValuesDoNotDependOnTheStart_data()
+void tst_redHistoryGroups::warmedUpValuesDoNotDependOnTheStart_data()
 {
     QTest::addColumn<int>("start");
     QTest::newRow("second draw") << 1;
@@ -438,7 +438,7 @@ void TestRedHistoryGroups::warmedUpValuesDoNotDependOnTheStart_data()
     QTest::newRow("near the end") << 3400;
 }
 
-void TestRedHistoryGroups::warmedUpValuesDoNotDependOnTheStart()
+void tst_redHistoryGroups::warmedUpValuesDoNotDependOnTheStart()
 {
     QFETCH(int, start);
     static const DrawHistoryData history = DrawHistoryData::build(loadRealDraws());
@@ -468,5 +468,5 @@ void TestRedHistoryGroups::warmedUpValuesDoNotDependOnTheStart()
     }
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestRedHistoryGroups)
+TAVRIN_TEST_GUILESS_MAIN(tst_redHistoryGroups)
 #include "tst_redHistoryGroups.moc"

@@ -23,7 +23,7 @@ bool marked(const AnalysisGroupResult& result, int col, int row)
 
 } // namespace
 
-class TestRedPatternGroups : public QObject
+class tst_redPatternGroups : public QObject
 {
     Q_OBJECT
 
@@ -42,7 +42,7 @@ private slots:
     void firstDrawAmplitudesAreZero();
 };
 
-void TestRedPatternGroups::columns()
+void tst_redPatternGroups::columns()
 {
     const std::vector<AnalysisColumn> tails = TailGroupColumns();
     QCOMPARE(tails.size(), std::size_t(31));
@@ -73,7 +73,7 @@ void TestRedPatternGroups::columns()
     }
 }
 
-void TestRedPatternGroups::tails_data()
+void tst_redPatternGroups::tails_data()
 {
     QTest::addColumn<int>("draw");
     QTest::addColumn<QStringList>("expected"); // columns 1 … 7, then 18 … 31
@@ -123,7 +123,7 @@ void TestRedPatternGroups::tails_data()
                                            "3"};
 }
 
-void TestRedPatternGroups::tails()
+void tst_redPatternGroups::tails()
 {
     QFETCH(int, draw);
     QFETCH(QStringList, expected);
@@ -136,7 +136,7 @@ void TestRedPatternGroups::tails()
         QCOMPARE(rowTexts(result, 1, 7, 16), (QStringList{"1", "0", "0", "3", "0", "0", "0", "2", "0", "0"}));
 }
 
-void TestRedPatternGroups::tailSlotAverages()
+void tst_redPatternGroups::tailSlotAverages()
 {
     const DrawHistoryData history = DrawHistoryData::build(PatternFixture);
     // Six distinct tails in the first two draws, three in the third: 四 to 六 average over two rows.
@@ -150,7 +150,7 @@ void TestRedPatternGroups::tailSlotAverages()
     QCOMPARE(rowTexts(few, 3, 18, 23), (QStringList{"0.5", "2.5", "5.0", "", "", ""}));
 }
 
-void TestRedPatternGroups::tailOmissionOfTheFirstDraw()
+void tst_redPatternGroups::tailOmissionOfTheFirstDraw()
 {
     const DrawHistoryData history = DrawHistoryData::build(PatternFixture);
     const AnalysisGroupResult result = ComputeTailOmissionGroup(MakeAnalysisRange(history, 0, 0));
@@ -165,7 +165,7 @@ void TestRedPatternGroups::tailOmissionOfTheFirstDraw()
     QCOMPARE(result.cell(10, 2), QString());
 }
 
-void TestRedPatternGroups::tailOmissionClassesEachTailOnce()
+void tst_redPatternGroups::tailOmissionClassesEachTailOnce()
 {
     const DrawHistoryData history = DrawHistoryData::build(PatternFixture);
     // 3 13 23 31 32 33: tails 1, 2 and 3, absent for 2, 1 and 0 draws before.
@@ -177,7 +177,7 @@ void TestRedPatternGroups::tailOmissionClassesEachTailOnce()
     QCOMPARE(result.cell(20, 2), QStringLiteral("3.0"));
 }
 
-void TestRedPatternGroups::omissionClasses()
+void tst_redPatternGroups::omissionClasses()
 {
     const DrawHistoryData history = DrawHistoryData::build(PatternFixture);
     const AnalysisGroupResult result = ComputeOmissionGroup(MakeAnalysisRange(history, 1, 6));
@@ -190,7 +190,7 @@ void TestRedPatternGroups::omissionClasses()
     QCOMPARE(result.cell(8, 7), QString());
 }
 
-void TestRedPatternGroups::positionAmplitudes()
+void tst_redPatternGroups::positionAmplitudes()
 {
     const DrawHistoryData history = DrawHistoryData::build(PatternFixture);
     const AnalysisGroupResult result = ComputePositionAmplitudeGroup(MakeAnalysisRange(history, 0, 1));
@@ -202,7 +202,7 @@ void TestRedPatternGroups::positionAmplitudes()
     QCOMPARE(later.cell(6, 1), QStringLiteral("6"));
 }
 
-void TestRedPatternGroups::links_data()
+void tst_redPatternGroups::links_data()
 {
     QTest::addColumn<int>("draw");
     QTest::addColumn<QStringList>("expected");
@@ -212,7 +212,7 @@ void TestRedPatternGroups::links_data()
                                                       "", "0", "0"};
 }
 
-void TestRedPatternGroups::links()
+void tst_redPatternGroups::links()
 {
     QFETCH(int, draw);
     QFETCH(QStringList, expected);
@@ -223,7 +223,7 @@ void TestRedPatternGroups::links()
     QCOMPARE(result.cell(1, 2), expected[1] + QStringLiteral(".0"));
 }
 
-void TestRedPatternGroups::gapExtremesTakeTheFirstPosition()
+void tst_redPatternGroups::gapExtremesTakeTheFirstPosition()
 {
     const DrawHistoryData history = DrawHistoryData::build(PatternFixture);
     // 1 2 3 8 13 14: gaps 1 1 5 5 1; the draw before (1 3 5 7 9 11) has the gap sum 10.
@@ -235,7 +235,7 @@ void TestRedPatternGroups::gapExtremesTakeTheFirstPosition()
     QCOMPARE(result.cell(13, 2), result.cell(13, 1) + QStringLiteral(".0"));
 }
 
-void TestRedPatternGroups::firstDrawAmplitudesAreZero()
+void tst_redPatternGroups::firstDrawAmplitudesAreZero()
 {
     const DrawHistoryData history = DrawHistoryData::build(PatternFixture);
     const AnalysisRange range = MakeAnalysisRange(history, 2, 0);
@@ -247,5 +247,5 @@ void TestRedPatternGroups::firstDrawAmplitudesAreZero()
     QCOMPARE(ComputeSpacingGroup(range).cell(10, 4), QStringLiteral("7.3"));
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestRedPatternGroups)
+TAVRIN_TEST_GUILESS_MAIN(tst_redPatternGroups)
 #include "tst_redPatternGroups.moc"

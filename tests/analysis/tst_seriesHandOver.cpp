@@ -48,7 +48,7 @@ Ints ints(const std::vector<int>& v)
 
 } // namespace
 
-class TestSeriesHandOver : public QObject
+class tst_seriesHandOver : public QObject
 {
     Q_OBJECT
 
@@ -64,7 +64,7 @@ private slots:
     void blankLinkCellsAreSkipped();
 };
 
-void TestSeriesHandOver::passes_data()
+void tst_seriesHandOver::passes_data()
 {
     QTest::addColumn<int>("member");
     QTest::addColumn<QStringList>("column");
@@ -117,7 +117,7 @@ void TestSeriesHandOver::passes_data()
                               << QStringList{} << "$10";
 }
 
-void TestSeriesHandOver::passes()
+void tst_seriesHandOver::passes()
 {
     QFETCH(int, member);
     QFETCH(QStringList, column);
@@ -144,7 +144,7 @@ void TestSeriesHandOver::passes()
     }
 }
 
-void TestSeriesHandOver::span_data()
+void tst_seriesHandOver::span_data()
 {
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("last");
@@ -154,7 +154,7 @@ void TestSeriesHandOver::span_data()
     QTest::newRow("5000..5500") << 5000 << 5500 << false;
 }
 
-void TestSeriesHandOver::span()
+void tst_seriesHandOver::span()
 {
     QFETCH(int, first);
     QFETCH(int, last);
@@ -167,7 +167,7 @@ void TestSeriesHandOver::span()
     QCOMPARE(HandOverTooWide(series.Values), tooWide);
 }
 
-void TestSeriesHandOver::roundedDecimal_data()
+void tst_seriesHandOver::roundedDecimal_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("ok");
@@ -187,7 +187,7 @@ void TestSeriesHandOver::roundedDecimal_data()
     QTest::newRow("comma") << "1,5" << false << 0;
 }
 
-void TestSeriesHandOver::roundedDecimal()
+void tst_seriesHandOver::roundedDecimal()
 {
     QFETCH(QString, text);
     QFETCH(bool, ok);
@@ -198,7 +198,7 @@ void TestSeriesHandOver::roundedDecimal()
         QCOMPARE(*read, value);
 }
 
-void TestSeriesHandOver::reactingColumns()
+void tst_seriesHandOver::reactingColumns()
 {
     QVERIFY(!HandOverColumnReacts(HandOverMember::Detail, 0));
     QVERIFY(HandOverColumnReacts(HandOverMember::Detail, 2));
@@ -209,7 +209,7 @@ void TestSeriesHandOver::reactingColumns()
     QVERIFY(ReadHandOverSeries(grid.member, grid.cells(), 0, 1, QString()).empty());
 }
 
-void TestSeriesHandOver::statusAndPeriods()
+void tst_seriesHandOver::statusAndPeriods()
 {
     FakeGrid grid{HandOverMember::Detail, {"1.5", "2", "3", "x"}};
     const HandOverSeries series =
@@ -218,7 +218,7 @@ void TestSeriesHandOver::statusAndPeriods()
     QCOMPARE(series.status, QStringLiteral("双击列：基本|和值　　周期：2020001～2020003　(注:小数均四舍五入处理)"));
 }
 
-void TestSeriesHandOver::blankLinkCellsAreSkipped()
+void tst_seriesHandOver::blankLinkCellsAreSkipped()
 {
     FakeGrid grid{HandOverMember::Link, {"4", "  ", "6"}};
     HandOverSeries series = ReadHandOverSeries(grid.member, grid.cells(), grid.col(), 3, QString());
@@ -236,5 +236,5 @@ void TestSeriesHandOver::blankLinkCellsAreSkipped()
     QVERIFY(!HandOverTooWide(series.Values));
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestSeriesHandOver)
+TAVRIN_TEST_GUILESS_MAIN(tst_seriesHandOver)
 #include "tst_seriesHandOver.moc"

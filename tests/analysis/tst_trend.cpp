@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-class TestTrend : public QObject
+class tst_trend : public QObject
 {
     Q_OBJECT
 
@@ -39,7 +39,7 @@ DrawHistoryData trendHistory()
 
 } // namespace
 
-void TestTrend::attributes_data()
+void tst_trend::attributes_data()
 {
     QTest::addColumn<int>("ball");
     QTest::addColumn<int>("attribute");
@@ -72,7 +72,7 @@ void TestTrend::attributes_data()
     QTest::newRow("blue 9 in 2 zones") << TrendBlueBall << int(TrendZone) << 1 << 6 << 2 << 2;
 }
 
-void TestTrend::attributes()
+void tst_trend::attributes()
 {
     QFETCH(int, ball);
     QFETCH(int, attribute);
@@ -86,7 +86,7 @@ void TestTrend::attributes()
     QCOMPARE(points.attributes[std::size_t(index)].y, double(expected));
 }
 
-void TestTrend::titles_data()
+void tst_trend::titles_data()
 {
     QTest::addColumn<int>("ball");
     QTest::addColumn<int>("attribute");
@@ -96,7 +96,7 @@ void TestTrend::titles_data()
     QTest::newRow("red 6 zone") << 5 << 6 << QStringLiteral("红球六－区间趋势分析");
 }
 
-void TestTrend::titles()
+void tst_trend::titles()
 {
     QFETCH(int, ball);
     QFETCH(int, attribute);
@@ -105,7 +105,7 @@ void TestTrend::titles()
     QCOMPARE(BuildTrendPoints(trendHistory(), ball, attribute, 6, 3).title, title);
 }
 
-void TestTrend::points()
+void tst_trend::points()
 {
     const TrendPoints red = BuildTrendPoints(trendHistory(), 1, TrendZone, 6, 3);
     QCOMPARE(red.values.size(), std::size_t(4));
@@ -125,7 +125,7 @@ void TestTrend::points()
     QCOMPARE(BuildTrendPoints(trendHistory(), TrendBlueBall, TrendBigSmall, 6, 3).values[3].y, 16.0);
 }
 
-void TestTrend::emptyHistory()
+void tst_trend::emptyHistory()
 {
     const DrawHistoryData empty;
     const TrendPoints points = BuildTrendPoints(empty, 0, TrendAmplitude, 6, 3);
@@ -137,7 +137,7 @@ void TestTrend::emptyHistory()
     QVERIFY(TrendAveragePoints(points.values, window.axisMin, window.axisMax).empty());
 }
 
-void TestTrend::remainderClasses()
+void tst_trend::remainderClasses()
 {
     const RemainderClassTexts red = TrendRemainderClasses(3, false);
     QCOMPARE(red.status, QStringLiteral("0:3 6 9 12 15 18 21 24 27 30 33  1:1 4 7 10 13 16 19 22 25 28 31  "
@@ -154,7 +154,7 @@ void TestTrend::remainderClasses()
     QVERIFY(blue.status.contains(QStringLiteral("0:11  1:1 12  2:2 13")));
 }
 
-void TestTrend::windowSize_data()
+void tst_trend::windowSize_data()
 {
     QTest::addColumn<int>("item");
     QTest::addColumn<int>("size");
@@ -165,14 +165,14 @@ void TestTrend::windowSize_data()
     QTest::newRow("beyond the list") << 9 << 30;
 }
 
-void TestTrend::windowSize()
+void tst_trend::windowSize()
 {
     QFETCH(int, item);
     QFETCH(int, size);
     QCOMPARE(TrendWindowSize(item, 3493), size);
 }
 
-void TestTrend::window_data()
+void tst_trend::window_data()
 {
     QTest::addColumn<int>("draws");
     QTest::addColumn<int>("size");
@@ -187,7 +187,7 @@ void TestTrend::window_data()
     QTest::newRow("one more") << 31 << 30 << 2 << 31 << 2 << true;
 }
 
-void TestTrend::window()
+void tst_trend::window()
 {
     QFETCH(int, draws);
     QFETCH(int, size);
@@ -205,7 +205,7 @@ void TestTrend::window()
     QCOMPARE(window.scrollEnabled, enabled);
 }
 
-void TestTrend::moveWindow()
+void tst_trend::moveWindow()
 {
     int lo = 71, hi = 100;
     QVERIFY(MoveTrendWindow(100, 30, 1, lo, hi));
@@ -218,7 +218,7 @@ void TestTrend::moveWindow()
     QCOMPARE(lo, 42);
 }
 
-void TestTrend::average()
+void tst_trend::average()
 {
     std::vector<Chart::Point> values;
     for (int x = 1; x <= 100; ++x)
@@ -240,7 +240,7 @@ void TestTrend::average()
     QVERIFY(TrendAveragePoints(values, 5, 4).empty());
 }
 
-void TestTrend::chartDesigns()
+void tst_trend::chartDesigns()
 {
     const Chart::Data values = TrendValueChart();
     QVERIFY(!values.leftAxis.automatic);
@@ -258,5 +258,5 @@ void TestTrend::chartDesigns()
     QCOMPARE(attributes.series[0].color, TrendAttributeColor);
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestTrend)
+TAVRIN_TEST_GUILESS_MAIN(tst_trend)
 #include "tst_trend.moc"

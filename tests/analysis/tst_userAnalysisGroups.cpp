@@ -53,7 +53,7 @@ HLTFilter fourByFive()
 
 } // namespace
 
-class TestUserAnalysisGroups : public QObject
+class tst_userAnalysisGroups : public QObject
 {
     Q_OBJECT
 
@@ -79,7 +79,7 @@ private slots:
     void importedLines();
 };
 
-void TestUserAnalysisGroups::frequencyDrawCount_data()
+void tst_userAnalysisGroups::frequencyDrawCount_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("count"); // -1: none
@@ -92,7 +92,7 @@ void TestUserAnalysisGroups::frequencyDrawCount_data()
     QTest::newRow("too large") << "99999999999" << -1;
 }
 
-void TestUserAnalysisGroups::frequencyDrawCount()
+void tst_userAnalysisGroups::frequencyDrawCount()
 {
     QFETCH(QString, text);
     QFETCH(int, count);
@@ -109,7 +109,7 @@ void TestUserAnalysisGroups::frequencyDrawCount()
 
 // Every row and the summary row rank as SortRedByFrequency does for the row's draw (the summary row: the next
 // stored draw, or the draw to come after the latest).
-void TestUserAnalysisGroups::frequencyRanksFollowTheSortOrder_data()
+void tst_userAnalysisGroups::frequencyRanksFollowTheSortOrder_data()
 {
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("last");
@@ -122,7 +122,7 @@ void TestUserAnalysisGroups::frequencyRanksFollowTheSortOrder_data()
     QTest::newRow("more draws than the history") << 2000 << 2100 << 100000;
 }
 
-void TestUserAnalysisGroups::frequencyRanksFollowTheSortOrder()
+void tst_userAnalysisGroups::frequencyRanksFollowTheSortOrder()
 {
     QFETCH(int, first);
     QFETCH(int, last);
@@ -144,7 +144,7 @@ void TestUserAnalysisGroups::frequencyRanksFollowTheSortOrder()
     QCOMPARE(rowTexts(result, range.summaryRow(), 0, 32), ranking(order));
 }
 
-void TestUserAnalysisGroups::frequencyRanksMarkTheDraw()
+void tst_userAnalysisGroups::frequencyRanksMarkTheDraw()
 {
     // Ten draws of 1 … 6, then 1 … 6 again: all six stand in the first eleven ranks.
     std::vector<DrawRecord> draws;
@@ -174,7 +174,7 @@ void TestUserAnalysisGroups::frequencyRanksMarkTheDraw()
 }
 
 // Group 1 2 3 over three draws from the first one: 4-9 (no hit), 2 3 10 20 30 33, then 1 and five others.
-void TestUserAnalysisGroups::numberGroup()
+void tst_userAnalysisGroups::numberGroup()
 {
     const DrawHistoryData history = DrawHistoryData::build(
         {draw(2020001, {4, 5, 6, 7, 8, 9}), draw(2020002, {2, 3, 10, 20, 30, 33}), draw(2020003, {1, 11, 12, 13, 14, 15})});
@@ -195,7 +195,7 @@ void TestUserAnalysisGroups::numberGroup()
     QCOMPARE(result.marks[2].col, 5 + 1);
 }
 
-void TestUserAnalysisGroups::numberGroupIgnoreList()
+void tst_userAnalysisGroups::numberGroupIgnoreList()
 {
     const DrawHistoryData history = DrawHistoryData::build({draw(2020001, {2, 3, 10, 20, 30, 33})});
     AnalysisParameters parameters;
@@ -207,7 +207,7 @@ void TestUserAnalysisGroups::numberGroupIgnoreList()
     QCOMPARE(result.marks[0].col, 5);
 }
 
-void TestUserAnalysisGroups::numberGroupSeparators_data()
+void tst_userAnalysisGroups::numberGroupSeparators_data()
 {
     QTest::addColumn<QString>("group");
     QTest::newRow("commas") << "1,2,3";
@@ -217,7 +217,7 @@ void TestUserAnalysisGroups::numberGroupSeparators_data()
     QTest::newRow("a repeat") << "1 2 2 3";
 }
 
-void TestUserAnalysisGroups::numberGroupSeparators()
+void tst_userAnalysisGroups::numberGroupSeparators()
 {
     QFETCH(QString, group);
     const DrawHistoryData& history = realHistory();
@@ -232,7 +232,7 @@ void TestUserAnalysisGroups::numberGroupSeparators()
 }
 
 // A draw's values do not depend on where the range starts: the draws before it are taken in either way.
-void TestUserAnalysisGroups::sameValuesWhereverTheRangeStarts_data()
+void tst_userAnalysisGroups::sameValuesWhereverTheRangeStarts_data()
 {
     QTest::addColumn<QString>("box");
     QTest::newRow("frequency ranks") << "ck_Analysis_frq";
@@ -240,7 +240,7 @@ void TestUserAnalysisGroups::sameValuesWhereverTheRangeStarts_data()
     QTest::newRow("expression") << "ck_Analysis_Expression";
 }
 
-void TestUserAnalysisGroups::sameValuesWhereverTheRangeStarts()
+void tst_userAnalysisGroups::sameValuesWhereverTheRangeStarts()
 {
     QFETCH(QString, box);
     const AnalysisGroup* group = FindAnalysisGroup(box);
@@ -260,7 +260,7 @@ void TestUserAnalysisGroups::sameValuesWhereverTheRangeStarts()
     }
 }
 
-void TestUserAnalysisGroups::matrixCounts()
+void tst_userAnalysisGroups::matrixCounts()
 {
     // Rows 1 1 2 3 3 4 and columns 1 2 2 2 3 3; then two rows, three columns.
     const DrawHistoryData history =
@@ -292,7 +292,7 @@ void TestUserAnalysisGroups::matrixCounts()
 }
 
 // A hand-edited file may place a red in row 0 or beyond the 17 rows of the group.
-void TestUserAnalysisGroups::matrixRedOutsideTheGridCountsNowhere()
+void tst_userAnalysisGroups::matrixRedOutsideTheGridCountsNowhere()
 {
     HLTFilter scheme = fourByFive();
     scheme.Row[1] = 0;
@@ -310,7 +310,7 @@ void TestUserAnalysisGroups::matrixRedOutsideTheGridCountsNowhere()
 }
 
 // Rows with the same reds, or reds in the same places, show the same patterns; places far outside the grid too.
-void TestUserAnalysisGroups::matrixPatternsRepeatOverRows()
+void tst_userAnalysisGroups::matrixPatternsRepeatOverRows()
 {
     HLTFilter scheme = fourByFive();
     scheme.Row[7] = -1;
@@ -331,7 +331,7 @@ void TestUserAnalysisGroups::matrixPatternsRepeatOverRows()
     QCOMPARE(result.cell(0, 3), QStringLiteral("2，1"));
 }
 
-void TestUserAnalysisGroups::matrixTitles()
+void tst_userAnalysisGroups::matrixTitles()
 {
     AnalysisParameters parameters;
     parameters.matrix.Name = QStringLiteral("甲|乙");
@@ -344,7 +344,7 @@ void TestUserAnalysisGroups::matrixTitles()
     QCOMPARE(columns[ColumnSingle].title, QStringLiteral("统计数据|红球分析|自定义行列图(矩阵)分析|甲｜乙|列分析|出1数"));
 }
 
-void TestUserAnalysisGroups::areaZones()
+void tst_userAnalysisGroups::areaZones()
 {
     ComAreaFilter scheme;
     scheme.Name = QStringLiteral("三区");
@@ -381,7 +381,7 @@ void TestUserAnalysisGroups::areaZones()
         QCOMPARE(rowTexts(six, row, 0, 3), (QStringList{"11 01 02 03 04 05", "6", "11", "1"}));
 }
 
-void TestUserAnalysisGroups::importedCells_data()
+void tst_userAnalysisGroups::importedCells_data()
 {
     QTest::addColumn<int>("lines");
     QTest::addColumn<int>("rows");
@@ -393,7 +393,7 @@ void TestUserAnalysisGroups::importedCells_data()
     QTest::newRow("empty file") << 0 << 30 << 31 << 1;
 }
 
-void TestUserAnalysisGroups::importedCells()
+void tst_userAnalysisGroups::importedCells()
 {
     QFETCH(int, lines);
     QFETCH(int, rows);
@@ -411,7 +411,7 @@ void TestUserAnalysisGroups::importedCells()
     }
 }
 
-void TestUserAnalysisGroups::importedLines()
+void tst_userAnalysisGroups::importedLines()
 {
     QCOMPARE(ImportedColumnLines(Gbk::encode(QStringLiteral("1.5\r\n甲 乙\r\n\r\n-3\r\n"))),
              (QStringList{"1.5", "甲 乙", "", "-3"}));
@@ -420,5 +420,5 @@ void TestUserAnalysisGroups::importedLines()
     QCOMPARE(ImportedColumnLines(QByteArray(" x \n")), QStringList{" x "});
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestUserAnalysisGroups)
+TAVRIN_TEST_GUILESS_MAIN(tst_userAnalysisGroups)
 #include "tst_userAnalysisGroups.moc"

@@ -10,7 +10,7 @@
 #include <QtTest>
 
 // Runs the real program twice, each from a program folder of its own, with one private lock folder.
-class TestTavrinInstance : public QObject
+class tst_TavrinInstance : public QObject
 {
     Q_OBJECT
 
@@ -25,14 +25,14 @@ private:
     QTemporaryDir m_runtimeDir;
 };
 
-void TestTavrinInstance::initTestCase()
+void tst_TavrinInstance::initTestCase()
 {
     QVERIFY(m_runtimeDir.isValid());
     // The lock and the local socket live here, apart from any Tavrin the developer has open.
     qputenv("XDG_RUNTIME_DIR", m_runtimeDir.path().toLocal8Bit());
 }
 
-bool TestTavrinInstance::preparedFolder(TempAppDir& dir)
+bool tst_TavrinInstance::preparedFolder(TempAppDir& dir)
 {
     if (!dir.isValid())
         return false;
@@ -47,7 +47,7 @@ bool TestTavrinInstance::preparedFolder(TempAppDir& dir)
     return settings.save();
 }
 
-QProcessEnvironment TestTavrinInstance::childEnvironment() const
+QProcessEnvironment tst_TavrinInstance::childEnvironment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimeDir.path());
@@ -55,7 +55,7 @@ QProcessEnvironment TestTavrinInstance::childEnvironment() const
     return env;
 }
 
-void TestTavrinInstance::secondStartEndsWithoutTouchingFiles()
+void tst_TavrinInstance::secondStartEndsWithoutTouchingFiles()
 {
     const std::vector<DrawRecord> draws{{2005001, 1, 2, 3, 4, 5, 6, 7}, {2005002, 3, 8, 12, 20, 28, 33, 16}};
     TempAppDir firstDir(draws);
@@ -88,5 +88,5 @@ void TestTavrinInstance::secondStartEndsWithoutTouchingFiles()
     QTRY_VERIFY_WITH_TIMEOUT(!SingleInstance::isRunning(Tavrin::MainWindowCaption), 10000);
 }
 
-TAVRIN_TEST_MAIN(TestTavrinInstance)
+TAVRIN_TEST_MAIN(tst_TavrinInstance)
 #include "tst_TavrinInstance.moc"

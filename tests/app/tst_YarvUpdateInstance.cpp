@@ -8,7 +8,7 @@
 #include <QtTest>
 
 // Runs the real updater twice from one program folder, with a private lock folder.
-class TestYarvUpdateInstance : public QObject
+class tst_YarvUpdateInstance : public QObject
 {
     Q_OBJECT
 
@@ -16,7 +16,7 @@ private slots:
     void secondStartEndsAtOnce();
 };
 
-void TestYarvUpdateInstance::secondStartEndsAtOnce()
+void tst_YarvUpdateInstance::secondStartEndsAtOnce()
 {
     QTemporaryDir runtimeDir;
     QTemporaryDir programDir;
@@ -58,5 +58,5 @@ void TestYarvUpdateInstance::secondStartEndsAtOnce()
     QTRY_VERIFY_WITH_TIMEOUT(!SingleInstance::isRunning(Tavrin::UpdaterCaption), 10000);
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestYarvUpdateInstance)
+TAVRIN_TEST_GUILESS_MAIN(tst_YarvUpdateInstance)
 #include "tst_YarvUpdateInstance.moc"

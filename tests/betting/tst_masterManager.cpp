@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-class TestMasterManager : public QObject
+class tst_masterManager : public QObject
 {
     Q_OBJECT
 
@@ -14,7 +14,7 @@ private slots:
     void lineCount();
 };
 
-void TestMasterManager::keyFromText_data()
+void tst_masterManager::keyFromText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("choose"); // -1: no key
@@ -26,7 +26,7 @@ void TestMasterManager::keyFromText_data()
     QTest::newRow("not a digit") << "(选择=12) (选中=x) (保中=5)" << -1 << 0 << 0;
 }
 
-void TestMasterManager::keyFromText()
+void tst_masterManager::keyFromText()
 {
     QFETCH(QString, text);
     QFETCH(int, choose);
@@ -38,7 +38,7 @@ void TestMasterManager::keyFromText()
         QCOMPARE(*key, (MasterKey{choose, hit, guaranteed}));
 }
 
-void TestMasterManager::lineCount_data()
+void tst_masterManager::lineCount_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("lines");
@@ -49,12 +49,12 @@ void TestMasterManager::lineCount_data()
     QTest::newRow("blank line") << "1\n\n2" << 3;
 }
 
-void TestMasterManager::lineCount()
+void tst_masterManager::lineCount()
 {
     QFETCH(QString, text);
     QFETCH(int, lines);
     QCOMPARE(masterLineCount(text), lines);
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestMasterManager)
+TAVRIN_TEST_GUILESS_MAIN(tst_masterManager)
 #include "tst_masterManager.moc"

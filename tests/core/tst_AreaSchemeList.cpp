@@ -43,7 +43,7 @@ private:
 
 } // namespace
 
-class TestAreaSchemeList : public QObject
+class tst_AreaSchemeList : public QObject
 {
     Q_OBJECT
 
@@ -55,7 +55,7 @@ private slots:
 };
 
 // The start shows the names only: no record may be read for them.
-void TestAreaSchemeList::namesDoNotReadTheSchemes()
+void tst_AreaSchemeList::namesDoNotReadTheSchemes()
 {
     auto source = std::make_shared<CountingSource>(3);
     const AreaSchemeList list(source);
@@ -66,7 +66,7 @@ void TestAreaSchemeList::namesDoNotReadTheSchemes()
     QCOMPARE(source->reads.load(), 0);
 }
 
-void TestAreaSchemeList::eachSchemeIsReadOnce()
+void tst_AreaSchemeList::eachSchemeIsReadOnce()
 {
     auto source = std::make_shared<CountingSource>(3);
     const AreaSchemeList list(source);
@@ -83,7 +83,7 @@ void TestAreaSchemeList::eachSchemeIsReadOnce()
 
 // A copy is a list of its own, whether its schemes were read before or after the copy; changes through the
 // list show in its names.
-void TestAreaSchemeList::copiesAndChangesKeepValueSemantics()
+void tst_AreaSchemeList::copiesAndChangesKeepValueSemantics()
 {
     auto source = std::make_shared<CountingSource>(3);
     AreaSchemeList list(source);
@@ -110,7 +110,7 @@ void TestAreaSchemeList::copiesAndChangesKeepValueSemantics()
 }
 
 // Worker threads may read a scheme for the first time together: each gets the same, whole record.
-void TestAreaSchemeList::concurrentFirstReadsAgree()
+void tst_AreaSchemeList::concurrentFirstReadsAgree()
 {
     constexpr int Count = 2000;
     auto source = std::make_shared<CountingSource>(Count);
@@ -133,5 +133,5 @@ void TestAreaSchemeList::concurrentFirstReadsAgree()
     QVERIFY(source->reads.load() >= Count);
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestAreaSchemeList)
+TAVRIN_TEST_GUILESS_MAIN(tst_AreaSchemeList)
 #include "tst_AreaSchemeList.moc"

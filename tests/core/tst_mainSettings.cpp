@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class TestMainSettings : public QObject
+class tst_mainSettings : public QObject
 {
     Q_OBJECT
 
@@ -34,21 +34,21 @@ private:
     QString m_path;
 };
 
-IniFile TestMainSettings::iniWith(const QStringList& lines)
+IniFile tst_mainSettings::iniWith(const QStringList& lines)
 {
     if (!Gbk::writeLines(m_path, lines))
         qFatal("cannot write %s", qPrintable(m_path));
     return IniFile(m_path);
 }
 
-void TestMainSettings::init()
+void tst_mainSettings::init()
 {
     QVERIFY(m_dir.isValid());
     m_path = m_dir.filePath(QStringLiteral("YarvSet.ini"));
     QFile::remove(m_path);
 }
 
-void TestMainSettings::firstStartDefaults()
+void tst_mainSettings::firstStartDefaults()
 {
     const MainSettings s = MainSettings::defaults();
     QCOMPARE(s.FBRed, 1);
@@ -73,7 +73,7 @@ void TestMainSettings::firstStartDefaults()
         QVERIFY(url.isEmpty());
 }
 
-void TestMainSettings::missingKeysOfAnExistingFile()
+void tst_mainSettings::missingKeysOfAnExistingFile()
 {
     const IniFile ini = iniWith({QStringLiteral("[MyPos]"), QStringLiteral("X=1")});
     bool reset = true;
@@ -90,7 +90,7 @@ void TestMainSettings::missingKeysOfAnExistingFile()
     QCOMPARE(s.FXDivR, 6);
 }
 
-void TestMainSettings::badColourResetsTheDistributionSettings_data()
+void tst_mainSettings::badColourResetsTheDistributionSettings_data()
 {
     QTest::addColumn<QString>("key");
     QTest::newRow("RedColor1") << QStringLiteral("RedColor1");
@@ -99,7 +99,7 @@ void TestMainSettings::badColourResetsTheDistributionSettings_data()
     QTest::newRow("blueColor2") << QStringLiteral("blueColor2");
 }
 
-void TestMainSettings::badColourResetsTheDistributionSettings()
+void tst_mainSettings::badColourResetsTheDistributionSettings()
 {
     QFETCH(QString, key);
     QStringList lines{QStringLiteral("[FB]"),
@@ -137,7 +137,7 @@ void TestMainSettings::badColourResetsTheDistributionSettings()
     QCOMPARE(s.HotSpan, QStringLiteral("9"));
 }
 
-void TestMainSettings::colourTexts()
+void tst_mainSettings::colourTexts()
 {
     const IniFile ini =
         iniWith({QStringLiteral("[FB]"), QStringLiteral("RedColor1=clWhite"), QStringLiteral("RedColor2=$00112233"),
@@ -153,7 +153,7 @@ void TestMainSettings::colourTexts()
     QCOMPARE(s.FBSS, QStringLiteral("1 2 3"));
 }
 
-void TestMainSettings::indexOutsideItsList_data()
+void tst_mainSettings::indexOutsideItsList_data()
 {
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
@@ -218,7 +218,7 @@ void TestMainSettings::indexOutsideItsList_data()
                               << "-2" << 0;
 }
 
-void TestMainSettings::indexOutsideItsList()
+void tst_mainSettings::indexOutsideItsList()
 {
     QFETCH(QString, section);
     QFETCH(QString, key);
@@ -237,7 +237,7 @@ void TestMainSettings::indexOutsideItsList()
     QCOMPARE(actual, expected);
 }
 
-void TestMainSettings::blankEditTextsGetTheirDefaults_data()
+void tst_mainSettings::blankEditTextsGetTheirDefaults_data()
 {
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
@@ -256,7 +256,7 @@ void TestMainSettings::blankEditTextsGetTheirDefaults_data()
                        << "10";
 }
 
-void TestMainSettings::blankEditTextsGetTheirDefaults()
+void tst_mainSettings::blankEditTextsGetTheirDefaults()
 {
     QFETCH(QString, section);
     QFETCH(QString, key);
@@ -270,7 +270,7 @@ void TestMainSettings::blankEditTextsGetTheirDefaults()
     QCOMPARE(actual, expected);
 }
 
-void TestMainSettings::urlsExitBoxAndLayout()
+void tst_mainSettings::urlsExitBoxAndLayout()
 {
     const MainSettings s = MainSettings::read(
         iniWith({QStringLiteral("[urls]"), QStringLiteral("U1=http://a/"), QStringLiteral("U5=http://b/"),
@@ -284,7 +284,7 @@ void TestMainSettings::urlsExitBoxAndLayout()
     QCOMPARE(s.RedPanelArrangement, 3);
 }
 
-void TestMainSettings::writesTheEighteenKeysInOrder()
+void tst_mainSettings::writesTheEighteenKeysInOrder()
 {
     IniFile ini(m_path);
     MainSettings::defaults().write(ini);
@@ -312,7 +312,7 @@ void TestMainSettings::writesTheEighteenKeysInOrder()
     QCOMPARE(saved.readString("FX", "DivR"), QStringLiteral("6"));
 }
 
-void TestMainSettings::writeKeepsOtherSectionsAndComments()
+void tst_mainSettings::writeKeepsOtherSectionsAndComments()
 {
     IniFile ini = iniWith({QStringLiteral("; kept"), QStringLiteral("[URLs]"), QStringLiteral("U1=http://x/"),
                            QStringLiteral("[Update]"), QStringLiteral("Date=2026-01-02"), QStringLiteral("[FB]"),
@@ -332,7 +332,7 @@ void TestMainSettings::writeKeepsOtherSectionsAndComments()
     QVERIFY(saved.lines().contains(QStringLiteral("; kept")));
 }
 
-void TestMainSettings::writeTrimsTheOwnOrderOnly()
+void tst_mainSettings::writeTrimsTheOwnOrderOnly()
 {
     MainSettings s;
     s.FBSS = QStringLiteral("  1 2 3  ");
@@ -343,7 +343,7 @@ void TestMainSettings::writeTrimsTheOwnOrderOnly()
     QVERIFY(ini.lines().contains(QStringLiteral("SS=1 2 3")));
 }
 
-void TestMainSettings::roundTrip()
+void tst_mainSettings::roundTrip()
 {
     MainSettings s;
     s.FBRed = 9;
@@ -389,5 +389,5 @@ void TestMainSettings::roundTrip()
     QCOMPARE(r.FXDivR, s.FXDivR);
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestMainSettings)
+TAVRIN_TEST_GUILESS_MAIN(tst_mainSettings)
 #include "tst_mainSettings.moc"

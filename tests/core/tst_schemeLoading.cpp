@@ -153,7 +153,7 @@ QStringList matrixSectionLines(int n, const MatrixRow& row)
 
 } // namespace
 
-class TestSchemeLoading : public QObject
+class tst_schemeLoading : public QObject
 {
     Q_OBJECT
 
@@ -210,14 +210,14 @@ private:
     QString m_appDir;
 };
 
-void TestSchemeLoading::init()
+void tst_schemeLoading::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_appDir = m_dir->path() + QLatin1Char('/');
 }
 
-void TestSchemeLoading::areaSectionsStopAtTheFirstGap()
+void tst_schemeLoading::areaSectionsStopAtTheFirstGap()
 {
     writeGbk(path(AreasFile), {QStringLiteral("[Area1]"), QStringLiteral("Name= 奇偶 "), QStringLiteral("aCount=2"),
                                QStringLiteral("aName1=奇"), QStringLiteral("aNo1= 1 3 5 "), QStringLiteral("aName2=偶"),
@@ -240,7 +240,7 @@ void TestSchemeLoading::areaSectionsStopAtTheFirstGap()
 
 // The interval file is read as the settings-file reads read it, whatever order, case or repetition its
 // sections and keys come in: the same schemes as looking each key up in the file.
-void TestSchemeLoading::areaFileReadLikeTheSettingsFile_data()
+void tst_schemeLoading::areaFileReadLikeTheSettingsFile_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     const auto file = [](const QStringList& lines, const char* lineEnd = "\r\n") {
@@ -297,7 +297,7 @@ void TestSchemeLoading::areaFileReadLikeTheSettingsFile_data()
                                                         "[Used]", "idx= 003 "});
 }
 
-void TestSchemeLoading::areaFileReadLikeTheSettingsFile()
+void tst_schemeLoading::areaFileReadLikeTheSettingsFile()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY(writeBytes(path(AreasFile), bytes));
@@ -337,7 +337,7 @@ void TestSchemeLoading::areaFileReadLikeTheSettingsFile()
 }
 
 // The start reads the file ahead once; a later load (after a manager's save) reads the file as it is then.
-void TestSchemeLoading::prefetchedAreaFileIsTakenOnce()
+void tst_schemeLoading::prefetchedAreaFileIsTakenOnce()
 {
     writeGbk(path(AreasFile), {QStringLiteral("[Area1]"), QStringLiteral("Name=a"), QStringLiteral("aCount=1"),
                                QStringLiteral("aNo1=1 2"), QStringLiteral("[Used]"), QStringLiteral("idx=1")});
@@ -359,7 +359,7 @@ void TestSchemeLoading::prefetchedAreaFileIsTakenOnce()
 }
 
 // The start is told when the reader ends, so that it need not wait for it; a late question is answered at once.
-void TestSchemeLoading::prefetchTellsWhenRead()
+void tst_schemeLoading::prefetchTellsWhenRead()
 {
     writeGbk(path(AreasFile), {QStringLiteral("[Area1]"), QStringLiteral("Name=a"), QStringLiteral("aCount=1")});
     AreaFilePrefetch prefetch(m_appDir);
@@ -376,7 +376,7 @@ void TestSchemeLoading::prefetchTellsWhenRead()
     QCOMPARE(told.load(), 1);
 }
 
-void TestSchemeLoading::areaChoice_data()
+void tst_schemeLoading::areaChoice_data()
 {
     QTest::addColumn<QString>("idxLine");
     QTest::addColumn<int>("used");
@@ -389,7 +389,7 @@ void TestSchemeLoading::areaChoice_data()
     QTest::newRow("missing") << QStringLiteral("other=1") << -1;
 }
 
-void TestSchemeLoading::areaChoice()
+void tst_schemeLoading::areaChoice()
 {
     QFETCH(QString, idxLine);
     QFETCH(int, used);
@@ -401,7 +401,7 @@ void TestSchemeLoading::areaChoice()
     QCOMPARE(schemes.AreaSchemes.size(), size_t(3));
 }
 
-void TestSchemeLoading::zoneWithoutNameIsNumbered()
+void tst_schemeLoading::zoneWithoutNameIsNumbered()
 {
     writeGbk(path(AreasFile), {QStringLiteral("[Area1]"), QStringLiteral("Name=a"), QStringLiteral("aCount=3"),
                                QStringLiteral("aName1=x"), QStringLiteral("aNo1=1"), QStringLiteral("aNo2=2")});
@@ -414,7 +414,7 @@ void TestSchemeLoading::zoneWithoutNameIsNumbered()
     QCOMPARE(scheme.aNo[2], QString());
 }
 
-void TestSchemeLoading::zoneCount_data()
+void tst_schemeLoading::zoneCount_data()
 {
     QTest::addColumn<QString>("countLine");
     QTest::addColumn<int>("schemes");
@@ -426,7 +426,7 @@ void TestSchemeLoading::zoneCount_data()
     QTest::newRow("not a number ends the list") << QStringLiteral("aCount=two") << 0 << 0;
 }
 
-void TestSchemeLoading::zoneCount()
+void tst_schemeLoading::zoneCount()
 {
     QFETCH(QString, countLine);
     QFETCH(int, schemes);
@@ -446,7 +446,7 @@ void TestSchemeLoading::zoneCount()
     }
 }
 
-void TestSchemeLoading::noFileNoStoreLoadsNothing()
+void tst_schemeLoading::noFileNoStoreLoadsNothing()
 {
     UserSchemes schemes;
     schemes.AreaSchemes.resize(4);
@@ -466,7 +466,7 @@ void TestSchemeLoading::noFileNoStoreLoadsNothing()
     QVERIFY(!QFileInfo::exists(path(MatrixFile)));
 }
 
-void TestSchemeLoading::areasMigrateFromOlderStore()
+void tst_schemeLoading::areasMigrateFromOlderStore()
 {
     // Stored out of name order; the second row in name order carries the mark, a nameless row and one
     // without zones cannot be kept in the file.
@@ -520,7 +520,7 @@ void TestSchemeLoading::areasMigrateFromOlderStore()
     QCOMPARE(again.AreaSchemes[2].aNo[0], QStringLiteral("4 9 14"));
 }
 
-void TestSchemeLoading::olderStoreWithoutRowsWritesEmptyFile()
+void tst_schemeLoading::olderStoreWithoutRowsWritesEmptyFile()
 {
     createAreaStore(path(OldAreasStore), {});
     UserSchemes schemes;
@@ -530,7 +530,7 @@ void TestSchemeLoading::olderStoreWithoutRowsWritesEmptyFile()
     QCOMPARE(readBytes(path(AreasFile)), QByteArray("[Used]\r\nidx=-1\r\n"));
 }
 
-void TestSchemeLoading::damagedStoreCountsAsMissing_data()
+void tst_schemeLoading::damagedStoreCountsAsMissing_data()
 {
     QTest::addColumn<int>("damage");
     QTest::newRow("not a database") << 0;
@@ -538,7 +538,7 @@ void TestSchemeLoading::damagedStoreCountsAsMissing_data()
     QTest::newRow("empty file") << 2;
 }
 
-void TestSchemeLoading::damagedStoreCountsAsMissing()
+void tst_schemeLoading::damagedStoreCountsAsMissing()
 {
     QFETCH(int, damage);
     for (const QString& store : {OldAreasStore, OldMatrixStore}) {
@@ -563,7 +563,7 @@ void TestSchemeLoading::damagedStoreCountsAsMissing()
     QCOMPARE(schemes.AreaSchemes.size(), size_t(1));
 }
 
-void TestSchemeLoading::failedWriteIsReported()
+void tst_schemeLoading::failedWriteIsReported()
 {
     createAreaStore(path(OldAreasStore), {{QStringLiteral("a"), 1, 1, {QStringLiteral("x")}, {QStringLiteral("1")}}});
     createMatrixStore(path(OldMatrixStore), {rowByRow(QStringLiteral("m"), 6, 1)});
@@ -589,7 +589,7 @@ void TestSchemeLoading::failedWriteIsReported()
     QCOMPARE(schemes.ExpressionNames, QStringList{QStringLiteral("和")});
 }
 
-void TestSchemeLoading::matrixFromFile()
+void tst_schemeLoading::matrixFromFile()
 {
     const MatrixRow first = rowByRow(QStringLiteral("六列"), 6, 0);
     QStringList lines = matrixSectionLines(1, first);
@@ -649,7 +649,7 @@ std::vector<HLTFilter> matricesLookedUp(const IniFile& ini, int& used)
 
 // The matrix file is read in one pass as the settings-file reads read it: the same matrices as looking each key
 // up, whatever order, case or repetition its sections and keys come in.
-void TestSchemeLoading::matrixFileReadLikeTheSettingsFile_data()
+void tst_schemeLoading::matrixFileReadLikeTheSettingsFile_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("out of order, repeated") << QByteArray(
@@ -667,7 +667,7 @@ void TestSchemeLoading::matrixFileReadLikeTheSettingsFile_data()
         "[matrix1]\rName=a\nColCount=1\r\n\r\nRowCount=1\rCol1=1\n[Used]\ridx=1");
 }
 
-void TestSchemeLoading::matrixFileReadLikeTheSettingsFile()
+void tst_schemeLoading::matrixFileReadLikeTheSettingsFile()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY(writeBytes(path(MatrixFile), bytes));
@@ -688,7 +688,7 @@ void TestSchemeLoading::matrixFileReadLikeTheSettingsFile()
     QCOMPARE(outcome.used, used);
 }
 
-void TestSchemeLoading::matrixChoice_data()
+void tst_schemeLoading::matrixChoice_data()
 {
     QTest::addColumn<QString>("idxLine");
     QTest::addColumn<int>("used");
@@ -698,7 +698,7 @@ void TestSchemeLoading::matrixChoice_data()
     QTest::newRow("missing") << QString() << -1;
 }
 
-void TestSchemeLoading::matrixChoice()
+void tst_schemeLoading::matrixChoice()
 {
     QFETCH(QString, idxLine);
     QFETCH(int, used);
@@ -712,7 +712,7 @@ void TestSchemeLoading::matrixChoice()
     QCOMPARE(schemes.MatrixSchemes.size(), size_t(3));
 }
 
-void TestSchemeLoading::matrixPlacesOutsideTheGridReadAsZero()
+void tst_schemeLoading::matrixPlacesOutsideTheGridReadAsZero()
 {
     MatrixRow row = rowByRow(QStringLiteral("a"), 6, 0);
     row.col[1] = 7;  // beyond six columns
@@ -732,7 +732,7 @@ void TestSchemeLoading::matrixPlacesOutsideTheGridReadAsZero()
     QCOMPARE(scheme.Row[4], 6);
 }
 
-void TestSchemeLoading::matricesMigrateFromOlderStore()
+void tst_schemeLoading::matricesMigrateFromOlderStore()
 {
     MatrixRow stray = rowByRow(QStringLiteral("乙"), 11, 1);
     stray.col[5] = 12; // outside the grid: migrates as not placed
@@ -762,7 +762,7 @@ void TestSchemeLoading::matricesMigrateFromOlderStore()
     QCOMPARE(again.MatrixSchemes[2].Row[33], 6);
 }
 
-void TestSchemeLoading::expressionsFromFileWinOverSettings()
+void tst_schemeLoading::expressionsFromFileWinOverSettings()
 {
     writeGbk(path(ExpressionFile),
              {QStringLiteral("[Expression]"), QStringLiteral("Exp1=①+②"), QStringLiteral("Name1=前两"),
@@ -782,7 +782,7 @@ void TestSchemeLoading::expressionsFromFileWinOverSettings()
 
 // The expression file is read in one pass as the settings-file reads read it: only the first section
 // "Expression" counts, and in it the first key of each name.
-void TestSchemeLoading::expressionFileReadLikeTheSettingsFile_data()
+void tst_schemeLoading::expressionFileReadLikeTheSettingsFile_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("repeated section and keys") << Gbk::encode(crlf(
@@ -799,7 +799,7 @@ void TestSchemeLoading::expressionFileReadLikeTheSettingsFile_data()
     QTest::newRow("another section first") << QByteArray("[Area1]\nExp1=x\nName1=x\n[ Expression ]\nExp1=y\rName1=y");
 }
 
-void TestSchemeLoading::expressionFileReadLikeTheSettingsFile()
+void tst_schemeLoading::expressionFileReadLikeTheSettingsFile()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY(writeBytes(path(ExpressionFile), bytes));
@@ -823,7 +823,7 @@ void TestSchemeLoading::expressionFileReadLikeTheSettingsFile()
     QCOMPARE(outcome.used, used < 0 || used > expressions.size() ? 1 : used);
 }
 
-void TestSchemeLoading::expressionsMigrateFromSettings()
+void tst_schemeLoading::expressionsMigrateFromSettings()
 {
     const QStringList settings{QStringLiteral("[Main]"),       QStringLiteral("a=1"),
                                QStringLiteral("[Expression]"), QStringLiteral("Name1=和值"),
@@ -853,7 +853,7 @@ void TestSchemeLoading::expressionsMigrateFromSettings()
     QVERIFY(readBytes(path(ExpressionFile)).endsWith("Used=1\r\n"));
 }
 
-void TestSchemeLoading::expressionsStopAtFirstEmptyMember()
+void tst_schemeLoading::expressionsStopAtFirstEmptyMember()
 {
     writeGbk(path(ExpressionFile), {QStringLiteral("[Expression]"), QStringLiteral("Exp1=①"),
                                     QStringLiteral("Name1=一"), QStringLiteral("Exp2=②"), QStringLiteral("Name2="),
@@ -866,7 +866,7 @@ void TestSchemeLoading::expressionsStopAtFirstEmptyMember()
     QCOMPARE(schemes.Expressions, QStringList{QStringLiteral("①")});
 }
 
-void TestSchemeLoading::noExpressionIsNoMigration()
+void tst_schemeLoading::noExpressionIsNoMigration()
 {
     writeGbk(path(QStringLiteral("YarvSet.ini")), {QStringLiteral("[Expression]"), QStringLiteral("Used=3")});
     UserSchemes schemes;
@@ -881,7 +881,7 @@ void TestSchemeLoading::noExpressionIsNoMigration()
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("UserSet"))));
 }
 
-void TestSchemeLoading::expressionFileWithoutUsed()
+void tst_schemeLoading::expressionFileWithoutUsed()
 {
     const QString file = path(ExpressionFile);
     QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
@@ -893,7 +893,7 @@ void TestSchemeLoading::expressionFileWithoutUsed()
     QCOMPARE(LoadExpressions(m_appDir, path(QStringLiteral("YarvSet.ini")), schemes).used, 1);
 }
 
-void TestSchemeLoading::gbkFilesRoundTrip()
+void tst_schemeLoading::gbkFilesRoundTrip()
 {
     const QStringList areas{QStringLiteral("[Area1]"),
                             QStringLiteral("Name=五行分析"),
@@ -975,7 +975,7 @@ private:
     bool m_set = false;
 };
 
-void TestSchemeLoading::matrixTooLargeIsSkipped_data()
+void tst_schemeLoading::matrixTooLargeIsSkipped_data()
 {
     QTest::addColumn<int>("cols");
     QTest::addColumn<int>("rows");
@@ -985,7 +985,7 @@ void TestSchemeLoading::matrixTooLargeIsSkipped_data()
     QTest::newRow("both 2147483647") << INT_MAX << INT_MAX;
 }
 
-void TestSchemeLoading::matrixTooLargeIsSkipped()
+void tst_schemeLoading::matrixTooLargeIsSkipped()
 {
     QFETCH(int, cols);
     QFETCH(int, rows);
@@ -1029,7 +1029,7 @@ void TestSchemeLoading::matrixTooLargeIsSkipped()
     QCOMPARE(schemes.MatrixSchemes.size(), size_t(4));
 }
 
-void TestSchemeLoading::olderMatrixTooLargeIsSkipped()
+void tst_schemeLoading::olderMatrixTooLargeIsSkipped()
 {
     createMatrixStore(path(OldMatrixStore),
                       {{QStringLiteral("大"), INT_MAX, 100000, 1, {}, {}}, rowByRow(QStringLiteral("甲"), 6, 0)});
@@ -1044,7 +1044,7 @@ void TestSchemeLoading::olderMatrixTooLargeIsSkipped()
 
 // A name or text that begins and ends with a quote is written in quotes, so that the read, which strips one
 // pair, gives it back: from the manager's write and from the older store alike.
-void TestSchemeLoading::quotedValuesRoundTrip()
+void tst_schemeLoading::quotedValuesRoundTrip()
 {
     const QString doubled = QStringLiteral("\"\"x\"\"");
     const QString single = QStringLiteral("'单'");
@@ -1078,7 +1078,7 @@ void TestSchemeLoading::quotedValuesRoundTrip()
     QCOMPARE(read.Expressions, QStringList{expression});
 }
 
-void TestSchemeLoading::expressionChoiceOutsideTheList_data()
+void tst_schemeLoading::expressionChoiceOutsideTheList_data()
 {
     QTest::addColumn<QString>("usedLine");
     QTest::addColumn<int>("used");
@@ -1090,7 +1090,7 @@ void TestSchemeLoading::expressionChoiceOutsideTheList_data()
     QTest::newRow("last") << QStringLiteral("Used=2") << 2;
 }
 
-void TestSchemeLoading::expressionChoiceOutsideTheList()
+void tst_schemeLoading::expressionChoiceOutsideTheList()
 {
     QFETCH(QString, usedLine);
     QFETCH(int, used);
@@ -1100,7 +1100,7 @@ void TestSchemeLoading::expressionChoiceOutsideTheList()
     QCOMPARE(LoadExpressions(m_appDir, path(QStringLiteral("YarvSet.ini")), schemes).used, used);
 }
 
-void TestSchemeLoading::areaChoiceExtremes_data()
+void tst_schemeLoading::areaChoiceExtremes_data()
 {
     QTest::addColumn<QString>("idxLine");
     QTest::addColumn<int>("areaUsed");
@@ -1109,7 +1109,7 @@ void TestSchemeLoading::areaChoiceExtremes_data()
     QTest::newRow("largest integer") << QStringLiteral("idx=2147483647") << -1 << -1;
 }
 
-void TestSchemeLoading::areaChoiceExtremes()
+void tst_schemeLoading::areaChoiceExtremes()
 {
     QFETCH(QString, idxLine);
     QFETCH(int, areaUsed);
@@ -1124,5 +1124,5 @@ void TestSchemeLoading::areaChoiceExtremes()
     QCOMPARE(LoadMatrixSchemes(m_appDir, schemes).used, matrixUsed);
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestSchemeLoading)
+TAVRIN_TEST_GUILESS_MAIN(tst_schemeLoading)
 #include "tst_schemeLoading.moc"

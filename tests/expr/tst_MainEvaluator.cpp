@@ -554,6 +554,28 @@ private slots:
         }
     }
 
+    void trimmedExpression_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("only blanks and controls") << QString::fromUtf16(u" \t\r\n\x01\x1f ") << "";
+        QTest::newRow("both ends") << QString::fromUtf16(u"\x01 \t1 + 2\r\n\x1f") << "1 + 2";
+        QTest::newRow("inner blanks kept") << " a \t b "
+                                           << "a \t b";
+        QTest::newRow("no-break space kept")
+            << QString::fromUtf16(u"\u00a01\u00a0") << QString::fromUtf16(u"\u00a01\u00a0");
+        QTest::newRow("delete kept") << QString::fromUtf16(u"\x7f1") << QString::fromUtf16(u"\x7f1");
+    }
+
+    void trimmedExpression()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(TrimmedExpression(text), expected);
+    }
+
     void resultText()
     {
         QCOMPARE(ResultText(Value::fromSingle(0.5f)), QString("0.5"));

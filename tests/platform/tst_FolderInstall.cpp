@@ -46,7 +46,7 @@ const QMap<QString, QPair<QByteArray, QByteArray>> InstallBytes{
 
 } // namespace
 
-class TestFolderInstall : public QObject
+class tst_FolderInstall : public QObject
 {
     Q_OBJECT
 
@@ -78,7 +78,7 @@ private:
     int m_changes = 0; // of a whole install
 };
 
-void TestFolderInstall::makeFolder()
+void tst_FolderInstall::makeFolder()
 {
     m_dir = std::make_unique<QTemporaryDir>(memoryFolderTemplate(QStringLiteral("tavrin-install")));
     QVERIFY(m_dir->isValid());
@@ -95,7 +95,7 @@ void TestFolderInstall::makeFolder()
     m_before = folderSnapshot(m_root);
 }
 
-void TestFolderInstall::init()
+void tst_FolderInstall::init()
 {
     makeFolder();
     FolderInstall install(m_root);
@@ -105,7 +105,7 @@ void TestFolderInstall::init()
     makeFolder();
 }
 
-void TestFolderInstall::verifyTargetsWhole()
+void tst_FolderInstall::verifyTargetsWhole()
 {
     for (auto it = InstallBytes.cbegin(); it != InstallBytes.cend(); ++it) {
         const QString target = path(it.key());
@@ -116,7 +116,7 @@ void TestFolderInstall::verifyTargetsWhole()
     }
 }
 
-void TestFolderInstall::installsEverything()
+void tst_FolderInstall::installsEverything()
 {
     QStringList started;
     FolderInstall install(m_dir->path() + u'/');
@@ -140,7 +140,7 @@ void TestFolderInstall::installsEverything()
 // An install stopped before any change, while copies are made, between its renames or while it cleans up: the
 // next start finds every target whole, and brings the folder back to the old version or on to the new one, also
 // when that recovery is stopped in turn.
-void TestFolderInstall::stoppedAtEveryChange()
+void tst_FolderInstall::stoppedAtEveryChange()
 {
     QVERIFY(m_changes > 10);
     bool sawOld = false;
@@ -189,7 +189,7 @@ void TestFolderInstall::stoppedAtEveryChange()
 
 // A change that fails while the install runs: before every file is in, all is taken back at once and the
 // downloads stay; after, the install stands and what is left of its cleaning up waits for the next start.
-void TestFolderInstall::failureAtEveryChange()
+void tst_FolderInstall::failureAtEveryChange()
 {
     for (int k = 0; k < m_changes; ++k) {
         makeFolder();
@@ -211,7 +211,7 @@ void TestFolderInstall::failureAtEveryChange()
 
 // A file lying at a keeping name (left by some earlier failure) is not the old file: a stop at any point never
 // puts it in the target's place.
-void TestFolderInstall::strayOldFileIsNeverPutBack()
+void tst_FolderInstall::strayOldFileIsNeverPutBack()
 {
     for (int k = 1; k < m_changes; ++k) {
         makeFolder();
@@ -225,7 +225,7 @@ void TestFolderInstall::strayOldFileIsNeverPutBack()
     }
 }
 
-void TestFolderInstall::refusedBeforeAnyChange_data()
+void tst_FolderInstall::refusedBeforeAnyChange_data()
 {
     QTest::addColumn<QList<InstallFile>>("files");
     QTest::addColumn<QString>("failed");
@@ -248,7 +248,7 @@ void TestFolderInstall::refusedBeforeAnyChange_data()
                                       << "x";
 }
 
-void TestFolderInstall::refusedBeforeAnyChange()
+void tst_FolderInstall::refusedBeforeAnyChange()
 {
     QFETCH(QList<InstallFile>, files);
     QFETCH(QString, failed);
@@ -259,7 +259,7 @@ void TestFolderInstall::refusedBeforeAnyChange()
     QCOMPARE(folderSnapshot(m_root), m_before);
 }
 
-void TestFolderInstall::unreadableJournal_data()
+void tst_FolderInstall::unreadableJournal_data()
 {
     QTest::addColumn<QByteArray>("journal");
     QTest::newRow("not a journal") << QByteArray("[程序信息]");
@@ -273,7 +273,7 @@ void TestFolderInstall::unreadableJournal_data()
 }
 
 // A journal that cannot be read is left as it is, nothing is changed, and no install writes over it.
-void TestFolderInstall::unreadableJournal()
+void tst_FolderInstall::unreadableJournal()
 {
     QFETCH(QByteArray, journal);
     QVERIFY(!InstallJournal::fromBytes(journal));
@@ -288,7 +288,7 @@ void TestFolderInstall::unreadableJournal()
     QCOMPARE(folderSnapshot(m_root), before);
 }
 
-void TestFolderInstall::runningInstallIsLeftAlone()
+void tst_FolderInstall::runningInstallIsLeftAlone()
 {
     FolderInstall stopped(m_root);
     stopped.interruptAfter(m_changes / 2, FolderInstall::Interruption::Stop);
@@ -304,7 +304,7 @@ void TestFolderInstall::runningInstallIsLeftAlone()
 }
 
 // An updater killed in the middle leaves its lock behind: the next start takes it over.
-void TestFolderInstall::lockOfAnEndedProcessIsTakenOver()
+void tst_FolderInstall::lockOfAnEndedProcessIsTakenOver()
 {
     FolderInstall stopped(m_root);
     stopped.interruptAfter(m_changes / 2, FolderInstall::Interruption::Stop);
@@ -321,5 +321,5 @@ void TestFolderInstall::lockOfAnEndedProcessIsTakenOver()
     QCOMPARE(folderSnapshot(m_root), outcome == FolderInstall::Recovery::Completed ? m_new : m_old);
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestFolderInstall)
+TAVRIN_TEST_GUILESS_MAIN(tst_FolderInstall)
 #include "tst_FolderInstall.moc"

@@ -34,7 +34,7 @@ void plainQuicksort(std::vector<int>& order, const std::vector<double>& keys, in
 
 } // namespace
 
-class TestNumericSort : public QObject
+class tst_NumericSort : public QObject
 {
     Q_OBJECT
 
@@ -98,5 +98,5 @@ private slots:
     }
 };
 
-TAVRIN_TEST_APPLESS_MAIN(TestNumericSort)
+TAVRIN_TEST_APPLESS_MAIN(tst_NumericSort)
 #include "tst_NumericSort.moc"

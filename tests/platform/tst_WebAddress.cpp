@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-class TestWebAddress : public QObject
+class tst_WebAddress : public QObject
 {
     Q_OBJECT
 
@@ -12,7 +12,7 @@ private slots:
     void webAddresses();
 };
 
-void TestWebAddress::webAddresses_data()
+void tst_WebAddress::webAddresses_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("web");
@@ -26,12 +26,12 @@ void TestWebAddress::webAddresses_data()
     QTest::newRow("not an address") << "YarvUpdate" << false;
 }
 
-void TestWebAddress::webAddresses()
+void tst_WebAddress::webAddresses()
 {
     QFETCH(QString, address);
     QFETCH(bool, web);
     QCOMPARE(isWebAddress(address), web);
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestWebAddress)
+TAVRIN_TEST_GUILESS_MAIN(tst_WebAddress)
 #include "tst_WebAddress.moc"

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-class TestLastingTexts : public QObject
+class tst_lastingTexts : public QObject
 {
     Q_OBJECT
 
@@ -17,7 +17,7 @@ private slots:
     void manyValuesAndThreads();
 };
 
-void TestLastingTexts::readsAsTheNumber_data()
+void tst_lastingTexts::readsAsTheNumber_data()
 {
     QTest::addColumn<int>("n");
     // Values either side of where one run of 1024 consecutive values ends and the next begins, below zero too.
@@ -28,7 +28,7 @@ void TestLastingTexts::readsAsTheNumber_data()
 
 // A text reads as the number's own, terminated where the system asks for it, one value's texts share their
 // characters, and changing a copy leaves the lasting text alone.
-void TestLastingTexts::readsAsTheNumber()
+void tst_lastingTexts::readsAsTheNumber()
 {
     QFETCH(int, n);
     const QString first = LastingNumberText(n);
@@ -42,7 +42,7 @@ void TestLastingTexts::readsAsTheNumber()
 
 // Texts made from several threads at once, over many runs of values either side of zero and past the first
 // block of characters, all stay right, and every thread gets the same characters for one value.
-void TestLastingTexts::manyValuesAndThreads()
+void tst_lastingTexts::manyValuesAndThreads()
 {
     constexpr int Threads = 8;
     constexpr int PerThread = 6000;
@@ -69,5 +69,5 @@ void TestLastingTexts::manyValuesAndThreads()
     }
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestLastingTexts)
+TAVRIN_TEST_GUILESS_MAIN(tst_lastingTexts)
 #include "tst_lastingTexts.moc"

@@ -56,7 +56,7 @@ void runShares(const std::shared_ptr<SmartSelectionRun>& run, const std::vector<
 
 } // namespace
 
-class TestTautoSelectThread : public QObject
+class tst_TautoSelectThread : public QObject
 {
     Q_OBJECT
 
@@ -69,14 +69,14 @@ private slots:
     void runOutlivesItsStarter();
 };
 
-void TestTautoSelectThread::sharesScoreEveryIndexOnce_data()
+void tst_TautoSelectThread::sharesScoreEveryIndexOnce_data()
 {
     QTest::addColumn<int>("D");
     for (int D : {0, 1, 2, 3, 4, 10})
         QTest::addRow("%d draws", D) << D;
 }
 
-void TestTautoSelectThread::sharesScoreEveryIndexOnce()
+void tst_TautoSelectThread::sharesScoreEveryIndexOnce()
 {
     QFETCH(int, D);
     const auto h = history(D);
@@ -98,7 +98,7 @@ void TestTautoSelectThread::sharesScoreEveryIndexOnce()
     }
 }
 
-void TestTautoSelectThread::reversedRangeScoresTheSameIndexes()
+void tst_TautoSelectThread::reversedRangeScoresTheSameIndexes()
 {
     const auto h = history(20);
     auto run = std::make_shared<SmartSelectionRun>(h, 21);
@@ -115,7 +115,7 @@ void TestTautoSelectThread::reversedRangeScoresTheSameIndexes()
     QCOMPARE(run->results.BlueResults[4].Numbers, scoreBlue(*h, 4).Numbers);
 }
 
-void TestTautoSelectThread::stopEndsTheWorkerBetweenIndexes()
+void tst_TautoSelectThread::stopEndsTheWorkerBetweenIndexes()
 {
     auto run = std::make_shared<SmartSelectionRun>(history(30), 31);
     // The worker asks to stop when it comes to index 5 and is held there until the flag is seen set.
@@ -136,7 +136,7 @@ void TestTautoSelectThread::stopEndsTheWorkerBetweenIndexes()
         QCOMPARE(int(run->results.RedScored[std::size_t(a)]), a < 5 ? 1 : 0);
 }
 
-void TestTautoSelectThread::doneArrivesQueuedOnTheReceiversThread()
+void tst_TautoSelectThread::doneArrivesQueuedOnTheReceiversThread()
 {
     auto run = std::make_shared<SmartSelectionRun>(history(3), 4);
     TautoSelectBlue worker(run, 3, 3);
@@ -151,7 +151,7 @@ void TestTautoSelectThread::doneArrivesQueuedOnTheReceiversThread()
     QVERIFY(run->results.BlueScored[3]);
 }
 
-void TestTautoSelectThread::runOutlivesItsStarter()
+void tst_TautoSelectThread::runOutlivesItsStarter()
 {
     std::atomic<bool> release{false};
     auto run = std::make_shared<SmartSelectionRun>(history(40), 41);
@@ -167,5 +167,5 @@ void TestTautoSelectThread::runOutlivesItsStarter()
     QVERIFY(!weak.expired()); // the worker object still holds it until it goes
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestTautoSelectThread)
+TAVRIN_TEST_GUILESS_MAIN(tst_TautoSelectThread)
 #include "tst_TautoSelectThread.moc"

@@ -40,7 +40,7 @@ BetReds toReds(const QList<int>& list)
 
 } // namespace
 
-class TestBetDetailGroups : public QObject
+class tst_betDetailGroups : public QObject
 {
     Q_OBJECT
 
@@ -55,7 +55,7 @@ private slots:
 };
 
 // Every group has its marker first, its columns as many as its table gives, and a handler per box.
-void TestBetDetailGroups::table()
+void tst_betDetailGroups::table()
 {
     const QList<QPair<QString, int>> counts{
         {"ck_Analysis_sum", 3},  {"ck_Analysis_odd", 5},     {"ck_Analysis_even", 5},     {"ck_analysis_prime", 5},
@@ -85,7 +85,7 @@ void TestBetDetailGroups::table()
     QCOMPARE(BetDetailColumnColor(9), 0xF9EBCE);
 }
 
-void TestBetDetailGroups::values_data()
+void tst_betDetailGroups::values_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QList<int>>("reds");
@@ -226,7 +226,7 @@ void TestBetDetailGroups::values_data()
                                       << QStringList{"红1=0", "红3=0", "红5=1", "单遗漏值|遗漏0|个数=5"};
 }
 
-void TestBetDetailGroups::values()
+void tst_betDetailGroups::values()
 {
     QFETCH(QString, box);
     QFETCH(QList<int>, reds);
@@ -245,7 +245,7 @@ void TestBetDetailGroups::values()
 }
 
 // Without a draw every group still computes: omissions are 0.
-void TestBetDetailGroups::emptyHistory()
+void tst_betDetailGroups::emptyHistory()
 {
     const BetDetailContext context = BetDetailContext::make(nullptr);
     QVERIFY(!context.hasDraws());
@@ -272,7 +272,7 @@ void TestBetDetailGroups::emptyHistory()
     QCOMPARE(cells.value(QStringLiteral("冷号|个数")), QStringLiteral("2"));
 }
 
-void TestBetDetailGroups::numberList_data()
+void tst_betDetailGroups::numberList_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("read");
@@ -282,7 +282,7 @@ void TestBetDetailGroups::numberList_data()
     QTest::newRow("none from 1 to 33") << QStringLiteral("0 34 abc") << false << QStringList{"个数=0"};
 }
 
-void TestBetDetailGroups::numberList()
+void tst_betDetailGroups::numberList()
 {
     QFETCH(QString, text);
     QFETCH(bool, read);
@@ -295,7 +295,7 @@ void TestBetDetailGroups::numberList()
         QCOMPARE(cells.value(item.section(QLatin1Char('='), 0, 0)), item.section(QLatin1Char('='), 1));
 }
 
-void TestBetDetailGroups::texts()
+void tst_betDetailGroups::texts()
 {
     QCOMPARE(BetDetailTexts::deletedText(10, 10), QStringLiteral("未删除到任何一行，当前列表共：10注"));
     QCOMPARE(BetDetailTexts::deletedText(10, 7), QStringLiteral("删除前列表共：10注,删除后剩余：7注"));
@@ -306,5 +306,5 @@ void TestBetDetailGroups::texts()
     QCOMPARE(member.textFirstRow, 0);
 }
 
-TAVRIN_TEST_APPLESS_MAIN(TestBetDetailGroups)
+TAVRIN_TEST_APPLESS_MAIN(tst_betDetailGroups)
 #include "tst_betDetailGroups.moc"

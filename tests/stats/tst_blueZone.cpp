@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-class TestBlueZone : public QObject
+class tst_blueZone : public QObject
 {
     Q_OBJECT
 
@@ -48,7 +48,7 @@ QString cell(const BlueZoneFill& f, int column, int row)
 
 } // namespace
 
-void TestBlueZone::wholeShortHistory()
+void tst_blueZone::wholeShortHistory()
 {
     const DrawHistoryData history = tenDraws();
     const int start = BlueZoneDefaultStart(history.count());
@@ -64,7 +64,7 @@ void TestBlueZone::wholeShortHistory()
     QCOMPARE(cell(f, 0, 10), QStringLiteral("2021010"));
 }
 
-void TestBlueZone::summary()
+void tst_blueZone::summary()
 {
     const BlueZoneFill f = fill(tenDraws(), 0, 9);
     const int m = 11;
@@ -100,7 +100,7 @@ void TestBlueZone::summary()
     QCOMPARE(cell(f, 4, m + 6), QStringLiteral("占：0.000"));
 }
 
-void TestBlueZone::rows_data()
+void tst_blueZone::rows_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<QStringList>("cells");
@@ -117,7 +117,7 @@ void TestBlueZone::rows_data()
     QTest::newRow("blue 13") << 7 << r({"2021007", "13", "5.57", "7.43", "奇", "大", "1", "4", "是", "6"});
 }
 
-void TestBlueZone::rows()
+void tst_blueZone::rows()
 {
     QFETCH(int, row);
     QFETCH(QStringList, cells);
@@ -126,7 +126,7 @@ void TestBlueZone::rows()
         QCOMPARE(cell(f, c, row), cells[c]);
 }
 
-void TestBlueZone::charts()
+void tst_blueZone::charts()
 {
     const BlueZoneFill f = fill(tenDraws(), 2, 5);
     for (const auto& series : f.points) {
@@ -156,7 +156,7 @@ void TestBlueZone::charts()
     QCOMPARE(f.blueMeans[1].color, Chart::NoColor);
 }
 
-void TestBlueZone::reversedRangeIsTheSame()
+void tst_blueZone::reversedRangeIsTheSame()
 {
     const DrawHistoryData history = tenDraws();
     const BlueZoneFill forward = fill(history, 3, 8);
@@ -171,7 +171,7 @@ void TestBlueZone::reversedRangeIsTheSame()
     }
 }
 
-void TestBlueZone::oneDraw()
+void tst_blueZone::oneDraw()
 {
     const BlueZoneFill f = fill(tenDraws(), 5, 5);
     QCOMPARE(f.rows.size(), std::size_t(11));
@@ -183,7 +183,7 @@ void TestBlueZone::oneDraw()
     QCOMPARE(cell(f, 8, 2 + 3), QStringLiteral("5.00"));
 }
 
-void TestBlueZone::remainderDivisor()
+void tst_blueZone::remainderDivisor()
 {
     const DrawHistoryData history = tenDraws();
     const BlueZoneFill f = fill(history, 0, 9, 7);
@@ -202,7 +202,7 @@ void TestBlueZone::remainderDivisor()
     QCOMPARE(BlueRemainderAxisMax(7), 6.5);
 }
 
-void TestBlueZone::averageUpTo()
+void tst_blueZone::averageUpTo()
 {
     const DrawHistoryData history = tenDraws();
     const std::vector<long long> sums = BluePrefixSums(history);
@@ -212,7 +212,7 @@ void TestBlueZone::averageUpTo()
     QCOMPARE(BlueAverageUpTo(history, sums, 2021011), 0.0);
 }
 
-void TestBlueZone::emptyHistory()
+void tst_blueZone::emptyHistory()
 {
     const DrawHistoryData empty;
     const BlueZoneFill f = fill(empty, BlueZoneDefaultStart(0), -1);
@@ -222,7 +222,7 @@ void TestBlueZone::emptyHistory()
     QCOMPARE(BlueAverageUpTo(empty, BluePrefixSums(empty), 2021001), 0.0);
 }
 
-void TestBlueZone::design()
+void tst_blueZone::design()
 {
     const Chart::Data k = BlueChartDesign(BlueKLine);
     QCOMPARE(k.title, QStringLiteral("蓝球K线图"));
@@ -244,7 +244,7 @@ void TestBlueZone::design()
     QCOMPARE(QString::fromLatin1(BlueChartName(BlueOmissionLine)), QStringLiteral("CT_blueYLLine"));
 }
 
-void TestBlueZone::enlarged()
+void tst_blueZone::enlarged()
 {
     const BlueZoneFill f = fill(tenDraws(), 0, 3, 7);
     const std::size_t count = f.points[BlueKLine].size();
@@ -271,7 +271,7 @@ void TestBlueZone::enlarged()
 }
 
 // The range is found again by its periods; a period the history lacks gives way to the tab's own choice.
-void TestBlueZone::enlargedAgainOverAnotherHistory()
+void tst_blueZone::enlargedAgainOverAnotherHistory()
 {
     const DrawHistoryData history = tenDraws();
     const int first = history.DrawHistory.front()[0];
@@ -291,7 +291,7 @@ void TestBlueZone::enlargedAgainOverAnotherHistory()
     QVERIFY(gone.series2.empty());
 }
 
-void TestBlueZone::layout()
+void tst_blueZone::layout()
 {
     QCOMPARE(BlueZoneColumnWidth(640), 60);
     QCOMPARE(BlueZoneColumnColor(0), 13171703);
@@ -303,5 +303,5 @@ void TestBlueZone::layout()
     QCOMPARE(BlueZoneOf(13), 4);
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestBlueZone)
+TAVRIN_TEST_GUILESS_MAIN(tst_blueZone)
 #include "tst_blueZone.moc"

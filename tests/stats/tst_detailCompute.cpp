@@ -13,7 +13,7 @@ Q_DECLARE_METATYPE(Draws)
 
 // The computations of the sum, class-share and pattern kinds on small histories. Each case states what it
 // expects as "probe=text" lines; a probe names one shown value of the result (see probe()).
-class TestDetailCompute : public QObject
+class tst_detailCompute : public QObject
 {
     Q_OBJECT
 
@@ -137,7 +137,7 @@ Draws sumBinDraws()
 
 } // namespace
 
-void TestDetailCompute::kinds_data()
+void tst_detailCompute::kinds_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<Draws>("draws");
@@ -443,12 +443,12 @@ void TestDetailCompute::kinds_data()
                                                        "memo[1]=1\t1+33\t0\t0.00", "memo[16]=16\t16+18\t0\t0.00"};
 }
 
-void TestDetailCompute::kinds()
+void tst_detailCompute::kinds()
 {
     checkKind();
 }
 
-void TestDetailCompute::numberAndSpacingKinds_data()
+void tst_detailCompute::numberAndSpacingKinds_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<Draws>("draws");
@@ -913,12 +913,12 @@ void TestDetailCompute::numberAndSpacingKinds_data()
                                  "memo[0]=统计期数：6", "memo[1]=　平均值：2.83"};
 }
 
-void TestDetailCompute::numberAndSpacingKinds()
+void tst_detailCompute::numberAndSpacingKinds()
 {
     checkKind();
 }
 
-void TestDetailCompute::checkKind()
+void tst_detailCompute::checkKind()
 {
     QFETCH(int, kind);
     QFETCH(Draws, draws);
@@ -938,7 +938,7 @@ void TestDetailCompute::checkKind()
     }
 }
 
-void TestDetailCompute::defaultWidthRoundsHalvesToEven_data()
+void tst_detailCompute::defaultWidthRoundsHalvesToEven_data()
 {
     QTest::addColumn<int>("windowWidth");
     QTest::addColumn<int>("width");
@@ -948,7 +948,7 @@ void TestDetailCompute::defaultWidthRoundsHalvesToEven_data()
     QTest::newRow("38.58 -> 39") << 523 << 39;
 }
 
-void TestDetailCompute::defaultWidthRoundsHalvesToEven()
+void tst_detailCompute::defaultWidthRoundsHalvesToEven()
 {
     QFETCH(int, windowWidth);
     QFETCH(int, width);
@@ -958,7 +958,7 @@ void TestDetailCompute::defaultWidthRoundsHalvesToEven()
     QCOMPARE(result.grid->defaultColWidth, width);
 }
 
-void TestDetailCompute::recomputationReplacesTheGrid()
+void tst_detailCompute::recomputationReplacesTheGrid()
 {
     // A draw with pairs, then a range without: the pair cells of the same row are empty again.
     const DrawHistoryData history =
@@ -980,7 +980,7 @@ void TestDetailCompute::recomputationReplacesTheGrid()
     QCOMPARE(none.grid->cell(9, 1), QStringLiteral("-2"));
 }
 
-void TestDetailCompute::gridNumbers_data()
+void tst_detailCompute::gridNumbers_data()
 {
     QTest::addColumn<qlonglong>("value");
     QTest::newRow("0") << 0LL;
@@ -993,7 +993,7 @@ void TestDetailCompute::gridNumbers_data()
 
 // A figure reads as its decimal text in every cell it is written to, and a later text of a cell replaces it
 // there only.
-void TestDetailCompute::gridNumbers()
+void tst_detailCompute::gridNumbers()
 {
     QFETCH(qlonglong, value);
     DetailGrid grid;
@@ -1018,5 +1018,5 @@ void TestDetailCompute::gridNumbers()
     QCOMPARE(grid.cell(0, 2), text);
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestDetailCompute)
+TAVRIN_TEST_GUILESS_MAIN(tst_detailCompute)
 #include "tst_detailCompute.moc"

@@ -10,7 +10,7 @@
 Q_DECLARE_METATYPE(Chart::SeriesKind)
 
 // The table of the 43 statistics detail kinds and the range every recomputation works on.
-class TestDetailKinds : public QObject
+class tst_detailKinds : public QObject
 {
     Q_OBJECT
 
@@ -68,7 +68,7 @@ DrawHistoryData manyDraws(int count = 700)
 
 } // namespace
 
-void TestDetailKinds::tableCoversEveryKindOnce()
+void tst_detailKinds::tableCoversEveryKindOnce()
 {
     const auto kinds = DetailKinds();
     QCOMPARE(int(kinds.size()), DetailKindCount);
@@ -101,7 +101,7 @@ void TestDetailKinds::tableCoversEveryKindOnce()
     QVERIFY(!FindDetailKindByMenuItem(u"Menu_AnalysisDistribute"));
 }
 
-void TestDetailKinds::tableRows_data()
+void tst_detailKinds::tableRows_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("menuItem");
@@ -153,7 +153,7 @@ void TestDetailKinds::tableRows_data()
                         << "号码散度(二)趋势图" << S::Line << 0u;
 }
 
-void TestDetailKinds::tableRows()
+void tst_detailKinds::tableRows()
 {
     QFETCH(int, kind);
     QFETCH(QString, menuItem);
@@ -170,7 +170,7 @@ void TestDetailKinds::tableRows()
     QCOMPARE(k->hidden, hidden);
 }
 
-void TestDetailKinds::defaultStart_data()
+void tst_detailKinds::defaultStart_data()
 {
     QTest::addColumn<int>("drawCount");
     QTest::addColumn<int>("defaultRange");
@@ -183,7 +183,7 @@ void TestDetailKinds::defaultStart_data()
     QTest::newRow("no draws") << 0 << 15 << -1;
 }
 
-void TestDetailKinds::defaultStart()
+void tst_detailKinds::defaultStart()
 {
     QFETCH(int, drawCount);
     QFETCH(int, defaultRange);
@@ -191,7 +191,7 @@ void TestDetailKinds::defaultStart()
     QCOMPARE(DetailDefaultStartIndex(drawCount, defaultRange), start);
 }
 
-void TestDetailKinds::resolveRange_data()
+void tst_detailKinds::resolveRange_data()
 {
     QTest::addColumn<int>("drawCount");
     QTest::addColumn<int>("startIndex");
@@ -209,7 +209,7 @@ void TestDetailKinds::resolveRange_data()
     QTest::newRow("no end") << 700 << 100 << -1 << 100 << 699 << "第2003101—2007100期的和值K线图";
 }
 
-void TestDetailKinds::resolveRange()
+void tst_detailKinds::resolveRange()
 {
     QFETCH(int, drawCount);
     QFETCH(int, startIndex);
@@ -226,14 +226,14 @@ void TestDetailKinds::resolveRange()
     QCOMPARE(DetailChartTitle(history, *range, FindDetailKind(1)->chartTitle), title);
 }
 
-void TestDetailKinds::noDrawsNoRange()
+void tst_detailKinds::noDrawsNoRange()
 {
     const DrawHistoryData empty;
     QVERIFY(!ResolveDetailRange(empty, -1, -1));
     QVERIFY(!ResolveDetailRange(empty, 0, 0));
 }
 
-void TestDetailKinds::reversedRangeComputesTheSame()
+void tst_detailKinds::reversedRangeComputesTheSame()
 {
     const DrawHistoryData history = manyDraws();
     for (const DetailKind& kind : DetailKinds()) {
@@ -254,7 +254,7 @@ void TestDetailKinds::reversedRangeComputesTheSame()
     }
 }
 
-void TestDetailKinds::everyKindOverManyDraws()
+void tst_detailKinds::everyKindOverManyDraws()
 {
     // Every kind computes over the whole history and over one draw; series 0 has the table's class, and the
     // per-draw kinds plot one point per draw.
@@ -294,5 +294,5 @@ void TestDetailKinds::everyKindOverManyDraws()
     }
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestDetailKinds)
+TAVRIN_TEST_GUILESS_MAIN(tst_detailKinds)
 #include "tst_detailKinds.moc"

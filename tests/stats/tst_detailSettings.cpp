@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestDetailSettings : public QObject
+class tst_detailSettings : public QObject
 {
     Q_OBJECT
 
@@ -35,7 +35,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-void TestDetailSettings::freshDefaults()
+void tst_detailSettings::freshDefaults()
 {
     const IniFile ini(m_dir.filePath(QStringLiteral("missing.ini")));
     const DetailIntegerSettings s = ReadDetailIntegerSettings(ini);
@@ -59,7 +59,7 @@ void TestDetailSettings::freshDefaults()
     QCOMPARE(out.readString(DetailNextSection, QStringLiteral("SelfY1")), QStringLiteral("0"));
 }
 
-void TestDetailSettings::roundTripKeepsOtherSections()
+void tst_detailSettings::roundTripKeepsOtherSections()
 {
     const QString file = writeFixture(QStringLiteral("round.ini"),
                                       {QStringLiteral("[HC]"), QStringLiteral("H1=6"), QStringLiteral("; 注释"),
@@ -102,7 +102,7 @@ void TestDetailSettings::roundTripKeepsOtherSections()
     QCOMPARE(back.keys(DetailNextSection).size(), 33);
 }
 
-void TestDetailSettings::writeOrder()
+void tst_detailSettings::writeOrder()
 {
     IniFile ini(m_dir.filePath(QStringLiteral("order.ini")));
     WriteDetailIntegerSettings(ini, DetailIntegerSettings());
@@ -117,7 +117,7 @@ void TestDetailSettings::writeOrder()
     QCOMPARE(ini.keys(DetailNextSection), next);
 }
 
-void TestDetailSettings::outOfRange_data()
+void tst_detailSettings::outOfRange_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
@@ -143,7 +143,7 @@ void TestDetailSettings::outOfRange_data()
                               << "yes";
 }
 
-void TestDetailSettings::outOfRange()
+void tst_detailSettings::outOfRange()
 {
     QFETCH(QString, key);
     QFETCH(QString, value);
@@ -152,7 +152,7 @@ void TestDetailSettings::outOfRange()
     QVERIFY(ReadDetailIntegerSettings(IniFile(file)) == DetailIntegerSettings());
 }
 
-void TestDetailSettings::bounds_data()
+void tst_detailSettings::bounds_data()
 {
     QTest::addColumn<int>("top");
     QTest::addColumn<int>("left");
@@ -168,7 +168,7 @@ void TestDetailSettings::bounds_data()
     QTest::newRow("never saved") << 0 << 0 << 0 << 0 << false;
 }
 
-void TestDetailSettings::bounds()
+void tst_detailSettings::bounds()
 {
     QFETCH(int, top);
     QFETCH(int, left);
@@ -184,12 +184,12 @@ void TestDetailSettings::bounds()
     QCOMPARE(DetailBoundsUsable(s), usable);
 }
 
-void TestDetailSettings::unwritableFile()
+void tst_detailSettings::unwritableFile()
 {
     const QString folder = m_dir.filePath(QStringLiteral("folder.ini"));
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(!SaveDetailIntegerSettings(folder, DetailIntegerSettings()));
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestDetailSettings)
+TAVRIN_TEST_GUILESS_MAIN(tst_detailSettings)
 #include "tst_detailSettings.moc"

@@ -5,7 +5,7 @@
 
 using Ints = QList<int>;
 
-class TestIntegerSeries : public QObject
+class tst_integerSeries : public QObject
 {
     Q_OBJECT
 
@@ -68,7 +68,7 @@ IntegerSeries series(const Ints& values)
 
 } // namespace
 
-void TestIntegerSeries::searchTable()
+void tst_integerSeries::searchTable()
 {
     const SequenceSearchResult r = SearchSequence(series({3, 5, 3, 5, 3}), QStringLiteral("3 5"), fiveDraws());
     QCOMPARE(r.sequenceText, QStringLiteral("3→5"));
@@ -98,7 +98,7 @@ void TestIntegerSeries::searchTable()
     QCOMPARE(single.rows[2][9], QStringLiteral("-1"));
 }
 
-void TestIntegerSeries::search_data()
+void tst_integerSeries::search_data()
 {
     QTest::addColumn<Ints>("values");
     QTest::addColumn<QString>("sequence");
@@ -127,7 +127,7 @@ void TestIntegerSeries::search_data()
                                   << Ints{9, 4, 5} << Ints{3, 2, 1, 1, 2, 4, 9, 1, 2} << draw;
 }
 
-void TestIntegerSeries::search()
+void tst_integerSeries::search()
 {
     QFETCH(Ints, values);
     QFETCH(QString, sequence);
@@ -145,7 +145,7 @@ void TestIntegerSeries::search()
     QCOMPARE(int(r.pages), pages);
 }
 
-void TestIntegerSeries::missingSequence_data()
+void tst_integerSeries::missingSequence_data()
 {
     QTest::addColumn<QString>("text");
     QTest::newRow("empty") << QString();
@@ -153,7 +153,7 @@ void TestIntegerSeries::missingSequence_data()
     QTest::newRow("no digit") << QStringLiteral("a-b");
 }
 
-void TestIntegerSeries::missingSequence()
+void tst_integerSeries::missingSequence()
 {
     QFETCH(QString, text);
     const SequenceSearchResult r = SearchSequence(series({1, 2}), text, fiveDraws());
@@ -162,14 +162,14 @@ void TestIntegerSeries::missingSequence()
     QVERIFY(r.NextValues.empty());
 }
 
-void TestIntegerSeries::drawText()
+void tst_integerSeries::drawText()
 {
     QCOMPARE(SeriesDrawText(fiveDraws(), 2004088), QStringLiteral("02 10 19 22 24 32+14"));
     QCOMPARE(SeriesDrawText(fiveDraws(), 2004087), QStringLiteral("---"));
     QCOMPARE(SeriesDrawText(DrawHistoryData(), 2004088), QStringLiteral("---"));
 }
 
-void TestIntegerSeries::counts()
+void tst_integerSeries::counts()
 {
     const ValueCountArrays c = CountValues(vec({1, 1, 4}));
     QCOMPARE(ints(c.CountedValues), (Ints{1, 2, 3, 4}));
@@ -183,7 +183,7 @@ void TestIntegerSeries::counts()
     QCOMPARE(ints(ties.SortedCounts), (Ints{2, 2, 1}));
 }
 
-void TestIntegerSeries::nextCountsNeverNegative_data()
+void tst_integerSeries::nextCountsNeverNegative_data()
 {
     QTest::addColumn<Ints>("next");
     QTest::addColumn<Ints>("counted");
@@ -192,7 +192,7 @@ void TestIntegerSeries::nextCountsNeverNegative_data()
     QTest::newRow("open match left out") << Ints{3, 5, -1} << Ints{3, 4, 5};
 }
 
-void TestIntegerSeries::nextCountsNeverNegative()
+void tst_integerSeries::nextCountsNeverNegative()
 {
     QFETCH(Ints, next);
     QFETCH(Ints, counted);
@@ -202,7 +202,7 @@ void TestIntegerSeries::nextCountsNeverNegative()
     QCOMPARE(c.SortedValues.size(), c.CountedValues.size());
 }
 
-void TestIntegerSeries::codedText()
+void tst_integerSeries::codedText()
 {
     const IntegerSeries s =
         CodeTextSeries({1, 2, 3, 4}, {QStringLiteral(" 大 "), QStringLiteral("小"), QStringLiteral("大"), QString()});
@@ -213,7 +213,7 @@ void TestIntegerSeries::codedText()
     QVERIFY(!series({1}).isCodedText());
 }
 
-void TestIntegerSeries::transforms_data()
+void tst_integerSeries::transforms_data()
 {
     QTest::addColumn<Ints>("values");
     QTest::addColumn<int>("transform");
@@ -235,7 +235,7 @@ void TestIntegerSeries::transforms_data()
     QTest::newRow("blank list") << Ints{1, 2, 3} << int(TransformListed) << 5 << QStringLiteral("  ") << Ints{0, 0, 0};
 }
 
-void TestIntegerSeries::transforms()
+void tst_integerSeries::transforms()
 {
     QFETCH(Ints, values);
     QFETCH(int, transform);
@@ -245,7 +245,7 @@ void TestIntegerSeries::transforms()
     QCOMPARE(ints(TransformValues(vec(values), transform, parameter, list)), derived);
 }
 
-void TestIntegerSeries::transformParameter_data()
+void tst_integerSeries::transformParameter_data()
 {
     QTest::addColumn<int>("transform");
     QTest::addColumn<QString>("text");
@@ -261,7 +261,7 @@ void TestIntegerSeries::transformParameter_data()
     QTest::newRow("empty size") << int(TransformBigSmall) << QString() << 5 << true;
 }
 
-void TestIntegerSeries::transformParameter()
+void tst_integerSeries::transformParameter()
 {
     QFETCH(int, transform);
     QFETCH(QString, text);
@@ -272,7 +272,7 @@ void TestIntegerSeries::transformParameter()
     QCOMPARE(wasReplaced, replaced);
 }
 
-void TestIntegerSeries::curvesSkipTheOpenMatch()
+void tst_integerSeries::curvesSkipTheOpenMatch()
 {
     const SeriesCurves curves =
         BuildSeriesCurves(vec({2004090, 2004092, 2004093}), vec({5, 3, -1}), TransformAmplitude, 5, QString());
@@ -286,7 +286,7 @@ void TestIntegerSeries::curvesSkipTheOpenMatch()
     QCOMPARE(curves.derived[1].color, 0xFF0000);
 }
 
-void TestIntegerSeries::curvePaging_data()
+void tst_integerSeries::curvePaging_data()
 {
     QTest::addColumn<int>("points");
     QTest::addColumn<int>("pageSize");
@@ -301,7 +301,7 @@ void TestIntegerSeries::curvePaging_data()
     QTest::newRow("no points") << 0 << 30 << false << 0 << false << 1.0 << 0.0;
 }
 
-void TestIntegerSeries::curvePaging()
+void tst_integerSeries::curvePaging()
 {
     QFETCH(int, points);
     QFETCH(int, pageSize);
@@ -330,7 +330,7 @@ void TestIntegerSeries::curvePaging()
     QVERIFY(!replaced);
 }
 
-void TestIntegerSeries::pageSizeChange()
+void tst_integerSeries::pageSizeChange()
 {
     const TrackRange shorter = CurvePageSizeTrack(40, 30);
     QCOMPARE(shorter.maximum, 11);
@@ -346,7 +346,7 @@ void TestIntegerSeries::pageSizeChange()
     QCOMPARE(moved.max, 34.0);
 }
 
-void TestIntegerSeries::barPaging_data()
+void tst_integerSeries::barPaging_data()
 {
     QTest::addColumn<int>("bars");
     QTest::addColumn<int>("pageSize");
@@ -360,7 +360,7 @@ void TestIntegerSeries::barPaging_data()
     QTest::newRow("as many as a page") << 15 << 15 << false << 0 << 0.5 << 15.5;
 }
 
-void TestIntegerSeries::barPaging()
+void tst_integerSeries::barPaging()
 {
     QFETCH(int, bars);
     QFETCH(int, pageSize);
@@ -387,7 +387,7 @@ void TestIntegerSeries::barPaging()
     QVERIFY(replaced);
 }
 
-void TestIntegerSeries::bars()
+void tst_integerSeries::bars()
 {
     const ValueCountArrays c = CountValues(vec({1, 1, 4}));
     const std::vector<Chart::Point> byValue = CountBars(c, false, 0x0000FF);
@@ -408,7 +408,7 @@ void TestIntegerSeries::bars()
     QCOMPARE(byCount[1].label, QStringLiteral("4"));
 }
 
-void TestIntegerSeries::average()
+void tst_integerSeries::average()
 {
     std::vector<Chart::Point> values;
     for (int x = 1; x <= 50; ++x)
@@ -427,7 +427,7 @@ void TestIntegerSeries::average()
     QCOMPARE(past[1].y, values[49].y / 2);
 }
 
-void TestIntegerSeries::omissionSeries()
+void tst_integerSeries::omissionSeries()
 {
     // Red 5 in draws 1 and 4 of 6.
     std::vector<DrawRecord> draws;
@@ -459,7 +459,7 @@ void TestIntegerSeries::omissionSeries()
     QCOMPARE(blue.status, QStringLiteral("蓝球3的遗漏值详细分析(趋势图中的蓝色点是当前遗漏值)"));
 }
 
-void TestIntegerSeries::omissionSeriesEdges()
+void tst_integerSeries::omissionSeriesEdges()
 {
     const DrawHistoryData history = fiveDraws();
     const OmissionSeries never = BuildOmissionSeries(history, true, 33);
@@ -472,5 +472,5 @@ void TestIntegerSeries::omissionSeriesEdges()
     QCOMPARE(empty.startText, QStringLiteral("0"));
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestIntegerSeries)
+TAVRIN_TEST_GUILESS_MAIN(tst_integerSeries)
 #include "tst_integerSeries.moc"

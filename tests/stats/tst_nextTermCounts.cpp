@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
-class TestNextTermCounts : public QObject
+class tst_nextTermCounts : public QObject
 {
     Q_OBJECT
 
@@ -20,7 +20,7 @@ private slots:
     void texts();
 };
 
-void TestNextTermCounts::counts_data()
+void tst_nextTermCounts::counts_data()
 {
     QTest::addColumn<int>("number");
     QTest::addColumn<int>("kind");
@@ -42,7 +42,7 @@ void TestNextTermCounts::counts_data()
     QTest::newRow("another kind") << 7 << 5 << 0 << 5 << 0 << 0 << 0;
 }
 
-void TestNextTermCounts::counts()
+void tst_nextTermCounts::counts()
 {
     QFETCH(int, number);
     QFETCH(int, kind);
@@ -63,7 +63,7 @@ void TestNextTermCounts::counts()
 }
 
 // Red 7 over the six draws: the followers are 2019152, 2020002, 2020003 and 2020005.
-void TestNextTermCounts::sums()
+void tst_nextTermCounts::sums()
 {
     const FollowerCounts c = countFollowers(nextTermDraws(), 7, RedKind, 0, 5);
     QCOMPARE(c.OddCount, 13);
@@ -78,7 +78,7 @@ void TestNextTermCounts::sums()
     QCOMPARE(countFollowers({}, 7, RedKind, 0, 0).Count, 0);
 }
 
-void TestNextTermCounts::startPeriods_data()
+void tst_nextTermCounts::startPeriods_data()
 {
     QTest::addColumn<int>("period");
     QTest::addColumn<int>("index");
@@ -88,14 +88,14 @@ void TestNextTermCounts::startPeriods_data()
     QTest::newRow("a year not begun yet: the latest") << 2021001 << 5;
 }
 
-void TestNextTermCounts::startPeriods()
+void tst_nextTermCounts::startPeriods()
 {
     QFETCH(int, period);
     QTEST(firstIndexAtOrAfter(nextTermDraws(), period), "index");
     QCOMPARE(firstIndexAtOrAfter({}, period), -1);
 }
 
-void TestNextTermCounts::statisticsText()
+void tst_nextTermCounts::statisticsText()
 {
     const FollowerCounts c = countFollowers(nextTermDraws(), 7, RedKind, 0, 5);
     const QStringList lines = followerStatsText(c).split(QStringLiteral("\r\n"));
@@ -127,7 +127,7 @@ void TestNextTermCounts::statisticsText()
     QVERIFY(qAbs(sum - 1.0) <= 0.0005 * 33);
 }
 
-void TestNextTermCounts::texts()
+void tst_nextTermCounts::texts()
 {
     QCOMPARE(NextTermTexts::title(7, RedKind), QStringLiteral("在红球出现7时,下期各号码出现的频率"));
     QCOMPARE(NextTermTexts::title(7, BlueKind), QStringLiteral("在蓝球出现7时,下期各号码出现的频率"));
@@ -147,5 +147,5 @@ void TestNextTermCounts::texts()
     }
 }
 
-TAVRIN_TEST_APPLESS_MAIN(TestNextTermCounts)
+TAVRIN_TEST_APPLESS_MAIN(tst_nextTermCounts)
 #include "tst_nextTermCounts.moc"

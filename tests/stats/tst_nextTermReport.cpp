@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-class TestNextTermReport : public QObject
+class tst_nextTermReport : public QObject
 {
     Q_OBJECT
 
@@ -29,7 +29,7 @@ constexpr std::array<int, 7> LatestNumbers{1, 3, 5, 7, 9, 11, 7}; // 2020005
 
 } // namespace
 
-void TestNextTermReport::wholeRange()
+void tst_nextTermReport::wholeRange()
 {
     const NextTermReport r = nextTermReport(nextTermDraws(), LatestNumbers, 5, 0);
     const QStringList lines = linesOf(r);
@@ -61,7 +61,7 @@ void TestNextTermReport::wholeRange()
 
 // Two draws: each number of the first is followed by 10 … 15 and blue 2 once. The exchanges move the
 // numbers with a count to the front and leave the others out of number order.
-void TestNextTermReport::equalCountsInExchangeOrder()
+void tst_nextTermReport::equalCountsInExchangeOrder()
 {
     const std::vector<DrawRecord> draws{{2021001, 1, 2, 3, 4, 5, 6, 1}, {2021002, 10, 11, 12, 13, 14, 15, 2}};
     const NextTermReport r = nextTermReport(draws, {1, 2, 3, 4, 5, 6, 1}, 1, 0);
@@ -87,7 +87,7 @@ void TestNextTermReport::equalCountsInExchangeOrder()
     QCOMPARE(lines[33], QString());
 }
 
-void TestNextTermReport::nothingCounted()
+void tst_nextTermReport::nothingCounted()
 {
     const NextTermReport r = nextTermReport(nextTermDraws(), LatestNumbers, 5, 5);
     const QStringList lines = linesOf(r);
@@ -101,7 +101,7 @@ void TestNextTermReport::nothingCounted()
     }
 }
 
-void TestNextTermReport::lastNStart_data()
+void tst_nextTermReport::lastNStart_data()
 {
     QTest::addColumn<int>("line");
     QTest::addColumn<int>("n");
@@ -112,7 +112,7 @@ void TestNextTermReport::lastNStart_data()
     QTest::newRow("far down") << 3492 << 100 << 3393;
 }
 
-void TestNextTermReport::lastNStart()
+void tst_nextTermReport::lastNStart()
 {
     QFETCH(int, line);
     QFETCH(int, n);
@@ -121,7 +121,7 @@ void TestNextTermReport::lastNStart()
 
 // 全年 on a clock in 2021, before its first draw is stored: the start is the latest draw, and the range runs
 // from the shown draw to it whichever comes first.
-void TestNextTermReport::yearBeforeItsFirstDraw()
+void tst_nextTermReport::yearBeforeItsFirstDraw()
 {
     const std::vector<DrawRecord> draws = nextTermDraws();
     const int start = firstIndexAtOrAfter(draws, yearStartPeriod(2021));
@@ -134,5 +134,5 @@ void TestNextTermReport::yearBeforeItsFirstDraw()
     QVERIFY(older.text.endsWith(QStringLiteral("统计起始：2020005\t截止：2020002")));
 }
 
-TAVRIN_TEST_APPLESS_MAIN(TestNextTermReport)
+TAVRIN_TEST_APPLESS_MAIN(tst_nextTermReport)
 #include "tst_nextTermReport.moc"

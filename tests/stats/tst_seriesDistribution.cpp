@@ -5,7 +5,7 @@
 
 using Ints = QList<int>;
 
-class TestSeriesDistribution : public QObject
+class tst_seriesDistribution : public QObject
 {
     Q_OBJECT
 
@@ -22,7 +22,7 @@ private slots:
     void findText();
 };
 
-void TestSeriesDistribution::columnOrder_data()
+void tst_seriesDistribution::columnOrder_data()
 {
     QTest::addColumn<int>("min");
     QTest::addColumn<int>("max");
@@ -36,7 +36,7 @@ void TestSeriesDistribution::columnOrder_data()
     QTest::newRow("one value") << 9 << 9 << int(DistributionOddEven) << Ints{9};
 }
 
-void TestSeriesDistribution::columnOrder()
+void tst_seriesDistribution::columnOrder()
 {
     QFETCH(int, min);
     QFETCH(int, max);
@@ -46,7 +46,7 @@ void TestSeriesDistribution::columnOrder()
     QCOMPARE(Ints(got.begin(), got.end()), values);
 }
 
-void TestSeriesDistribution::omissions()
+void tst_seriesDistribution::omissions()
 {
     const std::vector<int> values = {2, 5, 2};
     const SeriesDistribution grid(values, DistributionAscending);
@@ -71,7 +71,7 @@ void TestSeriesDistribution::omissions()
     QCOMPARE(down.counter(2, down.columnOf(4)), 3);
 }
 
-void TestSeriesDistribution::counterMatchesARunningPass()
+void tst_seriesDistribution::counterMatchesARunningPass()
 {
     // The counters as a plain pass keeps them: all up by one per point, the point's own back to 0.
     std::vector<int> values;
@@ -90,7 +90,7 @@ void TestSeriesDistribution::counterMatchesARunningPass()
     }
 }
 
-void TestSeriesDistribution::wideSeriesHidesOmissions_data()
+void tst_seriesDistribution::wideSeriesHidesOmissions_data()
 {
     QTest::addColumn<int>("max");
     QTest::addColumn<int>("columns");
@@ -100,7 +100,7 @@ void TestSeriesDistribution::wideSeriesHidesOmissions_data()
     QTest::newRow("0..120: 124 columns") << 120 << 124 << false;
 }
 
-void TestSeriesDistribution::wideSeriesHidesOmissions()
+void tst_seriesDistribution::wideSeriesHidesOmissions()
 {
     QFETCH(int, max);
     QFETCH(int, columns);
@@ -111,7 +111,7 @@ void TestSeriesDistribution::wideSeriesHidesOmissions()
     QCOMPARE(grid.omissionShown(), shown);
 }
 
-void TestSeriesDistribution::textTable_data()
+void tst_seriesDistribution::textTable_data()
 {
     QTest::addColumn<int>("texts");
     QTest::addColumn<int>("rows");
@@ -120,7 +120,7 @@ void TestSeriesDistribution::textTable_data()
     QTest::newRow("seven") << 7 << 4;
 }
 
-void TestSeriesDistribution::textTable()
+void tst_seriesDistribution::textTable()
 {
     QFETCH(int, texts);
     QFETCH(int, rows);
@@ -132,7 +132,7 @@ void TestSeriesDistribution::textTable()
     QCOMPARE(TextTableColumn(5), 8);
 }
 
-void TestSeriesDistribution::findText_data()
+void tst_seriesDistribution::findText_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("code");
@@ -142,12 +142,12 @@ void TestSeriesDistribution::findText_data()
     QTest::newRow("empty") << "" << -1;
 }
 
-void TestSeriesDistribution::findText()
+void tst_seriesDistribution::findText()
 {
     QFETCH(QString, typed);
     QFETCH(int, code);
     QCOMPARE(FindValueText({QStringLiteral("大"), QStringLiteral("abc"), QStringLiteral("x")}, typed), code);
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestSeriesDistribution)
+TAVRIN_TEST_GUILESS_MAIN(tst_seriesDistribution)
 #include "tst_seriesDistribution.moc"

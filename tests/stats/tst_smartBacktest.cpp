@@ -62,7 +62,7 @@ struct PatternFixture
 
 } // namespace
 
-class TestSmartBacktest : public QObject
+class tst_smartBacktest : public QObject
 {
     Q_OBJECT
 
@@ -76,7 +76,7 @@ private slots:
     void wholeHistoryCountsEveryDrawOnce();
 };
 
-void TestSmartBacktest::shares_data()
+void tst_smartBacktest::shares_data()
 {
     QTest::addColumn<int>("D");
     QTest::addColumn<Shares>("expected");
@@ -90,7 +90,7 @@ void TestSmartBacktest::shares_data()
     QTest::newRow("3493") << 3493 << Shares{{0, 1164}, {1165, 2328}, {2329, 3492}, {3493, 3493}};
 }
 
-void TestSmartBacktest::shares()
+void tst_smartBacktest::shares()
 {
     QFETCH(int, D);
     QFETCH(Shares, expected);
@@ -100,7 +100,7 @@ void TestSmartBacktest::shares()
     QCOMPARE(got, expected);
 }
 
-void TestSmartBacktest::hitPatterns()
+void tst_smartBacktest::hitPatterns()
 {
     PatternFixture f;
     const BacktestOutcome outcome = evaluateBacktest(f.history, f.results, 6, 1);
@@ -136,7 +136,7 @@ void TestSmartBacktest::hitPatterns()
     QCOMPARE(hitCountText(4, 1, 12), QStringLiteral("4+1:12"));
 }
 
-void TestSmartBacktest::unscoredElementsShowEmptyCells()
+void tst_smartBacktest::unscoredElementsShowEmptyCells()
 {
     PatternFixture f;
     f.results.RedScored[0] = 0;
@@ -155,7 +155,7 @@ void TestSmartBacktest::unscoredElementsShowEmptyCells()
     QCOMPARE(outcome.hits[3][0] + outcome.hits[6][1], 2);
 }
 
-void TestSmartBacktest::listLengthsFollowTheCounts_data()
+void tst_smartBacktest::listLengthsFollowTheCounts_data()
 {
     QTest::addColumn<int>("NR");
     QTest::addColumn<int>("NB");
@@ -163,7 +163,7 @@ void TestSmartBacktest::listLengthsFollowTheCounts_data()
     QTest::newRow("30+10") << 30 << 10;
 }
 
-void TestSmartBacktest::listLengthsFollowTheCounts()
+void tst_smartBacktest::listLengthsFollowTheCounts()
 {
     QFETCH(int, NR);
     QFETCH(int, NB);
@@ -174,7 +174,7 @@ void TestSmartBacktest::listLengthsFollowTheCounts()
     }
 }
 
-void TestSmartBacktest::wholeHistoryCountsEveryDrawOnce()
+void tst_smartBacktest::wholeHistoryCountsEveryDrawOnce()
 {
     const DrawHistoryData history = DrawHistoryData::build(loadRealDraws());
     const int D = history.count();
@@ -196,5 +196,5 @@ void TestSmartBacktest::wholeHistoryCountsEveryDrawOnce()
         QVERIFY(!outcome.rows[std::size_t(e)].hit.isEmpty());
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestSmartBacktest)
+TAVRIN_TEST_GUILESS_MAIN(tst_smartBacktest)
 #include "tst_smartBacktest.moc"

@@ -59,7 +59,7 @@ template <typename Rec> bool sameRecord(const Rec& x, const Rec& y)
 
 } // namespace
 
-class TestSmartScoring : public QObject
+class tst_smartScoring : public QObject
 {
     Q_OBJECT
 
@@ -81,7 +81,7 @@ private:
     std::vector<BlueScoreRec> m_realBlues;
 };
 
-void TestSmartScoring::initTestCase()
+void tst_smartScoring::initTestCase()
 {
     m_real = DrawHistoryData::build(loadRealDraws());
     QVERIFY(m_real.count() > 1000);
@@ -91,7 +91,7 @@ void TestSmartScoring::initTestCase()
     }
 }
 
-void TestSmartScoring::redRanking_data()
+void tst_smartScoring::redRanking_data()
 {
     QTest::addColumn<std::vector<DrawRecord>>("draws");
     QTest::addColumn<int>("a");
@@ -118,7 +118,7 @@ void TestSmartScoring::redRanking_data()
                                        << Scores{{33, -12086}, {2, 438}, {7, -1692}};
 }
 
-void TestSmartScoring::redRanking()
+void tst_smartScoring::redRanking()
 {
     QFETCH(std::vector<DrawRecord>, draws);
     QFETCH(int, a);
@@ -133,7 +133,7 @@ void TestSmartScoring::redRanking()
         QVERIFY(rec.Scores[std::size_t(i)] >= rec.Scores[std::size_t(i + 1)]);
 }
 
-void TestSmartScoring::blueRanking_data()
+void tst_smartScoring::blueRanking_data()
 {
     QTest::addColumn<std::vector<DrawRecord>>("draws");
     QTest::addColumn<int>("a");
@@ -156,7 +156,7 @@ void TestSmartScoring::blueRanking_data()
                                        << Scores{{16, -64}, {1, 912}};
 }
 
-void TestSmartScoring::blueRanking()
+void tst_smartScoring::blueRanking()
 {
     QFETCH(std::vector<DrawRecord>, draws);
     QFETCH(int, a);
@@ -169,7 +169,7 @@ void TestSmartScoring::blueRanking()
         QCOMPARE(scoreOf(rec, number, 16), score);
 }
 
-void TestSmartScoring::indexOneSeesOnlyTheFirstDraw()
+void tst_smartScoring::indexOneSeesOnlyTheFirstDraw()
 {
     std::vector<DrawRecord> other = fourDraws();
     other[1] = {2004002, 7, 8, 9, 10, 11, 12, 16};
@@ -181,7 +181,7 @@ void TestSmartScoring::indexOneSeesOnlyTheFirstDraw()
     QVERIFY(!sameRecord(scoreRed(a, 2), scoreRed(b, 2)));
 }
 
-void TestSmartScoring::rangeScorerEqualsScratch_data()
+void tst_smartScoring::rangeScorerEqualsScratch_data()
 {
     QTest::addColumn<int>("first");
     const int D = DrawHistoryData::build(loadRealDraws()).count();
@@ -189,7 +189,7 @@ void TestSmartScoring::rangeScorerEqualsScratch_data()
         QTest::addRow("from %d", first) << first;
 }
 
-void TestSmartScoring::rangeScorerEqualsScratch()
+void tst_smartScoring::rangeScorerEqualsScratch()
 {
     QFETCH(int, first);
     RedRangeScorer reds(m_real, first);
@@ -205,7 +205,7 @@ void TestSmartScoring::rangeScorerEqualsScratch()
     }
 }
 
-void TestSmartScoring::pickRule_data()
+void tst_smartScoring::pickRule_data()
 {
     QTest::addColumn<int>("NR");
     QTest::addColumn<Ranking>("reds");
@@ -216,7 +216,7 @@ void TestSmartScoring::pickRule_data()
                                          16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 29, 30, 31, 32, 33};
 }
 
-void TestSmartScoring::pickRule()
+void tst_smartScoring::pickRule()
 {
     QFETCH(int, NR);
     QFETCH(Ranking, reds);
@@ -234,5 +234,5 @@ void TestSmartScoring::pickRule()
     QCOMPARE(recommendedBlues(blues, 10), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 12}));
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestSmartScoring)
+TAVRIN_TEST_GUILESS_MAIN(tst_smartScoring)
 #include "tst_smartScoring.moc"

@@ -18,7 +18,7 @@ QString shape(const TrendSequenceTable& t)
 
 } // namespace
 
-class TestTrendSequence : public QObject
+class tst_trendSequence : public QObject
 {
     Q_OBJECT
 
@@ -30,7 +30,7 @@ private slots:
     void deleteTheOnlyRow();
 };
 
-void TestTrendSequence::opening_data()
+void tst_trendSequence::opening_data()
 {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("shape");
@@ -40,7 +40,7 @@ void TestTrendSequence::opening_data()
     QTest::newRow("letters separate") << "7a08" << "|7 |8 ." << "走势预览：7 8 ";
 }
 
-void TestTrendSequence::opening()
+void tst_trendSequence::opening()
 {
     QFETCH(QString, edit);
     QFETCH(QString, shape);
@@ -53,7 +53,7 @@ void TestTrendSequence::opening()
         QCOMPARE(t.cell(TrendSequenceTable::DeleteColumn, 1), QStringLiteral("删除"));
 }
 
-void TestTrendSequence::editing_data()
+void tst_trendSequence::editing_data()
 {
     // Steps: "p<row>=<value>" picks, "i<row>" inserts, "d<row>" deletes.
     QTest::addColumn<QString>("steps");
@@ -67,7 +67,7 @@ void TestTrendSequence::editing_data()
     QTest::newRow("row 0 and past the end change nothing") << "i0 d0 i9 d9 p9=1" << "|3 |5 |3 ." << "3 5 3  ";
 }
 
-void TestTrendSequence::editing()
+void tst_trendSequence::editing()
 {
     QFETCH(QString, steps);
     QFETCH(QString, shape);
@@ -91,7 +91,7 @@ void TestTrendSequence::editing()
     QCOMPARE(t.joined(), joined);
 }
 
-void TestTrendSequence::deleteTheOnlyRow()
+void tst_trendSequence::deleteTheOnlyRow()
 {
     TrendSequenceTable t(QStringLiteral("4"));
     QVERIFY(t.remove(1));
@@ -102,5 +102,5 @@ void TestTrendSequence::deleteTheOnlyRow()
     QVERIFY(t.joined().trimmed().isEmpty());
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestTrendSequence)
+TAVRIN_TEST_GUILESS_MAIN(tst_trendSequence)
 #include "tst_trendSequence.moc"

@@ -10,7 +10,7 @@
 
 Q_DECLARE_METATYPE(PageServer::Answer)
 
-class TestTransfer : public QObject
+class tst_Transfer : public QObject
 {
     Q_OBJECT
 
@@ -26,12 +26,12 @@ private:
     QNetworkAccessManager m_network;
 };
 
-void TestTransfer::initTestCase()
+void tst_Transfer::initTestCase()
 {
     m_network.setProxy(QNetworkProxy::NoProxy);
 }
 
-void TestTransfer::answers_data()
+void tst_Transfer::answers_data()
 {
     QTest::addColumn<QByteArray>("head"); // status line and headers after HTTP/1.1, empty: silence
     QTest::addColumn<QByteArray>("body");
@@ -58,7 +58,7 @@ void TestTransfer::answers_data()
     QTest::newRow("silence") << QByteArray() << QByteArray() << qint64(-1) << false << qint64(-1);
 }
 
-void TestTransfer::answers()
+void tst_Transfer::answers()
 {
     QFETCH(QByteArray, head);
     QFETCH(QByteArray, body);
@@ -95,7 +95,7 @@ void TestTransfer::answers()
     QCOMPARE(finished.size(), 1);
 }
 
-void TestTransfer::streamsToTheSink()
+void tst_Transfer::streamsToTheSink()
 {
     PageServer server;
     PageServer::Answer file;
@@ -117,7 +117,7 @@ void TestTransfer::streamsToTheSink()
     QCOMPARE(progress.last().first().toLongLong(), qint64(file.body.size()));
 }
 
-void TestTransfer::endsAsSoonAsALimitIsPassed_data()
+void tst_Transfer::endsAsSoonAsALimitIsPassed_data()
 {
     QTest::addColumn<PageServer::Answer>("answer"); // never ends: only a limit can end the transfer
     QTest::addColumn<qint64>("limit");
@@ -139,7 +139,7 @@ void TestTransfer::endsAsSoonAsALimitIsPassed_data()
     QTest::newRow("past the deadline") << dripping << qint64(-1) << 300 << QStringLiteral("1秒内未能下载完成");
 }
 
-void TestTransfer::endsAsSoonAsALimitIsPassed()
+void tst_Transfer::endsAsSoonAsALimitIsPassed()
 {
     QFETCH(PageServer::Answer, answer);
     QFETCH(qint64, limit);
@@ -163,5 +163,5 @@ void TestTransfer::endsAsSoonAsALimitIsPassed()
     QVERIFY(sink.size() < answer.body.size());
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestTransfer)
+TAVRIN_TEST_GUILESS_MAIN(tst_Transfer)
 #include "tst_Transfer.moc"

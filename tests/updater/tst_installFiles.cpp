@@ -49,7 +49,7 @@ QStringList contents(const QString& root)
 
 } // namespace
 
-class TestInstallFiles : public QObject
+class tst_installFiles : public QObject
 {
     Q_OBJECT
 
@@ -63,7 +63,7 @@ private:
     QString m_root;
 };
 
-void TestInstallFiles::init()
+void tst_installFiles::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
@@ -78,7 +78,7 @@ void TestInstallFiles::init()
         QVERIFY(writeFile(m_root + QStringLiteral("temp/") + QLatin1String(name), QByteArray("new ") + name));
 }
 
-void TestInstallFiles::allFilesGoInPlace()
+void tst_installFiles::allFilesGoInPlace()
 {
     QStringList started;
     const QList<InstallItem> items{
@@ -106,7 +106,7 @@ void TestInstallFiles::allFilesGoInPlace()
              (QStringList{"DB", "DB/ball.db", "Morvane", "Tavrin", "add", "add/on", "add/on/notes.txt", "temp"}));
 }
 
-void TestInstallFiles::aFailureUndoesEverything()
+void tst_installFiles::aFailureUndoesEverything()
 {
     QVERIFY(QDir(m_root).mkpath(QStringLiteral("folder")));
     const QStringList before = contents(m_root);
@@ -136,5 +136,5 @@ void TestInstallFiles::aFailureUndoesEverything()
     QCOMPARE(contents(m_root), blocked);
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestInstallFiles)
+TAVRIN_TEST_GUILESS_MAIN(tst_installFiles)
 #include "tst_installFiles.moc"

@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-class TestProxyList : public QObject
+class tst_proxyList : public QObject
 {
     Q_OBJECT
 
@@ -13,7 +13,7 @@ private slots:
     void systemList();
 };
 
-void TestProxyList::fromList_data()
+void tst_proxyList::fromList_data()
 {
     QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("host");
@@ -28,7 +28,7 @@ void TestProxyList::fromList_data()
     QTest::newRow("empty: direct") << "" << "" << 0;
 }
 
-void TestProxyList::fromList()
+void tst_proxyList::fromList()
 {
     QFETCH(QString, list);
     QFETCH(QString, host);
@@ -40,7 +40,7 @@ void TestProxyList::fromList()
     QCOMPARE(gotPort, port);
 }
 
-void TestProxyList::systemList()
+void tst_proxyList::systemList()
 {
     qunsetenv("HTTP_PROXY");
     qunsetenv("no_proxy");
@@ -55,5 +55,5 @@ void TestProxyList::systemList()
     QCOMPARE(GetSystemProxyList(), QString());
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestProxyList)
+TAVRIN_TEST_GUILESS_MAIN(tst_proxyList)
 #include "tst_proxyList.moc"

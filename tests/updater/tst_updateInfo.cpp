@@ -19,7 +19,7 @@ UpdateFile entry(const QString& name, const QString& folder = QString(), const Q
 
 } // namespace
 
-class TestUpdateInfo : public QObject
+class tst_updateInfo : public QObject
 {
     Q_OBJECT
 
@@ -34,7 +34,7 @@ private slots:
     void targetsStayApart();
 };
 
-void TestUpdateInfo::readsTheList()
+void tst_updateInfo::readsTheList()
 {
     const QByteArray text = Gbk::encode(QStringLiteral("[程序信息]\r\n版本=3.2.0.0\r\n"
                                                        "[更新列表]\r\nfile1=Tavrin\r\nFile2=ball.db\r\nFile3=\r\n"
@@ -61,7 +61,7 @@ void TestUpdateInfo::readsTheList()
     QVERIFY(none.files.isEmpty());
 }
 
-void TestUpdateInfo::addresses_data()
+void tst_updateInfo::addresses_data()
 {
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("address");
@@ -79,14 +79,14 @@ void TestUpdateInfo::addresses_data()
                                        << "";
 }
 
-void TestUpdateInfo::addresses()
+void tst_updateInfo::addresses()
 {
     QFETCH(QString, base);
     QFETCH(QString, address);
     QCOMPARE(pageAddress(base, QStringLiteral("Uinfo.html")).toString(), address);
 }
 
-void TestUpdateInfo::fileAddressKeepsTheNameOnePathSegment()
+void tst_updateInfo::fileAddressKeepsTheNameOnePathSegment()
 {
     const QUrl url = fileAddress(QStringLiteral("https://u.example/up/"), QStringLiteral("a b?x=1#y%41"));
     QCOMPARE(url.host(), QStringLiteral("u.example"));
@@ -95,7 +95,7 @@ void TestUpdateInfo::fileAddressKeepsTheNameOnePathSegment()
     QVERIFY(!url.hasFragment());
 }
 
-void TestUpdateInfo::targets_data()
+void tst_updateInfo::targets_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("folder");
@@ -172,7 +172,7 @@ void TestUpdateInfo::targets_data()
                                     << "" << QString(64, u'g') << "";
 }
 
-void TestUpdateInfo::targets()
+void tst_updateInfo::targets()
 {
     QFETCH(QString, name);
     QFETCH(QString, folder);
@@ -189,7 +189,7 @@ void TestUpdateInfo::targets()
     QCOMPARE(planned, QStringList{target.isEmpty() ? QString() : root + u'/' + target});
 }
 
-void TestUpdateInfo::linksAreFollowed()
+void tst_updateInfo::linksAreFollowed()
 {
     QTemporaryDir outside;
     QTemporaryDir dir;
@@ -208,7 +208,7 @@ void TestUpdateInfo::linksAreFollowed()
                                    root + QStringLiteral("/data/new/e.db")}));
 }
 
-void TestUpdateInfo::targetsStayApart()
+void tst_updateInfo::targetsStayApart()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -227,5 +227,5 @@ void TestUpdateInfo::targetsStayApart()
                                    QString(), QString(), QString(), QString(), QString()}));
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestUpdateInfo)
+TAVRIN_TEST_GUILESS_MAIN(tst_updateInfo)
 #include "tst_updateInfo.moc"

@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-class TestVersionRule : public QObject
+class tst_versionRule : public QObject
 {
     Q_OBJECT
 
@@ -13,7 +13,7 @@ private slots:
     void unknownServerVersion();
 };
 
-void TestVersionRule::order_data()
+void tst_versionRule::order_data()
 {
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
@@ -34,7 +34,7 @@ void TestVersionRule::order_data()
     QTest::newRow("Chinese by GBK bytes") << "版本二" << "版本一" << -1;
 }
 
-void TestVersionRule::order()
+void tst_versionRule::order()
 {
     QFETCH(QString, a);
     QFETCH(QString, b);
@@ -44,7 +44,7 @@ void TestVersionRule::order()
     QCOMPARE(signOf(compareVersions(b, a)), -sign);
 }
 
-void TestVersionRule::unknownServerVersion()
+void tst_versionRule::unknownServerVersion()
 {
     // "[" is after every digit as a byte: without the rule for it an unknown version would look newer.
     QVERIFY(compareVersions(QStringLiteral("[未知]"), QStringLiteral("3.1.4.0")) > 0);
@@ -53,5 +53,5 @@ void TestVersionRule::unknownServerVersion()
     QVERIFY(!offersUpdate(QStringLiteral("3.1.4.0"), QStringLiteral("3.1.4.0")));
 }
 
-TAVRIN_TEST_GUILESS_MAIN(TestVersionRule)
+TAVRIN_TEST_GUILESS_MAIN(tst_versionRule)
 #include "tst_versionRule.moc"

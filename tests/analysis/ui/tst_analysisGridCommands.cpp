@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 
 // Ctrl+C and Ctrl+S on the grids of the probability and companionship tabs.
-class TestAnalysisGridCommands : public QObject
+class tst_analysisGridCommands : public QObject
 {
     Q_OBJECT
 
@@ -59,21 +59,21 @@ private:
     FakeLauncher m_launcher;
 };
 
-void TestAnalysisGridCommands::initTestCase()
+void tst_analysisGridCommands::initTestCase()
 {
     m_dir = std::make_unique<TempAppDir>(tenDraws());
     QVERIFY2(m_dir->isValid(), qPrintable(m_dir->errorString()));
     QVERIFY(m_out.isValid());
 }
 
-void TestAnalysisGridCommands::init()
+void tst_analysisGridCommands::init()
 {
     m_dialogs.clear();
     QDir(m_out.path()).removeRecursively();
     QVERIFY(QDir().mkpath(m_out.path()));
 }
 
-void TestAnalysisGridCommands::rateAsText()
+void tst_analysisGridCommands::rateAsText()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -109,7 +109,7 @@ void TestAnalysisGridCommands::rateAsText()
     QCOMPARE(frm->statusText(), QStringLiteral("写入成功!"));
 }
 
-void TestAnalysisGridCommands::rateAsHtmlTable()
+void tst_analysisGridCommands::rateAsHtmlTable()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -131,7 +131,7 @@ void TestAnalysisGridCommands::rateAsHtmlTable()
     QCOMPARE(frm->statusText(), QStringLiteral("写入成功!"));
 }
 
-void TestAnalysisGridCommands::fileNames_data()
+void tst_analysisGridCommands::fileNames_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("filter");
@@ -144,7 +144,7 @@ void TestAnalysisGridCommands::fileNames_data()
     QTest::newRow("text keeps .TXT") << "a.TXT" << 0 << "a.TXT";
 }
 
-void TestAnalysisGridCommands::fileNames()
+void tst_analysisGridCommands::fileNames()
 {
     QFETCH(QString, typed);
     QFETCH(int, filter);
@@ -159,7 +159,7 @@ void TestAnalysisGridCommands::fileNames()
     QCOMPARE(lines.value(0) == QStringLiteral("<HTML>"), filter == 1);
 }
 
-void TestAnalysisGridCommands::overwriteQuestion()
+void tst_analysisGridCommands::overwriteQuestion()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -192,7 +192,7 @@ void TestAnalysisGridCommands::overwriteQuestion()
     QVERIFY(m_dialogs.messages().isEmpty());
 }
 
-void TestAnalysisGridCommands::unwritableFile()
+void tst_analysisGridCommands::unwritableFile()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -206,7 +206,7 @@ void TestAnalysisGridCommands::unwritableFile()
     QVERIFY(frm->statusText() != QStringLiteral("写入成功!"));
 }
 
-void TestAnalysisGridCommands::followMatrixAsText()
+void tst_analysisGridCommands::followMatrixAsText()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -224,7 +224,7 @@ void TestAnalysisGridCommands::followMatrixAsText()
     QCOMPARE(frm->statusText(), QStringLiteral("写入成功!"));
 }
 
-void TestAnalysisGridCommands::followMatrixAsHtmlTable()
+void tst_analysisGridCommands::followMatrixAsHtmlTable()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -244,7 +244,7 @@ void TestAnalysisGridCommands::followMatrixAsHtmlTable()
     QVERIFY(lines.at(5).contains(QStringLiteral("<TD>1</TD><TD>次数：</TD><TD>1</TD>")));
 }
 
-void TestAnalysisGridCommands::sortedCompanionsAsText()
+void tst_analysisGridCommands::sortedCompanionsAsText()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -258,7 +258,7 @@ void TestAnalysisGridCommands::sortedCompanionsAsText()
     QVERIFY(lines.at(2).startsWith(QStringLiteral("7\t概率：\t1.00\t")));
 }
 
-void TestAnalysisGridCommands::otherKeysDoNothing_data()
+void tst_analysisGridCommands::otherKeysDoNothing_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
@@ -269,7 +269,7 @@ void TestAnalysisGridCommands::otherKeysDoNothing_data()
     QTest::newRow("Ctrl+X") << int(Qt::Key_X) << int(Qt::ControlModifier);
 }
 
-void TestAnalysisGridCommands::otherKeysDoNothing()
+void tst_analysisGridCommands::otherKeysDoNothing()
 {
     QFETCH(int, key);
     QFETCH(int, modifiers);
@@ -287,7 +287,7 @@ void TestAnalysisGridCommands::otherKeysDoNothing()
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
 }
 
-void TestAnalysisGridCommands::copyOfTheSelection()
+void tst_analysisGridCommands::copyOfTheSelection()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -308,7 +308,7 @@ void TestAnalysisGridCommands::copyOfTheSelection()
     QCOMPARE(rows.at(1).count(QLatin1Char('\t')), 32);
 }
 
-void TestAnalysisGridCommands::windowCopyEndsEveryCell()
+void tst_analysisGridCommands::windowCopyEndsEveryCell()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -323,7 +323,7 @@ void TestAnalysisGridCommands::windowCopyEndsEveryCell()
     QVERIFY(rows.at(2).isEmpty());
 }
 
-void TestAnalysisGridCommands::hints()
+void tst_analysisGridCommands::hints()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -346,7 +346,7 @@ void TestAnalysisGridCommands::hints()
     }
 }
 
-void TestAnalysisGridCommands::otherGrids_data()
+void tst_analysisGridCommands::otherGrids_data()
 {
     QTest::addColumn<QString>("grid");
     QTest::addColumn<QString>("title");
@@ -362,7 +362,7 @@ void TestAnalysisGridCommands::otherGrids_data()
                                               "2020001\t5\t", "平 均\t5.0\t"};
 }
 
-void TestAnalysisGridCommands::otherGrids()
+void tst_analysisGridCommands::otherGrids()
 {
     QFETCH(QString, grid);
     QFETCH(QString, title);
@@ -398,5 +398,5 @@ void TestAnalysisGridCommands::otherGrids()
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("2020001\t5\r\n平 均\t5.0"));
 }
 
-TAVRIN_TEST_MAIN(TestAnalysisGridCommands)
+TAVRIN_TEST_MAIN(tst_analysisGridCommands)
 #include "tst_analysisGridCommands.moc"

@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-class TestGridSnapshot : public QObject
+class tst_gridSnapshot : public QObject
 {
     Q_OBJECT
 
@@ -13,7 +13,7 @@ private slots:
     void copiesCellsAndHiddenColumns();
 };
 
-void TestGridSnapshot::copiesCellsAndHiddenColumns()
+void tst_gridSnapshot::copiesCellsAndHiddenColumns()
 {
     ExtStringGrid grid;
     grid.setColCount(4);
@@ -33,5 +33,5 @@ void TestGridSnapshot::copiesCellsAndHiddenColumns()
     QCOMPARE(GridCopyText(snapshot, GridRect{1, 1, 3, 2}), QStringLiteral("\t10\r\nx\t20"));
 }
 
-TAVRIN_TEST_MAIN(TestGridSnapshot)
+TAVRIN_TEST_MAIN(tst_gridSnapshot)
 #include "tst_gridSnapshot.moc"

@@ -32,7 +32,7 @@ QStringList rowOf(ExtStringGrid* grid, int row)
 
 } // namespace
 
-class TestLinkPage : public QObject
+class tst_linkPage : public QObject
 {
     Q_OBJECT
 
@@ -78,13 +78,13 @@ private:
     FakeSchemeWindows m_schemeWindows;
 };
 
-void TestLinkPage::initTestCase()
+void tst_linkPage::initTestCase()
 {
     m_dir = std::make_unique<TempAppDir>(tenDraws());
     QVERIFY2(m_dir->isValid(), qPrintable(m_dir->errorString()));
 }
 
-void TestLinkPage::init()
+void tst_linkPage::init()
 {
     QFile::remove(m_dir->filePath(QStringLiteral("UserSet/Expression.txt")));
     m_dialogs.clear();
@@ -92,7 +92,7 @@ void TestLinkPage::init()
     m_seriesDetail.opened.clear();
 }
 
-void TestLinkPage::controlsAndFirstSearch()
+void tst_linkPage::controlsAndFirstSearch()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -122,7 +122,7 @@ void TestLinkPage::controlsAndFirstSearch()
     QCOMPARE(grid->currentRow(), 10);
 }
 
-void TestLinkPage::selectorsSearch()
+void tst_linkPage::selectorsSearch()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -150,7 +150,7 @@ void TestLinkPage::selectorsSearch()
     QCOMPARE(grid->cells(9, 3), QString());
 }
 
-void TestLinkPage::aSelectorChangeDropsEveryGroup()
+void tst_linkPage::aSelectorChangeDropsEveryGroup()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -170,7 +170,7 @@ void TestLinkPage::aSelectorChangeDropsEveryGroup()
     QVERIFY(!control<QLineEdit>(frm, QStringLiteral("ED_Link_List"))->isEnabled());
 }
 
-void TestLinkPage::enterRerunsTypingDoesNot()
+void tst_linkPage::enterRerunsTypingDoesNot()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -190,7 +190,7 @@ void TestLinkPage::enterRerunsTypingDoesNot()
     QCOMPARE(value->text(), QString());
 }
 
-void TestLinkPage::badValue()
+void tst_linkPage::badValue()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -205,7 +205,7 @@ void TestLinkPage::badValue()
     QCOMPARE(rowOf(grid, 1), QStringList(Linkage::BaseColumns, QString()));
 }
 
-void TestLinkPage::expressionCondition()
+void tst_linkPage::expressionCondition()
 {
     QVERIFY(SchemeLoading::WriteExpressionFile(m_dir->filePath(QStringLiteral("UserSet/Expression.txt")),
                                                {QStringLiteral("和"), QStringLiteral("坏")},
@@ -226,7 +226,7 @@ void TestLinkPage::expressionCondition()
     QCOMPARE(grid->cells(0, 1), QString());
 }
 
-void TestLinkPage::tickingAgainShowsWithoutRecomputing()
+void tst_linkPage::tickingAgainShowsWithoutRecomputing()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -246,7 +246,7 @@ void TestLinkPage::tickingAgainShowsWithoutRecomputing()
     QCOMPARE(grid->cells(16, 1), QStringLiteral("x"));
 }
 
-void TestLinkPage::latestDrawOnlyLeavesGroupsEmpty()
+void tst_linkPage::latestDrawOnlyLeavesGroupsEmpty()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -272,7 +272,7 @@ void TestLinkPage::latestDrawOnlyLeavesGroupsEmpty()
     }
 }
 
-void TestLinkPage::parameterComboRefills()
+void tst_linkPage::parameterComboRefills()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -293,7 +293,7 @@ void TestLinkPage::parameterComboRefills()
     QCOMPARE(grid->cells(first + 2, 3), QStringLiteral("★"));
 }
 
-void TestLinkPage::expressionGroup()
+void tst_linkPage::expressionGroup()
 {
     QVERIFY(SchemeLoading::WriteExpressionFile(m_dir->filePath(QStringLiteral("UserSet/Expression.txt")),
                                                {QStringLiteral("前|二"), QStringLiteral("首尾")},
@@ -316,7 +316,7 @@ void TestLinkPage::expressionGroup()
 
 // Expressions that run longer than one evaluation may stop the search and the expression columns with a message;
 // the grid, its column groups and the boxes stay as they were.
-void TestLinkPage::slowExpressionsLeaveTheGrid()
+void tst_linkPage::slowExpressionsLeaveTheGrid()
 {
     const QString file = m_dir->filePath(QStringLiteral("UserSet/Expression.txt"));
     QVERIFY(SchemeLoading::WriteExpressionFile(file, {QStringLiteral("和"), QStringLiteral("慢")},
@@ -362,7 +362,7 @@ void TestLinkPage::slowExpressionsLeaveTheGrid()
     QCOMPARE(IniFile(file).readInteger(QStringLiteral("Expression"), QStringLiteral("Used"), -1), 1);
 }
 
-void TestLinkPage::expressionGroupWithoutExpressions()
+void tst_linkPage::expressionGroupWithoutExpressions()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -374,7 +374,7 @@ void TestLinkPage::expressionGroupWithoutExpressions()
     QVERIFY(!control<QComboBox>(frm, QStringLiteral("CB_link_Expression"))->isEnabled());
 }
 
-void TestLinkPage::expressionChoiceIsRecorded()
+void tst_linkPage::expressionChoiceIsRecorded()
 {
     const QString file = m_dir->filePath(QStringLiteral("UserSet/Expression.txt"));
     QVERIFY(SchemeLoading::WriteExpressionFile(file, {QStringLiteral("和"), QStringLiteral("首尾")},
@@ -393,7 +393,7 @@ void TestLinkPage::expressionChoiceIsRecorded()
     QCOMPARE(expression->toolTip(), QStringLiteral("①+⑥"));
 }
 
-void TestLinkPage::doubleClickHandsTheColumnOver()
+void tst_linkPage::doubleClickHandsTheColumnOver()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -419,7 +419,7 @@ void TestLinkPage::doubleClickHandsTheColumnOver()
     QCOMPARE(m_seriesDetail.opened.back().startText, QStringLiteral("07"));
 }
 
-void TestLinkPage::redMarkedCellCountsAsZero()
+void tst_linkPage::redMarkedCellCountsAsZero()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -440,5 +440,5 @@ void TestLinkPage::redMarkedCellCountsAsZero()
     QCOMPARE(series.Values[1], grid->cells(col, 2).toInt());
 }
 
-TAVRIN_TEST_MAIN(TestLinkPage)
+TAVRIN_TEST_MAIN(tst_linkPage)
 #include "tst_linkPage.moc"

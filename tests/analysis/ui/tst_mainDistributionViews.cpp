@@ -36,7 +36,7 @@ QString reversedReds()
 
 } // namespace
 
-class TestMainDistributionViews : public QObject
+class tst_mainDistributionViews : public QObject
 {
     Q_OBJECT
 
@@ -72,19 +72,19 @@ private:
     FakeLauncher m_launcher;
 };
 
-void TestMainDistributionViews::initTestCase()
+void tst_mainDistributionViews::initTestCase()
 {
     m_dir = std::make_unique<TempAppDir>(tenDraws());
     QVERIFY2(m_dir->isValid(), qPrintable(m_dir->errorString()));
 }
 
-void TestMainDistributionViews::init()
+void tst_mainDistributionViews::init()
 {
     QFile::remove(m_dir->filePath(QStringLiteral("YarvSet.ini")));
     m_dialogs.clear();
 }
 
-void TestMainDistributionViews::redGridRowsAndSummaries()
+void tst_mainDistributionViews::redGridRowsAndSummaries()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -132,7 +132,7 @@ void TestMainDistributionViews::redGridRowsAndSummaries()
     QCOMPARE(grid->currentRow(), 15);
 }
 
-void TestMainDistributionViews::omissionValuesCanBeHidden()
+void tst_mainDistributionViews::omissionValuesCanBeHidden()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -147,7 +147,7 @@ void TestMainDistributionViews::omissionValuesCanBeHidden()
     QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cells(1, 2), QStringLiteral("1"));
 }
 
-void TestMainDistributionViews::zoneBandsFollowTheColumnPositions_data()
+void tst_mainDistributionViews::zoneBandsFollowTheColumnPositions_data()
 {
     QTest::addColumn<int>("zoneItem");
     QTest::addColumn<QList<int>>("firstOfSecondColour"); // columns where colour 2 starts
@@ -157,7 +157,7 @@ void TestMainDistributionViews::zoneBandsFollowTheColumnPositions_data()
     QTest::newRow("4 zones") << 2 << QList<int>{9, 25} << QList<int>{17};
 }
 
-void TestMainDistributionViews::zoneBandsFollowTheColumnPositions()
+void tst_mainDistributionViews::zoneBandsFollowTheColumnPositions()
 {
     QFETCH(int, zoneItem);
     QFETCH(QList<int>, firstOfSecondColour);
@@ -180,7 +180,7 @@ void TestMainDistributionViews::zoneBandsFollowTheColumnPositions()
     }
 }
 
-void TestMainDistributionViews::blueGrid()
+void tst_mainDistributionViews::blueGrid()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -205,7 +205,7 @@ void TestMainDistributionViews::blueGrid()
     QCOMPARE(grid->cells(3, 10), QStringLiteral("3"));
 }
 
-void TestMainDistributionViews::columnOrders_data()
+void tst_mainDistributionViews::columnOrders_data()
 {
     QTest::addColumn<int>("order");
     QTest::addColumn<QList<int>>("leading"); // the numbers of the first columns
@@ -219,7 +219,7 @@ void TestMainDistributionViews::columnOrders_data()
     QTest::newRow("次数") << 7 << QList<int>{7};
 }
 
-void TestMainDistributionViews::columnOrders()
+void tst_mainDistributionViews::columnOrders()
 {
     QFETCH(int, order);
     QFETCH(QList<int>, leading);
@@ -263,7 +263,7 @@ void TestMainDistributionViews::columnOrders()
     QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cellColor(col13, 10), qc(VclColor::clRed));
 }
 
-void TestMainDistributionViews::customOrderWithADuplicateKeepsTheGrid()
+void tst_mainDistributionViews::customOrderWithADuplicateKeepsTheGrid()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -292,7 +292,7 @@ void TestMainDistributionViews::customOrderWithADuplicateKeepsTheGrid()
     QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->title(1), QStringLiteral("33"));
 }
 
-void TestMainDistributionViews::customOrderTooShort()
+void tst_mainDistributionViews::customOrderTooShort()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -318,7 +318,7 @@ void TestMainDistributionViews::customOrderTooShort()
     QVERIFY(m_dialogs.messages().isEmpty());
 }
 
-void TestMainDistributionViews::schemeOrderWithoutSchemeKeepsTheGrid()
+void tst_mainDistributionViews::schemeOrderWithoutSchemeKeepsTheGrid()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -336,7 +336,7 @@ void TestMainDistributionViews::schemeOrderWithoutSchemeKeepsTheGrid()
     QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cells(2, 11), QStringLiteral("6"));
 }
 
-void TestMainDistributionViews::orderChoiceShowsItsControls()
+void tst_mainDistributionViews::orderChoiceShowsItsControls()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -362,7 +362,7 @@ void TestMainDistributionViews::orderChoiceShowsItsControls()
     QVERIFY(control<QComboBox>(frm, QStringLiteral("CB_FB_Red"))->isEnabled());
 }
 
-void TestMainDistributionViews::nothingBuiltWhileStartingUp()
+void tst_mainDistributionViews::nothingBuiltWhileStartingUp()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -374,7 +374,7 @@ void TestMainDistributionViews::nothingBuiltWhileStartingUp()
     QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->title(1), QStringLiteral("2"));
 }
 
-void TestMainDistributionViews::selectionRowPicksAndUnpicksRed()
+void tst_mainDistributionViews::selectionRowPicksAndUnpicksRed()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -411,7 +411,7 @@ void TestMainDistributionViews::selectionRowPicksAndUnpicksRed()
     QCOMPARE(grid->cells(1, row), QString());
 }
 
-void TestMainDistributionViews::selectionRowPicksAndUnpicksBlue()
+void tst_mainDistributionViews::selectionRowPicksAndUnpicksBlue()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -433,7 +433,7 @@ void TestMainDistributionViews::selectionRowPicksAndUnpicksBlue()
     QCOMPARE(control<BallPanel>(frm, QStringLiteral("BlueBall%1").arg(12))->fontColor(), VclColor::clWindowText);
 }
 
-void TestMainDistributionViews::clicksOutsideTheSelectionRowDoNothing()
+void tst_mainDistributionViews::clicksOutsideTheSelectionRowDoNothing()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -459,7 +459,7 @@ void TestMainDistributionViews::clicksOutsideTheSelectionRowDoNothing()
     QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cells(5, 4), QStringLiteral("3"));
 }
 
-void TestMainDistributionViews::ballPanelsMarkTheSelectionRows()
+void tst_mainDistributionViews::ballPanelsMarkTheSelectionRows()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -474,7 +474,7 @@ void TestMainDistributionViews::ballPanelsMarkTheSelectionRows()
     QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cellColor(7, row), qc(frm->state().RedColor1));
 }
 
-void TestMainDistributionViews::colourPanels()
+void tst_mainDistributionViews::colourPanels()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -502,7 +502,7 @@ void TestMainDistributionViews::colourPanels()
     QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("BlueGrid"))->cellColor(8, 11), qc(frm->state().BlueColor1));
 }
 
-void TestMainDistributionViews::zoneCountChange()
+void tst_mainDistributionViews::zoneCountChange()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -514,7 +514,7 @@ void TestMainDistributionViews::zoneCountChange()
     QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("BlueGrid"))->cellColor(16, 11), qc(frm->state().BlueColor2));
 }
 
-void TestMainDistributionViews::wholeRealHistory()
+void tst_mainDistributionViews::wholeRealHistory()
 {
     const std::vector<DrawRecord> draws = loadRealDraws();
     QVERIFY(draws.size() > 3000);
@@ -549,5 +549,5 @@ void TestMainDistributionViews::wholeRealHistory()
     QCOMPARE(control<BallPanel>(frm, QStringLiteral("RedBall%1").arg(30))->fontColor(), VclColor::clWindowText);
 }
 
-TAVRIN_TEST_MAIN(TestMainDistributionViews)
+TAVRIN_TEST_MAIN(tst_mainDistributionViews)
 #include "tst_mainDistributionViews.moc"

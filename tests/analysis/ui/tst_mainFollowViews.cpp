@@ -27,7 +27,7 @@ std::vector<DrawRecord> twentyFiveDraws()
 
 } // namespace
 
-class TestMainFollowViews : public QObject
+class tst_mainFollowViews : public QObject
 {
     Q_OBJECT
 
@@ -57,13 +57,13 @@ private:
     FakeLauncher m_launcher;
 };
 
-void TestMainFollowViews::initTestCase()
+void tst_mainFollowViews::initTestCase()
 {
     m_dir = std::make_unique<TempAppDir>(tenDraws());
     QVERIFY2(m_dir->isValid(), qPrintable(m_dir->errorString()));
 }
 
-void TestMainFollowViews::matrixOverTheWholeHistory()
+void tst_mainFollowViews::matrixOverTheWholeHistory()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -86,7 +86,7 @@ void TestMainFollowViews::matrixOverTheWholeHistory()
     QCOMPARE(grid->cells(34, 66), QStringLiteral("0"));
 }
 
-void TestMainFollowViews::oneDraw()
+void tst_mainFollowViews::oneDraw()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -102,7 +102,7 @@ void TestMainFollowViews::oneDraw()
     }
 }
 
-void TestMainFollowViews::reversedRangeGivesTheSameMatrix()
+void tst_mainFollowViews::reversedRangeGivesTheSameMatrix()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -122,7 +122,7 @@ void TestMainFollowViews::reversedRangeGivesTheSameMatrix()
              QStringLiteral("2")); // 13 with itself in draws 2 and 5
 }
 
-void TestMainFollowViews::rowSumsAreSixTimesTheDiagonal()
+void tst_mainFollowViews::rowSumsAreSixTimesTheDiagonal()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -134,7 +134,7 @@ void TestMainFollowViews::rowSumsAreSixTimesTheDiagonal()
     }
 }
 
-void TestMainFollowViews::missingRangeEnd()
+void tst_mainFollowViews::missingRangeEnd()
 {
     TempAppDir dir(twentyFiveDraws());
     QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
@@ -153,7 +153,7 @@ void TestMainFollowViews::missingRangeEnd()
     QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("ESG_Follow"))->cells(7, 11), QStringLiteral("1"));
 }
 
-void TestMainFollowViews::clickSortsTheCompanions()
+void tst_mainFollowViews::clickSortsTheCompanions()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -175,7 +175,7 @@ void TestMainFollowViews::clickSortsTheCompanions()
     QCOMPARE(sorted->columnColor(13), VclColor::toQColor(11598323));
 }
 
-void TestMainFollowViews::clickOnAnEmptyMatrixRow()
+void tst_mainFollowViews::clickOnAnEmptyMatrixRow()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -191,7 +191,7 @@ void TestMainFollowViews::clickOnAnEmptyMatrixRow()
     }
 }
 
-void TestMainFollowViews::figuresFitTheirCells()
+void tst_mainFollowViews::figuresFitTheirCells()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -202,5 +202,5 @@ void TestMainFollowViews::figuresFitTheirCells()
     checkTextsFit(grid);
 }
 
-TAVRIN_TEST_MAIN(TestMainFollowViews)
+TAVRIN_TEST_MAIN(tst_mainFollowViews)
 #include "tst_mainFollowViews.moc"

@@ -18,7 +18,7 @@ namespace {
 
 } // namespace
 
-class TestMainProbabilityViews : public QObject
+class tst_mainProbabilityViews : public QObject
 {
     Q_OBJECT
 
@@ -56,18 +56,18 @@ private:
     FakeLauncher m_launcher;
 };
 
-void TestMainProbabilityViews::initTestCase()
+void tst_mainProbabilityViews::initTestCase()
 {
     m_dir = std::make_unique<TempAppDir>(tenDraws());
     QVERIFY2(m_dir->isValid(), qPrintable(m_dir->errorString()));
 }
 
-void TestMainProbabilityViews::init()
+void tst_mainProbabilityViews::init()
 {
     m_dialogs.clear();
 }
 
-void TestMainProbabilityViews::wholeHistoryAfterLoading()
+void tst_mainProbabilityViews::wholeHistoryAfterLoading()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -97,7 +97,7 @@ void TestMainProbabilityViews::wholeHistoryAfterLoading()
     QCOMPARE(page<ProbabilityPage>(frm)->countRecords()->RedCountRecords[6].Count, 3);
 }
 
-void TestMainProbabilityViews::oneDraw()
+void tst_mainProbabilityViews::oneDraw()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -129,7 +129,7 @@ void TestMainProbabilityViews::oneDraw()
     QCOMPARE(frm->statusText(), QStringLiteral("提示:被选中参与统计的开奖记录有1条!"));
 }
 
-void TestMainProbabilityViews::reversedRangeCountsTheSameDraws()
+void tst_mainProbabilityViews::reversedRangeCountsTheSameDraws()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -144,7 +144,7 @@ void TestMainProbabilityViews::reversedRangeCountsTheSameDraws()
     QCOMPARE(frm->statusText(), QStringLiteral("提示:被选中参与统计的开奖记录有5条!"));
 }
 
-void TestMainProbabilityViews::emptyRangeEndsTakeTheFirstAndLast()
+void tst_mainProbabilityViews::emptyRangeEndsTakeTheFirstAndLast()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -157,7 +157,7 @@ void TestMainProbabilityViews::emptyRangeEndsTakeTheFirstAndLast()
     QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("ESG_Rate"))->cells(7, 1), QStringLiteral("3"));
 }
 
-void TestMainProbabilityViews::sortedByCount()
+void tst_mainProbabilityViews::sortedByCount()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -186,7 +186,7 @@ void TestMainProbabilityViews::sortedByCount()
     QCOMPARE(grid->cells(16, 0), QStringLiteral("16"));
 }
 
-void TestMainProbabilityViews::displaySwitches()
+void tst_mainProbabilityViews::displaySwitches()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -215,7 +215,7 @@ void TestMainProbabilityViews::displaySwitches()
     QVERIFY(!control<ChartView>(frm, QStringLiteral("CT_zxRate"))->data().view3D);
 }
 
-void TestMainProbabilityViews::figuresFitTheirCells()
+void tst_mainProbabilityViews::figuresFitTheirCells()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -232,7 +232,7 @@ void TestMainProbabilityViews::figuresFitTheirCells()
     QVERIFY(grid->columnWidth(4) < wide);
 }
 
-void TestMainProbabilityViews::countStatusGoesWithTheTab()
+void tst_mainProbabilityViews::countStatusGoesWithTheTab()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -247,5 +247,5 @@ void TestMainProbabilityViews::countStatusGoesWithTheTab()
     QCOMPARE(frm->statusText(), QString());
 }
 
-TAVRIN_TEST_MAIN(TestMainProbabilityViews)
+TAVRIN_TEST_MAIN(tst_mainProbabilityViews)
 #include "tst_mainProbabilityViews.moc"

@@ -30,7 +30,7 @@ std::vector<DrawRecord> hundredDraws()
 
 } // namespace
 
-class TestMainTrendViews : public QObject
+class tst_mainTrendViews : public QObject
 {
     Q_OBJECT
 
@@ -60,13 +60,13 @@ private:
     FakeLauncher m_launcher;
 };
 
-void TestMainTrendViews::initTestCase()
+void tst_mainTrendViews::initTestCase()
 {
     m_dir = std::make_unique<TempAppDir>(hundredDraws());
     QVERIFY2(m_dir->isValid(), qPrintable(m_dir->errorString()));
 }
 
-void TestMainTrendViews::firstWindowAfterLoading()
+void tst_mainTrendViews::firstWindowAfterLoading()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -89,7 +89,7 @@ void TestMainTrendViews::firstWindowAfterLoading()
     QCOMPARE(attributes(frm.get())->data().series[0].points[15].y, 0.0);
 }
 
-void TestMainTrendViews::allDrawsDisableTheScrollBar()
+void tst_mainTrendViews::allDrawsDisableTheScrollBar()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -102,7 +102,7 @@ void TestMainTrendViews::allDrawsDisableTheScrollBar()
     QVERIFY(!scrollBar(frm.get())->isEnabled());
 }
 
-void TestMainTrendViews::scrollingMovesBothChartsAndTheAverage()
+void tst_mainTrendViews::scrollingMovesBothChartsAndTheAverage()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -124,7 +124,7 @@ void TestMainTrendViews::scrollingMovesBothChartsAndTheAverage()
     QCOMPARE(average->points.front().y, 5.0); // red 1 of draw 5
 }
 
-void TestMainTrendViews::averageLineSwitchDrawsNoNewCharts()
+void tst_mainTrendViews::averageLineSwitchDrawsNoNewCharts()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -145,7 +145,7 @@ void TestMainTrendViews::averageLineSwitchDrawsNoNewCharts()
     QCOMPARE(values(frm.get())->data().title, QStringLiteral("红球一－大小趋势分析"));
 }
 
-void TestMainTrendViews::attributeChoiceEnablesItsNumberList()
+void tst_mainTrendViews::attributeChoiceEnablesItsNumberList()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -174,7 +174,7 @@ void TestMainTrendViews::attributeChoiceEnablesItsNumberList()
     QCOMPARE(attributes(frm.get())->data().series[0].points[16].y, 2.0);
 }
 
-void TestMainTrendViews::blueKeepsTheValueAxis()
+void tst_mainTrendViews::blueKeepsTheValueAxis()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -191,7 +191,7 @@ void TestMainTrendViews::blueKeepsTheValueAxis()
     QCOMPARE(attributes(frm.get())->data().series[0].points[7].y, 0.0);
 }
 
-void TestMainTrendViews::valueMarksFollowTheCheckBox()
+void tst_mainTrendViews::valueMarksFollowTheCheckBox()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -207,7 +207,7 @@ void TestMainTrendViews::valueMarksFollowTheCheckBox()
     QVERIFY(values(frm.get())->data().series[0].marksVisible);
 }
 
-void TestMainTrendViews::remainderClassesOnHover()
+void tst_mainTrendViews::remainderClassesOnHover()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -223,7 +223,7 @@ void TestMainTrendViews::remainderClassesOnHover()
     QVERIFY(frm->statusText().isEmpty());
 }
 
-void TestMainTrendViews::tabCommandsOnlyShowTheirPage()
+void tst_mainTrendViews::tabCommandsOnlyShowTheirPage()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -244,7 +244,7 @@ void TestMainTrendViews::tabCommandsOnlyShowTheirPage()
     QCOMPARE(values(frm.get())->data().title, QStringLiteral("红球一－大小趋势分析"));
 }
 
-void TestMainTrendViews::rangeLinksOfTheAnalysisTabs()
+void tst_mainTrendViews::rangeLinksOfTheAnalysisTabs()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -276,7 +276,7 @@ void TestMainTrendViews::rangeLinksOfTheAnalysisTabs()
     }
 }
 
-void TestMainTrendViews::emptyHistoryLeavesEmptyViews()
+void tst_mainTrendViews::emptyHistoryLeavesEmptyViews()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -294,5 +294,5 @@ void TestMainTrendViews::emptyHistoryLeavesEmptyViews()
     QCOMPARE(frm->statusText(), QStringLiteral("蓝球图表更新完成!"));
 }
 
-TAVRIN_TEST_MAIN(TestMainTrendViews)
+TAVRIN_TEST_MAIN(tst_mainTrendViews)
 #include "tst_mainTrendViews.moc"

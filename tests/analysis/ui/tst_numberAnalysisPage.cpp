@@ -130,7 +130,7 @@ void removeSchemes(const TempAppDir& dir)
 
 } // namespace
 
-class TestNumberAnalysisPage : public QObject
+class tst_numberAnalysisPage : public QObject
 {
     Q_OBJECT
 
@@ -203,7 +203,7 @@ private:
     FakeSchemeWindows m_schemeWindows;
 };
 
-void TestNumberAnalysisPage::initTestCase()
+void tst_numberAnalysisPage::initTestCase()
 {
     std::vector<DrawRecord> draws;
     // Forty draws of one year: enough for the default range to start after the first draw.
@@ -215,7 +215,7 @@ void TestNumberAnalysisPage::initTestCase()
     QVERIFY2(m_dir->isValid(), qPrintable(m_dir->errorString()));
 }
 
-void TestNumberAnalysisPage::init()
+void tst_numberAnalysisPage::init()
 {
     QFile::remove(m_dir->filePath(QStringLiteral("YarvSet.ini")));
     removeSchemes(*m_dir);
@@ -224,7 +224,7 @@ void TestNumberAnalysisPage::init()
     m_seriesDetail.opened.clear();
 }
 
-void TestNumberAnalysisPage::pagesBoxesAndGrid()
+void tst_numberAnalysisPage::pagesBoxesAndGrid()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -258,7 +258,7 @@ void TestNumberAnalysisPage::pagesBoxesAndGrid()
     QCOMPARE(grid->currentRow(), grid->rowCount() - 1);
 }
 
-void TestNumberAnalysisPage::loadSelectsTheLastThirtyDraws()
+void tst_numberAnalysisPage::loadSelectsTheLastThirtyDraws()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -269,7 +269,7 @@ void TestNumberAnalysisPage::loadSelectsTheLastThirtyDraws()
     QCOMPARE(grid->cells(0, 1), QStringLiteral("2021011"));
 }
 
-void TestNumberAnalysisPage::rangeChangeReticksInTableOrder()
+void tst_numberAnalysisPage::rangeChangeReticksInTableOrder()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -294,7 +294,7 @@ void TestNumberAnalysisPage::rangeChangeReticksInTableOrder()
     QCOMPARE(grid->cells(9, 1), QStringLiteral("6"));
 }
 
-void TestNumberAnalysisPage::reversedRangeShowsTheSameRows()
+void tst_numberAnalysisPage::reversedRangeShowsTheSameRows()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -319,7 +319,7 @@ void TestNumberAnalysisPage::reversedRangeShowsTheSameRows()
     QVERIFY(m_dialogs.messages().isEmpty());
 }
 
-void TestNumberAnalysisPage::retickShowsTheColumnsAgain()
+void tst_numberAnalysisPage::retickShowsTheColumnsAgain()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -339,7 +339,7 @@ void TestNumberAnalysisPage::retickShowsTheColumnsAgain()
     QCOMPARE(grid->currentRow(), grid->rowCount() - 1);
 }
 
-void TestNumberAnalysisPage::optionCombosFollowTheirBoxes()
+void tst_numberAnalysisPage::optionCombosFollowTheirBoxes()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -358,7 +358,7 @@ void TestNumberAnalysisPage::optionCombosFollowTheirBoxes()
     QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_analysis_area"))->toolTip(), ZoneLayoutText(8));
 }
 
-void TestNumberAnalysisPage::blueZoneChangeReusesItsColumns()
+void tst_numberAnalysisPage::blueZoneChangeReusesItsColumns()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -382,7 +382,7 @@ void TestNumberAnalysisPage::blueZoneChangeReusesItsColumns()
     QCOMPARE(frm->statusText(), QStringLiteral("蓝球区间分析完成！"));
 }
 
-void TestNumberAnalysisPage::remainderDivisorRefillsInPlace()
+void tst_numberAnalysisPage::remainderDivisorRefillsInPlace()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -417,7 +417,7 @@ void TestNumberAnalysisPage::remainderDivisorRefillsInPlace()
         QVERIFY(!grid->columnVisible(c));
 }
 
-void TestNumberAnalysisPage::schemeChoiceIsWrittenAndTicks()
+void tst_numberAnalysisPage::schemeChoiceIsWrittenAndTicks()
 {
     std::vector<ComAreaFilter> schemes(3);
     for (int n = 1; n <= 2; ++n) {
@@ -439,7 +439,7 @@ void TestNumberAnalysisPage::schemeChoiceIsWrittenAndTicks()
     QVERIFY(m_dialogs.messages().isEmpty());
 }
 
-void TestNumberAnalysisPage::schemeChoiceWriteFailureIsReported()
+void tst_numberAnalysisPage::schemeChoiceWriteFailureIsReported()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -456,7 +456,7 @@ void TestNumberAnalysisPage::schemeChoiceWriteFailureIsReported()
     QCOMPARE(m_dialogs.lastMessage().text, Tavrin::WriteFailedText + path);
 }
 
-void TestNumberAnalysisPage::divisorHint()
+void tst_numberAnalysisPage::divisorHint()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -477,7 +477,7 @@ void TestNumberAnalysisPage::divisorHint()
              QStringLiteral("1[1～4]　2[5～8]　3[9～12]　4[13～16]　5[17～20]　6[21～24]　7[25～28]　8[29～33]"));
 }
 
-void TestNumberAnalysisPage::hotRefreshUsesTheNewSpan()
+void tst_numberAnalysisPage::hotRefreshUsesTheNewSpan()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -499,7 +499,7 @@ void TestNumberAnalysisPage::hotRefreshUsesTheNewSpan()
     QVERIFY(classes() != atSix);
 }
 
-void TestNumberAnalysisPage::emptyHotEditStopsTheUntick_data()
+void tst_numberAnalysisPage::emptyHotEditStopsTheUntick_data()
 {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("message");
@@ -508,7 +508,7 @@ void TestNumberAnalysisPage::emptyHotEditStopsTheUntick_data()
     QTest::newRow("cold span") << "ED_analysis_hot3" << ColdSpanEmptyMessage;
 }
 
-void TestNumberAnalysisPage::emptyHotEditStopsTheUntick()
+void tst_numberAnalysisPage::emptyHotEditStopsTheUntick()
 {
     QFETCH(QString, edit);
     QFETCH(QString, message);
@@ -528,7 +528,7 @@ void TestNumberAnalysisPage::emptyHotEditStopsTheUntick()
     QVERIFY(control<QWidget>(frm, QStringLiteral("PN_analysis_hot"))->isEnabled());
 }
 
-void TestNumberAnalysisPage::hotEditsTakeDigitsOnly()
+void tst_numberAnalysisPage::hotEditsTakeDigitsOnly()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -545,7 +545,7 @@ void TestNumberAnalysisPage::hotEditsTakeDigitsOnly()
     QCOMPARE(edit->text(), QStringLiteral("1245"));
 }
 
-void TestNumberAnalysisPage::nothingActsDuringABuild()
+void tst_numberAnalysisPage::nothingActsDuringABuild()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -581,7 +581,7 @@ void TestNumberAnalysisPage::nothingActsDuringABuild()
     QVERIFY(grid->findColumnGroup(keyOf("ck_Analysis_odd")) > 0);
 }
 
-void TestNumberAnalysisPage::everyGroupOnTheRealHistory()
+void tst_numberAnalysisPage::everyGroupOnTheRealHistory()
 {
     TempAppDir real;
     QVERIFY2(real.isValid(), qPrintable(real.errorString()));
@@ -609,7 +609,7 @@ void TestNumberAnalysisPage::everyGroupOnTheRealHistory()
     QVERIFY(m_dialogs.messages().isEmpty());
 }
 
-void TestNumberAnalysisPage::titleAndPeriodClicksSelect()
+void tst_numberAnalysisPage::titleAndPeriodClicksSelect()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -625,7 +625,7 @@ void TestNumberAnalysisPage::titleAndPeriodClicksSelect()
     QCOMPARE(grid->gridSelection(), (GridRect{2, 2, 2, 2}));
 }
 
-void TestNumberAnalysisPage::frequencyMarks()
+void tst_numberAnalysisPage::frequencyMarks()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -663,7 +663,7 @@ void TestNumberAnalysisPage::frequencyMarks()
     QCOMPARE(grid->cellColor(blue + 15, last), blueMark);
 }
 
-void TestNumberAnalysisPage::doubleClickHandsTheColumnOver()
+void tst_numberAnalysisPage::doubleClickHandsTheColumnOver()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -690,7 +690,7 @@ void TestNumberAnalysisPage::doubleClickHandsTheColumnOver()
     QCOMPARE(m_seriesDetail.opened.back().startText, grid->cells(2, last - 1));
 }
 
-void TestNumberAnalysisPage::importedColumnHandOver_data()
+void tst_numberAnalysisPage::importedColumnHandOver_data()
 {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<bool>("refused");
@@ -713,7 +713,7 @@ void TestNumberAnalysisPage::importedColumnHandOver_data()
     QTest::newRow("1E20 is a text") << column("1E20", "2") << false << int(SeriesPass::Text) << 0 << "2021040";
 }
 
-void TestNumberAnalysisPage::importedColumnHandOver()
+void tst_numberAnalysisPage::importedColumnHandOver()
 {
     QFETCH(QStringList, lines);
     QFETCH(bool, refused);
@@ -750,7 +750,7 @@ void TestNumberAnalysisPage::importedColumnHandOver()
     QCOMPARE(series.ValueTexts.isEmpty(), pass != int(SeriesPass::Text));
 }
 
-void TestNumberAnalysisPage::threeHundredthColumnHandsOver()
+void tst_numberAnalysisPage::threeHundredthColumnHandsOver()
 {
     writeSchemes(*m_dir, 1);
     auto frm = open();
@@ -769,9 +769,9 @@ void TestNumberAnalysisPage::threeHundredthColumnHandsOver()
     }
 }
 
-TAVRIN_TEST_MAIN(TestNumberAnalysisPage)
+TAVRIN_TEST_MAIN(tst_numberAnalysisPage)
 // The filter tabs read the hot/cold and frequency values before the tab was ever shown.
-void TestNumberAnalysisPage::valuesOfAPageNeverShown()
+void tst_numberAnalysisPage::valuesOfAPageNeverShown()
 {
     auto frm = openMainWindow(*m_dir, m_dialogs, m_launcher);
     QVERIFY(frm);
@@ -783,7 +783,7 @@ void TestNumberAnalysisPage::valuesOfAPageNeverShown()
     QCOMPARE(analysis->frequencyWindowText(), control<QLineEdit>(frm, QStringLiteral("ed_analysis_frq"))->text());
 }
 
-void TestNumberAnalysisPage::frequencyRanksRefillInPlace()
+void tst_numberAnalysisPage::frequencyRanksRefillInPlace()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -818,7 +818,7 @@ void TestNumberAnalysisPage::frequencyRanksRefillInPlace()
     QCOMPARE(visibleColumns(grid, first, 36), 0);
 }
 
-void TestNumberAnalysisPage::badFrequencyDrawsLeavesTheGrid()
+void tst_numberAnalysisPage::badFrequencyDrawsLeavesTheGrid()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -844,7 +844,7 @@ void TestNumberAnalysisPage::badFrequencyDrawsLeavesTheGrid()
 }
 
 // Enter in any digit editor runs the frequency handler; unticked, it only hides what is hidden already.
-void TestNumberAnalysisPage::enterElsewhereWithFrequencyUnticked()
+void tst_numberAnalysisPage::enterElsewhereWithFrequencyUnticked()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -859,7 +859,7 @@ void TestNumberAnalysisPage::enterElsewhereWithFrequencyUnticked()
     QVERIFY(!control<QLineEdit>(frm, QStringLiteral("ed_analysis_frq"))->isEnabled());
 }
 
-void TestNumberAnalysisPage::numberGroupRefillsOnEnter()
+void tst_numberAnalysisPage::numberGroupRefillsOnEnter()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -891,7 +891,7 @@ void TestNumberAnalysisPage::numberGroupRefillsOnEnter()
     QCOMPARE(visibleColumns(grid, 8, 14), 0);
 }
 
-void TestNumberAnalysisPage::withoutSchemesTheManagerOpens_data()
+void tst_numberAnalysisPage::withoutSchemesTheManagerOpens_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("combo");
@@ -901,7 +901,7 @@ void TestNumberAnalysisPage::withoutSchemesTheManagerOpens_data()
     QTest::newRow("expression") << "ck_Analysis_Expression" << "CB_Analysis_Expression" << NoExpressionMessage;
 }
 
-void TestNumberAnalysisPage::withoutSchemesTheManagerOpens()
+void tst_numberAnalysisPage::withoutSchemesTheManagerOpens()
 {
     QFETCH(QString, box);
     QFETCH(QString, combo);
@@ -927,7 +927,7 @@ void TestNumberAnalysisPage::withoutSchemesTheManagerOpens()
     QVERIFY(control<QTabWidget>(frm, QStringLiteral("PageCtrl_Analysis"))->isEnabled());
 }
 
-void TestNumberAnalysisPage::schemeChoiceRetitlesInPlace_data()
+void tst_numberAnalysisPage::schemeChoiceRetitlesInPlace_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("combo");
@@ -952,7 +952,7 @@ void TestNumberAnalysisPage::schemeChoiceRetitlesInPlace_data()
                                 << "统计数据|红球分析|表达式分析|首｜尾|值" << 3 << 3;
 }
 
-void TestNumberAnalysisPage::schemeChoiceRetitlesInPlace()
+void tst_numberAnalysisPage::schemeChoiceRetitlesInPlace()
 {
     QFETCH(QString, box);
     QFETCH(QString, combo);
@@ -991,7 +991,7 @@ void TestNumberAnalysisPage::schemeChoiceRetitlesInPlace()
     QVERIFY(m_dialogs.messages().isEmpty());
 }
 
-void TestNumberAnalysisPage::noChoiceTakesTheFirstScheme_data()
+void tst_numberAnalysisPage::noChoiceTakesTheFirstScheme_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("combo");
@@ -1007,7 +1007,7 @@ void TestNumberAnalysisPage::noChoiceTakesTheFirstScheme_data()
                                 << "Expression" << "Used" << "统计数据|红球分析|表达式分析|和值|变量替换后";
 }
 
-void TestNumberAnalysisPage::noChoiceTakesTheFirstScheme()
+void tst_numberAnalysisPage::noChoiceTakesTheFirstScheme()
 {
     QFETCH(QString, box);
     QFETCH(QString, combo);
@@ -1030,7 +1030,7 @@ void TestNumberAnalysisPage::noChoiceTakesTheFirstScheme()
 
 // An expression that runs longer than one evaluation may stops the group with a message and leaves the grid, the
 // box and the choice as they were.
-void TestNumberAnalysisPage::slowExpressionLeavesTheGrid()
+void tst_numberAnalysisPage::slowExpressionLeavesTheGrid()
 {
     const QString file = m_dir->filePath(QStringLiteral("UserSet/Expression.txt"));
     const QString valueTitle = QStringLiteral("统计数据|红球分析|表达式分析|和值|值");
@@ -1074,7 +1074,7 @@ void TestNumberAnalysisPage::slowExpressionLeavesTheGrid()
     }
 }
 
-void TestNumberAnalysisPage::schemeLabelsOpenTheirWindows()
+void tst_numberAnalysisPage::schemeLabelsOpenTheirWindows()
 {
     {
         auto frm = open();
@@ -1100,7 +1100,7 @@ void TestNumberAnalysisPage::schemeLabelsOpenTheirWindows()
     QCOMPARE(m_schemeWindows.viewedDraws, (std::pair<int, int>{10, 39}));
 }
 
-void TestNumberAnalysisPage::importedColumn()
+void tst_numberAnalysisPage::importedColumn()
 {
     QTemporaryDir files;
     const auto valuesFile = [&files](const QString& name, int lines) {
@@ -1166,7 +1166,7 @@ void TestNumberAnalysisPage::importedColumn()
     QCOMPARE(grid->findColumnGroup(ImportedColumnTitle), -1);
 }
 
-void TestNumberAnalysisPage::importedColumnFileUnreadable()
+void tst_numberAnalysisPage::importedColumnFileUnreadable()
 {
     QTemporaryDir files;
     const QString path = files.filePath(QStringLiteral("values.txt"));
@@ -1191,7 +1191,7 @@ void TestNumberAnalysisPage::importedColumnFileUnreadable()
     QCOMPARE(frm->statusText(), QStringLiteral("完成"));
 }
 
-void TestNumberAnalysisPage::numberListsCarryThePasteMenu()
+void tst_numberAnalysisPage::numberListsCarryThePasteMenu()
 {
     auto frm = open();
     QVERIFY(frm);

@@ -160,7 +160,7 @@ bool above(QWidget* upper, QWidget* lower)
 
 } // namespace
 
-class TestWindowStacking : public QObject
+class tst_WindowStacking : public QObject
 {
     Q_OBJECT
 
@@ -181,7 +181,7 @@ private:
     std::unique_ptr<TMainFrm> m_frm;
 };
 
-void TestWindowStacking::initTestCase()
+void tst_WindowStacking::initTestCase()
 {
     m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
@@ -200,14 +200,14 @@ void TestWindowStacking::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(m_frm.get()));
 }
 
-void TestWindowStacking::cleanupTestCase()
+void tst_WindowStacking::cleanupTestCase()
 {
     m_frm.reset();
     m_windowManager.terminate();
     m_windowManager.waitForFinished(5000);
 }
 
-bool TestWindowStacking::activateMain()
+bool tst_WindowStacking::activateMain()
 {
     m_frm->raise();
     m_frm->activateWindow();
@@ -225,7 +225,7 @@ bool TestWindowStacking::activateMain()
 // The statistics window, the enlarged blue chart, the integer-series detail window, the next-term window, its
 // report, the browser window, the draw entry and the verification window (stay-on-top, without an owner) each
 // stay above the main window once it is active again.
-void TestWindowStacking::ownedWindowsStayInFront()
+void tst_WindowStacking::ownedWindowsStayInFront()
 {
     QList<QWidget*> windows;
     auto* stats = m_frm->findChild<StatsDetailOpener*>();
@@ -268,7 +268,7 @@ void TestWindowStacking::ownedWindowsStayInFront()
 
 // The export window's question for a large list, and the save dialog after it, open above the export window,
 // centred on it, as the active window.
-void TestWindowStacking::questionOpensAboveTheAskingWindow()
+void tst_WindowStacking::questionOpensAboveTheAskingWindow()
 {
     auto* page = ::page<BetFilterPage>(m_frm.get());
     page->setBetList(BetList(std::vector<Bet>(10000, Bet{{1, 2, 3, 4, 5, 6}, 1, 0})));
@@ -336,7 +336,7 @@ int runOnOwnServer(int argc, char** argv)
     qputenv("DISPLAY", server.display());
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
-    TestWindowStacking test;
+    tst_WindowStacking test;
     return QTest::qExec(&test, argc, argv);
 }
 

@@ -62,7 +62,7 @@ public:
 
 } // namespace
 
-class TestBetFilterPage : public QObject
+class tst_BetFilterPage : public QObject
 {
     Q_OBJECT
 
@@ -125,7 +125,7 @@ private:
     FakeOpener m_opener;
 };
 
-void TestBetFilterPage::initTestCase()
+void tst_BetFilterPage::initTestCase()
 {
     m_dir = std::make_unique<TempAppDir>(fewDraws());
     QVERIFY(m_dir->isValid());
@@ -135,7 +135,7 @@ void TestBetFilterPage::initTestCase()
     betPage()->setWindowOpener(&m_opener);
 }
 
-void TestBetFilterPage::init()
+void tst_BetFilterPage::init()
 {
     m_dialogs.clear();
     m_opener = FakeOpener();
@@ -148,7 +148,7 @@ void TestBetFilterPage::init()
     betPage()->setBetList(BetList());
 }
 
-void TestBetFilterPage::paging_data()
+void tst_BetFilterPage::paging_data()
 {
     QTest::addColumn<int>("bets");
     QTest::addColumn<int>("pages");
@@ -162,7 +162,7 @@ void TestBetFilterPage::paging_data()
     QTest::newRow("300") << 300 << 3 << 100 << "共300注，第1页/共3页" << 100 << "共300注，第3页/共3页";
 }
 
-void TestBetFilterPage::paging()
+void tst_BetFilterPage::paging()
 {
     QFETCH(int, bets);
     QFETCH(int, pages);
@@ -215,7 +215,7 @@ void TestBetFilterPage::paging()
     }
 }
 
-void TestBetFilterPage::listButtonsStayWhereThePagerComesAndGoes()
+void tst_BetFilterPage::listButtonsStayWhereThePagerComesAndGoes()
 {
     const char* const names[] = {"Btn_listClear", "Btn_listDel", "Btn_listSave",
                                  "Btn_listLoad",  "Btn_ListAdd", "Btn_listChk"};
@@ -239,7 +239,7 @@ void TestBetFilterPage::listButtonsStayWhereThePagerComesAndGoes()
     QCOMPARE(positions(), without);
 }
 
-void TestBetFilterPage::copyOfThreeLinesOfPageTwo()
+void tst_BetFilterPage::copyOfThreeLinesOfPageTwo()
 {
     betPage()->setBetList(makeBets(250));
     emit ctl<QToolButton>("SBT_Next")->clicked();
@@ -261,7 +261,7 @@ void TestBetFilterPage::copyOfThreeLinesOfPageTwo()
     QCOMPARE(QApplication::clipboard()->text().section('\n', 0, 0), bets.text(102).replace('-', ' ').replace('+', ' '));
 }
 
-void TestBetFilterPage::detailAnalysisLimit_data()
+void tst_BetFilterPage::detailAnalysisLimit_data()
 {
     QTest::addColumn<int>("bets");
     QTest::addColumn<bool>("opens");
@@ -271,7 +271,7 @@ void TestBetFilterPage::detailAnalysisLimit_data()
     QTest::newRow("5001") << 5001 << false << QStringLiteral("投注列表格太大，不支持详细分析。");
 }
 
-void TestBetFilterPage::detailAnalysisLimit()
+void tst_BetFilterPage::detailAnalysisLimit()
 {
     QFETCH(int, bets);
     QFETCH(bool, opens);
@@ -290,7 +290,7 @@ void TestBetFilterPage::detailAnalysisLimit()
     }
 }
 
-void TestBetFilterPage::matrixDistributionLimits_data()
+void tst_BetFilterPage::matrixDistributionLimits_data()
 {
     QTest::addColumn<int>("bets");
     QTest::addColumn<int>("answer");
@@ -302,7 +302,7 @@ void TestBetFilterPage::matrixDistributionLimits_data()
     QTest::newRow("1001") << 1001 << int(DialogService::Yes) << 0 << false;
 }
 
-void TestBetFilterPage::matrixDistributionLimits()
+void tst_BetFilterPage::matrixDistributionLimits()
 {
     QFETCH(int, bets);
     QFETCH(int, answer);
@@ -328,7 +328,7 @@ void TestBetFilterPage::matrixDistributionLimits()
         QCOMPARE(m_opener.matrixBets, qint64(-1));
 }
 
-void TestBetFilterPage::quickPicks()
+void tst_BetFilterPage::quickPicks()
 {
     auto* info = ctl<QLabel>("PN_info");
     click("PN_SR_P");
@@ -354,7 +354,7 @@ void TestBetFilterPage::quickPicks()
     click("PN_SR_All");
 }
 
-void TestBetFilterPage::invertWithNothingPicked()
+void tst_BetFilterPage::invertWithNothingPicked()
 {
     click("PN_SB_RE");
     QCOMPARE(ctl<QPlainTextEdit>("Memo_SelectBlue")->toPlainText().split(' ').size(), 16);
@@ -366,7 +366,7 @@ void TestBetFilterPage::invertWithNothingPicked()
     QVERIFY(!ctl<QPushButton>("Btn_Cast")->isEnabled());
 }
 
-void TestBetFilterPage::typedNumbersAndEnter()
+void tst_BetFilterPage::typedNumbersAndEnter()
 {
     auto* memo = ctl<QPlainTextEdit>("Memo_SelectRed");
     memo->setPlainText(QStringLiteral("5, 12 33 40"));
@@ -389,7 +389,7 @@ void TestBetFilterPage::typedNumbersAndEnter()
     click("RedBall1");
 }
 
-void TestBetFilterPage::countAndCost_data()
+void tst_BetFilterPage::countAndCost_data()
 {
     QTest::addColumn<int>("reds");
     QTest::addColumn<int>("blues");
@@ -403,7 +403,7 @@ void TestBetFilterPage::countAndCost_data()
                             << QStringLiteral("红球 33 个　　蓝球 16 个　　可组成 17721088 注　　需投入 35442176 元");
 }
 
-void TestBetFilterPage::countAndCost()
+void tst_BetFilterPage::countAndCost()
 {
     QFETCH(int, reds);
     QFETCH(int, blues);
@@ -418,7 +418,7 @@ void TestBetFilterPage::countAndCost()
     QCOMPARE(ctl<BallPanel>("BlueBall1")->fontColor(), VclColor::clBlue);
 }
 
-void TestBetFilterPage::redLayouts()
+void tst_BetFilterPage::redLayouts()
 {
     auto* last = ctl<BallPanel>("RedBall33");
     ctl<QAction>("N3x111")->trigger();
@@ -433,7 +433,7 @@ void TestBetFilterPage::redLayouts()
     QCOMPARE(menu->actions().size(), 7);
 }
 
-void TestBetFilterPage::selectionFileRoundTrip()
+void tst_BetFilterPage::selectionFileRoundTrip()
 {
     for (const char* name : {"RedBall3", "RedBall17", "RedBall33"})
         click(name);
@@ -460,7 +460,7 @@ void TestBetFilterPage::selectionFileRoundTrip()
     QVERIFY(readText(path + ".txt").contains("\r\n3\r\n"));
 }
 
-void TestBetFilterPage::selectionFileErrors_data()
+void tst_BetFilterPage::selectionFileErrors_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("message");
@@ -479,7 +479,7 @@ void TestBetFilterPage::selectionFileErrors_data()
                                     << QString() << QStringLiteral("01") << QStringLiteral("03 16");
 }
 
-void TestBetFilterPage::selectionFileErrors()
+void tst_BetFilterPage::selectionFileErrors()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, message);
@@ -497,7 +497,7 @@ void TestBetFilterPage::selectionFileErrors()
     QCOMPARE(ctl<QPlainTextEdit>("Memo_SelectBlue")->toPlainText(), blues);
 }
 
-void TestBetFilterPage::loadReplacesTheList()
+void tst_BetFilterPage::loadReplacesTheList()
 {
     const QString path = m_dir->filePath(QStringLiteral("load.txt"));
     QVERIFY(writeBytes(path, "6 5 4 3 2 1 9\r\n2004088:02-10-19-22-24-32-14\r\n01 02 03 04 05 06\r\n"));
@@ -532,7 +532,7 @@ void TestBetFilterPage::loadReplacesTheList()
     QVERIFY(!m_frm->menuItem(QStringLiteral("Menu_CastListCopy"))->isEnabled());
 }
 
-void TestBetFilterPage::loadStopsAtTheFirstBadLine()
+void tst_BetFilterPage::loadStopsAtTheFirstBadLine()
 {
     betPage()->setBetList(makeBets(5));
     const QString path = m_dir->filePath(QStringLiteral("bad.txt"));
@@ -564,7 +564,7 @@ void TestBetFilterPage::loadStopsAtTheFirstBadLine()
     QCOMPARE(betPage()->undoHistory().pointCount(), points);
 }
 
-void TestBetFilterPage::mergeTwiceWithDedup()
+void tst_BetFilterPage::mergeTwiceWithDedup()
 {
     const QString path = m_dir->filePath(QStringLiteral("merge.txt"));
     QVERIFY(writeBytes(path, "1 2 3 4 5 6 7\r\n8 9 10 11 12 13 14\r\n1 2 3 4 5 6 7\r\n"));
@@ -606,7 +606,7 @@ void TestBetFilterPage::mergeTwiceWithDedup()
     QCOMPARE(betPage()->betList().count(), 5);
 }
 
-void TestBetFilterPage::deleteRemovesTheFirstEqualBet()
+void tst_BetFilterPage::deleteRemovesTheFirstEqualBet()
 {
     const QString path = m_dir->filePath(QStringLiteral("dup.txt"));
     QVERIFY(writeBytes(path, "1 2 3 4 5 6 7\r\n8 9 10 11 12 13 14\r\n1 2 3 4 5 6 7\r\n"));
@@ -632,7 +632,7 @@ void TestBetFilterPage::deleteRemovesTheFirstEqualBet()
     QVERIFY(!ctl<QAction>("PopM_ListCopy")->isEnabled());
 }
 
-void TestBetFilterPage::saveAsksBeforeReplacing()
+void tst_BetFilterPage::saveAsksBeforeReplacing()
 {
     ctl<QAction>("PopM_ListSave")->trigger();
     QCOMPARE(m_frm->statusText(), QStringLiteral("投注列表为空,不用保存!"));
@@ -661,7 +661,7 @@ void TestBetFilterPage::saveAsksBeforeReplacing()
     QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
 }
 
-void TestBetFilterPage::formattedExport_data()
+void tst_BetFilterPage::formattedExport_data()
 {
     QTest::addColumn<QString>("red");
     QTest::addColumn<QString>("blue");
@@ -679,7 +679,7 @@ void TestBetFilterPage::formattedExport_data()
                                 << "01-02-03-04-05-06+07\t08-09-10-11-12-13+14\t\r\n01-02-03-04-05-06+08\t\r\n";
 }
 
-void TestBetFilterPage::formattedExport()
+void tst_BetFilterPage::formattedExport()
 {
     QFETCH(QString, red);
     QFETCH(QString, blue);
@@ -717,7 +717,7 @@ void TestBetFilterPage::formattedExport()
     QVERIFY(!m_frm->findChild<TExportListFrm*>());
 }
 
-void TestBetFilterPage::exportOfAnEmptyList()
+void tst_BetFilterPage::exportOfAnEmptyList()
 {
     ctl<QAction>("PopM_ListExport")->trigger();
     emit ctl<QPushButton>("Btn_Export")->clicked();
@@ -738,7 +738,7 @@ void TestBetFilterPage::exportOfAnEmptyList()
 
 // The speed button opens the same window with the first entry of each separator list chosen. The question
 // for a large list, the save dialog and the message that follows open above the export window.
-void TestBetFilterPage::exportButtonChoosesTheFirstSeparators()
+void tst_BetFilterPage::exportButtonChoosesTheFirstSeparators()
 {
     betPage()->setBetList(makeBets(10000));
     auto* button = ctl<QToolButton>("Btn_ListExport");
@@ -774,7 +774,7 @@ void TestBetFilterPage::exportButtonChoosesTheFirstSeparators()
     QCOMPARE(m_dialogs.fileRequests().first().parent, m_frm.get());
 }
 
-void TestBetFilterPage::threePoints()
+void tst_BetFilterPage::threePoints()
 {
     const BetList all = makeBets(300);
     betPage()->setBetList(all);
@@ -791,13 +791,13 @@ void TestBetFilterPage::threePoints()
     QVERIFY(ctl<QPushButton>("Btn_UndoFilter")->isEnabled());
 }
 
-TunFilterFrm* TestBetFilterPage::openChooser()
+TunFilterFrm* tst_BetFilterPage::openChooser()
 {
     emit ctl<QPushButton>("Btn_UndoFilter")->clicked();
     return m_frm->findChild<TunFilterFrm*>();
 }
 
-void TestBetFilterPage::rollback_data()
+void tst_BetFilterPage::rollback_data()
 {
     QTest::addColumn<int>("point");
     QTest::addColumn<bool>("killed");
@@ -808,7 +808,7 @@ void TestBetFilterPage::rollback_data()
     QTest::newRow("point 2 killed") << 2 << true << 50;
 }
 
-void TestBetFilterPage::rollback()
+void tst_BetFilterPage::rollback()
 {
     QFETCH(int, point);
     QFETCH(bool, killed);
@@ -836,7 +836,7 @@ void TestBetFilterPage::rollback()
     QCOMPARE(betPage()->undoHistory().pointCount(), 4);
 }
 
-void TestBetFilterPage::closingWithoutAChoice()
+void tst_BetFilterPage::closingWithoutAChoice()
 {
     threePoints();
     TunFilterFrm* chooser = openChooser();
@@ -846,7 +846,7 @@ void TestBetFilterPage::closingWithoutAChoice()
     QCOMPARE(betPage()->betList().count(), qint64(150));
 }
 
-void TestBetFilterPage::partialRestoreAcrossPages()
+void tst_BetFilterPage::partialRestoreAcrossPages()
 {
     threePoints();
     TunFilterFrm* chooser = openChooser();
@@ -896,7 +896,7 @@ void TestBetFilterPage::partialRestoreAcrossPages()
     QCOMPARE(betPage()->undoHistory().pointCount(), 3);
 }
 
-void TestBetFilterPage::partialRestoreLimits_data()
+void tst_BetFilterPage::partialRestoreLimits_data()
 {
     QTest::addColumn<int>("pointBets");
     QTest::addColumn<int>("listBets");
@@ -908,7 +908,7 @@ void TestBetFilterPage::partialRestoreLimits_data()
     QTest::newRow("101 candidates") << 201 << 100 << true << true;
 }
 
-void TestBetFilterPage::partialRestoreLimits()
+void tst_BetFilterPage::partialRestoreLimits()
 {
     QFETCH(int, pointBets);
     QFETCH(int, listBets);
@@ -942,7 +942,7 @@ void TestBetFilterPage::partialRestoreLimits()
     QCOMPARE(betPage()->betList().count(), qint64(listBets));
 }
 
-void TestBetFilterPage::mainMenuRunsTheListCommands()
+void tst_BetFilterPage::mainMenuRunsTheListCommands()
 {
     const QString path = m_dir->filePath(QStringLiteral("menu.txt"));
     QVERIFY(writeBytes(path, "1 2 3 4 5 6 7\r\n"));
@@ -960,7 +960,7 @@ void TestBetFilterPage::mainMenuRunsTheListCommands()
     QCOMPARE(m_frm->statusText(), QStringLiteral("投注列表为空,不用保存!"));
 }
 
-void TestBetFilterPage::copyOfAnEditorSelection()
+void tst_BetFilterPage::copyOfAnEditorSelection()
 {
     QLineEdit edit(QStringLiteral("01 02 03"));
     QApplication::clipboard()->setText(QStringLiteral("before"));
@@ -971,5 +971,5 @@ void TestBetFilterPage::copyOfAnEditorSelection()
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("02"));
 }
 
-TAVRIN_TEST_MAIN(TestBetFilterPage)
+TAVRIN_TEST_MAIN(tst_BetFilterPage)
 #include "tst_BetFilterPage.moc"

@@ -54,7 +54,7 @@ private:
 
 } // namespace
 
-class TestBetFilterPageCast : public QObject
+class tst_BetFilterPageCast : public QObject
 {
     Q_OBJECT
 
@@ -103,7 +103,7 @@ private:
     std::unique_ptr<TMainFrm> m_frm;
 };
 
-void TestBetFilterPageCast::initTestCase()
+void tst_BetFilterPageCast::initTestCase()
 {
     m_dir = std::make_unique<TempAppDir>(fewDraws());
     QVERIFY(m_dir->isValid());
@@ -112,7 +112,7 @@ void TestBetFilterPageCast::initTestCase()
     showQuietly(*m_frm);
 }
 
-void TestBetFilterPageCast::init()
+void tst_BetFilterPageCast::init()
 {
     m_dialogs.clear();
     m_launcher.clear();
@@ -122,7 +122,7 @@ void TestBetFilterPageCast::init()
 }
 
 // Picks reds 1..reds and blues 1..blues, nothing else.
-void TestBetFilterPageCast::pick(int reds, int blues)
+void tst_BetFilterPageCast::pick(int reds, int blues)
 {
     const auto set = [this](const QString& prefix, int last, int count) {
         for (int n = 1; n <= last; ++n) {
@@ -135,7 +135,7 @@ void TestBetFilterPageCast::pick(int reds, int blues)
     set(QStringLiteral("BlueBall"), 16, blues);
 }
 
-void TestBetFilterPageCast::typeGroup()
+void tst_BetFilterPageCast::typeGroup()
 {
     QStringList captions;
     for (int i = 0; i < CastTypeCount; ++i)
@@ -144,7 +144,7 @@ void TestBetFilterPageCast::typeGroup()
     QVERIFY(ctl<QRadioButton>("RG_CastType_0")->isChecked());
 }
 
-void TestBetFilterPageCast::fullCastOfSixReds()
+void tst_BetFilterPageCast::fullCastOfSixReds()
 {
     pick(6, 1);
     betPage()->PushUndoPoint(BetList()); // a history the cast must start anew
@@ -159,7 +159,7 @@ void TestBetFilterPageCast::fullCastOfSixReds()
     QVERIFY(m_dialogs.messages().isEmpty());
 }
 
-void TestBetFilterPageCast::shrinkCast_data()
+void tst_BetFilterPageCast::shrinkCast_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("reds");
@@ -169,7 +169,7 @@ void TestBetFilterPageCast::shrinkCast_data()
     QTest::newRow("6保4 of 12") << 2 << 12 << 22;
 }
 
-void TestBetFilterPageCast::shrinkCast()
+void tst_BetFilterPageCast::shrinkCast()
 {
     QFETCH(int, type);
     QFETCH(int, reds);
@@ -186,7 +186,7 @@ void TestBetFilterPageCast::shrinkCast()
     QVERIFY(m_dialogs.messages().isEmpty());
 }
 
-void TestBetFilterPageCast::warningNoLeavesTheList_data()
+void tst_BetFilterPageCast::warningNoLeavesTheList_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("reds");
@@ -194,7 +194,7 @@ void TestBetFilterPageCast::warningNoLeavesTheList_data()
     QTest::newRow("6保5 at 25") << 3 << 25;
 }
 
-void TestBetFilterPageCast::warningNoLeavesTheList()
+void tst_BetFilterPageCast::warningNoLeavesTheList()
 {
     QFETCH(int, type);
     QFETCH(int, reds);
@@ -213,7 +213,7 @@ void TestBetFilterPageCast::warningNoLeavesTheList()
     QVERIFY(!castNeedsWarning(CastType(type), reds - 1));
 }
 
-void TestBetFilterPageCast::bankers_data()
+void tst_BetFilterPageCast::bankers_data()
 {
     QTest::addColumn<QList<int>>("ticked"); // rows of RxCkL_drag
     QTest::addColumn<int>("perBlue");
@@ -222,7 +222,7 @@ void TestBetFilterPageCast::bankers_data()
     QTest::newRow("four: the first three") << QList<int>{0, 3, 6, 7} << 10;
 }
 
-void TestBetFilterPageCast::bankers()
+void tst_BetFilterPageCast::bankers()
 {
     QFETCH(QList<int>, ticked);
     QFETCH(int, perBlue);
@@ -256,7 +256,7 @@ void TestBetFilterPageCast::bankers()
     }
 }
 
-void TestBetFilterPageCast::matrixWithoutDatabase()
+void tst_BetFilterPageCast::matrixWithoutDatabase()
 {
     QFile::remove(masterPath());
     pick(9, 1);
@@ -270,7 +270,7 @@ void TestBetFilterPageCast::matrixWithoutDatabase()
     QVERIFY(!m_frm->findChild<TmasterFrm*>());
 }
 
-void TestBetFilterPageCast::matrix_data()
+void tst_BetFilterPageCast::matrix_data()
 {
     QTest::addColumn<int>("reds");
     QTest::addColumn<int>("row"); // of LST_Master; -1: none selected
@@ -283,7 +283,7 @@ void TestBetFilterPageCast::matrix_data()
     QTest::newRow("no formula for 10") << 10 << -2 << "" << 0;
 }
 
-void TestBetFilterPageCast::matrix()
+void tst_BetFilterPageCast::matrix()
 {
     QFETCH(int, reds);
     QFETCH(int, row);
@@ -339,7 +339,7 @@ void TestBetFilterPageCast::matrix()
     }
 }
 
-void TestBetFilterPageCast::injection_data()
+void tst_BetFilterPageCast::injection_data()
 {
     QTest::addColumn<int>("untick"); // how many of the listed numbers are unticked, from the top
     QTest::addColumn<int>("minIndex");
@@ -350,7 +350,7 @@ void TestBetFilterPageCast::injection_data()
     QTest::newRow("min above max swap") << 25 << 2 << 0 << 6 * 2 + 15;
 }
 
-void TestBetFilterPageCast::injection()
+void tst_BetFilterPageCast::injection()
 {
     QFETCH(int, untick);
     QFETCH(int, minIndex);
@@ -381,7 +381,7 @@ void TestBetFilterPageCast::injection()
     QCOMPARE(m_frm->statusText(), injectionCastStatus(2 * partsPerBlue));
 }
 
-void TestBetFilterPageCast::shrinkMenus()
+void tst_BetFilterPageCast::shrinkMenus()
 {
     auto* button = ctl<QPushButton>("Btn_Shrin");
     QCOMPARE(button->toolTip(), QStringLiteral("对投注列表进行保五缩水"));
@@ -399,7 +399,7 @@ void TestBetFilterPageCast::shrinkMenus()
     QCOMPARE(m_frm->statusText(), QString());
 }
 
-void TestBetFilterPageCast::shrinkOfAnEmptyList()
+void tst_BetFilterPageCast::shrinkOfAnEmptyList()
 {
     pick(7, 1);
     cast();
@@ -412,7 +412,7 @@ void TestBetFilterPageCast::shrinkOfAnEmptyList()
 }
 
 // 210 bets shrink to 19 off the user-interface thread; meanwhile the list commands are off.
-void TestBetFilterPageCast::listShrink()
+void tst_BetFilterPageCast::listShrink()
 {
     pick(10, 1);
     cast();
@@ -446,7 +446,7 @@ void TestBetFilterPageCast::listShrink()
     }
 }
 
-void TestBetFilterPageCast::shrinkThatKeepsEverything()
+void tst_BetFilterPageCast::shrinkThatKeepsEverything()
 {
     pick(6, 2); // two bets differing only in the blue: one is dropped
     cast();
@@ -463,7 +463,7 @@ void TestBetFilterPageCast::shrinkThatKeepsEverything()
     QVERIFY(!ctl<QPushButton>("Btn_UndoFilter")->isEnabled());
 }
 
-void TestBetFilterPageCast::largeListQuestion()
+void tst_BetFilterPageCast::largeListQuestion()
 {
     pick(20, 4); // 155,040 bets
     cast();
@@ -479,7 +479,7 @@ void TestBetFilterPageCast::largeListQuestion()
 }
 
 // The list panel on its own page is locked as well.
-void TestBetFilterPageCast::lockOnASmallScreen()
+void tst_BetFilterPageCast::lockOnASmallScreen()
 {
     TempAppDir dir(fewDraws());
     FakeDialogService dialogs;
@@ -495,7 +495,7 @@ void TestBetFilterPageCast::lockOnASmallScreen()
     QVERIFY(control<QWidget>(small, QStringLiteral("Btn_listClear"))->isEnabled());
 }
 
-void TestBetFilterPageCast::commandsLockedDuringShrink_data()
+void tst_BetFilterPageCast::commandsLockedDuringShrink_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("handler");
@@ -528,7 +528,7 @@ void TestBetFilterPageCast::commandsLockedDuringShrink_data()
 // While a shrink runs every command that changes the list is off, and its handler does nothing when reached
 // all the same (a shortcut, a double click): no window, no question, and afterwards the list and its history
 // are the shrink's.
-void TestBetFilterPageCast::commandsLockedDuringShrink()
+void tst_BetFilterPageCast::commandsLockedDuringShrink()
 {
     QFETCH(QString, command);
     QFETCH(QString, handler);
@@ -574,7 +574,7 @@ void TestBetFilterPageCast::commandsLockedDuringShrink()
     QCOMPARE(target->property("enabled").toBool(), enabledBefore);
 }
 
-void TestBetFilterPageCast::progressShownWhileCasting_data()
+void tst_BetFilterPageCast::progressShownWhileCasting_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("summary");
@@ -583,7 +583,7 @@ void TestBetFilterPageCast::progressShownWhileCasting_data()
 }
 
 // The status texts of the work show while it runs, before its summary; the detail hand-over counts its bets.
-void TestBetFilterPageCast::progressShownWhileCasting()
+void tst_BetFilterPageCast::progressShownWhileCasting()
 {
     QFETCH(int, type);
     QFETCH(QString, summary);
@@ -603,7 +603,7 @@ void TestBetFilterPageCast::progressShownWhileCasting()
     QVERIFY2(painted.texts.contains(QStringLiteral("初始化投注列表...第0注")), qPrintable(painted.texts.join(u'|')));
 }
 
-void TestBetFilterPageCast::masterButton()
+void tst_BetFilterPageCast::masterButton()
 {
     QFile::remove(masterPath());
     m_dialogs.setDefaultAnswer(DialogService::No);
@@ -635,5 +635,5 @@ void TestBetFilterPageCast::masterButton()
     QVERIFY(!m_frm->findChild<TMasterManFrm*>());
 }
 
-TAVRIN_TEST_MAIN(TestBetFilterPageCast)
+TAVRIN_TEST_MAIN(tst_BetFilterPageCast)
 #include "tst_BetFilterPageCast.moc"

@@ -29,7 +29,7 @@ namespace {
 
 } // namespace
 
-class TestBetFilterPageConditions : public QObject
+class tst_BetFilterPageConditions : public QObject
 {
     Q_OBJECT
 private slots:
@@ -64,7 +64,7 @@ private:
     std::unique_ptr<TMainFrm> m_frm;
 };
 
-void TestBetFilterPageConditions::initTestCase()
+void tst_BetFilterPageConditions::initTestCase()
 {
     m_dir = std::make_unique<TempAppDir>(fewDraws());
     QVERIFY(m_dir->isValid());
@@ -73,7 +73,7 @@ void TestBetFilterPageConditions::initTestCase()
     showQuietly(*m_frm);
 }
 
-void TestBetFilterPageConditions::untickAll()
+void tst_BetFilterPageConditions::untickAll()
 {
     for (const SwitchSpec& s : conditionTable().switches) {
         auto* box = ctl<QCheckBox>(s.objectName);
@@ -83,14 +83,14 @@ void TestBetFilterPageConditions::untickAll()
     }
 }
 
-void TestBetFilterPageConditions::init()
+void tst_BetFilterPageConditions::init()
 {
     untickAll();
     m_dialogs.clear();
     betPage()->setBetList(BetList());
 }
 
-void TestBetFilterPageConditions::everyControlIsBuiltInItsStartState()
+void tst_BetFilterPageConditions::everyControlIsBuiltInItsStartState()
 {
     const ConditionState start = startUpConditionState();
     auto* tabs = ctl<QTabWidget>("PageCtrl_Filter");
@@ -118,7 +118,7 @@ void TestBetFilterPageConditions::everyControlIsBuiltInItsStartState()
         QVERIFY(ctl<QLineEdit>(QStringLiteral("ED_ComMutex%1_2").arg(k))->isEnabled());
 }
 
-void TestBetFilterPageConditions::positionSwitchCascade()
+void tst_BetFilterPageConditions::positionSwitchCascade()
 {
     auto* ball = ctl<QCheckBox>("ck_ball3");
     ball->setChecked(true);
@@ -142,7 +142,7 @@ void TestBetFilterPageConditions::positionSwitchCascade()
     QVERIFY(!ctl<QLineEdit>("ED_R3F_minYL")->isEnabled());
 }
 
-void TestBetFilterPageConditions::editorsAndListsReachTheState()
+void tst_BetFilterPageConditions::editorsAndListsReachTheState()
 {
     ctl<QCheckBox>("ck_Sum")->setChecked(true);
     QVERIFY(ctl<QLineEdit>("ED_minSum")->isEnabled());
@@ -166,7 +166,7 @@ void TestBetFilterPageConditions::editorsAndListsReachTheState()
     QVERIFY(ctl<QLabel>(ConditionPanel::remainderCountCaptionLabel(3))->text().startsWith("≤除5余"));
 }
 
-void TestBetFilterPageConditions::advisories_data()
+void tst_BetFilterPageConditions::advisories_data()
 {
     QTest::addColumn<int>("bets");
     QTest::addColumn<bool>("advised");
@@ -174,7 +174,7 @@ void TestBetFilterPageConditions::advisories_data()
     QTest::newRow("50001") << 50001 << true;
 }
 
-void TestBetFilterPageConditions::advisories()
+void tst_BetFilterPageConditions::advisories()
 {
     QFETCH(int, bets);
     QFETCH(bool, advised);
@@ -186,7 +186,7 @@ void TestBetFilterPageConditions::advisories()
     QVERIFY(ctl<QCheckBox>("ck_Filter_Expression")->isChecked());
 }
 
-void TestBetFilterPageConditions::selectAllOnTheActivePage()
+void tst_BetFilterPageConditions::selectAllOnTheActivePage()
 {
     auto* tabs = ctl<QTabWidget>("PageCtrl_Filter");
     tabs->setCurrentIndex(0);
@@ -206,7 +206,7 @@ void TestBetFilterPageConditions::selectAllOnTheActivePage()
     QCOMPARE(ticked, 0);
 }
 
-void TestBetFilterPageConditions::saveAndLoadThroughTheWidgets()
+void tst_BetFilterPageConditions::saveAndLoadThroughTheWidgets()
 {
     ctl<QCheckBox>("ck_Sum")->setChecked(true);
     ctl<QLineEdit>("ED_minSum")->setText(" 91 ");
@@ -238,7 +238,7 @@ void TestBetFilterPageConditions::saveAndLoadThroughTheWidgets()
     QCOMPARE(ctl<QLabel>(ConditionPanel::remainderCountCaptionLabel(3))->text(), remainderCountCaption("5", "4"));
 }
 
-void TestBetFilterPageConditions::filterRunWithTheSumCondition()
+void tst_BetFilterPageConditions::filterRunWithTheSumCondition()
 {
     const auto bet = [](std::array<int, 6> reds, int blue) {
         Bet b;
@@ -273,7 +273,7 @@ void TestBetFilterPageConditions::filterRunWithTheSumCondition()
     QVERIFY(m_dialogs.messages().isEmpty());
 }
 
-void TestBetFilterPageConditions::filterRunRefusedOnABadBound()
+void tst_BetFilterPageConditions::filterRunRefusedOnABadBound()
 {
     betPage()->setBetList(makeBets(20));
     ctl<QCheckBox>("ck_Sum")->setChecked(true);
@@ -296,7 +296,7 @@ void TestBetFilterPageConditions::filterRunRefusedOnABadBound()
     QVERIFY(m_frm->isEnabled());
 }
 
-void TestBetFilterPageConditions::pasteMenus()
+void tst_BetFilterPageConditions::pasteMenus()
 {
     const auto openOn = [](QWidget* target) { emit target->customContextMenuRequested(QPoint(1, 1)); };
     const auto pm1 = [this] { return m_frm->findChild<QMenu*>("PM_1"); };
@@ -337,7 +337,7 @@ void TestBetFilterPageConditions::pasteMenus()
     QCOMPARE(nos->text(), countRange(1, 4));
 }
 
-void TestBetFilterPageConditions::schemePasteMenusAreFilledWhenShown()
+void tst_BetFilterPageConditions::schemePasteMenusAreFilledWhenShown()
 {
     // Nothing of the schemes is made at start; each menu level is made once, when it is first shown.
     TempAppDir dir(fewDraws());
@@ -370,7 +370,7 @@ void TestBetFilterPageConditions::schemePasteMenusAreFilledWhenShown()
     QCOMPARE(target->toPlainText(), QStringLiteral("2 2"));
 }
 
-std::unique_ptr<TMainFrm> TestBetFilterPageConditions::openFreshWindow(const TempAppDir& dir)
+std::unique_ptr<TMainFrm> tst_BetFilterPageConditions::openFreshWindow(const TempAppDir& dir)
 {
     auto frm = openMainWindow(dir, m_dialogs, m_launcher);
     if (frm)
@@ -378,7 +378,7 @@ std::unique_ptr<TMainFrm> TestBetFilterPageConditions::openFreshWindow(const Tem
     return frm;
 }
 
-QByteArray TestBetFilterPageConditions::savedConditions(TMainFrm& frm, const QString& name)
+QByteArray tst_BetFilterPageConditions::savedConditions(TMainFrm& frm, const QString& name)
 {
     m_dialogs.enqueueSaveFileName(name);
     control<QPushButton>(&frm, "Btn_SaveFilter")->click();
@@ -386,7 +386,7 @@ QByteArray TestBetFilterPageConditions::savedConditions(TMainFrm& frm, const QSt
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void TestBetFilterPageConditions::laterTabsAreMadeWhenFirstShown()
+void tst_BetFilterPageConditions::laterTabsAreMadeWhenFirstShown()
 {
     TempAppDir dir(fewDraws());
     auto frm = openFreshWindow(dir);
@@ -419,7 +419,7 @@ void TestBetFilterPageConditions::laterTabsAreMadeWhenFirstShown()
     }
 }
 
-void TestBetFilterPageConditions::unmadeTabsSaveAndLoadAsMadeOnes()
+void tst_BetFilterPageConditions::unmadeTabsSaveAndLoadAsMadeOnes()
 {
     TempAppDir dir(fewDraws());
     auto unmade = openFreshWindow(dir);
@@ -446,5 +446,5 @@ void TestBetFilterPageConditions::unmadeTabsSaveAndLoadAsMadeOnes()
     QCOMPARE(unmade->findChild<QComboBox*>("CB_CDivR3")->currentText(), QStringLiteral("4"));
 }
 
-TAVRIN_TEST_MAIN(TestBetFilterPageConditions)
+TAVRIN_TEST_MAIN(tst_BetFilterPageConditions)
 #include "tst_BetFilterPageConditions.moc"

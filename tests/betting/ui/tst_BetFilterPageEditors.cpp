@@ -56,7 +56,7 @@ void deleteClosedWindows()
 
 } // namespace
 
-class TestBetFilterPageEditors : public QObject
+class tst_BetFilterPageEditors : public QObject
 {
     Q_OBJECT
 private slots:
@@ -91,7 +91,7 @@ private:
     FakeSchemeWindows m_schemeWindows;
 };
 
-void TestBetFilterPageEditors::initTestCase()
+void tst_BetFilterPageEditors::initTestCase()
 {
     m_dir = std::make_unique<TempAppDir>(editorDraws());
     QVERIFY(m_dir->isValid());
@@ -100,7 +100,7 @@ void TestBetFilterPageEditors::initTestCase()
     showQuietly(*m_frm);
 }
 
-void TestBetFilterPageEditors::init()
+void tst_BetFilterPageEditors::init()
 {
     m_dialogs.clear();
     m_analysis = FakeAnalysisTab();
@@ -110,7 +110,7 @@ void TestBetFilterPageEditors::init()
     betPage()->setBetList(BetList());
 }
 
-void TestBetFilterPageEditors::cleanup()
+void tst_BetFilterPageEditors::cleanup()
 {
     for (QWidget* w : m_frm->findChildren<TbetterComAreaSumEditFrm*>())
         w->close();
@@ -119,7 +119,7 @@ void TestBetFilterPageEditors::cleanup()
     deleteClosedWindows();
 }
 
-void TestBetFilterPageEditors::digitKeys_data()
+void tst_BetFilterPageEditors::digitKeys_data()
 {
     QTest::addColumn<QStringList>("switches");
     QTest::addColumn<QString>("name");
@@ -139,7 +139,7 @@ void TestBetFilterPageEditors::digitKeys_data()
                                << "30";
 }
 
-void TestBetFilterPageEditors::digitKeys()
+void tst_BetFilterPageEditors::digitKeys()
 {
     QFETCH(QStringList, switches);
     QFETCH(QString, name);
@@ -167,7 +167,7 @@ void TestBetFilterPageEditors::digitKeys()
         edit->setEnabled(false);
 }
 
-void TestBetFilterPageEditors::everyDigitControlRefreshesOnEnter()
+void tst_BetFilterPageEditors::everyDigitControlRefreshesOnEnter()
 {
     const QStringList names = digitKeyControls();
     QCOMPARE(names.size(), 94);
@@ -180,7 +180,7 @@ void TestBetFilterPageEditors::everyDigitControlRefreshesOnEnter()
     }
 }
 
-void TestBetFilterPageEditors::enterRefreshesTheFrequencyAnalysis_data()
+void tst_BetFilterPageEditors::enterRefreshesTheFrequencyAnalysis_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("refreshes");
@@ -193,7 +193,7 @@ void TestBetFilterPageEditors::enterRefreshesTheFrequencyAnalysis_data()
     QTest::newRow("free editor") << "ED_Cfilter2" << 0;
 }
 
-void TestBetFilterPageEditors::enterRefreshesTheFrequencyAnalysis()
+void tst_BetFilterPageEditors::enterRefreshesTheFrequencyAnalysis()
 {
     QFETCH(QString, name);
     QFETCH(int, refreshes);
@@ -217,7 +217,7 @@ void TestBetFilterPageEditors::enterRefreshesTheFrequencyAnalysis()
     }
 }
 
-void TestBetFilterPageEditors::doubleClickSelectsAll_data()
+void tst_BetFilterPageEditors::doubleClickSelectsAll_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("一") << "ED_Cfilter2";
@@ -225,7 +225,7 @@ void TestBetFilterPageEditors::doubleClickSelectsAll_data()
     QTest::newRow("三") << "ED_Cfilter4";
 }
 
-void TestBetFilterPageEditors::doubleClickSelectsAll()
+void tst_BetFilterPageEditors::doubleClickSelectsAll()
 {
     QFETCH(QString, name);
     auto* edit = ctl<QLineEdit>(name);
@@ -237,7 +237,7 @@ void TestBetFilterPageEditors::doubleClickSelectsAll()
     edit->clear();
 }
 
-void TestBetFilterPageEditors::sumListEditor()
+void tst_BetFilterPageEditors::sumListEditor()
 {
     tick("ck_Filter_betterComArea");
     tick("ck_Filter_betterComArea1");
@@ -269,7 +269,7 @@ void TestBetFilterPageEditors::sumListEditor()
     tick("ck_Filter_betterComArea", false);
 }
 
-void TestBetFilterPageEditors::sumListEditorRefusals()
+void tst_BetFilterPageEditors::sumListEditorRefusals()
 {
     tick("ck_Filter_betterComArea");
     tick("ck_Filter_betterComArea1");
@@ -310,7 +310,7 @@ void TestBetFilterPageEditors::sumListEditorRefusals()
     tick("ck_Filter_betterComArea", false);
 }
 
-void TestBetFilterPageEditors::spacingPickers()
+void tst_BetFilterPageEditors::spacingPickers()
 {
     tick("ck_filter_dis2");
     tick("ck_filter_dis4");
@@ -354,7 +354,7 @@ void TestBetFilterPageEditors::spacingPickers()
     tick("ck_filter_dis4", false);
 }
 
-void TestBetFilterPageEditors::managerLabelsAndBatchFilter()
+void tst_BetFilterPageEditors::managerLabelsAndBatchFilter()
 {
     QTest::mouseClick(ctl<QLabel>("LB_Filter_HLT"), Qt::LeftButton);
     QTest::mouseClick(ctl<QLabel>("LB_Filter_ComArea"), Qt::LeftButton);
@@ -374,7 +374,7 @@ void TestBetFilterPageEditors::managerLabelsAndBatchFilter()
     QCOMPARE(m_schemeWindows.batchFilter, 1);
 }
 
-void TestBetFilterPageEditors::pasteInto(QWidget* target, const QString& item)
+void tst_BetFilterPageEditors::pasteInto(QWidget* target, const QString& item)
 {
     emit target->customContextMenuRequested(QPoint(1, 1));
     auto* menu = m_frm->findChild<QMenu*>("PM_1");
@@ -383,7 +383,7 @@ void TestBetFilterPageEditors::pasteInto(QWidget* target, const QString& item)
     menu->findChild<QAction*>(item)->trigger();
 }
 
-void TestBetFilterPageEditors::analysisPastes()
+void tst_BetFilterPageEditors::analysisPastes()
 {
     const auto history = betPage()->historySnapshot();
     auto* target = ctl<QLineEdit>("ED_R3F_Comster");
@@ -428,5 +428,5 @@ void TestBetFilterPageEditors::analysisPastes()
     target->clear();
 }
 
-TAVRIN_TEST_MAIN(TestBetFilterPageEditors)
+TAVRIN_TEST_MAIN(tst_BetFilterPageEditors)
 #include "tst_BetFilterPageEditors.moc"

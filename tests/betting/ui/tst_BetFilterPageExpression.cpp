@@ -49,7 +49,7 @@ const QStringList Expressions = {"①+○", "(①+②)/4", "①/(②-②)", "\"x
 
 } // namespace
 
-class TestBetFilterPageExpression : public QObject
+class tst_BetFilterPageExpression : public QObject
 {
     Q_OBJECT
 private slots:
@@ -77,7 +77,7 @@ private:
     std::unique_ptr<TMainFrm> m_frm;
 };
 
-void TestBetFilterPageExpression::initTestCase()
+void tst_BetFilterPageExpression::initTestCase()
 {
     m_dir = std::make_unique<TempAppDir>(fewDraws());
     QVERIFY(m_dir->isValid());
@@ -91,7 +91,7 @@ void TestBetFilterPageExpression::initTestCase()
     QCOMPARE(ctl<QComboBox>("CB_Filter_Expression")->count(), Expressions.size());
 }
 
-void TestBetFilterPageExpression::init()
+void tst_BetFilterPageExpression::init()
 {
     for (const SwitchSpec& s : conditionTable().switches) {
         auto* box = ctl<QCheckBox>(s.objectName);
@@ -105,21 +105,21 @@ void TestBetFilterPageExpression::init()
     m_dialogs.clear();
 }
 
-void TestBetFilterPageExpression::chooseExpression(int index)
+void tst_BetFilterPageExpression::chooseExpression(int index)
 {
     auto* box = ctl<QComboBox>("CB_Filter_Expression");
     box->setCurrentIndex(index);
     emit box->activated(index);
 }
 
-void TestBetFilterPageExpression::chooseRadio(const QString& group, int index)
+void tst_BetFilterPageExpression::chooseRadio(const QString& group, int index)
 {
     const auto radios = ctl<QGroupBox>(group)->findChildren<QRadioButton*>();
     QVERIFY(index < radios.size());
     radios[index]->click();
 }
 
-void TestBetFilterPageExpression::filterByParity(int expression)
+void tst_BetFilterPageExpression::filterByParity(int expression)
 {
     ctl<QCheckBox>("ck_Filter_Expression")->setChecked(true);
     chooseExpression(expression);
@@ -128,7 +128,7 @@ void TestBetFilterPageExpression::filterByParity(int expression)
     ctl<QPushButton>("Btn_Filter")->click();
 }
 
-QString TestBetFilterPageExpression::killed() const
+QString tst_BetFilterPageExpression::killed() const
 {
     QFile file(m_dir->filePath("temp/Killed.txt"));
     if (!file.open(QIODevice::ReadOnly))
@@ -136,7 +136,7 @@ QString TestBetFilterPageExpression::killed() const
     return QString::fromLatin1(file.readAll()).replace("\r\n", "\n");
 }
 
-void TestBetFilterPageExpression::subConditions_data()
+void tst_BetFilterPageExpression::subConditions_data()
 {
     QTest::addColumn<int>("expression");
     QTest::addColumn<QString>("subCondition");
@@ -155,7 +155,7 @@ void TestBetFilterPageExpression::subConditions_data()
     QTest::newRow("no number stays") << int(Text) << "OE" << 1 << "" << QList<int>{};
 }
 
-void TestBetFilterPageExpression::subConditions()
+void tst_BetFilterPageExpression::subConditions()
 {
     QFETCH(int, expression);
     QFETCH(QString, subCondition);
@@ -193,7 +193,7 @@ void TestBetFilterPageExpression::subConditions()
 }
 
 // A text that does not compile gives one warning with the engine's message and removes nothing.
-void TestBetFilterPageExpression::notCompilingWarnsOnce_data()
+void tst_BetFilterPageExpression::notCompilingWarnsOnce_data()
 {
     QTest::addColumn<int>("expression");
     QTest::addColumn<QString>("error");
@@ -202,7 +202,7 @@ void TestBetFilterPageExpression::notCompilingWarnsOnce_data()
     QTest::newRow("misspelt function") << int(MisspeltFunction) << "Unknown function: Lenght";
 }
 
-void TestBetFilterPageExpression::notCompilingWarnsOnce()
+void tst_BetFilterPageExpression::notCompilingWarnsOnce()
 {
     QFETCH(int, expression);
     QFETCH(QString, error);
@@ -219,7 +219,7 @@ void TestBetFilterPageExpression::notCompilingWarnsOnce()
 }
 
 // The first bet's evaluation runs out of its time: the pass stops with the time-out message, every bet stays.
-void TestBetFilterPageExpression::slowExpressionTimesOut()
+void tst_BetFilterPageExpression::slowExpressionTimesOut()
 {
     filterByParity(Slow);
 
@@ -233,7 +233,7 @@ void TestBetFilterPageExpression::slowExpressionTimesOut()
 }
 
 // A page without its evaluator refuses to filter, and says so, instead of keeping every bet.
-void TestBetFilterPageExpression::withoutEvaluatorNothingRuns()
+void tst_BetFilterPageExpression::withoutEvaluatorNothingRuns()
 {
 #ifndef QT_NO_DEBUG
     QSKIP("a page without an evaluator asserts in a debug build");
@@ -253,5 +253,5 @@ void TestBetFilterPageExpression::withoutEvaluatorNothingRuns()
     QCOMPARE(killed(), QStringLiteral("<missing>"));
 }
 
-TAVRIN_TEST_MAIN(TestBetFilterPageExpression)
+TAVRIN_TEST_MAIN(tst_BetFilterPageExpression)
 #include "tst_BetFilterPageExpression.moc"

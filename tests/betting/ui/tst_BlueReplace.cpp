@@ -41,7 +41,7 @@ QStringList textsOf(const BetList& bets)
 
 } // namespace
 
-class TestBlueReplace : public QObject
+class tst_BlueReplace : public QObject
 {
     Q_OBJECT
 
@@ -69,7 +69,7 @@ private:
     std::unique_ptr<TMainFrm> m_frm;
 };
 
-void TestBlueReplace::initTestCase()
+void tst_BlueReplace::initTestCase()
 {
     m_dir = std::make_unique<TempAppDir>(std::vector<DrawRecord>{{2020001, 1, 2, 3, 4, 5, 6, 1}});
     QVERIFY(m_dir->isValid());
@@ -78,25 +78,25 @@ void TestBlueReplace::initTestCase()
     showQuietly(*m_frm);
 }
 
-void TestBlueReplace::init()
+void tst_BlueReplace::init()
 {
     m_dialogs.clear();
 }
 
-void TestBlueReplace::cleanup()
+void tst_BlueReplace::cleanup()
 {
     for (TBlueReplaceFrm* frm : m_frm->findChildren<TBlueReplaceFrm*>())
         frm->close();
     settle();
 }
 
-TBlueReplaceFrm* TestBlueReplace::openReplace()
+TBlueReplaceFrm* tst_BlueReplace::openReplace()
 {
     in<QAction>(m_frm.get(), "PopM_BlueReplace")->trigger();
     return m_frm->findChild<TBlueReplaceFrm*>(QStringLiteral("BlueReplaceFrm"));
 }
 
-void TestBlueReplace::opensOnlyOnAList()
+void tst_BlueReplace::opensOnlyOnAList()
 {
     betPage()->setBetList(BetList());
     QVERIFY(!openReplace());
@@ -119,7 +119,7 @@ void TestBlueReplace::opensOnlyOnAList()
     QCOMPARE(in<QListWidget>(frm, "CheckListBox1")->count(), 16);
 }
 
-void TestBlueReplace::presets_data()
+void tst_BlueReplace::presets_data()
 {
     QTest::addColumn<int>("blue");
     QTest::addColumn<QString>("from");
@@ -132,7 +132,7 @@ void TestBlueReplace::presets_data()
                         << "15";
 }
 
-void TestBlueReplace::presets()
+void tst_BlueReplace::presets()
 {
     QFETCH(int, blue);
     QFETCH(QString, from);
@@ -154,7 +154,7 @@ void TestBlueReplace::presets()
     QCOMPARE(in<QLabel>(frm, "LB_Rtype1")->text(), QStringLiteral("将所有蓝球「%1」替换为「11」(不留原号)").arg(from));
 }
 
-void TestBlueReplace::replaceKeepsEqualBets()
+void tst_BlueReplace::replaceKeepsEqualBets()
 {
     std::vector<Bet> bets(3);
     for (Bet& b : bets)
@@ -174,7 +174,7 @@ void TestBlueReplace::replaceKeepsEqualBets()
     QCOMPARE(m_frm->statusText(), QStringLiteral("完成"));
 }
 
-void TestBlueReplace::addOnlyOtherTickedBlues()
+void tst_BlueReplace::addOnlyOtherTickedBlues()
 {
     betPage()->setBetList(betsWithBlues({3, 4, 3}));
     TBlueReplaceFrm* frm = openReplace();
@@ -192,7 +192,7 @@ void TestBlueReplace::addOnlyOtherTickedBlues()
                           "01-02-03-04-05-06+05", "01-02-03-04-05-08+05"}));
 }
 
-void TestBlueReplace::addWithNothingTicked()
+void tst_BlueReplace::addWithNothingTicked()
 {
     betPage()->setBetList(betsWithBlues({3}));
     TBlueReplaceFrm* frm = openReplace();
@@ -207,5 +207,5 @@ void TestBlueReplace::addWithNothingTicked()
     QCOMPARE(betPage()->betList().count(), 1);
 }
 
-TAVRIN_TEST_MAIN(TestBlueReplace)
+TAVRIN_TEST_MAIN(tst_BlueReplace)
 #include "tst_BlueReplace.moc"

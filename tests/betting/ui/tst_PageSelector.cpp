@@ -5,7 +5,7 @@
 #include <QComboBox>
 #include <QtTest>
 
-class TestPageSelector : public QObject
+class tst_PageSelector : public QObject
 {
     Q_OBJECT
 
@@ -14,7 +14,7 @@ private slots:
     void sizedAsAPlainComboBox();
 };
 
-void TestPageSelector::sizedAsAPlainComboBox_data()
+void tst_PageSelector::sizedAsAPlainComboBox_data()
 {
     QTest::addColumn<int>("pages");
     QTest::addColumn<int>("pointSize");
@@ -24,7 +24,7 @@ void TestPageSelector::sizedAsAPlainComboBox_data()
 }
 
 // The size found from the candidates is the size a plain combo box finds by shaping every item.
-void TestPageSelector::sizedAsAPlainComboBox()
+void tst_PageSelector::sizedAsAPlainComboBox()
 {
     QFETCH(int, pages);
     QFETCH(int, pointSize);
@@ -46,5 +46,5 @@ void TestPageSelector::sizedAsAPlainComboBox()
     QCOMPARE(selector.count(), pages);
 }
 
-TAVRIN_TEST_MAIN(TestPageSelector)
+TAVRIN_TEST_MAIN(tst_PageSelector)
 #include "tst_PageSelector.moc"

@@ -15,7 +15,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
-class TestRedBallCount : public QObject
+class tst_RedBallCount : public QObject
 {
     Q_OBJECT
 
@@ -40,7 +40,7 @@ private:
     std::unique_ptr<TMainFrm> m_frm;
 };
 
-void TestRedBallCount::initTestCase()
+void tst_RedBallCount::initTestCase()
 {
     m_dir = std::make_unique<TempAppDir>(std::vector<DrawRecord>{{2020001, 1, 2, 3, 4, 5, 6, 1}});
     QVERIFY(m_dir->isValid());
@@ -49,25 +49,25 @@ void TestRedBallCount::initTestCase()
     showQuietly(*m_frm);
 }
 
-void TestRedBallCount::init()
+void tst_RedBallCount::init()
 {
     m_dialogs.clear();
 }
 
-void TestRedBallCount::cleanup()
+void tst_RedBallCount::cleanup()
 {
     for (TRedBallCountFrm* frm : m_frm->findChildren<TRedBallCountFrm*>())
         frm->close();
     settle();
 }
 
-TRedBallCountFrm* TestRedBallCount::openCounts()
+TRedBallCountFrm* tst_RedBallCount::openCounts()
 {
     in<QAction>(m_frm.get(), "PopM_RBCount")->trigger();
     return m_frm->findChild<TRedBallCountFrm*>(QStringLiteral("RedBallCountFrm"));
 }
 
-void TestRedBallCount::emptyListChoosesTheFile()
+void tst_RedBallCount::emptyListChoosesTheFile()
 {
     betPage()->setBetList(BetList());
     TRedBallCountFrm* frm = openCounts();
@@ -86,7 +86,7 @@ void TestRedBallCount::emptyListChoosesTheFile()
     QCOMPARE(in<ExtStringGrid>(frm, "ExtStringGrid1")->cells(1, 1), QString());
 }
 
-void TestRedBallCount::oneBetCountsAndSort()
+void tst_RedBallCount::oneBetCountsAndSort()
 {
     std::vector<Bet> one(1);
     for (int i = 0; i < 6; ++i)
@@ -124,7 +124,7 @@ void TestRedBallCount::oneBetCountsAndSort()
              QStringLiteral("1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n0\r\n0\r\n0\r\n0"));
 }
 
-void TestRedBallCount::fileCountsAndCopy()
+void tst_RedBallCount::fileCountsAndCopy()
 {
     const QString path = m_dir->filePath(QStringLiteral("counts.txt"));
     QFile f(path);
@@ -150,5 +150,5 @@ void TestRedBallCount::fileCountsAndCopy()
     QCOMPARE(byCount->cells(1, 8), QStringLiteral("0"));
 }
 
-TAVRIN_TEST_MAIN(TestRedBallCount)
+TAVRIN_TEST_MAIN(tst_RedBallCount)
 #include "tst_RedBallCount.moc"

@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class TestTMasterManFrm : public QObject
+class tst_TMasterManFrm : public QObject
 {
     Q_OBJECT
 
@@ -54,7 +54,7 @@ private:
     QPointer<TMasterManFrm> m_frm;
 };
 
-void TestTMasterManFrm::init()
+void tst_TMasterManFrm::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_path = m_dir->filePath(QStringLiteral("master.db"));
@@ -63,18 +63,18 @@ void TestTMasterManFrm::init()
     m_dialogs.clear();
 }
 
-void TestTMasterManFrm::cleanup()
+void tst_TMasterManFrm::cleanup()
 {
     delete m_frm.data();
 }
 
-TMasterManFrm* TestTMasterManFrm::open()
+TMasterManFrm* tst_TMasterManFrm::open()
 {
     m_frm = new TMasterManFrm(m_path, m_dialogs, nullptr);
     return m_frm.data();
 }
 
-void TestTMasterManFrm::emptyTable()
+void tst_TMasterManFrm::emptyTable()
 {
     open();
     QCOMPARE(m_frm->windowTitle(), QStringLiteral("Tavrin - 矩阵管理"));
@@ -88,7 +88,7 @@ void TestTMasterManFrm::emptyTable()
     QCOMPARE(ctl<QLabel>("LB_Hit")->text(), QStringLiteral("选择9个红球的中4保4矩阵公式　还未添加！"));
 }
 
-void TestTMasterManFrm::guaranteedChoices()
+void tst_TMasterManFrm::guaranteedChoices()
 {
     open();
     activate("CB_xuanzhong", QStringLiteral("6"));
@@ -100,7 +100,7 @@ void TestTMasterManFrm::guaranteedChoices()
     QCOMPARE(c->count(), 1);
 }
 
-void TestTMasterManFrm::commitShowsTheCommittedKey()
+void tst_TMasterManFrm::commitShowsTheCommittedKey()
 {
     {
         MasterStore store;
@@ -125,7 +125,7 @@ void TestTMasterManFrm::commitShowsTheCommittedKey()
     QCOMPARE(ctl<QListWidget>("LST_Master")->currentItem()->text(), QStringLiteral("(选择=10) (选中=6) (保中=6)"));
 }
 
-void TestTMasterManFrm::commitReplaces()
+void tst_TMasterManFrm::commitReplaces()
 {
     open();
     auto* memo = ctl<QPlainTextEdit>("MEMO_Master");
@@ -143,7 +143,7 @@ void TestTMasterManFrm::commitReplaces()
     QCOMPARE(stored({7, 4, 4}), QStringLiteral("2 3 4 5 6 7"));
 }
 
-void TestTMasterManFrm::quoteStoredVerbatim()
+void tst_TMasterManFrm::quoteStoredVerbatim()
 {
     open();
     ctl<QPlainTextEdit>("MEMO_Master")->setPlainText(QStringLiteral("1 2 3 4 5 6 'x'); drop table master; --"));
@@ -151,7 +151,7 @@ void TestTMasterManFrm::quoteStoredVerbatim()
     QCOMPARE(stored({7, 4, 4}), QStringLiteral("1 2 3 4 5 6 'x'); drop table master; --"));
 }
 
-void TestTMasterManFrm::deleteThree()
+void tst_TMasterManFrm::deleteThree()
 {
     {
         MasterStore store;
@@ -173,7 +173,7 @@ void TestTMasterManFrm::deleteThree()
     QVERIFY(m_dialogs.messages().isEmpty());
 }
 
-void TestTMasterManFrm::failedCommitNamesTheFile()
+void tst_TMasterManFrm::failedCommitNamesTheFile()
 {
     open();
     // Another connection holds a write lock: the commit fails and says so, naming the file.
@@ -196,5 +196,5 @@ void TestTMasterManFrm::failedCommitNamesTheFile()
     QSqlDatabase::removeDatabase(QStringLiteral("locker"));
 }
 
-TAVRIN_TEST_MAIN(TestTMasterManFrm)
+TAVRIN_TEST_MAIN(tst_TMasterManFrm)
 #include "tst_TMasterManFrm.moc"

@@ -32,7 +32,7 @@ BetList betsOf(const QStringList& lines)
 
 } // namespace
 
-class TestChkFrm : public QObject
+class tst_chkFrm : public QObject
 {
     Q_OBJECT
 
@@ -59,7 +59,7 @@ private:
     std::unique_ptr<TMainFrm> m_frm;
 };
 
-void TestChkFrm::initTestCase()
+void tst_chkFrm::initTestCase()
 {
     m_dir = std::make_unique<TempAppDir>(
         std::vector<DrawRecord>{{2020001, 1, 2, 3, 4, 5, 6, 1}, {2020002, 7, 8, 9, 10, 11, 12, 2}});
@@ -69,25 +69,25 @@ void TestChkFrm::initTestCase()
     showQuietly(*m_frm);
 }
 
-void TestChkFrm::init()
+void tst_chkFrm::init()
 {
     m_dialogs.clear();
 }
 
-void TestChkFrm::cleanup()
+void tst_chkFrm::cleanup()
 {
     for (TchkFrm* frm : m_frm->findChildren<TchkFrm*>())
         frm->close();
     settle();
 }
 
-TchkFrm* TestChkFrm::openCheck()
+TchkFrm* tst_chkFrm::openCheck()
 {
     in<QToolButton>(m_frm.get(), "Btn_listChk")->click();
     return m_frm->findChild<TchkFrm*>(QStringLiteral("chkFrm"));
 }
 
-void TestChkFrm::opensOnlyOnAList()
+void tst_chkFrm::opensOnlyOnAList()
 {
     betPage()->setBetList(BetList());
     QVERIFY(!openCheck());
@@ -109,7 +109,7 @@ void TestChkFrm::opensOnlyOnAList()
     QVERIFY(m_frm->findChild<TchkFrm*>(QStringLiteral("chkFrm")));
 }
 
-void TestChkFrm::levelsAndFixedPrizeTotal()
+void tst_chkFrm::levelsAndFixedPrizeTotal()
 {
     // Drawn: 07 08 09 10 11 12 + 02.
     betPage()->setBetList(betsOf({
@@ -143,7 +143,7 @@ void TestChkFrm::levelsAndFixedPrizeTotal()
     QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("命中的投注内容是：\r\n\r\n07-08-09-10-11-13+02\r\n"));
 }
 
-void TestChkFrm::firstLevelAloneWishesLuck()
+void tst_chkFrm::firstLevelAloneWishesLuck()
 {
     betPage()->setBetList(betsOf({QStringLiteral("07-08-09-10-11-12+02")}));
     TchkFrm* frm = openCheck();
@@ -153,7 +153,7 @@ void TestChkFrm::firstLevelAloneWishesLuck()
     QCOMPARE(in<QLabel>(frm, "Label6")->text(), QStringLiteral("祝您好运！\n高等奖的奖金请到中彩网查询！"));
 }
 
-void TestChkFrm::moreThanTwentyWinners()
+void tst_chkFrm::moreThanTwentyWinners()
 {
     QStringList lines;
     for (int k = 0; k < 21; ++k)
@@ -171,7 +171,7 @@ void TestChkFrm::moreThanTwentyWinners()
     QCOMPARE(m_dialogs.lastMessage().text, expected);
 }
 
-void TestChkFrm::otherPeriod()
+void tst_chkFrm::otherPeriod()
 {
     betPage()->setBetList(betsOf({QStringLiteral("01-02-03-04-05-06+01")}));
     TchkFrm* frm = openCheck();
@@ -186,5 +186,5 @@ void TestChkFrm::otherPeriod()
     QCOMPARE(in<QLabel>(frm, "LB_1")->text(), QStringLiteral("1"));
 }
 
-TAVRIN_TEST_MAIN(TestChkFrm)
+TAVRIN_TEST_MAIN(tst_chkFrm)
 #include "tst_chkFrm.moc"

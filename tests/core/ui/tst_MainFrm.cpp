@@ -73,7 +73,7 @@ void editDrawDatabase(const TempAppDir& dir, const std::function<void(QSqlQuery&
 
 } // namespace
 
-class TestMainFrm : public QObject
+class tst_MainFrm : public QObject
 {
     Q_OBJECT
 
@@ -161,17 +161,17 @@ private:
     FakeLauncher m_launcher;
 };
 
-std::unique_ptr<TMainFrm> TestMainFrm::open(const QString& dir, QSize screen)
+std::unique_ptr<TMainFrm> tst_MainFrm::open(const QString& dir, QSize screen)
 {
     return openMainWindow(dir, m_dialogs, m_launcher, screen);
 }
 
-void TestMainFrm::writeSettings(const QString& dir, const QStringList& lines)
+void tst_MainFrm::writeSettings(const QString& dir, const QStringList& lines)
 {
     QVERIFY(Gbk::writeLines(settingsPath(dir), lines));
 }
 
-void TestMainFrm::initTestCase()
+void tst_MainFrm::initTestCase()
 {
     m_draws = loadRealDraws();
     QVERIFY(m_draws.size() > 100);
@@ -179,7 +179,7 @@ void TestMainFrm::initTestCase()
     QVERIFY2(m_real->isValid(), qPrintable(m_real->errorString()));
 }
 
-void TestMainFrm::init()
+void tst_MainFrm::init()
 {
     QFile::remove(settingsPath(m_real->path()));
     QFile::remove(m_real->filePath(QStringLiteral("update.ini")));
@@ -189,7 +189,7 @@ void TestMainFrm::init()
     m_launcher.clear();
 }
 
-void TestMainFrm::firstStartWithoutSettings()
+void tst_MainFrm::firstStartWithoutSettings()
 {
     auto frm = openReal();
     QVERIFY(frm);
@@ -230,7 +230,7 @@ void TestMainFrm::firstStartWithoutSettings()
     QVERIFY(saved.valueExists("ExitBox", "Show"));
 }
 
-void TestMainFrm::badColourResetsTheDistributionSettings()
+void tst_MainFrm::badColourResetsTheDistributionSettings()
 {
     writeSettings(m_real->path(), {"[FB]", "Red=5", "Blue=3", "ST=5", "SA=2", "SS=1 2 3", "RedColor1=xyz",
                                    "RedColor2=clWhite", "[CT]", "PC=4"});
@@ -255,7 +255,7 @@ void TestMainFrm::badColourResetsTheDistributionSettings()
              VclColor::toQColor(16702917));
 }
 
-void TestMainFrm::blankHotMinimum()
+void tst_MainFrm::blankHotMinimum()
 {
     writeSettings(m_real->path(), {"[HC]", "H1=12", "H2=   ", "[FT]", "V=15"});
     auto frm = openReal();
@@ -266,7 +266,7 @@ void TestMainFrm::blankHotMinimum()
     QCOMPARE(control<QLineEdit>(frm, QStringLiteral("ed_analysis_frq"))->text(), QStringLiteral("15"));
 }
 
-void TestMainFrm::schemeOrderAtStart_data()
+void tst_MainFrm::schemeOrderAtStart_data()
 {
     QTest::addColumn<int>("order");
     QTest::addColumn<QString>("list");
@@ -280,7 +280,7 @@ void TestMainFrm::schemeOrderAtStart_data()
     QTest::newRow("次数") << 7 << QString() << false << false;
 }
 
-void TestMainFrm::schemeOrderAtStart()
+void tst_MainFrm::schemeOrderAtStart()
 {
     QFETCH(int, order);
     QFETCH(QString, list);
@@ -297,7 +297,7 @@ void TestMainFrm::schemeOrderAtStart()
     QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_FB_Red"))->isEnabled(), !selfArea);
 }
 
-void TestMainFrm::unbuildableOrderAtStart_data()
+void tst_MainFrm::unbuildableOrderAtStart_data()
 {
     QTest::addColumn<int>("order");
     QTest::addColumn<QString>("list");
@@ -306,7 +306,7 @@ void TestMainFrm::unbuildableOrderAtStart_data()
     QTest::newRow("自定 incomplete") << 4 << QStringLiteral("1 2 3");
 }
 
-void TestMainFrm::unbuildableOrderAtStart()
+void tst_MainFrm::unbuildableOrderAtStart()
 {
     QFETCH(int, order);
     QFETCH(QString, list);
@@ -347,7 +347,7 @@ void TestMainFrm::unbuildableOrderAtStart()
     QCOMPARE(changed.readString("FB", "ST"), QStringLiteral("1"));
 }
 
-void TestMainFrm::settingsOfTabsNeverShownWrittenBack()
+void tst_MainFrm::settingsOfTabsNeverShownWrittenBack()
 {
     writeSettings(m_real->path(),
                   {"[FB]", "Blue=3", "Red=4", "ST=2", "[CT]", "PC=5", "[HC]", "H1=9", "[ExitBox]", "Show=1"});
@@ -368,7 +368,7 @@ void TestMainFrm::settingsOfTabsNeverShownWrittenBack()
     QCOMPARE(saved.readString("HC", "H1"), QStringLiteral("9"));
 }
 
-void TestMainFrm::settingsWrittenAtClose()
+void tst_MainFrm::settingsWrittenAtClose()
 {
     writeSettings(m_real->path(), {"; my notes", "[URLs]", "U1=http://www.tavrin.example/kj/", "[MyPos]", "Left=3",
                                    "[Update]", "Date=2026-12-01", "[ExitBox]", "Show=1"});
@@ -411,7 +411,7 @@ void TestMainFrm::settingsWrittenAtClose()
     QVERIFY(saved.lines().contains(QStringLiteral("; my notes")));
 }
 
-void TestMainFrm::exitQuestion_data()
+void tst_MainFrm::exitQuestion_data()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("closes");
@@ -421,7 +421,7 @@ void TestMainFrm::exitQuestion_data()
     QTest::newRow("cancel") << int(DialogService::Cancel) << true << QStringLiteral("1");
 }
 
-void TestMainFrm::exitQuestion()
+void tst_MainFrm::exitQuestion()
 {
     QFETCH(int, answer);
     QFETCH(bool, closes);
@@ -440,7 +440,7 @@ void TestMainFrm::exitQuestion()
         QCOMPARE(frm->state().ExitBoxShow, QString());
 }
 
-void TestMainFrm::cancelSwitchesTheQuestionOff()
+void tst_MainFrm::cancelSwitchesTheQuestionOff()
 {
     {
         auto frm = openReal();
@@ -458,7 +458,7 @@ void TestMainFrm::cancelSwitchesTheQuestionOff()
     QCOMPARE(m_dialogs.messages().size(), 1);
 }
 
-void TestMainFrm::versionFileAtEveryStart()
+void tst_MainFrm::versionFileAtEveryStart()
 {
     QVERIFY(Gbk::writeLines(m_real->filePath(QStringLiteral("update.ini")),
                             {QStringLiteral("[程序信息]"), QStringLiteral("版本=1.0.0.1"), QStringLiteral("日期=2005"),
@@ -472,7 +472,7 @@ void TestMainFrm::versionFileAtEveryStart()
     QCOMPARE(TMainFrm::GetVersionText(), QStringLiteral("3.1.4.0"));
 }
 
-void TestMainFrm::versionFileNotWritable()
+void tst_MainFrm::versionFileNotWritable()
 {
     TempAppDir dir(twoDraws());
     QVERIFY(dir.isValid());
@@ -487,7 +487,7 @@ void TestMainFrm::versionFileNotWritable()
 }
 
 // The entry is right already: the file is not written again, not even in the same words.
-void TestMainFrm::versionFileUpToDateIsLeftAlone()
+void tst_MainFrm::versionFileUpToDateIsLeftAlone()
 {
     const QString path = m_real->filePath(QStringLiteral("update.ini"));
     const QByteArray bytes = Gbk::encode(QStringLiteral("[程序信息]\r\n版本 = ") + TMainFrm::GetVersionText() +
@@ -507,7 +507,7 @@ void TestMainFrm::versionFileUpToDateIsLeftAlone()
     QCOMPARE(file.readAll(), bytes);
 }
 
-void TestMainFrm::stoppedUpdateDealtWithAtStart_data()
+void tst_MainFrm::stoppedUpdateDealtWithAtStart_data()
 {
     QTest::addColumn<bool>("notesIn");
     QTest::addColumn<QString>("term");
@@ -517,7 +517,7 @@ void TestMainFrm::stoppedUpdateDealtWithAtStart_data()
 
 // An update of the draw database that the updater was stopped in: the start takes it back, or carries it through
 // once a new file is in, before the history is read.
-void TestMainFrm::stoppedUpdateDealtWithAtStart()
+void tst_MainFrm::stoppedUpdateDealtWithAtStart()
 {
     QFETCH(bool, notesIn);
     QFETCH(QString, term);
@@ -559,7 +559,7 @@ void TestMainFrm::stoppedUpdateDealtWithAtStart()
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("temp/ball.db"))));
 }
 
-void TestMainFrm::drawPanelPictures_data()
+void tst_MainFrm::drawPanelPictures_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("image");
@@ -580,7 +580,7 @@ void TestMainFrm::drawPanelPictures_data()
 }
 
 // The buttons read only the sizes of their pictures they are shown at, and look as with every size read.
-void TestMainFrm::drawPanelPictures()
+void tst_MainFrm::drawPanelPictures()
 {
     QFETCH(QString, button);
     QFETCH(QString, image);
@@ -601,7 +601,7 @@ void TestMainFrm::drawPanelPictures()
         QCOMPARE(b->icon().pixmap(shown, mode).toImage(), everySize.pixmap(shown, mode).toImage());
 }
 
-void TestMainFrm::missingDatabase()
+void tst_MainFrm::missingDatabase()
 {
     TempAppDir dir(twoDraws());
     QVERIFY(dir.isValid());
@@ -617,7 +617,7 @@ void TestMainFrm::missingDatabase()
     QVERIFY(!QFile::exists(settingsPath(dir.path())));
 }
 
-void TestMainFrm::emptyDrawTable()
+void tst_MainFrm::emptyDrawTable()
 {
     // Every draw deleted: the next start opens an empty history from which an import starts again.
     TempAppDir dir{std::vector<DrawRecord>()};
@@ -644,7 +644,7 @@ void TestMainFrm::emptyDrawTable()
     QCOMPARE(control<QLabel>(frm, QStringLiteral("LB_termNo"))->text(), QStringLiteral("第2005002期"));
 }
 
-void TestMainFrm::extremeIntegersInTheUserFiles()
+void tst_MainFrm::extremeIntegersInTheUserFiles()
 {
     // Read on every start; each of them overflowed once it was used.
     TempAppDir dir(twoDraws());
@@ -672,7 +672,7 @@ void TestMainFrm::extremeIntegersInTheUserFiles()
     QVERIFY(m_dialogs.messageTexts().join(QLatin1Char('\n')).contains(QStringLiteral("[matrix1]")));
 }
 
-void TestMainFrm::drawDatabaseWithoutTable()
+void tst_MainFrm::drawDatabaseWithoutTable()
 {
     TempAppDir dir(twoDraws());
     QVERIFY(dir.isValid());
@@ -683,7 +683,7 @@ void TestMainFrm::drawDatabaseWithoutTable()
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("update.ini"))));
 }
 
-void TestMainFrm::unreadableDatabase()
+void tst_MainFrm::unreadableDatabase()
 {
     TempAppDir dir(twoDraws());
     QVERIFY(dir.isValid());
@@ -695,7 +695,7 @@ void TestMainFrm::unreadableDatabase()
     QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("数据库有误，请重新安装!")});
 }
 
-void TestMainFrm::lockedDatabase()
+void tst_MainFrm::lockedDatabase()
 {
     // Another program holds the draw database locked, reading included: the start says so, not "reinstall".
     TempAppDir dir(twoDraws());
@@ -707,7 +707,7 @@ void TestMainFrm::lockedDatabase()
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin"));
 }
 
-void TestMainFrm::drawOutsideTheRanges_data()
+void tst_MainFrm::drawOutsideTheRanges_data()
 {
     QTest::addColumn<QString>("column");
     QTest::addColumn<QVariant>("value");
@@ -721,7 +721,7 @@ void TestMainFrm::drawOutsideTheRanges_data()
     QTest::newRow("blue 16.5") << "蓝球" << QVariant(16.5);
 }
 
-void TestMainFrm::drawOutsideTheRanges()
+void tst_MainFrm::drawOutsideTheRanges()
 {
     // A row written by another tool, past the table's checks: the start ends with the database message that
     // names the period, before any table or picture is indexed by the number.
@@ -742,7 +742,7 @@ void TestMainFrm::drawOutsideTheRanges()
              QStringList{QStringLiteral("数据库有误，请重新安装!（期号 %1）").arg(twoDraws().front()[0])});
 }
 
-void TestMainFrm::brokenPictureDuringStartUp_data()
+void tst_MainFrm::brokenPictureDuringStartUp_data()
 {
     QTest::addColumn<QString>("picture");
     QTest::addColumn<bool>("starts");
@@ -754,7 +754,7 @@ void TestMainFrm::brokenPictureDuringStartUp_data()
     QTest::newRow("a red of an older draw") << "balls/r1.bmp" << true;
 }
 
-void TestMainFrm::brokenPictureDuringStartUp()
+void tst_MainFrm::brokenPictureDuringStartUp()
 {
     QFETCH(QString, picture);
     QFETCH(bool, starts);
@@ -772,7 +772,7 @@ void TestMainFrm::brokenPictureDuringStartUp()
     QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
 }
 
-void TestMainFrm::brokenPictureLaterEndsTheProgram()
+void tst_MainFrm::brokenPictureLaterEndsTheProgram()
 {
     TempAppDir dir(twoDraws());
     QVERIFY(dir.isValid());
@@ -798,7 +798,7 @@ void TestMainFrm::brokenPictureLaterEndsTheProgram()
     QVERIFY(!QFile::exists(settingsPath(dir.path())));
 }
 
-void TestMainFrm::screenLayouts_data()
+void tst_MainFrm::screenLayouts_data()
 {
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<bool>("maximised");
@@ -812,7 +812,7 @@ void TestMainFrm::screenLayouts_data()
     QTest::newRow("1280x1024") << QSize(1280, 1024) << false << false;
 }
 
-void TestMainFrm::screenLayouts()
+void tst_MainFrm::screenLayouts()
 {
     QFETCH(QSize, screen);
     QFETCH(bool, maximised);
@@ -839,7 +839,7 @@ void TestMainFrm::screenLayouts()
     QCOMPARE(control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"))->currentIndex(), 0);
 }
 
-void TestMainFrm::smallScreenMovesTheBetPanels()
+void tst_MainFrm::smallScreenMovesTheBetPanels()
 {
     auto frm = openReal(QSize(800, 600));
     QVERIFY(frm);
@@ -867,7 +867,7 @@ void TestMainFrm::smallScreenMovesTheBetPanels()
              QStringLiteral("推荐调整屏幕分辨率至1024*768再使用本程序，否则某些数据可能无法正常显示!"));
 }
 
-void TestMainFrm::redBallPanels()
+void tst_MainFrm::redBallPanels()
 {
     auto frm = openReal();
     QVERIFY(frm);
@@ -890,7 +890,7 @@ void TestMainFrm::redBallPanels()
     QCOMPARE(control<QGroupBox>(frm, QStringLiteral("GB_BlueBalls"))->title(), QStringLiteral("选择蓝球"));
 }
 
-void TestMainFrm::blueBallPanels_data()
+void tst_MainFrm::blueBallPanels_data()
 {
     QTest::addColumn<int>("number");
     QTest::addColumn<QPoint>("place");
@@ -902,7 +902,7 @@ void TestMainFrm::blueBallPanels_data()
     QTest::newRow("16") << 16 << QPoint(125, 116);
 }
 
-void TestMainFrm::blueBallPanels()
+void tst_MainFrm::blueBallPanels()
 {
     QFETCH(int, number);
     QFETCH(QPoint, place);
@@ -918,7 +918,7 @@ void TestMainFrm::blueBallPanels()
     QVERIFY(!panel->isHidden());
 }
 
-void TestMainFrm::clickPicksANumber()
+void tst_MainFrm::clickPicksANumber()
 {
     auto frm = openReal();
     QVERIFY(frm);
@@ -930,7 +930,7 @@ void TestMainFrm::clickPicksANumber()
     QCOMPARE(control<BallPanel>(frm, QStringLiteral("RedBall%1").arg(6))->fontColor(), VclColor::clWindowText);
 }
 
-void TestMainFrm::periodListOpensAtTheLatest()
+void tst_MainFrm::periodListOpensAtTheLatest()
 {
     auto frm = openReal();
     QVERIFY(frm);
@@ -941,7 +941,7 @@ void TestMainFrm::periodListOpensAtTheLatest()
     QVERIFY(!list->viewport()->rect().intersects(list->visualItemRect(list->item(0))));
 }
 
-void TestMainFrm::historyLoaded()
+void tst_MainFrm::historyLoaded()
 {
     auto frm = openReal();
     QVERIFY(frm);
@@ -973,7 +973,7 @@ void TestMainFrm::historyLoaded()
     QVERIFY(!control<ClickLabel>(frm, QStringLiteral("BBall"))->pixmap().isNull());
 }
 
-void TestMainFrm::periodSelectors()
+void tst_MainFrm::periodSelectors()
 {
     auto frm = openReal();
     QVERIFY(frm);
@@ -1000,7 +1000,7 @@ void TestMainFrm::periodSelectors()
     QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_Analysis_end"))->currentIndex(), n - 1);
 }
 
-void TestMainFrm::refreshShowsTheLatestAndKeepsTheSelection()
+void tst_MainFrm::refreshShowsTheLatestAndKeepsTheSelection()
 {
     auto frm = openReal();
     QVERIFY(frm);
@@ -1024,7 +1024,7 @@ void TestMainFrm::refreshShowsTheLatestAndKeepsTheSelection()
     QVERIFY(control<QListWidget>(frm, QStringLiteral("TermList"))->item(10)->isSelected());
 }
 
-void TestMainFrm::doubleClickShowsThatDraw()
+void tst_MainFrm::doubleClickShowsThatDraw()
 {
     auto frm = openReal();
     QVERIFY(frm);
@@ -1043,7 +1043,7 @@ void TestMainFrm::doubleClickShowsThatDraw()
     QCOMPARE(frm->state().ShownDraw[6], m_draws[3][7]);
 }
 
-void TestMainFrm::fewerThanSixteenDraws()
+void tst_MainFrm::fewerThanSixteenDraws()
 {
     TempAppDir dir(twoDraws());
     QVERIFY(dir.isValid());
@@ -1055,7 +1055,7 @@ void TestMainFrm::fewerThanSixteenDraws()
     QCOMPARE(frm->state().ShownDraw, (std::array<int, 7>{8, 9, 10, 11, 12, 13, 14}));
 }
 
-void TestMainFrm::mainMenu_data()
+void tst_MainFrm::mainMenu_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
@@ -1160,7 +1160,7 @@ void TestMainFrm::mainMenu_data()
     row("Menu_SoftUpdate", "软件升级", "Menu_Help");
 }
 
-void TestMainFrm::mainMenu()
+void tst_MainFrm::mainMenu()
 {
     QFETCH(QString, name);
     QFETCH(QString, caption);
@@ -1187,7 +1187,7 @@ void TestMainFrm::mainMenu()
     QVERIFY(held);
 }
 
-void TestMainFrm::mainMenuOrder()
+void tst_MainFrm::mainMenuOrder()
 {
     auto frm = openReal();
     QVERIFY(frm);
@@ -1206,7 +1206,7 @@ void TestMainFrm::mainMenuOrder()
              (QStringList{"Menu_HelpAbout", "Menu_HelpHome", "Menu_HelpHelp", "Menu_GuestBook", "Menu_SoftUpdate"}));
 }
 
-void TestMainFrm::streakAnalysisWindowAtMostOnce()
+void tst_MainFrm::streakAnalysisWindowAtMostOnce()
 {
     auto frm = openReal();
     QVERIFY(frm);
@@ -1230,7 +1230,7 @@ void TestMainFrm::streakAnalysisWindowAtMostOnce()
     QVERIFY(frm->autoAnalysisFrm());
 }
 
-void TestMainFrm::webPages_data()
+void tst_MainFrm::webPages_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("url");
@@ -1240,7 +1240,7 @@ void TestMainFrm::webPages_data()
     QTest::newRow("Brevik分析") << "N12" << Tavrin::ForecastPage;
 }
 
-void TestMainFrm::webPages()
+void tst_MainFrm::webPages()
 {
     QFETCH(QString, item);
     QFETCH(QString, url);
@@ -1251,7 +1251,7 @@ void TestMainFrm::webPages()
     QVERIFY(m_launcher.programs().isEmpty());
 }
 
-void TestMainFrm::softwareUpdate_data()
+void tst_MainFrm::softwareUpdate_data()
 {
     QTest::addColumn<bool>("updaterExists");
     QTest::addColumn<QString>("u5");
@@ -1267,7 +1267,7 @@ void TestMainFrm::softwareUpdate_data()
     QTest::newRow("no updater, not a web page") << false << "file:///etc/passwd" << Tavrin::DefaultUpdatePage;
 }
 
-void TestMainFrm::softwareUpdate()
+void tst_MainFrm::softwareUpdate()
 {
     QFETCH(bool, updaterExists);
     QFETCH(QString, u5);
@@ -1291,7 +1291,7 @@ void TestMainFrm::softwareUpdate()
     }
 }
 
-void TestMainFrm::aboutBox()
+void tst_MainFrm::aboutBox()
 {
     auto frm = openReal();
     QVERIFY(frm);
@@ -1318,7 +1318,7 @@ void TestMainFrm::aboutBox()
     QTRY_VERIFY(!about);
 }
 
-void TestMainFrm::timersAndStartingUp()
+void tst_MainFrm::timersAndStartingUp()
 {
     auto frm = openReal();
     QVERIFY(frm);
@@ -1338,7 +1338,7 @@ void TestMainFrm::timersAndStartingUp()
     frm->Timer1Timer();
 }
 
-void TestMainFrm::pagesAndControls()
+void tst_MainFrm::pagesAndControls()
 {
     auto frm = openReal();
     QVERIFY(frm);
@@ -1422,7 +1422,7 @@ void TestMainFrm::pagesAndControls()
              QStringLiteral("Brevik原创每期双色球分析及号码推荐(非软件“智能选号”)，仅供参考！"));
 }
 
-void TestMainFrm::companionshipGridsOnShow()
+void tst_MainFrm::companionshipGridsOnShow()
 {
     auto frm = openReal();
     QVERIFY(frm);
@@ -1452,7 +1452,7 @@ void TestMainFrm::companionshipGridsOnShow()
     QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("ESG_FollowSort"))->cells(1, 2), QStringLiteral("概率："));
 }
 
-void TestMainFrm::bluePanelProportions()
+void tst_MainFrm::bluePanelProportions()
 {
     auto frm = openReal();
     QVERIFY(frm);
@@ -1500,5 +1500,5 @@ void TestMainFrm::bluePanelProportions()
              int(std::lrint(h / 4.0)));
 }
 
-TAVRIN_TEST_MAIN(TestMainFrm)
+TAVRIN_TEST_MAIN(tst_MainFrm)
 #include "tst_MainFrm.moc"

@@ -55,7 +55,7 @@ QStringList itemsOf(const QComboBox* box)
 
 } // namespace
 
-class TestMainSchemes : public QObject
+class tst_mainSchemes : public QObject
 {
     Q_OBJECT
 
@@ -98,13 +98,13 @@ private:
     FakeLauncher m_launcher;
 };
 
-void TestMainSchemes::initTestCase()
+void tst_mainSchemes::initTestCase()
 {
     m_dir = std::make_unique<TempAppDir>(fewDraws());
     QVERIFY2(m_dir->isValid(), qPrintable(m_dir->errorString()));
 }
 
-void TestMainSchemes::init()
+void tst_mainSchemes::init()
 {
     for (const QString& file :
          {SchemeLoading::AreasFile, SchemeLoading::MatrixFile, SchemeLoading::ExpressionFile,
@@ -117,24 +117,24 @@ void TestMainSchemes::init()
     m_launcher.clear();
 }
 
-std::unique_ptr<TMainFrm> TestMainSchemes::open()
+std::unique_ptr<TMainFrm> tst_mainSchemes::open()
 {
     return openMainWindow(*m_dir, m_dialogs, m_launcher);
 }
 
-void TestMainSchemes::write(const QString& relative, const QStringList& lines)
+void tst_mainSchemes::write(const QString& relative, const QStringList& lines)
 {
     QVERIFY(Gbk::writeLines(m_dir->filePath(relative), lines));
 }
 
-void TestMainSchemes::damageStore(const QString& relative)
+void tst_mainSchemes::damageStore(const QString& relative)
 {
     QFile store(m_dir->filePath(relative));
     QVERIFY(store.open(QIODevice::WriteOnly));
     QVERIFY(store.write(QByteArray(4096, 'x')) == 4096);
 }
 
-void TestMainSchemes::selectorsOnTheirPages()
+void tst_mainSchemes::selectorsOnTheirPages()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -176,7 +176,7 @@ void TestMainSchemes::selectorsOnTheirPages()
     QVERIFY(box(*frm, QStringLiteral("cb_link2"))->isEnabled());
 }
 
-void TestMainSchemes::expressionsInEverySelector()
+void tst_mainSchemes::expressionsInEverySelector()
 {
     write(SchemeLoading::ExpressionFile,
           {QStringLiteral("[Expression]"), QStringLiteral("Exp1=①+②"), QStringLiteral("Name1=前两"),
@@ -206,7 +206,7 @@ void TestMainSchemes::expressionsInEverySelector()
     QCOMPARE(link2->currentIndex(), 0);
 }
 
-void TestMainSchemes::conditionChoiceAfterReload()
+void tst_mainSchemes::conditionChoiceAfterReload()
 {
     write(SchemeLoading::ExpressionFile,
           {QStringLiteral("[Expression]"), QStringLiteral("Exp1=①"), QStringLiteral("Name1=一"),
@@ -226,7 +226,7 @@ void TestMainSchemes::conditionChoiceAfterReload()
     QCOMPARE(link2->currentText(), QStringLiteral("尾和"));
 }
 
-void TestMainSchemes::lastExpressionDeleted()
+void tst_mainSchemes::lastExpressionDeleted()
 {
     write(SchemeLoading::ExpressionFile,
           {QStringLiteral("[Expression]"), QStringLiteral("Exp1=①"), QStringLiteral("Name1=一")});
@@ -244,7 +244,7 @@ void TestMainSchemes::lastExpressionDeleted()
     QCOMPARE(box(*frm, QStringLiteral("cb_link2"))->count(), 22);
 }
 
-void TestMainSchemes::areaChoiceInAnalysis_data()
+void tst_mainSchemes::areaChoiceInAnalysis_data()
 {
     QTest::addColumn<QString>("idx");
     QTest::addColumn<int>("chosen");
@@ -254,7 +254,7 @@ void TestMainSchemes::areaChoiceInAnalysis_data()
     QTest::newRow("beyond") << QStringLiteral("3") << 0;
 }
 
-void TestMainSchemes::areaChoiceInAnalysis()
+void tst_mainSchemes::areaChoiceInAnalysis()
 {
     QFETCH(QString, idx);
     QFETCH(int, chosen);
@@ -275,7 +275,7 @@ void TestMainSchemes::areaChoiceInAnalysis()
     }
 }
 
-void TestMainSchemes::matrixChoiceInAnalysis()
+void tst_mainSchemes::matrixChoiceInAnalysis()
 {
     write(SchemeLoading::MatrixFile, matrixSection(1, QStringLiteral("六六"), 6, 6) +
                                          matrixSection(2, QStringLiteral("四五"), 5, 7) +
@@ -294,7 +294,7 @@ void TestMainSchemes::matrixChoiceInAnalysis()
     QCOMPARE(box(*frm, QStringLiteral("CB_Filter_HLT1_Name"))->currentIndex(), -1);
 }
 
-void TestMainSchemes::noticesFollowTheSchemes()
+void tst_mainSchemes::noticesFollowTheSchemes()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -318,7 +318,7 @@ void TestMainSchemes::noticesFollowTheSchemes()
     QCOMPARE(box(*frm, QStringLiteral("CB_Filter_ComArea1_Name"))->count(), 0);
 }
 
-void TestMainSchemes::reloadKeepsTheFilterSchemeByName()
+void tst_mainSchemes::reloadKeepsTheFilterSchemeByName()
 {
     const QStringList zonesOfC{QStringLiteral("上"), QStringLiteral("中"), QStringLiteral("下")};
     write(SchemeLoading::AreasFile, areaSection(1, QStringLiteral("A"), {QStringLiteral("a1")}) +
@@ -357,7 +357,7 @@ void TestMainSchemes::reloadKeepsTheFilterSchemeByName()
     QCOMPARE(zone2->count(), 0);
 }
 
-void TestMainSchemes::reloadKeepsTheMatrixRowAndColumn()
+void tst_mainSchemes::reloadKeepsTheMatrixRowAndColumn()
 {
     write(SchemeLoading::MatrixFile,
           matrixSection(1, QStringLiteral("六六"), 6, 6) + matrixSection(2, QStringLiteral("四五"), 5, 7));
@@ -383,7 +383,7 @@ void TestMainSchemes::reloadKeepsTheMatrixRowAndColumn()
     QCOMPARE(columns->currentText(), QStringLiteral("4"));
 }
 
-void TestMainSchemes::nameGivenTwiceChoosesTheLast()
+void tst_mainSchemes::nameGivenTwiceChoosesTheLast()
 {
     write(SchemeLoading::AreasFile, areaSection(1, QStringLiteral("同"), {QStringLiteral("a")}) +
                                         areaSection(2, QStringLiteral("乙"), {QStringLiteral("b")}) +
@@ -409,7 +409,7 @@ void TestMainSchemes::nameGivenTwiceChoosesTheLast()
     QCOMPARE(matrixName->currentIndex(), 2);
 }
 
-void TestMainSchemes::emptyRowListFollowsTheReload()
+void tst_mainSchemes::emptyRowListFollowsTheReload()
 {
     write(SchemeLoading::MatrixFile, matrixSection(1, QStringLiteral("甲"), 6, 6) +
                                          matrixSection(2, QStringLiteral("乙"), 6, 6) +
@@ -434,7 +434,7 @@ void TestMainSchemes::emptyRowListFollowsTheReload()
     QCOMPARE(emptyColumns->currentIndex(), -1);
 }
 
-void TestMainSchemes::redOrderScheme_data()
+void tst_mainSchemes::redOrderScheme_data()
 {
     QTest::addColumn<int>("order");
     QTest::addColumn<int>("scheme");
@@ -444,7 +444,7 @@ void TestMainSchemes::redOrderScheme_data()
     QTest::newRow("hidden") << 0 << 1 << -1;
 }
 
-void TestMainSchemes::redOrderScheme()
+void tst_mainSchemes::redOrderScheme()
 {
     QFETCH(int, order);
     QFETCH(int, scheme);
@@ -460,7 +460,7 @@ void TestMainSchemes::redOrderScheme()
     QCOMPARE(redOrder->currentIndex(), chosen);
 }
 
-void TestMainSchemes::failedMigrationIsReported()
+void tst_mainSchemes::failedMigrationIsReported()
 {
     write(QStringLiteral("YarvSet.ini"),
           {QStringLiteral("[Expression]"), QStringLiteral("Exp1=①+②"), QStringLiteral("Name1=前两")});
@@ -477,7 +477,7 @@ void TestMainSchemes::failedMigrationIsReported()
     QCOMPARE(box(*frm, QStringLiteral("CB_Filter_Expression"))->currentText(), QStringLiteral("前两"));
 }
 
-void TestMainSchemes::damagedStoreInTheStatusLine()
+void tst_mainSchemes::damagedStoreInTheStatusLine()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -490,7 +490,7 @@ void TestMainSchemes::damagedStoreInTheStatusLine()
     QVERIFY(m_dialogs.messages().isEmpty());
 }
 
-void TestMainSchemes::damagedStoreAtStartUpIsShown()
+void tst_mainSchemes::damagedStoreAtStartUpIsShown()
 {
     damageStore(SchemeLoading::OldAreasStore);
     if (QTest::currentTestFailed())
@@ -504,7 +504,7 @@ void TestMainSchemes::damagedStoreAtStartUpIsShown()
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin"));
 }
 
-std::unique_ptr<TMainFrm> TestMainSchemes::openWhenRead()
+std::unique_ptr<TMainFrm> tst_mainSchemes::openWhenRead()
 {
     MainFrmEnv env;
     env.appDir = m_dir->path();
@@ -516,7 +516,7 @@ std::unique_ptr<TMainFrm> TestMainSchemes::openWhenRead()
     return TMainFrm::create(env);
 }
 
-void TestMainSchemes::areaSchemesWhenRead_data()
+void tst_mainSchemes::areaSchemesWhenRead_data()
 {
     QTest::addColumn<QString>("by");
     QTest::newRow("the reader's end") << QStringLiteral("reader");
@@ -527,7 +527,7 @@ void TestMainSchemes::areaSchemesWhenRead_data()
 
 // The program's start shows its window without waiting for the interval schemes: they arrive when read, or as
 // soon as anything or anyone could see them missing, with the same choice as a load before the window.
-void TestMainSchemes::areaSchemesWhenRead()
+void tst_mainSchemes::areaSchemesWhenRead()
 {
     QFETCH(QString, by);
     write(SchemeLoading::AreasFile, areaSection(1, QStringLiteral("甲"), {QStringLiteral("a")}) +
@@ -562,7 +562,7 @@ void TestMainSchemes::areaSchemesWhenRead()
     QVERIFY(m_dialogs.messages().isEmpty());
 }
 
-void TestMainSchemes::damagedStoreWhenReadIsShown()
+void tst_mainSchemes::damagedStoreWhenReadIsShown()
 {
     damageStore(SchemeLoading::OldAreasStore);
     if (QTest::currentTestFailed())
@@ -576,5 +576,5 @@ void TestMainSchemes::damagedStoreWhenReadIsShown()
     QVERIFY(m_dialogs.lastMessage().text.startsWith(SchemeLoading::StoreUnreadableText + SchemeLoading::OldAreasStore));
 }
 
-TAVRIN_TEST_MAIN(TestMainSchemes)
+TAVRIN_TEST_MAIN(tst_mainSchemes)
 #include "tst_mainSchemes.moc"

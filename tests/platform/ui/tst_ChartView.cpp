@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-class TestChartView : public QObject
+class tst_ChartView : public QObject
 {
     Q_OBJECT
 
@@ -288,7 +288,7 @@ Chart::Data scatteredMarkers(std::uint32_t seed, const QRectF& range)
 
 } // namespace
 
-void TestChartView::eachKindDraws_data()
+void tst_ChartView::eachKindDraws_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("marks");
@@ -298,7 +298,7 @@ void TestChartView::eachKindDraws_data()
     QTest::newRow("pie") << int(Chart::SeriesKind::Pie) << true;
 }
 
-void TestChartView::eachKindDraws()
+void tst_ChartView::eachKindDraws()
 {
     QFETCH(int, kind);
     QFETCH(bool, marks);
@@ -319,7 +319,7 @@ void TestChartView::eachKindDraws()
     QVERIFY(!draw(view).isNull());
 }
 
-void TestChartView::barPointsReachTheSeries()
+void tst_ChartView::barPointsReachTheSeries()
 {
     Chart::Data data;
     data.bottomAxis.title = QStringLiteral("号码");
@@ -355,7 +355,7 @@ void TestChartView::barPointsReachTheSeries()
     QVERIFY(!drawn->isLabelsVisible());
 }
 
-void TestChartView::barsOfSeveralColours()
+void tst_ChartView::barsOfSeveralColours()
 {
     Chart::Data data;
     Chart::Series bars = series(Chart::SeriesKind::Bar, 4);
@@ -379,7 +379,7 @@ void TestChartView::barsOfSeveralColours()
     QVERIFY(!draw(view).isNull());
 }
 
-void TestChartView::linePointsReachTheSeries()
+void tst_ChartView::linePointsReachTheSeries()
 {
     Chart::Data data = ballRangeData();
     Chart::Series values = series(Chart::SeriesKind::Line, 100);
@@ -435,7 +435,7 @@ void TestChartView::linePointsReachTheSeries()
     QVERIFY(!draw(view).isNull());
 }
 
-void TestChartView::piePointsReachTheSeries()
+void tst_ChartView::piePointsReachTheSeries()
 {
     Chart::Data data;
     Chart::Series pie;
@@ -453,7 +453,7 @@ void TestChartView::piePointsReachTheSeries()
     QVERIFY(view.chart()->axes().isEmpty());
 }
 
-void TestChartView::switches()
+void tst_ChartView::switches()
 {
     Chart::Data data;
     data.title = QStringLiteral("title");
@@ -478,7 +478,7 @@ void TestChartView::switches()
     view.setSeriesActive(-1, true);
 }
 
-void TestChartView::clearLeavesNothing()
+void tst_ChartView::clearLeavesNothing()
 {
     Chart::Data data;
     data.title = QStringLiteral("title");
@@ -495,7 +495,7 @@ void TestChartView::clearLeavesNothing()
     QVERIFY(!draw(view).isNull());
 }
 
-void TestChartView::marksInTheWindowOnly()
+void tst_ChartView::marksInTheWindowOnly()
 {
     Chart::Data data;
     Chart::Series values = series(Chart::SeriesKind::Line, 100);
@@ -519,7 +519,7 @@ void TestChartView::marksInTheWindowOnly()
     QVERIFY(!markShown(0));
 }
 
-void TestChartView::laterLineReplacedInPlace()
+void tst_ChartView::laterLineReplacedInPlace()
 {
     Chart::Data data;
     data.leftAxis.automatic = false;
@@ -546,7 +546,7 @@ void TestChartView::laterLineReplacedInPlace()
 
 // A line of far more points than the plot has pixel columns is drawn through, per run of points in one column,
 // the first, the lowest, the highest and the last, in their order; a short line keeps every point.
-void TestChartView::longLineKeepsWhatEachPixelColumnShows()
+void tst_ChartView::longLineKeepsWhatEachPixelColumnShows()
 {
     Chart::Data data;
     Chart::Series values;
@@ -635,7 +635,7 @@ void settleEvents()
 
 // New content of a shown chart is fitted to the plot area it gets before it is painted: it is painted once,
 // and its lines get their points once.
-void TestChartView::linesLookAsTheChartLibraryDrawsThem_data()
+void tst_ChartView::linesLookAsTheChartLibraryDrawsThem_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("lineWidth");
@@ -648,7 +648,7 @@ void TestChartView::linesLookAsTheChartLibraryDrawsThem_data()
 
 // The view draws its lines itself; each looks as the chart library's own line series through the same points
 // with the same pen, standing where that series would stand.
-void TestChartView::linesLookAsTheChartLibraryDrawsThem()
+void tst_ChartView::linesLookAsTheChartLibraryDrawsThem()
 {
     QFETCH(int, count);
     QFETCH(int, lineWidth);
@@ -702,7 +702,7 @@ void TestChartView::linesLookAsTheChartLibraryDrawsThem()
     QVERIFY(library == own);
 }
 
-void TestChartView::shownChartSettlesBeforeItsPaint_data()
+void tst_ChartView::shownChartSettlesBeforeItsPaint_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("count");
@@ -713,7 +713,7 @@ void TestChartView::shownChartSettlesBeforeItsPaint_data()
     QTest::newRow("bars") << int(Chart::SeriesKind::Bar) << 40 << 1000;
 }
 
-void TestChartView::shownChartSettlesBeforeItsPaint()
+void tst_ChartView::shownChartSettlesBeforeItsPaint()
 {
     QFETCH(int, kind);
     QFETCH(int, count);
@@ -767,7 +767,7 @@ QStringList shownTexts(const ChartView& view)
 // A shown chart given new content, with no event loop running in between as when a window computes its first
 // range right after showing itself, shows the texts of a chart built for that content alone: none of the axes it
 // replaced stays on it.
-void TestChartView::newContentShowsOnlyItsOwnTexts_data()
+void tst_ChartView::newContentShowsOnlyItsOwnTexts_data()
 {
     QTest::addColumn<int>("earlierKind");
     QTest::addColumn<int>("earlierCount");
@@ -783,7 +783,7 @@ void TestChartView::newContentShowsOnlyItsOwnTexts_data()
     QTest::newRow("mirrored right axis") << line << 30 << line << 300 << true;
 }
 
-void TestChartView::newContentShowsOnlyItsOwnTexts()
+void tst_ChartView::newContentShowsOnlyItsOwnTexts()
 {
     QFETCH(int, earlierKind);
     QFETCH(int, earlierCount);
@@ -814,7 +814,7 @@ void TestChartView::newContentShowsOnlyItsOwnTexts()
     QCOMPARE(shownTexts(view), shownTexts(alone));
 }
 
-void TestChartView::denseMarkersLookAsDrawnOneByOne_data()
+void tst_ChartView::denseMarkersLookAsDrawnOneByOne_data()
 {
     QTest::addColumn<int>("style");
     QTest::addColumn<double>("size");
@@ -824,7 +824,7 @@ void TestChartView::denseMarkersLookAsDrawnOneByOne_data()
 
 // More markers than pixel columns are drawn from cached glyphs on screen; a recording (no pixels) still gets
 // each marker drawn: played back, it looks the same but for antialiased edges.
-void TestChartView::denseMarkersLookAsDrawnOneByOne()
+void tst_ChartView::denseMarkersLookAsDrawnOneByOne()
 {
     QFETCH(int, style);
     QFETCH(double, size);
@@ -871,7 +871,7 @@ void TestChartView::denseMarkersLookAsDrawnOneByOne()
 
 // A repaint of part of the view (a few labels, a corner of the plot) draws only the markers that reach into it,
 // and those exactly as a whole paint does.
-void TestChartView::denseMarkersRepaintedInPartLookTheSame()
+void tst_ChartView::denseMarkersRepaintedInPartLookTheSame()
 {
     const Chart::Data data = denseMarkers(Chart::PointerStyle::Rectangle, 2);
     ChartView view;
@@ -908,7 +908,7 @@ void TestChartView::denseMarkersRepaintedInPartLookTheSame()
     QCOMPARE(differing, 0);
 }
 
-void TestChartView::denseMarkersBlendedAsThePainterBlends_data()
+void tst_ChartView::denseMarkersBlendedAsThePainterBlends_data()
 {
     QTest::addColumn<int>("style");
     QTest::addColumn<double>("size");
@@ -932,7 +932,7 @@ void TestChartView::denseMarkersBlendedAsThePainterBlends_data()
 }
 
 // Where the view blends dense markers into the device itself, the pixels are those the painter gives, to the bit.
-void TestChartView::denseMarkersBlendedAsThePainterBlends()
+void tst_ChartView::denseMarkersBlendedAsThePainterBlends()
 {
     QFETCH(int, style);
     QFETCH(double, size);
@@ -973,7 +973,7 @@ void TestChartView::denseMarkersBlendedAsThePainterBlends()
     }
 }
 
-void TestChartView::denseMarkersStandWhereTheirMarkerRectsDo_data()
+void tst_ChartView::denseMarkersStandWhereTheirMarkerRectsDo_data()
 {
     QTest::addColumn<QRectF>("range");
     QTest::addColumn<int>("format");
@@ -993,7 +993,7 @@ void TestChartView::denseMarkersStandWhereTheirMarkerRectsDo_data()
 
 // The glyphs of dense markers stand where the markers' rectangles put them, to the bit, whether or not what
 // is the same for every point is worked out once per paint.
-void TestChartView::denseMarkersStandWhereTheirMarkerRectsDo()
+void tst_ChartView::denseMarkersStandWhereTheirMarkerRectsDo()
 {
     QFETCH(QRectF, range);
     QFETCH(int, format);
@@ -1059,7 +1059,7 @@ void TestChartView::denseMarkersStandWhereTheirMarkerRectsDo()
     }
 }
 
-void TestChartView::doubleClickIsSignalled()
+void tst_ChartView::doubleClickIsSignalled()
 {
     ChartView view;
     QSignalSpy spy(&view, &ChartView::doubleClicked);
@@ -1067,7 +1067,7 @@ void TestChartView::doubleClickIsSignalled()
     QCOMPARE(spy.count(), 1);
 }
 
-void TestChartView::rightAxisRepeatsTheLeft()
+void tst_ChartView::rightAxisRepeatsTheLeft()
 {
     Chart::Data data = ballRangeData();
     data.series.push_back(series(Chart::SeriesKind::Line, 10));
@@ -1085,7 +1085,7 @@ void TestChartView::rightAxisRepeatsTheLeft()
     QCOMPARE(view.chartSeries(0)->attachedAxes().size(), 3);
 }
 
-void TestChartView::leftAxisHoldsEveryLine()
+void tst_ChartView::leftAxisHoldsEveryLine()
 {
     Chart::Data data;
     data.leftAxis.increment = 1;
@@ -1104,7 +1104,7 @@ void TestChartView::leftAxisHoldsEveryLine()
     QVERIFY(left->max() >= 25);
 }
 
-void TestChartView::untitledBarsListTheirPointsInTheLegend()
+void tst_ChartView::untitledBarsListTheirPointsInTheLegend()
 {
     Chart::Data data;
     Chart::Series bars = series(Chart::SeriesKind::Bar, 3);
@@ -1134,7 +1134,7 @@ void TestChartView::untitledBarsListTheirPointsInTheLegend()
     QCOMPARE(shown, QStringList{"Red1"});
 }
 
-void TestChartView::zeroBarsShowTheirMark()
+void tst_ChartView::zeroBarsShowTheirMark()
 {
     Chart::Data data;
     Chart::Series bars;
@@ -1160,7 +1160,7 @@ void TestChartView::zeroBarsShowTheirMark()
     QCOMPARE(zeroMarks(), 0);
 }
 
-void TestChartView::markersAndMarksStayInsideThePlot_data()
+void tst_ChartView::markersAndMarksStayInsideThePlot_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QList<double>>("values");
@@ -1178,7 +1178,7 @@ void TestChartView::markersAndMarksStayInsideThePlot_data()
     QTest::newRow("point series") << int(Chart::SeriesKind::Point) << QList<double>{100, 0, 50, 100} << true << 4.0;
 }
 
-void TestChartView::markersAndMarksStayInsideThePlot()
+void tst_ChartView::markersAndMarksStayInsideThePlot()
 {
     QFETCH(int, kind);
     QFETCH(QList<double>, values);
@@ -1211,7 +1211,7 @@ void TestChartView::markersAndMarksStayInsideThePlot()
     QTRY_VERIFY(pointsInsidePlot(view));
 }
 
-void TestChartView::fixedRangesKeptAndEdgeMarkersWhole()
+void tst_ChartView::fixedRangesKeptAndEdgeMarkersWhole()
 {
     Chart::Data data = ballRangeData();
     Chart::Series values = series(Chart::SeriesKind::Line, 100);
@@ -1273,7 +1273,7 @@ Chart::Data wholeAndFractionLines(bool fixedAxes)
 
 // A switch or new points of a shown chart fit its axes as a chart built with that content: what the fits read of
 // the points is taken anew.
-void TestChartView::switchedChartFitsAsOneBuiltSo_data()
+void tst_ChartView::switchedChartFitsAsOneBuiltSo_data()
 {
     QTest::addColumn<int>("change");
     QTest::newRow("fraction line made inactive") << int(Switch::SeriesInactive);
@@ -1281,7 +1281,7 @@ void TestChartView::switchedChartFitsAsOneBuiltSo_data()
     QTest::newRow("later line replaced in place") << int(Switch::LaterLineReplaced);
 }
 
-void TestChartView::switchedChartFitsAsOneBuiltSo()
+void tst_ChartView::switchedChartFitsAsOneBuiltSo()
 {
     QFETCH(int, change);
     const auto which = Switch(change);
@@ -1335,7 +1335,7 @@ void TestChartView::switchedChartFitsAsOneBuiltSo()
     }
 }
 
-void TestChartView::wholeNumberSeriesGetWholeTicks_data()
+void tst_ChartView::wholeNumberSeriesGetWholeTicks_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QList<double>>("values");
@@ -1347,7 +1347,7 @@ void TestChartView::wholeNumberSeriesGetWholeTicks_data()
     QTest::newRow("count bars") << int(Chart::SeriesKind::Bar) << QList<double>{3, 1, 0, 2} << false;
 }
 
-void TestChartView::wholeNumberSeriesGetWholeTicks()
+void tst_ChartView::wholeNumberSeriesGetWholeTicks()
 {
     QFETCH(int, kind);
     QFETCH(QList<double>, values);
@@ -1384,7 +1384,7 @@ void TestChartView::wholeNumberSeriesGetWholeTicks()
     }
 }
 
-void TestChartView::crowdedBottomLabelsShowWhole_data()
+void tst_ChartView::crowdedBottomLabelsShowWhole_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QStringList>("labels");
@@ -1406,7 +1406,7 @@ void TestChartView::crowdedBottomLabelsShowWhole_data()
     QTest::newRow("100 periods, narrow") << int(Chart::SeriesKind::Line) << periods << 200 << 0;
 }
 
-void TestChartView::crowdedBottomLabelsShowWhole()
+void tst_ChartView::crowdedBottomLabelsShowWhole()
 {
     QFETCH(int, kind);
     QFETCH(QStringList, labels);
@@ -1443,7 +1443,7 @@ enum class LongLabels { Periods, GrowingNumbers, Mixed };
 
 // A long line's bottom labels, many of which have widths that follow from their length, are thinned and
 // placed as when every label's width is measured on its own: in the whole series and in a narrow window of it.
-void TestChartView::longSeriesLabelledAsMeasuredOneByOne_data()
+void tst_ChartView::longSeriesLabelledAsMeasuredOneByOne_data()
 {
     QTest::addColumn<int>("labels");
     QTest::addColumn<double>("min"); // of a fixed bottom axis; max <= min: automatic
@@ -1457,7 +1457,7 @@ void TestChartView::longSeriesLabelledAsMeasuredOneByOne_data()
     QTest::newRow("mixed, window with a letter") << int(LongLabels::Mixed) << 1960.0 << 2040.0;
 }
 
-void TestChartView::longSeriesLabelledAsMeasuredOneByOne()
+void tst_ChartView::longSeriesLabelledAsMeasuredOneByOne()
 {
     QFETCH(int, labels);
     QFETCH(double, min);
@@ -1519,7 +1519,7 @@ void TestChartView::longSeriesLabelledAsMeasuredOneByOne()
 
 // A fixed value axis of many ticks in a low chart: the labels the ticks leave room for show whole, and a chart
 // whose labels already fit keeps its ticks.
-void TestChartView::hiddenChartLabelsEveryKthOfThirty_data()
+void tst_ChartView::hiddenChartLabelsEveryKthOfThirty_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("unlabelledEvery"); // every n-th point has no label; 0: none
@@ -1553,7 +1553,7 @@ void TestChartView::hiddenChartLabelsEveryKthOfThirty_data()
 
 // A chart that has not been laid out yet holds at most thirty bottom labels: every k-th labelled point from the
 // first, as few k as keep them to thirty.
-void TestChartView::hiddenChartLabelsEveryKthOfThirty()
+void tst_ChartView::hiddenChartLabelsEveryKthOfThirty()
 {
     QFETCH(int, count);
     QFETCH(int, unlabelledEvery);
@@ -1576,7 +1576,7 @@ void TestChartView::hiddenChartLabelsEveryKthOfThirty()
     QCOMPARE(axis->labelsPosition(), QCategoryAxis::AxisLabelsPositionOnValue);
 }
 
-void TestChartView::crowdedLeftLabelsShowWhole_data()
+void tst_ChartView::crowdedLeftLabelsShowWhole_data()
 {
     QTest::addColumn<double>("min");
     QTest::addColumn<double>("max");
@@ -1592,7 +1592,7 @@ void TestChartView::crowdedLeftLabelsShowWhole_data()
     QTest::newRow("-0.5 .. 1.5, 120 px") << -0.5 << 1.5 << 0.0 << 120 << 1.0;
 }
 
-void TestChartView::crowdedLeftLabelsShowWhole()
+void tst_ChartView::crowdedLeftLabelsShowWhole()
 {
     QFETCH(double, min);
     QFETCH(double, max);
@@ -1625,7 +1625,7 @@ void TestChartView::crowdedLeftLabelsShowWhole()
     QCOMPARE(left->tickInterval(), interval);
 }
 
-void TestChartView::pieNamesItsSlices()
+void tst_ChartView::pieNamesItsSlices()
 {
     Chart::Data data;
     Chart::Series pie;
@@ -1650,5 +1650,5 @@ void TestChartView::pieNamesItsSlices()
     QVERIFY(!draw(view).isNull());
 }
 
-TAVRIN_TEST_MAIN(TestChartView)
+TAVRIN_TEST_MAIN(tst_ChartView)
 #include "tst_ChartView.moc"

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <numeric>
 
-class TestExtStringGrid : public QObject
+class tst_ExtStringGrid : public QObject
 {
     Q_OBJECT
 
@@ -106,7 +106,7 @@ void process(ExtStringGrid& grid)
 
 } // namespace
 
-void TestExtStringGrid::modelPassesTester()
+void tst_ExtStringGrid::modelPassesTester()
 {
     ExtStringGrid grid;
     QAbstractItemModelTester tester(grid.gridModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -132,7 +132,7 @@ void TestExtStringGrid::modelPassesTester()
     QCOMPARE(grid.gridModel()->rowCount(), 3);
 }
 
-void TestExtStringGrid::titleRowIsRowZero()
+void tst_ExtStringGrid::titleRowIsRowZero()
 {
     ExtStringGrid grid;
     grid.setColCount(3);
@@ -158,7 +158,7 @@ void TestExtStringGrid::titleRowIsRowZero()
     QCOMPARE(grid.cells(-1, 0), QString());
 }
 
-void TestExtStringGrid::columnGroups()
+void tst_ExtStringGrid::columnGroups()
 {
     ExtStringGrid grid;
     grid.setColCount(8);
@@ -207,7 +207,7 @@ void TestExtStringGrid::columnGroups()
     QCOMPARE(grid.columnColor(single), QColor(Qt::cyan));
 }
 
-void TestExtStringGrid::titleSplitting_data()
+void tst_ExtStringGrid::titleSplitting_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("levels");
@@ -221,7 +221,7 @@ void TestExtStringGrid::titleSplitting_data()
     QTest::newRow("empty") << QString() << QStringList{QString()};
 }
 
-void TestExtStringGrid::titleSplitting()
+void tst_ExtStringGrid::titleSplitting()
 {
     QFETCH(QString, title);
     QFETCH(QStringList, levels);
@@ -233,7 +233,7 @@ void TestExtStringGrid::titleSplitting()
     QCOMPARE(model.titleLevels(0), levels);
 }
 
-void TestExtStringGrid::mergedRuns_data()
+void tst_ExtStringGrid::mergedRuns_data()
 {
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QList<bool>>("shown");
@@ -268,7 +268,7 @@ void TestExtStringGrid::mergedRuns_data()
     QTest::newRow("heading against last level") << uneven << QList<bool>{true, true} << 1 << 1 << 1 << 1;
 }
 
-void TestExtStringGrid::mergedRuns()
+void tst_ExtStringGrid::mergedRuns()
 {
     QFETCH(QStringList, titles);
     QFETCH(QList<bool>, shown);
@@ -285,7 +285,7 @@ void TestExtStringGrid::mergedRuns()
     QCOMPARE(run.second, last);
 }
 
-void TestExtStringGrid::headerDrawsLevels()
+void tst_ExtStringGrid::headerDrawsLevels()
 {
     ExtStringGrid grid;
     grid.resize(400, 300);
@@ -317,7 +317,7 @@ void TestExtStringGrid::headerDrawsLevels()
     QVERIFY(!image.isNull());
 }
 
-void TestExtStringGrid::textSpans_data()
+void tst_ExtStringGrid::textSpans_data()
 {
     QTest::addColumn<QList<int>>("place"); // left, right, shown left, shown right, text width
     QTest::addColumn<int>("first");
@@ -330,7 +330,7 @@ void TestExtStringGrid::textSpans_data()
     QTest::newRow("text wider than the cell") << QList<int>{100, 150, 130, 150, 80} << 100 << 150;
 }
 
-void TestExtStringGrid::textSpans()
+void tst_ExtStringGrid::textSpans()
 {
     QFETCH(QList<int>, place);
     QFETCH(int, first);
@@ -340,7 +340,7 @@ void TestExtStringGrid::textSpans()
     QCOMPARE(span.second, last);
 }
 
-void TestExtStringGrid::headingsKeepTheirLinesWhenScrolled_data()
+void tst_ExtStringGrid::headingsKeepTheirLinesWhenScrolled_data()
 {
     QTest::addColumn<int>("shown"); // pixels of the heading's cell on screen; 0: the whole cell
     QTest::addColumn<bool>("atLeft"); // the cell is cut at the grid's left edge, else at its right edge
@@ -353,7 +353,7 @@ void TestExtStringGrid::headingsKeepTheirLinesWhenScrolled_data()
 
 // A heading over several columns scrolled partly out of view: its text keeps the one line it has in the whole
 // cell, in the part on screen when it fits there, else sliding out with the cell's end.
-void TestExtStringGrid::headingsKeepTheirLinesWhenScrolled()
+void tst_ExtStringGrid::headingsKeepTheirLinesWhenScrolled()
 {
     QFETCH(int, shown);
     QFETCH(bool, atLeft);
@@ -408,7 +408,7 @@ void TestExtStringGrid::headingsKeepTheirLinesWhenScrolled()
     QVERIFY(!image.isNull());
 }
 
-void TestExtStringGrid::headerTakesTheHeightItsLevelsNeed_data()
+void tst_ExtStringGrid::headerTakesTheHeightItsLevelsNeed_data()
 {
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<int>("wrappedLevel"); // a level whose text needs two lines; -1: every text on one line
@@ -423,7 +423,7 @@ void TestExtStringGrid::headerTakesTheHeightItsLevelsNeed_data()
 
 // The title row of a grid with several title levels: each level as high as its texts, the row as high as
 // its levels together (at least the height the grid sets), the fixed columns' part as high as the rest.
-void TestExtStringGrid::headerTakesTheHeightItsLevelsNeed()
+void tst_ExtStringGrid::headerTakesTheHeightItsLevelsNeed()
 {
     QFETCH(QStringList, titles);
     QFETCH(int, wrappedLevel);
@@ -462,7 +462,7 @@ void TestExtStringGrid::headerTakesTheHeightItsLevelsNeed()
 }
 
 // The title row measures its texts again after a font or a column width changed, not what it measured before.
-void TestExtStringGrid::headerHeightsFollowTheFontAndWidths()
+void tst_ExtStringGrid::headerHeightsFollowTheFontAndWidths()
 {
     ExtStringGrid grid;
     grid.resize(500, 300);
@@ -493,7 +493,7 @@ void TestExtStringGrid::headerHeightsFollowTheFontAndWidths()
     QTRY_VERIFY(header->levelHeights().front() < 2 * QFontMetrics(header->font()).height());
 }
 
-void TestExtStringGrid::mergedCells()
+void tst_ExtStringGrid::mergedCells()
 {
     ExtStringGrid grid;
     grid.setColCount(35);
@@ -516,7 +516,7 @@ void TestExtStringGrid::mergedCells()
     QCOMPARE(grid.rowSpan(1, 0), 1);
 }
 
-void TestExtStringGrid::cellAndColumnLooks()
+void tst_ExtStringGrid::cellAndColumnLooks()
 {
     ExtStringGrid grid;
     grid.setColCount(3);
@@ -571,7 +571,7 @@ void TestExtStringGrid::cellAndColumnLooks()
     QCOMPARE(changed.at(0).at(1).toModelIndex(), model->index(3, 2));
 }
 
-void TestExtStringGrid::computedColumns()
+void tst_ExtStringGrid::computedColumns()
 {
     ExtStringGrid grid;
     grid.setColCount(3);
@@ -617,7 +617,7 @@ void TestExtStringGrid::computedColumns()
     QCOMPARE(grid.cells(1, 4), QStringLiteral("12"));
 }
 
-void TestExtStringGrid::fixedCellsAndSelection()
+void tst_ExtStringGrid::fixedCellsAndSelection()
 {
     ExtStringGrid grid;
     grid.resize(600, 400);
@@ -670,7 +670,7 @@ void TestExtStringGrid::fixedCellsAndSelection()
     QCOMPARE(current.at(0).at(1).toInt(), 4);
 }
 
-void TestExtStringGrid::fixedColumnsFollowTheRows_data()
+void tst_ExtStringGrid::fixedColumnsFollowTheRows_data()
 {
     QTest::addColumn<int>("fixedWhen");
     QTest::addRow("before the columns") << 0;
@@ -681,7 +681,7 @@ void TestExtStringGrid::fixedColumnsFollowTheRows_data()
 
 // However late the fixed columns come, they show the rows beside them, the title row hidden, merges included,
 // and keep doing so when the grid scrolls.
-void TestExtStringGrid::fixedColumnsFollowTheRows()
+void tst_ExtStringGrid::fixedColumnsFollowTheRows()
 {
     QFETCH(int, fixedWhen);
     ExtStringGrid grid;
@@ -727,7 +727,7 @@ void TestExtStringGrid::fixedColumnsFollowTheRows()
 }
 
 // A grid without fixed columns scrolls to its last row after it grew.
-void TestExtStringGrid::scrollsToTheEndWithoutFixedColumns()
+void tst_ExtStringGrid::scrollsToTheEndWithoutFixedColumns()
 {
     ExtStringGrid grid;
     grid.resize(400, 300);
@@ -743,7 +743,7 @@ void TestExtStringGrid::scrollsToTheEndWithoutFixedColumns()
     QCOMPARE(grid.rowAt(grid.viewport()->height() - 2), 499);
 }
 
-void TestExtStringGrid::clicksAndKeys()
+void tst_ExtStringGrid::clicksAndKeys()
 {
     ExtStringGrid grid;
     grid.resize(600, 400);
@@ -807,7 +807,7 @@ void TestExtStringGrid::clicksAndKeys()
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
 }
 
-void TestExtStringGrid::focusedCurrentCellKeepsItsLook()
+void tst_ExtStringGrid::focusedCurrentCellKeepsItsLook()
 {
     QWidget window;
     auto* grid = new ExtStringGrid(&window);
@@ -855,7 +855,7 @@ void TestExtStringGrid::focusedCurrentCellKeepsItsLook()
     QVERIFY(!greenAt(1, 2));
 }
 
-void TestExtStringGrid::clearKeepsSizes()
+void tst_ExtStringGrid::clearKeepsSizes()
 {
     ExtStringGrid grid;
     grid.setColCount(12);
@@ -881,7 +881,7 @@ void TestExtStringGrid::clearKeepsSizes()
     QCOMPARE(grid.columnSpan(1, 0), 1);
 }
 
-void TestExtStringGrid::resetCellsIsCellByCellFillAtOnce_data()
+void tst_ExtStringGrid::resetCellsIsCellByCellFillAtOnce_data()
 {
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("cols");
@@ -902,7 +902,7 @@ void TestExtStringGrid::resetCellsIsCellByCellFillAtOnce_data()
 
 // The whole grid given at once ends as setting the sizes, clearing and writing every cell one by one would
 // leave it: texts, title levels, widths fitted to the texts, looks, groups and merges gone, title row hidden.
-void TestExtStringGrid::resetCellsIsCellByCellFillAtOnce()
+void tst_ExtStringGrid::resetCellsIsCellByCellFillAtOnce()
 {
     QFETCH(int, rows);
     QFETCH(int, cols);
@@ -985,7 +985,7 @@ void TestExtStringGrid::resetCellsIsCellByCellFillAtOnce()
     }
 }
 
-void TestExtStringGrid::columnCellsAreCellByCellAtOnce_data()
+void tst_ExtStringGrid::columnCellsAreCellByCellAtOnce_data()
 {
     QTest::addColumn<int>("firstRow");
     QTest::addColumn<int>("stride");
@@ -1002,7 +1002,7 @@ void TestExtStringGrid::columnCellsAreCellByCellAtOnce_data()
 
 // A column given from a (strided) source ends as setting its cells one by one would leave it: texts, title
 // levels, widths fitted to the texts, looks; cells beyond the source or the rows stay as they were.
-void TestExtStringGrid::columnCellsAreCellByCellAtOnce()
+void tst_ExtStringGrid::columnCellsAreCellByCellAtOnce()
 {
     QFETCH(int, firstRow);
     QFETCH(int, stride);
@@ -1058,7 +1058,7 @@ void TestExtStringGrid::columnCellsAreCellByCellAtOnce()
     QCOMPARE(atOnce.colCount(), 3);
 }
 
-void TestExtStringGrid::rowCellsAreColumnByColumnAtOnce_data()
+void tst_ExtStringGrid::rowCellsAreColumnByColumnAtOnce_data()
 {
     QTest::addColumn<int>("firstCol");
     QTest::addColumn<int>("firstRow");
@@ -1074,7 +1074,7 @@ void TestExtStringGrid::rowCellsAreColumnByColumnAtOnce_data()
 }
 
 // Columns given row by row end as giving each column from the same source with the column count as stride.
-void TestExtStringGrid::rowCellsAreColumnByColumnAtOnce()
+void tst_ExtStringGrid::rowCellsAreColumnByColumnAtOnce()
 {
     QFETCH(int, firstCol);
     QFETCH(int, firstRow);
@@ -1132,7 +1132,7 @@ void TestExtStringGrid::rowCellsAreColumnByColumnAtOnce()
 }
 
 // Cells never set hold no storage, yet read empty through every change of rows, and sort as 0.
-void TestExtStringGrid::unstoredCellsReadEmpty()
+void tst_ExtStringGrid::unstoredCellsReadEmpty()
 {
     ExtStringGrid grid;
     QAbstractItemModelTester tester(grid.gridModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -1170,14 +1170,14 @@ void TestExtStringGrid::unstoredCellsReadEmpty()
     QCOMPARE(grid.cells(1, 1), QString());
 }
 
-void TestExtStringGrid::rowsDeletedAndReordered_data()
+void tst_ExtStringGrid::rowsDeletedAndReordered_data()
 {
     QTest::addColumn<bool>("coded");
     QTest::newRow("texts") << false;
     QTest::newRow("codes") << true;
 }
 
-void TestExtStringGrid::rowsDeletedAndReordered()
+void tst_ExtStringGrid::rowsDeletedAndReordered()
 {
     QFETCH(bool, coded);
     ExtStringGrid grid;
@@ -1222,14 +1222,14 @@ void TestExtStringGrid::rowsDeletedAndReordered()
     process(grid);
 }
 
-void TestExtStringGrid::sortByNumber_data()
+void tst_ExtStringGrid::sortByNumber_data()
 {
     QTest::addColumn<bool>("coded");
     QTest::newRow("texts") << false;
     QTest::newRow("codes") << true;
 }
 
-void TestExtStringGrid::sortByNumber()
+void tst_ExtStringGrid::sortByNumber()
 {
     QFETCH(bool, coded);
     ExtStringGrid grid;
@@ -1263,7 +1263,7 @@ void TestExtStringGrid::sortByNumber()
     QVERIFY(!grid.sortRowsByNumber(7, true));
 }
 
-void TestExtStringGrid::codedColumnsReadAsTheirTexts_data()
+void tst_ExtStringGrid::codedColumnsReadAsTheirTexts_data()
 {
     // Columns 2 and 3 of five come as codes (some cases ask for more than are left); the grid must then read,
     // sort, change and measure them as a grid whose every cell was set as text.
@@ -1283,7 +1283,7 @@ void TestExtStringGrid::codedColumnsReadAsTheirTexts_data()
     QTest::newRow("rows added") << 2 << 2 << true << QStringLiteral("grow");
 }
 
-void TestExtStringGrid::codedColumnsReadAsTheirTexts()
+void tst_ExtStringGrid::codedColumnsReadAsTheirTexts()
 {
     QFETCH(int, firstCol);
     QFETCH(int, cols);
@@ -1360,7 +1360,7 @@ void TestExtStringGrid::codedColumnsReadAsTheirTexts()
     QCOMPARE(coded.cellColor(firstCol, 2), texts.cellColor(firstCol, 2));
 }
 
-void TestExtStringGrid::largeGrid()
+void tst_ExtStringGrid::largeGrid()
 {
     constexpr int Rows = 3501;
     constexpr int Cols = 300;
@@ -1402,7 +1402,7 @@ void TestExtStringGrid::largeGrid()
     QVERIFY(!grid.grab().isNull());
 }
 
-void TestExtStringGrid::columnsWidenToTheirTexts()
+void tst_ExtStringGrid::columnsWidenToTheirTexts()
 {
     ExtStringGrid grid;
     grid.setColCount(4);
@@ -1467,7 +1467,7 @@ void TestExtStringGrid::columnsWidenToTheirTexts()
     QVERIFY(grid.columnWidth(2) < cells.horizontalAdvance(QStringLiteral("123456789123456789")));
 }
 
-void TestExtStringGrid::codedColumnsWidenAsTheirTexts_data()
+void tst_ExtStringGrid::codedColumnsWidenAsTheirTexts_data()
 {
     QTest::addColumn<QStringList>("cells"); // rows 1 … of one column, title "t"
     QTest::addColumn<bool>("sorted");
@@ -1481,7 +1481,7 @@ void TestExtStringGrid::codedColumnsWidenAsTheirTexts_data()
     QTest::newRow("sorted rows") << QStringList{"3", "10", "3", "200", "10", "200", "3", "1000", "1000"} << true;
 }
 
-void TestExtStringGrid::codedColumnsWidenAsTheirTexts()
+void tst_ExtStringGrid::codedColumnsWidenAsTheirTexts()
 {
     QFETCH(QStringList, cells);
     QFETCH(bool, sorted);
@@ -1512,7 +1512,7 @@ void TestExtStringGrid::codedColumnsWidenAsTheirTexts()
     QCOMPARE(coded.columnWidth(0), plain.columnWidth(0));
 }
 
-void TestExtStringGrid::storedTextsVisitedOncePerCode()
+void tst_ExtStringGrid::storedTextsVisitedOncePerCode()
 {
     ExtStringGrid grid;
     // Column 0: a, b, a (code 1 again), b (a code of its own); column 1 plain texts.
@@ -1608,7 +1608,7 @@ void applyStep(ExtStringGrid& grid, int step)
 
 } // namespace
 
-void TestExtStringGrid::hiddenGridFitsAsAShownOne_data()
+void tst_ExtStringGrid::hiddenGridFitsAsAShownOne_data()
 {
     QTest::addColumn<QList<int>>("steps");
     QTest::newRow("adopted") << QList<int>{FillWide};
@@ -1625,7 +1625,7 @@ void TestExtStringGrid::hiddenGridFitsAsAShownOne_data()
 
 // A grid hidden in a shown window (another tab's) may put off measuring its texts; once shown, or when its
 // widths are read, it has the widths a grid shown all along has.
-void TestExtStringGrid::hiddenGridFitsAsAShownOne()
+void tst_ExtStringGrid::hiddenGridFitsAsAShownOne()
 {
     QFETCH(QList<int>, steps);
     QWidget window;
@@ -1657,5 +1657,5 @@ void TestExtStringGrid::hiddenGridFitsAsAShownOne()
         QCOMPARE(hidden->findChild<QTableView*>()->width(), shown->findChild<QTableView*>()->width());
 }
 
-TAVRIN_TEST_MAIN(TestExtStringGrid)
+TAVRIN_TEST_MAIN(tst_ExtStringGrid)
 #include "tst_ExtStringGrid.moc"

@@ -66,7 +66,7 @@ void doubleClickCell(ExtStringGrid* grid, int col, int row)
 
 } // namespace
 
-class TestDetailInteger : public QObject
+class tst_DetailInteger : public QObject
 {
     Q_OBJECT
 
@@ -126,20 +126,20 @@ private:
     FakeLauncher m_launcher;
 };
 
-void TestDetailInteger::initTestCase()
+void tst_DetailInteger::initTestCase()
 {
     m_dir = std::make_unique<TempAppDir>(tenDraws());
     QVERIFY2(m_dir->isValid(), qPrintable(m_dir->errorString()));
 }
 
-void TestDetailInteger::init()
+void tst_DetailInteger::init()
 {
     QFile::remove(iniPath());
     QDir(iniPath()).removeRecursively();
     m_dialogs.clear();
 }
 
-void TestDetailInteger::cleanup()
+void tst_DetailInteger::cleanup()
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (qobject_cast<TDetailIntegerFrm*>(w))
@@ -148,7 +148,7 @@ void TestDetailInteger::cleanup()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void TestDetailInteger::search_data()
+void tst_DetailInteger::search_data()
 {
     QTest::addColumn<QString>("sequence");
     QTest::addColumn<int>("matches");
@@ -171,7 +171,7 @@ void TestDetailInteger::search_data()
                                             << "";
 }
 
-void TestDetailInteger::search()
+void tst_DetailInteger::search()
 {
     QFETCH(QString, sequence);
     QFETCH(int, matches);
@@ -214,7 +214,7 @@ void TestDetailInteger::search()
     QVERIFY(!pages->isTabVisible(4));
 }
 
-void TestDetailInteger::nextValuePagesFollowEverySearch()
+void tst_DetailInteger::nextValuePagesFollowEverySearch()
 {
     TDetailIntegerFrm* frm = open({3, 5, 3, 5, 3}, QStringLiteral("3 5"));
     auto* edit = control<QLineEdit>(frm, QStringLiteral("edit1"));
@@ -244,7 +244,7 @@ void TestDetailInteger::nextValuePagesFollowEverySearch()
     QVERIFY(!pages->isEnabled());
 }
 
-void TestDetailInteger::parameterFallsBackToFive()
+void tst_DetailInteger::parameterFallsBackToFive()
 {
     TDetailIntegerFrm* frm = open({3, 6, 7, 12}, QStringLiteral("3"));
     control<RadioGroup>(frm, QStringLiteral("RG_1"))->setItemIndex(6);
@@ -258,7 +258,7 @@ void TestDetailInteger::parameterFallsBackToFive()
     QCOMPARE(derived.join(QLatin1Char(' ')), QStringLiteral("3 1 2 2"));
 }
 
-void TestDetailInteger::missingSequenceIsReported()
+void tst_DetailInteger::missingSequenceIsReported()
 {
     TDetailIntegerFrm* frm = open({3, 5, 3, 5, 3}, QStringLiteral("3 5"));
     QCOMPARE(label(frm, "LB_NextAll"), QStringLiteral("2"));
@@ -275,7 +275,7 @@ void TestDetailInteger::missingSequenceIsReported()
     QVERIFY(frm->nextValues().empty());
 }
 
-void TestDetailInteger::spaceRunsTheSearchDigitsDoNot()
+void tst_DetailInteger::spaceRunsTheSearchDigitsDoNot()
 {
     TDetailIntegerFrm* frm = open({3, 5, 3, 5, 3}, QStringLiteral("9"));
     QCOMPARE(label(frm, "LB_NextAll"), QStringLiteral("0"));
@@ -296,7 +296,7 @@ void TestDetailInteger::spaceRunsTheSearchDigitsDoNot()
     QCOMPARE(label(frm, "LB_NextAll"), QStringLiteral("2"));
 }
 
-void TestDetailInteger::curvePaging_data()
+void tst_DetailInteger::curvePaging_data()
 {
     QTest::addColumn<int>("points");
     QTest::addColumn<QString>("pageSize");
@@ -310,7 +310,7 @@ void TestDetailInteger::curvePaging_data()
     QTest::newRow("32 points, page 30") << 32 << "30" << true << 3 << 3.0 << 32.0;
 }
 
-void TestDetailInteger::curvePaging()
+void tst_DetailInteger::curvePaging()
 {
     QFETCH(int, points);
     QFETCH(QString, pageSize);
@@ -344,7 +344,7 @@ void TestDetailInteger::curvePaging()
     QCOMPARE(control<ChartView>(frm, QStringLiteral("CT_1"))->data().series[0].points.size(), std::size_t(points));
 }
 
-void TestDetailInteger::barsByValueAndByCount()
+void tst_DetailInteger::barsByValueAndByCount()
 {
     TDetailIntegerFrm* frm = open({1, 1, 4}, QStringLiteral("1"));
     auto* chart = control<ChartView>(frm, QStringLiteral("CT_3"));
@@ -360,7 +360,7 @@ void TestDetailInteger::barsByValueAndByCount()
     QCOMPARE(chart->data().series[0].points.size(), std::size_t(4));
 }
 
-void TestDetailInteger::averageStartsAtTheWindow()
+void tst_DetailInteger::averageStartsAtTheWindow()
 {
     std::vector<int> values;
     for (int i = 0; i < 40; ++i)
@@ -377,7 +377,7 @@ void TestDetailInteger::averageStartsAtTheWindow()
     QVERIFY(!control<ChartView>(frm, QStringLiteral("CT_1"))->data().series[1].active);
 }
 
-void TestDetailInteger::freshSettingsGiveTheDefaults()
+void tst_DetailInteger::freshSettingsGiveTheDefaults()
 {
     TDetailIntegerFrm* frm = open({3, 5, 3, 5, 3}, QStringLiteral("3"));
     const std::pair<const char*, const char*> texts[] = {
@@ -400,7 +400,7 @@ void TestDetailInteger::freshSettingsGiveTheDefaults()
     QCOMPARE(ini.readString(QStringLiteral("Next"), QStringLiteral("SelfLX")), QStringLiteral("1"));
 }
 
-void TestDetailInteger::settingsRoundTrip()
+void tst_DetailInteger::settingsRoundTrip()
 {
     {
         IniFile ini(iniPath());
@@ -442,7 +442,7 @@ void TestDetailInteger::settingsRoundTrip()
     QCOMPARE(again->geometry().size(), bounds.size());
 }
 
-void TestDetailInteger::narrowSavedBoundsAreIgnored()
+void tst_DetailInteger::narrowSavedBoundsAreIgnored()
 {
     IniFile ini(iniPath());
     ini.writeInteger(QStringLiteral("MyPos"), QStringLiteral("Top"), 50);
@@ -455,7 +455,7 @@ void TestDetailInteger::narrowSavedBoundsAreIgnored()
     QVERIFY(frm->height() != 900);
 }
 
-void TestDetailInteger::failedSettingsWriteIsReportedAndTheWindowCloses()
+void tst_DetailInteger::failedSettingsWriteIsReportedAndTheWindowCloses()
 {
     // A folder where the settings file belongs cannot be written.
     QVERIFY(QDir().mkpath(iniPath()));
@@ -467,7 +467,7 @@ void TestDetailInteger::failedSettingsWriteIsReportedAndTheWindowCloses()
     QCOMPARE(m_dialogs.lastMessage().text, Tavrin::WriteFailedText + iniPath());
 }
 
-void TestDetailInteger::distributionTabHiddenForAWideSpan()
+void tst_DetailInteger::distributionTabHiddenForAWideSpan()
 {
     TDetailIntegerFrm* frm = open({0, 100, 3}, QStringLiteral("3"));
     QVERIFY(!control<QTabWidget>(frm, QStringLiteral("PageControl1"))->isTabVisible(2));
@@ -476,7 +476,7 @@ void TestDetailInteger::distributionTabHiddenForAWideSpan()
     QCOMPARE(DetailIntegerFrm.data(), narrow);
 }
 
-void TestDetailInteger::redGridDoubleClickOpensTheOmissionDetail()
+void tst_DetailInteger::redGridDoubleClickOpensTheOmissionDetail()
 {
     auto frm = openAnalysisWindow(*m_dir, m_dialogs, m_launcher);
     QVERIFY(frm);
@@ -505,7 +505,7 @@ void TestDetailInteger::redGridDoubleClickOpensTheOmissionDetail()
              int(VclColor::clRed));
 }
 
-void TestDetailInteger::blueGridDoubleClickOpensTheOmissionDetail()
+void tst_DetailInteger::blueGridDoubleClickOpensTheOmissionDetail()
 {
     auto frm = openAnalysisWindow(*m_dir, m_dialogs, m_launcher);
     QVERIFY(frm);
@@ -526,7 +526,7 @@ void TestDetailInteger::blueGridDoubleClickOpensTheOmissionDetail()
     DetailIntegerFrm->close();
 }
 
-void TestDetailInteger::firstColumnOpensNothing()
+void tst_DetailInteger::firstColumnOpensNothing()
 {
     auto frm = openAnalysisWindow(*m_dir, m_dialogs, m_launcher);
     QVERIFY(frm);
@@ -540,7 +540,7 @@ void TestDetailInteger::firstColumnOpensNothing()
 
 // A draw entered while the omission detail of blue 16 is open: the series is made again over the new history at
 // once; hidden, the window catches up when shown again.
-void TestDetailInteger::omissionDetailFollowsANewHistory()
+void tst_DetailInteger::omissionDetailFollowsANewHistory()
 {
     TempAppDir dir(tenDraws());
     auto frm = openAnalysisWindow(dir, m_dialogs, m_launcher);
@@ -581,7 +581,7 @@ void TestDetailInteger::omissionDetailFollowsANewHistory()
     window->close();
 }
 
-void TestDetailInteger::distributionGrid_data()
+void tst_DetailInteger::distributionGrid_data()
 {
     QTest::addColumn<int>("order");
     QTest::addColumn<bool>("omissions");
@@ -597,7 +597,7 @@ void TestDetailInteger::distributionGrid_data()
                           << QStringList{"2020003", "2", "1", "3", "1", "2", "3"};
 }
 
-void TestDetailInteger::distributionGrid()
+void tst_DetailInteger::distributionGrid()
 {
     QFETCH(int, order);
     QFETCH(bool, omissions);
@@ -637,7 +637,7 @@ void TestDetailInteger::distributionGrid()
     QCOMPARE(grid->currentRow(), 3);
 }
 
-void TestDetailInteger::wideSeriesLosesTheOmissionBox()
+void tst_DetailInteger::wideSeriesLosesTheOmissionBox()
 {
     std::vector<int> values;
     for (int v = 0; v <= 120; ++v)
@@ -656,7 +656,7 @@ void TestDetailInteger::wideSeriesLosesTheOmissionBox()
     QCOMPARE(grid->cells(4, 121), QString());
 }
 
-void TestDetailInteger::colourPanelsRecolourTheGrid()
+void tst_DetailInteger::colourPanelsRecolourTheGrid()
 {
     TDetailIntegerFrm* frm = open({2, 5, 2}, QStringLiteral("2"));
     auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_SelfFB"));
@@ -673,7 +673,7 @@ void TestDetailInteger::colourPanelsRecolourTheGrid()
     QCOMPARE(grid->columnColor(1), VclColor::toQColor(VclColor::cl3DLight));
 }
 
-void TestDetailInteger::textTable()
+void tst_DetailInteger::textTable()
 {
     TDetailIntegerFrm* frm = openText({"b", "AbC", "c", "d", "e", "f", "g", "b"});
     auto* table = control<ExtStringGrid>(frm, QStringLiteral("ESG_Content"));
@@ -703,7 +703,7 @@ void TestDetailInteger::textTable()
     QCOMPARE(code->text(), QStringLiteral("6"));
 }
 
-void TestDetailInteger::fixedCellClicksSelect()
+void tst_DetailInteger::fixedCellClicksSelect()
 {
     TDetailIntegerFrm* frm = open({2, 5, 2, 4}, QStringLiteral("2"));
     auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_SelfFB"));
@@ -721,7 +721,7 @@ void TestDetailInteger::fixedCellClicksSelect()
     QCOMPARE(table->gridSelection(), (GridRect{3, 1, 3, table->rowCount() - 1}));
 }
 
-void TestDetailInteger::gridExports_data()
+void tst_DetailInteger::gridExports_data()
 {
     QTest::addColumn<QString>("grid");
     QTest::addColumn<int>("filter");
@@ -745,7 +745,7 @@ void TestDetailInteger::gridExports_data()
                                        << QStringList{"初始化...请稍候", "写入成功!"};
 }
 
-void TestDetailInteger::gridExports()
+void tst_DetailInteger::gridExports()
 {
     QFETCH(QString, grid);
     QFETCH(int, filter);
@@ -782,7 +782,7 @@ void TestDetailInteger::gridExports()
     QCOMPARE(main, mainStatuses);
 }
 
-void TestDetailInteger::analysisGridsOpenTheSeries()
+void tst_DetailInteger::analysisGridsOpenTheSeries()
 {
     // The last page was the text table: a number series cannot show it and opens on the curves.
     DetailIntegerSettings saved;
@@ -820,5 +820,5 @@ void TestDetailInteger::analysisGridsOpenTheSeries()
     }
 }
 
-TAVRIN_TEST_MAIN(TestDetailInteger)
+TAVRIN_TEST_MAIN(tst_DetailInteger)
 #include "tst_DetailInteger.moc"

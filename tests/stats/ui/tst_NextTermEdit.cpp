@@ -25,7 +25,7 @@ std::shared_ptr<const DrawHistoryData> draws()
 
 } // namespace
 
-class TestNextTermEdit : public QObject
+class tst_NextTermEdit : public QObject
 {
     Q_OBJECT
 
@@ -78,12 +78,12 @@ private:
     TDetailIntegerFrm* m_detail = nullptr;
 };
 
-void TestNextTermEdit::init()
+void tst_NextTermEdit::init()
 {
     m_dialogs.clear();
 }
 
-void TestNextTermEdit::cleanup()
+void tst_NextTermEdit::cleanup()
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (qobject_cast<TDetailIntegerFrm*>(w))
@@ -92,7 +92,7 @@ void TestNextTermEdit::cleanup()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void TestNextTermEdit::opensOnTheSequence()
+void tst_NextTermEdit::opensOnTheSequence()
 {
     openDetail(QStringLiteral("3 5 3"));
     QVERIFY(NextTermEditFrm);
@@ -113,7 +113,7 @@ void TestNextTermEdit::opensOnTheSequence()
     QVERIFY(!list()->isVisible());
 }
 
-void TestNextTermEdit::pickInsertAndClose()
+void tst_NextTermEdit::pickInsertAndClose()
 {
     openDetail(QStringLiteral("3 5 3"));
     pick(4, QStringLiteral("7"));
@@ -136,7 +136,7 @@ void TestNextTermEdit::pickInsertAndClose()
     QCOMPARE(control<QLabel>(m_detail, QStringLiteral("LB_NextAll"))->text(), QStringLiteral("1"));
 }
 
-void TestNextTermEdit::deleting_data()
+void tst_NextTermEdit::deleting_data()
 {
     QTest::addColumn<QString>("start");
     QTest::addColumn<int>("answer");
@@ -150,7 +150,7 @@ void TestNextTermEdit::deleting_data()
                                                       << QStringList{"1", "2"};
 }
 
-void TestNextTermEdit::deleting()
+void tst_NextTermEdit::deleting()
 {
     QFETCH(QString, start);
     QFETCH(int, answer);
@@ -178,7 +178,7 @@ void TestNextTermEdit::deleting()
     QCOMPARE(got, numbers);
 }
 
-void TestNextTermEdit::pickAfterDeletingTheEditedRowWritesNothing()
+void tst_NextTermEdit::pickAfterDeletingTheEditedRowWritesNothing()
 {
     openDetail(QStringLiteral("3 5 3"));
     NextTermEditFrm->ESG_1CellClick(1, 3);
@@ -203,7 +203,7 @@ void TestNextTermEdit::pickAfterDeletingTheEditedRowWritesNothing()
     QCOMPARE(values(), (QStringList{"", "3", "5", ""}));
 }
 
-void TestNextTermEdit::closingEmptyKeepsTheSequence()
+void tst_NextTermEdit::closingEmptyKeepsTheSequence()
 {
     openDetail(QStringLiteral("abc"));
     QCOMPARE(grid()->rowCount(), 2);
@@ -215,5 +215,5 @@ void TestNextTermEdit::closingEmptyKeepsTheSequence()
     QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("请输入要分析的走势!"));
 }
 
-TAVRIN_TEST_MAIN(TestNextTermEdit)
+TAVRIN_TEST_MAIN(tst_NextTermEdit)
 #include "tst_NextTermEdit.moc"

@@ -79,7 +79,7 @@ int labelCount(TautoFrm* frm, int C, int B)
 
 } // namespace
 
-class TestAuto : public QObject
+class tst_auto : public QObject
 {
     Q_OBJECT
 
@@ -112,7 +112,7 @@ private:
     std::unique_ptr<TMainFrm> m_frm;
 };
 
-void TestAuto::initTestCase()
+void tst_auto::initTestCase()
 {
     m_dir = std::make_unique<TempAppDir>();
     QVERIFY(m_dir->isValid());
@@ -121,14 +121,14 @@ void TestAuto::initTestCase()
     showQuietly(*m_frm);
 }
 
-void TestAuto::cleanup()
+void tst_auto::cleanup()
 {
     qDeleteAll(m_frm->findChildren<TautoFrm*>());
     m_frm->state().setPicks({}, {});
     m_dialogs.clear();
 }
 
-TautoFrm* TestAuto::open()
+TautoFrm* tst_auto::open()
 {
     QTest::mouseClick(control<QPushButton>(m_frm, QStringLiteral("Btn_autoSelectNo")), Qt::LeftButton);
     TautoFrm* frm = m_frm->findChild<StatsWindows*>()->autoFrm();
@@ -137,17 +137,17 @@ TautoFrm* TestAuto::open()
     return frm;
 }
 
-std::vector<int> TestAuto::expectedReds(int a, int NR) const
+std::vector<int> tst_auto::expectedReds(int a, int NR) const
 {
     return recommendedReds(scoreRed(m_frm->state().history(), a), NR);
 }
 
-std::vector<int> TestAuto::expectedBlues(int a, int NB) const
+std::vector<int> tst_auto::expectedBlues(int a, int NB) const
 {
     return recommendedBlues(scoreBlue(m_frm->state().history(), a), NB);
 }
 
-void TestAuto::eachOpenerOpensANewWindow()
+void tst_auto::eachOpenerOpensANewWindow()
 {
     TautoFrm* first = open();
     QVERIFY(first);
@@ -168,7 +168,7 @@ void TestAuto::eachOpenerOpensANewWindow()
     QCOMPARE(m_frm->findChildren<TautoFrm*>().size(), 2);
 }
 
-void TestAuto::openingRecommendsForTheNextDraw()
+void tst_auto::openingRecommendsForTheNextDraw()
 {
     TautoFrm* frm = open();
     QVERIFY(frm);
@@ -196,7 +196,7 @@ void TestAuto::openingRecommendsForTheNextDraw()
         QVERIFY(combo(frm, name)->isEnabled());
 }
 
-void TestAuto::periodAndCountChoices()
+void tst_auto::periodAndCountChoices()
 {
     TautoFrm* frm = open();
     QVERIFY(frm);
@@ -227,7 +227,7 @@ void TestAuto::periodAndCountChoices()
     QCOMPARE(shownPictures(frm, QStringLiteral("BlueBallImage"), 10).size(), 1);
 }
 
-void TestAuto::twoClicksOnAPictureRestoreThePick()
+void tst_auto::twoClicksOnAPictureRestoreThePick()
 {
     TautoFrm* frm = open();
     QVERIFY(frm);
@@ -247,7 +247,7 @@ void TestAuto::twoClicksOnAPictureRestoreThePick()
     QVERIFY(!state.isBluePicked(blue));
 }
 
-void TestAuto::checkBoxesHandOverAndClearThePicks()
+void tst_auto::checkBoxesHandOverAndClearThePicks()
 {
     TautoFrm* frm = open();
     QVERIFY(frm);
@@ -280,7 +280,7 @@ void TestAuto::checkBoxesHandOverAndClearThePicks()
         QVERIFY(state.isBluePicked(n));
 }
 
-void TestAuto::backtestFillsTheGridAndCounts()
+void tst_auto::backtestFillsTheGridAndCounts()
 {
     TautoFrm* frm = open();
     QVERIFY(frm);
@@ -341,7 +341,7 @@ void TestAuto::backtestFillsTheGridAndCounts()
     checkTextsFit(g);
 }
 
-void TestAuto::gridDoubleClicks_data()
+void tst_auto::gridDoubleClicks_data()
 {
     QTest::addColumn<int>("col");
     QTest::addColumn<bool>("title");
@@ -353,7 +353,7 @@ void TestAuto::gridDoubleClicks_data()
     QTest::newRow("blues") << 2 << false << true;
 }
 
-void TestAuto::gridDoubleClicks()
+void tst_auto::gridDoubleClicks()
 {
     QFETCH(int, col);
     QFETCH(bool, title);
@@ -396,7 +396,7 @@ void TestAuto::gridDoubleClicks()
     QCOMPARE(red ? state.isBluePicked(16) : state.isRedPicked(33), true);
 }
 
-void TestAuto::lateSelectionRun()
+void tst_auto::lateSelectionRun()
 {
     TautoFrm* frm = open();
     QVERIFY(frm);
@@ -418,7 +418,7 @@ void TestAuto::lateSelectionRun()
     QVERIFY(control<QPushButton>(frm, QStringLiteral("Btn_1"))->isEnabled());
 }
 
-void TestAuto::lateBacktestWorkers()
+void tst_auto::lateBacktestWorkers()
 {
     TautoFrm* frm = open();
     QVERIFY(frm);
@@ -454,7 +454,7 @@ void TestAuto::lateBacktestWorkers()
     delete frm;
 }
 
-void TestAuto::closingDuringABacktestStopsTheWorkers()
+void tst_auto::closingDuringABacktestStopsTheWorkers()
 {
     TautoFrm* frm = open();
     QVERIFY(frm);
@@ -465,7 +465,7 @@ void TestAuto::closingDuringABacktestStopsTheWorkers()
     QVERIFY(m_dialogs.messages().isEmpty());
 }
 
-void TestAuto::reloadDuringARunChangesNothingForIt()
+void tst_auto::reloadDuringARunChangesNothingForIt()
 {
     TautoFrm* frm = open();
     QVERIFY(frm);
@@ -495,7 +495,7 @@ void TestAuto::reloadDuringARunChangesNothingForIt()
     QCOMPARE(total, D);
 }
 
-void TestAuto::missingPicturesLeaveEmptySlots()
+void tst_auto::missingPicturesLeaveEmptySlots()
 {
     QDir balls(m_dir->filePath(QStringLiteral("balls")));
     const QStringList pictures = balls.entryList({QStringLiteral("r*.bmp")}, QDir::Files);
@@ -518,5 +518,5 @@ void TestAuto::missingPicturesLeaveEmptySlots()
     QVERIFY(combo(frm, "CB_AutoCount")->isEnabled());
 }
 
-TAVRIN_TEST_MAIN(TestAuto)
+TAVRIN_TEST_MAIN(tst_auto)
 #include "tst_auto.moc"

@@ -85,7 +85,7 @@ public:
 
 } // namespace
 
-class TestDetailCastList : public QObject
+class tst_detailCastList : public QObject
 {
     Q_OBJECT
 
@@ -127,7 +127,7 @@ private:
     QPointer<TdetailCastListFrm> m_detail;
 };
 
-void TestDetailCastList::initTestCase()
+void tst_detailCastList::initTestCase()
 {
     m_dir = std::make_unique<TempAppDir>(threeDraws());
     QVERIFY2(m_dir->isValid(), qPrintable(m_dir->errorString()));
@@ -136,17 +136,17 @@ void TestDetailCastList::initTestCase()
     showQuietly(*m_frm);
 }
 
-void TestDetailCastList::init()
+void tst_detailCastList::init()
 {
     m_dialogs.clear();
 }
 
-void TestDetailCastList::cleanup()
+void tst_detailCastList::cleanup()
 {
     closeDetail();
 }
 
-TdetailCastListFrm* TestDetailCastList::openDetail(int bets)
+TdetailCastListFrm* tst_detailCastList::openDetail(int bets)
 {
     betPage()->setBetList(makeBets(bets));
     control<QAction>(m_frm.get(), QStringLiteral("detailAnalysis"))->trigger();
@@ -154,7 +154,7 @@ TdetailCastListFrm* TestDetailCastList::openDetail(int bets)
     return m_detail;
 }
 
-void TestDetailCastList::closeDetail()
+void tst_detailCastList::closeDetail()
 {
     if (m_detail)
         m_detail->close();
@@ -162,21 +162,21 @@ void TestDetailCastList::closeDetail()
     QVERIFY(!detailCastListFrm);
 }
 
-void TestDetailCastList::clickTitle(int col, Qt::MouseButton button)
+void tst_detailCastList::clickTitle(int col, Qt::MouseButton button)
 {
     MultiLevelHeader* header = grid()->titleHeader();
     const QPoint at(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() - 4);
     QTest::mouseClick(header->viewport(), button, {}, at);
 }
 
-void TestDetailCastList::selectRows(int top, int bottom)
+void tst_detailCastList::selectRows(int top, int bottom)
 {
     grid()->setGridSelection({0, top, grid()->colCount() - 1, bottom});
 }
 
 // The list menu and a double click on the list open the window over the whole list, window-modal and
 // maximised over the main window, with its controls as they start.
-void TestDetailCastList::opensFromTheList()
+void tst_detailCastList::opensFromTheList()
 {
     control<QLineEdit>(m_frm.get(), QStringLiteral("ED_analysis_hot1"))->setText(QStringLiteral("7"));
     BetList bets = makeBets(5000);
@@ -223,7 +223,7 @@ void TestDetailCastList::opensFromTheList()
     QCOMPARE(grid()->rowCount(), 13);
 }
 
-void TestDetailCastList::fiveThousandOneRefused()
+void tst_detailCastList::fiveThousandOneRefused()
 {
     QVERIFY(!openDetail(5001));
     QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("投注列表格太大，不支持详细分析。"));
@@ -231,7 +231,7 @@ void TestDetailCastList::fiveThousandOneRefused()
 }
 
 // Rows are removed by the numbers they carry, whatever the order of the grid.
-void TestDetailCastList::sortedThenRowsThreeToFiveDeleted()
+void tst_detailCastList::sortedThenRowsThreeToFiveDeleted()
 {
     QVERIFY(openDetail(10));
     const BetList before = betPage()->betList();
@@ -254,7 +254,7 @@ void TestDetailCastList::sortedThenRowsThreeToFiveDeleted()
     QCOMPARE(betPage()->undoHistory().pointCount(), undoPoints);
 }
 
-void TestDetailCastList::everyRowDeleted()
+void tst_detailCastList::everyRowDeleted()
 {
     QVERIFY(openDetail(6));
     selectRows(1, 6);
@@ -272,7 +272,7 @@ void TestDetailCastList::everyRowDeleted()
     QVERIFY(betPage()->betList().isEmpty());
 }
 
-void TestDetailCastList::restore()
+void tst_detailCastList::restore()
 {
     QVERIFY(openDetail(9));
     const BetList before = betPage()->betList();
@@ -307,7 +307,7 @@ void TestDetailCastList::restore()
     QCOMPARE(listTexts(betPage()->betList()), listTexts(before));
 }
 
-void TestDetailCastList::untickAndTickAgain_data()
+void tst_detailCastList::untickAndTickAgain_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<bool>("recomputes");
@@ -319,7 +319,7 @@ void TestDetailCastList::untickAndTickAgain_data()
 }
 
 // A group ticked again shows the values it had; only 冷热, 区间, 余数 and 码组 compute them anew.
-void TestDetailCastList::untickAndTickAgain()
+void tst_detailCastList::untickAndTickAgain()
 {
     QFETCH(QString, box);
     QFETCH(bool, recomputes);
@@ -350,7 +350,7 @@ void TestDetailCastList::untickAndTickAgain()
 
 // Ascending, descending, ascending, whatever column is clicked; a column of lists is refused but turns the
 // direction; a right click does nothing.
-void TestDetailCastList::titleClicks()
+void tst_detailCastList::titleClicks()
 {
     QVERIFY(openDetail(6));
     clickTitle(1);
@@ -380,7 +380,7 @@ void TestDetailCastList::titleClicks()
     QCOMPARE(column(grid(), 0).join(QLatin1Char(',')), QStringLiteral("1,2,3,4,5,6"));
 }
 
-void TestDetailCastList::textExportAfterAnUntick()
+void tst_detailCastList::textExportAfterAnUntick()
 {
     QVERIFY(m_out.isValid());
     QVERIFY(openDetail(4));
@@ -402,7 +402,7 @@ void TestDetailCastList::textExportAfterAnUntick()
     QCOMPARE(status(), QString());
 }
 
-void TestDetailCastList::hotColdEdits()
+void tst_detailCastList::hotColdEdits()
 {
     QVERIFY(openDetail(3));
     auto* hot2 = ctl<QLineEdit>("ED_analysis_hot2");
@@ -436,7 +436,7 @@ void TestDetailCastList::hotColdEdits()
     QVERIFY(!grid()->columnVisible(first));
 }
 
-void TestDetailCastList::numberListAndZoneCount()
+void tst_detailCastList::numberListAndZoneCount()
 {
     QVERIFY(openDetail(3));
     auto* edit = ctl<QLineEdit>("ed_AnalysisList");
@@ -477,7 +477,7 @@ void TestDetailCastList::numberListAndZoneCount()
 }
 
 // Without a draw the three groups that compare with the latest draw are off; the others compute.
-void TestDetailCastList::emptyHistory()
+void tst_detailCastList::emptyHistory()
 {
     FakeBetList list;
     list.bets = makeBets(2);
@@ -499,7 +499,7 @@ void TestDetailCastList::emptyHistory()
     QCOMPARE(list.bets.count(), 2);
 }
 
-void TestDetailCastList::keepsTheHistoryItOpenedWith()
+void tst_detailCastList::keepsTheHistoryItOpenedWith()
 {
     QVERIFY(openDetail(2));
     auto other = std::make_shared<const DrawHistoryData>(DrawHistoryData::build({{2021001, 1, 2, 3, 4, 5, 6, 1}}));
@@ -512,5 +512,5 @@ void TestDetailCastList::keepsTheHistoryItOpenedWith()
     m_frm->state().setHistory(kept);
 }
 
-TAVRIN_TEST_MAIN(TestDetailCastList)
+TAVRIN_TEST_MAIN(tst_detailCastList)
 #include "tst_detailCastList.moc"

@@ -35,7 +35,7 @@ const QStringList ChartNames{QStringLiteral("CT_BlueKLine"),     QStringLiteral(
 
 } // namespace
 
-class TestMainBlueViews : public QObject
+class tst_mainBlueViews : public QObject
 {
     Q_OBJECT
 
@@ -90,13 +90,13 @@ private:
     FakeLauncher m_launcher;
 };
 
-void TestMainBlueViews::initTestCase()
+void tst_mainBlueViews::initTestCase()
 {
     m_dir = std::make_unique<TempAppDir>(blueTenDraws());
     QVERIFY2(m_dir->isValid(), qPrintable(m_dir->errorString()));
 }
 
-void TestMainBlueViews::wholeShortHistoryAfterLoading()
+void tst_mainBlueViews::wholeShortHistoryAfterLoading()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -122,7 +122,7 @@ void TestMainBlueViews::wholeShortHistoryAfterLoading()
     QCOMPARE(chart(frm.get(), QStringLiteral("CT_BlueBSLine"))->data().series[0].points[5].y, 1.0); // 9
 }
 
-void TestMainBlueViews::reversedRangeGivesTheSameTable()
+void tst_mainBlueViews::reversedRangeGivesTheSameTable()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -142,7 +142,7 @@ void TestMainBlueViews::reversedRangeGivesTheSameTable()
     QCOMPARE(grid->cells(4, 3), QStringLiteral("占：0.000"));
 }
 
-void TestMainBlueViews::divisorChangesTheChartOnly()
+void tst_mainBlueViews::divisorChangesTheChartOnly()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -161,7 +161,7 @@ void TestMainBlueViews::divisorChangesTheChartOnly()
     QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("ESG_Blue"))->cells(6, 3), QStringLiteral("0"));
 }
 
-void TestMainBlueViews::valueMarksOnFourCharts()
+void tst_mainBlueViews::valueMarksOnFourCharts()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -177,7 +177,7 @@ void TestMainBlueViews::valueMarksOnFourCharts()
         QVERIFY(!chart(frm.get(), name)->data().series[0].marksVisible);
 }
 
-void TestMainBlueViews::everyDoubleClickOpensAWindow()
+void tst_mainBlueViews::everyDoubleClickOpensAWindow()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -216,7 +216,7 @@ void TestMainBlueViews::everyDoubleClickOpensAWindow()
     QCOMPARE(omission.series[0].points.size(), std::size_t(3));
 }
 
-void TestMainBlueViews::enlargedRemainderChartFollowsTheDivisor()
+void tst_mainBlueViews::enlargedRemainderChartFollowsTheDivisor()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -231,7 +231,7 @@ void TestMainBlueViews::enlargedRemainderChartFollowsTheDivisor()
     QVERIFY(data.series[1].points.empty());
 }
 
-void TestMainBlueViews::linkAllRecomputesUnchanged()
+void tst_mainBlueViews::linkAllRecomputesUnchanged()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -248,7 +248,7 @@ void TestMainBlueViews::linkAllRecomputesUnchanged()
 
 // Shown for the first time, the charts' sheet lays its charts out as after a resize: each chart fills its view
 // and no chart is squeezed into a corner of its place.
-void TestMainBlueViews::chartsFillTheirPlacesWhenTheSheetShows()
+void tst_mainBlueViews::chartsFillTheirPlacesWhenTheSheetShows()
 {
     auto frm = open();
     QVERIFY(frm);
@@ -271,7 +271,7 @@ void TestMainBlueViews::chartsFillTheirPlacesWhenTheSheetShows()
 
 // A new history reaches the open enlarged charts over the range they were copied with, at once while shown and
 // when next shown otherwise; the tab's later ranges still do not.
-void TestMainBlueViews::enlargedChartsFollowANewHistory()
+void tst_mainBlueViews::enlargedChartsFollowANewHistory()
 {
     TempAppDir dir(blueTenDraws());
     auto frm = openMainWindow(dir, m_dialogs, m_launcher);
@@ -310,5 +310,5 @@ void TestMainBlueViews::enlargedChartsFollowANewHistory()
     QCOMPARE(series(kLine, 0).back(), 8.0);
 }
 
-TAVRIN_TEST_MAIN(TestMainBlueViews)
+TAVRIN_TEST_MAIN(tst_mainBlueViews)
 #include "tst_mainBlueViews.moc"

@@ -21,7 +21,7 @@
 
 // The next-term windows over six draws (tests/stats/nextTermDraws.h); the latest, 2020005 (1 3 5 7 9 11 + 7),
 // is shown after loading.
-class TestNextTerm : public QObject
+class tst_nextTerm : public QObject
 {
     Q_OBJECT
 
@@ -46,7 +46,7 @@ private:
     std::unique_ptr<TMainFrm> m_frm;
 };
 
-void TestNextTerm::initTestCase()
+void tst_nextTerm::initTestCase()
 {
     m_dir = std::make_unique<TempAppDir>(nextTermDraws());
     QVERIFY2(m_dir->isValid(), qPrintable(m_dir->errorString()));
@@ -55,14 +55,14 @@ void TestNextTerm::initTestCase()
     showQuietly(*m_frm);
 }
 
-void TestNextTerm::cleanup()
+void tst_nextTerm::cleanup()
 {
     qDeleteAll(m_frm->findChildren<TNextTermFrm*>());
     qDeleteAll(m_frm->findChildren<TshowNextTermFrm*>());
     m_dialogs.clear();
 }
 
-TNextTermFrm* TestNextTerm::clickBall(const QString& picture)
+TNextTermFrm* tst_nextTerm::clickBall(const QString& picture)
 {
     auto* ball = control<ClickLabel>(m_frm, picture);
     if (!ball)
@@ -72,7 +72,7 @@ TNextTermFrm* TestNextTerm::clickBall(const QString& picture)
     return int(m_frm->findChildren<TNextTermFrm*>().size()) > before ? windows()->nextTermFrm() : nullptr;
 }
 
-void TestNextTerm::noShownDrawWarns_data()
+void tst_nextTerm::noShownDrawWarns_data()
 {
     QTest::addColumn<QString>("command");
     QTest::newRow("red picture") << QStringLiteral("Rball1");
@@ -82,7 +82,7 @@ void TestNextTerm::noShownDrawWarns_data()
     QTest::newRow("全部") << QStringLiteral("Menu_NextTermAll");
 }
 
-void TestNextTerm::noShownDrawWarns()
+void tst_nextTerm::noShownDrawWarns()
 {
     QFETCH(QString, command);
     MainState& state = m_frm->state();
@@ -101,7 +101,7 @@ void TestNextTerm::noShownDrawWarns()
     QVERIFY(m_frm->findChildren<TshowNextTermFrm*>().isEmpty());
 }
 
-void TestNextTerm::ballPictureOpensItsWindow()
+void tst_nextTerm::ballPictureOpensItsWindow()
 {
     TNextTermFrm* frm = clickBall(QStringLiteral("Rball4")); // red 7
     QVERIFY(frm);
@@ -128,7 +128,7 @@ void TestNextTerm::ballPictureOpensItsWindow()
              QStringLiteral("在蓝球出现7时,下期各号码出现的频率"));
 }
 
-void TestNextTerm::everyItemOpensItsWindowOrReport()
+void tst_nextTerm::everyItemOpensItsWindowOrReport()
 {
     const QStringList numbers{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"),
                               QStringLiteral("7"), QStringLiteral("9"), QStringLiteral("11")};
@@ -168,7 +168,7 @@ void TestNextTerm::everyItemOpensItsWindowOrReport()
                                                                                      QStringLiteral("\n")));
 }
 
-void TestNextTerm::rangeLinksAndStartListRecount()
+void tst_nextTerm::rangeLinksAndStartListRecount()
 {
     TNextTermFrm* frm = clickBall(QStringLiteral("Rball4")); // red 7
     QVERIFY(frm);
@@ -211,7 +211,7 @@ void TestNextTerm::rangeLinksAndStartListRecount()
 }
 
 // The reports' ranges: 近N期 from the period list's current line, 全年 from the clock's year.
-void TestNextTerm::reportRanges()
+void tst_nextTerm::reportRanges()
 {
     m_frm->menuItem(QStringLiteral("Menu_NextTerm5"))->trigger();
     QVERIFY(windows()->reportFrm()->reportText().endsWith(QStringLiteral("统计起始：2019151\t截止：2020005")));
@@ -234,7 +234,7 @@ void TestNextTerm::reportRanges()
 }
 
 // A reload that leaves fewer draws: an open window counts on with the history it opened with.
-void TestNextTerm::windowKeepsItsHistory()
+void tst_nextTerm::windowKeepsItsHistory()
 {
     TNextTermFrm* frm = clickBall(QStringLiteral("Rball4"));
     QVERIFY(frm);
@@ -249,5 +249,5 @@ void TestNextTerm::windowKeepsItsHistory()
     state.setHistory(whole);
 }
 
-TAVRIN_TEST_MAIN(TestNextTerm)
+TAVRIN_TEST_MAIN(tst_nextTerm)
 #include "tst_nextTerm.moc"

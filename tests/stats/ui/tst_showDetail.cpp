@@ -73,7 +73,7 @@ void clickLink(TshowDetailFrm* frm, const QString& name)
 
 } // namespace
 
-class TestShowDetail : public QObject
+class tst_showDetail : public QObject
 {
     Q_OBJECT
 
@@ -109,7 +109,7 @@ private:
     std::unique_ptr<TMainFrm> m_700;
 };
 
-void TestShowDetail::initTestCase()
+void tst_showDetail::initTestCase()
 {
     m_realDir = std::make_unique<TempAppDir>();
     m_dir700 = std::make_unique<TempAppDir>(sevenHundredDraws());
@@ -121,26 +121,26 @@ void TestShowDetail::initTestCase()
     showQuietly(*m_700);
 }
 
-void TestShowDetail::cleanup()
+void tst_showDetail::cleanup()
 {
     for (TMainFrm* frm : {m_real.get(), m_700.get()})
         qDeleteAll(frm->findChildren<TshowDetailFrm*>());
 }
 
-TshowDetailFrm* TestShowDetail::openKind(TMainFrm& frm, int kind)
+TshowDetailFrm* tst_showDetail::openKind(TMainFrm& frm, int kind)
 {
     frm.menuItem(FindDetailKind(kind)->menuItem.toString())->trigger();
     return frm.findChild<StatsDetailOpener*>()->showDetailFrm();
 }
 
-void TestShowDetail::everyMenuItemOpensItsKind_data()
+void tst_showDetail::everyMenuItemOpensItsKind_data()
 {
     QTest::addColumn<int>("kind");
     for (const DetailKind& kind : DetailKinds())
         QTest::addRow("%d", kind.kind) << kind.kind;
 }
 
-void TestShowDetail::everyMenuItemOpensItsKind()
+void tst_showDetail::everyMenuItemOpensItsKind()
 {
     QFETCH(int, kind);
     const DetailKind& k = *FindDetailKind(kind);
@@ -178,7 +178,7 @@ void TestShowDetail::everyMenuItemOpensItsKind()
     QCOMPARE(control<PanelStatusBar>(frm, QStringLiteral("StatusBar1"))->panelText(0), DetailUpdatedStatus);
 }
 
-void TestShowDetail::defaultRangeIsTheLastDDraws_data()
+void tst_showDetail::defaultRangeIsTheLastDDraws_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("first");
@@ -187,7 +187,7 @@ void TestShowDetail::defaultRangeIsTheLastDDraws_data()
     QTest::newRow("kind 33") << 33 << 650;
 }
 
-void TestShowDetail::defaultRangeIsTheLastDDraws()
+void tst_showDetail::defaultRangeIsTheLastDDraws()
 {
     QFETCH(int, kind);
     QFETCH(int, first);
@@ -197,7 +197,7 @@ void TestShowDetail::defaultRangeIsTheLastDDraws()
     QVERIFY(chartTitleOf(frm).startsWith(QStringLiteral("第") + periodOf(first) + QStringLiteral("—") + periodOf(699)));
 }
 
-void TestShowDetail::windowsOfOneKindKeepTheirOwnRanges()
+void tst_showDetail::windowsOfOneKindKeepTheirOwnRanges()
 {
     TshowDetailFrm* first = openKind(*m_700, 3);
     TshowDetailFrm* second = openKind(*m_700, 3);
@@ -218,7 +218,7 @@ void TestShowDetail::windowsOfOneKindKeepTheirOwnRanges()
     QCOMPARE(int(valuesOf(first).size()), 700);
 }
 
-void TestShowDetail::rangeLinks_data()
+void tst_showDetail::rangeLinks_data()
 {
     QTest::addColumn<QString>("link");
     QTest::addColumn<int>("end");
@@ -235,7 +235,7 @@ void TestShowDetail::rangeLinks_data()
     QTest::newRow("all") << "Label49" << 10 << 0 << 699;
 }
 
-void TestShowDetail::rangeLinks()
+void tst_showDetail::rangeLinks()
 {
     QFETCH(QString, link);
     QFETCH(int, end);
@@ -252,7 +252,7 @@ void TestShowDetail::rangeLinks()
 }
 
 // The texts of the chart after a range link, the axis labels above all, show whole: none shortened to "...".
-void TestShowDetail::chartTextsShowWhole_data()
+void tst_showDetail::chartTextsShowWhole_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("link");
@@ -262,7 +262,7 @@ void TestShowDetail::chartTextsShowWhole_data()
     }
 }
 
-void TestShowDetail::chartTextsShowWhole()
+void tst_showDetail::chartTextsShowWhole()
 {
     QFETCH(int, kind);
     QFETCH(QString, link);
@@ -281,7 +281,7 @@ void TestShowDetail::chartTextsShowWhole()
     QVERIFY(shown > 4);
 }
 
-void TestShowDetail::reversedRangeComputesTheAscendingRange()
+void tst_showDetail::reversedRangeComputesTheAscendingRange()
 {
     TshowDetailFrm* forward = openKind(*m_700, 1);
     startCombo(forward)->setCurrentIndex(100);
@@ -299,7 +299,7 @@ void TestShowDetail::reversedRangeComputesTheAscendingRange()
     QCOMPARE(valuesOf(reversed), valuesOf(forward));
 }
 
-void TestShowDetail::oneDrawRange()
+void tst_showDetail::oneDrawRange()
 {
     TshowDetailFrm* frm = openKind(*m_700, 26);
     startCombo(frm)->setCurrentIndex(300);
@@ -309,7 +309,7 @@ void TestShowDetail::oneDrawRange()
     QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("ESG_Detail"))->cells(0, 1), periodOf(300));
 }
 
-void TestShowDetail::periodListsTakeDigitKeysOnly()
+void tst_showDetail::periodListsTakeDigitKeysOnly()
 {
     TshowDetailFrm* frm = openKind(*m_700, 3);
     QComboBox* start = startCombo(frm);
@@ -324,7 +324,7 @@ void TestShowDetail::periodListsTakeDigitKeysOnly()
     QCOMPARE(int(valuesOf(frm).size()), 14);
 }
 
-void TestShowDetail::gridShowsTheKindsColumns()
+void tst_showDetail::gridShowsTheKindsColumns()
 {
     // Kind 34 (remainder 2) sizes its value columns from the grid's width, the period column in the grid's own
     // colour, and writes both hint texts.
@@ -358,7 +358,7 @@ void TestShowDetail::gridShowsTheKindsColumns()
     QVERIFY(control<ChartView>(frm, QStringLiteral("CT_Detail"))->toolTip().isEmpty());
 }
 
-void TestShowDetail::shortHistories_data()
+void tst_showDetail::shortHistories_data()
 {
     QTest::addColumn<int>("draws");
     QTest::addColumn<int>("kind");
@@ -369,7 +369,7 @@ void TestShowDetail::shortHistories_data()
     QTest::newRow("exactly 15") << 15 << 3 << 0;
 }
 
-void TestShowDetail::shortHistories()
+void tst_showDetail::shortHistories()
 {
     // The main window refuses an empty draw table, so the window is tried on such histories by itself.
     QFETCH(int, draws);
@@ -396,7 +396,7 @@ void TestShowDetail::shortHistories()
 
 // A draw entered or changed while the window is open: the period lists take the new draw and keep the chosen
 // periods, the figures follow at once while the window is shown, and when it is next shown otherwise.
-void TestShowDetail::followsANewHistory()
+void tst_showDetail::followsANewHistory()
 {
     TshowDetailFrm* frm = openKind(*m_700, 1);
     const std::vector<double> before = valuesOf(frm);
@@ -425,5 +425,5 @@ void TestShowDetail::followsANewHistory()
     QCOMPARE(valuesOf(frm).back(), 21.0);
 }
 
-TAVRIN_TEST_MAIN(TestShowDetail)
+TAVRIN_TEST_MAIN(tst_showDetail)
 #include "tst_showDetail.moc"

@@ -21,7 +21,7 @@
 #include <QTextBrowser>
 #include <QtTest>
 
-class TestWeb : public QObject
+class tst_web : public QObject
 {
     Q_OBJECT
 
@@ -47,7 +47,7 @@ const QString Page = QStringLiteral("<HTML><body><P>下期红球开出情况 &lt
 
 } // namespace
 
-void TestWeb::showsTheProgramsPage()
+void tst_web::showsTheProgramsPage()
 {
     TwebFrm frm(&m_owner, m_dialogs, m_launcher);
     QCOMPARE(frm.windowTitle(), QStringLiteral("网站弹出窗口"));
@@ -70,7 +70,7 @@ void TestWeb::showsTheProgramsPage()
     QCOMPARE(control<QAction>(&frm, QStringLiteral("N1"))->text(), QStringLiteral("报告另存为..."));
 }
 
-void TestWeb::savesTheKeptTextInGbk_data()
+void tst_web::savesTheKeptTextInGbk_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("written");
@@ -78,7 +78,7 @@ void TestWeb::savesTheKeptTextInGbk_data()
     QTest::newRow("without an extension") << QStringLiteral("report") << QStringLiteral("report.htm");
 }
 
-void TestWeb::savesTheKeptTextInGbk()
+void tst_web::savesTheKeptTextInGbk()
 {
     QFETCH(QString, name);
     QFETCH(QString, written);
@@ -99,7 +99,7 @@ void TestWeb::savesTheKeptTextInGbk()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 
-void TestWeb::failedSaveIsReported()
+void tst_web::failedSaveIsReported()
 {
     QTemporaryDir dir;
     TwebFrm frm(&m_owner, m_dialogs, m_launcher);
@@ -112,7 +112,7 @@ void TestWeb::failedSaveIsReported()
     QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("文件无法写入：") + path);
 }
 
-void TestWeb::linksGoToTheLauncher()
+void tst_web::linksGoToTheLauncher()
 {
     TwebFrm frm(&m_owner, m_dialogs, m_launcher);
     frm.ShowHtml(Page);
@@ -128,7 +128,7 @@ void TestWeb::linksGoToTheLauncher()
 }
 
 // 和值 ＞ 100 lists 2019152 and 2020004; a value typed afterwards without Enter is not what the search ran with.
-void TestWeb::linkageReportShowsTheSearchsConditions()
+void tst_web::linkageReportShowsTheSearchsConditions()
 {
     TempAppDir appDir(nextTermDraws());
     QVERIFY(appDir.isValid());
@@ -172,7 +172,7 @@ void TestWeb::linkageReportShowsTheSearchsConditions()
 
 // Over a main window that reaches past the screen's edge, as a maximised one does with the frame this window has,
 // the report window comes back inside the screen.
-void TestWeb::staysOnTheScreen()
+void tst_web::staysOnTheScreen()
 {
     ScreenKeeper keeper;
     QWidget owner;
@@ -189,5 +189,5 @@ void TestWeb::staysOnTheScreen()
     QVERIFY(frm.frameGeometry().width() >= area.width() - 4);
 }
 
-TAVRIN_TEST_MAIN(TestWeb)
+TAVRIN_TEST_MAIN(tst_web)
 #include "tst_web.moc"

@@ -128,7 +128,7 @@ Q_DECLARE_METATYPE(ServedFile)
 Q_DECLARE_METATYPE(PageServer::Answer)
 Q_DECLARE_METATYPE(UpdateSetup)
 
-class TestUpdateMain : public QObject
+class tst_Main : public QObject
 {
     Q_OBJECT
 
@@ -182,21 +182,21 @@ private:
     UpdateSetup m_limits; // its deadlines and size cap
 };
 
-void TestUpdateMain::initTestCase()
+void tst_Main::initTestCase()
 {
     // Requests go to the local server, never through a proxy of the machine.
     for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
         qunsetenv(name);
 }
 
-void TestUpdateMain::newProgramFolder()
+void tst_Main::newProgramFolder()
 {
     m_dir = std::make_unique<QTemporaryDir>(memoryFolderTemplate(QStringLiteral("tavrin-update")));
     QVERIFY(m_dir->isValid());
     QVERIFY(writeFile(path(QStringLiteral("update.ini")), LocalVersionFile));
 }
 
-void TestUpdateMain::init()
+void tst_Main::init()
 {
     newProgramFolder();
     m_server = std::make_unique<PageServer>();
@@ -210,12 +210,12 @@ void TestUpdateMain::init()
     m_limits = UpdateSetup();
 }
 
-void TestUpdateMain::cleanup()
+void tst_Main::cleanup()
 {
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
-std::unique_ptr<TUpdateMain> TestUpdateMain::openWindow()
+std::unique_ptr<TUpdateMain> tst_Main::openWindow()
 {
     UpdateMainEnv env;
     env.setup.programDir = m_dir->path();
@@ -231,7 +231,7 @@ std::unique_ptr<TUpdateMain> TestUpdateMain::openWindow()
     return std::make_unique<TUpdateMain>(env);
 }
 
-void TestUpdateMain::serve(const QString& version, const QList<ServedFile>& files)
+void tst_Main::serve(const QString& version, const QList<ServedFile>& files)
 {
     PageServer::Answer page;
     page.contentType = "text/html";
@@ -249,7 +249,7 @@ void TestUpdateMain::serve(const QString& version, const QList<ServedFile>& file
     }
 }
 
-void TestUpdateMain::check(TUpdateMain& window)
+void tst_Main::check(TUpdateMain& window)
 {
     QSignalSpy ended(&window.run(), &UpdateRun::finished);
     control<QPushButton>(window, QStringLiteral("Btn_Check"))->click();
@@ -258,7 +258,7 @@ void TestUpdateMain::check(TUpdateMain& window)
     QVERIFY(control<QPushButton>(window, QStringLiteral("Btn_Check"))->isEnabled());
 }
 
-void TestUpdateMain::installsTheListedFiles()
+void tst_Main::installsTheListedFiles()
 {
     // The pages come from U10 (given without its "/"), the files from the built-in base all the same.
     PageServer pages;
@@ -316,7 +316,7 @@ void TestUpdateMain::installsTheListedFiles()
     QCOMPARE(control<QProgressBar>(*window, QStringLiteral("PB_Down"))->maximum(), 0);
 }
 
-void TestUpdateMain::newerWithoutFiles()
+void tst_Main::newerWithoutFiles()
 {
     serve(QStringLiteral("3.2.0.0"), {});
     const QUrl local = QUrl::fromLocalFile(path(QStringLiteral("local.png")));
@@ -338,7 +338,7 @@ void TestUpdateMain::newerWithoutFiles()
     QVERIFY(!browser->document()->resource(QTextDocument::ImageResource, local).isValid());
 }
 
-void TestUpdateMain::httpErrorStopsTheDownloads()
+void tst_Main::httpErrorStopsTheDownloads()
 {
     const QList<ServedFile> files{
         {QStringLiteral("f1"), "one"}, {QStringLiteral("f2"), "two"}, {QStringLiteral("f3"), "three"}};
@@ -365,7 +365,7 @@ void TestUpdateMain::httpErrorStopsTheDownloads()
     QVERIFY(!control<QPushButton>(*window, QStringLiteral("Btn_RunMain"))->isEnabled());
 }
 
-void TestUpdateMain::failedCheckLeavesTheFolderAsItWas_data()
+void tst_Main::failedCheckLeavesTheFolderAsItWas_data()
 {
     QTest::addColumn<QByteArray>("status"); // empty: the file's request is never answered
     QTest::addColumn<bool>("tempThere");
@@ -374,7 +374,7 @@ void TestUpdateMain::failedCheckLeavesTheFolderAsItWas_data()
     QTest::newRow("never answered") << QByteArray() << false;
 }
 
-void TestUpdateMain::failedCheckLeavesTheFolderAsItWas()
+void tst_Main::failedCheckLeavesTheFolderAsItWas()
 {
     QFETCH(QByteArray, status);
     QFETCH(bool, tempThere);
@@ -394,7 +394,7 @@ void TestUpdateMain::failedCheckLeavesTheFolderAsItWas()
     QCOMPARE(folderSnapshot(m_dir->path()), before);
 }
 
-void TestUpdateMain::limitsEndTheCheck_data()
+void tst_Main::limitsEndTheCheck_data()
 {
     QTest::addColumn<QString>("path");              // whose answer is this one
     QTest::addColumn<PageServer::Answer>("answer"); // never ends unless a limit ends it
@@ -433,7 +433,7 @@ void TestUpdateMain::limitsEndTheCheck_data()
 
 // A file larger than it may be is refused as soon as that shows, and a server too slow for the deadlines of a file
 // or of the whole check ends it: the check fails, and the folder stays as it was.
-void TestUpdateMain::limitsEndTheCheck()
+void tst_Main::limitsEndTheCheck()
 {
     QFETCH(QString, path);
     QFETCH(PageServer::Answer, answer);
@@ -456,7 +456,7 @@ void TestUpdateMain::limitsEndTheCheck()
     QCOMPARE(m_probes, 0);
 }
 
-void TestUpdateMain::refusedFilesAreNotInstalled_data()
+void tst_Main::refusedFilesAreNotInstalled_data()
 {
     QTest::addColumn<ServedFile>("second");
     QTest::addColumn<bool>("fetched");
@@ -472,7 +472,7 @@ void TestUpdateMain::refusedFilesAreNotInstalled_data()
         << ServedFile{QStringLiteral("f2"), "two", QStringLiteral("DB")} << false << true;
 }
 
-void TestUpdateMain::refusedFilesAreNotInstalled()
+void tst_Main::refusedFilesAreNotInstalled()
 {
     QFETCH(ServedFile, second);
     QFETCH(bool, fetched);
@@ -501,7 +501,7 @@ void TestUpdateMain::refusedFilesAreNotInstalled()
     QCOMPARE(m_probes, 0);
 }
 
-void TestUpdateMain::failedInstallationPutsEverythingBack()
+void tst_Main::failedInstallationPutsEverythingBack()
 {
     QVERIFY(writeFile(path(QStringLiteral("Tavrin")), "old program"));
     serve(QStringLiteral("3.2.0.0"), {{QStringLiteral("readme.txt"), "3.2"}});
@@ -525,7 +525,7 @@ void TestUpdateMain::failedInstallationPutsEverythingBack()
     QVERIFY(!control<QPushButton>(*window, QStringLiteral("Btn_RunMain"))->isEnabled());
 }
 
-void TestUpdateMain::noUpdate_data()
+void tst_Main::noUpdate_data()
 {
     QTest::addColumn<QString>("u10");
     QTest::addColumn<QByteArray>("page"); // empty: the server is silent
@@ -547,7 +547,7 @@ void TestUpdateMain::noUpdate_data()
     QTest::newRow("U10 file:") << QStringLiteral("file:///tmp/") << newer << false << UpdateTexts::CannotUpdateText;
 }
 
-void TestUpdateMain::noUpdate()
+void tst_Main::noUpdate()
 {
     QFETCH(QString, u10);
     QFETCH(QByteArray, page);
@@ -571,14 +571,14 @@ void TestUpdateMain::noUpdate()
     QCOMPARE(m_probes, 0);
 }
 
-void TestUpdateMain::noLocalVersion_data()
+void tst_Main::noLocalVersion_data()
 {
     QTest::addColumn<QByteArray>("file"); // empty: no update.ini
     QTest::newRow("no update.ini") << QByteArray();
     QTest::newRow("no version key") << Gbk::encode(QStringLiteral("[程序信息]\r\n名称=Tavrin\r\n"));
 }
 
-void TestUpdateMain::noLocalVersion()
+void tst_Main::noLocalVersion()
 {
     QFETCH(QByteArray, file);
     QFile::remove(path(QStringLiteral("update.ini")));
@@ -597,7 +597,7 @@ void TestUpdateMain::noLocalVersion()
     QVERIFY(!QFile::exists(path(QStringLiteral("temp"))));
 }
 
-void TestUpdateMain::waitsForTheMainProgram()
+void tst_Main::waitsForTheMainProgram()
 {
     serve(QStringLiteral("3.2.0.0"), {{QStringLiteral("f1"), "one"}});
     m_runningProbes = 2;
@@ -609,7 +609,7 @@ void TestUpdateMain::waitsForTheMainProgram()
     QCOMPARE(window->statusText(), QStringLiteral("更新完成,请运行程序!"));
 }
 
-void TestUpdateMain::closingAbortsTheCheck()
+void tst_Main::closingAbortsTheCheck()
 {
     serve(QStringLiteral("3.2.0.0"), {{QStringLiteral("f1"), "one"}});
     PageServer::Answer silent;
@@ -629,7 +629,7 @@ void TestUpdateMain::closingAbortsTheCheck()
 // The updater ended at any point of its install, as if killed: its next start finds the old version or the new
 // one, never a mix, the new one exactly when the main program found there is new, and a check then tells the
 // truth about it.
-void TestUpdateMain::stoppedInstallIsRepairedAtTheNextStart()
+void tst_Main::stoppedInstallIsRepairedAtTheNextStart()
 {
     // The main program comes second in the list.
     const QList<ServedFile> files{
@@ -677,7 +677,7 @@ void TestUpdateMain::stoppedInstallIsRepairedAtTheNextStart()
     QVERIFY(sawOld && sawNew);
 }
 
-void TestUpdateMain::restart_data()
+void tst_Main::restart_data()
 {
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<bool>("starts");
@@ -688,7 +688,7 @@ void TestUpdateMain::restart_data()
     QTest::newRow("start fails") << QStringList{"Tavrin"} << false << "Tavrin";
 }
 
-void TestUpdateMain::restart()
+void tst_Main::restart()
 {
     QFETCH(QStringList, present);
     QFETCH(bool, starts);
@@ -713,7 +713,7 @@ void TestUpdateMain::restart()
         QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Error);
 }
 
-void TestUpdateMain::pictureOpensTheSite()
+void tst_Main::pictureOpensTheSite()
 {
     auto window = openWindow();
     window->show();
@@ -725,5 +725,5 @@ void TestUpdateMain::pictureOpensTheSite()
     QVERIFY(!control<QPushButton>(*window, QStringLiteral("Btn_RunMain"))->isEnabled());
 }
 
-TAVRIN_TEST_MAIN(TestUpdateMain)
+TAVRIN_TEST_MAIN(tst_Main)
 #include "tst_Main.moc"
