@@ -128,10 +128,8 @@ DecimalDigits decimalDigits(double value, int significant)
 {
     DecimalDigits number;
     number.negative = std::signbit(value);
-    if (value == 0 || !std::isfinite(value))
-        return number;
-    significant = std::clamp(significant, 1, 17);
-    if (fastDecimalDigits(std::fabs(value), significant, number))
+    if (value != 0 && std::isfinite(value) &&
+        fastDecimalDigits(std::fabs(value), std::clamp(significant, 1, 17), number))
         return number;
     return formattedDecimalDigits(value, significant);
 }
