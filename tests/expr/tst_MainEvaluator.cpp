@@ -377,7 +377,7 @@ private slots:
         if (TAVRIN_THREAD_SANITIZED)
             QSKIP("the thread checker keeps allocations to itself");
         MainEvaluator evaluator;
-        // The memory bound is under test, not the clock: a loaded machine may take more than a second here.
+        // The memory bound is under test, not the clock: a loaded machine may take over a second here.
         evaluator.setTimeLimit(std::chrono::minutes(1));
         const int64_t before = g_liveBytes.load();
         g_peakLiveBytes = before;
@@ -413,6 +413,8 @@ private slots:
         if (TAVRIN_THREAD_SANITIZED)
             QSKIP("the thread checker keeps allocations to itself");
         MainEvaluator evaluator;
+        // Memory is under test, not the clock: a sanitizer build on a loaded machine may take over a second here.
+        evaluator.setTimeLimit(std::chrono::minutes(1));
         QCOMPARE(evaluator.EvaluateExpression("1"), QString("1"));
         const int64_t before = g_liveBytes.load();
         for (int i = 0; i < 3; ++i)
@@ -445,6 +447,7 @@ private slots:
         if (TAVRIN_THREAD_SANITIZED)
             QSKIP("the thread checker keeps allocations to itself");
         MainEvaluator evaluator;
+        evaluator.setTimeLimit(std::chrono::minutes(1)); // allocations are under test, not the clock
         g_allocations = 0;
         g_watching = true;
         const QString result = evaluator.EvaluateExpression(text);
