@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "bench/coreMain.h"
 #include "bench/fullCast.h"
 #include "tests/support/EmptyConditionSnapshots.h"
 
@@ -272,9 +273,5 @@ BENCHMARK(BM_ReadFirstPiece)->Iterations(20)->Repetitions(5)->Unit(benchmark::kM
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runCoreBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // kept in the repository) against the plainest read of the same file: all its bytes at once, decoded from GBK in
 // one call of Qt's decoder and split into line views, none of the project's reading code. Both are timed in the
 // same iteration, one after the other (goal: the load at most 3 times the reference).
+#include "bench/coreMain.h"
 #include "bench/spread.h"
 #include "core/schemeLoading.h"
 
@@ -103,9 +104,5 @@ BENCHMARK(BM_LoadSchemeFile)->Apply([](benchmark::internal::Benchmark* b) {
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runCoreBenchmarks(argc, argv);
 }

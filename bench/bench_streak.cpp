@@ -5,6 +5,7 @@
 // streaks and sums the counts for the averages.
 // Goals: the group-file reader at most 3 x the hand split (plain digits and blanks, and GBK text with full-width
 // commas); the run on one worker at most 1.5 x the plain reference, on two workers at most 0.8 x it.
+#include "bench/coreMain.h"
 #include "bench/realHistory.h"
 #include "bench/spread.h"
 #include "platform/Gbk.h"
@@ -208,9 +209,5 @@ BENCHMARK(BM_StreakRun)->Apply([](benchmark::internal::Benchmark* b) {
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runCoreBenchmarks(argc, argv);
 }

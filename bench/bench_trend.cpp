@@ -4,6 +4,7 @@
 #include "core/DrawHistory.h"
 #include "core/drawText.h"
 #include "stats/blueZone.h"
+#include "bench/coreMain.h"
 #include "bench/realHistory.h"
 
 #include <QCoreApplication>
@@ -68,11 +69,5 @@ BENCHMARK(blueZoneAll)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runCoreBenchmarks(argc, argv);
 }
