@@ -3,13 +3,10 @@
 # the program and fails the configure step when
 # - a file includes a header of a later layer (TAVRIN_INCLUDE_LAYERS, in order; folders named together in one
 #   entry, "a|b", are one layer and may not include each other);
-# - a logic file (outside every ui/ folder) includes a window header (from a ui/ folder), but for the few headers
-#   of platform_gui, which need no widgets;
+# - a logic file (outside every ui/ folder) includes a window header (from a ui/ folder); the painting helpers
+#   of platform/gui need no widgets and are open to logic;
 # - the main program includes the updater, or the updater includes the main program but for core/Constants.h.
 # A program's main.cpp (app/, updater/main.cpp) wires everything and is left out.
-
-# Headers under a ui/ folder that logic code may include: the platform_gui library (QtGui, no widgets).
-set(TAVRIN_LOGIC_SAFE_UI_HEADERS platform/ui/BallPictures.h platform/ui/DocumentText.h)
 
 # The layer (index into TAVRIN_INCLUDE_LAYERS) of a path relative to the source folder, -1 when none holds it.
 # The entry with the longest matching folder wins, so a capability folder may have a layer of its own.
@@ -73,7 +70,7 @@ function(tavrin_check_include_directions)
                     endif()
                 endif()
             endif()
-            if(NOT _fileIsUi AND _header MATCHES "(^|/)ui/" AND NOT _header IN_LIST TAVRIN_LOGIC_SAFE_UI_HEADERS)
+            if(NOT _fileIsUi AND _header MATCHES "(^|/)ui/")
                 list(APPEND _problems "${_file} is logic and includes the window header ${_header}")
             endif()
             if(_fileIsUpdater AND _headerLayer GREATER 0 AND NOT _header STREQUAL "core/Constants.h")

@@ -1,5 +1,5 @@
 // Draws the ball pictures of the program folder: makeballs <balls folder>.
-#include "platform/ui/BallPictures.h"
+#include "platform/gui/BallPictures.h"
 
 #include <QGuiApplication>
 

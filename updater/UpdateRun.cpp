@@ -4,7 +4,7 @@
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/SingleInstance.h"
-#include "platform/ui/DocumentText.h"
+#include "platform/gui/DocumentText.h"
 #include "updater/Transfer.h"
 #include "updater/installFiles.h"
 #include "updater/updateTexts.h"

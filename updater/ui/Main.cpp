@@ -2,7 +2,7 @@
 
 #include "core/Constants.h"
 #include "platform/Launcher.h"
-#include "platform/ui/DocumentText.h"
+#include "platform/gui/DocumentText.h"
 #include "updater/proxyList.h"
 #include "updater/updateTexts.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ui/BallPictures.h"
+#include "platform/gui/BallPictures.h"
 #include "tests/support/TestMain.h"
 
 #include <QFile>

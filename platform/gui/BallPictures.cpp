@@ -1,4 +1,4 @@
-#include "platform/ui/BallPictures.h"
+#include "platform/gui/BallPictures.h"
 
 #include <QColor>
 #include <QDir>

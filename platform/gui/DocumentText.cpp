@@ -1,4 +1,4 @@
-#include "platform/ui/DocumentText.h"
+#include "platform/gui/DocumentText.h"
 
 #include "platform/Gbk.h"
 
