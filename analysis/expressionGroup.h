@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analysis/numberAnalysis.h"
-#include "betting/FilterRun.h"
+#include "betting/filter/FilterRun.h"
 #include "schemes/CompiledExpressionEvaluator.h"
 
 #include <QString>

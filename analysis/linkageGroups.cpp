@@ -2,7 +2,7 @@
 
 #include "analysis/expressionGroup.h"
 #include "analysis/userAnalysisGroups.h"
-#include "betting/FilterRun.h"
+#include "betting/filter/FilterRun.h"
 #include "core/DrawHistory.h"
 #include "core/EvaluationBudget.h"
 #include "core/metrics.h"

@@ -1,7 +1,7 @@
 #include "analysis/linkageSearch.h"
 
 #include "analysis/expressionGroup.h"
-#include "betting/FilterRun.h"
+#include "betting/filter/FilterRun.h"
 #include "core/DrawHistory.h"
 #include "core/EvaluationBudget.h"
 #include "core/metrics.h"

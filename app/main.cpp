@@ -1,6 +1,6 @@
 #include "core/ui/main.h"
 #include "app/mainPages.h"
-#include "betting/conditionTable.h"
+#include "betting/filter/conditionTable.h"
 #include "core/Constants.h"
 #include "expr/EngineHost.h"
 #include "expr/ui/GraphicBindings.h"

@@ -2,7 +2,7 @@
 
 // The batch filter's benchmark conditions: 20 random groups of about a third of the reds, each allowing the
 // counts 0, 0..1, … or 0..4.
-#include "betting/batchFilterFile.h"
+#include "betting/filter/batchFilterFile.h"
 
 #include <QRandomGenerator>
 

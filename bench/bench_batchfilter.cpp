@@ -8,7 +8,7 @@
 #include "bench/batchConditions.h"
 #include "bench/fullCast.h"
 #include "bench/spread.h"
-#include "betting/FilterRun.h"
+#include "betting/filter/FilterRun.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,11 +7,11 @@
 // twice the list; a merge of the file into the same list with de-duplication within 5 s. A 512 MB file of one
 // line of digits is refused (the number is too large) once its first piece is read, in milliseconds
 // (BM_ReadFirstPiece reads that piece alone).
-#include "betting/BetList.h"
-#include "betting/PageNumberModel.h"
-#include "betting/UndoHistory.h"
-#include "betting/betListFile.h"
-#include "betting/betListView.h"
+#include "betting/filter/UndoHistory.h"
+#include "betting/list/BetList.h"
+#include "betting/list/PageNumberModel.h"
+#include "betting/list/betListFile.h"
+#include "betting/list/betListView.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -11,8 +11,8 @@
 #include "bench/pageHost.h"
 #include "bench/spread.h"
 #include "bench/timing.h"
-#include "betting/betListView.h"
-#include "betting/casting.h"
+#include "betting/cast/casting.h"
+#include "betting/list/betListView.h"
 #include "betting/ui/BetFilterPage.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 // of the full 17,721,088-bet list within 2 s. Every shrink is checked against the one-by-one pass.
 // BM_CastFullShown is the cast as the window runs it, with its status texts through the 50 ms throttle; the
 // cast without them (BM_CastFull) is its reference in the same run.
-#include "betting/casting.h"
-#include "betting/wheelShrink.h"
+#include "betting/cast/casting.h"
+#include "betting/shrink/wheelShrink.h"
 #include "platform/ProgressThrottle.h"
 
 #include <benchmark/benchmark.h>

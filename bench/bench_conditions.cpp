@@ -2,9 +2,9 @@
 // state → bytes should stay within 2 ms; bytes → state is what a load or a rollback costs before the
 // windows show it, and bytes → widgets the whole load command of the filter tabs (goal: 20 ms).
 #include "bench/pageHost.h"
-#include "betting/ConditionPanel.h"
-#include "betting/conditionFile.h"
-#include "betting/conditionTable.h"
+#include "betting/filter/ConditionPanel.h"
+#include "betting/filter/conditionFile.h"
+#include "betting/filter/conditionTable.h"
 #include "betting/ui/BetFilterPage.h"
 #include "core/MainState.h"
 #include "core/SchemeRecords.h"

@@ -9,9 +9,9 @@
 // expression pass with a trivial evaluator over 1,000,000 bets within 1 s. The short chain within the time of
 // the hand-written loop on the same list, in cast order and with the blue outermost, on 1 and 8 threads
 // (BM_ChainVsHandLoop, both timed in the same iteration).
-#include "betting/FilterChain.h"
-#include "betting/FilterRun.h"
-#include "betting/UndoHistory.h"
+#include "betting/filter/FilterChain.h"
+#include "betting/filter/FilterRun.h"
+#include "betting/filter/UndoHistory.h"
 #include "core/DrawHistory.h"
 #include "core/SchemeRecords.h"
 #include "core/drawText.h"
@@ -23,9 +23,9 @@
 #include <QTemporaryDir>
 
 #include "bench/fullCast.h"
-#include "tests/support/EmptyConditionSnapshots.h"
 #include "bench/realHistory.h"
 #include "bench/spread.h"
+#include "tests/support/EmptyConditionSnapshots.h"
 #include "tests/support/ErrorExpressionEvaluator.h"
 
 #include <benchmark/benchmark.h>

@@ -4,8 +4,8 @@
 // Goals: <= 0.25 us per bet for (①+②+③)%3, <= 0.5 us for (①+②+③+④+⑤+⑥)/6+⑴*0.5, each <= 100 x the
 // hand-written pass; EvaluateExpression of a typical expression <= 20 us.
 // BM_Text* run the same pass through the result text, as every bet did before the pass read values.
-#include "betting/Bet.h"
-#include "betting/FilterRun.h"
+#include "betting/filter/FilterRun.h"
+#include "betting/list/Bet.h"
 #include "core/DrawHistory.h"
 #include "core/drawText.h"
 #include "schemes/CompiledExpressionEvaluator.h"

@@ -7,7 +7,7 @@
 #include "bench/mainWindow.h"
 #include "bench/spread.h"
 #include "bench/timing.h"
-#include "betting/betListView.h"
+#include "betting/list/betListView.h"
 #include "betting/ui/BetFilterPage.h"
 
 #include <QListWidget>

@@ -3,9 +3,9 @@
 // Goal: each within twice the time of BM_MaskIntersection, a plain loop over the same packed list that builds
 // each bet's red mask and intersects it with the drawn reds (measured in the same run), and within 0.3 s on
 // one thread.
-#include "betting/BetList.h"
-#include "betting/prizeCheck.h"
-#include "betting/redCounts.h"
+#include "betting/check/prizeCheck.h"
+#include "betting/check/redCounts.h"
+#include "betting/list/BetList.h"
 
 #include "bench/fullCast.h"
 

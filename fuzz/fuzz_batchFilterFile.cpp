@@ -1,5 +1,5 @@
 // The batch filter's condition file ([F1], [F2], … and [容错]): read, written as 保存 writes it, read again.
-#include "betting/batchFilterFile.h"
+#include "betting/filter/batchFilterFile.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Bet-list files: the load, the merge, the red count of a file, and the file written from a loaded list.
-#include "betting/betListFile.h"
-#include "betting/redCounts.h"
+#include "betting/check/redCounts.h"
+#include "betting/list/betListFile.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/Gbk.h"
 

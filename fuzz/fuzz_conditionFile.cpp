@@ -1,7 +1,7 @@
 // The filter-condition file: loaded into the filter tabs' state, saved and loaded again.
-#include "betting/ConditionPanel.h"
-#include "betting/conditionFile.h"
-#include "betting/conditionTable.h"
+#include "betting/filter/ConditionPanel.h"
+#include "betting/filter/conditionFile.h"
+#include "betting/filter/conditionTable.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/SampleSchemes.h"
 #include "platform/Gbk.h"

@@ -1,7 +1,7 @@
 // The matrix formulas: the shipped formula table, and a formula's stored text as the matrix cast reads it.
-#include "betting/casting.h"
-#include "betting/formulaTable.h"
-#include "betting/masterManager.h"
+#include "betting/cast/casting.h"
+#include "betting/cast/formulaTable.h"
+#include "betting/cast/masterManager.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/Gbk.h"
 

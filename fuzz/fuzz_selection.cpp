@@ -1,5 +1,5 @@
 // The selection file of the number pickers, and the numbers typed into the selection memos.
-#include "betting/picks.h"
+#include "betting/cast/picks.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/Gbk.h"
 

@@ -1,6 +1,6 @@
 // The verification of a condition file against a past draw: its own reading of every condition the file
 // enables.
-#include "betting/filterVerification.h"
+#include "betting/filter/filterVerification.h"
 #include "core/DrawHistory.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/SampleSchemes.h"

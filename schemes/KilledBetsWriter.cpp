@@ -1,6 +1,6 @@
 #include "schemes/KilledBetsWriter.h"
 
-#include "betting/betListFile.h"
+#include "betting/list/betListFile.h"
 #include "platform/QueuedCalls.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "betting/FilterRun.h"
+#include "betting/filter/FilterRun.h"
 #include "schemes/CompiledExpressionEvaluator.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "betting/Bet.h"
-#include "betting/batchFilterFile.h"
+#include "betting/filter/batchFilterFile.h"
+#include "betting/list/Bet.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "schemes/batchFilterRun.h"
 
-#include "betting/WorkerWait.h"
-#include "betting/filterTexts.h"
+#include "betting/filter/WorkerWait.h"
+#include "betting/filter/filterTexts.h"
 #include "core/DrawHistory.h"
 #include "schemes/TComAreaFilterThread.h"
 

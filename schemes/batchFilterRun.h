@@ -1,7 +1,7 @@
 #pragma once
 
-#include "betting/BetList.h"
-#include "betting/FilterRun.h"
+#include "betting/filter/FilterRun.h"
+#include "betting/list/BetList.h"
 #include "schemes/batchFilter.h"
 
 #include <QString>

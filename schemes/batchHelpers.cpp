@@ -1,6 +1,6 @@
 #include "schemes/batchHelpers.h"
 
-#include "betting/pasteMenus.h"
+#include "betting/filter/pasteMenus.h"
 #include "core/metrics.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "betting/batchFilterFile.h"
+#include "betting/filter/batchFilterFile.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "schemes/streakAnalysis.h"
 
-#include "betting/batchFilterFile.h"
+#include "betting/filter/batchFilterFile.h"
 #include "core/DrawHistory.h"
 #include "platform/Rounding.h"
 #include "platform/largeBlocks.h"

@@ -1,7 +1,7 @@
 // Builds the matrix-formula database of the program folder from the formula table:
 // importformulas <formulas.txt> <master.db>.
-#include "betting/MasterStore.h"
-#include "betting/formulaTable.h"
+#include "betting/cast/MasterStore.h"
+#include "betting/cast/formulaTable.h"
 
 #include <QCoreApplication>
 #include <QFile>

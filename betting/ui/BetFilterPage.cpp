@@ -1,7 +1,7 @@
 #include "betting/ui/BetFilterPage.h"
 
 #include "betting/betTexts.h"
-#include "betting/conditionTable.h"
+#include "betting/filter/conditionTable.h"
 #include "core/ui/BallPanel.h"
 #include "core/ui/DrawPanel.h"
 #include "core/ui/PanelStatusBar.h"

@@ -1,4 +1,4 @@
-#include "betting/conditionTable.h"
+#include "betting/filter/conditionTable.h"
 #include "betting/ui/BetFilterPage.h"
 
 #include <QAction>

@@ -1,13 +1,13 @@
 #include "betting/betTexts.h"
-#include "betting/conditionTable.h"
-#include "betting/filterEditors.h"
-#include "betting/pasteMenus.h"
+#include "betting/filter/conditionTable.h"
+#include "betting/filter/filterEditors.h"
+#include "betting/filter/pasteMenus.h"
 #include "betting/ui/AnalysisTabLink.h"
 #include "betting/ui/BetFilterPage.h"
 #include "betting/ui/ComAreaFilterEdit.h"
 #include "betting/ui/DigitKeyFilter.h"
-#include "core/ui/SchemeWindowOpener.h"
 #include "betting/ui/betterComAreaSumEdit.h"
+#include "core/ui/SchemeWindowOpener.h"
 #include "platform/DialogService.h"
 
 #include <QAbstractButton>

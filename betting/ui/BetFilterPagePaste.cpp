@@ -1,6 +1,6 @@
 #include "betting/betTexts.h"
-#include "betting/conditionTable.h"
-#include "betting/pasteMenus.h"
+#include "betting/filter/conditionTable.h"
+#include "betting/filter/pasteMenus.h"
 #include "betting/ui/AnalysisTabLink.h"
 #include "betting/ui/BetFilterPage.h"
 #include "platform/DialogService.h"

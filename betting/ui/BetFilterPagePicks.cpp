@@ -1,7 +1,7 @@
 // The number pickers of BetFilterPage: the picking and quick-pick panels, the memos of the picks, the count
 // and cost text, the red layouts, the selection file and the matrix distribution of the bet list.
 #include "betting/betTexts.h"
-#include "betting/filterVerification.h"
+#include "betting/filter/filterVerification.h"
 #include "betting/ui/BetFilterPage.h"
 #include "betting/ui/BetListWindowOpener.h"
 #include "core/ui/BallPanel.h"

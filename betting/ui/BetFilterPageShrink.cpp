@@ -1,9 +1,9 @@
 #include "betting/ui/BetFilterPage.h"
 
-#include "betting/ShrinkRunner.h"
 #include "betting/betTexts.h"
-#include "betting/castTexts.h"
-#include "betting/wheelShrink.h"
+#include "betting/cast/castTexts.h"
+#include "betting/shrink/ShrinkRunner.h"
+#include "betting/shrink/wheelShrink.h"
 
 #include <QAction>
 #include <QApplication>

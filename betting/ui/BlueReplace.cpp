@@ -1,6 +1,6 @@
 #include "betting/ui/BlueReplace.h"
 
-#include "betting/listToolTexts.h"
+#include "betting/check/listToolTexts.h"
 #include "betting/ui/BetFilterPage.h"
 #include "platform/ui/OwnedWindow.h"
 

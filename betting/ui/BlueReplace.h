@@ -1,6 +1,6 @@
 #pragma once
 
-#include "betting/blueReplace.h"
+#include "betting/check/blueReplace.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "betting/ui/ComAreaFilterEdit.h"
 
-#include "betting/filterEditors.h"
+#include "betting/filter/filterEditors.h"
 #include "platform/ui/OwnedWindow.h"
 
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "betting/ui/DigitKeyFilter.h"
 
-#include "betting/conditionTable.h"
+#include "betting/filter/conditionTable.h"
 #include "platform/ui/ShortcutKeys.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "betting/ui/ExportListFrm.h"
 
-#include "betting/betListFile.h"
-#include "betting/betNotices.h"
 #include "betting/betTexts.h"
+#include "betting/list/betListFile.h"
+#include "betting/list/betNotices.h"
 #include "betting/ui/BetFilterPage.h"
 #include "platform/ui/OwnedWindow.h"
 

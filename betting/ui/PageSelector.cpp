@@ -1,6 +1,6 @@
 #include "betting/ui/PageSelector.h"
 
-#include "betting/PageNumberModel.h"
+#include "betting/list/PageNumberModel.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,8 +1,8 @@
 #include "betting/ui/RedBallCount.h"
 
 #include "betting/betTexts.h"
-#include "betting/listToolTexts.h"
-#include "betting/redCounts.h"
+#include "betting/check/listToolTexts.h"
+#include "betting/check/redCounts.h"
 #include "betting/ui/BetFilterPage.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "platform/ui/OwnedWindow.h"

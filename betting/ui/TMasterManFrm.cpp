@@ -1,6 +1,6 @@
 #include "betting/ui/TMasterManFrm.h"
 
-#include "betting/masterManager.h"
+#include "betting/cast/masterManager.h"
 #include "platform/DialogService.h"
 #include "platform/ui/OwnedWindow.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "betting/MasterStore.h"
+#include "betting/cast/MasterStore.h"
 
 #include <QWidget>
 

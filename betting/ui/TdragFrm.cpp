@@ -1,6 +1,6 @@
 #include "betting/ui/TdragFrm.h"
 
-#include "betting/castTexts.h"
+#include "betting/cast/castTexts.h"
 #include "betting/ui/checkListColumns.h"
 #include "platform/ui/OwnedWindow.h"
 

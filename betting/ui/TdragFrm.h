@@ -1,6 +1,6 @@
 #pragma once
 
-#include "betting/casting.h"
+#include "betting/cast/casting.h"
 
 #include <QWidget>
 

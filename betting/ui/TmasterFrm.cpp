@@ -1,6 +1,6 @@
 #include "betting/ui/TmasterFrm.h"
 
-#include "betting/castTexts.h"
+#include "betting/cast/castTexts.h"
 #include "platform/ui/OwnedWindow.h"
 
 #include <QCloseEvent>

@@ -1,10 +1,10 @@
 #include "betting/ui/UnFilterFrm.h"
 
-#include "betting/PageNumberModel.h"
-#include "betting/ui/PageSelector.h"
-#include "betting/betNotices.h"
 #include "betting/betTexts.h"
+#include "betting/list/PageNumberModel.h"
+#include "betting/list/betNotices.h"
 #include "betting/ui/BetFilterPage.h"
+#include "betting/ui/PageSelector.h"
 #include "core/ui/PanelStatusBar.h"
 #include "platform/ui/OwnedWindow.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "betting/UndoHistory.h"
+#include "betting/filter/UndoHistory.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "betting/ui/betterComAreaSumEdit.h"
 
 #include "betting/betTexts.h"
-#include "betting/filterEditors.h"
+#include "betting/filter/filterEditors.h"
 #include "core/ui/RadioGroup.h"
 #include "platform/DialogService.h"
 #include "platform/ui/OwnedWindow.h"

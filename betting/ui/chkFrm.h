@@ -1,6 +1,6 @@
 #pragma once
 
-#include "betting/prizeCheck.h"
+#include "betting/check/prizeCheck.h"
 #include "core/DrawHistory.h"
 
 #include <QDialog>

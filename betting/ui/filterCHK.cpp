@@ -1,7 +1,7 @@
 #include "betting/ui/filterCHK.h"
 
-#include "betting/conditionFile.h"
-#include "betting/filterVerification.h"
+#include "betting/filter/conditionFile.h"
+#include "betting/filter/filterVerification.h"
 #include "platform/DialogService.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"

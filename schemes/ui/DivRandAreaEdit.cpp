@@ -1,6 +1,6 @@
 #include "schemes/ui/DivRandAreaEdit.h"
 
-#include "betting/pasteMenus.h"
+#include "betting/filter/pasteMenus.h"
 #include "core/DrawHistory.h"
 #include "core/ui/ClickLabel.h"
 #include "core/ui/RadioGroup.h"

@@ -1,6 +1,6 @@
 #include "schemes/ui/SchemeWindows.h"
 
-#include "betting/BetList.h"
+#include "betting/list/BetList.h"
 #include "platform/ui/OwnedWindow.h"
 #include "schemes/ui/ComArea.h"
 #include "schemes/ui/ComAreaFilter.h"

@@ -1,6 +1,6 @@
 #include "stats/ui/BetListWindows.h"
 
-#include "betting/betListView.h"
+#include "betting/list/betListView.h"
 #include "betting/ui/AnalysisTabLink.h"
 #include "betting/ui/BetListHost.h"
 #include "core/MainState.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "betting/BetList.h"
+#include "betting/list/BetList.h"
 #include "stats/betDetailGroups.h"
 
 #include <QHash>

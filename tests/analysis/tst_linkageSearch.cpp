@@ -1,6 +1,6 @@
-#include "analysis/linkageSearch.h"
 #include "analysis/expressionGroup.h"
-#include "betting/FilterRun.h"
+#include "analysis/linkageSearch.h"
+#include "betting/filter/FilterRun.h"
 #include "core/DrawHistory.h"
 #include "core/linkConditions.h"
 #include "expr/MainEvaluator.h"

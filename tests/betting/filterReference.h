@@ -3,8 +3,8 @@
 // A plain reading of the worker chain, condition by condition in chain order, over the bet text, for
 // comparing with the compiled chain. Slow and literal on purpose.
 
-#include "betting/BetList.h"
-#include "betting/FilterParams.h"
+#include "betting/filter/FilterParams.h"
+#include "betting/list/BetList.h"
 #include "core/DrawHistory.h"
 #include "core/SchemeRecords.h"
 #include "core/metrics.h"

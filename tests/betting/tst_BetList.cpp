@@ -1,5 +1,5 @@
-#include "betting/BetKeySet.h"
-#include "betting/BetList.h"
+#include "betting/list/BetKeySet.h"
+#include "betting/list/BetList.h"
 #include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>

@@ -1,5 +1,5 @@
-#include "betting/ConditionPanel.h"
-#include "betting/conditionTable.h"
+#include "betting/filter/ConditionPanel.h"
+#include "betting/filter/conditionTable.h"
 #include "core/SchemeRecords.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/TestMain.h"

@@ -1,8 +1,8 @@
-#include "betting/FilterChain.h"
+#include "betting/filter/FilterChain.h"
 #include "filterReference.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/drawFixtures.h"
 #include "tests/support/makeBet.h"
-#include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

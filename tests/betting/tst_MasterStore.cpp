@@ -1,4 +1,4 @@
-#include "betting/MasterStore.h"
+#include "betting/cast/MasterStore.h"
 #include "tests/support/TestMain.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "betting/ShrinkRunner.h"
+#include "betting/shrink/ShrinkRunner.h"
 #include "tests/support/TestMain.h"
 
 #include <QSignalSpy>

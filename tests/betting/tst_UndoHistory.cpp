@@ -1,5 +1,5 @@
-#include "betting/UndoHistory.h"
 #include "betting/betTexts.h"
+#include "betting/filter/UndoHistory.h"
 #include "tests/support/EmptyConditionSnapshots.h"
 #include "tests/support/TestMain.h"
 

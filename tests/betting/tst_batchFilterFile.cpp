@@ -1,4 +1,4 @@
-#include "betting/batchFilterFile.h"
+#include "betting/filter/batchFilterFile.h"
 #include "platform/Gbk.h"
 #include "tests/support/TestMain.h"
 

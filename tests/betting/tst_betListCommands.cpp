@@ -1,4 +1,4 @@
-#include "betting/betListCommands.h"
+#include "betting/list/betListCommands.h"
 #include "tests/support/EmptyConditionSnapshots.h"
 #include "tests/support/TestMain.h"
 

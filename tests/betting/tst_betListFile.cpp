@@ -1,5 +1,5 @@
-#include "betting/betListFile.h"
 #include "betting/betTexts.h"
+#include "betting/list/betListFile.h"
 
 #include "core/Constants.h"
 #include "platform/Gbk.h"

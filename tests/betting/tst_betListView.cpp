@@ -1,5 +1,5 @@
-#include "betting/PageNumberModel.h"
-#include "betting/betListView.h"
+#include "betting/list/PageNumberModel.h"
+#include "betting/list/betListView.h"
 #include "tests/support/TestMain.h"
 
 #include <QAbstractItemModelTester>

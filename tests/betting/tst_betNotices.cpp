@@ -1,4 +1,4 @@
-#include "betting/betNotices.h"
+#include "betting/list/betNotices.h"
 
 #include "core/Constants.h"
 #include "tests/support/TestMain.h"

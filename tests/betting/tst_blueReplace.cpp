@@ -1,4 +1,4 @@
-#include "betting/blueReplace.h"
+#include "betting/check/blueReplace.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
-#include "betting/castTexts.h"
-#include "betting/casting.h"
+#include "betting/cast/castTexts.h"
+#include "betting/cast/casting.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
-#include "betting/collectFilterConditions.h"
-#include "betting/filterTexts.h"
+#include "betting/filter/collectFilterConditions.h"
+#include "betting/filter/filterTexts.h"
 #include "core/DrawHistory.h"
 #include "core/SchemeRecords.h"
 #include "tests/support/TestMain.h"

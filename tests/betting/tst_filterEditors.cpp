@@ -1,4 +1,4 @@
-#include "betting/filterEditors.h"
+#include "betting/filter/filterEditors.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>

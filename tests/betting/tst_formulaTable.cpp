@@ -1,4 +1,4 @@
-#include "betting/formulaTable.h"
+#include "betting/cast/formulaTable.h"
 #include "tests/support/TestMain.h"
 
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "betting/masterManager.h"
+#include "betting/cast/masterManager.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "betting/pasteMenus.h"
+#include "betting/filter/pasteMenus.h"
 #include "core/DrawHistory.h"
 #include "core/SchemeRecords.h"
 #include "tests/support/TestMain.h"

@@ -1,5 +1,5 @@
 #include "betting/betTexts.h"
-#include "betting/picks.h"
+#include "betting/cast/picks.h"
 
 #include "platform/Gbk.h"
 #include "tests/support/PeakMemory.h"

@@ -1,4 +1,4 @@
-#include "betting/prizeCheck.h"
+#include "betting/check/prizeCheck.h"
 #include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>

@@ -1,4 +1,4 @@
-#include "betting/redCounts.h"
+#include "betting/check/redCounts.h"
 
 #include "platform/Gbk.h"
 #include "tests/support/TestMain.h"

@@ -1,6 +1,6 @@
-#include "betting/castTexts.h"
-#include "betting/casting.h"
-#include "betting/wheelShrink.h"
+#include "betting/cast/castTexts.h"
+#include "betting/cast/casting.h"
+#include "betting/shrink/wheelShrink.h"
 #include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>

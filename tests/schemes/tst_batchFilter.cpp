@@ -1,8 +1,8 @@
+#include "betting/list/BetList.h"
 #include "core/numberList.h"
-#include "tests/support/makeBet.h"
-#include "betting/BetList.h"
 #include "schemes/batchFilter.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/makeBet.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

@@ -1,8 +1,8 @@
-#include "betting/filterTexts.h"
-#include "tests/support/makeBet.h"
+#include "betting/filter/filterTexts.h"
 #include "schemes/TComAreaFilterThread.h"
 #include "schemes/batchFilterRun.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/makeBet.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "betting/UndoHistory.h"
+#include "betting/filter/UndoHistory.h"
 
 // Conditions for an undo history whose owner has none to save: a snapshot is empty, and restoring one sets
 // nothing.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "betting/FilterRun.h"
-#include "betting/filterTexts.h"
+#include "betting/filter/FilterRun.h"
+#include "betting/filter/filterTexts.h"
 
 // An evaluator whose every result is "Error!": the expression condition removes nothing, for runs whose
 // expression does not matter.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "betting/Bet.h"
+#include "betting/list/Bet.h"
 
 #include <array>
 #include <cstdint>

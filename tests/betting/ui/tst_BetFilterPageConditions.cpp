@@ -1,5 +1,5 @@
-#include "betting/ConditionPanel.h"
-#include "betting/conditionTable.h"
+#include "betting/filter/ConditionPanel.h"
+#include "betting/filter/conditionTable.h"
 #include "betting/ui/BetFilterPage.h"
 #include "platform/Gbk.h"
 #include "tests/betting/ui/betPageFixtures.h"
@@ -8,8 +8,8 @@
 #include "tests/support/TempAppDir.h"
 #include "tests/support/ui/MainWindow.h"
 
-#include "betting/filterTexts.h"
-#include "betting/pasteMenus.h"
+#include "betting/filter/filterTexts.h"
+#include "betting/filter/pasteMenus.h"
 #include "tests/support/TestMain.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "analysis/ui/NumberAnalysisPage.h"
-#include "betting/conditionTable.h"
-#include "betting/filterEditors.h"
-#include "betting/pasteMenus.h"
+#include "betting/filter/conditionTable.h"
+#include "betting/filter/filterEditors.h"
+#include "betting/filter/pasteMenus.h"
 #include "betting/ui/AnalysisTabLink.h"
 #include "betting/ui/BetFilterPage.h"
 #include "betting/ui/ComAreaFilterEdit.h"
@@ -10,9 +10,9 @@
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/ui/FakeSchemeWindows.h"
 #include "tests/support/ui/MainWindow.h"
-#include "tests/support/TestMain.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,5 +1,5 @@
-#include "betting/conditionTable.h"
-#include "betting/filterTexts.h"
+#include "betting/filter/conditionTable.h"
+#include "betting/filter/filterTexts.h"
 #include "betting/ui/BetFilterPage.h"
 #include "core/schemeLoading.h"
 #include "schemes/CompiledExpressionEvaluator.h"
@@ -7,9 +7,9 @@
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/slowExpression.h"
 #include "tests/support/ui/MainWindow.h"
-#include "tests/support/TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>

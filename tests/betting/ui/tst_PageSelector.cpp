@@ -1,4 +1,4 @@
-#include "betting/PageNumberModel.h"
+#include "betting/list/PageNumberModel.h"
 #include "betting/ui/PageSelector.h"
 #include "tests/support/TestMain.h"
 

@@ -1,8 +1,8 @@
-#include "betting/MasterStore.h"
+#include "betting/cast/MasterStore.h"
 #include "betting/ui/TMasterManFrm.h"
 #include "tests/support/FakeDialogService.h"
-#include "tests/support/ui/MainWindow.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/ui/MainWindow.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "betting/ConditionPanel.h"
-#include "betting/conditionFile.h"
-#include "betting/conditionTable.h"
+#include "betting/filter/ConditionPanel.h"
+#include "betting/filter/conditionFile.h"
+#include "betting/filter/conditionTable.h"
 #include "betting/ui/BetFilterPage.h"
 #include "betting/ui/filterCHK.h"
 #include "platform/VclColor.h"
@@ -8,8 +8,8 @@
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
-#include "tests/support/ui/MainWindow.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/ui/MainWindow.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "betting/batchFilterFile.h"
+#include "betting/filter/batchFilterFile.h"
 #include "core/ui/PanelStatusBar.h"
 #include "core/ui/RadioGroup.h"
 #include "core/ui/main.h"
@@ -8,8 +8,8 @@
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
-#include "tests/support/ui/MainWindow.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/ui/MainWindow.h"
 
 #include <QAction>
 #include <QClipboard>

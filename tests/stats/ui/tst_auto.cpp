@@ -1,4 +1,4 @@
-#include "betting/picks.h"
+#include "betting/cast/picks.h"
 #include "betting/ui/BetFilterPage.h"
 #include "core/ui/ClickLabel.h"
 #include "core/ui/PanelStatusBar.h"
@@ -12,8 +12,8 @@
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
-#include "tests/support/ui/MainWindow.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/ui/MainWindow.h"
 #include "tests/support/ui/widgetActions.h"
 
 #include <QAction>

@@ -1,0 +1,946 @@
+#include "betting/filter/FilterChain.h"
+
+#include "betting/filter/redMeasures.h"
+
+#include "core/DrawHistory.h"
+#include "core/SchemeRecords.h"
+#include "core/metrics.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace {
+
+using C = FilterCondition;
+using K = FilterPositionKind;
+
+enum class Kind {
+    AlwaysError,   // a zero divisor: every bet the step sees is an error
+    Packed,        // up to eight small additive measures summed at once, one byte each
+    Positions,     // the per-position kinds, as failure counts per position and value
+    Additive,      // sum of a value table over the reds, in a range
+    AdditiveFlags, // the same sum (a count 0 … 6) must be flagged
+    AdditiveList,  // the same sum must be in a list
+    AdditivePattern,
+    Positional, // sum of a table per position, in a range
+    PositionalPattern,
+    MaskWeighted, // the reds set classes (bits); the measure adds one weight per class present
+    MaskList,     // the number of classes present must be in a list
+    Pairs,
+    Constants,
+    Shape,
+    Gap,
+    EmptyLines,
+    HaveBall,
+    HaveEnd,
+    MaxOfTable,
+    ListMutex,
+    ComMutex,
+    MaxLike,
+};
+
+int cost(Kind kind)
+{
+    switch (kind) {
+    case Kind::AlwaysError:
+    case Kind::Positions:
+    case Kind::Packed:
+        return 0;
+    case Kind::Additive:
+    case Kind::AdditiveFlags:
+    case Kind::Positional:
+    case Kind::Gap:
+        return 1;
+    case Kind::AdditiveList:
+    case Kind::AdditivePattern:
+    case Kind::PositionalPattern:
+    case Kind::MaskWeighted:
+    case Kind::MaskList:
+    case Kind::HaveEnd:
+    case Kind::MaxOfTable:
+    case Kind::ComMutex:
+        return 2;
+    case Kind::HaveBall:
+    case Kind::ListMutex:
+        return 3;
+    case Kind::Pairs:
+    case Kind::Constants:
+    case Kind::Shape:
+    case Kind::EmptyLines:
+        return 4;
+    case Kind::MaxLike:
+        return 9;
+    }
+    return 5;
+}
+
+std::int64_t power10(int k)
+{
+    std::uint64_t p = 1;
+    for (int i = 0; i < k; ++i)
+        p *= 10; // wraps for absurd divisors instead of overflowing
+    return std::int64_t(p);
+}
+
+bool inSorted(const std::vector<std::int64_t>& list, std::int64_t v)
+{
+    return std::binary_search(list.begin(), list.end(), v);
+}
+
+constexpr int Binomials = 34;
+
+// Bit count without a library call on targets without a popcount instruction.
+inline int bitCount(std::uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return int((x * 0x0101010101010101ull) >> 56);
+}
+
+} // namespace
+
+struct FilterChain::Step
+{
+    Kind kind;
+    FilterRange range;
+    int table = -1;
+    int arg = 0;
+    bool exclude = false;
+};
+
+struct FilterChain::Tables
+{
+    std::vector<std::array<std::int64_t, 256>> values;
+    std::vector<std::array<std::array<std::int64_t, 256>, 6>> positional;
+    std::vector<std::array<std::uint32_t, 256>> bits;
+    std::vector<std::array<std::int64_t, 32>> weights;
+    std::vector<std::vector<std::int64_t>> lists;
+    std::vector<std::array<std::uint8_t, 29>> flags;
+    std::array<std::array<std::uint8_t, 256>, 6> positionFailures{};
+
+    struct Lines
+    {
+        std::array<int, 256> lineOf{};
+        int count = 0;
+        int hits = 0;
+    };
+    std::vector<Lines> lines;
+
+    struct BallTexts
+    {
+        std::array<int, 3> value{};      // a two-digit text as a red value; -1 never met, 0 always met
+        std::array<std::string, 3> text; // other texts, looked for in the reds text
+    };
+    BallTexts balls;
+    std::uint16_t requiredTails = 0;
+    bool tailNeverMet = false;
+    std::array<std::int64_t, 256> mutex1{}, mutex2{};
+    std::array<FilterRange, 8> pairRanges{};
+
+    struct Pack
+    {
+        std::array<std::uint64_t, 256> table{};
+        std::array<FilterRange, 8> ranges{};
+        int count = 0;
+    };
+    std::vector<Pack> packs;
+    std::array<std::array<int, 2>, 3> mutexPairs{};
+
+    // Largest number of reds a bet shares with a past draw: which subsets of 1 … 6 reds occur in a draw.
+    std::array<std::vector<std::uint64_t>, 7> subsets;
+    std::array<std::array<std::uint32_t, 7>, Binomials> binomial{};
+    std::vector<std::uint64_t> drawMasks;
+    bool subsetsUsable = true;
+
+    int addValues(const std::array<std::int64_t, 256>& t)
+    {
+        values.push_back(t);
+        return int(values.size()) - 1;
+    }
+    int addList(std::vector<std::int64_t> list)
+    {
+        std::sort(list.begin(), list.end());
+        lists.push_back(std::move(list));
+        return int(lists.size()) - 1;
+    }
+    void buildSubsets(const DrawHistoryData& history);
+    bool subsetPresent(int k, const int* sorted, unsigned mask) const;
+    int maxShared(const int* reds, bool distinct) const;
+};
+
+void FilterChain::Tables::buildSubsets(const DrawHistoryData& history)
+{
+    for (int n = 0; n < Binomials; ++n) {
+        binomial[std::size_t(n)][0] = 1;
+        for (int k = 1; k <= 6; ++k)
+            binomial[std::size_t(n)][std::size_t(k)] = n == 0 ? 0
+                                                              : binomial[std::size_t(n - 1)][std::size_t(k - 1)] +
+                                                                    binomial[std::size_t(n - 1)][std::size_t(k)];
+    }
+    for (int k = 1; k <= 6; ++k)
+        subsets[std::size_t(k)].assign((binomial[33][std::size_t(k)] + 63) / 64, 0);
+    for (const DrawRecord& draw : history.DrawHistory) {
+        std::uint64_t mask = 0;
+        int sorted[6];
+        for (int p = 0; p < 6; ++p) {
+            const int r = draw[std::size_t(p + 1)];
+            if (r >= 1 && r <= 33)
+                mask |= std::uint64_t(1) << r;
+            sorted[p] = r;
+        }
+        drawMasks.push_back(mask);
+        std::sort(sorted, sorted + 6);
+        if (std::popcount(mask) != 6) {
+            subsetsUsable = false; // an odd draw: the scan handles it
+            continue;
+        }
+        for (unsigned m = 1; m < 64; ++m) {
+            const int k = std::popcount(m);
+            std::uint32_t rank = 0;
+            int i = 1;
+            for (int p = 0; p < 6; ++p) {
+                if (m & (1u << p))
+                    rank += binomial[std::size_t(sorted[p] - 1)][std::size_t(i++)];
+            }
+            subsets[std::size_t(k)][rank / 64] |= std::uint64_t(1) << (rank % 64);
+        }
+    }
+}
+
+bool FilterChain::Tables::subsetPresent(int k, const int* sorted, unsigned mask) const
+{
+    std::uint32_t rank = 0;
+    int i = 1;
+    for (int p = 0; p < 6; ++p) {
+        if (mask & (1u << p))
+            rank += binomial[std::size_t(sorted[p] - 1)][std::size_t(i++)];
+    }
+    return (subsets[std::size_t(k)][rank / 64] >> (rank % 64)) & 1;
+}
+
+int FilterChain::Tables::maxShared(const int* reds, bool distinct) const
+{
+    if (distinct && subsetsUsable) {
+        int sorted[6];
+        std::copy(reds, reds + 6, sorted);
+        std::sort(sorted, sorted + 6);
+        static const auto masksByCount = [] {
+            std::array<std::vector<unsigned>, 7> byCount;
+            for (unsigned m = 1; m < 64; ++m)
+                byCount[std::size_t(std::popcount(m))].push_back(m);
+            return byCount;
+        }();
+        for (int k = 6; k >= 1; --k) {
+            for (unsigned m : masksByCount[std::size_t(k)]) {
+                if (subsetPresent(k, sorted, m))
+                    return k;
+            }
+        }
+        return 0;
+    }
+    int best = 0;
+    for (std::uint64_t draw : drawMasks) {
+        int shared = 0;
+        for (int p = 0; p < 6; ++p)
+            shared += int((draw >> reds[p]) & 1);
+        best = std::max(best, shared);
+        if (best >= 6)
+            break;
+    }
+    return best;
+}
+
+FilterChain::FilterChain(const FilterParams& p, const FilterControls& f, const DrawHistoryData& history,
+                         const UserSchemes& schemes)
+    : m_tolerant(f.tolerant), m_tables(std::make_unique<Tables>())
+{
+    Tables& t = *m_tables;
+    auto table = [](auto value) {
+        std::array<std::int64_t, 256> a{};
+        for (int v = 0; v < 256; ++v)
+            a[std::size_t(v)] = value(v);
+        return a;
+    };
+    auto omission = [&p](int v) { return v >= 1 && v <= 33 ? p.CurrentRedOmission[std::size_t(v)] : 0; };
+    auto add = [&](C c, Kind kind, FilterRange range, int tableIndex, int arg = 0, bool exclude = false) {
+        if (f.on(c))
+            m_steps.push_back(Step{kind, range, tableIndex, arg, exclude});
+    };
+    auto additive = [&](C c, FilterRange range, auto value) {
+        if (f.on(c))
+            add(c, Kind::Additive, range, t.addValues(table(value)));
+    };
+    auto additiveOrError = [&](C c, FilterRange range, int divisor, auto value) {
+        if (!f.on(c))
+            return;
+        if (divisor == 0)
+            add(c, Kind::AlwaysError, {}, -1);
+        else
+            additive(c, range, value);
+    };
+
+    // A scheme number the schemes do not hold places no red.
+    static const HLTFilter noMatrix;
+    auto matrix = [&schemes](int scheme) -> const HLTFilter& {
+        return scheme >= 0 && scheme < int(schemes.MatrixSchemes.size()) ? schemes.MatrixSchemes[std::size_t(scheme)]
+                                                                         : noMatrix;
+    };
+
+    // Per-position kinds: how many of the ticked kinds each value fails at each position.
+    bool positionError = false;
+    bool anyPosition = false;
+    for (int n = 0; n < 6; ++n) {
+        for (int v = 0; v < 256; ++v) {
+            int fails = 0;
+            if (f.on(positionCondition(n, K::Prime))) {
+                const int i = f.positionPrimeIndex[std::size_t(n)];
+                fails += (i == 0 && !IsPrimeNumber(v)) || (i == 1 && IsPrimeNumber(v));
+            }
+            if (f.on(positionCondition(n, K::OddEven))) {
+                const int i = f.positionParityIndex[std::size_t(n)];
+                fails += (i == 0 && v % 2 == 0) || (i == 1 && v % 2 != 0);
+            }
+            if (f.on(positionCondition(n, K::Divisor))) {
+                const int d = p.PositionDivisor[std::size_t(n)];
+                if (d == 0)
+                    positionError = true;
+                else
+                    fails += v % d == p.PositionExcludedRemainder[std::size_t(n)];
+            }
+            if (f.on(positionCondition(n, K::Range)))
+                fails += !p.PositionRange[std::size_t(n)].contains(v);
+            if (f.on(positionCondition(n, K::Swing)))
+                fails +=
+                    !p.PositionSwingRange[std::size_t(n)].contains(std::abs(v - p.LatestDrawReds[std::size_t(n + 1)]));
+            if (f.on(positionCondition(n, K::Omission)))
+                fails += !p.PositionOmissionRange[std::size_t(n)].contains(omission(v));
+            if (f.on(positionCondition(n, K::List))) {
+                const QString needle = u' ' + QString::number(v) + u' ';
+                fails += !p.PositionNumberTexts[std::size_t(n)].contains(needle);
+            }
+            t.positionFailures[std::size_t(n)][std::size_t(v)] = std::uint8_t(fails);
+        }
+        for (int k = 0; k < 7; ++k)
+            anyPosition = anyPosition || f.on(positionCondition(n, K(k)));
+    }
+    if (positionError)
+        m_steps.push_back(Step{Kind::AlwaysError, {}, -1, 0, false});
+    else if (anyPosition)
+        m_steps.push_back(Step{Kind::Positions, {}, -1, 0, false});
+
+    const std::array<int, 7>& latest = p.LatestDrawReds;
+    if (f.on(C::ZfSum)) {
+        std::array<std::array<std::int64_t, 256>, 6> swing{};
+        for (int i = 0; i < 6; ++i)
+            swing[std::size_t(i)] = table([&](int v) { return std::abs(v - latest[std::size_t(i + 1)]); });
+        t.positional.push_back(swing);
+        add(C::ZfSum, Kind::Positional, p.SwingSumRange, int(t.positional.size()) - 1);
+    }
+    if (f.on(C::Sum16)) {
+        std::array<std::array<std::int64_t, 256>, 6> ends{};
+        ends[0] = table([](int v) { return v; });
+        ends[5] = ends[0];
+        t.positional.push_back(ends);
+        add(C::Sum16, Kind::Positional, p.FirstLastSumRange, int(t.positional.size()) - 1);
+    }
+    additiveOrError(C::DivRSum, p.RemainderSumRange, p.RemainderSumDivisor,
+                    [&](int v) { return p.RemainderSumDivisor ? v % p.RemainderSumDivisor : 0; });
+    auto classes = [&](C c, FilterRange range, auto classOf, auto weightOf) {
+        if (!f.on(c))
+            return;
+        std::array<std::uint32_t, 256> b{};
+        for (int v = 0; v < 256; ++v) {
+            const int k = classOf(v);
+            b[std::size_t(v)] = k >= 0 && k < 32 ? std::uint32_t(1) << k : 0;
+        }
+        std::array<std::int64_t, 32> w{};
+        for (int k = 0; k < 32; ++k)
+            w[std::size_t(k)] = weightOf(k);
+        t.bits.push_back(b);
+        t.weights.push_back(w);
+        add(c, Kind::MaskWeighted, range, int(t.bits.size()) - 1);
+    };
+    classes(
+        C::DivRYLSum, p.RemainderOmissionSumRange,
+        [&](int v) { return p.RemainderOmissionDivisor > 0 ? v % p.RemainderOmissionDivisor : -1; },
+        [&](int k) { return k < 11 ? p.RemainderOmission[std::size_t(k)] : 0; });
+    additive(C::Sum, p.SumRange, [](int v) { return v; });
+    additive(C::ComAreaSum, p.ZoneSumRange, [&](int v) { return ZoneOfNumber(33, v, p.ZoneCount); });
+    classes(
+        C::ComAreaYLSum, p.ZoneOmissionSumRange, [&](int v) { return ZoneOfNumber(33, v, p.ZoneCount); },
+        [&](int k) { return k >= 1 && k < 12 ? p.ZoneOmission[std::size_t(k)] : 0; });
+    additive(C::EndSum, p.TailSumRange, TailDigit);
+    auto tails = [&](C c, FilterRange range, auto digitCounts) {
+        classes(
+            c, range, TailDigit, [&](int k) { return k < 10 && digitCounts(k) ? 1 : 0; });
+    };
+    tails(C::OpenEnds, p.DistinctTailRange, [](int) { return true; });
+    tails(C::FilterComEnds, p.ListedTailRange, [&](int d) { return p.ListedTails.Items.contains(d); });
+    tails(C::Hends, p.HighTailRange, [](int d) { return d >= 5; });
+    tails(C::Lends, p.LowTailRange, [](int d) { return d <= 4; });
+    tails(C::Oends, p.OddTailRange, [](int d) { return d % 2 == 1; });
+    tails(C::Eends, p.EvenTailRange, [](int d) { return d % 2 == 0; });
+    tails(C::Pends, p.PrimeTailRange, [](int d) { return d == 2 || d == 3 || d == 5 || d == 7; });
+    tails(C::NPends, p.CompositeTailRange, [](int d) { return !(d == 2 || d == 3 || d == 5 || d == 7); });
+    additive(C::LikePerTerm, p.RepeatRange, [&](int v) { return omission(v) == 0; });
+    additive(C::Xbh, p.DiagonalRange, [&](int v) {
+        for (int k = 1; k <= 6; ++k) {
+            if (v + 1 == latest[std::size_t(k)] || v - 1 == latest[std::size_t(k)])
+                return 1;
+        }
+        return 0;
+    });
+    add(C::Constants, Kind::Constants, p.ConstantPairRange, -1);
+    auto emptyLines = [&](C c, int scheme, int count, int hits, FilterRange range, bool rows) {
+        if (!f.on(c))
+            return;
+        Tables::Lines l;
+        const HLTFilter& m = matrix(scheme);
+        for (int v = 1; v <= 33; ++v)
+            l.lineOf[std::size_t(v)] = rows ? m.Row[std::size_t(v)] : m.Col[std::size_t(v)];
+        l.count = count;
+        l.hits = hits;
+        t.lines.push_back(l);
+        add(c, Kind::EmptyLines, range, int(t.lines.size()) - 1);
+    };
+    emptyLines(C::HLTEmptyH, p.EmptyRowScheme, p.EmptyRowCount, p.EmptyRowHits, p.EmptyRowRange, true);
+    emptyLines(C::HLTEmptyL, p.EmptyColumnScheme, p.EmptyColumnCount, p.EmptyColumnHits, p.EmptyColumnRange, false);
+    const MatrixLineSlot* matrixLines[3] = {&p.MatrixLine1, &p.MatrixLine2, &p.MatrixLine3};
+    for (int k = 0; k < 3; ++k) {
+        const C c = C(int(C::HLT1) + k);
+        if (!f.on(c))
+            continue;
+        const MatrixLineSlot& slot = *matrixLines[k];
+        const HLTFilter& m = matrix(slot.Scheme);
+        const bool row = f.matrixRowIndex[std::size_t(k)] != 0;
+        additive(c, slot.Range, [&](int v) {
+            if (v < 1 || v > 33)
+                return false;
+            return (row ? m.Row[std::size_t(v)] : m.Col[std::size_t(v)]) == slot.Line;
+        });
+    }
+    auto member = [](const std::vector<int>& list) {
+        return [&list](int v) { return std::find(list.begin(), list.end(), v) != list.end(); };
+    };
+    additive(C::ComArea1, p.ZoneNumbersRange1, member(p.ZoneNumbers1));
+    additive(C::ComArea3, p.ZoneNumbersRange3, member(p.ZoneNumbers3));
+    additive(C::ComArea2, p.ZoneNumbersRange2, member(p.ZoneNumbers2));
+    additive(C::Odd, p.OddCountRange, [](int v) { return v % 2 == 1; });
+    additive(C::Even, p.EvenCountRange, [](int v) { return v % 2 == 0; });
+    additive(C::OddSum, p.OddSumRange, OddPart);
+    additive(C::EvenSum, p.EvenSumRange, EvenPart);
+    const RemainderCountSlot* remainders[3] = {&p.RemainderCount1, &p.RemainderCount2, &p.RemainderCount3};
+    const C remainderConditions[3] = {C::Cdiv1, C::Cdiv2, C::CDiv3};
+    for (int k = 0; k < 3; ++k) {
+        const RemainderCountSlot& s = *remainders[k];
+        additiveOrError(remainderConditions[k], s.Range, s.Divisor,
+                        [&](int v) { return s.Divisor && v % s.Divisor == s.Remainder; });
+    }
+    additive(C::Comends, p.TailDigitRange, [&](int v) { return v % 10 == f.tailDigitIndex; });
+    additive(C::Small, p.SmallRange, [](int v) { return v >= 1 && v <= 16; });
+    additive(C::Big, p.BigRange, [](int v) { return v >= 17 && v <= 33; });
+    additive(C::Area1, p.Area1Range, [](int v) { return v >= 1 && v <= 11; });
+    additive(C::Area2, p.Area2Range, [](int v) { return v >= 12 && v <= 22; });
+    additive(C::Area3, p.Area3Range, [](int v) { return v >= 23 && v <= 33; });
+    for (int k = 0; k < 5; ++k) {
+        const C c = C(int(C::Dis1) + k);
+        if (!f.on(c))
+            continue;
+        t.flags.push_back(p.AllowedGaps[std::size_t(k)]);
+        add(c, Kind::Gap, {}, int(t.flags.size()) - 1, k);
+    }
+    additive(C::ComArea, p.ChosenZoneRange, [&](int v) { return ZoneOfNumber(33, v, p.ZoneCount) == p.ChosenZone; });
+    additive(C::Prime, p.PrimeCountRange, IsPrimeNumber);
+    additive(C::PrimeSum, p.PrimeSumRange, PrimePart);
+    const C pairConditions[8] = {C::Link,     C::Link2,     C::OddLink, C::OddLink2,
+                                 C::EvenLink, C::EvenLink2, C::LikeEnd, C::LikeEnd2};
+    const FilterRange pairRanges[8] = {p.ConsecutiveNumberRange, p.ConsecutivePairRange, p.OddStepNumberRange,
+                                       p.OddStepPairRange,       p.EvenStepNumberRange,  p.EvenStepPairRange,
+                                       p.SameTailNumberRange,    p.SameTailPairRange};
+    int pairFamilies = 0;
+    for (int k = 0; k < 8; ++k) {
+        if (f.on(pairConditions[k])) {
+            pairFamilies |= 1 << k;
+            t.pairRanges[std::size_t(k)] = pairRanges[k];
+        }
+    }
+    if (pairFamilies)
+        m_steps.push_back(Step{Kind::Pairs, {}, -1, pairFamilies, false});
+    const std::vector<int>* combos[3] = {&p.ComboNumbers1, &p.ComboNumbers2, &p.ComboNumbers3};
+    const std::array<std::uint8_t, 7>* counts[3] = {&p.ComboCounts1, &p.ComboCounts2, &p.ComboCounts3};
+    for (int k = 0; k < 3; ++k) {
+        const C c = C(int(C::Cfilter2) + k);
+        if (!f.on(c))
+            continue;
+        std::array<std::uint8_t, 29> allowed{};
+        std::copy(counts[k]->begin(), counts[k]->end(), allowed.begin());
+        t.flags.push_back(allowed);
+        const int tableIndex = t.addValues(table(member(*combos[k])));
+        m_steps.push_back(Step{Kind::AdditiveFlags, {}, tableIndex, int(t.flags.size()) - 1, false});
+    }
+    auto flagged = [&](int v) { return v >= 1 && v <= 33 && p.BetterComboFlags[std::size_t(v)]; };
+    if (f.on(C::BetterComArea1)) {
+        const int tableIndex = t.addValues(table([&](int v) { return flagged(v) ? v : 0; }));
+        const int list = t.addList({p.BetterComboSums.Items.begin(), p.BetterComboSums.Items.end()});
+        m_steps.push_back(Step{Kind::AdditiveList, {}, tableIndex, list, false});
+    }
+    if (f.on(C::BetterComArea2)) {
+        std::array<std::uint32_t, 256> b{};
+        for (int v = 0; v < 256; ++v)
+            b[std::size_t(v)] = flagged(v) ? std::uint32_t(1) << (v % 10) : 0;
+        t.bits.push_back(b);
+        t.weights.push_back({});
+        const int list = t.addList({p.BetterComboTailCounts.Items.begin(), p.BetterComboTailCounts.Items.end()});
+        m_steps.push_back(Step{Kind::MaskList, {}, int(t.bits.size()) - 1, list, false});
+    }
+    add(C::AC, Kind::Shape, p.ACRange, -1, 0);
+    add(C::Dispersive, Kind::Shape, p.DispersionRange, -1, 1);
+    add(C::Dispersive2, Kind::Shape, p.Dispersion2Range, -1, 2);
+    add(C::Space, Kind::Shape, p.SpanRange, -1, 3);
+    add(C::MinSpace, Kind::Shape, p.MinGapRange, -1, 4);
+    add(C::MaxSpace, Kind::Shape, p.MaxGapRange, -1, 5);
+    if (f.on(C::HaveBall)) {
+        for (int k = 0; k < 3; ++k) {
+            const QString& s = p.RequiredNumberTexts[std::size_t(k)];
+            int& value = t.balls.value[std::size_t(k)];
+            if (s == u"-") {
+                value = 0;
+            } else if (s.size() == 2 && s[0] >= u'0' && s[0] <= u'9' && s[1] >= u'0' && s[1] <= u'9') {
+                // Two digits stand only inside one red of the reds text.
+                value = s.toInt();
+                if (value == 0)
+                    value = -1;
+            } else {
+                value = -2;
+                t.balls.text[std::size_t(k)] = s.toStdString();
+            }
+        }
+        add(C::HaveBall, Kind::HaveBall, {}, -1);
+    }
+    if (f.on(C::Rmode)) {
+        const int d = p.RemainderPatternDivisor;
+        if (d <= 0) {
+            add(C::Rmode, Kind::AlwaysError, {}, -1);
+        } else {
+            const int tableIndex = t.addValues(table([&](int v) { return power10(d - 1 - v % d); }));
+            m_steps.push_back(
+                Step{Kind::AdditivePattern, {}, tableIndex, t.addList(p.RemainderPatterns), f.remainderPatternExclude});
+        }
+    }
+    auto sequence = [&](C c, const std::vector<std::int64_t>& list, bool exclude, auto digit) {
+        std::array<std::array<std::int64_t, 256>, 6> digits{};
+        for (int i = 0; i < 6; ++i)
+            digits[std::size_t(i)] =
+                table([&](int v) { return std::int64_t(std::uint64_t(digit(v)) * std::uint64_t(power10(5 - i))); });
+        t.positional.push_back(digits);
+        m_steps.push_back(Step{Kind::PositionalPattern, {}, int(t.positional.size()) - 1, t.addList(list), exclude});
+        (void)c;
+    };
+    if (f.on(C::Rmode2)) {
+        const int d = p.RemainderSequenceDivisor;
+        if (d <= 0)
+            add(C::Rmode2, Kind::AlwaysError, {}, -1);
+        else
+            sequence(C::Rmode2, p.RemainderSequences, f.remainderSequenceExclude, [d](int v) { return v % d; });
+    }
+    if (f.on(C::Amode))
+        sequence(C::Amode, p.ZoneSequences, f.zoneSequenceExclude,
+                 [&](int v) { return ZoneOfNumber(33, v, p.ZoneSequenceCount); });
+    if (f.on(C::HaveEnd)) {
+        // A tail asked for twice is asked for once.
+        for (int k = 0; k < 3; ++k) {
+            const int tail = p.RequiredTails[std::size_t(k)];
+            if (tail == 10)
+                continue;
+            if (tail < 0 || tail > 10)
+                t.tailNeverMet = true;
+            else
+                t.requiredTails |= std::uint16_t(1u << tail);
+        }
+        add(C::HaveEnd, Kind::HaveEnd, {}, -1);
+    }
+    additive(C::SelfYL, p.ChosenOmissionRange, [&](int v) { return omission(v) == p.ChosenOmission; });
+    additive(C::Hot, p.HotRange, [&](int v) { return omission(v) < 5; });
+    additive(C::HCall, p.OmissionSumRange, omission);
+    if (f.on(C::SetOver)) {
+        const int tableIndex = t.addValues(table([&](int v) {
+            if (history.empty())
+                return 0;
+            int nearest = 33;
+            for (int k = 1; k <= 6; ++k)
+                nearest = std::min(nearest, std::abs(v - history.DrawHistory.back()[std::size_t(k)]));
+            return nearest;
+        }));
+        add(C::SetOver, Kind::MaxOfTable, p.SkewRange, tableIndex);
+    }
+    additive(C::CFilter1, p.RecentRepeatRange, [&](int v) { return omission(v) < p.RecentDrawCount; });
+    if (f.on(C::ListMutex)) {
+        for (int v : p.ExclusiveList1)
+            if (v >= 0 && v < 256)
+                ++t.mutex1[std::size_t(v)];
+        for (int v : p.ExclusiveList2)
+            if (v >= 0 && v < 256)
+                ++t.mutex2[std::size_t(v)];
+        add(C::ListMutex, Kind::ListMutex, {}, -1);
+    }
+    const MutexPairSlot* pairs[3] = {&p.MutexPair1, &p.MutexPair2, &p.MutexPair3};
+    for (int k = 0; k < 3; ++k) {
+        const C c = C(int(C::ComMutex1) + k);
+        const bool blank = f.mutexTexts[std::size_t(2 * k)].trimmed().isEmpty() ||
+                           f.mutexTexts[std::size_t(2 * k + 1)].trimmed().isEmpty();
+        if (!f.on(c) || blank || pairs[k]->First == pairs[k]->Second)
+            continue;
+        auto redOf = [](const QString& s) {
+            // Only "NN-" can stand in the bet text, and only as one red.
+            if (s.size() == 3 && s[2] == u'-' && s[0] >= u'0' && s[0] <= u'9' && s[1] >= u'0' && s[1] <= u'9')
+                return s.left(2).toInt();
+            return -1;
+        };
+        t.mutexPairs[std::size_t(k)] = {redOf(pairs[k]->First), redOf(pairs[k]->Second)};
+        add(c, Kind::ComMutex, {}, -1, k);
+    }
+    if (f.on(C::MaxLike)) {
+        t.buildSubsets(history);
+        add(C::MaxLike, Kind::MaxLike, p.MaxSharedRange, -1);
+    }
+
+    // Additive measures whose values stay within 0 … 42 sum to at most 252 over six reds: eight of them
+    // share one 64-bit sum, a byte each.
+    std::vector<Step> rest;
+    for (const Step& step : m_steps) {
+        bool small = step.kind == Kind::Additive;
+        for (int v = 1; small && v <= 33; ++v) {
+            const std::int64_t x = t.values[std::size_t(step.table)][std::size_t(v)];
+            small = x >= 0 && x <= 42;
+        }
+        if (!small) {
+            rest.push_back(step);
+            continue;
+        }
+        if (t.packs.empty() || t.packs.back().count == 8) {
+            t.packs.emplace_back();
+            rest.push_back(Step{Kind::Packed, {}, int(t.packs.size()) - 1, 0, false});
+        }
+        Tables::Pack& pack = t.packs.back();
+        for (int v = 1; v <= 33; ++v)
+            pack.table[std::size_t(v)] |= std::uint64_t(t.values[std::size_t(step.table)][std::size_t(v)])
+                                          << (8 * pack.count);
+        pack.ranges[std::size_t(pack.count++)] = step.range;
+    }
+    m_steps = std::move(rest);
+
+    std::stable_sort(m_steps.begin(), m_steps.end(),
+                     [](const Step& a, const Step& b) { return cost(a.kind) < cost(b.kind); });
+}
+
+FilterChain::~FilterChain() = default;
+
+int FilterChain::failures(const int* r, bool& error) const
+{
+    const Tables& t = *m_tables;
+    std::uint64_t present = 0;
+    for (int i = 0; i < 6; ++i) {
+        if (r[i] < 1 || r[i] > 33) {
+            error = true;
+            return 0;
+        }
+        present |= std::uint64_t(1) << r[i];
+    }
+    const bool distinct = bitCount(present) == 6;
+    auto has = [present](int v) { return v >= 0 && v < 64 && ((present >> v) & 1); };
+
+    int total = 0;
+    for (const Step& s : m_steps) {
+        std::int64_t fails = 0;
+        switch (s.kind) {
+        case Kind::AlwaysError:
+            error = true;
+            return 0;
+        case Kind::Packed: {
+            const Tables::Pack& pack = t.packs[std::size_t(s.table)];
+            std::uint64_t sums = 0;
+            for (int i = 0; i < 6; ++i)
+                sums += pack.table[std::size_t(r[i])];
+            for (int k = 0; k < pack.count; ++k, sums >>= 8)
+                fails += !pack.ranges[std::size_t(k)].contains(int(sums & 255));
+            break;
+        }
+        case Kind::Positions:
+            for (int i = 0; i < 6; ++i)
+                fails += t.positionFailures[std::size_t(i)][std::size_t(r[i])];
+            break;
+        case Kind::Additive:
+        case Kind::AdditiveFlags:
+        case Kind::AdditiveList:
+        case Kind::AdditivePattern:
+        case Kind::MaxOfTable: {
+            const auto& v = t.values[std::size_t(s.table)];
+            std::int64_t m = 0;
+            if (s.kind == Kind::MaxOfTable) {
+                for (int i = 0; i < 6; ++i)
+                    m = std::max(m, v[std::size_t(r[i])]);
+            } else {
+                for (int i = 0; i < 6; ++i)
+                    m += v[std::size_t(r[i])];
+            }
+            if (s.kind == Kind::AdditiveFlags)
+                fails = !(m >= 0 && m <= 6 && t.flags[std::size_t(s.arg)][std::size_t(m)]);
+            else if (s.kind == Kind::AdditiveList)
+                fails = !inSorted(t.lists[std::size_t(s.arg)], m);
+            else if (s.kind == Kind::AdditivePattern)
+                fails = inSorted(t.lists[std::size_t(s.arg)], m) == s.exclude;
+            else
+                fails = !s.range.contains(m);
+            break;
+        }
+        case Kind::Positional:
+        case Kind::PositionalPattern: {
+            const auto& v = t.positional[std::size_t(s.table)];
+            std::int64_t m = 0;
+            for (int i = 0; i < 6; ++i)
+                m += v[std::size_t(i)][std::size_t(r[i])];
+            fails = s.kind == Kind::Positional ? !s.range.contains(m)
+                                               : inSorted(t.lists[std::size_t(s.arg)], m) == s.exclude;
+            break;
+        }
+        case Kind::MaskWeighted:
+        case Kind::MaskList: {
+            const auto& b = t.bits[std::size_t(s.table)];
+            std::uint32_t classes = 0;
+            for (int i = 0; i < 6; ++i)
+                classes |= b[std::size_t(r[i])];
+            if (s.kind == Kind::MaskList) {
+                fails = !inSorted(t.lists[std::size_t(s.arg)], bitCount(classes));
+            } else {
+                const auto& w = t.weights[std::size_t(s.table)];
+                std::int64_t m = 0;
+                for (; classes; classes &= classes - 1)
+                    m += w[std::size_t(std::countr_zero(classes))];
+                fails = !s.range.contains(m);
+            }
+            break;
+        }
+        case Kind::Pairs: {
+            const RedPairs pairs = countRedPairs(r);
+            for (int k = 0; k < 8; ++k) {
+                if (!(s.arg & (1 << k)))
+                    continue;
+                const std::size_t family = std::size_t(k / 2);
+                const int m = k % 2 ? pairs.pairs[family] : pairs.numbers[family];
+                fails += !t.pairRanges[std::size_t(k)].contains(m);
+            }
+            break;
+        }
+        case Kind::Constants:
+            fails = !s.range.contains(constantPairCount(r));
+            break;
+        case Kind::Shape: {
+            const std::span<const int> reds(r, 6);
+            int m = 0;
+            switch (s.arg) {
+            case 0:
+                m = ComputeAC(reds);
+                break;
+            case 1:
+                m = Dispersion(reds);
+                break;
+            case 2:
+                m = Dispersion2(reds);
+                break;
+            case 3:
+                m = GapSum(reds);
+                break;
+            case 4:
+                m = MinGap(reds);
+                break;
+            default:
+                m = MaxGap(reds);
+                break;
+            }
+            fails = !s.range.contains(m);
+            break;
+        }
+        case Kind::Gap: {
+            const int gap = r[s.arg + 1] - r[s.arg];
+            fails = gap < 1 || gap > 28 || !t.flags[std::size_t(s.table)][std::size_t(gap)];
+            break;
+        }
+        case Kind::EmptyLines: {
+            const Tables::Lines& l = t.lines[std::size_t(s.table)];
+            std::array<int, 34> perLine{};
+            for (int i = 0; i < 6; ++i) {
+                const int line = l.lineOf[std::size_t(r[i])];
+                if (line >= 1 && line <= 33)
+                    ++perLine[std::size_t(line)];
+            }
+            int m = 0;
+            for (int line = 1; line <= std::min(l.count, 33); ++line)
+                m += perLine[std::size_t(line)] == l.hits;
+            if (l.hits == 0 && l.count > 33)
+                m += l.count - 33;
+            fails = !s.range.contains(m);
+            break;
+        }
+        case Kind::HaveBall: {
+            std::string text;
+            for (int k = 0; k < 3 && !fails; ++k) {
+                const int v = t.balls.value[std::size_t(k)];
+                if (v == 0)
+                    continue;
+                if (v > 0) {
+                    fails = !has(v);
+                    continue;
+                }
+                if (v == -1) {
+                    fails = 1;
+                    continue;
+                }
+                if (text.empty()) {
+                    for (int i = 0; i < 6; ++i) {
+                        if (i)
+                            text += '-';
+                        text += char('0' + r[i] / 10);
+                        text += char('0' + r[i] % 10);
+                    }
+                }
+                fails = text.find(t.balls.text[std::size_t(k)]) == std::string::npos;
+            }
+            break;
+        }
+        case Kind::HaveEnd: {
+            std::uint16_t seen = 0;
+            for (int i = 0; i < 6; ++i)
+                seen |= std::uint16_t(1u << (r[i] % 10));
+            fails = t.tailNeverMet || (seen & t.requiredTails) != t.requiredTails;
+            break;
+        }
+        case Kind::ListMutex: {
+            std::int64_t s1 = 0, s2 = 0, same = 0;
+            for (int i = 0; i < 6; ++i) {
+                const std::int64_t a = t.mutex1[std::size_t(r[i])], b = t.mutex2[std::size_t(r[i])];
+                s1 += a;
+                s2 += b;
+                same += a * b;
+            }
+            fails = s1 * s2 - same;
+            if (!m_tolerant && fails > 1)
+                fails = 1;
+            break;
+        }
+        case Kind::ComMutex: {
+            const auto& pair = t.mutexPairs[std::size_t(s.arg)];
+            fails = has(pair[0]) && has(pair[1]);
+            break;
+        }
+        case Kind::MaxLike:
+            fails = !s.range.contains(t.maxShared(r, distinct));
+            break;
+        }
+        if (fails) {
+            if (!m_tolerant)
+                return 1;
+            total = int(std::min<std::int64_t>(std::numeric_limits<int>::max() / 2, total + fails));
+        }
+    }
+    return total;
+}
+
+int FilterChain::mark(const Bet& bet) const
+{
+    int r[6];
+    for (int i = 0; i < 6; ++i)
+        r[i] = bet.reds[std::size_t(i)];
+    if (m_steps.empty())
+        return startMark();
+    bool error = false;
+    const int fails = failures(r, error);
+    if (error)
+        return 1;
+    if (m_tolerant)
+        return fails;
+    return fails ? 1 : 2;
+}
+
+namespace {
+
+// The rank of six ascending reds 1 … 33 among all C(33,6) red parts (combinatorial number system), or -1 for
+// reds that are not six ascending numbers of 1 … 33.
+int redPartRank(const std::array<std::uint8_t, 6>& reds)
+{
+    static const auto choose = [] {
+        std::array<std::array<int, 7>, 34> c{};
+        for (int n = 0; n <= 33; ++n) {
+            c[std::size_t(n)][0] = 1;
+            for (int k = 1; k <= 6 && n > 0; ++k)
+                c[std::size_t(n)][std::size_t(k)] =
+                    c[std::size_t(n - 1)][std::size_t(k - 1)] + c[std::size_t(n - 1)][std::size_t(k)];
+        }
+        return c;
+    }();
+    int rank = 0;
+    int previous = 0;
+    for (int k = 0; k < 6; ++k) {
+        const int red = reds[std::size_t(k)];
+        if (red <= previous || red > 33)
+            return -1;
+        rank += choose[std::size_t(red - 1)][std::size_t(k + 1)];
+        previous = red;
+    }
+    return rank;
+}
+
+constexpr int RedPartCount = 1107568; // C(33,6)
+// Below this many bets a range keeps no marks by red part: filling the table would cost more than it saves.
+constexpr std::int64_t RememberedRangeMinimum = 1 << 16;
+
+} // namespace
+
+std::int64_t FilterChain::markRange(const Bet* bets, std::int32_t* marks, std::int64_t first, std::int64_t last,
+                                    const std::atomic<bool>* stop) const
+{
+    if (last < first)
+        std::swap(first, last);
+    // The mark depends on the reds alone. A bet whose reds are those of the bet before takes its mark; in a
+    // long range the marks 0 … 2 (all a strict chain gives, the common ones of a tolerant one) are also kept by
+    // the red part's rank, two bits a part so that the table stays in the processor's cache, and lists where a
+    // part comes back far from its last place (blue outermost, loaded, merged) run the chain once a part too.
+    std::vector<std::uint64_t> remembered; // per part: 0 not marked yet, else mark + 1
+    if (last - first >= RememberedRangeMinimum)
+        remembered.resize(std::size_t(RedPartCount) * 2 / 64 + 1);
+    std::uint64_t previousKey = ~std::uint64_t(0);
+    int previousMark = 0;
+    for (std::int64_t i = first; i < last; ++i) {
+        if (stop && (i & 1023) == 0 && stop->load(std::memory_order_relaxed))
+            return i;
+        std::uint64_t key = 0;
+        std::memcpy(&key, bets[i].reds.data(), 6);
+        if (key != previousKey) {
+            previousKey = key;
+            const int rank = remembered.empty() ? -1 : redPartRank(bets[i].reds);
+            if (rank < 0) {
+                previousMark = mark(bets[i]);
+            } else {
+                std::uint64_t& word = remembered[std::size_t(rank) / 32];
+                const int shift = rank % 32 * 2;
+                const int kept = int(word >> shift & 3U);
+                if (kept != 0) {
+                    previousMark = kept - 1;
+                } else {
+                    previousMark = mark(bets[i]);
+                    if (previousMark >= 0 && previousMark <= 2)
+                        word |= std::uint64_t(previousMark + 1) << shift;
+                }
+            }
+        }
+        marks[i] = previousMark;
+    }
+    return last;
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "betting/filter/collectFilterConditions.h"
+#include "betting/list/BetList.h"
+
+#include <QString>
+
+#include <array>
+#include <chrono>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class BetMarker;
+class EvaluationBudget;
+class UndoHistory;
+struct DrawHistoryData;
+
+// Workers of a run by list size, and the slice [first, last) of each: equal but for the last, which also
+// takes the remainder.
+int filterWorkerCount(qint64 betCount);
+std::vector<std::pair<qint64, qint64>> filterSlices(qint64 betCount, int workers);
+
+// The values of the tokens of a user expression for one bet or draw.
+struct ExpressionTokens
+{
+    int nextPeriod = 0;               // <T>
+    std::array<int, 6> reds{};        // ① … ⑥
+    int blue = 0;                     // ○
+    std::array<int, 6> redOmission{}; // ⑴ … ⑹
+    int blueOmission = 0;             // ★
+    std::optional<int> ac;            // <AC>, only when the expression holds it
+    // The reds and the blue written with two digits (05), as a bet text has them; else as plain decimals, as
+    // the analysis grids show a draw.
+    bool twoDigitNumbers = true;
+};
+
+// The expression with every token replaced by a blank, its value and a blank, in the fixed token order;
+// "%" becomes " mod ".
+QString substituteTokens(const QString& expression, const ExpressionTokens& tokens);
+
+// An expression result text read as the expression pass reads it: the number rounded to an Integer, halves to
+// even; nothing for "Error!" or any text that is no number an Integer holds.
+std::optional<int> roundedExpressionResult(const QString& text);
+// The number read from such a text, rounded the same way.
+std::optional<int> roundedExpressionNumber(double value);
+
+// Evaluates the filter expression: given the expression once per run, then the token values of each bet;
+// returns the result as text, "Error!" when it cannot be evaluated.
+class ExpressionEvaluator
+{
+public:
+    virtual ~ExpressionEvaluator() = default;
+    virtual void setExpression(const QString& expression) = 0;
+    virtual QString evaluate(const ExpressionTokens& tokens) = 0;
+    // What roundedExpressionResult makes of evaluate's text; an evaluator may know it without the text.
+    virtual std::optional<int> evaluateRounded(const ExpressionTokens& tokens);
+    // The same as a flag and a value, for loops over many draws: a returned optional costs a stall per call.
+    virtual bool evaluateRoundedTo(const ExpressionTokens& tokens, int& value);
+    // The engine's message when the expression, with these values, does not compile; empty when it compiles
+    // or the evaluator cannot tell.
+    virtual QString compileError(const ExpressionTokens& tokens);
+    // The time budget of the pass the next evaluations belong to, handed over before the first and taken back
+    // (none) after the last; an evaluation that runs out of it marks it spent. Without one each evaluation is
+    // bounded alone.
+    virtual void setBudget(EvaluationBudget* budget);
+};
+
+// What the run shows while it works; all calls come on the thread that runs it.
+class FilterRunHost
+{
+public:
+    virtual ~FilterRunHost() = default;
+    virtual void showStatus(const QString& text) = 0;
+    // Called while the run waits for its workers (every 10 ms) and between evaluations of the expression pass
+    // (at most every 50 ms).
+    virtual void processEvents() {}
+    // The time-out message box.
+    virtual void showTimeOut(const FilterMessage& message) = 0;
+    // The message box of an expression that does not compile.
+    virtual void showExpressionError(const FilterMessage& message) = 0;
+};
+
+constexpr std::chrono::milliseconds FilterTimeLimit{30000};
+
+struct FilterRunOutcome
+{
+    qint64 before = 0;
+    qint64 kept = 0;
+    bool timedOut = false;
+    bool undoPointTaken = false;
+    bool listEmptied = false;   // disable Btn_Filter, Btn_Shrin, Menu_CastListCopy and PopM_ListCopy
+    BetList removed;            // workers' removals in list order, then the expression's from the last bet
+    QString killedWriteFailure; // the failed-write text of temp/Killed.txt, empty when written
+};
+
+// One filter run over betList with conditions collected (and applied to the tabs) beforehand: workers mark
+// their slices, the list is split by the marks, the expression condition runs over the kept bets from the
+// last, betList becomes the kept bets, an undo point is taken when the list got shorter but not empty, and
+// the removed bets go to temp/Killed.txt of appDir (which ends in "/"). Workers are always joined before
+// the split: after a time-out they stop between bets, and the bets they did not reach keep their start
+// mark. The expression pass has the same time limit, counted from its own start.
+FilterRunOutcome runFilter(BetList& betList, const BetMarker& marker, const CollectedConditions& conditions,
+                           const DrawHistoryData& history, ExpressionEvaluator& evaluator, UndoHistory& undo,
+                           const QString& appDir, FilterRunHost& host,
+                           std::chrono::milliseconds timeLimit = FilterTimeLimit);
+
+// Bets kept in tolerant mode: lo ≤ mark ≤ hi from the two tolerance texts, both 0 when either is not an
+// integer.
+std::pair<int, int> toleranceLimits(const QString& first, const QString& second);
+
+// The expression pass over kept bets, from the last to the first: the indexes it removes, in that order. An
+// expression that does not compile is reported once and removes nothing. Its evaluations share one time budget
+// of the time limit, and the window's messages run between them; a pass that runs out of it (or whose evaluation
+// of one bet alone takes longer than the engine allows) ends with the time-out message (one unfinished pass) and
+// keeps the bets it did not finish; timedOut, when given, tells whether it did.
+std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const FilterParams& params,
+                                       const ExpressionSettings& settings, const DrawHistoryData& history,
+                                       ExpressionEvaluator& evaluator, FilterRunHost& host,
+                                       std::chrono::milliseconds timeLimit = FilterTimeLimit,
+                                       bool* timedOut = nullptr);
+// The same pass under a budget made by the caller; the pass lets the window breathe through its host.
+std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const FilterParams& params,
+                                       const ExpressionSettings& settings, const DrawHistoryData& history,
+                                       ExpressionEvaluator& evaluator, FilterRunHost& host, EvaluationBudget& budget,
+                                       bool* timedOut = nullptr);

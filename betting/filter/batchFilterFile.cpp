@@ -1,0 +1,98 @@
+#include "betting/filter/batchFilterFile.h"
+
+#include "platform/Gbk.h"
+#include "platform/IniFile.h"
+
+#include <QFile>
+#include <QStringList>
+
+namespace {
+
+const QString NumbersKey = QStringLiteral("号码");
+const QString CountsKey = QStringLiteral("个数");
+const QString ToleranceSection = QStringLiteral("容错");
+const QString OnKey = QStringLiteral("启用");
+const QString MinKey = QStringLiteral("个数一");
+const QString MaxKey = QStringLiteral("个数二");
+
+bool isConditionSection(const QString& section)
+{
+    if (section.size() < 2 || section.front() != u'f')
+        return false;
+    for (qsizetype i = 1; i < section.size(); ++i) {
+        if (section.at(i) < u'0' || section.at(i) > u'9')
+            return false;
+    }
+    return true;
+}
+
+QString keyLine(const QString& key, const QString& value)
+{
+    return key + u'=' + profileValueText(profileSingleLine(value));
+}
+
+} // namespace
+
+bool batchFilterFileKey(const QString& section, const QString& key)
+{
+    if (isConditionSection(section))
+        return key.isEmpty() || key == NumbersKey || key == CountsKey;
+    if (section == ToleranceSection)
+        return key.isEmpty() || key == OnKey || key == MinKey || key == MaxKey;
+    return false;
+}
+
+std::vector<BatchCondition> batchConditions(const ProfileLookup& file)
+{
+    std::vector<BatchCondition> conditions;
+    for (int n = 1;; ++n) {
+        const QString section = QStringLiteral("F%1").arg(n);
+        BatchCondition c{file.readString(section, NumbersKey), file.readString(section, CountsKey)};
+        if (c.numbers.isEmpty() || c.counts.isEmpty())
+            return conditions;
+        conditions.push_back(std::move(c));
+    }
+}
+
+std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    static const ProfileLookup::Wanted wanted = batchFilterFileKey;
+    const ProfileLookup lookup(file, &wanted);
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    BatchFilterFileData data;
+    data.conditions = batchConditions(lookup);
+    data.toleranceOn = lookup.readString(ToleranceSection, OnKey) == u"Yes";
+    if (data.toleranceOn) {
+        data.toleranceMin = lookup.readString(ToleranceSection, MinKey);
+        data.toleranceMax = lookup.readString(ToleranceSection, MaxKey);
+    }
+    return data;
+}
+
+QString batchConditionText(const QString& typed)
+{
+    return profileSingleLine(typed).trimmed();
+}
+
+QStringList batchConditionLines(const std::vector<BatchCondition>& conditions)
+{
+    QStringList lines;
+    for (std::size_t k = 0; k < conditions.size(); ++k) {
+        lines << QStringLiteral("[F%1]").arg(k + 1) << keyLine(NumbersKey, conditions[k].numbers)
+              << keyLine(CountsKey, conditions[k].counts);
+    }
+    return lines;
+}
+
+bool writeBatchFilterFile(const QString& path, const BatchFilterFileData& data)
+{
+    QStringList lines = batchConditionLines(data.conditions);
+    lines << u'[' + ToleranceSection + u']'
+          << OnKey + (data.toleranceOn ? QStringLiteral("=Yes") : QStringLiteral("=No"))
+          << keyLine(MinKey, data.toleranceMin) << keyLine(MaxKey, data.toleranceMax);
+    return Gbk::writeLines(path, lines);
+}

@@ -1,0 +1,312 @@
+#include "betting/filter/conditionFile.h"
+
+#include "betting/filter/ConditionPanel.h"
+#include "betting/filter/conditionTable.h"
+#include "core/Constants.h"
+#include "platform/DialogService.h"
+#include "platform/Gbk.h"
+#include "platform/IniFile.h"
+#include "platform/IntegerText.h"
+#include "platform/ProfileLookup.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QSaveFile>
+
+namespace {
+
+const QString EnabledKey = QStringLiteral("启用");
+const QString Yes = QStringLiteral("Yes");
+
+// Leading and trailing blanks and control characters go.
+QString trimmedText(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 0x20)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString writtenValue(const ConditionState& state, const KeySpec& key)
+{
+    const ControlState& c = state.at(key.control);
+    switch (key.form) {
+    case ValueForm::Text:
+        return c.text;
+    case ValueForm::Trimmed:
+        return trimmedText(c.text);
+    case ValueForm::Index:
+        return QString::number(c.index);
+    case ValueForm::YesNo:
+        return c.checked ? QStringLiteral("Yes") : QStringLiteral("No");
+    case ValueForm::OneZero:
+        return c.checked ? QStringLiteral("1") : QStringLiteral("0");
+    case ValueForm::MethodRadio:
+        return c.checked ? QStringLiteral("2") : QStringLiteral("1");
+    }
+    return {};
+}
+
+QString firstMethodButton(const QString& second)
+{
+    if (second == QLatin1String("RB_FIlter_Rmode2"))
+        return QStringLiteral("RB_FIlter_Rmode1");
+    if (second == QLatin1String("RB_FIlter_Rmode22"))
+        return QStringLiteral("RB_FIlter_Rmode12");
+    return QStringLiteral("RB_FIlter_Amode1");
+}
+
+// Runs the behaviour after a key; false when the list it needs has nothing chosen.
+bool runStep(ConditionPanel& panel, const SectionSpec& section, const KeySpec& key)
+{
+    switch (key.step) {
+    case LoadStep::None:
+        return true;
+    case LoadStep::ComAreaChange:
+        return panel.zoneCountChanged();
+    case LoadStep::ZoneCountCheck:
+        return panel.zoneCountSet();
+    case LoadStep::CdivChange:
+        return panel.remainderCountDivisorChanged(section.index);
+    case LoadStep::CdivRemainder:
+        panel.remainderCountRemainderChanged(section.index);
+        return true;
+    case LoadStep::PositionDivChange:
+        return panel.positionDivisorChanged(section.index);
+    case LoadStep::AreaNameChange:
+        panel.areaSchemeChanged(section.index);
+        return true;
+    case LoadStep::MatrixNameChange:
+        panel.matrixSchemeChanged(section.index);
+        return true;
+    case LoadStep::MatrixRowChange:
+        panel.matrixRowChanged(section.index);
+        return true;
+    case LoadStep::MatrixColChange:
+        panel.matrixColumnChanged(section.index);
+        return true;
+    case LoadStep::CaptionChange:
+        panel.captionListChanged(key.control);
+        return true;
+    }
+    return true;
+}
+
+// Applies one value by its kind; false for an index value that is not an integer.
+bool applyValue(ConditionPanel& panel, const KeySpec& key, const QString& value)
+{
+    ConditionState& state = panel.state();
+    switch (key.load) {
+    case LoadKind::EditorText: {
+        // The text as the save writes it back (a value in quotes may hold blanks around it), so that what a
+        // load gives is what a save and a second load give.
+        const QString text =
+            key.form == ValueForm::Trimmed ? trimmedText(value) : ProfileLookup::trimmedBlanks(value).toString();
+        ControlState& c = state[key.control];
+        c.text = text;
+        if (!c.items.isEmpty())
+            c.index = int(c.items.indexOf(text));
+        return true;
+    }
+    case LoadKind::ItemByText:
+        state.selectText(key.control, value);
+        return true;
+    case LoadKind::ItemByIndex: {
+        int i = 0;
+        if (!parseInteger(value, i))
+            return false;
+        state.select(key.control, i);
+        return true;
+    }
+    case LoadKind::YesFlag:
+        panel.setChecked(key.control, value == Yes);
+        return true;
+    case LoadKind::OneFlag:
+        panel.setChecked(key.control, value == QLatin1String("1"));
+        return true;
+    case LoadKind::GroupBy1:
+        state.select(key.control, value == QLatin1String("1") ? 1 : 0);
+        return true;
+    case LoadKind::GroupBy0:
+        state.select(key.control, value == QLatin1String("0") ? 0 : 1);
+        return true;
+    case LoadKind::Method: {
+        // the key names the second button of the pair ("保留"); the first is "排除"
+        const bool keep = toIntegerDef(value, 1) != 1;
+        state[key.control].checked = keep;
+        state[firstMethodButton(key.control)].checked = !keep;
+        return true;
+    }
+    }
+    return true;
+}
+
+QString stopText(const SectionSpec& section, const KeySpec& key, const QString& value)
+{
+    return ConditionTexts::BadValue + QLatin1Char('[') + section.name + QLatin1Char(']') + key.key + QLatin1Char('=') +
+           value;
+}
+
+} // namespace
+
+QByteArray SaveFilterConditions(const ConditionState& state)
+{
+    QString text;
+    text.reserve(16384);
+    const QString lineEnd = QStringLiteral("\r\n");
+    for (const SectionSpec& section : conditionTable().sections) {
+        text += QLatin1Char('[') + section.name + QLatin1Char(']') + lineEnd;
+        const bool on = state.checked(section.switchName);
+        text += EnabledKey + (on ? QStringLiteral("=Yes") : QStringLiteral("=No")) + lineEnd;
+        for (const KeySpec& key : section.keys) {
+            if (on)
+                text += key.key + QLatin1Char('=') + profileValueText(writtenValue(state, key)) + lineEnd;
+            else if (key.offValue)
+                text += key.key + QLatin1Char('=') + *key.offValue + lineEnd;
+        }
+    }
+    return Gbk::encode(text);
+}
+
+const ProfileLookup::Wanted& conditionFileKeys()
+{
+    static const ProfileLookup::Wanted wanted = [] {
+        QHash<QString, QSet<QString>> keys;
+        for (const SectionSpec& section : conditionTable().sections) {
+            QSet<QString>& names = keys[ProfileLookup::folded(section.name)];
+            names.insert(ProfileLookup::folded(EnabledKey));
+            for (const KeySpec& key : section.keys) {
+                names.insert(ProfileLookup::folded(key.key));
+                if (!key.flagKey.isEmpty())
+                    names.insert(ProfileLookup::folded(key.flagKey));
+            }
+        }
+        return [keys](const QString& section, const QString& key) {
+            const auto found = keys.constFind(section);
+            return found != keys.cend() && (key.isEmpty() || found->contains(key));
+        };
+    }();
+    return wanted;
+}
+
+ConditionLoadResult LoadFilterConditions(const QByteArray& bytes, ConditionPanel& panel)
+{
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    return LoadFilterConditions(device, panel);
+}
+
+ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& panel)
+{
+    const ProfileLookup file(device, &conditionFileKeys());
+    const ConditionTable& table = conditionTable();
+    // A section that is off unticks its switch and leaves everything under it, sub-switches included.
+    struct KeepSubSwitches
+    {
+        ConditionPanel& panel;
+        explicit KeepSubSwitches(ConditionPanel& p) : panel(p) { panel.setKeepSubSwitches(true); }
+        ~KeepSubSwitches() { panel.setKeepSubSwitches(false); }
+    } keep(panel);
+    for (const int number : table.loadOrder) {
+        const SectionSpec& section = table.section(number);
+        if (file.readString(section.name, EnabledKey, QString()) != Yes) {
+            panel.setChecked(section.switchName, false);
+            continue;
+        }
+        panel.setChecked(section.switchName, true);
+        if (section.runSwitchOperation)
+            panel.switchClicked(section.switchName);
+        bool guardFailed = false;
+        QHash<QString, QString> flags;
+        for (const int i : section.loadOrder) {
+            const KeySpec& key = section.keys.at(i);
+            if (key.guarded && guardFailed)
+                continue;
+            if (!key.flagKey.isEmpty() && flags.value(key.flagKey) != Yes)
+                continue;
+            const QString value = file.readString(section.name, key.key, key.defaultValue);
+            if (key.load == LoadKind::YesFlag)
+                flags.insert(key.key, value);
+            const ControlState before = panel.state().at(key.control);
+            const bool applied = applyValue(panel, key, value) && runStep(panel, section, key);
+            if (applied)
+                continue;
+            if (key.guarded) {
+                guardFailed = true;
+                continue;
+            }
+            // The load stops here; the list keeps what it had, so that what the load leaves can be saved and
+            // loaded again (a list with nothing chosen would be saved as a value no load accepts).
+            panel.state()[key.control] = before;
+            return {false, stopText(section, key, value)};
+        }
+    }
+    return {};
+}
+
+QString withTxtExtension(const QString& fileName)
+{
+    if (fileName.size() >= 4 && fileName.right(4).compare(QLatin1String(".TXT"), Qt::CaseInsensitive) == 0)
+        return fileName;
+    return fileName + QStringLiteral(".txt");
+}
+
+void saveFilterCommand(DialogService& dialogs, QWidget* parent, const ConditionState& state)
+{
+    const QString chosen = dialogs.saveFileName(parent, QString(), QString(), ConditionTexts::SaveFilter);
+    if (chosen.isEmpty())
+        return;
+    const QString fileName = withTxtExtension(chosen);
+    if (QFileInfo::exists(fileName) &&
+        dialogs.message(parent, ConditionTexts::OverwriteCaption, ConditionTexts::OverwriteQuestion,
+                        DialogService::Icon::Question, DialogService::Yes | DialogService::No) != DialogService::Yes)
+        return;
+    QSaveFile file(fileName);
+    const QByteArray bytes = SaveFilterConditions(state);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        dialogs.message(parent, ConditionTexts::Caption, Tavrin::WriteFailedText + fileName,
+                        DialogService::Icon::Error);
+        return;
+    }
+    dialogs.message(parent, ConditionTexts::Caption, ConditionTexts::Saved, DialogService::Icon::Information);
+}
+
+void loadFilterCommand(DialogService& dialogs, QWidget* parent, ConditionPanel& panel,
+                       const std::function<void(const QString&)>& status)
+{
+    const QString fileName = dialogs.openFileName(parent, QString(), QString(), ConditionTexts::OpenFilter);
+    if (fileName.isEmpty())
+        return;
+    status(ConditionTexts::Loading);
+    // Read line by line: a huge file costs no more memory than its longest line. An unreadable one reads as
+    // an empty one.
+    QFile file(fileName);
+    QBuffer nothing;
+    QIODevice* device = &file;
+    if (!file.open(QIODevice::ReadOnly)) {
+        nothing.open(QIODevice::ReadOnly);
+        device = &nothing;
+    }
+    if (!LoadFilterConditions(*device, panel).ok) {
+        dialogs.message(parent, ConditionTexts::Caption, ConditionTexts::LoadFailed, DialogService::Icon::Warning);
+        return;
+    }
+    status(ConditionTexts::Loaded);
+}
+
+QByteArray FilterConditionSnapshots::TakeConditionSnapshot()
+{
+    return SaveFilterConditions(m_panel.state());
+}
+
+bool FilterConditionSnapshots::restoreConditionSnapshot(const QByteArray& snapshot)
+{
+    return LoadFilterConditions(snapshot, m_panel).ok;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "betting/filter/ConditionState.h"
+#include "betting/filter/UndoHistory.h"
+#include "platform/ProfileLookup.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class ConditionPanel;
+class DialogService;
+class QIODevice;
+class QWidget;
+
+namespace ConditionTexts {
+inline const QString SaveFilter = QStringLiteral("文本文件(*.txt)|*.TXT");
+inline const QString OpenFilter = QStringLiteral("投注列表(.txt)|*.TXT");
+inline const QString OverwriteCaption = QStringLiteral("询问");
+inline const QString OverwriteQuestion = QStringLiteral("是否覆盖已经存在的文件？");
+inline const QString Caption = QStringLiteral("Tavrin");
+inline const QString Saved = QStringLiteral("过滤条件保存成功!");
+inline const QString Loading = QStringLiteral("载入过滤条件...");
+inline const QString Loaded = QStringLiteral("载入条件完成!");
+inline const QString LoadFailed = QStringLiteral("所选择的文件格式可能不正确，请检查!");
+// A value of the file that stops the load: section, key and value follow.
+inline const QString BadValue = QStringLiteral("过滤条件文件中的值无法使用：");
+} // namespace ConditionTexts
+
+// The filter-condition file of the conditions now set: 87 sections, GBK, every line ending in CR LF.
+QByteArray SaveFilterConditions(const ConditionState& state);
+
+struct ConditionLoadResult
+{
+    bool ok = true;
+    QString error; // which section, key and value stopped the load
+};
+
+// Applies a filter-condition file through the switch operations. Bytes of another kind switch every
+// condition off. A value that cannot be used stops the load; what was applied before stays. The device is
+// read line by line, keeping only the keys of conditionFileKeys().
+ConditionLoadResult LoadFilterConditions(const QByteArray& bytes, ConditionPanel& panel);
+ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& panel);
+
+// The sections and keys a filter-condition file has, as its loader looks them up.
+const ProfileLookup::Wanted& conditionFileKeys();
+
+// The save command's name rule: ".txt" is appended unless the name ends in ".txt" in any letter case.
+QString withTxtExtension(const QString& fileName);
+
+// Btn_SaveFilterClick: asks for a name, confirms an overwrite, writes the file and reports.
+void saveFilterCommand(DialogService& dialogs, QWidget* parent, const ConditionState& state);
+// Btn_LoadFilterClick: asks for a file and loads it; status receives the texts of the status line.
+void loadFilterCommand(DialogService& dialogs, QWidget* parent, ConditionPanel& panel,
+                       const std::function<void(const QString&)>& status);
+
+// The undo history's condition snapshots: the bytes of the condition file.
+class FilterConditionSnapshots : public ConditionSnapshots
+{
+public:
+    explicit FilterConditionSnapshots(ConditionPanel& panel) : m_panel(panel) {}
+    QByteArray TakeConditionSnapshot() override;
+    bool restoreConditionSnapshot(const QByteArray& snapshot) override;
+
+private:
+    ConditionPanel& m_panel;
+};

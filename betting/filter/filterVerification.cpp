@@ -1,0 +1,826 @@
+#include "betting/filter/filterVerification.h"
+
+#include "betting/filter/batchFilterFile.h"
+#include "betting/filter/conditionFile.h"
+#include "betting/filter/redMeasures.h"
+#include "core/DrawHistory.h"
+#include "core/SchemeRecords.h"
+#include "core/metrics.h"
+#include "core/numberList.h"
+#include "platform/IntegerText.h"
+#include "platform/ProfileLookup.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <span>
+
+namespace {
+
+// Ends the run at the row just started; the text goes to a message box.
+struct RunEnded
+{
+    QString text;
+};
+
+const char* const ChineseDigits[6] = {"一", "二", "三", "四", "五", "六"};
+
+QString u8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+bool inList(const MyStrToInt& list, long long v)
+{
+    return std::find(list.Items.begin(), list.Items.end(), v) != list.Items.end();
+}
+
+// What the verification reads: the keys of a filter-condition file, and the number groups F1, F2, … of the
+// batch filter's files.
+const ProfileLookup::Wanted& verificationKeys()
+{
+    static const ProfileLookup::Wanted wanted = [](const QString& section, const QString& key) {
+        return conditionFileKeys()(section, key) || batchFilterFileKey(section, key);
+    };
+    return wanted;
+}
+
+class Verifier
+{
+public:
+    Verifier(const QString& path, const DrawHistoryData& history, int drawIndex, const UserSchemes& schemes)
+        : m_ini(path, &verificationKeys()), m_history(history), m_k(drawIndex), m_schemes(schemes),
+          m_earlier(history.DrawHistory.data(), std::size_t(drawIndex))
+    {
+        const DrawRecord& draw = history.DrawHistory[std::size_t(drawIndex)];
+        for (int i = 0; i < 6; ++i) {
+            m_r[i] = draw[std::size_t(i + 1)];
+            m_previous[i] = drawIndex > 0 ? history.DrawHistory[std::size_t(drawIndex - 1)][std::size_t(i + 1)] : 0;
+        }
+    }
+
+    VerificationResult run();
+
+private:
+    QString value(const QString& section, const QString& key, const QString& def = QString()) const
+    {
+        return m_ini.readString(section, key, def);
+    }
+    bool on(const QString& section, const QString& key = QStringLiteral("启用")) const
+    {
+        return value(section, key) == u"Yes";
+    }
+    int number(const QString& section, const QString& key) const
+    {
+        const QString text = value(section, key);
+        int v = 0;
+        if (!parseInteger(text, v))
+            throw RunEnded{VerificationTexts::NotAnInteger.arg(currentNumber()).arg(section, key, text)};
+        return v;
+    }
+    // Divisors stored as their position in the list 2 … 11.
+    int divisorAt(const QString& section, const QString& key) const
+    {
+        const int position = number(section, key);
+        if (position < 0 || position > 9)
+            throw RunEnded{
+                VerificationTexts::NotADivisorPosition.arg(currentNumber()).arg(section, key, value(section, key))};
+        return position + 2;
+    }
+    int currentNumber() const { return m_out.rows.isEmpty() ? 0 : m_out.rows.last().number; }
+
+    // A new row at the bottom that shows only its number until commit fills it.
+    VerificationRow begin(const QString& title)
+    {
+        VerificationRow row;
+        row.number = int(m_out.rows.size()) + 1;
+        m_out.rows.append(row);
+        row.title = title;
+        return row;
+    }
+    void commit(const VerificationRow& row)
+    {
+        m_out.rows.last() = row;
+        if (row.verdict == Verdict::Met)
+            ++m_out.met;
+        else if (row.verdict == Verdict::Failed)
+            ++m_out.failed;
+    }
+    static void judge(VerificationRow& row, long long v, bool met)
+    {
+        row.value = QString::number(v);
+        row.verdict = met ? Verdict::Met : Verdict::Failed;
+    }
+    static void judgeRange(VerificationRow& row, long long v, int min, int max) { judge(row, v, min <= v && v <= max); }
+
+    int omission(int red) const
+    {
+        if (red < 1 || red > 33 || std::size_t(m_k) >= m_history.OmissionTable.size())
+            return 0;
+        return m_history.OmissionTable[std::size_t(m_k)][std::size_t(DrawHistoryData::redOmissionColumn(red))];
+    }
+    bool drawn(long long n) const { return std::find(m_r, m_r + 6, n) != m_r + 6; }
+    bool tailDrawn(long long digit) const
+    {
+        return std::any_of(m_r, m_r + 6, [digit](int red) { return red % 10 == digit; });
+    }
+    int count(const std::function<bool(int)>& test) const { return int(std::count_if(m_r, m_r + 6, test)); }
+    long long sum(const std::function<long long(int)>& term) const
+    {
+        long long s = 0;
+        for (int red : m_r)
+            s += term(red);
+        return s;
+    }
+    bool first() const { return m_k == 0; }
+    // The omissions before the draw of the classes its reds fall in, summed over the classes low..high.
+    template <std::size_t N, typename ClassOf> long long presentClassOmissions(ClassOf classOf, int low, int high) const
+    {
+        const std::array<int, N> omissions = classOmissions<N>(m_earlier, classOf);
+        unsigned present = 0;
+        for (int red : m_r)
+            present |= 1u << classOf(red);
+        long long v = 0;
+        for (int c = low; c <= high; ++c)
+            v += (present >> c) & 1 ? omissions[std::size_t(c)] : 0;
+        return v;
+    }
+
+    // Sections holding "最小" and "最大" in 参数一 and 参数二.
+    void rangeRow(const char* section, const char* title, const std::function<long long()>& measure);
+    // A row begun with a first parameter and then "最小" and "最大"; no value when measure gives none.
+    void finishRange(VerificationRow row, const QString& section, const QString& param1,
+                     const std::function<std::optional<long long>()>& measure);
+
+    void selfOmission();
+    void mutexPair(int k);
+    void remainderSum();
+    void remainderCount(int k);
+    void haveBalls();
+    void haveTails();
+    void mustContain(const QString& s, const std::array<const char*, 3>& keys, const std::function<bool(int)>& met);
+    void chosenTail();
+    void chosenZone();
+    void zoneSum();
+    void positions(int p);
+    void comboGroup(int k);
+    void recentRepeats();
+    void betterCombo();
+    void gap(int k);
+    void patterns();
+    void remainderOmissionSum();
+    void listMutex();
+    void zoneOmissionSum();
+    void matrixLine(int k);
+    void emptyLines(bool rows);
+    void areaZone(int k);
+    void listedTails();
+    void batchGroups();
+
+    const HLTFilter& matrix(const QString& name) const;
+
+    ProfileLookup m_ini; // only the keys it reads: any file reads in little memory
+    const DrawHistoryData& m_history;
+    int m_k;
+    const UserSchemes& m_schemes;
+    std::span<const DrawRecord> m_earlier;
+    int m_r[6] = {};
+    int m_previous[6] = {};
+    VerificationResult m_out;
+};
+
+void Verifier::rangeRow(const char* section, const char* title, const std::function<long long()>& measure)
+{
+    const QString s = u8(section);
+    if (!on(s))
+        return;
+    VerificationRow row = begin(u8(title));
+    row.params = {value(s, QStringLiteral("最小")), value(s, QStringLiteral("最大")), QString()};
+    const int min = number(s, QStringLiteral("最小"));
+    const int max = number(s, QStringLiteral("最大"));
+    judgeRange(row, measure(), min, max);
+    commit(row);
+}
+
+void Verifier::finishRange(VerificationRow row, const QString& section, const QString& param1,
+                           const std::function<std::optional<long long>()>& measure)
+{
+    row.params = {param1, value(section, QStringLiteral("最小")), value(section, QStringLiteral("最大"))};
+    const int min = number(section, QStringLiteral("最小"));
+    const int max = number(section, QStringLiteral("最大"));
+    if (const std::optional<long long> v = measure())
+        judgeRange(row, *v, min, max);
+    commit(row);
+}
+
+void Verifier::selfOmission()
+{
+    const QString s = QStringLiteral("自定遗漏值");
+    if (!on(s))
+        return;
+    finishRange(begin(s), s, value(s, QStringLiteral("遗漏值")), [&]() -> std::optional<long long> {
+        const int chosen = number(s, QStringLiteral("遗漏值"));
+        return count([&](int red) { return omission(red) == chosen; });
+    });
+}
+
+void Verifier::mutexPair(int k)
+{
+    const QString s = QStringLiteral("号码互斥");
+    static const char* const switches[3] = {"条件一", "条件二", "条件三"};
+    static const char* const keys[3][2] = {{"号码一", "号码二"}, {"号码三", "号码四"}, {"号码五", "号码六"}};
+    if (!on(s, u8(switches[k])))
+        return;
+    VerificationRow row = begin(QStringLiteral("号码互斥") + u8(ChineseDigits[k]));
+    const QString firstText = value(s, u8(keys[k][0]));
+    const QString secondText = value(s, u8(keys[k][1]));
+    row.params = {firstText, secondText, QString()};
+    const int a = number(s, u8(keys[k][0]));
+    const int b = number(s, u8(keys[k][1]));
+    QStringList shown;
+    for (int red : m_r) {
+        if (red == a)
+            shown << firstText;
+        if (red == b)
+            shown << secondText;
+    }
+    // Two different reds must hold the pair: one number listed twice is never a conflict.
+    bool both = false;
+    for (int i = 0; i < 6; ++i) {
+        for (int j = 0; j < 6; ++j)
+            both = both || (i != j && m_r[i] == a && m_r[j] == b);
+    }
+    row.value = shown.join(u' ');
+    row.verdict = both ? Verdict::Failed : Verdict::Met;
+    commit(row);
+}
+
+void Verifier::remainderSum()
+{
+    const QString s = QStringLiteral("余数和值");
+    if (!on(s))
+        return;
+    VerificationRow row = begin(s);
+    const int d = divisorAt(s, QStringLiteral("除数"));
+    finishRange(row, s, QString::number(d),
+                [&]() -> std::optional<long long> { return sum([d](int red) { return red % d; }); });
+}
+
+void Verifier::remainderCount(int k)
+{
+    const QString s = QStringLiteral("余数") + u8(ChineseDigits[k]);
+    if (!on(s))
+        return;
+    VerificationRow row = begin(QString());
+    const int d = divisorAt(s, QStringLiteral("除数"));
+    const int r = number(s, QStringLiteral("余数"));
+    row.title = QStringLiteral("除%1余%2的号码数").arg(d).arg(r);
+    row.params = {value(s, QStringLiteral("最小")), value(s, QStringLiteral("最大")), QString()};
+    const int min = number(s, QStringLiteral("最小"));
+    const int max = number(s, QStringLiteral("最大"));
+    judgeRange(row, count([d, r](int red) { return red % d == r; }), min, max);
+    commit(row);
+}
+
+void Verifier::haveBalls()
+{
+    mustContain(QStringLiteral("包含号码"), {"号码一", "号码二", "号码三"}, [this](int n) { return drawn(n); });
+}
+
+void Verifier::haveTails()
+{
+    mustContain(QStringLiteral("包含尾数"), {"尾数一", "尾数二", "尾数三"}, [this](int d) { return tailDrawn(d); });
+}
+
+// Up to three values that must all be among the draw's; blank keys ask nothing.
+void Verifier::mustContain(const QString& s, const std::array<const char*, 3>& keys,
+                           const std::function<bool(int)>& met)
+{
+    if (!on(s))
+        return;
+    VerificationRow row = begin(s);
+    QStringList shown;
+    bool all = true;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const QString text = value(s, u8(keys[i]));
+        row.params[i] = text;
+        if (text.trimmed().isEmpty())
+            continue;
+        if (met(number(s, u8(keys[i]))))
+            shown << text;
+        else
+            all = false;
+    }
+    row.value = shown.join(u' ');
+    row.verdict = all ? Verdict::Met : Verdict::Failed;
+    commit(row);
+}
+
+void Verifier::chosenTail()
+{
+    const QString s = QStringLiteral("自定义尾数");
+    if (!on(s))
+        return;
+    finishRange(begin(s), s, value(s, QStringLiteral("尾数")), [&]() -> std::optional<long long> {
+        const int digit = number(s, QStringLiteral("尾数"));
+        return count([digit](int red) { return red % 10 == digit; });
+    });
+}
+
+void Verifier::chosenZone()
+{
+    const QString s = QStringLiteral("自定义区间");
+    if (!on(s))
+        return;
+    const QString zones = value(s, QStringLiteral("区数"));
+    finishRange(begin(zones + QStringLiteral("区间某区出号数")), s, value(s, QStringLiteral("区间")),
+                [&]() -> std::optional<long long> {
+                    const int z = number(s, QStringLiteral("区数"));
+                    const int zone = number(s, QStringLiteral("区间"));
+                    // Only a hand-edited file holds such a count; zone 0 would count every red.
+                    if (z < 1 || z > 11)
+                        return std::nullopt;
+                    return count([&](int red) { return ZoneOfNumber(33, red, z) == zone; });
+                });
+}
+
+void Verifier::zoneSum()
+{
+    const QString s = QStringLiteral("区间和值");
+    if (!on(s))
+        return;
+    VerificationRow row = begin(value(s, QStringLiteral("区数")) + QStringLiteral("区间的区间和值"));
+    row.params = {value(s, QStringLiteral("最小")), value(s, QStringLiteral("最大")), QString()};
+    const int z = number(s, QStringLiteral("区数"));
+    const int min = number(s, QStringLiteral("最小"));
+    const int max = number(s, QStringLiteral("最大"));
+    if (z >= 1 && z <= 11)
+        judgeRange(row, sum([z](int red) { return ZoneOfNumber(33, red, z); }), min, max);
+    commit(row);
+}
+
+void Verifier::positions(int p)
+{
+    const QString s = QStringLiteral("红球") + u8(ChineseDigits[p]);
+    const int rp = m_r[p];
+    if (on(s, QStringLiteral("使用质数过滤"))) {
+        VerificationRow row = begin(s + QStringLiteral("质合"));
+        const bool prime = value(s, QStringLiteral("质数过滤")) == u"0";
+        row.params[0] = prime ? QStringLiteral("质") : QStringLiteral("合");
+        judge(row, rp, IsPrimeNumber(rp) == prime);
+        commit(row);
+    }
+    if (on(s, QStringLiteral("使用奇偶过滤"))) {
+        VerificationRow row = begin(s + QStringLiteral("奇偶"));
+        const bool odd = value(s, QStringLiteral("奇数过滤")) == u"0";
+        row.params[0] = odd ? QStringLiteral("奇") : QStringLiteral("偶");
+        judge(row, rp, (rp % 2 != 0) == odd);
+        commit(row);
+    }
+    if (on(s, QStringLiteral("使用余数过滤"))) {
+        VerificationRow row = begin(s + QStringLiteral("排除余数"));
+        row.params = {value(s, QStringLiteral("除数")), value(s, QStringLiteral("余数")), QString()};
+        const int d = number(s, QStringLiteral("除数"));
+        const int r = number(s, QStringLiteral("余数"));
+        if (d != 0) // only a hand-edited file divides by 0
+            judge(row, rp % d, rp % d != r);
+        commit(row);
+    }
+    const auto bounded = [&](const char* sw, const char* title, const char* minKey, const char* maxKey, int v) {
+        if (!on(s, u8(sw)))
+            return;
+        VerificationRow row = begin(s + u8(title));
+        row.params = {value(s, u8(minKey)), value(s, u8(maxKey)), QString()};
+        const int min = number(s, u8(minKey));
+        const int max = number(s, u8(maxKey));
+        judgeRange(row, v, min, max);
+        commit(row);
+    };
+    bounded("使用遗漏过滤", "遗漏值", "最小遗漏", "最大遗漏", omission(rp));
+    bounded("使用振幅过滤", "振幅", "最小振幅", "最大振幅", std::abs(rp - m_previous[p]));
+    bounded("使用定位过滤", "定位", "最小红球", "最大红球", rp);
+    if (on(s, QStringLiteral("使用自定位"))) {
+        VerificationRow row = begin(s + QStringLiteral("自定位"));
+        const QString list = value(s, QStringLiteral("自定位号码"));
+        row.params[0] = list;
+        judge(row, rp, inList(ParseNumberList(list, 1, 33), rp));
+        commit(row);
+    }
+}
+
+void Verifier::comboGroup(int k)
+{
+    const QString s = QStringLiteral("号码组合") + u8(ChineseDigits[k]);
+    if (!on(s))
+        return;
+    VerificationRow row = begin(QStringLiteral("号码组合过滤"));
+    row.params = {value(s, QStringLiteral("号码")), value(s, QStringLiteral("个数")), QString()};
+    const MyStrToInt numbers = ParseNumberList(row.params[0], 1, 33);
+    const MyStrToInt counts = ParseNumberList(row.params[1], 0, 6);
+    if (numbers.Count > 0 && counts.Count > 0) {
+        const int v = count([&](int red) { return inList(numbers, red); });
+        judge(row, v, inList(counts, v));
+    }
+    commit(row);
+}
+
+void Verifier::recentRepeats()
+{
+    const QString s = QStringLiteral("多期重号");
+    if (!on(s))
+        return;
+    finishRange(begin(s), s, value(s, QStringLiteral("期数")), [&]() -> std::optional<long long> {
+        if (first())
+            return 0;
+        const int draws = number(s, QStringLiteral("期数"));
+        return count([&](int red) { return omission(red) < draws; });
+    });
+}
+
+void Verifier::betterCombo()
+{
+    const QString s = QStringLiteral("号码组合增强");
+    if (!on(s))
+        return;
+    const QString numbersText = value(s, QStringLiteral("号码"));
+    const MyStrToInt numbers = ParseNumberList(numbersText, 1, 33);
+    const auto listed = [&](int red) { return inList(numbers, red); };
+    if (value(s, QStringLiteral("过滤和值"), QStringLiteral("0")) == u"1") {
+        VerificationRow row = begin(QStringLiteral("号码组合出号之和"));
+        row.params = {numbersText, value(s, QStringLiteral("和值列表")), QString()};
+        const MyStrToInt sums = ParseNumberList(row.params[1], 0, 183);
+        if (numbers.Count > 0 && sums.Count > 0) {
+            const long long v = sum([&](int red) { return listed(red) ? red : 0; });
+            judge(row, v, inList(sums, v));
+        }
+        commit(row);
+    }
+    if (value(s, QStringLiteral("过滤尾数"), QStringLiteral("0")) == u"1") {
+        VerificationRow row = begin(QStringLiteral("号码组合出号尾数"));
+        row.params = {numbersText, value(s, QStringLiteral("尾数列表")), QString()};
+        const MyStrToInt tails = ParseNumberList(row.params[1], 0, 6);
+        if (numbers.Count > 0 && tails.Count > 0) {
+            unsigned digits = 0;
+            for (int red : m_r) {
+                if (listed(red))
+                    digits |= 1u << (red % 10);
+            }
+            const int v = std::popcount(digits);
+            judge(row, v, inList(tails, v));
+        }
+        commit(row);
+    }
+}
+
+void Verifier::gap(int k)
+{
+    const QString s = QStringLiteral("间距") + u8(ChineseDigits[k]);
+    if (!on(s))
+        return;
+    VerificationRow row = begin(s);
+    row.params[0] = value(s, QStringLiteral("保留值"));
+    const int v = m_r[k + 1] - m_r[k];
+    judge(row, v, inList(ParseNumberList(row.params[0], 1, 28), v));
+    commit(row);
+}
+
+void Verifier::patterns()
+{
+    struct Pattern
+    {
+        const char* section;
+        const char* countKey;
+        const char* listKey;
+        int top;
+    };
+    static const Pattern kinds[3] = {{"余数比", "除数", "余数比", 666666666},
+                                     {"余数模式", "除数", "模式", 999999},
+                                     {"区间模式", "区数", "模式", 999999}};
+    for (int kind = 0; kind < 3; ++kind) {
+        const Pattern& pattern = kinds[kind];
+        const QString s = u8(pattern.section);
+        if (!on(s))
+            continue;
+        VerificationRow row = begin(s);
+        const bool exclude = m_ini.readInteger(s, QStringLiteral("方法"), 1) == 1;
+        row.params = {exclude ? QStringLiteral("排除") : QStringLiteral("保留"), value(s, u8(pattern.countKey)),
+                      value(s, u8(pattern.listKey))};
+        const int d = number(s, u8(pattern.countKey));
+        const MyStrToInt list = ParseNumberList(row.params[2], 0, pattern.top);
+        // Remainder counts are digits of one number: more than nine classes come only from a hand-edited file.
+        const bool usable = d > 0 && list.Count > 0 && (kind != 0 || d <= 9);
+        if (usable) {
+            long long v = 0;
+            if (kind == 0) {
+                for (int c = 0; c < d; ++c)
+                    v = v * 10 + count([d, c](int red) { return red % d == c; });
+            } else {
+                for (int red : m_r)
+                    v = v * 10 + (kind == 1 ? red % d : ZoneOfNumber(33, red, d));
+            }
+            judge(row, v, inList(list, v) != exclude);
+        }
+        commit(row);
+    }
+}
+
+void Verifier::remainderOmissionSum()
+{
+    const QString s = QStringLiteral("余数遗漏和");
+    if (!on(s))
+        return;
+    VerificationRow row = begin(s);
+    const int d = divisorAt(s, QStringLiteral("除数"));
+    finishRange(row, s, QString::number(d), [&]() -> std::optional<long long> {
+        if (first())
+            return std::nullopt;
+        return presentClassOmissions<11>([d](int red) { return red % d; }, 0, d - 1);
+    });
+}
+
+void Verifier::listMutex()
+{
+    const QString s = QStringLiteral("组合互斥");
+    if (!on(s))
+        return;
+    VerificationRow row = begin(s);
+    row.params = {value(s, QStringLiteral("组合一")), value(s, QStringLiteral("组合二")), QString()};
+    const MyStrToInt first = ParseNumberList(row.params[0], 1, 33);
+    const MyStrToInt second = ParseNumberList(row.params[1], 1, 33);
+    const bool conflict = count([&](int red) { return inList(first, red); }) > 0 &&
+                          count([&](int red) { return inList(second, red); }) > 0;
+    row.verdict = conflict ? Verdict::Failed : Verdict::Met;
+    commit(row);
+}
+
+void Verifier::zoneOmissionSum()
+{
+    const QString s = QStringLiteral("区间遗漏和");
+    if (!on(s))
+        return;
+    VerificationRow row = begin(value(s, QStringLiteral("区数")) + QStringLiteral("区间的区间遗漏和"));
+    row.params = {value(s, QStringLiteral("最小")), value(s, QStringLiteral("最大")), QString()};
+    const int z = number(s, QStringLiteral("区数"));
+    const int min = number(s, QStringLiteral("最小"));
+    const int max = number(s, QStringLiteral("最大"));
+    if (!first() && z >= 1 && z <= 11)
+        judgeRange(row, presentClassOmissions<12>([z](int red) { return ZoneOfNumber(33, red, z); }, 1, z), min, max);
+    commit(row);
+}
+
+const HLTFilter& Verifier::matrix(const QString& name) const
+{
+    for (std::size_t i = 1; i < m_schemes.MatrixSchemes.size(); ++i) {
+        if (m_schemes.MatrixSchemes[i].Name == name)
+            return m_schemes.MatrixSchemes[i];
+    }
+    throw RunEnded{VerificationTexts::MatrixSchemeMissing};
+}
+
+void Verifier::matrixLine(int k)
+{
+    const QString s = QStringLiteral("行列图") + u8(ChineseDigits[k]);
+    if (!on(s))
+        return;
+    VerificationRow row = begin(QString());
+    const QString name = value(s, QStringLiteral("方案"));
+    const HLTFilter& m = matrix(name);
+    row.title = QStringLiteral("行列图：") + name;
+    const QString rowText = value(s, QStringLiteral("行"));
+    const bool byRow = rowText != u"--";
+    const QString line = byRow ? rowText : value(s, QStringLiteral("列"));
+    finishRange(row, s, byRow ? QStringLiteral("第%1行").arg(line) : QStringLiteral("第%1列").arg(line),
+                [&]() -> std::optional<long long> {
+                    const int n = number(s, byRow ? QStringLiteral("行") : QStringLiteral("列"));
+                    return count([&](int red) { return (byRow ? m.Row : m.Col)[std::size_t(red)] == n; });
+                });
+}
+
+void Verifier::emptyLines(bool rows)
+{
+    const QString s = rows ? QStringLiteral("行列图空行") : QStringLiteral("行列图空列");
+    if (!on(s))
+        return;
+    VerificationRow row = begin(QString());
+    const QString name = value(s, QStringLiteral("方案"));
+    const HLTFilter& m = matrix(name);
+    row.title = QStringLiteral("行列图：") + name;
+    const QString key = rows ? QStringLiteral("行出号") : QStringLiteral("列出号");
+    finishRange(row, s,
+                QStringLiteral("出%1%2数").arg(value(s, key), rows ? QStringLiteral("行") : QStringLiteral("列")),
+                [&]() -> std::optional<long long> {
+                    const int hits = number(s, key);
+                    const int lines = rows ? m.RowCount : m.ColCount;
+                    int v = 0;
+                    for (int line = 1; line <= lines; ++line)
+                        v += count([&](int red) { return (rows ? m.Row : m.Col)[std::size_t(red)] == line; }) == hits;
+                    return v;
+                });
+}
+
+void Verifier::areaZone(int k)
+{
+    const QString s = QStringLiteral("自定义分析") + u8(ChineseDigits[k]);
+    if (!on(s))
+        return;
+    VerificationRow row = begin(QString());
+    const QString name = value(s, QStringLiteral("方案"));
+    const ComAreaFilter* scheme = nullptr;
+    for (std::size_t i = 1; i < m_schemes.AreaSchemes.size() && !scheme; ++i) {
+        if (m_schemes.AreaSchemes.name(i) == name)
+            scheme = &m_schemes.AreaSchemes[i];
+    }
+    if (!scheme)
+        throw RunEnded{VerificationTexts::AreaSchemeMissing};
+    const QString zone = value(s, QStringLiteral("区间"));
+    const auto found = std::find(scheme->aName.begin(), scheme->aName.end(), zone);
+    if (found == scheme->aName.end())
+        throw RunEnded{VerificationTexts::AreaZoneMissing};
+    const MyStrToInt numbers = ParseNumberList(scheme->aNo[std::size_t(found - scheme->aName.begin())], 1, 33);
+    row.title = QStringLiteral("自定区间：") + name;
+    finishRange(row, s, zone,
+                [&]() -> std::optional<long long> { return count([&](int red) { return inList(numbers, red); }); });
+}
+
+void Verifier::listedTails()
+{
+    const QString s = QStringLiteral("自定义尾数个数");
+    if (!on(s))
+        return;
+    finishRange(begin(QStringLiteral("尾数有出号")), s, value(s, QStringLiteral("尾数")),
+                [&]() -> std::optional<long long> {
+                    const MyStrToInt digits = ParseNumberList(value(s, QStringLiteral("尾数")), 0, 9);
+                    return std::count_if(digits.Items.begin(), digits.Items.end(), [&](int d) { return tailDrawn(d); });
+                });
+}
+
+void Verifier::batchGroups()
+{
+    for (const BatchCondition& c : batchConditions(m_ini)) {
+        VerificationRow row = begin(QString());
+        row.title = QStringLiteral("批量过滤%1").arg(row.number);
+        row.params = {c.numbers, c.counts, QString()};
+        const MyStrToInt numbers = ParseNumberList(c.numbers, 1, 33);
+        const int v = count([&](int red) { return inList(numbers, red); });
+        judge(row, v, inList(ParseNumberList(c.counts, 0, 6), v));
+        commit(row);
+    }
+}
+
+VerificationResult Verifier::run()
+{
+    const auto reds = [this] { return std::span<const int>(m_r, 6); };
+    const auto tails = [this](auto digitCounts) {
+        unsigned digits = 0;
+        for (int red : m_r)
+            digits |= 1u << (red % 10);
+        int n = 0;
+        for (int d = 0; d < 10; ++d)
+            n += ((digits >> d) & 1) && digitCounts(d);
+        return n;
+    };
+    const auto isPrimeTail = [](int d) { return d == 2 || d == 3 || d == 5 || d == 7; };
+    try {
+        selfOmission();
+        rangeRow("首尾和值", "首尾和值", [&] { return m_r[0] + m_r[5]; });
+        rangeRow("尾数个数", "尾数个数", [&] { return tails([](int) { return true; }); });
+        rangeRow("高尾个数", "高尾个数", [&] { return tails([](int d) { return d >= 5; }); });
+        rangeRow("低尾个数", "低尾个数", [&] { return tails([](int d) { return d <= 4; }); });
+        rangeRow("奇尾个数", "奇尾个数", [&] { return tails([](int d) { return d % 2 == 1; }); });
+        rangeRow("偶尾个数", "偶尾个数", [&] { return tails([](int d) { return d % 2 == 0; }); });
+        rangeRow("质尾个数", "质尾个数", [&] { return tails(isPrimeTail); });
+        rangeRow("合尾个数", "合尾个数", [&] { return tails([&](int d) { return !isPrimeTail(d); }); });
+        rangeRow("恒值号组数", "恒值号组数", [&] { return constantPairCount(m_r); });
+        for (int k = 0; k < 3; ++k)
+            mutexPair(k);
+        remainderSum();
+        rangeRow("振幅和值", "振幅和值", [&] {
+            long long v = 0;
+            for (int i = 0; i < 6; ++i)
+                v += std::abs(m_r[i] - m_previous[i]);
+            return v;
+        });
+        rangeRow("红球和值", "红球和值", [&] { return sum([](int red) { return red; }); });
+        rangeRow("尾数和值", "尾数和值", [&] { return sum([](int red) { return red % 10; }); });
+        rangeRow("奇数个数", "奇数个数", [&] { return count([](int red) { return red % 2 == 1; }); });
+        rangeRow("奇数和值", "奇数和值", [&] { return sum([](int red) { return red % 2 == 1 ? red : 0; }); });
+        rangeRow("偶数个数", "偶数个数", [&] { return count([](int red) { return red % 2 == 0; }); });
+        rangeRow("偶数和值", "偶数和值", [&] { return sum([](int red) { return red % 2 == 0 ? red : 0; }); });
+        for (int k = 0; k < 3; ++k)
+            remainderCount(k);
+        rangeRow("重号个数", "重号个数", [&] {
+            return first()
+                       ? 0
+                       : count([&](int red) { return std::find(m_previous, m_previous + 6, red) != m_previous + 6; });
+        });
+        rangeRow("斜边号个数", "斜边号个数", [&] {
+            return first() ? 0 : count([&](int red) {
+                return std::any_of(m_previous, m_previous + 6, [red](int p) { return std::abs(red - p) == 1; });
+            });
+        });
+        rangeRow("小区个数", "小区个数", [&] { return count([](int red) { return red >= 1 && red <= 16; }); });
+        rangeRow("大区个数", "大区个数", [&] { return count([](int red) { return red >= 17 && red <= 33; }); });
+        rangeRow("区间一", "区间一", [&] { return count([](int red) { return red >= 1 && red <= 11; }); });
+        rangeRow("区间二", "区间二", [&] { return count([](int red) { return red >= 12 && red <= 22; }); });
+        rangeRow("区间三", "区间三", [&] { return count([](int red) { return red >= 23 && red <= 33; }); });
+        rangeRow("AC值", "AC值", [&] { return ComputeAC(reds()); });
+        rangeRow("号码散度", "号码散度一", [&] { return Dispersion(reds()); });
+        rangeRow("散度二", "号码散度二", [&] { return Dispersion2(reds()); });
+        rangeRow("间距和值", "间距和值", [&] { return GapSum(reds()); });
+        rangeRow("最大间距", "最大间距", [&] { return MaxGap(reds()); });
+        rangeRow("最小间距", "最小间距", [&] { return MinGap(reds()); });
+        rangeRow("总间隔", "总间隔(遗漏和)", [&] { return sum([&](int red) { return omission(red); }); });
+        rangeRow("热号个数", "热号个数(遗漏值0-4)", [&] { return count([&](int red) { return omission(red) < 5; }); });
+        rangeRow("质数个数", "质数个数", [&] { return count([](int red) { return IsPrimeNumber(red); }); });
+        rangeRow("质数和值", "质数和值", [&] { return sum([](int red) { return IsPrimeNumber(red) ? red : 0; }); });
+        rangeRow("号码偏度", "号码偏度", [&] {
+            return first() ? 0 : SkewFromPreviousDraw(m_history, m_history.DrawHistory[std::size_t(m_k)][0], reds());
+        });
+        haveBalls();
+        haveTails();
+        chosenTail();
+        chosenZone();
+        zoneSum();
+        for (int p = 0; p < 6; ++p)
+            positions(p);
+        for (int k = 0; k < 3; ++k)
+            comboGroup(k);
+        recentRepeats();
+        betterCombo();
+        for (int k = 0; k < 5; ++k)
+            gap(k);
+        patterns();
+        remainderOmissionSum();
+        listMutex();
+        rangeRow("最多重号", "最多重号", [&] { return maxSharedReds(m_earlier, m_r); });
+        const auto pairs = [&](int family, bool countPairs) {
+            const RedPairs p = countRedPairs(m_r);
+            return countPairs ? p.pairs[std::size_t(family)] : p.numbers[std::size_t(family)];
+        };
+        rangeRow("自然连号个数", "自然连号个数", [&] { return pairs(0, false); });
+        rangeRow("偶数连号个数", "偶数连号个数", [&] { return pairs(2, false); });
+        rangeRow("奇数连号个数", "奇数连号个数", [&] { return pairs(1, false); });
+        rangeRow("同尾个数", "同尾个数", [&] { return pairs(3, false); });
+        rangeRow("自然连号组数", "自然连号组数", [&] { return pairs(0, true); });
+        rangeRow("偶数连号组数", "偶数连号组数", [&] { return pairs(2, true); });
+        rangeRow("奇数连号组数", "奇数连号组数", [&] { return pairs(1, true); });
+        rangeRow("同尾组数", "同尾组数", [&] { return pairs(3, true); });
+        zoneOmissionSum();
+        for (int k = 0; k < 3; ++k)
+            matrixLine(k);
+        emptyLines(true);
+        emptyLines(false);
+        for (int k = 0; k < 3; ++k)
+            areaZone(k);
+        listedTails();
+        if (m_out.rows.isEmpty())
+            batchGroups();
+    } catch (const RunEnded& ended) {
+        m_out.ended = true;
+        m_out.errorText = ended.text;
+    }
+    return m_out;
+}
+
+} // namespace
+
+QString VerificationResult::summary() const
+{
+    return QStringLiteral("总过滤条件数：%1　　正确：%2　　错误：%3").arg(rows.size()).arg(met).arg(failed);
+}
+
+VerificationResult verifyFilterConditions(const QString& path, const DrawHistoryData& history, int drawIndex,
+                                          const UserSchemes& schemes)
+{
+    VerificationResult result;
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        result.fileFound = false;
+        return result;
+    }
+    if (drawIndex < 0 || drawIndex >= history.count())
+        return result;
+    return Verifier(path, history, drawIndex, schemes).run();
+}
+
+QString verificationRedsText(const DrawHistoryData& history, int drawIndex)
+{
+    QString text;
+    if (drawIndex < 0 || drawIndex >= history.count())
+        return text;
+    for (int i = 1; i <= 6; ++i)
+        text += QStringLiteral("%1 ").arg(history.DrawHistory[std::size_t(drawIndex)][std::size_t(i)], 2, 10,
+                                          QLatin1Char('0'));
+    return text;
+}
+
+QString verificationBlueText(const DrawHistoryData& history, int drawIndex)
+{
+    if (drawIndex < 0 || drawIndex >= history.count())
+        return QString();
+    return QStringLiteral("%1").arg(history.DrawHistory[std::size_t(drawIndex)][7], 2, 10, QLatin1Char('0'));
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "betting/list/BetList.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+// Reading one line of a bet-list file: every run of ASCII digits worth 1 to 33 counts, in line order;
+// six of them make a bet with blue 1, seven a bet whose seventh is the blue (1 to 16). Reds keep their order
+// and may repeat. A run worth more than a 32-bit integer holds makes the line unreadable (NumberTooLarge),
+// whatever else the line holds. A line may be of any length.
+enum class BetLineRead { Ok, WrongCount, BlueOutOfRange, NumberTooLarge };
+BetLineRead readBetListLine(const char* begin, const char* end, Bet& bet);
+BetLineRead readBetListLine(const QString& line, Bet& bet);
+
+// What a load or merge found wrong, for the message and the status line.
+struct BetListFileError
+{
+    enum class Kind { None, Unreadable, WrongCount, BlueOutOfRange, NumberTooLarge };
+    Kind kind = Kind::None;
+    qint64 line = 0; // 1-based line of the first bad line
+    QString path;
+    // NumberTooLarge: the first run of digits too large, as the line has it; one of more than 64 digits is cut
+    // there and ends in "…".
+    QString number;
+
+    explicit operator bool() const { return kind != Kind::None; }
+    // The message box text (caption BetTexts::CaptionTavrinHint, error icon).
+    QString message() const;
+    // The status line text that goes with it.
+    QString statusText() const;
+};
+
+// Reads the file in pieces, handing the bets over in batches, so that no more than a piece of the file is
+// held at a time, whatever the length of its lines: each line is read as it is scanned, in one pass. Stops at
+// the first bad line, at a number too large as soon as it is known. lineCount receives the number of lines read.
+BetListFileError readBetListFile(const QString& path, const std::function<void(const Bet*, const Bet*)>& sink,
+                                 qint64* lineCount = nullptr);
+
+// Btn_listLoadClick: the bets of the file. On an error nothing of the file is returned. A file without lines
+// gives an empty list with lineCount 0: the present list then stays, and the history starts anew all the same.
+struct BetListLoad
+{
+    BetListFileError error;
+    BetList bets;
+    qint64 lineCount = 0;
+};
+BetListLoad loadBetListFile(const QString& path);
+
+// PopM_ListAddClick: the present list followed by the bets of the file; with dedup a bet equal to one already
+// in the merged list (present or taken from the file so far) goes to dropped instead. progress, when given, is
+// called after the line with 0-based index i when i is a multiple of 1000.
+struct BetListMerge
+{
+    BetListFileError error;
+    BetList merged;
+    std::vector<Bet> dropped;
+};
+BetListMerge mergeBetListFile(const BetList& present, const QString& path, bool dedup,
+                              const std::function<void(qint64 index)>& progress = {});
+// "合并投注列表...第i+1注...请稍候..."
+QString mergeProgressText(qint64 index);
+
+// Writes the bets one bet text a line (CRLF), atomically. False when the file cannot be written.
+bool writeBetListFile(const QString& path, const Bet* first, const Bet* last);
+bool writeBetListFile(const QString& path, const BetList& bets);
+// Writes the dropped bets of a merge to temp/Deleted.txt of the program folder (appDir ends in "/"),
+// creating temp when it is missing. Nothing is written for none. Empty on success, else the failed-write text
+// with the path.
+QString writeDeletedBets(const QString& appDir, const std::vector<Bet>& dropped);
+// The failed-write text for a path.
+QString writeFailedMessage(const QString& path);
+
+// The formatted export.
+constexpr int ExportQuestionLimit = 10000; // from this many bets on the export asks first
+// A separator from the text of CB_Rmark or CB_bmark: its first character; a blank for "空格" or a text
+// that is empty after trimming.
+QChar exportSeparator(const QString& comboText);
+extern const QStringList RedSeparatorEntries;
+extern const QStringList BlueSeparatorEntries;
+// ExportBetListFormatted without its question: writes the file (FileName as given; the caller appends .txt
+// with withTxtSuffix and asks before it replaces a file). False when it cannot be written.
+bool ExportBetListFormatted(const BetList& bets, QChar redSeparator, QChar blueSeparator, int betsPerLine,
+                            bool redsOnly, const QString& fileName);
