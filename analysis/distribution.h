@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/DrawHistory.h"
-#include "schemes/ComAreaFilter.h"
+#include "core/SchemeRecords.h"
 
 #include <QString>
 #include <QStringList>

@@ -5,8 +5,8 @@
 #include "core/metrics.h"
 #include "core/numberText.h"
 #include "expr/MainEvaluator.h"
-#include "schemes/CompiledExpressionEvaluator.h"
-#include "schemes/LinearTokenForm.h"
+#include "schemes/expression/CompiledExpressionEvaluator.h"
+#include "schemes/expression/LinearTokenForm.h"
 
 #include <QScopeGuard>
 

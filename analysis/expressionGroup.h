@@ -2,7 +2,7 @@
 
 #include "analysis/numberAnalysis.h"
 #include "betting/filter/FilterRun.h"
-#include "schemes/CompiledExpressionEvaluator.h"
+#include "schemes/expression/CompiledExpressionEvaluator.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 #include "core/EvaluationBudget.h"
 #include "core/metrics.h"
 #include "core/numberText.h"
-#include "schemes/LinearTokenForm.h"
+#include "schemes/expression/LinearTokenForm.h"
 
 #include <cstdlib>
 #include <optional>

@@ -11,7 +11,7 @@
 #include "betting/ui/BetFilterPage.h"
 #include "core/ui/main.h"
 #include "core/ui/mainTexts.h"
-#include "schemes/CompiledExpressionEvaluator.h"
+#include "schemes/expression/CompiledExpressionEvaluator.h"
 #include "schemes/ui/SchemeHost.h"
 #include "schemes/ui/SchemeWindows.h"
 #include "stats/ui/BetListWindows.h"

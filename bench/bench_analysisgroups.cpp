@@ -23,7 +23,7 @@
 #include "platform/ui/ExtGridModel.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "schemes/areaZones.h"
-#include "schemes/matrixLayout.h"
+#include "schemes/matrix/matrixLayout.h"
 
 #include <QCheckBox>
 #include <QColor>

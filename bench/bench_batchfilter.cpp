@@ -3,7 +3,7 @@
 // Goals: marking within 1.25 × a hand-written loop (per bet and condition: the reds in the group, one count-set
 // test) on 1 thread and within 0.65 × that loop on 2 threads, both measured in the same run; the rebuild from
 // the marks within 0.15 s; at most 10 bytes a bet of extra peak memory (marks, kept and removed bets).
-#include "schemes/batchFilter.h"
+#include "schemes/batch/batchFilter.h"
 
 #include "bench/batchConditions.h"
 #include "bench/fullCast.h"

@@ -17,7 +17,7 @@
 #include "betting/filter/filterTexts.h"
 #include "betting/list/betListFile.h"
 #include "betting/ui/BetFilterPage.h"
-#include "schemes/batchFilter.h"
+#include "schemes/batch/batchFilter.h"
 #include "schemes/ui/ComAreaFilter.h"
 
 #include <QAction>

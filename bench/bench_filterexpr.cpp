@@ -8,7 +8,7 @@
 #include "betting/list/Bet.h"
 #include "core/DrawHistory.h"
 #include "core/drawText.h"
-#include "schemes/CompiledExpressionEvaluator.h"
+#include "schemes/expression/CompiledExpressionEvaluator.h"
 
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>

@@ -2,10 +2,10 @@
 // for the first time in a 1280 × 900 view, against the same for the default latest six draws, one a row.
 // Goal: the whole history <= 2 x the six draws and <= 50 ms. The rows ending in View paint the view as it
 // first shows (its background included); the others only the page's own drawing.
-#include "schemes/matrixLayout.h"
-#include "schemes/ui/MatrixPageView.h"
 #include "bench/realHistory.h"
 #include "bench/widgetBench.h"
+#include "schemes/matrix/matrixLayout.h"
+#include "schemes/ui/MatrixPageView.h"
 
 #include <QImage>
 #include <QPainter>

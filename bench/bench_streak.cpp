@@ -9,7 +9,7 @@
 #include "bench/realHistory.h"
 #include "bench/spread.h"
 #include "platform/Gbk.h"
-#include "schemes/TautoAnalysisThread.h"
+#include "schemes/streak/TautoAnalysisThread.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "core/EvaluationBudget.h"
 #include "expr/MainEvaluator.h"
 #include "fuzz/FuzzSupport.h"
-#include "schemes/CompiledExpressionEvaluator.h"
+#include "schemes/expression/CompiledExpressionEvaluator.h"
 
 #include <QDir>
 

@@ -5,7 +5,7 @@
 #include "core/DrawHistory.h"
 #include "expr/MainEvaluator.h"
 #include "fuzz/FuzzSupport.h"
-#include "schemes/CompiledExpressionEvaluator.h"
+#include "schemes/expression/CompiledExpressionEvaluator.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "core/numberList.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/Gbk.h"
-#include "schemes/streakAnalysis.h"
+#include "schemes/streak/streakAnalysis.h"
 
 FUZZ_SET_UP()
 

@@ -13,8 +13,8 @@
 #include "core/ui/PanelStatusBar.h"
 #include "platform/DialogService.h"
 #include "platform/ui/ExtStringGrid.h"
-#include "schemes/KilledBetsWriter.h"
-#include "schemes/batchHelpers.h"
+#include "schemes/batch/KilledBetsWriter.h"
+#include "schemes/batch/batchHelpers.h"
 #include "schemes/ui/DivRandAreaEdit.h"
 #include "schemes/ui/SchemeHost.h"
 

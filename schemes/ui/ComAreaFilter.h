@@ -1,6 +1,6 @@
 #pragma once
 
-#include "schemes/batchFilterRun.h"
+#include "schemes/batch/batchFilterRun.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "schemes/batchHelpers.h"
+#include "schemes/batch/batchHelpers.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "schemes/ExpressionList.h"
+#include "schemes/expression/ExpressionList.h"
 
 #include <QDialog>
 

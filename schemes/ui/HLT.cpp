@@ -3,7 +3,7 @@
 #include "core/ui/PanelStatusBar.h"
 #include "platform/DialogService.h"
 #include "platform/ui/OwnedWindow.h"
-#include "schemes/matrixLayout.h"
+#include "schemes/matrix/matrixLayout.h"
 #include "schemes/schemeFiles.h"
 #include "schemes/schemeTexts.h"
 #include "schemes/ui/SchemeHost.h"

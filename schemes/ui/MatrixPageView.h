@@ -1,6 +1,6 @@
 #pragma once
 
-#include "schemes/matrixPage.h"
+#include "schemes/matrix/matrixPage.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "schemes/ui/ShowHLT.h"
 
 #include "core/ui/PanelStatusBar.h"
-#include "schemes/matrixPage.h"
+#include "schemes/matrix/matrixPage.h"
 #include "schemes/ui/MatrixPageView.h"
 #include "schemes/ui/SchemeHost.h"
 

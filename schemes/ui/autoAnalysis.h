@@ -1,6 +1,6 @@
 #pragma once
 
-#include "schemes/TautoAnalysisThread.h"
+#include "schemes/streak/TautoAnalysisThread.h"
 
 #include <QWidget>
 

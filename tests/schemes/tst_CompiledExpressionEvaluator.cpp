@@ -1,4 +1,4 @@
-#include "schemes/CompiledExpressionEvaluator.h"
+#include "schemes/expression/CompiledExpressionEvaluator.h"
 #include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>

@@ -1,7 +1,7 @@
 #include "core/schemeLoading.h"
 #include "expr/MainEvaluator.h"
 #include "platform/IniFile.h"
-#include "schemes/ExpressionList.h"
+#include "schemes/expression/ExpressionList.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>

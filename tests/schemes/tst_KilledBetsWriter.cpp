@@ -1,4 +1,4 @@
-#include "schemes/KilledBetsWriter.h"
+#include "schemes/batch/KilledBetsWriter.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/makeBet.h"
 

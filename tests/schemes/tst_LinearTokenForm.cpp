@@ -1,4 +1,4 @@
-#include "schemes/LinearTokenForm.h"
+#include "schemes/expression/LinearTokenForm.h"
 
 #include "expr/MainEvaluator.h"
 #include "tests/support/TestMain.h"

@@ -1,6 +1,6 @@
 #include "betting/list/BetList.h"
 #include "core/numberList.h"
-#include "schemes/batchFilter.h"
+#include "schemes/batch/batchFilter.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/makeBet.h"
 

@@ -1,6 +1,6 @@
 #include "betting/filter/filterTexts.h"
-#include "schemes/TComAreaFilterThread.h"
-#include "schemes/batchFilterRun.h"
+#include "schemes/batch/TComAreaFilterThread.h"
+#include "schemes/batch/batchFilterRun.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/makeBet.h"
 

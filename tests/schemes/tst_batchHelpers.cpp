@@ -1,4 +1,4 @@
-#include "schemes/batchHelpers.h"
+#include "schemes/batch/batchHelpers.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
-#include "schemes/matrixLayout.h"
-#include "schemes/matrixPage.h"
+#include "schemes/matrix/matrixLayout.h"
+#include "schemes/matrix/matrixPage.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>

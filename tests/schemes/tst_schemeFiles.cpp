@@ -1,7 +1,7 @@
 #include "core/schemeLoading.h"
 #include "platform/IniFile.h"
 #include "schemes/areaZones.h"
-#include "schemes/matrixLayout.h"
+#include "schemes/matrix/matrixLayout.h"
 #include "schemes/schemeFiles.h"
 #include "tests/support/TestMain.h"
 

@@ -1,6 +1,6 @@
 #include "core/DrawHistory.h"
-#include "schemes/TautoAnalysisThread.h"
-#include "schemes/streakAnalysis.h"
+#include "schemes/streak/TautoAnalysisThread.h"
+#include "schemes/streak/streakAnalysis.h"
 #include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>

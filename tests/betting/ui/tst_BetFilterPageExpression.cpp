@@ -2,7 +2,7 @@
 #include "betting/filter/filterTexts.h"
 #include "betting/ui/BetFilterPage.h"
 #include "core/schemeLoading.h"
-#include "schemes/CompiledExpressionEvaluator.h"
+#include "schemes/expression/CompiledExpressionEvaluator.h"
 #include "tests/betting/ui/betPageFixtures.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"

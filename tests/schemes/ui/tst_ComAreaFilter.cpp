@@ -1,17 +1,17 @@
 #include "betting/ui/BetFilterPage.h"
+#include "betting/ui/ComAreaFilterEdit.h"
+#include "core/SchemeRecords.h"
 #include "core/ui/PanelStatusBar.h"
 #include "core/ui/main.h"
 #include "platform/Gbk.h"
 #include "platform/ui/ExtStringGrid.h"
-#include "betting/ui/ComAreaFilterEdit.h"
-#include "core/SchemeRecords.h"
-#include "schemes/TComAreaFilterThread.h"
+#include "schemes/batch/TComAreaFilterThread.h"
 #include "schemes/ui/ComAreaFilter.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
-#include "tests/support/ui/MainWindow.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/ui/MainWindow.h"
 
 #include <QAction>
 #include <QCheckBox>

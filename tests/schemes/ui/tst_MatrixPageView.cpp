@@ -1,4 +1,4 @@
-#include "schemes/matrixLayout.h"
+#include "schemes/matrix/matrixLayout.h"
 #include "schemes/ui/MatrixPageView.h"
 #include "tests/support/TestMain.h"
 

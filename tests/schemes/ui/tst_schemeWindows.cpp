@@ -5,7 +5,7 @@
 #include "core/ui/main.h"
 #include "platform/IniFile.h"
 #include "platform/ui/ExtStringGrid.h"
-#include "schemes/matrixLayout.h"
+#include "schemes/matrix/matrixLayout.h"
 #include "schemes/schemeTexts.h"
 #include "schemes/ui/ComArea.h"
 #include "schemes/ui/Expression.h"
@@ -15,8 +15,8 @@
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
-#include "tests/support/ui/MainWindow.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/ui/MainWindow.h"
 
 #include <QAction>
 #include <QCheckBox>

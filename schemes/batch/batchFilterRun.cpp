@@ -1,9 +1,9 @@
-#include "schemes/batchFilterRun.h"
+#include "schemes/batch/batchFilterRun.h"
 
 #include "betting/filter/WorkerWait.h"
 #include "betting/filter/filterTexts.h"
 #include "core/DrawHistory.h"
-#include "schemes/TComAreaFilterThread.h"
+#include "schemes/batch/TComAreaFilterThread.h"
 
 #include <QObject>
 

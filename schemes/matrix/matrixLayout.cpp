@@ -1,4 +1,4 @@
-#include "schemes/matrixLayout.h"
+#include "schemes/matrix/matrixLayout.h"
 
 #include "schemes/schemeTexts.h"
 

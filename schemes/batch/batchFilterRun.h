@@ -2,7 +2,7 @@
 
 #include "betting/filter/FilterRun.h"
 #include "betting/list/BetList.h"
-#include "schemes/batchFilter.h"
+#include "schemes/batch/batchFilter.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "schemes/matrixPage.h"
+#include "schemes/matrix/matrixPage.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "schemes/streakAnalysis.h"
+#include "schemes/streak/streakAnalysis.h"
 
 #include "betting/filter/batchFilterFile.h"
 #include "core/DrawHistory.h"

@@ -1,8 +1,8 @@
-#include "schemes/batchFilter.h"
+#include "schemes/batch/batchFilter.h"
 
-#include "platform/largeBlocks.h"
 #include "core/numberList.h"
 #include "platform/Rounding.h"
+#include "platform/largeBlocks.h"
 
 #include <algorithm>
 #include <array>

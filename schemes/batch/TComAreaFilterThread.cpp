@@ -1,4 +1,4 @@
-#include "schemes/TComAreaFilterThread.h"
+#include "schemes/batch/TComAreaFilterThread.h"
 
 #include <utility>
 

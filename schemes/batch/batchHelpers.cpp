@@ -1,4 +1,4 @@
-#include "schemes/batchHelpers.h"
+#include "schemes/batch/batchHelpers.h"
 
 #include "betting/filter/pasteMenus.h"
 #include "core/metrics.h"

@@ -1,4 +1,4 @@
-#include "schemes/ExpressionList.h"
+#include "schemes/expression/ExpressionList.h"
 
 #include "core/schemeLoading.h"
 #include "platform/IniFile.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "betting/filter/FilterRun.h"
-#include "schemes/CompiledExpressionEvaluator.h"
+#include "schemes/expression/CompiledExpressionEvaluator.h"
 
 #include <QString>
 

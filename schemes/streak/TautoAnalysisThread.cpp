@@ -1,4 +1,4 @@
-#include "schemes/TautoAnalysisThread.h"
+#include "schemes/streak/TautoAnalysisThread.h"
 
 #include <algorithm>
 

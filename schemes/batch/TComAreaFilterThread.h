@@ -1,6 +1,6 @@
 #pragma once
 
-#include "schemes/batchFilter.h"
+#include "schemes/batch/batchFilter.h"
 
 #include "platform/JoinableThread.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/QueuedCalls.h"
-#include "schemes/streakAnalysis.h"
+#include "schemes/streak/streakAnalysis.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "schemes/KilledBetsWriter.h"
+#include "schemes/batch/KilledBetsWriter.h"
 
 #include "betting/list/betListFile.h"
 #include "platform/QueuedCalls.h"
