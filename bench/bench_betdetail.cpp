@@ -4,7 +4,7 @@
 #include "bench/widgetBench.h"
 #include "betting/ui/BetListHost.h"
 #include "platform/ui/ExtStringGrid.h"
-#include "stats/betDetailGroups.h"
+#include "stats/detail/betDetailGroups.h"
 #include "stats/ui/detailCastList.h"
 
 #include <QCheckBox>

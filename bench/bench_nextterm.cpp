@@ -9,10 +9,10 @@
 // Each reports min, median and max of its repetitions.
 #include "analysis/linkageReport.h"
 #include "analysis/linkageSearch.h"
-#include "stats/nextTermCounts.h"
-#include "stats/nextTermReport.h"
 #include "bench/realHistory.h"
 #include "bench/spread.h"
+#include "stats/nextTerm/nextTermCounts.h"
+#include "stats/nextTerm/nextTermReport.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // Opening the integer-series detail window on a long, wide series: the curves with their paging and
 // average, the value counts and bars, and the first search, as the creators run them.
-#include "core/DrawHistory.h"
-#include "core/drawText.h"
-#include "stats/integerSeries.h"
 #include "bench/coreMain.h"
 #include "bench/realHistory.h"
+#include "core/DrawHistory.h"
+#include "core/drawText.h"
+#include "stats/detail/integerSeries.h"
 
 #include <QCoreApplication>
 

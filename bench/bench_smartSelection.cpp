@@ -8,8 +8,8 @@
 #include "bench/widgetBench.h"
 #include "core/MainState.h"
 #include "core/drawText.h"
-#include "stats/TautoSelectThread.h"
-#include "stats/smartBacktest.h"
+#include "stats/smart/TautoSelectThread.h"
+#include "stats/smart/smartBacktest.h"
 #include "stats/ui/auto.h"
 
 #include <QEventLoop>

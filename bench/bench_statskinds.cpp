@@ -2,11 +2,11 @@
 // the goal is 20 ms a kind. Each kind also runs over ten times the history (bench/makeLongHistory.py) in the same
 // iteration: vs_real is the long run against the real one, goal 11 (no kind grows faster than the history).
 // Building the history from the draws is measured the same way (growth of buildHistory).
-#include "core/DrawHistory.h"
-#include "core/drawText.h"
-#include "stats/detailKinds.h"
 #include "bench/realHistory.h"
 #include "bench/spread.h"
+#include "core/DrawHistory.h"
+#include "core/drawText.h"
+#include "stats/detail/detailKinds.h"
 
 #include <QCoreApplication>
 

@@ -8,10 +8,10 @@
 // 11 × their sum on the real history (vs_real; each kind's real click is timed beside its long one).
 #include "bench/realHistory.h"
 #include "bench/spread.h"
-#include "bench/widgetBench.h"
 #include "bench/timing.h"
+#include "bench/widgetBench.h"
 #include "core/ui/ClickLabel.h"
-#include "stats/detailKinds.h"
+#include "stats/detail/detailKinds.h"
 #include "stats/ui/showDetail.h"
 
 #include <QApplication>

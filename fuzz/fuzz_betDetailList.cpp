@@ -1,6 +1,6 @@
 // The number list the bet-list detail window reads from its edits.
 #include "fuzz/FuzzSupport.h"
-#include "stats/betDetailGroups.h"
+#include "stats/detail/betDetailGroups.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The statistics detail window's settings in the settings file ("MyPos", "Next").
 #include "fuzz/FuzzSupport.h"
 #include "platform/IniFile.h"
-#include "stats/detailSettings.h"
+#include "stats/detail/detailSettings.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "platform/ui/ChartView.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "platform/ui/OwnedWindow.h"
-#include "stats/detailSettings.h"
-#include "stats/seriesDistribution.h"
+#include "stats/detail/detailSettings.h"
+#include "stats/detail/seriesDistribution.h"
 #include "stats/ui/NextTermEdit.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/DrawHistory.h"
-#include "stats/integerSeries.h"
+#include "stats/detail/integerSeries.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stats/nextTermCounts.h"
+#include "stats/nextTerm/nextTermCounts.h"
 
 #include <QWidget>
 

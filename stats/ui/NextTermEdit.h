@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stats/trendSequence.h"
+#include "stats/detail/trendSequence.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "core/MainState.h"
 #include "core/ui/MainPage.h"
-#include "stats/detailKinds.h"
+#include "stats/detail/detailKinds.h"
 #include "stats/ui/showDetail.h"
 
 StatsDetailOpener::StatsDetailOpener(PageHost& host, QObject* parent) : QObject(parent), m_host(host)

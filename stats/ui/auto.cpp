@@ -9,7 +9,7 @@
 #include "platform/ui/ExtStringGrid.h"
 #include "platform/ui/MultiLevelHeader.h"
 #include "platform/ui/WindowPlacement.h"
-#include "stats/smartTexts.h"
+#include "stats/smart/smartTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "stats/TautoSelectThread.h"
-#include "stats/smartBacktest.h"
+#include "stats/smart/TautoSelectThread.h"
+#include "stats/smart/smartBacktest.h"
 
 #include <QWidget>
 

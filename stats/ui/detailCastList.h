@@ -1,7 +1,7 @@
 #pragma once
 
 #include "betting/list/BetList.h"
-#include "stats/betDetailGroups.h"
+#include "stats/detail/betDetailGroups.h"
 
 #include <QHash>
 #include <QPointer>

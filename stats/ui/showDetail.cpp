@@ -10,7 +10,7 @@
 #include "platform/ui/ExtStringGrid.h"
 #include "platform/ui/OwnedWindow.h"
 #include "platform/ui/ShortcutKeys.h"
-#include "stats/detailKinds.h"
+#include "stats/detail/detailKinds.h"
 
 #include <QChart>
 #include <QGridLayout>

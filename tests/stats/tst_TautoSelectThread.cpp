@@ -1,5 +1,5 @@
-#include "stats/TautoSelectThread.h"
-#include "stats/smartBacktest.h"
+#include "stats/smart/TautoSelectThread.h"
+#include "stats/smart/smartBacktest.h"
 #include "tests/support/TestMain.h"
 
 #include <QSignalSpy>

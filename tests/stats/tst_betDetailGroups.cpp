@@ -1,5 +1,5 @@
 #include "core/metrics.h"
-#include "stats/betDetailGroups.h"
+#include "stats/detail/betDetailGroups.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>

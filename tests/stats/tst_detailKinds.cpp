@@ -1,4 +1,4 @@
-#include "stats/detailKinds.h"
+#include "stats/detail/detailKinds.h"
 #include "tests/support/TestMain.h"
 
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "stats/detailSettings.h"
+#include "stats/detail/detailSettings.h"
 
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"

@@ -1,5 +1,5 @@
 #include "platform/Rounding.h"
-#include "stats/nextTermCounts.h"
+#include "stats/nextTerm/nextTermCounts.h"
 #include "tests/stats/nextTermDraws.h"
 #include "tests/support/TestMain.h"
 

@@ -1,5 +1,5 @@
-#include "stats/nextTermCounts.h"
-#include "stats/nextTermReport.h"
+#include "stats/nextTerm/nextTermCounts.h"
+#include "stats/nextTerm/nextTermReport.h"
 #include "tests/stats/nextTermDraws.h"
 #include "tests/support/TestMain.h"
 

@@ -1,4 +1,4 @@
-#include "stats/seriesDistribution.h"
+#include "stats/detail/seriesDistribution.h"
 #include "tests/support/TestMain.h"
 
 #include <QTest>

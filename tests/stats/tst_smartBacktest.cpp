@@ -1,5 +1,5 @@
-#include "stats/smartBacktest.h"
-#include "stats/smartTexts.h"
+#include "stats/smart/smartBacktest.h"
+#include "stats/smart/smartTexts.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/TestMain.h"
 

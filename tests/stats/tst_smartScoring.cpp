@@ -1,4 +1,4 @@
-#include "stats/smartScoring.h"
+#include "stats/smart/smartScoring.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/TestMain.h"
 

@@ -1,4 +1,4 @@
-#include "stats/trendSequence.h"
+#include "stats/detail/trendSequence.h"
 #include "tests/support/TestMain.h"
 
 #include <QTest>

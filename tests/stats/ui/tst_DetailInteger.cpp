@@ -1,5 +1,7 @@
 #include "stats/ui/DetailInteger.h"
 
+#include "analysis/ui/LinkPage.h"
+#include "analysis/ui/NumberAnalysisPage.h"
 #include "core/Constants.h"
 #include "core/DrawRecord.h"
 #include "core/ui/ClickLabel.h"
@@ -9,10 +11,8 @@
 #include "platform/VclColor.h"
 #include "platform/ui/ChartView.h"
 #include "platform/ui/ExtStringGrid.h"
-#include "analysis/ui/LinkPage.h"
-#include "analysis/ui/NumberAnalysisPage.h"
-#include "stats/detailSettings.h"
-#include "stats/integerSeries.h"
+#include "stats/detail/detailSettings.h"
+#include "stats/detail/integerSeries.h"
 #include "tests/analysis/ui/analysisWindow.h"
 #include "tests/support/TestMain.h"
 

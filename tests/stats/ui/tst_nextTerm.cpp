@@ -1,6 +1,6 @@
 #include "core/ui/ClickLabel.h"
-#include "stats/nextTermCounts.h"
-#include "stats/nextTermReport.h"
+#include "stats/nextTerm/nextTermCounts.h"
+#include "stats/nextTerm/nextTermReport.h"
 #include "stats/ui/NextTerm.h"
 #include "stats/ui/ShowNextTerm.h"
 #include "stats/ui/StatsWindows.h"
@@ -8,8 +8,8 @@
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
-#include "tests/support/ui/MainWindow.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/ui/MainWindow.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,14 +3,14 @@
 #include "platform/VclColor.h"
 #include "platform/ui/ChartView.h"
 #include "platform/ui/ExtStringGrid.h"
-#include "stats/detailKinds.h"
+#include "stats/detail/detailKinds.h"
 #include "stats/ui/StatsDetailOpener.h"
 #include "stats/ui/showDetail.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
-#include "tests/support/ui/MainWindow.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/ui/MainWindow.h"
 #include "tests/support/ui/widgetActions.h"
 
 #include <QAbstractItemView>

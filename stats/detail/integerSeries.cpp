@@ -1,4 +1,4 @@
-#include "stats/integerSeries.h"
+#include "stats/detail/integerSeries.h"
 
 #include "analysis/numberAnalysis.h"
 #include "analysis/seriesHandOver.h"

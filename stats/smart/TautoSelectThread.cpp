@@ -1,4 +1,4 @@
-#include "stats/TautoSelectThread.h"
+#include "stats/smart/TautoSelectThread.h"
 
 #include <algorithm>
 

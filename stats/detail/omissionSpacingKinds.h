@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stats/detailResult.h"
+#include "stats/detail/detailResult.h"
 
 // Detail kinds that measure how the reds of a draw lie against the history or against each other: the
 // omissions of the drawn reds (23: their total, 24: how many were drawn again within four draws), the gaps

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/DrawHistory.h"
-#include "stats/smartScoring.h"
+#include "stats/smart/smartScoring.h"
 
 #include <QString>
 

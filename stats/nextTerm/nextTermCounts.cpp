@@ -1,4 +1,4 @@
-#include "stats/nextTermCounts.h"
+#include "stats/nextTerm/nextTermCounts.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "stats/smartScoring.h"
+#include "stats/smart/smartScoring.h"
 
 #include "core/metrics.h"
 

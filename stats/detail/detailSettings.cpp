@@ -1,4 +1,4 @@
-#include "stats/detailSettings.h"
+#include "stats/detail/detailSettings.h"
 
 #include "platform/IniFile.h"
 #include "platform/VclColor.h"

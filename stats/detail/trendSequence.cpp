@@ -1,4 +1,4 @@
-#include "stats/trendSequence.h"
+#include "stats/detail/trendSequence.h"
 
 #include "core/numberList.h"
 

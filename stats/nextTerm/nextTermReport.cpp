@@ -1,6 +1,6 @@
-#include "stats/nextTermReport.h"
+#include "stats/nextTerm/nextTermReport.h"
 
-#include "stats/nextTermCounts.h"
+#include "stats/nextTerm/nextTermCounts.h"
 
 #include <algorithm>
 #include <utility>

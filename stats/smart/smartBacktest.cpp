@@ -1,6 +1,6 @@
-#include "stats/smartBacktest.h"
+#include "stats/smart/smartBacktest.h"
 
-#include "stats/smartTexts.h"
+#include "stats/smart/smartTexts.h"
 
 #include <algorithm>
 

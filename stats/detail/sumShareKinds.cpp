@@ -1,4 +1,4 @@
-#include "stats/sumShareKinds.h"
+#include "stats/detail/sumShareKinds.h"
 
 #include "analysis/numberAnalysis.h"
 #include "core/metrics.h"

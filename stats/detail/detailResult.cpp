@@ -1,10 +1,10 @@
-#include "stats/detailResult.h"
+#include "stats/detail/detailResult.h"
 
 #include "analysis/numberAnalysis.h"
 #include "platform/Rounding.h"
+#include "platform/VclColor.h"
 #include "platform/largeBlocks.h"
 #include "platform/lastingTexts.h"
-#include "platform/VclColor.h"
 
 #include <algorithm>
 

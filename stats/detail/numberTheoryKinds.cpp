@@ -1,4 +1,4 @@
-#include "stats/numberTheoryKinds.h"
+#include "stats/detail/numberTheoryKinds.h"
 
 #include "core/metrics.h"
 #include "platform/Rounding.h"

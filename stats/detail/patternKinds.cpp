@@ -1,4 +1,4 @@
-#include "stats/patternKinds.h"
+#include "stats/detail/patternKinds.h"
 
 #include "core/metrics.h"
 #include "platform/Rounding.h"

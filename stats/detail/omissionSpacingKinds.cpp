@@ -1,10 +1,10 @@
-#include "stats/omissionSpacingKinds.h"
+#include "stats/detail/omissionSpacingKinds.h"
 
 #include "analysis/numberAnalysis.h"
 #include "core/metrics.h"
 #include "platform/Rounding.h"
-#include "platform/lastingTexts.h"
 #include "platform/VclColor.h"
+#include "platform/lastingTexts.h"
 
 #include <algorithm>
 #include <array>

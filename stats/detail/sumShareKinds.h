@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stats/detailResult.h"
+#include "stats/detail/detailResult.h"
 
 // Detail kinds that split the six reds of each draw by value: the sums (1: red sum line, 11: red sum bars,
 // 12/13: odd sum line/bars, 14/15: even sum line/bars), odd/even (3: odd count line, 4: even count line,

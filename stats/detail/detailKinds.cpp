@@ -1,9 +1,9 @@
-#include "stats/detailKinds.h"
+#include "stats/detail/detailKinds.h"
 
-#include "stats/numberTheoryKinds.h"
-#include "stats/omissionSpacingKinds.h"
-#include "stats/patternKinds.h"
-#include "stats/sumShareKinds.h"
+#include "stats/detail/numberTheoryKinds.h"
+#include "stats/detail/omissionSpacingKinds.h"
+#include "stats/detail/patternKinds.h"
+#include "stats/detail/sumShareKinds.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stats/detailResult.h"
+#include "stats/detail/detailResult.h"
 
 #include <QStringView>
 

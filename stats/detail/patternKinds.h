@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stats/detailResult.h"
+#include "stats/detail/detailResult.h"
 
 // Detail kinds that count patterns inside a draw or against the draw before: reds in pairs of the same last
 // digit (2), consecutive (8), odd (9) or even (10) neighbours two apart; the spread between the largest and

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stats/detailResult.h"
+#include "stats/detail/detailResult.h"
 
 // Detail kinds that classify each red by a property of the number: its last digit (19) and the sum of the
 // last digits (33), its remainder modulo q (20, 27, 34 … 41, q from the input), primality (21: primes per

@@ -1,4 +1,4 @@
-#include "stats/betDetailGroups.h"
+#include "stats/detail/betDetailGroups.h"
 
 #include "analysis/numberAnalysis.h"
 #include "core/metrics.h"
