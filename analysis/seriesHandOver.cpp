@@ -1,6 +1,6 @@
 #include "analysis/seriesHandOver.h"
 
-#include "analysis/numberAnalysis.h"
+#include "analysis/groups/numberAnalysis.h"
 #include "core/metrics.h"
 #include "platform/IntegerText.h"
 #include "platform/Rounding.h"

@@ -10,7 +10,7 @@
 // 0.3 s and within 1.5 × its reference, timed in the same iteration: every ticked group computed over the same
 // range (computation_ms) plus one paint of the grid's visible cells (paint_ms). Offscreen unless QT_QPA_PLATFORM
 // names another platform (xcb under xvfb-run with a window manager is the window as the user sees it).
-#include "analysis/numberAnalysisGroups.h"
+#include "analysis/groups/numberAnalysisGroups.h"
 #include "analysis/ui/NumberAnalysisPage.h"
 #include "bench/mainWindow.h"
 #include "bench/realHistory.h"

@@ -4,14 +4,14 @@
 // after the search that lists every draw, against writing the same texts, computed beforehand, into the same
 // cells. Goals: the built-in kind <= 15 x the hand loop; the expression condition <= 15 ms, <= 2 x the built-in
 // kind and <= 25 x the hand loop; all groups <= 150 ms and <= 2.5 x their fill.
-#include "analysis/expressionGroup.h"
-#include "analysis/linkageGroups.h"
-#include "analysis/linkageSearch.h"
+#include "analysis/groups/expressionGroup.h"
+#include "analysis/linkage/linkageGroups.h"
+#include "analysis/linkage/linkageSearch.h"
+#include "bench/realHistory.h"
+#include "bench/spread.h"
 #include "core/numberList.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtGridModel.h"
-#include "bench/realHistory.h"
-#include "bench/spread.h"
 
 #include <QColor>
 

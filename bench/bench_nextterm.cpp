@@ -7,8 +7,8 @@
 //   range tallying the followers of the seven numbers, a sort by count and a text with the same entries; goals:
 //   <= 2 ms and <= 1.5 x the plain report.
 // Each reports min, median and max of its repetitions.
-#include "analysis/linkageReport.h"
-#include "analysis/linkageSearch.h"
+#include "analysis/linkage/linkageReport.h"
+#include "analysis/linkage/linkageSearch.h"
 #include "bench/realHistory.h"
 #include "bench/spread.h"
 #include "stats/nextTerm/nextTermCounts.h"

@@ -8,18 +8,18 @@
 // (frequency ranks, expression, number group, matrix, intervals, imported column) together <= 150 ms and
 // <= 2.5 x their fill. The matrix and interval groups on ten times the history (groupComputeLong) within 11 x
 // their time on the real history.
-#include "analysis/expressionGroup.h"
-#include "analysis/importedColumn.h"
-#include "analysis/userAnalysisGroups.h"
+#include "analysis/groups/expressionGroup.h"
+#include "analysis/groups/importedColumn.h"
+#include "analysis/groups/userAnalysisGroups.h"
+#include "bench/realHistory.h"
+#include "bench/timing.h"
+#include "bench/widgetBench.h"
 #include "core/DrawHistory.h"
 #include "core/drawText.h"
 #include "platform/Gbk.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtGridModel.h"
 #include "platform/ui/ExtStringGrid.h"
-#include "bench/realHistory.h"
-#include "bench/timing.h"
-#include "bench/widgetBench.h"
 
 #include <QColor>
 

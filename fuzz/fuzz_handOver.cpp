@@ -1,6 +1,6 @@
 // A column of the analysis grids handed over to the detail window: the imported column file of the user's
 // reaches the grid as it stands, and its cells are read as integers, decimals or texts.
-#include "analysis/importedColumn.h"
+#include "analysis/groups/importedColumn.h"
 #include "analysis/seriesHandOver.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/IntegerText.h"

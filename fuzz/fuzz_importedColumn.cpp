@@ -1,5 +1,5 @@
 // The number-analysis grid's column file of the user's (one value a line).
-#include "analysis/importedColumn.h"
+#include "analysis/groups/importedColumn.h"
 #include "fuzz/FuzzSupport.h"
 
 FUZZ_SET_UP()

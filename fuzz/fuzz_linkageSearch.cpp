@@ -1,7 +1,7 @@
 // The linkage search over the user's condition values and expression: whatever they are, it lists ascending
 // draws or fails with nothing listed, and the shortcut the search takes for sums of tokens lists what the
 // compiled expression and the expression evaluated afresh for every draw list.
-#include "analysis/linkageSearch.h"
+#include "analysis/linkage/linkageSearch.h"
 #include "core/DrawHistory.h"
 #include "expr/MainEvaluator.h"
 #include "fuzz/FuzzSupport.h"

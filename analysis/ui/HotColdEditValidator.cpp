@@ -1,6 +1,6 @@
 #include "analysis/ui/HotColdEditValidator.h"
 
-#include "analysis/redHistoryGroups.h"
+#include "analysis/groups/redHistoryGroups.h"
 
 QValidator::State HotColdEditValidator::validate(QString& input, int& pos) const
 {

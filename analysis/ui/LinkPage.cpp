@@ -1,9 +1,9 @@
 #include "analysis/ui/LinkPage.h"
 
-#include "analysis/expressionGroup.h"
 #include "analysis/gridExport.h"
-#include "analysis/linkageReport.h"
-#include "analysis/numberAnalysis.h"
+#include "analysis/groups/expressionGroup.h"
+#include "analysis/groups/numberAnalysis.h"
+#include "analysis/linkage/linkageReport.h"
 #include "analysis/ui/ReportWindowOpener.h"
 #include "analysis/ui/columnHandOver.h"
 #include "analysis/ui/gridCommands.h"

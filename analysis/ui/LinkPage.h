@@ -1,7 +1,7 @@
 #pragma once
 
-#include "analysis/linkageGroups.h"
-#include "analysis/linkageSearch.h"
+#include "analysis/linkage/linkageGroups.h"
+#include "analysis/linkage/linkageSearch.h"
 #include "core/MainState.h"
 #include "core/ui/MainPage.h"
 

@@ -1,9 +1,9 @@
 #include "analysis/ui/NumberAnalysisPage.h"
 
-#include "analysis/expressionGroup.h"
 #include "analysis/gridExport.h"
-#include "analysis/importedColumn.h"
-#include "analysis/redHistoryGroups.h"
+#include "analysis/groups/expressionGroup.h"
+#include "analysis/groups/importedColumn.h"
+#include "analysis/groups/redHistoryGroups.h"
 #include "analysis/ui/HotColdEditValidator.h"
 #include "analysis/ui/WaitCursor.h"
 #include "analysis/ui/columnHandOver.h"

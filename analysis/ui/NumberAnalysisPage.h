@@ -1,7 +1,7 @@
 #pragma once
 
-#include "analysis/numberAnalysis.h"
-#include "analysis/numberAnalysisGroups.h"
+#include "analysis/groups/numberAnalysis.h"
+#include "analysis/groups/numberAnalysisGroups.h"
 #include "betting/ui/AnalysisTabLink.h"
 #include "core/MainState.h"
 #include "core/mainSettings.h"

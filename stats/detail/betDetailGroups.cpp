@@ -1,6 +1,6 @@
 #include "stats/detail/betDetailGroups.h"
 
-#include "analysis/numberAnalysis.h"
+#include "analysis/groups/numberAnalysis.h"
 #include "core/metrics.h"
 #include "core/numberList.h"
 #include "platform/Rounding.h"

@@ -1,6 +1,6 @@
 #include "stats/detail/detailResult.h"
 
-#include "analysis/numberAnalysis.h"
+#include "analysis/groups/numberAnalysis.h"
 #include "platform/Rounding.h"
 #include "platform/VclColor.h"
 #include "platform/largeBlocks.h"

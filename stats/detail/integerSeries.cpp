@@ -1,6 +1,6 @@
 #include "stats/detail/integerSeries.h"
 
-#include "analysis/numberAnalysis.h"
+#include "analysis/groups/numberAnalysis.h"
 #include "analysis/seriesHandOver.h"
 #include "core/metrics.h"
 #include "core/numberList.h"

@@ -1,6 +1,6 @@
 #include "stats/detail/seriesDistribution.h"
 
-#include "analysis/numberAnalysis.h"
+#include "analysis/groups/numberAnalysis.h"
 #include "core/metrics.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "stats/detail/sumShareKinds.h"
 
-#include "analysis/numberAnalysis.h"
+#include "analysis/groups/numberAnalysis.h"
 #include "core/metrics.h"
 #include "platform/Rounding.h"
 #include "platform/VclColor.h"

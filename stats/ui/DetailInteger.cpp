@@ -1,7 +1,7 @@
 #include "stats/ui/DetailInteger.h"
 
 #include "analysis/gridExport.h"
-#include "analysis/numberAnalysis.h"
+#include "analysis/groups/numberAnalysis.h"
 #include "analysis/ui/gridCommands.h"
 #include "core/Constants.h"
 #include "core/metrics.h"

@@ -1,7 +1,7 @@
 #include "stats/ui/detailCastList.h"
 
-#include "analysis/numberAnalysis.h"
-#include "analysis/redHistoryGroups.h"
+#include "analysis/groups/numberAnalysis.h"
+#include "analysis/groups/redHistoryGroups.h"
 #include "analysis/ui/HotColdEditValidator.h"
 #include "analysis/ui/WaitCursor.h"
 #include "analysis/ui/gridCommands.h"

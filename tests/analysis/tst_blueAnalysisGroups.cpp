@@ -1,4 +1,4 @@
-#include "analysis/blueAnalysisGroups.h"
+#include "analysis/groups/blueAnalysisGroups.h"
 
 #include "platform/VclColor.h"
 #include "tests/support/TempAppDir.h"

@@ -1,4 +1,4 @@
-#include "analysis/expressionGroup.h"
+#include "analysis/groups/expressionGroup.h"
 #include "core/EvaluationBudget.h"
 #include "core/metrics.h"
 #include "tests/analysis/budgetCases.h"

@@ -1,4 +1,4 @@
-#include "analysis/linkageReport.h"
+#include "analysis/linkage/linkageReport.h"
 #include "tests/support/TestMain.h"
 
 #include <QTest>

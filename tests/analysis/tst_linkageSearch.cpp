@@ -1,5 +1,5 @@
-#include "analysis/expressionGroup.h"
-#include "analysis/linkageSearch.h"
+#include "analysis/groups/expressionGroup.h"
+#include "analysis/linkage/linkageSearch.h"
 #include "betting/filter/FilterRun.h"
 #include "core/DrawHistory.h"
 #include "core/linkConditions.h"

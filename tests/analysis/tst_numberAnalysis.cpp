@@ -1,4 +1,4 @@
-#include "analysis/numberAnalysis.h"
+#include "analysis/groups/numberAnalysis.h"
 
 #include "platform/IniFile.h"
 #include "platform/VclColor.h"

@@ -1,4 +1,4 @@
-#include "analysis/numberAnalysisGroups.h"
+#include "analysis/groups/numberAnalysisGroups.h"
 
 #include "tests/support/TempAppDir.h"
 #include "tests/support/TestMain.h"

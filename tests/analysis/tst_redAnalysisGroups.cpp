@@ -1,4 +1,4 @@
-#include "analysis/redAnalysisGroups.h"
+#include "analysis/groups/redAnalysisGroups.h"
 
 #include "tests/support/TempAppDir.h"
 #include "tests/support/TestMain.h"

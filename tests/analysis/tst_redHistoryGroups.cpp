@@ -1,5 +1,5 @@
-#include "analysis/redHistoryGroups.h"
-#include "analysis/redPatternGroups.h"
+#include "analysis/groups/redHistoryGroups.h"
+#include "analysis/groups/redPatternGroups.h"
 
 #include "tests/analysis/groupCells.h"
 #include "tests/support/TempAppDir.h"

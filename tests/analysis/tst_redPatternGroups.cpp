@@ -1,4 +1,4 @@
-#include "analysis/redPatternGroups.h"
+#include "analysis/groups/redPatternGroups.h"
 #include "tests/analysis/groupCells.h"
 #include "tests/support/TestMain.h"
 

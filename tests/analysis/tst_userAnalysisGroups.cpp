@@ -1,7 +1,7 @@
-#include "analysis/expressionGroup.h"
-#include "analysis/importedColumn.h"
-#include "analysis/numberAnalysisGroups.h"
-#include "analysis/userAnalysisGroups.h"
+#include "analysis/groups/expressionGroup.h"
+#include "analysis/groups/importedColumn.h"
+#include "analysis/groups/numberAnalysisGroups.h"
+#include "analysis/groups/userAnalysisGroups.h"
 #include "core/metrics.h"
 #include "platform/Gbk.h"
 

@@ -1,4 +1,4 @@
-#include "analysis/linkageReport.h"
+#include "analysis/linkage/linkageReport.h"
 #include "analysis/ui/LinkPage.h"
 #include "core/ui/ClickLabel.h"
 #include "core/ui/PanelStatusBar.h"
@@ -10,8 +10,8 @@
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
-#include "tests/support/ui/MainWindow.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/ui/MainWindow.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/numberAnalysis.h"
+#include "analysis/groups/numberAnalysis.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "analysis/numberAnalysis.h"
-#include "analysis/userAnalysisGroups.h"
+#include "analysis/groups/numberAnalysis.h"
+#include "analysis/groups/userAnalysisGroups.h"
 
 #include <QString>
 #include <QStringList>

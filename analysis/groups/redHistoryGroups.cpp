@@ -1,6 +1,6 @@
-#include "analysis/redHistoryGroups.h"
+#include "analysis/groups/redHistoryGroups.h"
 
-#include "analysis/redPatternGroups.h"
+#include "analysis/groups/redPatternGroups.h"
 #include "core/metrics.h"
 #include "core/numberText.h"
 #include "platform/Rounding.h"

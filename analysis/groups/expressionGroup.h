@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/numberAnalysis.h"
+#include "analysis/groups/numberAnalysis.h"
 #include "betting/filter/FilterRun.h"
 #include "schemes/expression/CompiledExpressionEvaluator.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/linkageSearch.h"
+#include "analysis/linkage/linkageSearch.h"
 
 #include <QString>
 #include <QStringList>

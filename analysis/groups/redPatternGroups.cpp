@@ -1,4 +1,4 @@
-#include "analysis/redPatternGroups.h"
+#include "analysis/groups/redPatternGroups.h"
 
 #include "core/metrics.h"
 #include "core/numberText.h"

@@ -1,6 +1,6 @@
-#include "analysis/userAnalysisGroups.h"
+#include "analysis/groups/userAnalysisGroups.h"
 
-#include "analysis/redPatternGroups.h"
+#include "analysis/groups/redPatternGroups.h"
 #include "core/metrics.h"
 #include "core/numberList.h"
 #include "core/numberText.h"

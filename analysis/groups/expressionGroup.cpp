@@ -1,6 +1,6 @@
-#include "analysis/expressionGroup.h"
+#include "analysis/groups/expressionGroup.h"
 
-#include "analysis/userAnalysisGroups.h"
+#include "analysis/groups/userAnalysisGroups.h"
 #include "core/EvaluationBudget.h"
 #include "core/metrics.h"
 #include "core/numberText.h"

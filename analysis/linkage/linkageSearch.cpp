@@ -1,6 +1,6 @@
-#include "analysis/linkageSearch.h"
+#include "analysis/linkage/linkageSearch.h"
 
-#include "analysis/expressionGroup.h"
+#include "analysis/groups/expressionGroup.h"
 #include "betting/filter/FilterRun.h"
 #include "core/DrawHistory.h"
 #include "core/EvaluationBudget.h"

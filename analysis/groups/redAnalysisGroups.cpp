@@ -1,4 +1,4 @@
-#include "analysis/redAnalysisGroups.h"
+#include "analysis/groups/redAnalysisGroups.h"
 
 #include "core/metrics.h"
 

@@ -1,4 +1,4 @@
-#include "analysis/blueAnalysisGroups.h"
+#include "analysis/groups/blueAnalysisGroups.h"
 
 #include "core/metrics.h"
 #include "platform/VclColor.h"

@@ -1,11 +1,11 @@
-#include "analysis/numberAnalysis.h"
+#include "analysis/groups/numberAnalysis.h"
 
 #include "core/metrics.h"
 #include "core/numberText.h"
 #include "platform/IniFile.h"
-#include "platform/largeBlocks.h"
 #include "platform/Rounding.h"
 #include "platform/VclColor.h"
+#include "platform/largeBlocks.h"
 
 #include <QDir>
 #include <QFileInfo>

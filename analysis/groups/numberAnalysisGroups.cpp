@@ -1,10 +1,10 @@
-#include "analysis/numberAnalysisGroups.h"
+#include "analysis/groups/numberAnalysisGroups.h"
 
-#include "analysis/blueAnalysisGroups.h"
-#include "analysis/expressionGroup.h"
-#include "analysis/redAnalysisGroups.h"
-#include "analysis/redHistoryGroups.h"
-#include "analysis/redPatternGroups.h"
+#include "analysis/groups/blueAnalysisGroups.h"
+#include "analysis/groups/expressionGroup.h"
+#include "analysis/groups/redAnalysisGroups.h"
+#include "analysis/groups/redHistoryGroups.h"
+#include "analysis/groups/redPatternGroups.h"
 
 #include <tuple>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "analysis/importedColumn.h"
+#include "analysis/groups/importedColumn.h"
 
 #include "platform/Gbk.h"
 

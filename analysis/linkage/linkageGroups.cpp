@@ -1,7 +1,7 @@
-#include "analysis/linkageGroups.h"
+#include "analysis/linkage/linkageGroups.h"
 
-#include "analysis/expressionGroup.h"
-#include "analysis/userAnalysisGroups.h"
+#include "analysis/groups/expressionGroup.h"
+#include "analysis/groups/userAnalysisGroups.h"
 #include "betting/filter/FilterRun.h"
 #include "core/DrawHistory.h"
 #include "core/EvaluationBudget.h"
