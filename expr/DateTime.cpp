@@ -1,15 +1,17 @@
 #include "expr/DateTime.h"
 
 #include "expr/EngineErrors.h"
-#include "expr/EngineHost.h"
 #include "expr/FormatSettings.h"
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace expr {
 
 namespace {
+
+HostClock g_clock;
 
 constexpr double MillisecondsPerDay = 86400000.0;
 // The serials of 0001-01-01 and 9999-12-31.
@@ -359,6 +361,16 @@ bool TryTextToDateTime(std::string_view text, double& serial)
         }
     }
     return TryTextToTime(text, serial);
+}
+
+QDateTime HostNow()
+{
+    return g_clock ? g_clock() : QDateTime::currentDateTime();
+}
+
+void SetHostClock(HostClock clock)
+{
+    g_clock = std::move(clock);
 }
 
 } // namespace expr

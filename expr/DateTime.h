@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 // Dates of the engine: days since 30 December 1899 as a double, the fraction being the time of day (for a
@@ -65,5 +66,11 @@ double FileDateToDateTime(int32_t fileDate);
 bool TryTextToDate(std::string_view text, double& serial);
 bool TryTextToTime(std::string_view text, double& serial);
 bool TryTextToDateTime(std::string_view text, double& serial);
+
+// The local date and time the date rows read; the system clock unless the host replaces it (an empty function
+// restores it).
+using HostClock = std::function<QDateTime()>;
+QDateTime HostNow();
+void SetHostClock(HostClock clock);
 
 } // namespace expr

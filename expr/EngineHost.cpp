@@ -7,7 +7,6 @@ namespace expr {
 namespace {
 
 DialogService* g_dialogs = nullptr;
-HostClock g_clock;
 DataSetResolver g_dataSets;
 
 } // namespace
@@ -20,16 +19,6 @@ DialogService* HostDialogs()
 void SetHostDialogs(DialogService* dialogs)
 {
     g_dialogs = dialogs;
-}
-
-QDateTime HostNow()
-{
-    return g_clock ? g_clock() : QDateTime::currentDateTime();
-}
-
-void SetHostClock(HostClock clock)
-{
-    g_clock = std::move(clock);
 }
 
 DataSetNavigation* HostDataSet(void* object)

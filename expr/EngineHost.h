@@ -1,5 +1,7 @@
 #pragma once
 
+#include "expr/DateTime.h"
+
 #include <QDateTime>
 #include <functional>
 #include <string>
@@ -34,12 +36,6 @@ int32_t HostMessageBox(const std::string& text, const std::string& caption, int3
 // An error message through the dialog service.
 void HostShowError(const std::string& text);
 void SetHostDialogs(DialogService* dialogs);
-
-// The local date and time the date rows read; the system clock unless replaced (an empty function restores
-// it).
-using HostClock = std::function<QDateTime()>;
-QDateTime HostNow();
-void SetHostClock(HostClock clock);
 
 // The navigation of the object an object handle names, or none when the object is no data set: the resolver's
 // answer, else the scripts' own data set.
