@@ -2,7 +2,7 @@
 #include "app/mainPages.h"
 #include "betting/filter/conditionTable.h"
 #include "core/Constants.h"
-#include "expr/EngineHost.h"
+#include "expr/run/EngineHost.h"
 #include "expr/ui/GraphicBindings.h"
 #include "expr/ui/ScriptWidgets.h"
 #include "platform/AppDir.h"

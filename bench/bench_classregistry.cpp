@@ -5,11 +5,11 @@
 // calling a built-in function (X := Length(S)); both are timed in each iteration and vs_builtin is the goal.
 #include "spread.h"
 
-#include "expr/EvalObj.h"
-#include "expr/ExFuncs.h"
-#include "expr/VariantOps.h"
-#include "expr/VclClasses.h"
+#include "expr/classes/ExFuncs.h"
+#include "expr/classes/VclClasses.h"
+#include "expr/run/EvalObj.h"
 #include "expr/ui/GraphicBindings.h"
+#include "expr/value/VariantOps.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,9 +10,9 @@
 // the 400 KB text (its bracket check), per_byte comparing the two.
 #include "bench/spread.h"
 #include "core/EvaluationBudget.h"
-#include "expr/EvalObj.h"
 #include "expr/MainEvaluator.h"
-#include "expr/parstype.h"
+#include "expr/run/EvalObj.h"
+#include "expr/value/parstype.h"
 
 #include <algorithm>
 #include <atomic>

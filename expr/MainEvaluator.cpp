@@ -1,8 +1,8 @@
 #include "expr/MainEvaluator.h"
 
-#include "expr/BuiltinFunctions.h"
-#include "expr/Formatters.h"
-#include "expr/VariantOps.h"
+#include "expr/run/BuiltinFunctions.h"
+#include "expr/value/Formatters.h"
+#include "expr/value/VariantOps.h"
 #include "platform/Gbk.h"
 
 #include <algorithm>

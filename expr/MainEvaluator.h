@@ -1,12 +1,12 @@
 #pragma once
 
-#include "expr/EvalObj.h"
-#include "expr/ExFuncs.h"
-#include "expr/ExPars.h"
-#include "expr/UserLib.h"
-#include "expr/Value.h"
-#include "expr/VclClasses.h"
-#include "expr/Vars.h"
+#include "expr/classes/ExFuncs.h"
+#include "expr/classes/VclClasses.h"
+#include "expr/run/EvalObj.h"
+#include "expr/run/ExPars.h"
+#include "expr/run/UserLib.h"
+#include "expr/run/Vars.h"
+#include "expr/value/Value.h"
 
 #include <QString>
 #include <chrono>

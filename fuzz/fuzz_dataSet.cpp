@@ -1,6 +1,6 @@
 // A database file scripts open through the program's query: a table of any declared types, names and values
 // read whole and walked, and an SQL text split into its parameters.
-#include "expr/DataClasses.h"
+#include "expr/classes/DataClasses.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 // The engine's reading of date and time texts (StrToDate and its kin in expressions, dates in stored texts).
-#include "expr/DateTime.h"
+#include "expr/value/DateTime.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <cmath>

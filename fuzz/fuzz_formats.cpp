@@ -1,9 +1,9 @@
 // The engine's format pictures (Format, FormatFloat, FormatCurr, FormatDateTime, FormatMaskText): a picture
 // comes from the user's expression text.
-#include "expr/EngineErrors.h"
-#include "expr/Value.h"
-#include "expr/Formatters.h"
-#include "expr/parstype.h"
+#include "expr/value/EngineErrors.h"
+#include "expr/value/Formatters.h"
+#include "expr/value/Value.h"
+#include "expr/value/parstype.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <string_view>

@@ -1,9 +1,9 @@
 // An image file a script loads into a bitmap, an icon or a picture (LoadFromFile, LoadFromStream): any bytes
 // under any of the extensions a picture chooses its graphic by. The first byte picks the extension.
-#include "expr/EngineErrors.h"
-#include "expr/EvalObj.h"
-#include "expr/StreamClasses.h"
+#include "expr/classes/StreamClasses.h"
+#include "expr/run/EvalObj.h"
 #include "expr/ui/GraphicClasses.h"
+#include "expr/value/EngineErrors.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <QFile>

@@ -1,10 +1,10 @@
 // A file a script loads into a memory stream (LoadFromFile, LoadFromStream from a file stream), then drives
 // with positions, sizes and counts that come from the script: the second part of the input is a list of
 // operations, each checked against a plain model of the stream's bytes and position.
-#include "expr/EngineErrors.h"
-#include "expr/EngineResources.h"
-#include "expr/EvalObj.h"
-#include "expr/StreamClasses.h"
+#include "expr/classes/StreamClasses.h"
+#include "expr/run/EvalObj.h"
+#include "expr/value/EngineErrors.h"
+#include "expr/value/EngineResources.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // A text file a script loads into a string list (LoadFromFile): GBK bytes, any line ends, any content. The
 // list's other text forms (Text, CommaText, Values, the sorted search) then work over what was read.
-#include "expr/EngineErrors.h"
-#include "expr/ListClasses.h"
+#include "expr/classes/ListClasses.h"
+#include "expr/value/EngineErrors.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <QFile>

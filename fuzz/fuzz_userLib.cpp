@@ -1,8 +1,8 @@
 // The user library's file ([Aliases], [Functions]) and the variables' file ([Variables]), loaded into the
 // main window's engine and used by expressions.
 #include "expr/MainEvaluator.h"
-#include "expr/UserLib.h"
-#include "expr/Vars.h"
+#include "expr/run/UserLib.h"
+#include "expr/run/Vars.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/Gbk.h"
 

@@ -1,7 +1,7 @@
 #include "expr/ui/GraphicBindings.h"
 
-#include "expr/StreamClasses.h"
-#include "expr/VclClasses.h"
+#include "expr/classes/StreamClasses.h"
+#include "expr/classes/VclClasses.h"
 #include "expr/ui/GraphicClasses.h"
 
 namespace expr {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "expr/ClassBindings.h"
+#include "expr/classes/ClassBindings.h"
 
 #include <vector>
 

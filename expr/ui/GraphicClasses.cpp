@@ -1,11 +1,11 @@
 #include "expr/ui/GraphicClasses.h"
 
-#include "expr/ClassBindings.h"
-#include "expr/EngineErrors.h"
-#include "expr/EngineResources.h"
-#include "expr/EvalObj.h"
-#include "expr/StreamClasses.h"
-#include "expr/VariantOps.h"
+#include "expr/classes/ClassBindings.h"
+#include "expr/classes/StreamClasses.h"
+#include "expr/run/EvalObj.h"
+#include "expr/value/EngineErrors.h"
+#include "expr/value/EngineResources.h"
+#include "expr/value/VariantOps.h"
 #include "platform/Gbk.h"
 #include "platform/VclColor.h"
 

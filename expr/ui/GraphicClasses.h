@@ -1,7 +1,7 @@
 #pragma once
 
-#include "expr/ComponentClasses.h"
-#include "expr/NativeObject.h"
+#include "expr/classes/ComponentClasses.h"
+#include "expr/value/NativeObject.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,7 +1,7 @@
 #include "expr/ui/ScriptWidgets.h"
 
-#include "expr/ObjectHandles.h"
 #include "expr/ui/GraphicClasses.h"
+#include "expr/value/ObjectHandles.h"
 #include "platform/Gbk.h"
 #include "platform/VclColor.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "expr/ComponentClasses.h"
+#include "expr/classes/ComponentClasses.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "schemes/expression/CompiledExpressionEvaluator.h"
 
-#include "expr/FormatSettings.h"
-#include "expr/VariantOps.h"
+#include "expr/value/FormatSettings.h"
+#include "expr/value/VariantOps.h"
 #include "platform/Gbk.h"
 #include "platform/Rounding.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "expr/ClassRegistry.h"
-#include "expr/FuncRegistry.h"
+#include "expr/classes/ClassRegistry.h"
+#include "expr/parse/FuncRegistry.h"
 
 #include <QFile>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "expr/EvalObj.h"
-#include "expr/ExFuncs.h"
-#include "expr/VariantOps.h"
+#include "expr/classes/ExFuncs.h"
+#include "expr/run/EvalObj.h"
+#include "expr/value/VariantOps.h"
 #include "platform/Gbk.h"
 
 #include <QString>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "EngineFixture.h"
-#include "expr/ComponentClasses.h"
-#include "expr/ExFuncs.h"
-#include "expr/ExPars.h"
-#include "expr/VclClasses.h"
+#include "expr/classes/ComponentClasses.h"
+#include "expr/classes/ExFuncs.h"
+#include "expr/classes/VclClasses.h"
+#include "expr/run/ExPars.h"
 
 #include <QStringList>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "EngineFixture.h"
-#include "expr/EngineComponent.h"
-#include "expr/VclClasses.h"
+#include "expr/classes/VclClasses.h"
+#include "expr/parse/EngineComponent.h"
 
 // A function set with the class registry, as a form wires it, and a script over it.
 struct Scripts

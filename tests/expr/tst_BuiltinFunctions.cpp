@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
-#include "expr/ExFuncs.h"
-#include "expr/ObjectHandles.h"
+#include "expr/classes/ExFuncs.h"
+#include "expr/value/ObjectHandles.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
 #include "BindingTable.h"
-#include "expr/ListClasses.h"
-#include "expr/StreamClasses.h"
-#include "expr/VclClasses.h"
+#include "expr/classes/ListClasses.h"
+#include "expr/classes/StreamClasses.h"
+#include "expr/classes/VclClasses.h"
 #include "tests/support/TestMain.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "EngineFixture.h"
-#include "expr/EngineHost.h"
+#include "expr/run/EngineHost.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>

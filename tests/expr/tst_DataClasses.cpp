@@ -1,9 +1,9 @@
 #include "FormScripts.h"
-#include "expr/DataClasses.h"
-#include "expr/EngineHost.h"
-#include "expr/ExPars.h"
 #include "expr/MainEvaluator.h"
-#include "expr/VclClasses.h"
+#include "expr/classes/DataClasses.h"
+#include "expr/classes/VclClasses.h"
+#include "expr/run/EngineHost.h"
+#include "expr/run/ExPars.h"
 #include "platform/Gbk.h"
 #include "tests/support/TestMain.h"
 

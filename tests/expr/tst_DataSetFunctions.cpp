@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
-#include "expr/EngineHost.h"
-#include "expr/ObjectHandles.h"
+#include "expr/run/EngineHost.h"
+#include "expr/value/ObjectHandles.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>

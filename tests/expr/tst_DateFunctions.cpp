@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
-#include "expr/DateTime.h"
-#include "expr/EngineHost.h"
+#include "expr/run/EngineHost.h"
+#include "expr/value/DateTime.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
 #include "EngineFixture.h"
-#include "expr/EngineComponent.h"
+#include "expr/parse/EngineComponent.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
 #include "EngineFixture.h"
-#include "expr/ExFuncs.h"
+#include "expr/classes/ExFuncs.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>

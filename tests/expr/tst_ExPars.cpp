@@ -1,7 +1,7 @@
 #include "EngineFixture.h"
-#include "expr/ExFuncs.h"
-#include "expr/ExPars.h"
-#include "expr/UserLib.h"
+#include "expr/classes/ExFuncs.h"
+#include "expr/run/ExPars.h"
+#include "expr/run/UserLib.h"
 #include "platform/Gbk.h"
 #include "tests/support/TestMain.h"
 

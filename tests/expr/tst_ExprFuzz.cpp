@@ -1,5 +1,5 @@
 #include "EngineFixture.h"
-#include "expr/ParserScanner.h"
+#include "expr/parse/ParserScanner.h"
 #include "tests/support/Sanitized.h"
 #include "tests/support/TestMain.h"
 

@@ -1,5 +1,5 @@
-#include "expr/EngineErrors.h"
-#include "expr/ExprLink.h"
+#include "expr/parse/ExprLink.h"
+#include "expr/value/EngineErrors.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>

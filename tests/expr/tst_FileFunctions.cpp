@@ -1,5 +1,5 @@
 #include "EngineFixture.h"
-#include "expr/DateTime.h"
+#include "expr/value/DateTime.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>

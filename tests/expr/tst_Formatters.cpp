@@ -1,7 +1,7 @@
-#include "expr/DateTime.h"
-#include "expr/EvalObj.h"
-#include "expr/Formatters.h"
-#include "expr/VariantOps.h"
+#include "expr/run/EvalObj.h"
+#include "expr/value/DateTime.h"
+#include "expr/value/Formatters.h"
+#include "expr/value/VariantOps.h"
 #include "platform/Gbk.h"
 #include "tests/support/TestMain.h"
 

@@ -1,6 +1,6 @@
 #include "core/EvaluationBudget.h"
-#include "expr/BuiltinFunctions.h"
 #include "expr/MainEvaluator.h"
+#include "expr/run/BuiltinFunctions.h"
 #include "platform/JoinableThread.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/Sanitized.h"

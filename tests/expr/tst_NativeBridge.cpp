@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
-#include "expr/NativeBridge.h"
-#include "expr/ObjectHandles.h"
+#include "expr/run/NativeBridge.h"
+#include "expr/value/ObjectHandles.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
 #include "EngineFixture.h"
-#include "expr/ObjectHandles.h"
+#include "expr/value/ObjectHandles.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
 #include "EngineFixture.h"
-#include "expr/Operators.h"
+#include "expr/parse/Operators.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>

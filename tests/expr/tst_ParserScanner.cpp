@@ -1,5 +1,5 @@
-#include "expr/EngineErrors.h"
-#include "expr/ParserScanner.h"
+#include "expr/parse/ParserScanner.h"
+#include "expr/value/EngineErrors.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
 #include "EngineFixture.h"
-#include "expr/StatementCompiler.h"
+#include "expr/run/StatementCompiler.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>

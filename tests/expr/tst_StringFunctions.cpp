@@ -1,5 +1,5 @@
 #include "EngineFixture.h"
-#include "expr/EvalObj.h"
+#include "expr/run/EvalObj.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>

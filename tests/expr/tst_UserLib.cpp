@@ -1,8 +1,8 @@
 #include "EngineFixture.h"
-#include "expr/ExFuncs.h"
-#include "expr/ExPars.h"
-#include "expr/PropertyStream.h"
-#include "expr/UserLib.h"
+#include "expr/classes/ExFuncs.h"
+#include "expr/run/ExPars.h"
+#include "expr/run/UserLib.h"
+#include "expr/value/PropertyStream.h"
 #include "platform/Gbk.h"
 #include "tests/support/TestMain.h"
 

@@ -1,7 +1,7 @@
 #include "EngineFixture.h"
-#include "expr/ExFuncs.h"
-#include "expr/PropertyStream.h"
-#include "expr/Vars.h"
+#include "expr/classes/ExFuncs.h"
+#include "expr/run/Vars.h"
+#include "expr/value/PropertyStream.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>

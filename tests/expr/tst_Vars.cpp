@@ -1,8 +1,8 @@
 #include "EngineFixture.h"
-#include "expr/ExFuncs.h"
-#include "expr/ExPars.h"
-#include "expr/PropertyStream.h"
-#include "expr/Vars.h"
+#include "expr/classes/ExFuncs.h"
+#include "expr/run/ExPars.h"
+#include "expr/run/Vars.h"
+#include "expr/value/PropertyStream.h"
 #include "platform/Gbk.h"
 #include "tests/support/TestMain.h"
 

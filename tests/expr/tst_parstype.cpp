@@ -1,6 +1,6 @@
-#include "expr/Variable.h"
-#include "expr/VariantOps.h"
-#include "expr/parstype.h"
+#include "expr/run/Variable.h"
+#include "expr/value/VariantOps.h"
+#include "expr/value/parstype.h"
 #include "platform/Gbk.h"
 #include "tests/support/TestMain.h"
 

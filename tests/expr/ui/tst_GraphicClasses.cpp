@@ -1,8 +1,8 @@
 #include "../BindingTable.h"
 #include "../ScriptFixture.h"
-#include "expr/EngineResources.h"
 #include "expr/ui/GraphicBindings.h"
 #include "expr/ui/GraphicClasses.h"
+#include "expr/value/EngineResources.h"
 #include "tests/support/TestMain.h"
 
 #include <QImageWriter>

@@ -1,0 +1,575 @@
+#include "expr/run/EvalObj.h"
+
+#include "core/EvaluationBudget.h"
+#include "expr/run/StatementCompiler.h"
+#include "expr/value/RunMemory.h"
+#include "expr/value/StackDepth.h"
+#include "platform/Gbk.h"
+
+#include <algorithm>
+
+namespace expr {
+
+namespace {
+
+// Passes of alias expansion before a text that keeps growing counts as circular.
+constexpr int MaxAliasPasses = 100;
+
+thread_local int t_runDepth = 0;
+
+struct Flag
+{
+    bool& flag;
+    explicit Flag(bool& f) : flag(f) { flag = true; }
+    ~Flag() { flag = false; }
+};
+
+} // namespace
+
+TEvalObj::TEvalObj(TEngineComponent* ownerComponent) : m_ownerComponent(ownerComponent), m_link(this)
+{
+    m_link.GetComponent = [this]() -> const void* { return m_ownerComponent; };
+    m_link.CanValidate = [this]() { return MayCompile(); };
+    m_link.OnInvalidate = [this]() { Invalidate(); };
+    m_link.OnValuesChanged = [this]() { DependencyChanged(); };
+    m_link.OnRecalculate = [this]() { DependencyUpdated(); };
+}
+
+TEvalObj::~TEvalObj()
+{
+    m_running = 0;
+    Invalidate();
+    cleanup();
+}
+
+void TEvalObj::SetName(const std::string& name)
+{
+    if (sameTextAscii(name, m_name))
+        return;
+    if (!m_name.empty()) {
+        refreshEnvironment();
+        if (!IsValidIdentifier(name) || IsReservedWord(name))
+            throw EBadName("Invalid identifier name: " + name);
+        if (const UserFunctionLookup* library = m_environment.userLibrary) {
+            if (library->isReferenced(this))
+                throw EMathParserError("This item is referenced by another!");
+            if (library->hasItem(name, this))
+                throw EMathParserError(msg::DuplicatedIdentifier);
+        }
+    }
+    m_name = name;
+    m_link.InvalidateUsers();
+}
+
+void TEvalObj::SetLines(const std::vector<std::string>& lines)
+{
+    const std::vector<std::string> kept = m_lines;
+    m_lines = lines;
+    linesChanged();
+    if (!m_ownerComponent || m_ownerComponent->Loading())
+        return;
+    try {
+        if (MayCompile())
+            Validate(false);
+        refreshEnvironment();
+        const UserFunctionLookup* library = m_environment.userLibrary;
+        if (library && dynamic_cast<const UserFunctionLookup*>(m_ownerComponent) == library)
+            library->itemChanged(this);
+    } catch (...) {
+        m_lines = kept;
+        linesChanged();
+        try {
+            Validate(true);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void TEvalObj::SetText(const QString& text)
+{
+    std::vector<std::string> lines;
+    for (const QString& line : Gbk::splitLines(text))
+        lines.push_back(Gbk::encode(line).toStdString());
+    // An empty text is one empty line, not a text without lines.
+    if (lines.empty())
+        lines.emplace_back();
+    SetLines(lines);
+}
+
+void TEvalObj::AssignLines(const std::vector<std::string>& lines)
+{
+    m_lines = lines;
+    linesChanged();
+}
+
+void TEvalObj::refreshEnvironment()
+{
+    if (EnvironmentSource)
+        EnvironmentSource(m_environment);
+}
+
+void TEvalObj::linesChanged()
+{
+    Invalidate();
+    m_text.clear();
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        if (i > 0)
+            m_text += ' ';
+        m_text += m_lines[i];
+    }
+}
+
+const std::vector<std::string>& TEvalObj::ExpandedLines()
+{
+    Validate(false);
+    return m_expandedLines;
+}
+
+int TEvalObj::ArgumentCount()
+{
+    Validate(false);
+    return m_compileError ? -1 : m_argumentCount;
+}
+
+bool TEvalObj::MayCompile() const
+{
+    return !m_ownerComponent || (!m_ownerComponent->Loading() && !m_ownerComponent->InUpdate());
+}
+
+void TEvalObj::Validate(bool force)
+{
+    if (m_validating)
+        throw EMathParserError(std::string(msg::CircularReference) + ": " + m_name);
+    Flag validating(m_validating);
+    if (force && m_compiled)
+        Invalidate();
+    if (!m_compiled && MayCompile()) {
+        DoValidating();
+        ensureResult();
+        prepare();
+        m_compiled = true;
+    }
+}
+
+void TEvalObj::Invalidate()
+{
+    if (m_invalidating)
+        return;
+    if (m_running > 0) {
+        m_invalidatePending = true;
+        return;
+    }
+    Flag invalidating(m_invalidating);
+    m_invalidatePending = false;
+    const bool wasCompiled = m_compiled;
+    try {
+        cleanup();
+    } catch (...) {
+        m_compiled = false;
+        throw;
+    }
+    m_compiled = false;
+    m_link.NotifyValuesChanged();
+    if (wasCompiled)
+        DoInvalidated();
+}
+
+void TEvalObj::DependencyChanged()
+{
+    for (int i = 0; i < m_referenceVariables.Count(); ++i)
+        m_referenceVariables.At(i)->DependencyChanged();
+    for (int i = 0; i < m_localVariables.Count(); ++i)
+        m_localVariables.At(i)->DependencyChanged();
+    m_link.NotifyValuesChanged();
+}
+
+void TEvalObj::DependencyUpdated()
+{
+    m_link.NotifyRecalculate();
+}
+
+void TEvalObj::DoValidating()
+{
+    if (OnValidating)
+        OnValidating(this);
+}
+
+void TEvalObj::DoInvalidated()
+{
+    if (OnInvalidated)
+        OnInvalidated(this);
+}
+
+void TEvalObj::cleanup()
+{
+    m_link.DropUses();
+    FreeStatementList(m_statements);
+    m_argumentCells.clear();
+    m_argumentCount = 0;
+    m_constants.clear();
+    m_literalCells.clear();
+    m_referenceVariables.Clear();
+    m_localVariables.Clear();
+    m_resultCell = nullptr;
+    if (m_environment.automaticVariables)
+        m_environment.automaticVariables->Clear();
+    while (m_usedVariables.Count() > 0)
+        m_usedVariables.Delete(m_usedVariables.Count() - 1);
+    m_expandedLines.clear();
+}
+
+void TEvalObj::ensureResult()
+{
+    if (m_resultCell)
+        return;
+    TVariable* result = m_localVariables.Find("RESULT");
+    if (!result)
+        result = m_localVariables.Add("RESULT");
+    m_resultCell = result->Cell();
+}
+
+void TEvalObj::prepare()
+{
+    m_expandedLines.clear();
+    if (m_lines.empty())
+        return;
+    refreshEnvironment();
+    m_expandedLines = m_lines;
+    expandAliases();
+    compile();
+}
+
+void TEvalObj::expandAliases()
+{
+    if (!m_environment.userLibrary)
+        return;
+    const std::vector<TEvalObj*> aliases = m_environment.userLibrary->aliases();
+    for (int pass = 0;; ++pass) {
+        bool expanded = false;
+        for (TEvalObj* alias : aliases) {
+            if (alias == this || alias->m_busy)
+                continue;
+            bool done = false;
+            {
+                Flag busy(alias->m_busy);
+                done = expandAlias(*alias);
+            }
+            if (done && pass + 1 >= MaxAliasPasses)
+                throw EMathParserError(std::string(msg::CircularReference) + ": " + alias->Name());
+            expanded = expanded || done;
+        }
+        if (!expanded)
+            return;
+    }
+}
+
+bool TEvalObj::expandAlias(TEvalObj& alias)
+{
+    int line = 0;
+    int column = 0;
+    if (alias.Name().empty() || !FindWordInLines(m_expandedLines, alias.Name(), 0, line, column))
+        return false;
+    const std::vector<std::string> inserted = alias.ExpandedLines();
+    m_link.AddUse(&alias.Link());
+    const size_t nameLength = alias.Name().size();
+    do {
+        const std::string whole = m_expandedLines[size_t(line)];
+        std::string before = whole.substr(0, size_t(column));
+        std::string after = whole.substr(size_t(column) + nameLength);
+        size_t at = size_t(line);
+        if (before.empty()) {
+            m_expandedLines.erase(m_expandedLines.begin() + std::ptrdiff_t(at));
+        } else {
+            m_expandedLines[at] = before;
+            ++at;
+        }
+        m_expandedLines.insert(m_expandedLines.begin() + std::ptrdiff_t(at), inserted.begin(), inserted.end());
+        at += inserted.size();
+        if (!after.empty())
+            m_expandedLines.insert(m_expandedLines.begin() + std::ptrdiff_t(at), after);
+        line = int(at);
+    } while (FindWordInLines(m_expandedLines, alias.Name(), line, line, column));
+    return true;
+}
+
+bool TEvalObj::compile()
+{
+    if (m_expandedLines.empty())
+        return false;
+    TCompileContext context;
+    context.variables = m_environment.variables;
+    context.ownerLink = &m_link;
+    context.constants = &m_constants;
+    context.userLibrary = m_environment.userLibrary;
+    context.classRegistry = m_environment.classRegistry;
+    context.functions = m_environment.functions;
+    context.argumentCount = &m_argumentCount;
+    context.argumentCells = &m_argumentCells;
+    context.usedVariables = &m_usedVariables;
+    context.automaticVariables = m_environment.automaticVariables;
+    context.localVariables = &m_localVariables;
+    context.referenceVariables = &m_referenceVariables;
+    context.components = m_environment.components;
+    context.owner = this;
+    context.literalCells = &m_literalCells;
+    context.eventCalls = m_environment.eventCalls;
+    try {
+        CompileSource(m_expandedLines, context, m_statements);
+        std::sort(m_literalCells.begin(), m_literalCells.end());
+        m_compileError = false;
+        return true;
+    } catch (const Exception& e) {
+        if (const auto* engine = dynamic_cast<const EMathParserError*>(&e)) {
+            m_errorRow = engine->row();
+            m_errorColumn = engine->column();
+        }
+        m_lastError = e.message();
+        m_compileError = true;
+        cleanup();
+        m_compiled = false;
+        DoInvalidated();
+        if (OnCompileError)
+            OnCompileError(this, e);
+        throw;
+    }
+}
+
+bool TEvalObj::IsLiteralCell(const Value* cell) const
+{
+    return std::binary_search(m_literalCells.begin(), m_literalCells.end(), cell);
+}
+
+void TEvalObj::AddLiteralCells(const std::vector<const Value*>& cells)
+{
+    m_literalCells.insert(m_literalCells.end(), cells.begin(), cells.end());
+    std::sort(m_literalCells.begin(), m_literalCells.end());
+}
+
+void TEvalObj::recordRunError(int row, int column)
+{
+    m_errorRow = row;
+    m_errorColumn = column;
+}
+
+void TEvalObj::Execute(const std::vector<Value>& arguments, Value& result)
+{
+    Validate(false);
+    if (!m_compiled || m_compileError) {
+        result = Value::makeNull();
+        return;
+    }
+    for (int i = 0; i < m_usedVariables.Count(); ++i) {
+        try {
+            static_cast<TVariable*>(m_usedVariables.Objects(i))->Recalculate();
+        } catch (...) {
+        }
+    }
+    const size_t given = std::min(arguments.size(), m_argumentCells.size());
+    for (size_t i = 0; i < given; ++i)
+        *m_argumentCells[i] = arguments[i];
+
+    struct Run
+    {
+        TEvalObj& object;
+        explicit Run(TEvalObj& o) : object(o)
+        {
+            if (t_runDepth >= MaxRunDepth || StackNearlyFull())
+                throw EMathParserError(StackOverflowText);
+            ++t_runDepth;
+            ++object.m_running;
+        }
+        ~Run()
+        {
+            --t_runDepth;
+            if (--object.m_running > 0)
+                return;
+            if (detail::t_runLimits && detail::t_runLimits->heldBytes > 0)
+                object.dropRunValues(t_runDepth == 0);
+            if (object.m_invalidatePending)
+                object.Invalidate();
+        }
+    };
+    try {
+        Run run(*this);
+        // Copied from a value made once: a value made here would pass through memory just written, which
+        // stalls a run of a few operations noticeably.
+        static const Value zero = Value::fromByte(0);
+        if (m_resultCell)
+            *m_resultCell = zero;
+        RunStatements(m_statements);
+        result = m_resultCell ? *m_resultCell : zero;
+    } catch (const Exception& e) {
+        m_lastError = e.message();
+        m_runtimeError = true;
+        if (OnRuntimeError)
+            OnRuntimeError(this, e);
+        throw;
+    }
+}
+
+void TEvalObj::dropRunValues(bool variables) noexcept
+{
+    // Only strings and arrays hold memory; numbers stay, so that nothing a later run reads changes kind.
+    const auto drop = [](Value& cell, Value initial) {
+        const uint16_t type = cell.rawType();
+        if (type == varString || type == varOleStr || (type & (varArray | varByRef)) == varArray)
+            cell = initial;
+    };
+    for (const std::unique_ptr<Value>& cell : m_argumentCells)
+        drop(*cell, Value::fromByte(0));
+    for (const std::unique_ptr<Value>& cell : m_constants)
+        if (!IsLiteralCell(cell.get()))
+            drop(*cell, Value::fromInt(0));
+    if (!variables)
+        return;
+    for (TVarsList* list : {&m_localVariables, m_environment.automaticVariables})
+        for (int i = 0; list && i < list->Count(); ++i)
+            drop(*list->At(i)->Cell(), Value::fromByte(0));
+}
+
+void RunOperation(TParserOperation& op)
+{
+    switch (op.kind) {
+    case 28: {
+        auto* item = static_cast<TEvalObj*>(op.function);
+        std::vector<Value> args;
+        args.reserve(size_t(op.operandCount));
+        for (int i = 0; i < op.operandCount; ++i)
+            args.push_back(*op.operands[size_t(i)]);
+        Value value;
+        if (item) {
+            // An item that does not compile gives Empty.
+            bool compiles = true;
+            try {
+                item->Validate(false);
+            } catch (const Exception&) {
+                compiles = false;
+            }
+            if (compiles && !item->CompileError())
+                item->Execute(args, value);
+        }
+        *op.result = value;
+        break;
+    }
+    case 29: {
+        TEvalObj* owner = op.owner;
+        if (!op.name.empty() && owner && owner->OnFunction) {
+            std::vector<Value> args;
+            args.reserve(size_t(op.operandCount));
+            for (int i = 0; i < op.operandCount; ++i)
+                args.push_back(*op.operands[size_t(i)]);
+            *op.result = owner->OnFunction(owner->OwnerComponent(), op.name, args);
+        } else {
+            *op.result = Value::fromByte(0);
+        }
+        break;
+    }
+    case 30:
+    case 34:
+        if (op.method)
+            op.method(op.handlerData, op);
+        break;
+    default:
+        if (op.handler)
+            op.handler(op);
+        break;
+    }
+}
+
+namespace detail {
+
+constinit thread_local RunLimits* t_runLimits = nullptr;
+
+namespace {
+
+void lookAtClock(RunLimits& limits)
+{
+    EvaluationBudget* budget = limits.budget;
+    const auto now = budget ? budget->now() : EvaluationBudget::coarseNow();
+    if (budget)
+        budget->looked();
+    if (limits.deadline == std::chrono::steady_clock::time_point{}) {
+        limits.deadline = now + limits.time;
+        if (budget)
+            limits.deadline = std::min(limits.deadline, budget->end());
+    }
+    if (now < limits.deadline)
+        return;
+    if (budget)
+        budget->markSpent();
+    limits.exceeded = true;
+    throw EMathParserError(TimeLimitText);
+}
+
+} // namespace
+
+void chargeRun(const Value* result)
+{
+    RunLimits& limits = *t_runLimits;
+    if (limits.exceeded || --limits.operationsLeft < 0) {
+        limits.exceeded = true;
+        throw EMathParserError(OperationLimitText);
+    }
+    if ((limits.operationsLeft & (ClockStride - 1)) == 0 && limits.time.count() != 0)
+        lookAtClock(limits);
+    if (result && result->isString() && result->bytes().size() > limits.maxStringBytes) {
+        limits.exceeded = true;
+        throw EMathParserError(StringLimitText);
+    }
+}
+
+} // namespace detail
+
+size_t AllocationLimit()
+{
+    return detail::t_runLimits ? detail::t_runLimits->maxStringBytes : DefaultAllocationLimit;
+}
+
+void CheckStringSize(uint64_t bytes)
+{
+    if (bytes > AllocationLimit())
+        throw EMathParserError(StringLimitText);
+}
+
+void CheckBlockSize(uint64_t bytes)
+{
+    if (bytes > AllocationLimit())
+        throw EOutOfMemory(msg::OutOfMemory);
+}
+
+RunLimitsScope::RunLimitsScope(RunLimits& limits) : m_previous(detail::t_runLimits)
+{
+    limits.run = NewRunNumber();
+    limits.heldBytes = 0;
+    detail::t_runLimits = &limits;
+}
+
+RunLimitsScope::~RunLimitsScope()
+{
+    detail::t_runLimits = m_previous;
+}
+
+void RunChain(TParserOperation* chain, Value& value)
+{
+    if (!chain) {
+        value = Value::fromByte(0);
+        return;
+    }
+    TParserOperation* op = chain;
+    TParserOperation* last = chain;
+    try {
+        for (; op; op = op->next) {
+            RunOperation(*op);
+            last = op;
+            ChargeRun(op->result);
+        }
+    } catch (...) {
+        if (op && op->owner)
+            op->owner->recordRunError(op->row + 1, op->column + 1);
+        throw;
+    }
+    value = *last->result;
+}
+
+} // namespace expr

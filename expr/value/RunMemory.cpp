@@ -1,0 +1,69 @@
+#include "expr/value/RunMemory.h"
+
+#include "expr/value/EngineErrors.h"
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+
+namespace expr {
+
+namespace {
+
+[[noreturn]] void refuse(RunLimits& limits, HeldKind kind)
+{
+    limits.exceeded = true;
+    if (kind == HeldKind::String)
+        throw EMathParserError(StringLimitText);
+    throw EOutOfMemory(msg::OutOfMemory);
+}
+
+} // namespace
+
+void HeldMemory::charge(size_t bytes, HeldKind kind)
+{
+    RunLimits& limits = *detail::t_runLimits;
+    const size_t counted = m_run == limits.run ? m_bytes : 0;
+    if (bytes > counted) {
+        const size_t room = limits.maxHeldBytes - std::min(limits.heldBytes, limits.maxHeldBytes);
+        const size_t more = bytes - counted;
+        if (more > room || bytes > std::numeric_limits<uint32_t>::max())
+            refuse(limits, kind);
+        limits.heldBytes += more;
+    } else {
+        limits.heldBytes -= std::min(counted - bytes, limits.heldBytes);
+    }
+    m_run = limits.run;
+    m_bytes = uint32_t(bytes);
+}
+
+void HeldMemory::release() noexcept
+{
+    RunLimits* limits = detail::t_runLimits;
+    if (limits && limits->run == m_run)
+        limits->heldBytes -= std::min(size_t(m_bytes), limits->heldBytes);
+}
+
+void CheckOperatorString(uint64_t bytes)
+{
+    RunLimits* limits = detail::t_runLimits;
+    if (limits && bytes > limits->maxStringBytes)
+        refuse(*limits, HeldKind::String);
+}
+
+uint32_t NewRunNumber()
+{
+    // Numbers are handed to threads in blocks, so that starting a run touches nothing shared.
+    static std::atomic<uint32_t> blocks{0};
+    constexpr uint32_t BlockSize = 4096;
+    thread_local uint32_t next = 0;
+    thread_local uint32_t end = 0;
+    if (next == end) {
+        next = blocks.fetch_add(BlockSize, std::memory_order_relaxed);
+        end = next + BlockSize;
+    }
+    const uint32_t number = next++;
+    return number != 0 ? number : NewRunNumber();
+}
+
+} // namespace expr
