@@ -8,6 +8,20 @@
 # - the main program includes the updater, or the updater includes the main program but for core/Constants.h.
 # A program's main.cpp (app/, updater/main.cpp) wires everything and is left out.
 
+# Source files of the script engine that still call up into a later layer of it: the running engine makes the
+# function sets and data classes a script asks for, and the function table frees what native rows hold. Their
+# headers stack; these calls are named one by one, a new one fails the check, and an entry no longer needed
+# must go.
+set(TAVRIN_INCLUDE_UPWARD_KNOWN
+    expr/parse/FuncRegistry.cpp>expr/run/NativeBridge.h
+    expr/run/ExPars.cpp>expr/classes/DataClasses.h
+    expr/run/ExPars.cpp>expr/classes/ExFuncs.h
+    expr/run/UserLib.cpp>expr/classes/ExFuncs.h
+    expr/run/Variable.cpp>expr/classes/DataClasses.h
+    expr/run/Variable.cpp>expr/classes/ExFuncs.h
+    expr/run/Vars.cpp>expr/classes/ExFuncs.h
+    expr/value/EngineResources.cpp>expr/parse/FuncRegistry.h)
+
 # The layer (index into TAVRIN_INCLUDE_LAYERS) of a path relative to the source folder, -1 when none holds it.
 # The entry with the longest matching folder wins, so a capability folder may have a layer of its own.
 function(tavrin_include_layer path out)
@@ -31,6 +45,7 @@ endfunction()
 
 function(tavrin_check_include_directions)
     set(_problems)
+    set(_knownSeen)
     file(GLOB_RECURSE _files RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS
          ${CMAKE_SOURCE_DIR}/platform/*.h ${CMAKE_SOURCE_DIR}/platform/*.cpp
          ${CMAKE_SOURCE_DIR}/updater/*.h ${CMAKE_SOURCE_DIR}/updater/*.cpp)
@@ -57,7 +72,11 @@ function(tavrin_check_include_directions)
             endif()
             tavrin_include_layer(${_header} _headerLayer)
             if(_fileLayer GREATER_EQUAL 0 AND _headerLayer GREATER _fileLayer)
-                list(APPEND _problems "${_file} includes ${_header} of a later layer")
+                if("${_file}>${_header}" IN_LIST TAVRIN_INCLUDE_UPWARD_KNOWN)
+                    list(APPEND _knownSeen "${_file}>${_header}")
+                else()
+                    list(APPEND _problems "${_file} includes ${_header} of a later layer")
+                endif()
             endif()
             if(_fileLayer GREATER_EQUAL 0 AND _headerLayer EQUAL _fileLayer)
                 # One entry "a|b": its folders may not include each other.
@@ -80,6 +99,11 @@ function(tavrin_check_include_directions)
                 list(APPEND _problems "${_file} of the main program includes ${_header} of the updater")
             endif()
         endforeach()
+    endforeach()
+    foreach(_known ${TAVRIN_INCLUDE_UPWARD_KNOWN})
+        if(NOT _known IN_LIST _knownSeen)
+            list(APPEND _problems "${_known} is listed as a known call up but no longer made: drop it from the list")
+        endif()
     endforeach()
     if(_problems)
         list(JOIN _problems "\n  " _text)
