@@ -5,6 +5,8 @@
 // of the plain way to the same results, timed in the same iteration: one thread walking every index in turn with
 // one red and one blue range scorer into plain arrays (vs_plain_pass); a click on 验证 to "验证完成!" in the
 // window, offscreen, within 0.2 s. Each is run ten times; the min, median and max are reported.
+// cpu_vs_plain_pass compares the processor time of the two (every thread of the back-test): on a machine whose
+// cores are busy with other work the threads gain little time over one, and this shows the work alone.
 #include "bench/widgetBench.h"
 #include "core/MainState.h"
 #include "core/drawText.h"
@@ -16,6 +18,7 @@
 #include <QPushButton>
 
 #include <sched.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -68,6 +71,14 @@ private:
     cpu_set_t m_old;
 };
 
+// The processor time of the whole process, every thread, in seconds.
+double processSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void scoreNextDraw(benchmark::State& state)
 {
     const auto history = realHistory();
@@ -98,13 +109,18 @@ void backtestScoringTwoCores(benchmark::State& state)
     std::vector<BlueScoreRec> blues(std::size_t(D) + 1);
     double backtest = 0;
     double reference = 0;
+    double backtestCpu = 0;
+    double referenceCpu = 0;
     for (auto _ : state) {
+        double cpu = processSeconds();
         auto start = std::chrono::steady_clock::now();
         plainPass(*history, reds, blues);
         benchmark::DoNotOptimize(reds.data());
         benchmark::DoNotOptimize(blues.data());
         reference += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        referenceCpu += processSeconds() - cpu;
 
+        cpu = processSeconds();
         start = std::chrono::steady_clock::now();
         auto run = std::make_shared<SmartSelectionRun>(history, D + 1);
         std::vector<std::unique_ptr<QThread>> workers;
@@ -118,6 +134,7 @@ void backtestScoringTwoCores(benchmark::State& state)
             worker->wait();
         benchmark::DoNotOptimize(run->endedWorkers());
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        backtestCpu += processSeconds() - cpu;
         backtest += seconds;
         state.SetIterationTime(seconds);
         if (run->results.RedResults.back().Numbers != reds.back().Numbers)
@@ -126,6 +143,7 @@ void backtestScoringTwoCores(benchmark::State& state)
     state.counters["plain_pass_ms"] = reference * 1e3 / double(state.iterations());
     state.counters["vs_plain_pass"] = backtest / reference;
     state.counters["goal_vs_plain_pass"] = 1;
+    state.counters["cpu_vs_plain_pass"] = backtestCpu / referenceCpu;
 }
 
 void clickToBacktestDone(benchmark::State& state)

@@ -29,6 +29,10 @@ void scoreRange(SmartSelectionRun& run, SmartColour colour, int first, int last,
     }
 }
 
+// A worker needs a few kilobytes of stack. The default of several megabytes made the eight threads of a
+// back-test overflow the C library's cache of stacks, so every run mapped and unmapped them anew.
+constexpr uint WorkerStackSize = 1024 * 1024;
+
 } // namespace
 
 SmartSelectionRun::SmartSelectionRun(std::shared_ptr<const DrawHistoryData> history, int size)
@@ -47,6 +51,7 @@ TautoSelectRed::TautoSelectRed(std::shared_ptr<SmartSelectionRun> run, int First
                                QObject* parent)
     : JoinableThread(parent), FirstDraw(FirstDraw), LastDraw(LastDraw), m_run(std::move(run))
 {
+    setStackSize(WorkerStackSize);
 }
 
 void TautoSelectRed::run()
@@ -62,6 +67,7 @@ TautoSelectBlue::TautoSelectBlue(std::shared_ptr<SmartSelectionRun> run, int Fir
                                  QObject* parent)
     : JoinableThread(parent), FirstDraw(FirstDraw), LastDraw(LastDraw), m_run(std::move(run))
 {
+    setStackSize(WorkerStackSize);
 }
 
 void TautoSelectBlue::run()

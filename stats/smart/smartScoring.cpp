@@ -108,6 +108,16 @@ void tallyReds(RedSet& set, const DrawRecord& draw)
         tally(set, RedEntries, draw[std::size_t(p)]);
 }
 
+// Adds every number's count to its seven counters: the set tallying each number that many times.
+template <std::size_t S, std::size_t N>
+void tallyCounts(std::array<int, S>& set, const Entries<N>& entries, const std::array<int, N>& counts)
+{
+    for (std::size_t n = 1; n < N; ++n) {
+        for (int entry : entries[n])
+            set[std::size_t(entry)] += counts[n];
+    }
+}
+
 template <std::size_t S> void addSet(std::array<int, S>& to, const std::array<int, S>& from, int times = 1)
 {
     for (std::size_t i = 0; i < S; ++i)
@@ -465,9 +475,36 @@ struct RedRangeScorer::Tallies
 RedRangeScorer::RedRangeScorer(const DrawHistoryData& history, int first)
     : m_history(history), m_tallies(std::make_unique<Tallies>())
 {
-    first = std::clamp(first, 0, history.count());
-    while (m_next < first)
-        advance();
+    skipTo(std::clamp(first, 0, history.count()));
+}
+
+// The tallies advance() would reach at first, counted by number and spread over the counters once: a share
+// that starts late passes over the draws before it at a fraction of the cost of advancing through them.
+void RedRangeScorer::skipTo(int first)
+{
+    const auto& draws = m_history.DrawHistory;
+    std::array<int, 34> drawn{};
+    std::array<std::array<int, 34>, 34> followed{}; // followed[r][n]: n drawn after a draw holding r
+    for (int j = 0; j < first; ++j) {
+        const DrawRecord& draw = draws[std::size_t(j)];
+        for (int p = 1; p <= 6; ++p) {
+            const int n = draw[std::size_t(p)];
+            if (!validRed(n))
+                continue;
+            ++drawn[std::size_t(n)];
+            if (j == 0)
+                continue;
+            const DrawRecord& before = draws[std::size_t(j - 1)];
+            for (int q = 1; q <= 6; ++q) {
+                if (validRed(before[std::size_t(q)]))
+                    ++followed[std::size_t(before[std::size_t(q)])][std::size_t(n)];
+            }
+        }
+    }
+    tallyCounts(m_tallies->history, RedEntries, drawn);
+    for (int r = 1; r <= Red::Numbers; ++r)
+        tallyCounts(m_tallies->after[std::size_t(r)], RedEntries, followed[std::size_t(r)]);
+    m_next = first;
 }
 
 RedRangeScorer::~RedRangeScorer() = default;
@@ -520,9 +557,27 @@ struct BlueRangeScorer::Tallies
 BlueRangeScorer::BlueRangeScorer(const DrawHistoryData& history, int first)
     : m_history(history), m_tallies(std::make_unique<Tallies>())
 {
-    first = std::clamp(first, 0, history.count());
-    while (m_next < first)
-        advance();
+    skipTo(std::clamp(first, 0, history.count()));
+}
+
+// As for the reds.
+void BlueRangeScorer::skipTo(int first)
+{
+    const auto& draws = m_history.DrawHistory;
+    std::array<int, 17> drawn{};
+    std::array<std::array<int, 17>, 17> followed{}; // followed[b][n]: n drawn after a draw of blue b
+    for (int j = 0; j < first; ++j) {
+        const int n = draws[std::size_t(j)][7];
+        if (!validBlue(n))
+            continue;
+        ++drawn[std::size_t(n)];
+        if (j >= 1 && validBlue(draws[std::size_t(j - 1)][7]))
+            ++followed[std::size_t(draws[std::size_t(j - 1)][7])][std::size_t(n)];
+    }
+    tallyCounts(m_tallies->history, BlueEntries, drawn);
+    for (int b = 1; b <= Blue::Numbers; ++b)
+        tallyCounts(m_tallies->after[std::size_t(b)], BlueEntries, followed[std::size_t(b)]);
+    m_next = first;
 }
 
 BlueRangeScorer::~BlueRangeScorer() = default;

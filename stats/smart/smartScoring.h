@@ -43,6 +43,7 @@ public:
 
 private:
     struct Tallies;
+    void skipTo(int first);
     void advance();
 
     const DrawHistoryData& m_history;
@@ -63,6 +64,7 @@ public:
 
 private:
     struct Tallies;
+    void skipTo(int first);
     void advance();
 
     const DrawHistoryData& m_history;

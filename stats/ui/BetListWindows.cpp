@@ -16,16 +16,21 @@ BetListWindows::BetListWindows(PageHost& host, AnalysisTabLink* analysisTab, QOb
 void BetListWindows::openBetListDetail(QWidget* owner, BetListHost& list)
 {
     // One at a time: the open window holds the list by its indexes.
-    if (detailCastListFrm)
+    if (m_detailCastListFrm)
         return;
     auto* frm =
         new TdetailCastListFrm(owner, list, m_host.dialogs(), m_host.state().AppDir, m_host.state().historySnapshot());
-    detailCastListFrm = frm;
+    m_detailCastListFrm = frm;
     frm->fillRows();
     if (m_analysisTab)
         frm->setHotColdTexts(m_analysisTab->hotColdTexts());
     frm->setWindowTitle(frm->windowTitle() + detailCaptionSuffix(list.betList().count()));
     frm->showOverOwner();
+}
+
+TdetailCastListFrm* BetListWindows::detailCastListFrm() const
+{
+    return m_detailCastListFrm;
 }
 
 void BetListWindows::openMatrixDistribution(QWidget* owner, const BetList& bets, int scheme)

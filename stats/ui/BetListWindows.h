@@ -3,11 +3,13 @@
 #include "betting/ui/BetListWindowOpener.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
 class AnalysisTabLink;
 class PageHost;
+class TdetailCastListFrm;
 
 // The windows the bet list opens: the detail window, over the history of the moment, with the hot/cold
 // parameters of the number-analysis tab, and the matrix distribution window, which the scheme windows make.
@@ -24,8 +26,12 @@ public:
     // Who opens the matrix distribution window; none: nothing opens.
     void setMatrixDistribution(MatrixDistribution open) { m_matrixDistribution = std::move(open); }
 
+    // The detail window while it is open.
+    TdetailCastListFrm* detailCastListFrm() const;
+
 private:
     PageHost& m_host;
     AnalysisTabLink* m_analysisTab;
     MatrixDistribution m_matrixDistribution;
+    QPointer<TdetailCastListFrm> m_detailCastListFrm;
 };

@@ -39,8 +39,6 @@
 #include <algorithm>
 #include <cmath>
 
-QPointer<TDetailIntegerFrm> DetailIntegerFrm;
-
 namespace {
 
 constexpr int DistributionColumnLimit = 100;
@@ -623,7 +621,6 @@ TDetailIntegerFrm* TDetailIntegerFrm::Open(QWidget* owner, DialogService& dialog
                                            const DetailIntegerSource& source, DetailIntegerRebuild rebuild)
 {
     auto* frm = new TDetailIntegerFrm(owner, dialogs, appDir, std::move(history));
-    DetailIntegerFrm = frm;
     frm->m_rebuild = std::move(rebuild);
     const bool coded = source.series.isCodedText();
     if (!coded)
@@ -803,7 +800,12 @@ void TDetailIntegerFrm::clearNextCharts()
 
 void TDetailIntegerFrm::Btn_EditClick()
 {
-    TNextTermEditFrm::Open(this);
+    m_nextTermEditFrm = TNextTermEditFrm::Open(this);
+}
+
+TNextTermEditFrm* TDetailIntegerFrm::nextTermEditFrm() const
+{
+    return m_nextTermEditFrm;
 }
 
 QString TDetailIntegerFrm::sequenceText() const

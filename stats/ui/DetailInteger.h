@@ -49,8 +49,8 @@ public:
     TDetailIntegerFrm(QWidget* owner, DialogService& dialogs, const QString& appDir,
                       std::shared_ptr<const DrawHistoryData> history);
 
-    // Opens a new window on the source: every creator goes through here. The window is shown and is the
-    // one DetailIntegerFrm refers to. rebuild, when given, makes the source over a new history (setHistory).
+    // Opens a new window on the source: every creator goes through here. The window is shown. rebuild, when
+    // given, makes the source over a new history (setHistory).
     static TDetailIntegerFrm* Open(QWidget* owner, DialogService& dialogs, const QString& appDir,
                                    std::shared_ptr<const DrawHistoryData> history, const DetailIntegerSource& source,
                                    DetailIntegerRebuild rebuild = {});
@@ -74,6 +74,9 @@ public:
 
     const std::vector<int>& nextPeriods() const { return m_search.NextPeriods; }
     const std::vector<int>& nextValues() const { return m_search.NextValues; }
+
+    // The sequence editor this window opened last, while it exists.
+    TNextTermEditFrm* nextTermEditFrm() const;
 
 signals:
     void statusTextChanged(int panel, const QString& text);
@@ -254,7 +257,5 @@ private:
     QStatusBar* StatusBar1 = nullptr;
     QLabel* m_panel0 = nullptr;
     QLabel* m_panel1 = nullptr;
+    QPointer<TNextTermEditFrm> m_nextTermEditFrm;
 };
-
-// The window opened last; empty once it is freed.
-extern QPointer<TDetailIntegerFrm> DetailIntegerFrm;

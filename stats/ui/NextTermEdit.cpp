@@ -11,8 +11,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-QPointer<TNextTermEditFrm> NextTermEditFrm;
-
 TNextTermEditFrm::TNextTermEditFrm(TDetailIntegerFrm* detail)
     : QWidget(detail, Qt::Tool), m_detail(detail)
 {
@@ -60,7 +58,6 @@ TNextTermEditFrm::TNextTermEditFrm(TDetailIntegerFrm* detail)
 TNextTermEditFrm* TNextTermEditFrm::Open(TDetailIntegerFrm* detail)
 {
     auto* frm = new TNextTermEditFrm(detail);
-    NextTermEditFrm = frm;
     frm->CB_1->addItem(QString());
     for (int value : detail->countedValues())
         frm->CB_1->addItem(QString::number(value));

@@ -18,7 +18,7 @@ class TNextTermEditFrm : public QWidget
 public:
     explicit TNextTermEditFrm(TDetailIntegerFrm* detail);
 
-    // Creates, fills and shows the editor of the detail window; it becomes NextTermEditFrm.
+    // Creates, fills and shows the editor of the detail window.
     static TNextTermEditFrm* Open(TDetailIntegerFrm* detail);
 
     int editRow() const { return EditRow; }
@@ -43,6 +43,3 @@ private:
     ExtStringGrid* ESG_1 = nullptr;
     QComboBox* CB_1 = nullptr;
 };
-
-// The editor open now; empty once it is freed.
-extern QPointer<TNextTermEditFrm> NextTermEditFrm;

@@ -41,7 +41,13 @@ void OmissionDetailWindows::ShowOmissionDetail(int Kind, int Column)
     };
     TDetailIntegerFrm* frm = TDetailIntegerFrm::Open(m_host.ownerWindow(), m_host.dialogs(), state.AppDir,
                                                      state.historySnapshot(), source(state.history()), source);
+    m_detailIntegerFrm = frm;
     followMainWindow(m_host, frm);
+}
+
+TDetailIntegerFrm* OmissionDetailWindows::detailIntegerFrm() const
+{
+    return m_detailIntegerFrm;
 }
 
 SeriesDetailWindows::SeriesDetailWindows(PageHost& host, QObject* parent) : QObject(parent), m_host(host) {}
@@ -62,5 +68,11 @@ void SeriesDetailWindows::ShowSeriesDetail(const HandOverSeries& series)
     // only its search over a new one.
     TDetailIntegerFrm* frm =
         TDetailIntegerFrm::Open(m_host.ownerWindow(), m_host.dialogs(), state.AppDir, state.historySnapshot(), source);
+    m_detailIntegerFrm = frm;
     followMainWindow(m_host, frm);
+}
+
+TDetailIntegerFrm* SeriesDetailWindows::detailIntegerFrm() const
+{
+    return m_detailIntegerFrm;
 }

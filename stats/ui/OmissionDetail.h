@@ -4,6 +4,7 @@
 #include "analysis/ui/SeriesDetailOpener.h"
 
 #include <QObject>
+#include <QPointer>
 
 class PageHost;
 class TDetailIntegerFrm;
@@ -17,8 +18,12 @@ public:
 
     void ShowOmissionDetail(int Kind, int Column) override;
 
+    // The window opened last, while it exists.
+    TDetailIntegerFrm* detailIntegerFrm() const;
+
 private:
     PageHost& m_host;
+    QPointer<TDetailIntegerFrm> m_detailIntegerFrm;
 };
 
 // Opens the detail window on a column the analysis grids hand over.
@@ -30,6 +35,10 @@ public:
 
     void ShowSeriesDetail(const HandOverSeries& series) override;
 
+    // The window opened last, while it exists.
+    TDetailIntegerFrm* detailIntegerFrm() const;
+
 private:
     PageHost& m_host;
+    QPointer<TDetailIntegerFrm> m_detailIntegerFrm;
 };

@@ -30,8 +30,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-QPointer<TdetailCastListFrm> detailCastListFrm;
-
 namespace {
 
 constexpr int ClientWidth = 655;

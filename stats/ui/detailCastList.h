@@ -4,7 +4,6 @@
 #include "stats/detail/betDetailGroups.h"
 
 #include <QHash>
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -124,6 +123,3 @@ private:
     PanelStatusBar* stat_1 = nullptr;
     QHash<QString, QCheckBox*> m_boxes;
 };
-
-// The window while it is open.
-extern QPointer<TdetailCastListFrm> detailCastListFrm;

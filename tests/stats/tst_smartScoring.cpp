@@ -29,6 +29,15 @@ std::vector<DrawRecord> repeatedDraws()
     return draws;
 }
 
+// Draws as a table written by other means may hold them: a red twice, reds and blues outside their ranges,
+// the same blue in a row.
+std::vector<DrawRecord> outOfRangeDraws()
+{
+    return {{2004001, 1, 4, 6, 12, 20, 33, 5},   {2004002, 4, 4, 15, 21, 0, 30, 5},  {2004003, 34, 6, 9, 17, 25, 4, 0},
+            {2004004, 4, 6, 13, 22, 29, 31, 17}, {2004005, 6, 6, 6, 1, 33, 2, 5},    {2004006, 1, 4, 6, 12, 20, 33, 5},
+            {2004007, 2, 3, 5, 7, 11, 13, 16},   {2004008, 4, 6, 12, 20, 33, 33, 16}};
+}
+
 // The reds at a = 0: the eleven primes (32 points each) and then the others, in the order the exchanges
 // leave equal scores.
 const Ranking PrimesFirst = {2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 12, 6,  14, 15, 16, 4,
@@ -72,6 +81,7 @@ private slots:
     void indexOneSeesOnlyTheFirstDraw();
     void rangeScorerEqualsScratch_data();
     void rangeScorerEqualsScratch();
+    void rangeScorerEqualsScratchOverOutOfRangeDraws();
     void pickRule_data();
     void pickRule();
 
@@ -202,6 +212,25 @@ void tst_smartScoring::rangeScorerEqualsScratch()
         blues.ScoreDraw(a, blue);
         QVERIFY2(sameRecord(red, m_realReds[std::size_t(a)]), qPrintable(QStringLiteral("red index %1").arg(a)));
         QVERIFY2(sameRecord(blue, m_realBlues[std::size_t(a)]), qPrintable(QStringLiteral("blue index %1").arg(a)));
+    }
+}
+
+// A scorer that starts late counts the draws before it as one that scored them in turn.
+void tst_smartScoring::rangeScorerEqualsScratchOverOutOfRangeDraws()
+{
+    const DrawHistoryData history = DrawHistoryData::build(outOfRangeDraws());
+    for (int first = 0; first <= history.count(); ++first) {
+        RedRangeScorer reds(history, first);
+        BlueRangeScorer blues(history, first);
+        for (int a = first; a <= history.count(); ++a) {
+            RedScoreRec red;
+            BlueScoreRec blue;
+            reds.ScoreDraw(a, red);
+            blues.ScoreDraw(a, blue);
+            const QString at = QStringLiteral("from %1, index %2").arg(first).arg(a);
+            QVERIFY2(sameRecord(red, scoreRed(history, a)), qPrintable(at));
+            QVERIFY2(sameRecord(blue, scoreBlue(history, a)), qPrintable(at));
+        }
     }
 }
 

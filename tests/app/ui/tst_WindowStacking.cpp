@@ -237,7 +237,7 @@ void tst_WindowStacking::ownedWindowsStayInFront()
     auto* omission = m_frm->findChild<OmissionDetailWindows*>();
     QVERIFY(omission);
     omission->ShowOmissionDetail(2, 16);
-    windows << DetailIntegerFrm.data();
+    windows << omission->detailIntegerFrm();
     auto* statsWindows = m_frm->findChild<StatsWindows*>();
     QVERIFY(statsWindows);
     statsWindows->openStatsWindow(QStringLiteral("Menu_NextTermRed1"));

@@ -13,6 +13,7 @@
 #include "platform/ui/ExtStringGrid.h"
 #include "stats/detail/detailSettings.h"
 #include "stats/detail/integerSeries.h"
+#include "stats/ui/OmissionDetail.h"
 #include "tests/analysis/ui/analysisWindow.h"
 #include "tests/support/TestMain.h"
 
@@ -62,6 +63,18 @@ void doubleClickCell(ExtStringGrid* grid, int col, int row)
     QWidget* target = grid->viewport();
     QTest::mouseClick(target, Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(target, Qt::LeftButton, {}, rect.center());
+}
+
+// The detail window the omission grids of the main window opened last.
+TDetailIntegerFrm* openedOmissionDetail(const TMainFrm& frm)
+{
+    return frm.findChild<OmissionDetailWindows*>()->detailIntegerFrm();
+}
+
+// The detail window the analysis grids of the main window opened last.
+TDetailIntegerFrm* openedSeriesDetail(const TMainFrm& frm)
+{
+    return frm.findChild<SeriesDetailWindows*>()->detailIntegerFrm();
 }
 
 } // namespace
@@ -183,7 +196,6 @@ void tst_DetailInteger::search()
     QFETCH(QString, nextValue);
 
     TDetailIntegerFrm* frm = open({3, 5, 3, 5, 3}, sequence);
-    QCOMPARE(DetailIntegerFrm.data(), frm);
     QCOMPARE(frm->windowTitle(), QStringLiteral("详细分析"));
     QCOMPARE(frm->statusText(0), QStringLiteral("测试列"));
     QCOMPARE(label(frm, "LB_NextAll"), QString::number(matches));
@@ -391,9 +403,10 @@ void tst_DetailInteger::freshSettingsGiveTheDefaults()
     QCOMPARE(control<RadioGroup>(frm, QStringLiteral("RG_1"))->itemIndex(), 0);
     QVERIFY(!control<QComboBox>(frm, QStringLiteral("CB_lx1"))->isEnabled());
     QCOMPARE(control<QTabWidget>(frm, QStringLiteral("PageControl1"))->currentIndex(), 0);
+    QPointer<TDetailIntegerFrm> window(frm);
     frm->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(DetailIntegerFrm.isNull());
+    QVERIFY(window.isNull());
     IniFile ini(iniPath());
     QCOMPARE(ini.readString(QStringLiteral("Next"), QStringLiteral("SelfColor1")), QStringLiteral("$00C9FEEA"));
     QCOMPARE(ini.readString(QStringLiteral("Next"), QStringLiteral("SelfColor2")), QStringLiteral("$00F2FDDF"));
@@ -459,10 +472,10 @@ void tst_DetailInteger::failedSettingsWriteIsReportedAndTheWindowCloses()
 {
     // A folder where the settings file belongs cannot be written.
     QVERIFY(QDir().mkpath(iniPath()));
-    TDetailIntegerFrm* frm = open({3, 5, 3}, QStringLiteral("3"));
+    QPointer<TDetailIntegerFrm> frm = open({3, 5, 3}, QStringLiteral("3"));
     QVERIFY(frm->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(DetailIntegerFrm.isNull());
+    QVERIFY(frm.isNull());
     QCOMPARE(m_dialogs.messages().size(), 1);
     QCOMPARE(m_dialogs.lastMessage().text, Tavrin::WriteFailedText + iniPath());
 }
@@ -473,7 +486,6 @@ void tst_DetailInteger::distributionTabHiddenForAWideSpan()
     QVERIFY(!control<QTabWidget>(frm, QStringLiteral("PageControl1"))->isTabVisible(2));
     TDetailIntegerFrm* narrow = open({0, 99, 3}, QStringLiteral("3"));
     QVERIFY(control<QTabWidget>(narrow, QStringLiteral("PageControl1"))->isTabVisible(2));
-    QCOMPARE(DetailIntegerFrm.data(), narrow);
 }
 
 void tst_DetailInteger::redGridDoubleClickOpensTheOmissionDetail()
@@ -485,20 +497,21 @@ void tst_DetailInteger::redGridDoubleClickOpensTheOmissionDetail()
     auto* grid = control<ExtStringGrid>(frm, QStringLiteral("RedGrid"));
     // The default column order shows red 19 in column 19: drawn in draws 4 and 9 of ten.
     doubleClickCell(grid, 19, 3);
-    QVERIFY(DetailIntegerFrm);
-    QCOMPARE(DetailIntegerFrm->statusText(0), QStringLiteral("红球19的遗漏值详细分析(趋势图中的蓝色点是当前遗漏值)"));
-    QCOMPARE(DetailIntegerFrm->parentWidget(), frm.get());
-    QCOMPARE(control<QLineEdit>(DetailIntegerFrm, QStringLiteral("edit1"))->text(), QStringLiteral("4"));
+    TDetailIntegerFrm* detail = openedOmissionDetail(*frm);
+    QVERIFY(detail);
+    QCOMPARE(detail->statusText(0), QStringLiteral("红球19的遗漏值详细分析(趋势图中的蓝色点是当前遗漏值)"));
+    QCOMPARE(detail->parentWidget(), frm.get());
+    QCOMPARE(control<QLineEdit>(detail, QStringLiteral("edit1"))->text(), QStringLiteral("4"));
     // Series 3, 4, 1: the search for 4 ends at the second point and is followed by 1.
-    QCOMPARE(label(DetailIntegerFrm, "LB_NextAll"), QStringLiteral("1"));
-    QCOMPARE(DetailIntegerFrm->nextValues(), std::vector<int>{1});
+    QCOMPARE(label(detail, "LB_NextAll"), QStringLiteral("1"));
+    QCOMPARE(detail->nextValues(), std::vector<int>{1});
     // The status text names the current absence the blue point of the curve: the last point, only it.
-    const auto& curve = control<ChartView>(DetailIntegerFrm, QStringLiteral("CT_1"))->data().series[0].points;
+    const auto& curve = control<ChartView>(detail, QStringLiteral("CT_1"))->data().series[0].points;
     QCOMPARE(curve.size(), std::size_t(3));
     QCOMPARE(curve[0].color, int(VclColor::clRed));
     QCOMPARE(curve[1].color, int(VclColor::clRed));
     QCOMPARE(curve[2].color, int(VclColor::clBlue));
-    DetailIntegerFrm->close();
+    detail->close();
     // A series of another creator keeps its last point red.
     TDetailIntegerFrm* plain = open({3, 4, 1}, QStringLiteral("4"));
     QCOMPARE(control<ChartView>(plain, QStringLiteral("CT_1"))->data().series[0].points.back().color,
@@ -516,14 +529,15 @@ void tst_DetailInteger::blueGridDoubleClickOpensTheOmissionDetail()
     auto* grid = control<ExtStringGrid>(frm, QStringLiteral("BlueGrid"));
     // Blue 16 never drawn: one point, the latest period with the ten draws of absence.
     doubleClickCell(grid, 16, 3);
-    QVERIFY(DetailIntegerFrm);
-    QCOMPARE(DetailIntegerFrm->statusText(0), QStringLiteral("蓝球16的遗漏值详细分析(趋势图中的蓝色点是当前遗漏值)"));
-    QCOMPARE(control<QLineEdit>(DetailIntegerFrm, QStringLiteral("edit1"))->text(), QStringLiteral("0"));
-    const auto& points = control<ChartView>(DetailIntegerFrm, QStringLiteral("CT_1"))->data().series[0].points;
+    TDetailIntegerFrm* detail = openedOmissionDetail(*frm);
+    QVERIFY(detail);
+    QCOMPARE(detail->statusText(0), QStringLiteral("蓝球16的遗漏值详细分析(趋势图中的蓝色点是当前遗漏值)"));
+    QCOMPARE(control<QLineEdit>(detail, QStringLiteral("edit1"))->text(), QStringLiteral("0"));
+    const auto& points = control<ChartView>(detail, QStringLiteral("CT_1"))->data().series[0].points;
     QCOMPARE(points.size(), std::size_t(1));
     QCOMPARE(points[0].y, 10.0);
     QCOMPARE(points[0].label, QStringLiteral("2020010"));
-    DetailIntegerFrm->close();
+    detail->close();
 }
 
 void tst_DetailInteger::firstColumnOpensNothing()
@@ -535,7 +549,7 @@ void tst_DetailInteger::firstColumnOpensNothing()
     auto* grid = control<ExtStringGrid>(frm, QStringLiteral("RedGrid"));
     grid->setCurrentCell(0, 3);
     emit grid->cellDoubleClicked(0, 3);
-    QVERIFY(DetailIntegerFrm.isNull());
+    QVERIFY(!openedOmissionDetail(*frm));
 }
 
 // A draw entered while the omission detail of blue 16 is open: the series is made again over the new history at
@@ -550,7 +564,7 @@ void tst_DetailInteger::omissionDetailFollowsANewHistory()
     auto* blueTabs = control<QTabWidget>(frm, QStringLiteral("PageCtrl_blue"));
     blueTabs->setCurrentIndex(blueTabs->count() - 1);
     doubleClickCell(control<ExtStringGrid>(frm, QStringLiteral("BlueGrid")), 16, 3);
-    QPointer<TDetailIntegerFrm> window = DetailIntegerFrm;
+    QPointer<TDetailIntegerFrm> window = openedOmissionDetail(*frm);
     QVERIFY(window);
     const auto points = [&window] {
         std::vector<double> ys;
@@ -796,27 +810,30 @@ void tst_DetailInteger::analysisGridsOpenTheSeries()
           {page<LinkPage>(frm), QStringLiteral("ESG_Link"), 9}}) {
         tabs->setCurrentWidget(pageWidget);
         auto* grid = control<ExtStringGrid>(frm, gridName);
-        DetailIntegerFrm.clear();
+        // None opened yet, or those of the grid before closed and freed.
+        QVERIFY(!openedSeriesDetail(*frm));
         doubleClickCell(grid, col, 2);
-        QVERIFY2(DetailIntegerFrm, qPrintable(gridName));
-        QVERIFY(DetailIntegerFrm->isVisible());
-        QCOMPARE(DetailIntegerFrm->parentWidget(), frm.get());
-        QVERIFY(DetailIntegerFrm->statusText(0).startsWith(QStringLiteral("双击列：") + grid->title(col)));
-        QCOMPARE(control<QLineEdit>(DetailIntegerFrm, QStringLiteral("edit1"))->text(),
+        QPointer<TDetailIntegerFrm> first = openedSeriesDetail(*frm);
+        QVERIFY2(first, qPrintable(gridName));
+        QVERIFY(first->isVisible());
+        QCOMPARE(first->parentWidget(), frm.get());
+        QVERIFY(first->statusText(0).startsWith(QStringLiteral("双击列：") + grid->title(col)));
+        QCOMPARE(control<QLineEdit>(first, QStringLiteral("edit1"))->text(),
                  QString::number(grid->cells(col, 2).toInt()));
-        auto* pages = control<QTabWidget>(DetailIntegerFrm, QStringLiteral("PageControl1"));
+        auto* pages = control<QTabWidget>(first, QStringLiteral("PageControl1"));
         QVERIFY(!pages->isTabVisible(4));
         QCOMPARE(pages->currentIndex(), 0);
         QVERIFY(pages->isTabVisible(2));
-        QVERIFY(control<ExtStringGrid>(DetailIntegerFrm, QStringLiteral("ESG_SelfFB"))->rowCount() > 2);
+        QVERIFY(control<ExtStringGrid>(first, QStringLiteral("ESG_SelfFB"))->rowCount() > 2);
         QCOMPARE(frm->statusText(), QString());
         // A second double click opens a second window.
-        QPointer<TDetailIntegerFrm> first = DetailIntegerFrm;
         doubleClickCell(grid, col, 3);
-        QVERIFY(DetailIntegerFrm && DetailIntegerFrm != first);
+        QPointer<TDetailIntegerFrm> second = openedSeriesDetail(*frm);
+        QVERIFY(second && second != first);
         QVERIFY(first);
-        DetailIntegerFrm->close();
+        second->close();
         first->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

@@ -51,9 +51,10 @@ private:
         m_detail->Btn_EditClick();
         return m_detail;
     }
-    ExtStringGrid* grid() const { return control<ExtStringGrid>(NextTermEditFrm.data(), QStringLiteral("ESG_1")); }
-    QComboBox* list() const { return control<QComboBox>(NextTermEditFrm.data(), QStringLiteral("CB_1")); }
-    QString preview() const { return control<QLabel>(NextTermEditFrm.data(), QStringLiteral("LB_1"))->text(); }
+    TNextTermEditFrm* editFrm() const { return m_detail->nextTermEditFrm(); }
+    ExtStringGrid* grid() const { return control<ExtStringGrid>(editFrm(), QStringLiteral("ESG_1")); }
+    QComboBox* list() const { return control<QComboBox>(editFrm(), QStringLiteral("CB_1")); }
+    QString preview() const { return control<QLabel>(editFrm(), QStringLiteral("LB_1"))->text(); }
     QString edit1() const { return control<QLineEdit>(m_detail, QStringLiteral("edit1"))->text(); }
     QStringList values() const
     {
@@ -64,7 +65,7 @@ private:
     }
     void pick(int row, const QString& value)
     {
-        NextTermEditFrm->ESG_1CellClick(1, row);
+        editFrm()->ESG_1CellClick(1, row);
         list()->hidePopup();
         QVERIFY(list()->isVisible());
         const int index = list()->findText(value);
@@ -95,11 +96,11 @@ void tst_NextTermEdit::cleanup()
 void tst_NextTermEdit::opensOnTheSequence()
 {
     openDetail(QStringLiteral("3 5 3"));
-    QVERIFY(NextTermEditFrm);
-    QCOMPARE(NextTermEditFrm->windowTitle(), QStringLiteral("走势编辑窗"));
-    QCOMPARE(NextTermEditFrm->size(), QSize(297, 262));
-    QCOMPARE(NextTermEditFrm->windowModality(), Qt::WindowModal);
-    QVERIFY(NextTermEditFrm->windowFlags() & Qt::Tool);
+    QVERIFY(editFrm());
+    QCOMPARE(editFrm()->windowTitle(), QStringLiteral("走势编辑窗"));
+    QCOMPARE(editFrm()->size(), QSize(297, 262));
+    QCOMPARE(editFrm()->windowModality(), Qt::WindowModal);
+    QVERIFY(editFrm()->windowFlags() & Qt::Tool);
     QCOMPARE(grid()->rowCount(), 5);
     QCOMPARE(values(), (QStringList{"3", "5", "3", ""}));
     QCOMPARE(grid()->cells(0, 2), QStringLiteral("2"));
@@ -121,16 +122,17 @@ void tst_NextTermEdit::pickInsertAndClose()
     QCOMPARE(preview(), QStringLiteral("走势预览：3 5 3 7 "));
     QVERIFY(!list()->isVisible());
 
-    NextTermEditFrm->ESG_1CellClick(2, 2);
+    editFrm()->ESG_1CellClick(2, 2);
     QCOMPARE(values(), (QStringList{"3", "", "5", "3", "7", ""}));
     QCOMPARE(grid()->cells(0, 2), QStringLiteral("2"));
     QCOMPARE(grid()->cells(2, 2), QStringLiteral("插入"));
     QCOMPARE(grid()->cells(0, 5), QStringLiteral("5"));
 
-    QPointer<TNextTermEditFrm> editor = NextTermEditFrm;
+    QPointer<TNextTermEditFrm> editor = editFrm();
     editor->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!editor);
+    QVERIFY(!editFrm());
     QCOMPARE(edit1(), QStringLiteral("3  5 3 7  "));
     // The search ran on 3 5 3 7: it occurs once in the series.
     QCOMPARE(control<QLabel>(m_detail, QStringLiteral("LB_NextAll"))->text(), QStringLiteral("1"));
@@ -158,14 +160,14 @@ void tst_NextTermEdit::deleting()
     QFETCH(QStringList, numbers);
     openDetail(start);
     m_dialogs.enqueueAnswer(DialogService::Button(answer));
-    NextTermEditFrm->ESG_1CellClick(3, 1);
+    editFrm()->ESG_1CellClick(3, 1);
     QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("确定删除吗？不可恢复的哦！"));
     QCOMPARE(m_dialogs.lastMessage().buttons, DialogService::Buttons(DialogService::Yes | DialogService::No));
     if (after.size() == 2) {
         // The only value row went; the grid is one empty data row, whose delete leaves it as it is.
         QCOMPARE(grid()->rowCount(), 2);
         m_dialogs.enqueueAnswer(DialogService::Yes);
-        NextTermEditFrm->ESG_1CellClick(3, 1);
+        editFrm()->ESG_1CellClick(3, 1);
         QCOMPARE(grid()->rowCount(), 2);
         QCOMPARE(grid()->cells(0, 1), QString());
         QCOMPARE(grid()->cells(1, 1), QString());
@@ -181,12 +183,12 @@ void tst_NextTermEdit::deleting()
 void tst_NextTermEdit::pickAfterDeletingTheEditedRowWritesNothing()
 {
     openDetail(QStringLiteral("3 5 3"));
-    NextTermEditFrm->ESG_1CellClick(1, 3);
+    editFrm()->ESG_1CellClick(1, 3);
     list()->hidePopup();
-    QCOMPARE(NextTermEditFrm->editRow(), 3);
+    QCOMPARE(editFrm()->editRow(), 3);
     m_dialogs.enqueueAnswer(DialogService::Yes);
-    NextTermEditFrm->ESG_1CellClick(3, 3);
-    QCOMPARE(NextTermEditFrm->editRow(), 0);
+    editFrm()->ESG_1CellClick(3, 3);
+    QCOMPARE(editFrm()->editRow(), 0);
     QVERIFY(!list()->isVisible());
     const QStringList before = values();
     const int index = list()->findText(QStringLiteral("7"));
@@ -195,10 +197,10 @@ void tst_NextTermEdit::pickAfterDeletingTheEditedRowWritesNothing()
     QCOMPARE(values(), before);
 
     // An insert moves the rows under the list as well.
-    NextTermEditFrm->ESG_1CellClick(1, 2);
+    editFrm()->ESG_1CellClick(1, 2);
     list()->hidePopup();
-    NextTermEditFrm->ESG_1CellClick(2, 1);
-    QCOMPARE(NextTermEditFrm->editRow(), 0);
+    editFrm()->ESG_1CellClick(2, 1);
+    QCOMPARE(editFrm()->editRow(), 0);
     emit list()->activated(index);
     QCOMPARE(values(), (QStringList{"", "3", "5", ""}));
 }
@@ -209,7 +211,7 @@ void tst_NextTermEdit::closingEmptyKeepsTheSequence()
     QCOMPARE(grid()->rowCount(), 2);
     QCOMPARE(preview(), QString());
     m_dialogs.clear();
-    NextTermEditFrm->close();
+    editFrm()->close();
     QCOMPARE(edit1(), QStringLiteral("abc"));
     // The search ran again with the old text, which holds no value.
     QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("请输入要分析的走势!"));

@@ -4,6 +4,7 @@
 #include "platform/Gbk.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "platform/ui/MultiLevelHeader.h"
+#include "stats/ui/BetListWindows.h"
 #include "stats/ui/detailCastList.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
@@ -95,6 +96,7 @@ private slots:
     void cleanup();
 
     void opensFromTheList();
+    void openingAgainKeepsTheOpenWindow();
     void fiveThousandOneRefused();
     void sortedThenRowsThreeToFiveDeleted();
     void everyRowDeleted();
@@ -111,6 +113,7 @@ private slots:
 private:
     BetFilterPage* betPage() { return page<BetFilterPage>(m_frm.get()); }
     TdetailCastListFrm* openDetail(int bets);
+    TdetailCastListFrm* openedDetail() { return m_frm->findChild<BetListWindows*>()->detailCastListFrm(); }
     void closeDetail();
     template <typename T> T* ctl(const char* name) { return m_detail->findChild<T*>(QString::fromLatin1(name)); }
     ExtStringGrid* grid() { return ctl<ExtStringGrid>("ESG_Detail"); }
@@ -150,7 +153,7 @@ TdetailCastListFrm* tst_detailCastList::openDetail(int bets)
 {
     betPage()->setBetList(makeBets(bets));
     control<QAction>(m_frm.get(), QStringLiteral("detailAnalysis"))->trigger();
-    m_detail = detailCastListFrm;
+    m_detail = openedDetail();
     return m_detail;
 }
 
@@ -159,7 +162,7 @@ void tst_detailCastList::closeDetail()
     if (m_detail)
         m_detail->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!detailCastListFrm);
+    QVERIFY(!openedDetail());
 }
 
 void tst_detailCastList::clickTitle(int col, Qt::MouseButton button)
@@ -185,7 +188,7 @@ void tst_detailCastList::opensFromTheList()
     first.insert(first.end(), bets.begin() + 1, bets.end());
     betPage()->setBetList(BetList(std::move(first)));
     QTest::mouseDClick(control<QListWidget>(m_frm.get(), QStringLiteral("CastList"))->viewport(), Qt::LeftButton);
-    m_detail = detailCastListFrm;
+    m_detail = openedDetail();
     QVERIFY(m_detail);
 
     QCOMPARE(m_detail->windowTitle(), QStringLiteral("投注列表详细分析(进行共：5000注的详细分析)"));
@@ -220,6 +223,18 @@ void tst_detailCastList::opensFromTheList()
 
     // The same through the list menu.
     QVERIFY(openDetail(12));
+    QCOMPARE(grid()->rowCount(), 13);
+}
+
+// While the window is open a second request opens no other: the open one holds the list by its indexes.
+void tst_detailCastList::openingAgainKeepsTheOpenWindow()
+{
+    QVERIFY(openDetail(12));
+    const QString title = m_detail->windowTitle();
+    control<QAction>(m_frm.get(), QStringLiteral("detailAnalysis"))->trigger();
+    QCOMPARE(openedDetail(), m_detail.data());
+    QCOMPARE(m_frm->findChildren<TdetailCastListFrm*>().size(), 1);
+    QCOMPARE(m_detail->windowTitle(), title);
     QCOMPARE(grid()->rowCount(), 13);
 }
 
