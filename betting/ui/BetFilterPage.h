@@ -21,8 +21,8 @@
 #include <memory>
 
 class AnalysisTabLink;
-class BallPanel;
 class BetListWindowOpener;
+class CastPanel;
 class ControlMouseActions;
 class DigitKeyFilter;
 class SchemeWindowOpener;
@@ -33,13 +33,13 @@ struct ControlSpec;
 class DrawPanel;
 class PageNumberModel;
 class PanelStatusBar;
+class PicksPanel;
 class QAction;
 class QButtonGroup;
 class ShrinkRunner;
 struct ControlSpec;
 struct ListShrink;
 struct CastOutcome;
-struct CastPicks;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -98,6 +98,12 @@ public:
     // asking: the window whose command asks, which the message box opens above; none: the main window.
     int showNotice(const BetNotice& notice, QWidget* asking = nullptr);
     QString askSaveFileName();
+    // For the panels: a notice on the main window, the status text first; the pressed button.
+    int notify(const BetNotice& notice);
+    // The file the user chose to save to (".txt" appended), empty when cancelled or not to be replaced.
+    QString chooseSaveFile();
+    // The picks of the shared state.
+    Picks picks() const;
     // For the list's tool windows: the history with its period list, the dialogs and the program folder.
     std::shared_ptr<const DrawHistoryData> historySnapshot() const { return state().historySnapshot(); }
     QStringList periodTexts() const { return state().periodTexts(); }
@@ -115,9 +121,6 @@ public:
 
 public slots:
     void BuildPasteMenus();
-    void ArrangeRedBallPanels(int Layout);
-    void BallPanelClick(BallPanel* panel);
-    void RecountSelection();
 
     // The bet list view.
     void RefreshBetListView() override;
@@ -132,22 +135,6 @@ public slots:
     // Copies the selection of the edit box a paste menu was opened on.
     void Menu_CClick(QWidget* popupComponent);
 
-    // Picking.
-    void N7x51Click(int tag);
-    void PN_SR_OClick();
-    void PN_SR_EClick();
-    void PN_SR_PClick();
-    void PN_SR_NPClick();
-    void PN_SR_AllClick();
-    void PN_SR_REClick();
-    void PN_SB_OClick();
-    void PN_SB_EClick();
-    void PN_SB_PClick();
-    void PN_SB_NPClick();
-    void PN_SB_AllClick();
-    void PN_SB_REClick();
-    void Menu_SelectedBallSaveClick();
-    void Menu_SelectedBallLoadClick();
     void PopM_HLTClick();
 
     // List commands.
@@ -181,10 +168,8 @@ public slots:
     void SB_filter_dis1Click(int Tag);
     void PopM_ComAreaClick();
 
-    // Casting.
+    // Casting; the cast panel's handler, which the window tests reach through the page.
     void Btn_CastClick();
-
-    void Btn_MasterClick();
 
     // The wheel shrink of the list.
     void Btn_ShrinClick();
@@ -196,35 +181,18 @@ public slots:
 private:
     void buildListPanel();
     void buildCastPanel();
-    void buildCastTypeGroup();
-    void openBankerWindow(const CastPicks& picked);
-    void openMatrixWindow(const CastPicks& picked);
-    void openInjectionWindow(const CastPicks& picked);
-    void openMasterDownloadPage();
-    QString masterDatabasePath() const;
-    QString masterFolderText() const;
-    void finishCast(const CastOutcome& outcome);
+    // The end of a cast: its list, its summary, a new history.
+    void castFinished(const CastOutcome& outcome);
     void buildShrinkMenus();
     bool shrinkRunning() const;
     void shrinkList(int M);
     void listShrinkFinished(const ListShrink& shrink);
     void lockListCommands(bool locked);
-    void buildPickControls();
-    void createQuickPickPanels();
-    void quickPick(BallColour colour, QuickPick kind);
-    void showQuickPickToggles();
-    Picks picks() const;
-    void setPicks(const Picks& picks);
-    // Enter in a memo; true when it took the key.
-    bool memoEnter(QPlainTextEdit* memo, BallColour colour);
     void applyListControlStates(const ListControlStates& states);
     QAction* mainMenuItem(const QString& name) const;
-    int notify(const BetNotice& notice);
     QList<int> selectedRows() const;
     QStringList shownLines() const;
     void copyToClipboard(const QString& text);
-    // The file the user chose to save to (".txt" appended), empty when cancelled or not to be replaced.
-    QString chooseSaveFile();
 
     void buildBetPanels();
     void buildConditionPages();
@@ -249,40 +217,25 @@ private:
     QMenu* pasteMenu(const QString& name) const;
     void pasteMenuItemClick(const PasteMenuItem& item, const QString& parentCaption);
     bool analysisPaste(const QString& op, QString& list);
-    void createBallPanels();
     void fillSchemeSelectors(MainState::SchemeKind kind, int used, bool found);
 
-    QGroupBox* GB_RedBalls = nullptr;
-    QGroupBox* GB_BlueBalls = nullptr;
-    QFrame* Panel24 = nullptr;
-    QPushButton* Btn_Master = nullptr;
     QFrame* Panel16 = nullptr;
     PanelStatusBar* StatusBar2 = nullptr;
     QFrame* PN_Filter = nullptr;
     QTabWidget* PageCtrl_Filter = nullptr;
     DrawPanel* PN_Draw = nullptr;
-    std::array<BallPanel*, 34> RedBallPanels{};  // [1..33]
-    std::array<BallPanel*, 17> BlueBallPanels{}; // [1..16]
+    PicksPanel* Picking = nullptr;
+    CastPanel* Casting = nullptr;
+    QFrame* Panel24 = nullptr; // the cast panel's frame, which holds the other panels' buttons too
 
-    // Cast panel.
-    QPushButton* Btn_Cast = nullptr;
+    // The filter's, the shrink's and the undo's buttons on Panel24.
     QPushButton* Btn_Filter = nullptr;
     QPushButton* Btn_Shrin = nullptr;
     QPushButton* Btn_UndoFilter = nullptr;
-    QButtonGroup* CastTypes = nullptr; // the items of RG_CastType by ItemIndex
-    bool CastBusy = false;             // a choice window of the cast is open
     ShrinkRunner* Runner = nullptr;
     QMenu* PM_SS = nullptr;
     QMenu* PopM_SS = nullptr;
     QHash<QObject*, bool> LockedStates; // the list commands' states before the running shrink
-    QLabel* PN_info = nullptr;
-    QPlainTextEdit* Memo_SelectRed = nullptr;
-    QPlainTextEdit* Memo_SelectBlue = nullptr;
-    QPushButton* Btn_SaveSelectedBall = nullptr;
-    QPushButton* Btn_LoadSelectedBall = nullptr;
-    QMenu* PM_RedBall = nullptr;
-    std::array<BallPanel*, 12> QuickPickPanelsShown{}; // in the order of QuickPickPanels
-    QuickPickToggles Toggles;
 
     // Bet list panel.
     QFrame* PN_ListCtrl = nullptr;

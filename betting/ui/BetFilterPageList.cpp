@@ -15,6 +15,7 @@
 #include "betting/ui/UnFilterFrm.h"
 #include "betting/ui/chkFrm.h"
 #include "core/ui/PanelStatusBar.h"
+#include "platform/IniFile.h"
 #include "platform/ProgressThrottle.h"
 
 #include <QAction>
@@ -602,4 +603,31 @@ void BetFilterPage::PopM_BlueReplaceClick()
     auto* frm = new TBlueReplaceFrm(*this, host().ownerWindow());
     frm->setPresets(blueReplacePresets(Bets));
     frm->show();
+}
+
+void BetFilterPage::PopM_HLTClick()
+{
+    switch (matrixDistributionCheck(Bets.count())) {
+    case MatrixDistribution::Nothing:
+        return;
+    case MatrixDistribution::TooLarge:
+        notify(matrixTooLargeNotice());
+        return;
+    case MatrixDistribution::Ask:
+        if (notify(matrixLargeQuestion()) != DialogService::Yes)
+            return;
+        break;
+    case MatrixDistribution::Open:
+        break;
+    }
+    const IniFile used(state().AppDir + QStringLiteral("UserSet/Matrix.txt"));
+    const int schemeCount = std::max(int(state().schemes().MatrixSchemes.size()) - 1, 0);
+    const int scheme =
+        matrixDistributionScheme(used.readInteger(QStringLiteral("Used"), QStringLiteral("idx"), -1), schemeCount);
+    if (scheme == 0) {
+        notify(matrixNoSchemeNotice());
+        return;
+    }
+    if (m_opener)
+        m_opener->openMatrixDistribution(host().ownerWindow(), Bets, scheme);
 }

@@ -3,6 +3,8 @@
 #include "betting/ShrinkRunner.h"
 #include "betting/betTexts.h"
 #include "betting/castTexts.h"
+#include "betting/ui/CastPanel.h"
+#include "betting/ui/PicksPanel.h"
 #include "betting/wheelShrink.h"
 
 #include <QAction>
@@ -29,13 +31,14 @@ const char* const ListChangingMenuItems[] = {"Menu_CastListDelete", "Menu_CastLi
 void BetFilterPage::buildShrinkMenus()
 {
     Runner = new ShrinkRunner(this);
+    Casting->setShrinkRunner(Runner);
     connect(Runner, &ShrinkRunner::runningChanged, this, &BetFilterPage::lockListCommands);
     connect(Runner, &ShrinkRunner::listShrinkFinished, this, &BetFilterPage::listShrinkFinished);
     connect(Runner, &ShrinkRunner::progress, this, &BetFilterPage::setStatusLine);
     connect(Runner, &ShrinkRunner::castShrinkFinished, this, [this](const CastOutcome& outcome) {
         lockListCommands(false);
         QApplication::restoreOverrideCursor();
-        finishCast(outcome);
+        Casting->finishCast(outcome);
     });
     connect(Runner, &ShrinkRunner::failed, this, [this] {
         lockListCommands(false);
@@ -174,6 +177,6 @@ void BetFilterPage::lockListCommands(bool locked)
                 control->setProperty("enabled", LockedStates.value(control));
         });
         LockedStates.clear();
-        RecountSelection();
+        Picking->RecountSelection();
     }
 }
