@@ -3,6 +3,7 @@
 #include "betting/betTexts.h"
 #include "betting/conditionTable.h"
 #include "betting/filterVerification.h"
+#include "betting/ui/BetListPanel.h"
 #include "betting/ui/CastPanel.h"
 #include "betting/ui/PicksPanel.h"
 #include "core/ui/BallPanel.h"
@@ -50,7 +51,7 @@ BetFilterPage::BetFilterPage(PageHost& host)
 
     buildBetPanels();
     buildCastPanel();
-    buildListPanel();
+    Listing->buildControls();
     buildShrinkMenus();
     Picking->buildControls();
     connect(Picking, &PicksPanel::selectionCounted, Casting, &CastPanel::selectionCounted);
@@ -83,18 +84,8 @@ void BetFilterPage::buildBetPanels()
     Casting = new CastPanel(host(), *this);
     Panel24 = Casting->frame();
 
-    Panel16 = new QFrame(this);
-    Panel16->setObjectName(QStringLiteral("Panel16"));
-    Panel16->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    Panel16->setFixedWidth(230);
-    StatusBar2 = new PanelStatusBar(Panel16);
-    StatusBar2->setObjectName(QStringLiteral("StatusBar2"));
-    // Its text changes with every page of the list; the page around it stays put.
-    StatusBar2->holdPanelSizes();
-    auto* listLayout = new QVBoxLayout(Panel16);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->addStretch();
-    listLayout->addWidget(StatusBar2);
+    Listing = new BetListPanel(host(), *this, Bets, Undo);
+    Panel16 = Listing->frame();
 
     PN_Filter = new QFrame(this);
     PN_Filter->setObjectName(QStringLiteral("PN_Filter"));
@@ -158,6 +149,71 @@ void BetFilterPage::Btn_CastClick()
     Casting->Btn_CastClick();
 }
 
+void BetFilterPage::setWindowOpener(BetListWindowOpener* opener)
+{
+    Listing->setWindowOpener(opener);
+}
+
+void BetFilterPage::SBT_HomeClick()
+{
+    Listing->SBT_HomeClick();
+}
+
+void BetFilterPage::SBT_PreClick()
+{
+    Listing->SBT_PreClick();
+}
+
+void BetFilterPage::SBT_NextClick()
+{
+    Listing->SBT_NextClick();
+}
+
+void BetFilterPage::SBT_endClick()
+{
+    Listing->SBT_endClick();
+}
+
+void BetFilterPage::detailAnalysisClick()
+{
+    Listing->detailAnalysisClick();
+}
+
+void BetFilterPage::Btn_ListAddClick()
+{
+    Listing->Btn_ListAddClick();
+}
+
+void BetFilterPage::Btn_listClearClick()
+{
+    Listing->Btn_listClearClick();
+}
+
+void BetFilterPage::Btn_listDelClick()
+{
+    Listing->Btn_listDelClick();
+}
+
+void BetFilterPage::Btn_listSaveClick()
+{
+    Listing->Btn_listSaveClick();
+}
+
+void BetFilterPage::Btn_listLoadClick()
+{
+    Listing->Btn_listLoadClick();
+}
+
+void BetFilterPage::PopM_ListAddClick()
+{
+    Listing->PopM_ListAddClick();
+}
+
+void BetFilterPage::PopM_BlueReplaceClick()
+{
+    Listing->PopM_BlueReplaceClick();
+}
+
 // The list of a cast, also of one that produced no bet, with its summary and a new history.
 void BetFilterPage::castFinished(const CastOutcome& outcome)
 {
@@ -178,23 +234,23 @@ Picks BetFilterPage::picks() const
 QList<PageMenuCommand> BetFilterPage::menuCommands()
 {
     QList<PageMenuCommand> commands = PN_Draw->menuCommands();
-    const auto add = [&](const char* item, void (BetFilterPage::*run)()) {
-        commands.append({QString::fromLatin1(item), [this, run] { (this->*run)(); }});
+    const auto add = [&]<class Owner>(const char* item, Owner* owner, void (Owner::*run)()) {
+        commands.append({QString::fromLatin1(item), [owner, run] { (owner->*run)(); }});
     };
-    add("Menu_CastListCopy", &BetFilterPage::Btn_ListAddClick);
-    add("Menu_CastListDelete", &BetFilterPage::Btn_listDelClick);
-    add("Menu_CastListClear", &BetFilterPage::Btn_listClearClick);
-    add("Menu_CastListOpen", &BetFilterPage::Btn_listLoadClick);
-    add("Menu_CastListAdd", &BetFilterPage::PopM_ListAddClick);
-    add("Menu_CastListSave", &BetFilterPage::Btn_listSaveClick);
-    add("Menu_ListExport", &BetFilterPage::PopM_ListExportClick);
-    add("Menu_CastListChk", &BetFilterPage::Btn_listChkClick);
-    add("Menu_BlueReplace", &BetFilterPage::PopM_BlueReplaceClick);
-    commands.append({QStringLiteral("Menu_MasterManager"), [this] { Casting->Btn_MasterClick(); }});
-    commands.append({QStringLiteral("Menu_SelectedBallSave"), [this] { Picking->Menu_SelectedBallSaveClick(); }});
-    commands.append({QStringLiteral("Menu_SelectedBallLoad"), [this] { Picking->Menu_SelectedBallLoadClick(); }});
-    add("Menu_SaveFilter", &BetFilterPage::Btn_SaveFilterClick);
-    add("Menu_LoadFilter", &BetFilterPage::Btn_LoadFilterClick);
+    add("Menu_CastListCopy", Listing, &BetListPanel::Btn_ListAddClick);
+    add("Menu_CastListDelete", Listing, &BetListPanel::Btn_listDelClick);
+    add("Menu_CastListClear", Listing, &BetListPanel::Btn_listClearClick);
+    add("Menu_CastListOpen", Listing, &BetListPanel::Btn_listLoadClick);
+    add("Menu_CastListAdd", Listing, &BetListPanel::PopM_ListAddClick);
+    add("Menu_CastListSave", Listing, &BetListPanel::Btn_listSaveClick);
+    add("Menu_ListExport", Listing, &BetListPanel::PopM_ListExportClick);
+    add("Menu_CastListChk", Listing, &BetListPanel::Btn_listChkClick);
+    add("Menu_BlueReplace", Listing, &BetListPanel::PopM_BlueReplaceClick);
+    add("Menu_MasterManager", Casting, &CastPanel::Btn_MasterClick);
+    add("Menu_SelectedBallSave", Picking, &PicksPanel::Menu_SelectedBallSaveClick);
+    add("Menu_SelectedBallLoad", Picking, &PicksPanel::Menu_SelectedBallLoadClick);
+    add("Menu_SaveFilter", this, &BetFilterPage::Btn_SaveFilterClick);
+    add("Menu_LoadFilter", this, &BetFilterPage::Btn_LoadFilterClick);
     return commands;
 }
 
@@ -232,10 +288,6 @@ bool BetFilterPage::eventFilter(QObject* watched, QEvent* event)
         Btn_ShrinMouseEnter();
     else if (watched == Btn_Shrin && event->type() == QEvent::Leave)
         Btn_ShrinMouseLeave();
-    if (CastList && event->type() == QEvent::MouseButtonDblClick && watched == CastList->viewport()) {
-        detailAnalysisClick();
-        return true;
-    }
     return MainPage::eventFilter(watched, event);
 }
 

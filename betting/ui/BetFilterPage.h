@@ -21,6 +21,7 @@
 #include <memory>
 
 class AnalysisTabLink;
+class BetListPanel;
 class BetListWindowOpener;
 class CastPanel;
 class ControlMouseActions;
@@ -74,7 +75,7 @@ public:
     void listEmptiedControls() override;
     UndoHistory& undoHistory() { return Undo; }
     // The later windows the list hands itself to; none: they open nothing.
-    void setWindowOpener(BetListWindowOpener* opener) { m_opener = opener; }
+    void setWindowOpener(BetListWindowOpener* opener);
     // The evaluator of the expression condition, which the program always sets: without one a filter run is
     // refused with FilterTexts::NoEvaluator.
     void setExpressionEvaluator(std::unique_ptr<ExpressionEvaluator> evaluator);
@@ -104,6 +105,12 @@ public:
     QString chooseSaveFile();
     // The picks of the shared state.
     Picks picks() const;
+    // A shrink works on a snapshot of the list, whose end replaces it: the list's commands refuse meanwhile.
+    bool shrinkRunning() const;
+    // The enabled states of the commands that follow the list.
+    void applyListControlStates(const ListControlStates& states);
+    // Btn_UndoFilter after the history changed.
+    void updateUndoButton();
     // For the list's tool windows: the history with its period list, the dialogs and the program folder.
     std::shared_ptr<const DrawHistoryData> historySnapshot() const { return state().historySnapshot(); }
     QStringList periodTexts() const { return state().periodTexts(); }
@@ -122,10 +129,8 @@ public:
 public slots:
     void BuildPasteMenus();
 
-    // The bet list view.
+    // The bet list view. The list panel's handlers that the window tests and benchmarks reach through the page.
     void RefreshBetListView() override;
-    void ShowBetListPage(int Page);
-    void CB_ListPageCtrlChange();
     void SBT_HomeClick();
     void SBT_PreClick();
     void SBT_NextClick();
@@ -135,23 +140,14 @@ public slots:
     // Copies the selection of the edit box a paste menu was opened on.
     void Menu_CClick(QWidget* popupComponent);
 
-    void PopM_HLTClick();
-
-    // List commands.
+    // List commands (the export window saves through Btn_listSaveClick).
     void Btn_listClearClick();
     void Btn_listDelClick();
-    void PopM_ListSelectAllClick();
-    void PopM_ListSelectOtherClick();
-    void PopM_ListCopySpaceClick();
     void Btn_listSaveClick();
     void Btn_listLoadClick();
     void PopM_ListAddClick();
-    void PopM_ListExportClick();
-    void Btn_ListExportClick();
-    void Btn_UndoFilterClick();
-    void Btn_listChkClick();
-    void PopM_RBCountClick();
     void PopM_BlueReplaceClick();
+    void Btn_UndoFilterClick();
 
     // The filter tabs and the filter run.
     void Btn_SaveFilterClick();
@@ -179,19 +175,14 @@ public slots:
     void PM_SS5Click();
 
 private:
-    void buildListPanel();
     void buildCastPanel();
     // The end of a cast: its list, its summary, a new history.
     void castFinished(const CastOutcome& outcome);
     void buildShrinkMenus();
-    bool shrinkRunning() const;
     void shrinkList(int M);
     void listShrinkFinished(const ListShrink& shrink);
     void lockListCommands(bool locked);
-    void applyListControlStates(const ListControlStates& states);
     QAction* mainMenuItem(const QString& name) const;
-    QList<int> selectedRows() const;
-    QStringList shownLines() const;
     void copyToClipboard(const QString& text);
 
     void buildBetPanels();
@@ -219,14 +210,14 @@ private:
     bool analysisPaste(const QString& op, QString& list);
     void fillSchemeSelectors(MainState::SchemeKind kind, int used, bool found);
 
-    QFrame* Panel16 = nullptr;
-    PanelStatusBar* StatusBar2 = nullptr;
     QFrame* PN_Filter = nullptr;
     QTabWidget* PageCtrl_Filter = nullptr;
     DrawPanel* PN_Draw = nullptr;
     PicksPanel* Picking = nullptr;
     CastPanel* Casting = nullptr;
     QFrame* Panel24 = nullptr; // the cast panel's frame, which holds the other panels' buttons too
+    BetListPanel* Listing = nullptr;
+    QFrame* Panel16 = nullptr; // the list panel's frame
 
     // The filter's, the shrink's and the undo's buttons on Panel24.
     QPushButton* Btn_Filter = nullptr;
@@ -237,22 +228,7 @@ private:
     QMenu* PopM_SS = nullptr;
     QHash<QObject*, bool> LockedStates; // the list commands' states before the running shrink
 
-    // Bet list panel.
-    QFrame* PN_ListCtrl = nullptr;
-    QToolButton* SBT_Home = nullptr;
-    QToolButton* SBT_Pre = nullptr;
-    QToolButton* SBT_Next = nullptr;
-    QToolButton* SBT_end = nullptr;
-    QComboBox* CB_ListPageCtrl = nullptr;
-    PageNumberModel* PageNumbers = nullptr;
-    QListWidget* CastList = nullptr;
-    QMenu* PM_ListMenu = nullptr;
-    QAction* PopM_ListCopy = nullptr;
-    QAction* PopM_Delete = nullptr;
-
     BetList Bets;
-    QStringList ShownLines; // the page shown, as CastList holds it
-    BetListPage ShownPage;
     ConditionState Conditions;
     std::unique_ptr<ConditionPanel> ConditionLogic;
     std::unique_ptr<FilterConditionSnapshots> Snapshots;
@@ -273,7 +249,6 @@ private:
     QPushButton* Btn_autoSelectNo = nullptr;
     QPointer<QWidget> FilterchkFrm; // the newest verification window
     std::unique_ptr<ExpressionEvaluator> Evaluator;
-    BetListWindowOpener* m_opener = nullptr;
     AnalysisTabLink* AnalysisLink = nullptr;
     SchemeWindowOpener* SchemeWindows = nullptr;
     StatsWindowOpener* StatsWindows = nullptr;

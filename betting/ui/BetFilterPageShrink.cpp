@@ -3,6 +3,7 @@
 #include "betting/ShrinkRunner.h"
 #include "betting/betTexts.h"
 #include "betting/castTexts.h"
+#include "betting/ui/BetListPanel.h"
 #include "betting/ui/CastPanel.h"
 #include "betting/ui/PicksPanel.h"
 #include "betting/wheelShrink.h"
@@ -66,8 +67,8 @@ void BetFilterPage::buildShrinkMenus()
             [this](const QPoint& at) { PM_SS->popup(Btn_Shrin->mapToGlobal(at)); });
     Btn_Shrin->installEventFilter(this);
 
-    PM_ListMenu->addSeparator();
-    PopM_SS = PM_ListMenu->addMenu(CastTexts::ShrinkSubMenu);
+    Listing->listMenu()->addSeparator();
+    PopM_SS = Listing->listMenu()->addMenu(CastTexts::ShrinkSubMenu);
     PopM_SS->setObjectName(QStringLiteral("PopM_SS"));
     PopM_SS->menuAction()->setObjectName(QStringLiteral("PopM_SS"));
     fill(PopM_SS, QStringLiteral("PopM_SS"));
