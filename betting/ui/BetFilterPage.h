@@ -16,7 +16,6 @@
 #include <QHash>
 #include <QPointer>
 
-#include <array>
 #include <functional>
 #include <memory>
 
@@ -32,28 +31,19 @@ class TComAreaFilterEditFrm;
 class TbetterComAreaSumEditFrm;
 struct ControlSpec;
 class DrawPanel;
-class PageNumberModel;
-class PanelStatusBar;
 class PicksPanel;
 class QAction;
-class QButtonGroup;
 class ShrinkRunner;
 struct ControlSpec;
 struct ListShrink;
 struct CastOutcome;
-class QComboBox;
 class QFrame;
-class QGroupBox;
-class QLabel;
-class QListWidget;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class QToolButton;
 
-// The page 投注过滤: the picking panels of the reds and blues, the cast panel, the bet list, the filter panel
-// with its condition pages, and the panel 开奖号码.
+// The page 投注过滤: it lays out and wires the picking (PicksPanel), the cast panel (CastPanel), the bet list
+// (BetListPanel), the filter panel with its condition pages, and the panel 开奖号码.
 class BetFilterPage : public MainPage, public BetListHost
 {
     Q_OBJECT
