@@ -2,9 +2,14 @@
 
 #include "betting/betTexts.h"
 #include "betting/filter/conditionTable.h"
+#include "betting/filter/filterVerification.h"
+#include "betting/ui/BetListPanel.h"
+#include "betting/ui/CastPanel.h"
+#include "betting/ui/PicksPanel.h"
 #include "core/ui/BallPanel.h"
 #include "core/ui/DrawPanel.h"
 #include "core/ui/PanelStatusBar.h"
+#include "core/ui/StatsWindowOpener.h"
 #include "core/ui/mainTexts.h"
 #include "core/ui/schemeSelectors.h"
 #include "platform/VclColor.h"
@@ -15,6 +20,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -41,34 +47,19 @@ BetFilterPage::BetFilterPage(PageHost& host)
       Snapshots(std::make_unique<FilterConditionSnapshots>(*ConditionLogic)), Undo(*Snapshots)
 {
     Conditions = startUpConditionState();
-    GB_RedBalls = new QGroupBox(QStringLiteral("选择红球(右键选择红球排列方式)"), this);
-    GB_RedBalls->setObjectName(QStringLiteral("GB_RedBalls"));
-    GB_RedBalls->setFixedSize(290, 170);
-    GB_BlueBalls = new QGroupBox(QStringLiteral("选择蓝球"), this);
-    GB_BlueBalls->setObjectName(QStringLiteral("GB_BlueBalls"));
-    GB_BlueBalls->setFixedSize(165, 170);
+    Picking = new PicksPanel(host, *this);
 
     buildBetPanels();
     buildCastPanel();
-    buildListPanel();
+    Listing->buildControls();
     buildShrinkMenus();
-    buildPickControls();
+    Picking->buildControls();
+    connect(Picking, &PicksPanel::selectionCounted, Casting, &CastPanel::selectionCounted);
+    connect(Casting, &CastPanel::castFinished, this, &BetFilterPage::castFinished);
     PN_Draw = new DrawPanel(host, this);
 
-    auto* memos = new QGridLayout;
-    memos->addWidget(Memo_SelectRed, 0, 0);
-    memos->addWidget(Memo_SelectBlue, 0, 1);
-    memos->addWidget(Btn_SaveSelectedBall, 0, 2);
-    memos->addWidget(Btn_LoadSelectedBall, 0, 3);
-    memos->addWidget(PN_info, 1, 0, 1, 4);
-    memos->setColumnStretch(0, 2);
-    memos->setColumnStretch(1, 1);
-    auto* picking = new QGridLayout;
-    picking->addWidget(GB_RedBalls, 0, 0);
-    picking->addWidget(GB_BlueBalls, 0, 1);
-    picking->addLayout(memos, 1, 0, 1, 2);
     auto* top = new QHBoxLayout;
-    top->addLayout(picking);
+    top->addLayout(Picking->makeLayout());
     top->addWidget(Panel24);
     top->addStretch();
     auto* bottom = new QHBoxLayout;
@@ -83,36 +74,18 @@ BetFilterPage::BetFilterPage(PageHost& host)
     layout->addWidget(PN_Draw);
 
     createPasteMenus();
-    connect(&state(), &MainState::picksChanged, this, &BetFilterPage::RecountSelection);
+    connect(&state(), &MainState::picksChanged, Picking, &PicksPanel::RecountSelection);
     connect(&state(), &MainState::schemesReloaded, this, &BetFilterPage::fillSchemeSelectors);
 }
 
 // The cast panel Panel24, the bet list Panel16 and the filter panel PN_Filter with its eight condition pages.
 void BetFilterPage::buildBetPanels()
 {
-    Panel24 = new QFrame(this);
-    Panel24->setObjectName(QStringLiteral("Panel24"));
-    Panel24->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-    Panel24->setFixedWidth(140);
-    Btn_Master = new QPushButton(QStringLiteral("矩阵公式"), Panel24);
-    Btn_Master->setObjectName(QStringLiteral("Btn_Master"));
-    connect(Btn_Master, &QPushButton::clicked, this, &BetFilterPage::Btn_MasterClick);
-    auto* castLayout = new QVBoxLayout(Panel24);
-    castLayout->addStretch();
-    castLayout->addWidget(Btn_Master);
+    Casting = new CastPanel(host(), *this);
+    Panel24 = Casting->frame();
 
-    Panel16 = new QFrame(this);
-    Panel16->setObjectName(QStringLiteral("Panel16"));
-    Panel16->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    Panel16->setFixedWidth(230);
-    StatusBar2 = new PanelStatusBar(Panel16);
-    StatusBar2->setObjectName(QStringLiteral("StatusBar2"));
-    // Its text changes with every page of the list; the page around it stays put.
-    StatusBar2->holdPanelSizes();
-    auto* listLayout = new QVBoxLayout(Panel16);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->addStretch();
-    listLayout->addWidget(StatusBar2);
+    Listing = new BetListPanel(host(), *this, Bets, Undo);
+    Panel16 = Listing->frame();
 
     PN_Filter = new QFrame(this);
     PN_Filter->setObjectName(QStringLiteral("PN_Filter"));
@@ -124,26 +97,160 @@ void BetFilterPage::buildBetPanels()
     filterLayout->addWidget(PageCtrl_Filter);
 }
 
+// Btn_Cast, Btn_Filter, Btn_Shrin and Btn_UndoFilter on the cast panel; their commands come with casting,
+// the filter run, the shrink and the undo chooser. Btn_autoSelectNo opens the smart selection.
+void BetFilterPage::buildCastPanel()
+{
+    const auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, Panel24);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setEnabled(false);
+        return b;
+    };
+    Casting->buildCastButton();
+    Btn_Filter = button("Btn_Filter", QStringLiteral("过滤"));
+    Btn_Shrin = button("Btn_Shrin", QStringLiteral("投注列表缩水"));
+    Btn_Shrin->setToolTip(QStringLiteral("对投注列表进行保五缩水"));
+    Btn_UndoFilter = button("Btn_UndoFilter", BetTexts::UndoButton);
+    Btn_UndoFilter->setToolTip(BetTexts::UndoButtonHint);
+    connect(Btn_UndoFilter, &QPushButton::clicked, this, &BetFilterPage::Btn_UndoFilterClick);
+    connect(Btn_Filter, &QPushButton::clicked, this, &BetFilterPage::Btn_FilterClick);
+    Btn_SaveFilter = button("Btn_SaveFilter", QStringLiteral("保存过滤条件"));
+    Btn_SaveFilter->setToolTip(QStringLiteral("将当前的过滤条件保存为一个文件"));
+    Btn_SaveFilter->setEnabled(true);
+    connect(Btn_SaveFilter, &QPushButton::clicked, this, &BetFilterPage::Btn_SaveFilterClick);
+    Btn_LoadFilter = button("Btn_LoadFilter", QStringLiteral("载入过滤条件"));
+    Btn_LoadFilter->setToolTip(QStringLiteral("载入之前保存的过滤条件"));
+    Btn_LoadFilter->setEnabled(true);
+    connect(Btn_LoadFilter, &QPushButton::clicked, this, &BetFilterPage::Btn_LoadFilterClick);
+    Btn_filterChk = button("Btn_filterChk", VerificationTexts::OpenerCaption);
+    Btn_filterChk->setToolTip(VerificationTexts::OpenerHint);
+    Btn_filterChk->setEnabled(true);
+    connect(Btn_filterChk, &QPushButton::clicked, this, &BetFilterPage::Btn_filterChkClick);
+    Btn_autoSelectNo = button("Btn_autoSelectNo", QStringLiteral("智能选号"));
+    Btn_autoSelectNo->setEnabled(true);
+    connect(Btn_autoSelectNo, &QPushButton::clicked, this, [this] {
+        if (StatsWindows)
+            StatsWindows->Btn_autoSelectNoClick();
+    });
+    auto* castLayout = static_cast<QBoxLayout*>(Panel24->layout());
+    castLayout->insertWidget(1, Btn_Filter);
+    castLayout->insertWidget(2, Btn_Shrin);
+    castLayout->insertWidget(3, Btn_UndoFilter);
+    castLayout->insertWidget(4, Btn_SaveFilter);
+    castLayout->insertWidget(5, Btn_LoadFilter);
+    castLayout->insertWidget(6, Btn_filterChk);
+    castLayout->insertWidget(7, Btn_autoSelectNo);
+    Casting->buildCastTypeGroup();
+}
+
+void BetFilterPage::Btn_CastClick()
+{
+    Casting->Btn_CastClick();
+}
+
+void BetFilterPage::setWindowOpener(BetListWindowOpener* opener)
+{
+    Listing->setWindowOpener(opener);
+}
+
+void BetFilterPage::SBT_HomeClick()
+{
+    Listing->SBT_HomeClick();
+}
+
+void BetFilterPage::SBT_PreClick()
+{
+    Listing->SBT_PreClick();
+}
+
+void BetFilterPage::SBT_NextClick()
+{
+    Listing->SBT_NextClick();
+}
+
+void BetFilterPage::SBT_endClick()
+{
+    Listing->SBT_endClick();
+}
+
+void BetFilterPage::detailAnalysisClick()
+{
+    Listing->detailAnalysisClick();
+}
+
+void BetFilterPage::Btn_ListAddClick()
+{
+    Listing->Btn_ListAddClick();
+}
+
+void BetFilterPage::Btn_listClearClick()
+{
+    Listing->Btn_listClearClick();
+}
+
+void BetFilterPage::Btn_listDelClick()
+{
+    Listing->Btn_listDelClick();
+}
+
+void BetFilterPage::Btn_listSaveClick()
+{
+    Listing->Btn_listSaveClick();
+}
+
+void BetFilterPage::Btn_listLoadClick()
+{
+    Listing->Btn_listLoadClick();
+}
+
+void BetFilterPage::PopM_ListAddClick()
+{
+    Listing->PopM_ListAddClick();
+}
+
+void BetFilterPage::PopM_BlueReplaceClick()
+{
+    Listing->PopM_BlueReplaceClick();
+}
+
+// The list of a cast, also of one that produced no bet, with its summary and a new history.
+void BetFilterPage::castFinished(const CastOutcome& outcome)
+{
+    Bets = outcome.betList;
+    ConditionLogic->setBetCount(Bets.count());
+    if (!outcome.statusText.isEmpty())
+        setStatusLine(outcome.statusText);
+    RefreshBetListView();
+    ResetUndoHistory();
+    applyListControlStates(castControlStates());
+}
+
+Picks BetFilterPage::picks() const
+{
+    return Picking->picks();
+}
+
 QList<PageMenuCommand> BetFilterPage::menuCommands()
 {
     QList<PageMenuCommand> commands = PN_Draw->menuCommands();
-    const auto add = [&](const char* item, void (BetFilterPage::*run)()) {
-        commands.append({QString::fromLatin1(item), [this, run] { (this->*run)(); }});
+    const auto add = [&]<class Owner>(const char* item, Owner* owner, void (Owner::*run)()) {
+        commands.append({QString::fromLatin1(item), [owner, run] { (owner->*run)(); }});
     };
-    add("Menu_CastListCopy", &BetFilterPage::Btn_ListAddClick);
-    add("Menu_CastListDelete", &BetFilterPage::Btn_listDelClick);
-    add("Menu_CastListClear", &BetFilterPage::Btn_listClearClick);
-    add("Menu_CastListOpen", &BetFilterPage::Btn_listLoadClick);
-    add("Menu_CastListAdd", &BetFilterPage::PopM_ListAddClick);
-    add("Menu_CastListSave", &BetFilterPage::Btn_listSaveClick);
-    add("Menu_ListExport", &BetFilterPage::PopM_ListExportClick);
-    add("Menu_CastListChk", &BetFilterPage::Btn_listChkClick);
-    add("Menu_BlueReplace", &BetFilterPage::PopM_BlueReplaceClick);
-    add("Menu_MasterManager", &BetFilterPage::Btn_MasterClick);
-    add("Menu_SelectedBallSave", &BetFilterPage::Menu_SelectedBallSaveClick);
-    add("Menu_SelectedBallLoad", &BetFilterPage::Menu_SelectedBallLoadClick);
-    add("Menu_SaveFilter", &BetFilterPage::Btn_SaveFilterClick);
-    add("Menu_LoadFilter", &BetFilterPage::Btn_LoadFilterClick);
+    add("Menu_CastListCopy", Listing, &BetListPanel::Btn_ListAddClick);
+    add("Menu_CastListDelete", Listing, &BetListPanel::Btn_listDelClick);
+    add("Menu_CastListClear", Listing, &BetListPanel::Btn_listClearClick);
+    add("Menu_CastListOpen", Listing, &BetListPanel::Btn_listLoadClick);
+    add("Menu_CastListAdd", Listing, &BetListPanel::PopM_ListAddClick);
+    add("Menu_CastListSave", Listing, &BetListPanel::Btn_listSaveClick);
+    add("Menu_ListExport", Listing, &BetListPanel::PopM_ListExportClick);
+    add("Menu_CastListChk", Listing, &BetListPanel::Btn_listChkClick);
+    add("Menu_BlueReplace", Listing, &BetListPanel::PopM_BlueReplaceClick);
+    add("Menu_MasterManager", Casting, &CastPanel::Btn_MasterClick);
+    add("Menu_SelectedBallSave", Picking, &PicksPanel::Menu_SelectedBallSaveClick);
+    add("Menu_SelectedBallLoad", Picking, &PicksPanel::Menu_SelectedBallLoadClick);
+    add("Menu_SaveFilter", this, &BetFilterPage::Btn_SaveFilterClick);
+    add("Menu_LoadFilter", this, &BetFilterPage::Btn_LoadFilterClick);
     return commands;
 }
 
@@ -157,16 +264,15 @@ void BetFilterPage::startUp()
 {
     BuildPasteMenus();
     PageCtrl_Filter->setCurrentIndex(0);
-    createBallPanels();
+    Picking->createBallPanels();
 }
 
 void BetFilterPage::moveToSmallScreenPage(QWidget* extraPage)
 {
     extraPage->layout()->addWidget(Panel16);
     static_cast<QBoxLayout*>(extraPage->layout())->addWidget(PN_Filter, 1);
-    Panel24->setFixedWidth(100);
+    Casting->narrow();
     Panel16->setFixedWidth(170);
-    Btn_Master->setFixedWidth(100);
     // The page control has asked the page for its size already: the rows must forget what they measured.
     invalidateRows(layout());
 }
@@ -176,36 +282,13 @@ void BetFilterPage::historyReloaded()
     PN_Draw->historyReloaded();
 }
 
-void BetFilterPage::createBallPanels()
+bool BetFilterPage::eventFilter(QObject* watched, QEvent* event)
 {
-    for (int n = 1; n <= 33; ++n) {
-        auto* panel = new BallPanel(n, ballPanelTag(BallColour::Red), GB_RedBalls);
-        panel->setObjectName(QStringLiteral("RedBall%1").arg(n));
-        panel->setText(ballPanelCaption(n));
-        panel->setToolTip(ballPanelHint(BallColour::Red, n));
-        panel->setToolTipDuration(5000);
-        panel->resize(BallPanelWidth, BallPanelHeight);
-        connect(panel, &BallPanel::clicked, this, [this, panel] { BallPanelClick(panel); });
-        RedBallPanels[size_t(n)] = panel;
-    }
-    ArrangeRedBallPanels(state().RedPanelArrangement);
-
-    for (int n = 1; n <= 16; ++n) {
-        auto* panel = new BallPanel(n, ballPanelTag(BallColour::Blue), GB_BlueBalls);
-        panel->setObjectName(QStringLiteral("BlueBall%1").arg(n));
-        panel->setText(ballPanelCaption(n));
-        panel->setToolTip(ballPanelHint(BallColour::Blue, n));
-        panel->setToolTipDuration(5000);
-        panel->setGeometry(QRect(bluePanelPosition(n), QSize(BallPanelWidth, BallPanelHeight)));
-        connect(panel, &BallPanel::clicked, this, [this, panel] { BallPanelClick(panel); });
-        panel->show();
-        BlueBallPanels[size_t(n)] = panel;
-    }
-    createQuickPickPanels();
-    RecountSelection();
-    // Before any pick the count line gives its start-up hint.
-    if (picks() == Picks())
-        PN_info->setText(BetTexts::InfoAtStartUp);
+    if (watched == Btn_Shrin && event->type() == QEvent::Enter)
+        Btn_ShrinMouseEnter();
+    else if (watched == Btn_Shrin && event->type() == QEvent::Leave)
+        Btn_ShrinMouseLeave();
+    return MainPage::eventFilter(watched, event);
 }
 
 void BetFilterPage::fillSchemeSelectors(MainState::SchemeKind kind, int used, bool found)

@@ -16,13 +16,13 @@
 #include <QHash>
 #include <QPointer>
 
-#include <array>
 #include <functional>
 #include <memory>
 
 class AnalysisTabLink;
-class BallPanel;
+class BetListPanel;
 class BetListWindowOpener;
+class CastPanel;
 class ControlMouseActions;
 class DigitKeyFilter;
 class SchemeWindowOpener;
@@ -31,28 +31,19 @@ class TComAreaFilterEditFrm;
 class TbetterComAreaSumEditFrm;
 struct ControlSpec;
 class DrawPanel;
-class PageNumberModel;
-class PanelStatusBar;
+class PicksPanel;
 class QAction;
-class QButtonGroup;
 class ShrinkRunner;
 struct ControlSpec;
 struct ListShrink;
 struct CastOutcome;
-struct CastPicks;
-class QComboBox;
 class QFrame;
-class QGroupBox;
-class QLabel;
-class QListWidget;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class QToolButton;
 
-// The page 投注过滤: the picking panels of the reds and blues, the cast panel, the bet list, the filter panel
-// with its condition pages, and the panel 开奖号码.
+// The page 投注过滤: it lays out and wires the picking (PicksPanel), the cast panel (CastPanel), the bet list
+// (BetListPanel), the filter panel with its condition pages, and the panel 开奖号码.
 class BetFilterPage : public MainPage, public BetListHost
 {
     Q_OBJECT
@@ -74,7 +65,7 @@ public:
     void listEmptiedControls() override;
     UndoHistory& undoHistory() { return Undo; }
     // The later windows the list hands itself to; none: they open nothing.
-    void setWindowOpener(BetListWindowOpener* opener) { m_opener = opener; }
+    void setWindowOpener(BetListWindowOpener* opener);
     // The evaluator of the expression condition, which the program always sets: without one a filter run is
     // refused with FilterTexts::NoEvaluator.
     void setExpressionEvaluator(std::unique_ptr<ExpressionEvaluator> evaluator);
@@ -98,6 +89,18 @@ public:
     // asking: the window whose command asks, which the message box opens above; none: the main window.
     int showNotice(const BetNotice& notice, QWidget* asking = nullptr);
     QString askSaveFileName();
+    // For the panels: a notice on the main window, the status text first; the pressed button.
+    int notify(const BetNotice& notice);
+    // The file the user chose to save to (".txt" appended), empty when cancelled or not to be replaced.
+    QString chooseSaveFile();
+    // The picks of the shared state.
+    Picks picks() const;
+    // A shrink works on a snapshot of the list, whose end replaces it: the list's commands refuse meanwhile.
+    bool shrinkRunning() const;
+    // The enabled states of the commands that follow the list.
+    void applyListControlStates(const ListControlStates& states);
+    // Btn_UndoFilter after the history changed.
+    void updateUndoButton();
     // For the list's tool windows: the history with its period list, the dialogs and the program folder.
     std::shared_ptr<const DrawHistoryData> historySnapshot() const { return state().historySnapshot(); }
     QStringList periodTexts() const { return state().periodTexts(); }
@@ -115,14 +118,9 @@ public:
 
 public slots:
     void BuildPasteMenus();
-    void ArrangeRedBallPanels(int Layout);
-    void BallPanelClick(BallPanel* panel);
-    void RecountSelection();
 
-    // The bet list view.
+    // The bet list view. The list panel's handlers that the window tests and benchmarks reach through the page.
     void RefreshBetListView() override;
-    void ShowBetListPage(int Page);
-    void CB_ListPageCtrlChange();
     void SBT_HomeClick();
     void SBT_PreClick();
     void SBT_NextClick();
@@ -132,39 +130,14 @@ public slots:
     // Copies the selection of the edit box a paste menu was opened on.
     void Menu_CClick(QWidget* popupComponent);
 
-    // Picking.
-    void N7x51Click(int tag);
-    void PN_SR_OClick();
-    void PN_SR_EClick();
-    void PN_SR_PClick();
-    void PN_SR_NPClick();
-    void PN_SR_AllClick();
-    void PN_SR_REClick();
-    void PN_SB_OClick();
-    void PN_SB_EClick();
-    void PN_SB_PClick();
-    void PN_SB_NPClick();
-    void PN_SB_AllClick();
-    void PN_SB_REClick();
-    void Menu_SelectedBallSaveClick();
-    void Menu_SelectedBallLoadClick();
-    void PopM_HLTClick();
-
-    // List commands.
+    // List commands (the export window saves through Btn_listSaveClick).
     void Btn_listClearClick();
     void Btn_listDelClick();
-    void PopM_ListSelectAllClick();
-    void PopM_ListSelectOtherClick();
-    void PopM_ListCopySpaceClick();
     void Btn_listSaveClick();
     void Btn_listLoadClick();
     void PopM_ListAddClick();
-    void PopM_ListExportClick();
-    void Btn_ListExportClick();
-    void Btn_UndoFilterClick();
-    void Btn_listChkClick();
-    void PopM_RBCountClick();
     void PopM_BlueReplaceClick();
+    void Btn_UndoFilterClick();
 
     // The filter tabs and the filter run.
     void Btn_SaveFilterClick();
@@ -181,10 +154,8 @@ public slots:
     void SB_filter_dis1Click(int Tag);
     void PopM_ComAreaClick();
 
-    // Casting.
+    // Casting; the cast panel's handler, which the window tests reach through the page.
     void Btn_CastClick();
-
-    void Btn_MasterClick();
 
     // The wheel shrink of the list.
     void Btn_ShrinClick();
@@ -194,37 +165,15 @@ public slots:
     void PM_SS5Click();
 
 private:
-    void buildListPanel();
     void buildCastPanel();
-    void buildCastTypeGroup();
-    void openBankerWindow(const CastPicks& picked);
-    void openMatrixWindow(const CastPicks& picked);
-    void openInjectionWindow(const CastPicks& picked);
-    void openMasterDownloadPage();
-    QString masterDatabasePath() const;
-    QString masterFolderText() const;
-    void finishCast(const CastOutcome& outcome);
+    // The end of a cast: its list, its summary, a new history.
+    void castFinished(const CastOutcome& outcome);
     void buildShrinkMenus();
-    bool shrinkRunning() const;
     void shrinkList(int M);
     void listShrinkFinished(const ListShrink& shrink);
     void lockListCommands(bool locked);
-    void buildPickControls();
-    void createQuickPickPanels();
-    void quickPick(BallColour colour, QuickPick kind);
-    void showQuickPickToggles();
-    Picks picks() const;
-    void setPicks(const Picks& picks);
-    // Enter in a memo; true when it took the key.
-    bool memoEnter(QPlainTextEdit* memo, BallColour colour);
-    void applyListControlStates(const ListControlStates& states);
     QAction* mainMenuItem(const QString& name) const;
-    int notify(const BetNotice& notice);
-    QList<int> selectedRows() const;
-    QStringList shownLines() const;
     void copyToClipboard(const QString& text);
-    // The file the user chose to save to (".txt" appended), empty when cancelled or not to be replaced.
-    QString chooseSaveFile();
 
     void buildBetPanels();
     void buildConditionPages();
@@ -249,57 +198,27 @@ private:
     QMenu* pasteMenu(const QString& name) const;
     void pasteMenuItemClick(const PasteMenuItem& item, const QString& parentCaption);
     bool analysisPaste(const QString& op, QString& list);
-    void createBallPanels();
     void fillSchemeSelectors(MainState::SchemeKind kind, int used, bool found);
 
-    QGroupBox* GB_RedBalls = nullptr;
-    QGroupBox* GB_BlueBalls = nullptr;
-    QFrame* Panel24 = nullptr;
-    QPushButton* Btn_Master = nullptr;
-    QFrame* Panel16 = nullptr;
-    PanelStatusBar* StatusBar2 = nullptr;
     QFrame* PN_Filter = nullptr;
     QTabWidget* PageCtrl_Filter = nullptr;
     DrawPanel* PN_Draw = nullptr;
-    std::array<BallPanel*, 34> RedBallPanels{};  // [1..33]
-    std::array<BallPanel*, 17> BlueBallPanels{}; // [1..16]
+    PicksPanel* Picking = nullptr;
+    CastPanel* Casting = nullptr;
+    QFrame* Panel24 = nullptr; // the cast panel's frame, which holds the other panels' buttons too
+    BetListPanel* Listing = nullptr;
+    QFrame* Panel16 = nullptr; // the list panel's frame
 
-    // Cast panel.
-    QPushButton* Btn_Cast = nullptr;
+    // The filter's, the shrink's and the undo's buttons on Panel24.
     QPushButton* Btn_Filter = nullptr;
     QPushButton* Btn_Shrin = nullptr;
     QPushButton* Btn_UndoFilter = nullptr;
-    QButtonGroup* CastTypes = nullptr; // the items of RG_CastType by ItemIndex
-    bool CastBusy = false;             // a choice window of the cast is open
     ShrinkRunner* Runner = nullptr;
     QMenu* PM_SS = nullptr;
     QMenu* PopM_SS = nullptr;
     QHash<QObject*, bool> LockedStates; // the list commands' states before the running shrink
-    QLabel* PN_info = nullptr;
-    QPlainTextEdit* Memo_SelectRed = nullptr;
-    QPlainTextEdit* Memo_SelectBlue = nullptr;
-    QPushButton* Btn_SaveSelectedBall = nullptr;
-    QPushButton* Btn_LoadSelectedBall = nullptr;
-    QMenu* PM_RedBall = nullptr;
-    std::array<BallPanel*, 12> QuickPickPanelsShown{}; // in the order of QuickPickPanels
-    QuickPickToggles Toggles;
-
-    // Bet list panel.
-    QFrame* PN_ListCtrl = nullptr;
-    QToolButton* SBT_Home = nullptr;
-    QToolButton* SBT_Pre = nullptr;
-    QToolButton* SBT_Next = nullptr;
-    QToolButton* SBT_end = nullptr;
-    QComboBox* CB_ListPageCtrl = nullptr;
-    PageNumberModel* PageNumbers = nullptr;
-    QListWidget* CastList = nullptr;
-    QMenu* PM_ListMenu = nullptr;
-    QAction* PopM_ListCopy = nullptr;
-    QAction* PopM_Delete = nullptr;
 
     BetList Bets;
-    QStringList ShownLines; // the page shown, as CastList holds it
-    BetListPage ShownPage;
     ConditionState Conditions;
     std::unique_ptr<ConditionPanel> ConditionLogic;
     std::unique_ptr<FilterConditionSnapshots> Snapshots;
@@ -320,7 +239,6 @@ private:
     QPushButton* Btn_autoSelectNo = nullptr;
     QPointer<QWidget> FilterchkFrm; // the newest verification window
     std::unique_ptr<ExpressionEvaluator> Evaluator;
-    BetListWindowOpener* m_opener = nullptr;
     AnalysisTabLink* AnalysisLink = nullptr;
     SchemeWindowOpener* SchemeWindows = nullptr;
     StatsWindowOpener* StatsWindows = nullptr;

@@ -1,5 +1,5 @@
-// The bet list panel of BetFilterPage: the page view, its buttons and selector, the copy commands, the
-// hand-over to the detail window and the list commands with their files.
+// BetListPanel, the bet list of BetFilterPage: the page view, its buttons and selector, the copy commands, the
+// hand-over to the detail window and the list commands with their files; and the page's side of the list.
 #include "betting/betTexts.h"
 #include "betting/check/listToolTexts.h"
 #include "betting/list/PageNumberModel.h"
@@ -7,6 +7,7 @@
 #include "betting/list/betListFile.h"
 #include "betting/list/betListView.h"
 #include "betting/ui/BetFilterPage.h"
+#include "betting/ui/BetListPanel.h"
 #include "betting/ui/BetListWindowOpener.h"
 #include "betting/ui/BlueReplace.h"
 #include "betting/ui/ExportListFrm.h"
@@ -15,6 +16,7 @@
 #include "betting/ui/UnFilterFrm.h"
 #include "betting/ui/chkFrm.h"
 #include "core/ui/PanelStatusBar.h"
+#include "platform/IniFile.h"
 #include "platform/ProgressThrottle.h"
 
 #include <QAction>
@@ -29,6 +31,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -59,8 +62,25 @@ QAction* listMenuItem(QMenu* menu, const QString& name, const QString& caption, 
 
 } // namespace
 
+BetListPanel::BetListPanel(PageHost& host, BetFilterPage& page, BetList& bets, UndoHistory& undo)
+    : QObject(&page), m_host(host), m_page(page), Bets(bets), Undo(undo)
+{
+    Panel16 = new QFrame(&page);
+    Panel16->setObjectName(QStringLiteral("Panel16"));
+    Panel16->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    Panel16->setFixedWidth(230);
+    StatusBar2 = new PanelStatusBar(Panel16);
+    StatusBar2->setObjectName(QStringLiteral("StatusBar2"));
+    // Its text changes with every page of the list; the page around it stays put.
+    StatusBar2->holdPanelSizes();
+    auto* listLayout = new QVBoxLayout(Panel16);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->addStretch();
+    listLayout->addWidget(StatusBar2);
+}
+
 // Panel16: the page buttons and selector, the command buttons, the list and its count.
-void BetFilterPage::buildListPanel()
+void BetListPanel::buildControls()
 {
     PN_ListCtrl = new QFrame(Panel16);
     PN_ListCtrl->setObjectName(QStringLiteral("PN_ListCtrl"));
@@ -87,11 +107,11 @@ void BetFilterPage::buildListPanel()
     keepRoom.setRetainSizeWhenHidden(true);
     PN_ListCtrl->setSizePolicy(keepRoom);
     PN_ListCtrl->hide();
-    connect(SBT_Home, &QToolButton::clicked, this, &BetFilterPage::SBT_HomeClick);
-    connect(SBT_Pre, &QToolButton::clicked, this, &BetFilterPage::SBT_PreClick);
-    connect(SBT_Next, &QToolButton::clicked, this, &BetFilterPage::SBT_NextClick);
-    connect(SBT_end, &QToolButton::clicked, this, &BetFilterPage::SBT_endClick);
-    connect(CB_ListPageCtrl, &QComboBox::activated, this, &BetFilterPage::CB_ListPageCtrlChange);
+    connect(SBT_Home, &QToolButton::clicked, this, &BetListPanel::SBT_HomeClick);
+    connect(SBT_Pre, &QToolButton::clicked, this, &BetListPanel::SBT_PreClick);
+    connect(SBT_Next, &QToolButton::clicked, this, &BetListPanel::SBT_NextClick);
+    connect(SBT_end, &QToolButton::clicked, this, &BetListPanel::SBT_endClick);
+    connect(CB_ListPageCtrl, &QComboBox::activated, this, &BetListPanel::CB_ListPageCtrlChange);
 
     auto* buttons = new QFrame(Panel16);
     buttons->setObjectName(QStringLiteral("PN_ListButtons"));
@@ -103,16 +123,16 @@ void BetFilterPage::buildListPanel()
         const char* name;
         const QString& caption;
         const QString& hint;
-        void (BetFilterPage::*run)();
+        void (BetListPanel::*run)();
     };
     const Command commands[] = {
-        {"Btn_listClear", BetTexts::MenuClear, BetTexts::HintClear, &BetFilterPage::Btn_listClearClick},
-        {"Btn_listDel", BetTexts::MenuDelete, BetTexts::HintDelete, &BetFilterPage::Btn_listDelClick},
-        {"Btn_listSave", BetTexts::MenuSave, BetTexts::HintSave, &BetFilterPage::Btn_listSaveClick},
-        {"Btn_listLoad", BetTexts::MenuLoad, BetTexts::HintLoad, &BetFilterPage::Btn_listLoadClick},
-        {"Btn_ListAdd", BetTexts::MenuAdd, BetTexts::HintAdd, &BetFilterPage::PopM_ListAddClick},
-        {"Btn_ListExport", BetTexts::MenuExport, BetTexts::HintExport, &BetFilterPage::Btn_ListExportClick},
-        {"Btn_listChk", ListToolTexts::ListCheckMenu, ListToolTexts::ListCheckHint, &BetFilterPage::Btn_listChkClick},
+        {"Btn_listClear", BetTexts::MenuClear, BetTexts::HintClear, &BetListPanel::Btn_listClearClick},
+        {"Btn_listDel", BetTexts::MenuDelete, BetTexts::HintDelete, &BetListPanel::Btn_listDelClick},
+        {"Btn_listSave", BetTexts::MenuSave, BetTexts::HintSave, &BetListPanel::Btn_listSaveClick},
+        {"Btn_listLoad", BetTexts::MenuLoad, BetTexts::HintLoad, &BetListPanel::Btn_listLoadClick},
+        {"Btn_ListAdd", BetTexts::MenuAdd, BetTexts::HintAdd, &BetListPanel::PopM_ListAddClick},
+        {"Btn_ListExport", BetTexts::MenuExport, BetTexts::HintExport, &BetListPanel::Btn_ListExportClick},
+        {"Btn_listChk", ListToolTexts::ListCheckMenu, ListToolTexts::ListCheckHint, &BetListPanel::Btn_listChkClick},
     };
     for (const Command& c : commands) {
         QToolButton* button =
@@ -127,57 +147,56 @@ void BetFilterPage::buildListPanel()
     CastList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     CastList->setUniformItemSizes(true);
     CastList->setContextMenuPolicy(Qt::CustomContextMenu);
-    // A double click anywhere on the list, not only on a line, hands the list to the detail window.
     CastList->viewport()->installEventFilter(this);
 
-    PM_ListMenu = new QMenu(this);
+    PM_ListMenu = new QMenu(&m_page);
     PM_ListMenu->setObjectName(QStringLiteral("PM_ListMenu"));
     PM_ListMenu->setToolTipsVisible(true);
     PopM_ListCopy = listMenuItem(PM_ListMenu, QStringLiteral("PopM_ListCopy"), BetTexts::MenuCopy,
                                  QKeySequence(Qt::CTRL | Qt::Key_C));
-    connect(PopM_ListCopy, &QAction::triggered, this, &BetFilterPage::Btn_ListAddClick);
+    connect(PopM_ListCopy, &QAction::triggered, this, &BetListPanel::Btn_ListAddClick);
     auto* copySpace = listMenuItem(PM_ListMenu, QStringLiteral("PopM_ListCopySpace"), BetTexts::MenuCopySpace,
                                    QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), BetTexts::HintCopySpace);
-    connect(copySpace, &QAction::triggered, this, &BetFilterPage::PopM_ListCopySpaceClick);
+    connect(copySpace, &QAction::triggered, this, &BetListPanel::PopM_ListCopySpaceClick);
     auto* selectAll = listMenuItem(PM_ListMenu, QStringLiteral("PopM_ListSelectAll"), BetTexts::MenuSelectAll,
                                    QKeySequence(Qt::CTRL | Qt::Key_A));
-    connect(selectAll, &QAction::triggered, this, &BetFilterPage::PopM_ListSelectAllClick);
+    connect(selectAll, &QAction::triggered, this, &BetListPanel::PopM_ListSelectAllClick);
     auto* selectOther = listMenuItem(PM_ListMenu, QStringLiteral("PopM_ListSelectOther"), BetTexts::MenuSelectOther,
                                      QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A));
-    connect(selectOther, &QAction::triggered, this, &BetFilterPage::PopM_ListSelectOtherClick);
+    connect(selectOther, &QAction::triggered, this, &BetListPanel::PopM_ListSelectOtherClick);
     PM_ListMenu->addSeparator();
     PopM_Delete =
         listMenuItem(PM_ListMenu, QStringLiteral("PopM_Delete"), BetTexts::MenuDelete, QKeySequence(Qt::Key_Delete));
-    connect(PopM_Delete, &QAction::triggered, this, &BetFilterPage::Btn_listDelClick);
+    connect(PopM_Delete, &QAction::triggered, this, &BetListPanel::Btn_listDelClick);
     auto* clear = listMenuItem(PM_ListMenu, QStringLiteral("PopM_ListClear"), BetTexts::MenuClear,
                                QKeySequence(Qt::CTRL | Qt::Key_D));
-    connect(clear, &QAction::triggered, this, &BetFilterPage::Btn_listClearClick);
+    connect(clear, &QAction::triggered, this, &BetListPanel::Btn_listClearClick);
     PM_ListMenu->addSeparator();
     auto* save = listMenuItem(PM_ListMenu, QStringLiteral("PopM_ListSave"), BetTexts::MenuSave,
                               QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(save, &QAction::triggered, this, &BetFilterPage::Btn_listSaveClick);
+    connect(save, &QAction::triggered, this, &BetListPanel::Btn_listSaveClick);
     auto* open = listMenuItem(PM_ListMenu, QStringLiteral("PopM_ListOpen"), BetTexts::MenuLoad,
                               QKeySequence(Qt::CTRL | Qt::Key_O));
-    connect(open, &QAction::triggered, this, &BetFilterPage::Btn_listLoadClick);
+    connect(open, &QAction::triggered, this, &BetListPanel::Btn_listLoadClick);
     auto* add = listMenuItem(PM_ListMenu, QStringLiteral("PopM_ListAdd"), BetTexts::MenuAdd,
                              QKeySequence(Qt::CTRL | Qt::Key_M), BetTexts::HintAdd);
-    connect(add, &QAction::triggered, this, &BetFilterPage::PopM_ListAddClick);
+    connect(add, &QAction::triggered, this, &BetListPanel::PopM_ListAddClick);
     auto* exportList = listMenuItem(PM_ListMenu, QStringLiteral("PopM_ListExport"), BetTexts::MenuExport,
                                     QKeySequence(Qt::CTRL | Qt::Key_E));
-    connect(exportList, &QAction::triggered, this, &BetFilterPage::PopM_ListExportClick);
+    connect(exportList, &QAction::triggered, this, &BetListPanel::PopM_ListExportClick);
     PM_ListMenu->addSeparator();
     auto* detail = listMenuItem(PM_ListMenu, QStringLiteral("detailAnalysis"), BetTexts::MenuDetailAnalysis);
-    connect(detail, &QAction::triggered, this, &BetFilterPage::detailAnalysisClick);
+    connect(detail, &QAction::triggered, this, &BetListPanel::detailAnalysisClick);
     auto* hlt = listMenuItem(PM_ListMenu, QStringLiteral("PopM_HLT"), BetTexts::MatrixDistributionMenu);
-    connect(hlt, &QAction::triggered, this, &BetFilterPage::PopM_HLTClick);
+    connect(hlt, &QAction::triggered, this, &BetListPanel::PopM_HLTClick);
     auto* batchFilter = listMenuItem(PM_ListMenu, QStringLiteral("PopM_ComArea"), ConditionTexts::BatchFilterMenu, {},
                                      ConditionTexts::BatchFilterHint);
-    connect(batchFilter, &QAction::triggered, this, &BetFilterPage::PopM_ComAreaClick);
+    connect(batchFilter, &QAction::triggered, &m_page, &BetFilterPage::PopM_ComAreaClick);
     auto* redCount = listMenuItem(PM_ListMenu, QStringLiteral("PopM_RBCount"), ListToolTexts::RedCountMenu);
-    connect(redCount, &QAction::triggered, this, &BetFilterPage::PopM_RBCountClick);
+    connect(redCount, &QAction::triggered, this, &BetListPanel::PopM_RBCountClick);
     auto* blueReplace = listMenuItem(PM_ListMenu, QStringLiteral("PopM_BlueReplace"), ListToolTexts::BlueReplacePopup,
                                      QKeySequence(Qt::CTRL | Qt::Key_B), ListToolTexts::BlueReplaceHint);
-    connect(blueReplace, &QAction::triggered, this, &BetFilterPage::PopM_BlueReplaceClick);
+    connect(blueReplace, &QAction::triggered, this, &BetListPanel::PopM_BlueReplaceClick);
     // The shortcuts work while the list has the focus, as the list's own menu keys did.
     CastList->addActions(PM_ListMenu->actions());
     PopM_ListCopy->setEnabled(false);
@@ -213,8 +232,15 @@ void BetFilterPage::applyListControlStates(const ListControlStates& states)
     apply(Btn_Filter, states.Btn_Filter);
     apply(Btn_Shrin, states.Btn_Shrin);
     apply(mainMenuItem(QStringLiteral("Menu_CastListCopy")), states.Menu_CastListCopy);
-    apply(PopM_ListCopy, states.PopM_ListCopy);
-    apply(PopM_Delete, states.PopM_Delete);
+    Listing->applyControlStates(states);
+}
+
+void BetListPanel::applyControlStates(const ListControlStates& states)
+{
+    if (states.PopM_ListCopy)
+        PopM_ListCopy->setEnabled(*states.PopM_ListCopy);
+    if (states.PopM_Delete)
+        PopM_Delete->setEnabled(*states.PopM_Delete);
 }
 
 int BetFilterPage::notify(const BetNotice& notice)
@@ -239,6 +265,12 @@ void BetFilterPage::setBetList(const BetList& bets)
 
 void BetFilterPage::RefreshBetListView()
 {
+    applyListControlStates(listControlStates(ListCommand::Refresh, Listing->refresh()));
+    ConditionLogic->setBetCount(Bets.count());
+}
+
+qint64 BetListPanel::refresh()
+{
     const BetListViewState view = betListViewState(Bets.count());
     PN_ListCtrl->setVisible(view.pagePanelVisible);
     PageNumbers->setPageCount(view.selectorItems);
@@ -247,11 +279,20 @@ void BetFilterPage::RefreshBetListView()
         CB_ListPageCtrl->setCurrentIndex(0);
     }
     ShowBetListPage(view.shownPage);
-    applyListControlStates(listControlStates(ListCommand::Refresh, qint64(ShownLines.size())));
-    ConditionLogic->setBetCount(Bets.count());
+    return qint64(ShownLines.size());
 }
 
-void BetFilterPage::ShowBetListPage(int Page)
+// A double click anywhere on the list, not only on a line, hands the list to the detail window.
+bool BetListPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (CastList && event->type() == QEvent::MouseButtonDblClick && watched == CastList->viewport()) {
+        detailAnalysisClick();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void BetListPanel::ShowBetListPage(int Page)
 {
     ShownPage = betListPage(Bets.count(), Page, PageNumbers ? PageNumbers->pageCount() : 1);
     ShownLines = betListPageLines(Bets, ShownPage);
@@ -262,12 +303,12 @@ void BetFilterPage::ShowBetListPage(int Page)
     StatusBar2->setPanelText(0, ShownPage.statusText);
 }
 
-void BetFilterPage::CB_ListPageCtrlChange()
+void BetListPanel::CB_ListPageCtrlChange()
 {
     ShowBetListPage(CB_ListPageCtrl->currentIndex() + 1);
 }
 
-void BetFilterPage::SBT_HomeClick()
+void BetListPanel::SBT_HomeClick()
 {
     const int index = pageHomeIndex(CB_ListPageCtrl->currentIndex());
     if (index < 0)
@@ -276,7 +317,7 @@ void BetFilterPage::SBT_HomeClick()
     CB_ListPageCtrlChange();
 }
 
-void BetFilterPage::SBT_PreClick()
+void BetListPanel::SBT_PreClick()
 {
     const int index = pagePreviousIndex(CB_ListPageCtrl->currentIndex());
     if (index < 0)
@@ -285,7 +326,7 @@ void BetFilterPage::SBT_PreClick()
     CB_ListPageCtrlChange();
 }
 
-void BetFilterPage::SBT_NextClick()
+void BetListPanel::SBT_NextClick()
 {
     const int index = pageNextIndex(CB_ListPageCtrl->currentIndex(), CB_ListPageCtrl->count());
     if (index < 0)
@@ -294,7 +335,7 @@ void BetFilterPage::SBT_NextClick()
     CB_ListPageCtrlChange();
 }
 
-void BetFilterPage::SBT_endClick()
+void BetListPanel::SBT_endClick()
 {
     const int index = pageEndIndex(CB_ListPageCtrl->currentIndex(), CB_ListPageCtrl->count());
     if (index < 0)
@@ -303,7 +344,7 @@ void BetFilterPage::SBT_endClick()
     CB_ListPageCtrlChange();
 }
 
-QList<int> BetFilterPage::selectedRows() const
+QList<int> BetListPanel::selectedRows() const
 {
     QList<int> rows;
     for (int row = 0; row < CastList->count(); ++row) {
@@ -318,14 +359,14 @@ void BetFilterPage::copyToClipboard(const QString& text)
     QApplication::clipboard()->setText(text);
 }
 
-void BetFilterPage::Btn_ListAddClick()
+void BetListPanel::Btn_ListAddClick()
 {
-    copyToClipboard(copiedBetsText(ShownLines, selectedRows()));
+    QApplication::clipboard()->setText(copiedBetsText(ShownLines, selectedRows()));
 }
 
-void BetFilterPage::PopM_ListCopySpaceClick()
+void BetListPanel::PopM_ListCopySpaceClick()
 {
-    copyToClipboard(copiedBetsText(ShownLines, selectedRows(), true));
+    QApplication::clipboard()->setText(copiedBetsText(ShownLines, selectedRows(), true));
 }
 
 void BetFilterPage::Menu_CClick(QWidget* popupComponent)
@@ -344,35 +385,35 @@ void BetFilterPage::Menu_CClick(QWidget* popupComponent)
     copyToClipboard(text);
 }
 
-void BetFilterPage::detailAnalysisClick()
+void BetListPanel::detailAnalysisClick()
 {
     // The detail window marks bets by their index in the list it was filled from: a shrink about to replace
     // the list must end first (a filter run holds the whole window meanwhile).
-    if (shrinkRunning())
+    if (m_page.shrinkRunning())
         return;
     switch (detailAnalysisCheck(Bets.count())) {
     case DetailAnalysis::Nothing:
         return;
     case DetailAnalysis::TooLarge:
-        notify(detailTooLargeNotice());
+        m_page.notify(detailTooLargeNotice());
         return;
     case DetailAnalysis::Open:
         break;
     }
-    setStatusLine(BetTexts::DetailInitialising);
+    m_page.setStatusLine(BetTexts::DetailInitialising);
     QStringList cells;
-    ProgressThrottle shown([this](const QString& text) { setStatusLine(text); });
+    ProgressThrottle shown([this](const QString& text) { m_page.setStatusLine(text); });
     for (qint64 k = 0; k < Bets.count(); ++k) {
         shown.reportWith([k] { return detailProgressText(k); });
         if (!detailAnalysisRow(Bets.text(k), k, cells)) {
-            notify(detailBadFormatNotice());
+            m_page.notify(detailBadFormatNotice());
             return;
         }
     }
-    host().setStatusText(detailProgressText(Bets.count()));
-    host().setStatusText(BetTexts::DetailDone);
+    m_host.setStatusText(detailProgressText(Bets.count()));
+    m_host.setStatusText(BetTexts::DetailDone);
     if (m_opener)
-        m_opener->openBetListDetail(host().ownerWindow(), *this);
+        m_opener->openBetListDetail(m_host.ownerWindow(), m_page);
 }
 
 void BetFilterPage::removeBets(std::span<const qint64> indexes)
@@ -380,12 +421,12 @@ void BetFilterPage::removeBets(std::span<const qint64> indexes)
     Bets.removeIndexes(indexes);
 }
 
-void BetFilterPage::PopM_ListSelectAllClick()
+void BetListPanel::PopM_ListSelectAllClick()
 {
     CastList->selectAll();
 }
 
-void BetFilterPage::PopM_ListSelectOtherClick()
+void BetListPanel::PopM_ListSelectOtherClick()
 {
     for (int row = 0; row < CastList->count(); ++row) {
         QListWidgetItem* item = CastList->item(row);
@@ -393,24 +434,24 @@ void BetFilterPage::PopM_ListSelectOtherClick()
     }
 }
 
-void BetFilterPage::Btn_listClearClick()
+void BetListPanel::Btn_listClearClick()
 {
-    if (shrinkRunning())
+    if (m_page.shrinkRunning())
         return;
     Bets.clear();
-    RefreshBetListView();
-    applyListControlStates(listControlStates(ListCommand::Clear, 0));
+    m_page.RefreshBetListView();
+    m_page.applyListControlStates(listControlStates(ListCommand::Clear, 0));
 }
 
-void BetFilterPage::Btn_listDelClick()
+void BetListPanel::Btn_listDelClick()
 {
-    if (shrinkRunning())
+    if (m_page.shrinkRunning())
         return;
     if (CastList->count() == 0)
         return;
     deleteSelectedBets(Bets, ShownPage, selectedRows());
-    applyListControlStates(listControlStates(ListCommand::Delete, Bets.count()));
-    RefreshBetListView();
+    m_page.applyListControlStates(listControlStates(ListCommand::Delete, Bets.count()));
+    m_page.RefreshBetListView();
 }
 
 QString BetFilterPage::chooseSaveFile()
@@ -425,77 +466,80 @@ QString BetFilterPage::chooseSaveFile()
     return path;
 }
 
-void BetFilterPage::Btn_listSaveClick()
+void BetListPanel::Btn_listSaveClick()
 {
     if (Bets.isEmpty()) {
-        host().setStatusText(BetTexts::SaveEmptyList);
+        m_host.setStatusText(BetTexts::SaveEmptyList);
         return;
     }
-    const QString path = chooseSaveFile();
+    const QString path = m_page.chooseSaveFile();
     if (path.isEmpty())
         return;
     if (!writeBetListFile(path, Bets)) {
-        notify(writeFailedNotice(path));
+        m_page.notify(writeFailedNotice(path));
         return;
     }
-    notify(listSavedNotice());
+    m_page.notify(listSavedNotice());
 }
 
-void BetFilterPage::Btn_listLoadClick()
+void BetListPanel::Btn_listLoadClick()
 {
-    if (shrinkRunning())
+    if (m_page.shrinkRunning())
         return;
-    const QString path = host().dialogs().openFileName(host().ownerWindow(), {}, state().AppDir, BetTexts::OpenFilter);
+    const QString path =
+        m_host.dialogs().openFileName(m_host.ownerWindow(), {}, m_host.state().AppDir, BetTexts::OpenFilter);
     if (path.isEmpty())
         return;
-    host().setStatusText(BetTexts::StatusOpening);
-    host().repaintStatus();
-    host().setStatusText(BetTexts::StatusChecking);
-    host().repaintStatus();
+    m_host.setStatusText(BetTexts::StatusOpening);
+    m_host.repaintStatus();
+    m_host.setStatusText(BetTexts::StatusChecking);
+    m_host.repaintStatus();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const BetListLoad load = loadBetListFile(path);
     QApplication::restoreOverrideCursor();
     if (load.error) {
-        notify(betListFileNotice(load.error));
+        m_page.notify(betListFileNotice(load.error));
         return;
     }
-    host().setStatusText(BetTexts::StatusLoading);
-    host().repaintStatus();
+    m_host.setStatusText(BetTexts::StatusLoading);
+    m_host.repaintStatus();
     applyBetListLoad(load, Bets, Undo);
-    RefreshBetListView();
-    applyListControlStates(listControlStates(ListCommand::LoadOrMerge, Bets.count()));
-    Btn_UndoFilter->setEnabled(Undo.undoButtonEnabled());
+    m_page.RefreshBetListView();
+    m_page.applyListControlStates(listControlStates(ListCommand::LoadOrMerge, Bets.count()));
+    m_page.updateUndoButton();
 }
 
-void BetFilterPage::PopM_ListAddClick()
+void BetListPanel::PopM_ListAddClick()
 {
-    if (shrinkRunning())
+    if (m_page.shrinkRunning())
         return;
-    const QString path = host().dialogs().openFileName(host().ownerWindow(), {}, state().AppDir, BetTexts::OpenFilter);
+    const QString path =
+        m_host.dialogs().openFileName(m_host.ownerWindow(), {}, m_host.state().AppDir, BetTexts::OpenFilter);
     if (path.isEmpty())
         return;
-    const bool dedup = notify(mergeDedupQuestion()) == DialogService::Yes;
-    host().setStatusText(BetTexts::StatusMergeChecking);
-    host().repaintStatus();
+    const bool dedup = m_page.notify(mergeDedupQuestion()) == DialogService::Yes;
+    m_host.setStatusText(BetTexts::StatusMergeChecking);
+    m_host.repaintStatus();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const BetListMerge merge = mergeBetListFile(Bets, path, dedup, [this](qint64 index) {
-        host().setStatusText(mergeProgressText(index));
-        host().repaintStatus();
+        m_host.setStatusText(mergeProgressText(index));
+        m_host.repaintStatus();
     });
     QApplication::restoreOverrideCursor();
     if (merge.error) {
-        notify(betListFileNotice(merge.error));
+        m_page.notify(betListFileNotice(merge.error));
         return;
     }
     QString writeProblem;
-    applyBetListMerge(merge, Bets, Undo, state().AppDir, &writeProblem);
+    applyBetListMerge(merge, Bets, Undo, m_host.state().AppDir, &writeProblem);
     if (!writeProblem.isEmpty())
-        notify({BetTexts::CaptionTavrin, writeProblem, DialogService::Icon::Warning, DialogService::Ok, writeProblem});
-    host().setStatusText(BetTexts::StatusMergeDone);
-    host().repaintStatus();
-    RefreshBetListView();
-    applyListControlStates(listControlStates(ListCommand::LoadOrMerge, Bets.count()));
-    Btn_UndoFilter->setEnabled(Undo.undoButtonEnabled());
+        m_page.notify(
+            {BetTexts::CaptionTavrin, writeProblem, DialogService::Icon::Warning, DialogService::Ok, writeProblem});
+    m_host.setStatusText(BetTexts::StatusMergeDone);
+    m_host.repaintStatus();
+    m_page.RefreshBetListView();
+    m_page.applyListControlStates(listControlStates(ListCommand::LoadOrMerge, Bets.count()));
+    m_page.updateUndoButton();
 }
 
 void BetFilterPage::setStatusLine(const QString& text)
@@ -509,15 +553,15 @@ QString BetFilterPage::askSaveFileName()
     return host().dialogs().saveFileName(host().ownerWindow(), {}, state().AppDir, BetTexts::SaveFilter);
 }
 
-void BetFilterPage::PopM_ListExportClick()
+void BetListPanel::PopM_ListExportClick()
 {
-    auto* window = new TExportListFrm(*this, host().ownerWindow());
+    auto* window = new TExportListFrm(m_page, m_host.ownerWindow());
     window->show();
 }
 
-void BetFilterPage::Btn_ListExportClick()
+void BetListPanel::Btn_ListExportClick()
 {
-    auto* window = new TExportListFrm(*this, host().ownerWindow());
+    auto* window = new TExportListFrm(m_page, m_host.ownerWindow());
     window->chooseFirstSeparators();
     window->show();
 }
@@ -565,7 +609,7 @@ void BetFilterPage::Btn_UndoFilterClick()
 void BetFilterPage::ResetUndoHistory()
 {
     Undo.ResetUndoHistory(Bets);
-    Btn_UndoFilter->setEnabled(Undo.undoButtonEnabled());
+    updateUndoButton();
 }
 
 void BetFilterPage::listEmptiedControls()
@@ -576,30 +620,65 @@ void BetFilterPage::listEmptiedControls()
 void BetFilterPage::PushUndoPoint(const BetList& RemovedBets)
 {
     Undo.PushUndoPoint(Bets, RemovedBets);
+    updateUndoButton();
+}
+
+void BetFilterPage::updateUndoButton()
+{
     Btn_UndoFilter->setEnabled(Undo.undoButtonEnabled());
 }
 
-void BetFilterPage::Btn_listChkClick()
+void BetListPanel::Btn_listChkClick()
 {
     if (Bets.isEmpty())
         return;
-    auto* frm = new TchkFrm(*this, host().ownerWindow());
+    auto* frm = new TchkFrm(m_page, m_host.ownerWindow());
     frm->show();
 }
 
-void BetFilterPage::PopM_RBCountClick()
+void BetListPanel::PopM_RBCountClick()
 {
-    auto* frm = new TRedBallCountFrm(*this, host().ownerWindow());
+    auto* frm = new TRedBallCountFrm(m_page, m_host.ownerWindow());
     frm->show();
 }
 
-void BetFilterPage::PopM_BlueReplaceClick()
+void BetListPanel::PopM_BlueReplaceClick()
 {
-    if (shrinkRunning())
+    if (m_page.shrinkRunning())
         return;
     if (Bets.isEmpty())
         return;
-    auto* frm = new TBlueReplaceFrm(*this, host().ownerWindow());
+    auto* frm = new TBlueReplaceFrm(m_page, m_host.ownerWindow());
     frm->setPresets(blueReplacePresets(Bets));
     frm->show();
 }
+
+void BetListPanel::PopM_HLTClick()
+{
+    switch (matrixDistributionCheck(Bets.count())) {
+    case MatrixDistribution::Nothing:
+        return;
+    case MatrixDistribution::TooLarge:
+        m_page.notify(matrixTooLargeNotice());
+        return;
+    case MatrixDistribution::Ask:
+        if (m_page.notify(matrixLargeQuestion()) != DialogService::Yes)
+            return;
+        break;
+    case MatrixDistribution::Open:
+        break;
+    }
+    const IniFile used(m_host.state().AppDir + QStringLiteral("UserSet/Matrix.txt"));
+    const int schemeCount = std::max(int(m_host.state().schemes().MatrixSchemes.size()) - 1, 0);
+    const int scheme =
+        matrixDistributionScheme(used.readInteger(QStringLiteral("Used"), QStringLiteral("idx"), -1), schemeCount);
+    if (scheme == 0) {
+        m_page.notify(matrixNoSchemeNotice());
+        return;
+    }
+    if (m_opener)
+        m_opener->openMatrixDistribution(m_host.ownerWindow(), Bets, scheme);
+}
+
+// The header has no source of its own name, where the build would look for its meta-object code.
+#include "moc_BetListPanel.cpp"

@@ -1,81 +1,88 @@
-// The number pickers of BetFilterPage: the picking and quick-pick panels, the memos of the picks, the count
-// and cost text, the red layouts, the selection file and the matrix distribution of the bet list.
+// PicksPanel, the number picking of BetFilterPage: the picking and quick-pick panels, the memos of the picks,
+// the count and cost text, the red layouts and the selection file.
+#include "betting/ui/PicksPanel.h"
+
 #include "betting/betTexts.h"
-#include "betting/filter/filterVerification.h"
 #include "betting/ui/BetFilterPage.h"
-#include "betting/ui/BetListWindowOpener.h"
+#include "core/MainState.h"
 #include "core/ui/BallPanel.h"
-#include "core/ui/StatsWindowOpener.h"
-#include "platform/IniFile.h"
+#include "core/ui/MainPage.h"
+#include "platform/DialogService.h"
 #include "platform/VclColor.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QBoxLayout>
-#include <QFile>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <algorithm>
 
-// Btn_Cast, Btn_Filter, Btn_Shrin and Btn_UndoFilter on the cast panel; their commands come with casting,
-// the filter run, the shrink and the undo chooser. Btn_autoSelectNo opens the smart selection.
-void BetFilterPage::buildCastPanel()
+PicksPanel::PicksPanel(PageHost& host, BetFilterPage& page) : QObject(&page), m_host(host), m_page(page)
 {
-    const auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, Panel24);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setEnabled(false);
-        return b;
-    };
-    Btn_Cast = button("Btn_Cast", QStringLiteral("投注"));
-    Btn_Cast->setToolTip(BetTexts::CastButtonHint);
-    Btn_Filter = button("Btn_Filter", QStringLiteral("过滤"));
-    Btn_Shrin = button("Btn_Shrin", QStringLiteral("投注列表缩水"));
-    Btn_Shrin->setToolTip(QStringLiteral("对投注列表进行保五缩水"));
-    Btn_UndoFilter = button("Btn_UndoFilter", BetTexts::UndoButton);
-    Btn_UndoFilter->setToolTip(BetTexts::UndoButtonHint);
-    connect(Btn_UndoFilter, &QPushButton::clicked, this, &BetFilterPage::Btn_UndoFilterClick);
-    connect(Btn_Filter, &QPushButton::clicked, this, &BetFilterPage::Btn_FilterClick);
-    Btn_SaveFilter = button("Btn_SaveFilter", QStringLiteral("保存过滤条件"));
-    Btn_SaveFilter->setToolTip(QStringLiteral("将当前的过滤条件保存为一个文件"));
-    Btn_SaveFilter->setEnabled(true);
-    connect(Btn_SaveFilter, &QPushButton::clicked, this, &BetFilterPage::Btn_SaveFilterClick);
-    Btn_LoadFilter = button("Btn_LoadFilter", QStringLiteral("载入过滤条件"));
-    Btn_LoadFilter->setToolTip(QStringLiteral("载入之前保存的过滤条件"));
-    Btn_LoadFilter->setEnabled(true);
-    connect(Btn_LoadFilter, &QPushButton::clicked, this, &BetFilterPage::Btn_LoadFilterClick);
-    Btn_filterChk = button("Btn_filterChk", VerificationTexts::OpenerCaption);
-    Btn_filterChk->setToolTip(VerificationTexts::OpenerHint);
-    Btn_filterChk->setEnabled(true);
-    connect(Btn_filterChk, &QPushButton::clicked, this, &BetFilterPage::Btn_filterChkClick);
-    Btn_autoSelectNo = button("Btn_autoSelectNo", QStringLiteral("智能选号"));
-    Btn_autoSelectNo->setEnabled(true);
-    connect(Btn_autoSelectNo, &QPushButton::clicked, this, [this] {
-        if (StatsWindows)
-            StatsWindows->Btn_autoSelectNoClick();
-    });
-    auto* castLayout = static_cast<QBoxLayout*>(Panel24->layout());
-    castLayout->insertWidget(0, Btn_Cast);
-    castLayout->insertWidget(1, Btn_Filter);
-    castLayout->insertWidget(2, Btn_Shrin);
-    castLayout->insertWidget(3, Btn_UndoFilter);
-    castLayout->insertWidget(4, Btn_SaveFilter);
-    castLayout->insertWidget(5, Btn_LoadFilter);
-    castLayout->insertWidget(6, Btn_filterChk);
-    castLayout->insertWidget(7, Btn_autoSelectNo);
-    buildCastTypeGroup();
+    GB_RedBalls = new QGroupBox(QStringLiteral("选择红球(右键选择红球排列方式)"), &page);
+    GB_RedBalls->setObjectName(QStringLiteral("GB_RedBalls"));
+    GB_RedBalls->setFixedSize(290, 170);
+    GB_BlueBalls = new QGroupBox(QStringLiteral("选择蓝球"), &page);
+    GB_BlueBalls->setObjectName(QStringLiteral("GB_BlueBalls"));
+    GB_BlueBalls->setFixedSize(165, 170);
+}
+
+QGridLayout* PicksPanel::makeLayout()
+{
+    auto* memos = new QGridLayout;
+    memos->addWidget(Memo_SelectRed, 0, 0);
+    memos->addWidget(Memo_SelectBlue, 0, 1);
+    memos->addWidget(Btn_SaveSelectedBall, 0, 2);
+    memos->addWidget(Btn_LoadSelectedBall, 0, 3);
+    memos->addWidget(PN_info, 1, 0, 1, 4);
+    memos->setColumnStretch(0, 2);
+    memos->setColumnStretch(1, 1);
+    auto* picking = new QGridLayout;
+    picking->addWidget(GB_RedBalls, 0, 0);
+    picking->addWidget(GB_BlueBalls, 0, 1);
+    picking->addLayout(memos, 1, 0, 1, 2);
+    return picking;
+}
+
+void PicksPanel::createBallPanels()
+{
+    for (int n = 1; n <= 33; ++n) {
+        auto* panel = new BallPanel(n, ballPanelTag(BallColour::Red), GB_RedBalls);
+        panel->setObjectName(QStringLiteral("RedBall%1").arg(n));
+        panel->setText(ballPanelCaption(n));
+        panel->setToolTip(ballPanelHint(BallColour::Red, n));
+        panel->setToolTipDuration(5000);
+        panel->resize(BallPanelWidth, BallPanelHeight);
+        connect(panel, &BallPanel::clicked, this, [this, panel] { BallPanelClick(panel); });
+        RedBallPanels[size_t(n)] = panel;
+    }
+    ArrangeRedBallPanels(m_host.state().RedPanelArrangement);
+
+    for (int n = 1; n <= 16; ++n) {
+        auto* panel = new BallPanel(n, ballPanelTag(BallColour::Blue), GB_BlueBalls);
+        panel->setObjectName(QStringLiteral("BlueBall%1").arg(n));
+        panel->setText(ballPanelCaption(n));
+        panel->setToolTip(ballPanelHint(BallColour::Blue, n));
+        panel->setToolTipDuration(5000);
+        panel->setGeometry(QRect(bluePanelPosition(n), QSize(BallPanelWidth, BallPanelHeight)));
+        connect(panel, &BallPanel::clicked, this, [this, panel] { BallPanelClick(panel); });
+        panel->show();
+        BlueBallPanels[size_t(n)] = panel;
+    }
+    createQuickPickPanels();
+    RecountSelection();
+    // Before any pick the count line gives its start-up hint.
+    if (picks() == Picks())
+        PN_info->setText(BetTexts::InfoAtStartUp);
 }
 
 // The memos, the count text, the selection file buttons and the layout menu of the red panels.
-void BetFilterPage::buildPickControls()
+void PicksPanel::buildControls()
 {
     const auto memo = [this](const char* name, BallColour colour) {
-        auto* m = new QPlainTextEdit(this);
+        auto* m = new QPlainTextEdit(&m_page);
         m->setObjectName(QString::fromLatin1(name));
         m->setFixedHeight(40);
         m->setTabChangesFocus(true);
@@ -86,17 +93,17 @@ void BetFilterPage::buildPickControls()
     };
     Memo_SelectRed = memo("Memo_SelectRed", BallColour::Red);
     Memo_SelectBlue = memo("Memo_SelectBlue", BallColour::Blue);
-    PN_info = new QLabel(BetTexts::InfoAtStartUp, this);
+    PN_info = new QLabel(BetTexts::InfoAtStartUp, &m_page);
     PN_info->setObjectName(QStringLiteral("PN_info"));
     PN_info->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    Btn_SaveSelectedBall = new QPushButton(BetTexts::SaveSelectedBalls, this);
+    Btn_SaveSelectedBall = new QPushButton(BetTexts::SaveSelectedBalls, &m_page);
     Btn_SaveSelectedBall->setObjectName(QStringLiteral("Btn_SaveSelectedBall"));
-    connect(Btn_SaveSelectedBall, &QPushButton::clicked, this, &BetFilterPage::Menu_SelectedBallSaveClick);
-    Btn_LoadSelectedBall = new QPushButton(BetTexts::LoadSelectedBalls, this);
+    connect(Btn_SaveSelectedBall, &QPushButton::clicked, this, &PicksPanel::Menu_SelectedBallSaveClick);
+    Btn_LoadSelectedBall = new QPushButton(BetTexts::LoadSelectedBalls, &m_page);
     Btn_LoadSelectedBall->setObjectName(QStringLiteral("Btn_LoadSelectedBall"));
-    connect(Btn_LoadSelectedBall, &QPushButton::clicked, this, &BetFilterPage::Menu_SelectedBallLoadClick);
+    connect(Btn_LoadSelectedBall, &QPushButton::clicked, this, &PicksPanel::Menu_SelectedBallLoadClick);
 
-    PM_RedBall = new QMenu(this);
+    PM_RedBall = new QMenu(&m_page);
     PM_RedBall->setObjectName(QStringLiteral("PM_RedBall"));
     QAction* title = PM_RedBall->addAction(BetTexts::RedLayoutMenuTitle);
     title->setObjectName(QStringLiteral("N_RedBallTitle"));
@@ -114,14 +121,14 @@ void BetFilterPage::buildPickControls()
 }
 
 // The quick-pick panels in a row under the red panels and one under the blue ones.
-void BetFilterPage::createQuickPickPanels()
+void PicksPanel::createQuickPickPanels()
 {
-    using Handler = void (BetFilterPage::*)();
+    using Handler = void (PicksPanel::*)();
     static constexpr Handler handlers[12] = {
-        &BetFilterPage::PN_SR_OClick,  &BetFilterPage::PN_SR_EClick,   &BetFilterPage::PN_SR_PClick,
-        &BetFilterPage::PN_SR_NPClick, &BetFilterPage::PN_SR_AllClick, &BetFilterPage::PN_SR_REClick,
-        &BetFilterPage::PN_SB_OClick,  &BetFilterPage::PN_SB_EClick,   &BetFilterPage::PN_SB_PClick,
-        &BetFilterPage::PN_SB_NPClick, &BetFilterPage::PN_SB_AllClick, &BetFilterPage::PN_SB_REClick,
+        &PicksPanel::PN_SR_OClick,  &PicksPanel::PN_SR_EClick,   &PicksPanel::PN_SR_PClick,
+        &PicksPanel::PN_SR_NPClick, &PicksPanel::PN_SR_AllClick, &PicksPanel::PN_SR_REClick,
+        &PicksPanel::PN_SB_OClick,  &PicksPanel::PN_SB_EClick,   &PicksPanel::PN_SB_PClick,
+        &PicksPanel::PN_SB_NPClick, &PicksPanel::PN_SB_AllClick, &PicksPanel::PN_SB_REClick,
     };
     for (size_t i = 0; i < QuickPickPanels.size(); ++i) {
         const QuickPickPanel& q = QuickPickPanels[i];
@@ -138,36 +145,36 @@ void BetFilterPage::createQuickPickPanels()
     }
 }
 
-Picks BetFilterPage::picks() const
+Picks PicksPanel::picks() const
 {
     Picks p;
     for (int n = 1; n <= 33; ++n)
-        p.reds.set(size_t(n), state().isRedPicked(n));
+        p.reds.set(size_t(n), m_host.state().isRedPicked(n));
     for (int n = 1; n <= 16; ++n)
-        p.blues.set(size_t(n), state().isBluePicked(n));
+        p.blues.set(size_t(n), m_host.state().isBluePicked(n));
     return p;
 }
 
-void BetFilterPage::setPicks(const Picks& p)
+void PicksPanel::setPicks(const Picks& p)
 {
     std::bitset<17> blues;
     for (int n = 1; n <= 16; ++n)
         blues.set(size_t(n), p.blues.test(size_t(n)));
-    state().setPicks(p.reds, blues);
+    m_host.state().setPicks(p.reds, blues);
     RecountSelection();
 }
 
-void BetFilterPage::BallPanelClick(BallPanel* panel)
+void PicksPanel::BallPanelClick(BallPanel* panel)
 {
     if (panel->tag() == ballPanelTag(BallColour::Red))
-        state().setRedPicked(panel->number(), !state().isRedPicked(panel->number()));
+        m_host.state().setRedPicked(panel->number(), !m_host.state().isRedPicked(panel->number()));
     else
-        state().setBluePicked(panel->number(), !state().isBluePicked(panel->number()));
+        m_host.state().setBluePicked(panel->number(), !m_host.state().isBluePicked(panel->number()));
 }
 
 // Every derived display from the picks of the shared state; the distribution grids mark their selection
 // row on the same change.
-void BetFilterPage::RecountSelection()
+void PicksPanel::RecountSelection()
 {
     const Picks p = picks();
     const auto show = [](BallPanel* panel, BallColour colour, bool picked) {
@@ -187,11 +194,11 @@ void BetFilterPage::RecountSelection()
     Memo_SelectBlue->setPlainText(selectionMemoText(p.blues));
     const int reds = int(p.reds.count());
     const int blues = int(p.blues.count());
-    Btn_Cast->setEnabled(selectionCount(reds, blues).castable && !shrinkRunning());
     PN_info->setText(selectionInfoText(reds, blues));
+    emit selectionCounted(selectionCount(reds, blues).castable);
 }
 
-void BetFilterPage::ArrangeRedBallPanels(int Layout)
+void PicksPanel::ArrangeRedBallPanels(int Layout)
 {
     for (int n = 1; n <= 33; ++n) {
         if (!RedBallPanels[size_t(n)])
@@ -201,13 +208,13 @@ void BetFilterPage::ArrangeRedBallPanels(int Layout)
     }
 }
 
-void BetFilterPage::N7x51Click(int tag)
+void PicksPanel::N7x51Click(int tag)
 {
-    state().RedPanelArrangement = tag;
+    m_host.state().RedPanelArrangement = tag;
     ArrangeRedBallPanels(tag);
 }
 
-void BetFilterPage::quickPick(BallColour colour, QuickPick kind)
+void PicksPanel::quickPick(BallColour colour, QuickPick kind)
 {
     Picks p = picks();
     quickPickClick(p, Toggles, colour, kind);
@@ -215,7 +222,7 @@ void BetFilterPage::quickPick(BallColour colour, QuickPick kind)
     setPicks(p);
 }
 
-void BetFilterPage::showQuickPickToggles()
+void PicksPanel::showQuickPickToggles()
 {
     for (size_t i = 0; i < QuickPickPanels.size(); ++i) {
         const QuickPickPanel& q = QuickPickPanels[i];
@@ -229,56 +236,56 @@ void BetFilterPage::showQuickPickToggles()
     }
 }
 
-void BetFilterPage::PN_SR_OClick()
+void PicksPanel::PN_SR_OClick()
 {
     quickPick(BallColour::Red, QuickPick::Odd);
 }
-void BetFilterPage::PN_SR_EClick()
+void PicksPanel::PN_SR_EClick()
 {
     quickPick(BallColour::Red, QuickPick::Even);
 }
-void BetFilterPage::PN_SR_PClick()
+void PicksPanel::PN_SR_PClick()
 {
     quickPick(BallColour::Red, QuickPick::Prime);
 }
-void BetFilterPage::PN_SR_NPClick()
+void PicksPanel::PN_SR_NPClick()
 {
     quickPick(BallColour::Red, QuickPick::NotPrime);
 }
-void BetFilterPage::PN_SR_AllClick()
+void PicksPanel::PN_SR_AllClick()
 {
     quickPick(BallColour::Red, QuickPick::All);
 }
-void BetFilterPage::PN_SR_REClick()
+void PicksPanel::PN_SR_REClick()
 {
     quickPick(BallColour::Red, QuickPick::Invert);
 }
-void BetFilterPage::PN_SB_OClick()
+void PicksPanel::PN_SB_OClick()
 {
     quickPick(BallColour::Blue, QuickPick::Odd);
 }
-void BetFilterPage::PN_SB_EClick()
+void PicksPanel::PN_SB_EClick()
 {
     quickPick(BallColour::Blue, QuickPick::Even);
 }
-void BetFilterPage::PN_SB_PClick()
+void PicksPanel::PN_SB_PClick()
 {
     quickPick(BallColour::Blue, QuickPick::Prime);
 }
-void BetFilterPage::PN_SB_NPClick()
+void PicksPanel::PN_SB_NPClick()
 {
     quickPick(BallColour::Blue, QuickPick::NotPrime);
 }
-void BetFilterPage::PN_SB_AllClick()
+void PicksPanel::PN_SB_AllClick()
 {
     quickPick(BallColour::Blue, QuickPick::All);
 }
-void BetFilterPage::PN_SB_REClick()
+void PicksPanel::PN_SB_REClick()
 {
     quickPick(BallColour::Blue, QuickPick::Invert);
 }
 
-bool BetFilterPage::memoEnter(QPlainTextEdit* memo, BallColour colour)
+bool PicksPanel::memoEnter(QPlainTextEdit* memo, BallColour colour)
 {
     Picks p = picks();
     if (!applyTypedNumbers(p, colour, memo->toPlainText()))
@@ -288,12 +295,8 @@ bool BetFilterPage::memoEnter(QPlainTextEdit* memo, BallColour colour)
 }
 
 // Enter in a memo makes its numbers the picks; a double click selects the memo's whole text.
-bool BetFilterPage::eventFilter(QObject* watched, QEvent* event)
+bool PicksPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Btn_Shrin && event->type() == QEvent::Enter)
-        Btn_ShrinMouseEnter();
-    else if (watched == Btn_Shrin && event->type() == QEvent::Leave)
-        Btn_ShrinMouseLeave();
     for (QPlainTextEdit* memo : {Memo_SelectRed, Memo_SelectBlue}) {
         if (!memo)
             continue;
@@ -309,59 +312,32 @@ bool BetFilterPage::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (CastList && event->type() == QEvent::MouseButtonDblClick && watched == CastList->viewport()) {
-        detailAnalysisClick();
-        return true;
-    }
-    return MainPage::eventFilter(watched, event);
+    return QObject::eventFilter(watched, event);
 }
 
-void BetFilterPage::Menu_SelectedBallSaveClick()
+void PicksPanel::Menu_SelectedBallSaveClick()
 {
-    const QString path = chooseSaveFile();
+    const QString path = m_page.chooseSaveFile();
     if (path.isEmpty())
         return;
     if (!writeSelectionFile(path, picks())) {
-        notify(writeFailedNotice(path));
+        m_page.notify(writeFailedNotice(path));
         return;
     }
-    notify(selectionSavedNotice());
+    m_page.notify(selectionSavedNotice());
 }
 
-void BetFilterPage::Menu_SelectedBallLoadClick()
+void PicksPanel::Menu_SelectedBallLoadClick()
 {
-    const QString path = host().dialogs().openFileName(host().ownerWindow(), {}, state().AppDir, BetTexts::OpenFilter);
+    const QString path =
+        m_host.dialogs().openFileName(m_host.ownerWindow(), {}, m_host.state().AppDir, BetTexts::OpenFilter);
     if (path.isEmpty())
         return;
     const SelectionFileRead read = readSelectionFile(path);
     setPicks(read.picks);
     if (read.status != SelectionFileRead::Status::Ok)
-        notify(selectionReadNotice(read));
+        m_page.notify(selectionReadNotice(read));
 }
 
-void BetFilterPage::PopM_HLTClick()
-{
-    switch (matrixDistributionCheck(Bets.count())) {
-    case MatrixDistribution::Nothing:
-        return;
-    case MatrixDistribution::TooLarge:
-        notify(matrixTooLargeNotice());
-        return;
-    case MatrixDistribution::Ask:
-        if (notify(matrixLargeQuestion()) != DialogService::Yes)
-            return;
-        break;
-    case MatrixDistribution::Open:
-        break;
-    }
-    const IniFile used(state().AppDir + QStringLiteral("UserSet/Matrix.txt"));
-    const int schemeCount = std::max(int(state().schemes().MatrixSchemes.size()) - 1, 0);
-    const int scheme =
-        matrixDistributionScheme(used.readInteger(QStringLiteral("Used"), QStringLiteral("idx"), -1), schemeCount);
-    if (scheme == 0) {
-        notify(matrixNoSchemeNotice());
-        return;
-    }
-    if (m_opener)
-        m_opener->openMatrixDistribution(host().ownerWindow(), Bets, scheme);
-}
+// The header has no source of its own name, where the build would look for its meta-object code.
+#include "moc_PicksPanel.cpp"

@@ -2,8 +2,10 @@
 
 #include "betting/betTexts.h"
 #include "betting/cast/castTexts.h"
-#include "betting/shrink/ShrinkRunner.h"
 #include "betting/shrink/wheelShrink.h"
+#include "betting/ui/BetListPanel.h"
+#include "betting/ui/CastPanel.h"
+#include "betting/ui/PicksPanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,13 +31,14 @@ const char* const ListChangingMenuItems[] = {"Menu_CastListDelete", "Menu_CastLi
 void BetFilterPage::buildShrinkMenus()
 {
     Runner = new ShrinkRunner(this);
+    Casting->setShrinkRunner(Runner);
     connect(Runner, &ShrinkRunner::runningChanged, this, &BetFilterPage::lockListCommands);
     connect(Runner, &ShrinkRunner::listShrinkFinished, this, &BetFilterPage::listShrinkFinished);
     connect(Runner, &ShrinkRunner::progress, this, &BetFilterPage::setStatusLine);
     connect(Runner, &ShrinkRunner::castShrinkFinished, this, [this](const CastOutcome& outcome) {
         lockListCommands(false);
         QApplication::restoreOverrideCursor();
-        finishCast(outcome);
+        Casting->finishCast(outcome);
     });
     connect(Runner, &ShrinkRunner::failed, this, [this] {
         lockListCommands(false);
@@ -63,8 +66,8 @@ void BetFilterPage::buildShrinkMenus()
             [this](const QPoint& at) { PM_SS->popup(Btn_Shrin->mapToGlobal(at)); });
     Btn_Shrin->installEventFilter(this);
 
-    PM_ListMenu->addSeparator();
-    PopM_SS = PM_ListMenu->addMenu(CastTexts::ShrinkSubMenu);
+    Listing->listMenu()->addSeparator();
+    PopM_SS = Listing->listMenu()->addMenu(CastTexts::ShrinkSubMenu);
     PopM_SS->setObjectName(QStringLiteral("PopM_SS"));
     PopM_SS->menuAction()->setObjectName(QStringLiteral("PopM_SS"));
     fill(PopM_SS, QStringLiteral("PopM_SS"));
@@ -174,6 +177,6 @@ void BetFilterPage::lockListCommands(bool locked)
                 control->setProperty("enabled", LockedStates.value(control));
         });
         LockedStates.clear();
-        RecountSelection();
+        Picking->RecountSelection();
     }
 }
