@@ -679,6 +679,3 @@ void BetListPanel::PopM_HLTClick()
     if (m_opener)
         m_opener->openMatrixDistribution(m_host.ownerWindow(), Bets, scheme);
 }
-
-// The header has no source of its own name, where the build would look for its meta-object code.
-#include "moc_BetListPanel.cpp"

@@ -266,6 +266,3 @@ void CastPanel::Btn_MasterClick()
     m_page.setStatusLine(QString());
     QApplication::restoreOverrideCursor();
 }
-
-// The header has no source of its own name, where the build would look for its meta-object code.
-#include "moc_CastPanel.cpp"

@@ -338,6 +338,3 @@ void PicksPanel::Menu_SelectedBallLoadClick()
     if (read.status != SelectionFileRead::Status::Ok)
         m_page.notify(selectionReadNotice(read));
 }
-
-// The header has no source of its own name, where the build would look for its meta-object code.
-#include "moc_PicksPanel.cpp"
