@@ -143,6 +143,34 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EMathParserError, engine.object.Evaluate());
     }
 
+    // Every run brings what it reads up to date first: a computed variable whose input changed since the last
+    // run, and one whose event gives a new value once reset; a stored value is read as it stands.
+    void runsReadUsedVariablesUpToDate()
+    {
+        TEPRegFuncs functions;
+        TEPVars vars;
+        vars.SetRegFuncs(&functions);
+        TVariable* a = vars.AddVariable(nullptr, "A", "");
+        a->SetValue(Value::fromInt(2));
+        TVariable* x = vars.AddVariable(nullptr, "X", "");
+        x->SetExpression({"A * 3"});
+        x->SetValueType(vvExpression);
+        int calls = 0;
+        TVariable* e = vars.AddVariable(nullptr, "E", "");
+        e->SetOnCalcValue([&calls](TVariable*) { return Value::fromInt(++calls); });
+        e->SetValueType(vvOnEvent);
+        EngineFixture engine(false);
+        engine.object.environment().variables = &vars.VarList();
+        QCOMPARE(displayOf(engine.evaluate("X * 100 + A * 10 + E")), QString("621"));
+        QCOMPARE(displayOf(engine.object.Evaluate()), QString("621"));
+        a->SetValue(Value::fromInt(5));
+        QCOMPARE(displayOf(engine.object.Evaluate()), QString("1551"));
+        e->ResetCalculated();
+        QCOMPARE(displayOf(engine.object.Evaluate()), QString("1552"));
+        QCOMPARE(displayOf(engine.object.Evaluate()), QString("1552"));
+        QCOMPARE(calls, 2);
+    }
+
     void insertedNamesAreMadeUnique_data()
     {
         QTest::addColumn<QStringList>("names");
