@@ -8,6 +8,7 @@
 // Texts made to make the compiler retry (among them 2,048 characters of dots and a chain of 1,000 members): their
 // compile takes time in proportion to the text, the 400 KB sum at most 0.5 s; the reference is one reading of
 // the 400 KB text (its bracket check), per_byte comparing the two.
+#include "bench/countingNew.h"
 #include "bench/spread.h"
 #include "core/EvaluationBudget.h"
 #include "expr/MainEvaluator.h"
@@ -24,8 +25,6 @@
 #include <new>
 
 namespace {
-
-std::atomic<long> allocations{0};
 
 const std::vector<std::string> BenchLines{"( 05 + 12 + 23 ) mod 3"};
 
@@ -268,23 +267,5 @@ void BM_JoinHalves(benchmark::State& state)
 BENCHMARK(BM_JoinHalves)->Unit(benchmark::kMillisecond)->UseManualTime()->Apply(nineRepetitions);
 
 } // namespace
-
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 BENCHMARK_MAIN();

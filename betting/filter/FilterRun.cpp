@@ -195,12 +195,12 @@ std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const Filte
             break;
         setTokens(kept[std::size_t(r)]);
         // "Error!" and any other text that is no number keep the bet.
-        const std::optional<int> value = evaluator.evaluateRounded(tokens);
+        int x = 0;
+        const bool number = evaluator.evaluateRoundedTo(tokens, x);
         if (budget.spent())
             break; // stopped on time: the bet stays, as the ones not reached
-        if (!value)
+        if (!number)
             continue;
-        const int x = *value;
         bool fails = false;
         if (settings.parity)
             fails = (settings.parityIndex == 0 && x % 2 == 0) || (settings.parityIndex == 1 && x % 2 != 0);

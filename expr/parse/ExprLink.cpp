@@ -2,6 +2,7 @@
 
 #include "expr/value/EngineErrors.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 #include <unordered_set>
 
@@ -108,8 +109,11 @@ void TExprLink::Unlink()
 
 void TExprLink::NotifyValuesChanged()
 {
-    // A copy: a dependent may detach itself while it handles the notice.
-    const std::vector<TExprLink*> users = m_usedBy;
+    // A copy: a dependent may detach itself while it handles the notice. Held in place for a few, as a
+    // script assigns variables with a dependent or two on every statement.
+    if (m_usedBy.empty())
+        return;
+    const QVarLengthArray<TExprLink*, 8> users(m_usedBy.begin(), m_usedBy.end());
     for (TExprLink* user : users)
         if (user)
             user->ValuesChanged();
@@ -117,7 +121,9 @@ void TExprLink::NotifyValuesChanged()
 
 void TExprLink::NotifyRecalculate()
 {
-    const std::vector<TExprLink*> users = m_usedBy;
+    if (m_usedBy.empty())
+        return;
+    const QVarLengthArray<TExprLink*, 8> users(m_usedBy.begin(), m_usedBy.end());
     for (TExprLink* user : users)
         if (user)
             user->Recalculate();

@@ -216,6 +216,7 @@ void TEvalObj::cleanup()
         m_environment.automaticVariables->Clear();
     while (m_usedVariables.Count() > 0)
         m_usedVariables.Delete(m_usedVariables.Count() - 1);
+    m_usedVariableList.clear();
     m_expandedLines.clear();
 }
 
@@ -317,6 +318,9 @@ bool TEvalObj::compile()
     try {
         CompileSource(m_expandedLines, context, m_statements);
         std::sort(m_literalCells.begin(), m_literalCells.end());
+        m_usedVariableList.clear();
+        for (int i = 0; i < m_usedVariables.Count(); ++i)
+            m_usedVariableList.push_back(static_cast<TVariable*>(m_usedVariables.Objects(i)));
         m_compileError = false;
         return true;
     } catch (const Exception& e) {
@@ -354,14 +358,19 @@ void TEvalObj::recordRunError(int row, int column)
 
 void TEvalObj::Execute(const std::vector<Value>& arguments, Value& result)
 {
-    Validate(false);
+    if (!m_compiled || m_validating)
+        Validate(false);
     if (!m_compiled || m_compileError) {
         result = Value::makeNull();
         return;
     }
-    for (int i = 0; i < m_usedVariables.Count(); ++i) {
+    // The size is read each time: a recalculation may invalidate this object, which empties the list.
+    for (size_t i = 0; i < m_usedVariableList.size(); ++i) {
+        TVariable* variable = m_usedVariableList[i];
+        if (variable->UpToDate())
+            continue;
         try {
-            static_cast<TVariable*>(m_usedVariables.Objects(i))->Recalculate();
+            variable->Recalculate();
         } catch (...) {
         }
     }

@@ -131,6 +131,8 @@ private:
     TExprLink m_link;
     Environment m_environment;
     TSortedObjList m_usedVariables{TSortedObjList::Duplicates::Ignore};
+    // The same variables as a plain array, for the check before every run.
+    std::vector<TVariable*> m_usedVariableList;
     int m_argumentCount = 0;
     std::vector<std::unique_ptr<Value>> m_argumentCells;
     Value* m_resultCell = nullptr;
@@ -165,5 +167,20 @@ void RunChain(TParserOperation* chain, Value& value);
 // Deepest nesting of runs of compiled objects (user functions, scripts run by scripts).
 inline constexpr int MaxRunDepth = 256;
 inline constexpr const char* StackOverflowText = "Stack overflow";
+
+// Counts one operation or loop pass (and checks its result's size) when limits are in force.
+inline void ChargeRun(const Value* result = nullptr)
+{
+    RunLimits* limits = detail::t_runLimits;
+    if (!limits)
+        return;
+    // Most operations only count: no limit reached, no look at the clock due, no string to measure.
+    if (!limits->exceeded && limits->operationsLeft > 0 && ((limits->operationsLeft - 1) & (ClockStride - 1)) != 0 &&
+        !(result && result->isString())) {
+        --limits->operationsLeft;
+        return;
+    }
+    detail::chargeRun(result);
+}
 
 } // namespace expr

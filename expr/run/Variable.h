@@ -87,6 +87,8 @@ public:
     virtual void ValueAssigned();
     // Brings a computed value up to date before a run.
     virtual void Recalculate() { Calculate(); }
+    // Calculated, and saved where it saves its result: Recalculate would do nothing.
+    bool UpToDate() const { return m_calculated && (!m_saveResult || m_saved); }
     // Something the variable depends on changed: it is no longer calculated.
     virtual void DependencyChanged() { ResetCalculated(); }
     virtual void DependencyGone();

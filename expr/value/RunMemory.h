@@ -58,7 +58,7 @@ void CheckOperatorString(uint64_t bytes);
 // A number no other run has, for RunLimitsScope; never 0.
 uint32_t NewRunNumber();
 
-// The memory a run under limits may hold at one time unless its limits say otherwise (expr/value/RunMemory.h).
+// The memory a run under limits may hold at one time unless its limits say otherwise.
 inline constexpr size_t DefaultHeldBytesLimit = size_t(64) * 1024 * 1024;
 
 // Bounds of the runs on this thread while a scope holds them, for a host that runs users' texts on its
@@ -112,12 +112,5 @@ void CheckBlockSize(uint64_t bytes);
 namespace detail {
 void chargeRun(const Value* result);
 } // namespace detail
-
-// Counts one operation or loop pass (and checks its result's size) when limits are in force.
-inline void ChargeRun(const Value* result = nullptr)
-{
-    if (detail::t_runLimits)
-        detail::chargeRun(result);
-}
 
 } // namespace expr

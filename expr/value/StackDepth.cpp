@@ -15,33 +15,39 @@ constexpr std::size_t Reserve = 1024 * 1024;
 constexpr std::size_t Reserve = 256 * 1024;
 #endif
 
-struct ThreadStack
+// The lowest address of this thread's stack, which grows down to it; none where it cannot be told.
+const char* stackLow()
 {
-    const char* low = nullptr; // the lowest address of the stack, which grows down to it
-    ThreadStack()
-    {
-        pthread_attr_t attributes;
-        if (pthread_getattr_np(pthread_self(), &attributes) != 0)
-            return;
-        void* address = nullptr;
-        std::size_t size = 0;
-        if (pthread_attr_getstack(&attributes, &address, &size) == 0)
-            low = static_cast<const char*>(address);
-        pthread_attr_destroy(&attributes);
-    }
-};
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0)
+        return nullptr;
+    void* address = nullptr;
+    std::size_t size = 0;
+    const char* low = nullptr;
+    if (pthread_attr_getstack(&attributes, &address, &size) == 0)
+        low = static_cast<const char*>(address);
+    pthread_attr_destroy(&attributes);
+    return low;
+}
 
-thread_local const ThreadStack t_stack;
+// Filled at the first check of the thread: plain thread-locals are read without the call that a thread-local
+// with a constructor costs on every read, and every run checks.
+constinit thread_local const char* t_stackLow = nullptr;
+constinit thread_local bool t_stackKnown = false;
 
 } // namespace
 
 bool StackNearlyFull()
 {
-    if (!t_stack.low)
+    if (!t_stackKnown) {
+        t_stackLow = stackLow();
+        t_stackKnown = true;
+    }
+    if (!t_stackLow)
         return false;
     // The frame address is on the real stack even where a sanitizer keeps locals elsewhere.
     const char* here = static_cast<const char*>(__builtin_frame_address(0));
-    return here < t_stack.low + Reserve;
+    return here < t_stackLow + Reserve;
 }
 
 } // namespace expr

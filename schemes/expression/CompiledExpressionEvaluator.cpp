@@ -377,9 +377,11 @@ bool CompiledExpressionEvaluator::prepare()
         }
     }
     m_object.AddLiteralCells(tokenCells);
+    // The run sets the result's cell first thing.
     TVarsList& locals = m_object.LocalVariables();
     for (int i = 0; i < locals.Count(); ++i)
-        m_initial.emplace_back(locals.At(i)->Cell(), *locals.At(i)->Cell());
+        if (locals.At(i)->Cell() != m_object.ResultCell())
+            m_initial.emplace_back(locals.At(i)->Cell(), *locals.At(i)->Cell());
     return true;
 }
 
@@ -392,13 +394,6 @@ const Value& CompiledExpressionEvaluator::literal(const QString& digits)
 }
 
 // A red or the blue, written with two digits.
-const Value& CompiledExpressionEvaluator::twoDigitLiteral(int number)
-{
-    if (unsigned(number) < m_twoDigitLiterals.size() && !m_twoDigitLiterals[size_t(number)].isEmpty())
-        return m_twoDigitLiterals[size_t(number)];
-    return makeTwoDigitLiteral(number);
-}
-
 const Value& CompiledExpressionEvaluator::makeTwoDigitLiteral(int number)
 {
     if (number < 0 || number > 99)
@@ -437,48 +432,34 @@ const Value& CompiledExpressionEvaluator::makeLiteral(int number)
     return m_lastNumberValue;
 }
 
-const Value& CompiledExpressionEvaluator::tokenValue(const ExpressionTokens& tokens, int slot)
-{
-    if (slot >= Red1 && slot < Blue) {
-        const int red = tokens.reds[size_t(slot - Red1)];
-        return tokens.twoDigitNumbers ? twoDigitLiteral(red) : literal(red);
-    }
-    if (slot >= RedOmission1 && slot < BlueOmission)
-        return literal(tokens.redOmission[size_t(slot - RedOmission1)]);
-    switch (slot) {
-    case Period:
-        return literal(tokens.nextPeriod);
-    case Blue:
-        return tokens.twoDigitNumbers ? twoDigitLiteral(tokens.blue) : literal(tokens.blue);
-    case BlueOmission:
-        return literal(tokens.blueOmission);
-    default:
-        // The cell exists only when the expression holds <AC>, and then so do the tokens.
-        return literal(tokens.ac.value_or(0));
-    }
-}
-
 void CompiledExpressionEvaluator::resetCells()
 {
     for (auto& [cell, value] : m_initial)
         *cell = value;
 }
 
-bool CompiledExpressionEvaluator::runsCompiled(const ExpressionTokens& tokens) const
+bool CompiledExpressionEvaluator::setTokenCells(const ExpressionTokens& tokens)
 {
     if (!m_compiledOnce || m_hasAC != tokens.ac.has_value())
         return false;
-    // A negative number would be a sign and a literal, which parse differently.
-    int any = tokens.nextPeriod | tokens.blue | tokens.blueOmission | tokens.ac.value_or(0);
-    for (int k = 0; k < 6; ++k)
-        any |= tokens.reds[size_t(k)] | tokens.redOmission[size_t(k)];
-    return any >= 0;
+    // Only the tokens the expression holds are substituted. A negative number would be a sign and a
+    // literal, which parse differently.
+    for (const auto& [slot, cell] : m_tokenCells) {
+        const int number = tokenNumber(tokens, slot);
+        if (number < 0)
+            return false;
+        const bool twoDigits = tokens.twoDigitNumbers && slot >= Red1 && slot <= Blue;
+        const std::vector<Value>& known = twoDigits ? m_twoDigitLiterals : m_smallLiterals;
+        if (unsigned(number) < known.size() && !known[size_t(number)].isEmpty())
+            *cell = known[size_t(number)];
+        else
+            *cell = twoDigits ? makeTwoDigitLiteral(number) : makeLiteral(number);
+    }
+    return true;
 }
 
-bool CompiledExpressionEvaluator::runCompiled(const ExpressionTokens& tokens)
+bool CompiledExpressionEvaluator::runCompiled()
 {
-    for (const auto& [slot, cell] : m_tokenCells)
-        *cell = tokenValue(tokens, slot);
     resetCells();
     RunLimits limits = m_main.runLimits();
     {
@@ -490,10 +471,10 @@ bool CompiledExpressionEvaluator::runCompiled(const ExpressionTokens& tokens)
 
 QString CompiledExpressionEvaluator::evaluate(const ExpressionTokens& tokens)
 {
-    if (!runsCompiled(tokens))
+    if (!setTokenCells(tokens))
         return m_main.EvaluateExpression(substituteTokens(m_expression, tokens));
     try {
-        if (!runCompiled(tokens))
+        if (!runCompiled())
             return QString::fromLatin1(EvaluationErrorText);
         return resultText(m_result);
     } catch (...) {
@@ -503,15 +484,34 @@ QString CompiledExpressionEvaluator::evaluate(const ExpressionTokens& tokens)
 
 std::optional<int> CompiledExpressionEvaluator::evaluateRounded(const ExpressionTokens& tokens)
 {
-    if (!runsCompiled(tokens))
-        return roundedExpressionResult(m_main.EvaluateExpression(substituteTokens(m_expression, tokens)));
-    try {
-        if (!runCompiled(tokens))
-            return std::nullopt;
-    } catch (...) {
+    int value = 0;
+    if (!evaluateRoundedTo(tokens, value))
         return std::nullopt;
+    return value;
+}
+
+bool CompiledExpressionEvaluator::evaluateRoundedTo(const ExpressionTokens& tokens, int& value)
+{
+    std::optional<int> rounded;
+    if (!setTokenCells(tokens)) {
+        rounded = roundedExpressionResult(m_main.EvaluateExpression(substituteTokens(m_expression, tokens)));
+    } else {
+        try {
+            if (!runCompiled())
+                return false;
+        } catch (...) {
+            return false;
+        }
+        // An Integer is its own rounded value.
+        if (m_result.rawType() == varInteger) {
+            value = m_result.intValue();
+            return true;
+        }
+        rounded = roundedResultValue(m_result);
     }
-    return roundedResultValue(m_result);
+    if (rounded)
+        value = *rounded;
+    return rounded.has_value();
 }
 
 QString CompiledExpressionEvaluator::compileError(const ExpressionTokens& tokens)
@@ -625,7 +625,7 @@ bool CompiledExpressionEvaluator::runOperation(ResultOperation& operation, const
 }
 
 QString CompiledExpressionEvaluator::runResultOperation(ResultOperation& operation, const QString& a, const QString& b,
-                                                       TextOfOperation text)
+                                                        TextOfOperation text)
 {
     prepareOperation(operation);
     Value left;
@@ -666,8 +666,8 @@ void CompiledExpressionEvaluator::addToSum(ResultSum& sum, const QString& addend
     prepareOperation(m_add);
     Value left;
     Value right;
-    const bool numbers =
-        m_add.compiled && (sum.held ? (left = sum.value, true) : resultValue(sum.text, left)) && resultValue(addend, right);
+    const bool numbers = m_add.compiled && (sum.held ? (left = sum.value, true) : resultValue(sum.text, left)) &&
+                         resultValue(addend, right);
     if (!numbers) {
         const QString added = addResults(sumText(sum), addend);
         if (added != error) {

@@ -29,8 +29,31 @@ public:
     void setExpression(const QString& expression) override;
     QString evaluate(const ExpressionTokens& tokens) override;
     std::optional<int> evaluateRounded(const ExpressionTokens& tokens) override;
+    bool evaluateRoundedTo(const ExpressionTokens& tokens, int& value) override;
     QString compileError(const ExpressionTokens& tokens) override;
     void setBudget(EvaluationBudget* budget) override { m_main.setBudget(budget); }
+
+    // The tokens in the filter's order.
+    enum Slot { Period, Red1, Blue = Red1 + 6, RedOmission1, BlueOmission = RedOmission1 + 6, AC, SlotCount };
+    // The number the slot's token stands for.
+    static int tokenNumber(const ExpressionTokens& tokens, int slot)
+    {
+        if (slot >= Red1 && slot < Blue)
+            return tokens.reds[std::size_t(slot - Red1)];
+        if (slot >= RedOmission1 && slot < BlueOmission)
+            return tokens.redOmission[std::size_t(slot - RedOmission1)];
+        switch (slot) {
+        case Period:
+            return tokens.nextPeriod;
+        case Blue:
+            return tokens.blue;
+        case BlueOmission:
+            return tokens.blueOmission;
+        default:
+            // <AC>, 0 when the tokens leave it out.
+            return tokens.ac.value_or(0);
+        }
+    }
 
     // False when every bet takes the substituting path.
     bool compiledOnce() const { return m_compiledOnce; }
@@ -80,21 +103,18 @@ private:
     // takes part in several calculations one after the other.
     bool resultValue(const QString& text, expr::Value& value);
 
-    enum Slot { Period, Red1, Blue = Red1 + 6, RedOmission1, BlueOmission = RedOmission1 + 6, AC, SlotCount };
-
     const expr::Value& literal(const QString& digits);
     const expr::Value& literal(int number);
     const expr::Value& makeLiteral(int number);
-    const expr::Value& twoDigitLiteral(int number);
     const expr::Value& makeTwoDigitLiteral(int number);
-    const expr::Value& tokenValue(const ExpressionTokens& tokens, int slot);
     expr::Value parseLiteral(const QString& digits);
     bool prepare();
     void resetCells();
-    // False when the bet takes the substituting path.
-    bool runsCompiled(const ExpressionTokens& tokens) const;
-    // Runs the compiled form with the bet's values into m_result; false when the run failed.
-    bool runCompiled(const ExpressionTokens& tokens);
+    // Puts the bet's values in the cells of the tokens the expression uses; false when the bet takes the
+    // substituting path.
+    bool setTokenCells(const ExpressionTokens& tokens);
+    // Runs the compiled form with the values set into m_result; false when the run failed.
+    bool runCompiled();
 
     expr::MainEvaluator m_main;
     expr::TVarsList m_variables;
@@ -107,7 +127,7 @@ private:
     std::array<expr::Value*, SlotCount> m_cells{};
     // The slots the expression uses, with their cells.
     std::vector<std::pair<int, expr::Value*>> m_tokenCells;
-    // Every automatic and local variable other than the tokens', with its value after the compile.
+    // Every automatic and local variable other than the tokens' and the result, with its value after the compile.
     std::vector<std::pair<expr::Value*, expr::Value>> m_initial;
     std::unordered_map<QString, expr::Value> m_literals;
     // Empty until first used.

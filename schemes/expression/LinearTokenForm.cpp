@@ -129,20 +129,8 @@ std::optional<LinearTokenForm> LinearTokenForm::parse(const QString& expression)
 
 int LinearTokenForm::tokenValue(const ExpressionTokens& tokens, int slot)
 {
-    if (slot >= Red1 && slot < Blue)
-        return tokens.reds[std::size_t(slot - Red1)];
-    if (slot >= RedOmission1 && slot < BlueOmission)
-        return tokens.redOmission[std::size_t(slot - RedOmission1)];
-    switch (slot) {
-    case Period:
-        return tokens.nextPeriod;
-    case Blue:
-        return tokens.blue;
-    case BlueOmission:
-        return tokens.blueOmission;
-    default:
-        return tokens.ac.value_or(0);
-    }
+    static_assert(int(Red1) == CompiledExpressionEvaluator::Red1 && int(AC) == CompiledExpressionEvaluator::AC);
+    return CompiledExpressionEvaluator::tokenNumber(tokens, slot);
 }
 
 bool LinearTokenForm::value(const ExpressionTokens& tokens, int& result) const

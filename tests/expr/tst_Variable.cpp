@@ -15,6 +15,24 @@ QString variableText(const Exception& e)
     return e.text();
 }
 
+// A stored A of 2 and an X computed as A * 3.
+struct VariablesWithComputedX
+{
+    TEPRegFuncs functions;
+    TEPVars vars;
+    TVariable* a = nullptr;
+    TVariable* x = nullptr;
+    VariablesWithComputedX()
+    {
+        vars.SetRegFuncs(&functions);
+        a = vars.AddVariable(nullptr, "A", "");
+        a->SetValue(Value::fromInt(2));
+        x = vars.AddVariable(nullptr, "X", "");
+        x->SetExpression({"A * 3"});
+        x->SetValueType(vvExpression);
+    }
+};
+
 } // namespace
 
 class tst_Variable : public QObject
@@ -60,21 +78,14 @@ private slots:
 
     void expressionFollowsWhatItUses()
     {
-        TEPRegFuncs functions;
-        TEPVars vars;
-        vars.SetRegFuncs(&functions);
-        TVariable* a = vars.AddVariable(nullptr, "A", "");
-        a->SetValue(Value::fromInt(2));
-        TVariable* x = vars.AddVariable(nullptr, "X", "");
-        x->SetExpression({"A * 3"});
-        x->SetValueType(vvExpression);
-        QCOMPARE(displayOf(x->GetValue()), QString("6"));
-        a->SetValue(Value::fromInt(5));
-        QCOMPARE(displayOf(x->GetValue()), QString("15"));
+        VariablesWithComputedX v;
+        QCOMPARE(displayOf(v.x->GetValue()), QString("6"));
+        v.a->SetValue(Value::fromInt(5));
+        QCOMPARE(displayOf(v.x->GetValue()), QString("15"));
         // A stored value survives a reset; a computed one is computed again.
-        vars.VarList().ResetAll();
-        QCOMPARE(displayOf(a->GetValue()), QString("5"));
-        QCOMPARE(displayOf(x->GetValue()), QString("15"));
+        v.vars.VarList().ResetAll();
+        QCOMPARE(displayOf(v.a->GetValue()), QString("5"));
+        QCOMPARE(displayOf(v.x->GetValue()), QString("15"));
     }
 
     void selfUseIsCircular()
@@ -141,6 +152,27 @@ private slots:
         x->SetVarName("W");
         QVERIFY(!engine.object.Compiled());
         QVERIFY_THROWS_EXCEPTION(EMathParserError, engine.object.Evaluate());
+    }
+
+    // Every run brings what it reads up to date first: a computed variable whose input changed since the last
+    // run, and one whose event gives a new value once reset; a stored value is read as it stands.
+    void runsReadUsedVariablesUpToDate()
+    {
+        VariablesWithComputedX v;
+        int calls = 0;
+        TVariable* e = v.vars.AddVariable(nullptr, "E", "");
+        e->SetOnCalcValue([&calls](TVariable*) { return Value::fromInt(++calls); });
+        e->SetValueType(vvOnEvent);
+        EngineFixture engine(false);
+        engine.object.environment().variables = &v.vars.VarList();
+        QCOMPARE(displayOf(engine.evaluate("X * 100 + A * 10 + E")), QString("621"));
+        QCOMPARE(displayOf(engine.object.Evaluate()), QString("621"));
+        v.a->SetValue(Value::fromInt(5));
+        QCOMPARE(displayOf(engine.object.Evaluate()), QString("1551"));
+        e->ResetCalculated();
+        QCOMPARE(displayOf(engine.object.Evaluate()), QString("1552"));
+        QCOMPARE(displayOf(engine.object.Evaluate()), QString("1552"));
+        QCOMPARE(calls, 2);
     }
 
     void insertedNamesAreMadeUnique_data()

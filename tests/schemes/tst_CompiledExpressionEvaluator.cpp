@@ -34,6 +34,31 @@ ExpressionTokens randomTokens(QRandomGenerator& random, bool withAC)
     return t;
 }
 
+// Tokens as other callers than the bet list hand them: a token may be below 0 (a sign in the text), and the
+// reds and the blue may be written as plain decimals.
+ExpressionTokens unusualTokens(QRandomGenerator& random, bool withAC)
+{
+    ExpressionTokens t = randomTokens(random, withAC);
+    t.twoDigitNumbers = random.bounded(2) == 0;
+    const int negative = random.bounded(CompiledExpressionEvaluator::SlotCount + 4);
+    if (negative < CompiledExpressionEvaluator::SlotCount && (negative != CompiledExpressionEvaluator::AC || withAC)) {
+        const int value = -1 - random.bounded(20);
+        if (negative == CompiledExpressionEvaluator::Period)
+            t.nextPeriod = value;
+        else if (negative < CompiledExpressionEvaluator::Blue)
+            t.reds[size_t(negative - CompiledExpressionEvaluator::Red1)] = value;
+        else if (negative == CompiledExpressionEvaluator::Blue)
+            t.blue = value;
+        else if (negative < CompiledExpressionEvaluator::BlueOmission)
+            t.redOmission[size_t(negative - CompiledExpressionEvaluator::RedOmission1)] = value;
+        else if (negative == CompiledExpressionEvaluator::BlueOmission)
+            t.blueOmission = value;
+        else
+            t.ac = value;
+    }
+    return t;
+}
+
 QString shown(std::optional<int> value)
 {
     return value ? QString::number(*value) : QStringLiteral("nothing");
@@ -46,6 +71,33 @@ Q_DECLARE_METATYPE(expr::Value)
 class tst_CompiledExpressionEvaluator : public QObject
 {
     Q_OBJECT
+
+    void compareWithText(const QString& expression, bool compiledOnce,
+                         ExpressionTokens (*makeTokens)(QRandomGenerator&, bool))
+    {
+        CompiledExpressionEvaluator evaluator;
+        expr::MainEvaluator reference;
+        evaluator.setExpression(expression);
+        if (compiledOnce)
+            QVERIFY(evaluator.compiledOnce());
+        QRandomGenerator random(1234);
+        const bool withAC = expression.contains(QLatin1String("<AC>"));
+        for (int bet = 0; bet < 1000; ++bet) {
+            const ExpressionTokens tokens = makeTokens(random, withAC);
+            const QString text = substituteTokens(expression, tokens);
+            const QString expected = reference.EvaluateExpression(text);
+            const QString actual = evaluator.evaluate(tokens);
+            if (actual != expected)
+                QFAIL(qPrintable(QStringLiteral("%1: %2 instead of %3").arg(text, actual, expected)));
+            const std::optional<int> rounded = evaluator.evaluateRounded(tokens);
+            if (rounded != roundedExpressionResult(expected))
+                QFAIL(qPrintable(QStringLiteral("%1: %2 read as %3").arg(text, expected, shown(rounded))));
+            int value = 0;
+            const bool number = evaluator.evaluateRoundedTo(tokens, value);
+            if (number != rounded.has_value() || (number && value != *rounded))
+                QFAIL(qPrintable(QStringLiteral("%1: %2 as a flag and a value").arg(text, shown(rounded))));
+        }
+    }
 
 private slots:
     void equalsPerBetPath_data()
@@ -145,24 +197,17 @@ private slots:
     {
         QFETCH(QString, expression);
         QFETCH(bool, compiledOnce);
-        CompiledExpressionEvaluator evaluator;
-        expr::MainEvaluator reference;
-        evaluator.setExpression(expression);
-        if (compiledOnce)
-            QVERIFY(evaluator.compiledOnce());
-        QRandomGenerator random(1234);
-        const bool withAC = expression.contains(QLatin1String("<AC>"));
-        for (int bet = 0; bet < 1000; ++bet) {
-            const ExpressionTokens tokens = randomTokens(random, withAC);
-            const QString text = substituteTokens(expression, tokens);
-            const QString expected = reference.EvaluateExpression(text);
-            const QString actual = evaluator.evaluate(tokens);
-            if (actual != expected)
-                QFAIL(qPrintable(QStringLiteral("%1: %2 instead of %3").arg(text, actual, expected)));
-            const std::optional<int> rounded = evaluator.evaluateRounded(tokens);
-            if (rounded != roundedExpressionResult(expected))
-                QFAIL(qPrintable(QStringLiteral("%1: %2 read as %3").arg(text, expected, shown(rounded))));
-        }
+        compareWithText(expression, compiledOnce, randomTokens);
+    }
+
+    // The same with tokens below 0 and reds written as plain decimals: a negative token the expression holds
+    // takes the text's path, one it does not hold changes nothing.
+    void equalsPerBetPathForUnusualTokens_data() { equalsPerBetPath_data(); }
+    void equalsPerBetPathForUnusualTokens()
+    {
+        QFETCH(QString, expression);
+        QFETCH(bool, compiledOnce);
+        compareWithText(expression, compiledOnce, unusualTokens);
     }
 
     void roundedValues_data()
@@ -290,14 +335,33 @@ private slots:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         const QList<std::pair<const char*, const char*>> pairs = {
-            {"21", "3.5"},           {"-5", "-3"},       {"1E20", "3"},          {"1.5E-7", "-1.5E-7"},
-            {"2147483647", "1"},     {"-2147483648", "0"}, {"999999999", "1"},   {"1234567890", "-1"},
-            {"0.1", "0.2"},          {"1E308", "1E308"}, {"1E5", "-0"},          {"66296.9999999993", "3.5"},
-            {"-0.125", "1.23456E-7"}, {"True", "1"},     {"a b", "1"},           {"", "1"},
-            {"abc", "2"},            {"1.", "2"},        {"1E", "2"},            {"--1", "2"},
+            {"21", "3.5"},
+            {"-5", "-3"},
+            {"1E20", "3"},
+            {"1.5E-7", "-1.5E-7"},
+            {"2147483647", "1"},
+            {"-2147483648", "0"},
+            {"999999999", "1"},
+            {"1234567890", "-1"},
+            {"0.1", "0.2"},
+            {"1E308", "1E308"},
+            {"1E5", "-0"},
+            {"66296.9999999993", "3.5"},
+            {"-0.125", "1.23456E-7"},
+            {"True", "1"},
+            {"a b", "1"},
+            {"", "1"},
+            {"abc", "2"},
+            {"1.", "2"},
+            {"1E", "2"},
+            {"--1", "2"},
             // Decimals of up to 15 digits and powers up to 1E22 either way, and just beyond either limit.
-            {"12345678.9012345", "0.3"}, {"123456789012345.6", "4.35"}, {"-0.0000001234", "9.99999999999999E22"},
-            {"1.5E-20", "1.5E-23"},   {"0.00000000000000000000123", "1E23"}, {"-0.0", "2.675"},
+            {"12345678.9012345", "0.3"},
+            {"123456789012345.6", "4.35"},
+            {"-0.0000001234", "9.99999999999999E22"},
+            {"1.5E-20", "1.5E-23"},
+            {"0.00000000000000000000123", "1E23"},
+            {"-0.0", "2.675"},
         };
         for (const auto& [a, b] : pairs)
             QTest::addRow("%s, %s", a, b) << QString::fromLatin1(a) << QString::fromLatin1(b);
@@ -321,8 +385,8 @@ private slots:
     void runningSumEqualsTheTextChain_data()
     {
         QTest::addColumn<QStringList>("addends");
-        QTest::newRow("thirds and sixths") << QStringList{"0.333333333333333", "1.66666666666667", "2.5", "-0.1",
-                                                          "66296.9999999993", "0.2", "-66299.5"};
+        QTest::newRow("thirds and sixths") << QStringList{
+            "0.333333333333333", "1.66666666666667", "2.5", "-0.1", "66296.9999999993", "0.2", "-66299.5"};
         QTest::newRow("integers past nine digits")
             << QStringList{"999999998", "1", "1", "2147483640", "7", "1", "-2147483647", "-3000000000"};
         QTest::newRow("exponents and overflow")
@@ -331,7 +395,7 @@ private slots:
         QStringList many;
         for (int k = 1; k <= 600; ++k)
             many << expr::MainEvaluator().EvaluateExpression(QString::number(k * 37 % 101) + "/7-" +
-                                                            QString::number(k % 13) + "*0.35");
+                                                             QString::number(k % 13) + "*0.35");
         QTest::newRow("six hundred sevenths") << many;
     }
 
