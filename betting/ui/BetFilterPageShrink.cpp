@@ -2,6 +2,7 @@
 
 #include "betting/betTexts.h"
 #include "betting/cast/castTexts.h"
+#include "betting/shrink/ShrinkRunner.h"
 #include "betting/shrink/wheelShrink.h"
 #include "betting/ui/BetListPanel.h"
 #include "betting/ui/CastPanel.h"
