@@ -13,6 +13,7 @@
 #include "betting/ui/ExportListFrm.h"
 #include "betting/ui/RedBallCount.h"
 #include "betting/ui/UnFilterFrm.h"
+#include "betting/ui/betListLines.h"
 #include "betting/ui/chkFrm.h"
 #include "core/ui/PanelStatusBar.h"
 #include "platform/ProgressThrottle.h"
@@ -255,10 +256,7 @@ void BetFilterPage::ShowBetListPage(int Page)
 {
     ShownPage = betListPage(Bets.count(), Page, PageNumbers ? PageNumbers->pageCount() : 1);
     ShownLines = betListPageLines(Bets, ShownPage);
-    CastList->setUpdatesEnabled(false);
-    CastList->clear();
-    CastList->addItems(ShownLines);
-    CastList->setUpdatesEnabled(true);
+    ShowBetListLines(CastList, ShownLines);
     StatusBar2->setPanelText(0, ShownPage.statusText);
 }
 
