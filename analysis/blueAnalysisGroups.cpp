@@ -2,6 +2,7 @@
 
 #include "core/metrics.h"
 #include "platform/VclColor.h"
+#include "platform/largeBlocks.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -169,8 +170,10 @@ AnalysisGroupResult ComputeBlueClassGroup(const AnalysisRange& range, BlueClassK
     AnalysisGroupResult result = AnalysisGroupResult::Coded(classes + 2, rows);
     // No counter passes the number of draws up to the range's last.
     AnalysisNumberCodes numbers(result, range.last + 1);
-    // The classes not drawn yet count the rows: a new number a row.
-    result.texts.reserve(std::size_t(rows) + 64);
+    // The classes not drawn yet count the rows: a new number a row. Mapped at once, as the codes are: on a long
+    // history a fault per page of fresh memory costs more than the rows written into it.
+    reserveLarge(result.texts, std::size_t(rows) + 64);
+    populatePages(result.texts.data(), result.texts.capacity() * sizeof(QString));
 
     result.visible.assign(std::size_t(classes + 2), true);
     for (int c = firstClass; c < firstClass + classes; ++c)
@@ -192,7 +195,8 @@ AnalysisGroupResult ComputeBlueClassGroup(const AnalysisRange& range, BlueClassK
 
     long long classTotal = 0;
     long long omissionTotal = 0;
-    result.marks.reserve(std::size_t(rows)); // one a row
+    reserveLarge(result.marks, std::size_t(rows)); // one a row
+    populatePages(result.marks.data(), result.marks.capacity() * sizeof(AnalysisCellMark));
     for (int row = 1; row <= rows; ++row) {
         advance();
         const int c = classOf(blueOf(range.draw(row)));
