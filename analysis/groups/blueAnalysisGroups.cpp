@@ -2,6 +2,7 @@
 
 #include "core/metrics.h"
 #include "platform/VclColor.h"
+#include "platform/largeBlocks.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -153,12 +154,26 @@ AnalysisGroupResult ComputeBlueClassGroup(const AnalysisRange& range, BlueClassK
     const int firstClass = zone ? 1 : 0;
     const int option = zone ? range.parameters.blueZoneCount : range.parameters.blueDivisor;
     Q_ASSERT(option >= 1 && option <= classes);
-    const auto classOf = [zone, option](int blue) {
+    const auto classOfNumber = [zone, option](int blue) {
         return zone ? ZoneOfNumber(BlueCount, blue, option) : blue % option;
+    };
+    std::array<int, BlueCount + 1> classOfBlue{};
+    for (int blue = 0; blue <= BlueCount; ++blue)
+        classOfBlue[std::size_t(blue)] = classOfNumber(blue);
+    const auto classOf = [&classOfBlue, &classOfNumber](int blue) {
+        return blue >= 0 && blue <= BlueCount ? classOfBlue[std::size_t(blue)] : classOfNumber(blue);
     };
     const int rows = range.rows();
     const int lastColumn = classes + 1;
-    AnalysisGroupResult result(classes + 2, rows);
+    // Coded: the class counters repeat a few numbers down the rows, and a long history's texts would not stay in
+    // the caches.
+    AnalysisGroupResult result = AnalysisGroupResult::Coded(classes + 2, rows);
+    // No counter passes the number of draws up to the range's last.
+    AnalysisNumberCodes numbers(result, range.last + 1);
+    // The classes not drawn yet count the rows: a new number a row. Mapped at once, as the codes are: on a long
+    // history a fault per page of fresh memory costs more than the rows written into it.
+    reserveLarge(result.texts, std::size_t(rows) + 64);
+    populatePages(result.texts.data(), result.texts.capacity() * sizeof(QString));
 
     result.visible.assign(std::size_t(classes + 2), true);
     for (int c = firstClass; c < firstClass + classes; ++c)
@@ -180,33 +195,26 @@ AnalysisGroupResult ComputeBlueClassGroup(const AnalysisRange& range, BlueClassK
 
     long long classTotal = 0;
     long long omissionTotal = 0;
-    result.marks.reserve(std::size_t(rows)); // one a row
+    reserveLarge(result.marks, std::size_t(rows)); // one a row
+    populatePages(result.marks.data(), result.marks.capacity() * sizeof(AnalysisCellMark));
     for (int row = 1; row <= rows; ++row) {
         advance();
         const int c = classOf(blueOf(range.draw(row)));
         const bool known = c >= firstClass && c < firstClass + classes;
-        result.cell(0, row) = AnalysisNumberText(c);
+        result.code(0, row) = numbers.code(c);
         classTotal += c;
         if (known) {
             const int omission = counter(c) - 1;
-            result.cell(lastColumn, row) = AnalysisNumberText(omission);
+            result.code(lastColumn, row) = numbers.code(omission);
             omissionTotal += omission;
             counter(c) = 0;
             result.marks.push_back({c - firstClass + 1, row, VclColor::clBlue});
         }
-        // The classes that have not come up yet count the same rows: they share one text.
-        int lastValue = -1;
-        QString lastText;
-        for (int k = firstClass; k < firstClass + classes; ++k) {
-            if (counter(k) != lastValue) {
-                lastValue = counter(k);
-                lastText = AnalysisNumberText(lastValue);
-            }
-            result.cell(k - firstClass + 1, row) = lastText;
-        }
+        for (int k = firstClass; k < firstClass + classes; ++k)
+            result.code(k - firstClass + 1, row) = numbers.code(counter(k));
     }
-    result.cell(0, range.summaryRow()) = AnalysisAverageText(classTotal, rows);
-    result.cell(lastColumn, range.summaryRow()) = AnalysisAverageText(omissionTotal, rows);
+    result.code(0, range.summaryRow()) = numbers.textCode(AnalysisAverageText(classTotal, rows));
+    result.code(lastColumn, range.summaryRow()) = numbers.textCode(AnalysisAverageText(omissionTotal, rows));
     return result;
 }
 

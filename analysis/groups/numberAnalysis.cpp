@@ -57,6 +57,45 @@ AnalysisGroupResult::AnalysisGroupResult(int columns, int rows)
     cells.resize(std::size_t(columns) * std::size_t(rows + 1));
 }
 
+AnalysisGroupResult AnalysisGroupResult::Coded(int columns, int rows)
+{
+    AnalysisGroupResult result;
+    result.columnCount = columns;
+    result.drawRows = rows;
+    reserveLarge(result.codes, std::size_t(columns) * std::size_t(rows + 1));
+    populatePages(result.codes.data(), result.codes.capacity() * sizeof(quint32));
+    result.codes.resize(std::size_t(columns) * std::size_t(rows + 1));
+    result.texts.emplace_back();
+    return result;
+}
+
+AnalysisNumberCodes::AnalysisNumberCodes(AnalysisGroupResult& result, int largest)
+    : m_texts(result.texts), m_byValue(std::size_t(std::max(largest, -1) + 1), NoCode)
+{
+}
+
+quint32 AnalysisNumberCodes::add(int n)
+{
+    const bool placed = n >= 0 && std::size_t(n) < m_byValue.size();
+    if (!placed) {
+        const auto found = m_others.constFind(n);
+        if (found != m_others.cend())
+            return *found;
+    }
+    const quint32 code = textCode(AnalysisNumberText(n));
+    if (placed)
+        m_byValue[std::size_t(n)] = code;
+    else
+        m_others.insert(n, code);
+    return code;
+}
+
+quint32 AnalysisNumberCodes::textCode(const QString& text)
+{
+    m_texts.push_back(text);
+    return quint32(m_texts.size() - 1);
+}
+
 const std::vector<AnalysisColumn>& AnalysisBaseColumns()
 {
     static const std::vector<AnalysisColumn> columns = [] {
@@ -145,6 +184,29 @@ private:
     std::array<Seen, std::size_t(1) << SeenBits> m_seen;
 };
 
+// A coded result's codes stand as they are; only the rows outside it add texts.
+AnalysisCodedColumns codeCodedColumns(const AnalysisGroupResult& result, std::size_t rows,
+                                      const std::function<QString(int col, int row)>& outside,
+                                      AnalysisCodedColumns coded)
+{
+    const std::size_t columns = std::size_t(result.columnCount);
+    const std::size_t storedRows = result.codes.size() / columns;
+    coded.texts = result.texts;
+    for (std::size_t r = 0; r < rows; ++r) {
+        const bool fromResult = r >= 1 && r <= std::size_t(result.drawRows) + 1 && r <= storedRows;
+        const quint32* source = fromResult ? result.codes.data() + (r - 1) * columns : nullptr;
+        for (std::size_t c = 0; c < columns; ++c) {
+            if (source) {
+                coded.codes[c * rows + r] = source[c];
+            } else {
+                coded.texts.push_back(outside(int(c), int(r)));
+                coded.codes[c * rows + r] = quint32(coded.texts.size() - 1);
+            }
+        }
+    }
+    return coded;
+}
+
 } // namespace
 
 AnalysisCodedColumns CodeAnalysisColumns(const AnalysisGroupResult& result, int gridRows,
@@ -155,6 +217,8 @@ AnalysisCodedColumns CodeAnalysisColumns(const AnalysisGroupResult& result, int 
     const std::size_t columns = std::size_t(std::max(0, result.columnCount));
     reserveLarge(coded.codes, columns * rows);
     coded.codes.resize(columns * rows);
+    if (result.coded())
+        return codeCodedColumns(result, rows, outside, std::move(coded));
     CellCoder coder(coded);
     const std::size_t storedRows = columns == 0 ? 0 : result.cells.size() / columns;
     // Read in the result's own order, row by row, which keeps a long result in the caches; each column's codes

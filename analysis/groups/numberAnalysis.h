@@ -111,11 +111,15 @@ struct AnalysisCellMark
 };
 
 // What a group writes: the texts of rows 1 … R + 1 of its columns, the marked cells and which columns show.
+// A coded result (made by Coded) keeps each cell as a 4-byte code into texts instead of a text: a group whose rows
+// repeat a few texts then stays small enough for the caches on a long history.
 struct AnalysisGroupResult
 {
     int columnCount = 0;
     int drawRows = 0;
-    std::vector<QString> cells; // row-major, grid rows 1 … drawRows + 1
+    std::vector<QString> cells; // row-major, grid rows 1 … drawRows + 1; empty in a coded result
+    std::vector<quint32> codes; // a coded result's cells, in the order of cells: indexes into texts
+    std::vector<QString> texts; // a coded result's texts, each once
     std::vector<AnalysisCellMark> marks;
     std::vector<bool> visible; // per column; empty: all shown
     QString status;            // a status text the computation leaves for after the fill, empty when none
@@ -123,8 +127,18 @@ struct AnalysisGroupResult
 
     AnalysisGroupResult() = default;
     AnalysisGroupResult(int columns, int rows);
-    QString& cell(int col, int row) { return cells[std::size_t((row - 1) * columnCount + col)]; }
-    const QString& cell(int col, int row) const { return cells[std::size_t((row - 1) * columnCount + col)]; }
+    // Every cell the empty text 0; the group adds its texts and writes the codes.
+    static AnalysisGroupResult Coded(int columns, int rows);
+    bool coded() const { return !codes.empty(); }
+    // The text of a cell of a plain result, to be written; a coded result is read through the const one.
+    QString& cell(int col, int row)
+    {
+        Q_ASSERT(!coded());
+        return cells[at(col, row)];
+    }
+    const QString& cell(int col, int row) const { return coded() ? texts[codes[at(col, row)]] : cells[at(col, row)]; }
+    quint32& code(int col, int row) { return codes[at(col, row)]; }
+    std::size_t at(int col, int row) const { return std::size_t((row - 1) * columnCount + col); }
     bool columnVisible(int col) const { return visible.empty() || visible[std::size_t(col)]; }
 };
 
@@ -199,6 +213,31 @@ public:
 
 private:
     QHash<quint64, QString> m_texts;
+};
+
+// The codes of number texts in a coded result, each text added to it when its number first comes: a number's
+// code is found again in a table by its value, so a row of numbers costs no text and no search.
+class AnalysisNumberCodes
+{
+public:
+    // Numbers 0 … largest are found by their place; any other by a search.
+    AnalysisNumberCodes(AnalysisGroupResult& result, int largest);
+    quint32 code(int n)
+    {
+        if (n >= 0 && std::size_t(n) < m_byValue.size() && m_byValue[std::size_t(n)] != NoCode)
+            return m_byValue[std::size_t(n)];
+        return add(n);
+    }
+    // A text of its own (an average of the summary row).
+    quint32 textCode(const QString& text);
+
+private:
+    static constexpr quint32 NoCode = 0xFFFFFFFF;
+    quint32 add(int n);
+
+    std::vector<QString>& m_texts;
+    std::vector<quint32> m_byValue;
+    QHash<int, quint32> m_others;
 };
 
 // Amplitude of a per-draw value for every row: |V(row) − V(row above)|; row 1 compares with the draw before

@@ -14,6 +14,7 @@
 #include "betting/ui/PageSelector.h"
 #include "betting/ui/RedBallCount.h"
 #include "betting/ui/UnFilterFrm.h"
+#include "betting/ui/betListLines.h"
 #include "betting/ui/chkFrm.h"
 #include "core/ui/PanelStatusBar.h"
 #include "platform/IniFile.h"
@@ -296,10 +297,7 @@ void BetListPanel::ShowBetListPage(int Page)
 {
     ShownPage = betListPage(Bets.count(), Page, PageNumbers ? PageNumbers->pageCount() : 1);
     ShownLines = betListPageLines(Bets, ShownPage);
-    CastList->setUpdatesEnabled(false);
-    CastList->clear();
-    CastList->addItems(ShownLines);
-    CastList->setUpdatesEnabled(true);
+    ShowBetListLines(CastList, ShownLines);
     StatusBar2->setPanelText(0, ShownPage.statusText);
 }
 

@@ -38,7 +38,7 @@ void PanelStatusBar::setPanelText(int panel, const QString& text)
         // The bar's height follows its texts: the windows around are laid out again.
         releaseBar();
         release(panel);
-    } else if (minimum.width() > room || held.minimum.width() >= room) {
+    } else if ((minimum.width() > room || held.minimum.width() >= room) && !alone(panel)) {
         // Only the panels share the bar's width afresh; the bar keeps its size, so nothing around it moves.
         release(panel);
     }
@@ -86,6 +86,18 @@ void PanelStatusBar::release(int panel)
     m_held.at(std::size_t(panel)).held = false;
     label->setMinimumSize(0, 0);
     label->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+bool PanelStatusBar::alone(int panel) const
+{
+    // The only panel shown in a held bar has the bar's whole width whatever its text: there is nothing to share.
+    if (!m_barHeld)
+        return false;
+    for (std::size_t i = 0; i < m_panels.size(); ++i) {
+        if (int(i) != panel && m_panels[i]->isVisibleTo(this))
+            return false;
+    }
+    return true;
 }
 
 void PanelStatusBar::releaseBar()

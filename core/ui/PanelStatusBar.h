@@ -20,8 +20,8 @@ public:
 
     // For a bar whose texts change often (a pager's line): each panel keeps the size the bar's layout gave it
     // while a new text needs no other, so a text change repaints the panel without laying out every window
-    // around the bar again. A text of another height or too wide for the panel, or a bar of a new size, lets
-    // the layout size the panels afresh. The bar looks the same either way. Meant for a bar whose width its
+    // around the bar again. A text of another height, one too wide for the panel while other panels share the
+    // bar, or a bar of a new size, lets the layout size the panels afresh. The bar looks the same either way. Meant for a bar whose width its
     // parent fixes: a held panel keeps the bar from becoming narrower than it, and the bar keeps the size its
     // parent gave it until the parent's size changes.
     void holdPanelSizes();
@@ -40,6 +40,8 @@ private:
     };
     void hold(int panel, const QSize& size);
     void release(int panel);
+    // The panel is the only one shown in a held bar.
+    bool alone(int panel) const;
     // The bar's own size, held while its panels are, lets the panels change sizes without laying out the windows
     // around the bar.
     void releaseBar();

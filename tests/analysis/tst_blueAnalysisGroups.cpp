@@ -328,7 +328,9 @@ void tst_blueAnalysisGroups::reversedRangeOnTheRealHistory()
           ComputeBlueZoneGroup, ComputeBlueRemainderGroup, ComputeBlueFrequencyGroup}) {
         const AnalysisGroupResult forward = compute(MakeAnalysisRange(m_real, 3000, 3492));
         const AnalysisGroupResult reversed = compute(MakeAnalysisRange(m_real, 3492, 3000));
-        QCOMPARE(reversed.cells, forward.cells);
+        QCOMPARE(reversed.drawRows, forward.drawRows);
+        for (int row = 1; row <= forward.drawRows + 1; ++row)
+            QCOMPARE(cellsFrom(reversed, row, 0, reversed.columnCount), cellsFrom(forward, row, 0, forward.columnCount));
         QCOMPARE(reversed.marks.size(), forward.marks.size());
     }
 }

@@ -193,11 +193,16 @@ void tst_numberAnalysis::codedColumnsReadAsTheResult_data()
 {
     QTest::addColumn<int>("drawRows");
     QTest::addColumn<int>("gridRows");
-    QTest::newRow("the grid's rows") << 6 << 8; // title, 6 draws, summary
-    QTest::newRow("more grid rows") << 6 << 11; // the rows below come from outside
-    QTest::newRow("fewer grid rows") << 6 << 4; // the result's rows past the grid are left out
-    QTest::newRow("title row only") << 6 << 1;
-    QTest::newRow("no rows at all") << 6 << 0;
+    QTest::addColumn<bool>("codedResult");
+    for (bool coded : {false, true}) {
+        const char* kind = coded ? "coded, " : "";
+        const auto name = [kind](const char* rows) { return QByteArray(kind) + rows; };
+        QTest::newRow(name("the grid's rows")) << 6 << 8 << coded; // title, 6 draws, summary
+        QTest::newRow(name("more grid rows")) << 6 << 11 << coded; // the rows below come from outside
+        QTest::newRow(name("fewer grid rows")) << 6 << 4 << coded; // the result's rows past the grid are left out
+        QTest::newRow(name("title row only")) << 6 << 1 << coded;
+        QTest::newRow(name("no rows at all")) << 6 << 0 << coded;
+    }
 }
 
 void tst_numberAnalysis::codedColumnsReadAsTheResult()
@@ -214,8 +219,28 @@ void tst_numberAnalysis::codedColumnsReadAsTheResult()
                             : r == 3 ? QStringLiteral("1")    // equal to a shared text, made apart
                                      : means.text(r * 10);
     }
+    // The same cells as a coded result; its number codes find 0 … 2 by place, the others by a search.
+    AnalysisGroupResult asCodes = AnalysisGroupResult::Coded(3, drawRows);
+    AnalysisNumberCodes numbers(asCodes, 2);
+    const quint32 markCode = numbers.textCode(mark);
+    for (int r = 1; r <= drawRows + 1; ++r) {
+        asCodes.code(0, r) = numbers.code(r % 3 - 1);
+        if (r % 2)
+            asCodes.code(1, r) = markCode;
+        asCodes.code(2, r) = r == 2   ? numbers.code(12345)
+                             : r == 3 ? numbers.code(1)
+                                      : numbers.textCode(means.text(r * 10));
+    }
+    for (int r = 1; r <= drawRows + 1; ++r) {
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(std::as_const(asCodes).cell(c, r), result.cell(c, r));
+    }
+    // Each number is added once: −1, 0, 1, 12345, besides the empty text, the mark and the means.
+    QCOMPARE(asCodes.texts.size(), std::size_t(1 + 1 + 4 + drawRows - 1));
+
     const auto outside = [](int c, int r) { return QStringLiteral("t%1|%2").arg(c).arg(r); };
-    const AnalysisCodedColumns coded = CodeAnalysisColumns(result, gridRows, outside);
+    QFETCH(bool, codedResult);
+    const AnalysisCodedColumns coded = CodeAnalysisColumns(codedResult ? asCodes : result, gridRows, outside);
     QCOMPARE(coded.codes.size(), std::size_t(3 * gridRows));
     for (int c = 0; c < 3; ++c) {
         for (int r = 0; r < gridRows; ++r) {

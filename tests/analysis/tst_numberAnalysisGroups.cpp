@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
+
 class tst_numberAnalysisGroups : public QObject
 {
     Q_OBJECT
@@ -311,6 +313,12 @@ void tst_numberAnalysisGroups::everyGroupFillsItsColumnsOnTheRealHistory()
         QCOMPARE(group.columnsWith(range.parameters).size(), group.columns.size());
         QCOMPARE(result.drawRows, history.count());
         QVERIFY(result.visible.empty() || result.visible.size() == group.columns.size());
+        if (result.coded()) {
+            // The grid takes a coded result's codes as they are.
+            QCOMPARE(result.codes.size(), std::size_t(result.columnCount) * std::size_t(result.drawRows + 1));
+            QVERIFY(std::all_of(result.codes.begin(), result.codes.end(),
+                                [&result](quint32 code) { return code < result.texts.size(); }));
+        }
         for (const AnalysisCellMark& mark : result.marks) {
             QVERIFY(mark.col >= 0 && mark.col < result.columnCount);
             QVERIFY(mark.row >= 1 && mark.row <= result.drawRows);

@@ -12,7 +12,7 @@ namespace {
 // A window with a list over a bar in a column of fixed width, as the bet list's pager line sits.
 struct Column
 {
-    explicit Column(bool held)
+    explicit Column(bool held, int panels = 2)
     {
         auto* outer = new QHBoxLayout(&window);
         auto* frame = new QFrame(&window);
@@ -23,7 +23,7 @@ struct Column
         auto* layout = new QVBoxLayout(frame);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(new QListWidget(frame), 1);
-        bar = new PanelStatusBar(frame, 2);
+        bar = new PanelStatusBar(frame, panels);
         if (held)
             bar->holdPanelSizes();
         layout->addWidget(bar);
@@ -125,6 +125,36 @@ private slots:
         }
         QCOMPARE(requests.count, 0);
         QCOMPARE(held.bar->panelText(0), text.arg(pages.last()));
+    }
+
+    // The pager's own bar has one panel: a text too wide for it, or narrower again, leaves it where it is, laid out
+    // and looking as a plain bar's panel.
+    void onePanelTakesNewWidthsInPlace()
+    {
+        Column held(true, 1);
+        Column plain(false, 1);
+        QVERIFY(showColumns({&held, &plain}));
+        const QString text = QStringLiteral("共17721088注，第%1页/共177211页");
+        for (Column* column : {&held, &plain})
+            column->bar->setPanelText(0, text.arg(1));
+        settle();
+        LayoutRequests requests;
+        held.bar->installEventFilter(&requests);
+        for (int page : {177211, 1, 177211, 5, 1}) {
+            for (Column* column : {&held, &plain})
+                column->bar->setPanelText(0, text.arg(page));
+            settle();
+            QCOMPARE(held.bar->geometry(), plain.bar->geometry());
+            QCOMPARE(held.bar->panel(0)->geometry(), plain.bar->panel(0)->geometry());
+            QCOMPARE(held.bar->panel(0)->grab().toImage(), plain.bar->panel(0)->grab().toImage());
+        }
+        QCOMPARE(requests.count, 0);
+        // A text of another height still lets the bar go.
+        for (Column* column : {&held, &plain})
+            column->bar->setPanelText(0, QStringLiteral("一\n二"));
+        settle();
+        QCOMPARE(held.bar->geometry(), plain.bar->geometry());
+        QCOMPARE(held.bar->panel(0)->geometry(), plain.bar->panel(0)->geometry());
     }
 
     // A column of another width gives the held bar and its panels the sizes a plain bar gets.
