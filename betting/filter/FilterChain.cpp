@@ -1,6 +1,7 @@
 #include "betting/filter/FilterChain.h"
 
 #include "betting/filter/redMeasures.h"
+#include "betting/filter/rangeConditions.h"
 
 #include "core/DrawHistory.h"
 #include "core/SchemeRecords.h"
@@ -336,21 +337,6 @@ FilterChain::FilterChain(const FilterParams& p, const FilterControls& f, const D
     else if (anyPosition)
         m_steps.push_back(Step{Kind::Positions, {}, -1, 0, false});
 
-    const std::array<int, 7>& latest = p.LatestDrawReds;
-    if (f.on(C::ZfSum)) {
-        std::array<std::array<std::int64_t, 256>, 6> swing{};
-        for (int i = 0; i < 6; ++i)
-            swing[std::size_t(i)] = table([&](int v) { return std::abs(v - latest[std::size_t(i + 1)]); });
-        t.positional.push_back(swing);
-        add(C::ZfSum, Kind::Positional, p.SwingSumRange, int(t.positional.size()) - 1);
-    }
-    if (f.on(C::Sum16)) {
-        std::array<std::array<std::int64_t, 256>, 6> ends{};
-        ends[0] = table([](int v) { return v; });
-        ends[5] = ends[0];
-        t.positional.push_back(ends);
-        add(C::Sum16, Kind::Positional, p.FirstLastSumRange, int(t.positional.size()) - 1);
-    }
     additiveOrError(C::DivRSum, p.RemainderSumRange, p.RemainderSumDivisor,
                     [&](int v) { return p.RemainderSumDivisor ? v % p.RemainderSumDivisor : 0; });
     auto classes = [&](C c, FilterRange range, auto classOf, auto weightOf) {
@@ -372,33 +358,63 @@ FilterChain::FilterChain(const FilterParams& p, const FilterControls& f, const D
         C::DivRYLSum, p.RemainderOmissionSumRange,
         [&](int v) { return p.RemainderOmissionDivisor > 0 ? v % p.RemainderOmissionDivisor : -1; },
         [&](int k) { return k < 11 ? p.RemainderOmission[std::size_t(k)] : 0; });
-    additive(C::Sum, p.SumRange, [](int v) { return v; });
     additive(C::ComAreaSum, p.ZoneSumRange, [&](int v) { return ZoneOfNumber(33, v, p.ZoneCount); });
     classes(
         C::ComAreaYLSum, p.ZoneOmissionSumRange, [&](int v) { return ZoneOfNumber(33, v, p.ZoneCount); },
         [&](int k) { return k >= 1 && k < 12 ? p.ZoneOmission[std::size_t(k)] : 0; });
-    additive(C::EndSum, p.TailSumRange, TailDigit);
     auto tails = [&](C c, FilterRange range, auto digitCounts) {
         classes(
             c, range, TailDigit, [&](int k) { return k < 10 && digitCounts(k) ? 1 : 0; });
     };
-    tails(C::OpenEnds, p.DistinctTailRange, [](int) { return true; });
     tails(C::FilterComEnds, p.ListedTailRange, [&](int d) { return p.ListedTails.Items.contains(d); });
-    tails(C::Hends, p.HighTailRange, [](int d) { return d >= 5; });
-    tails(C::Lends, p.LowTailRange, [](int d) { return d <= 4; });
-    tails(C::Oends, p.OddTailRange, [](int d) { return d % 2 == 1; });
-    tails(C::Eends, p.EvenTailRange, [](int d) { return d % 2 == 0; });
-    tails(C::Pends, p.PrimeTailRange, [](int d) { return d == 2 || d == 3 || d == 5 || d == 7; });
-    tails(C::NPends, p.CompositeTailRange, [](int d) { return !(d == 2 || d == 3 || d == 5 || d == 7); });
-    additive(C::LikePerTerm, p.RepeatRange, [&](int v) { return omission(v) == 0; });
-    additive(C::Xbh, p.DiagonalRange, [&](int v) {
-        for (int k = 1; k <= 6; ++k) {
-            if (v + 1 == latest[std::size_t(k)] || v - 1 == latest[std::size_t(k)])
-                return 1;
+
+    // The range conditions, each compiled from its row's measure family.
+    const RangeInputs inputs{p, f, history};
+    int pairFamilies = 0;
+    for (const RangeConditionRow& row : rangeConditions()) {
+        const C c = row.condition;
+        if (!f.on(c))
+            continue;
+        const FilterRange range = p.*row.slot;
+        auto share = [&row, &inputs](int position) {
+            return [&row, &inputs, position](int v) { return row.share(position, v, inputs); };
+        };
+        switch (row.measure) {
+        case RangeMeasure::Sum:
+            additive(c, range, share(0));
+            break;
+        case RangeMeasure::PositionSum: {
+            std::array<std::array<std::int64_t, 256>, 6> perPosition{};
+            for (int i = 0; i < 6; ++i)
+                perPosition[std::size_t(i)] = table(share(i));
+            t.positional.push_back(perPosition);
+            add(c, Kind::Positional, range, int(t.positional.size()) - 1);
+            break;
         }
-        return 0;
-    });
-    add(C::Constants, Kind::Constants, p.ConstantPairRange, -1);
+        case RangeMeasure::TailCount:
+            tails(c, range, share(0));
+            break;
+        case RangeMeasure::Largest:
+            add(c, Kind::MaxOfTable, range, t.addValues(table(share(0))));
+            break;
+        case RangeMeasure::RedPairs:
+            pairFamilies |= 1 << row.arg;
+            t.pairRanges[std::size_t(row.arg)] = range;
+            break;
+        case RangeMeasure::Shape:
+            add(c, Kind::Shape, range, -1, row.arg);
+            break;
+        case RangeMeasure::ConstantPairs:
+            add(c, Kind::Constants, range, -1);
+            break;
+        case RangeMeasure::MaxShared:
+            t.buildSubsets(history);
+            add(c, Kind::MaxLike, range, -1);
+            break;
+        }
+    }
+    if (pairFamilies)
+        m_steps.push_back(Step{Kind::Pairs, {}, -1, pairFamilies, false});
     auto emptyLines = [&](C c, int scheme, int count, int hits, FilterRange range, bool rows) {
         if (!f.on(c))
             return;
@@ -433,10 +449,6 @@ FilterChain::FilterChain(const FilterParams& p, const FilterControls& f, const D
     additive(C::ComArea1, p.ZoneNumbersRange1, member(p.ZoneNumbers1));
     additive(C::ComArea3, p.ZoneNumbersRange3, member(p.ZoneNumbers3));
     additive(C::ComArea2, p.ZoneNumbersRange2, member(p.ZoneNumbers2));
-    additive(C::Odd, p.OddCountRange, [](int v) { return v % 2 == 1; });
-    additive(C::Even, p.EvenCountRange, [](int v) { return v % 2 == 0; });
-    additive(C::OddSum, p.OddSumRange, OddPart);
-    additive(C::EvenSum, p.EvenSumRange, EvenPart);
     const RemainderCountSlot* remainders[3] = {&p.RemainderCount1, &p.RemainderCount2, &p.RemainderCount3};
     const C remainderConditions[3] = {C::Cdiv1, C::Cdiv2, C::CDiv3};
     for (int k = 0; k < 3; ++k) {
@@ -444,12 +456,6 @@ FilterChain::FilterChain(const FilterParams& p, const FilterControls& f, const D
         additiveOrError(remainderConditions[k], s.Range, s.Divisor,
                         [&](int v) { return s.Divisor && v % s.Divisor == s.Remainder; });
     }
-    additive(C::Comends, p.TailDigitRange, [&](int v) { return v % 10 == f.tailDigitIndex; });
-    additive(C::Small, p.SmallRange, [](int v) { return v >= 1 && v <= 16; });
-    additive(C::Big, p.BigRange, [](int v) { return v >= 17 && v <= 33; });
-    additive(C::Area1, p.Area1Range, [](int v) { return v >= 1 && v <= 11; });
-    additive(C::Area2, p.Area2Range, [](int v) { return v >= 12 && v <= 22; });
-    additive(C::Area3, p.Area3Range, [](int v) { return v >= 23 && v <= 33; });
     for (int k = 0; k < 5; ++k) {
         const C c = C(int(C::Dis1) + k);
         if (!f.on(c))
@@ -458,22 +464,6 @@ FilterChain::FilterChain(const FilterParams& p, const FilterControls& f, const D
         add(c, Kind::Gap, {}, int(t.flags.size()) - 1, k);
     }
     additive(C::ComArea, p.ChosenZoneRange, [&](int v) { return ZoneOfNumber(33, v, p.ZoneCount) == p.ChosenZone; });
-    additive(C::Prime, p.PrimeCountRange, IsPrimeNumber);
-    additive(C::PrimeSum, p.PrimeSumRange, PrimePart);
-    const C pairConditions[8] = {C::Link,     C::Link2,     C::OddLink, C::OddLink2,
-                                 C::EvenLink, C::EvenLink2, C::LikeEnd, C::LikeEnd2};
-    const FilterRange pairRanges[8] = {p.ConsecutiveNumberRange, p.ConsecutivePairRange, p.OddStepNumberRange,
-                                       p.OddStepPairRange,       p.EvenStepNumberRange,  p.EvenStepPairRange,
-                                       p.SameTailNumberRange,    p.SameTailPairRange};
-    int pairFamilies = 0;
-    for (int k = 0; k < 8; ++k) {
-        if (f.on(pairConditions[k])) {
-            pairFamilies |= 1 << k;
-            t.pairRanges[std::size_t(k)] = pairRanges[k];
-        }
-    }
-    if (pairFamilies)
-        m_steps.push_back(Step{Kind::Pairs, {}, -1, pairFamilies, false});
     const std::vector<int>* combos[3] = {&p.ComboNumbers1, &p.ComboNumbers2, &p.ComboNumbers3};
     const std::array<std::uint8_t, 7>* counts[3] = {&p.ComboCounts1, &p.ComboCounts2, &p.ComboCounts3};
     for (int k = 0; k < 3; ++k) {
@@ -501,12 +491,6 @@ FilterChain::FilterChain(const FilterParams& p, const FilterControls& f, const D
         const int list = t.addList({p.BetterComboTailCounts.Items.begin(), p.BetterComboTailCounts.Items.end()});
         m_steps.push_back(Step{Kind::MaskList, {}, int(t.bits.size()) - 1, list, false});
     }
-    add(C::AC, Kind::Shape, p.ACRange, -1, 0);
-    add(C::Dispersive, Kind::Shape, p.DispersionRange, -1, 1);
-    add(C::Dispersive2, Kind::Shape, p.Dispersion2Range, -1, 2);
-    add(C::Space, Kind::Shape, p.SpanRange, -1, 3);
-    add(C::MinSpace, Kind::Shape, p.MinGapRange, -1, 4);
-    add(C::MaxSpace, Kind::Shape, p.MaxGapRange, -1, 5);
     if (f.on(C::HaveBall)) {
         for (int k = 0; k < 3; ++k) {
             const QString& s = p.RequiredNumberTexts[std::size_t(k)];
@@ -568,19 +552,6 @@ FilterChain::FilterChain(const FilterParams& p, const FilterControls& f, const D
         add(C::HaveEnd, Kind::HaveEnd, {}, -1);
     }
     additive(C::SelfYL, p.ChosenOmissionRange, [&](int v) { return omission(v) == p.ChosenOmission; });
-    additive(C::Hot, p.HotRange, [&](int v) { return omission(v) < 5; });
-    additive(C::HCall, p.OmissionSumRange, omission);
-    if (f.on(C::SetOver)) {
-        const int tableIndex = t.addValues(table([&](int v) {
-            if (history.empty())
-                return 0;
-            int nearest = 33;
-            for (int k = 1; k <= 6; ++k)
-                nearest = std::min(nearest, std::abs(v - history.DrawHistory.back()[std::size_t(k)]));
-            return nearest;
-        }));
-        add(C::SetOver, Kind::MaxOfTable, p.SkewRange, tableIndex);
-    }
     additive(C::CFilter1, p.RecentRepeatRange, [&](int v) { return omission(v) < p.RecentDrawCount; });
     if (f.on(C::ListMutex)) {
         for (int v : p.ExclusiveList1)
@@ -606,10 +577,6 @@ FilterChain::FilterChain(const FilterParams& p, const FilterControls& f, const D
         };
         t.mutexPairs[std::size_t(k)] = {redOf(pairs[k]->First), redOf(pairs[k]->Second)};
         add(c, Kind::ComMutex, {}, -1, k);
-    }
-    if (f.on(C::MaxLike)) {
-        t.buildSubsets(history);
-        add(C::MaxLike, Kind::MaxLike, p.MaxSharedRange, -1);
     }
 
     // Additive measures whose values stay within 0 … 42 sum to at most 252 over six reds: eight of them

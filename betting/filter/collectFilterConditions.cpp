@@ -2,6 +2,7 @@
 
 #include "betting/filter/filterTexts.h"
 #include "betting/filter/redMeasures.h"
+#include "betting/filter/rangeConditions.h"
 #include "core/DrawHistory.h"
 #include "core/SchemeRecords.h"
 #include "core/metrics.h"
@@ -138,14 +139,27 @@ private:
         return r;
     }
 
+    void collectBefore(C next);
+    void collectAfterRanges();
     void expression();
     void betterComArea();
     void listedTails();
     void emptyLines(bool rows);
     void zoneNumbers(int k);
     void matrixLine(int k);
+    void remainderSum();
     void remainderOmissionSum();
+    void zoneSum();
     void zoneOmissionSum();
+    void chosenOmission();
+    void recentRepeats();
+    void requiredTails();
+    void requiredNumbers();
+    void comboCounts();
+    void allowedGaps();
+    void patterns();
+    void chosenZone();
+    void remainderCounts();
     void mutexPairs();
     void positions();
     void comboGroups(int k);
@@ -530,10 +544,178 @@ void Collector::controls()
     m_out.toleranceMax = text(n("ed_filter_Canerror2"));
 }
 
-CollectedConditions Collector::run()
+void Collector::remainderSum()
+{
+    if (!on(C::DivRSum))
+        return;
+    FilterParams& p = m_out.params;
+    const QString owner = filterSwitchName(C::DivRSum);
+    const int d = number(owner, n("CB_DivRsum"));
+    p.RemainderSumDivisor = d;
+    p.RemainderSumRange = range(owner, n("ed_minDivRsum"), n("ed_maxDivRsum"), 2 * d, 3 * d);
+}
+
+void Collector::zoneSum()
+{
+    if (!on(C::ComAreaSum))
+        return;
+    FilterParams& p = m_out.params;
+    const QString owner = filterSwitchName(C::ComAreaSum);
+    const int z = number(owner, n("CB_ComArea"));
+    p.ZoneCount = z;
+    p.ZoneSumRange = range(owner, n("ED_minComAreaSum"), n("ed_maxComAreaSum"), 2 * z, 4 * z);
+}
+
+void Collector::chosenOmission()
+{
+    if (!on(C::SelfYL))
+        return;
+    FilterParams& p = m_out.params;
+    const QString owner = filterSwitchName(C::SelfYL);
+    if (text(n("CB_SelfYL")).trimmed().isEmpty())
+        write(n("CB_SelfYL"), QStringLiteral("1"));
+    p.ChosenOmission = number(owner, n("CB_SelfYL"));
+    p.ChosenOmissionRange = orderedNumbers(owner, n("CB_MinSelfYL"), n("CB_MaxSelfYL"));
+}
+
+void Collector::recentRepeats()
+{
+    if (!on(C::CFilter1))
+        return;
+    FilterParams& p = m_out.params;
+    const QString owner = filterSwitchName(C::CFilter1);
+    p.RecentRepeatRange = orderedNumbers(owner, n("CB_Cfilter1N1"), n("CB_CFilter1N2"));
+    p.RecentDrawCount = number(owner, n("CB_Cfilter1M"));
+}
+
+void Collector::requiredTails()
+{
+    if (!on(C::HaveEnd))
+        return;
+    FilterParams& p = m_out.params;
+    for (int k = 0; k < 3; ++k) {
+        const QString editor = QStringLiteral("ED_HaveEnd%1").arg(k + 1);
+        p.RequiredTails[std::size_t(k)] =
+            text(editor).trimmed().isEmpty() ? 10 : number(filterSwitchName(C::HaveEnd), editor);
+    }
+}
+
+void Collector::requiredNumbers()
+{
+    if (!on(C::HaveBall))
+        return;
+    FilterParams& p = m_out.params;
+    for (int k = 0; k < 3; ++k) {
+        const QString t = text(QStringLiteral("ED_HaveBall%1").arg(k + 1)).trimmed();
+        p.RequiredNumberTexts[std::size_t(k)] =
+            (t.isEmpty() || t == u"0") ? QStringLiteral("-") : (t.size() == 1 ? u'0' + t : t);
+    }
+}
+
+void Collector::comboCounts()
 {
     FilterParams& p = m_out.params;
-    try {
+    const C combos[3] = {C::Cfilter2, C::Cfilter3, C::Cfilter4};
+    for (int k = 0; k < 3; ++k) {
+        if (!on(combos[k]))
+            continue;
+        auto& counts = k == 0 ? p.ComboCounts1 : k == 1 ? p.ComboCounts2 : p.ComboCounts3;
+        counts.fill(0);
+        const MyStrToInt allowed =
+            ParseNumberList(text(QStringLiteral("ED_Filter_ComNos%1").arg(k + 1)).trimmed(), 0, 6);
+        for (int v : allowed.Items)
+            counts[std::size_t(v)] = 1;
+    }
+}
+
+void Collector::allowedGaps()
+{
+    FilterParams& p = m_out.params;
+    for (int k = 0; k < 5; ++k) {
+        const C c = C(int(C::Dis1) + k);
+        if (!on(c))
+            continue;
+        auto& gaps = p.AllowedGaps[std::size_t(k)];
+        gaps.fill(0);
+        const MyStrToInt allowed = ParseNumberList(text(QStringLiteral("ed_filter_dis%1").arg(k + 1)).trimmed(), 1, 28);
+        for (int v : allowed.Items)
+            gaps[std::size_t(v)] = 1;
+        if (allowed.Count == 0)
+            switchOff(filterSwitchName(c));
+    }
+}
+
+void Collector::patterns()
+{
+    FilterParams& p = m_out.params;
+    struct Pattern
+    {
+        C condition;
+        const char* editor;
+        const char* selector;
+        int top;
+        std::vector<std::int64_t>* values;
+        int* divisor;
+    };
+    const Pattern patterns[3] = {
+        {C::Rmode, "ED_Filter_Rmode", "CB_Filter_Rmode", 666666666, &p.RemainderPatterns, &p.RemainderPatternDivisor},
+        {C::Rmode2, "ED_Filter_Rmode2", "CB_Filter_Rmode2", 999999, &p.RemainderSequences, &p.RemainderSequenceDivisor},
+        {C::Amode, "ED_filter_Amode", "CB_filter_Amode", 999999, &p.ZoneSequences, &p.ZoneSequenceCount},
+    };
+    for (const Pattern& pattern : patterns) {
+        if (!on(pattern.condition))
+            continue;
+        const MyStrToInt values = ParseNumberList(text(n(pattern.editor)).trimmed(), 0, pattern.top);
+        pattern.values->assign(values.Items.begin(), values.Items.end());
+        if (values.Count == 0) {
+            switchOff(filterSwitchName(pattern.condition));
+            continue;
+        }
+        *pattern.divisor = number(filterSwitchName(pattern.condition), n(pattern.selector));
+    }
+}
+
+void Collector::chosenZone()
+{
+    if (!on(C::ComArea))
+        return;
+    FilterParams& p = m_out.params;
+    const QString owner = filterSwitchName(C::ComArea);
+    p.ChosenZoneRange = orderedNumbers(owner, n("CB_minComArea"), n("CB_MaxComArea"));
+    p.ZoneCount = number(owner, n("CB_ComArea"));
+    p.ChosenZone = number(owner, n("CB_ComArea2"));
+}
+
+void Collector::remainderCounts()
+{
+    FilterParams& p = m_out.params;
+    struct Remainders
+    {
+        C condition;
+        RemainderCountSlot* slot;
+        const char *minEditor, *maxEditor, *divisor, *remainder;
+    };
+    const Remainders remainders[3] = {
+        {C::Cdiv1, &p.RemainderCount1, "ED_MinCdiv1", "ED_MaxCdiv1", "CB_Cdiv1", "CB_CDivR1"},
+        {C::CDiv3, &p.RemainderCount3, "ED_MinCdiv3", "ED_maxCdiv3", "CB_CDiv3", "CB_CDivR3"},
+        {C::Cdiv2, &p.RemainderCount2, "ED_MinCDiv2", "ED_MaxCdiv2", "CB_CDiv2", "CB_CDivR2"},
+    };
+    for (const Remainders& r : remainders) {
+        if (!on(r.condition))
+            continue;
+        const QString owner = filterSwitchName(r.condition);
+        r.slot->Range = range(owner, n(r.minEditor), n(r.maxEditor), 0, 4);
+        r.slot->Divisor = number(owner, n(r.divisor));
+        r.slot->Remainder = number(owner, n(r.remainder));
+    }
+}
+
+// The conditions collected by their own functions, each group run just before the range row it precedes in
+// the order of collection.
+void Collector::collectBefore(C next)
+{
+    switch (next) {
+    case C::Sum16:
         expression();
         betterComArea();
         listedTails();
@@ -543,173 +725,58 @@ CollectedConditions Collector::run()
             zoneNumbers(k);
         for (int k = 1; k <= 3; ++k)
             matrixLine(k);
-        rangeIf(C::Sum16, p.FirstLastSumRange, "ed_minSum16", "ed_maxSum16", 22, 48);
-        rangeIf(C::MaxLike, p.MaxSharedRange, "ED_MinMaxLike", "ed_maxMaxLike", 3, 5);
-        rangeIf(C::ZfSum, p.SwingSumRange, "ed_minzfSum", "ed_maxZfSum", 15, 50);
-        if (on(C::DivRSum)) {
-            const QString owner = filterSwitchName(C::DivRSum);
-            const int d = number(owner, n("CB_DivRsum"));
-            p.RemainderSumDivisor = d;
-            p.RemainderSumRange = range(owner, n("ed_minDivRsum"), n("ed_maxDivRsum"), 2 * d, 3 * d);
-        }
+        break;
+    case C::Xbh:
+        remainderSum();
         remainderOmissionSum();
-        if (on(C::ComAreaSum)) {
-            const QString owner = filterSwitchName(C::ComAreaSum);
-            const int z = number(owner, n("CB_ComArea"));
-            p.ZoneCount = z;
-            p.ZoneSumRange = range(owner, n("ED_minComAreaSum"), n("ed_maxComAreaSum"), 2 * z, 4 * z);
-        }
+        zoneSum();
         zoneOmissionSum();
-        if (on(C::SelfYL)) {
-            const QString owner = filterSwitchName(C::SelfYL);
-            if (text(n("CB_SelfYL")).trimmed().isEmpty())
-                write(n("CB_SelfYL"), QStringLiteral("1"));
-            p.ChosenOmission = number(owner, n("CB_SelfYL"));
-            p.ChosenOmissionRange = orderedNumbers(owner, n("CB_MinSelfYL"), n("CB_MaxSelfYL"));
+        chosenOmission();
+        recentRepeats();
+        break;
+    case C::OpenEnds:
+        requiredTails();
+        break;
+    case C::AC:
+        requiredNumbers();
+        break;
+    case C::LikeEnd:
+        comboCounts();
+        allowedGaps();
+        patterns();
+        break;
+    case C::Small:
+        chosenZone();
+        break;
+    case C::Sum:
+        remainderCounts();
+        break;
+    default:
+        break;
+    }
+}
+
+void Collector::collectAfterRanges()
+{
+    mutexPairs();
+    positions();
+    comboGroups(1);
+    comboGroups(2);
+    listMutex();
+    comboGroups(3);
+    derivedTables();
+}
+
+CollectedConditions Collector::run()
+{
+    try {
+        for (const RangeConditionRow& row : rangeConditions()) {
+            collectBefore(row.condition);
+            if (on(row.condition))
+                m_out.params.*row.slot = range(filterSwitchName(row.condition), row.minEditor, row.maxEditor,
+                                               row.minDefault, row.maxDefault);
         }
-        if (on(C::CFilter1)) {
-            const QString owner = filterSwitchName(C::CFilter1);
-            p.RecentRepeatRange = orderedNumbers(owner, n("CB_Cfilter1N1"), n("CB_CFilter1N2"));
-            p.RecentDrawCount = number(owner, n("CB_Cfilter1M"));
-        }
-        rangeIf(C::Xbh, p.DiagonalRange, "Ed_MinXbh", "Ed_MaxXbh", 0, 4);
-        rangeIf(C::Hot, p.HotRange, "ED_MinHot", "ED_MaxHot", 2, 6);
-        rangeIf(C::HCall, p.OmissionSumRange, "ED_MinHCall", "ED_MaxHCall", 10, 50);
-        rangeIf(C::SetOver, p.SkewRange, "ED_MinSetOver", "ED_MaxSetover", 2, 10);
-        rangeIf(C::LikePerTerm, p.RepeatRange, "ED_MinLikePerTerm", "ED_MaxLikePerTerm", 0, 3);
-        if (on(C::HaveEnd)) {
-            for (int k = 0; k < 3; ++k) {
-                const QString editor = QStringLiteral("ED_HaveEnd%1").arg(k + 1);
-                p.RequiredTails[std::size_t(k)] =
-                    text(editor).trimmed().isEmpty() ? 10 : number(filterSwitchName(C::HaveEnd), editor);
-            }
-        }
-        rangeIf(C::OpenEnds, p.DistinctTailRange, "ed_MinOpenEnds", "ed_maxOpenEnds", 4, 6);
-        rangeIf(C::Hends, p.HighTailRange, "ed_minHEnds", "ed_maxHends", 1, 4);
-        rangeIf(C::Lends, p.LowTailRange, "ed_MinLends", "ed_MaxLends", 1, 4);
-        rangeIf(C::Oends, p.OddTailRange, "ed_minOends", "ed_maxOends", 1, 4);
-        rangeIf(C::Eends, p.EvenTailRange, "ed_minEends", "ed_maxEends", 1, 4);
-        rangeIf(C::Pends, p.PrimeTailRange, "ed_minPends", "ed_maxPends", 1, 4);
-        rangeIf(C::NPends, p.CompositeTailRange, "ed_minNPends", "ed_maxNPends", 1, 5);
-        rangeIf(C::Constants, p.ConstantPairRange, "ed_MinConstants", "ed_maxConstants", 0, 2);
-        if (on(C::HaveBall)) {
-            for (int k = 0; k < 3; ++k) {
-                const QString t = text(QStringLiteral("ED_HaveBall%1").arg(k + 1)).trimmed();
-                p.RequiredNumberTexts[std::size_t(k)] =
-                    (t.isEmpty() || t == u"0") ? QStringLiteral("-") : (t.size() == 1 ? u'0' + t : t);
-            }
-        }
-        rangeIf(C::AC, p.ACRange, "ED_MinAC", "ED_MaxAC", 4, 10);
-        rangeIf(C::Dispersive, p.DispersionRange, "ED_minDispersive", "ED_MaxDispersive", 4, 14);
-        rangeIf(C::Dispersive2, p.Dispersion2Range, "ED_minDispersive2", "ED_MaxDispersive2", 2, 15);
-        rangeIf(C::Space, p.SpanRange, "ED_MinSpace", "ED_MaxSpace", 16, 32);
-        rangeIf(C::MinSpace, p.MinGapRange, "ED_MinMinSpace", "ED_MaxMinSpace", 1, 3);
-        rangeIf(C::MaxSpace, p.MaxGapRange, "ED_MinMaxSpace", "ED_MaxMaxSpace", 4, 18);
-        const C combos[3] = {C::Cfilter2, C::Cfilter3, C::Cfilter4};
-        for (int k = 0; k < 3; ++k) {
-            if (!on(combos[k]))
-                continue;
-            auto& counts = k == 0 ? p.ComboCounts1 : k == 1 ? p.ComboCounts2 : p.ComboCounts3;
-            counts.fill(0);
-            const MyStrToInt allowed =
-                ParseNumberList(text(QStringLiteral("ED_Filter_ComNos%1").arg(k + 1)).trimmed(), 0, 6);
-            for (int v : allowed.Items)
-                counts[std::size_t(v)] = 1;
-        }
-        for (int k = 0; k < 5; ++k) {
-            const C c = C(int(C::Dis1) + k);
-            if (!on(c))
-                continue;
-            auto& gaps = p.AllowedGaps[std::size_t(k)];
-            gaps.fill(0);
-            const MyStrToInt allowed =
-                ParseNumberList(text(QStringLiteral("ed_filter_dis%1").arg(k + 1)).trimmed(), 1, 28);
-            for (int v : allowed.Items)
-                gaps[std::size_t(v)] = 1;
-            if (allowed.Count == 0)
-                switchOff(filterSwitchName(c));
-        }
-        struct Pattern
-        {
-            C condition;
-            const char* editor;
-            const char* selector;
-            int top;
-            std::vector<std::int64_t>* values;
-            int* divisor;
-        };
-        const Pattern patterns[3] = {
-            {C::Rmode, "ED_Filter_Rmode", "CB_Filter_Rmode", 666666666, &p.RemainderPatterns,
-             &p.RemainderPatternDivisor},
-            {C::Rmode2, "ED_Filter_Rmode2", "CB_Filter_Rmode2", 999999, &p.RemainderSequences,
-             &p.RemainderSequenceDivisor},
-            {C::Amode, "ED_filter_Amode", "CB_filter_Amode", 999999, &p.ZoneSequences, &p.ZoneSequenceCount},
-        };
-        for (const Pattern& pattern : patterns) {
-            if (!on(pattern.condition))
-                continue;
-            const MyStrToInt values = ParseNumberList(text(n(pattern.editor)).trimmed(), 0, pattern.top);
-            pattern.values->assign(values.Items.begin(), values.Items.end());
-            if (values.Count == 0) {
-                switchOff(filterSwitchName(pattern.condition));
-                continue;
-            }
-            *pattern.divisor = number(filterSwitchName(pattern.condition), n(pattern.selector));
-        }
-        rangeIf(C::LikeEnd, p.SameTailNumberRange, "ED_MinLikeEnd", "ED_MaxLikeEnd", 0, 4);
-        rangeIf(C::LikeEnd2, p.SameTailPairRange, "ED_MinLikeEnd2", "ED_MaxLikeEnd2", 0, 3);
-        rangeIf(C::Prime, p.PrimeCountRange, "ED_MinPrime", "ED_MaxPrime", 0, 4);
-        rangeIf(C::PrimeSum, p.PrimeSumRange, "ED_MinPrimeSum", "ED_maxPrimeSum", 0, 65);
-        rangeIf(C::Link, p.ConsecutiveNumberRange, "ED_minLink", "ED_MaxLink", 0, 5);
-        rangeIf(C::Link2, p.ConsecutivePairRange, "ED_minLink2", "ED_MaxLink2", 0, 3);
-        rangeIf(C::OddLink, p.OddStepNumberRange, "ED_MinOddLink", "ED_MaxOddLink", 0, 4);
-        rangeIf(C::OddLink2, p.OddStepPairRange, "ED_MinOddLink2", "ED_MaxOddLink2", 0, 2);
-        rangeIf(C::EvenLink, p.EvenStepNumberRange, "ED_minEvenLink", "ED_MaxEvenLink", 0, 4);
-        rangeIf(C::EvenLink2, p.EvenStepPairRange, "ED_minEvenLink2", "ED_MaxEvenLink2", 0, 2);
-        if (on(C::ComArea)) {
-            const QString owner = filterSwitchName(C::ComArea);
-            p.ChosenZoneRange = orderedNumbers(owner, n("CB_minComArea"), n("CB_MaxComArea"));
-            p.ZoneCount = number(owner, n("CB_ComArea"));
-            p.ChosenZone = number(owner, n("CB_ComArea2"));
-        }
-        rangeIf(C::Small, p.SmallRange, "ED_MinSmall", "ED_MaxSmall", 1, 5);
-        rangeIf(C::Big, p.BigRange, "ED_MinBig", "ED_MaxBig", 1, 5);
-        rangeIf(C::Area1, p.Area1Range, "ED_MinArea1", "ED_MaxArea1", 0, 4);
-        rangeIf(C::Area2, p.Area2Range, "ED_MinArea2", "ED_MaxArea2", 0, 4);
-        rangeIf(C::Area3, p.Area3Range, "ED_MinArea3", "ED_MaxArea3", 0, 4);
-        rangeIf(C::Comends, p.TailDigitRange, "ED_MinComends", "ED_maxComends", 0, 2);
-        struct Remainders
-        {
-            C condition;
-            RemainderCountSlot* slot;
-            const char *minEditor, *maxEditor, *divisor, *remainder;
-        };
-        const Remainders remainders[3] = {
-            {C::Cdiv1, &p.RemainderCount1, "ED_MinCdiv1", "ED_MaxCdiv1", "CB_Cdiv1", "CB_CDivR1"},
-            {C::CDiv3, &p.RemainderCount3, "ED_MinCdiv3", "ED_maxCdiv3", "CB_CDiv3", "CB_CDivR3"},
-            {C::Cdiv2, &p.RemainderCount2, "ED_MinCDiv2", "ED_MaxCdiv2", "CB_CDiv2", "CB_CDivR2"},
-        };
-        for (const Remainders& r : remainders) {
-            if (!on(r.condition))
-                continue;
-            const QString owner = filterSwitchName(r.condition);
-            r.slot->Range = range(owner, n(r.minEditor), n(r.maxEditor), 0, 4);
-            r.slot->Divisor = number(owner, n(r.divisor));
-            r.slot->Remainder = number(owner, n(r.remainder));
-        }
-        rangeIf(C::Sum, p.SumRange, "ED_minSum", "ED_MaxSum", 60, 140);
-        rangeIf(C::EndSum, p.TailSumRange, "ED_MinEndSum", "ED_MaxEndSum", 10, 40);
-        rangeIf(C::Odd, p.OddCountRange, "ED_MinOdd", "ED_MaxOdd", 1, 5);
-        rangeIf(C::Even, p.EvenCountRange, "ED_MinEven", "ED_MaxEven", 1, 5);
-        rangeIf(C::OddSum, p.OddSumRange, "ED_MinOddSum", "ED_MaxOddSum", 10, 100);
-        rangeIf(C::EvenSum, p.EvenSumRange, "ED_MinEvenSum", "ED_MaxEvenSum", 10, 100);
-        mutexPairs();
-        positions();
-        comboGroups(1);
-        comboGroups(2);
-        listMutex();
-        comboGroups(3);
-        derivedTables();
+        collectAfterRanges();
     } catch (const NotAnInteger& refusal) {
         message(refusal.message, FilterTexts::CaptionHint, true);
         m_out.refused = true;

@@ -1,5 +1,7 @@
 #include "betting/filter/conditionTable.h"
 
+#include "betting/filter/rangeConditions.h"
+
 #include <QStringBuilder>
 
 namespace {
@@ -155,6 +157,11 @@ public:
         label(lb, lbCaption);
         edit(maxEd, filter, len);
     }
+    void range(const RangeConditionRow& r)
+    {
+        range(filterSwitchName(r.condition), r.caption, r.minEditor, r.maxEditor, r.label, r.labelCaption, r.keyFilter,
+              r.maxLength, r.hint);
+    }
 
 private:
     int m_page = 0;
@@ -162,110 +169,19 @@ private:
     QString m_switch;
 };
 
-const QString ExampleBet = QStringLiteral("如2,4,12,13,15,17中，");
-const QString TailExample = QStringLiteral("05-14-15-17-24-32");
-
 void buildBasicPage(Builder& b)
 {
     b.page(0, QStringLiteral("PN_1"));
-    const auto C = KeyFilter::Count;
-    const auto C9 = KeyFilter::Count09;
-    const auto D = KeyFilter::Digit;
-    b.range("ck_Sum", "红球和值", "ED_minSum", "ED_MaxSum", "LB_sum", "≤红球和值≤", D, 3,
-            ExampleBet % "红球和值为63....");
-    b.range("ck_Odd", "奇数个数", "ED_MinOdd", "ED_MaxOdd", "LB_Odd", "≤奇数个数≤", C, 1,
-            ExampleBet % "奇数个数为3....");
-    b.range("ck_OddSum", "奇数和值", "ED_MinOddSum", "ED_MaxOddSum", "LB_OddSum", "≤奇数和值≤", D, 3,
-            ExampleBet % "奇数和值为45....");
-    b.range("ck_Even", "偶数个数", "ED_MinEven", "ED_MaxEven", "LB_Even", "≤偶数个数≤", C, 1,
-            ExampleBet % "偶数个数为3....");
-    b.range("ck_EvenSum", "偶数和值", "ED_MinEvenSum", "ED_MaxEvenSum", "LB_EvenSum", "≤偶数和值≤", D, 3,
-            ExampleBet % "偶数和值为18....");
-    b.range("ck_likeEnd", "同尾数号个数", "ED_MinLikeEnd", "ED_MaxLikeEnd", "LB_likeEnd", "≤同尾数个数≤", C, 1,
-            ExampleBet % "同尾数号个数为2(2,12)....");
-    b.range("ck_Oddlink", "奇数连号个数", "ED_MinOddLink", "ED_MaxOddLink", "LB_OddLink", "≤奇数连号数≤", C, 1,
-            ExampleBet % "奇数连号个数为3(13,15,17)....");
-    b.range("ck_EvenLink", "偶数连号个数", "ED_minEvenLink", "ED_MaxEvenLink", "LB_EvenLink", "≤偶数连号数≤", C, 1,
-            ExampleBet % "偶数连号个数为2(2,4)....");
-    b.range("ck_link", "自然连号个数", "ED_minLink", "ED_MaxLink", "LB_link", "≤自然连号数≤", C, 1,
-            ExampleBet % "自然连号个数为2(12,13)....");
-    b.range("ck_small", "小号(1-16)", "ED_MinSmall", "ED_MaxSmall", "LB_Small", "≤小号个数≤", C, 1,
-            ExampleBet % "小号个数为5....");
-    b.range("ck_big", "大号(>16)", "ED_MinBig", "ED_MaxBig", "LB_Big", "≤大号个数≤", C, 1);
-    b.range("ck_area1", "小号(01-11)", "ED_MinArea1", "ED_MaxArea1", "LB_Area1", "≤一区号个数≤", C, 1,
-            ExampleBet % "一区号个数为2....");
-    b.range("ck_area2", "中号(12-22)", "ED_MinArea2", "ED_MaxArea2", "LB_Area2", "≤二区号个数≤", C, 1,
-            ExampleBet % "二区号个数为4....");
-    b.range("ck_area3", "大号(23-33)", "ED_MinArea3", "ED_MaxArea3", "LB_Area3", "≤三区号个数≤", C, 1,
-            ExampleBet % "三区号个数为0....");
-    b.range("ck_link2", "自然连号组数", "ED_minLink2", "ED_MaxLink2", "LB_link2", "≤自然连号组数≤", C9, 1,
-            ExampleBet % "自然连号组数为1(12-13)....");
-    b.range("ck_EvenLink2", "偶数连号组数", "ED_minEvenLink2", "ED_MaxEvenLink2", "LB_EvenLink2", "≤偶数连号组数≤", C9,
-            1, ExampleBet % "偶数连号组数为1(2-4)....");
-    b.range("ck_Oddlink2", "奇数连号组数", "ED_MinOddLink2", "ED_MaxOddLink2", "LB_OddLink2", "≤奇数连号组数≤", C9, 1,
-            ExampleBet % "奇数连号组数为2(13-15,15-17)....");
-    b.range("ck_Prime", "质数个数", "ED_MinPrime", "ED_MaxPrime", "LB_Prime", "≤质数个数≤", C, 1,
-            "双色球中的质数:2 3 5 7 11 13 17 19 23 29 31\r\n　平均每期质数:2个");
-    b.range("ck_primeSum", "质数和值", "ED_MinPrimeSum", "ED_maxPrimeSum", "LB_PrimeSum", "≤质数和值≤", D, 3,
-            ExampleBet % "质数和值为2+13+17＝32....");
-    b.range("ck_Constants", "恒值号组数", "ed_MinConstants", "ed_maxConstants", "LB_Constants", "≤恒值号组数≤", C9, 1,
-            "如2,4,12,16,15,18中，恒值号组数为1(16+18=34)....");
-    b.range("ck_zfSum", "振幅和值", "ed_minzfSum", "ed_maxZfSum", "LB_zfSum", "≤振幅和值≤", D, 2,
-            "将某一投注的六个号码分别与上期六位号码相减(位置要对应)，所得到的差的绝对值相加即为振幅和值。");
-    b.range("ck_likeEnd2", "同尾数号组数", "ED_MinLikeEnd2", "ED_MaxLikeEnd2", "LB_likeend2", "≤同尾数组数≤", C9, 1);
+    for (const RangeConditionRow* r : rangeConditionsOfPage(0))
+        b.range(*r);
 }
 
 void buildAdvancedPage(Builder& b)
 {
     b.page(1, QStringLiteral("PN_2"));
-    const auto C = KeyFilter::Count;
     const auto D = KeyFilter::Digit;
-    const QString space = QStringLiteral("如6,15,16,17,30,33中，");
-    b.range("ck_AC", "AC值", "ED_MinAC", "ED_MaxAC", "LB_AC", "≤AC值≤", D, 2,
-            "双色球的的AC值为0-10。\r\n其中小于4的AC出现非常少！");
-    b.range("ck_dispersive", "号码散度一", "ED_minDispersive", "ED_MaxDispersive", "LB_Dispersive", "≤号码散度一≤", D,
-            2, "33枚红球号码与6枚中奖号码之差（以结果的绝对值为基准）的最小值中的最大一个。");
-    b.range("ck_dispersive2", "号码散度二", "ED_minDispersive2", "ED_MaxDispersive2", "LB_Dispersive2", "≤号码散度二≤",
-            D, 2, "单注所有号码与当前号码之差(以结果的绝对值为准)的最小值中的最大的一个");
-    b.range("ck_Space", "间距和(跨度)", "ED_MinSpace", "ED_MaxSpace", "LB_Space", "≤间距和≤", D, 2,
-            space % "间距和就是33-6=27。");
-    b.range("ck_MaxSpace", "最大间距", "ED_MinMaxSpace", "ED_MaxMaxSpace", "LB_MaxSpace", "≤最大间距≤", D, 2,
-            space % "最大间距是13");
-    b.range("ck_MinSpace", "最小间距", "ED_MinMinSpace", "ED_MaxMinSpace", "LB_MinSpace", "≤最小间距≤", D, 2,
-            space % "最小间距是1");
-    b.range("CK_HCall", "总遗漏和", "ED_MinHCall", "ED_MaxHCall", "LB_HCall", "≤总遗漏和≤", D, 3,
-            "即总间隔期数，双色球的平均总间隔为25");
-    b.range("ck_Hot", "遗漏0-4个数", "ED_MinHot", "ED_MaxHot", "LB_Hot", "≤遗漏0-4个数≤", C, 1,
-            "软件中将遗漏值介于0～4的号码定义为热号");
-    b.range("ck_setOver", "偏度", "ED_MinSetOver", "ED_MaxSetover", "LB_Setover", "≤与本期偏度≤", D, 2,
-            "本期6个号码与上期6个号码之差的绝对值(6个)的最小值(6个)中最大的一个。");
-    b.range("ck_xbh", "斜边号个数", "Ed_MinXbh", "Ed_MaxXbh", "LB_Xbh", "≤斜边号个数≤", C, 1,
-            "例如2007043期开出号码3 8 10 11 14 30\r\n\r\n则对于044期2 4 7 9 10 11 12 13 15 29 31为斜边号。");
-    b.range("ck_LikePerTerm", "重号", "ED_MinLikePerTerm", "ED_MaxLikePerTerm", "LB_LikePerTerm", "≤重号个数≤", C, 1,
-            "某一投注中所包含的本期已开奖号码的个数。");
-    b.range("ck_endSum", "尾数和值", "ED_MinEndSum", "ED_MaxEndSum", "LB_EndSum", "≤尾数和值≤", D, 2,
-            space % "尾数和是6+5+6+7+0+3＝27");
-    b.range("ck_maxLike", "最多重号", "ED_MinMaxLike", "ed_maxMaxLike", "LB_maxLike", "≤最多重号数≤", C, 1,
-            "某一注包含的六个号码与历史开出的所有号码分别比较，取最多相同个数。具体请参考号码分析中的“关联分析”。");
-    b.range("ck_OpenEnds", "开出尾数个数", "ed_MinOpenEnds", "ed_maxOpenEnds", "LB_OpenEnds", "≤尾数个数≤", C, 1,
-            "开出尾数个数指该期号码包含多少个不同尾数\r\n\r\n例如2007043期开奖红球为3 8 10 11 14 "
-            "30，则包含3 8 0 1 4五个不同尾数。\r\n\r\n因此该期的尾数个数为5。");
-    const QString highLow =
-        QStringLiteral("定义5～9为高位尾数，0～4为低位尾数\r\n\r\n如某开奖号码红球为") % TailExample;
-    b.range("ck_Hends", "高位尾数个数", "ed_minHEnds", "ed_maxHends", "LB_Hends", "≤高尾个数≤", C, 1,
-            highLow % "，则高位尾数有5 7两个。");
-    b.range("ck_Lends", "低位尾数个数", "ed_MinLends", "ed_MaxLends", "LB_Lends", "≤低尾个数≤", C, 1,
-            highLow % "，则低位尾数有2、4两个。");
-    b.range("ck_Oends", "奇尾数个数", "ed_minOends", "ed_maxOends", "LB_Oends", "≤奇尾个数≤", C, 1,
-            "如某期开奖红球为" % TailExample % "，则奇尾数有5 7两个。");
-    b.range("ck_Eends", "偶尾数个数", "ed_minEends", "ed_maxEends", "LB_Eends", "≤偶尾个数≤", C, 1,
-            "如某期开奖红球为" % TailExample % "，则偶尾数有2 4两个。");
-    b.range("ck_Pends", "质尾数个数", "ed_minPends", "ed_maxPends", "LB_Pends", "≤质尾个数≤", C, 1,
-            "定义尾数2 3 5 7为质尾数。\r\n\r\n如某开奖号码红球为" % TailExample % "，则质尾数有2 5 7三个。");
-    b.range("ck_NPends", "合尾数个数", "ed_minNPends", "ed_maxNPends", "LB_NPends", "≤合尾个数≤", C, 1,
-            "定义尾数2 3 5 7为质尾数，其余则为合尾数\r\n\r\n如某开奖号码红球为" % TailExample % "，则合尾数有4一个。");
-    b.range("ck_sum16", "首尾和", "ed_minSum16", "ed_maxSum16", "LB_sum16", "≤首尾和≤", D, 2,
-            "如某期开奖红球为" % TailExample % "，则首尾和为5+32＝37。");
+    for (const RangeConditionRow* r : rangeConditionsOfPage(1))
+        b.range(*r);
 
     b.addSwitch("ck_HaveBall", "必须包含号码");
     for (int i = 1; i <= 3; ++i)
@@ -691,59 +607,12 @@ SectionSpec section(int number, const QString& name, const QString& sw, QList<Ke
 QList<SectionSpec> buildSections(const ConditionTable& t)
 {
     QList<SectionSpec> all;
-    struct Range
-    {
-        int number;
-        const char *name, *sw, *min, *max;
-    };
-    static const Range ranges[] = {
-        {2, "红球和值", "ck_Sum", "ED_minSum", "ED_MaxSum"},
-        {3, "尾数和值", "ck_endSum", "ED_MinEndSum", "ED_MaxEndSum"},
-        {4, "奇数个数", "ck_Odd", "ED_MinOdd", "ED_MaxOdd"},
-        {5, "奇数和值", "ck_OddSum", "ED_MinOddSum", "ED_MaxOddSum"},
-        {6, "偶数个数", "ck_Even", "ED_MinEven", "ED_MaxEven"},
-        {7, "偶数和值", "ck_EvenSum", "ED_MinEvenSum", "ED_MaxEvenSum"},
-        {8, "自然连号个数", "ck_link", "ED_minLink", "ED_MaxLink"},
-        {9, "偶数连号个数", "ck_EvenLink", "ED_minEvenLink", "ED_MaxEvenLink"},
-        {10, "奇数连号个数", "ck_Oddlink", "ED_MinOddLink", "ED_MaxOddLink"},
-        {11, "同尾个数", "ck_likeEnd", "ED_MinLikeEnd", "ED_MaxLikeEnd"},
-        {12, "自然连号组数", "ck_link2", "ED_minLink2", "ED_MaxLink2"},
-        {13, "偶数连号组数", "ck_EvenLink2", "ED_minEvenLink2", "ED_MaxEvenLink2"},
-        {14, "奇数连号组数", "ck_Oddlink2", "ED_MinOddLink2", "ED_MaxOddLink2"},
-        {15, "同尾组数", "ck_likeEnd2", "ED_MinLikeEnd2", "ED_MaxLikeEnd2"},
-        {16, "恒值号组数", "ck_Constants", "ed_MinConstants", "ed_maxConstants"},
-        {17, "尾数个数", "ck_OpenEnds", "ed_MinOpenEnds", "ed_maxOpenEnds"},
-        {18, "高尾个数", "ck_Hends", "ed_minHEnds", "ed_maxHends"},
-        {19, "低尾个数", "ck_Lends", "ed_MinLends", "ed_MaxLends"},
-        {20, "奇尾个数", "ck_Oends", "ed_minOends", "ed_maxOends"},
-        {21, "偶尾个数", "ck_Eends", "ed_minEends", "ed_maxEends"},
-        {22, "质尾个数", "ck_Pends", "ed_minPends", "ed_maxPends"},
-        {23, "合尾个数", "ck_NPends", "ed_minNPends", "ed_maxNPends"},
-        {24, "重号个数", "ck_LikePerTerm", "ED_MinLikePerTerm", "ED_MaxLikePerTerm"},
-        {25, "最多重号", "ck_maxLike", "ED_MinMaxLike", "ed_maxMaxLike"},
-        {26, "振幅和值", "ck_zfSum", "ed_minzfSum", "ed_maxZfSum"},
-        {28, "斜边号个数", "ck_xbh", "Ed_MinXbh", "Ed_MaxXbh"},
-        {29, "小区个数", "ck_small", "ED_MinSmall", "ED_MaxSmall"},
-        {30, "大区个数", "ck_big", "ED_MinBig", "ED_MaxBig"},
-        {31, "区间一", "ck_area1", "ED_MinArea1", "ED_MaxArea1"},
-        {32, "区间二", "ck_area2", "ED_MinArea2", "ED_MaxArea2"},
-        {33, "区间三", "ck_area3", "ED_MinArea3", "ED_MaxArea3"},
-        {34, "AC值", "ck_AC", "ED_MinAC", "ED_MaxAC"},
-        {35, "号码散度", "ck_dispersive", "ED_minDispersive", "ED_MaxDispersive"},
-        {36, "散度二", "ck_dispersive2", "ED_minDispersive2", "ED_MaxDispersive2"},
-        {37, "间距和值", "ck_Space", "ED_MinSpace", "ED_MaxSpace"},
-        {38, "首尾和值", "ck_sum16", "ed_minSum16", "ed_maxSum16"},
-        {39, "最大间距", "ck_MaxSpace", "ED_MinMaxSpace", "ED_MaxMaxSpace"},
-        {40, "最小间距", "ck_MinSpace", "ED_MinMinSpace", "ED_MaxMinSpace"},
-        {41, "总间隔", "CK_HCall", "ED_MinHCall", "ED_MaxHCall"},
-        {42, "热号个数", "ck_Hot", "ED_MinHot", "ED_MaxHot"},
-        {44, "质数个数", "ck_Prime", "ED_MinPrime", "ED_MaxPrime"},
-        {45, "质数和值", "ck_primeSum", "ED_MinPrimeSum", "ED_maxPrimeSum"},
-        {46, "号码偏度", "ck_setOver", "ED_MinSetOver", "ED_MaxSetover"},
-    };
     all.resize(87);
-    for (const Range& r : ranges)
-        all[r.number - 1] = section(r.number, r.name, r.sw, {text("最小", r.min), text("最大", r.max)});
+    for (const RangeConditionRow& r : rangeConditions()) {
+        if (r.section != 0)
+            all[r.section - 1] = section(r.section, r.sectionName, filterSwitchName(r.condition),
+                                         {text("最小", r.minEditor), text("最大", r.maxEditor)});
+    }
 
     const auto yesNo = [](const QString& k, const QString& control, const QString& off) {
         return key(k, control, ValueForm::YesNo, LoadKind::YesFlag, {}, off);
