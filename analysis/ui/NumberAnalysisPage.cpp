@@ -777,7 +777,7 @@ void NumberAnalysisPage::runAnalysisGroup(const QString& box, bool fromBox)
                 DisableAnalysisPages();
             break;
         case A::EnablePages:
-            if (m_rangeChanging)
+            if (m_rangeChanging && !PageCtrl_Analysis->isEnabledTo(this))
                 m_pagesEnablePending = true;
             else
                 EnableAnalysisPages();
