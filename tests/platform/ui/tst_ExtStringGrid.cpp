@@ -40,6 +40,7 @@ private slots:
     void fixedColumnsFollowTheRows_data();
     void fixedColumnsFollowTheRows();
     void scrollsToTheEndWithoutFixedColumns();
+    void widthsChangedWhilePaintingIsHeldPaintOnce();
     void focusedCurrentCellKeepsItsLook();
     void clicksAndKeys();
     void clearKeepsSizes();
@@ -741,6 +742,43 @@ void tst_ExtStringGrid::scrollsToTheEndWithoutFixedColumns()
     bar->setValue(bar->maximum());
     QCOMPARE(bar->value(), bar->maximum());
     QCOMPARE(grid.rowAt(grid.viewport()->height() - 2), 499);
+}
+
+// Widths changed while the grid's painting is held, then a column appended (which lays the grid out): its cells
+// are painted once when painting resumes, and the scroll range follows the widths.
+void tst_ExtStringGrid::widthsChangedWhilePaintingIsHeldPaintOnce()
+{
+    ExtStringGrid grid;
+    grid.resize(400, 300);
+    grid.setColCount(4);
+    grid.setRowCount(30);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QCoreApplication::processEvents();
+    QCOMPARE(grid.horizontalScrollBar()->maximum(), 0);
+
+    struct PaintCount : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } count;
+    grid.viewport()->installEventFilter(&count);
+    grid.setUpdatesEnabled(false);
+    for (int c = 0; c < grid.colCount(); ++c)
+        grid.setColumnWidth(c, 150);
+    grid.setColCount(5);
+    grid.setUpdatesEnabled(true);
+    const int range = 4 * 150 + grid.defaultColWidth() - grid.viewport()->width();
+    QTRY_COMPARE(grid.horizontalScrollBar()->maximum(), range);
+    // Whatever the resumed painting queued (posted paints, timers at 0 ms) has run by now.
+    for (int k = 0; k < 5; ++k)
+        QCoreApplication::processEvents();
+    QCOMPARE(count.paints, 1);
+    grid.viewport()->removeEventFilter(&count);
 }
 
 void tst_ExtStringGrid::clicksAndKeys()
