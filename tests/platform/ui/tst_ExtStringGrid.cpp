@@ -99,6 +99,16 @@ void fillGrid(ExtStringGrid& grid, const std::vector<QStringList>& columns, bool
     }
 }
 
+// The grid at 400 × 300 with the columns and rows given, shown.
+bool shownSmallGrid(ExtStringGrid& grid, int cols, int rows)
+{
+    grid.resize(400, 300);
+    grid.setColCount(cols);
+    grid.setRowCount(rows);
+    grid.show();
+    return QTest::qWaitForWindowExposed(&grid);
+}
+
 void process(ExtStringGrid& grid)
 {
     grid.gridModel()->flushChanges();
@@ -731,11 +741,7 @@ void tst_ExtStringGrid::fixedColumnsFollowTheRows()
 void tst_ExtStringGrid::scrollsToTheEndWithoutFixedColumns()
 {
     ExtStringGrid grid;
-    grid.resize(400, 300);
-    grid.setColCount(4);
-    grid.setRowCount(30);
-    grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(shownSmallGrid(grid, 4, 30));
     grid.setRowCount(500);
     QCoreApplication::processEvents();
     QScrollBar* bar = grid.verticalScrollBar();
@@ -749,11 +755,7 @@ void tst_ExtStringGrid::scrollsToTheEndWithoutFixedColumns()
 void tst_ExtStringGrid::widthsChangedWhilePaintingIsHeldPaintOnce()
 {
     ExtStringGrid grid;
-    grid.resize(400, 300);
-    grid.setColCount(4);
-    grid.setRowCount(30);
-    grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(shownSmallGrid(grid, 4, 30));
     QCoreApplication::processEvents();
     QCOMPARE(grid.horizontalScrollBar()->maximum(), 0);
 
