@@ -551,6 +551,7 @@ void NumberAnalysisPage::CB_Analysis_StartChange()
     BuildAnalysisBaseGrid();
     for (const QString& box : AnalysisRetickSequence(ticked))
         m_boxes.value(box)->setChecked(true);
+    enablePendingPages();
     m_rangeChanging = false;
 }
 
@@ -599,7 +600,14 @@ void NumberAnalysisPage::DisableAnalysisPages()
 
 void NumberAnalysisPage::EnableAnalysisPages()
 {
+    m_pagesEnablePending = false;
     PageCtrl_Analysis->setEnabled(true);
+}
+
+void NumberAnalysisPage::enablePendingPages()
+{
+    if (m_pagesEnablePending)
+        EnableAnalysisPages();
 }
 
 AnalysisParameters NumberAnalysisPage::currentParameters() const
@@ -744,6 +752,7 @@ void NumberAnalysisPage::runAnalysisGroup(const QString& box, bool fromBox)
                 control->setEnabled(step.action == A::EnableOption);
             break;
         case A::ChooseScheme:
+            enablePendingPages();
             if (!chooseGroupScheme(*group, qobject_cast<QComboBox*>(option)))
                 return;
             break;
@@ -762,10 +771,16 @@ void NumberAnalysisPage::runAnalysisGroup(const QString& box, bool fromBox)
             host().repaintStatus();
             break;
         case A::DisablePages:
-            DisableAnalysisPages();
+            if (m_pagesEnablePending)
+                m_pagesEnablePending = false;
+            else
+                DisableAnalysisPages();
             break;
         case A::EnablePages:
-            EnableAnalysisPages();
+            if (m_rangeChanging && !PageCtrl_Analysis->isEnabledTo(this))
+                m_pagesEnablePending = true;
+            else
+                EnableAnalysisPages();
             break;
         case A::WaitCursor:
             waitCursor.emplace();
@@ -791,6 +806,8 @@ void NumberAnalysisPage::runAnalysisGroup(const QString& box, bool fromBox)
             break;
         }
         case A::Fill:
+            // A user's expression lets the window's messages run while it is computed.
+            enablePendingPages();
             if (!fillGroup(*group, first)) {
                 before.restore(*ESG_Detail, *check, options);
                 EnableAnalysisPages();
@@ -816,6 +833,7 @@ void NumberAnalysisPage::runAnalysisGroup(const QString& box, bool fromBox)
             if (const auto problem =
                     group->checkInputs != nullptr ? group->checkInputs(currentParameters()) : std::nullopt) {
                 m_groupRunning = false;
+                enablePendingPages();
                 if (!problem->message.isEmpty()) {
                     host().dialogs().message(host().ownerWindow(), NoticeCaption, problem->message,
                                              DialogService::Icon::Warning, DialogService::Ok);

@@ -134,6 +134,7 @@ private:
     void runAnalysisGroup(const QString& box, bool fromBox = false);
     // False when the computation ran out of its time and nothing was written.
     bool fillGroup(const AnalysisGroup& group, int first);
+    void enablePendingPages();
     // After a stopped computation the combo shows the choice it had before again, also in its file.
     void restoreChoice(QComboBox* combo, int item);
     AnalysisParameters currentParameters() const;
@@ -192,6 +193,9 @@ private:
     bool m_groupRunning = false;
     bool m_groupStopped = false; // the last group run ran out of its time
     bool m_rangeChanging = false;
+    // During a range change the pages a group enabled stay disabled until the next group would disable them
+    // again, or until anything could take input or show them: each toggle walks every control of the pages.
+    bool m_pagesEnablePending = false;
     bool m_chooseLastPeriod = false;
     SchemeWindowOpener* m_schemeWindows = nullptr;
     SeriesDetailOpener* m_seriesDetail = nullptr;

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -62,6 +63,20 @@ ExtStringGrid::ExtStringGrid(QWidget* parent) : QTableView(parent), m_model(new 
     // The window library's grid leaves the selection alone on a title click; the grid's owner decides.
     disconnect(m_header, SIGNAL(sectionPressed(int)), this, SLOT(selectColumn(int)));
     disconnect(m_header, SIGNAL(sectionEntered(int)), this, SLOT(_q_selectColumn(int)));
+    // While the grid's painting is held, the view's own answer to a width change would paint every visible cell
+    // a second time after the paint that resuming makes; only the scroll ranges have to follow the widths.
+    disconnect(m_header, SIGNAL(sectionResized(int,int,int)), this, SLOT(columnResized(int,int,int)));
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int col, int oldSize, int newSize) {
+        if (updatesEnabled()) {
+            columnResized(col, oldSize, newSize);
+        } else if (!m_geometriesQueued) {
+            m_geometriesQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_geometriesQueued = false;
+                updateGeometries();
+            });
+        }
+    });
     setItemDelegate(new ExtGridDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);

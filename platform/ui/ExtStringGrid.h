@@ -217,6 +217,7 @@ private:
     std::vector<int> m_contentWidths; // per column: what its texts needed at the last measure
     std::vector<bool> m_unfitted;     // per column: its texts changed while the grid was hidden, not yet measured
     bool m_anyUnfitted = false;
+    bool m_geometriesQueued = false; // widths changed while painting was held
     // Text widths already measured, per font (cells, bold cells, titles); emptied when the font changes.
     QHash<QString, int> m_measured[3];
 };

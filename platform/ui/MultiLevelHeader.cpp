@@ -255,7 +255,7 @@ std::vector<int> MultiLevelHeader::neededHeights() const
                 last = next;
             }
             heights[std::size_t(level)] =
-                std::max(heights[std::size_t(level)], textHeight(titles[std::size_t(c)][level], width));
+                std::max(heights[std::size_t(level)], textHeight(titles[std::size_t(c)].at(level), width));
             c = next;
         }
     }

@@ -155,6 +155,7 @@ private slots:
     void hotEditsTakeDigitsOnly();
     void nothingActsDuringABuild();
     void everyGroupOnTheRealHistory();
+    void rangeChangeLocksThePagesAsTheTicksDo();
     void valuesOfAPageNeverShown();
     void frequencyRanksRefillInPlace();
     void badFrequencyDrawsLeavesTheGrid();
@@ -606,6 +607,34 @@ void tst_numberAnalysisPage::everyGroupOnTheRealHistory()
     QCOMPARE(grid->rowCount(), int(loadRealDraws().size()) + 2);
     QCOMPARE(grid->colCount(), expected);
     QVERIFY(control<QTabWidget>(frm, QStringLiteral("PageCtrl_Analysis"))->isEnabled());
+    QVERIFY(m_dialogs.messages().isEmpty());
+}
+
+void tst_numberAnalysisPage::rangeChangeLocksThePagesAsTheTicksDo()
+{
+    writeSchemes(*m_dir, 1);
+    auto frm = open();
+    QVERIFY(frm);
+    control<QLineEdit>(frm, QStringLiteral("ed_AnalysisList"))->setText(QStringLiteral("1 2 3 4 5"));
+    ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Detail"));
+    auto* pages = control<QTabWidget>(frm, QStringLiteral("PageCtrl_Analysis"));
+    // Whether the pages take input as each group's columns are appended and filled, from the first group on.
+    QStringList trace;
+    const auto record = [&](const QString& what) {
+        if (what == QLatin1String("append") || !trace.isEmpty())
+            trace << what + QString::number(grid->colCount()) + (pages->isEnabled() ? u'+' : u'-');
+    };
+    connect(grid->model(), &QAbstractItemModel::columnsInserted, grid, [&] { record(QStringLiteral("append")); });
+    connect(grid->model(), &QAbstractItemModel::dataChanged, grid, [&] { record(QStringLiteral("fill")); });
+    for (const AnalysisGroup& group : AnalysisGroups())
+        setBox(frm, qPrintable(group.box), true);
+    const QStringList ticked = trace;
+    QVERIFY(ticked.filter(QStringLiteral("fill")).filter(QStringLiteral("+")).size() > 0);
+    QVERIFY(ticked.filter(QStringLiteral("fill")).filter(QStringLiteral("-")).size() > 0);
+    trace.clear();
+    choose(control<QComboBox>(frm, QStringLiteral("CB_Analysis_Start")), 0);
+    QCOMPARE(trace, ticked);
+    QVERIFY(pages->isEnabled());
     QVERIFY(m_dialogs.messages().isEmpty());
 }
 

@@ -40,6 +40,7 @@ private slots:
     void fixedColumnsFollowTheRows_data();
     void fixedColumnsFollowTheRows();
     void scrollsToTheEndWithoutFixedColumns();
+    void widthsChangedWhilePaintingIsHeldPaintOnce();
     void focusedCurrentCellKeepsItsLook();
     void clicksAndKeys();
     void clearKeepsSizes();
@@ -96,6 +97,16 @@ void fillGrid(ExtStringGrid& grid, const std::vector<QStringList>& columns, bool
         for (int r = 0; r < grid.rowCount(); ++r)
             grid.setCells(c, r, columns[std::size_t(c)][r]);
     }
+}
+
+// The grid at 400 × 300 with the columns and rows given, shown.
+bool shownSmallGrid(ExtStringGrid& grid, int cols, int rows)
+{
+    grid.resize(400, 300);
+    grid.setColCount(cols);
+    grid.setRowCount(rows);
+    grid.show();
+    return QTest::qWaitForWindowExposed(&grid);
 }
 
 void process(ExtStringGrid& grid)
@@ -730,17 +741,46 @@ void tst_ExtStringGrid::fixedColumnsFollowTheRows()
 void tst_ExtStringGrid::scrollsToTheEndWithoutFixedColumns()
 {
     ExtStringGrid grid;
-    grid.resize(400, 300);
-    grid.setColCount(4);
-    grid.setRowCount(30);
-    grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(shownSmallGrid(grid, 4, 30));
     grid.setRowCount(500);
     QCoreApplication::processEvents();
     QScrollBar* bar = grid.verticalScrollBar();
     bar->setValue(bar->maximum());
     QCOMPARE(bar->value(), bar->maximum());
     QCOMPARE(grid.rowAt(grid.viewport()->height() - 2), 499);
+}
+
+// Widths changed while the grid's painting is held, then a column appended (which lays the grid out): its cells
+// are painted once when painting resumes, and the scroll range follows the widths.
+void tst_ExtStringGrid::widthsChangedWhilePaintingIsHeldPaintOnce()
+{
+    ExtStringGrid grid;
+    QVERIFY(shownSmallGrid(grid, 4, 30));
+    QCoreApplication::processEvents();
+    QCOMPARE(grid.horizontalScrollBar()->maximum(), 0);
+
+    struct PaintCount : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } count;
+    grid.viewport()->installEventFilter(&count);
+    grid.setUpdatesEnabled(false);
+    for (int c = 0; c < grid.colCount(); ++c)
+        grid.setColumnWidth(c, 150);
+    grid.setColCount(5);
+    grid.setUpdatesEnabled(true);
+    const int range = 4 * 150 + grid.defaultColWidth() - grid.viewport()->width();
+    QTRY_COMPARE(grid.horizontalScrollBar()->maximum(), range);
+    // Whatever the resumed painting queued (posted paints, timers at 0 ms) has run by now.
+    for (int k = 0; k < 5; ++k)
+        QCoreApplication::processEvents();
+    QCOMPARE(count.paints, 1);
+    grid.viewport()->removeEventFilter(&count);
 }
 
 void tst_ExtStringGrid::clicksAndKeys()
