@@ -19,6 +19,7 @@
 #include "core/ui/schemeSelectors.h"
 #include "platform/DialogService.h"
 #include "platform/Gbk.h"
+#include "platform/ProgressThrottle.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
 
@@ -540,6 +541,7 @@ void NumberAnalysisPage::CB_Analysis_StartChange()
         return;
     }
     m_rangeChanging = true;
+    m_statusPainted.invalidate();
     // The grid and the boxes show the new range when every group is back.
     const PaintAtEnd paintAtEnd{ESG_Detail, PageCtrl_Analysis};
     std::set<QString> ticked;
@@ -768,7 +770,13 @@ void NumberAnalysisPage::runAnalysisGroup(const QString& box, bool fromBox)
             break;
         case A::Status:
             host().setStatusText(statusText(*group, step.text));
-            host().repaintStatus();
+            // In a range change the groups' texts follow each other within milliseconds, faster than a screen
+            // shows them: one is painted at once only when the last was a while ago, the rest with the window.
+            if (!m_rangeChanging || !m_statusPainted.isValid() ||
+                m_statusPainted.elapsed() >= ProgressThrottle::DefaultIntervalMs) {
+                host().repaintStatus();
+                m_statusPainted.restart();
+            }
             break;
         case A::DisablePages:
             if (m_pagesEnablePending)

@@ -7,6 +7,7 @@
 #include "core/mainSettings.h"
 #include "core/ui/MainPage.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 
 #include <optional>
@@ -196,6 +197,8 @@ private:
     // During a range change the pages a group enabled stay disabled until the next group would disable them
     // again, or until anything could take input or show them: each toggle walks every control of the pages.
     bool m_pagesEnablePending = false;
+    // When a group's status text was last painted at once during a range change.
+    QElapsedTimer m_statusPainted;
     bool m_chooseLastPeriod = false;
     SchemeWindowOpener* m_schemeWindows = nullptr;
     SeriesDetailOpener* m_seriesDetail = nullptr;
