@@ -306,40 +306,33 @@ void BetListPanel::CB_ListPageCtrlChange()
     ShowBetListPage(CB_ListPageCtrl->currentIndex() + 1);
 }
 
-void BetListPanel::SBT_HomeClick()
+// A page step's target, none (-1) when there is no page to go to.
+void BetListPanel::showPageAt(int index)
 {
-    const int index = pageHomeIndex(CB_ListPageCtrl->currentIndex());
     if (index < 0)
         return;
     CB_ListPageCtrl->setCurrentIndex(index);
     CB_ListPageCtrlChange();
+}
+
+void BetListPanel::SBT_HomeClick()
+{
+    showPageAt(pageHomeIndex(CB_ListPageCtrl->currentIndex()));
 }
 
 void BetListPanel::SBT_PreClick()
 {
-    const int index = pagePreviousIndex(CB_ListPageCtrl->currentIndex());
-    if (index < 0)
-        return;
-    CB_ListPageCtrl->setCurrentIndex(index);
-    CB_ListPageCtrlChange();
+    showPageAt(pagePreviousIndex(CB_ListPageCtrl->currentIndex()));
 }
 
 void BetListPanel::SBT_NextClick()
 {
-    const int index = pageNextIndex(CB_ListPageCtrl->currentIndex(), CB_ListPageCtrl->count());
-    if (index < 0)
-        return;
-    CB_ListPageCtrl->setCurrentIndex(index);
-    CB_ListPageCtrlChange();
+    showPageAt(pageNextIndex(CB_ListPageCtrl->currentIndex(), CB_ListPageCtrl->count()));
 }
 
 void BetListPanel::SBT_endClick()
 {
-    const int index = pageEndIndex(CB_ListPageCtrl->currentIndex(), CB_ListPageCtrl->count());
-    if (index < 0)
-        return;
-    CB_ListPageCtrl->setCurrentIndex(index);
-    CB_ListPageCtrlChange();
+    showPageAt(pageEndIndex(CB_ListPageCtrl->currentIndex(), CB_ListPageCtrl->count()));
 }
 
 QList<int> BetListPanel::selectedRows() const

@@ -69,6 +69,7 @@ public slots:
 
 private:
     QList<int> selectedRows() const;
+    void showPageAt(int index);
 
     PageHost& m_host;
     BetFilterPage& m_page;
