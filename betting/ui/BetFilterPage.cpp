@@ -1,10 +1,9 @@
 #include "betting/ui/BetFilterPage.h"
 
 #include "betting/betTexts.h"
-#include "betting/filter/conditionTable.h"
-#include "betting/filter/filterVerification.h"
 #include "betting/ui/BetListPanel.h"
 #include "betting/ui/CastPanel.h"
+#include "betting/ui/FilterPanel.h"
 #include "betting/ui/PicksPanel.h"
 #include "core/ui/BallPanel.h"
 #include "core/ui/DrawPanel.h"
@@ -43,19 +42,20 @@ void invalidateRows(QLayout* layout)
 
 BetFilterPage::BetFilterPage(PageHost& host)
     : MainPage(host, QStringLiteral("TabS_Main1"), QStringLiteral("投注过滤")),
-      ConditionLogic(std::make_unique<ConditionPanel>(Conditions, host.state().schemes(), &host.dialogs())),
-      Snapshots(std::make_unique<FilterConditionSnapshots>(*ConditionLogic)), Undo(*Snapshots)
+      Filtering(new FilterPanel(host, *this, Bets)), Undo(Filtering->snapshots())
 {
-    Conditions = startUpConditionState();
     Picking = new PicksPanel(host, *this);
 
     buildBetPanels();
     buildCastPanel();
     Listing->buildControls();
-    buildShrinkMenus();
+    Filtering->buildShrinkMenus(Listing->listMenu());
+    Casting->setShrinkRunner(Filtering->shrinkRunner());
     Picking->buildControls();
     connect(Picking, &PicksPanel::selectionCounted, Casting, &CastPanel::selectionCounted);
     connect(Casting, &CastPanel::castFinished, this, &BetFilterPage::castFinished);
+    connect(Filtering, &FilterPanel::castShrinkFinished, Casting, &CastPanel::finishCast);
+    connect(Filtering, &FilterPanel::listCommandsUnlocked, Picking, &PicksPanel::RecountSelection);
     PN_Draw = new DrawPanel(host, this);
 
     auto* top = new QHBoxLayout;
@@ -73,9 +73,9 @@ BetFilterPage::BetFilterPage(PageHost& host)
     layout->addLayout(left, 1);
     layout->addWidget(PN_Draw);
 
-    createPasteMenus();
+    Filtering->createPasteMenus();
     connect(&state(), &MainState::picksChanged, Picking, &PicksPanel::RecountSelection);
-    connect(&state(), &MainState::schemesReloaded, this, &BetFilterPage::fillSchemeSelectors);
+    connect(&state(), &MainState::schemesReloaded, Filtering, &FilterPanel::fillSchemeSelectors);
 }
 
 // The cast panel Panel24, the bet list Panel16 and the filter panel PN_Filter with its eight condition pages.
@@ -87,60 +87,33 @@ void BetFilterPage::buildBetPanels()
     Listing = new BetListPanel(host(), *this, Bets, Undo);
     Panel16 = Listing->frame();
 
-    PN_Filter = new QFrame(this);
-    PN_Filter->setObjectName(QStringLiteral("PN_Filter"));
-    PageCtrl_Filter = new QTabWidget(PN_Filter);
-    PageCtrl_Filter->setObjectName(QStringLiteral("PageCtrl_Filter"));
-    buildConditionPages();
-    auto* filterLayout = new QVBoxLayout(PN_Filter);
-    filterLayout->setContentsMargins(0, 0, 0, 0);
-    filterLayout->addWidget(PageCtrl_Filter);
+    Filtering->buildConditionPanel();
+    PN_Filter = Filtering->frame();
 }
 
-// Btn_Cast, Btn_Filter, Btn_Shrin and Btn_UndoFilter on the cast panel; their commands come with casting,
-// the filter run, the shrink and the undo chooser. Btn_autoSelectNo opens the smart selection.
+// Btn_Cast, Btn_Filter, Btn_Shrin and Btn_UndoFilter on the cast panel, then the condition file buttons,
+// Btn_filterChk and Btn_autoSelectNo, which opens the smart selection.
 void BetFilterPage::buildCastPanel()
 {
-    const auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, Panel24);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setEnabled(false);
-        return b;
-    };
     Casting->buildCastButton();
-    Btn_Filter = button("Btn_Filter", QStringLiteral("过滤"));
-    Btn_Shrin = button("Btn_Shrin", QStringLiteral("投注列表缩水"));
-    Btn_Shrin->setToolTip(QStringLiteral("对投注列表进行保五缩水"));
-    Btn_UndoFilter = button("Btn_UndoFilter", BetTexts::UndoButton);
+    Filtering->buildRunButtons(*Casting);
+    Btn_UndoFilter = Casting->addButton("Btn_UndoFilter", BetTexts::UndoButton);
     Btn_UndoFilter->setToolTip(BetTexts::UndoButtonHint);
     connect(Btn_UndoFilter, &QPushButton::clicked, this, &BetFilterPage::Btn_UndoFilterClick);
-    connect(Btn_Filter, &QPushButton::clicked, this, &BetFilterPage::Btn_FilterClick);
-    Btn_SaveFilter = button("Btn_SaveFilter", QStringLiteral("保存过滤条件"));
-    Btn_SaveFilter->setToolTip(QStringLiteral("将当前的过滤条件保存为一个文件"));
-    Btn_SaveFilter->setEnabled(true);
-    connect(Btn_SaveFilter, &QPushButton::clicked, this, &BetFilterPage::Btn_SaveFilterClick);
-    Btn_LoadFilter = button("Btn_LoadFilter", QStringLiteral("载入过滤条件"));
-    Btn_LoadFilter->setToolTip(QStringLiteral("载入之前保存的过滤条件"));
-    Btn_LoadFilter->setEnabled(true);
-    connect(Btn_LoadFilter, &QPushButton::clicked, this, &BetFilterPage::Btn_LoadFilterClick);
-    Btn_filterChk = button("Btn_filterChk", VerificationTexts::OpenerCaption);
-    Btn_filterChk->setToolTip(VerificationTexts::OpenerHint);
-    Btn_filterChk->setEnabled(true);
-    connect(Btn_filterChk, &QPushButton::clicked, this, &BetFilterPage::Btn_filterChkClick);
-    Btn_autoSelectNo = button("Btn_autoSelectNo", QStringLiteral("智能选号"));
+    Filtering->buildFileButtons(*Casting);
+    Btn_autoSelectNo = Casting->addButton("Btn_autoSelectNo", QStringLiteral("智能选号"));
     Btn_autoSelectNo->setEnabled(true);
     connect(Btn_autoSelectNo, &QPushButton::clicked, this, [this] {
         if (StatsWindows)
             StatsWindows->Btn_autoSelectNoClick();
     });
     auto* castLayout = static_cast<QBoxLayout*>(Panel24->layout());
-    castLayout->insertWidget(1, Btn_Filter);
-    castLayout->insertWidget(2, Btn_Shrin);
-    castLayout->insertWidget(3, Btn_UndoFilter);
-    castLayout->insertWidget(4, Btn_SaveFilter);
-    castLayout->insertWidget(5, Btn_LoadFilter);
-    castLayout->insertWidget(6, Btn_filterChk);
-    castLayout->insertWidget(7, Btn_autoSelectNo);
+    int at = 1;
+    for (QPushButton* b : {Filtering->filterButton(), Filtering->shrinkButton(), Btn_UndoFilter})
+        castLayout->insertWidget(at++, b);
+    for (QPushButton* b : Filtering->fileButtons())
+        castLayout->insertWidget(at++, b);
+    castLayout->insertWidget(at, Btn_autoSelectNo);
     Casting->buildCastTypeGroup();
 }
 
@@ -218,7 +191,7 @@ void BetFilterPage::PopM_BlueReplaceClick()
 void BetFilterPage::castFinished(const CastOutcome& outcome)
 {
     Bets = outcome.betList;
-    ConditionLogic->setBetCount(Bets.count());
+    Filtering->setBetCount(Bets.count());
     if (!outcome.statusText.isEmpty())
         setStatusLine(outcome.statusText);
     RefreshBetListView();
@@ -249,8 +222,8 @@ QList<PageMenuCommand> BetFilterPage::menuCommands()
     add("Menu_MasterManager", Casting, &CastPanel::Btn_MasterClick);
     add("Menu_SelectedBallSave", Picking, &PicksPanel::Menu_SelectedBallSaveClick);
     add("Menu_SelectedBallLoad", Picking, &PicksPanel::Menu_SelectedBallLoadClick);
-    add("Menu_SaveFilter", this, &BetFilterPage::Btn_SaveFilterClick);
-    add("Menu_LoadFilter", this, &BetFilterPage::Btn_LoadFilterClick);
+    add("Menu_SaveFilter", Filtering, &FilterPanel::Btn_SaveFilterClick);
+    add("Menu_LoadFilter", Filtering, &FilterPanel::Btn_LoadFilterClick);
     return commands;
 }
 
@@ -262,8 +235,7 @@ void BetFilterPage::setStatsWindowOpener(StatsWindowOpener* opener)
 
 void BetFilterPage::startUp()
 {
-    BuildPasteMenus();
-    PageCtrl_Filter->setCurrentIndex(0);
+    Filtering->startUp();
     Picking->createBallPanels();
 }
 
@@ -282,36 +254,95 @@ void BetFilterPage::historyReloaded()
     PN_Draw->historyReloaded();
 }
 
-bool BetFilterPage::eventFilter(QObject* watched, QEvent* event)
+void BetFilterPage::buildAllContent()
 {
-    if (watched == Btn_Shrin && event->type() == QEvent::Enter)
-        Btn_ShrinMouseEnter();
-    else if (watched == Btn_Shrin && event->type() == QEvent::Leave)
-        Btn_ShrinMouseLeave();
-    return MainPage::eventFilter(watched, event);
+    Filtering->buildAllContent();
 }
 
-void BetFilterPage::fillSchemeSelectors(MainState::SchemeKind kind, int used, bool found)
+namespace {
+
+// The commands that change the list, also through a window they open; they are off while a shrink runs on a
+// snapshot of it, whose end replaces the list.
+const char* const ListChangingControls[] = {"Btn_Cast",      "Btn_Filter",     "Btn_Shrin",       "Btn_UndoFilter",
+                                            "Btn_listClear", "Btn_listDel",    "Btn_listLoad",    "Btn_ListAdd",
+                                            "PopM_Delete",   "PopM_ListClear", "PopM_ListOpen",   "PopM_ListAdd",
+                                            "PopM_ComArea",  "detailAnalysis", "PopM_BlueReplace"};
+const char* const ListChangingMenuItems[] = {"Menu_CastListDelete", "Menu_CastListClear", "Menu_CastListOpen",
+                                             "Menu_CastListAdd", "Menu_BlueReplace"};
+
+} // namespace
+
+QList<QObject*> BetFilterPage::listChangingCommands() const
 {
-    switch (kind) {
-    case MainState::SchemeKind::Expressions:
-        ConditionLogic->expressionsLoaded(used);
-        // Without any expression the list is emptied too, so that no deleted expression stays offered.
-        if (state().schemes().ExpressionNames.isEmpty())
-            Conditions.setItems(QStringLiteral("CB_Filter_Expression"), {}, -1);
-        break;
-    case MainState::SchemeKind::Matrices:
-        ConditionLogic->matrixSchemesLoaded();
-        NoticesShown.insert(QStringLiteral("LB_Filter_NoHLT"), !found);
-        if (QWidget* notice = ConditionWidgets.value(QStringLiteral("LB_Filter_NoHLT")))
-            notice->setVisible(!found);
-        break;
-    case MainState::SchemeKind::Areas:
-        ConditionLogic->areaSchemesLoaded();
-        NoticesShown.insert(QStringLiteral("LB_Filter_NoComArea"), !found);
-        if (QWidget* notice = ConditionWidgets.value(QStringLiteral("LB_Filter_NoComArea")))
-            notice->setVisible(!found);
-        break;
+    QList<QObject*> commands;
+    for (const char* name : ListChangingControls) {
+        const QString objectName = QString::fromLatin1(name);
+        // On a small screen the list panel lives on a page of its own.
+        QObject* found = findChild<QWidget*>(objectName);
+        if (!found)
+            found = Panel16->findChild<QWidget*>(objectName);
+        if (!found)
+            found = findChild<QAction*>(objectName);
+        if (found)
+            commands.append(found);
     }
-    showConditions();
+    for (const char* name : ListChangingMenuItems)
+        if (QAction* item = mainMenuItem(QString::fromLatin1(name)))
+            commands.append(item);
+    return commands;
+}
+
+bool BetFilterPage::shrinkRunning() const
+{
+    return Filtering->shrinkRunning();
+}
+
+void BetFilterPage::setExpressionEvaluator(std::unique_ptr<ExpressionEvaluator> evaluator)
+{
+    Filtering->setExpressionEvaluator(std::move(evaluator));
+}
+
+void BetFilterPage::setAnalysisTabLink(AnalysisTabLink* link)
+{
+    Filtering->setAnalysisTabLink(link);
+}
+
+void BetFilterPage::setSchemeWindowOpener(SchemeWindowOpener* opener)
+{
+    Filtering->setSchemeWindowOpener(opener);
+}
+
+void BetFilterPage::watchDigitKeys(QWidget* control)
+{
+    Filtering->watchDigitKeys(control);
+}
+
+void BetFilterPage::attachPasteMenu(QWidget* target, int tag)
+{
+    Filtering->attachPasteMenu(target, tag);
+}
+
+void BetFilterPage::BuildPasteMenus()
+{
+    Filtering->BuildPasteMenus();
+}
+
+void BetFilterPage::Btn_LoadFilterClick()
+{
+    Filtering->Btn_LoadFilterClick();
+}
+
+void BetFilterPage::Btn_FilterClick()
+{
+    Filtering->Btn_FilterClick();
+}
+
+void BetFilterPage::PopM_ComAreaClick()
+{
+    Filtering->PopM_ComAreaClick();
+}
+
+void BetFilterPage::PM_SS4Click()
+{
+    Filtering->PM_SS4Click();
 }

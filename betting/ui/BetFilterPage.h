@@ -1,49 +1,32 @@
 #pragma once
 
 #include "betting/cast/picks.h"
-#include "betting/filter/ConditionPanel.h"
-#include "betting/filter/ConditionState.h"
 #include "betting/filter/FilterRun.h"
 #include "betting/filter/UndoHistory.h"
-#include "betting/filter/conditionFile.h"
-#include "betting/filter/pasteMenus.h"
 #include "betting/list/BetList.h"
 #include "betting/list/betNotices.h"
 #include "betting/ui/BetListHost.h"
 #include "core/MainState.h"
 #include "core/ui/MainPage.h"
 
-#include <QHash>
-#include <QPointer>
-
-#include <functional>
 #include <memory>
 
 class AnalysisTabLink;
 class BetListPanel;
 class BetListWindowOpener;
 class CastPanel;
-class ControlMouseActions;
-class DigitKeyFilter;
-class SchemeWindowOpener;
-class StatsWindowOpener;
-class TComAreaFilterEditFrm;
-class TbetterComAreaSumEditFrm;
-struct ControlSpec;
 class DrawPanel;
+class FilterPanel;
 class PicksPanel;
 class QAction;
-class ShrinkRunner;
-struct ControlSpec;
-struct ListShrink;
-struct CastOutcome;
 class QFrame;
-class QMenu;
 class QPushButton;
-class QTabWidget;
+class SchemeWindowOpener;
+class StatsWindowOpener;
+struct CastOutcome;
 
 // The page 投注过滤: it lays out and wires the picking (PicksPanel), the cast panel (CastPanel), the bet list
-// (BetListPanel), the filter panel with its condition pages, and the panel 开奖号码.
+// (BetListPanel), the filter panel with its condition pages (FilterPanel), and the panel 开奖号码.
 class BetFilterPage : public MainPage, public BetListHost
 {
     Q_OBJECT
@@ -55,7 +38,6 @@ public:
     void moveToSmallScreenPage(QWidget* extraPage) override;
     void historyReloaded() override;
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void buildAllContent() override;
 
     // The bets of the list; later betting windows change it through setBetList and the page shows it.
@@ -97,6 +79,9 @@ public:
     Picks picks() const;
     // A shrink works on a snapshot of the list, whose end replaces it: the list's commands refuse meanwhile.
     bool shrinkRunning() const;
+    // The commands of every panel and of the main menu that change the list, also through a window they open;
+    // a running shrink locks them.
+    QList<QObject*> listChangingCommands() const;
     // The enabled states of the commands that follow the list.
     void applyListControlStates(const ListControlStates& states);
     // Btn_UndoFilter after the history changed.
@@ -139,111 +124,37 @@ public slots:
     void PopM_BlueReplaceClick();
     void Btn_UndoFilterClick();
 
-    // The filter tabs and the filter run.
-    void Btn_SaveFilterClick();
+    // The filter panel's handlers that the window tests and benchmarks reach through the page.
     void Btn_LoadFilterClick();
-    void Btn_filterChkClick();
     void Btn_FilterClick();
-    void PM_CK_SelectAllClick();
-    void PM_CK_SelectNoneClick();
-    void ED_Cfilter2DblClick();
-    void ED_Cfilter3DblClick();
-    void ED_Cfilter4DblClick();
-    void SB_Filter_betterComAreaClick();
-    // Tag: 1 .. 5 for SB_filter_dis1 .. SB_filter_dis5.
-    void SB_filter_dis1Click(int Tag);
     void PopM_ComAreaClick();
+    void PM_SS4Click();
 
     // Casting; the cast panel's handler, which the window tests reach through the page.
     void Btn_CastClick();
-
-    // The wheel shrink of the list.
-    void Btn_ShrinClick();
-    void Btn_ShrinMouseEnter();
-    void Btn_ShrinMouseLeave();
-    void PM_SS4Click();
-    void PM_SS5Click();
 
 private:
     void buildCastPanel();
     // The end of a cast: its list, its summary, a new history.
     void castFinished(const CastOutcome& outcome);
-    void buildShrinkMenus();
-    void shrinkList(int M);
-    void listShrinkFinished(const ListShrink& shrink);
-    void lockListCommands(bool locked);
     QAction* mainMenuItem(const QString& name) const;
     void copyToClipboard(const QString& text);
 
     void buildBetPanels();
-    void buildConditionPages();
-    void buildConditionPage(int p);
-    // Every control of the filter tabs comes here right after it is made, whenever its tab is made.
-    void conditionControlCreated(const ControlSpec& c, QWidget* w);
-    void attachConditionPasteMenu(const ControlSpec& c, QWidget* target);
-    void attachSelectMenu(QWidget* w);
-    // Shows Conditions in the widgets of the filter tabs.
-    void showConditions();
-    void conditionSwitchToggled(const QString& name, bool on);
-    void conditionItemChosen(const QString& name, int i);
-    void conditionTextChanged(const QString& name, const QString& text);
-    void wireConditionControl(const ControlSpec& c, QWidget* w);
-    // Enter in a control of the digit key filter.
-    void CB_glStarTermEnter();
-    void createPasteMenus();
-    // whenShown: each sub-menu gets its items when it is first shown.
-    void addPasteItems(QMenu* menu, const QList<PasteMenuItem>& items, bool whenShown = false);
-    void addPasteItemsWhenShown(QMenu* menu, std::function<QList<PasteMenuItem>()> items);
-    void attachPasteMenu(QWidget* target, int tag, QMenu* menu);
-    QMenu* pasteMenu(const QString& name) const;
-    void pasteMenuItemClick(const PasteMenuItem& item, const QString& parentCaption);
-    bool analysisPaste(const QString& op, QString& list);
-    void fillSchemeSelectors(MainState::SchemeKind kind, int used, bool found);
 
-    QFrame* PN_Filter = nullptr;
-    QTabWidget* PageCtrl_Filter = nullptr;
+    BetList Bets;
+    FilterPanel* Filtering = nullptr; // before Undo, whose points keep snapshots of the panel's conditions
+    UndoHistory Undo;
     DrawPanel* PN_Draw = nullptr;
     PicksPanel* Picking = nullptr;
     CastPanel* Casting = nullptr;
     QFrame* Panel24 = nullptr; // the cast panel's frame, which holds the other panels' buttons too
     BetListPanel* Listing = nullptr;
-    QFrame* Panel16 = nullptr; // the list panel's frame
+    QFrame* Panel16 = nullptr;   // the list panel's frame
+    QFrame* PN_Filter = nullptr; // the filter panel's frame
 
-    // The filter's, the shrink's and the undo's buttons on Panel24.
-    QPushButton* Btn_Filter = nullptr;
-    QPushButton* Btn_Shrin = nullptr;
+    // The undo's button on Panel24; Btn_autoSelectNo opens the smart selection.
     QPushButton* Btn_UndoFilter = nullptr;
-    ShrinkRunner* Runner = nullptr;
-    QMenu* PM_SS = nullptr;
-    QMenu* PopM_SS = nullptr;
-    QHash<QObject*, bool> LockedStates; // the list commands' states before the running shrink
-
-    BetList Bets;
-    ConditionState Conditions;
-    std::unique_ptr<ConditionPanel> ConditionLogic;
-    std::unique_ptr<FilterConditionSnapshots> Snapshots;
-    UndoHistory Undo;
-    QHash<QString, QWidget*> ConditionWidgets; // the controls of the filter tabs made so far, by objectName
-    QList<QWidget*> ConditionSheets;           // the tab sheets of PageCtrl_Filter
-    QHash<QString, bool> NoticesShown;         // the scheme notices' visibility, also for tabs not made yet
-    bool ShowingConditions = false;
-    QMenu* PM_ck1 = nullptr;
-    QMenu* PM_1 = nullptr;
-    QMenu* PM_2 = nullptr;
-    QMenu* pmPM_ComNo = nullptr;
-    QPointer<QWidget> PasteTargetWidget; // the editor the open paste menu belongs to
-    bool PasteMenusBuilt = false;
-    QPushButton* Btn_SaveFilter = nullptr;
-    QPushButton* Btn_LoadFilter = nullptr;
-    QPushButton* Btn_filterChk = nullptr;
     QPushButton* Btn_autoSelectNo = nullptr;
-    QPointer<QWidget> FilterchkFrm; // the newest verification window
-    std::unique_ptr<ExpressionEvaluator> Evaluator;
-    AnalysisTabLink* AnalysisLink = nullptr;
-    SchemeWindowOpener* SchemeWindows = nullptr;
     StatsWindowOpener* StatsWindows = nullptr;
-    DigitKeyFilter* DigitKeys = nullptr;
-    ControlMouseActions* MouseActions = nullptr;
-    QPointer<TbetterComAreaSumEditFrm> betterComAreaSumEditFrm;
-    QPointer<TComAreaFilterEditFrm> ComAreaFilterEditFrm; // the picker opened last
 };

@@ -11,6 +11,7 @@
 #include "betting/ui/BetListWindowOpener.h"
 #include "betting/ui/BlueReplace.h"
 #include "betting/ui/ExportListFrm.h"
+#include "betting/ui/FilterPanel.h"
 #include "betting/ui/PageSelector.h"
 #include "betting/ui/RedBallCount.h"
 #include "betting/ui/UnFilterFrm.h"
@@ -230,8 +231,7 @@ void BetFilterPage::applyListControlStates(const ListControlStates& states)
         else if (auto* widget = qobject_cast<QWidget*>(control))
             widget->setEnabled(*enabled);
     };
-    apply(Btn_Filter, states.Btn_Filter);
-    apply(Btn_Shrin, states.Btn_Shrin);
+    Filtering->applyControlStates(states);
     apply(mainMenuItem(QStringLiteral("Menu_CastListCopy")), states.Menu_CastListCopy);
     Listing->applyControlStates(states);
 }
@@ -260,14 +260,14 @@ int BetFilterPage::showNotice(const BetNotice& notice, QWidget* asking)
 void BetFilterPage::setBetList(const BetList& bets)
 {
     Bets = bets;
-    ConditionLogic->setBetCount(Bets.count());
+    Filtering->setBetCount(Bets.count());
     RefreshBetListView();
 }
 
 void BetFilterPage::RefreshBetListView()
 {
     applyListControlStates(listControlStates(ListCommand::Refresh, Listing->refresh()));
-    ConditionLogic->setBetCount(Bets.count());
+    Filtering->setBetCount(Bets.count());
 }
 
 qint64 BetListPanel::refresh()
@@ -586,7 +586,7 @@ void BetFilterPage::replaceBetList(const BetList& bets)
     Bets = bets;
     RefreshBetListView();
     // A rollback may have brought back the conditions of its point.
-    showConditions();
+    Filtering->showConditions();
 }
 
 void BetFilterPage::Btn_UndoFilterClick()

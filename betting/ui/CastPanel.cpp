@@ -54,6 +54,14 @@ void CastPanel::buildCastButton()
     static_cast<QBoxLayout*>(Panel24->layout())->insertWidget(0, Btn_Cast);
 }
 
+QPushButton* CastPanel::addButton(const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, Panel24);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setEnabled(false);
+    return b;
+}
+
 void CastPanel::narrow()
 {
     Panel24->setFixedWidth(100);

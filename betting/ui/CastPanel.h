@@ -24,6 +24,8 @@ public:
     QFrame* frame() const { return Panel24; }
     void buildCastButton();
     void buildCastTypeGroup();
+    // A button of another panel on Panel24, disabled; the page places it.
+    QPushButton* addButton(const char* name, const QString& caption);
     // The runner of the shrunk bet types, which the list's shrink shares.
     void setShrinkRunner(ShrinkRunner* runner) { Runner = runner; }
     // The widths of a small screen.

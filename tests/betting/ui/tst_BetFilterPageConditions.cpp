@@ -1,4 +1,5 @@
 #include "betting/filter/ConditionPanel.h"
+#include "betting/filter/conditionFile.h"
 #include "betting/filter/conditionTable.h"
 #include "betting/ui/BetFilterPage.h"
 #include "platform/Gbk.h"

@@ -1,5 +1,12 @@
+// FilterPanel, the filter side of BetFilterPage: the condition pages built from the condition table and the
+// condition state they show; the filter run, the shrink, the editors and the paste menus are in the
+// FilterPanel*.cpp files beside this one.
+#include "betting/ui/FilterPanel.h"
+
 #include "betting/filter/conditionTable.h"
+#include "betting/list/BetList.h"
 #include "betting/ui/BetFilterPage.h"
+#include "core/ui/MainPage.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -56,20 +63,33 @@ protected:
 
 } // namespace
 
-// The eight condition pages of PageCtrl_Filter, built from the condition table. The first tab, shown at
-// start-up, is made at once; the others when first shown (or when buildAllContent asks). Conditions stays the
-// truth of every condition while its tab is not made.
-void BetFilterPage::buildConditionPages()
+FilterPanel::FilterPanel(PageHost& host, BetFilterPage& page, BetList& bets)
+    : QObject(&page), m_host(host), m_page(page), Bets(bets),
+      ConditionLogic(std::make_unique<ConditionPanel>(Conditions, host.state().schemes(), &host.dialogs())),
+      Snapshots(std::make_unique<FilterConditionSnapshots>(*ConditionLogic))
 {
+    Conditions = startUpConditionState();
+}
+
+// PN_Filter with the eight condition pages of PageCtrl_Filter, built from the condition table. The first tab,
+// shown at start-up, is made at once; the others when first shown (or when buildAllContent asks). Conditions
+// stays the truth of every condition while its tab is not made.
+void FilterPanel::buildConditionPanel()
+{
+    PN_Filter = new QFrame(&m_page);
+    PN_Filter->setObjectName(QStringLiteral("PN_Filter"));
+    PageCtrl_Filter = new QTabWidget(PN_Filter);
+    PageCtrl_Filter->setObjectName(QStringLiteral("PageCtrl_Filter"));
+
     const ConditionTable& table = conditionTable();
-    PM_ck1 = new QMenu(this);
+    PM_ck1 = new QMenu(&m_page);
     PM_ck1->setObjectName(QStringLiteral("PM_ck1"));
     auto* selectAll = PM_ck1->addAction(QStringLiteral("全选"));
     selectAll->setObjectName(QStringLiteral("PM_CK_SelectAll"));
-    connect(selectAll, &QAction::triggered, this, &BetFilterPage::PM_CK_SelectAllClick);
+    connect(selectAll, &QAction::triggered, this, &FilterPanel::PM_CK_SelectAllClick);
     auto* selectNone = PM_ck1->addAction(QStringLiteral("全取消"));
     selectNone->setObjectName(QStringLiteral("PM_CK_SelectNone"));
-    connect(selectNone, &QAction::triggered, this, &BetFilterPage::PM_CK_SelectNoneClick);
+    connect(selectNone, &QAction::triggered, this, &FilterPanel::PM_CK_SelectNoneClick);
 
     for (int p = 0; p < table.pages.size(); ++p) {
         auto* sheet = new ConditionSheet;
@@ -80,9 +100,12 @@ void BetFilterPage::buildConditionPages()
         ConditionSheets.append(sheet);
     }
     buildConditionPage(0);
+    auto* filterLayout = new QVBoxLayout(PN_Filter);
+    filterLayout->setContentsMargins(0, 0, 0, 0);
+    filterLayout->addWidget(PageCtrl_Filter);
 }
 
-void BetFilterPage::buildAllContent()
+void FilterPanel::buildAllContent()
 {
     for (int p = 0; p < ConditionSheets.size(); ++p) {
         if (auto* sheet = static_cast<ConditionSheet*>(ConditionSheets[p]); sheet->buildContent)
@@ -90,7 +113,7 @@ void BetFilterPage::buildAllContent()
     }
 }
 
-void BetFilterPage::attachSelectMenu(QWidget* w)
+void FilterPanel::attachSelectMenu(QWidget* w)
 {
     w->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(w, &QWidget::customContextMenuRequested, this,
@@ -99,7 +122,7 @@ void BetFilterPage::attachSelectMenu(QWidget* w)
 
 // One condition page: its container gets its conditions one line each, in reading order; a line's editors
 // follow its switch.
-void BetFilterPage::buildConditionPage(int p)
+void FilterPanel::buildConditionPage(int p)
 {
     const ConditionTable& table = conditionTable();
     const PageSpec& page = table.pages[p];
@@ -284,7 +307,7 @@ void BetFilterPage::buildConditionPage(int p)
 }
 
 // Per-control wiring of the filter tabs: every control passes here once, right after it is made.
-void BetFilterPage::conditionControlCreated(const ControlSpec& c, QWidget* w)
+void FilterPanel::conditionControlCreated(const ControlSpec& c, QWidget* w)
 {
     // The paste menus exist from the end of the constructor; the first tab's editors get theirs there.
     if (PM_1)
@@ -292,7 +315,7 @@ void BetFilterPage::conditionControlCreated(const ControlSpec& c, QWidget* w)
 }
 
 // Shows the condition state in the widgets without running any of their handlers.
-void BetFilterPage::showConditions()
+void FilterPanel::showConditions()
 {
     ShowingConditions = true;
     for (auto it = ConditionWidgets.cbegin(); it != ConditionWidgets.cend(); ++it) {
@@ -334,7 +357,7 @@ void BetFilterPage::showConditions()
     ShowingConditions = false;
 }
 
-void BetFilterPage::conditionSwitchToggled(const QString& name, bool on)
+void FilterPanel::conditionSwitchToggled(const QString& name, bool on)
 {
     if (ShowingConditions)
         return;
@@ -343,7 +366,7 @@ void BetFilterPage::conditionSwitchToggled(const QString& name, bool on)
     showConditions();
 }
 
-void BetFilterPage::conditionItemChosen(const QString& name, int i)
+void FilterPanel::conditionItemChosen(const QString& name, int i)
 {
     if (ShowingConditions)
         return;
@@ -351,21 +374,57 @@ void BetFilterPage::conditionItemChosen(const QString& name, int i)
     showConditions();
 }
 
-void BetFilterPage::conditionTextChanged(const QString& name, const QString& text)
+void FilterPanel::conditionTextChanged(const QString& name, const QString& text)
 {
     if (!ShowingConditions)
         Conditions.setText(name, text);
 }
 
-void BetFilterPage::PM_CK_SelectAllClick()
+void FilterPanel::PM_CK_SelectAllClick()
 {
     ConditionLogic->setBetCount(Bets.count());
     ConditionLogic->selectAllOnPage(PageCtrl_Filter->currentIndex(), true);
     showConditions();
 }
 
-void BetFilterPage::PM_CK_SelectNoneClick()
+void FilterPanel::PM_CK_SelectNoneClick()
 {
     ConditionLogic->selectAllOnPage(PageCtrl_Filter->currentIndex(), false);
+    showConditions();
+}
+
+void FilterPanel::setBetCount(qint64 count)
+{
+    ConditionLogic->setBetCount(count);
+}
+
+void FilterPanel::startUp()
+{
+    BuildPasteMenus();
+    PageCtrl_Filter->setCurrentIndex(0);
+}
+
+void FilterPanel::fillSchemeSelectors(MainState::SchemeKind kind, int used, bool found)
+{
+    switch (kind) {
+    case MainState::SchemeKind::Expressions:
+        ConditionLogic->expressionsLoaded(used);
+        // Without any expression the list is emptied too, so that no deleted expression stays offered.
+        if (m_host.state().schemes().ExpressionNames.isEmpty())
+            Conditions.setItems(QStringLiteral("CB_Filter_Expression"), {}, -1);
+        break;
+    case MainState::SchemeKind::Matrices:
+        ConditionLogic->matrixSchemesLoaded();
+        NoticesShown.insert(QStringLiteral("LB_Filter_NoHLT"), !found);
+        if (QWidget* notice = ConditionWidgets.value(QStringLiteral("LB_Filter_NoHLT")))
+            notice->setVisible(!found);
+        break;
+    case MainState::SchemeKind::Areas:
+        ConditionLogic->areaSchemesLoaded();
+        NoticesShown.insert(QStringLiteral("LB_Filter_NoComArea"), !found);
+        if (QWidget* notice = ConditionWidgets.value(QStringLiteral("LB_Filter_NoComArea")))
+            notice->setVisible(!found);
+        break;
+    }
     showConditions();
 }

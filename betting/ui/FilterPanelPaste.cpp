@@ -1,8 +1,11 @@
+// FilterPanel's paste menus PM_1, PM_2 and pmPM_ComNo on the editors of the filter tabs and of other pages.
 #include "betting/betTexts.h"
 #include "betting/filter/conditionTable.h"
 #include "betting/filter/pasteMenus.h"
 #include "betting/ui/AnalysisTabLink.h"
 #include "betting/ui/BetFilterPage.h"
+#include "betting/ui/FilterPanel.h"
+#include "core/ui/MainPage.h"
 #include "platform/DialogService.h"
 
 #include <QAction>
@@ -40,7 +43,7 @@ void pasteClipboard(QWidget* target)
 
 } // namespace
 
-void BetFilterPage::attachPasteMenu(QWidget* target, int tag, QMenu* menu)
+void FilterPanel::attachPasteMenu(QWidget* target, int tag, QMenu* menu)
 {
     target->setProperty(TargetTag, tag);
     target->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -50,7 +53,7 @@ void BetFilterPage::attachPasteMenu(QWidget* target, int tag, QMenu* menu)
     });
 }
 
-void BetFilterPage::attachPasteMenu(QWidget* target, int tag)
+void FilterPanel::attachPasteMenu(QWidget* target, int tag)
 {
     // Pages wire their editors each time one of them makes its controls: an editor gets the menu once.
     if (target->property(TargetTag).isValid())
@@ -58,12 +61,12 @@ void BetFilterPage::attachPasteMenu(QWidget* target, int tag)
     attachPasteMenu(target, tag, PM_1);
 }
 
-QMenu* BetFilterPage::pasteMenu(const QString& name) const
+QMenu* FilterPanel::pasteMenu(const QString& name) const
 {
     return name == QLatin1String("PM_1") ? PM_1 : name == QLatin1String("PM_2") ? PM_2 : pmPM_ComNo;
 }
 
-void BetFilterPage::addPasteItems(QMenu* menu, const QList<PasteMenuItem>& items, bool whenShown)
+void FilterPanel::addPasteItems(QMenu* menu, const QList<PasteMenuItem>& items, bool whenShown)
 {
     for (const PasteMenuItem& item : items) {
         if (item.caption == QLatin1String("-")) {
@@ -94,13 +97,13 @@ void BetFilterPage::addPasteItems(QMenu* menu, const QList<PasteMenuItem>& items
 
 // The three paste menus of the filter tabs and the page's own editors. The generated sub-menus of PM_1 are
 // filled as BuildPasteMenus arranges.
-void BetFilterPage::createPasteMenus()
+void FilterPanel::createPasteMenus()
 {
-    PM_1 = new QMenu(this);
+    PM_1 = new QMenu(&m_page);
     PM_1->setObjectName(QStringLiteral("PM_1"));
-    PM_2 = new QMenu(this);
+    PM_2 = new QMenu(&m_page);
     PM_2->setObjectName(QStringLiteral("PM_2"));
-    pmPM_ComNo = new QMenu(this);
+    pmPM_ComNo = new QMenu(&m_page);
     pmPM_ComNo->setObjectName(QStringLiteral("pmPM_ComNo"));
     for (QMenu* menu : {PM_1, PM_2, pmPM_ComNo})
         menu->setToolTipsVisible(true);
@@ -114,12 +117,12 @@ void BetFilterPage::createPasteMenus()
             attachConditionPasteMenu(c, target);
     }
     for (const PasteTarget& t : pm1OtherTargets()) {
-        if (auto* target = findChild<QWidget*>(t.objectName))
+        if (auto* target = m_page.findChild<QWidget*>(t.objectName))
             attachPasteMenu(target, t.tag, PM_1);
     }
 }
 
-void BetFilterPage::attachConditionPasteMenu(const ControlSpec& c, QWidget* target)
+void FilterPanel::attachConditionPasteMenu(const ControlSpec& c, QWidget* target)
 {
     if (c.pasteMenu == PasteMenu::None)
         return;
@@ -132,7 +135,7 @@ void BetFilterPage::attachConditionPasteMenu(const ControlSpec& c, QWidget* targ
     }
 }
 
-void BetFilterPage::addPasteItemsWhenShown(QMenu* menu, std::function<QList<PasteMenuItem>()> items)
+void FilterPanel::addPasteItemsWhenShown(QMenu* menu, std::function<QList<PasteMenuItem>()> items)
 {
     connect(
         menu, &QMenu::aboutToShow, this, [this, menu, items = std::move(items)] { addPasteItems(menu, items(), true); },
@@ -141,7 +144,7 @@ void BetFilterPage::addPasteItemsWhenShown(QMenu* menu, std::function<QList<Past
 
 // The generated sub-menus of PM_1, each filled when it is first shown (and each of its sub-menus likewise): one
 // item per scheme made at start would make the start as slow as the schemes are many.
-void BetFilterPage::BuildPasteMenus()
+void FilterPanel::BuildPasteMenus()
 {
     if (PasteMenusBuilt)
         return;
@@ -149,13 +152,13 @@ void BetFilterPage::BuildPasteMenus()
     static const char* const generated[] = {"Menu_ComArea", "Menu_HLT", "Menu_AutoArea", "Menu_AutoDiv"};
     for (int k = 0; k < 4; ++k) {
         if (auto* sub = PM_1->findChild<QMenu*>(QLatin1String(generated[k])))
-            addPasteItemsWhenShown(sub, [this, k] { return ::BuildPasteMenus(state().schemes()).at(k).items; });
+            addPasteItemsWhenShown(sub, [this, k] { return ::BuildPasteMenus(m_host.state().schemes()).at(k).items; });
     }
 }
 
 // The hot/warm/cold and frequency items, from the values of the number-analysis tab; false when nothing is to
 // be pasted (a message has told why).
-bool BetFilterPage::analysisPaste(const QString& op, QString& list)
+bool FilterPanel::analysisPaste(const QString& op, QString& list)
 {
     const int hotColdClass = op == QLatin1String("Menu_PHClick")   ? 2
                              : op == QLatin1String("Menu_PWClick") ? 0
@@ -169,19 +172,20 @@ bool BetFilterPage::analysisPaste(const QString& op, QString& list)
         return false;
     if (hotColdClass >= 0) {
         const std::array<QString, 3> values = AnalysisLink->hotColdTexts();
-        const PasteListResult r = hotWarmColdList(state().history(), values[0], values[1], values[2], hotColdClass);
+        const PasteListResult r =
+            hotWarmColdList(m_host.state().history(), values[0], values[1], values[2], hotColdClass);
         if (!r.ok) {
-            host().dialogs().message(host().ownerWindow(), BetTexts::CaptionTavrin, r.error, DialogService::Icon::Error,
+            m_host.dialogs().message(m_host.ownerWindow(), BetTexts::CaptionTavrin, r.error, DialogService::Icon::Error,
                                      DialogService::Ok);
             return false;
         }
         list = r.list;
-        host().setStatusText(ConditionTexts::HotColdStatus);
+        m_host.setStatusText(ConditionTexts::HotColdStatus);
         return true;
     }
-    const PasteListResult r = frequencyList(state().history(), AnalysisLink->frequencyWindowText(), third);
+    const PasteListResult r = frequencyList(m_host.state().history(), AnalysisLink->frequencyWindowText(), third);
     if (!r.ok) {
-        host().dialogs().message(host().ownerWindow(), ConditionTexts::FrequencyWindowCaption, r.error,
+        m_host.dialogs().message(m_host.ownerWindow(), ConditionTexts::FrequencyWindowCaption, r.error,
                                  DialogService::Icon::Warning, DialogService::Ok);
         return false;
     }
@@ -189,14 +193,14 @@ bool BetFilterPage::analysisPaste(const QString& op, QString& list)
     return true;
 }
 
-void BetFilterPage::pasteMenuItemClick(const PasteMenuItem& item, const QString& parentCaption)
+void FilterPanel::pasteMenuItemClick(const PasteMenuItem& item, const QString& parentCaption)
 {
     QWidget* target = PasteTargetWidget;
     if (!target)
         return;
     const QString op = item.operation;
     if (op == QLatin1String("Menu_CClick")) {
-        Menu_CClick(target);
+        m_page.Menu_CClick(target);
         return;
     }
     if (op == QLatin1String("Menu_PClick") || op == QLatin1String("N10Click")) {
@@ -204,7 +208,7 @@ void BetFilterPage::pasteMenuItemClick(const PasteMenuItem& item, const QString&
         return;
     }
     QString list;
-    const DrawHistoryData& history = state().history();
+    const DrawHistoryData& history = m_host.state().history();
     if (op == QLatin1String("N68Click"))
         list = leftNeighbours(latestReds(history));
     else if (op == QLatin1String("N69Click"))

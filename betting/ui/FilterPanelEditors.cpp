@@ -1,12 +1,17 @@
+// FilterPanel's editors of the filter tabs: the digit key filter, the double clicks, the sum list and spacing
+// editors, the scheme managers and the batch filter.
 #include "betting/betTexts.h"
 #include "betting/filter/conditionTable.h"
 #include "betting/filter/filterEditors.h"
 #include "betting/filter/pasteMenus.h"
+#include "betting/list/BetList.h"
 #include "betting/ui/AnalysisTabLink.h"
 #include "betting/ui/BetFilterPage.h"
 #include "betting/ui/ComAreaFilterEdit.h"
 #include "betting/ui/DigitKeyFilter.h"
+#include "betting/ui/FilterPanel.h"
 #include "betting/ui/betterComAreaSumEdit.h"
+#include "core/ui/MainPage.h"
 #include "core/ui/SchemeWindowOpener.h"
 #include "platform/DialogService.h"
 
@@ -54,24 +59,14 @@ private:
     QHash<QObject*, std::function<void()>> m_doubleClicks;
 };
 
-void BetFilterPage::setAnalysisTabLink(AnalysisTabLink* link)
-{
-    AnalysisLink = link;
-}
-
-void BetFilterPage::setSchemeWindowOpener(SchemeWindowOpener* opener)
-{
-    SchemeWindows = opener;
-}
-
-void BetFilterPage::watchDigitKeys(QWidget* control)
+void FilterPanel::watchDigitKeys(QWidget* control)
 {
     if (!DigitKeys)
         DigitKeys = new DigitKeyFilter([this] { CB_glStarTermEnter(); }, this);
     DigitKeys->watch(control);
 }
 
-void BetFilterPage::CB_glStarTermEnter()
+void FilterPanel::CB_glStarTermEnter()
 {
     if (AnalysisLink)
         AnalysisLink->refreshFrequencyAnalysis();
@@ -79,7 +74,7 @@ void BetFilterPage::CB_glStarTermEnter()
 
 // What a control of the filter tabs does beyond showing and editing its condition: the digit key filter,
 // the double clicks, the editor buttons and the manager labels.
-void BetFilterPage::wireConditionControl(const ControlSpec& c, QWidget* w)
+void FilterPanel::wireConditionControl(const ControlSpec& c, QWidget* w)
 {
     if (c.filter == KeyFilter::Digit)
         watchDigitKeys(w);
@@ -104,7 +99,7 @@ void BetFilterPage::wireConditionControl(const ControlSpec& c, QWidget* w)
         });
     else if (name == QLatin1String("SB_Filter_betterComArea"))
         connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, this,
-                &BetFilterPage::SB_Filter_betterComAreaClick);
+                &FilterPanel::SB_Filter_betterComAreaClick);
     else if (name.startsWith(QLatin1String("SB_filter_dis")))
         connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, this,
                 [this, tag = c.tag] { SB_filter_dis1Click(tag); });
@@ -120,30 +115,30 @@ void selectAllText(QWidget* w)
 
 } // namespace
 
-void BetFilterPage::ED_Cfilter2DblClick()
+void FilterPanel::ED_Cfilter2DblClick()
 {
     selectAllText(ConditionWidgets.value(QStringLiteral("ED_Cfilter2")));
 }
 
-void BetFilterPage::ED_Cfilter3DblClick()
+void FilterPanel::ED_Cfilter3DblClick()
 {
     selectAllText(ConditionWidgets.value(QStringLiteral("ED_Cfilter3")));
 }
 
-void BetFilterPage::ED_Cfilter4DblClick()
+void FilterPanel::ED_Cfilter4DblClick()
 {
     selectAllText(ConditionWidgets.value(QStringLiteral("ED_Cfilter4")));
 }
 
-void BetFilterPage::SB_Filter_betterComAreaClick()
+void FilterPanel::SB_Filter_betterComAreaClick()
 {
     const QString group = Conditions.text(QStringLiteral("ED_Filter_betterComArea1"));
     if (!sumListLimit(group)) {
-        host().dialogs().message(host().ownerWindow(), BetTexts::CaptionTavrin, ConditionTexts::SumListNoGroup,
+        m_host.dialogs().message(m_host.ownerWindow(), BetTexts::CaptionTavrin, ConditionTexts::SumListNoGroup,
                                  DialogService::Icon::Warning, DialogService::Ok);
         return;
     }
-    auto* editor = new TbetterComAreaSumEditFrm(group, host().dialogs(), host().ownerWindow());
+    auto* editor = new TbetterComAreaSumEditFrm(group, m_host.dialogs(), m_host.ownerWindow());
     betterComAreaSumEditFrm = editor;
     connect(editor, &TbetterComAreaSumEditFrm::written, this, [this](const QString& text) {
         Conditions.setText(QStringLiteral("ED_Filter_betterComArea2"), text);
@@ -152,11 +147,11 @@ void BetFilterPage::SB_Filter_betterComAreaClick()
     editor->show();
 }
 
-void BetFilterPage::SB_filter_dis1Click(int Tag)
+void FilterPanel::SB_filter_dis1Click(int Tag)
 {
     if (Tag < 1 || Tag > 5)
         return;
-    auto* picker = new TComAreaFilterEditFrm(host().ownerWindow());
+    auto* picker = new TComAreaFilterEditFrm(m_host.ownerWindow());
     ComAreaFilterEditFrm = picker;
     picker->EditMode = Tag;
     const QString text = Conditions.text(QStringLiteral("ed_filter_dis%1").arg(Tag));
@@ -171,7 +166,7 @@ void BetFilterPage::SB_filter_dis1Click(int Tag)
     picker->show();
 }
 
-void BetFilterPage::PopM_ComAreaClick()
+void FilterPanel::PopM_ComAreaClick()
 {
     if (shrinkRunning())
         return;
