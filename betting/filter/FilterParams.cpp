@@ -1,5 +1,9 @@
 #include "betting/filter/FilterParams.h"
 
+#include "betting/filter/rangeConditions.h"
+
+#include <utility>
+
 namespace {
 
 const char* const PositionSwitches[6][7] = {
@@ -11,89 +15,46 @@ const char* const PositionSwitches[6][7] = {
     {"ck_R6F_Prime", "ck_R6F_OE", "ck_R6F_Div", "ck_R6F_position", "ck_R6F_zf", "ck_R6F_YL", "ck_R6F_Comster"},
 };
 
-const char* const ChainSwitches[FilterConditionCount - 42] = {
-    "ck_zfSum",
-    "ck_sum16",
-    "ck_DivRSum",
-    "CK_DivRYLSUM",
-    "ck_Sum",
-    "ck_comAreaSum",
-    "ck_ComAreaYLSum",
-    "ck_endSum",
-    "ck_OpenEnds",
-    "ck_filter_ComEnds",
-    "ck_Hends",
-    "ck_Lends",
-    "ck_Oends",
-    "ck_Eends",
-    "ck_Pends",
-    "ck_NPends",
-    "ck_LikePerTerm",
-    "ck_xbh",
-    "ck_Constants",
-    "ck_Filter_HLT_emptyH",
-    "ck_Filter_HLT_emptyL",
-    "ck_Filter_HLT1",
-    "ck_Filter_HLT2",
-    "ck_Filter_HLT3",
-    "ck_Filter_ComArea1",
-    "ck_Filter_ComArea3",
-    "ck_Filter_ComArea2",
-    "ck_Odd",
-    "ck_Even",
-    "ck_OddSum",
-    "ck_EvenSum",
-    "ck_Cdiv1",
-    "ck_Cdiv2",
-    "ck_CDiv3",
-    "ck_Comends",
-    "ck_small",
-    "ck_big",
-    "ck_area1",
-    "ck_area2",
-    "ck_area3",
-    "ck_filter_dis1",
-    "ck_filter_dis2",
-    "ck_filter_dis3",
-    "ck_filter_dis4",
-    "ck_filter_dis5",
-    "ck_ComArea",
-    "ck_Prime",
-    "ck_primeSum",
-    "ck_link",
-    "ck_link2",
-    "ck_Oddlink",
-    "ck_Oddlink2",
-    "ck_EvenLink",
-    "ck_EvenLink2",
-    "ck_likeEnd",
-    "ck_likeEnd2",
-    "ck_Cfilter2",
-    "ck_Cfilter3",
-    "ck_Cfilter4",
-    "ck_Filter_betterComArea1",
-    "ck_Filter_betterComArea2",
-    "ck_AC",
-    "ck_dispersive",
-    "ck_dispersive2",
-    "ck_Space",
-    "ck_MinSpace",
-    "ck_MaxSpace",
-    "ck_HaveBall",
-    "ck_Filter_Rmode",
-    "ck_Filter_Rmode2",
-    "ck_filter_Amode",
-    "ck_HaveEnd",
-    "ck_selfYL",
-    "ck_Hot",
-    "CK_HCall",
-    "ck_setOver",
-    "ck_CFilter1",
-    "ck_ListMutex",
-    "ck_ComMutex1",
-    "ck_ComMutex2",
-    "ck_ComMutex3",
-    "ck_maxLike",
+// The range conditions name their switches in their rows.
+const std::pair<FilterCondition, const char*> OtherSwitches[] = {
+    {FilterCondition::DivRSum, "ck_DivRSum"},
+    {FilterCondition::DivRYLSum, "CK_DivRYLSUM"},
+    {FilterCondition::ComAreaSum, "ck_comAreaSum"},
+    {FilterCondition::ComAreaYLSum, "ck_ComAreaYLSum"},
+    {FilterCondition::FilterComEnds, "ck_filter_ComEnds"},
+    {FilterCondition::HLTEmptyH, "ck_Filter_HLT_emptyH"},
+    {FilterCondition::HLTEmptyL, "ck_Filter_HLT_emptyL"},
+    {FilterCondition::HLT1, "ck_Filter_HLT1"},
+    {FilterCondition::HLT2, "ck_Filter_HLT2"},
+    {FilterCondition::HLT3, "ck_Filter_HLT3"},
+    {FilterCondition::ComArea1, "ck_Filter_ComArea1"},
+    {FilterCondition::ComArea3, "ck_Filter_ComArea3"},
+    {FilterCondition::ComArea2, "ck_Filter_ComArea2"},
+    {FilterCondition::Cdiv1, "ck_Cdiv1"},
+    {FilterCondition::Cdiv2, "ck_Cdiv2"},
+    {FilterCondition::CDiv3, "ck_CDiv3"},
+    {FilterCondition::Dis1, "ck_filter_dis1"},
+    {FilterCondition::Dis2, "ck_filter_dis2"},
+    {FilterCondition::Dis3, "ck_filter_dis3"},
+    {FilterCondition::Dis4, "ck_filter_dis4"},
+    {FilterCondition::Dis5, "ck_filter_dis5"},
+    {FilterCondition::ComArea, "ck_ComArea"},
+    {FilterCondition::Cfilter2, "ck_Cfilter2"},
+    {FilterCondition::Cfilter3, "ck_Cfilter3"},
+    {FilterCondition::Cfilter4, "ck_Cfilter4"},
+    {FilterCondition::BetterComArea1, "ck_Filter_betterComArea1"},
+    {FilterCondition::BetterComArea2, "ck_Filter_betterComArea2"},
+    {FilterCondition::HaveBall, "ck_HaveBall"},
+    {FilterCondition::Rmode, "ck_Filter_Rmode"},
+    {FilterCondition::Rmode2, "ck_Filter_Rmode2"},
+    {FilterCondition::Amode, "ck_filter_Amode"},
+    {FilterCondition::HaveEnd, "ck_HaveEnd"},
+    {FilterCondition::SelfYL, "ck_selfYL"},
+    {FilterCondition::CFilter1, "ck_CFilter1"},
+    {FilterCondition::ListMutex, "ck_ListMutex"},
+    {FilterCondition::ComMutex1, "ck_ComMutex1"},
+    {FilterCondition::ComMutex2, "ck_ComMutex2"},
+    {FilterCondition::ComMutex3, "ck_ComMutex3"},
 };
 
 const char* const PrimeGroups[6] = {"RadioG_R1F_prime", "RadioG_R2F_Prime", "RadioG_R3F_Prime",
@@ -105,10 +66,17 @@ const char* const ParityGroups[6] = {"RadioG_R1F_OE", "RadioG_R2F_OE", "RadioG_R
 
 QString filterSwitchName(FilterCondition condition)
 {
-    const int c = int(condition);
-    if (c < 42)
-        return QString::fromLatin1(PositionSwitches[c / 7][c % 7]);
-    return QString::fromLatin1(ChainSwitches[c - 42]);
+    static const std::array<QString, FilterConditionCount> names = [] {
+        std::array<QString, FilterConditionCount> out;
+        for (int c = 0; c < 42; ++c)
+            out[std::size_t(c)] = QString::fromLatin1(PositionSwitches[c / 7][c % 7]);
+        for (const auto& [c, name] : OtherSwitches)
+            out[std::size_t(c)] = QString::fromLatin1(name);
+        for (const RangeConditionRow& r : rangeConditions())
+            out[std::size_t(r.condition)] = r.switchName;
+        return out;
+    }();
+    return names[std::size_t(condition)];
 }
 
 QString positionGroupSwitchName(int position)

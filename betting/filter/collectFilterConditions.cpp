@@ -773,8 +773,8 @@ CollectedConditions Collector::run()
         for (const RangeConditionRow& row : rangeConditions()) {
             collectBefore(row.condition);
             if (on(row.condition))
-                m_out.params.*row.slot = range(filterSwitchName(row.condition), row.minEditor, row.maxEditor,
-                                               row.minDefault, row.maxDefault);
+                m_out.params.*row.slot =
+                    range(row.switchName, row.minEditor, row.maxEditor, row.minDefault, row.maxDefault);
         }
         collectAfterRanges();
     } catch (const NotAnInteger& refusal) {

@@ -159,8 +159,8 @@ public:
     }
     void range(const RangeConditionRow& r)
     {
-        range(filterSwitchName(r.condition), r.caption, r.minEditor, r.maxEditor, r.label, r.labelCaption, r.keyFilter,
-              r.maxLength, r.hint);
+        range(r.switchName, r.caption, r.minEditor, r.maxEditor, r.label, r.labelCaption, r.keyFilter, r.maxLength,
+              r.hint);
     }
 
 private:
@@ -610,8 +610,8 @@ QList<SectionSpec> buildSections(const ConditionTable& t)
     all.resize(87);
     for (const RangeConditionRow& r : rangeConditions()) {
         if (r.section != 0)
-            all[r.section - 1] = section(r.section, r.sectionName, filterSwitchName(r.condition),
-                                         {text("最小", r.minEditor), text("最大", r.maxEditor)});
+            all[r.section - 1] =
+                section(r.section, r.sectionName, r.switchName, {text("最小", r.minEditor), text("最大", r.maxEditor)});
     }
 
     const auto yesNo = [](const QString& k, const QString& control, const QString& off) {

@@ -38,7 +38,9 @@ using RedShare = std::int64_t (*)(int position, int red, const RangeInputs& in);
 // section of the condition file, how it reads into FilterParams and the test it runs, in one row.
 struct RangeConditionRow
 {
+    // Its place in the chain's order and the objectName of its check box.
     FilterCondition condition;
+    QString switchName;
     // Read when its switch is ticked: a blank editor gets its default written first.
     QString minEditor, maxEditor;
     int minDefault = 0, maxDefault = 0;
@@ -47,8 +49,7 @@ struct RangeConditionRow
     RangeMeasure measure = RangeMeasure::Sum;
     RedShare share = nullptr; // Sum, PositionSum, TailCount and Largest
     int arg = 0;
-    // Laid out on the filter tabs: its switch filterSwitchName(condition), the minimum edit, a "≤…≤" label, the
-    // maximum edit.
+    // Laid out on the filter tabs: its switch, the minimum edit, a "≤…≤" label, the maximum edit.
     int page = -1; // page of the filter tabs; -1: its page builder lays it out by hand
     int line = 0;  // reading order on its page
     QString caption, label, labelCaption, hint;

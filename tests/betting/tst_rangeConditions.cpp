@@ -22,6 +22,7 @@ private slots:
     void testsAsTheReference_data() { standsOnTheTabsAndInTheFile_data(); }
     void testsAsTheReference();
     void rowsAreDistinct();
+    void everyConditionHasItsOwnSwitch();
 };
 
 namespace {
@@ -177,6 +178,20 @@ void tst_rangeConditions::rowsAreDistinct()
                                r.measure == RangeMeasure::TailCount || r.measure == RangeMeasure::Largest;
         QCOMPARE(r.share != nullptr, sharesRed);
     }
+}
+
+// The rows name the switches of the range conditions, a list the others: together one switch per condition.
+void tst_rangeConditions::everyConditionHasItsOwnSwitch()
+{
+    QSet<QString> names;
+    for (int c = 0; c < FilterConditionCount; ++c) {
+        const QString name = filterSwitchName(FilterCondition(c));
+        QVERIFY2(!name.isEmpty(), qPrintable(QString::number(c)));
+        QVERIFY2(!names.contains(name), qPrintable(name));
+        names.insert(name);
+    }
+    for (const RangeConditionRow& r : rangeConditions())
+        QCOMPARE(filterSwitchName(r.condition), r.switchName);
 }
 
 TAVRIN_TEST_GUILESS_MAIN(tst_rangeConditions)
