@@ -19,7 +19,6 @@
 #include "core/ui/schemeSelectors.h"
 #include "platform/DialogService.h"
 #include "platform/Gbk.h"
-#include "platform/ProgressThrottle.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
 
@@ -541,7 +540,7 @@ void NumberAnalysisPage::CB_Analysis_StartChange()
         return;
     }
     m_rangeChanging = true;
-    m_statusPainted.invalidate();
+    m_statusRepaints.emplace([this](const QString&) { host().repaintStatus(); });
     // The grid and the boxes show the new range when every group is back.
     const PaintAtEnd paintAtEnd{ESG_Detail, PageCtrl_Analysis};
     std::set<QString> ticked;
@@ -771,12 +770,11 @@ void NumberAnalysisPage::runAnalysisGroup(const QString& box, bool fromBox)
         case A::Status:
             host().setStatusText(statusText(*group, step.text));
             // In a range change the groups' texts follow each other within milliseconds, faster than a screen
-            // shows them: one is painted at once only when the last was a while ago, the rest with the window.
-            if (!m_rangeChanging || !m_statusPainted.isValid() ||
-                m_statusPainted.elapsed() >= ProgressThrottle::DefaultIntervalMs) {
+            // shows them: a few are painted at once, the rest with the window.
+            if (m_rangeChanging)
+                m_statusRepaints->report({});
+            else
                 host().repaintStatus();
-                m_statusPainted.restart();
-            }
             break;
         case A::DisablePages:
             if (m_pagesEnablePending)

@@ -6,8 +6,8 @@
 #include "core/MainState.h"
 #include "core/mainSettings.h"
 #include "core/ui/MainPage.h"
+#include "platform/ProgressThrottle.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 
 #include <optional>
@@ -197,8 +197,8 @@ private:
     // During a range change the pages a group enabled stay disabled until the next group would disable them
     // again, or until anything could take input or show them: each toggle walks every control of the pages.
     bool m_pagesEnablePending = false;
-    // When a group's status text was last painted at once during a range change.
-    QElapsedTimer m_statusPainted;
+    // The status repaints of the range change under way.
+    std::optional<ProgressThrottle> m_statusRepaints;
     bool m_chooseLastPeriod = false;
     SchemeWindowOpener* m_schemeWindows = nullptr;
     SeriesDetailOpener* m_seriesDetail = nullptr;
