@@ -195,7 +195,7 @@ CollectedConditions CollectFilterConditions(const ConditionReader& reader, const
         for (const FilterConditionRow& row : filterConditions()) {
             if (row.read) {
                 row.read(in, row);
-            } else if (in.on(*row.condition)) {
+            } else if (row.range >= 0 && in.on(*row.condition)) {
                 const RangeConditionRow& r = rangeConditions()[std::size_t(row.range)];
                 in.params().*r.slot = in.range(r.switchName, r.minEditor, r.maxEditor, r.minDefault, r.maxDefault);
             }

@@ -20,18 +20,24 @@ struct UserSchemes;
 
 class ConditionReading;
 class ChainCompiling;
+class ConditionTableBuilder;
 struct FilterConditionRow;
+struct SectionSpec;
 
 // A special condition reads its controls into FilterParams and compiles its step(s) with functions of its
 // family's file; a range condition does both from its RangeConditionRow.
 using ReadCondition = void (*)(ConditionReading& in, const FilterConditionRow& row);
 using CompileCondition = void (*)(ChainCompiling& chain, const FilterConditionRow& row);
+// Its controls, laid out where its page builder places the row; its section of the condition file.
+using LayoutCondition = void (*)(ConditionTableBuilder& b, const FilterConditionRow& row);
+using ConditionSection = SectionSpec (*)(const FilterConditionRow& row);
 
-// One filter condition: its switch, how it reads into FilterParams and how the chain tests it.
+// One filter condition: its switch, how it reads into FilterParams, how the chain tests it, its controls and its
+// section of the condition file.
 struct FilterConditionRow
 {
-    // None for what is read here but tested outside the chain (the expression) or by its own chain step (the
-    // per-position kinds).
+    // None for what is read here but tested outside the chain (the expression), by its own chain step (the
+    // per-position kinds), or only laid out and saved with its sub-conditions (a master switch).
     std::optional<FilterCondition> condition;
     QString switchName;
     int index = 0; // k of a numbered condition (1 …)
@@ -41,6 +47,8 @@ struct FilterConditionRow
     // which measures share a packed sum, and so the chain's speed.
     int chainRank = 0;
     int range = -1; // index into rangeConditions() of a range condition
+    LayoutCondition layout = nullptr;
+    ConditionSection section = nullptr;
 };
 
 // Every condition but the per-position kinds' tests, in the order the conditions are collected (the order
@@ -196,58 +204,103 @@ template <class DigitCounts> void ChainCompiling::tails(FilterCondition c, Filte
 
 // expression.cpp
 void readExpression(ConditionReading& in, const FilterConditionRow& row);
+void layoutExpression(ConditionTableBuilder& b, const FilterConditionRow& row);
+SectionSpec expressionSection(const FilterConditionRow& row);
 // positions.cpp
 void readPositions(ConditionReading& in, const FilterConditionRow& row);
 // schemeChoices.cpp
 void readZoneNumbers(ConditionReading& in, const FilterConditionRow& row);
 void compileZoneNumbers(ChainCompiling& chain, const FilterConditionRow& row);
+void layoutZoneNumbers(ConditionTableBuilder& b, const FilterConditionRow& row);
+SectionSpec zoneNumbersSection(const FilterConditionRow& row);
 void readMatrixLine(ConditionReading& in, const FilterConditionRow& row);
 void compileMatrixLine(ChainCompiling& chain, const FilterConditionRow& row);
+void layoutMatrixLine(ConditionTableBuilder& b, const FilterConditionRow& row);
+SectionSpec matrixLineSection(const FilterConditionRow& row);
 void readEmptyLines(ConditionReading& in, const FilterConditionRow& row);
 void compileEmptyLines(ChainCompiling& chain, const FilterConditionRow& row);
+void layoutEmptyLines(ConditionTableBuilder& b, const FilterConditionRow& row);
+SectionSpec emptyLinesSection(const FilterConditionRow& row);
 void readChosenZone(ConditionReading& in, const FilterConditionRow& row);
 void compileChosenZone(ChainCompiling& chain, const FilterConditionRow& row);
+void layoutChosenZone(ConditionTableBuilder& b, const FilterConditionRow& row);
+SectionSpec chosenZoneSection(const FilterConditionRow& row);
 // zoneSums.cpp
 void readRemainderSum(ConditionReading& in, const FilterConditionRow& row);
 void compileRemainderSum(ChainCompiling& chain, const FilterConditionRow& row);
+void layoutRemainderSum(ConditionTableBuilder& b, const FilterConditionRow& row);
+SectionSpec remainderSumSection(const FilterConditionRow& row);
 void readRemainderOmissionSum(ConditionReading& in, const FilterConditionRow& row);
 void compileRemainderOmissionSum(ChainCompiling& chain, const FilterConditionRow& row);
+void layoutRemainderOmissionSum(ConditionTableBuilder& b, const FilterConditionRow& row);
+SectionSpec remainderOmissionSumSection(const FilterConditionRow& row);
 void readZoneSum(ConditionReading& in, const FilterConditionRow& row);
 void compileZoneSum(ChainCompiling& chain, const FilterConditionRow& row);
+void layoutZoneSum(ConditionTableBuilder& b, const FilterConditionRow& row);
+SectionSpec zoneSumSection(const FilterConditionRow& row);
 void readZoneOmissionSum(ConditionReading& in, const FilterConditionRow& row);
 void compileZoneOmissionSum(ChainCompiling& chain, const FilterConditionRow& row);
+void layoutZoneOmissionSum(ConditionTableBuilder& b, const FilterConditionRow& row);
+SectionSpec zoneOmissionSumSection(const FilterConditionRow& row);
 void readRemainderCount(ConditionReading& in, const FilterConditionRow& row);
 void compileRemainderCount(ChainCompiling& chain, const FilterConditionRow& row);
+void layoutRemainderCount(ConditionTableBuilder& b, const FilterConditionRow& row);
+SectionSpec remainderCountSection(const FilterConditionRow& row);
 // valueLists.cpp
 void readComboGroup(ConditionReading& in, const FilterConditionRow& row);
 void compileComboGroup(ChainCompiling& chain, const FilterConditionRow& row);
+void layoutComboGroup(ConditionTableBuilder& b, const FilterConditionRow& row);
+SectionSpec comboGroupSection(const FilterConditionRow& row);
 void readBetterComboGroup(ConditionReading& in, const FilterConditionRow& row);
+void layoutBetterComboGroup(ConditionTableBuilder& b, const FilterConditionRow& row);
+SectionSpec betterComboSection(const FilterConditionRow& row);
 void readBetterComboSums(ConditionReading& in, const FilterConditionRow& row);
 void compileBetterComboSums(ChainCompiling& chain, const FilterConditionRow& row);
+void layoutBetterComboSums(ConditionTableBuilder& b, const FilterConditionRow& row);
 void readBetterComboTails(ConditionReading& in, const FilterConditionRow& row);
 void compileBetterComboTails(ChainCompiling& chain, const FilterConditionRow& row);
+void layoutBetterComboTails(ConditionTableBuilder& b, const FilterConditionRow& row);
 void readListedTails(ConditionReading& in, const FilterConditionRow& row);
 void compileListedTails(ChainCompiling& chain, const FilterConditionRow& row);
+void layoutListedTails(ConditionTableBuilder& b, const FilterConditionRow& row);
+SectionSpec listedTailsSection(const FilterConditionRow& row);
 // patterns.cpp
 void readPattern(ConditionReading& in, const FilterConditionRow& row);
 void compileRemainderPattern(ChainCompiling& chain, const FilterConditionRow& row);
 void compileRemainderSequence(ChainCompiling& chain, const FilterConditionRow& row);
 void compileZoneSequence(ChainCompiling& chain, const FilterConditionRow& row);
+void layoutPattern(ConditionTableBuilder& b, const FilterConditionRow& row);
+SectionSpec patternSection(const FilterConditionRow& row);
 // mutexes.cpp
+void layoutMutexGroup(ConditionTableBuilder& b, const FilterConditionRow& row);
+SectionSpec mutexGroupSection(const FilterConditionRow& row);
 void readMutexPair(ConditionReading& in, const FilterConditionRow& row);
 void compileMutexPair(ChainCompiling& chain, const FilterConditionRow& row);
+void layoutMutexPair(ConditionTableBuilder& b, const FilterConditionRow& row);
 void readListMutex(ConditionReading& in, const FilterConditionRow& row);
 void compileListMutex(ChainCompiling& chain, const FilterConditionRow& row);
+void layoutListMutex(ConditionTableBuilder& b, const FilterConditionRow& row);
+SectionSpec listMutexSection(const FilterConditionRow& row);
 // omissionCounts.cpp
 void readChosenOmission(ConditionReading& in, const FilterConditionRow& row);
 void compileChosenOmission(ChainCompiling& chain, const FilterConditionRow& row);
+void layoutChosenOmission(ConditionTableBuilder& b, const FilterConditionRow& row);
+SectionSpec chosenOmissionSection(const FilterConditionRow& row);
 void readRecentRepeats(ConditionReading& in, const FilterConditionRow& row);
 void compileRecentRepeats(ChainCompiling& chain, const FilterConditionRow& row);
+void layoutRecentRepeats(ConditionTableBuilder& b, const FilterConditionRow& row);
+SectionSpec recentRepeatsSection(const FilterConditionRow& row);
 // requiredReds.cpp
 void readRequiredNumbers(ConditionReading& in, const FilterConditionRow& row);
 void compileRequiredNumbers(ChainCompiling& chain, const FilterConditionRow& row);
+void layoutRequiredNumbers(ConditionTableBuilder& b, const FilterConditionRow& row);
+SectionSpec requiredNumbersSection(const FilterConditionRow& row);
 void readRequiredTails(ConditionReading& in, const FilterConditionRow& row);
 void compileRequiredTails(ChainCompiling& chain, const FilterConditionRow& row);
+void layoutRequiredTails(ConditionTableBuilder& b, const FilterConditionRow& row);
+SectionSpec requiredTailsSection(const FilterConditionRow& row);
 // gaps.cpp
 void readAllowedGaps(ConditionReading& in, const FilterConditionRow& row);
 void compileAllowedGaps(ChainCompiling& chain, const FilterConditionRow& row);
+void layoutAllowedGaps(ConditionTableBuilder& b, const FilterConditionRow& row);
+SectionSpec allowedGapsSection(const FilterConditionRow& row);

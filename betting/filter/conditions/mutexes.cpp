@@ -1,5 +1,7 @@
 #include "betting/filter/conditions/conditionRows.h"
 
+#include "betting/filter/conditionTableBuilder.h"
+
 #include "betting/filter/filterTexts.h"
 
 // The conditions that forbid reds together: a pair typed in, or any red of one list with any of another.
@@ -76,4 +78,47 @@ void compileListMutex(ChainCompiling& chain, const FilterConditionRow& row)
         if (v >= 0 && v < 256)
             ++t.mutex2[std::size_t(v)];
     chain.add(*row.condition, ChainStepKind::ListMutex, {}, -1);
+}
+
+void layoutMutexGroup(ConditionTableBuilder& b, const FilterConditionRow& row)
+{
+    b.addSwitch(row.switchName, "自定义号码互斥过滤 (即两号码不同出)", {}, SwitchRole::Master);
+}
+
+SectionSpec mutexGroupSection(const FilterConditionRow& row)
+{
+    using namespace conditionFileEntries;
+    const auto yesNo = [](const QString& k, const QString& control, const QString& off) {
+        return key(k, control, ValueForm::YesNo, LoadKind::YesFlag, {}, off);
+    };
+    return section(
+        1, "号码互斥", row.switchName,
+        {yesNo("条件一", "ck_ComMutex1", "No"), text("号码一", "ED_ComMutex1_1"), text("号码二", "ED_ComMutex1_2"),
+         yesNo("条件二", "ck_ComMutex2", "No"), text("号码三", "ED_ComMutex2_1"), text("号码四", "ED_ComMutex2_2"),
+         yesNo("条件三", "ck_ComMutex3", "No"), text("号码五", "ED_ComMutex3_1"), text("号码六", "ED_ComMutex3_2")});
+}
+
+void layoutMutexPair(ConditionTableBuilder& b, const FilterConditionRow& row)
+{
+    const QString n = QString::number(row.index);
+    b.addSwitch(row.switchName, "号码", {}, SwitchRole::Sub, MutexGroupSwitch);
+    b.edit("ED_ComMutex" + n + "_1", KeyFilter::Count09, 2);
+    b.label("LB_ComMutex" + n + "_1", "与");
+    b.edit("ED_ComMutex" + n + "_2", KeyFilter::Count09, 2).startEnabled = true;
+    b.label("LB_ComMutex" + n + "_2", "不在同一注中");
+}
+
+void layoutListMutex(ConditionTableBuilder& b, const FilterConditionRow& row)
+{
+    b.addSwitch(row.switchName, "号码组合互斥过滤(组合一中任一号码与组合二中任一号码不在同一注中)");
+    b.label("LB_List1", "组合一");
+    b.edit("ed_List1", KeyFilter::None, 0).pasteMenu = PasteMenu::PM_1;
+    b.label("LB_list2", "组合二");
+    b.edit("ed_list2", KeyFilter::None, 0).pasteMenu = PasteMenu::PM_1;
+}
+
+SectionSpec listMutexSection(const FilterConditionRow& row)
+{
+    using namespace conditionFileEntries;
+    return section(27, "组合互斥", row.switchName, {text("组合一", "ed_List1"), text("组合二", "ed_list2")});
 }

@@ -1,5 +1,7 @@
 #include "betting/filter/conditions/conditionRows.h"
 
+#include "betting/filter/conditionTableBuilder.h"
+
 // The conditions that keep bets holding the numbers or the tails typed in.
 
 void readRequiredNumbers(ConditionReading& in, const FilterConditionRow& row)
@@ -63,4 +65,32 @@ void compileRequiredTails(ChainCompiling& chain, const FilterConditionRow& row)
             chain.t.requiredTails |= std::uint16_t(1u << tail);
     }
     chain.add(*row.condition, ChainStepKind::HaveEnd, {}, -1);
+}
+
+void layoutRequiredNumbers(ConditionTableBuilder& b, const FilterConditionRow& row)
+{
+    b.addSwitch(row.switchName, "必须包含号码");
+    for (int i = 1; i <= 3; ++i)
+        b.edit(QStringLiteral("ED_HaveBall%1").arg(i), KeyFilter::Digit, 2);
+}
+
+SectionSpec requiredNumbersSection(const FilterConditionRow& row)
+{
+    using namespace conditionFileEntries;
+    return section(47, "包含号码", row.switchName,
+                   {text("号码一", "ED_HaveBall1"), text("号码二", "ED_HaveBall2"), text("号码三", "ED_HaveBall3")});
+}
+
+void layoutRequiredTails(ConditionTableBuilder& b, const FilterConditionRow& row)
+{
+    b.addSwitch(row.switchName, "必须包含尾数");
+    for (int i = 1; i <= 3; ++i)
+        b.edit(QStringLiteral("ED_HaveEnd%1").arg(i), KeyFilter::Digit, 1);
+}
+
+SectionSpec requiredTailsSection(const FilterConditionRow& row)
+{
+    using namespace conditionFileEntries;
+    return section(48, "包含尾数", row.switchName,
+                   {text("尾数一", "ED_HaveEnd1"), text("尾数二", "ED_HaveEnd2"), text("尾数三", "ED_HaveEnd3")});
 }

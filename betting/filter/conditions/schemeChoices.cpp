@@ -1,5 +1,7 @@
 #include "betting/filter/conditions/conditionRows.h"
 
+#include "betting/filter/conditionTableBuilder.h"
+
 #include "core/SchemeRecords.h"
 #include "core/numberList.h"
 #include "platform/IntegerText.h"
@@ -162,4 +164,136 @@ void compileChosenZone(ChainCompiling& chain, const FilterConditionRow& row)
     const FilterParams& p = chain.p;
     chain.additive(*row.condition, p.ChosenZoneRange,
                    [&](int v) { return ZoneOfNumber(33, v, p.ZoneCount) == p.ChosenZone; });
+}
+
+void layoutZoneNumbers(ConditionTableBuilder& b, const FilterConditionRow& row)
+{
+    static const char* const ordinals[3] = {"一", "二", "三"};
+    const int k = row.index;
+    const QString n = QString::number(k);
+    const QString p = "CB_Filter_ComArea" + n;
+    SwitchSpec& s =
+        b.addSwitch(row.switchName, "自定义区间过滤" + QString::fromUtf8(ordinals[k - 1]), {}, SwitchRole::AreaScheme);
+    s.index = k;
+    s.schemeList = p + "_Name";
+    b.list(p + "_Name", {}, -1);
+    b.label(k == 1 ? QStringLiteral("LB_Filter_ComArea1_name") : "LB_Filter_ComArea" + n + "_Name", "方案");
+    b.list(p + "_Area", {}, -1);
+    b.label("LB_Filter_ComArea" + n + "_AreaName", "的区间");
+    b.label("LB_Filter_ComArea" + n, "包含号码个数");
+    b.list("CB_Filter_minComArea" + n, numberItems(0, 6), 0);
+    b.label("LB_Filter_ComArea" + n + "_", BoundsArrow);
+    b.list("CB_Filter_maxComArea" + n, numberItems(0, 6), 3);
+}
+
+SectionSpec zoneNumbersSection(const FilterConditionRow& row)
+{
+    using namespace conditionFileEntries;
+    static const char* const ordinals[3] = {"一", "二", "三"};
+    const int k = row.index;
+    const QString n = QString::number(k);
+    QList<KeySpec> keys = {
+        trimmedItem("方案", "CB_Filter_ComArea" + n + "_Name"), trimmedItem("区间", "CB_Filter_ComArea" + n + "_Area"),
+        trimmedItem("最小", "CB_Filter_minComArea" + n), trimmedItem("最大", "CB_Filter_maxComArea" + n)};
+    keys[0].step = LoadStep::AreaNameChange;
+    for (KeySpec& key : keys)
+        key.guarded = true;
+    SectionSpec s = section(55 + k, "自定义分析" + QString::fromUtf8(ordinals[k - 1]), row.switchName, keys);
+    s.runSwitchOperation = true;
+    s.index = k;
+    return s;
+}
+
+void layoutMatrixLine(ConditionTableBuilder& b, const FilterConditionRow& row)
+{
+    const int k = row.index;
+    const QString n = QString::number(k);
+    SwitchSpec& s = b.addSwitch(row.switchName, "行列图", {}, SwitchRole::MatrixScheme);
+    s.index = k;
+    s.schemeList = "CB_Filter_HLT" + n + "_Name";
+    b.list("CB_Filter_HLT" + n + "_Name", {}, -1);
+    b.label("LB_Filter_HLT" + n + "_Name", "的");
+    b.list("CB_Filter_HLT" + n + "_H", {}, -1);
+    b.label("LB_Filter_HLT" + n + "_H", "行");
+    b.list("CB_Filter_HLT" + n + "_L", {}, -1);
+    b.label("LB_Filter_HLT" + n + "_L", "列");
+    b.label("LB_Filter_HLT" + n, "包含号码个数");
+    b.list("CB_Filter_minHLT" + n, numberItems(0, 6), 0);
+    b.label("LB_Filter_HLT" + n + "_", BoundsArrow);
+    b.list(k == 3 ? QStringLiteral("CB_Filter_maxHLT3") : "CB_Filter_MaxHLT" + n, numberItems(0, 6), 3);
+}
+
+SectionSpec matrixLineSection(const FilterConditionRow& row)
+{
+    using namespace conditionFileEntries;
+    static const char* const ordinals[3] = {"一", "二", "三"};
+    const int k = row.index;
+    const QString n = QString::number(k);
+    QList<KeySpec> keys = {trimmedItem("方案", "CB_Filter_HLT" + n + "_Name"),
+                           trimmedItem("行", "CB_Filter_HLT" + n + "_H"), trimmedItem("列", "CB_Filter_HLT" + n + "_L"),
+                           trimmedItem("最小", "CB_Filter_minHLT" + n),
+                           trimmedItem("最大", k == 3 ? QStringLiteral("CB_Filter_maxHLT3") : "CB_Filter_MaxHLT" + n)};
+    keys[0].step = LoadStep::MatrixNameChange;
+    keys[1].step = LoadStep::MatrixRowChange;
+    keys[2].step = LoadStep::MatrixColChange;
+    for (KeySpec& key : keys)
+        key.guarded = true;
+    SectionSpec s = section(50 + k, "行列图" + QString::fromUtf8(ordinals[k - 1]), row.switchName, keys);
+    s.runSwitchOperation = true;
+    s.index = k;
+    return s;
+}
+
+void layoutEmptyLines(ConditionTableBuilder& b, const FilterConditionRow& row)
+{
+    const bool rows = row.index == 1;
+    const QString x = rows ? QStringLiteral("H") : QStringLiteral("L");
+    SwitchSpec& s = b.addSwitch(row.switchName, "行列图", {}, SwitchRole::MatrixScheme);
+    s.schemeList = "CB_Filter_HLT_empty" + x;
+    b.list("CB_Filter_HLT_empty" + x, {}, -1);
+    b.label("LB_Filter_HLT_empty" + x, rows ? QStringLiteral("每行出号个数") : QStringLiteral("每列出号个数"));
+    b.edit("ed_Filter_HLT_minEmpty" + x, KeyFilter::Digit, 2, "1");
+    b.label("LB_Filter_HLT_empty" + x + "_", BoundsArrow);
+    b.edit("ed_Filter_HLT_maxEmpty" + x, KeyFilter::Digit, 2, "2");
+    b.label("LB_Filter_HLT_empty" + x + "2", rows ? QStringLiteral("符合的行数有") : QStringLiteral("符合的列数有"));
+    b.list("CB_Filter_HLT_empty" + x + "2", numberItems(0, 6), 0);
+}
+
+SectionSpec emptyLinesSection(const FilterConditionRow& row)
+{
+    using namespace conditionFileEntries;
+    const bool rows = row.index == 1;
+    const QString x = rows ? QStringLiteral("H") : QStringLiteral("L");
+    QList<KeySpec> keys = {
+        trimmedItem("方案", "CB_Filter_HLT_empty" + x),
+        trimmedItem(rows ? QStringLiteral("行出号") : QStringLiteral("列出号"), "CB_Filter_HLT_empty" + x + "2"),
+        key("最小", "ed_Filter_HLT_minEmpty" + x, ValueForm::Trimmed, LoadKind::EditorText),
+        key("最大", "ed_Filter_HLT_maxEmpty" + x, ValueForm::Trimmed, LoadKind::EditorText)};
+    keys[0].guarded = keys[1].guarded = true;
+    SectionSpec s = section(rows ? 54 : 55, rows ? QStringLiteral("行列图空行") : QStringLiteral("行列图空列"),
+                            row.switchName, keys);
+    s.runSwitchOperation = true;
+    return s;
+}
+
+void layoutChosenZone(ConditionTableBuilder& b, const FilterConditionRow& row)
+{
+    b.addSwitch(row.switchName, "第");
+    b.list("CB_ComArea2", numberItems(1, 8), 0);
+    b.label("LB_ComArea2", "区间包含号码", true);
+    b.list("CB_minComArea", numberItems(0, 6), 1);
+    b.label("LB_ComArea3", "—");
+    b.list("CB_MaxComArea", numberItems(0, 6), 2);
+    b.label("LB_ComArea4", "个");
+}
+
+SectionSpec chosenZoneSection(const FilterConditionRow& row)
+{
+    using namespace conditionFileEntries;
+    KeySpec zones = key("区数", "CB_ComArea", ValueForm::Text, LoadKind::ItemByText, "8");
+    zones.step = LoadStep::ComAreaChange;
+    return section(60, "自定义区间", row.switchName,
+                   {zones, key("区间", "CB_ComArea2", ValueForm::Text, LoadKind::ItemByText, "1"),
+                    key("最小", "CB_minComArea", ValueForm::Text, LoadKind::ItemByText),
+                    key("最大", "CB_MaxComArea", ValueForm::Text, LoadKind::ItemByText)});
 }

@@ -1,5 +1,7 @@
 #include "betting/filter/conditions/conditionRows.h"
 
+#include "betting/filter/conditionTableBuilder.h"
+
 #include "betting/filter/filterTexts.h"
 #include "core/numberList.h"
 
@@ -159,4 +161,80 @@ void compileListedTails(ChainCompiling& chain, const FilterConditionRow& row)
 {
     const FilterParams& p = chain.p;
     chain.tails(*row.condition, p.ListedTailRange, [&](int d) { return p.ListedTails.Items.contains(d); });
+}
+
+void layoutComboGroup(ConditionTableBuilder& b, const FilterConditionRow& row)
+{
+    static const char* const captions[3] = {"号码组合过滤一　(右键快捷输入)", "号码组合过滤二　(个数1-3仅表示1和3)",
+                                            "号码组合过滤三　(要1至3个需输入1 2 3)"};
+    const int k = row.index;
+    b.addSwitch(row.switchName, captions[k - 1]);
+    b.label(QStringLiteral("LB_Cfilter%1").arg(k + 1) + u'1', "号码组合");
+    b.edit(QStringLiteral("ED_Cfilter%1").arg(k + 1), KeyFilter::None, 0).pasteMenu = PasteMenu::PM_1;
+    b.label(QStringLiteral("LB_Cfilter%1").arg(k + 1) + u'3', "开出个数");
+    ControlSpec& nos = b.edit(QStringLiteral("ED_Filter_ComNos%1").arg(k), KeyFilter::None, 0);
+    nos.pasteMenu = PasteMenu::pmPM_ComNo;
+    nos.hint = QStringLiteral("提示：输入1-3只保留1或3个，需要输入1 2 3才是保留1至3个。");
+}
+
+SectionSpec comboGroupSection(const FilterConditionRow& row)
+{
+    using namespace conditionFileEntries;
+    static const char* const ordinals[3] = {"一", "二", "三"};
+    const int k = row.index;
+    return section(74 + k, "号码组合" + QString::fromUtf8(ordinals[k - 1]), row.switchName,
+                   {text("号码", QStringLiteral("ED_Cfilter%1").arg(k + 1)),
+                    text("个数", QStringLiteral("ED_Filter_ComNos%1").arg(k))});
+}
+
+void layoutBetterComboGroup(ConditionTableBuilder& b, const FilterConditionRow& row)
+{
+    b.addSwitch(row.switchName, "号码组合", {}, SwitchRole::Master);
+    b.edit("ED_Filter_betterComArea1", KeyFilter::None, 0).pasteMenu = PasteMenu::PM_1;
+}
+
+SectionSpec betterComboSection(const FilterConditionRow& row)
+{
+    using namespace conditionFileEntries;
+    const auto oneZero = [](const QString& k, const QString& control) {
+        return key(k, control, ValueForm::OneZero, LoadKind::OneFlag, "0", "0");
+    };
+    return section(78, "号码组合增强", row.switchName,
+                   {text("号码", "ED_Filter_betterComArea1"), oneZero("过滤和值", "ck_Filter_betterComArea1"),
+                    text("和值列表", "ED_Filter_betterComArea2"), oneZero("过滤尾数", "ck_Filter_betterComArea2"),
+                    text("尾数列表", "ED_Filter_betterComArea3")});
+}
+
+void layoutBetterComboSums(ConditionTableBuilder& b, const FilterConditionRow& row)
+{
+    b.addSwitch(row.switchName, "出号和值", {}, SwitchRole::Sub, BetterComboSwitch);
+    b.edit("ED_Filter_betterComArea2", KeyFilter::None, 0);
+    b.button("SB_Filter_betterComArea", "...", "出号和值编辑");
+}
+
+void layoutBetterComboTails(ConditionTableBuilder& b, const FilterConditionRow& row)
+{
+    b.addSwitch(row.switchName, "出尾个数", {}, SwitchRole::Sub, BetterComboSwitch);
+    b.edit("ED_Filter_betterComArea3", KeyFilter::None, 0);
+}
+
+void layoutListedTails(ConditionTableBuilder& b, const FilterConditionRow& row)
+{
+    b.addSwitch(row.switchName, "右边尾数列表");
+    b.edit("ED_filter_Comends", KeyFilter::None, 0).pasteMenu = PasteMenu::PM_2;
+    b.label("LB_Filter_ComEnds", "开出尾数个数");
+    b.list("CB_filter_minComEnds", numberItems(0, 6), 0);
+    b.label("LB_Filter_ComEnds2", BoundsArrow);
+    b.list("CB_filter_maxComEnds", numberItems(0, 6), 3);
+}
+
+SectionSpec listedTailsSection(const FilterConditionRow& row)
+{
+    using namespace conditionFileEntries;
+    QList<KeySpec> keys = {key("尾数", "ED_filter_Comends", ValueForm::Trimmed, LoadKind::EditorText),
+                           trimmedItem("最小", "CB_filter_minComEnds"), trimmedItem("最大", "CB_filter_maxComEnds")};
+    keys[1].guarded = keys[2].guarded = true;
+    SectionSpec s = section(59, "自定义尾数个数", row.switchName, keys);
+    s.runSwitchOperation = true;
+    return s;
 }

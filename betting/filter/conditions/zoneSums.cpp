@@ -1,5 +1,7 @@
 #include "betting/filter/conditions/conditionRows.h"
 
+#include "betting/filter/conditionTableBuilder.h"
+
 #include "betting/filter/redMeasures.h"
 #include "core/DrawHistory.h"
 
@@ -138,4 +140,117 @@ void compileRemainderCount(ChainCompiling& chain, const FilterConditionRow& row)
     const RemainderCountSlot& s = chain.p.*remainderCountControls(row.index).slot;
     chain.additiveOrError(*row.condition, s.Range, s.Divisor,
                           [&](int v) { return s.Divisor && v % s.Divisor == s.Remainder; });
+}
+
+void layoutZoneSum(ConditionTableBuilder& b, const FilterConditionRow& row)
+{
+    b.range(row.switchName, "区间和值", "ED_minComAreaSum", "ed_maxComAreaSum", "LB_ComAreaSum", "≤区间和值≤",
+            KeyFilter::Digit, 3);
+}
+
+namespace {
+
+// The zone count is a list of the page that several sections save: a count not in it must stop the load as
+// the zone count's own step would, or the saved file would hold an empty count that no load accepts; the zones
+// follow a count that differs from theirs.
+KeySpec zoneCountCheck()
+{
+    KeySpec zoneCount = conditionFileEntries::key("区数", "CB_ComArea", ValueForm::Text, LoadKind::ItemByText, "8");
+    zoneCount.step = LoadStep::ZoneCountCheck;
+    return zoneCount;
+}
+
+} // namespace
+
+SectionSpec zoneSumSection(const FilterConditionRow& row)
+{
+    using namespace conditionFileEntries;
+    SectionSpec s = section(61, "区间和值", row.switchName,
+                            {zoneCountCheck(), text("最大", "ed_maxComAreaSum"), text("最小", "ED_minComAreaSum")});
+    s.loadOrder = QList<int>{0, 2, 1};
+    return s;
+}
+
+void layoutZoneOmissionSum(ConditionTableBuilder& b, const FilterConditionRow& row)
+{
+    b.range(row.switchName, "区间遗漏和", "ED_MinComAreaYLSUM", "ED_MaxComAreaYLSUM", "LB_ComAreaYLSum", "≤区间遗漏和≤",
+            KeyFilter::Digit, 3);
+}
+
+SectionSpec zoneOmissionSumSection(const FilterConditionRow& row)
+{
+    using namespace conditionFileEntries;
+    SectionSpec s = section(62, "区间遗漏和", row.switchName,
+                            {zoneCountCheck(), text("最大", "ED_MaxComAreaYLSUM"), text("最小", "ED_MinComAreaYLSUM")});
+    s.loadOrder = QList<int>{0, 2, 1};
+    return s;
+}
+
+void layoutRemainderSum(ConditionTableBuilder& b, const FilterConditionRow& row)
+{
+    b.addSwitch(row.switchName, "除");
+    b.list("CB_DivRsum", divisorItems(), 1);
+    b.label("LB_divRsum", "余数和值", true);
+    b.edit("ed_minDivRsum", KeyFilter::Count09, 2).lineBreakBefore = true;
+    b.label("LB_divRsum2", remainderSumCaption("3"));
+    b.edit("ed_maxDivRsum", KeyFilter::Count09, 2);
+}
+
+SectionSpec remainderSumSection(const FilterConditionRow& row)
+{
+    using namespace conditionFileEntries;
+    KeySpec divisor = key("除数", "CB_DivRsum", ValueForm::Index, LoadKind::ItemByIndex, "6");
+    divisor.step = LoadStep::CaptionChange;
+    return section(63, "余数和值", row.switchName,
+                   {divisor, text("最小", "ed_minDivRsum"), text("最大", "ed_maxDivRsum")});
+}
+
+void layoutRemainderOmissionSum(ConditionTableBuilder& b, const FilterConditionRow& row)
+{
+    b.addSwitch(row.switchName, "除");
+    b.list("CB_DivRYLSum", divisorItems(), 1);
+    b.label("LB_DivRylSum", "余数遗漏和", true);
+    b.edit("ED_minDivRylSum", KeyFilter::Count09, 2).lineBreakBefore = true;
+    b.label("LB_DivRylSum2", remainderOmissionSumCaption("3"));
+    b.edit("ED_maxDivRylSUm", KeyFilter::Count09, 2);
+}
+
+SectionSpec remainderOmissionSumSection(const FilterConditionRow& row)
+{
+    using namespace conditionFileEntries;
+    KeySpec divisor = key("除数", "CB_DivRYLSum", ValueForm::Index, LoadKind::ItemByIndex, "6");
+    divisor.step = LoadStep::CaptionChange;
+    return section(64, "余数遗漏和", row.switchName,
+                   {divisor, text("最小", "ED_minDivRylSum"), text("最大", "ED_maxDivRylSUm")});
+}
+
+void layoutRemainderCount(ConditionTableBuilder& b, const FilterConditionRow& row)
+{
+    const int k = row.index;
+    const RemainderCountControls& r = remainderCountControls(k);
+    b.addSwitch(row.switchName, "包含除").index = k;
+    b.list(r.divisor, divisorItems(), 1);
+    b.label({}, "余", true);
+    b.list(r.remainder, remainderItems(3), k - 1);
+    b.label({}, "数", true);
+    b.edit(r.minEditor, KeyFilter::Count, 1).lineBreakBefore = true;
+    b.label(QStringLiteral("LB_CDiv%1").arg(k), remainderCountCaption("3", QString::number(k - 1)));
+    b.edit(r.maxEditor, KeyFilter::Count, 1);
+}
+
+SectionSpec remainderCountSection(const FilterConditionRow& row)
+{
+    using namespace conditionFileEntries;
+    static const char* const ordinals[3] = {"一", "二", "三"};
+    const int k = row.index;
+    const RemainderCountControls& r = remainderCountControls(k);
+    const QString remainder = QString::number(k - 1);
+    KeySpec d = key("除数", r.divisor, ValueForm::Index, LoadKind::ItemByIndex, "1", "1");
+    d.step = LoadStep::CdivChange;
+    KeySpec rem = key("余数", r.remainder, ValueForm::Index, LoadKind::ItemByIndex, remainder, remainder);
+    rem.step = LoadStep::CdivRemainder;
+    SectionSpec s = section(64 + k, "余数" + QString::fromUtf8(ordinals[k - 1]), row.switchName,
+                            {d, rem, text("最小", r.minEditor), text("最大", r.maxEditor)});
+    s.index = k;
+    return s;
 }
