@@ -67,30 +67,46 @@ void compileRequiredTails(ChainCompiling& chain, const FilterConditionRow& row)
     chain.add(*row.condition, ChainStepKind::HaveEnd, {}, -1);
 }
 
+namespace {
+
+// A switch and three editors 1 … 3, saved as keyWord 一 … 三.
+void layoutThreeEditors(ConditionTableBuilder& b, const FilterConditionRow& row, const char* caption,
+                        const char* editor, int maxLength)
+{
+    b.addSwitch(row.switchName, caption);
+    for (int i = 1; i <= 3; ++i)
+        b.edit(QString::fromLatin1(editor) + QString::number(i), KeyFilter::Digit, maxLength);
+}
+
+SectionSpec threeEditorsSection(const FilterConditionRow& row, int number, const char* name, const char* keyWord,
+                                const char* editor)
+{
+    static const char* const ordinals[3] = {"一", "二", "三"};
+    QList<KeySpec> keys;
+    for (int i = 1; i <= 3; ++i)
+        keys << conditionFileEntries::text(QString::fromUtf8(keyWord) + QString::fromUtf8(ordinals[i - 1]),
+                                           QString::fromLatin1(editor) + QString::number(i));
+    return conditionFileEntries::section(number, QString::fromUtf8(name), row.switchName, keys);
+}
+
+} // namespace
+
 void layoutRequiredNumbers(ConditionTableBuilder& b, const FilterConditionRow& row)
 {
-    b.addSwitch(row.switchName, "必须包含号码");
-    for (int i = 1; i <= 3; ++i)
-        b.edit(QStringLiteral("ED_HaveBall%1").arg(i), KeyFilter::Digit, 2);
+    layoutThreeEditors(b, row, "必须包含号码", "ED_HaveBall", 2);
 }
 
 SectionSpec requiredNumbersSection(const FilterConditionRow& row)
 {
-    using namespace conditionFileEntries;
-    return section(47, "包含号码", row.switchName,
-                   {text("号码一", "ED_HaveBall1"), text("号码二", "ED_HaveBall2"), text("号码三", "ED_HaveBall3")});
+    return threeEditorsSection(row, 47, "包含号码", "号码", "ED_HaveBall");
 }
 
 void layoutRequiredTails(ConditionTableBuilder& b, const FilterConditionRow& row)
 {
-    b.addSwitch(row.switchName, "必须包含尾数");
-    for (int i = 1; i <= 3; ++i)
-        b.edit(QStringLiteral("ED_HaveEnd%1").arg(i), KeyFilter::Digit, 1);
+    layoutThreeEditors(b, row, "必须包含尾数", "ED_HaveEnd", 1);
 }
 
 SectionSpec requiredTailsSection(const FilterConditionRow& row)
 {
-    using namespace conditionFileEntries;
-    return section(48, "包含尾数", row.switchName,
-                   {text("尾数一", "ED_HaveEnd1"), text("尾数二", "ED_HaveEnd2"), text("尾数三", "ED_HaveEnd3")});
+    return threeEditorsSection(row, 48, "包含尾数", "尾数", "ED_HaveEnd");
 }

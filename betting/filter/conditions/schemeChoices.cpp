@@ -15,6 +15,18 @@ namespace {
 
 using C = FilterCondition;
 
+// The section of a scheme condition: a key that cannot be applied (the scheme is gone) skips the rest of the
+// section instead of stopping the load, and the load runs the switch's operation after ticking it.
+SectionSpec schemeSection(int number, const QString& name, const FilterConditionRow& row, QList<KeySpec> keys)
+{
+    for (KeySpec& key : keys)
+        key.guarded = true;
+    SectionSpec s = conditionFileEntries::section(number, name, row.switchName, std::move(keys));
+    s.runSwitchOperation = true;
+    s.index = row.index;
+    return s;
+}
+
 // Row k (1 … 3) of the numbered conditions.
 template <class T> T& numbered(int k, T& first, T& second, T& third)
 {
@@ -196,12 +208,7 @@ SectionSpec zoneNumbersSection(const FilterConditionRow& row)
         trimmedItem("方案", "CB_Filter_ComArea" + n + "_Name"), trimmedItem("区间", "CB_Filter_ComArea" + n + "_Area"),
         trimmedItem("最小", "CB_Filter_minComArea" + n), trimmedItem("最大", "CB_Filter_maxComArea" + n)};
     keys[0].step = LoadStep::AreaNameChange;
-    for (KeySpec& key : keys)
-        key.guarded = true;
-    SectionSpec s = section(55 + k, "自定义分析" + QString::fromUtf8(ordinals[k - 1]), row.switchName, keys);
-    s.runSwitchOperation = true;
-    s.index = k;
-    return s;
+    return schemeSection(55 + k, "自定义分析" + QString::fromUtf8(ordinals[k - 1]), row, keys);
 }
 
 void layoutMatrixLine(ConditionTableBuilder& b, const FilterConditionRow& row)
@@ -236,12 +243,7 @@ SectionSpec matrixLineSection(const FilterConditionRow& row)
     keys[0].step = LoadStep::MatrixNameChange;
     keys[1].step = LoadStep::MatrixRowChange;
     keys[2].step = LoadStep::MatrixColChange;
-    for (KeySpec& key : keys)
-        key.guarded = true;
-    SectionSpec s = section(50 + k, "行列图" + QString::fromUtf8(ordinals[k - 1]), row.switchName, keys);
-    s.runSwitchOperation = true;
-    s.index = k;
-    return s;
+    return schemeSection(50 + k, "行列图" + QString::fromUtf8(ordinals[k - 1]), row, keys);
 }
 
 void layoutEmptyLines(ConditionTableBuilder& b, const FilterConditionRow& row)

@@ -186,42 +186,66 @@ SectionSpec zoneOmissionSumSection(const FilterConditionRow& row)
     return s;
 }
 
-void layoutRemainderSum(ConditionTableBuilder& b, const FilterConditionRow& row)
+namespace {
+
+// 除d余数和值 and 除d余数遗漏和: a divisor list and the two bound editors below it.
+struct DivisorSumControls
+{
+    const char *divisor, *label, *caption, *minEditor, *boundsLabel, *maxEditor;
+    QString (*boundsCaption)(const QString& divisor);
+    int section;
+};
+
+const DivisorSumControls RemainderSumControls{"CB_DivRsum",  "LB_divRsum",    "余数和值",          "ed_minDivRsum",
+                                              "LB_divRsum2", "ed_maxDivRsum", remainderSumCaption, 63};
+const DivisorSumControls RemainderOmissionSumControls{"CB_DivRYLSum",
+                                                      "LB_DivRylSum",
+                                                      "余数遗漏和",
+                                                      "ED_minDivRylSum",
+                                                      "LB_DivRylSum2",
+                                                      "ED_maxDivRylSUm",
+                                                      remainderOmissionSumCaption,
+                                                      64};
+
+void layoutDivisorSum(ConditionTableBuilder& b, const FilterConditionRow& row, const DivisorSumControls& c)
 {
     b.addSwitch(row.switchName, "除");
-    b.list("CB_DivRsum", divisorItems(), 1);
-    b.label("LB_divRsum", "余数和值", true);
-    b.edit("ed_minDivRsum", KeyFilter::Count09, 2).lineBreakBefore = true;
-    b.label("LB_divRsum2", remainderSumCaption("3"));
-    b.edit("ed_maxDivRsum", KeyFilter::Count09, 2);
+    b.list(c.divisor, divisorItems(), 1);
+    b.label(c.label, c.caption, true);
+    b.edit(c.minEditor, KeyFilter::Count09, 2).lineBreakBefore = true;
+    b.label(c.boundsLabel, c.boundsCaption(QStringLiteral("3")));
+    b.edit(c.maxEditor, KeyFilter::Count09, 2);
+}
+
+SectionSpec divisorSumSection(const FilterConditionRow& row, const DivisorSumControls& c)
+{
+    using namespace conditionFileEntries;
+    KeySpec divisor = key("除数", c.divisor, ValueForm::Index, LoadKind::ItemByIndex, "6");
+    divisor.step = LoadStep::CaptionChange;
+    return section(c.section, c.caption, row.switchName,
+                   {divisor, text("最小", c.minEditor), text("最大", c.maxEditor)});
+}
+
+} // namespace
+
+void layoutRemainderSum(ConditionTableBuilder& b, const FilterConditionRow& row)
+{
+    layoutDivisorSum(b, row, RemainderSumControls);
 }
 
 SectionSpec remainderSumSection(const FilterConditionRow& row)
 {
-    using namespace conditionFileEntries;
-    KeySpec divisor = key("除数", "CB_DivRsum", ValueForm::Index, LoadKind::ItemByIndex, "6");
-    divisor.step = LoadStep::CaptionChange;
-    return section(63, "余数和值", row.switchName,
-                   {divisor, text("最小", "ed_minDivRsum"), text("最大", "ed_maxDivRsum")});
+    return divisorSumSection(row, RemainderSumControls);
 }
 
 void layoutRemainderOmissionSum(ConditionTableBuilder& b, const FilterConditionRow& row)
 {
-    b.addSwitch(row.switchName, "除");
-    b.list("CB_DivRYLSum", divisorItems(), 1);
-    b.label("LB_DivRylSum", "余数遗漏和", true);
-    b.edit("ED_minDivRylSum", KeyFilter::Count09, 2).lineBreakBefore = true;
-    b.label("LB_DivRylSum2", remainderOmissionSumCaption("3"));
-    b.edit("ED_maxDivRylSUm", KeyFilter::Count09, 2);
+    layoutDivisorSum(b, row, RemainderOmissionSumControls);
 }
 
 SectionSpec remainderOmissionSumSection(const FilterConditionRow& row)
 {
-    using namespace conditionFileEntries;
-    KeySpec divisor = key("除数", "CB_DivRYLSum", ValueForm::Index, LoadKind::ItemByIndex, "6");
-    divisor.step = LoadStep::CaptionChange;
-    return section(64, "余数遗漏和", row.switchName,
-                   {divisor, text("最小", "ED_minDivRylSum"), text("最大", "ED_maxDivRylSUm")});
+    return divisorSumSection(row, RemainderOmissionSumControls);
 }
 
 void layoutRemainderCount(ConditionTableBuilder& b, const FilterConditionRow& row)
