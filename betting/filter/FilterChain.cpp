@@ -222,7 +222,6 @@ FilterChain::FilterChain(const FilterParams& p, const FilterControls& f, const D
 {
     Tables& t = *m_tables;
     ChainCompiling chain(p, f, history, schemes, t, m_steps);
-    auto omission = [&p](int v) { return v >= 1 && v <= 33 ? p.CurrentRedOmission[std::size_t(v)] : 0; };
 
     // Per-position kinds: how many of the ticked kinds each value fails at each position.
     bool positionError = false;
@@ -251,7 +250,7 @@ FilterChain::FilterChain(const FilterParams& p, const FilterControls& f, const D
                 fails +=
                     !p.PositionSwingRange[std::size_t(n)].contains(std::abs(v - p.LatestDrawReds[std::size_t(n + 1)]));
             if (f.on(positionCondition(n, K::Omission)))
-                fails += !p.PositionOmissionRange[std::size_t(n)].contains(omission(v));
+                fails += !p.PositionOmissionRange[std::size_t(n)].contains(chain.omission(v));
             if (f.on(positionCondition(n, K::List))) {
                 const QString needle = u' ' + QString::number(v) + u' ';
                 fails += !p.PositionNumberTexts[std::size_t(n)].contains(needle);

@@ -134,6 +134,12 @@ QString chineseDigit(int k)
     return QString::fromUtf8(digits[k - 1]);
 }
 
+QString ConditionReading::text(const QString& name) const
+{
+    const auto it = m_written.constFind(name);
+    return it != m_written.cend() ? *it : m_reader.text(name);
+}
+
 void ConditionReading::switchOff(const QString& name)
 {
     if (m_off.contains(name))

@@ -68,11 +68,8 @@ public:
 
     bool checked(const QString& name) const { return !m_off.contains(name) && m_reader.checked(name); }
     bool on(FilterCondition c) const { return checked(filterSwitchName(c)); }
-    QString text(const QString& name) const
-    {
-        const auto it = m_written.constFind(name);
-        return it != m_written.cend() ? *it : m_reader.text(name);
-    }
+    // What the control shows, or what the collection wrote into it.
+    QString text(const QString& name) const;
     int index(const QString& name) const { return m_reader.index(name); }
 
     void switchOff(const QString& name);
