@@ -1,7 +1,9 @@
 #include "betting/filter/FilterChain.h"
 
-#include "betting/filter/redMeasures.h"
+#include "betting/filter/chainSteps.h"
+#include "betting/filter/conditions/conditionRows.h"
 #include "betting/filter/rangeConditions.h"
+#include "betting/filter/redMeasures.h"
 
 #include "core/DrawHistory.h"
 #include "core/SchemeRecords.h"
@@ -22,30 +24,7 @@ namespace {
 using C = FilterCondition;
 using K = FilterPositionKind;
 
-enum class Kind {
-    AlwaysError,   // a zero divisor: every bet the step sees is an error
-    Packed,        // up to eight small additive measures summed at once, one byte each
-    Positions,     // the per-position kinds, as failure counts per position and value
-    Additive,      // sum of a value table over the reds, in a range
-    AdditiveFlags, // the same sum (a count 0 … 6) must be flagged
-    AdditiveList,  // the same sum must be in a list
-    AdditivePattern,
-    Positional, // sum of a table per position, in a range
-    PositionalPattern,
-    MaskWeighted, // the reds set classes (bits); the measure adds one weight per class present
-    MaskList,     // the number of classes present must be in a list
-    Pairs,
-    Constants,
-    Shape,
-    Gap,
-    EmptyLines,
-    HaveBall,
-    HaveEnd,
-    MaxOfTable,
-    ListMutex,
-    ComMutex,
-    MaxLike,
-};
+using Kind = ChainStepKind;
 
 int cost(Kind kind)
 {
@@ -82,20 +61,10 @@ int cost(Kind kind)
     return 5;
 }
 
-std::int64_t power10(int k)
-{
-    std::uint64_t p = 1;
-    for (int i = 0; i < k; ++i)
-        p *= 10; // wraps for absurd divisors instead of overflowing
-    return std::int64_t(p);
-}
-
 bool inSorted(const std::vector<std::int64_t>& list, std::int64_t v)
 {
     return std::binary_search(list.begin(), list.end(), v);
 }
-
-constexpr int Binomials = 34;
 
 // Bit count without a library call on targets without a popcount instruction.
 inline int bitCount(std::uint64_t x)
@@ -108,78 +77,9 @@ inline int bitCount(std::uint64_t x)
 
 } // namespace
 
-struct FilterChain::Step
-{
-    Kind kind;
-    FilterRange range;
-    int table = -1;
-    int arg = 0;
-    bool exclude = false;
-};
-
-struct FilterChain::Tables
-{
-    std::vector<std::array<std::int64_t, 256>> values;
-    std::vector<std::array<std::array<std::int64_t, 256>, 6>> positional;
-    std::vector<std::array<std::uint32_t, 256>> bits;
-    std::vector<std::array<std::int64_t, 32>> weights;
-    std::vector<std::vector<std::int64_t>> lists;
-    std::vector<std::array<std::uint8_t, 29>> flags;
-    std::array<std::array<std::uint8_t, 256>, 6> positionFailures{};
-
-    struct Lines
-    {
-        std::array<int, 256> lineOf{};
-        int count = 0;
-        int hits = 0;
-    };
-    std::vector<Lines> lines;
-
-    struct BallTexts
-    {
-        std::array<int, 3> value{};      // a two-digit text as a red value; -1 never met, 0 always met
-        std::array<std::string, 3> text; // other texts, looked for in the reds text
-    };
-    BallTexts balls;
-    std::uint16_t requiredTails = 0;
-    bool tailNeverMet = false;
-    std::array<std::int64_t, 256> mutex1{}, mutex2{};
-    std::array<FilterRange, 8> pairRanges{};
-
-    struct Pack
-    {
-        std::array<std::uint64_t, 256> table{};
-        std::array<FilterRange, 8> ranges{};
-        int count = 0;
-    };
-    std::vector<Pack> packs;
-    std::array<std::array<int, 2>, 3> mutexPairs{};
-
-    // Largest number of reds a bet shares with a past draw: which subsets of 1 … 6 reds occur in a draw.
-    std::array<std::vector<std::uint64_t>, 7> subsets;
-    std::array<std::array<std::uint32_t, 7>, Binomials> binomial{};
-    std::vector<std::uint64_t> drawMasks;
-    bool subsetsUsable = true;
-
-    int addValues(const std::array<std::int64_t, 256>& t)
-    {
-        values.push_back(t);
-        return int(values.size()) - 1;
-    }
-    int addList(std::vector<std::int64_t> list)
-    {
-        std::sort(list.begin(), list.end());
-        lists.push_back(std::move(list));
-        return int(lists.size()) - 1;
-    }
-    void buildSubsets(const DrawHistoryData& history);
-    bool subsetPresent(int k, const int* sorted, unsigned mask) const;
-    int maxShared(const int* reds, bool distinct) const;
-};
-
 void FilterChain::Tables::buildSubsets(const DrawHistoryData& history)
 {
-    for (int n = 0; n < Binomials; ++n) {
+    for (int n = 0; n < ChainBinomials; ++n) {
         binomial[std::size_t(n)][0] = 1;
         for (int k = 1; k <= 6; ++k)
             binomial[std::size_t(n)][std::size_t(k)] = n == 0 ? 0
@@ -259,41 +159,69 @@ int FilterChain::Tables::maxShared(const int* reds, bool distinct) const
     return best;
 }
 
+namespace {
+
+// A range condition compiled from its row's measure family.
+void compileRange(ChainCompiling& chain, const RangeConditionRow& row, const RangeInputs& inputs)
+{
+    const C c = row.condition;
+    if (!chain.f.on(c))
+        return;
+    const FilterRange range = chain.p.*row.slot;
+    auto share = [&row, &inputs](int position) {
+        return [&row, &inputs, position](int v) { return row.share(position, v, inputs); };
+    };
+    ChainCompiling::Tables& t = chain.t;
+    switch (row.measure) {
+    case RangeMeasure::Sum:
+        chain.additive(c, range, share(0));
+        break;
+    case RangeMeasure::PositionSum: {
+        std::array<std::array<std::int64_t, 256>, 6> perPosition{};
+        for (int i = 0; i < 6; ++i)
+            perPosition[std::size_t(i)] = ChainCompiling::table(share(i));
+        t.positional.push_back(perPosition);
+        chain.add(c, Kind::Positional, range, int(t.positional.size()) - 1);
+        break;
+    }
+    case RangeMeasure::TailCount:
+        chain.tails(c, range, share(0));
+        break;
+    case RangeMeasure::Largest:
+        chain.add(c, Kind::MaxOfTable, range, t.addValues(ChainCompiling::table(share(0))));
+        break;
+    case RangeMeasure::RedPairs:
+        chain.pairFamilies |= 1 << row.arg;
+        t.pairRanges[std::size_t(row.arg)] = range;
+        break;
+    case RangeMeasure::Shape:
+        chain.add(c, Kind::Shape, range, -1, row.arg);
+        break;
+    case RangeMeasure::ConstantPairs:
+        chain.add(c, Kind::Constants, range, -1);
+        break;
+    case RangeMeasure::MaxShared:
+        t.buildSubsets(chain.history);
+        chain.add(c, Kind::MaxLike, range, -1);
+        break;
+    }
+}
+
+} // namespace
+
+const HLTFilter& ChainCompiling::matrix(int scheme) const
+{
+    static const HLTFilter noMatrix;
+    return scheme >= 0 && scheme < int(schemes.MatrixSchemes.size()) ? schemes.MatrixSchemes[std::size_t(scheme)]
+                                                                     : noMatrix;
+}
+
 FilterChain::FilterChain(const FilterParams& p, const FilterControls& f, const DrawHistoryData& history,
                          const UserSchemes& schemes)
     : m_tolerant(f.tolerant), m_tables(std::make_unique<Tables>())
 {
     Tables& t = *m_tables;
-    auto table = [](auto value) {
-        std::array<std::int64_t, 256> a{};
-        for (int v = 0; v < 256; ++v)
-            a[std::size_t(v)] = value(v);
-        return a;
-    };
-    auto omission = [&p](int v) { return v >= 1 && v <= 33 ? p.CurrentRedOmission[std::size_t(v)] : 0; };
-    auto add = [&](C c, Kind kind, FilterRange range, int tableIndex, int arg = 0, bool exclude = false) {
-        if (f.on(c))
-            m_steps.push_back(Step{kind, range, tableIndex, arg, exclude});
-    };
-    auto additive = [&](C c, FilterRange range, auto value) {
-        if (f.on(c))
-            add(c, Kind::Additive, range, t.addValues(table(value)));
-    };
-    auto additiveOrError = [&](C c, FilterRange range, int divisor, auto value) {
-        if (!f.on(c))
-            return;
-        if (divisor == 0)
-            add(c, Kind::AlwaysError, {}, -1);
-        else
-            additive(c, range, value);
-    };
-
-    // A scheme number the schemes do not hold places no red.
-    static const HLTFilter noMatrix;
-    auto matrix = [&schemes](int scheme) -> const HLTFilter& {
-        return scheme >= 0 && scheme < int(schemes.MatrixSchemes.size()) ? schemes.MatrixSchemes[std::size_t(scheme)]
-                                                                         : noMatrix;
-    };
+    ChainCompiling chain(p, f, history, schemes, t, m_steps);
 
     // Per-position kinds: how many of the ticked kinds each value fails at each position.
     bool positionError = false;
@@ -322,7 +250,7 @@ FilterChain::FilterChain(const FilterParams& p, const FilterControls& f, const D
                 fails +=
                     !p.PositionSwingRange[std::size_t(n)].contains(std::abs(v - p.LatestDrawReds[std::size_t(n + 1)]));
             if (f.on(positionCondition(n, K::Omission)))
-                fails += !p.PositionOmissionRange[std::size_t(n)].contains(omission(v));
+                fails += !p.PositionOmissionRange[std::size_t(n)].contains(chain.omission(v));
             if (f.on(positionCondition(n, K::List))) {
                 const QString needle = u' ' + QString::number(v) + u' ';
                 fails += !p.PositionNumberTexts[std::size_t(n)].contains(needle);
@@ -337,247 +265,28 @@ FilterChain::FilterChain(const FilterParams& p, const FilterControls& f, const D
     else if (anyPosition)
         m_steps.push_back(Step{Kind::Positions, {}, -1, 0, false});
 
-    additiveOrError(C::DivRSum, p.RemainderSumRange, p.RemainderSumDivisor,
-                    [&](int v) { return p.RemainderSumDivisor ? v % p.RemainderSumDivisor : 0; });
-    auto classes = [&](C c, FilterRange range, auto classOf, auto weightOf) {
-        if (!f.on(c))
-            return;
-        std::array<std::uint32_t, 256> b{};
-        for (int v = 0; v < 256; ++v) {
-            const int k = classOf(v);
-            b[std::size_t(v)] = k >= 0 && k < 32 ? std::uint32_t(1) << k : 0;
-        }
-        std::array<std::int64_t, 32> w{};
-        for (int k = 0; k < 32; ++k)
-            w[std::size_t(k)] = weightOf(k);
-        t.bits.push_back(b);
-        t.weights.push_back(w);
-        add(c, Kind::MaskWeighted, range, int(t.bits.size()) - 1);
-    };
-    classes(
-        C::DivRYLSum, p.RemainderOmissionSumRange,
-        [&](int v) { return p.RemainderOmissionDivisor > 0 ? v % p.RemainderOmissionDivisor : -1; },
-        [&](int k) { return k < 11 ? p.RemainderOmission[std::size_t(k)] : 0; });
-    additive(C::ComAreaSum, p.ZoneSumRange, [&](int v) { return ZoneOfNumber(33, v, p.ZoneCount); });
-    classes(
-        C::ComAreaYLSum, p.ZoneOmissionSumRange, [&](int v) { return ZoneOfNumber(33, v, p.ZoneCount); },
-        [&](int k) { return k >= 1 && k < 12 ? p.ZoneOmission[std::size_t(k)] : 0; });
-    auto tails = [&](C c, FilterRange range, auto digitCounts) {
-        classes(
-            c, range, TailDigit, [&](int k) { return k < 10 && digitCounts(k) ? 1 : 0; });
-    };
-    tails(C::FilterComEnds, p.ListedTailRange, [&](int d) { return p.ListedTails.Items.contains(d); });
-
-    // The range conditions, each compiled from its row's measure family.
+    // The other conditions, each compiled as its row says; the pair families of the range rows are tested by
+    // one step, pushed where the range rows end.
     const RangeInputs inputs{p, f, history};
-    int pairFamilies = 0;
-    for (const RangeConditionRow& row : rangeConditions()) {
-        const C c = row.condition;
-        if (!f.on(c))
-            continue;
-        const FilterRange range = p.*row.slot;
-        auto share = [&row, &inputs](int position) {
-            return [&row, &inputs, position](int v) { return row.share(position, v, inputs); };
-        };
-        switch (row.measure) {
-        case RangeMeasure::Sum:
-            additive(c, range, share(0));
-            break;
-        case RangeMeasure::PositionSum: {
-            std::array<std::array<std::int64_t, 256>, 6> perPosition{};
-            for (int i = 0; i < 6; ++i)
-                perPosition[std::size_t(i)] = table(share(i));
-            t.positional.push_back(perPosition);
-            add(c, Kind::Positional, range, int(t.positional.size()) - 1);
-            break;
-        }
-        case RangeMeasure::TailCount:
-            tails(c, range, share(0));
-            break;
-        case RangeMeasure::Largest:
-            add(c, Kind::MaxOfTable, range, t.addValues(table(share(0))));
-            break;
-        case RangeMeasure::RedPairs:
-            pairFamilies |= 1 << row.arg;
-            t.pairRanges[std::size_t(row.arg)] = range;
-            break;
-        case RangeMeasure::Shape:
-            add(c, Kind::Shape, range, -1, row.arg);
-            break;
-        case RangeMeasure::ConstantPairs:
-            add(c, Kind::Constants, range, -1);
-            break;
-        case RangeMeasure::MaxShared:
-            t.buildSubsets(history);
-            add(c, Kind::MaxLike, range, -1);
-            break;
-        }
-    }
-    if (pairFamilies)
-        m_steps.push_back(Step{Kind::Pairs, {}, -1, pairFamilies, false});
-    auto emptyLines = [&](C c, int scheme, int count, int hits, FilterRange range, bool rows) {
-        if (!f.on(c))
-            return;
-        Tables::Lines l;
-        const HLTFilter& m = matrix(scheme);
-        for (int v = 1; v <= 33; ++v)
-            l.lineOf[std::size_t(v)] = rows ? m.Row[std::size_t(v)] : m.Col[std::size_t(v)];
-        l.count = count;
-        l.hits = hits;
-        t.lines.push_back(l);
-        add(c, Kind::EmptyLines, range, int(t.lines.size()) - 1);
+    bool inRanges = false;
+    auto pushPairs = [&] {
+        if (chain.pairFamilies)
+            m_steps.push_back(Step{Kind::Pairs, {}, -1, chain.pairFamilies, false});
+        chain.pairFamilies = 0;
     };
-    emptyLines(C::HLTEmptyH, p.EmptyRowScheme, p.EmptyRowCount, p.EmptyRowHits, p.EmptyRowRange, true);
-    emptyLines(C::HLTEmptyL, p.EmptyColumnScheme, p.EmptyColumnCount, p.EmptyColumnHits, p.EmptyColumnRange, false);
-    const MatrixLineSlot* matrixLines[3] = {&p.MatrixLine1, &p.MatrixLine2, &p.MatrixLine3};
-    for (int k = 0; k < 3; ++k) {
-        const C c = C(int(C::HLT1) + k);
-        if (!f.on(c))
+    for (const FilterConditionRow* row : filterConditionsInChainOrder()) {
+        if (row->range >= 0) {
+            inRanges = true;
+            compileRange(chain, rangeConditions()[std::size_t(row->range)], inputs);
             continue;
-        const MatrixLineSlot& slot = *matrixLines[k];
-        const HLTFilter& m = matrix(slot.Scheme);
-        const bool row = f.matrixRowIndex[std::size_t(k)] != 0;
-        additive(c, slot.Range, [&](int v) {
-            if (v < 1 || v > 33)
-                return false;
-            return (row ? m.Row[std::size_t(v)] : m.Col[std::size_t(v)]) == slot.Line;
-        });
-    }
-    auto member = [](const std::vector<int>& list) {
-        return [&list](int v) { return std::find(list.begin(), list.end(), v) != list.end(); };
-    };
-    additive(C::ComArea1, p.ZoneNumbersRange1, member(p.ZoneNumbers1));
-    additive(C::ComArea3, p.ZoneNumbersRange3, member(p.ZoneNumbers3));
-    additive(C::ComArea2, p.ZoneNumbersRange2, member(p.ZoneNumbers2));
-    const RemainderCountSlot* remainders[3] = {&p.RemainderCount1, &p.RemainderCount2, &p.RemainderCount3};
-    const C remainderConditions[3] = {C::Cdiv1, C::Cdiv2, C::CDiv3};
-    for (int k = 0; k < 3; ++k) {
-        const RemainderCountSlot& s = *remainders[k];
-        additiveOrError(remainderConditions[k], s.Range, s.Divisor,
-                        [&](int v) { return s.Divisor && v % s.Divisor == s.Remainder; });
-    }
-    for (int k = 0; k < 5; ++k) {
-        const C c = C(int(C::Dis1) + k);
-        if (!f.on(c))
-            continue;
-        t.flags.push_back(p.AllowedGaps[std::size_t(k)]);
-        add(c, Kind::Gap, {}, int(t.flags.size()) - 1, k);
-    }
-    additive(C::ComArea, p.ChosenZoneRange, [&](int v) { return ZoneOfNumber(33, v, p.ZoneCount) == p.ChosenZone; });
-    const std::vector<int>* combos[3] = {&p.ComboNumbers1, &p.ComboNumbers2, &p.ComboNumbers3};
-    const std::array<std::uint8_t, 7>* counts[3] = {&p.ComboCounts1, &p.ComboCounts2, &p.ComboCounts3};
-    for (int k = 0; k < 3; ++k) {
-        const C c = C(int(C::Cfilter2) + k);
-        if (!f.on(c))
-            continue;
-        std::array<std::uint8_t, 29> allowed{};
-        std::copy(counts[k]->begin(), counts[k]->end(), allowed.begin());
-        t.flags.push_back(allowed);
-        const int tableIndex = t.addValues(table(member(*combos[k])));
-        m_steps.push_back(Step{Kind::AdditiveFlags, {}, tableIndex, int(t.flags.size()) - 1, false});
-    }
-    auto flagged = [&](int v) { return v >= 1 && v <= 33 && p.BetterComboFlags[std::size_t(v)]; };
-    if (f.on(C::BetterComArea1)) {
-        const int tableIndex = t.addValues(table([&](int v) { return flagged(v) ? v : 0; }));
-        const int list = t.addList({p.BetterComboSums.Items.begin(), p.BetterComboSums.Items.end()});
-        m_steps.push_back(Step{Kind::AdditiveList, {}, tableIndex, list, false});
-    }
-    if (f.on(C::BetterComArea2)) {
-        std::array<std::uint32_t, 256> b{};
-        for (int v = 0; v < 256; ++v)
-            b[std::size_t(v)] = flagged(v) ? std::uint32_t(1) << (v % 10) : 0;
-        t.bits.push_back(b);
-        t.weights.push_back({});
-        const int list = t.addList({p.BetterComboTailCounts.Items.begin(), p.BetterComboTailCounts.Items.end()});
-        m_steps.push_back(Step{Kind::MaskList, {}, int(t.bits.size()) - 1, list, false});
-    }
-    if (f.on(C::HaveBall)) {
-        for (int k = 0; k < 3; ++k) {
-            const QString& s = p.RequiredNumberTexts[std::size_t(k)];
-            int& value = t.balls.value[std::size_t(k)];
-            if (s == u"-") {
-                value = 0;
-            } else if (s.size() == 2 && s[0] >= u'0' && s[0] <= u'9' && s[1] >= u'0' && s[1] <= u'9') {
-                // Two digits stand only inside one red of the reds text.
-                value = s.toInt();
-                if (value == 0)
-                    value = -1;
-            } else {
-                value = -2;
-                t.balls.text[std::size_t(k)] = s.toStdString();
-            }
         }
-        add(C::HaveBall, Kind::HaveBall, {}, -1);
-    }
-    if (f.on(C::Rmode)) {
-        const int d = p.RemainderPatternDivisor;
-        if (d <= 0) {
-            add(C::Rmode, Kind::AlwaysError, {}, -1);
-        } else {
-            const int tableIndex = t.addValues(table([&](int v) { return power10(d - 1 - v % d); }));
-            m_steps.push_back(
-                Step{Kind::AdditivePattern, {}, tableIndex, t.addList(p.RemainderPatterns), f.remainderPatternExclude});
+        if (inRanges) {
+            pushPairs();
+            inRanges = false;
         }
+        row->compile(chain, *row);
     }
-    auto sequence = [&](C c, const std::vector<std::int64_t>& list, bool exclude, auto digit) {
-        std::array<std::array<std::int64_t, 256>, 6> digits{};
-        for (int i = 0; i < 6; ++i)
-            digits[std::size_t(i)] =
-                table([&](int v) { return std::int64_t(std::uint64_t(digit(v)) * std::uint64_t(power10(5 - i))); });
-        t.positional.push_back(digits);
-        m_steps.push_back(Step{Kind::PositionalPattern, {}, int(t.positional.size()) - 1, t.addList(list), exclude});
-        (void)c;
-    };
-    if (f.on(C::Rmode2)) {
-        const int d = p.RemainderSequenceDivisor;
-        if (d <= 0)
-            add(C::Rmode2, Kind::AlwaysError, {}, -1);
-        else
-            sequence(C::Rmode2, p.RemainderSequences, f.remainderSequenceExclude, [d](int v) { return v % d; });
-    }
-    if (f.on(C::Amode))
-        sequence(C::Amode, p.ZoneSequences, f.zoneSequenceExclude,
-                 [&](int v) { return ZoneOfNumber(33, v, p.ZoneSequenceCount); });
-    if (f.on(C::HaveEnd)) {
-        // A tail asked for twice is asked for once.
-        for (int k = 0; k < 3; ++k) {
-            const int tail = p.RequiredTails[std::size_t(k)];
-            if (tail == 10)
-                continue;
-            if (tail < 0 || tail > 10)
-                t.tailNeverMet = true;
-            else
-                t.requiredTails |= std::uint16_t(1u << tail);
-        }
-        add(C::HaveEnd, Kind::HaveEnd, {}, -1);
-    }
-    additive(C::SelfYL, p.ChosenOmissionRange, [&](int v) { return omission(v) == p.ChosenOmission; });
-    additive(C::CFilter1, p.RecentRepeatRange, [&](int v) { return omission(v) < p.RecentDrawCount; });
-    if (f.on(C::ListMutex)) {
-        for (int v : p.ExclusiveList1)
-            if (v >= 0 && v < 256)
-                ++t.mutex1[std::size_t(v)];
-        for (int v : p.ExclusiveList2)
-            if (v >= 0 && v < 256)
-                ++t.mutex2[std::size_t(v)];
-        add(C::ListMutex, Kind::ListMutex, {}, -1);
-    }
-    const MutexPairSlot* pairs[3] = {&p.MutexPair1, &p.MutexPair2, &p.MutexPair3};
-    for (int k = 0; k < 3; ++k) {
-        const C c = C(int(C::ComMutex1) + k);
-        const bool blank = f.mutexTexts[std::size_t(2 * k)].trimmed().isEmpty() ||
-                           f.mutexTexts[std::size_t(2 * k + 1)].trimmed().isEmpty();
-        if (!f.on(c) || blank || pairs[k]->First == pairs[k]->Second)
-            continue;
-        auto redOf = [](const QString& s) {
-            // Only "NN-" can stand in the bet text, and only as one red.
-            if (s.size() == 3 && s[2] == u'-' && s[0] >= u'0' && s[0] <= u'9' && s[1] >= u'0' && s[1] <= u'9')
-                return s.left(2).toInt();
-            return -1;
-        };
-        t.mutexPairs[std::size_t(k)] = {redOf(pairs[k]->First), redOf(pairs[k]->Second)};
-        add(c, Kind::ComMutex, {}, -1, k);
-    }
+    pushPairs();
 
     // Additive measures whose values stay within 0 … 42 sum to at most 252 over six reds: eight of them
     // share one 64-bit sum, a byte each.

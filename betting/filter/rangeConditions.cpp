@@ -1,5 +1,7 @@
 #include "betting/filter/rangeConditions.h"
 
+#include "betting/filter/conditions/conditionRows.h"
+
 #include "core/DrawHistory.h"
 #include "core/metrics.h"
 
@@ -18,10 +20,32 @@ const QString ExampleBet = QStringLiteral("如2,4,12,13,15,17中，");
 const QString SpaceExample = QStringLiteral("如6,15,16,17,30,33中，");
 const QString TailExample = QStringLiteral("05-14-15-17-24-32");
 
+// The chain ranks of the rows; a range row takes RangeRank. Rows of one rank keep their order in the table.
+constexpr int RangeRank = 60;
+
 class Rows
 {
 public:
     std::vector<RangeConditionRow> rows;
+    std::vector<FilterConditionRow> all;
+
+    // A condition with its own reading and compile functions; no condition: read only.
+    Rows& special(std::optional<C> condition, const QString& switchName, int index, ReadCondition read,
+                  CompileCondition compile = nullptr, int chainRank = 0)
+    {
+        all.push_back(FilterConditionRow{condition, switchName, index, read, compile, chainRank, -1});
+        return *this;
+    }
+    Rows& controls(LayoutCondition layout)
+    {
+        all.back().layout = layout;
+        return *this;
+    }
+    Rows& file(ConditionSection section)
+    {
+        all.back().section = section;
+        return *this;
+    }
 
     // A row read from its two editors into its slot, with the defaults written into blank editors.
     Rows& add(C condition, const QString& switchName, FilterRange FilterParams::*slot, const QString& minEditor,
@@ -40,6 +64,7 @@ public:
         r.share = share;
         r.arg = arg;
         rows.push_back(r);
+        all.push_back(FilterConditionRow{condition, switchName, 0, nullptr, nullptr, RangeRank, int(rows.size()) - 1});
         return *this;
     }
     // Its switch, the two edits and the label between them, on a line of a page.
@@ -70,7 +95,9 @@ Share tailOf(int, int v, const RangeInputs&)
     return TailDigit(v);
 }
 
-std::vector<RangeConditionRow> buildRows()
+// Every filter condition but the tests of the per-position kinds, in the order the conditions are collected: a
+// range condition from its measure (add), any other with its family's reading and compile functions (special).
+Rows buildRows()
 {
     const auto Count = KeyFilter::Count;
     const auto Count09 = KeyFilter::Count09;
@@ -79,6 +106,41 @@ std::vector<RangeConditionRow> buildRows()
     const QString highLow =
         QStringLiteral("定义5～9为高位尾数，0～4为低位尾数\r\n\r\n如某开奖号码红球为") % TailExample;
     Rows t;
+    t.special({}, "ck_Filter_Expression", 0, readExpression).controls(layoutExpression).file(expressionSection);
+    t.special({}, "ck_Filter_betterComArea", 0, readBetterComboGroup)
+        .controls(layoutBetterComboGroup)
+        .file(betterComboSection);
+    t.special(C::BetterComArea1, "ck_Filter_betterComArea1", 0, readBetterComboSums, compileBetterComboSums, 130)
+        .controls(layoutBetterComboSums);
+    t.special(C::BetterComArea2, "ck_Filter_betterComArea2", 0, readBetterComboTails, compileBetterComboTails, 131)
+        .controls(layoutBetterComboTails);
+    t.special(C::FilterComEnds, "ck_filter_ComEnds", 0, readListedTails, compileListedTails, 50)
+        .controls(layoutListedTails)
+        .file(listedTailsSection);
+    t.special(C::HLTEmptyH, "ck_Filter_HLT_emptyH", 1, readEmptyLines, compileEmptyLines, 70)
+        .controls(layoutEmptyLines)
+        .file(emptyLinesSection);
+    t.special(C::HLTEmptyL, "ck_Filter_HLT_emptyL", 2, readEmptyLines, compileEmptyLines, 71)
+        .controls(layoutEmptyLines)
+        .file(emptyLinesSection);
+    t.special(C::ComArea1, "ck_Filter_ComArea1", 1, readZoneNumbers, compileZoneNumbers, 80)
+        .controls(layoutZoneNumbers)
+        .file(zoneNumbersSection);
+    t.special(C::ComArea2, "ck_Filter_ComArea2", 2, readZoneNumbers, compileZoneNumbers, 82)
+        .controls(layoutZoneNumbers)
+        .file(zoneNumbersSection);
+    t.special(C::ComArea3, "ck_Filter_ComArea3", 3, readZoneNumbers, compileZoneNumbers, 81)
+        .controls(layoutZoneNumbers)
+        .file(zoneNumbersSection);
+    t.special(C::HLT1, "ck_Filter_HLT1", 1, readMatrixLine, compileMatrixLine, 72)
+        .controls(layoutMatrixLine)
+        .file(matrixLineSection);
+    t.special(C::HLT2, "ck_Filter_HLT2", 2, readMatrixLine, compileMatrixLine, 73)
+        .controls(layoutMatrixLine)
+        .file(matrixLineSection);
+    t.special(C::HLT3, "ck_Filter_HLT3", 3, readMatrixLine, compileMatrixLine, 74)
+        .controls(layoutMatrixLine)
+        .file(matrixLineSection);
     t.add(C::Sum16, "ck_sum16", &FilterParams::FirstLastSumRange, "ed_minSum16", "ed_maxSum16", 22, 48, M::PositionSum,
           [](int position, int v, const RangeInputs&) -> Share { return position == 0 || position == 5 ? v : 0; })
         .controls(advanced, 20, "首尾和", "LB_sum16", "≤首尾和≤", Digit, 2,
@@ -96,6 +158,24 @@ std::vector<RangeConditionRow> buildRows()
         .controls(basic, 20, "振幅和值", "LB_zfSum", "≤振幅和值≤", Digit, 2,
                   "将某一投注的六个号码分别与上期六位号码相减(位置要对应)，所得到的差的绝对值相加即为振幅和值。")
         .file(26, "振幅和值");
+    t.special(C::DivRSum, "ck_DivRSum", 0, readRemainderSum, compileRemainderSum, 10)
+        .controls(layoutRemainderSum)
+        .file(remainderSumSection);
+    t.special(C::DivRYLSum, "CK_DivRYLSUM", 0, readRemainderOmissionSum, compileRemainderOmissionSum, 20)
+        .controls(layoutRemainderOmissionSum)
+        .file(remainderOmissionSumSection);
+    t.special(C::ComAreaSum, "ck_comAreaSum", 0, readZoneSum, compileZoneSum, 30)
+        .controls(layoutZoneSum)
+        .file(zoneSumSection);
+    t.special(C::ComAreaYLSum, "ck_ComAreaYLSum", 0, readZoneOmissionSum, compileZoneOmissionSum, 40)
+        .controls(layoutZoneOmissionSum)
+        .file(zoneOmissionSumSection);
+    t.special(C::SelfYL, "ck_selfYL", 0, readChosenOmission, compileChosenOmission, 170)
+        .controls(layoutChosenOmission)
+        .file(chosenOmissionSection);
+    t.special(C::CFilter1, "ck_CFilter1", 0, readRecentRepeats, compileRecentRepeats, 171)
+        .controls(layoutRecentRepeats)
+        .file(recentRepeatsSection);
     t.add(C::Xbh, "ck_xbh", &FilterParams::DiagonalRange, "Ed_MinXbh", "Ed_MaxXbh", 0, 4, M::Sum,
           [](int, int v, const RangeInputs& in) -> Share {
               for (int k = 1; k <= 6; ++k) {
@@ -134,6 +214,9 @@ std::vector<RangeConditionRow> buildRows()
         .controls(advanced, 10, "重号", "LB_LikePerTerm", "≤重号个数≤", Count, 1,
                   "某一投注中所包含的本期已开奖号码的个数。")
         .file(24, "重号个数");
+    t.special(C::HaveEnd, "ck_HaveEnd", 0, readRequiredTails, compileRequiredTails, 160)
+        .controls(layoutRequiredTails)
+        .file(requiredTailsSection);
     t.add(C::OpenEnds, "ck_OpenEnds", &FilterParams::DistinctTailRange, "ed_MinOpenEnds", "ed_maxOpenEnds", 4, 6,
           M::TailCount, [](int, int, const RangeInputs&) -> Share { return 1; })
         .controls(advanced, 13, "开出尾数个数", "LB_OpenEnds", "≤尾数个数≤", Count, 1,
@@ -175,6 +258,9 @@ std::vector<RangeConditionRow> buildRows()
         .controls(basic, 19, "恒值号组数", "LB_Constants", "≤恒值号组数≤", Count09, 1,
                   "如2,4,12,16,15,18中，恒值号组数为1(16+18=34)....")
         .file(16, "恒值号组数");
+    t.special(C::HaveBall, "ck_HaveBall", 0, readRequiredNumbers, compileRequiredNumbers, 140)
+        .controls(layoutRequiredNumbers)
+        .file(requiredNumbersSection);
     t.add(C::AC, "ck_AC", &FilterParams::ACRange, "ED_MinAC", "ED_MaxAC", 4, 10, M::Shape, nullptr, 0)
         .controls(advanced, 0, "AC值", "LB_AC", "≤AC值≤", Digit, 2,
                   "双色球的的AC值为0-10。\r\n其中小于4的AC出现非常少！")
@@ -200,6 +286,20 @@ std::vector<RangeConditionRow> buildRows()
           nullptr, 5)
         .controls(advanced, 4, "最大间距", "LB_MaxSpace", "≤最大间距≤", Digit, 2, SpaceExample % "最大间距是13")
         .file(39, "最大间距");
+    for (int k = 1; k <= 5; ++k)
+        t.special(C(int(C::Dis1) + k - 1), "ck_filter_dis" % QString::number(k), k, readAllowedGaps, compileAllowedGaps,
+                  99 + k)
+            .controls(layoutAllowedGaps)
+            .file(allowedGapsSection);
+    t.special(C::Rmode, "ck_Filter_Rmode", 1, readPattern, compileRemainderPattern, 150)
+        .controls(layoutPattern)
+        .file(patternSection);
+    t.special(C::Rmode2, "ck_Filter_Rmode2", 2, readPattern, compileRemainderSequence, 151)
+        .controls(layoutPattern)
+        .file(patternSection);
+    t.special(C::Amode, "ck_filter_Amode", 3, readPattern, compileZoneSequence, 152)
+        .controls(layoutPattern)
+        .file(patternSection);
     t.add(C::LikeEnd, "ck_likeEnd", &FilterParams::SameTailNumberRange, "ED_MinLikeEnd", "ED_MaxLikeEnd", 0, 4,
           M::RedPairs, nullptr, 6)
         .controls(basic, 5, "同尾数号个数", "LB_likeEnd", "≤同尾数个数≤", Count, 1,
@@ -249,6 +349,9 @@ std::vector<RangeConditionRow> buildRows()
         .controls(basic, 15, "偶数连号组数", "LB_EvenLink2", "≤偶数连号组数≤", Count09, 1,
                   ExampleBet % "偶数连号组数为1(2-4)....")
         .file(13, "偶数连号组数");
+    t.special(C::ComArea, "ck_ComArea", 0, readChosenZone, compileChosenZone, 110)
+        .controls(layoutChosenZone)
+        .file(chosenZoneSection);
     t.add(C::Small, "ck_small", &FilterParams::SmallRange, "ED_MinSmall", "ED_MaxSmall", 1, 5, M::Sum,
           [](int, int v, const RangeInputs&) -> Share { return v >= 1 && v <= 16; })
         .controls(basic, 9, "小号(1-16)", "LB_Small", "≤小号个数≤", Count, 1, ExampleBet % "小号个数为5....")
@@ -272,6 +375,15 @@ std::vector<RangeConditionRow> buildRows()
     // Its switch stands with a digit list, and its section keeps the digit: both are laid out by hand.
     t.add(C::Comends, "ck_Comends", &FilterParams::TailDigitRange, "ED_MinComends", "ED_maxComends", 0, 2, M::Sum,
           [](int, int v, const RangeInputs& in) -> Share { return v % 10 == in.controls.tailDigitIndex; });
+    t.special(C::Cdiv1, "ck_Cdiv1", 1, readRemainderCount, compileRemainderCount, 90)
+        .controls(layoutRemainderCount)
+        .file(remainderCountSection);
+    t.special(C::CDiv3, "ck_CDiv3", 3, readRemainderCount, compileRemainderCount, 92)
+        .controls(layoutRemainderCount)
+        .file(remainderCountSection);
+    t.special(C::Cdiv2, "ck_Cdiv2", 2, readRemainderCount, compileRemainderCount, 91)
+        .controls(layoutRemainderCount)
+        .file(remainderCountSection);
     t.add(C::Sum, "ck_Sum", &FilterParams::SumRange, "ED_minSum", "ED_MaxSum", 60, 140, M::Sum,
           [](int, int v, const RangeInputs&) -> Share { return v; })
         .controls(basic, 0, "红球和值", "LB_sum", "≤红球和值≤", Digit, 3, ExampleBet % "红球和值为63....")
@@ -296,15 +408,57 @@ std::vector<RangeConditionRow> buildRows()
           [](int, int v, const RangeInputs&) -> Share { return EvenPart(v); })
         .controls(basic, 4, "偶数和值", "LB_EvenSum", "≤偶数和值≤", Digit, 3, ExampleBet % "偶数和值为18....")
         .file(7, "偶数和值");
-    return t.rows;
+    t.special({}, "ck_ComMutex", 0, nullptr).controls(layoutMutexGroup).file(mutexGroupSection);
+    t.special(C::ComMutex1, "ck_ComMutex1", 1, readMutexPair, compileMutexPair, 190).controls(layoutMutexPair);
+    t.special(C::ComMutex2, "ck_ComMutex2", 2, readMutexPair, compileMutexPair, 191).controls(layoutMutexPair);
+    t.special(C::ComMutex3, "ck_ComMutex3", 3, readMutexPair, compileMutexPair, 192).controls(layoutMutexPair);
+    t.special({}, {}, 0, readPositions);
+    t.special(C::Cfilter2, "ck_Cfilter2", 1, readComboGroup, compileComboGroup, 120)
+        .controls(layoutComboGroup)
+        .file(comboGroupSection);
+    t.special(C::Cfilter3, "ck_Cfilter3", 2, readComboGroup, compileComboGroup, 121)
+        .controls(layoutComboGroup)
+        .file(comboGroupSection);
+    t.special(C::ListMutex, "ck_ListMutex", 0, readListMutex, compileListMutex, 180)
+        .controls(layoutListMutex)
+        .file(listMutexSection);
+    t.special(C::Cfilter4, "ck_Cfilter4", 3, readComboGroup, compileComboGroup, 122)
+        .controls(layoutComboGroup)
+        .file(comboGroupSection);
+    return t;
+}
+
+const Rows& conditionRows()
+{
+    static const Rows rows = buildRows();
+    return rows;
 }
 
 } // namespace
 
 const std::vector<RangeConditionRow>& rangeConditions()
 {
-    static const std::vector<RangeConditionRow> rows = buildRows();
-    return rows;
+    return conditionRows().rows;
+}
+
+const std::vector<FilterConditionRow>& filterConditions()
+{
+    return conditionRows().all;
+}
+
+const std::vector<const FilterConditionRow*>& filterConditionsInChainOrder()
+{
+    static const std::vector<const FilterConditionRow*> order = [] {
+        std::vector<const FilterConditionRow*> rows;
+        for (const FilterConditionRow& r : filterConditions()) {
+            if (r.compile || r.range >= 0)
+                rows.push_back(&r);
+        }
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const auto* a, const auto* b) { return a->chainRank < b->chainRank; });
+        return rows;
+    }();
+    return order;
 }
 
 std::vector<const RangeConditionRow*> rangeConditionsOfPage(int page)
