@@ -9,8 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-// The conditions of the worker chain, in chain order, named by their switches. The 42 per-position kinds
-// come first: position n (0 … 5), kind k (FilterPositionKind) is PositionFirst + 7 n + k.
+// The conditions of the worker chain, named by their switches: each is one bit of FilterControls::enabled. The
+// rows of buildRows() give the order of collection, and their chain ranks the order of the steps. The 42
+// per-position kinds come first: position n (0 … 5), kind k (FilterPositionKind) is PositionFirst + 7 n + k.
 enum class FilterCondition : int {
     PositionFirst = 0,
     PositionLast = 41,
