@@ -369,6 +369,36 @@ void ExtStringGrid::scrollContentsBy(int dx, int dy)
         m_header->viewport()->update();
 }
 
+void ExtStringGrid::horizontalScrollbarValueChanged(int value)
+{
+    if (updatesEnabled())
+        QTableView::horizontalScrollbarValueChanged(value);
+    else
+        checkPointerAfterScroll();
+}
+
+void ExtStringGrid::verticalScrollbarValueChanged(int value)
+{
+    if (updatesEnabled())
+        QTableView::verticalScrollbarValueChanged(value);
+    else
+        checkPointerAfterScroll();
+}
+
+void ExtStringGrid::checkPointerAfterScroll()
+{
+    if (m_pointerCheckQueued)
+        return;
+    m_pointerCheckQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_pointerCheckQueued = false;
+            QTableView::verticalScrollbarValueChanged(verticalScrollBar()->value());
+        },
+        Qt::QueuedConnection);
+}
+
 void ExtStringGrid::changeEvent(QEvent* event)
 {
     QTableView::changeEvent(event);
