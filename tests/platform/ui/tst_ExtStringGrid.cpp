@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QClipboard>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -43,6 +44,7 @@ private slots:
     void fixedColumnsFollowTheRows();
     void scrollsToTheEndWithoutFixedColumns();
     void widthsChangedWhilePaintingIsHeldPaintOnce();
+    void scrollsWhilePaintingIsHeldFindTheCellUnderThePointer();
     void focusedCurrentCellKeepsItsLook();
     void clicksAndKeys();
     void clearKeepsSizes();
@@ -830,6 +832,25 @@ void tst_ExtStringGrid::widthsChangedWhilePaintingIsHeldPaintOnce()
         QCoreApplication::processEvents();
     QCOMPARE(count.paints, 1);
     grid.viewport()->removeEventFilter(&count);
+}
+
+// Scrolled while its painting is held, the grid finds the cell under the pointer after the last scroll.
+void tst_ExtStringGrid::scrollsWhilePaintingIsHeldFindTheCellUnderThePointer()
+{
+    ExtStringGrid grid;
+    QVERIFY(shownSmallGrid(grid, 40, 30));
+    const QPoint point(grid.defaultColWidth() / 2, 3 * grid.defaultRowHeight());
+    QCursor::setPos(grid.viewport()->mapToGlobal(point));
+    QCoreApplication::processEvents();
+    QSignalSpy entered(&grid, &QAbstractItemView::entered);
+    grid.setUpdatesEnabled(false);
+    for (const int col : {10, 25, 39, 20})
+        grid.setCurrentCell(col, 5);
+    grid.setUpdatesEnabled(true);
+    const QModelIndex under = grid.indexAt(point);
+    QVERIFY(under.column() > 0);
+    QTRY_VERIFY(!entered.isEmpty());
+    QCOMPARE(entered.last().first().toModelIndex(), under);
 }
 
 void tst_ExtStringGrid::clicksAndKeys()
