@@ -433,6 +433,17 @@ void ExtGridModel::visitStoredTexts(int col, int first, int last,
     }
 }
 
+int ExtGridModel::storedRowEnd(int col) const
+{
+    if (col < 0 || col >= colCount())
+        return 0;
+    const Column& column = m_columns[std::size_t(col)];
+    // A plain column stores its rows up to the last one written, each at its own place unless rows were moved.
+    if (column.codes || !m_rowOrder.empty())
+        return m_rowCount;
+    return int(std::min(column.cells.size(), std::size_t(m_rowCount)));
+}
+
 void ExtGridModel::setCells(int col, int row, const QString& text)
 {
     if (!valid(col, row))
@@ -573,10 +584,11 @@ void ExtGridModel::resetCellLooks(int col, int firstRow, int lastRow)
     markChanged(col, firstRow, col, lastRow);
 }
 
-QStringList ExtGridModel::titleLevels(int col) const
+const QStringList& ExtGridModel::titleLevels(int col) const
 {
+    static const QStringList none;
     if (col < 0 || col >= colCount())
-        return {};
+        return none;
     return m_columns[col].levels;
 }
 

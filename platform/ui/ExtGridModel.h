@@ -94,6 +94,8 @@ public:
     // column holds reads a long repetitive column's texts once each.
     void visitStoredTexts(int col, int first, int last,
                           const std::function<void(int row, const QString& text)>& visit) const;
+    // The row from which on every stored text of column col is empty (the row count when that is not known).
+    int storedRowEnd(int col) const;
     void setCells(int col, int row, const QString& text);
     // Cells firstRow, firstRow + 1, … of column col get source[0], source[stride], … as far as the rows go, as
     // setting them one by one would, reported as one change. take… moves the texts out of source.
@@ -103,7 +105,7 @@ public:
     // row) and moved out: as takeColumnCells for each column with stride columns, but the source is read once in
     // its own order, which keeps a long table in the caches.
     void takeRowCells(int firstCol, int firstRow, std::span<QString> rowMajor, std::size_t columns);
-    QStringList titleLevels(int col) const; // the title split at "|"
+    const QStringList& titleLevels(int col) const; // the title split at "|"
 
     // Effective looks: the cell's own, else the column's (an invalid colour: the grid's default).
     QColor cellColor(int col, int row) const;

@@ -369,6 +369,36 @@ void ExtStringGrid::scrollContentsBy(int dx, int dy)
         m_header->viewport()->update();
 }
 
+void ExtStringGrid::horizontalScrollbarValueChanged(int value)
+{
+    if (updatesEnabled())
+        QTableView::horizontalScrollbarValueChanged(value);
+    else
+        checkPointerAfterScroll();
+}
+
+void ExtStringGrid::verticalScrollbarValueChanged(int value)
+{
+    if (updatesEnabled())
+        QTableView::verticalScrollbarValueChanged(value);
+    else
+        checkPointerAfterScroll();
+}
+
+void ExtStringGrid::checkPointerAfterScroll()
+{
+    if (m_pointerCheckQueued)
+        return;
+    m_pointerCheckQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_pointerCheckQueued = false;
+            QTableView::verticalScrollbarValueChanged(verticalScrollBar()->value());
+        },
+        Qt::QueuedConnection);
+}
+
 void ExtStringGrid::changeEvent(QEvent* event)
 {
     QTableView::changeEvent(event);
@@ -542,7 +572,7 @@ int ExtStringGrid::contentWidth(int col, int top, int bottom)
     // Computed cells are made only when drawn; measuring them would compute the whole column.
     const int lastRow = m_model->hasColumnProvider(col) || !m_cellsWiden
                             ? firstRow - 1
-                            : std::min(bottom < 0 ? rowCount() : bottom + 1, rowCount()) - 1;
+                            : std::min({bottom < 0 ? rowCount() : bottom + 1, m_model->storedRowEnd(col)}) - 1;
     // A text met again can change no candidate, so the model may leave repeats out.
     m_model->visitStoredTexts(col, firstRow, lastRow, [&](int r, const QString& text) {
         if (text.isEmpty())

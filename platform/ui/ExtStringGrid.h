@@ -178,6 +178,8 @@ protected:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
+    void horizontalScrollbarValueChanged(int value) override;
+    void verticalScrollbarValueChanged(int value) override;
 
 private:
     // Merges and the widths fitted to texts forgotten ahead of a whole new set of cols columns.
@@ -185,6 +187,9 @@ private:
     void syncViews();
     void syncColumns(int first, int last);
     void syncTitleRow();
+    // After a scroll the view finds the cell under the pointer, asking the window system where the pointer is.
+    // While painting is held a window may scroll many times; the cell is found once, after the last of them.
+    void checkPointerAfterScroll();
     void updateFrozenGeometry();
     void connectModel();
     // Gives the frozen view the model when it is first shown; true if it had none.
@@ -218,6 +223,7 @@ private:
     std::vector<bool> m_unfitted;     // per column: its texts changed while the grid was hidden, not yet measured
     bool m_anyUnfitted = false;
     bool m_geometriesQueued = false; // widths changed while painting was held
+    bool m_pointerCheckQueued = false; // scrolled while painting was held
     // Text widths already measured, per font (cells, bold cells, titles); emptied when the font changes.
     QHash<QString, int> m_measured[3];
 };

@@ -228,44 +228,53 @@ std::vector<int> MultiLevelHeader::neededHeights() const
         return *known + 4;
     };
     std::vector<int> heights(std::size_t(depth), metrics.height() + 4);
+    // The shown columns with their titles and widths; each is read once, as every level walks them all.
+    struct Shown
+    {
+        QStringList levels;
+        int width = 0;
+        int shared = 0; // the leading levels it shares with the next shown column as headings (sharesLevel)
+    };
+    std::vector<Shown> shown;
     const int columns = count();
-    std::vector<QStringList> titles(static_cast<std::size_t>(columns));
+    shown.reserve(std::size_t(columns));
     for (int c = 0; c < columns; ++c) {
-        if (!isSectionHidden(c))
-            titles[std::size_t(c)] = levelsOf(c);
+        if (isSectionHidden(c))
+            continue;
+        QStringList levels = levelsOf(c);
+        if (!levels.isEmpty())
+            shown.push_back({std::move(levels), sectionSize(c), 0});
     }
-    const auto shown = [&](int c) { return !isSectionHidden(c) && !titles[std::size_t(c)].isEmpty(); };
+    for (std::size_t k = 0; k + 1 < shown.size(); ++k) {
+        const QStringList& a = shown[k].levels;
+        const QStringList& b = shown[k + 1].levels;
+        const qsizetype headings = std::min(a.size(), b.size()) - 1;
+        int shared = 0;
+        while (shared < headings && a[shared] == b[shared])
+            ++shared;
+        shown[k].shared = shared;
+    }
     // The headings above the columns' own titles, one merged run at a time.
     for (int level = 0; level + 1 < depth; ++level) {
-        int c = 0;
-        while (c < columns) {
-            if (!shown(c) || titles[std::size_t(c)].size() <= level + 1) {
-                ++c;
+        std::size_t k = 0;
+        while (k < shown.size()) {
+            if (shown[k].levels.size() <= level + 1) {
+                ++k;
                 continue;
             }
-            int width = sectionSize(c);
-            int last = c;
-            int next = c + 1;
-            for (; next < columns; ++next) {
-                if (!shown(next))
-                    continue;
-                if (!sharesLevel(titles[std::size_t(last)], titles[std::size_t(next)], level))
-                    break;
-                width += sectionSize(next);
-                last = next;
-            }
+            int width = shown[k].width;
+            std::size_t next = k + 1;
+            for (; next < shown.size() && shown[next - 1].shared > level; ++next)
+                width += shown[next].width;
             heights[std::size_t(level)] =
-                std::max(heights[std::size_t(level)], textHeight(titles[std::size_t(c)].at(level), width));
-            c = next;
+                std::max(heights[std::size_t(level)], textHeight(shown[k].levels.at(level), width));
+            k = next;
         }
     }
     // A column's own title reaches down to the bottom: the lowest level grows where the title needs more.
-    for (int c = 0; c < columns; ++c) {
-        if (!shown(c))
-            continue;
-        const QStringList& levels = titles[std::size_t(c)];
-        const int own = std::min(static_cast<int>(levels.size()), depth) - 1;
-        const int needed = textHeight(levels.last(), sectionSize(c));
+    for (const Shown& column : shown) {
+        const int own = std::min(static_cast<int>(column.levels.size()), depth) - 1;
+        const int needed = textHeight(column.levels.last(), column.width);
         const int room = std::accumulate(heights.begin() + own, heights.end(), 0);
         if (needed > room)
             heights.back() += needed - room;

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QClipboard>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -33,6 +34,8 @@ private slots:
     void headerTakesTheHeightItsLevelsNeed_data();
     void headerTakesTheHeightItsLevelsNeed();
     void headerHeightsFollowTheFontAndWidths();
+    void headingRunsTakeTheirNeighboursWidths_data();
+    void headingRunsTakeTheirNeighboursWidths();
     void mergedCells();
     void cellAndColumnLooks();
     void computedColumns();
@@ -41,6 +44,7 @@ private slots:
     void fixedColumnsFollowTheRows();
     void scrollsToTheEndWithoutFixedColumns();
     void widthsChangedWhilePaintingIsHeldPaintOnce();
+    void scrollsWhilePaintingIsHeldFindTheCellUnderThePointer();
     void focusedCurrentCellKeepsItsLook();
     void clicksAndKeys();
     void clearKeepsSizes();
@@ -504,6 +508,53 @@ void tst_ExtStringGrid::headerHeightsFollowTheFontAndWidths()
     QTRY_VERIFY(header->levelHeights().front() < 2 * QFontMetrics(header->font()).height());
 }
 
+// Columns given as "title@width", hidden when followed by "!".
+void fillTitledColumns(ExtStringGrid& grid, const QStringList& columns)
+{
+    grid.setColCount(int(columns.size()));
+    grid.setRowCount(2);
+    for (int c = 0; c < int(columns.size()); ++c) {
+        QString column = columns[c];
+        const bool hidden = column.endsWith(QLatin1Char('!'));
+        column.chop(hidden ? 1 : 0);
+        grid.setTitle(c, column.section(QLatin1Char('@'), 0, 0));
+        grid.setColumnWidth(c, column.section(QLatin1Char('@'), 1).toInt());
+        grid.setColumnVisible(c, !hidden);
+    }
+    process(grid);
+}
+
+void tst_ExtStringGrid::headingRunsTakeTheirNeighboursWidths_data()
+{
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QStringList>("asHighAs"); // columns whose title row needs the same level heights
+    const QString heading = QStringLiteral("统计数据红球分析|一@20");
+    const QStringList nine(9, heading);
+    QTest::newRow("neighbours sharing a heading")
+        << QStringList{"期@40"} + nine << QStringList{"期@40", "统计数据红球分析|一@180"};
+    QStringList split = QStringList{"期@40"} + nine;
+    split.insert(5, QStringLiteral("别的|二@20!"));
+    QTest::newRow("a hidden column between them") << split << QStringList{"期@40", "统计数据红球分析|一@180"};
+    QTest::newRow("a level above differs")
+        << QStringList{"期@40", "甲|统计数据红球分析|一@20"} + QStringList(8, QStringLiteral("乙|统计数据红球分析|一@20"))
+        << QStringList{"期@40", "甲|统计数据红球分析|一@20"};
+    QTest::newRow("a column's own title is no heading")
+        << QStringList{"期@40", "甲|统计数据红球分析@20", "甲|统计数据红球分析|一@20"}
+        << QStringList{"期@40", "甲|二@20", "甲|统计数据红球分析|一@20"};
+}
+
+// A heading is as wide as the run of shown neighbours that share it and every level above it.
+void tst_ExtStringGrid::headingRunsTakeTheirNeighboursWidths()
+{
+    QFETCH(QStringList, columns);
+    QFETCH(QStringList, asHighAs);
+    ExtStringGrid grid;
+    fillTitledColumns(grid, columns);
+    ExtStringGrid expected;
+    fillTitledColumns(expected, asHighAs);
+    QCOMPARE(grid.titleHeader()->levelHeights(), expected.titleHeader()->levelHeights());
+}
+
 void tst_ExtStringGrid::mergedCells()
 {
     ExtStringGrid grid;
@@ -781,6 +832,25 @@ void tst_ExtStringGrid::widthsChangedWhilePaintingIsHeldPaintOnce()
         QCoreApplication::processEvents();
     QCOMPARE(count.paints, 1);
     grid.viewport()->removeEventFilter(&count);
+}
+
+// Scrolled while its painting is held, the grid finds the cell under the pointer after the last scroll.
+void tst_ExtStringGrid::scrollsWhilePaintingIsHeldFindTheCellUnderThePointer()
+{
+    ExtStringGrid grid;
+    QVERIFY(shownSmallGrid(grid, 40, 30));
+    const QPoint point(grid.defaultColWidth() / 2, 3 * grid.defaultRowHeight());
+    QCursor::setPos(grid.viewport()->mapToGlobal(point));
+    QCoreApplication::processEvents();
+    QSignalSpy entered(&grid, &QAbstractItemView::entered);
+    grid.setUpdatesEnabled(false);
+    for (const int col : {10, 25, 39, 20})
+        grid.setCurrentCell(col, 5);
+    grid.setUpdatesEnabled(true);
+    const QModelIndex under = grid.indexAt(point);
+    QVERIFY(under.column() > 0);
+    QTRY_VERIFY(!entered.isEmpty());
+    QCOMPARE(entered.last().first().toModelIndex(), under);
 }
 
 void tst_ExtStringGrid::clicksAndKeys()
