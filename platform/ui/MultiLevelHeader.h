@@ -80,7 +80,8 @@ private:
     ExtGridModel* m_model = nullptr;
     bool m_multiLevel = true;
     int m_titleHeight = 0;
-    int m_levels = 1;
+    mutable int m_levels = 1;
+    mutable bool m_levelsDirty = true;
     int m_textInset = 0;
     MultiLevelHeader* m_leader = nullptr;
     mutable std::vector<int> m_heights;
