@@ -175,6 +175,7 @@ void MultiLevelHeader::changeEvent(QEvent* event)
     QHeaderView::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         m_textHeights.clear();
+        m_ownHeights.clear();
         heightsMayChange();
     }
 }
@@ -237,6 +238,7 @@ std::vector<int> MultiLevelHeader::neededHeights() const
     struct Shown
     {
         const QStringList* levels = nullptr;
+        int col = 0;
         int width = 0;
         int shared = 0; // the leading levels it shares with the next shown column as headings (sharesLevel)
     };
@@ -252,7 +254,7 @@ std::vector<int> MultiLevelHeader::neededHeights() const
             continue;
         const QStringList* levels = split ? &m_model->titleLevels(c) : &unsplit.emplace_back(levelsOf(c));
         if (!levels->isEmpty())
-            shown.push_back({levels, sectionSize(c), 0});
+            shown.push_back({levels, c, sectionSize(c), 0});
     }
     for (std::size_t k = 0; k + 1 < shown.size(); ++k) {
         const QStringList& a = *shown[k].levels;
@@ -281,9 +283,17 @@ std::vector<int> MultiLevelHeader::neededHeights() const
         }
     }
     // A column's own title reaches down to the bottom: the lowest level grows where the title needs more.
+    m_ownHeights.resize(std::size_t(columns));
     for (const Shown& column : shown) {
         const int own = std::min(static_cast<int>(column.levels->size()), depth) - 1;
-        const int needed = textHeight(column.levels->last(), column.width);
+        // Most titles keep their text and width from one count to the next. The copy kept of a title holds its
+        // characters, so a title at the same address is the same text.
+        const QString& title = column.levels->last();
+        OwnTitleHeight& known = m_ownHeights[std::size_t(column.col)];
+        if (known.width != column.width || known.text.constData() != title.constData() ||
+            known.text.size() != title.size())
+            known = {title, column.width, textHeight(title, column.width)};
+        const int needed = known.height;
         const int room = std::accumulate(heights.begin() + own, heights.end(), 0);
         if (needed > room)
             heights.back() += needed - room;
