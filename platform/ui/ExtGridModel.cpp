@@ -422,13 +422,15 @@ void ExtGridModel::visitStoredTexts(int col, int first, int last,
             visit(r, storedText(column, slot(r)));
         return;
     }
+    // The test runs for every row of a long column: a byte per code and the rows' order read once.
     const std::vector<QString>& texts = column.coded->texts;
-    std::vector<bool> seen(texts.size());
+    std::vector<unsigned char> seen(texts.size());
+    const int* order = m_rowOrder.empty() ? nullptr : m_rowOrder.data();
     for (int r = first; r <= last; ++r) {
-        const quint32 code = column.codes[slot(r)];
+        const quint32 code = column.codes[order ? order[r] : r];
         if (seen[code])
             continue;
-        seen[code] = true;
+        seen[code] = 1;
         visit(r, texts[code]);
     }
 }

@@ -123,20 +123,25 @@ QStringList MultiLevelHeader::levelsOf(int col) const
 
 int MultiLevelHeader::levelCount() const
 {
+    if (m_levelsDirty) {
+        int levels = 1;
+        if (m_model && m_multiLevel) {
+            // Over the model's shown columns, so that the header of the fixed columns gets the same height.
+            for (int c = 0; c < m_model->colCount(); ++c) {
+                if (m_model->columnVisible(c))
+                    levels = std::max(levels, static_cast<int>(m_model->titleLevels(c).size()));
+            }
+        }
+        m_levels = levels;
+        m_levelsDirty = false;
+    }
     return m_levels;
 }
 
+// A group of columns shown one by one reports each of them: the levels are counted once, when next needed.
 void MultiLevelHeader::titlesChanged()
 {
-    int levels = 1;
-    if (m_model && m_multiLevel) {
-        // Over the model's shown columns, so that the header of the fixed columns gets the same height.
-        for (int c = 0; c < m_model->colCount(); ++c) {
-            if (m_model->columnVisible(c))
-                levels = std::max(levels, static_cast<int>(m_model->titleLevels(c).size()));
-        }
-    }
-    m_levels = levels;
+    m_levelsDirty = true;
     heightsMayChange();
     viewport()->update();
 }
@@ -170,6 +175,7 @@ void MultiLevelHeader::changeEvent(QEvent* event)
     QHeaderView::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         m_textHeights.clear();
+        m_ownHeights.clear();
         heightsMayChange();
     }
 }
@@ -209,7 +215,7 @@ std::vector<int> MultiLevelHeader::levelHeights() const
 
 std::vector<int> MultiLevelHeader::neededHeights() const
 {
-    const int depth = std::max(1, m_levels);
+    const int depth = std::max(1, levelCount());
     const QFontMetrics metrics(font());
     // Many widths of a title come and go with the columns shown; the cache is not let grow without end.
     if (m_textHeights.size() > 4096)
@@ -231,23 +237,28 @@ std::vector<int> MultiLevelHeader::neededHeights() const
     // The shown columns with their titles and widths; each is read once, as every level walks them all.
     struct Shown
     {
-        QStringList levels;
+        const QStringList* levels = nullptr;
+        int col = 0;
         int width = 0;
         int shared = 0; // the leading levels it shares with the next shown column as headings (sharesLevel)
     };
     std::vector<Shown> shown;
     const int columns = count();
     shown.reserve(std::size_t(columns));
+    // The model keeps its titles split; other titles are split here, and kept while the heights are counted.
+    const bool split = m_model && m_multiLevel;
+    std::vector<QStringList> unsplit;
+    unsplit.reserve(split ? 0 : std::size_t(columns));
     for (int c = 0; c < columns; ++c) {
         if (isSectionHidden(c))
             continue;
-        QStringList levels = levelsOf(c);
-        if (!levels.isEmpty())
-            shown.push_back({std::move(levels), sectionSize(c), 0});
+        const QStringList* levels = split ? &m_model->titleLevels(c) : &unsplit.emplace_back(levelsOf(c));
+        if (!levels->isEmpty())
+            shown.push_back({levels, c, sectionSize(c), 0});
     }
     for (std::size_t k = 0; k + 1 < shown.size(); ++k) {
-        const QStringList& a = shown[k].levels;
-        const QStringList& b = shown[k + 1].levels;
+        const QStringList& a = *shown[k].levels;
+        const QStringList& b = *shown[k + 1].levels;
         const qsizetype headings = std::min(a.size(), b.size()) - 1;
         int shared = 0;
         while (shared < headings && a[shared] == b[shared])
@@ -258,7 +269,7 @@ std::vector<int> MultiLevelHeader::neededHeights() const
     for (int level = 0; level + 1 < depth; ++level) {
         std::size_t k = 0;
         while (k < shown.size()) {
-            if (shown[k].levels.size() <= level + 1) {
+            if (shown[k].levels->size() <= level + 1) {
                 ++k;
                 continue;
             }
@@ -267,14 +278,22 @@ std::vector<int> MultiLevelHeader::neededHeights() const
             for (; next < shown.size() && shown[next - 1].shared > level; ++next)
                 width += shown[next].width;
             heights[std::size_t(level)] =
-                std::max(heights[std::size_t(level)], textHeight(shown[k].levels.at(level), width));
+                std::max(heights[std::size_t(level)], textHeight(shown[k].levels->at(level), width));
             k = next;
         }
     }
     // A column's own title reaches down to the bottom: the lowest level grows where the title needs more.
+    m_ownHeights.resize(std::size_t(columns));
     for (const Shown& column : shown) {
-        const int own = std::min(static_cast<int>(column.levels.size()), depth) - 1;
-        const int needed = textHeight(column.levels.last(), column.width);
+        const int own = std::min(static_cast<int>(column.levels->size()), depth) - 1;
+        // Most titles keep their text and width from one count to the next. The copy kept of a title holds its
+        // characters, so a title at the same address is the same text.
+        const QString& title = column.levels->last();
+        OwnTitleHeight& known = m_ownHeights[std::size_t(column.col)];
+        if (known.width != column.width || known.text.constData() != title.constData() ||
+            known.text.size() != title.size())
+            known = {title, column.width, textHeight(title, column.width)};
+        const int needed = known.height;
         const int room = std::accumulate(heights.begin() + own, heights.end(), 0);
         if (needed > room)
             heights.back() += needed - room;

@@ -80,13 +80,22 @@ private:
     ExtGridModel* m_model = nullptr;
     bool m_multiLevel = true;
     int m_titleHeight = 0;
-    int m_levels = 1;
+    mutable int m_levels = 1;
+    mutable bool m_levelsDirty = true;
     int m_textInset = 0;
     MultiLevelHeader* m_leader = nullptr;
     mutable std::vector<int> m_heights;
     mutable bool m_heightsDirty = true;
     // Wrapped title heights by text and width: every column added or hidden measures all titles again.
     mutable QHash<std::pair<QString, int>, int> m_textHeights;
+    // Per column: its own title's height at the width it was last counted at.
+    struct OwnTitleHeight
+    {
+        QString text;
+        int width = -1;
+        int height = 0;
+    };
+    mutable std::vector<OwnTitleHeight> m_ownHeights;
     bool m_recountQueued = false;
     std::vector<int> m_reportedHeights;
 };

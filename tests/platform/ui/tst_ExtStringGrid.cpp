@@ -36,6 +36,9 @@ private slots:
     void headerHeightsFollowTheFontAndWidths();
     void headingRunsTakeTheirNeighboursWidths_data();
     void headingRunsTakeTheirNeighboursWidths();
+    void headerFollowsRetitledAndHiddenColumns_data();
+    void headerFollowsRetitledAndHiddenColumns();
+    void titleReplacedAtTheSameWidthIsMeasuredAnew();
     void mergedCells();
     void cellAndColumnLooks();
     void computedColumns();
@@ -553,6 +556,78 @@ void tst_ExtStringGrid::headingRunsTakeTheirNeighboursWidths()
     ExtStringGrid expected;
     fillTitledColumns(expected, asHighAs);
     QCOMPARE(grid.titleHeader()->levelHeights(), expected.titleHeader()->levelHeights());
+}
+
+void tst_ExtStringGrid::headerFollowsRetitledAndHiddenColumns_data()
+{
+    QTest::addColumn<QStringList>("columns");
+    // "col=title" retitles, "col@width" resizes as the user does, "col!" hides, "col+" shows; events run after each.
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<int>("levels");
+    QTest::addColumn<QStringList>("asHighAs");
+    QTest::newRow("a title narrowed and widened")
+        << QStringList{"期@40", "统计数据红球分析统计@20"} << QStringList{"1@20", "1@400"} << 1
+        << QStringList{"期@40", "统计数据红球分析统计@400"};
+    QTest::newRow("the deepest column hidden")
+        << QStringList{"期@40", "甲|乙|丙@40"} << QStringList{"1!"} << 1 << QStringList{"期@40", "甲|乙|丙@40!"};
+    QTest::newRow("the deepest column hidden and shown")
+        << QStringList{"期@40", "甲|乙|丙@40"} << QStringList{"1!", "1+"} << 3 << QStringList{"期@40", "甲|乙|丙@40"};
+    QTest::newRow("a column retitled deeper") << QStringList{"期@40", "组@40"} << QStringList{"1=甲|乙"} << 2
+                                              << QStringList{"期@40", "甲|乙@40"};
+}
+
+// The title row counts its levels and measures its titles as they are after each change, not as they were.
+void tst_ExtStringGrid::headerFollowsRetitledAndHiddenColumns()
+{
+    QFETCH(QStringList, columns);
+    QFETCH(QStringList, changes);
+    QFETCH(int, levels);
+    QFETCH(QStringList, asHighAs);
+    ExtStringGrid grid;
+    fillTitledColumns(grid, columns);
+    (void)grid.titleHeader()->levelHeights();
+    for (const QString& change : changes) {
+        const int col = change.left(1).toInt();
+        const QChar kind = change.at(1);
+        if (kind == QLatin1Char('='))
+            grid.setTitle(col, change.mid(2));
+        else if (kind == QLatin1Char('@'))
+            grid.titleHeader()->resizeSection(col, change.mid(2).toInt());
+        else
+            grid.setColumnVisible(col, kind == QLatin1Char('+'));
+        process(grid);
+        (void)grid.titleHeader()->levelHeights();
+    }
+    ExtStringGrid expected;
+    fillTitledColumns(expected, asHighAs);
+    QCOMPARE(grid.titleHeader()->levelCount(), levels);
+    QCOMPARE(grid.titleHeader()->levelHeights(), expected.titleHeader()->levelHeights());
+}
+
+// A title row kept apart from a grid, so that no fitting widens the column when its title changes.
+void tst_ExtStringGrid::titleReplacedAtTheSameWidthIsMeasuredAnew()
+{
+    ExtGridModel model;
+    model.setColCount(2);
+    model.setRowCount(2);
+    model.setCells(0, 0, QStringLiteral("期"));
+    model.setCells(1, 0, QStringLiteral("统计数据红球分析统计"));
+    MultiLevelHeader header;
+    header.setModel(&model);
+    header.setGridModel(&model);
+    header.resizeSection(0, 40);
+    header.resizeSection(1, 20);
+    const auto total = [&header] {
+        const std::vector<int> heights = header.levelHeights();
+        return std::accumulate(heights.begin(), heights.end(), 0);
+    };
+    const int wrapped = total();
+    QVERIFY(wrapped >= 2 * QFontMetrics(header.font()).height());
+    // As long as the title it replaces, but with no place to break.
+    model.setCells(1, 0, QStringLiteral("1234567890"));
+    QTRY_VERIFY(total() < wrapped);
+    model.setCells(1, 0, QStringLiteral("统计数据红球分析统计"));
+    QTRY_COMPARE(total(), wrapped);
 }
 
 void tst_ExtStringGrid::mergedCells()
