@@ -24,15 +24,23 @@ int blueOf(const DrawRecord& draw)
 AnalysisGroupResult markGroup(const AnalysisRange& range, bool (*hit)(int))
 {
     const int rows = range.rows();
-    AnalysisGroupResult result(2, rows);
+    // Coded: every row repeats the mark, and a long history's texts would not stay in the caches.
+    AnalysisGroupResult result = AnalysisGroupResult::Coded(2, rows);
+    AnalysisNumberCodes numbers(result, -1);
+    const quint32 mark = numbers.textCode(BlueMarkText);
+    // Looked up rather than tested a row at a time: a test's branches on random blues cost more than the row.
+    std::array<bool, BlueCount + 1> hitOfBlue{};
+    for (int blue = 0; blue <= BlueCount; ++blue)
+        hitOfBlue[std::size_t(blue)] = hit(blue);
     int hits = 0;
     for (int row = 1; row <= rows; ++row) {
-        const bool isHit = hit(blueOf(range.draw(row)));
-        result.cell(isHit ? 0 : 1, row) = BlueMarkText;
+        const int blue = blueOf(range.draw(row));
+        const bool isHit = blue >= 0 && blue <= BlueCount ? hitOfBlue[std::size_t(blue)] : hit(blue);
+        result.code(isHit ? 0 : 1, row) = mark;
         hits += isHit ? 1 : 0;
     }
-    result.cell(0, range.summaryRow()) = AnalysisNumberText(hits);
-    result.cell(1, range.summaryRow()) = AnalysisNumberText(rows - hits);
+    result.code(0, range.summaryRow()) = numbers.textCode(AnalysisNumberText(hits));
+    result.code(1, range.summaryRow()) = numbers.textCode(AnalysisNumberText(rows - hits));
     return result;
 }
 
@@ -119,31 +127,48 @@ AnalysisGroupResult ComputeBluePrimeGroup(const AnalysisRange& range)
 AnalysisGroupResult ComputeBlueOmissionGroup(const AnalysisRange& range)
 {
     const int rows = range.rows();
-    AnalysisGroupResult result(1, rows);
+    // Coded: the omissions repeat a few numbers down the rows.
+    AnalysisGroupResult result = AnalysisGroupResult::Coded(1, rows);
+    // No omission passes the number of draws up to the range's last.
+    AnalysisNumberCodes numbers(result, range.last + 1);
+    // Carried from the table's row of the first draw on: a long history's table rows would each be a cache miss.
+    std::array<int, BlueCount + 1> lastDrawn{}; // −1: not drawn before
+    if (rows > 0) {
+        const auto& atFirst = range.history->OmissionTable[std::size_t(range.first)];
+        for (int blue = 1; blue <= BlueCount; ++blue) {
+            const int omission = atFirst[std::size_t(DrawHistoryData::blueOmissionColumn(blue))];
+            lastDrawn[std::size_t(blue)] = range.first - 1 - omission;
+        }
+    }
     long long total = 0;
     for (int row = 1; row <= rows; ++row) {
         const int blue = blueOf(range.draw(row));
-        const auto& omissions = range.history->OmissionTable[std::size_t(range.drawIndex(row))];
-        const int omission =
-            blue >= 1 && blue <= BlueCount ? omissions[std::size_t(DrawHistoryData::blueOmissionColumn(blue))] : 0;
-        result.cell(0, row) = AnalysisNumberText(omission);
+        const int d = range.drawIndex(row);
+        int omission = 0;
+        if (blue >= 1 && blue <= BlueCount) {
+            omission = d - 1 - lastDrawn[std::size_t(blue)];
+            lastDrawn[std::size_t(blue)] = d;
+        }
+        result.code(0, row) = numbers.code(omission);
         total += omission;
     }
-    result.cell(0, range.summaryRow()) = AnalysisAverageText(total, rows);
+    result.code(0, range.summaryRow()) = numbers.textCode(AnalysisAverageText(total, rows));
     return result;
 }
 
 AnalysisGroupResult ComputeBlueAmplitudeGroup(const AnalysisRange& range)
 {
     const int rows = range.rows();
-    AnalysisGroupResult result(1, rows);
+    // Coded: the amplitudes repeat a few numbers down the rows.
+    AnalysisGroupResult result = AnalysisGroupResult::Coded(1, rows);
+    AnalysisNumberCodes numbers(result, BlueCount);
     const std::vector<int> amplitudes = AnalysisAmplitudes(range, blueOf);
     long long total = 0;
     for (int row = 1; row <= rows; ++row) {
-        result.cell(0, row) = AnalysisNumberText(amplitudes[std::size_t(row - 1)]);
+        result.code(0, row) = numbers.code(amplitudes[std::size_t(row - 1)]);
         total += amplitudes[std::size_t(row - 1)];
     }
-    result.cell(0, range.summaryRow()) = AnalysisAverageText(total, rows);
+    result.code(0, range.summaryRow()) = numbers.textCode(AnalysisAverageText(total, rows));
     return result;
 }
 

@@ -56,6 +56,8 @@ private slots:
     void frequencySummaryAtAYearEnd();
     void singleDrawAverages();
     void reversedRangeOnTheRealHistory();
+    void markAndNumberGroupsAgainstAPlainReading_data();
+    void markAndNumberGroupsAgainstAPlainReading();
 
 private:
     DrawHistoryData m_real;
@@ -333,6 +335,60 @@ void tst_blueAnalysisGroups::reversedRangeOnTheRealHistory()
             QCOMPARE(cellsFrom(reversed, row, 0, reversed.columnCount), cellsFrom(forward, row, 0, forward.columnCount));
         QCOMPARE(reversed.marks.size(), forward.marks.size());
     }
+}
+
+void tst_blueAnalysisGroups::markAndNumberGroupsAgainstAPlainReading_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::newRow("first draw") << 0 << 0;
+    QTest::newRow("whole history") << 0 << 3492;
+    QTest::newRow("later start") << 1700 << 3492;
+    QTest::newRow("reversed") << 3492 << 3000;
+    QTest::newRow("single draw") << 2500 << 2500;
+}
+
+// Every cell of the odd/even, prime, omission and amplitude groups as counted anew from the draws.
+void tst_blueAnalysisGroups::markAndNumberGroupsAgainstAPlainReading()
+{
+    QFETCH(int, first);
+    QFETCH(int, last);
+    const AnalysisRange range = MakeAnalysisRange(m_real, first, last);
+    const AnalysisGroupResult oddEven = ComputeBlueOddEvenGroup(range);
+    const AnalysisGroupResult prime = ComputeBluePrimeGroup(range);
+    const AnalysisGroupResult omission = ComputeBlueOmissionGroup(range);
+    const AnalysisGroupResult amplitude = ComputeBlueAmplitudeGroup(range);
+    const auto blueAt = [this](int d) { return m_real.DrawHistory[std::size_t(d)][AnalysisBlueColumn]; };
+    const auto star = [](bool hit) { return hit ? QStringLiteral("★") : QString(); };
+    int odd = 0;
+    int primes = 0;
+    long long omissionTotal = 0;
+    long long amplitudeTotal = 0;
+    for (int row = 1; row <= range.rows(); ++row) {
+        const int d = range.drawIndex(row);
+        const int blue = blueAt(d);
+        int before = d - 1;
+        while (before >= 0 && blueAt(before) != blue)
+            --before;
+        const int omitted = before >= 0 ? d - 1 - before : d;
+        const int jump = d > 0 ? std::abs(blue - blueAt(d - 1)) : 0;
+        const bool isPrime = blue == 2 || blue == 3 || blue == 5 || blue == 7 || blue == 11 || blue == 13;
+        QCOMPARE(cellsFrom(oddEven, row, 0, 2), QStringList({star(blue % 2 == 1), star(blue % 2 == 0)}));
+        QCOMPARE(cellsFrom(prime, row, 0, 2), QStringList({star(isPrime), star(!isPrime)}));
+        QCOMPARE(omission.cell(0, row), QString::number(omitted));
+        QCOMPARE(amplitude.cell(0, row), QString::number(jump));
+        odd += blue % 2;
+        primes += isPrime ? 1 : 0;
+        omissionTotal += omitted;
+        amplitudeTotal += jump;
+    }
+    const int summary = range.summaryRow();
+    QCOMPARE(cellsFrom(oddEven, summary, 0, 2), numbers({odd, range.rows() - odd}));
+    QCOMPARE(cellsFrom(prime, summary, 0, 2), numbers({primes, range.rows() - primes}));
+    QCOMPARE(omission.cell(0, summary), AnalysisAverageText(omissionTotal, range.rows()));
+    QCOMPARE(amplitude.cell(0, summary), AnalysisAverageText(amplitudeTotal, range.rows()));
+    for (const AnalysisGroupResult* result : {&oddEven, &prime, &omission, &amplitude})
+        QVERIFY(result->marks.empty());
 }
 
 TAVRIN_TEST_GUILESS_MAIN(tst_blueAnalysisGroups)
