@@ -41,19 +41,13 @@ qint64 sizeValue(const QString& text)
     return ok ? size : -1;
 }
 
-bool hasDrive(const QString& path)
-{
-    return path.size() >= 2 && path[1] == u':' &&
-           ((path[0] >= u'a' && path[0] <= u'z') || (path[0] >= u'A' && path[0] <= u'Z'));
-}
-
 // The parts of a relative path, "\" read as "/", empty and "." parts dropped; false when the path is
-// absolute, starts with a drive or has a ".." part.
+// absolute or has a ".." part or a ":" (a drive, or a file's stream where the page was written).
 bool relativeParts(const QString& path, QStringList& parts)
 {
     QString text = path;
     text.replace(u'\\', u'/');
-    if (text.startsWith(u'/') || hasDrive(text))
+    if (text.startsWith(u'/') || text.contains(u':'))
         return false;
     for (const QString& part : text.split(u'/')) {
         if (part == QLatin1String(".."))
@@ -137,7 +131,7 @@ bool isPlainName(const QString& name)
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
     for (QChar c : name) {
-        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7F)
+        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20 || c.unicode() == 0x7F)
             return false;
     }
     return true;

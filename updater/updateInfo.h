@@ -30,7 +30,7 @@ QUrl pageAddress(const QString& base, const QString& page);
 // host.
 QUrl fileAddress(const QString& base, const QString& name);
 
-// A name the file can have in temp: not empty, ".", "..", and without "/", "\" or a control character.
+// A name the file can have in temp: not empty, ".", "..", and without "/", "\", ":" or a control character.
 bool isPlainName(const QString& name);
 // The entry's target relative to the program folder with "/" separators ("DB/ball.db"); empty when the
 // name, folder or local name breaks the rules (not relative, a ".." part, a drive) or the digest is missing.

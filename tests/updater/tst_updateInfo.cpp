@@ -156,6 +156,15 @@ void tst_updateInfo::targets_data()
     QTest::newRow("name .") << "."
                             << ""
                             << "" << Digest << "";
+    QTest::newRow("name a:b") << "a:b"
+                              << ""
+                              << "" << Digest << "";
+    QTest::newRow("folder a:b") << "x"
+                                << "a:b"
+                                << "" << Digest << "";
+    QTest::newRow("local a:b") << "x"
+                               << ""
+                               << "a:b" << Digest << "";
     QTest::newRow("name with a line end") << "x\ny"
                                           << ""
                                           << "" << Digest << "";
