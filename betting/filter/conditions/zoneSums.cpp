@@ -7,12 +7,6 @@
 
 // The conditions that class each red by its remainder or its zone and sum or count the classes.
 
-namespace {
-
-using C = FilterCondition;
-
-} // namespace
-
 void readRemainderSum(ConditionReading& in, const FilterConditionRow& row)
 {
     if (!in.on(*row.condition))
