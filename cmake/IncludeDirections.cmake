@@ -5,8 +5,11 @@
 #   entry, "a|b", are one layer and may not include each other);
 # - a logic file (outside every ui/ folder) includes a window header (from a ui/ folder); the painting helpers
 #   of platform/gui need no widgets and are open to logic;
-# - the main program includes the updater, or the updater includes the main program but for core/Constants.h.
-# A program's main.cpp (app/, updater/main.cpp) wires everything and is left out.
+# - the main program includes the updater, or the updater includes the main program but for core/Constants.h;
+# - a file includes by a path with "../": project sources include from the source folder.
+# Both forms are read, "…" and <…>; an angle include counts when its path starts with a folder of the project
+# (the others are Qt's and the system's). A program's main.cpp (app/, updater/main.cpp) wires everything and is
+# left out.
 
 # Source files of the script engine that still call up into a later layer of it: the running engine makes the
 # function sets and data classes a script asks for, and the function table frees what native rows hold. Their
@@ -46,6 +49,7 @@ endfunction()
 function(tavrin_check_include_directions)
     set(_problems)
     set(_knownSeen)
+    set(_projectFolders platform updater app ${TAVRIN_SUBSYSTEMS})
     file(GLOB_RECURSE _files RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS
          ${CMAKE_SOURCE_DIR}/platform/*.h ${CMAKE_SOURCE_DIR}/platform/*.cpp
          ${CMAKE_SOURCE_DIR}/updater/*.h ${CMAKE_SOURCE_DIR}/updater/*.cpp)
@@ -58,7 +62,7 @@ function(tavrin_check_include_directions)
         if(_file STREQUAL "updater/main.cpp")
             continue()
         endif()
-        file(STRINGS ${CMAKE_SOURCE_DIR}/${_file} _includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
+        file(STRINGS ${CMAKE_SOURCE_DIR}/${_file} _includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
         if(NOT _includes)
             continue()
         endif()
@@ -66,7 +70,17 @@ function(tavrin_check_include_directions)
         string(REGEX MATCH "(^|/)ui/" _fileIsUi "${_file}")
         string(REGEX MATCH "^updater/" _fileIsUpdater "${_file}")
         foreach(_line ${_includes})
-            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*" "\\1" _header "${_line}")
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*" "\\1" _header "${_line}")
+            if(_header MATCHES "(^|/)\\.\\./")
+                list(APPEND _problems "${_file} includes ${_header} by a ../ path: include from the source folder")
+                continue()
+            endif()
+            if(_line MATCHES "^[ \t]*#[ \t]*include[ \t]*<")
+                string(REGEX REPLACE "/.*" "" _top "${_header}")
+                if(NOT _header MATCHES "/" OR NOT _top IN_LIST _projectFolders)
+                    continue()
+                endif()
+            endif()
             if(NOT _header MATCHES "/")
                 continue()
             endif()
