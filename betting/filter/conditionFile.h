@@ -28,7 +28,8 @@ inline const QString LoadFailed = QStringLiteral("所选择的文件格式可能
 inline const QString BadValue = QStringLiteral("过滤条件文件中的值无法使用：");
 } // namespace ConditionTexts
 
-// The filter-condition file of the conditions now set: 87 sections, GBK, every line ending in CR LF.
+// The filter-condition file of the conditions now set: every section of the table, GBK, every line ending in
+// CR LF.
 QByteArray SaveFilterConditions(const ConditionState& state);
 
 struct ConditionLoadResult

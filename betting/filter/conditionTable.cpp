@@ -6,6 +6,8 @@
 
 #include <QStringBuilder>
 
+#include <algorithm>
+
 void ConditionTableBuilder::page(int page, const QString& container)
 {
     m_page = page;
@@ -292,7 +294,6 @@ void buildPositionPages(Builder& b)
         b.setContainer(outer);
         SwitchSpec& ball = b.addSwitch(x.ball, QStringLiteral("红球%1").arg(n), {}, SwitchRole::Position);
         ball.index = n;
-        ball.section = 67 + n;
         b.panel(x.panel);
         b.setContainer(x.panel);
         auto sub = [&](const char* name, const QString& caption, const QString& hint = {}) {
@@ -437,27 +438,26 @@ void buildEnhancedPage(Builder& b)
 
 // The condition file sections.
 
+// Every section as a row claims it, in no order: the range rows, the other rows' section functions, and the
+// sections built here.
 QList<SectionSpec> buildSections(const ConditionTable& t)
 {
     QList<SectionSpec> all;
-    all.resize(87);
     for (const RangeConditionRow& r : rangeConditions()) {
         if (r.section != 0)
-            all[r.section - 1] =
-                section(r.section, r.sectionName, r.switchName, {text("最小", r.minEditor), text("最大", r.maxEditor)});
+            all.append(section(r.section, r.sectionName, r.switchName,
+                               {text("最小", r.minEditor), text("最大", r.maxEditor)}));
     }
 
     for (const FilterConditionRow& r : filterConditions()) {
-        if (r.section) {
-            SectionSpec s = r.section(r);
-            all[s.number - 1] = std::move(s);
-        }
+        if (r.section)
+            all.append(r.section(r));
     }
     {
         KeySpec tail = key("尾数", "CB_Comends", ValueForm::Text, LoadKind::ItemByText);
         tail.step = LoadStep::CaptionChange;
-        all[49] = section(50, "自定义尾数", "ck_Comends",
-                          {tail, text("最小", "ED_MinComends"), text("最大", "ED_maxComends")});
+        all.append(section(50, "自定义尾数", "ck_Comends",
+                           {tail, text("最小", "ED_MinComends"), text("最大", "ED_maxComends")}));
     }
     {
         const char* posNames[6] = {"一", "二", "三", "四", "五", "六"};
@@ -510,11 +510,11 @@ QList<SectionSpec> buildSections(const ConditionTable& t)
             };
             SectionSpec s = section(67 + n, "红球" + QString::fromUtf8(posNames[n - 1]), ball->objectName, keys);
             s.index = n;
-            all[66 + n] = s;
+            all.append(s);
         }
     }
-    all[86] = section(87, "允许错误", "ck_Filter_CanError",
-                      {text("最少", "ed_filter_Canerror"), text("最多", "ed_filter_Canerror2")});
+    all.append(section(87, "允许错误", "ck_Filter_CanError",
+                       {text("最少", "ed_filter_Canerror"), text("最多", "ed_filter_Canerror2")}));
     return all;
 }
 
@@ -564,6 +564,11 @@ ConditionTable buildTable()
         t.switchIndex.insert(t.switches[i].objectName, i);
     t.sections = buildSections(t);
     t.loadOrder = buildLoadOrder();
+    // A fault of the table itself, met by every start and every test: it is never built with one.
+    if (const QStringList faults = sectionNumberFaults(t.sections, t.loadOrder); !faults.isEmpty())
+        qFatal("Sections of the condition file: %s", qPrintable(faults.join(QStringLiteral("; "))));
+    std::sort(t.sections.begin(), t.sections.end(),
+              [](const SectionSpec& a, const SectionSpec& b) { return a.number < b.number; });
     for (const SectionSpec& s : std::as_const(t.sections))
         t.switches[t.switchIndex.value(s.switchName)].section = s.number;
     for (int i = 0; i < t.controls.size(); ++i) {
@@ -574,6 +579,31 @@ ConditionTable buildTable()
 }
 
 } // namespace
+
+QStringList sectionNumberFaults(const QList<SectionSpec>& claims, const QList<int>& loadOrder)
+{
+    QStringList faults;
+    QHash<int, QString> claimed;
+    for (const SectionSpec& s : claims) {
+        const QString who = QStringLiteral("[%1] of %2").arg(s.name, s.switchName);
+        if (s.number < 1 || s.number > claims.size())
+            faults << QStringLiteral("%1 is numbered %2, outside 1 … %3").arg(who).arg(s.number).arg(claims.size());
+        else if (claimed.contains(s.number))
+            faults << QStringLiteral("%1 and %2 are both numbered %3").arg(claimed.value(s.number), who).arg(s.number);
+        else
+            claimed.insert(s.number, who);
+    }
+    QHash<int, int> loads;
+    for (int number : loadOrder)
+        ++loads[number];
+    for (int number = 1; number <= claims.size(); ++number) {
+        if (loads.value(number) != 1)
+            faults << QStringLiteral("section %1 is loaded %2 times").arg(number).arg(loads.value(number));
+    }
+    if (loadOrder.size() != claims.size())
+        faults << QStringLiteral("%1 sections loaded of %2").arg(loadOrder.size()).arg(claims.size());
+    return faults;
+}
 
 const ControlSpec* ConditionTable::control(const QString& name) const
 {

@@ -148,7 +148,7 @@ struct ConditionTable
     QList<PageSpec> pages;
     QList<ControlSpec> controls; // every control, by page in reading order (switches included)
     QList<SwitchSpec> switches;  // in reading order
-    QList<SectionSpec> sections; // sections 1 .. 87
+    QList<SectionSpec> sections; // sections 1 … n, as many as the rows claim
     QList<int> loadOrder;        // section numbers in the order the loader takes them
 
     const ControlSpec* control(const QString& name) const;
@@ -160,6 +160,11 @@ struct ConditionTable
 };
 
 const ConditionTable& conditionTable();
+
+// What is wrong with the sections the rows claim: each of 1 … n (n the number of sections) must be claimed by
+// one row only, since a number claimed twice lets one condition's keys take the place of another's in the
+// file, and the loader's order must take each once. The table is never built from claims with a fault.
+QStringList sectionNumberFaults(const QList<SectionSpec>& claims, const QList<int>& loadOrder);
 
 // The designed state of the filter tabs at start-up.
 ConditionState startUpConditionState();

@@ -1,5 +1,7 @@
 #include "betting/filter/ConditionPanel.h"
 #include "betting/filter/conditionTable.h"
+#include "betting/filter/conditions/conditionRows.h"
+#include "betting/filter/rangeConditions.h"
 #include "core/SchemeRecords.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/TestMain.h"
@@ -41,6 +43,79 @@ class tst_ConditionPanel : public QObject
     Q_OBJECT
 
 private slots:
+    // Every row's section is in the table under the row's own switch: no number went to two conditions.
+    void everyRowKeepsItsSection()
+    {
+        const ConditionTable& t = conditionTable();
+        QVERIFY(sectionNumberFaults(t.sections, t.loadOrder).isEmpty());
+        const auto holds = [&](int number, const QString& name, const QString& sw) {
+            QVERIFY2(number >= 1 && number <= t.sections.size(), qPrintable(name));
+            QCOMPARE(t.section(number).name, name);
+            QCOMPARE(t.section(number).switchName, sw);
+            QCOMPARE(t.switchSpec(sw)->section, number);
+        };
+        QSet<QString> claimed;
+        for (const RangeConditionRow& r : rangeConditions()) {
+            if (r.section != 0) {
+                holds(r.section, r.sectionName, r.switchName);
+                claimed << r.switchName;
+            }
+        }
+        for (const FilterConditionRow& r : filterConditions()) {
+            if (r.section) {
+                const SectionSpec s = r.section(r);
+                holds(s.number, s.name, r.switchName);
+                claimed << r.switchName;
+            }
+        }
+        for (const SwitchSpec& s : t.switches) {
+            if (s.role == SwitchRole::Position) {
+                holds(s.section, QStringLiteral("红球") + chineseDigit(s.index), s.objectName);
+                claimed << s.objectName;
+            }
+        }
+        // Besides the rows' sections, the table builds only the chosen tail's and the tolerance's.
+        QCOMPARE(claimed.size() + 2, t.sections.size());
+        holds(t.switchSpec("ck_Comends")->section, "自定义尾数", "ck_Comends");
+        holds(t.switchSpec("ck_Filter_CanError")->section, "允许错误", "ck_Filter_CanError");
+    }
+
+    void sectionNumberFaultsAreFound_data()
+    {
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::addColumn<QList<int>>("loadOrder");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("sound") << QList<int>{2, 1, 3} << QList<int>{3, 1, 2} << QStringList();
+        QTest::newRow("one number twice")
+            << QList<int>{1, 2, 2} << QList<int>{1, 2, 3} << QStringList{"of s1", "of s2", "numbered 2"};
+        QTest::newRow("past the count") << QList<int>{1, 2, 4} << QList<int>{1, 2, 3}
+                                        << QStringList{"of s2", "outside 1 … 3"};
+        QTest::newRow("none numbered") << QList<int>{0, 1, 2} << QList<int>{1, 2, 3}
+                                       << QStringList{"of s0", "outside 1 … 3"};
+        QTest::newRow("loaded twice") << QList<int>{1, 2, 3} << QList<int>{1, 2, 2}
+                                      << QStringList{"section 2 is loaded 2"};
+        QTest::newRow("not loaded") << QList<int>{1, 2, 3} << QList<int>{1, 2} << QStringList{"section 3 is loaded 0"};
+    }
+
+    void sectionNumberFaultsAreFound()
+    {
+        QFETCH(QList<int>, numbers);
+        QFETCH(QList<int>, loadOrder);
+        QFETCH(QStringList, named);
+        QList<SectionSpec> claims;
+        for (int i = 0; i < numbers.size(); ++i) {
+            SectionSpec s;
+            s.number = numbers[i];
+            s.name = QStringLiteral("name%1").arg(i);
+            s.switchName = QStringLiteral("s%1").arg(i);
+            claims << s;
+        }
+        const QString faults = sectionNumberFaults(claims, loadOrder).join(u'\n');
+        QCOMPARE(faults.isEmpty(), named.isEmpty());
+        for (const QString& text : named)
+            QVERIFY2(faults.contains(text), qPrintable(faults));
+    }
+
     void tableCoversThePanel()
     {
         const ConditionTable& t = conditionTable();
