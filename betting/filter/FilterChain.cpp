@@ -407,43 +407,17 @@ int FilterChain::failures(const int* r, bool& error) const
         case Kind::Pairs: {
             const RedPairs pairs = countRedPairs(r);
             for (int k = 0; k < 8; ++k) {
-                if (!(s.arg & (1 << k)))
-                    continue;
-                const std::size_t family = std::size_t(k / 2);
-                const int m = k % 2 ? pairs.pairs[family] : pairs.numbers[family];
-                fails += !t.pairRanges[std::size_t(k)].contains(m);
+                if (s.arg & (1 << k))
+                    fails += !t.pairRanges[std::size_t(k)].contains(redPairMeasure(pairs, k));
             }
             break;
         }
         case Kind::Constants:
             fails = !s.range.contains(constantPairCount(r));
             break;
-        case Kind::Shape: {
-            const std::span<const int> reds(r, 6);
-            int m = 0;
-            switch (s.arg) {
-            case 0:
-                m = ComputeAC(reds);
-                break;
-            case 1:
-                m = Dispersion(reds);
-                break;
-            case 2:
-                m = Dispersion2(reds);
-                break;
-            case 3:
-                m = GapSum(reds);
-                break;
-            case 4:
-                m = MinGap(reds);
-                break;
-            default:
-                m = MaxGap(reds);
-                break;
-            }
-            fails = !s.range.contains(m);
+        case Kind::Shape:
+            fails = !s.range.contains(shapeMeasure(s.arg, std::span<const int>(r, 6)));
             break;
-        }
         case Kind::Gap: {
             const int gap = r[s.arg + 1] - r[s.arg];
             fails = gap < 1 || gap > 28 || !t.flags[std::size_t(s.table)][std::size_t(gap)];

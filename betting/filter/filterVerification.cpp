@@ -2,6 +2,7 @@
 
 #include "betting/filter/batchFilterFile.h"
 #include "betting/filter/conditionFile.h"
+#include "betting/filter/rangeConditions.h"
 #include "betting/filter/redMeasures.h"
 #include "core/DrawHistory.h"
 #include "core/SchemeRecords.h"
@@ -54,14 +55,8 @@ class Verifier
 {
 public:
     Verifier(const QString& path, const DrawHistoryData& history, int drawIndex, const UserSchemes& schemes)
-        : m_ini(path, &verificationKeys()), m_history(history), m_k(drawIndex), m_schemes(schemes),
-          m_earlier(history.DrawHistory.data(), std::size_t(drawIndex))
+        : m_ini(path, &verificationKeys()), m_schemes(schemes), m_draw(history, drawIndex)
     {
-        const DrawRecord& draw = history.DrawHistory[std::size_t(drawIndex)];
-        for (int i = 0; i < 6; ++i) {
-            m_r[i] = draw[std::size_t(i + 1)];
-            m_previous[i] = drawIndex > 0 ? history.DrawHistory[std::size_t(drawIndex - 1)][std::size_t(i + 1)] : 0;
-        }
     }
 
     VerificationResult run();
@@ -118,12 +113,7 @@ private:
     }
     static void judgeRange(VerificationRow& row, long long v, int min, int max) { judge(row, v, min <= v && v <= max); }
 
-    int omission(int red) const
-    {
-        if (red < 1 || red > 33 || std::size_t(m_k) >= m_history.OmissionTable.size())
-            return 0;
-        return m_history.OmissionTable[std::size_t(m_k)][std::size_t(DrawHistoryData::redOmissionColumn(red))];
-    }
+    int omission(int red) const { return m_draw.omission(red); }
     bool drawn(long long n) const { return std::find(m_r, m_r + 6, n) != m_r + 6; }
     bool tailDrawn(long long digit) const
     {
@@ -137,11 +127,11 @@ private:
             s += term(red);
         return s;
     }
-    bool first() const { return m_k == 0; }
+    bool first() const { return m_draw.first(); }
     // The omissions before the draw of the classes its reds fall in, summed over the classes low..high.
     template <std::size_t N, typename ClassOf> long long presentClassOmissions(ClassOf classOf, int low, int high) const
     {
-        const std::array<int, N> omissions = classOmissions<N>(m_earlier, classOf);
+        const std::array<int, N> omissions = classOmissions<N>(m_draw.earlier(), classOf);
         unsigned present = 0;
         for (int red : m_r)
             present |= 1u << classOf(red);
@@ -151,8 +141,8 @@ private:
         return v;
     }
 
-    // Sections holding "最小" and "最大" in 参数一 and 参数二.
-    void rangeRow(const char* section, const char* title, const std::function<long long()>& measure);
+    // A range condition's section: "最小" and "最大" in 参数一 and 参数二.
+    void rangeRow(const RangeConditionRow& r);
     // A row begun with a first parameter and then "最小" and "最大"; no value when measure gives none.
     void finishRange(VerificationRow row, const QString& section, const QString& param1,
                      const std::function<std::optional<long long>()>& measure);
@@ -185,25 +175,23 @@ private:
     const HLTFilter& matrix(const QString& name) const;
 
     ProfileLookup m_ini; // only the keys it reads: any file reads in little memory
-    const DrawHistoryData& m_history;
-    int m_k;
     const UserSchemes& m_schemes;
-    std::span<const DrawRecord> m_earlier;
-    int m_r[6] = {};
-    int m_previous[6] = {};
+    const PastDraw m_draw;
+    const int (&m_r)[6] = m_draw.reds;
+    const int (&m_previous)[6] = m_draw.previous;
     VerificationResult m_out;
 };
 
-void Verifier::rangeRow(const char* section, const char* title, const std::function<long long()>& measure)
+void Verifier::rangeRow(const RangeConditionRow& r)
 {
-    const QString s = u8(section);
+    const QString& s = r.sectionName;
     if (!on(s))
         return;
-    VerificationRow row = begin(u8(title));
+    VerificationRow row = begin(r.verifyTitle.isEmpty() ? s : r.verifyTitle);
     row.params = {value(s, QStringLiteral("最小")), value(s, QStringLiteral("最大")), QString()};
     const int min = number(s, QStringLiteral("最小"));
     const int max = number(s, QStringLiteral("最大"));
-    judgeRange(row, measure(), min, max);
+    judgeRange(row, verifiedValue(r, m_draw), min, max);
     commit(row);
 }
 
@@ -674,110 +662,74 @@ void Verifier::batchGroups()
 
 VerificationResult Verifier::run()
 {
-    const auto reds = [this] { return std::span<const int>(m_r, 6); };
-    const auto tails = [this](auto digitCounts) {
-        unsigned digits = 0;
-        for (int red : m_r)
-            digits |= 1u << (red % 10);
-        int n = 0;
-        for (int d = 0; d < 10; ++d)
-            n += ((digits >> d) & 1) && digitCounts(d);
-        return n;
+    // The verification's own rows, each at its place; the range rows of the condition table come between them
+    // at the places they name, rows of one place in table order after the own row.
+    const std::pair<int, std::function<void()>> own[] = {
+        {1, [this] { selfOmission(); }},
+        {11,
+         [this] {
+             for (int k = 0; k < 3; ++k)
+                 mutexPair(k);
+         }},
+        {14, [this] { remainderSum(); }},
+        {22,
+         [this] {
+             for (int k = 0; k < 3; ++k)
+                 remainderCount(k);
+         }},
+        {43, [this] { haveBalls(); }},
+        {44, [this] { haveTails(); }},
+        {45, [this] { chosenTail(); }},
+        {46, [this] { chosenZone(); }},
+        {47, [this] { zoneSum(); }},
+        {48,
+         [this] {
+             for (int p = 0; p < 6; ++p)
+                 positions(p);
+         }},
+        {49,
+         [this] {
+             for (int k = 0; k < 3; ++k)
+                 comboGroup(k);
+         }},
+        {52, [this] { recentRepeats(); }},
+        {53, [this] { betterCombo(); }},
+        {55,
+         [this] {
+             for (int k = 0; k < 5; ++k)
+                 gap(k);
+         }},
+        {60, [this] { patterns(); }},
+        {63, [this] { remainderOmissionSum(); }},
+        {64, [this] { listMutex(); }},
+        {74, [this] { zoneOmissionSum(); }},
+        {75,
+         [this] {
+             for (int k = 0; k < 3; ++k)
+                 matrixLine(k);
+         }},
+        {78,
+         [this] {
+             emptyLines(true);
+             emptyLines(false);
+         }},
+        {80,
+         [this] {
+             for (int k = 0; k < 3; ++k)
+                 areaZone(k);
+         }},
+        {83, [this] { listedTails(); }},
     };
-    const auto isPrimeTail = [](int d) { return d == 2 || d == 3 || d == 5 || d == 7; };
+    std::vector<std::pair<int, std::function<void()>>> steps(std::begin(own), std::end(own));
+    for (const RangeConditionRow& r : rangeConditions()) {
+        // A range row without a section of its own is saved and verified with what its section adds.
+        if (r.section != 0)
+            steps.emplace_back(r.verifyRank, [this, &r] { rangeRow(r); });
+    }
+    std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     try {
-        selfOmission();
-        rangeRow("首尾和值", "首尾和值", [&] { return m_r[0] + m_r[5]; });
-        rangeRow("尾数个数", "尾数个数", [&] { return tails([](int) { return true; }); });
-        rangeRow("高尾个数", "高尾个数", [&] { return tails([](int d) { return d >= 5; }); });
-        rangeRow("低尾个数", "低尾个数", [&] { return tails([](int d) { return d <= 4; }); });
-        rangeRow("奇尾个数", "奇尾个数", [&] { return tails([](int d) { return d % 2 == 1; }); });
-        rangeRow("偶尾个数", "偶尾个数", [&] { return tails([](int d) { return d % 2 == 0; }); });
-        rangeRow("质尾个数", "质尾个数", [&] { return tails(isPrimeTail); });
-        rangeRow("合尾个数", "合尾个数", [&] { return tails([&](int d) { return !isPrimeTail(d); }); });
-        rangeRow("恒值号组数", "恒值号组数", [&] { return constantPairCount(m_r); });
-        for (int k = 0; k < 3; ++k)
-            mutexPair(k);
-        remainderSum();
-        rangeRow("振幅和值", "振幅和值", [&] {
-            long long v = 0;
-            for (int i = 0; i < 6; ++i)
-                v += std::abs(m_r[i] - m_previous[i]);
-            return v;
-        });
-        rangeRow("红球和值", "红球和值", [&] { return sum([](int red) { return red; }); });
-        rangeRow("尾数和值", "尾数和值", [&] { return sum([](int red) { return red % 10; }); });
-        rangeRow("奇数个数", "奇数个数", [&] { return count([](int red) { return red % 2 == 1; }); });
-        rangeRow("奇数和值", "奇数和值", [&] { return sum([](int red) { return red % 2 == 1 ? red : 0; }); });
-        rangeRow("偶数个数", "偶数个数", [&] { return count([](int red) { return red % 2 == 0; }); });
-        rangeRow("偶数和值", "偶数和值", [&] { return sum([](int red) { return red % 2 == 0 ? red : 0; }); });
-        for (int k = 0; k < 3; ++k)
-            remainderCount(k);
-        rangeRow("重号个数", "重号个数", [&] {
-            return first()
-                       ? 0
-                       : count([&](int red) { return std::find(m_previous, m_previous + 6, red) != m_previous + 6; });
-        });
-        rangeRow("斜边号个数", "斜边号个数", [&] {
-            return first() ? 0 : count([&](int red) {
-                return std::any_of(m_previous, m_previous + 6, [red](int p) { return std::abs(red - p) == 1; });
-            });
-        });
-        rangeRow("小区个数", "小区个数", [&] { return count([](int red) { return red >= 1 && red <= 16; }); });
-        rangeRow("大区个数", "大区个数", [&] { return count([](int red) { return red >= 17 && red <= 33; }); });
-        rangeRow("区间一", "区间一", [&] { return count([](int red) { return red >= 1 && red <= 11; }); });
-        rangeRow("区间二", "区间二", [&] { return count([](int red) { return red >= 12 && red <= 22; }); });
-        rangeRow("区间三", "区间三", [&] { return count([](int red) { return red >= 23 && red <= 33; }); });
-        rangeRow("AC值", "AC值", [&] { return ComputeAC(reds()); });
-        rangeRow("号码散度", "号码散度一", [&] { return Dispersion(reds()); });
-        rangeRow("散度二", "号码散度二", [&] { return Dispersion2(reds()); });
-        rangeRow("间距和值", "间距和值", [&] { return GapSum(reds()); });
-        rangeRow("最大间距", "最大间距", [&] { return MaxGap(reds()); });
-        rangeRow("最小间距", "最小间距", [&] { return MinGap(reds()); });
-        rangeRow("总间隔", "总间隔(遗漏和)", [&] { return sum([&](int red) { return omission(red); }); });
-        rangeRow("热号个数", "热号个数(遗漏值0-4)", [&] { return count([&](int red) { return omission(red) < 5; }); });
-        rangeRow("质数个数", "质数个数", [&] { return count([](int red) { return IsPrimeNumber(red); }); });
-        rangeRow("质数和值", "质数和值", [&] { return sum([](int red) { return IsPrimeNumber(red) ? red : 0; }); });
-        rangeRow("号码偏度", "号码偏度", [&] {
-            return first() ? 0 : SkewFromPreviousDraw(m_history, m_history.DrawHistory[std::size_t(m_k)][0], reds());
-        });
-        haveBalls();
-        haveTails();
-        chosenTail();
-        chosenZone();
-        zoneSum();
-        for (int p = 0; p < 6; ++p)
-            positions(p);
-        for (int k = 0; k < 3; ++k)
-            comboGroup(k);
-        recentRepeats();
-        betterCombo();
-        for (int k = 0; k < 5; ++k)
-            gap(k);
-        patterns();
-        remainderOmissionSum();
-        listMutex();
-        rangeRow("最多重号", "最多重号", [&] { return maxSharedReds(m_earlier, m_r); });
-        const auto pairs = [&](int family, bool countPairs) {
-            const RedPairs p = countRedPairs(m_r);
-            return countPairs ? p.pairs[std::size_t(family)] : p.numbers[std::size_t(family)];
-        };
-        rangeRow("自然连号个数", "自然连号个数", [&] { return pairs(0, false); });
-        rangeRow("偶数连号个数", "偶数连号个数", [&] { return pairs(2, false); });
-        rangeRow("奇数连号个数", "奇数连号个数", [&] { return pairs(1, false); });
-        rangeRow("同尾个数", "同尾个数", [&] { return pairs(3, false); });
-        rangeRow("自然连号组数", "自然连号组数", [&] { return pairs(0, true); });
-        rangeRow("偶数连号组数", "偶数连号组数", [&] { return pairs(2, true); });
-        rangeRow("奇数连号组数", "奇数连号组数", [&] { return pairs(1, true); });
-        rangeRow("同尾组数", "同尾组数", [&] { return pairs(3, true); });
-        zoneOmissionSum();
-        for (int k = 0; k < 3; ++k)
-            matrixLine(k);
-        emptyLines(true);
-        emptyLines(false);
-        for (int k = 0; k < 3; ++k)
-            areaZone(k);
-        listedTails();
+        for (const auto& step : steps)
+            step.second();
         if (m_out.rows.isEmpty())
             batchGroups();
     } catch (const RunEnded& ended) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DrawRecord.h"
+#include "core/metrics.h"
 
 #include <array>
 #include <cstddef>
@@ -45,6 +46,33 @@ inline RedPairs countRedPairs(const int* r)
         out.numbers[k] = n;
     }
     return out;
+}
+
+// One count of countRedPairs: k = 2 × family, + 1 for the pairs rather than the reds in them.
+inline int redPairMeasure(const RedPairs& p, int k)
+{
+    const std::size_t family = std::size_t(k / 2);
+    return k % 2 ? p.pairs[family] : p.numbers[family];
+}
+
+// The shapes of six ascending reds: k 0 AC, 1 dispersion, 2 dispersion two, 3 gap sum, 4 smallest gap,
+// 5 largest gap.
+inline int shapeMeasure(int k, std::span<const int> reds)
+{
+    switch (k) {
+    case 0:
+        return ComputeAC(reds);
+    case 1:
+        return Dispersion(reds);
+    case 2:
+        return Dispersion2(reds);
+    case 3:
+        return GapSum(reds);
+    case 4:
+        return MinGap(reds);
+    default:
+        return MaxGap(reds);
+    }
 }
 
 // Pairs of reds summing to 34, each red in one pair at most.

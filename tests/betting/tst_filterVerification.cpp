@@ -4,6 +4,7 @@
 #include "betting/filter/conditionFile.h"
 #include "betting/filter/conditionTable.h"
 #include "betting/filter/filterVerification.h"
+#include "betting/filter/rangeConditions.h"
 #include "core/DrawHistory.h"
 #include "core/SchemeRecords.h"
 #include "platform/Gbk.h"
@@ -176,6 +177,7 @@ private slots:
     void noFile();
     void matchesTheFilterOnStoredDraws_data();
     void matchesTheFilterOnStoredDraws();
+    void everyRangeRowIsVerified();
 
 private:
     QString save(const QStringList& steps, const QString& name = QStringLiteral("c.txt"));
@@ -757,6 +759,66 @@ void tst_filterVerification::matchesTheFilterOnStoredDraws()
     const int total = 100 * int(conditions.size());
     QVERIFY(verdicts[int(Verdict::Met)] > total / 10);
     QVERIFY(verdicts[int(Verdict::Failed)] > total / 10);
+}
+
+// Walks the table: every range row saved in a section of its own is verified, at its place, with its title, and
+// shows the value the chain tests: a bet of the draw's reds passes bounds at that value and fails beside it.
+void tst_filterVerification::everyRangeRowIsVerified()
+{
+    std::vector<const RangeConditionRow*> rows;
+    QStringList steps;
+    for (const RangeConditionRow& r : rangeConditions()) {
+        // Saved with the digit its section adds and verified by a row of its own (see the divisors above).
+        if (r.section == 0) {
+            QCOMPARE(r.switchName, QStringLiteral("ck_Comends"));
+            continue;
+        }
+        rows.push_back(&r);
+        steps << r.switchName << r.minEditor + QStringLiteral("=0") << r.maxEditor + QStringLiteral("=999");
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto* a, const auto* b) { return a->verifyRank < b->verifyRank; });
+    const std::vector<DrawRecord> draws = loadRealDraws();
+    QVERIFY(draws.size() > 1000);
+    const DrawHistoryData history = DrawHistoryData::build(draws);
+    const ConditionState state = panelState(steps, m_schemes);
+    const QString path = save(steps);
+
+    const int step = int(draws.size() - 1) / 20;
+    for (int n = 0; n < 20; ++n) {
+        const int k = 1 + n * step;
+        const DrawHistoryData cut = DrawHistoryData::build(std::vector<DrawRecord>(draws.begin(), draws.begin() + k));
+        const CollectedConditions collected = CollectFilterConditions(StateConditionReader(state), cut, m_schemes);
+        QVERIFY(!collected.refused);
+        const VerificationResult result = verifyFilterConditions(path, history, k, m_schemes);
+        QCOMPARE(result.rows.size(), qsizetype(rows.size()));
+        Bet bet;
+        for (int i = 0; i < 6; ++i)
+            bet.reds[std::size_t(i)] = std::uint8_t(draws[std::size_t(k)][std::size_t(i + 1)]);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const RangeConditionRow& r = *rows[i];
+            const VerificationRow& shown = result.rows[qsizetype(i)];
+            QCOMPARE(shown.title, r.verifyTitle.isEmpty() ? r.sectionName : r.verifyTitle);
+            QCOMPARE(shown.params[0], QStringLiteral("0"));
+            QCOMPARE(shown.params[1], QStringLiteral("999"));
+            QVERIFY(shown.params[2].isEmpty());
+            QCOMPARE(shown.verdict, Verdict::Met);
+            bool number = false;
+            const int v = shown.value.toInt(&number);
+            QVERIFY(number);
+            FilterControls only = collected.controls;
+            only.enabled.reset();
+            only.enabled.set(std::size_t(r.condition));
+            FilterParams p = collected.params;
+            for (const int bound : {v - 1, v, v + 1}) {
+                p.*r.slot = {bound, bound};
+                const bool kept = FilterChain(p, only, cut, m_schemes).mark(bet) == 2;
+                QVERIFY2(kept == (bound == v),
+                         qPrintable(
+                             QStringLiteral("draw %1, %2 = %3, kept at %4").arg(k).arg(shown.title).arg(v).arg(bound)));
+            }
+        }
+    }
 }
 
 TAVRIN_TEST_GUILESS_MAIN(tst_filterVerification)
