@@ -13,8 +13,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -65,7 +68,6 @@ TFilterchkFrm::TFilterchkFrm(std::shared_ptr<const DrawHistoryData> history, con
     ExtStringGrid1->setRowCount(2);
     ExtStringGrid1->setDefaultRowHeight(17);
     ExtStringGrid1->setRowSelect(true);
-    ExtStringGrid1->setCellsWidenColumns(false);
     ExtStringGrid1->setStyleSheet(QStringLiteral("QTableView { gridline-color: black; }"));
     LB_Result = new QLabel(VerificationTexts::ResultStart, this);
     LB_Result->setObjectName(QStringLiteral("LB_Result"));
@@ -189,4 +191,26 @@ void TFilterchkFrm::showRows(const VerificationResult& result)
         }
     }
     ExtStringGrid1->endUpdate();
+    showEveryColumn();
+}
+
+// Each column is as wide as its widest text (the widths set up are the least), so a long list of numbers or
+// a long title widens its column; the window then grows so that the value and the verdict stay in view, as
+// far as its screen allows. It never shrinks: a width the user chose stays.
+void TFilterchkFrm::showEveryColumn()
+{
+    int columns = 0;
+    for (int c = 0; c < ExtStringGrid1->colCount(); ++c)
+        columns += ExtStringGrid1->columnWidth(c);
+    const int rows = ExtStringGrid1->rowCount() * ExtStringGrid1->defaultRowHeight();
+    const bool scrolls = rows > ExtStringGrid1->viewport()->height();
+    const int bar = scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ExtStringGrid1) : 0;
+    const int overflow = columns + bar + 2 * ExtStringGrid1->frameWidth() - ExtStringGrid1->width();
+    if (overflow <= 0)
+        return;
+    int width = this->width() + overflow;
+    if (const QScreen* s = screen())
+        width = std::min(width, s->availableGeometry().width() - (frameGeometry().width() - this->width()));
+    if (width > this->width())
+        resize(width, height());
 }

@@ -33,6 +33,7 @@ private:
     void FormCreate();
     void SetupResultGrid();
     void showRows(const VerificationResult& result);
+    void showEveryColumn();
 
     std::shared_ptr<const DrawHistoryData> m_history;
     const UserSchemes& m_schemes;

@@ -13,9 +13,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QtTest>
 
 namespace {
@@ -51,6 +53,7 @@ private slots:
     void checksAChosenFile();
     void reportsWhatStopsARun();
     void keepsTheHistoryItWasOpenedWith();
+    void columnsFitTheirTexts();
 
 private:
     TFilterchkFrm* open();
@@ -232,6 +235,52 @@ void tst_filterCHK::keepsTheHistoryItWasOpenedWith()
     QCOMPARE(in<QComboBox>(frm, "ComboBox1")->currentText(), QStringLiteral("2020004"));
     QCOMPARE(in<ExtStringGrid>(frm, "ExtStringGrid1")->cells(5, 1), QStringLiteral("31"));
     m_frm->state().setHistory(opened);
+}
+
+// A width the window sets up is a column's least: lists of numbers and long titles widen their columns, and the
+// window grows so that every column stays in view.
+void tst_filterCHK::columnsFitTheirTexts()
+{
+    ConditionState state = startUpConditionState();
+    UserSchemes schemes;
+    ConditionPanel panel(state, schemes);
+    panel.setChecked(QStringLiteral("ck_filter_dis1"), true);
+    state.setText(QStringLiteral("ed_filter_dis1"), QStringLiteral("1 2 3 4 5 6 7 8 9 10"));
+    panel.setChecked(QStringLiteral("ck_filter_ComEnds"), true);
+    state.setText(QStringLiteral("ED_filter_Comends"), QStringLiteral("0 1 2 3 4 5"));
+    panel.setChecked(QStringLiteral("ck_Hot"), true);
+    state.setText(QStringLiteral("ED_MinHot"), QStringLiteral("0"));
+    state.setText(QStringLiteral("ED_MaxHot"), QStringLiteral("6"));
+    const QString path = m_dir->filePath(QStringLiteral("UserSet/lists.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(SaveFilterConditions(state));
+    }
+    TFilterchkFrm* frm = open();
+    QVERIFY(frm);
+    auto* grid = in<ExtStringGrid>(frm, "ExtStringGrid1");
+    const int before = frm->width();
+    in<QLineEdit>(frm, "Edit1")->setText(path);
+    in<QPushButton>(frm, "BitBtn2")->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(grid->rowCount(), 4);
+    QCOMPARE(grid->cells(1, 1), QStringLiteral("热号个数(遗漏值0-4)"));
+    QCOMPARE(grid->cells(2, 2), QStringLiteral("1 2 3 4 5 6 7 8 9 10"));
+    QCOMPARE(grid->cells(2, 3), QStringLiteral("0 1 2 3 4 5"));
+
+    // The grid's text margins on either side and its line.
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
+    const QFontMetrics metrics(grid->font());
+    const int least[7] = {30, 120, 45, 45, 45, 45, 45};
+    for (int c = 0; c < 7; ++c) {
+        QVERIFY(grid->columnWidth(c) >= least[c]);
+        for (int row = 1; row < grid->rowCount(); ++row)
+            QVERIFY2(grid->columnWidth(c) >= metrics.horizontalAdvance(grid->cells(c, row)) + margins,
+                     qPrintable(grid->cells(c, row)));
+    }
+    QVERIFY(frm->width() > before);
+    QVERIFY(grid->horizontalHeader()->length() <= grid->viewport()->width());
 }
 
 TAVRIN_TEST_MAIN(tst_filterCHK)
