@@ -10,12 +10,20 @@ namespace expr {
 
 namespace {
 
+// One value past the single-value limit.
 [[noreturn]] void refuse(RunLimits& limits, HeldKind kind)
 {
     limits.exceeded = true;
     if (kind == HeldKind::String)
         throw EMathParserError(StringLimitText);
     throw EOutOfMemory(msg::OutOfMemory);
+}
+
+// The total held past its limit, though each value may be small.
+[[noreturn]] void refuseTotal(RunLimits& limits)
+{
+    limits.exceeded = true;
+    throw EMathParserError(MemoryLimitText);
 }
 
 } // namespace
@@ -27,8 +35,10 @@ void HeldMemory::charge(size_t bytes, HeldKind kind)
     if (bytes > counted) {
         const size_t room = limits.maxHeldBytes - std::min(limits.heldBytes, limits.maxHeldBytes);
         const size_t more = bytes - counted;
-        if (more > room || bytes > std::numeric_limits<uint32_t>::max())
+        if (bytes > std::numeric_limits<uint32_t>::max())
             refuse(limits, kind);
+        if (more > room)
+            refuseTotal(limits);
         limits.heldBytes += more;
     } else {
         limits.heldBytes -= std::min(counted - bytes, limits.heldBytes);

@@ -8,8 +8,8 @@ class EvaluationBudget;
 
 // The memory one run holds at one time, counted while run limits are in force (RunLimits below):
 // strings, arrays and the blocks lent to scripts count against the run in force when they are made or grow,
-// until they are freed. A run that would pass its total is refused with the errors of the single-value limits,
-// "String too long" for strings and "Out of memory" for the rest, and stays failed.
+// until they are freed. A run that would pass its total is refused with "Memory limit exceeded" and stays
+// failed; "String too long" and "Out of memory" stay the refusals of one value past the single-value limit.
 namespace expr {
 
 class Value;
@@ -97,6 +97,7 @@ private:
 inline constexpr const char* OperationLimitText = "Operation limit exceeded";
 inline constexpr const char* StringLimitText = "String too long";
 inline constexpr const char* TimeLimitText = "Time limit exceeded";
+inline constexpr const char* MemoryLimitText = "Memory limit exceeded";
 // A look at the clock costs about as much as an operation: once in so many keeps it out of the run's time.
 inline constexpr int64_t ClockStride = 16;
 

@@ -350,8 +350,8 @@ private slots:
     }
 
     // Texts that hold more than the run's total in values each under the single-value limit stop with the
-    // error of the kind that passed it, and never hold much more than the total; swallowing the error in the
-    // text does not keep the run going.
+    // total's own error, and never hold much more than the total; swallowing the error in the text does not keep
+    // the run going.
     void heldMemoryIsBounded_data()
     {
         QTest::addColumn<QString>("text");
@@ -359,11 +359,11 @@ private slots:
         const QString halfMiB = "S := \"x\"; FOR I := 1 TO 19 DO S := S + S; ";
         QTest::newRow("strings in an array")
             << halfMiB + "A := VarArrayCreate(0, 200, 12); FOR I := 0 TO 200 DO A[I] := S + \"y\"; RESULT := 1"
-            << "String too long";
+            << "Memory limit exceeded";
         QTest::newRow("arrays in an array")
             << "A := VarArrayCreate(0, 100, 12); FOR I := 0 TO 100 DO A[I] := VarArrayCreate(0, 60000, 12); "
                "RESULT := 1"
-            << "Out of memory";
+            << "Memory limit exceeded";
         QTest::newRow("error swallowed")
             << halfMiB +
                    "A := VarArrayCreate(0, 200, 12); FOR I := 0 TO 200 DO TRY A[I] := S + \"y\"; EXCEPT END; "
