@@ -39,6 +39,8 @@ constexpr const char* BreakNotWithinCycle = "BREAK not within cycle";
 constexpr const char* UnexpectedToken = "Unexpected token";
 constexpr const char* UnexpectedEof = "Unexpected EOF";
 constexpr const char* StatementSuffix = ". Statement: ";
+constexpr const char* NestedTooDeep = "Statements nested deeper than ";
+constexpr const char* CrLf = "\r\n";
 } // namespace text
 
 // A statement not yet appended belongs to the compile and is freed when an error leaves it.
@@ -87,6 +89,13 @@ private:
         if (!statement.empty())
             text += std::string(text::StatementSuffix) + statement;
         throw ESyntaxError(text);
+    }
+    [[noreturn]] void tooDeep(bool stack) const
+    {
+        if (stack)
+            throw ESyntaxError(StackOverflowText);
+        throw ESyntaxError(std::string(text::NestedTooDeep) + std::to_string(MaxStatementDepth) + ":" + text::CrLf +
+                           m_sc.StatementText(true));
     }
     void requireNoPending() const
     {
@@ -304,16 +313,18 @@ void StatementCompiler::compileStatements(TStatementList& list, bool many, Termi
     // nesting without end must fail here rather than exhaust it.
     struct Nesting
     {
+        const StatementCompiler& compiler;
         int& depth;
-        explicit Nesting(int& d) : depth(d)
+        Nesting(const StatementCompiler& c, int& d) : compiler(c), depth(d)
         {
             if (++depth > MaxStatementDepth || StackNearlyFull()) {
+                const bool stack = depth <= MaxStatementDepth;
                 --depth;
-                throw ESyntaxError(StackOverflowText);
+                compiler.tooDeep(stack);
             }
         }
         ~Nesting() { --depth; }
-    } nesting{m_depth};
+    } nesting{*this, m_depth};
     bool block = terminator == Terminator::End;
     if (block)
         elseAllowed = false;

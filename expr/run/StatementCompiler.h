@@ -8,8 +8,10 @@
 // The statement compiler: a script's lines into a list of statements whose expressions are operation chains.
 namespace expr {
 
-// Deepest nesting of statements (IF, FOR, WHILE, REPEAT, TRY inside one another); deeper raises "Stack
-// overflow" at compile time.
+// Deepest nesting of statements (IF, FOR, WHILE, REPEAT, TRY inside one another). It keeps the compile's, the
+// run's and the freeing's recursion on the stack; a deeper text fails to compile with "Statements nested deeper
+// than 256:", a line break and the statement up to the token where it passed the limit, and one that reaches
+// the end of a small stack first with "Stack overflow".
 inline constexpr int MaxStatementDepth = 256;
 
 // Compiles the lines into the list. The context names everything the compile reaches (variables, functions,

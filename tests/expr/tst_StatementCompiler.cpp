@@ -125,7 +125,8 @@ private slots:
         }
     }
 
-    // Statements nest at most MaxStatementDepth deep; deeper texts fail to compile, however deep they go.
+    // Statements nest at most MaxStatementDepth deep; deeper texts fail to compile with a message naming the
+    // limit and the statement up to where it passed it, however deep they go.
     void nestingLimit_data()
     {
         QTest::addColumn<QString>("opening");
@@ -151,12 +152,15 @@ private slots:
         Script s;
         // The top-level list is one level: so many statements inside it still compile and run.
         QCOMPARE(displayOf(s.evaluate(nested(MaxStatementDepth - 1))), QString("7"));
+        const QString limit = QString("Statements nested deeper than %1:\r\n").arg(MaxStatementDepth);
         for (const int depth : {MaxStatementDepth, 30000}) {
             try {
                 s.evaluate(nested(depth));
                 QFAIL("no error");
             } catch (const ESyntaxError& e) {
-                QCOMPARE(e.text(), QString("Stack overflow"));
+                // The innermost statement's body passes the limit.
+                QVERIFY2(e.text().startsWith(limit + opening.repeated(MaxStatementDepth - 1).trimmed()),
+                         qPrintable(e.text().left(200)));
             }
         }
     }
