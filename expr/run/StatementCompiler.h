@@ -17,7 +17,8 @@ inline constexpr int MaxStatementDepth = 256;
 // Compiles the lines into the list. The context names everything the compile reaches (variables, functions,
 // cells); its scanner is set here. A text without any statement keyword, ":=" or ";" is one bare expression
 // that writes RESULT (found among the local variables). Engine errors get the scanner's line + 1 and token
-// column + 1.
+// column + 1. Under run limits the compile counts against their memory total and clock (CompileMeter): a huge
+// text fails with "Memory limit exceeded" or "Time limit exceeded" as a run would.
 void CompileSource(const std::vector<std::string>& lines, TCompileContext& context, TStatementList& statements);
 
 // The routine that runs a statement of that kind.

@@ -61,6 +61,29 @@ void CheckOperatorString(uint64_t bytes)
         refuse(*limits, HeldKind::String);
 }
 
+CompileMeter::CompileMeter() : m_limits(detail::t_runLimits) {}
+
+void CompileMeter::chargeLimited(size_t bytes)
+{
+    RunLimits& limits = *m_limits;
+    const size_t room = limits.maxHeldBytes - std::min(limits.heldBytes, limits.maxHeldBytes);
+    if (bytes > room)
+        refuseTotal(limits);
+    limits.heldBytes += bytes;
+    m_bytes += bytes;
+    if ((++m_steps & (ClockStride - 1)) == 0 && limits.time.count() != 0)
+        detail::lookAtClock(limits);
+}
+
+void CompileMeter::release(size_t bytes) noexcept
+{
+    if (!m_limits)
+        return;
+    bytes = std::min(bytes, m_bytes);
+    m_bytes -= bytes;
+    m_limits->heldBytes -= std::min(bytes, m_limits->heldBytes);
+}
+
 uint32_t NewRunNumber()
 {
     // Numbers are handed to threads in blocks, so that starting a run touches nothing shared.
