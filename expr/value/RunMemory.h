@@ -108,7 +108,8 @@ inline constexpr int64_t ClockStride = 16;
 // the held-memory total of the limits in force, refused with "Memory limit exceeded", and the clock is looked
 // at every ClockStride steps (statements, operations, parts of a text), stopping with "Time limit exceeded"
 // from the same deadline as the run. The counts are estimates of the heap each part takes, added as the
-// compile makes it; nothing is counted on the run's path. The bytes count only while the compile lasts: the
+// compile makes it (a short assignment such as "X := 1;" counts about 480 bytes, so that the default total
+// admits some 140,000 of them); nothing is counted on the run's path. The bytes count only while the compile lasts: the
 // compiled form belongs to its object, which later runs use, not to the run that compiled it. Nothing is
 // counted without limits.
 class CompileMeter
