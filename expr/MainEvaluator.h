@@ -17,7 +17,8 @@
 // leaves out the database, file and system groups, knows no classes, components or data fields, and a run
 // stops after a million operations, at a string or array over 1 MiB, when its strings and arrays together would
 // hold more than 64 MiB (DefaultHeldBytesLimit) or after a second by the clock, instead of hanging the interface
-// thread or taking the machine's memory; what it made is freed when it ends. A pass of many evaluations hands its
+// thread or taking the machine's memory; what it made is freed when it ends. Its compile counts against the
+// same clock and memory total (CompileMeter), so that a huge text fails as a long run does. A pass of many evaluations hands its
 // EvaluationBudget over (setBudget): every run then also stops once the pass's time is over, and one that stops
 // on time marks the budget spent, so that the pass can tell a time-out from a text that gives "Error!". No
 // handler serves calls of unknown names here: such a call does not compile ("Unknown function: " + name, or

@@ -490,8 +490,6 @@ namespace detail {
 
 constinit thread_local RunLimits* t_runLimits = nullptr;
 
-namespace {
-
 void lookAtClock(RunLimits& limits)
 {
     EvaluationBudget* budget = limits.budget;
@@ -510,8 +508,6 @@ void lookAtClock(RunLimits& limits)
     limits.exceeded = true;
     throw EMathParserError(TimeLimitText);
 }
-
-} // namespace
 
 void chargeRun(const Value* result)
 {

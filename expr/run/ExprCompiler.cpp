@@ -153,6 +153,14 @@ public:
     const std::vector<uint32_t>& operatorAt(int position) const { return m_operators[size_t(position)]; }
     const std::vector<uint32_t>& characterAt(char c) const;
 
+    // What the indexes of a text of that size hold, but for the positions of operators and characters.
+    static size_t fixedBytes(size_t size)
+    {
+        return sizeof(Source) + 2 * (size + 1) + (1 + 2 * 2) * (size + 1) * sizeof(uint32_t);
+    }
+    // What those positions hold.
+    size_t positionBytes() const;
+
 private:
     std::string m_text;
     std::string m_upper;
@@ -203,6 +211,16 @@ Source::Source(std::string text) : m_text(std::move(text)), m_upper(upperAscii(m
         for (size_t at = hay.find(op); at != Text::npos; at = hay.find(op, at + 1))
             m_operators[size_t(p)].push_back(uint32_t(at));
     }
+}
+
+size_t Source::positionBytes() const
+{
+    size_t bytes = 0;
+    for (const auto& positions : m_operators)
+        bytes += positions.capacity() * sizeof(uint32_t);
+    for (const auto& positions : m_characters)
+        bytes += positions.capacity() * sizeof(uint32_t);
+    return bytes;
 }
 
 const std::vector<uint32_t>& Source::characterAt(char c) const
@@ -257,7 +275,17 @@ struct Node
 class Compiler
 {
 public:
-    Compiler(TCompileContext& context, const std::string& whole) : m_ctx(context), m_whole(whole) {}
+    Compiler(TCompileContext& context, const std::string& whole) : m_ctx(context), m_whole(whole)
+    {
+        holdWhileCompiling(CompileMeter::heapBytes(whole.size()));
+    }
+    ~Compiler()
+    {
+        if (m_ctx.meter)
+            m_ctx.meter->release(m_transientBytes);
+    }
+    Compiler(const Compiler&) = delete;
+    Compiler& operator=(const Compiler&) = delete;
 
     TParserOperation* compile(std::string& text, Value* target, TParseNode* prepared);
     bool isValidOperand(Text& text);
@@ -266,7 +294,9 @@ public:
     // part is known by where it stands and what was found about it is looked up without reading it.
     Text keep(std::string text)
     {
+        holdWhileCompiling(Source::fixedBytes(text.size()));
         m_sources.emplace_back(std::move(text));
+        holdWhileCompiling(m_sources.back().positionBytes());
         return m_sources.back().text();
     }
 
@@ -299,7 +329,24 @@ private:
     }
     void remember(Text text, int kind, bool ok, Text result)
     {
-        m_memo.emplace(MemoKey{text.data(), text.size(), kind}, Memo{ok, result});
+        if (m_memo.emplace(MemoKey{text.data(), text.size(), kind}, Memo{ok, result}).second)
+            holdWhileCompiling(MemoEntryBytes);
+    }
+    // A step of this compile holding bytes that go when it ends: its copies and indexes of the text, its
+    // nodes and memos.
+    void holdWhileCompiling(size_t bytes)
+    {
+        if (m_ctx.meter) {
+            m_ctx.meter->charge(bytes);
+            m_transientBytes += bytes;
+        }
+    }
+    Node* newNode(std::vector<std::unique_ptr<Node>>& nodes);
+    // An operation about to be made, with its operands and name.
+    void chargeOperation(int operandCount, size_t nameSize)
+    {
+        m_ctx.charge(CompileMeter::heapBytes(sizeof(TParserOperation)) +
+                     CompileMeter::heapBytes(size_t(std::max(operandCount, 0)) * sizeof(Value*)) + nameSize);
     }
 
     struct DepthGuard
@@ -382,7 +429,10 @@ private:
     int m_depth = 0;
     std::deque<Source> m_sources; // never moved while the compile lives
     std::unordered_map<MemoKey, Memo, MemoKeyHash> m_memo;
+    static constexpr size_t MemoEntryBytes =
+        CompileMeter::heapBytes(sizeof(std::pair<const MemoKey, Memo>) + 2 * sizeof(void*)) + sizeof(void*);
     TDBFieldRec m_field;
+    size_t m_transientBytes = 0;
 };
 
 template <typename F> bool Compiler::eachOutsideStrings(Text text, char c, bool fromLast, F f) const
@@ -408,8 +458,16 @@ template <typename F> bool Compiler::eachOutsideStrings(Text text, char c, bool 
     return false;
 }
 
+Node* Compiler::newNode(std::vector<std::unique_ptr<Node>>& nodes)
+{
+    holdWhileCompiling(CompileMeter::heapBytes(sizeof(Node)) + 2 * sizeof(void*));
+    nodes.push_back(std::make_unique<Node>());
+    return nodes.back().get();
+}
+
 Value* Compiler::newCell(Value value)
 {
+    m_ctx.charge(CompileMeter::heapBytes(sizeof(Value)) + 2 * sizeof(void*));
     m_ctx.constants->push_back(std::make_unique<Value>(std::move(value)));
     return m_ctx.constants->back().get();
 }
@@ -450,6 +508,7 @@ bool Compiler::resolveName(Text raw, Value** cell)
     if (m_ctx.automaticVariables) {
         TVariable* v = m_ctx.automaticVariables->Find(text);
         if (!v && IsValidIdentifier(text) && !IsReservedWord(text)) {
+            m_ctx.chargeVariable(text);
             v = m_ctx.automaticVariables->Add(std::string(text));
             *v->Cell() = Value::fromByte(0);
         }
@@ -496,6 +555,7 @@ bool Compiler::componentRef(Text raw, Value** cell)
         *cell = v->Cell();
         return true;
     }
+    m_ctx.chargeVariable(varName);
     TVariable* v = m_ctx.referenceVariables->Add(varName);
     Value reference;
     if ((!m_ctx.components || !m_ctx.components->findComponent(name, reference)) &&
@@ -552,6 +612,7 @@ bool Compiler::dataFieldRef(Text raw, Value** cell)
     DeleteChar(varName, '.');
     TVariable* v = m_ctx.referenceVariables->Find(varName);
     if (!v) {
+        m_ctx.chargeVariable(varName);
         v = m_ctx.referenceVariables->Add(varName);
         if (!m_ctx.components->bindDataField(*v, m_field.componentName, m_field.fieldName)) {
             m_ctx.referenceVariables->Remove(v);
@@ -1033,8 +1094,10 @@ void Compiler::classifyNode(Node& node)
     node.function = parsed.function;
     node.userItem = parsed.userItem;
     node.cell = parsed.isConstant ? newCell(std::move(parsed.constant)) : parsed.cell;
-    if (parsed.isConstant && m_ctx.literalCells)
+    if (parsed.isConstant && m_ctx.literalCells) {
+        m_ctx.charge(2 * sizeof(void*));
         m_ctx.literalCells->push_back(node.cell);
+    }
 }
 
 void Compiler::fillConsumer(Node& node, Value* cell, TParserOperation* placeholder)
@@ -1063,6 +1126,7 @@ void Compiler::placeNode(Node& node, TMatrixObj& matrix, int& deepest)
         m_ctx.eventCalls->unservedCall(node.name);
     const bool member = node.code >= 31 && node.code <= 33;
     const int count = int(node.operands.size()) - (member ? 1 : 0);
+    chargeOperation(count, node.name.size());
     TParserOperation* op =
         NewOperation(node.code, m_ctx.owner, node.row, count, OperationHandlerFor(node.code), node.column);
     matrix.PutOperation(level, position, op);
@@ -1145,6 +1209,7 @@ TParserOperation* Compiler::compile(std::string& text, Value* target, TParseNode
 
     TMatrixObj matrix;
     std::vector<std::unique_ptr<Node>> nodes;
+    chargeOperation(1, 0);
     TParserOperation* placeholder = NewOperation(0, m_ctx.owner, row, 1, &OpNothing, column);
     matrix.PutOperation(0, 1, placeholder);
     int deepest = 0;
@@ -1156,8 +1221,7 @@ TParserOperation* Compiler::compile(std::string& text, Value* target, TParseNode
     };
 
     try {
-        nodes.push_back(std::make_unique<Node>());
-        Node* root = nodes.back().get();
+        Node* root = newNode(nodes);
         const bool rootClassified = prepared != nullptr;
         if (prepared) {
             // An assignment target parsed before: the text becomes its last operand.
@@ -1176,8 +1240,7 @@ TParserOperation* Compiler::compile(std::string& text, Value* target, TParseNode
         }
 
         auto makeChild = [&](Node* parent) {
-            nodes.push_back(std::make_unique<Node>());
-            Node* child = nodes.back().get();
+            Node* child = newNode(nodes);
             child->text = nodeText(parent->operands[size_t(parent->childrenMade)]);
             child->parent = parent;
             child->consumerLevel = parent->consumerLevel + 1;

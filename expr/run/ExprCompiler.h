@@ -3,6 +3,7 @@
 #include "expr/parse/FuncRegistry.h"
 #include "expr/parse/ParserScanner.h"
 #include "expr/run/Variable.h"
+#include "expr/value/RunMemory.h"
 #include "expr/value/parstype.h"
 
 #include <memory>
@@ -86,6 +87,21 @@ struct TCompileContext
     // Cells of literal constants: by-reference writes must leave them alone.
     std::vector<const Value*>* literalCells = nullptr;
     const EventCallCheck* eventCalls = nullptr;
+    // What the compile holds and how long it takes, against the run limits in force; set by CompileSource.
+    CompileMeter* meter = nullptr;
+
+    // One step of the compile, which holds that many bytes more (nothing without a meter).
+    void charge(size_t bytes) const
+    {
+        if (meter)
+            meter->charge(bytes);
+    }
+    // A variable the compile made for the text.
+    void chargeVariable(std::string_view name) const
+    {
+        charge(CompileMeter::heapBytes(sizeof(TVariable)) + CompileMeter::heapBytes(name.size()) +
+               sizeof(TSortedObjList::Entry));
+    }
 };
 
 // One operand or operation while compiling.

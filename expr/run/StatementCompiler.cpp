@@ -39,7 +39,12 @@ constexpr const char* BreakNotWithinCycle = "BREAK not within cycle";
 constexpr const char* UnexpectedToken = "Unexpected token";
 constexpr const char* UnexpectedEof = "Unexpected EOF";
 constexpr const char* StatementSuffix = ". Statement: ";
+constexpr const char* NestedTooDeep = "Statements nested deeper than ";
+constexpr const char* CrLf = "\r\n";
 } // namespace text
+
+// What a statement holds, with its place in its list.
+constexpr size_t StatementBytes = CompileMeter::heapBytes(sizeof(TStatement)) + 2 * sizeof(TStatement*);
 
 // A statement not yet appended belongs to the compile and is freed when an error leaves it.
 struct PendingStatement
@@ -88,6 +93,13 @@ private:
             text += std::string(text::StatementSuffix) + statement;
         throw ESyntaxError(text);
     }
+    [[noreturn]] void tooDeep(bool stack) const
+    {
+        if (stack)
+            throw ESyntaxError(StackOverflowText);
+        throw ESyntaxError(std::string(text::NestedTooDeep) + std::to_string(MaxStatementDepth) + ":" + text::CrLf +
+                           m_sc.StatementText(true));
+    }
     void requireNoPending() const
     {
         if (!pending().empty())
@@ -102,6 +114,11 @@ private:
     {
         if (!endsStatement(elseAllowed))
             fail(text::SemicolonExpected);
+    }
+    TStatement* newStatement(uint8_t kind) const
+    {
+        m_ctx.charge(StatementBytes);
+        return NewStatement(kind, StatementHandlerFor(kind), nullptr, nullptr);
     }
     TParserOperation* compileText(std::string text, Value* target, TParseNode* prepared = nullptr)
     {
@@ -169,6 +186,7 @@ bool StatementCompiler::resolveTarget(const std::string& name, Value*& cell, TVa
         TVarsList* list = m_ctx.automaticVariables ? m_ctx.automaticVariables : m_ctx.localVariables;
         if (!list)
             return false;
+        m_ctx.chargeVariable(name);
         variable = list->Add(name);
         *variable->Cell() = Value::fromByte(0);
     } else {
@@ -181,7 +199,7 @@ bool StatementCompiler::resolveTarget(const std::string& name, Value*& cell, TVa
 void StatementCompiler::compileAssignment(TStatementList& list, bool elseAllowed)
 {
     const std::string target = pending();
-    PendingStatement st{NewStatement(0, StatementHandlerFor(0), nullptr, nullptr)};
+    PendingStatement st{newStatement(0)};
     std::unique_ptr<TParseNode> node;
     if (!resolveTarget(target, st.statement->target, st.statement->targetVariable)) {
         node = std::make_unique<TParseNode>();
@@ -206,7 +224,7 @@ void StatementCompiler::compileBody(TStatementList& list, bool elseAllowed, bool
 void StatementCompiler::compileFor(TStatementList& list, bool elseAllowed)
 {
     requireNoPending();
-    PendingStatement st{NewStatement(2, StatementHandlerFor(2), nullptr, nullptr)};
+    PendingStatement st{newStatement(2)};
     if (next() != Scanner::tkAssign)
         fail(text::EquationExpected);
     const std::string name = pending();
@@ -236,7 +254,7 @@ void StatementCompiler::compileFor(TStatementList& list, bool elseAllowed)
 void StatementCompiler::compileWhile(TStatementList& list, bool elseAllowed)
 {
     requireNoPending();
-    PendingStatement st{NewStatement(4, StatementHandlerFor(4), nullptr, nullptr)};
+    PendingStatement st{newStatement(4)};
     if (next() != Scanner::tkDo)
         fail(text::DoExpected);
     if (pending().empty())
@@ -251,7 +269,7 @@ void StatementCompiler::compileWhile(TStatementList& list, bool elseAllowed)
 void StatementCompiler::compileRepeat(TStatementList& list, bool elseAllowed)
 {
     requireNoPending();
-    PendingStatement st{NewStatement(5, StatementHandlerFor(5), nullptr, nullptr)};
+    PendingStatement st{newStatement(5)};
     next();
     compileStatements(st.statement->list1, true, Terminator::Until, false, true);
     requireEnding(elseAllowed);
@@ -264,7 +282,7 @@ void StatementCompiler::compileRepeat(TStatementList& list, bool elseAllowed)
 void StatementCompiler::compileIf(TStatementList& list, bool elseAllowed, bool inLoop)
 {
     requireNoPending();
-    PendingStatement st{NewStatement(1, StatementHandlerFor(1), nullptr, nullptr)};
+    PendingStatement st{newStatement(1)};
     if (next() != Scanner::tkThen)
         fail(text::ThenExpected);
     if (pending().empty())
@@ -284,7 +302,7 @@ void StatementCompiler::compileIf(TStatementList& list, bool elseAllowed, bool i
 void StatementCompiler::compileTry(TStatementList& list, bool elseAllowed, bool inLoop)
 {
     requireNoPending();
-    PendingStatement st{NewStatement(7, StatementHandlerFor(7), nullptr, nullptr)};
+    PendingStatement st{newStatement(7)};
     next();
     compileStatements(st.statement->list1, true, Terminator::FinallyExcept, false, inLoop);
     if (m_sc.token() == Scanner::tkExcept) {
@@ -304,27 +322,30 @@ void StatementCompiler::compileStatements(TStatementList& list, bool many, Termi
     // nesting without end must fail here rather than exhaust it.
     struct Nesting
     {
+        const StatementCompiler& compiler;
         int& depth;
-        explicit Nesting(int& d) : depth(d)
+        Nesting(const StatementCompiler& c, int& d) : compiler(c), depth(d)
         {
             if (++depth > MaxStatementDepth || StackNearlyFull()) {
+                const bool stack = depth <= MaxStatementDepth;
                 --depth;
-                throw ESyntaxError(StackOverflowText);
+                compiler.tooDeep(stack);
             }
         }
         ~Nesting() { --depth; }
-    } nesting{m_depth};
+    } nesting{*this, m_depth};
     bool block = terminator == Terminator::End;
     if (block)
         elseAllowed = false;
     while (true) {
+        m_ctx.charge(0);
         switch (m_sc.token()) {
         case Scanner::tkAssign:
             compileAssignment(list, elseAllowed);
             break;
         case Scanner::tkSemicolon:
             if (!pending().empty()) {
-                PendingStatement st{NewStatement(0, StatementHandlerFor(0), nullptr, nullptr)};
+                PendingStatement st{newStatement(0)};
                 st.statement->chain1 = compileText(pending(), nullptr);
                 list.push_back(st.release());
             }
@@ -351,7 +372,7 @@ void StatementCompiler::compileStatements(TStatementList& list, bool many, Termi
             if (block || terminator != Terminator::None || !elseAllowed)
                 failUnexpected(true);
             if (!pending().empty()) {
-                PendingStatement st{NewStatement(0, StatementHandlerFor(0), nullptr, nullptr)};
+                PendingStatement st{newStatement(0)};
                 st.statement->chain1 = compileText(pending(), nullptr);
                 list.push_back(st.release());
             }
@@ -374,7 +395,7 @@ void StatementCompiler::compileStatements(TStatementList& list, bool many, Termi
             requireNoPending();
             if (!inLoop)
                 fail(text::BreakNotWithinCycle, true);
-            PendingStatement st{NewStatement(6, StatementHandlerFor(6), nullptr, nullptr)};
+            PendingStatement st{newStatement(6)};
             next();
             requireEnding(elseAllowed);
             list.push_back(st.release());
@@ -595,15 +616,25 @@ void CompileSource(const std::vector<std::string>& lines, TCompileContext& conte
     if (result)
         resultCell = result->Cell();
     Scanner scanner;
-    scanner.Start(lines);
+    CompileMeter meter;
     context.scanner = &scanner;
+    context.meter = &meter;
     struct Detach
     {
         TCompileContext& c;
-        ~Detach() { c.scanner = nullptr; }
+        ~Detach()
+        {
+            c.scanner = nullptr;
+            c.meter = nullptr;
+        }
     } detach{context};
     try {
+        // The lines are held twice while compiling: by the compiled object and by the scanner.
+        for (const std::string& line : lines)
+            meter.charge(2 * (sizeof(std::string) + CompileMeter::heapBytes(line.size())));
+        scanner.Start(lines);
         if (scanner.NextToken() == Scanner::tkEndOfText) {
+            meter.charge(StatementBytes);
             PendingStatement st{NewStatement(0, StatementHandlerFor(0), resultCell, result)};
             std::string text = scanner.StatementText(false);
             st.statement->chain1 = CompileExpression(text, resultCell, nullptr, context);

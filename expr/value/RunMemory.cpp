@@ -10,12 +10,20 @@ namespace expr {
 
 namespace {
 
+// One value past the single-value limit.
 [[noreturn]] void refuse(RunLimits& limits, HeldKind kind)
 {
     limits.exceeded = true;
     if (kind == HeldKind::String)
         throw EMathParserError(StringLimitText);
     throw EOutOfMemory(msg::OutOfMemory);
+}
+
+// The total held past its limit, though each value may be small.
+[[noreturn]] void refuseTotal(RunLimits& limits)
+{
+    limits.exceeded = true;
+    throw EMathParserError(MemoryLimitText);
 }
 
 } // namespace
@@ -27,8 +35,10 @@ void HeldMemory::charge(size_t bytes, HeldKind kind)
     if (bytes > counted) {
         const size_t room = limits.maxHeldBytes - std::min(limits.heldBytes, limits.maxHeldBytes);
         const size_t more = bytes - counted;
-        if (more > room || bytes > std::numeric_limits<uint32_t>::max())
+        if (bytes > std::numeric_limits<uint32_t>::max())
             refuse(limits, kind);
+        if (more > room)
+            refuseTotal(limits);
         limits.heldBytes += more;
     } else {
         limits.heldBytes -= std::min(counted - bytes, limits.heldBytes);
@@ -49,6 +59,29 @@ void CheckOperatorString(uint64_t bytes)
     RunLimits* limits = detail::t_runLimits;
     if (limits && bytes > limits->maxStringBytes)
         refuse(*limits, HeldKind::String);
+}
+
+CompileMeter::CompileMeter() : m_limits(detail::t_runLimits) {}
+
+void CompileMeter::chargeLimited(size_t bytes)
+{
+    RunLimits& limits = *m_limits;
+    const size_t room = limits.maxHeldBytes - std::min(limits.heldBytes, limits.maxHeldBytes);
+    if (bytes > room)
+        refuseTotal(limits);
+    limits.heldBytes += bytes;
+    m_bytes += bytes;
+    if ((++m_steps & (ClockStride - 1)) == 0 && limits.time.count() != 0)
+        detail::lookAtClock(limits);
+}
+
+void CompileMeter::release(size_t bytes) noexcept
+{
+    if (!m_limits)
+        return;
+    bytes = std::min(bytes, m_bytes);
+    m_bytes -= bytes;
+    m_limits->heldBytes -= std::min(bytes, m_limits->heldBytes);
 }
 
 uint32_t NewRunNumber()

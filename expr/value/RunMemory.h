@@ -8,8 +8,8 @@ class EvaluationBudget;
 
 // The memory one run holds at one time, counted while run limits are in force (RunLimits below):
 // strings, arrays and the blocks lent to scripts count against the run in force when they are made or grow,
-// until they are freed. A run that would pass its total is refused with the errors of the single-value limits,
-// "String too long" for strings and "Out of memory" for the rest, and stays failed.
+// until they are freed. A run that would pass its total is refused with "Memory limit exceeded" and stays
+// failed; "String too long" and "Out of memory" stay the refusals of one value past the single-value limit.
 namespace expr {
 
 class Value;
@@ -70,13 +70,14 @@ struct RunLimits
     int64_t operationsLeft = 0;
     size_t maxStringBytes = 0;
     bool exceeded = false;
-    // Strings, arrays and lent blocks held at one time, in bytes, and what is held now.
+    // Strings, arrays and lent blocks held at one time, in bytes, with what a compile under these limits holds
+    // while it lasts (CompileMeter), and what is held now.
     size_t maxHeldBytes = DefaultHeldBytesLimit;
     size_t heldBytes = 0;
     uint32_t run = 0; // set by the scope: what the memory is counted against
-    // The clock bound, none while zero: the run looks at the clock every ClockStride operations and stops once
-    // it has run this long since its first look, or once the budget's pass is over; stopping on time marks the
-    // budget spent.
+    // The clock bound, none while zero: the run looks at the clock every ClockStride operations (a compile
+    // every ClockStride steps) and stops once it has run this long since the first look, the compile's or the
+    // run's, or once the budget's pass is over; stopping on time marks the budget spent.
     std::chrono::steady_clock::duration time{};
     EvaluationBudget* budget = nullptr;
     std::chrono::steady_clock::time_point deadline{}; // set at the first look
@@ -97,8 +98,47 @@ private:
 inline constexpr const char* OperationLimitText = "Operation limit exceeded";
 inline constexpr const char* StringLimitText = "String too long";
 inline constexpr const char* TimeLimitText = "Time limit exceeded";
+inline constexpr const char* MemoryLimitText = "Memory limit exceeded";
 // A look at the clock costs about as much as an operation: once in so many keeps it out of the run's time.
 inline constexpr int64_t ClockStride = 16;
+
+// Compiling a text under limits is bounded as running it is, so that a huge text cannot hold the thread or
+// the memory before its first operation: what the compile holds (its copies of the source lines, statements,
+// operations, cells and variables, and while it works its indexes of each expression's text) counts against
+// the held-memory total of the limits in force, refused with "Memory limit exceeded", and the clock is looked
+// at every ClockStride steps (statements, operations, parts of a text), stopping with "Time limit exceeded"
+// from the same deadline as the run. The counts are estimates of the heap each part takes, added as the
+// compile makes it (a short assignment such as "X := 1;" counts about 480 bytes, so that the default total
+// admits some 140,000 of them); nothing is counted on the run's path. The bytes count only while the compile lasts: the
+// compiled form belongs to its object, which later runs use, not to the run that compiled it. Nothing is
+// counted without limits.
+class CompileMeter
+{
+public:
+    CompileMeter();
+    ~CompileMeter() { release(m_bytes); }
+    CompileMeter(const CompileMeter&) = delete;
+    CompileMeter& operator=(const CompileMeter&) = delete;
+
+    // One step of the compile, which holds that many bytes more from now on.
+    void charge(size_t bytes)
+    {
+        if (m_limits)
+            chargeLimited(bytes);
+    }
+    // Bytes charged before that the compile no longer holds.
+    void release(size_t bytes) noexcept;
+
+    // An estimate of the heap an allocation of that many bytes takes, with the allocator's own share.
+    static constexpr size_t heapBytes(size_t bytes) { return bytes + 16; }
+
+private:
+    void chargeLimited(size_t bytes);
+
+    RunLimits* m_limits;
+    size_t m_bytes = 0;
+    uint32_t m_steps = 0;
+};
 
 // Largest string, array or memory block a built-in function makes: the run's string limit while limits are
 // in force, else this.
@@ -111,6 +151,8 @@ void CheckBlockSize(uint64_t bytes);
 
 namespace detail {
 void chargeRun(const Value* result);
+// Looks at the clock for the limits in force: stops with "Time limit exceeded" once their time is over.
+void lookAtClock(RunLimits& limits);
 } // namespace detail
 
 } // namespace expr

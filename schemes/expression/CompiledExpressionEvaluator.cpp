@@ -345,8 +345,11 @@ bool CompiledExpressionEvaluator::prepare()
     const QString text = templateText(m_expression);
     if (tokenNeedsLiteral(text))
         return false;
-    // The same single line as the main entry.
+    // The same single line as the main entry, compiled under the limits of one evaluation as the main entry
+    // compiles it: a huge text stops there as it would there.
     try {
+        RunLimits limits = m_main.runLimits();
+        RunLimitsScope scope(limits);
         m_object.SetLines({Gbk::encode(TrimmedExpression(text)).toStdString()});
         m_object.Validate(false);
     } catch (...) {

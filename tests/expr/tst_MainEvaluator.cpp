@@ -350,8 +350,8 @@ private slots:
     }
 
     // Texts that hold more than the run's total in values each under the single-value limit stop with the
-    // error of the kind that passed it, and never hold much more than the total; swallowing the error in the
-    // text does not keep the run going.
+    // total's own error, and never hold much more than the total; swallowing the error in the text does not keep
+    // the run going.
     void heldMemoryIsBounded_data()
     {
         QTest::addColumn<QString>("text");
@@ -359,11 +359,11 @@ private slots:
         const QString halfMiB = "S := \"x\"; FOR I := 1 TO 19 DO S := S + S; ";
         QTest::newRow("strings in an array")
             << halfMiB + "A := VarArrayCreate(0, 200, 12); FOR I := 0 TO 200 DO A[I] := S + \"y\"; RESULT := 1"
-            << "String too long";
+            << "Memory limit exceeded";
         QTest::newRow("arrays in an array")
             << "A := VarArrayCreate(0, 100, 12); FOR I := 0 TO 100 DO A[I] := VarArrayCreate(0, 60000, 12); "
                "RESULT := 1"
-            << "Out of memory";
+            << "Memory limit exceeded";
         QTest::newRow("error swallowed")
             << halfMiB +
                    "A := VarArrayCreate(0, 200, 12); FOR I := 0 TO 200 DO TRY A[I] := S + \"y\"; EXCEPT END; "
@@ -387,6 +387,50 @@ private slots:
         const int64_t peak = g_peakLiveBytes.load() - before;
         QVERIFY2(peak <= int64_t(DefaultHeldBytesLimit + 4 * MainEvaluator::MaxStringBytes),
                  qPrintable(QString::number(peak)));
+        QCOMPARE(evaluator.EvaluateExpression("FOR i := 1 TO 10 DO x := x + i; RESULT := x"), QString("55"));
+    }
+
+    // The generated text of 12.8 MB ("IF 0 THEN BEGIN", 1,600,000 assignments, "END; RESULT := 1") would run
+    // two statements: its compile is what the evaluation's memory total and clock stop, with a run's errors, long
+    // before its end.
+    static QString hugeScript()
+    {
+        return "IF 0 THEN BEGIN " + QString("X := 1; ").repeated(1600000) + "END; RESULT := 1";
+    }
+    void hugeTextStopsOnMemoryWhileCompiling()
+    {
+        if (TAVRIN_THREAD_SANITIZED)
+            QSKIP("the thread checker keeps allocations to itself");
+        const QString text = hugeScript();
+        MainEvaluator evaluator;
+        // The memory bound is under test, not the clock.
+        evaluator.setTimeLimit(std::chrono::minutes(10));
+        const int64_t before = g_liveBytes.load();
+        g_peakLiveBytes = before;
+        QCOMPARE(evaluator.EvaluateExpression(text), QString("Error!"));
+        QCOMPARE(QString::fromStdString(evaluator.Expression().LastError()), QString(MemoryLimitText));
+        QVERIFY(evaluator.Expression().ErrorColumn() < text.size() / 2);
+        // The total, and the copies of the text that the call and the compiled object keep beside the compile's
+        // own (the compiled form of the whole text takes over 600 MB).
+        const int64_t peak = g_peakLiveBytes.load() - before;
+        QVERIFY2(peak <= int64_t(DefaultHeldBytesLimit) + 3 * text.size(), qPrintable(QString::number(peak)));
+        QCOMPARE(evaluator.EvaluateExpression("FOR i := 1 TO 10 DO x := x + i; RESULT := x"), QString("55"));
+    }
+    void hugeTextStopsOnTimeWhileCompiling()
+    {
+        const QString text = hugeScript();
+        // A millisecond passes at every look at the clock.
+        FakeClock clock(std::chrono::milliseconds(1));
+        EvaluationBudget budget(std::chrono::milliseconds(30000), clock.now());
+        MainEvaluator evaluator;
+        evaluator.setBudget(&budget);
+        QCOMPARE(evaluator.EvaluateExpression(text), QString("Error!"));
+        QCOMPARE(QString::fromStdString(evaluator.Expression().LastError()), QString(TimeLimitText));
+        QVERIFY(evaluator.Expression().ErrorColumn() < text.size() / 2);
+        QVERIFY(budget.spent());
+        // The budget's own reading, then the evaluation's second from the compile's first look.
+        QCOMPARE(clock.readings(), 1 + int(MainEvaluator::MaxEvaluationTime.count()) + 1);
+        evaluator.setBudget(nullptr);
         QCOMPARE(evaluator.EvaluateExpression("FOR i := 1 TO 10 DO x := x + i; RESULT := x"), QString("55"));
     }
 

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "expr/run/StatementCompiler.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>
@@ -125,7 +126,8 @@ private slots:
         }
     }
 
-    // Statements nest at most MaxStatementDepth deep; deeper texts fail to compile, however deep they go.
+    // Statements nest at most MaxStatementDepth deep; deeper texts fail to compile with a message naming the
+    // limit and the statement up to where it passed it, however deep they go.
     void nestingLimit_data()
     {
         QTest::addColumn<QString>("opening");
@@ -151,14 +153,69 @@ private slots:
         Script s;
         // The top-level list is one level: so many statements inside it still compile and run.
         QCOMPARE(displayOf(s.evaluate(nested(MaxStatementDepth - 1))), QString("7"));
+        const QString limit = QString("Statements nested deeper than %1:\r\n").arg(MaxStatementDepth);
         for (const int depth : {MaxStatementDepth, 30000}) {
             try {
                 s.evaluate(nested(depth));
                 QFAIL("no error");
             } catch (const ESyntaxError& e) {
-                QCOMPARE(e.text(), QString("Stack overflow"));
+                // The innermost statement's body passes the limit.
+                QVERIFY2(e.text().startsWith(limit + opening.repeated(MaxStatementDepth - 1).trimmed()),
+                         qPrintable(e.text().left(200)));
             }
         }
+    }
+
+    // Compiling under run limits counts against their memory total and clock: the generated text of a script
+    // that never runs an operation ("IF 0 THEN BEGIN", assignments, "END; RESULT := 1") stops while it compiles,
+    // with the error a run gets; the same text in fewer statements compiles and runs, and what its compile held
+    // is no longer counted once it is done.
+    void compileWithinLimits_data()
+    {
+        QTest::addColumn<int>("statements");
+        QTest::addColumn<qint64>("heldBytes");
+        QTest::addColumn<int>("seconds"); // the clock bound, none for 0
+        QTest::addColumn<QString>("outcome"); // the value's text, or the error
+        const qint64 oneMiB = 1024 * 1024;
+        QTest::newRow("memory") << 10000 << oneMiB << 0 << "Memory limit exceeded";
+        QTest::newRow("clock") << 10000 << qint64(DefaultHeldBytesLimit) << 1 << "Time limit exceeded";
+        QTest::newRow("within both") << 1000 << oneMiB << 1 << "1";
+    }
+    void compileWithinLimits()
+    {
+        QFETCH(int, statements);
+        QFETCH(qint64, heldBytes);
+        QFETCH(int, seconds);
+        QFETCH(QString, outcome);
+        const QString text = "IF 0 THEN BEGIN " + QString("X := 1; ").repeated(statements) + "END; RESULT := 1";
+        // A millisecond passes at every look at the clock: a second is over after a thousand looks.
+        FakeClock clock(std::chrono::milliseconds(1));
+        EvaluationBudget budget(std::chrono::milliseconds(30000), clock.now());
+        RunLimits limits{1000000, 1024 * 1024, false};
+        limits.maxHeldBytes = size_t(heldBytes);
+        limits.time = std::chrono::seconds(seconds);
+        limits.budget = &budget;
+        Script s;
+        QString shown;
+        {
+            RunLimitsScope scope(limits);
+            try {
+                shown = displayOf(s.evaluate(text));
+            } catch (const EMathParserError& e) {
+                shown = e.text();
+                QVERIFY(s.object.CompileError());
+                QVERIFY(limits.exceeded);
+                // Stopped inside the text, at the statement it had come to.
+                QCOMPARE(e.row(), 1);
+                QVERIFY2(e.column() > 1 && e.column() < text.size(), qPrintable(QString::number(e.column())));
+            }
+        }
+        QCOMPARE(shown, outcome);
+        QCOMPARE(budget.spent(), outcome == TimeLimitText);
+        // The clock is looked at every few statements, not at each.
+        QVERIFY2(clock.readings() < statements, qPrintable(QString::number(clock.readings())));
+        if (outcome == "1")
+            QCOMPARE(limits.heldBytes, size_t(0));
     }
 
     void loopVariable()

@@ -313,25 +313,30 @@ private slots:
         compareError(text, message);
     }
 
-    // Texts that would grow past the limit are refused before they are made.
+    // Texts that would grow past the limit are refused before they are made, with the single-value limit's
+    // error of their kind (the run's memory total is far off).
     void growthIsSizedFirst_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("SetLength") << "s := \"a\"; SetLength(s, 2000); RESULT := 1";
-        QTest::newRow("Insert") << "s := Str(1, 255, 0); t := s; FOR i := 1 TO 4 DO Insert(t, s, 1); RESULT := s";
-        QTest::newRow("StringReplace") << "StringReplace(Str(1, 200, 0), \" \", \"xxxxxxxxxxxx\", 1)";
-        QTest::newRow("Concat") << "s := Str(1, 255, 0); RESULT := Concat(s, s, s, s, s)";
-        QTest::newRow("QuotedStr") << "s := Str(1, 255, 0); RESULT := QuotedStr(s + s + s + s + \"''\")";
-        QTest::newRow("SetLength of an array") << "x := VarArrayOf(1); SetLength(x, 1000); RESULT := 1";
+        QTest::addColumn<QString>("message");
+        const QString string = "String too long";
+        QTest::newRow("SetLength") << "s := \"a\"; SetLength(s, 2000); RESULT := 1" << string;
+        QTest::newRow("Insert") << "s := Str(1, 255, 0); t := s; FOR i := 1 TO 4 DO Insert(t, s, 1); RESULT := s"
+                                << string;
+        QTest::newRow("StringReplace") << "StringReplace(Str(1, 200, 0), \" \", \"xxxxxxxxxxxx\", 1)" << string;
+        QTest::newRow("Concat") << "s := Str(1, 255, 0); RESULT := Concat(s, s, s, s, s)" << string;
+        QTest::newRow("QuotedStr") << "s := Str(1, 255, 0); RESULT := QuotedStr(s + s + s + s + \"''\")" << string;
+        QTest::newRow("SetLength of an array") << "x := VarArrayOf(1); SetLength(x, 1000); RESULT := 1"
+                                               << "Out of memory";
     }
     void growthIsSizedFirst()
     {
         QFETCH(QString, text);
+        QFETCH(QString, message);
         Library lib;
         RunLimits limits{1000000, 1024, false};
         RunLimitsScope scope(limits);
-        const QString message = lib.errorOf(text);
-        QVERIFY2(message == "String too long" || message == "Out of memory", qPrintable(message));
+        QCOMPARE(lib.errorOf(text), message);
     }
 };
 

@@ -315,6 +315,21 @@ private slots:
             QCOMPARE(evaluator.evaluate(tokens), QStringLiteral("Error!"));
     }
 
+    // The compile made once is bounded by one evaluation's limits, as the main entry's is: a text whose compile
+    // would hold more than their memory total is refused there and takes the main entry, which refuses it too.
+    void compileIsBoundedAsOnTheMainEntry()
+    {
+        CompiledExpressionEvaluator evaluator;
+        // The indexes of a 4 MB text take far more than 64 MiB while it compiles.
+        evaluator.setExpression("①+Length(\"" + QString(4 * 1024 * 1024, u'x') + "\")");
+        QVERIFY(!evaluator.compiledOnce());
+        ExpressionTokens tokens;
+        tokens.reds = {5, 12, 23, 24, 30, 33};
+        tokens.blue = 7;
+        QCOMPARE(evaluator.compileError(tokens), QString(expr::MemoryLimitText));
+        QCOMPARE(evaluator.evaluate(tokens), QString("Error!"));
+    }
+
     void newExpressionReplacesTheOld()
     {
         CompiledExpressionEvaluator evaluator;
