@@ -1,14 +1,16 @@
-// The linkage search over the real history with the built-in 和值 ＞ 100 and with the condition ①+②+③+④+⑤+⑥ ＞ 100
-// (the same rows), each against a hand loop that sums every draw's reds and keeps the indexes over 100, timed in
-// the same iteration (vs_hand_loop); and the fourteen column groups computed and written into the grid's model
-// after the search that lists every draw, against writing the same texts, computed beforehand, into the same
-// cells. Goals: the built-in kind <= 15 x the hand loop; the expression condition <= 15 ms, <= 2 x the built-in
-// kind and <= 25 x the hand loop; all groups <= 150 ms and <= 2.5 x their fill.
+// The linkage search over the real history with the built-in 和值 ＞ 100 and with the condition ①+②+③+④+⑤+⑥ ＞ 100 (the
+// same rows), also written as a script with assignments, each against a hand loop that sums every draw's reds and keeps
+// the indexes over 100, timed in the same iteration (vs_hand_loop); and the fourteen column groups computed and written
+// into the grid's model after the search that lists every draw, against writing the same texts, computed beforehand,
+// into the same cells. Goals: the built-in kind <= 15 x the hand loop; the expression condition <= 15 ms, <= 2 x the
+// built-in kind and <= 25 x the hand loop; the script, compiled once, <= 3 ms (compiled for every draw it took 70 ms);
+// all groups <= 150 ms and <= 2.5 x their fill.
 #include "analysis/groups/expressionGroup.h"
 #include "analysis/linkage/linkageGroups.h"
 #include "analysis/linkage/linkageSearch.h"
 #include "bench/realHistory.h"
 #include "bench/spread.h"
+#include "core/EvaluationBudget.h"
 #include "core/numberList.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtGridModel.h"
@@ -32,6 +34,8 @@ Linkage::Query sumAbove100(int kind)
 }
 
 const QStringList BenchExpressions{QStringLiteral("①+②+③+④+⑤+⑥")};
+// The same sum as a script: a text with assignments, compiled once per search like a bare expression.
+const QStringList BenchScripts{QStringLiteral("X := ①+②+③; IF X > 0 THEN X := X + ④; RESULT := X+⑤+⑥")};
 
 std::vector<int> sumAbove100ByHand(const std::vector<DrawRecord>& draws)
 {
@@ -44,11 +48,11 @@ std::vector<int> sumAbove100ByHand(const std::vector<DrawRecord>& draws)
     return matches;
 }
 
-void searchAgainstHandLoop(benchmark::State& state, int kind)
+void searchAgainstHandLoop(benchmark::State& state, int kind, const QStringList& expressions = BenchExpressions)
 {
     const Linkage::Query q = sumAbove100(kind);
     const std::vector<DrawRecord>& draws = realHistory().DrawHistory;
-    if (Linkage::Search(realHistory(), q, BenchExpressions).matches != sumAbove100ByHand(draws))
+    if (Linkage::Search(realHistory(), q, expressions).matches != sumAbove100ByHand(draws))
         state.SkipWithError("the search lists other rows than the hand loop");
     double search = 0;
     double reference = 0;
@@ -57,7 +61,7 @@ void searchAgainstHandLoop(benchmark::State& state, int kind)
         benchmark::DoNotOptimize(sumAbove100ByHand(draws));
         reference += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(Linkage::Search(realHistory(), q, BenchExpressions));
+        benchmark::DoNotOptimize(Linkage::Search(realHistory(), q, expressions));
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         search += seconds;
         state.SetIterationTime(seconds);
@@ -81,6 +85,36 @@ void BM_SearchExpressionSum(benchmark::State& state)
 BENCHMARK(BM_SearchExpressionSum)->Apply([](benchmark::internal::Benchmark* b) {
     withSpread(b->Unit(benchmark::kMillisecond)->UseManualTime());
 });
+
+void BM_SearchScriptSum(benchmark::State& state)
+{
+    searchAgainstHandLoop(state, Linkage::FirstExpression, BenchScripts);
+}
+BENCHMARK(BM_SearchScriptSum)->Apply([](benchmark::internal::Benchmark* b) {
+    withSpread(b->Unit(benchmark::kMillisecond)->UseManualTime());
+});
+
+// A generated script of about 1.6 MB whose statements never run (IF 0 THEN BEGIN X := 1; … END; RESULT := 1) as
+// the condition, under the window's 30 s budget: once compiled, the search takes about what one compile takes
+// (about 1 s; compiled for every draw, the budget ended it after 30 s). timed_out is 1 when the budget ended it.
+void BM_SearchLargeScript(benchmark::State& state)
+{
+    QString script = QStringLiteral("IF 0 THEN BEGIN ");
+    for (int k = 0; k < 200000; ++k)
+        script += QStringLiteral("X := 1; ");
+    script += QStringLiteral("END; RESULT := 1");
+    const Linkage::Query q = sumAbove100(Linkage::FirstExpression);
+    bool timedOut = false;
+    for (auto _ : state) {
+        EvaluationBudget budget(EvaluationBudget::PassTime);
+        const Linkage::Result result =
+            Linkage::Search(realHistory(), q, {script}, Linkage::compiledEvaluators(), &budget);
+        timedOut = timedOut || result.timedOut;
+        benchmark::DoNotOptimize(result.matches.data());
+    }
+    state.counters["timed_out"] = timedOut ? 1 : 0;
+}
+BENCHMARK(BM_SearchLargeScript)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 struct Listed
 {

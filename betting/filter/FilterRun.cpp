@@ -216,8 +216,12 @@ std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const Filte
     if (budget.spent()) {
         if (timedOut)
             *timedOut = true;
-        host.showTimeOut(
-            FilterMessage{QStringLiteral("1") + FilterTexts::TimedOutSuffix, FilterTexts::CaptionSorry, true});
+        // Stopped before the pass's end: one evaluation ran out of its own time, which another pass cannot help.
+        // The engine reads the clock as it stops, so the pass's time running out shows here as its end passed.
+        const bool evaluationTooLong = budget.now() < budget.end();
+        const QString text = evaluationTooLong ? FilterTexts::ExpressionTooSlow
+                                               : QString(QStringLiteral("1") + FilterTexts::TimedOutSuffix);
+        host.showTimeOut(FilterMessage{text, FilterTexts::CaptionSorry, true});
     }
     return removed;
 }

@@ -111,9 +111,10 @@ std::pair<int, int> toleranceLimits(const QString& first, const QString& second)
 
 // The expression pass over kept bets, from the last to the first: the indexes it removes, in that order. An
 // expression that does not compile is reported once and removes nothing. Its evaluations share one time budget
-// of the time limit, and the window's messages run between them; a pass that runs out of it (or whose evaluation
-// of one bet alone takes longer than the engine allows) ends with the time-out message (one unfinished pass) and
-// keeps the bets it did not finish; timedOut, when given, tells whether it did.
+// of the time limit, and the window's messages run between them; a pass that runs out of it ends with the time-out
+// message (one unfinished pass), one whose evaluation of one bet alone takes longer than the engine allows with
+// the message that the expression takes too long a bet; either keeps the bets it did not finish; timedOut, when
+// given, tells whether it stopped.
 std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const FilterParams& params,
                                        const ExpressionSettings& settings, const DrawHistoryData& history,
                                        ExpressionEvaluator& evaluator, FilterRunHost& host,

@@ -31,6 +31,10 @@ inline const QString Filtering = QStringLiteral("过滤中...");
 // %1: running workers
 inline const QString WorkersBusy = QStringLiteral("过滤中...%1个过滤线程正在工作中...注数越多时间越长");
 inline const QString TimedOutSuffix = QStringLiteral("个过滤线程超时结束，本次过滤完成后请再过滤一次，确保结果正确！");
+// The expression pass stopped because one bet's evaluation alone ran longer than the engine allows: filtering
+// again would stop there again.
+inline const QString ExpressionTooSlow =
+    QStringLiteral("表达式计算每注耗时过长，无法进行表达式过滤，请检查表达式是否正确！");
 inline const QString EndingTimedOut = QStringLiteral("正在结束超时的线程...请稍候");
 inline const QString Regenerating = QStringLiteral("正在重新生成过滤后的投注列表...请稍候");
 inline const QString ExpressionPass = QStringLiteral("正在单独进行表达式过滤...");

@@ -40,6 +40,18 @@ QString templateText(const QString& expression)
     return s;
 }
 
+// Whether a statement of the list, or of a list inside it, assigns to one of the cells.
+bool assignsTo(const TStatementList& statements, const std::vector<const Value*>& cells)
+{
+    for (const TStatement* statement : statements) {
+        if (statement->target && std::find(cells.begin(), cells.end(), statement->target) != cells.end())
+            return true;
+        if (assignsTo(statement->list1, cells) || assignsTo(statement->list2, cells))
+            return true;
+    }
+    return false;
+}
+
 bool isOperatorWord(const QString& word)
 {
     static const char* const words[] = {"MOD", "DIV", "AND", "OR", "XOR", "NOT", "SHL", "SHR", "IN", "IS", "LIKE"};
@@ -51,27 +63,51 @@ bool isOperatorWord(const QString& word)
 
 // A literal would compile differently from a variable here: inside a string or date literal, as an
 // exponent, under a sign of its own, or directly before "(", "[" or "." (a variable there names a call, an
-// indexed base or an object, a number does not).
+// indexed base or an object, a number does not). Strings and comments are found as the statement scanner finds
+// them: a '"' opens a string wherever it stands, outside one "{" opens a comment up to "}" and "//" one up to the
+// end of the text (the text is one line). A token in a comment is dropped from both texts alike; one right beside
+// a comment takes the text's path, as what stands beyond the comment is not looked at.
 bool tokenNeedsLiteral(const QString& text)
 {
+    const QStringView view(text);
     bool inString = false;
     bool inDate = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (!inDate && c == u'"')
-            inString = !inString;
-        else if (!inString && c == u'\'')
-            inDate = !inDate;
-        if (!text.mid(i, 4).startsWith(QLatin1String("ZZTK")))
+        const bool token = c == u'Z' && view.sliced(i).startsWith(u"ZZTK");
+        if (inString) {
+            if (c == u'"')
+                inString = false;
+            else if (token)
+                return true;
             continue;
-        if (inString || inDate)
+        }
+        if (c == u'"') {
+            inString = true;
+            continue;
+        }
+        if (c == u'{') {
+            const qsizetype close = text.indexOf(u'}', i + 1);
+            if (close < 0)
+                break;
+            i = close;
+            continue;
+        }
+        if (c == u'/' && i + 1 < text.size() && text.at(i + 1) == u'/')
+            break;
+        if (c == u'\'')
+            inDate = !inDate;
+        if (!token)
+            continue;
+        if (inDate)
             return true;
         qsizetype after = i + 4;
         while (after < text.size() && (text.at(after).isLetterOrNumber() || text.at(after) == u'_'))
             ++after;
         while (after < text.size() && text.at(after).unicode() <= ' ')
             ++after;
-        if (after < text.size() && (text.at(after) == u'(' || text.at(after) == u'[' || text.at(after) == u'.'))
+        if (after < text.size() && (text.at(after) == u'(' || text.at(after) == u'[' || text.at(after) == u'.' ||
+                                    text.at(after) == u'{'))
             return true;
         qsizetype j = i - 1;
         while (j >= 0 && text.at(j).unicode() <= ' ')
@@ -79,7 +115,7 @@ bool tokenNeedsLiteral(const QString& text)
         if (j < 0)
             continue;
         const QChar before = text.at(j);
-        if (before == u'^')
+        if (before == u'^' || before == u'}')
             return true;
         if (before != u'-' && before != u'+')
             continue;
@@ -345,22 +381,20 @@ bool CompiledExpressionEvaluator::prepare()
     const QString text = templateText(m_expression);
     if (tokenNeedsLiteral(text))
         return false;
-    // The same single line as the main entry, compiled under the limits of one evaluation as the main entry
-    // compiles it: a huge text stops there as it would there.
+    // The same single line as the main entry, compiled within a run's limits as the main entry compiles it. What
+    // compiling took from them (the strings of the literals, which stay counted) each run starts without.
+    RunLimits limits = m_main.runLimits();
     try {
-        RunLimits limits = m_main.runLimits();
-        RunLimitsScope scope(limits);
         m_object.SetLines({Gbk::encode(TrimmedExpression(text)).toStdString()});
+        RunLimitsScope scope(limits);
         m_object.Validate(false);
     } catch (...) {
         return false;
     }
-    if (!m_object.Compiled() || m_object.CompileError())
+    if (limits.exceeded || !m_object.Compiled() || m_object.CompileError())
         return false;
-    // Only a bare expression: an assignment could write a token's cell, which a number literal refuses.
-    if (m_object.Statements().size() != 1 || m_object.Statements().front()->kind != 0 ||
-        text.contains(QLatin1String(":=")))
-        return false;
+    m_compileOperations = m_main.runLimits().operationsLeft - limits.operationsLeft;
+    m_compileHeldBytes = limits.heldBytes;
     for (int i = 0; i < m_automaticVariables.Count(); ++i) {
         TVariable* variable = m_automaticVariables.At(i);
         int slot = -1;
@@ -379,8 +413,17 @@ bool CompiledExpressionEvaluator::prepare()
             m_tokenCells.emplace_back(s, cell);
         }
     }
+    // A script runs as compiled too, unless a statement assigns to a token ("① := 1", "FOR ① := …"): the
+    // substituted text ("05 := 1") does not compile there, while the template would write the token's cell.
+    if (assignsTo(m_object.Statements(), tokenCells)) {
+        m_cells.fill(nullptr);
+        m_tokenCells.clear();
+        m_initial.clear();
+        return false;
+    }
     m_object.AddLiteralCells(tokenCells);
-    // The run sets the result's cell first thing.
+    // Every run starts from the variables as the compile left them, as a text compiled afresh does: a script's
+    // variables carry nothing over from one bet to the next. The run sets the result's cell first thing.
     TVarsList& locals = m_object.LocalVariables();
     for (int i = 0; i < locals.Count(); ++i)
         if (locals.At(i)->Cell() != m_object.ResultCell())
@@ -465,6 +508,8 @@ bool CompiledExpressionEvaluator::runCompiled()
 {
     resetCells();
     RunLimits limits = m_main.runLimits();
+    limits.operationsLeft -= m_compileOperations;
+    limits.maxHeldBytes -= std::min(m_compileHeldBytes, limits.maxHeldBytes);
     {
         RunLimitsScope scope(limits);
         m_object.Execute(m_arguments, m_result);

@@ -16,10 +16,11 @@
 // that are halves or lie clear of a half come back unchanged or on the same side of every half.
 std::optional<int> roundedResultValue(const expr::Value& value);
 
-// The filter's expression pass on the engine: the expression is compiled once with a variable in place of
-// each token, and each bet only sets those variables and runs the compiled form. It gives, bet by bet, what
-// substituting the tokens and evaluating the text gives; where the two could part (a token in a string or
-// date literal, after "^", or after a sign of its own) it takes that path itself.
+// The filter's expression pass on the engine: the expression, or a script with statements, is compiled once
+// with a variable in place of each token, and each bet only sets those variables, puts the script's own
+// variables back to what the compile left and runs the compiled form. It gives, bet by bet, what substituting
+// the tokens and evaluating the text gives; where the two could part (a token in a string or date literal,
+// after "^", after a sign of its own, beside a comment, or assigned to) it takes that path itself.
 class CompiledExpressionEvaluator : public ExpressionEvaluator
 {
 public:
@@ -129,6 +130,9 @@ private:
     std::vector<std::pair<int, expr::Value*>> m_tokenCells;
     // Every automatic and local variable other than the tokens' and the result, with its value after the compile.
     std::vector<std::pair<expr::Value*, expr::Value>> m_initial;
+    // What compiling took from a run's limits: a text compiled afresh compiles within its run's limits.
+    int64_t m_compileOperations = 0;
+    size_t m_compileHeldBytes = 0;
     std::unordered_map<QString, expr::Value> m_literals;
     // Empty until first used.
     std::vector<expr::Value> m_smallLiterals;    // by number, 0 to 999

@@ -165,6 +165,8 @@ void tst_expressionGroup::compiledEqualsPerCall_data()
     QTest::newRow("omissions") << "⑴+⑵+⑶+⑷+⑸+⑹-★" << false;
     QTest::newRow("period") << "<T> % 1000 / 3" << false;
     QTest::newRow("sevenths") << "①/7-⑥*0.35+⑴/3" << true;
+    QTest::newRow("script") << "x := x + ①; IF x > 10 THEN RESULT := x / 4 ELSE RESULT := ⑥ DIV (① - 1)" << true;
+    QTest::newRow("script with a string") << "s := \"①\"; RESULT := Length(s) + ②" << false;
 }
 
 void tst_expressionGroup::compiledEqualsPerCall()

@@ -333,7 +333,10 @@ void tst_linkageGroups::expressionOnRealHistoryEqualsPerCall()
     for (const QString& expression :
          {QStringLiteral("(①+②+③+④+⑤+⑥)/6+⑴*0.5"), QStringLiteral("<AC> % 4 + ★/7"), QStringLiteral("10/(①-3)"),
           QStringLiteral("\"a\"+\"①\""), QStringLiteral("<T> % 1000 / 3 - ○"), QStringLiteral("①+②+③+④+⑤+⑥"),
-          QStringLiteral("2*○-⑴*⑵+<T>-★")}) {
+          QStringLiteral("2*○-⑴*⑵+<T>-★"),
+          // Scripts, compiled once as well: variables, branches, loops and errors in some draws only.
+          QStringLiteral("x := x + ①; IF x > 10 THEN RESULT := x / 4 ELSE RESULT := ⑥ DIV (① - 1)"),
+          QStringLiteral("FOR i := ① TO ② DO s := s + i * ⑴; RESULT := s - ★")}) {
         PerCallExpressionEvaluator perCall;
         const auto expected = expressionCells(history, rows, expression, perCall);
         const auto compiled = expressionCells(history, rows, expression, *MakeCompiledGroupEvaluator());

@@ -341,6 +341,10 @@ void tst_linkageSearch::realHistoryExpressionsEqualPerCall_data()
     QTest::newRow("period") << "<T> % 10" << int(Equal) << "4";
     QTest::newRow("linear form") << "①+②*2-⑴+○-★" << int(GreaterOrEqual) << "30";
     QTest::newRow("linear form with the period") << "<T>-2010000+<AC>" << int(Greater) << "15000";
+    // Scripts run compiled once: each draw starts from fresh variables, as its own text compiled afresh does.
+    QTest::newRow("script") << "x := ①+②+③; IF x > 0 THEN x := x + ④; RESULT := x+⑤+⑥" << int(Greater) << "100";
+    QTest::newRow("script with a loop") << "i := ①; WHILE i < ⑥ DO BEGIN n := n + 1; i := i + ②; END; RESULT := n"
+                                        << int(GreaterOrEqual) << "3";
 }
 
 void tst_linkageSearch::realHistoryExpressionsEqualPerCall()

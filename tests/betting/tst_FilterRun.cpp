@@ -119,6 +119,8 @@ public:
         m_clock.advance(took);
         budget->looked();
         if (evaluations == stopAt) {
+            // The engine reads the clock and stops the run when the time is over.
+            (void)budget->now();
             budget->markSpent();
             return FilterTexts::ErrorResult;
         }
@@ -128,6 +130,25 @@ public:
 private:
     FakeClock& m_clock;
 };
+
+// The expression pass over 40 kept bets with the expression ① and "奇": every result 2 removes its bet.
+struct ParityPass
+{
+    FilterParams params;
+    ExpressionSettings settings;
+    std::vector<Bet> kept;
+};
+
+ParityPass parityPass()
+{
+    ParityPass pass;
+    pass.params.FilterExpression = QStringLiteral("①");
+    pass.settings.on = true;
+    pass.settings.parity = true;
+    for (int i = 0; i < 40; ++i)
+        pass.kept.push_back(makeBet({1, 2, 3, 4, 5, 6 + i % 28}, 1));
+    return pass;
+}
 
 const DrawHistoryData& history()
 {
@@ -182,6 +203,8 @@ private slots:
     void slowExpressionTimesOut();
     void expressionPassSharesItsBudget_data();
     void expressionPassSharesItsBudget();
+    void expressionTimeOutMessages_data();
+    void expressionTimeOutMessages();
     void tokens();
     void expressionResults_data();
     void expressionResults();
@@ -411,14 +434,7 @@ void tst_FilterRun::expressionPassSharesItsBudget()
     QFETCH(int, evaluated);
     QFETCH(int, breaths);
     QFETCH(bool, timedOut);
-    FilterParams params;
-    params.FilterExpression = QStringLiteral("①");
-    ExpressionSettings settings;
-    settings.on = true;
-    settings.parity = true; // "奇": every result 2 removes its bet
-    std::vector<Bet> kept;
-    for (int i = 0; i < 40; ++i)
-        kept.push_back(makeBet({1, 2, 3, 4, 5, 6 + i % 28}, 1));
+    const auto [params, settings, kept] = parityPass();
     FakeClock clock;
     EvaluationBudget budget(std::chrono::milliseconds(passMs), clock.now());
     TimedEvaluator evaluator(clock);
@@ -445,6 +461,40 @@ void tst_FilterRun::expressionPassSharesItsBudget()
     budget.looked();
     (void)budget.next();
     QCOMPARE(host.statuses.size(), shown);
+}
+
+void tst_FilterRun::expressionTimeOutMessages_data()
+{
+    QTest::addColumn<int>("tookMs");
+    QTest::addColumn<int>("stopAt");
+    QTest::addColumn<QString>("message");
+    // One evaluation ran longer than one may, well within the pass's time: filtering again stops there again.
+    QTest::newRow("stopped in an evaluation") << 10 << 3 << FilterTexts::ExpressionTooSlow;
+    QTest::newRow("stopped in the first evaluation") << 0 << 1 << FilterTexts::ExpressionTooSlow;
+    // The pass's time ran out between bets, or in an evaluation as it ran out: another pass goes on from there.
+    QTest::newRow("the pass's end") << 100 << -1 << QStringLiteral("1") + FilterTexts::TimedOutSuffix;
+    QTest::newRow("stopped at the pass's end") << 100 << 10 << QStringLiteral("1") + FilterTexts::TimedOutSuffix;
+}
+
+// The time-out message tells the two stops apart by the clock at the stop.
+void tst_FilterRun::expressionTimeOutMessages()
+{
+    QFETCH(int, tookMs);
+    QFETCH(int, stopAt);
+    QFETCH(QString, message);
+    const auto [params, settings, kept] = parityPass();
+    FakeClock clock;
+    EvaluationBudget budget(std::chrono::milliseconds(1000), clock.now());
+    TimedEvaluator evaluator(clock);
+    evaluator.took = std::chrono::milliseconds(tookMs);
+    evaluator.stopAt = stopAt;
+    FakeHost host;
+    bool stopped = false;
+    (void)expressionRemovals(kept, params, settings, history(), evaluator, host, budget, &stopped);
+    QVERIFY(stopped);
+    QCOMPARE(host.timeOuts.size(), 1);
+    QCOMPARE(host.timeOuts[0].text, message);
+    QCOMPARE(host.timeOuts[0].caption, FilterTexts::CaptionSorry);
 }
 
 void tst_FilterRun::tokens()

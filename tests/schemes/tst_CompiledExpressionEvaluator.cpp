@@ -1,5 +1,11 @@
+#include "betting/filter/filterTexts.h"
+#include "core/EvaluationBudget.h"
+#include "core/metrics.h"
 #include "schemes/expression/CompiledExpressionEvaluator.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/drawFixtures.h"
+#include "tests/support/makeBet.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -58,6 +64,35 @@ ExpressionTokens unusualTokens(QRandomGenerator& random, bool withAC)
     }
     return t;
 }
+
+// The tokens of a stored draw as the analysis tabs give them: plain decimals, the omissions before the draw.
+ExpressionTokens drawTokens(const DrawHistoryData& history, int drawIndex, bool withAC)
+{
+    const DrawRecord& draw = history.DrawHistory[size_t(drawIndex)];
+    const auto& omissions = history.OmissionTable[size_t(drawIndex)];
+    ExpressionTokens t;
+    t.twoDigitNumbers = false;
+    t.nextPeriod = draw[0];
+    for (int k = 0; k < 6; ++k) {
+        t.reds[size_t(k)] = draw[size_t(k + 1)];
+        t.redOmission[size_t(k)] = omissions[size_t(DrawHistoryData::redOmissionColumn(t.reds[size_t(k)]))];
+    }
+    t.blue = draw[7];
+    t.blueOmission = omissions[size_t(DrawHistoryData::blueOmissionColumn(t.blue))];
+    if (withAC)
+        t.ac = ComputeAC(t.reds);
+    return t;
+}
+
+class PassHost : public FilterRunHost
+{
+public:
+    QList<FilterMessage> timeOuts;
+    QList<FilterMessage> errors;
+    void showStatus(const QString&) override {}
+    void showTimeOut(const FilterMessage& message) override { timeOuts << message; }
+    void showExpressionError(const FilterMessage& message) override { errors << message; }
+};
 
 QString shown(std::optional<int> value)
 {
@@ -342,6 +377,119 @@ private slots:
         QCOMPARE(evaluator.evaluate(tokens), QString("Error!"));
         evaluator.setExpression("(①+②+③)%3");
         QCOMPARE(evaluator.evaluate(tokens), QString("1"));
+    }
+
+    // Scripts: statements, assignments and loops run on the form compiled once when no token is written, in a
+    // string or date literal, under a sign or beside a comment; else on the substituted text. Once or not, every
+    // bet gives what its substituted text gives, also when a bet before it failed, left its variables set or
+    // set RESULT in another branch. Over the draws of a small history, then over random bets.
+    void scriptsEqualPerBetPath_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("compiledOnce");
+        QTest::addColumn<int>("bets"); // random bets after the draws
+        const QList<std::tuple<const char*, bool, int>> scripts = {
+            {"x := ①; RESULT := x * 2", true, 300},
+            {"abc := ①; RESULT := abc * 2", true, 300},
+            {"x := ①", true, 100},
+            {"①;", true, 100},
+            {"IF ① > 16 THEN RESULT := 1 ELSE RESULT := 2", true, 300},
+            // RESULT set in one branch only: 0 in the others, whatever the bet before set.
+            {"IF ① > 3 THEN RESULT := ① ELSE IF ② > 10 THEN RESULT := \"b\"", true, 300},
+            // Read before written: every bet starts from the compile's values.
+            {"RESULT := y + ①; y := ②", true, 300},
+            {"x := x + ①; RESULT := x", true, 300},
+            {"s := s + \"a\"; RESULT := Length(s) + ①", true, 100},
+            {"FOR i := ① TO ⑥ DO t := t + i; RESULT := t", true, 300},
+            {"i := 0; WHILE i * i < <T> MOD 1000 DO i := i + 1; RESULT := i + ○", true, 100},
+            {"i := ⑥; REPEAT i := i - 1; UNTIL i < ①; RESULT := i * ★", true, 100},
+            {"IF 0 THEN BEGIN x := 1; x := 2; END; RESULT := ①+②+<AC>", true, 100},
+            // Errors in some bets only, also caught by the script.
+            {"IF ① MOD 2 = 0 THEN x := ① DIV 0; RESULT := ①", true, 300},
+            {"TRY x := ② DIV (① MOD 3); EXCEPT x := -1; END; RESULT := x", true, 300},
+            {"s := \"\"; FOR i := 1 TO ① DO s := s + \"ab\"; RESULT := Length(s)", true, 100},
+            {"INC(①); RESULT := ①", true, 100},
+            {"RESULT := ① // \"②\"", true, 100},
+            {"{\"} RESULT := ① + 0 {\"}", true, 100},
+            {"RESULT := ① {\"}", false, 20},
+            // Tokens the text's path has to answer.
+            {"s := \"①\"; RESULT := s + ①", false, 100},
+            {"{\"} s := \"①\"; RESULT := s", false, 100},
+            {"d := '①'; RESULT := ①", false, 50},
+            {"x := -①; RESULT := x", false, 50},
+            {"x := 2^①; RESULT := x", false, 50},
+            {"① := 1; RESULT := ①", false, 20},
+            {"FOR ① := 1 TO 2 DO x := 1; RESULT := x", false, 20},
+            {"x := ①; RESULT := x +", false, 20},
+        };
+        for (const auto& [text, once, bets] : scripts)
+            QTest::newRow(text) << QString::fromUtf8(text) << once << bets;
+    }
+
+    void scriptsEqualPerBetPath()
+    {
+        QFETCH(QString, script);
+        QFETCH(bool, compiledOnce);
+        QFETCH(int, bets);
+        CompiledExpressionEvaluator evaluator;
+        expr::MainEvaluator reference;
+        evaluator.setExpression(script);
+        QCOMPARE(evaluator.compiledOnce(), compiledOnce);
+        const bool withAC = script.contains(QLatin1String("<AC>"));
+        std::vector<ExpressionTokens> all;
+        for (int drawIndex = 0; drawIndex < fiveDraws().count(); ++drawIndex)
+            all.push_back(drawTokens(fiveDraws(), drawIndex, withAC));
+        QRandomGenerator random(4321);
+        for (int bet = 0; bet < bets; ++bet)
+            all.push_back(randomTokens(random, withAC));
+        for (const ExpressionTokens& tokens : all) {
+            const QString text = substituteTokens(script, tokens);
+            const QString expected = reference.EvaluateExpression(text);
+            const QString actual = evaluator.evaluate(tokens);
+            if (actual != expected)
+                QFAIL(qPrintable(QStringLiteral("%1: %2 instead of %3").arg(text, actual, expected)));
+            int value = 0;
+            const std::optional<int> rounded = roundedExpressionResult(expected);
+            if (evaluator.evaluateRoundedTo(tokens, value) != rounded.has_value() || (rounded && value != *rounded))
+                QFAIL(qPrintable(QStringLiteral("%1: %2 read otherwise").arg(text, expected)));
+        }
+    }
+
+    // The filter's pass on the engine, by a clock that moves a millisecond at every look: a bet whose evaluation
+    // alone runs longer than one may stops the pass with the message that the expression takes too long a bet
+    // (filtering again would stop there again); a pass whose own time runs out first asks to filter once more.
+    // Either way the pass removes nothing it did not finish.
+    void slowExpressionStopsThePass_data()
+    {
+        QTest::addColumn<int>("passMs");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one evaluation's time") << 30000 << FilterTexts::ExpressionTooSlow;
+        QTest::newRow("the pass's end") << 100 << QStringLiteral("1") + FilterTexts::TimedOutSuffix;
+    }
+    void slowExpressionStopsThePass()
+    {
+        QFETCH(int, passMs);
+        QFETCH(QString, message);
+        FakeClock clock(std::chrono::milliseconds(1));
+        EvaluationBudget budget(std::chrono::milliseconds(passMs), clock.now());
+        CompiledExpressionEvaluator evaluator;
+        FilterParams params;
+        params.FilterExpression = QStringLiteral("WHILE 1 DO x := x + ①; RESULT := 2");
+        ExpressionSettings settings;
+        settings.on = true;
+        settings.parity = true; // "奇": a result 2 would remove its bet
+        const std::vector<Bet> kept{makeBet({1, 2, 3, 4, 5, 6}), makeBet({2, 3, 4, 5, 6, 7})};
+        PassHost host;
+        bool stopped = false;
+        const std::vector<qint64> removed =
+            expressionRemovals(kept, params, settings, fiveDraws(), evaluator, host, budget, &stopped);
+        QVERIFY(evaluator.compiledOnce());
+        QVERIFY(stopped);
+        QCOMPARE(removed, std::vector<qint64>{});
+        QCOMPARE(host.timeOuts.size(), 1);
+        QCOMPARE(host.timeOuts[0].text, message);
+        QCOMPARE(host.timeOuts[0].caption, FilterTexts::CaptionSorry);
+        QVERIFY(host.errors.isEmpty());
     }
 
     // Sums and absolute differences of result texts give what their texts give on the main entry.

@@ -218,14 +218,15 @@ void tst_BetFilterPageExpression::notCompilingWarnsOnce()
     QVERIFY(m_frm->isEnabled());
 }
 
-// The first bet's evaluation runs out of its time: the pass stops with the time-out message, every bet stays.
+// The first bet's evaluation runs out of its own time: the pass stops with the message that the expression takes
+// too long a bet (filtering again would not help), every bet stays.
 void tst_BetFilterPageExpression::slowExpressionTimesOut()
 {
     filterByParity(Slow);
 
     QCOMPARE(m_dialogs.messages().size(), 1);
     QCOMPARE(m_dialogs.lastMessage().text,
-             QStringLiteral("1个过滤线程超时结束，本次过滤完成后请再过滤一次，确保结果正确！"));
+             QStringLiteral("表达式计算每注耗时过长，无法进行表达式过滤，请检查表达式是否正确！"));
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin - 抱歉"));
     QCOMPARE(betPage()->betList().count(), qint64(Bets.size()));
     QCOMPARE(killed(), QString());
