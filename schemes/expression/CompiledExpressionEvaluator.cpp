@@ -368,6 +368,7 @@ void CompiledExpressionEvaluator::setExpression(const QString& expression)
     m_knownTexts.fill({});
     m_expression = expression;
     m_hasAC = expression.contains(QLatin1String("<AC>"));
+    m_refusedOnMemory = false;
     m_compiledOnce = prepare();
 }
 
@@ -517,10 +518,23 @@ bool CompiledExpressionEvaluator::runCompiled()
     return !limits.exceeded;
 }
 
+QString CompiledExpressionEvaluator::evaluateSubstituted(const ExpressionTokens& tokens)
+{
+    // The bets' texts differ only in the digits of their tokens: one whose compile passed the memory total
+    // fails so for every bet, and the rest of the pass is spared compiling it again (a large text takes a good
+    // part of a second before the total stops it).
+    if (m_refusedOnMemory)
+        return QString::fromLatin1(EvaluationErrorText);
+    QString result = m_main.EvaluateExpression(substituteTokens(m_expression, tokens));
+    const TEvalObj& text = m_main.Expression();
+    m_refusedOnMemory = text.CompileError() && text.LastError() == MemoryLimitText;
+    return result;
+}
+
 QString CompiledExpressionEvaluator::evaluate(const ExpressionTokens& tokens)
 {
     if (!setTokenCells(tokens))
-        return m_main.EvaluateExpression(substituteTokens(m_expression, tokens));
+        return evaluateSubstituted(tokens);
     try {
         if (!runCompiled())
             return QString::fromLatin1(EvaluationErrorText);
@@ -542,7 +556,7 @@ bool CompiledExpressionEvaluator::evaluateRoundedTo(const ExpressionTokens& toke
 {
     std::optional<int> rounded;
     if (!setTokenCells(tokens)) {
-        rounded = roundedExpressionResult(m_main.EvaluateExpression(substituteTokens(m_expression, tokens)));
+        rounded = roundedExpressionResult(evaluateSubstituted(tokens));
     } else {
         try {
             if (!runCompiled())
@@ -567,7 +581,9 @@ QString CompiledExpressionEvaluator::compileError(const ExpressionTokens& tokens
     // The compiled form and the substituted text compile alike.
     if (m_compiledOnce)
         return {};
-    m_main.EvaluateExpression(substituteTokens(m_expression, tokens));
+    if (m_refusedOnMemory)
+        return QString::fromLatin1(MemoryLimitText);
+    evaluateSubstituted(tokens);
     const TEvalObj& text = m_main.Expression();
     if (!text.CompileError())
         return {};

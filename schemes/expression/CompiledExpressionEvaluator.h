@@ -116,6 +116,8 @@ private:
     bool setTokenCells(const ExpressionTokens& tokens);
     // Runs the compiled form with the values set into m_result; false when the run failed.
     bool runCompiled();
+    // The main entry's result for the bet's substituted text.
+    QString evaluateSubstituted(const ExpressionTokens& tokens);
 
     expr::MainEvaluator m_main;
     expr::TVarsList m_variables;
@@ -124,6 +126,7 @@ private:
     expr::TEvalObj m_literalParser;
     QString m_expression;
     bool m_compiledOnce = false;
+    bool m_refusedOnMemory = false;
     bool m_hasAC = false;
     std::array<expr::Value*, SlotCount> m_cells{};
     // The slots the expression uses, with their cells.

@@ -363,6 +363,13 @@ private slots:
         tokens.blue = 7;
         QCOMPARE(evaluator.compileError(tokens), QString(expr::MemoryLimitText));
         QCOMPARE(evaluator.evaluate(tokens), QString("Error!"));
+        // The refusal holds for every bet of the pass, and a new text starts afresh.
+        tokens.reds = {1, 2, 3, 4, 5, 6};
+        QCOMPARE(evaluator.evaluate(tokens), QString("Error!"));
+        QCOMPARE(evaluator.evaluateRounded(tokens), std::nullopt);
+        QCOMPARE(evaluator.compileError(tokens), QString(expr::MemoryLimitText));
+        evaluator.setExpression("①+Length(\"xy\")");
+        QCOMPARE(evaluator.evaluate(tokens), QString("3"));
     }
 
     void newExpressionReplacesTheOld()
