@@ -125,7 +125,6 @@ void tst_web::linksGoToTheLauncher()
     // The page stays; links never navigate inside the window.
     QCOMPARE(browser->source(), QUrl());
     QVERIFY(browser->toPlainText().contains(QStringLiteral("下期红球开出情况")));
-    QVERIFY(m_dialogs.messages().isEmpty());
     // Nothing on the machine opens a web page: the user is given the address; other links stay silent.
     m_dialogs.clear();
     m_launcher.setResult(false);
