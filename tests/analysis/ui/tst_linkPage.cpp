@@ -77,6 +77,18 @@ private:
         }
         return frm;
     }
+    QString expressionFile() const { return m_dir->filePath(QStringLiteral("UserSet/Expression.txt")); }
+    // The window over the expressions "a" (①) and "b" (②), with the columns of "b" shown; nullptr on failure.
+    std::unique_ptr<TMainFrm> openWithExpressionColumns()
+    {
+        if (!SchemeLoading::WriteExpressionFile(expressionFile(), {QStringLiteral("a"), QStringLiteral("b")},
+                                                {QStringLiteral("①"), QStringLiteral("②")}, 2))
+            return nullptr;
+        auto frm = open();
+        if (frm)
+            control<QCheckBox>(frm, QStringLiteral("ck_link_Expression"))->setChecked(true);
+        return frm;
+    }
     static void doubleClick(ExtStringGrid* grid, int col, int row)
     {
         grid->setCurrentCell(col, row);
@@ -464,15 +476,12 @@ void tst_linkPage::expressionColumnsFollowTheList()
 // for an expression.
 void tst_linkPage::expressionColumnsGoWhenTheListEmpties()
 {
-    const QString file = m_dir->filePath(QStringLiteral("UserSet/Expression.txt"));
-    QVERIFY(SchemeLoading::WriteExpressionFile(file, {QStringLiteral("a"), QStringLiteral("b")},
-                                               {QStringLiteral("①"), QStringLiteral("②")}, 2));
-    auto frm = open();
+    const QString file = expressionFile();
+    auto frm = openWithExpressionColumns();
     QVERIFY(frm);
     auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Link"));
     auto* box = control<QCheckBox>(frm, QStringLiteral("ck_link_Expression"));
     auto* list = control<QComboBox>(frm, QStringLiteral("CB_link_Expression"));
-    box->setChecked(true);
     QVERIFY(!grid->isColumnHidden(Linkage::BaseColumns));
 
     changeExpressions(*frm, file, {}, {}, std::nullopt);
@@ -492,14 +501,11 @@ void tst_linkPage::expressionColumnsGoWhenTheListEmpties()
 // expression they were made with go rather than stay under a name the box no longer shows.
 void tst_linkPage::expressionColumnsGoWhenTheChoiceStops()
 {
-    const QString file = m_dir->filePath(QStringLiteral("UserSet/Expression.txt"));
-    QVERIFY(SchemeLoading::WriteExpressionFile(file, {QStringLiteral("a"), QStringLiteral("b")},
-                                               {QStringLiteral("①"), QStringLiteral("②")}, 2));
-    auto frm = open();
+    const QString file = expressionFile();
+    auto frm = openWithExpressionColumns();
     QVERIFY(frm);
     auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Link"));
     auto* box = control<QCheckBox>(frm, QStringLiteral("ck_link_Expression"));
-    box->setChecked(true);
 
     changeExpressions(*frm, file, {QStringLiteral("a"), QStringLiteral("慢")}, {QStringLiteral("①"), SlowExpression}, 2);
     QTRY_VERIFY(!box->isChecked());

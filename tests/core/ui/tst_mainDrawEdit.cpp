@@ -91,6 +91,21 @@ private:
         return f;
     }
 
+    // The entry window of 添加 with the reds 3 9 12 20 27 31 and the blue 8 typed in for the next period.
+    static TInsertModifyFrm* typeNextDraw(const Fixture& f)
+    {
+        press(f.frm.get(), QStringLiteral("Btn_Insert"));
+        auto* entry = f.window<TInsertModifyFrm>();
+        if (!entry)
+            return nullptr;
+        const QStringList numbers{"3", "9", "12", "20", "27", "31", "8"};
+        for (int i = 0; i < 7; ++i) {
+            const QString name = i == 6 ? QStringLiteral("ED_Blue") : QStringLiteral("ED_Red%1").arg(i + 1);
+            entry->findChild<QLineEdit*>(name)->setText(numbers[i]);
+        }
+        return entry;
+    }
+
     static void press(TMainFrm* frm, const QString& name)
     {
         if (auto* button = frm->findChild<QToolButton*>(name))
@@ -159,16 +174,8 @@ private slots:
     {
         auto f = makeFixture();
         QVERIFY(f->frm);
-        press(f->frm.get(), QStringLiteral("Btn_Insert"));
-        auto* entry = f->window<TInsertModifyFrm>();
+        TInsertModifyFrm* entry = typeNextDraw(*f);
         QVERIFY(entry);
-        const QStringList numbers{QStringLiteral("3"),  QStringLiteral("9"),  QStringLiteral("12"),
-                                  QStringLiteral("20"), QStringLiteral("27"), QStringLiteral("31"),
-                                  QStringLiteral("8")};
-        for (int i = 0; i < 7; ++i) {
-            const QString name = i == 6 ? QStringLiteral("ED_Blue") : QStringLiteral("ED_Red%1").arg(i + 1);
-            entry->findChild<QLineEdit*>(name)->setText(numbers[i]);
-        }
         QTest::mouseClick(entry->findChild<QPushButton*>(QStringLiteral("Btn_Commit")), Qt::LeftButton);
         QCOMPARE(f->dialogs.lastMessage().text, QStringLiteral("提交成功!"));
         QCOMPARE(f->frm->state().history().count(), 41);
@@ -248,14 +255,8 @@ private slots:
     {
         auto f = makeFixture();
         QVERIFY(f->frm);
-        press(f->frm.get(), QStringLiteral("Btn_Insert"));
-        auto* entry = f->window<TInsertModifyFrm>();
+        TInsertModifyFrm* entry = typeNextDraw(*f);
         QVERIFY(entry);
-        const QStringList numbers{"3", "9", "12", "20", "27", "31", "8"};
-        for (int i = 0; i < 7; ++i) {
-            const QString name = i == 6 ? QStringLiteral("ED_Blue") : QStringLiteral("ED_Red%1").arg(i + 1);
-            entry->findChild<QLineEdit*>(name)->setText(numbers[i]);
-        }
         const QStringList before = f->termLines();
         f->frm->setStatusText(QStringLiteral("之前"));
         const DatabaseLock lock(f->appDir.dbPath(), DatabaseLock::Mode::Exclusive);
