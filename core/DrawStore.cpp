@@ -130,16 +130,24 @@ bool DrawStore::retryWhileBusy(const std::function<bool()>& step, const std::fun
 {
     QElapsedTimer waited;
     waited.start();
-    while (!step()) {
+    bool waiting = false;
+    bool done = false;
+    while (!(done = step())) {
         if (!isBusy(error()) || waited.elapsed() >= BusyTimeoutMs)
-            return false;
+            break;
+        if (!waiting && m_busyNotice) {
+            waiting = true;
+            m_busyNotice(true);
+        }
         if (m_breath) {
             m_breathing = true;
             m_breath();
             m_breathing = false;
         }
     }
-    return true;
+    if (waiting)
+        m_busyNotice(false);
+    return done;
 }
 
 bool DrawStore::commitWhileBusy(const QSqlDatabase& db, QString& error)

@@ -45,6 +45,9 @@ public:
     // Run between the short waits for a lock (the window lets its paint events run). A call into the store
     // that the breath makes fails as locked.
     void setBusyBreath(std::function<void()> breath) { m_breath = std::move(breath); }
+    // Told that a statement has found the lock and starts its wait (true), before the first breath, and that the
+    // wait has ended (false), before the statement's result is given: a window says why it is not answering.
+    void setBusyNotice(std::function<void(bool waiting)> notice) { m_busyNotice = std::move(notice); }
 
     // All draws ordered by 期号; false on a database failure, a value that is not a whole number or a ball outside
     // 1-33 (red) or 1-16 (blue): every table built from the history is indexed by these numbers.
@@ -85,5 +88,6 @@ private:
     bool m_busy = false;
     QString m_badPeriod;
     std::function<void()> m_breath;
+    std::function<void(bool)> m_busyNotice;
     bool m_breathing = false;
 };

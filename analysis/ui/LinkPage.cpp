@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace VclColor;
@@ -328,6 +329,41 @@ void LinkPage::fillExpressionLists(MainState::SchemeKind kind, int used)
         box->addItems(names);
         box->setCurrentIndex(chosen >= 0 && chosen < box->count() ? chosen : 0);
     }
+    // After the caller's own steps, as on the number-analysis tab: the manager reloads while it closes.
+    QTimer::singleShot(0, this, &LinkPage::followExpressionChoice);
+}
+
+void LinkPage::followExpressionChoice()
+{
+    if (!contentBuilt() || !ck_link_Expression->isChecked())
+        return;
+    if (CB_link_Expression->count() == 0) {
+        ck_link_Expression->setChecked(false);
+        return;
+    }
+    const int item = CB_link_Expression->currentIndex();
+    const QStringList& expressions = state().schemes().Expressions;
+    if (item >= 0 && item < expressions.size() && m_shownExpression &&
+        *m_shownExpression == std::pair{CB_link_Expression->currentText(), expressions.at(item)})
+        return;
+    m_expressionStopped = false;
+    ck_link_ExpressionClick();
+    // The columns put back would show an expression the box no longer offers.
+    if (m_expressionStopped)
+        ck_link_Expression->setChecked(false);
+}
+
+int LinkPage::shownExpressionItem() const
+{
+    if (!m_shownExpression)
+        return -1;
+    const UserSchemes& schemes = state().schemes();
+    for (qsizetype k = 0; k < schemes.ExpressionNames.size() && k < schemes.Expressions.size(); ++k) {
+        if (schemes.ExpressionNames.at(k) == m_shownExpression->first &&
+            schemes.Expressions.at(k) == m_shownExpression->second)
+            return int(k);
+    }
+    return -1;
 }
 
 void LinkPage::InitLinkGrid()
@@ -655,7 +691,7 @@ void LinkPage::ck_link_ExpressionClick()
                                  DialogService::Icon::Warning);
         return;
     }
-    m_expressionItem = item;
+    m_shownExpression.emplace(name, expression);
     ESG_Link->beginUpdate();
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (int k = 0; k < 3; ++k)
@@ -672,12 +708,13 @@ void LinkPage::CB_link_ExpressionChange()
     m_expressionStopped = false;
     ck_link_ExpressionClick();
     // Columns that stopped show the expression they were made with: the list goes back to it.
-    if (m_expressionStopped && m_expressionItem >= 0 && m_expressionItem < CB_link_Expression->count()) {
+    const int shown = shownExpressionItem();
+    if (m_expressionStopped && shown >= 0 && shown < CB_link_Expression->count()) {
         {
             const QSignalBlocker blocker(CB_link_Expression);
-            CB_link_Expression->setCurrentIndex(m_expressionItem);
+            CB_link_Expression->setCurrentIndex(shown);
         }
-        reportWriteFailure(WriteSchemeChoice(state().AppDir, ExpressionChoice, m_expressionItem));
+        reportWriteFailure(WriteSchemeChoice(state().AppDir, ExpressionChoice, shown));
     }
 }
 

@@ -71,6 +71,12 @@ private:
     void buildSelectors();
     void buildGroupPages(QWidget* redPage, QWidget* bluePage);
     void fillExpressionLists(MainState::SchemeKind kind, int used);
+    // After a load of the expressions: ticked expression columns are made again when the box now shows another
+    // expression than they were made with; with no expression left, or none that can be evaluated in time, the
+    // box is unticked and they go.
+    void followExpressionChoice();
+    // The item of the expression the columns were last filled with; -1 when it is no longer listed.
+    int shownExpressionItem() const;
     // The column-group protocol: show, create and fill, or hide the group of a box.
     void runGroup(LinkageGroups::Id id);
     int appendGroup(const LinkageGroups::Group& group, const std::vector<LinkageGroups::Column>& columns);
@@ -109,7 +115,8 @@ private:
     ReportWindowOpener* m_reportWindows = nullptr;
     SeriesDetailOpener* m_seriesDetail = nullptr;
     Linkage::Result m_lastSearch;
-    int m_expressionItem = -1;            // the expression the expression columns were last filled with
+    // The name and text the expression columns were last filled with.
+    std::optional<std::pair<QString, QString>> m_shownExpression;
     bool m_expressionStopped = false;     // their last fill ran out of its time
     std::optional<int> m_expressionsUsed; // the expressions loaded before the lists were made
     bool m_startedUp = false;

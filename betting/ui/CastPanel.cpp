@@ -12,6 +12,7 @@
 #include "betting/ui/TaffusionFrm.h"
 #include "betting/ui/TdragFrm.h"
 #include "betting/ui/TmasterFrm.h"
+#include "core/Constants.h"
 #include "core/MainState.h"
 #include "core/ui/MainPage.h"
 #include "platform/DialogService.h"
@@ -140,10 +141,11 @@ void CastPanel::Btn_CastClick()
     }
 }
 
-// The formula download page in the system browser (a failure is ignored).
+// The formula download page in the system browser.
 void CastPanel::openMasterDownloadPage()
 {
-    m_host.launcher().openUrl(CastTexts::MasterDownloadPage);
+    openWebPage(m_host.launcher(), m_host.dialogs(), m_host.ownerWindow(), Tavrin::ProductName,
+                CastTexts::MasterDownloadPage);
     m_page.setStatusLine(CastTexts::MasterDownloadStatus);
 }
 

@@ -48,7 +48,8 @@ ClickLabel* linkLabel(const QString& text, QWidget* parent)
 
 } // namespace
 
-TaboutFrm::TaboutFrm(QWidget* mainWindow, Launcher& launcher) : QDialog(mainWindow), m_launcher(launcher)
+TaboutFrm::TaboutFrm(QWidget* mainWindow, Launcher& launcher, DialogService& dialogs)
+    : QDialog(mainWindow), m_launcher(launcher), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("aboutFrm"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -112,7 +113,7 @@ void TaboutFrm::Btn_OKClick()
 
 void TaboutFrm::LB_VerClick()
 {
-    m_launcher.openUrl(Tavrin::UpdateHistoryPage);
+    openWebPage(m_launcher, m_dialogs, this, Tavrin::ProductName, Tavrin::UpdateHistoryPage);
 }
 
 void TaboutFrm::LB_MailClick()
@@ -122,5 +123,5 @@ void TaboutFrm::LB_MailClick()
 
 void TaboutFrm::LB_QQClick()
 {
-    m_launcher.openUrl(Tavrin::MessengerPage);
+    openWebPage(m_launcher, m_dialogs, this, Tavrin::ProductName, Tavrin::MessengerPage);
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class ClickLabel;
+class DialogService;
 class Launcher;
 class QLabel;
 class QPushButton;
@@ -13,7 +14,7 @@ class TaboutFrm : public QDialog
 {
     Q_OBJECT
 public:
-    TaboutFrm(QWidget* mainWindow, Launcher& launcher);
+    TaboutFrm(QWidget* mainWindow, Launcher& launcher, DialogService& dialogs);
 
     QLabel* LB_Name = nullptr;
     ClickLabel* LB_Ver = nullptr;
@@ -30,4 +31,5 @@ public slots:
 
 private:
     Launcher& m_launcher;
+    DialogService& m_dialogs;
 };

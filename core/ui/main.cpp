@@ -51,6 +51,7 @@ std::unique_ptr<TMainFrm> TMainFrm::create(const MainFrmEnv& env)
     // Import, entry, deletion and the online update wait for another program's lock on this thread: the
     // window keeps painting meanwhile, and takes no input until the wait ends.
     frm->m_drawStore.setBusyBreath([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    frm->m_drawStore.setBusyNotice([f = frm.get()](bool waiting) { f->showDatabaseWait(waiting); });
     return frm;
 }
 

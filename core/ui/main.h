@@ -177,6 +177,8 @@ private:
     // adds a page of its own.
     void showPage(const QString& name);
     OnlineDrawUpdate& onlineDrawUpdate();
+    // While the draw store waits for another program's lock: the status line says so and the pointer waits.
+    void showDatabaseWait(bool waiting);
 
     void buildMenus();
     void connectCoreHandlers(); // core/ui/mainMenus.cpp
@@ -187,6 +189,7 @@ private:
     Launcher* m_launcher;
     QSize m_screenSize;
     DrawStore m_drawStore;
+    QString m_statusBeforeWait; // put back when the wait for the draw database's lock ends
     // The history read while the window is built; taken by the first load.
     std::unique_ptr<HistoryPrefetch> m_historyPrefetch;
     std::unique_ptr<SchemeLoading::AreaFilePrefetch> m_areaPrefetch;

@@ -3,6 +3,8 @@
 #include "core/ui/mainTexts.h"
 #include "platform/DialogService.h"
 
+#include <QApplication>
+
 // The draw history in memory: read from the draw table into the shared state, whose signal refreshes every
 // page in the order the pages were registered.
 
@@ -36,4 +38,20 @@ QString TMainFrm::drawStoreFailureText() const
     if (!m_drawStore.lastBadPeriod().isEmpty())
         return MainTexts::BadDatabase + MainTexts::BadDrawRow.arg(m_drawStore.lastBadPeriod());
     return MainTexts::BadDatabase;
+}
+
+void TMainFrm::showDatabaseWait(bool waiting)
+{
+    if (waiting) {
+        m_statusBeforeWait = statusText();
+        setStatusText(MainTexts::DatabaseWait);
+        // Painted at once, as the texts of the other waits on this thread are.
+        repaintStatus();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    // A text put up during the wait is left standing.
+    if (statusText() == MainTexts::DatabaseWait)
+        setStatusText(m_statusBeforeWait);
 }

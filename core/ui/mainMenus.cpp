@@ -337,28 +337,28 @@ void TMainFrm::N59Click()
 
 void TMainFrm::N12Click()
 {
-    m_launcher->openUrl(Tavrin::ForecastPage);
+    openWebPage(*m_launcher, *m_dialogs, this, Tavrin::ProductName, Tavrin::ForecastPage);
 }
 
 void TMainFrm::Menu_HelpAboutClick()
 {
-    auto* about = new TaboutFrm(this, *m_launcher);
+    auto* about = new TaboutFrm(this, *m_launcher, *m_dialogs);
     about->show();
 }
 
 void TMainFrm::Menu_HelpHomeClick()
 {
-    m_launcher->openUrl(Tavrin::DownloadPage);
+    openWebPage(*m_launcher, *m_dialogs, this, Tavrin::ProductName, Tavrin::DownloadPage);
 }
 
 void TMainFrm::Menu_HelpHelpClick()
 {
-    m_launcher->openUrl(Tavrin::HelpPage);
+    openWebPage(*m_launcher, *m_dialogs, this, Tavrin::ProductName, Tavrin::HelpPage);
 }
 
 void TMainFrm::Menu_GuestBookClick()
 {
-    m_launcher->openUrl(Tavrin::ForumPage);
+    openWebPage(*m_launcher, *m_dialogs, this, Tavrin::ProductName, Tavrin::ForumPage);
 }
 
 void TMainFrm::Menu_SoftUpdateClick()
@@ -369,5 +369,6 @@ void TMainFrm::Menu_SoftUpdateClick()
         return;
     }
     const QString configured = m_state.UrlList[4].trimmed();
-    m_launcher->openUrl(isWebAddress(configured) ? configured : Tavrin::DefaultUpdatePage);
+    openWebPage(*m_launcher, *m_dialogs, this, Tavrin::ProductName,
+                isWebAddress(configured) ? configured : Tavrin::DefaultUpdatePage);
 }

@@ -19,6 +19,7 @@ inline const QString IncompleteInstall = QStringLiteral("程序结构不完整,�
 inline const QString BadDatabase = QStringLiteral("数据库有误，请重新安装!");
 inline const QString BadDrawRow = QStringLiteral("（期号 %1）"); // after BadDatabase
 inline const QString LockedDatabase = DrawStore::LockedText;
+inline const QString DatabaseWait = QStringLiteral("数据库正被其他程序使用，等待中...请稍候");
 inline const QString BrokenInstall = QStringLiteral("程序结构已被破坏，请重新安装！");
 inline const QString HintCaption = QStringLiteral("提示");
 inline const QString WriteFailed = Tavrin::WriteFailedText;

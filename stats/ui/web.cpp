@@ -84,7 +84,7 @@ void TwebFrm::WB_1LinkClick(const QUrl& url)
         return;
     }
     if (isWebAddress(url))
-        m_launcher.openUrl(url.toString());
+        openWebPage(m_launcher, m_dialogs, this, Tavrin::ProductName, url.toString());
 }
 
 void TwebFrm::showEvent(QShowEvent* event)

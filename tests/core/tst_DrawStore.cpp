@@ -4,6 +4,7 @@
 #include "tests/support/drawFixtures.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -350,6 +351,42 @@ private slots:
         std::vector<DrawRecord> draws;
         QVERIFY(store.all(draws));
         QCOMPARE(draws, (std::vector<DrawRecord>{DrawA, DrawB}));
+    }
+
+    // The wait for a lock is told before its first breath and after its last, once per statement that waits,
+    // whether the lock stays or is given up; a statement that finds no lock tells nothing.
+    void busyNoticeFramesTheWait_data()
+    {
+        QTest::addColumn<bool>("givenUp");
+        QTest::newRow("lock kept") << false;
+        QTest::newRow("lock given up") << true;
+    }
+
+    void busyNoticeFramesTheWait()
+    {
+        QFETCH(bool, givenUp);
+        const QString path = newPath();
+        DrawStore store;
+        QVERIFY(store.open(path, true));
+        QString events;
+        store.setBusyNotice([&](bool waiting) { events += waiting ? u'[' : u']'; });
+        auto lock = std::make_unique<DatabaseLock>(path);
+        QVERIFY(lock->isLocked());
+        store.setBusyBreath([&] {
+            events += u'.';
+            if (givenUp && events.size() == 3)
+                lock.reset();
+        });
+        QCOMPARE(store.insert(DrawA), givenUp);
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\[\\.+\\]$")).match(events).hasMatch(), qPrintable(events));
+        if (givenUp)
+            QCOMPARE(events, QStringLiteral("[..]"));
+        lock.reset();
+        events.clear();
+        QVERIFY(store.insert(DrawB));
+        DrawRecord found{};
+        QVERIFY(store.find(DrawB[0], found));
+        QCOMPARE(events, QString());
     }
 
     void storeManyInsertsAndReplaces()

@@ -2,6 +2,7 @@
 
 #include "core/Constants.h"
 #include "platform/Launcher.h"
+#include "platform/WebAddress.h"
 #include "platform/gui/DocumentText.h"
 #include "updater/proxyList.h"
 #include "updater/updateTexts.h"
@@ -208,7 +209,13 @@ TUpdateMain::TUpdateMain(const UpdateMainEnv& env, QWidget* parent)
     connect(Btn_Check, &QPushButton::clicked, this, &TUpdateMain::Btn_CheckClick);
     connect(Btn_RunMain, &QPushButton::clicked, this, &TUpdateMain::Btn_RunMainClick);
     connect(WebBrowser1, &QTextBrowser::anchorClicked, this,
-            [this](const QUrl& url) { m_launcher.openUrl(url.toString()); });
+            [this](const QUrl& url) {
+                // A mail link opens the mail program as before; only a page is offered to be visited by hand.
+                if (isWebAddress(url))
+                    openWebPage(m_launcher, m_dialogs, this, Tavrin::ProductName, url.toString());
+                else
+                    m_launcher.openUrl(url.toString());
+            });
     connect(m_run, &UpdateRun::statusText, this, &TUpdateMain::setStatusText);
     connect(m_run, &UpdateRun::busy, this, &TUpdateMain::setHourglass);
     connect(m_run, &UpdateRun::fileLinesReset, this, [this](const QStringList& lines) {
@@ -295,7 +302,7 @@ void TUpdateMain::Btn_RunMainClick()
 
 void TUpdateMain::IMG_UpdateClick()
 {
-    m_launcher.openUrl(Tavrin::WebSite);
+    openWebPage(m_launcher, m_dialogs, this, Tavrin::ProductName, Tavrin::WebSite);
 }
 
 void TUpdateMain::WebBrowser1DownloadComplete(const QByteArray& body, const QByteArray& contentType)

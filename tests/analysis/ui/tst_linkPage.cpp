@@ -30,6 +30,14 @@ QStringList rowOf(ExtStringGrid* grid, int row)
     return cells;
 }
 
+// The manager rewrote the list and the main window loaded it again, as when the manager closes.
+void changeExpressions(TMainFrm& frm, const QString& file, const QStringList& names, const QStringList& texts,
+                       std::optional<int> used)
+{
+    QVERIFY(SchemeLoading::WriteExpressionFile(file, names, texts, used));
+    frm.LoadExpressions();
+}
+
 } // namespace
 
 class tst_linkPage : public QObject
@@ -51,6 +59,10 @@ private slots:
     void expressionGroup();
     void expressionGroupWithoutExpressions();
     void expressionChoiceIsRecorded();
+    void expressionColumnsFollowTheList_data();
+    void expressionColumnsFollowTheList();
+    void expressionColumnsGoWhenTheListEmpties();
+    void expressionColumnsGoWhenTheChoiceStops();
     void slowExpressionsLeaveTheGrid();
     void doubleClickHandsTheColumnOver();
     void redMarkedCellCountsAsZero();
@@ -63,6 +75,18 @@ private:
             page<LinkPage>(frm)->setSchemeWindowOpener(&m_schemeWindows);
             page<LinkPage>(frm)->setSeriesDetailOpener(&m_seriesDetail);
         }
+        return frm;
+    }
+    QString expressionFile() const { return m_dir->filePath(QStringLiteral("UserSet/Expression.txt")); }
+    // The window over the expressions "a" (①) and "b" (②), with the columns of "b" shown; nullptr on failure.
+    std::unique_ptr<TMainFrm> openWithExpressionColumns()
+    {
+        if (!SchemeLoading::WriteExpressionFile(expressionFile(), {QStringLiteral("a"), QStringLiteral("b")},
+                                                {QStringLiteral("①"), QStringLiteral("②")}, 2))
+            return nullptr;
+        auto frm = open();
+        if (frm)
+            control<QCheckBox>(frm, QStringLiteral("ck_link_Expression"))->setChecked(true);
         return frm;
     }
     static void doubleClick(ExtStringGrid* grid, int col, int row)
@@ -391,6 +415,105 @@ void tst_linkPage::expressionChoiceIsRecorded()
     choose(expression, 1);
     QCOMPARE(IniFile(file).readInteger(QStringLiteral("Expression"), QStringLiteral("Used"), 0), 2);
     QCOMPARE(expression->toolTip(), QStringLiteral("①+⑥"));
+}
+
+// The expression columns show what the box shows after the list changed: another expression when the one in use
+// was deleted or its text changed, the same when it only moved.
+void tst_linkPage::expressionColumnsFollowTheList_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("used"); // 0: none recorded, as after the manager deleted the one recorded
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("values");
+    const QStringList names{QStringLiteral("a"), QStringLiteral("c")};
+    // Rows 1 … 3 have the next draws 7 … 12, 13 … 18 and 19 … 24.
+    QTest::newRow("deleted") << names << QStringList{"①", "③"} << 0 << "a" << QStringList{"7", "13", "19"};
+    QTest::newRow("deleted, the next recorded")
+        << names << QStringList{"①", "③"} << 2 << "c" << QStringList{"9", "15", "21"};
+    QTest::newRow("text changed") << QStringList{"a", "b", "c"} << QStringList{"①", "⑥", "③"} << 2 << "b"
+                                  << QStringList{"12", "18", "24"};
+    QTest::newRow("moved") << QStringList{"b", "a", "c"} << QStringList{"②", "①", "③"} << 1 << "b"
+                           << QStringList{"8", "14", "20"};
+}
+
+void tst_linkPage::expressionColumnsFollowTheList()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, texts);
+    QFETCH(int, used);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, values);
+    const QString file = m_dir->filePath(QStringLiteral("UserSet/Expression.txt"));
+    QVERIFY(SchemeLoading::WriteExpressionFile(file, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+                                               {QStringLiteral("①"), QStringLiteral("②"), QStringLiteral("③")}, 2));
+    auto frm = open();
+    QVERIFY(frm);
+    auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Link"));
+    auto* box = control<QCheckBox>(frm, QStringLiteral("ck_link_Expression"));
+    auto* list = control<QComboBox>(frm, QStringLiteral("CB_link_Expression"));
+    const int first = Linkage::BaseColumns;
+    const auto valuesShown = [grid, first] {
+        return QStringList{grid->cells(first + 1, 1), grid->cells(first + 1, 2), grid->cells(first + 1, 3)};
+    };
+    const auto title = [](const QString& name) { return QStringLiteral("表达式分析【%1】|变量替换后").arg(name); };
+    box->setChecked(true);
+    QCOMPARE(grid->title(first), title(QStringLiteral("b")));
+    QCOMPARE(valuesShown(), (QStringList{"8", "14", "20"}));
+
+    changeExpressions(*frm, file, names, texts, used > 0 ? std::optional<int>(used) : std::nullopt);
+    QCOMPARE(list->currentText(), shown);
+    QTRY_COMPARE(valuesShown(), values);
+    QCOMPARE(grid->title(first), title(shown));
+    QCOMPARE(grid->colCount(), Linkage::BaseColumns + 3);
+    QVERIFY(box->isChecked());
+    QVERIFY(!grid->isColumnHidden(first));
+    QCOMPARE(list->toolTip(), texts.at(list->currentIndex()));
+    QVERIFY(m_dialogs.messages().isEmpty());
+}
+
+// With every expression deleted the box is unticked and the columns go, as an untick does; ticking it then asks
+// for an expression.
+void tst_linkPage::expressionColumnsGoWhenTheListEmpties()
+{
+    const QString file = expressionFile();
+    auto frm = openWithExpressionColumns();
+    QVERIFY(frm);
+    auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Link"));
+    auto* box = control<QCheckBox>(frm, QStringLiteral("ck_link_Expression"));
+    auto* list = control<QComboBox>(frm, QStringLiteral("CB_link_Expression"));
+    QVERIFY(!grid->isColumnHidden(Linkage::BaseColumns));
+
+    changeExpressions(*frm, file, {}, {}, std::nullopt);
+    QCOMPARE(list->count(), 0);
+    QTRY_VERIFY(!box->isChecked());
+    for (int k = 0; k < 3; ++k)
+        QVERIFY(grid->isColumnHidden(Linkage::BaseColumns + k));
+    QVERIFY(!list->isEnabled());
+    QVERIFY(m_dialogs.messages().isEmpty());
+
+    box->setChecked(true);
+    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("没有任何可用的“表达式”！请先设置"));
+    QVERIFY(!box->isChecked());
+}
+
+// The expression the box shows after the list changed runs out of its time: its message, and the columns of the
+// expression they were made with go rather than stay under a name the box no longer shows.
+void tst_linkPage::expressionColumnsGoWhenTheChoiceStops()
+{
+    const QString file = expressionFile();
+    auto frm = openWithExpressionColumns();
+    QVERIFY(frm);
+    auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Link"));
+    auto* box = control<QCheckBox>(frm, QStringLiteral("ck_link_Expression"));
+
+    changeExpressions(*frm, file, {QStringLiteral("a"), QStringLiteral("慢")}, {QStringLiteral("①"), SlowExpression}, 2);
+    QTRY_VERIFY(!box->isChecked());
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.lastMessage().text, ExpressionAnalysisTimedOutMessage);
+    for (int k = 0; k < 3; ++k)
+        QVERIFY(grid->isColumnHidden(Linkage::BaseColumns + k));
+    QVERIFY(!control<QComboBox>(frm, QStringLiteral("CB_link_Expression"))->isEnabled());
 }
 
 void tst_linkPage::doubleClickHandsTheColumnOver()

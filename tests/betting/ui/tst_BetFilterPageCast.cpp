@@ -116,6 +116,7 @@ void tst_BetFilterPageCast::init()
 {
     m_dialogs.clear();
     m_launcher.clear();
+    m_launcher.setResult(true);
     m_dialogs.setDefaultAnswer(DialogService::Yes);
     chooseType(0);
     betPage()->setBetList(BetList());
@@ -616,6 +617,13 @@ void tst_BetFilterPageCast::masterButton()
     QCOMPARE(m_launcher.urls(), QStringList{CastTexts::MasterDownloadPage});
     QCOMPARE(m_frm->statusText(), CastTexts::MasterDownloadStatus);
     QVERIFY(!m_frm->findChild<TMasterManFrm*>());
+    // Nothing on the machine opens the page: the user is given its address.
+    m_dialogs.clear();
+    m_launcher.setResult(false);
+    ctl<QAction>("Menu_MasterManager")->trigger();
+    QCOMPARE(m_dialogs.messageTexts().size(), 2);
+    QCOMPARE(m_dialogs.messageTexts().last(), PageNotOpenedText + CastTexts::MasterDownloadPage);
+    m_launcher.setResult(true);
 
     QDir(m_dir->path()).mkpath(QStringLiteral("DB"));
     {

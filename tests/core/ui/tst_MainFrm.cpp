@@ -187,6 +187,7 @@ void tst_MainFrm::init()
     m_dialogs.clear();
     m_dialogs.setDefaultAnswer(DialogService::Yes);
     m_launcher.clear();
+    m_launcher.setResult(true);
 }
 
 void tst_MainFrm::firstStartWithoutSettings()
@@ -1238,6 +1239,7 @@ void tst_MainFrm::webPages_data()
     QTest::newRow("帮助文档") << "Menu_HelpHelp" << Tavrin::HelpPage;
     QTest::newRow("问题反馈") << "Menu_GuestBook" << Tavrin::ForumPage;
     QTest::newRow("Brevik分析") << "N12" << Tavrin::ForecastPage;
+    QTest::newRow("软件升级 without the updater") << "Menu_SoftUpdate" << Tavrin::DefaultUpdatePage;
 }
 
 void tst_MainFrm::webPages()
@@ -1249,6 +1251,13 @@ void tst_MainFrm::webPages()
     frm->menuItem(item)->trigger();
     QCOMPARE(m_launcher.urls(), QStringList{url});
     QVERIFY(m_launcher.programs().isEmpty());
+    QVERIFY(m_dialogs.messages().isEmpty());
+    // Nothing on the machine opens a web page: the user is given the address.
+    m_launcher.setResult(false);
+    frm->menuItem(item)->trigger();
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("无法打开网页，请在浏览器中访问：") + url);
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
 }
 
 void tst_MainFrm::softwareUpdate_data()
@@ -1313,6 +1322,13 @@ void tst_MainFrm::aboutBox()
     about->LB_MailClick();
     about->LB_QQClick();
     QCOMPARE(m_launcher.urls(), (QStringList{Tavrin::UpdateHistoryPage, Tavrin::SupportMail, Tavrin::MessengerPage}));
+    QVERIFY(m_dialogs.messages().isEmpty());
+    m_launcher.setResult(false);
+    QTest::mouseClick(about->LB_Ver, Qt::LeftButton);
+    about->LB_QQClick();
+    QCOMPARE(m_dialogs.messages().size(), 2);
+    QCOMPARE(m_dialogs.messages().at(0).text, PageNotOpenedText + Tavrin::UpdateHistoryPage);
+    QCOMPARE(m_dialogs.messages().at(1).text, PageNotOpenedText + Tavrin::MessengerPage);
 
     about->Btn_OK->click();
     QTRY_VERIFY(!about);

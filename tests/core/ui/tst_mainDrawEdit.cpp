@@ -14,6 +14,7 @@
 #include "tests/support/TestMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -90,6 +91,21 @@ private:
         return f;
     }
 
+    // The entry window of 添加 with the reds 3 9 12 20 27 31 and the blue 8 typed in for the next period.
+    static TInsertModifyFrm* typeNextDraw(const Fixture& f)
+    {
+        press(f.frm.get(), QStringLiteral("Btn_Insert"));
+        auto* entry = f.window<TInsertModifyFrm>();
+        if (!entry)
+            return nullptr;
+        const QStringList numbers{"3", "9", "12", "20", "27", "31", "8"};
+        for (int i = 0; i < 7; ++i) {
+            const QString name = i == 6 ? QStringLiteral("ED_Blue") : QStringLiteral("ED_Red%1").arg(i + 1);
+            entry->findChild<QLineEdit*>(name)->setText(numbers[i]);
+        }
+        return entry;
+    }
+
     static void press(TMainFrm* frm, const QString& name)
     {
         if (auto* button = frm->findChild<QToolButton*>(name))
@@ -158,16 +174,8 @@ private slots:
     {
         auto f = makeFixture();
         QVERIFY(f->frm);
-        press(f->frm.get(), QStringLiteral("Btn_Insert"));
-        auto* entry = f->window<TInsertModifyFrm>();
+        TInsertModifyFrm* entry = typeNextDraw(*f);
         QVERIFY(entry);
-        const QStringList numbers{QStringLiteral("3"),  QStringLiteral("9"),  QStringLiteral("12"),
-                                  QStringLiteral("20"), QStringLiteral("27"), QStringLiteral("31"),
-                                  QStringLiteral("8")};
-        for (int i = 0; i < 7; ++i) {
-            const QString name = i == 6 ? QStringLiteral("ED_Blue") : QStringLiteral("ED_Red%1").arg(i + 1);
-            entry->findChild<QLineEdit*>(name)->setText(numbers[i]);
-        }
         QTest::mouseClick(entry->findChild<QPushButton*>(QStringLiteral("Btn_Commit")), Qt::LeftButton);
         QCOMPARE(f->dialogs.lastMessage().text, QStringLiteral("提交成功!"));
         QCOMPARE(f->frm->state().history().count(), 41);
@@ -238,6 +246,36 @@ private slots:
         QCOMPARE(f->dialogs.messages().size(), 1);
         QCOMPARE(f->dialogs.lastMessage().text, QStringLiteral("数据库正被其他程序使用，请关闭该程序后重试。"));
         QCOMPARE(f->frm->statusText(), QStringLiteral("删除失败，未删除任何开奖数据!"));
+        QCOMPARE(f->termLines(), before);
+    }
+
+    // Another program holds the database locked even for reading while a draw is committed: during the wait the
+    // status line says so and the pointer waits; after it, both are as before and the message tells the failure.
+    void lockedDatabaseDuringEntry()
+    {
+        auto f = makeFixture();
+        QVERIFY(f->frm);
+        TInsertModifyFrm* entry = typeNextDraw(*f);
+        QVERIFY(entry);
+        const QStringList before = f->termLines();
+        f->frm->setStatusText(QStringLiteral("之前"));
+        const DatabaseLock lock(f->appDir.dbPath(), DatabaseLock::Mode::Exclusive);
+        QVERIFY(lock.isLocked());
+        // Due at once, it runs at the wait's first breath: the first moment the window's events run.
+        QString statusDuringWait;
+        std::optional<Qt::CursorShape> cursorDuringWait;
+        QTimer::singleShot(0, f->frm.get(), [&] {
+            statusDuringWait = f->frm->statusText();
+            if (const QCursor* cursor = QApplication::overrideCursor())
+                cursorDuringWait = cursor->shape();
+        });
+        entry->findChild<QPushButton*>(QStringLiteral("Btn_Commit"))->click();
+        QCOMPARE(statusDuringWait, QStringLiteral("数据库正被其他程序使用，等待中...请稍候"));
+        QCOMPARE(cursorDuringWait, std::optional(Qt::WaitCursor));
+        QCOMPARE(f->dialogs.messages().size(), 1);
+        QCOMPARE(f->dialogs.lastMessage().text, QStringLiteral("数据库正被其他程序使用，请关闭该程序后重试。"));
+        QCOMPARE(f->frm->statusText(), QStringLiteral("之前"));
+        QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(f->termLines(), before);
     }
 

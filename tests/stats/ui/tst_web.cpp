@@ -125,6 +125,13 @@ void tst_web::linksGoToTheLauncher()
     // The page stays; links never navigate inside the window.
     QCOMPARE(browser->source(), QUrl());
     QVERIFY(browser->toPlainText().contains(QStringLiteral("下期红球开出情况")));
+    // Nothing on the machine opens a web page: the user is given the address; other links stay silent.
+    m_dialogs.clear();
+    m_launcher.setResult(false);
+    emit browser->anchorClicked(QUrl(QStringLiteral("http://www.tavrin.example/")));
+    emit browser->anchorClicked(QUrl(QStringLiteral("file:///etc/hosts")));
+    m_launcher.setResult(true);
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{PageNotOpenedText + QStringLiteral("http://www.tavrin.example/")});
 }
 
 // 和值 ＞ 100 lists 2019152 and 2020004; a value typed afterwards without Enter is not what the search ran with.

@@ -721,6 +721,11 @@ void tst_Main::pictureOpensTheSite()
     QVERIFY(picture);
     QTest::mouseClick(picture, Qt::LeftButton);
     QCOMPARE(m_launcher.urls(), QStringList{QStringLiteral("http://www.tavrin.example/")});
+    QVERIFY(m_dialogs.messages().isEmpty());
+    // Nothing on the machine opens a web page: the user is given the address.
+    m_launcher.setResult(false);
+    QTest::mouseClick(picture, Qt::LeftButton);
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{PageNotOpenedText + QStringLiteral("http://www.tavrin.example/")});
     QCOMPARE(window->windowTitle(), QStringLiteral("Tavrin - 在线更新"));
     QVERIFY(!control<QPushButton>(*window, QStringLiteral("Btn_RunMain"))->isEnabled());
 }
