@@ -156,9 +156,8 @@ void UpdateRun::onInfoPage()
     m_inPlace = m_repairing ? filesInPlace() : QList<bool>(m_state.UpdateFiles.size(), false);
     const bool allInPlace = std::all_of(m_inPlace.cbegin(), m_inPlace.cend(), [](bool inPlace) { return inPlace; });
     if (!offersUpdate(m_state.ServerVersion, m_state.LocalVersion) && !(m_repairing && !allInPlace)) {
-        // Every listed file is the list's: the folder is of one version again.
         if (m_repairing)
-            QFile::remove(path(FolderInstall::setAsideName()));
+            endRepair();
         noUpdate();
         return;
     }
@@ -189,6 +188,20 @@ QList<bool> UpdateRun::filesInPlace() const
                        sha256Hex(target) == m_state.UpdateFiles[i].digest.toLatin1().toLower());
     }
     return inPlace;
+}
+
+void UpdateRun::endRepair()
+{
+    // Every listed file is the list's: the folder is of one version again. The install that was stopped may have
+    // left a new copy or an old file beside a target that was in place already, under names an install keeps for
+    // itself; the others were installed, which clears them.
+    for (qsizetype i = 0; i < m_inPlace.size(); ++i) {
+        if (m_inPlace[i]) {
+            QFile::remove(stagingPath(m_targets[i]));
+            QFile::remove(keepingPath(m_targets[i]));
+        }
+    }
+    QFile::remove(path(FolderInstall::setAsideName()));
 }
 
 bool UpdateRun::record(const QString& relative)
@@ -344,7 +357,7 @@ void UpdateRun::install()
     if (outcome == FolderInstall::Outcome::Installed) {
         DownloadRecord::forget(m_dir);
         if (m_repairing)
-            QFile::remove(path(FolderInstall::setAsideName()));
+            endRepair();
         emit statusText(UpdateTexts::InstalledStatus);
         emit mainProgramReady(true);
     } else if (outcome == FolderInstall::Outcome::Failed) {

@@ -101,6 +101,8 @@ private:
     void fetchNotes();
     // Whether each listed file already stands at its target with the digest the list gives.
     QList<bool> filesInPlace() const;
+    // The folder matches the list after a journal was set aside.
+    void endRepair();
     bool record(const QString& relative);
     void nextDownload();
     void DownloadToFile(const QUrl& url, const QString& fileName);
