@@ -15,6 +15,16 @@ namespace {
 
 constexpr qint64 LargeFileSize = 512 * Transfer::ReadBufferSize;
 
+// The address of the body served at /f, with or without its length announced.
+QUrl serveFile(PageServer& server, const QByteArray& body, bool withLength)
+{
+    PageServer::Answer file;
+    file.body = body;
+    file.withLength = withLength;
+    server.setAnswer(QStringLiteral("/f"), file);
+    return QUrl(server.base() + QStringLiteral("f"));
+}
+
 // Keeps only the count of what is written. Its first write takes a while, as a disk may: meanwhile the answer
 // keeps coming, and whatever the transfer lets the reply hold piles up.
 class SlowCountingSink : public QIODevice
@@ -125,23 +135,20 @@ void tst_Transfer::answers()
 void tst_Transfer::streamsToTheSink()
 {
     PageServer server;
-    PageServer::Answer file;
-    file.body = QByteArray(200000, 'z');
-    file.withLength = false;
-    server.setAnswer(QStringLiteral("/f"), file);
+    const QByteArray body(200000, 'z');
     QBuffer sink;
     QVERIFY(sink.open(QIODevice::WriteOnly));
-    Transfer transfer(m_network, QUrl(server.base() + QStringLiteral("f")));
+    Transfer transfer(m_network, serveFile(server, body, false));
     transfer.setSink(&sink);
     QSignalSpy finished(&transfer, &Transfer::finished);
     QSignalSpy progress(&transfer, &Transfer::progress);
     transfer.start();
     QTRY_COMPARE(finished.size(), 1);
     QVERIFY(transfer.succeeded());
-    QCOMPARE(sink.data(), file.body);
+    QCOMPARE(sink.data(), body);
     QVERIFY(transfer.body().isEmpty());
     QVERIFY(!progress.isEmpty());
-    QCOMPARE(progress.last().first().toLongLong(), qint64(file.body.size()));
+    QCOMPARE(progress.last().first().toLongLong(), qint64(body.size()));
 }
 
 void tst_Transfer::aLargeDownloadIsNeverHeldWhole_data()
@@ -162,24 +169,21 @@ void tst_Transfer::aLargeDownloadIsNeverHeldWhole()
 {
     QFETCH(bool, withLength);
     QFETCH(qint64, bound);
+    QByteArray body(LargeFileSize, Qt::Uninitialized);
+    for (qsizetype i = 0; i < body.size(); ++i)
+        body[i] = char(i * 7 + i / 4099);
     PageServer server;
-    PageServer::Answer file;
-    file.body.resize(LargeFileSize);
-    for (qsizetype i = 0; i < file.body.size(); ++i)
-        file.body[i] = char(i * 7 + i / 4099);
-    file.withLength = withLength;
-    server.setAnswer(QStringLiteral("/f"), file);
     SlowCountingSink sink;
     QVERIFY(sink.open(QIODevice::WriteOnly));
-    Transfer transfer(m_network, QUrl(server.base() + QStringLiteral("f")));
+    Transfer transfer(m_network, serveFile(server, body, withLength));
     transfer.setSink(&sink);
-    transfer.setBodyLimit(file.body.size());
+    transfer.setBodyLimit(body.size());
     QSignalSpy finished(&transfer, &Transfer::finished);
     transfer.start();
     QVERIFY(finished.wait(20000));
     QVERIFY2(transfer.succeeded(), qPrintable(transfer.errorText()));
-    QCOMPARE(sink.written, qint64(file.body.size()));
-    QCOMPARE(transfer.sinkDigest(), QCryptographicHash::hash(file.body, QCryptographicHash::Sha256));
+    QCOMPARE(sink.written, qint64(body.size()));
+    QCOMPARE(transfer.sinkDigest(), QCryptographicHash::hash(body, QCryptographicHash::Sha256));
     QVERIFY(transfer.body().isEmpty());
     QVERIFY(transfer.largestHeld() > 0);
     QVERIFY2(transfer.largestHeld() <= bound, qPrintable(QString::number(transfer.largestHeld())));
