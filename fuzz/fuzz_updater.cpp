@@ -1,7 +1,8 @@
-// The updater's readers of the server's information page, of the system's proxy list and of the install journal
-// a start reads.
+// The updater's readers of the server's information page, of the system's proxy list, of the install journal
+// a start reads (a damaged one is refused whole) and of the record of a check's downloads.
 #include "fuzz/FuzzSupport.h"
 #include "platform/FolderInstall.h"
+#include "updater/downloadRecord.h"
 #include "updater/proxyList.h"
 #include "updater/updateInfo.h"
 #include "updater/versionRule.h"
@@ -46,6 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                    again && again->state == journal->state && again->folders == journal->folders &&
                        again->toBytes() == journal->toBytes(),
                    QString::fromUtf8(input));
+    }
+
+    // A record names nothing but temp and plain names in it, whatever its lines say.
+    for (const QString& path : DownloadRecord::pathsIn(input)) {
+        const QString name = path.mid(QStringLiteral("temp/").size());
+        FUZZ_CHECK("record-path", path.startsWith(QStringLiteral("temp/")), path);
+        FUZZ_CHECK("record-path", name.isEmpty() || isPlainName(name), path);
     }
 
     // The parts of the input also serve as two version texts and as a proxy list with its scheme.

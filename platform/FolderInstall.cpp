@@ -20,6 +20,9 @@ namespace {
 const QString JournalName = QStringLiteral("update.journal");
 const QString FreshJournalName = QStringLiteral("update.journal.new");
 const QString LockName = QStringLiteral("update.lock");
+// QLockFile's own lock while it removes the lock of a process that ended: a process killed in between leaves it.
+const QString LockRemovalName = LockName + QStringLiteral(".rmlock");
+const QString SetAsideName = QStringLiteral("update.journal.damaged");
 // A journal lists a few files; anything this long is not one.
 constexpr qint64 JournalLimit = 16 * 1024 * 1024;
 // Kept from an old file: the access bits, not set-id or sticky bits an update has no reason to carry.
@@ -202,7 +205,12 @@ std::optional<InstallJournal> InstallJournal::fromBytes(const QByteArray& bytes)
 
 QStringList FolderInstall::reservedNames()
 {
-    return {JournalName, FreshJournalName, LockName};
+    return {JournalName, FreshJournalName, LockName, LockRemovalName, SetAsideName};
+}
+
+QString FolderInstall::setAsideName()
+{
+    return SetAsideName;
 }
 
 FolderInstall::FolderInstall(const QString& folder)
@@ -500,8 +508,12 @@ FolderInstall::Outcome FolderInstall::install(const QList<InstallFile>& files, c
 FolderInstall::Recovery FolderInstall::recover()
 {
     m_failedPath.clear();
-    if (m_root.isEmpty() || (!entryExists(absolute(JournalName)) && !entryExists(absolute(FreshJournalName))))
+    if (m_root.isEmpty())
         return Recovery::Nothing;
+    if (!entryExists(absolute(JournalName)) && !entryExists(absolute(FreshJournalName))) {
+        removeEndedLocks();
+        return Recovery::Nothing;
+    }
     QLockFile lock(absolute(LockName));
     lock.setStaleLockTime(0);
     if (!lock.tryLock(m_lockWaitMs)) {
@@ -527,14 +539,25 @@ FolderInstall::Recovery FolderInstall::recoverLocked()
     }
     const QString name = settled ? JournalName : FreshJournalName;
     QFile file(absolute(name));
+    const bool opened = file.open(QIODevice::ReadOnly);
     std::optional<InstallJournal> read;
-    if (file.open(QIODevice::ReadOnly) && file.size() <= JournalLimit)
+    if (opened && file.size() <= JournalLimit)
         read = InstallJournal::fromBytes(file.readAll());
+    file.close();
     if (!read && !settled) // cut off while it was written: nothing else was changed yet
         return result(remove(FreshJournalName), Recovery::TakenBack);
-    if (!read) {
+    if (!opened) { // what it says is not known to be lost: it stays for a later start
         m_failedPath = absolute(name);
         return Recovery::Failed;
+    }
+    if (!read) {
+        // Cut short, emptied or written over: what it said is lost, and guessing at it could take back or carry
+        // through the wrong files. It goes out of the way, kept for whoever looks into the folder, so that starts
+        // and installs go on; its new name tells the next update to trust no record of the folder's version.
+        const Step step = rename(JournalName, SetAsideName);
+        if (step == Step::Done)
+            syncFolder(m_root);
+        return result(step, Recovery::SetAside);
     }
     InstallJournal journal = *read;
     if (journal.state == InstallJournal::State::Placing) {
@@ -550,4 +573,18 @@ FolderInstall::Recovery FolderInstall::recoverLocked()
             return result(step, Recovery::TakenBack);
     }
     return result(takeBack(journal, true), Recovery::TakenBack);
+}
+
+void FolderInstall::removeEndedLocks()
+{
+    // Each through QLockFile: it removes a lock only when the process that holds it has ended, and never one that
+    // a live process holds.
+    for (const QString& name : {LockName, LockRemovalName}) {
+        if (!entryExists(absolute(name)))
+            continue;
+        QLockFile lock(absolute(name));
+        lock.setStaleLockTime(0);
+        if (lock.tryLock(0))
+            lock.unlock();
+    }
 }

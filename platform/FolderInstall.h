@@ -53,7 +53,9 @@ QString keepingPath(const QString& target);
 // new copy is renamed over it, its old file kept under a second name until the end), and a journal in the
 // folder, written before the first change, lets recover() bring a folder whose install was stopped at any point
 // back to all old files, or, once any new file is in place, on to all new ones. Both programs recover at their
-// start; a lock in the folder keeps a recovery away from an install that is running.
+// start; a lock in the folder keeps a recovery away from an install that is running. A journal that cannot be
+// read (cut short, emptied, written over) is never followed: it is set aside under setAsideName(), and the folder
+// may then hold files of both versions until an update has checked every file it lists.
 class FolderInstall
 {
 public:
@@ -68,6 +70,7 @@ public:
         TakenBack, // the old files are back
         Busy,      // a running install holds the folder
         Failed,    // the folder could not be brought back to one version; failedPath() names what failed
+        SetAside,  // the journal could not be read: it is at setAsidePath() now, and nothing else was changed
         Stopped,   // tests: interrupted as if the process had ended
     };
     enum class Interruption {
@@ -77,6 +80,9 @@ public:
 
     // The names an install reserves in the folder for its journal and its lock.
     static QStringList reservedNames();
+    // The name of a journal that could not be read. It stays until an update has brought every file it lists to
+    // its version, which is what its presence asks for.
+    static QString setAsideName();
 
     explicit FolderInstall(const QString& folder);
     ~FolderInstall();
@@ -91,14 +97,17 @@ public:
     int changes() const { return m_changes; }
     // The absolute path of what failed.
     const QString& failedPath() const { return m_failedPath; }
+    // The absolute path a journal that could not be read is set aside at.
+    QString setAsidePath() const { return absolute(setAsideName()); }
     // The path relative to the folder (given as the folder was, or with links resolved); empty when outside.
     QString relativePath(const QString& path) const;
 
     // starting (when given) is told the index of each file before its copy is made. A failure takes back every
     // change but leaves the sources.
     Outcome install(const QList<InstallFile>& files, const std::function<void(int)>& starting = {});
-    // Takes back or carries through an install that was stopped; it removes the sources in either case. Writes
-    // nothing when no install was left.
+    // Takes back or carries through an install that was stopped; it removes the sources in either case. A lock
+    // file of a process that ended, and the one Qt takes while it removes such a lock, are removed as well.
+    // Writes nothing else when no install was left.
     Recovery recover();
 
 private:
@@ -122,6 +131,7 @@ private:
     Step finish(const InstallJournal& journal);
     Outcome undoInstall(InstallJournal& journal);
     Recovery recoverLocked();
+    void removeEndedLocks();
 
     QString m_folder; // as given, without a trailing "/"
     QString m_root;   // the folder, links resolved; empty when it does not exist

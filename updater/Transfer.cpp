@@ -11,6 +11,8 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 bool isRedirectStatus(int status)
@@ -63,6 +65,9 @@ void Transfer::start()
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     m_reply = m_network.get(request);
+    // Without a bound the network thread reads as fast as the answer comes and queues it all for this thread,
+    // which writes it to disk more slowly: a large file would sit in memory whole, and more.
+    m_reply->setReadBufferSize(ReadBufferSize);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &Transfer::onHeaders);
     connect(m_reply, &QNetworkReply::readyRead, this, &Transfer::onReadyRead);
     connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
@@ -103,22 +108,35 @@ void Transfer::onHeaders()
 void Transfer::onReadyRead()
 {
     m_stall->start(m_stallMs);
-    const QByteArray chunk = m_reply->readAll();
+    while (m_reply && m_reply->bytesAvailable() > 0) {
+        m_largestHeld = std::max(m_largestHeld, m_reply->bytesAvailable());
+        const QByteArray chunk = m_reply->read(ReadBufferSize);
+        if (chunk.isEmpty() || !take(chunk))
+            return;
+    }
+}
+
+bool Transfer::take(const QByteArray& chunk)
+{
     m_received += chunk.size();
     // Checked before the chunk is kept: nothing beyond the limit is written or held.
     if (m_bodyLimit >= 0 && m_received > m_bodyLimit && (m_sink == nullptr || m_status == 200)) {
         failWith(tooLong());
-        return;
+        return false;
     }
     if (m_sink) {
         // An error page is no part of the file.
         if (m_status != 200)
-            return;
-        if (m_sink->write(chunk) != chunk.size())
+            return true;
+        if (m_sink->write(chunk) != chunk.size()) {
             failWith(m_sink->errorString());
-        return;
+            return false;
+        }
+        m_sinkHash.addData(chunk);
+        return true;
     }
     m_body += chunk;
+    return true;
 }
 
 QString Transfer::tooLong() const

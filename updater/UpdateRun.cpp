@@ -6,6 +6,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/gui/DocumentText.h"
 #include "updater/Transfer.h"
+#include "updater/downloadRecord.h"
 #include "updater/installFiles.h"
 #include "updater/updateTexts.h"
 #include "updater/versionRule.h"
@@ -86,8 +87,15 @@ void UpdateRun::message(const QString& text, DialogService::Icon icon)
 void UpdateRun::repairInstall()
 {
     FolderInstall folder(m_dir);
-    if (folder.recover() == FolderInstall::Recovery::Failed)
+    const FolderInstall::Recovery recovery = folder.recover();
+    if (recovery == FolderInstall::Recovery::Failed)
         message(Tavrin::WriteFailedText + folder.failedPath(), DialogService::Icon::Warning);
+    else if (recovery == FolderInstall::Recovery::SetAside)
+        message(UpdateTexts::journalSetAsideText(folder.setAsidePath()), DialogService::Icon::Warning);
+    // Only this program downloads, and only one of it runs: what the record names is a killed check's. While the
+    // main program's start holds the folder for its recovery, the downloads wait for the next start.
+    if (recovery != FolderInstall::Recovery::Busy)
+        DownloadRecord::discard(m_dir);
 }
 
 bool UpdateRun::start()
@@ -96,8 +104,8 @@ bool UpdateRun::start()
         return false;
     m_running = true;
     m_serverText.clear();
-    m_downloads.clear();
-    m_madeTemp = false;
+    m_inPlace.clear();
+    m_repairing = false;
     m_failed = false;
     m_state.LocalVersion = localVersion();
     if (m_state.LocalVersion == UpdateTexts::Unknown) {
@@ -139,22 +147,71 @@ void UpdateRun::onInfoPage()
     const UpdateInfo updateInfo = readUpdateInfo(m_serverText);
     m_state.ServerVersion = updateInfo.version;
     m_state.UpdateFiles = updateInfo.files;
-    if (!offersUpdate(m_state.ServerVersion, m_state.LocalVersion)) {
+    // Every entry is judged before anything is fetched.
+    m_targets = planTargets(m_state.UpdateFiles, m_dir);
+    // After a journal that could not be read the folder may hold files of both versions, and update.ini, which
+    // the main program rewrites at its start, may name either: the files themselves are compared with the list.
+    m_repairing = m_state.ServerVersion != UpdateTexts::Unknown &&
+                  QFileInfo::exists(path(FolderInstall::setAsideName()));
+    m_inPlace = m_repairing ? filesInPlace() : QList<bool>(m_state.UpdateFiles.size(), false);
+    const bool allInPlace = std::all_of(m_inPlace.cbegin(), m_inPlace.cend(), [](bool inPlace) { return inPlace; });
+    if (!offersUpdate(m_state.ServerVersion, m_state.LocalVersion) && !(m_repairing && !allInPlace)) {
+        if (m_repairing)
+            endRepair();
         noUpdate();
         return;
     }
     fetchNotes();
     QStringList fileLines;
-    for (const UpdateFile& file : m_state.UpdateFiles)
-        fileLines << UpdateTexts::fileLine(UpdateTexts::WaitingLine, file.name);
+    for (qsizetype i = 0; i < m_state.UpdateFiles.size(); ++i)
+        fileLines << UpdateTexts::fileLine(m_inPlace[i] ? UpdateTexts::InPlaceLine : UpdateTexts::WaitingLine,
+                                           m_state.UpdateFiles[i].name);
     emit fileLinesReset(fileLines);
-    // Every entry is judged before anything is fetched.
-    m_targets = planTargets(m_state.UpdateFiles, m_dir);
     emit statusText(UpdateTexts::DownloadStartStatus);
-    m_madeTemp = !QFileInfo::exists(path(UpdateTexts::TempFolder));
-    QDir().mkpath(path(UpdateTexts::TempFolder));
+    if (!QFileInfo::exists(path(UpdateTexts::TempFolder))) {
+        if (!record(UpdateTexts::TempFolder + u'/')) {
+            afterDownloads();
+            return;
+        }
+        QDir().mkpath(path(UpdateTexts::TempFolder));
+    }
     m_index = 0;
     nextDownload();
+}
+
+QList<bool> UpdateRun::filesInPlace() const
+{
+    QList<bool> inPlace;
+    for (qsizetype i = 0; i < m_state.UpdateFiles.size(); ++i) {
+        QFile target(m_targets[i]);
+        inPlace.append(!m_targets[i].isEmpty() && QFileInfo(m_targets[i]).isFile() &&
+                       sha256Hex(target) == m_state.UpdateFiles[i].digest.toLatin1().toLower());
+    }
+    return inPlace;
+}
+
+void UpdateRun::endRepair()
+{
+    // Every listed file is the list's: the folder is of one version again. The install that was stopped may have
+    // left a new copy or an old file beside a target that was in place already, under names an install keeps for
+    // itself; the others were installed, which clears them.
+    for (qsizetype i = 0; i < m_inPlace.size(); ++i) {
+        if (m_inPlace[i]) {
+            QFile::remove(stagingPath(m_targets[i]));
+            QFile::remove(keepingPath(m_targets[i]));
+        }
+    }
+    QFile::remove(path(FolderInstall::setAsideName()));
+}
+
+bool UpdateRun::record(const QString& relative)
+{
+    if (DownloadRecord::add(m_dir, relative))
+        return true;
+    // Nothing is made that a start after a kill would not find to remove.
+    emit transferStatus(Tavrin::WriteFailedText + path(DownloadRecord::FileName));
+    m_failed = true;
+    return false;
 }
 
 void UpdateRun::fetchNotes()
@@ -178,12 +235,16 @@ void UpdateRun::nextDownload()
     for (; m_index < m_state.UpdateFiles.size(); ++m_index) {
         const QString& name = m_state.UpdateFiles[m_index].name;
         emit fileLineSelected(m_index);
+        if (m_inPlace[m_index])
+            continue;
         if (m_targets.value(m_index).isEmpty()) {
             // A refused entry is never fetched: it fails like a file that did not arrive.
             fileFailed(m_index);
             continue;
         }
         emit statusText(UpdateTexts::DownloadingStatus + name);
+        if (!record(UpdateTexts::TempFolder + u'/' + name))
+            break;
         QFile::remove(tempPath(name));
         emit fileLineChanged(m_index, UpdateTexts::fileLine(UpdateTexts::DownloadingLine, name));
         DownloadToFile(fileAddress(m_setup.updateBase, name), tempPath(name));
@@ -197,8 +258,6 @@ void UpdateRun::DownloadToFile(const QUrl& url, const QString& fileName)
     m_file.setFileName(fileName);
     // A fresh file: whatever stood at the name was removed, and nothing may have taken its place since.
     const bool opened = m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
-    if (opened)
-        m_downloads.append(fileName);
     // A file may not be larger than the list says, or than the cap when it gives no size.
     const qint64 size = m_state.UpdateFiles[m_index].size;
     m_download = newTransfer(url, size >= 0 ? size : m_setup.fileSizeCap);
@@ -236,7 +295,8 @@ void UpdateRun::onFileDone()
     }
     const UpdateFile& file = m_state.UpdateFiles[m_index];
     QFile saved(tempPath(file.name));
-    if (saved.exists() && sha256Hex(saved) == file.digest.toLatin1().toLower()) {
+    // The digest of the bytes as they went to the file: the file is not read again.
+    if (saved.exists() && download->sinkDigest().toHex() == file.digest.toLatin1().toLower()) {
         emit fileLineChanged(m_index, UpdateTexts::fileLine(UpdateTexts::DownloadedLine, file.name));
     } else {
         // Not the file the list describes: it must not stay where a later step could take it for one.
@@ -275,8 +335,10 @@ void UpdateRun::install()
     // The main program goes in first: a start after a stop carries the install through exactly when some new
     // file is in place, so a main program started then is always of the version the folder is brought to.
     QList<qsizetype> order;
-    for (qsizetype i = 0; i < m_state.UpdateFiles.size(); ++i)
-        order.append(i);
+    for (qsizetype i = 0; i < m_state.UpdateFiles.size(); ++i) {
+        if (!m_inPlace[i])
+            order.append(i);
+    }
     std::stable_partition(order.begin(), order.end(), [this](qsizetype i) {
         const QString name = QFileInfo(m_targets[i]).fileName();
         return name == UpdateTexts::MainProgram || name == UpdateTexts::OtherMainProgram;
@@ -293,6 +355,9 @@ void UpdateRun::install()
             emit statusText(UpdateTexts::InstallingStatus + m_state.UpdateFiles[order[index]].name);
     });
     if (outcome == FolderInstall::Outcome::Installed) {
+        DownloadRecord::forget(m_dir);
+        if (m_repairing)
+            endRepair();
         emit statusText(UpdateTexts::InstalledStatus);
         emit mainProgramReady(true);
     } else if (outcome == FolderInstall::Outcome::Failed) {
@@ -320,12 +385,7 @@ void UpdateRun::noUpdate()
 
 void UpdateRun::discardDownloads()
 {
-    for (const QString& download : std::as_const(m_downloads))
-        QFile::remove(download);
-    m_downloads.clear();
-    if (m_madeTemp)
-        QDir().rmdir(path(UpdateTexts::TempFolder));
-    m_madeTemp = false;
+    DownloadRecord::discard(m_dir);
 }
 
 void UpdateRun::end()

@@ -44,7 +44,9 @@ struct UpdateState
 // One update check at a time, driven by the transfers' signals: reads the local version, fetches the
 // information page, compares, fetches the release notes without waiting, downloads the listed files into
 // temp, waits for the main program to end and installs all files or none, update.ini with the server's text
-// last of all. Messages go through the dialog service; what the window shows goes out as signals.
+// last of all. After an install whose journal could not be read, the folder's version is not trusted: every
+// listed file is checked against its digest, and those that differ are fetched and installed. Messages go
+// through the dialog service; what the window shows goes out as signals.
 class UpdateRun : public QObject
 {
     Q_OBJECT
@@ -64,7 +66,8 @@ public:
     bool isRunning() const { return m_running; }
 
     // Takes back or carries through an install that was stopped, before anything else reads the folder; a
-    // folder that cannot be brought back to one version is reported.
+    // folder that cannot be brought back to one version is reported, and so is a journal that had to be set
+    // aside. The downloads of a check that was killed are removed.
     void repairInstall();
     // Starts a check; false, doing nothing, while one runs.
     bool start();
@@ -96,6 +99,11 @@ private:
     QString updateBaseSetting() const;
     void onInfoPage();
     void fetchNotes();
+    // Whether each listed file already stands at its target with the digest the list gives.
+    QList<bool> filesInPlace() const;
+    // The folder matches the list after a journal was set aside.
+    void endRepair();
+    bool record(const QString& relative);
     void nextDownload();
     void DownloadToFile(const QUrl& url, const QString& fileName);
     void onFileDone();
@@ -122,9 +130,9 @@ private:
     QByteArray m_serverText; // the information page's text, update.ini once the files are in
     QString m_pageBase;      // the base of this check's pages
     QStringList m_targets;   // absolute target per listed file, empty when refused
+    QList<bool> m_inPlace;   // per listed file: neither fetched nor installed, its target is that file already
+    bool m_repairing = false; // the folder's version is not trusted: a journal was set aside
     int m_index = 0;         // the file being downloaded
-    QStringList m_downloads; // the files this check has made in temp
-    bool m_madeTemp = false; // this check made temp
     bool m_failed = false;
     QDeadlineTimer m_checkDeadline;
     QPointer<Transfer> m_info;

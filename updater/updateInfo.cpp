@@ -3,6 +3,7 @@
 #include "platform/FolderInstall.h"
 #include "platform/IniFile.h"
 #include "platform/WebAddress.h"
+#include "updater/downloadRecord.h"
 #include "updater/updateTexts.h"
 
 #include <QFileInfo>
@@ -175,6 +176,7 @@ QStringList planTargets(const QList<UpdateFile>& files, const QString& programDi
             taken.insert(path);
         for (const QString& name : FolderInstall::reservedNames())
             taken.insert(resolvedInside(root, name));
+        taken.insert(resolvedInside(root, DownloadRecord::FileName));
     }
     for (const UpdateFile& file : files) {
         const QString relative = relativeTarget(file);

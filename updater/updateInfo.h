@@ -38,6 +38,6 @@ QString relativeTarget(const UpdateFile& file);
 
 // Where each file of the list goes: the absolute target, links followed, or empty when the entry is refused:
 // a rule of relativeTarget is broken, the target leaves the program folder, or it is the target, the staging
-// or the keeping name of an earlier entry, a file of temp, update.ini (an install writes it last) or a name
-// the install keeps for itself.
+// or the keeping name of an earlier entry, a file of temp, update.ini (an install writes it last), the record
+// of the downloads or a name the install keeps for itself.
 QStringList planTargets(const QList<UpdateFile>& files, const QString& programDir);

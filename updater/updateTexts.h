@@ -39,6 +39,13 @@ inline const QString DownloadErrorText =
 inline const QString MainRunningText = QStringLiteral("主程序正在运行,请先退出……");
 inline const QString MainMissingText = QStringLiteral("主程序已经被更改，无法完成调用，请重新安装!");
 
+// A journal that could not be read, set aside at path.
+inline QString journalSetAsideText(const QString& path)
+{
+    return QStringLiteral("上次更新没有完成，其记录文件已损坏，无法据此恢复，已改名为：") + path +
+           QStringLiteral("\n\n程序文件可能新旧混杂！请点击“检查更新”，将按更新列表逐个校验，并下载更新不符的文件。");
+}
+
 inline const QString CheckingStatus = QStringLiteral("正在检查更新信息……");
 inline const QString InfoLoadedStatus = QStringLiteral("成功下载信息文件，正在分析……");
 inline const QString DownloadStartStatus = QStringLiteral("开始下载更新文件……");
@@ -57,6 +64,8 @@ inline const QString WaitingLine = QStringLiteral("等待下载...");
 inline const QString DownloadingLine = QStringLiteral("正在下载...");
 inline const QString DownloadedLine = QStringLiteral("成功下载...");
 inline const QString FailedLine = QStringLiteral("下载错误...");
+// A file that already stands at its target as the list gives it, after a journal was set aside.
+inline const QString InPlaceLine = QStringLiteral("无需下载...");
 
 // "下载文件" + name + "时遇到错误!"
 inline QString fileErrorStatus(const QString& name)

@@ -32,8 +32,12 @@ std::unique_ptr<TMainFrm> TMainFrm::create(const MainFrmEnv& env)
     Q_ASSERT(env.dialogs && env.launcher);
     // An install the updater was stopped in is taken back or carried through before any file is read.
     FolderInstall install(env.appDir);
-    if (install.recover() == FolderInstall::Recovery::Failed) {
+    const FolderInstall::Recovery recovery = install.recover();
+    if (recovery == FolderInstall::Recovery::Failed) {
         env.dialogs->message(nullptr, Tavrin::ProductName, MainTexts::WriteFailed + install.failedPath(),
+                             DialogService::Icon::Warning, DialogService::Ok);
+    } else if (recovery == FolderInstall::Recovery::SetAside) {
+        env.dialogs->message(nullptr, Tavrin::ProductName, MainTexts::updateJournalSetAside(install.setAsidePath()),
                              DialogService::Icon::Warning, DialogService::Ok);
     }
     // The draw table is read on a worker thread while the window and its pages are built.

@@ -21,6 +21,13 @@ inline const QString BadDrawRow = QStringLiteral("（期号 %1）"); // after Ba
 inline const QString LockedDatabase = DrawStore::LockedText;
 inline const QString DatabaseWait = QStringLiteral("数据库正被其他程序使用，等待中...请稍候");
 inline const QString BrokenInstall = QStringLiteral("程序结构已被破坏，请重新安装！");
+// The journal of an update that could not be read, set aside at path.
+inline QString updateJournalSetAside(const QString& path)
+{
+    return QStringLiteral("上次在线更新没有完成，其记录文件已损坏，无法据此恢复，已改名为：") + path +
+           QStringLiteral("\n\n程序文件可能新旧混杂！请运行在线更新程序并点击“检查更新”，将按更新列表逐个校验，"
+                          "并下载更新不符的文件。");
+}
 inline const QString HintCaption = QStringLiteral("提示");
 inline const QString WriteFailed = Tavrin::WriteFailedText;
 

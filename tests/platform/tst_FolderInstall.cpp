@@ -60,8 +60,12 @@ private slots:
     void refusedBeforeAnyChange();
     void unreadableJournal_data();
     void unreadableJournal();
+    void unreadableFreshJournal();
     void runningInstallIsLeftAlone();
     void lockOfAnEndedProcessIsTakenOver();
+    void locksOfEndedProcessesAreRemoved_data();
+    void locksOfEndedProcessesAreRemoved();
+    void liveLocksStay();
 
 private:
     // A fresh program folder with the old files and the downloads.
@@ -261,31 +265,72 @@ void tst_FolderInstall::refusedBeforeAnyChange()
 
 void tst_FolderInstall::unreadableJournal_data()
 {
-    QTest::addColumn<QByteArray>("journal");
-    QTest::newRow("not a journal") << QByteArray("[程序信息]");
-    QTest::newRow("unknown state") << QByteArray(R"({"state":"done","files":[],"folders":[]})");
-    QTest::newRow("a target outside") << QByteArray(
-        R"({"state":"undoing","files":[{"target":"../x","old":false}],"folders":[]})");
-    QTest::newRow("an absolute source") << QByteArray(
-        R"({"state":"staging","files":[{"target":"x","source":"/etc/passwd","old":false}],)"
-        R"("folders":[]})");
-    QTest::newRow("a folder with ..") << QByteArray(R"({"state":"staging","files":[],"folders":["a/../.."]})");
+    QTest::addColumn<QString>("damage"); // done to the journal of an install stopped between its renames
+    QTest::addColumn<QByteArray>("journal"); // what it is replaced with
+    QTest::newRow("cut short") << "cut" << QByteArray();
+    QTest::newRow("emptied") << "replace" << QByteArray();
+    QTest::newRow("written over") << "replace" << QByteArray("\0\xff\xfe garbage \x81\x30{[", 16);
+    QTest::newRow("not a journal") << "replace" << QByteArray("[程序信息]");
+    QTest::newRow("unknown state") << "replace" << QByteArray(R"({"state":"done","files":[],"folders":[]})");
+    QTest::newRow("a target outside") << "replace"
+                                      << QByteArray(R"({"state":"undoing","files":[{"target":"../x","old":false}],)"
+                                                    R"("folders":[]})");
+    QTest::newRow("an absolute source") << "replace"
+                                        << QByteArray(R"({"state":"staging","files":[{"target":"x",)"
+                                                      R"("source":"/etc/passwd","old":false}],"folders":[]})");
+    QTest::newRow("a folder with ..") << "replace"
+                                      << QByteArray(R"({"state":"staging","files":[],"folders":["a/../.."]})");
 }
 
-// A journal that cannot be read is left as it is, nothing is changed, and no install writes over it.
+// A journal that cannot be read is never followed: the start sets it aside under its own name and changes
+// nothing else, once; the next start finds nothing to do, and an install goes ahead and brings the folder, which
+// holds files of both versions, wholly to the new one.
 void tst_FolderInstall::unreadableJournal()
 {
+    QFETCH(QString, damage);
     QFETCH(QByteArray, journal);
-    QVERIFY(!InstallJournal::fromBytes(journal));
-    QVERIFY(putInstallFile(path(QStringLiteral("update.journal")), journal));
-    const Snapshot before = folderSnapshot(m_root);
+    // Stopped with the program new and the database old.
+    int k = 1;
+    for (;; ++k) {
+        makeFolder();
+        FolderInstall stopped(m_root);
+        stopped.interruptAfter(k, FolderInstall::Interruption::Stop);
+        QCOMPARE(stopped.install(InstallFiles), FolderInstall::Outcome::Stopped);
+        if (fileBytes(path(QStringLiteral("Tavrin"))) == "program 2")
+            break;
+        QVERIFY(k < m_changes);
+    }
+    QCOMPARE(fileBytes(path(QStringLiteral("DB/ball.db"))), QByteArray("draws 1"));
+    const QByteArray whole = fileBytes(path(QStringLiteral("update.journal")));
+    QVERIFY(InstallJournal::fromBytes(whole));
+    const QByteArray bytes = damage == QLatin1String("cut") ? whole.left(whole.size() / 2) : journal;
+    QVERIFY(!InstallJournal::fromBytes(bytes));
+    QVERIFY(putInstallFile(path(QStringLiteral("update.journal")), bytes));
+    Snapshot setAside = folderSnapshot(m_root);
+    setAside.insert(QStringLiteral("update.journal.damaged"), setAside.take(QStringLiteral("update.journal")));
+
     FolderInstall recovery(m_root);
-    QCOMPARE(recovery.recover(), FolderInstall::Recovery::Failed);
-    QCOMPARE(recovery.failedPath(), path(QStringLiteral("update.journal")));
+    QCOMPARE(recovery.recover(), FolderInstall::Recovery::SetAside);
+    QCOMPARE(recovery.setAsidePath(), path(QStringLiteral("update.journal.damaged")));
+    QVERIFY(recovery.failedPath().isEmpty());
+    QCOMPARE(folderSnapshot(m_root), setAside);
+    QCOMPARE(FolderInstall(m_root).recover(), FolderInstall::Recovery::Nothing);
+    QCOMPARE(folderSnapshot(m_root), setAside);
+
     FolderInstall install(m_root);
-    QCOMPARE(install.install(InstallFiles), FolderInstall::Outcome::Failed);
-    QCOMPARE(install.failedPath(), path(QStringLiteral("update.journal")));
-    QCOMPARE(folderSnapshot(m_root), before);
+    QCOMPARE(install.install(InstallFiles), FolderInstall::Outcome::Installed);
+    Snapshot expected = m_new;
+    expected.insert(QStringLiteral("update.journal.damaged"), setAside.value(QStringLiteral("update.journal.damaged")));
+    QCOMPARE(folderSnapshot(m_root), expected);
+}
+
+// A journal that never took its name was cut off while it was written, before the install's first change: it
+// is removed, whatever it holds, and nothing is set aside.
+void tst_FolderInstall::unreadableFreshJournal()
+{
+    QVERIFY(putInstallFile(path(QStringLiteral("update.journal.new")), R"({"state":"plac)"));
+    QCOMPARE(FolderInstall(m_root).recover(), FolderInstall::Recovery::TakenBack);
+    QCOMPARE(folderSnapshot(m_root), m_before);
 }
 
 void tst_FolderInstall::runningInstallIsLeftAlone()
@@ -319,6 +364,47 @@ void tst_FolderInstall::lockOfAnEndedProcessIsTakenOver()
     const FolderInstall::Recovery outcome = recovery.recover();
     QVERIFY(outcome == FolderInstall::Recovery::Completed || outcome == FolderInstall::Recovery::TakenBack);
     QCOMPARE(folderSnapshot(m_root), outcome == FolderInstall::Recovery::Completed ? m_new : m_old);
+}
+
+void tst_FolderInstall::locksOfEndedProcessesAreRemoved_data()
+{
+    QTest::addColumn<QStringList>("locks"); // each left by a process that ended while it held it
+    QTest::newRow("the lock") << QStringList{"update.lock"};
+    QTest::newRow("the lock's removal lock") << QStringList{"update.lock.rmlock"};
+    QTest::newRow("both") << QStringList{"update.lock", "update.lock.rmlock"};
+}
+
+// Killed while it held the folder, an install leaves its lock, or Qt's lock for removing a stale one: with no
+// install left to recover, the next start removes them, and nothing else.
+void tst_FolderInstall::locksOfEndedProcessesAreRemoved()
+{
+    QFETCH(QStringList, locks);
+    for (const QString& lock : locks) {
+        QProcess child;
+        child.start(QStringLiteral(SINGLEINSTANCE_CHILD), {path(lock), QStringLiteral("lockdie")});
+        QVERIFY(child.waitForFinished(20000));
+        QCOMPARE(child.exitCode(), 3);
+        QVERIFY(QFile::exists(path(lock)));
+    }
+    FolderInstall recovery(m_root);
+    recovery.setLockWait(0);
+    QCOMPARE(recovery.recover(), FolderInstall::Recovery::Nothing);
+    QCOMPARE(folderSnapshot(m_root), m_before);
+}
+
+// A lock that a live process holds stays, and the folder with it.
+void tst_FolderInstall::liveLocksStay()
+{
+    for (const QString& name : {QStringLiteral("update.lock"), QStringLiteral("update.lock.rmlock")}) {
+        QLockFile running(path(name));
+        QVERIFY(running.tryLock(0));
+        const Snapshot held = folderSnapshot(m_root);
+        FolderInstall recovery(m_root);
+        recovery.setLockWait(0);
+        QCOMPARE(recovery.recover(), FolderInstall::Recovery::Nothing);
+        QCOMPARE(folderSnapshot(m_root), held);
+        QVERIFY(held.contains(name));
+    }
 }
 
 TAVRIN_TEST_GUILESS_MAIN(tst_FolderInstall)

@@ -3,12 +3,47 @@
 #include "updater/Transfer.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QSignalSpy>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(PageServer::Answer)
+
+namespace {
+
+constexpr qint64 LargeFileSize = 512 * Transfer::ReadBufferSize;
+
+// The address of the body served at /f, with or without its length announced.
+QUrl serveFile(PageServer& server, const QByteArray& body, bool withLength)
+{
+    PageServer::Answer file;
+    file.body = body;
+    file.withLength = withLength;
+    server.setAnswer(QStringLiteral("/f"), file);
+    return QUrl(server.base() + QStringLiteral("f"));
+}
+
+// Keeps only the count of what is written. Its first write takes a while, as a disk may: meanwhile the answer
+// keeps coming, and whatever the transfer lets the reply hold piles up.
+class SlowCountingSink : public QIODevice
+{
+public:
+    qint64 written = 0;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 size) override
+    {
+        if (written == 0)
+            QThread::msleep(200);
+        written += size;
+        return size;
+    }
+};
+
+} // namespace
 
 class tst_Transfer : public QObject
 {
@@ -19,6 +54,8 @@ private slots:
     void answers_data();
     void answers();
     void streamsToTheSink();
+    void aLargeDownloadIsNeverHeldWhole_data();
+    void aLargeDownloadIsNeverHeldWhole();
     void endsAsSoonAsALimitIsPassed_data();
     void endsAsSoonAsALimitIsPassed();
 
@@ -98,23 +135,58 @@ void tst_Transfer::answers()
 void tst_Transfer::streamsToTheSink()
 {
     PageServer server;
-    PageServer::Answer file;
-    file.body = QByteArray(200000, 'z');
-    file.withLength = false;
-    server.setAnswer(QStringLiteral("/f"), file);
+    const QByteArray body(200000, 'z');
     QBuffer sink;
     QVERIFY(sink.open(QIODevice::WriteOnly));
-    Transfer transfer(m_network, QUrl(server.base() + QStringLiteral("f")));
+    Transfer transfer(m_network, serveFile(server, body, false));
     transfer.setSink(&sink);
     QSignalSpy finished(&transfer, &Transfer::finished);
     QSignalSpy progress(&transfer, &Transfer::progress);
     transfer.start();
     QTRY_COMPARE(finished.size(), 1);
     QVERIFY(transfer.succeeded());
-    QCOMPARE(sink.data(), file.body);
+    QCOMPARE(sink.data(), body);
     QVERIFY(transfer.body().isEmpty());
     QVERIFY(!progress.isEmpty());
-    QCOMPARE(progress.last().first().toLongLong(), qint64(file.body.size()));
+    QCOMPARE(progress.last().first().toLongLong(), qint64(body.size()));
+}
+
+void tst_Transfer::aLargeDownloadIsNeverHeldWhole_data()
+{
+    QTest::addColumn<bool>("withLength");
+    QTest::addColumn<qint64>("bound"); // of what the reply holds at once
+    // The network thread hands on no more than the buffer before it is read; what it passes over that is less
+    // than a block.
+    QTest::newRow("announced") << true << 2 * Transfer::ReadBufferSize;
+    // When the server closes the connection to end the answer, Qt reads at once what the system had buffered of
+    // it: some MB at most on any machine's loopback, never the whole file.
+    QTest::newRow("not announced") << false << LargeFileSize / 2;
+}
+
+// A file many times the reply's buffer streams to the sink whole, with its digest worked out on the way, and the
+// reply never holds the file: the memory a download takes does not grow with its size.
+void tst_Transfer::aLargeDownloadIsNeverHeldWhole()
+{
+    QFETCH(bool, withLength);
+    QFETCH(qint64, bound);
+    QByteArray body(LargeFileSize, Qt::Uninitialized);
+    for (qsizetype i = 0; i < body.size(); ++i)
+        body[i] = char(i * 7 + i / 4099);
+    PageServer server;
+    SlowCountingSink sink;
+    QVERIFY(sink.open(QIODevice::WriteOnly));
+    Transfer transfer(m_network, serveFile(server, body, withLength));
+    transfer.setSink(&sink);
+    transfer.setBodyLimit(body.size());
+    QSignalSpy finished(&transfer, &Transfer::finished);
+    transfer.start();
+    QVERIFY(finished.wait(20000));
+    QVERIFY2(transfer.succeeded(), qPrintable(transfer.errorText()));
+    QCOMPARE(sink.written, qint64(body.size()));
+    QCOMPARE(transfer.sinkDigest(), QCryptographicHash::hash(body, QCryptographicHash::Sha256));
+    QVERIFY(transfer.body().isEmpty());
+    QVERIFY(transfer.largestHeld() > 0);
+    QVERIFY2(transfer.largestHeld() <= bound, qPrintable(QString::number(transfer.largestHeld())));
 }
 
 void tst_Transfer::endsAsSoonAsALimitIsPassed_data()

@@ -8,6 +8,7 @@
 #include "core/ui/RadioGroup.h"
 #include "core/ui/about.h"
 #include "core/ui/main.h"
+#include "core/ui/mainTexts.h"
 #include "platform/FolderInstall.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
@@ -98,6 +99,8 @@ private slots:
     void versionFileUpToDateIsLeftAlone();
     void stoppedUpdateDealtWithAtStart_data();
     void stoppedUpdateDealtWithAtStart();
+    void damagedUpdateJournalSetAsideOnce_data();
+    void damagedUpdateJournalSetAsideOnce();
     void drawPanelPictures_data();
     void drawPanelPictures();
 
@@ -558,6 +561,49 @@ void tst_MainFrm::stoppedUpdateDealtWithAtStart()
     QCOMPARE(fileBytes(dir.dbPath()) == fileBytes(updated.dbPath()), notesIn);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("update.journal"))));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("temp/ball.db"))));
+}
+
+void tst_MainFrm::damagedUpdateJournalSetAsideOnce_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("cut short") << QStringLiteral("cut short");
+    QTest::newRow("emptied") << QStringLiteral("emptied");
+    QTest::newRow("written over") << QStringLiteral("written over");
+}
+
+// The journal of an update the updater was stopped in, damaged afterwards: the start says once that it is set
+// aside, follows nothing of it, and reads the history as it stands.
+void tst_MainFrm::damagedUpdateJournalSetAsideOnce()
+{
+    QFETCH(QString, damage);
+    TempAppDir dir(twoDraws());
+    QVERIFY(dir.isValid());
+    InstallJournal journal;
+    journal.state = InstallJournal::State::Placing;
+    journal.entries = {{QStringLiteral("DB/ball.db"), QStringLiteral("temp/ball.db"), true}};
+    const QByteArray whole = journal.toBytes();
+    const QByteArray damaged = damage == QLatin1String("cut short") ? whole.left(whole.size() / 2)
+                               : damage == QLatin1String("emptied") ? QByteArray()
+                                                                    : QByteArray(whole.size(), '\x5a');
+    QFile file(dir.filePath(QStringLiteral("update.journal")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(damaged) == damaged.size());
+    file.close();
+    const QByteArray draws = fileBytes(dir.dbPath());
+    const QString setAside =
+        QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/update.journal.damaged");
+    {
+        auto frm = open(dir.path());
+        QVERIFY(frm);
+        QCOMPARE(m_dialogs.messageTexts(), QStringList{MainTexts::updateJournalSetAside(setAside)});
+        QCOMPARE(control<QLabel>(frm, QStringLiteral("LB_termNo"))->text(), QStringLiteral("第2005002期"));
+    }
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("update.journal"))));
+    QCOMPARE(fileBytes(setAside), damaged);
+    QCOMPARE(fileBytes(dir.dbPath()), draws);
+    m_dialogs.clear();
+    auto again = open(dir.path());
+    QVERIFY(again);
+    QVERIFY(m_dialogs.messages().isEmpty());
 }
 
 void tst_MainFrm::drawPanelPictures_data()

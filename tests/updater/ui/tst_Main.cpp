@@ -153,6 +153,10 @@ private slots:
     void waitsForTheMainProgram();
     void closingAbortsTheCheck();
     void stoppedInstallIsRepairedAtTheNextStart();
+    void damagedJournalIsSetAsideAndTheFolderMended_data();
+    void damagedJournalIsSetAsideAndTheFolderMended();
+    void killedCheckDownloadsGoAtTheNextStart_data();
+    void killedCheckDownloadsGoAtTheNextStart();
     void restart_data();
     void restart();
     void pictureOpensTheSite();
@@ -664,9 +668,8 @@ void tst_Main::stoppedInstallIsRepairedAtTheNextStart()
 
         m_installStop = -1;
         auto next = openWindow();
-        // Downloads the updater ended before installing stay in temp until the next check replaces them.
-        QMap<QString, QByteArray> repaired = folderSnapshot(m_dir->path());
-        repaired.removeIf([](const auto& entry) { return entry.key().startsWith(QStringLiteral("temp/")); });
+        // The downloads of the check it was killed in are gone too.
+        const QMap<QString, QByteArray> repaired = folderSnapshot(m_dir->path());
         QVERIFY2(repaired == (newProgram ? newVersion : oldVersion), qPrintable(QString::number(k)));
         check(*next);
         QCOMPARE(m_dialogs.messageTexts(), newProgram ? QStringList{UpdateTexts::LatestText} : QStringList());
@@ -675,6 +678,114 @@ void tst_Main::stoppedInstallIsRepairedAtTheNextStart()
         (newProgram ? sawNew : sawOld) = true;
     }
     QVERIFY(sawOld && sawNew);
+}
+
+void tst_Main::damagedJournalIsSetAsideAndTheFolderMended_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("newRecorded"); // the new main program has started and recorded its version
+    for (const char* damage : {"cut short", "emptied", "written over"}) {
+        QTest::addRow("%s", damage) << QString::fromLatin1(damage) << false;
+        QTest::addRow("%s, new version recorded", damage) << QString::fromLatin1(damage) << true;
+    }
+}
+
+// Killed with the new program in place beside the old database, and its journal then damaged: the next start
+// says so once and sets the journal aside, and the next check trusts no version record. It fetches only the
+// file whose digest differs from the list's and brings the folder wholly to the new version.
+void tst_Main::damagedJournalIsSetAsideAndTheFolderMended()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, newRecorded);
+    const QList<ServedFile> files{
+        {QStringLiteral("ball-3.2.db"), "new draws", QStringLiteral("DB"), QStringLiteral("ball.db")},
+        {QStringLiteral("Tavrin"), "new program"}};
+    serve(QStringLiteral("3.2.0.0"), files);
+    const auto prepare = [&] {
+        newProgramFolder();
+        QVERIFY(writeFile(path(QStringLiteral("Tavrin")), "old program"));
+        QVERIFY(writeFile(path(QStringLiteral("DB/ball.db")), "old draws"));
+    };
+    prepare();
+    check(*openWindow());
+    const QMap<QString, QByteArray> newVersion = folderSnapshot(m_dir->path());
+    for (m_installStop = 1;; ++m_installStop) {
+        prepare();
+        check(*openWindow());
+        if (readFile(path(QStringLiteral("Tavrin"))) == "new program")
+            break;
+        QVERIFY(m_installStop < 100);
+    }
+    QCOMPARE(readFile(path(QStringLiteral("DB/ball.db"))), QByteArray("old draws"));
+    QVERIFY(QFile::exists(path(QStringLiteral("temp/ball-3.2.db"))));
+    const QByteArray journal = readFile(path(QStringLiteral("update.journal")));
+    const QByteArray damaged = damage == QLatin1String("cut short") ? journal.left(journal.size() / 2)
+                               : damage == QLatin1String("emptied") ? QByteArray()
+                                                                    : QByteArray(journal.size(), '\xa5');
+    QVERIFY(writeFile(path(QStringLiteral("update.journal")), damaged));
+    if (newRecorded)
+        QVERIFY(writeFile(path(QStringLiteral("update.ini")), Gbk::encode(QStringLiteral("[程序信息]\r\n版本=3.2.0.0\r\n"))));
+    m_installStop = -1;
+    m_dialogs.clear();
+
+    auto window = openWindow();
+    const QString setAside = QFileInfo(m_dir->path()).canonicalFilePath() + QStringLiteral("/update.journal.damaged");
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{UpdateTexts::journalSetAsideText(setAside)});
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+    QCOMPARE(readFile(setAside), damaged);
+    QVERIFY(!QFile::exists(path(QStringLiteral("update.journal"))));
+    // The killed check's downloads, the temp folder it made and its record are gone.
+    QVERIFY(!QFile::exists(path(QStringLiteral("temp"))));
+    QVERIFY(!QFile::exists(path(QStringLiteral("update.downloads"))));
+    window.reset();
+    m_dialogs.clear();
+    window = openWindow();
+    QVERIFY(m_dialogs.messages().isEmpty());
+
+    const qsizetype requested = m_server->paths().size();
+    check(*window);
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QCOMPARE(window->statusText(), UpdateTexts::InstalledStatus);
+    QCOMPARE(listLines(*window), (QStringList{line(UpdateTexts::DownloadedLine, QStringLiteral("ball-3.2.db")),
+                                              line(UpdateTexts::InPlaceLine, QStringLiteral("Tavrin"))}));
+    const QStringList fetched = m_server->paths().mid(requested);
+    QVERIFY(fetched.contains(QStringLiteral("/ball-3.2.db")));
+    QVERIFY(!fetched.contains(QStringLiteral("/Tavrin")));
+    QCOMPARE(folderSnapshot(m_dir->path()), newVersion);
+    check(*window);
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{UpdateTexts::LatestText});
+    QCOMPARE(folderSnapshot(m_dir->path()), newVersion);
+}
+
+void tst_Main::killedCheckDownloadsGoAtTheNextStart_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QStringList>("present");   // files in the folder besides update.ini
+    QTest::addColumn<QStringList>("remaining"); // everything in it afterwards besides update.ini
+    QTest::newRow("downloads and the folder made for them")
+        << QByteArray("temp/\ntemp/f1\ntemp/f2\n") << QStringList{"temp/f1", "temp/f2"} << QStringList{};
+    QTest::newRow("the folder holds another file")
+        << QByteArray("temp/\ntemp/f1") << QStringList{"temp/f1", "temp/Killed.txt"}
+        << QStringList{"temp", "temp/Killed.txt"};
+    QTest::newRow("lines no check writes")
+        << QByteArray("temp/../f3\n/tmp/f4\ntemp/sub/f5\nf6\ntemp\ntemp/f1\n")
+        << QStringList{"temp/f1", "f3", "temp/sub/f5", "f6"} << QStringList{"f3", "f6", "temp", "temp/sub", "temp/sub/f5"};
+}
+
+// What a killed check made, as its record names it, goes at the next start; nothing else does.
+void tst_Main::killedCheckDownloadsGoAtTheNextStart()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, remaining);
+    for (const QString& file : present)
+        QVERIFY(writeFile(path(file), "bytes"));
+    QVERIFY(writeFile(path(QStringLiteral("update.downloads")), record));
+    auto window = openWindow();
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QStringList left = folderSnapshot(m_dir->path()).keys();
+    left.removeOne(QStringLiteral("update.ini"));
+    QCOMPARE(left, remaining);
 }
 
 void tst_Main::restart_data()
