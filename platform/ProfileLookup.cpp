@@ -7,12 +7,32 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t';
+}
+
+// The name trimmed of blanks and folded as folded() folds it, in its own buffer: a name as long as the file
+// (one huge "[…]" or key) is then held once, not once more for each step.
+QString foldedInPlace(QString& name)
+{
+    qsizetype end = name.size();
+    while (end > 0 && isBlank(name[end - 1]))
+        --end;
+    name.truncate(end);
+    qsizetype begin = 0;
+    while (begin < end && isBlank(name[begin]))
+        ++begin;
+    name.remove(0, begin);
+    for (QChar& c : name) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return std::exchange(name, QString());
 }
 
 } // namespace
@@ -116,7 +136,7 @@ void ProfileLookup::read(QIODevice& device)
     qint64 lastNonBlankAt = -1;
 
     const auto startSection = [&] {
-        section = folded(trimmedBlanks(name));
+        section = foldedInPlace(name);
         current = nullptr;
         // Sections no reader wants are not even remembered.
         if ((m_wanted && !(*m_wanted)(section, QString())) || seen.contains(section))
@@ -125,7 +145,7 @@ void ProfileLookup::read(QIODevice& device)
         current = &m_sections[section];
     };
     const auto startValue = [&] {
-        key = folded(trimmedBlanks(name));
+        key = foldedInPlace(name);
         if (!current || current->contains(key) || (m_wanted && !(*m_wanted)(section, key)))
             return false;
         value.resize(0);
