@@ -35,6 +35,19 @@ QString foldedInPlace(QString& name)
     return std::exchange(name, QString());
 }
 
+// A name as it is read, piece by piece. One past a megabyte gets a buffer beyond the largest the allocator
+// keeps in its heap (glibc: 32 MiB) at once: such a buffer grows by remapping its pages, never by copying them,
+// and only the pages written take memory. Grown by copying, a huge name held a copy that the heap keeps after
+// freeing it, and took three times its bytes instead of two.
+void appendToName(QString& name, QStringView text)
+{
+    constexpr qsizetype LongName = qsizetype(1) << 20;  // characters
+    constexpr qsizetype MappedName = qsizetype(32) << 20; // characters: 64 MiB
+    if (name.size() >= LongName && name.capacity() < MappedName)
+        name.reserve(MappedName);
+    name += text;
+}
+
 } // namespace
 
 QStringView ProfileLookup::trimmedBlanks(QStringView text)
@@ -191,10 +204,10 @@ void ProfileLookup::read(QIODevice& device)
                 i = piece.size();
                 const qsizetype close = text.indexOf(u']');
                 if (close < 0) {
-                    name += text;
+                    appendToName(name, text);
                     break;
                 }
-                name += QStringView(text).first(close);
+                appendToName(name, QStringView(text).first(close));
                 startSection();
                 stage = Stage::Rest;
                 break;
@@ -202,12 +215,12 @@ void ProfileLookup::read(QIODevice& device)
             case Stage::Key: {
                 const qsizetype equals = piece.indexOf('=', i);
                 if (equals < 0) {
-                    name += names.decode(piece.sliced(i));
+                    appendToName(name, names.decode(piece.sliced(i)));
                     i = piece.size();
                     break;
                 }
                 // With its "=", so that a first byte of a character before it decodes as in the whole line.
-                name += names.decode(piece.sliced(i, equals + 1 - i));
+                appendToName(name, names.decode(piece.sliced(i, equals + 1 - i)));
                 name.chop(1);
                 i = equals + 1;
                 stage = startValue() ? Stage::Value : Stage::Rest;
