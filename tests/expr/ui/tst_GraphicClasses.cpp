@@ -3,6 +3,7 @@
 #include "expr/ui/GraphicBindings.h"
 #include "expr/ui/GraphicClasses.h"
 #include "expr/value/EngineResources.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/TestMain.h"
 
 #include <QImageWriter>
@@ -335,8 +336,12 @@ private slots:
         const RunLimitsScope scope(limits);
         BitmapObject bitmap(BitmapClass());
         if (refused) {
+            const PeakMemory peak;
             QVERIFY_THROWS_EXCEPTION(EOutOfMemory, bitmap.load(gif));
             QVERIFY(bitmap.empty());
+            // Refused before decoding: no picture was made.
+            if (peak.growth() >= 0)
+                QVERIFY2(peak.growth() < (16 << 20), qPrintable(QString::number(peak.growth())));
         } else {
             bitmap.load(gif);
             QCOMPARE(bitmap.width(), 8);
