@@ -7,18 +7,20 @@
 #
 #   fuzz/run.sh <build folder> [target …]
 #     The check (CI, `make fuzz`): each target tries a fixed number of inputs (RUNS below) with a fixed seed,
-#     starting from its seeds in name order, in one process and with Qt's hashing unseeded. The same commit
-#     gets the same inputs, and so the same verdict, on every run and any machine: only a fault can fail it.
+#     starting from its seeds in name order, in one process, with Qt's hashing unseeded, a bare environment
+#     and no address randomisation. The same build gets the same inputs, and so the same verdict, on every run
+#     however busy the machine: no time limit decides anything but a fault (TIMEOUT below).
 #   fuzz/run.sh --search SECONDS [--seed N] <build folder> [target …]
 #     A search for people (`make fuzz-search`): each target for SECONDS with libFuzzer's random seed, or N. It
 #     tries other inputs on every run, so it may meet an old fault; keep what it finds as a seed once mended.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 
-# The fixed check: inputs per target, about 12 s of a target on a shared, busy core in the sanitizer build (a
-# core to itself takes a third of that), so that the 35 targets, two at a time, take about as long as 15 s each
-# did. Targets are far apart in speed (a whole filter or bet list per input against a date), so each slow one
-# has its own count: 3 inputs a second for the bet list, 1,000 for a selection. Every count is past its seeds.
+# The fixed check: inputs per target, set from each target's speed in the sanitizer build on a busy machine, so
+# that none takes more than about 20 s there and the 35 targets, two at a time, take 2 to 3 minutes (the 15 s
+# each that they had took 5). Targets are far apart in speed (a whole bet list or filter per input against a
+# date), so each slow one has its own count; every count is well past its seeds. Inputs get slower as the
+# search goes on (libFuzzer lets them grow longer), so a count scales worse than linearly in time.
 DEFAULT_RUNS=3000
 declare -A RUNS=(
     [fuzz_areaFile]=800
@@ -83,7 +85,8 @@ run_one() {
     local start=$SECONDS status=0
     if [ -n "$seconds" ]; then
         [ -f "$here/dict/$target.dict" ] && args+=(-dict="$here/dict/$target.dict")
-        args+=(-max_total_time="$seconds" -timeout=20 -seed="${seed:-0}" -artifact_prefix="$dir/" "$dir/corpus" "$seeds")
+        args+=(-max_total_time="$seconds" -timeout=20 -seed="${seed:-0}" -artifact_prefix="$dir/"
+               "$dir/corpus" "$seeds")
         QT_HASH_SEED=0 ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
             "$build/fuzz/$target" "${args[@]}" >"$dir/log" 2>&1 || status=$?
     else
