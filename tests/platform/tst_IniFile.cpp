@@ -467,8 +467,8 @@ private slots:
         QTest::newRow("blanks around, a Chinese name") << QByteArray("[S]\r\n \t\xC3\xFB\x81 = v \r\n?=w\r\n")
                                                        << QByteArray("[S]\r\n\xC3\xFB\x81=v\r\n?=w\r\n") << "S"
                                                        << "?" << "w";
-        QTest::newRow("0xFF in a long section") << QByteArray("[S]\r\n") + keyLines(20) + "\xFF\xFF=1\r\n??=2\r\n"
-                                                << QByteArray("[S]\r\n") + keyLines(20) + "\xFF\xFF=1\r\n??=2\r\n"
+        QTest::newRow("0xFF in a long section") << QByteArray("[S]\r\n") + keyLines(20) + "\xFF\xFF=1\r\n?\?=2\r\n"
+                                                << QByteArray("[S]\r\n") + keyLines(20) + "\xFF\xFF=1\r\n?\?=2\r\n"
                                                 << "S" << "??" << "2";
     }
     void keyNamesKeepTheirBytes()
