@@ -2,8 +2,9 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
-# Seconds each fuzz target runs in `make fuzz`.
-FUZZ_SECONDS ?= 15
+# `make fuzz-search`: seconds each fuzz target searches, and libFuzzer's seed (0: a new one on every run).
+FUZZ_SECONDS ?= 120
+FUZZ_SEED ?= 0
 # CI debugs nothing in its builds: the gcc build there goes without debug info, which saves about a third of its
 # compile time (stack traces in CI come from the sanitizer build's line tables).
 ifeq ($(CI),true)
@@ -23,7 +24,8 @@ TSAN_FLAGS = -fsanitize=thread -fno-omit-frame-pointer
 TSAN_CONFIG = $(CLANG_CONFIG) -DTAVRIN_THREADED_TESTS_ONLY=ON -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" \
 	-DCMAKE_EXE_LINKER_FLAGS="$(TSAN_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(TSAN_FLAGS)"
 
-.PHONY: all deps configure build program run test sanitize-configure test-sanitize fuzz test-tsan bench clean
+.PHONY: all deps configure build program run test sanitize-configure test-sanitize fuzz fuzz-search test-tsan bench \
+	clean
 
 all: build
 
@@ -72,10 +74,17 @@ test-sanitize: sanitize-configure
 		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) -E '^app_ui_tst_WindowStacking$$'
 
-# Every fuzz target of fuzz/ for FUZZ_SECONDS from its seeds, two at a time, in the sanitizer build.
+# Every fuzz target of fuzz/ from its seeds, two at a time, in the sanitizer build. `make fuzz` is the check
+# (.ci/run): a fixed number of inputs per target with a fixed seed, so that a commit gets the same verdict on
+# every run. `make fuzz-search` looks further for people: FUZZ_SECONDS per target from FUZZ_SEED, other inputs
+# each time; what it finds is mended and kept as a seed (fuzz/corpus/<target>/), so that the check tries it too.
 fuzz: sanitize-configure
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target fuzz_targets
-	fuzz/run.sh $(SANITIZE_BUILD) $(FUZZ_SECONDS)
+	fuzz/run.sh $(SANITIZE_BUILD)
+
+fuzz-search: sanitize-configure
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target fuzz_targets
+	fuzz/run.sh --search $(FUZZ_SECONDS) --seed $(FUZZ_SEED) $(SANITIZE_BUILD)
 
 # The tests that start threads (label "threads" in tests/CMakeLists.txt) under ThreadSanitizer: its build makes
 # only those (TAVRIN_THREADED_TESTS_ONLY). Reports go to files as well, so that a race in a child process (the

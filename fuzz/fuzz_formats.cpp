@@ -2,6 +2,7 @@
 // comes from the user's expression text.
 #include "expr/value/EngineErrors.h"
 #include "expr/value/Formatters.h"
+#include "expr/value/RunMemory.h"
 #include "expr/value/Value.h"
 #include "expr/value/parstype.h"
 #include "fuzz/FuzzSupport.h"
@@ -19,6 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                                     expr::Value::fromText(QStringLiteral("红球")),
                                                     expr::Value::fromCurrencyScaled(-123456789)};
     const expr::TVarRecArray records = expr::ArgsFromValues(values, 0, int(values.size()));
+    // Under a string limit, as an evaluation runs them (1 MiB there): a longer result, or a width or precision
+    // past it, is refused before it is made, so that no input fills hundreds of megabytes.
+    expr::RunLimits limits{0, size_t(1) << 20, false};
+    const expr::RunLimitsScope scope(limits);
     // A picture the engine refuses raises its message; anything else is a fault.
     try {
         expr::formats::Format(picture, records.records.data(), int(records.records.size()));

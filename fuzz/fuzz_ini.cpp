@@ -51,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                          saved.values == read.values,
                QStringLiteral("the file reads differently after a save"));
 
-    // Every value written back as it was read is read again unchanged, unless blanks around it (which a
-    // reader always trims) or characters GBK lacks, in the value or in the key or section naming it, keep it
-    // from being written as it is.
+    // Every value written back as it was read is read again unchanged, unless characters GBK lacks in the value
+    // keep it from being written as it is: the key and section names keep the bytes they were read with, also
+    // bytes that are not GBK.
     IniFile rewritten(path);
     int v = 0;
     for (qsizetype s = 0; s < read.sections.size(); ++s)
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (qsizetype s = 0; s < read.sections.size(); ++s) {
         for (const QString& key : read.keys[s]) {
             const QString& value = read.values[v++];
-            if (!fuzz::writableText(value) || !fuzz::writableText(key) || !fuzz::writableText(read.sections[s]))
+            if (!fuzz::writableText(value))
                 continue;
             const QString got = again.readString(read.sections[s], key);
             FUZZ_CHECK("ini-value-round-trip", got == value,

@@ -1,14 +1,61 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of a build for a fixed time, two at a time, each from its seed corpus
+# Runs the fuzz targets of a build (all of them, or those named), two at a time, each from its seeds
 # (fuzz/corpus/<target>/) and with its dictionary (fuzz/dict/<target>.dict) when it has one. Fails when any
-# target finds a crash, a sanitizer report, a broken property, a leak or an input slower than the time-out;
-# the input is kept as <build>/fuzz-work/<target>/crash-… and the end of the target's log is shown.
-#   fuzz/run.sh <build folder> [seconds per target] [target …]
+# target finds a crash, a sanitizer report, a broken property, a leak, an input past the memory limit or one
+# slower than the time-out; the input is kept as <build>/fuzz-work/<target>/crash-… (leak-…, oom-…, timeout-…)
+# and the end of the target's log is shown.
+#
+#   fuzz/run.sh <build folder> [target …]
+#     The check (CI, `make fuzz`): each target tries a fixed number of inputs (RUNS below) with a fixed seed,
+#     starting from its seeds in name order, in one process, with Qt's hashing unseeded, a bare environment
+#     and no address randomisation. The same build gets the same inputs, and so the same verdict, on every run
+#     however busy the machine: no time limit decides anything but a fault (TIMEOUT below).
+#   fuzz/run.sh --search SECONDS [--seed N] <build folder> [target …]
+#     A search for people (`make fuzz-search`): each target for SECONDS with libFuzzer's random seed, or N. It
+#     tries other inputs on every run, so it may meet an old fault; keep what it finds as a seed once mended.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+
+# The fixed check: inputs per target, set from each target's speed in the sanitizer build on a busy machine, so
+# that none takes more than about 20 s there and the 35 targets, two at a time, take 2 to 3 minutes (the 15 s
+# each that they had took 5). Targets are far apart in speed (a whole bet list or filter per input against a
+# date), so each slow one has its own count; every count is well past its seeds. Inputs get slower as the
+# search goes on (libFuzzer lets them grow longer), so a count scales worse than linearly in time.
+DEFAULT_RUNS=3000
+declare -A RUNS=(
+    [fuzz_areaFile]=800
+    [fuzz_batchFilterFile]=600
+    [fuzz_betList]=150
+    [fuzz_conditionFile]=250
+    [fuzz_dataSet]=800
+    [fuzz_drawStore]=500
+    [fuzz_drawText]=500
+    [fuzz_expression]=650
+    [fuzz_gbk]=1400
+    [fuzz_ini]=600
+    [fuzz_linkageSearch]=2000
+    [fuzz_mainSettings]=1800
+    [fuzz_oldStores]=600
+    [fuzz_profileLookup]=2000
+    [fuzz_schemes]=1500
+)
+SEED=1
+# A fixed input may take at most this long. The slowest one of every target takes well under a second in the
+# sanitizer build (see `slowest_unit_time_sec` in a target's log), so only a fault, never a slow machine, hits it.
+TIMEOUT=60
+
+seconds=""
+seed=""
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --search) seconds="$2"; shift 2 ;;
+    --seed) seed="$2"; shift 2 ;;
+    *) break ;;
+    esac
+done
+[ $# -ge 1 ] || { echo "usage: fuzz/run.sh [--search SECONDS [--seed N]] <build folder> [target …]" >&2; exit 2; }
 build="$(cd "$1" && pwd)"
-seconds="${2:-20}"
-shift $(( $# >= 2 ? 2 : 1 ))
+shift
 work="$build/fuzz-work"
 mkdir -p "$work"
 
@@ -22,30 +69,68 @@ else
 fi
 [ ${#targets[@]} -gt 0 ] || { echo "fuzz: no targets in $build/fuzz" >&2; exit 1; }
 
+# The figures of a target's log: a final statistic, or the coverage line libFuzzer ends with.
+stat_of() { grep -a -m1 "stat::$2:" "$1" | grep -o '[0-9]*$' || true; }
+done_of() { grep -a -m1 -o 'DONE .*cov: [0-9]* ft: [0-9]* corp: [0-9]*' "$1" | grep -o 'cov.*' || true; }
+
 run_one() {
-    local target="$1" seconds="$2" build="$3" here="$4" work="$5"
+    local target="$1" runs="$2"
     local dir="$work/$target"
+    local seeds="$here/corpus/$target"
+    # A fresh scratch corpus each time: new inputs go there, never into the seeds of the source tree, and
+    # nothing a run found carries over to the next.
     rm -rf "$dir"
     mkdir -p "$dir/corpus"
-    local args=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -max_len=8192 -print_final_stats=1
-                -artifact_prefix="$dir/")
-    [ -f "$here/dict/$target.dict" ] && args+=(-dict="$here/dict/$target.dict")
-    # New inputs go to the scratch corpus, never into the seeds of the source tree.
-    if ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        "$build/fuzz/$target" "${args[@]}" "$dir/corpus" "$here/corpus/$target" >"$dir/log" 2>&1; then
-        echo "fuzz: $target passed ($(grep -m1 -o 'stat::number_of_executed_units: [0-9]*' "$dir/log" |
-            grep -o '[0-9]*$') inputs)"
+    local args=(-rss_limit_mb=2560 -max_len=8192 -print_final_stats=1 -reload=0)
+    local start=$SECONDS status=0
+    if [ -n "$seconds" ]; then
+        [ -f "$here/dict/$target.dict" ] && args+=(-dict="$here/dict/$target.dict")
+        args+=(-max_total_time="$seconds" -timeout=20 -seed="${seed:-0}" -artifact_prefix="$dir/"
+               "$dir/corpus" "$seeds")
+        QT_HASH_SEED=0 ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
+            "$build/fuzz/$target" "${args[@]}" >"$dir/log" 2>&1 || status=$?
+    else
+        # What the target sees is the same on every run: its seeds copied and listed in name order (libFuzzer
+        # reads a folder in the order the file system gives, and runs seeds of one size in the order it got
+        # them), short paths within its folder, a bare environment, and no address randomisation (libFuzzer
+        # learns from the values the code compares, addresses among them, and picks its next inputs by them).
+        mkdir "$dir/seeds"
+        find "$seeds" -maxdepth 1 -type f -exec cp {} "$dir/seeds/" \;
+        (cd "$dir" && find seeds -type f | LC_ALL=C sort | paste -sd, - >seed-list)
+        ln -s "$build/fuzz/$target" "$dir/target"
+        [ -f "$here/dict/$target.dict" ] && cp "$here/dict/$target.dict" "$dir/dict" && args+=(-dict=dict)
+        args+=(-runs="$runs" -seed="$SEED" -timeout="$TIMEOUT" -artifact_prefix=./)
+        [ -s "$dir/seed-list" ] && args+=(-seed_inputs=@seed-list)
+        local fixed=()
+        setarch "$(uname -m)" -R true 2>/dev/null && fixed=(setarch "$(uname -m)" -R)
+        (cd "$dir" && "${fixed[@]}" env -i PATH=/usr/bin:/bin HOME=/tmp LC_ALL=C.UTF-8 QT_HASH_SEED=0 \
+            ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
+            ./target "${args[@]}" corpus) >"$dir/log" 2>&1 || status=$?
+    fi
+    if [ "$status" -eq 0 ]; then
+        local done
+        done="$(done_of "$dir/log")"
+        echo "fuzz: $target passed ($(stat_of "$dir/log" number_of_executed_units) inputs, ${done:-no coverage line}," \
+            "$(stat_of "$dir/log" new_units_added) new, slowest $(stat_of "$dir/log" slowest_unit_time_sec) s;" \
+            "$((SECONDS - start)) s)"
     else
         echo "fuzz: $target FAILED (log $dir/log)"
         tail -n 40 "$dir/log" | sed "s/^/  $target: /"
         return 1
     fi
 }
-export -f run_one
+
+for target in "${targets[@]}"; do
+    [ -x "$build/fuzz/$target" ] || { echo "fuzz: no target $target in $build/fuzz" >&2; exit 1; }
+    [ -d "$here/corpus/$target" ] || { echo "fuzz: no seeds for $target (fuzz/corpus/$target/)" >&2; exit 1; }
+done
+export -f run_one stat_of done_of
+export here build work seconds seed SEED TIMEOUT
 
 failed=0
-printf '%s\n' "${targets[@]}" |
-    xargs -P 2 -I{} bash -c 'run_one "$@"' _ {} "$seconds" "$build" "$here" "$work" || failed=1
+for target in "${targets[@]}"; do
+    echo "$target ${RUNS[$target]:-$DEFAULT_RUNS}"
+done | xargs -P 2 -L 1 bash -c 'run_one "$@"' _ || failed=1
 if [ "$failed" -ne 0 ]; then
     echo "fuzz: at least one target failed" >&2
     exit 1

@@ -53,6 +53,19 @@ bool isBlankLine(const QString& text)
     return trimmedBlanks(text).isEmpty();
 }
 
+// The bytes of a key line's name as read: before its first "=" (a byte GBK never uses inside a character), without
+// the blanks around it (bytes GBK never uses inside one either).
+QByteArray rawKeyName(const QByteArray& raw)
+{
+    qsizetype end = raw.indexOf('=');
+    qsizetype begin = 0;
+    while (begin < end && (raw[begin] == ' ' || raw[begin] == '\t'))
+        ++begin;
+    while (end > begin && (raw[end - 1] == ' ' || raw[end - 1] == '\t'))
+        --end;
+    return raw.sliced(begin, end - begin);
+}
+
 } // namespace
 
 QString profileSingleLine(const QString& value)
@@ -284,7 +297,15 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         // The index points into the old text, which goes with it.
         if (sec.keys)
             sec.keys->erase(sec.keys->find(line.name()));
+        // A name read from the file keeps its bytes: one that is not GBK reads as U+FFFD, which would be saved
+        // as "?" and then stand for another key of the section spelled with "?".
+        const bool keepName = line.read;
+        const QByteArray name = keepName ? rawKeyName(line.raw) : QByteArray();
         line = parse(line.name().toString() + QLatin1Char('=') + text);
+        if (keepName) {
+            line.raw = name + '=' + Gbk::encode(text);
+            line.read = true;
+        }
         if (sec.keys)
             sec.keys->try_emplace(line.name(), k);
         return;

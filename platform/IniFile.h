@@ -12,8 +12,9 @@
 // without regard to ASCII case, first occurrence wins, value = text after the first "=" trimmed of blanks
 // (a matching pair of quotes removed, at most 2047 bytes). Writes change one key in place and keep every
 // other section, key, comment and blank line; a line that was not changed is saved with its bytes as read,
-// also bytes that are not GBK. Changes stay in memory until save(). Sections and keys are found through an
-// index built once, so reading a whole file takes time in proportion to its size.
+// also bytes that are not GBK, and a key written again keeps its name's bytes as read. Changes stay in memory
+// until save(). Sections and keys are found through an index built once, so reading a whole file takes time in
+// proportion to its size.
 // The text to write after "=" for a value: one whose text without the blanks around it begins and ends with the
 // same quote, which the read would strip, is written in double quotes, so that the read gives it back as it
 // was. Every other value is written as it is (the read drops the blanks around it).

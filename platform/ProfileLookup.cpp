@@ -7,12 +7,45 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t';
+}
+
+// The name trimmed of blanks and folded as folded() folds it, in its own buffer: a name as long as the file
+// (one huge "[…]" or key) is then held once, not once more for each step.
+QString foldedInPlace(QString& name)
+{
+    qsizetype end = name.size();
+    while (end > 0 && isBlank(name[end - 1]))
+        --end;
+    name.truncate(end);
+    qsizetype begin = 0;
+    while (begin < end && isBlank(name[begin]))
+        ++begin;
+    name.remove(0, begin);
+    for (QChar& c : name) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return std::exchange(name, QString());
+}
+
+// A name as it is read, piece by piece. One past a megabyte gets a buffer beyond the largest the allocator
+// keeps in its heap (glibc: 32 MiB) at once: such a buffer grows by remapping its pages, never by copying them,
+// and only the pages written take memory. Grown by copying, a huge name held a copy that the heap keeps after
+// freeing it, and took three times its bytes instead of two.
+void appendToName(QString& name, QStringView text)
+{
+    constexpr qsizetype LongName = qsizetype(1) << 20;  // characters
+    constexpr qsizetype MappedName = qsizetype(32) << 20; // characters: 64 MiB
+    if (name.size() >= LongName && name.capacity() < MappedName)
+        name.reserve(MappedName);
+    name += text;
 }
 
 } // namespace
@@ -116,7 +149,7 @@ void ProfileLookup::read(QIODevice& device)
     qint64 lastNonBlankAt = -1;
 
     const auto startSection = [&] {
-        section = folded(trimmedBlanks(name));
+        section = foldedInPlace(name);
         current = nullptr;
         // Sections no reader wants are not even remembered.
         if ((m_wanted && !(*m_wanted)(section, QString())) || seen.contains(section))
@@ -125,7 +158,7 @@ void ProfileLookup::read(QIODevice& device)
         current = &m_sections[section];
     };
     const auto startValue = [&] {
-        key = folded(trimmedBlanks(name));
+        key = foldedInPlace(name);
         if (!current || current->contains(key) || (m_wanted && !(*m_wanted)(section, key)))
             return false;
         value.resize(0);
@@ -171,10 +204,10 @@ void ProfileLookup::read(QIODevice& device)
                 i = piece.size();
                 const qsizetype close = text.indexOf(u']');
                 if (close < 0) {
-                    name += text;
+                    appendToName(name, text);
                     break;
                 }
-                name += QStringView(text).first(close);
+                appendToName(name, QStringView(text).first(close));
                 startSection();
                 stage = Stage::Rest;
                 break;
@@ -182,12 +215,12 @@ void ProfileLookup::read(QIODevice& device)
             case Stage::Key: {
                 const qsizetype equals = piece.indexOf('=', i);
                 if (equals < 0) {
-                    name += names.decode(piece.sliced(i));
+                    appendToName(name, names.decode(piece.sliced(i)));
                     i = piece.size();
                     break;
                 }
                 // With its "=", so that a first byte of a character before it decodes as in the whole line.
-                name += names.decode(piece.sliced(i, equals + 1 - i));
+                appendToName(name, names.decode(piece.sliced(i, equals + 1 - i)));
                 name.chop(1);
                 i = equals + 1;
                 stage = startValue() ? Stage::Value : Stage::Rest;

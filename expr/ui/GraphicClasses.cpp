@@ -163,8 +163,49 @@ void completeColorTable(QImage& image)
     image.setColorTable(colors);
 }
 
-// Decodes an image of any format Qt reads (or only the one named); its size is checked before the pixels
-// are allocated.
+// A GIF's size is its screen's, but its decoder makes the picture at the first frame: where the screen gives
+// 0 it takes the frame's right or bottom edge, so a screen 64,513 × 0 with a frame 515 high passes the screen's
+// check and then makes a picture of 133 MB. So every frame's edges are checked with the screen, before anything
+// is decoded. The blocks are only walked: a file cut short ends the walk and is left to the decoder to refuse.
+void checkGifFrames(const QByteArray& bytes)
+{
+    if (bytes.size() < 13 || !(bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a")))
+        return;
+    const auto byteAt = [&bytes](qsizetype at) { return uint32_t(uint8_t(bytes[at])); };
+    const auto wordAt = [&byteAt](qsizetype at) { return byteAt(at) | byteAt(at + 1) << 8; };
+    // A colour table after a descriptor whose flags have it: 2^(n + 1) colours of three bytes.
+    const auto tableBytes = [](uint32_t flags) { return (flags & 0x80) ? qsizetype(3) << ((flags & 7) + 1) : 0; };
+    const uint32_t screenWidth = wordAt(6);
+    const uint32_t screenHeight = wordAt(8);
+    qsizetype at = 13 + tableBytes(byteAt(10));
+    const auto skipSubBlocks = [&] {
+        while (at < bytes.size()) {
+            const qsizetype length = byteAt(at);
+            at += 1 + length;
+            if (length == 0)
+                return;
+        }
+    };
+    while (at < bytes.size()) {
+        const uint32_t kind = byteAt(at);
+        if (kind == 0x21) { // an extension: its label, then sub-blocks
+            at += 2;
+            skipSubBlocks();
+        } else if (kind == 0x2C) { // a frame: left, top, width, height, flags
+            if (at + 10 > bytes.size())
+                return;
+            checkImageSize(std::max(screenWidth, wordAt(at + 1) + wordAt(at + 5)),
+                           std::max(screenHeight, wordAt(at + 3) + wordAt(at + 7)));
+            at += 10 + tableBytes(byteAt(at + 9)) + 1; // the local colour table and the code size
+            skipSubBlocks();
+        } else { // the trailer, or bytes the decoder stops at
+            return;
+        }
+    }
+}
+
+// Decodes an image of any format Qt reads (or only the one named); its size, and every frame's of a GIF, is
+// checked before the pixels are allocated.
 QImage decode(const QByteArray& bytes, const char* format, const char* invalidText)
 {
     QBuffer buffer;
@@ -175,6 +216,7 @@ QImage decode(const QByteArray& bytes, const char* format, const char* invalidTe
     const QSize size = reader.size();
     if (size.isValid())
         checkImageSize(size.width(), size.height());
+    checkGifFrames(bytes);
     QImage image;
     if (!reader.read(&image) || image.isNull())
         throw std::runtime_error(invalidText);

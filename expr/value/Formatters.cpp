@@ -836,6 +836,11 @@ std::string Format(std::string_view f, const TVarRec* args, int count)
             left = true;
             width = -width;
         }
+        // A width or precision past the string limit is refused before the directive is formatted, with the
+        // error of a result past it: a width pads the text to its length whatever the argument, a precision pads
+        // digits to its length.
+        CheckStringSize(uint64_t(width < 0 ? 0 : width));
+        CheckStringSize(uint64_t(precision < 0 ? 0 : precision));
         if (i >= f.size())
             error.raise(msg::InvalidFormat);
         const char type = f[i] >= 'a' && f[i] <= 'z' ? char(f[i] - 32) : f[i];

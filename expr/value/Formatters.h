@@ -26,7 +26,9 @@ std::string FormatFloat(std::string_view picture, double value);
 std::string FormatCurr(std::string_view picture, int64_t scaled);
 
 // %[index:][-][width][.precision]type with d u e f g n m p s x (any case), "*" for index, width or
-// precision taken from the arguments, and %% for a percent sign.
+// precision taken from the arguments, and %% for a percent sign. A width or precision past the string limit
+// (AllocationLimit(): the run's string limit, else 256 MiB) is refused with "String too long" before its
+// directive is formatted.
 std::string Format(std::string_view format, const TVarRec* args, int count);
 
 // c d dd ddd dddd ddddd dddddd m mm mmm mmmm yy yyyy h hh n nn s ss z zzz t tt am/pm a/p ampm / : and quoted

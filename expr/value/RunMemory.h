@@ -141,7 +141,8 @@ private:
 };
 
 // Largest string, array or memory block a built-in function makes: the run's string limit while limits are
-// in force, else this.
+// in force, else this. Sizes a text or file only announces are checked against it before anything is made:
+// Format's widths and precisions, and a picture's size and each of its frames.
 inline constexpr size_t DefaultAllocationLimit = size_t(256) * 1024 * 1024;
 size_t AllocationLimit();
 // Refuse a size before allocating it: strings with "String too long", arrays and blocks with "Out of

@@ -624,7 +624,7 @@ private slots:
 
     // A huge file loads in little memory: it is read line by line, each line as it comes, and only the keys of
     // the conditions are kept, a value only as far as a read gives it back: many lines of keys no condition has
-    // and lines that are no keys, or one huge value of a key a condition has.
+    // and lines that are no keys, one huge value of a key a condition has, or one huge name.
     void hugeFileLoadsInLittleMemory_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -639,6 +639,9 @@ private slots:
                                         << QString(ProfileLookup::MaxValueBytes, u'9');
         QTest::newRow("one value after huge blanks") << head + maxKey + QByteArray(32 << 20, ' ') + "150\r\n"
                                                      << QStringLiteral("150");
+        // A name is held while its line is read, once: a huge section or key name costs twice its bytes.
+        QTest::newRow("one huge section header") << head + "[" + QByteArray(32 << 20, 'x') + "]\r\n" << QString();
+        QTest::newRow("one huge key name") << head + QByteArray(32 << 20, 'K') + "=1\r\n" << QString();
     }
     void hugeFileLoadsInLittleMemory()
     {

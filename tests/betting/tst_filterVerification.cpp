@@ -585,7 +585,7 @@ void tst_filterVerification::handEditedValues()
 void tst_filterVerification::hugeFileTakesLittleMemory_data()
 {
     // Read line by line, each line as it comes, keeping only the keys a condition file has and of a value only
-    // what a read gives back: many lines, or one huge line of a wanted key or of a comment.
+    // what a read gives back: many lines, or one huge line of a wanted key, of a comment, a section or a key name.
     QTest::addColumn<QByteArray>("bytes");
     const QByteArray head = Gbk::encode(QStringLiteral("[红球和值]\r\n启用=Yes\r\n最小=0\r\n"));
     const QByteArray maxKey = Gbk::encode(QStringLiteral("最大="));
@@ -596,6 +596,8 @@ void tst_filterVerification::hugeFileTakesLittleMemory_data()
     QTest::newRow("huge blanks before a value") << head + maxKey + QByteArray(32 << 20, ' ') + "300\r\n";
     QTest::newRow("huge blanks after a value") << head + maxKey + "300" + QByteArray(32 << 20, '\t') + "\r\n";
     QTest::newRow("huge comment") << head + ";" + QByteArray(32 << 20, 'c') + "\r\n" + maxKey + "300\r\n";
+    QTest::newRow("huge section header") << head + maxKey + "300\r\n[" + QByteArray(32 << 20, 'x') + "]\r\n";
+    QTest::newRow("huge key name") << head + QByteArray(32 << 20, 'K') + "=1\r\n" + maxKey + "300\r\n";
 }
 
 void tst_filterVerification::hugeFileTakesLittleMemory()

@@ -31,6 +31,29 @@ double serialOf(int y, int m, int d, int h = 0, int n = 0, int s = 0, int z = 0)
            (((h * 60 + n) * 60 + s) * 1000 + z) / 86400000.0;
 }
 
+// Format's result, or its message. Integers as Integer, reals as Double, long longs as Currency
+// (ten-thousandths), texts as strings.
+QString formatted(const QString& format, const QVariantList& arguments)
+{
+    std::vector<Value> values;
+    for (const QVariant& a : arguments) {
+        if (a.typeId() == QMetaType::Int)
+            values.push_back(Value::fromInt(a.toInt()));
+        else if (a.typeId() == QMetaType::Double)
+            values.push_back(Value::fromDouble(a.toDouble()));
+        else if (a.typeId() == QMetaType::LongLong)
+            values.push_back(Value::fromCurrencyScaled(a.toLongLong()));
+        else
+            values.push_back(Value::fromText(a.toString()));
+    }
+    const TVarRecArray records = ArgsFromValues(values, 0, int(values.size()));
+    try {
+        return textOf(formats::Format(bytes(format), records.records.data(), int(records.records.size())));
+    } catch (const Exception& e) {
+        return e.text();
+    }
+}
+
 } // namespace
 
 // The formatters as plain functions: a table each, then fuzzing with a fixed seed.
@@ -210,26 +233,7 @@ private slots:
         QFETCH(QString, format);
         QFETCH(QVariantList, arguments);
         QFETCH(QString, expected);
-        // Integers as Integer, reals as Double, long longs as Currency (ten-thousandths), texts as strings.
-        std::vector<Value> values;
-        for (const QVariant& a : arguments) {
-            if (a.typeId() == QMetaType::Int)
-                values.push_back(Value::fromInt(a.toInt()));
-            else if (a.typeId() == QMetaType::Double)
-                values.push_back(Value::fromDouble(a.toDouble()));
-            else if (a.typeId() == QMetaType::LongLong)
-                values.push_back(Value::fromCurrencyScaled(a.toLongLong()));
-            else
-                values.push_back(Value::fromText(a.toString()));
-        }
-        const TVarRecArray records = ArgsFromValues(values, 0, int(values.size()));
-        QString result;
-        try {
-            result = textOf(formats::Format(bytes(format), records.records.data(), int(records.records.size())));
-        } catch (const Exception& e) {
-            result = e.text();
-        }
-        QCOMPARE(result, expected);
+        QCOMPARE(formatted(format, arguments), expected);
     }
 
     void formatDateTime_data()
@@ -480,17 +484,40 @@ private slots:
         QVERIFY(failures < 15000);
     }
 
-    // Widths and precisions beyond the limit are refused before the text is made.
+    // Widths and precisions beyond the limit are refused before the text is made, with the error of a string
+    // past it; up to the limit they are kept.
+    void hugeWidthsAreRefused_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QVariantList>("arguments");
+        const QVariantList one{1};
+        QTest::newRow("width") << "%2000000d" << one;
+        QTest::newRow("left width") << "%-2000000d" << one;
+        QTest::newRow("width one past the limit") << "%1048577d" << one;
+        QTest::newRow("star width") << "%*d" << QVariantList{2000000, 1};
+        QTest::newRow("negative star width") << "%*d" << QVariantList{-2000000, 1};
+        QTest::newRow("precision of digits") << "%.2000000d" << one;
+        QTest::newRow("precision of a string") << "%.2000000s" << QVariantList{"abc"};
+        QTest::newRow("precision of a real") << "%.2000000f" << QVariantList{2.5};
+        QTest::newRow("width of a real") << "%2000000.2f" << QVariantList{2.5};
+        QTest::newRow("width past any limit") << "%99999999999999999999d" << one;
+    }
     void hugeWidthsAreRefused()
+    {
+        QFETCH(QString, format);
+        QFETCH(QVariantList, arguments);
+        RunLimits limits{1000, 1024 * 1024, false};
+        RunLimitsScope scope(limits);
+        QCOMPARE(formatted(format, arguments), QString::fromLatin1(StringLimitText));
+    }
+    void widthsUpToTheLimit()
     {
         RunLimits limits{1000, 1024 * 1024, false};
         RunLimitsScope scope(limits);
-        const std::vector<Value> one{Value::fromInt(1)};
-        const TVarRecArray records = ArgsFromValues(one, 0, 1);
-        QVERIFY_THROWS_EXCEPTION(Exception, formats::Format("%2000000d", records.records.data(), 1));
-        QVERIFY_THROWS_EXCEPTION(Exception, formats::Format("%.2000000d", records.records.data(), 1));
+        QCOMPARE(formatted("%1048576d", {1}).size(), 1048576);
+        QCOMPARE(formatted("%.1048576s", {"abc"}), QStringLiteral("abc"));
+        QCOMPARE(formatted("%.1048576f", {2.5}), QStringLiteral("2.500000000000000000"));
         QVERIFY_THROWS_EXCEPTION(Exception, formats::Str(1, 10, 2000000));
-        QCOMPARE(formats::Format("%1000000d", records.records.data(), 1).size(), size_t(1000000));
     }
 };
 

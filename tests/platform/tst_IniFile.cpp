@@ -21,6 +21,14 @@ private:
             qFatal("cannot write the fixture %s", qPrintable(file));
         return file;
     }
+    // Lines enough for a section to be searched through its index.
+    static QByteArray keyLines(int count)
+    {
+        QByteArray lines;
+        for (int i = 0; i < count; ++i)
+            lines += "k" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\r\n";
+        return lines;
+    }
     static QStringList fileLines(const QString& file)
     {
         QStringList lines;
@@ -438,6 +446,57 @@ private slots:
                                           "Added=1\r\n"
                                           "\r\n"
                                           "[T]\r\nK=\xD6\xD0\x81\r\n"));
+    }
+
+    // A key name read from the file is written back with its bytes, also a byte that is not GBK (read as
+    // U+FFFD): saved as "?", it would hide a later key of the section spelled with "?". Every key written back
+    // with the value read gives a file that reads as before.
+    void keyNamesKeepTheirBytes_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("lone lead byte") << QByteArray("[a]\n\x81=\n?=c") << QByteArray("[a]\r\n\x81=\r\n?=c\r\n") << "a"
+                                        << "?" << "c";
+        QTest::newRow("lead byte at the name's end")
+            << QByteArray("[Section]\r\nSpaced Key\x81=other text\r\nSpaced Key?=spaced value\r\n")
+            << QByteArray("[Section]\r\nSpaced Key\x81=other text\r\nSpaced Key?=spaced value\r\n") << "Section"
+            << "Spaced Key?" << "spaced value";
+        QTest::newRow("blanks around, a Chinese name") << QByteArray("[S]\r\n \t\xC3\xFB\x81 = v \r\n?=w\r\n")
+                                                       << QByteArray("[S]\r\n\xC3\xFB\x81=v\r\n?=w\r\n") << "S"
+                                                       << "?" << "w";
+        QTest::newRow("0xFF in a long section") << QByteArray("[S]\r\n") + keyLines(20) + "\xFF\xFF=1\r\n?\?=2\r\n"
+                                                << QByteArray("[S]\r\n") + keyLines(20) + "\xFF\xFF=1\r\n?\?=2\r\n"
+                                                << "S" << "??" << "2";
+    }
+    void keyNamesKeepTheirBytes()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        const QString file = path(QStringLiteral("names.ini"));
+        QVERIFY(Gbk::writeBytes(file, before));
+        IniFile ini(file);
+        QCOMPARE(ini.readString(section, key), value);
+        QStringList read;
+        for (const QString& name : ini.keys(section))
+            read << name + u'=' + ini.readString(section, name);
+        for (const QString& name : ini.keys(section))
+            ini.writeString(section, name, ini.readString(section, name));
+        QVERIFY(ini.save());
+        QByteArray saved;
+        QVERIFY(Gbk::readBytes(file, saved));
+        QCOMPARE(saved, after);
+        const IniFile again(file);
+        QCOMPARE(again.readString(section, key), value);
+        QStringList reread;
+        for (const QString& name : again.keys(section))
+            reread << name + u'=' + again.readString(section, name);
+        QCOMPARE(reread, read);
     }
 
     void eraseAllSectionsKeepsWhatComesBefore()

@@ -3,6 +3,7 @@
 #include "expr/ui/GraphicBindings.h"
 #include "expr/ui/GraphicClasses.h"
 #include "expr/value/EngineResources.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/TestMain.h"
 
 #include <QImageWriter>
@@ -312,6 +313,40 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EOutOfMemory, bitmap.setHeight(100000));
         QVERIFY_THROWS_EXCEPTION(EMathError, bitmap.setHeight(-1));
         QCOMPARE(bitmap.height(), 0);
+    }
+
+    // A GIF's screen may give 0 rows, and its decoder then makes the picture as high as the frame reaches: each
+    // frame is checked with the screen before anything is decoded. The file: a screen 64,513 × 0 with a frame
+    // at row 1 and 514 high, which would make a picture of 133 MB.
+    void gifFramesAreCheckedFirst_data()
+    {
+        QTest::addColumn<QByteArray>("screenWidth");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("frame past the limit") << QByteArray::fromHex("01fc") << true;
+        QTest::newRow("frame within it") << QByteArray::fromHex("0800") << false;
+    }
+    void gifFramesAreCheckedFirst()
+    {
+        QFETCH(QByteArray, screenWidth);
+        QFETCH(bool, refused);
+        const QByteArray gif = "GIF89a" + screenWidth + QByteArray::fromHex("0000800000000000010000"
+                                                                             "2c000001000000020244"
+                                                                             "01024401003b");
+        RunLimits limits{0, size_t(16) << 20, false};
+        const RunLimitsScope scope(limits);
+        BitmapObject bitmap(BitmapClass());
+        if (refused) {
+            const PeakMemory peak;
+            QVERIFY_THROWS_EXCEPTION(EOutOfMemory, bitmap.load(gif));
+            QVERIFY(bitmap.empty());
+            // Refused before decoding: no picture was made.
+            if (peak.growth() >= 0)
+                QVERIFY2(peak.growth() < (16 << 20), qPrintable(QString::number(peak.growth())));
+        } else {
+            bitmap.load(gif);
+            QCOMPARE(bitmap.width(), 8);
+            QCOMPARE(bitmap.height(), 515);
+        }
     }
 
     // Dormant and FreeImage keep the image; a mask is white where the colour was.
