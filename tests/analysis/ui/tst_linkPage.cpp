@@ -453,7 +453,7 @@ void tst_linkPage::expressionColumnsFollowTheList()
     auto* box = control<QCheckBox>(frm, QStringLiteral("ck_link_Expression"));
     auto* list = control<QComboBox>(frm, QStringLiteral("CB_link_Expression"));
     const int first = Linkage::BaseColumns;
-    const auto valuesShown = [grid, first] {
+    const auto valuesShown = [grid] {
         return QStringList{grid->cells(first + 1, 1), grid->cells(first + 1, 2), grid->cells(first + 1, 3)};
     };
     const auto title = [](const QString& name) { return QStringLiteral("表达式分析【%1】|变量替换后").arg(name); };
