@@ -7,8 +7,8 @@
 #
 #   fuzz/run.sh <build folder> [target …]
 #     The check (CI, `make fuzz`): each target tries a fixed number of inputs (RUNS below) with a fixed seed,
-#     starting from its seeds in name order, in one process, with Qt's hashing unseeded, a bare environment
-#     and no address randomisation. The same build gets the same inputs, and so the same verdict, on every run
+#     starting from its seeds in name order, in one process, with Qt's hashing unseeded, a bare environment,
+#     no address randomisation and edge coverage only. The same build gets the same inputs, and so the same verdict, on every run
 #     however busy the machine: no time limit decides anything but a fault (TIMEOUT below).
 #   fuzz/run.sh --search SECONDS [--seed N] <build folder> [target …]
 #     A search for people (`make fuzz-search`): each target for SECONDS with libFuzzer's random seed, or N. It
@@ -99,7 +99,10 @@ run_one() {
         (cd "$dir" && find seeds -type f | LC_ALL=C sort | paste -sd, - >seed-list)
         ln -s "$build/fuzz/$target" "$dir/target"
         [ -f "$here/dict/$target.dict" ] && cp "$here/dict/$target.dict" "$dir/dict" && args+=(-dict=dict)
-        args+=(-runs="$runs" -seed="$SEED" -timeout="$TIMEOUT" -artifact_prefix=./)
+        # Edges only, not how often each ran: the engine's loops look at the clock, and how many times a loop
+        # went round before a look can differ by a little from run to run, which libFuzzer would count as new
+        # inputs worth keeping and so steer the rest of the run elsewhere.
+        args+=(-runs="$runs" -seed="$SEED" -timeout="$TIMEOUT" -use_counters=0 -artifact_prefix=./)
         [ -s "$dir/seed-list" ] && args+=(-seed_inputs=@seed-list)
         local fixed=()
         setarch "$(uname -m)" -R true 2>/dev/null && fixed=(setarch "$(uname -m)" -R)
