@@ -95,8 +95,10 @@ BENCHMARK(BM_SearchScriptSum)->Apply([](benchmark::internal::Benchmark* b) {
 });
 
 // A generated script of about 1.6 MB whose statements never run (IF 0 THEN BEGIN X := 1; … END; RESULT := 1) as
-// the condition, under the window's 30 s budget: once compiled, the search takes about what one compile takes
-// (about 1 s; compiled for every draw, the budget ended it after 30 s). timed_out is 1 when the budget ended it.
+// the condition, under the window's 30 s budget. Its 200,000 statements pass the memory one evaluation may hold
+// while they compile, so the search ends at the first draw with the expression's failure, after one compile
+// (compiled for every draw without a bound, the budget ended it after 30 s). timed_out is 1 when the budget
+// ended it, failed 1 when the expression's failure did.
 void BM_SearchLargeScript(benchmark::State& state)
 {
     QString script = QStringLiteral("IF 0 THEN BEGIN ");
@@ -105,14 +107,17 @@ void BM_SearchLargeScript(benchmark::State& state)
     script += QStringLiteral("END; RESULT := 1");
     const Linkage::Query q = sumAbove100(Linkage::FirstExpression);
     bool timedOut = false;
+    bool failed = false;
     for (auto _ : state) {
         EvaluationBudget budget(EvaluationBudget::PassTime);
         const Linkage::Result result =
             Linkage::Search(realHistory(), q, {script}, Linkage::compiledEvaluators(), &budget);
         timedOut = timedOut || result.timedOut;
+        failed = failed || result.error == Linkage::ExpressionFailedMessage;
         benchmark::DoNotOptimize(result.matches.data());
     }
     state.counters["timed_out"] = timedOut ? 1 : 0;
+    state.counters["failed"] = failed ? 1 : 0;
 }
 BENCHMARK(BM_SearchLargeScript)->Unit(benchmark::kMillisecond)->Iterations(1);
 
