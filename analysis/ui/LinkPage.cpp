@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace VclColor;
 
 namespace {
@@ -91,6 +93,23 @@ QLineEdit* valueEdit(QWidget* parent, const QString& name)
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     edit->setMaximumWidth(60);
     return edit;
+}
+
+// The expression a condition list shows again after the expressions were loaded again: the one of the same name
+// and text, else the one of the same name (its text edited, which the search then follows); -1 when the name is
+// gone, a renamed expression included.
+int expressionAgain(const QString& name, const QString& text, const QStringList& names, const QStringList& texts)
+{
+    int sameName = -1;
+    for (qsizetype k = 0; k < names.size() && k < texts.size(); ++k) {
+        if (names.at(k) != name)
+            continue;
+        if (texts.at(k) == text)
+            return int(k);
+        if (sameName < 0)
+            sameName = int(k);
+    }
+    return sameName;
 }
 
 const SchemeChoiceEntry ExpressionChoice{QStringLiteral("CB_link_Expression"), QStringLiteral("UserSet/Expression.txt"),
@@ -315,6 +334,7 @@ void LinkPage::fillExpressionLists(MainState::SchemeKind kind, int used)
     if (kind != MainState::SchemeKind::Expressions)
         return;
     const QStringList& names = state().schemes().ExpressionNames;
+    const QStringList& texts = state().schemes().Expressions;
     Quiet quiet;
     quiet.add(CB_link_Expression);
     quiet.add(cb_link);
@@ -322,15 +342,51 @@ void LinkPage::fillExpressionLists(MainState::SchemeKind kind, int used)
     // Without any expression the list is emptied too, so that no deleted expression stays offered.
     refill(CB_link_Expression, names);
     choose(CB_link_Expression, used - 1);
-    for (QComboBox* box : {cb_link, cb_link2}) {
+    // A condition keeps its expression by name, not by its place in the list; one whose name is gone is no
+    // condition any more.
+    for (int k = 0; k < 2; ++k) {
+        QComboBox* box = k == 0 ? cb_link : cb_link2;
         const int chosen = box->currentIndex();
+        int again = chosen >= 0 && chosen < LinkConditions::FixedItems ? chosen : 0;
+        bool same = true;
+        if (chosen >= LinkConditions::FixedItems) {
+            const qsizetype was = chosen - LinkConditions::FixedItems;
+            const QString text = was < m_conditionExpressions.size() ? m_conditionExpressions.at(was) : QString();
+            const int item = expressionAgain(box->currentText(), text, names, texts);
+            if (item >= 0)
+                again = LinkConditions::FixedItems + item;
+            same = item >= 0 && texts.at(item) == text;
+        }
         while (box->count() > LinkConditions::FixedItems)
             box->removeItem(box->count() - 1);
         box->addItems(names);
-        box->setCurrentIndex(chosen >= 0 && chosen < box->count() ? chosen : 0);
+        box->setCurrentIndex(again);
+        // The grid's search named the expression by its place then: it is found at its new place.
+        Linkage::Condition& searched = m_lastSearch.query.conditions[std::size_t(k)];
+        if (same && searched.kind == chosen)
+            searched.kind = again;
+        m_conditionsChanged = m_conditionsChanged || !same;
     }
+    m_conditionExpressions = texts;
     // After the caller's own steps, as on the number-analysis tab: the manager reloads while it closes.
-    QTimer::singleShot(0, this, &LinkPage::followExpressionChoice);
+    QTimer::singleShot(0, this, [this] {
+        followConditionChoices();
+        followExpressionChoice();
+    });
+}
+
+void LinkPage::followConditionChoices()
+{
+    if (!std::exchange(m_conditionsChanged, false) || !m_gridMade)
+        return;
+    // The rows found with an expression the lists no longer show go before the search: one that runs out of its
+    // time leaves none of them.
+    for (QCheckBox* box : m_groupBoxes)
+        box->setChecked(false);
+    ESG_Link->setColCount(Linkage::BaseColumns);
+    m_lastSearch = Linkage::Result{};
+    showEmptyResult();
+    CB_LinkBall1Click();
 }
 
 void LinkPage::followExpressionChoice()

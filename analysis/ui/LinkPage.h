@@ -71,6 +71,9 @@ private:
     void buildSelectors();
     void buildGroupPages(QWidget* redPage, QWidget* bluePage);
     void fillExpressionLists(MainState::SchemeKind kind, int used);
+    // After a load of the expressions: when a condition list no longer shows the expression the grid was found
+    // with (its name gone or its text edited), the search runs again with what the lists show.
+    void followConditionChoices();
     // After a load of the expressions: ticked expression columns are made again when the box now shows another
     // expression than they were made with; with no expression left, or none that can be evaluated in time, the
     // box is unticked and they go.
@@ -119,6 +122,9 @@ private:
     std::optional<std::pair<QString, QString>> m_shownExpression;
     bool m_expressionStopped = false;     // their last fill ran out of its time
     std::optional<int> m_expressionsUsed; // the expressions loaded before the lists were made
+    // The expression texts the condition lists offer after their fixed items, as they were last filled.
+    QStringList m_conditionExpressions;
+    bool m_conditionsChanged = false; // a condition list shows another expression since the last load
     bool m_startedUp = false;
     bool m_gridMade = false; // the next-draw columns exist
 };

@@ -1,6 +1,7 @@
 #include "analysis/groups/expressionGroup.h"
 #include "analysis/linkage/linkageSearch.h"
 #include "analysis/ui/LinkPage.h"
+#include "core/linkConditions.h"
 #include "core/schemeLoading.h"
 #include "platform/IniFile.h"
 #include "platform/VclColor.h"
@@ -63,6 +64,9 @@ private slots:
     void expressionColumnsFollowTheList();
     void expressionColumnsGoWhenTheListEmpties();
     void expressionColumnsGoWhenTheChoiceStops();
+    void conditionsKeepTheirExpression_data();
+    void conditionsKeepTheirExpression();
+    void conditionWhoseEditedExpressionStopsLeavesNoRows();
     void slowExpressionsLeaveTheGrid();
     void doubleClickHandsTheColumnOver();
     void redMarkedCellCountsAsZero();
@@ -514,6 +518,101 @@ void tst_linkPage::expressionColumnsGoWhenTheChoiceStops()
     for (int k = 0; k < 3; ++k)
         QVERIFY(grid->isColumnHidden(Linkage::BaseColumns + k));
     QVERIFY(!control<QComboBox>(frm, QStringLiteral("CB_link_Expression"))->isEnabled());
+}
+
+// A condition on an expression keeps it by name when the manager changed the list, and follows its text when that
+// was edited; with its name gone it is no condition any more. The grid, what the report reads and Enter all go
+// with what the list shows.
+void tst_linkPage::conditionsKeepTheirExpression_data()
+{
+    QTest::addColumn<int>("which"); // 0: 条件关联一, 1: 条件关联二
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("shown"); // empty: the list's first item, no condition
+    QTest::addColumn<bool>("searchedAgain");
+    QTest::addColumn<int>("draws");
+    // Before: a ①+②, b ①*② and c ⑥-①, the condition b = 56 (draws 2, 5 and 8). ⑥-① is 5 in every draw.
+    const QString a = QStringLiteral("①+②"), b = QStringLiteral("①*②"), c = QStringLiteral("⑥-①");
+    for (int which : {0, 1}) {
+        const char* side = which == 0 ? "一" : "二";
+        QTest::addRow("%s: the one in use deleted", side)
+            << which << QStringList{"a", "c"} << QStringList{a, c} << QString() << true << 10;
+        QTest::addRow("%s: another deleted", side)
+            << which << QStringList{"b", "c"} << QStringList{b, c} << QStringLiteral("b") << false << 3;
+        QTest::addRow("%s: moved", side) << which << QStringList{"c", "a", "b"} << QStringList{c, a, b}
+                                         << QStringLiteral("b") << false << 3;
+        QTest::addRow("%s: all cleared", side) << which << QStringList() << QStringList() << QString() << true << 10;
+        QTest::addRow("%s: its text edited", side)
+            << which << QStringList{"a", "b", "c"} << QStringList{a, c, c} << QStringLiteral("b") << true << 0;
+        QTest::addRow("%s: renamed", side)
+            << which << QStringList{"a", "d", "c"} << QStringList{a, b, c} << QString() << true << 10;
+    }
+}
+
+void tst_linkPage::conditionsKeepTheirExpression()
+{
+    QFETCH(int, which);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, shown);
+    QFETCH(bool, searchedAgain);
+    QFETCH(int, draws);
+    QVERIFY(SchemeLoading::WriteExpressionFile(expressionFile(), {"a", "b", "c"}, {"①+②", "①*②", "⑥-①"}, 1));
+    auto frm = open();
+    QVERIFY(frm);
+    auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Link"));
+    auto* kind = control<QComboBox>(frm, which == 0 ? QStringLiteral("cb_link") : QStringLiteral("cb_link2"));
+    auto* other = control<QComboBox>(frm, which == 0 ? QStringLiteral("cb_link2") : QStringLiteral("cb_link"));
+    auto* value = control<QLineEdit>(frm, which == 0 ? QStringLiteral("ed_link") : QStringLiteral("ed_link2"));
+    auto* sum = control<QCheckBox>(frm, QStringLiteral("ck_link_Sum"));
+    const Linkage::Result& searched = page<LinkPage>(frm)->lastSearch();
+    value->setText(QStringLiteral("56"));
+    choose(kind, Linkage::FirstExpression + 1);
+    QCOMPARE(grid->rowCount(), 4);
+    sum->setChecked(true);
+
+    changeExpressions(*frm, expressionFile(), names, texts, std::nullopt);
+    QCoreApplication::processEvents();
+    const QString title = which == 0 ? LinkConditions::FirstTitle : LinkConditions::SecondTitle;
+    QCOMPARE(kind->currentText(), shown.isEmpty() ? title : shown);
+    QCOMPARE(kind->currentIndex(), shown.isEmpty() ? 0 : Linkage::FirstExpression + int(names.indexOf(shown)));
+    QCOMPARE(other->currentIndex(), 0);
+    QCOMPARE(grid->rowCount(), std::max(draws, 1) + 1);
+    QCOMPARE(grid->cells(0, 1).isEmpty(), draws == 0);
+    // A search that ran again drops the column groups, as every search does.
+    QCOMPARE(sum->isChecked(), !searchedAgain);
+    QCOMPARE(searched.query.conditions[std::size_t(which)].kind, kind->currentIndex());
+    QCOMPARE(searched.query.kindTexts[std::size_t(which)], kind->currentText());
+    QVERIFY(m_dialogs.messages().isEmpty());
+
+    QTest::keyClick(value, Qt::Key_Return);
+    QCOMPARE(grid->rowCount(), std::max(draws, 1) + 1);
+    QCOMPARE(searched.query.kindTexts[std::size_t(which)], kind->currentText());
+    QVERIFY(m_dialogs.messages().isEmpty());
+}
+
+// The expression of a condition is edited into one that runs out of its time: the rows found with its old text
+// go with the message, rather than stay under the list that now names the new text.
+void tst_linkPage::conditionWhoseEditedExpressionStopsLeavesNoRows()
+{
+    QVERIFY(SchemeLoading::WriteExpressionFile(expressionFile(), {"a", "b"}, {"①+②", "①*②"}, 1));
+    auto frm = open();
+    QVERIFY(frm);
+    auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Link"));
+    auto* kind = control<QComboBox>(frm, QStringLiteral("cb_link"));
+    control<QLineEdit>(frm, QStringLiteral("ed_link"))->setText(QStringLiteral("56"));
+    choose(kind, Linkage::FirstExpression + 1);
+    QCOMPARE(grid->rowCount(), 4);
+    auto* sum = control<QCheckBox>(frm, QStringLiteral("ck_link_Sum"));
+    sum->setChecked(true);
+
+    changeExpressions(*frm, expressionFile(), {"a", "b"}, {"①+②", SlowExpression}, 1);
+    QTRY_COMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.lastMessage().text, Linkage::ExpressionTimedOutMessage);
+    QCOMPARE(kind->currentText(), QStringLiteral("b"));
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(rowOf(grid, 1), QStringList(Linkage::BaseColumns, QString()));
+    QVERIFY(!sum->isChecked());
 }
 
 void tst_linkPage::doubleClickHandsTheColumnOver()
