@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 using namespace DistributionGrid;
 
@@ -51,11 +52,8 @@ DistributionPage::DistributionPage(PageHost& host)
             markSelectionRow();
     });
     connect(&state(), &MainState::schemesReloaded, this, [this](MainState::SchemeKind kind) {
-        if (kind != MainState::SchemeKind::Areas)
-            return;
-        m_areasLoaded = true;
-        if (contentBuilt())
-            fillSchemeList(kind);
+        if (kind == MainState::SchemeKind::Areas)
+            areaSchemesLoaded();
     });
 }
 
@@ -188,28 +186,36 @@ void DistributionPage::historyReloaded()
     FillRedDistributionGrid();
 }
 
-void DistributionPage::fallBackFromUnbuildableOrder()
+bool DistributionPage::fallBackFromUnbuildableOrder()
 {
     const int order = RadioG_1->itemIndex();
     if (static_cast<RedOrder>(order) != RedOrder::Custom && static_cast<RedOrder>(order) != RedOrder::Scheme)
-        return;
+        return false;
     if (::BuildRedColumnOrder(order, state().history(), ed_redfb_SelfSort->text(), redOrderScheme(state())).ok)
-        return;
-    // A warning before the window and an empty grid at every start would be all the user saw.
+        return false;
+    // At start-up a warning before the window and an empty grid would be all the user saw; after a load of the
+    // schemes the grid would keep the columns of a scheme the list no longer shows.
     RadioG_1->setItemIndex(static_cast<int>(RedOrder::Natural));
     showOrderControls(static_cast<int>(RedOrder::Natural));
     m_keptOrder = order;
+    return true;
 }
 
 void DistributionPage::showEvent(QShowEvent* event)
 {
     MainPage::showEvent(event);
     // Said whenever the grid is looked at: at start-up the window's own advice replaces any status text.
-    if (m_keptOrder >= 0 && !event->spontaneous()) {
-        const QString name =
-            static_cast<RedOrder>(m_keptOrder) == RedOrder::Custom ? QStringLiteral("自定") : QStringLiteral("方案");
-        setViewStatus(QStringLiteral("红球分布图的%1排列无法生成，本次按自然排列显示").arg(name));
-    }
+    if (!event->spontaneous())
+        sayKeptOrder();
+}
+
+void DistributionPage::sayKeptOrder()
+{
+    if (m_keptOrder < 0)
+        return;
+    const QString name =
+        static_cast<RedOrder>(m_keptOrder) == RedOrder::Custom ? QStringLiteral("自定") : QStringLiteral("方案");
+    setViewStatus(QStringLiteral("红球分布图的%1排列无法生成，本次按自然排列显示").arg(name));
 }
 
 void DistributionPage::fillSchemeList(MainState::SchemeKind kind)
@@ -222,6 +228,38 @@ void DistributionPage::fillSchemeList(MainState::SchemeKind kind)
     const int chosen = state().RedAreaScheme;
     if (chosen < CB_redfb_Selfarea->count() && !CB_redfb_Selfarea->isHidden())
         SchemeSelectors::choose(CB_redfb_Selfarea, chosen);
+}
+
+void DistributionPage::areaSchemesLoaded()
+{
+    const bool reload = std::exchange(m_areasLoaded, true);
+    // Only the choice this page saw is followed: a position given since stands as it was given.
+    int& chosen = state().RedAreaScheme;
+    if (reload && m_orderScheme && m_orderScheme->first == chosen)
+        chosen = std::max(SchemeSelectors::schemeNamed(state().schemes().AreaSchemes, m_orderScheme->second), 1) - 1;
+    rememberOrderScheme();
+    if (!contentBuilt())
+        return;
+    fillSchemeList(MainState::SchemeKind::Areas);
+    if (!reload || !m_filledOnce || state().history().empty() ||
+        static_cast<RedOrder>(RadioG_1->itemIndex()) != RedOrder::Scheme)
+        return;
+    // The grid never keeps the columns of a scheme the list no longer shows: it is built again in the scheme
+    // shown, or, when that cannot order it, in 自然 as at start-up.
+    const bool fellBack = fallBackFromUnbuildableOrder();
+    if (!isStale())
+        FillRedDistributionGrid();
+    if (fellBack && isVisible())
+        sayKeptOrder();
+}
+
+void DistributionPage::rememberOrderScheme()
+{
+    const AreaSchemeList& schemes = state().schemes().AreaSchemes;
+    const int chosen = state().RedAreaScheme;
+    m_orderScheme.reset();
+    if (chosen >= 0 && static_cast<std::size_t>(chosen) + 1 < schemes.size())
+        m_orderScheme.emplace(chosen, schemes.name(static_cast<std::size_t>(chosen) + 1));
 }
 
 void DistributionPage::markSelectionRow()
@@ -329,6 +367,7 @@ void DistributionPage::CB_FB_RedChange()
 void DistributionPage::CB_redfb_SelfareaChange()
 {
     state().RedAreaScheme = CB_redfb_Selfarea->currentIndex();
+    rememberOrderScheme();
     FillRedDistributionGrid();
 }
 

@@ -5,6 +5,7 @@
 #include "core/ui/MainPage.h"
 
 #include <optional>
+#include <utility>
 
 class ClickLabel;
 class OmissionDetailOpener;
@@ -54,14 +55,23 @@ private:
     // The selection row marked again from the picked reds.
     void markSelectionRow();
     void fillSchemeList(MainState::SchemeKind kind);
+    // The interval schemes were loaded: the order 方案 keeps its scheme by name, or takes the first scheme when
+    // the name is gone, and a grid in that order is built again in what the list shows.
+    void areaSchemesLoaded();
+    void rememberOrderScheme();
+    void sayKeptOrder();
     // The edit and the scheme list that go with an order.
     void showOrderControls(int order);
-    // At start-up: a saved order that cannot be built gives way to 自然 for this run, without a warning.
-    void fallBackFromUnbuildableOrder();
+    // At start-up, or when the schemes were loaded again: an order that cannot be built gives way to 自然 for
+    // this run, without a warning; true when it did.
+    bool fallBackFromUnbuildableOrder();
 
-    // The saved order that could not be built at start-up, kept for the settings until the user picks an
-    // order; -1 when none.
+    // The order that could not be built at start-up or after a load of the schemes, kept for the settings until
+    // the user picks an order; -1 when none.
     int m_keptOrder = -1;
+    // The position (RedAreaScheme) and name of the scheme of the order 方案 as last loaded or chosen; none when
+    // RedAreaScheme names no loaded scheme.
+    std::optional<std::pair<int, QString>> m_orderScheme;
     bool m_filledOnce = false;
     // Given before the controls were made.
     std::optional<MainSettings> m_settings;

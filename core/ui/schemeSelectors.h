@@ -59,6 +59,16 @@ inline QStringList schemeNames(const AreaSchemeList& schemes)
     return schemes.names();
 }
 
+// Position of the last scheme bearing exactly that name, 0 when none does; without reading the rest of each scheme.
+inline int schemeNamed(const AreaSchemeList& schemes, const QString& name)
+{
+    for (size_t i = schemes.size(); i-- > 1;) {
+        if (schemes.name(i) == name)
+            return int(i);
+    }
+    return 0;
+}
+
 // Makes selectors on a panel of a page, row by row: below what its layout holds (before a closing stretch),
 // or at the top; a panel without a layout gets one.
 class SelectorMaker

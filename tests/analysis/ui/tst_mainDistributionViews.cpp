@@ -1,7 +1,9 @@
 #include "analysis/ui/DistributionPage.h"
+#include "core/schemeLoading.h"
 #include "core/ui/BallPanel.h"
 #include "core/ui/ClickLabel.h"
 #include "core/ui/RadioGroup.h"
+#include "platform/Gbk.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "stats/ui/BluePage.h"
@@ -34,6 +36,26 @@ QString reversedReds()
     return numbers.join(QLatin1Char(' '));
 }
 
+// The reds from first up to 33, then from 1 on.
+QString redsFrom(int first)
+{
+    QStringList numbers;
+    for (int k = 0; k < 33; ++k)
+        numbers << QString::number((first - 1 + k) % 33 + 1);
+    return numbers.join(QLatin1Char(' '));
+}
+
+// Interval schemes of one zone each, in file order.
+bool writeAreas(const QString& file, const QStringList& names, const QStringList& numbers)
+{
+    QStringList lines;
+    for (qsizetype n = 0; n < names.size(); ++n) {
+        lines << QStringLiteral("[Area%1]").arg(n + 1) << QStringLiteral("Name=") + names.at(n)
+              << QStringLiteral("aCount=1") << QStringLiteral("aNo1=") + numbers.at(n);
+    }
+    return Gbk::writeLines(file, lines);
+}
+
 } // namespace
 
 class tst_mainDistributionViews : public QObject
@@ -54,6 +76,8 @@ private slots:
     void customOrderWithADuplicateKeepsTheGrid();
     void customOrderTooShort();
     void schemeOrderWithoutSchemeKeepsTheGrid();
+    void schemeOrderKeepsItsScheme_data();
+    void schemeOrderKeepsItsScheme();
     void orderChoiceShowsItsControls();
     void nothingBuiltWhileStartingUp();
     void selectionRowPicksAndUnpicksRed();
@@ -81,6 +105,7 @@ void tst_mainDistributionViews::initTestCase()
 void tst_mainDistributionViews::init()
 {
     QFile::remove(m_dir->filePath(QStringLiteral("YarvSet.ini")));
+    QFile::remove(m_dir->filePath(SchemeLoading::AreasFile));
     m_dialogs.clear();
 }
 
@@ -334,6 +359,82 @@ void tst_mainDistributionViews::schemeOrderWithoutSchemeKeepsTheGrid()
     page<DistributionPage>(frm)->MarkRedGridCell(
         1, 6, control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->rowCount() - 5);
     QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->cells(2, 11), QStringLiteral("6"));
+}
+
+// The order 方案 keeps its scheme by name when the manager changed the schemes, and takes the first scheme when the
+// name is gone; the grid is built again in what the list shows, also when the page is not shown, and in 自然 when
+// the list shows no scheme that can order it.
+void tst_mainDistributionViews::schemeOrderKeepsItsScheme_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<bool>("shownDuringLoad");
+    QTest::addColumn<QString>("shown"); // what the scheme list shows
+    QTest::addColumn<int>("order");     // of RadioG_1 afterwards
+    QTest::addColumn<int>("first");     // the number of the grid's first column
+    // Before: A, B and C, whose orders begin with 1, 2 and 3; B orders the grid.
+    const QString a = redsFrom(1), b = redsFrom(2), c = redsFrom(3);
+    QTest::newRow("the one in use deleted")
+        << QStringList{"A", "C"} << QStringList{a, c} << true << QStringLiteral("A") << 5 << 1;
+    QTest::newRow("the one in use deleted, page not shown")
+        << QStringList{"A", "C"} << QStringList{a, c} << false << QStringLiteral("A") << 5 << 1;
+    QTest::newRow("another deleted") << QStringList{"B", "C"} << QStringList{b, c} << true << QStringLiteral("B") << 5
+                                     << 2;
+    QTest::newRow("moved") << QStringList{"C", "A", "B"} << QStringList{c, a, b} << true << QStringLiteral("B") << 5
+                           << 2;
+    QTest::newRow("its zones edited") << QStringList{"A", "B", "C"} << QStringList{a, redsFrom(33), c} << true
+                                      << QStringLiteral("B") << 5 << 33;
+    QTest::newRow("renamed") << QStringList{"A", "D", "C"} << QStringList{a, b, c} << true << QStringLiteral("A") << 5
+                             << 1;
+    QTest::newRow("all cleared") << QStringList() << QStringList() << true << QString() << 0 << 1;
+    QTest::newRow("the one in use deleted, the first incomplete")
+        << QStringList{"A", "C"} << QStringList{QStringLiteral("3 2 1"), c} << true << QStringLiteral("A") << 0 << 1;
+    QTest::newRow("all cleared, page not shown") << QStringList() << QStringList() << false << QString() << 0 << 1;
+}
+
+void tst_mainDistributionViews::schemeOrderKeepsItsScheme()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, numbers);
+    QFETCH(bool, shownDuringLoad);
+    QFETCH(QString, shown);
+    QFETCH(int, order);
+    QFETCH(int, first);
+    const QString file = m_dir->filePath(SchemeLoading::AreasFile);
+    QVERIFY(writeAreas(file, {"A", "B", "C"}, {redsFrom(1), redsFrom(2), redsFrom(3)}));
+    auto frm = open();
+    QVERIFY(frm);
+    auto* tabs = control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"));
+    QWidget* distribution = control<QWidget>(frm, QStringLiteral("TabS_Main2"));
+    auto* orders = control<RadioGroup>(frm, QStringLiteral("RadioG_1"));
+    auto* schemes = control<QComboBox>(frm, QStringLiteral("CB_redfb_Selfarea"));
+    auto* grid = control<ExtStringGrid>(frm, QStringLiteral("RedGrid"));
+    tabs->setCurrentWidget(distribution);
+    orders->button(5)->click();
+    choose(schemes, 1);
+    QCOMPARE(grid->title(1), QStringLiteral("2"));
+
+    if (!shownDuringLoad)
+        tabs->setCurrentIndex(0);
+    QVERIFY(writeAreas(file, names, numbers));
+    frm->LoadAreaSchemes();
+    tabs->setCurrentWidget(distribution);
+    QCOMPARE(schemes->currentText(), shown);
+    QCOMPARE(frm->state().RedAreaScheme, std::max(int(names.indexOf(shown)), 0));
+    QCOMPARE(orders->itemIndex(), order);
+    QCOMPARE(grid->title(1), QString::number(first));
+    QCOMPARE(frm->state().RedColumnOrder[1], first);
+    QVERIFY(grid->isEnabled());
+    QVERIFY(m_dialogs.messages().isEmpty());
+    if (order != 5) {
+        QVERIFY(schemes->isHidden());
+        QCOMPARE(frm->statusText(), QStringLiteral("红球分布图的方案排列无法生成，本次按自然排列显示"));
+    }
+
+    // The next build keeps to it.
+    control<QCheckBox>(frm, QStringLiteral("CK_DisAppear"))->toggle();
+    QCOMPARE(grid->title(1), QString::number(first));
+    QVERIFY(m_dialogs.messages().isEmpty());
 }
 
 void tst_mainDistributionViews::orderChoiceShowsItsControls()
