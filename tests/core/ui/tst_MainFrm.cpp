@@ -580,7 +580,7 @@ void tst_MainFrm::damagedUpdateJournalSetAsideOnce()
     QVERIFY(dir.isValid());
     InstallJournal journal;
     journal.state = InstallJournal::State::Placing;
-    journal.entries = {{QStringLiteral("DB/ball.db"), QStringLiteral("temp/ball.db"), true}};
+    journal.entries = {{QStringLiteral("DB/ball.db"), QStringLiteral("temp/ball.db"), true, {}, {}}};
     const QByteArray whole = journal.toBytes();
     const QByteArray damaged = damage == QLatin1String("cut short") ? whole.left(whole.size() / 2)
                                : damage == QLatin1String("emptied") ? QByteArray()
