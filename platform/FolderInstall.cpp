@@ -401,8 +401,14 @@ FolderInstall::Step FolderInstall::keepOld(const InstallJournal::Entry& entry)
     if (!allow())
         return failAt(kept);
     const QByteArray from = nativePath(absolute(entry.target));
-    if (::link(from.constData(), nativePath(absolute(kept)).constData()) == 0)
-        return Step::Done;
+    if (::link(from.constData(), nativePath(absolute(kept)).constData()) == 0) {
+        // An old file replaced since the journal took its digest would be kept where no later start could prove
+        // it the install's: the install stops here instead, and takes the link back itself.
+        if (holds(kept, entry.oldDigest))
+            return Step::Done;
+        ::unlink(nativePath(absolute(kept)).constData());
+        return failAt(kept);
+    }
     // A file system without links gets a copy.
     const QString target = absolute(entry.target);
     const auto fill = [&](QFile& out) {

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
@@ -87,7 +88,8 @@ private slots:
     void failureAtEveryChange();
     void strayFilesAreNeverTaken_data();
     void strayFilesAreNeverTaken();
-    void sourceChangedWhileCopied();
+    void changedWhileCopied_data();
+    void changedWhileCopied();
     void refusedBeforeAnyChange_data();
     void refusedBeforeAnyChange();
     void unreadableJournal_data();
@@ -287,19 +289,36 @@ void tst_FolderInstall::strayFilesAreNeverTaken()
     QVERIFY(sawStay);
 }
 
-// A source that changes after the journal took its digest gives a copy no later start could prove: the install
-// fails at that copy and takes back everything, the copy included.
-void tst_FolderInstall::sourceChangedWhileCopied()
+void tst_FolderInstall::changedWhileCopied_data()
 {
+    QTest::addColumn<QString>("changed"); // just before the install comes to the database
+    QTest::addColumn<QString>("failed");
+    QTest::newRow("the source") << "temp/t2"
+                                << "DB/ball.db.new";
+    QTest::newRow("the old file") << "DB/ball.db"
+                                  << "DB/ball.db.old";
+}
+
+// A source or an old file that is replaced after the journal took its digest would leave a copy no later start
+// could prove the install's: the install fails at that copy and takes back everything, the copy included.
+void tst_FolderInstall::changedWhileCopied()
+{
+    QFETCH(QString, changed);
+    QFETCH(QString, failed);
     FolderInstall install(m_root);
     const auto starting = [&](int i) {
-        if (i == 1)
-            QVERIFY(putInstallFile(path(QStringLiteral("temp/t2")), "draws 3"));
+        if (i == 1) {
+            // Replaced as a settings file is saved: a new file renamed over the old one.
+            QVERIFY(putInstallFile(path(QStringLiteral("replacement")), "draws 0"));
+            QCOMPARE(std::rename(QFile::encodeName(path(QStringLiteral("replacement"))).constData(),
+                                 QFile::encodeName(path(changed)).constData()),
+                     0);
+        }
     };
     QCOMPARE(install.install(InstallFiles, starting), FolderInstall::Outcome::Failed);
-    QCOMPARE(install.failedPath(), path(QStringLiteral("DB/ball.db.new")));
+    QCOMPARE(install.failedPath(), path(failed));
     Snapshot expected = m_before;
-    expected.insert(QStringLiteral("temp/t2"), "644 draws 3");
+    expected.insert(changed, "644 draws 0");
     QCOMPARE(folderSnapshot(m_root), expected);
 }
 
