@@ -34,11 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
-    // A journal names only paths inside the folder, and reads back as written.
+    // A journal names only paths inside the folder, holds whole digests, and reads back as written.
     if (const std::optional<InstallJournal> journal = InstallJournal::fromBytes(input)) {
         for (const InstallJournal::Entry& entry : journal->entries) {
             FUZZ_CHECK("journal-path", isPlainRelativePath(entry.target), entry.target);
             FUZZ_CHECK("journal-path", entry.source.isEmpty() || isPlainRelativePath(entry.source), entry.source);
+            for (const QByteArray& digest : {entry.newDigest, entry.oldDigest})
+                FUZZ_CHECK("journal-digest", digest.isEmpty() || digest.size() == 32,
+                           QString::fromLatin1(digest.toHex()));
         }
         for (const QString& folder : journal->folders)
             FUZZ_CHECK("journal-path", isPlainRelativePath(folder), folder);

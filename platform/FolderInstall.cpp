@@ -1,5 +1,6 @@
 #include "platform/FolderInstall.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +26,7 @@ const QString LockRemovalName = LockName + QStringLiteral(".rmlock");
 const QString SetAsideName = QStringLiteral("update.journal.damaged");
 // A journal lists a few files; anything this long is not one.
 constexpr qint64 JournalLimit = 16 * 1024 * 1024;
+constexpr qsizetype DigestSize = 32;
 // Kept from an old file: the access bits, not set-id or sticky bits an update has no reason to carry.
 constexpr mode_t AccessBits = 0777;
 
@@ -85,7 +87,7 @@ void syncFolder(const QString& folder)
 }
 
 // A fresh file at path with the mode, filled by fill, on disk before it returns true. Whatever stood at the
-// name goes first; a folder there fails.
+// name goes first; a folder there fails. A file it could not complete it removes again.
 bool writeFresh(const QString& path, mode_t mode, const std::function<bool(QFile&)>& fill)
 {
     const QByteArray name = nativePath(path);
@@ -99,6 +101,8 @@ bool writeFresh(const QString& path, mode_t mode, const std::function<bool(QFile
     out.close();
     ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
+    if (!ok)
+        ::unlink(name.constData());
     return ok;
 }
 
@@ -107,7 +111,8 @@ bool writeBytes(QFile& out, const QByteArray& bytes)
     return out.write(bytes) == bytes.size();
 }
 
-bool copyFrom(QFile& out, const QString& source)
+// Copies the file at source into out and hashes the bytes as they go.
+bool copyFrom(QFile& out, const QString& source, QCryptographicHash& hash)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -116,14 +121,73 @@ bool copyFrom(QFile& out, const QString& source)
         const QByteArray chunk = in.read(1 << 16);
         if (chunk.isEmpty() || out.write(chunk) != chunk.size())
             return false;
+        hash.addData(chunk);
     }
     return true;
+}
+
+QByteArray digestOf(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// The SHA-256 of the plain file at path (a link followed); empty when there is none or it cannot be read. Nothing
+// but a plain file is opened: reading a pipe a journal named could wait for ever.
+QByteArray fileDigest(const QString& path)
+{
+    struct stat info
+    {
+    };
+    if (::stat(nativePath(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return QByteArray();
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return QByteArray();
+    return hash.result();
+}
+
+// A digest as a journal holds it: 64 lower-case hexadecimal digits.
+std::optional<QByteArray> digestFromText(const QJsonValue& value)
+{
+    const QString text = value.toString();
+    if (!value.isString() || text.size() != 2 * DigestSize || !std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+            return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+        }))
+        return std::nullopt;
+    return QByteArray::fromHex(text.toLatin1());
 }
 
 QString parentOf(const QString& relative)
 {
     const qsizetype slash = relative.lastIndexOf(u'/');
     return slash < 0 ? QString() : relative.left(slash);
+}
+
+// Whether the journal names only what an install can have written: a digest of each new file and of each old
+// one, every target with its copy names once and apart from the journal's own names, no source among them, and
+// only folders that hold a target.
+bool namesOwnWork(const InstallJournal& journal)
+{
+    const QStringList reserved = FolderInstall::reservedNames();
+    QSet<QString> taken(reserved.cbegin(), reserved.cend());
+    for (const InstallJournal::Entry& entry : journal.entries) {
+        if (entry.newDigest.size() != DigestSize || entry.oldDigest.size() != (entry.hadOld ? DigestSize : 0))
+            return false;
+        for (const QString& name : {entry.target, stagingPath(entry.target), keepingPath(entry.target)}) {
+            if (taken.contains(name))
+                return false;
+            taken.insert(name);
+        }
+    }
+    for (const InstallJournal::Entry& entry : journal.entries) {
+        if (taken.contains(entry.source))
+            return false;
+    }
+    return std::all_of(journal.folders.cbegin(), journal.folders.cend(), [&](const QString& folder) {
+        return std::any_of(journal.entries.cbegin(), journal.entries.cend(),
+                           [&](const auto& entry) { return entry.target.startsWith(folder + u'/'); });
+    });
 }
 
 } // namespace
@@ -156,6 +220,10 @@ QByteArray InstallJournal::toBytes() const
         QJsonObject file{{QStringLiteral("target"), entry.target}, {QStringLiteral("old"), entry.hadOld}};
         if (!entry.source.isEmpty())
             file.insert(QStringLiteral("source"), entry.source);
+        if (!entry.newDigest.isEmpty())
+            file.insert(QStringLiteral("newSha256"), QString::fromLatin1(entry.newDigest.toHex()));
+        if (!entry.oldDigest.isEmpty())
+            file.insert(QStringLiteral("oldSha256"), QString::fromLatin1(entry.oldDigest.toHex()));
         files.append(file);
     }
     const QJsonObject journal{{QStringLiteral("state"), QLatin1String(stateName(state))},
@@ -193,7 +261,18 @@ std::optional<InstallJournal> InstallJournal::fromBytes(const QByteArray& bytes)
         if (!target.isString() || !isPlainRelativePath(target.toString()) || !old.isBool() ||
             !(source.isUndefined() || (source.isString() && isPlainRelativePath(source.toString()))))
             return std::nullopt;
-        journal.entries.append({target.toString(), source.toString(), old.toBool()});
+        InstallJournal::Entry entry{target.toString(), source.toString(), old.toBool(), {}, {}};
+        for (const auto& [key, digest] : {std::pair{QStringLiteral("newSha256"), &entry.newDigest},
+                                          std::pair{QStringLiteral("oldSha256"), &entry.oldDigest}}) {
+            const QJsonValue value = file.value(key);
+            if (value.isUndefined())
+                continue;
+            const std::optional<QByteArray> bytes = digestFromText(value);
+            if (!bytes)
+                return std::nullopt;
+            *digest = *bytes;
+        }
+        journal.entries.append(entry);
     }
     for (const QJsonValue& value : folders.toArray()) {
         if (!value.isString() || !isPlainRelativePath(value.toString()))
@@ -300,8 +379,12 @@ FolderInstall::Step FolderInstall::stage(const InstallFile& file, const InstallJ
 {
     const QString staged = stagingPath(entry.target);
     const mode_t mode = modeFor(absolute(entry.target), mode_t(file.newMode));
+    // A source that changed since the journal took its digest would make a copy no later start could prove.
     const auto fill = [&](QFile& out) {
-        return file.source.isEmpty() ? writeBytes(out, file.content) : copyFrom(out, absolute(file.source));
+        if (file.source.isEmpty())
+            return writeBytes(out, file.content);
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        return copyFrom(out, absolute(file.source), hash) && hash.result() == entry.newDigest;
     };
     if (!allow() || !writeFresh(absolute(staged), mode, fill))
         return failAt(staged);
@@ -318,13 +401,77 @@ FolderInstall::Step FolderInstall::keepOld(const InstallJournal::Entry& entry)
     if (!allow())
         return failAt(kept);
     const QByteArray from = nativePath(absolute(entry.target));
-    if (::link(from.constData(), nativePath(absolute(kept)).constData()) == 0)
-        return Step::Done;
+    if (::link(from.constData(), nativePath(absolute(kept)).constData()) == 0) {
+        // An old file replaced since the journal took its digest would be kept where no later start could prove
+        // it the install's: the install stops here instead, and takes the link back itself.
+        if (holds(kept, entry.oldDigest))
+            return Step::Done;
+        ::unlink(nativePath(absolute(kept)).constData());
+        return failAt(kept);
+    }
     // A file system without links gets a copy.
     const QString target = absolute(entry.target);
-    if (!writeFresh(absolute(kept), modeFor(target, 0644), [&](QFile& out) { return copyFrom(out, target); }))
+    const auto fill = [&](QFile& out) {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        return copyFrom(out, target, hash) && hash.result() == entry.oldDigest;
+    };
+    if (!writeFresh(absolute(kept), modeFor(target, 0644), fill))
         return failAt(kept);
     return Step::Done;
+}
+
+bool FolderInstall::holds(const QString& relative, const QByteArray& digest) const
+{
+    return fileExists(absolute(relative)) && fileDigest(absolute(relative)) == digest;
+}
+
+bool FolderInstall::matchesFolder(const InstallJournal& journal) const
+{
+    if (!namesOwnWork(journal))
+        return false;
+    for (const InstallJournal::Entry& entry : journal.entries) {
+        if (!entryMatches(journal.state, entry))
+            return false;
+        // The install only reads a source, until it removes it.
+        if (!entry.source.isEmpty() && entryExists(absolute(entry.source)) && !holds(entry.source, entry.newDigest))
+            return false;
+    }
+    return true;
+}
+
+// Whether the target and its copy names stand as the install can have left them in the journal's state.
+bool FolderInstall::entryMatches(InstallJournal::State state, const InstallJournal::Entry& entry) const
+{
+    enum class Copy {
+        Absent,
+        Own,   // the bytes the journal recorded
+        Other, // a file lying there before the install came to it, or anything put there since
+    };
+    const auto copy = [this](const QString& relative, const QByteArray& digest) {
+        if (!entryExists(absolute(relative)))
+            return Copy::Absent;
+        return holds(relative, digest) ? Copy::Own : Copy::Other;
+    };
+    const Copy staged = copy(stagingPath(entry.target), entry.newDigest);
+    // Without an old file the keeping name is none of the install's business.
+    const Copy kept = entry.hadOld ? copy(keepingPath(entry.target), entry.oldDigest) : Copy::Absent;
+    const bool targetNew = holds(entry.target, entry.newDigest);
+    const bool targetOld = entry.hadOld ? holds(entry.target, entry.oldDigest) : !entryExists(absolute(entry.target));
+    switch (state) {
+    case InstallJournal::State::Staging:
+        // No target is touched yet; a copy name may still hold what lay there before the install came to it.
+        return targetOld;
+    case InstallJournal::State::Placing:
+        if (staged == Copy::Own) // not renamed yet: the old file is still kept beside it
+            return targetOld && (!entry.hadOld || kept == Copy::Own);
+        // Renamed; the old file is kept until every new one is in.
+        return staged == Copy::Absent && targetNew && kept != Copy::Other;
+    case InstallJournal::State::Undoing:
+        // Every copy was made before the first rename; an old file goes back before its copy name is cleared.
+        return staged != Copy::Other && kept != Copy::Other &&
+               (targetOld || (staged == Copy::Absent && targetNew && (!entry.hadOld || kept == Copy::Own)));
+    }
+    return false;
 }
 
 void FolderInstall::syncTargetFolders(const InstallJournal& journal)
@@ -339,7 +486,7 @@ void FolderInstall::syncTargetFolders(const InstallJournal& journal)
 FolderInstall::Step FolderInstall::carryThrough(const InstallJournal& journal)
 {
     for (const InstallJournal::Entry& entry : journal.entries) {
-        if (fileExists(absolute(stagingPath(entry.target)))) {
+        if (holds(stagingPath(entry.target), entry.newDigest)) {
             if (const Step step = rename(stagingPath(entry.target), entry.target); step != Step::Done)
                 return step;
         }
@@ -352,40 +499,49 @@ FolderInstall::Step FolderInstall::finish(const InstallJournal& journal)
     syncTargetFolders(journal);
     for (const InstallJournal::Entry& entry : journal.entries) {
         const QString kept = keepingPath(entry.target);
-        if (entry.hadOld && fileExists(absolute(kept))) {
+        if (entry.hadOld && holds(kept, entry.oldDigest)) {
             if (const Step step = remove(kept); step != Step::Done)
                 return step;
         }
     }
+    if (const Step step = removeSources(journal); step != Step::Done)
+        return step;
+    return removeJournal();
+}
+
+FolderInstall::Step FolderInstall::removeSources(const InstallJournal& journal)
+{
+    // Only a source that still holds the new file: whatever else has come to its name is not the install's.
     for (const InstallJournal::Entry& entry : journal.entries) {
-        if (!entry.source.isEmpty() && fileExists(absolute(entry.source))) {
+        if (!entry.source.isEmpty() && holds(entry.source, entry.newDigest)) {
             if (const Step step = remove(entry.source); step != Step::Done)
                 return step;
         }
     }
-    return removeJournal();
+    return Step::Done;
 }
 
-FolderInstall::Step FolderInstall::takeBack(const InstallJournal& journal, bool removeSources)
+FolderInstall::Step FolderInstall::takeBack(const InstallJournal& journal, bool withSources)
 {
-    // While copies are made no target is touched, and a file at a keeping name may be one that was lying there.
+    // While copies are made no target is touched. Of the copy and keeping names only the install's own files go: a
+    // file that was lying at such a name before the install came to it stays.
     const bool placing = journal.state != InstallJournal::State::Staging;
     for (qsizetype i = journal.entries.size() - 1; i >= 0; --i) {
         const InstallJournal::Entry& entry = journal.entries[i];
         const QString staged = stagingPath(entry.target);
         const QString kept = keepingPath(entry.target);
+        const bool keptOwn = entry.hadOld && holds(kept, entry.oldDigest);
         Step step = Step::Done;
-        if (placing && entry.hadOld) {
-            if (fileExists(absolute(kept)))
-                step = rename(kept, entry.target);
-        } else if (placing && !fileExists(absolute(staged)) && fileExists(absolute(entry.target))) {
+        if (placing && keptOwn) {
+            step = rename(kept, entry.target);
+        } else if (placing && !entry.hadOld && !fileExists(absolute(staged)) && holds(entry.target, entry.newDigest)) {
             // No old file and the copy gone: what stands there is the new file.
             step = remove(entry.target);
         }
         // Renaming one name of a file over another of the same file changes nothing: the second name stays.
-        if (step == Step::Done && entry.hadOld && fileExists(absolute(kept)))
+        if (step == Step::Done && keptOwn && fileExists(absolute(kept)))
             step = remove(kept);
-        if (step == Step::Done && fileExists(absolute(staged)))
+        if (step == Step::Done && holds(staged, entry.newDigest))
             step = remove(staged);
         if (step != Step::Done)
             return step;
@@ -400,13 +556,9 @@ FolderInstall::Step FolderInstall::takeBack(const InstallJournal& journal, bool 
         else if (m_stopped)
             return Step::Stopped;
     }
-    if (removeSources) {
-        for (const InstallJournal::Entry& entry : journal.entries) {
-            if (!entry.source.isEmpty() && fileExists(absolute(entry.source))) {
-                if (const Step step = remove(entry.source); step != Step::Done)
-                    return step;
-            }
-        }
+    if (withSources) {
+        if (const Step step = removeSources(journal); step != Step::Done)
+            return step;
     }
     syncTargetFolders(journal);
     return removeJournal();
@@ -462,7 +614,7 @@ FolderInstall::Outcome FolderInstall::install(const QList<InstallFile>& files, c
         }
         for (const QString& name : names)
             taken.insert(name);
-        journal.entries.append({file.target, file.source, info.exists()});
+        journal.entries.append({file.target, file.source, info.exists(), {}, {}});
         QStringList missing;
         for (QString folder = parentOf(file.target); !folder.isEmpty() && !entryExists(absolute(folder));
              folder = parentOf(folder))
@@ -477,6 +629,18 @@ FolderInstall::Outcome FolderInstall::install(const QList<InstallFile>& files, c
     for (const InstallFile& file : files) {
         if (!file.source.isEmpty() && taken.contains(file.source)) {
             m_failedPath = absolute(file.source);
+            return Outcome::Failed;
+        }
+    }
+    // What a later start proves the install's own copies by, before the first change.
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        InstallJournal::Entry& entry = journal.entries[i];
+        const InstallFile& file = files[i];
+        entry.newDigest = file.source.isEmpty() ? digestOf(file.content) : fileDigest(absolute(file.source));
+        if (entry.hadOld)
+            entry.oldDigest = fileDigest(absolute(file.target));
+        if (entry.newDigest.isEmpty() || (entry.hadOld && entry.oldDigest.isEmpty())) {
+            m_failedPath = absolute(entry.newDigest.isEmpty() ? file.source : file.target);
             return Outcome::Failed;
         }
     }
@@ -544,16 +708,21 @@ FolderInstall::Recovery FolderInstall::recoverLocked()
     if (opened && file.size() <= JournalLimit)
         read = InstallJournal::fromBytes(file.readAll());
     file.close();
-    if (!read && !settled) // cut off while it was written: nothing else was changed yet
+    // A crash leaves the folder as the journal says; a journal edited by hand, restored from a backup or brought
+    // from another folder may name anything. Followed, it could put back or remove files the install never made.
+    if (read && !matchesFolder(*read))
+        read.reset();
+    if (!read && !settled) // written before the install's first change: nothing else was changed yet
         return result(remove(FreshJournalName), Recovery::TakenBack);
     if (!opened) { // what it says is not known to be lost: it stays for a later start
         m_failedPath = absolute(name);
         return Recovery::Failed;
     }
     if (!read) {
-        // Cut short, emptied or written over: what it said is lost, and guessing at it could take back or carry
-        // through the wrong files. It goes out of the way, kept for whoever looks into the folder, so that starts
-        // and installs go on; its new name tells the next update to trust no record of the folder's version.
+        // Cut short, emptied, written over or not borne out by the folder: what it said is lost, and guessing at
+        // it could take back or carry through the wrong files. It goes out of the way, kept for whoever looks into
+        // the folder, so that starts and installs go on; its new name tells the next update to trust no record of
+        // the folder's version.
         const Step step = rename(JournalName, SetAsideName);
         if (step == Step::Done)
             syncFolder(m_root);
@@ -562,7 +731,8 @@ FolderInstall::Recovery FolderInstall::recoverLocked()
     InstallJournal journal = *read;
     if (journal.state == InstallJournal::State::Placing) {
         // Once any new file is in place the install is carried through, else taken back: so a program that the
-        // install puts in place first never finds itself among files of the other version.
+        // install puts in place first never finds itself among files of the other version. A copy that is gone
+        // was renamed: the folder showed its target holding the new file.
         const bool placed = std::any_of(journal.entries.cbegin(), journal.entries.cend(), [this](const auto& entry) {
             return !fileExists(absolute(stagingPath(entry.target)));
         });

@@ -29,8 +29,10 @@ struct InstallJournal
     struct Entry
     {
         QString target;
-        QString source;      // empty when the install wrote the content itself
-        bool hadOld = false; // an old file stood at the target; it is kept at keepingPath(target) until the end
+        QString source;       // empty when the install wrote the content itself
+        bool hadOld = false;  // an old file stood at the target; it is kept at keepingPath(target) until the end
+        QByteArray newDigest; // SHA-256 of the new file, so that a later start knows the install's own copy
+        QByteArray oldDigest; // SHA-256 of the old file, when there was one
     };
 
     State state = State::Staging;
@@ -38,7 +40,8 @@ struct InstallJournal
     QStringList folders; // made by the install, each after its parent
 
     QByteArray toBytes() const;
-    // Empty when the bytes are not a journal, or when a path in it is not a plain relative one.
+    // Empty when the bytes are not a journal, or when a path in it is not a plain relative one. A journal of an
+    // older install has no digests: it reads, but proves nothing in the folder.
     static std::optional<InstallJournal> fromBytes(const QByteArray& bytes);
 };
 
@@ -53,9 +56,12 @@ QString keepingPath(const QString& target);
 // new copy is renamed over it, its old file kept under a second name until the end), and a journal in the
 // folder, written before the first change, lets recover() bring a folder whose install was stopped at any point
 // back to all old files, or, once any new file is in place, on to all new ones. Both programs recover at their
-// start; a lock in the folder keeps a recovery away from an install that is running. A journal that cannot be
-// read (cut short, emptied, written over) is never followed: it is set aside under setAsideName(), and the folder
-// may then hold files of both versions until an update has checked every file it lists.
+// start; a lock in the folder keeps a recovery away from an install that is running. A recovery touches only what
+// the folder proves to be the install's own work: a new copy or a kept old file whose digest is the journal's,
+// a target that holds the new file. A journal that cannot be read (cut short, emptied, written over), or that the
+// folder does not bear out (edited, restored from a backup, copied from another folder), is never followed: it
+// is set aside under setAsideName(), and the folder may then hold files of both versions until an update has
+// checked every file it lists.
 class FolderInstall
 {
 public:
@@ -70,7 +76,8 @@ public:
         TakenBack, // the old files are back
         Busy,      // a running install holds the folder
         Failed,    // the folder could not be brought back to one version; failedPath() names what failed
-        SetAside,  // the journal could not be read: it is at setAsidePath() now, and nothing else was changed
+        SetAside,  // the journal could not be read, or the folder does not bear it out: it is at setAsidePath() now,
+                   // and nothing else was changed
         Stopped,   // tests: interrupted as if the process had ended
     };
     enum class Interruption {
@@ -102,12 +109,13 @@ public:
     // The path relative to the folder (given as the folder was, or with links resolved); empty when outside.
     QString relativePath(const QString& path) const;
 
-    // starting (when given) is told the index of each file before its copy is made. A failure takes back every
-    // change but leaves the sources.
+    // starting (when given) is told the index of each file before its copy is made. Every source and old file is
+    // read first, for the journal's digests: one that cannot be read fails the install before any change. A
+    // failure takes back every change but leaves the sources.
     Outcome install(const QList<InstallFile>& files, const std::function<void(int)>& starting = {});
-    // Takes back or carries through an install that was stopped; it removes the sources in either case. A lock
-    // file of a process that ended, and the one Qt takes while it removes such a lock, are removed as well.
-    // Writes nothing else when no install was left.
+    // Takes back or carries through an install that was stopped; it removes the sources that still hold the new
+    // files in either case. A lock file of a process that ended, and the one Qt takes while it removes such a
+    // lock, are removed as well. Writes nothing else when no install was left.
     Recovery recover();
 
 private:
@@ -117,6 +125,10 @@ private:
         Stopped,
     };
     QString absolute(const QString& relative) const { return m_root + u'/' + relative; }
+    // A file at the relative path with exactly the bytes of the digest.
+    bool holds(const QString& relative, const QByteArray& digest) const;
+    bool matchesFolder(const InstallJournal& journal) const;
+    bool entryMatches(InstallJournal::State state, const InstallJournal::Entry& entry) const;
     bool allow();
     Step failAt(const QString& relative);
     Step writeJournal(const InstallJournal& journal);
@@ -127,7 +139,8 @@ private:
     Step keepOld(const InstallJournal::Entry& entry);
     void syncTargetFolders(const InstallJournal& journal);
     Step carryThrough(const InstallJournal& journal);
-    Step takeBack(const InstallJournal& journal, bool removeSources);
+    Step removeSources(const InstallJournal& journal);
+    Step takeBack(const InstallJournal& journal, bool withSources);
     Step finish(const InstallJournal& journal);
     Outcome undoInstall(InstallJournal& journal);
     Recovery recoverLocked();

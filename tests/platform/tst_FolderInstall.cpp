@@ -4,13 +4,19 @@
 #include "tests/support/folderSnapshot.h"
 #include "tests/support/memoryFolder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 
@@ -44,6 +50,31 @@ const QMap<QString, QPair<QByteArray, QByteArray>> InstallBytes{
     {QStringLiteral("add/on/notes.txt"), {"notes 2", ""}},
     {QStringLiteral("update.ini"), {"version 2", "version 1"}}};
 
+QString sha256Hex(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+// The journal with edit applied to its JSON object.
+QByteArray editedJournal(const QByteArray& journal, const std::function<void(QJsonObject&)>& edit)
+{
+    QJsonObject object = QJsonDocument::fromJson(journal).object();
+    edit(object);
+    return QJsonDocument(object).toJson();
+}
+
+// Each entry of the journal's file list through edit.
+void editFiles(QJsonObject& journal, const std::function<void(QJsonObject&)>& edit)
+{
+    QJsonArray files = journal.value(QStringLiteral("files")).toArray();
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        QJsonObject file = files[i].toObject();
+        edit(file);
+        files[i] = file;
+    }
+    journal.insert(QStringLiteral("files"), files);
+}
+
 } // namespace
 
 class tst_FolderInstall : public QObject
@@ -55,12 +86,19 @@ private slots:
     void installsEverything();
     void stoppedAtEveryChange();
     void failureAtEveryChange();
-    void strayOldFileIsNeverPutBack();
+    void strayFilesAreNeverTaken_data();
+    void strayFilesAreNeverTaken();
+    void changedWhileCopied_data();
+    void changedWhileCopied();
     void refusedBeforeAnyChange_data();
     void refusedBeforeAnyChange();
     void unreadableJournal_data();
     void unreadableJournal();
     void unreadableFreshJournal();
+    void journalNotBorneOutByTheFolder_data();
+    void journalNotBorneOutByTheFolder();
+    void journalOfEachStateIsFollowed_data();
+    void journalOfEachStateIsFollowed();
     void runningInstallIsLeftAlone();
     void lockOfAnEndedProcessIsTakenOver();
     void locksOfEndedProcessesAreRemoved_data();
@@ -73,6 +111,11 @@ private:
     QString path(const QString& relative) const { return m_root + u'/' + relative; }
     // Each target wholly old, wholly new, or absent where it had no old file and is not yet in.
     void verifyTargetsWhole();
+    // A fresh folder with an install stopped at the first change after which the folder is as the point names:
+    // "copying" (a copy is made, nothing is renamed), "placing" (every copy made, none renamed) or "program in"
+    // (the program is new, the database old). False when no change leads there.
+    bool stopAt(const QString& point);
+    QString journalState();
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_root;
@@ -213,20 +256,70 @@ void tst_FolderInstall::failureAtEveryChange()
     }
 }
 
-// A file lying at a keeping name (left by some earlier failure) is not the old file: a stop at any point never
-// puts it in the target's place.
-void tst_FolderInstall::strayOldFileIsNeverPutBack()
+void tst_FolderInstall::strayFilesAreNeverTaken_data()
 {
+    QTest::addColumn<QString>("stray");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("at a keeping name") << "Tavrin.old" << QByteArray("program 0");
+    QTest::newRow("at a copy name") << "DB/ball.db.new" << QByteArray("draws 0");
+}
+
+// A file lying at a keeping or copy name (left by some earlier failure) is not the install's: a stop at any point
+// never puts it in the target's place, and no recovery removes it. Only the install replaces it, when it comes to
+// that name.
+void tst_FolderInstall::strayFilesAreNeverTaken()
+{
+    QFETCH(QString, stray);
+    QFETCH(QByteArray, bytes);
+    bool sawStay = false;
     for (int k = 1; k < m_changes; ++k) {
         makeFolder();
-        QVERIFY(putInstallFile(path(QStringLiteral("Tavrin.old")), "program 0"));
+        QVERIFY(putInstallFile(path(stray), bytes));
         FolderInstall stopped(m_root);
         stopped.interruptAfter(k, FolderInstall::Interruption::Stop);
         QCOMPARE(stopped.install(InstallFiles), FolderInstall::Outcome::Stopped);
+        const bool stays = fileBytes(path(stray)) == bytes;
         const FolderInstall::Recovery outcome = FolderInstall(m_root).recover();
-        QVERIFY2(folderSnapshot(m_root) == (outcome == FolderInstall::Recovery::Completed ? m_new : m_old),
-                 qPrintable(QString::number(k)));
+        Snapshot expected = outcome == FolderInstall::Recovery::Completed ? m_new : m_old;
+        if (stays)
+            expected.insert(stray, "644 " + bytes);
+        QVERIFY2(folderSnapshot(m_root) == expected, qPrintable(QString::number(k)));
+        sawStay = sawStay || stays;
     }
+    QVERIFY(sawStay);
+}
+
+void tst_FolderInstall::changedWhileCopied_data()
+{
+    QTest::addColumn<QString>("changed"); // just before the install comes to the database
+    QTest::addColumn<QString>("failed");
+    QTest::newRow("the source") << "temp/t2"
+                                << "DB/ball.db.new";
+    QTest::newRow("the old file") << "DB/ball.db"
+                                  << "DB/ball.db.old";
+}
+
+// A source or an old file that is replaced after the journal took its digest would leave a copy no later start
+// could prove the install's: the install fails at that copy and takes back everything, the copy included.
+void tst_FolderInstall::changedWhileCopied()
+{
+    QFETCH(QString, changed);
+    QFETCH(QString, failed);
+    FolderInstall install(m_root);
+    const auto starting = [&](int i) {
+        if (i == 1) {
+            // Replaced as a settings file is saved: a new file renamed over the old one.
+            QVERIFY(putInstallFile(path(QStringLiteral("replacement")), "draws 0"));
+            QCOMPARE(std::rename(QFile::encodeName(path(QStringLiteral("replacement"))).constData(),
+                                 QFile::encodeName(path(changed)).constData()),
+                     0);
+        }
+    };
+    QCOMPARE(install.install(InstallFiles, starting), FolderInstall::Outcome::Failed);
+    QCOMPARE(install.failedPath(), path(failed));
+    Snapshot expected = m_before;
+    expected.insert(changed, "644 draws 0");
+    QCOMPARE(folderSnapshot(m_root), expected);
 }
 
 void tst_FolderInstall::refusedBeforeAnyChange_data()
@@ -250,6 +343,9 @@ void tst_FolderInstall::refusedBeforeAnyChange_data()
     QTest::newRow("a source outside") << QList<InstallFile>{installEntry(QStringLiteral("x"),
                                                                          QStringLiteral("/etc/passwd"))}
                                       << "x";
+    QTest::newRow("a source missing") << QList<InstallFile>{notes, installEntry(QStringLiteral("x"),
+                                                                                QStringLiteral("temp/none"))}
+                                      << "temp/none";
 }
 
 void tst_FolderInstall::refusedBeforeAnyChange()
@@ -331,6 +427,176 @@ void tst_FolderInstall::unreadableFreshJournal()
     QVERIFY(putInstallFile(path(QStringLiteral("update.journal.new")), R"({"state":"plac)"));
     QCOMPARE(FolderInstall(m_root).recover(), FolderInstall::Recovery::TakenBack);
     QCOMPARE(folderSnapshot(m_root), m_before);
+}
+
+bool tst_FolderInstall::stopAt(const QString& point)
+{
+    for (int k = 1; k < m_changes; ++k) {
+        makeFolder();
+        FolderInstall stopped(m_root);
+        stopped.interruptAfter(k, FolderInstall::Interruption::Stop);
+        if (stopped.install(InstallFiles) != FolderInstall::Outcome::Stopped)
+            return false;
+        const bool copied = QFile::exists(path(QStringLiteral("Tavrin.new")));
+        const bool programIn = fileBytes(path(QStringLiteral("Tavrin"))) == "program 2" &&
+                               fileBytes(path(QStringLiteral("DB/ball.db"))) == "draws 1";
+        if ((point == QLatin1String("copying") && journalState() == QLatin1String("staging") && copied) ||
+            (point == QLatin1String("placing") && journalState() == QLatin1String("placing") && copied) ||
+            (point == QLatin1String("program in") && programIn))
+            return true;
+    }
+    return false;
+}
+
+QString tst_FolderInstall::journalState()
+{
+    const QJsonDocument journal = QJsonDocument::fromJson(fileBytes(path(QStringLiteral("update.journal"))));
+    return journal.object().value(QStringLiteral("state")).toString();
+}
+
+void tst_FolderInstall::journalNotBorneOutByTheFolder_data()
+{
+    QTest::addColumn<QString>("stop");       // where the install was stopped (see stopAt), or "" for none
+    QTest::addColumn<QString>("edit");       // done to its journal
+    QTest::addColumn<QByteArray>("journal"); // written as it is, without an install
+    QTest::addColumn<Snapshot>("files");     // put in the folder afterwards; a name ending in "/" is an empty folder
+    const QByteArray otherProgram = R"({"state":"undoing","files":[{"target":"UserSet/Areas.txt","old":false,)"
+                                    R"("source":"UserSet/Matrix.txt"}],"folders":["UserSet"]})";
+    const Snapshot otherFiles{{"UserSet/Areas.txt", "areas"}, {"UserSet/Matrix.txt", "matrix"}};
+    QTest::newRow("another target") << "program in"
+                                    << "another target" << QByteArray() << Snapshot{{"UserSet/Areas.txt", "areas"}};
+    QTest::newRow("another program's files") << ""
+                                             << "" << otherProgram << otherFiles;
+    // Only the target, which is there, is not what the install can have left.
+    const QByteArray otherWithDigest = R"({"state":"undoing","files":[{"target":"UserSet/Areas.txt","old":false,)"
+                                       R"("newSha256":")" +
+                                       sha256Hex("matrix").toLatin1() +
+                                       R"(","source":"UserSet/Matrix.txt"}],"folders":["UserSet"]})";
+    QTest::newRow("another program's files, with a digest") << ""
+                                                            << "" << otherWithDigest << otherFiles;
+    QTest::newRow("an older install's, copies being made") << "copying"
+                                                           << "no digests" << QByteArray() << Snapshot();
+    QTest::newRow("an older install's, program in") << "program in"
+                                                    << "no digests" << QByteArray() << Snapshot();
+    QTest::newRow("a copy changed") << "program in"
+                                    << "" << QByteArray() << Snapshot{{"DB/ball.db.new", "draws 3"}};
+    QTest::newRow("a kept old file changed") << "program in"
+                                             << "" << QByteArray() << Snapshot{{"Tavrin.old", "program 0"}};
+    QTest::newRow("a target changed") << "copying"
+                                      << "" << QByteArray() << Snapshot{{"DB/ball.db", "draws 0"}};
+    QTest::newRow("a new file's place taken") << "program in"
+                                              << "" << QByteArray() << Snapshot{{"add/on/notes.txt", "mine"}};
+    QTest::newRow("a source changed") << "program in"
+                                      << "" << QByteArray() << Snapshot{{"temp/t2", "draws 0"}};
+    QTest::newRow("a folder without a target") << "copying"
+                                               << "another folder" << QByteArray() << Snapshot{{"UserSet/", ""}};
+}
+
+// A journal that the folder does not bear out (edited by hand, restored from a backup, brought from another
+// folder, or written by an older install that kept no digests) is never followed: no file is put back, carried
+// in or removed, and it is set aside as a damaged one is, once.
+void tst_FolderInstall::journalNotBorneOutByTheFolder()
+{
+    QFETCH(QString, stop);
+    QFETCH(QString, edit);
+    QFETCH(QByteArray, journal);
+    QFETCH(Snapshot, files);
+    if (stop.isEmpty())
+        QVERIFY(putInstallFile(path(QStringLiteral("update.journal")), journal));
+    else
+        QVERIFY(stopAt(stop));
+    const QByteArray written = fileBytes(path(QStringLiteral("update.journal")));
+    QVERIFY(InstallJournal::fromBytes(written));
+    if (edit == QLatin1String("another target")) {
+        journal = editedJournal(written, [](QJsonObject& object) {
+            editFiles(object, [](QJsonObject& file) {
+                if (file.value(QStringLiteral("target")) == QLatin1String("DB/ball.db"))
+                    file.insert(QStringLiteral("target"), QStringLiteral("UserSet/Areas.txt"));
+            });
+        });
+    } else if (edit == QLatin1String("no digests")) {
+        journal = editedJournal(written, [](QJsonObject& object) {
+            editFiles(object, [](QJsonObject& file) {
+                file.remove(QStringLiteral("newSha256"));
+                file.remove(QStringLiteral("oldSha256"));
+            });
+        });
+    } else if (edit == QLatin1String("another folder")) {
+        journal = editedJournal(written, [](QJsonObject& object) {
+            QJsonArray folders = object.value(QStringLiteral("folders")).toArray();
+            folders.append(QStringLiteral("UserSet"));
+            object.insert(QStringLiteral("folders"), folders);
+        });
+    } else {
+        journal = written;
+    }
+    QVERIFY(InstallJournal::fromBytes(journal));
+    QVERIFY(putInstallFile(path(QStringLiteral("update.journal")), journal));
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (it.key().endsWith(u'/'))
+            QVERIFY(QDir(m_root).mkpath(it.key()));
+        else
+            QVERIFY(putInstallFile(path(it.key()), it.value()));
+    }
+    Snapshot setAside = folderSnapshot(m_root);
+    setAside.insert(QStringLiteral("update.journal.damaged"), setAside.take(QStringLiteral("update.journal")));
+
+    FolderInstall recovery(m_root);
+    QCOMPARE(recovery.recover(), FolderInstall::Recovery::SetAside);
+    QCOMPARE(folderSnapshot(m_root), setAside);
+    QCOMPARE(FolderInstall(m_root).recover(), FolderInstall::Recovery::Nothing);
+    QCOMPARE(folderSnapshot(m_root), setAside);
+}
+
+void tst_FolderInstall::journalOfEachStateIsFollowed_data()
+{
+    QTest::addColumn<QString>("stop"); // see stopAt
+    // Its journal then says the old files are being put back, as after a rename that failed.
+    QTest::addColumn<bool>("undoing");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("carried"); // through to the new version, else taken back
+    QTest::newRow("copies being made") << "copying" << false << "staging" << false;
+    QTest::newRow("every copy made") << "placing" << false << "placing" << false;
+    QTest::newRow("program in") << "program in" << false << "placing" << true;
+    QTest::newRow("program in, being taken back") << "program in" << true << "undoing" << false;
+}
+
+// A journal of each state that the folder bears out is followed, also after a recovery stopped at any change.
+void tst_FolderInstall::journalOfEachStateIsFollowed()
+{
+    QFETCH(QString, stop);
+    QFETCH(bool, undoing);
+    QFETCH(QString, state);
+    QFETCH(bool, carried);
+    const auto prepare = [&] {
+        QVERIFY(stopAt(stop));
+        if (undoing) {
+            const QByteArray journal =
+                editedJournal(fileBytes(path(QStringLiteral("update.journal"))), [](QJsonObject& object) {
+                    object.insert(QStringLiteral("state"), QStringLiteral("undoing"));
+                });
+            QVERIFY(putInstallFile(path(QStringLiteral("update.journal")), journal));
+        }
+        QCOMPARE(journalState(), state);
+    };
+    prepare();
+    const Snapshot atStop = folderSnapshot(m_root);
+    const FolderInstall::Recovery outcome =
+        carried ? FolderInstall::Recovery::Completed : FolderInstall::Recovery::TakenBack;
+    FolderInstall recovery(m_root);
+    QCOMPARE(recovery.recover(), outcome);
+    QCOMPARE(folderSnapshot(m_root), carried ? m_new : m_old);
+    QVERIFY(recovery.changes() > 0);
+    for (int j = 0; j < recovery.changes(); ++j) {
+        prepare();
+        QCOMPARE(folderSnapshot(m_root), atStop);
+        FolderInstall stopped(m_root);
+        stopped.interruptAfter(j, FolderInstall::Interruption::Stop);
+        QCOMPARE(stopped.recover(), FolderInstall::Recovery::Stopped);
+        verifyTargetsWhole();
+        QCOMPARE(FolderInstall(m_root).recover(), outcome);
+        QVERIFY2(folderSnapshot(m_root) == (carried ? m_new : m_old), qPrintable(QString::number(j)));
+    }
 }
 
 void tst_FolderInstall::runningInstallIsLeftAlone()

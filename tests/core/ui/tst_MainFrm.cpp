@@ -569,10 +569,13 @@ void tst_MainFrm::damagedUpdateJournalSetAsideOnce_data()
     QTest::newRow("cut short") << QStringLiteral("cut short");
     QTest::newRow("emptied") << QStringLiteral("emptied");
     QTest::newRow("written over") << QStringLiteral("written over");
+    QTest::newRow("an older updater's, without digests") << QStringLiteral("none");
+    QTest::newRow("another program's files") << QStringLiteral("other files");
 }
 
-// The journal of an update the updater was stopped in, damaged afterwards: the start says once that it is set
-// aside, follows nothing of it, and reads the history as it stands.
+// The journal of an update the updater was stopped in, damaged afterwards, written by an updater that recorded
+// no digests, or naming files no install made: the start says once that it is set aside, follows nothing of it,
+// and reads the history as it stands.
 void tst_MainFrm::damagedUpdateJournalSetAsideOnce()
 {
     QFETCH(QString, damage);
@@ -580,11 +583,24 @@ void tst_MainFrm::damagedUpdateJournalSetAsideOnce()
     QVERIFY(dir.isValid());
     InstallJournal journal;
     journal.state = InstallJournal::State::Placing;
-    journal.entries = {{QStringLiteral("DB/ball.db"), QStringLiteral("temp/ball.db"), true}};
+    journal.entries = {{QStringLiteral("DB/ball.db"), QStringLiteral("temp/ball.db"), true, {}, {}}};
     const QByteArray whole = journal.toBytes();
-    const QByteArray damaged = damage == QLatin1String("cut short") ? whole.left(whole.size() / 2)
-                               : damage == QLatin1String("emptied") ? QByteArray()
-                                                                    : QByteArray(whole.size(), '\x5a');
+    QByteArray damaged = whole;
+    if (damage == QLatin1String("cut short"))
+        damaged = whole.left(whole.size() / 2);
+    else if (damage == QLatin1String("emptied"))
+        damaged.clear();
+    else if (damage == QLatin1String("written over"))
+        damaged.fill('\x5a');
+    else if (damage == QLatin1String("other files"))
+        damaged = R"({"state":"undoing","files":[{"target":"UserSet/Areas.txt","old":false,)"
+                  R"("source":"UserSet/Matrix.txt"}],"folders":["UserSet"]})";
+    const QStringList userFiles{QStringLiteral("UserSet/Areas.txt"), QStringLiteral("UserSet/Matrix.txt")};
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("UserSet")));
+    for (const QString& name : userFiles) {
+        QFile user(dir.filePath(name));
+        QVERIFY(user.open(QIODevice::WriteOnly) && user.write(name.toUtf8()) == name.size());
+    }
     QFile file(dir.filePath(QStringLiteral("update.journal")));
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(damaged) == damaged.size());
     file.close();
@@ -600,6 +616,8 @@ void tst_MainFrm::damagedUpdateJournalSetAsideOnce()
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("update.journal"))));
     QCOMPARE(fileBytes(setAside), damaged);
     QCOMPARE(fileBytes(dir.dbPath()), draws);
+    for (const QString& name : userFiles)
+        QCOMPARE(fileBytes(dir.filePath(name)), name.toUtf8());
     m_dialogs.clear();
     auto again = open(dir.path());
     QVERIFY(again);

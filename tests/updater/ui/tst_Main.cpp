@@ -12,6 +12,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -121,6 +124,21 @@ QString line(const QString& state, const QString& name)
 }
 
 const QByteArray LocalVersionFile = Gbk::encode(QStringLiteral("[程序信息]\r\n版本=3.1.4.0\r\n"));
+
+// The journal as an updater that recorded no digests wrote it.
+QByteArray withoutDigests(const QByteArray& journal)
+{
+    QJsonObject object = QJsonDocument::fromJson(journal).object();
+    QJsonArray files = object.value(QStringLiteral("files")).toArray();
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        QJsonObject file = files[i].toObject();
+        file.remove(QStringLiteral("newSha256"));
+        file.remove(QStringLiteral("oldSha256"));
+        files[i] = file;
+    }
+    object.insert(QStringLiteral("files"), files);
+    return QJsonDocument(object).toJson();
+}
 
 } // namespace
 
@@ -684,15 +702,17 @@ void tst_Main::damagedJournalIsSetAsideAndTheFolderMended_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<bool>("newRecorded"); // the new main program has started and recorded its version
-    for (const char* damage : {"cut short", "emptied", "written over"}) {
+    for (const char* damage : {"cut short", "emptied", "written over", "another target", "without digests"}) {
         QTest::addRow("%s", damage) << QString::fromLatin1(damage) << false;
         QTest::addRow("%s, new version recorded", damage) << QString::fromLatin1(damage) << true;
     }
 }
 
-// Killed with the new program in place beside the old database, and its journal then damaged: the next start
-// says so once and sets the journal aside, and the next check trusts no version record. It fetches only the
-// file whose digest differs from the list's and brings the folder wholly to the new version.
+// Killed with the new program in place beside the old database, and its journal then damaged, edited to name
+// another program's file in place of the database, or as an updater that recorded no digests wrote it: the next
+// start says so once, sets the journal aside and changes no other file, and the next check trusts no version
+// record. It fetches only the file whose digest differs from the list's and brings the folder wholly to the new
+// version.
 void tst_Main::damagedJournalIsSetAsideAndTheFolderMended()
 {
     QFETCH(QString, damage);
@@ -705,6 +725,7 @@ void tst_Main::damagedJournalIsSetAsideAndTheFolderMended()
         newProgramFolder();
         QVERIFY(writeFile(path(QStringLiteral("Tavrin")), "old program"));
         QVERIFY(writeFile(path(QStringLiteral("DB/ball.db")), "old draws"));
+        QVERIFY(writeFile(path(QStringLiteral("UserSet/Areas.txt")), "areas"));
     };
     prepare();
     check(*openWindow());
@@ -719,14 +740,24 @@ void tst_Main::damagedJournalIsSetAsideAndTheFolderMended()
     QCOMPARE(readFile(path(QStringLiteral("DB/ball.db"))), QByteArray("old draws"));
     QVERIFY(QFile::exists(path(QStringLiteral("temp/ball-3.2.db"))));
     const QByteArray journal = readFile(path(QStringLiteral("update.journal")));
-    const QByteArray damaged = damage == QLatin1String("cut short") ? journal.left(journal.size() / 2)
-                               : damage == QLatin1String("emptied") ? QByteArray()
-                                                                    : QByteArray(journal.size(), '\xa5');
+    QByteArray damaged = QByteArray(journal.size(), '\xa5');
+    if (damage == QLatin1String("cut short"))
+        damaged = journal.left(journal.size() / 2);
+    else if (damage == QLatin1String("emptied"))
+        damaged.clear();
+    else if (damage == QLatin1String("another target"))
+        damaged = QByteArray(journal).replace(R"("DB/ball.db")", R"("UserSet/Areas.txt")");
+    else if (damage == QLatin1String("without digests"))
+        damaged = withoutDigests(journal);
+    QVERIFY(damaged != journal);
     QVERIFY(writeFile(path(QStringLiteral("update.journal")), damaged));
     if (newRecorded)
         QVERIFY(writeFile(path(QStringLiteral("update.ini")), Gbk::encode(QStringLiteral("[程序信息]\r\n版本=3.2.0.0\r\n"))));
     m_installStop = -1;
     m_dialogs.clear();
+    QMap<QString, QByteArray> setAsideFolder = folderSnapshot(m_dir->path());
+    setAsideFolder.insert(QStringLiteral("update.journal.damaged"),
+                          setAsideFolder.take(QStringLiteral("update.journal")));
 
     auto window = openWindow();
     const QString setAside = QFileInfo(m_dir->path()).canonicalFilePath() + QStringLiteral("/update.journal.damaged");
@@ -734,9 +765,15 @@ void tst_Main::damagedJournalIsSetAsideAndTheFolderMended()
     QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
     QCOMPARE(readFile(setAside), damaged);
     QVERIFY(!QFile::exists(path(QStringLiteral("update.journal"))));
-    // The killed check's downloads, the temp folder it made and its record are gone.
+    // The killed check's downloads, the temp folder it made and its record are gone, and nothing else.
     QVERIFY(!QFile::exists(path(QStringLiteral("temp"))));
     QVERIFY(!QFile::exists(path(QStringLiteral("update.downloads"))));
+    for (const QString& gone : setAsideFolder.keys()) {
+        if (gone == QLatin1String("temp") || gone.startsWith(QLatin1String("temp/")) ||
+            gone == QLatin1String("update.downloads"))
+            setAsideFolder.remove(gone);
+    }
+    QCOMPARE(folderSnapshot(m_dir->path()), setAsideFolder);
     window.reset();
     m_dialogs.clear();
     window = openWindow();
