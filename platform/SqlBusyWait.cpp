@@ -1,0 +1,56 @@
+#include "platform/SqlBusyWait.h"
+
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+QString SqlBusyWait::connectOptions()
+{
+    return QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(StepMs);
+}
+
+bool SqlBusyWait::isBusy(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok && ((code & 0xFF) == 5 || (code & 0xFF) == 6);
+}
+
+bool SqlBusyWait::retry(const std::function<bool()>& step, const std::function<QSqlError()>& error)
+{
+    QElapsedTimer waited;
+    waited.start();
+    bool waiting = false;
+    bool done = false;
+    while (!(done = step())) {
+        if (!isBusy(error()) || waited.elapsed() >= TimeoutMs)
+            break;
+        if (!waiting && m_notice) {
+            waiting = true;
+            m_notice(true);
+        }
+        if (m_breath) {
+            m_breathing = true;
+            m_breath();
+            m_breathing = false;
+        }
+    }
+    if (waiting)
+        m_notice(false);
+    return done;
+}
+
+bool SqlBusyWait::exec(QSqlQuery& query)
+{
+    return retry([&query] { return query.exec(); }, [&query] { return query.lastError(); });
+}
+
+bool SqlBusyWait::commit(const QSqlDatabase& db, QSqlError& error)
+{
+    QSqlQuery query(db);
+    if (query.prepare(QStringLiteral("COMMIT")) && exec(query))
+        return true;
+    error = query.lastError();
+    return false;
+}
