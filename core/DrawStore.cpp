@@ -138,21 +138,17 @@ bool DrawStore::open(const QString& path, bool create)
         if (!db.open()) {
             fail(db.lastError());
         } else {
+            // A file that is not a database fails in the first statement, not on open; a locked one waits there.
             QSqlQuery query(db);
-            if (create && (!query.prepare(CreateTable) || !m_wait.exec(query))) {
+            if (create && !m_wait.run(query, CreateTable))
                 fail(query.lastError());
-            } else if (!query.prepare(TableExists)) {
-                // A file that is not a database fails here, not on open (a locked one too).
+            else if (!m_wait.run(query, TableExists, [&query] { query.addBindValue(QStringLiteral("balls")); }) ||
+                     !query.next())
                 fail(query.lastError());
-            } else {
-                query.addBindValue(QStringLiteral("balls"));
-                if (!m_wait.exec(query) || !query.next())
-                    fail(query.lastError());
-                else if (query.value(0).toInt() != 1)
-                    fail(QStringLiteral("no table balls in %1").arg(path));
-                else
-                    ok = true;
-            }
+            else if (query.value(0).toInt() != 1)
+                fail(QStringLiteral("no table balls in %1").arg(path));
+            else
+                ok = true;
         }
     }
     if (!ok) {
@@ -203,7 +199,7 @@ bool DrawStore::all(std::vector<DrawRecord>& draws)
         return false;
     QSqlQuery query(SqlConnections::find(m_connection));
     query.setForwardOnly(true);
-    if (!query.prepare(SelectAll) || !m_wait.exec(query))
+    if (!m_wait.run(query, SelectAll))
         return fail(query.lastError());
     DrawRecord draw{};
     while (query.next()) {
@@ -231,7 +227,7 @@ int DrawStore::count()
     if (!usable())
         return -1;
     QSqlQuery query(SqlConnections::find(m_connection));
-    if (!query.prepare(CountRows) || !m_wait.exec(query) || !query.next()) {
+    if (!m_wait.run(query, CountRows) || !query.next()) {
         fail(query.lastError());
         return -1;
     }
@@ -243,10 +239,7 @@ bool DrawStore::find(int period, DrawRecord& draw)
     if (!usable())
         return false;
     QSqlQuery query(SqlConnections::find(m_connection));
-    if (!query.prepare(SelectOne))
-        return fail(query.lastError());
-    query.addBindValue(period);
-    if (!m_wait.exec(query))
+    if (!m_wait.run(query, SelectOne, [&] { query.addBindValue(period); }))
         return fail(query.lastError());
     if (!query.next())
         return false;
@@ -260,10 +253,7 @@ bool DrawStore::insert(const DrawRecord& draw)
     if (!usable())
         return false;
     QSqlQuery query(SqlConnections::find(m_connection));
-    if (!query.prepare(InsertRow))
-        return fail(query.lastError());
-    bindDraw(query, draw);
-    if (!m_wait.exec(query))
+    if (!m_wait.run(query, InsertRow, [&] { bindDraw(query, draw); }))
         return fail(query.lastError());
     return true;
 }
@@ -273,12 +263,12 @@ bool DrawStore::update(const DrawRecord& draw)
     if (!usable())
         return false;
     QSqlQuery query(SqlConnections::find(m_connection));
-    if (!query.prepare(UpdateRow))
-        return fail(query.lastError());
-    for (int i = 1; i < 8; ++i)
-        query.addBindValue(draw[i]);
-    query.addBindValue(draw[0]);
-    if (!m_wait.exec(query))
+    const auto bind = [&] {
+        for (int i = 1; i < 8; ++i)
+            query.addBindValue(draw[i]);
+        query.addBindValue(draw[0]);
+    };
+    if (!m_wait.run(query, UpdateRow, bind))
         return fail(query.lastError());
     if (query.numRowsAffected() != 1)
         return fail(QStringLiteral("period %1 is not stored").arg(draw[0]));
@@ -290,10 +280,7 @@ bool DrawStore::remove(int period)
     if (!usable())
         return false;
     QSqlQuery query(SqlConnections::find(m_connection));
-    if (!query.prepare(DeleteRow))
-        return fail(query.lastError());
-    query.addBindValue(period);
-    if (!m_wait.exec(query))
+    if (!m_wait.run(query, DeleteRow, [&] { query.addBindValue(period); }))
         return fail(query.lastError());
     if (query.numRowsAffected() != 1)
         return fail(QStringLiteral("period %1 is not stored").arg(period));
@@ -311,7 +298,7 @@ bool DrawStore::storeMany(const std::vector<DrawRecord>& draws)
     int failedPeriod = 0;
     {
         QSqlQuery query(db);
-        if (!query.prepare(ReplaceRow)) {
+        if (!m_wait.prepare(query, ReplaceRow)) {
             error = query.lastError();
         } else {
             for (const DrawRecord& draw : draws) {

@@ -37,7 +37,7 @@ public:
     // The error a lock another program holds gives, as the user is told it.
     static inline const QString LockedText = SqlBusyWait::LockedText;
 
-    // Every statement waits for a lock another program holds (SqlBusyWait) before it fails.
+    // Every statement, and the open, waits for a lock another program holds (SqlBusyWait) before it fails.
     // Run between the short waits for a lock (the window lets its paint events run). A call into the store
     // that the breath makes fails as locked.
     void setBusyBreath(std::function<void()> breath) { m_wait.setBreath(std::move(breath)); }

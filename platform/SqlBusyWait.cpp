@@ -41,6 +41,27 @@ bool SqlBusyWait::retry(const std::function<bool()>& step, const std::function<Q
     return done;
 }
 
+bool SqlBusyWait::run(QSqlQuery& query, const QString& sql, const std::function<void()>& bind)
+{
+    bool prepared = false;
+    const auto step = [&] {
+        if (!prepared) {
+            if (!query.prepare(sql))
+                return false;
+            prepared = true;
+            if (bind)
+                bind();
+        }
+        return query.exec();
+    };
+    return retry(step, [&query] { return query.lastError(); });
+}
+
+bool SqlBusyWait::prepare(QSqlQuery& query, const QString& sql)
+{
+    return retry([&] { return query.prepare(sql); }, [&query] { return query.lastError(); });
+}
+
 bool SqlBusyWait::exec(QSqlQuery& query)
 {
     return retry([&query] { return query.exec(); }, [&query] { return query.lastError(); });
@@ -49,7 +70,7 @@ bool SqlBusyWait::exec(QSqlQuery& query)
 bool SqlBusyWait::commit(const QSqlDatabase& db, QSqlError& error)
 {
     QSqlQuery query(db);
-    if (query.prepare(QStringLiteral("COMMIT")) && exec(query))
+    if (run(query, QStringLiteral("COMMIT")))
         return true;
     error = query.lastError();
     return false;

@@ -33,7 +33,11 @@ public:
 
     // Runs step, again while error() reports a lock, until TimeoutMs have passed; true when a run succeeded.
     bool retry(const std::function<bool()>& step, const std::function<QSqlError()>& error);
-    // Runs the prepared query.
+    // Prepares sql, binds the values (bind, once prepared) and runs it, in one wait: on a fresh connection SQLite
+    // reads the schema while it prepares the first statement, which a lock stops as it stops the statement.
+    bool run(QSqlQuery& query, const QString& sql, const std::function<void()>& bind = {});
+    // The two steps alone, for a statement prepared once and run with several bindings.
+    bool prepare(QSqlQuery& query, const QString& sql);
     bool exec(QSqlQuery& query);
     // Commits the connection's open transaction as a statement: the driver's own commit reports a failed
     // COMMIT without SQLite's code, so a lock could not be told. The error is left in error.
