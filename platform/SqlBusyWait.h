@@ -19,6 +19,8 @@ public:
     static QString connectOptions();
     // The error a lock another program holds gives, as the user is told it.
     static inline const QString LockedText = QStringLiteral("数据库正被其他程序使用，请关闭该程序后重试。");
+    // A window's status line while it waits.
+    static inline const QString WaitingText = QStringLiteral("数据库正被其他程序使用，等待中...请稍候");
 
     // SQLITE_BUSY and SQLITE_LOCKED, also in their extended forms.
     static bool isBusy(const QSqlError& error);

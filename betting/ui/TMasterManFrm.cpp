@@ -128,6 +128,9 @@ TMasterManFrm::TMasterManFrm(const QString& databasePath, DialogService& dialogs
     if (owner)
         move(owner->geometry().center() - rect().center());
 
+    // A statement waiting for another program's lock lets the windows paint, and takes no input until it ends.
+    Store.setBusyBreath([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    Store.setBusyNotice([this](bool waiting) { showDatabaseWait(waiting); });
     if (!Store.open(databasePath))
         storeFailed();
     ListFormulas();
@@ -136,6 +139,20 @@ TMasterManFrm::TMasterManFrm(const QString& databasePath, DialogService& dialogs
 void TMasterManFrm::storeFailed()
 {
     m_dialogs.message(this, MasterTexts::CaptionHint, Store.lastError(), DialogService::Icon::Error, DialogService::Ok);
+}
+
+void TMasterManFrm::showDatabaseWait(bool waiting)
+{
+    if (waiting) {
+        m_statusBeforeWait = Stat_2->currentMessage();
+        Stat_2->showMessage(SqlBusyWait::WaitingText);
+        Stat_2->repaint();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    if (Stat_2->currentMessage() == SqlBusyWait::WaitingText)
+        Stat_2->showMessage(m_statusBeforeWait);
 }
 
 void TMasterManFrm::ListFormulas()

@@ -35,9 +35,12 @@ private:
     void fillGuaranteed();
     // A failed statement: the store's message, which names the file.
     void storeFailed();
+    // The status line under the list says why the window does not answer while a statement waits for a lock.
+    void showDatabaseWait(bool waiting);
 
     DialogService& m_dialogs;
     MasterStore Store;
+    QString m_statusBeforeWait;
 
     QLabel* LB_1 = nullptr;
     QListWidget* LST_Master = nullptr;

@@ -1,9 +1,11 @@
 #include "betting/cast/MasterStore.h"
 #include "betting/ui/TMasterManFrm.h"
+#include "tests/support/DatabaseLock.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/ui/MainWindow.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -31,6 +33,7 @@ private slots:
     void quoteStoredVerbatim();
     void deleteThree();
     void failedCommitNamesTheFile();
+    void lockGivenUpDuringCommit();
 
 private:
     TMasterManFrm* open();
@@ -40,6 +43,12 @@ private:
         auto* c = ctl<QComboBox>(combo);
         c->setCurrentIndex(c->findText(text));
         emit c->activated(c->currentIndex());
+    }
+    // A lock another program holds past the wait, as the window tells it: the file, then the program's own text.
+    QString lockedText() const
+    {
+        return QStringLiteral("矩阵公式文件出错：") + m_path +
+               QStringLiteral("\r\n\r\n数据库正被其他程序使用，请关闭该程序后重试。");
     }
     QString stored(const MasterKey& key)
     {
@@ -188,12 +197,37 @@ void tst_TMasterManFrm::failedCommitNamesTheFile()
     ctl<QPushButton>("Btn_Commit")->click();
     QCOMPARE(m_dialogs.messages().size(), 1);
     QVERIFY(m_dialogs.lastMessage().text.contains(QStringLiteral("master.db")));
-    QVERIFY(m_dialogs.lastMessage().text != QStringLiteral("提交完成"));
+    QCOMPARE(m_dialogs.lastMessage().text, lockedText());
     lock.exec(QStringLiteral("ROLLBACK"));
     lock = QSqlQuery();
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+}
+
+// While a commit waits for another program's lock, the status line under the list says so and the pointer waits;
+// the lock given up during the wait lets the commit through.
+void tst_TMasterManFrm::lockGivenUpDuringCommit()
+{
+    open();
+    auto lock = std::make_unique<DatabaseLock>(m_path, DatabaseLock::Mode::Exclusive);
+    QVERIFY(lock->isLocked());
+    QString statusDuringWait;
+    std::optional<Qt::CursorShape> cursorDuringWait;
+    QTimer::singleShot(0, m_frm.data(), [&] {
+        statusDuringWait = ctl<QStatusBar>("Stat_2")->currentMessage();
+        if (const QCursor* cursor = QApplication::overrideCursor())
+            cursorDuringWait = cursor->shape();
+        lock.reset();
+    });
+    ctl<QPlainTextEdit>("MEMO_Master")->setPlainText(QStringLiteral("1 2 3 4 5 6"));
+    ctl<QPushButton>("Btn_Commit")->click();
+    QCOMPARE(statusDuringWait, QStringLiteral("数据库正被其他程序使用，等待中...请稍候"));
+    QCOMPARE(cursorDuringWait, std::optional(Qt::WaitCursor));
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("提交完成")});
+    QCOMPARE(stored({7, 4, 4}), QStringLiteral("1 2 3 4 5 6"));
+    QCOMPARE(ctl<QStatusBar>("Stat_2")->currentMessage(), QStringLiteral("公式数量：1"));
 }
 
 TAVRIN_TEST_MAIN(tst_TMasterManFrm)
