@@ -133,7 +133,16 @@ TMasterManFrm::TMasterManFrm(const QString& databasePath, DialogService& dialogs
     Store.setBusyNotice([this](bool waiting) { showDatabaseWait(waiting); });
     if (!Store.open(databasePath))
         storeFailed();
-    ListFormulas();
+    m_unread = !Store.isOpen() || !listFormulas();
+}
+
+void TMasterManFrm::setVisible(bool visible)
+{
+    if (visible && m_unread) {
+        deleteLater();
+        return;
+    }
+    QWidget::setVisible(visible);
 }
 
 void TMasterManFrm::storeFailed()
@@ -157,9 +166,16 @@ void TMasterManFrm::showDatabaseWait(bool waiting)
 
 void TMasterManFrm::ListFormulas()
 {
+    listFormulas();
+}
+
+bool TMasterManFrm::listFormulas()
+{
     std::vector<MasterKey> keys;
-    if (Store.isOpen() && !Store.keys(keys))
+    if (!Store.keys(keys)) {
         storeFailed();
+        return false;
+    }
     LST_Master->clear();
     for (const MasterKey& key : keys)
         LST_Master->addItem(masterKeyText(key));
@@ -168,6 +184,7 @@ void TMasterManFrm::ListFormulas()
         LST_Master->setCurrentRow(0);
         LST_MasterClick();
     }
+    return true;
 }
 
 void TMasterManFrm::chooseKey(const MasterKey& key)
