@@ -2,7 +2,6 @@
 
 #include "platform/SqlConnections.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -82,14 +81,6 @@ bool ballsInRange(const DrawRecord& draw)
     return draw[7] >= 1 && draw[7] <= 16;
 }
 
-// SQLITE_BUSY and SQLITE_LOCKED, also in their extended forms.
-bool isBusy(const QSqlError& error)
-{
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok);
-    return ok && ((code & 0xFF) == 5 || (code & 0xFF) == 6);
-}
-
 } // namespace
 
 DrawStore::DrawStore() : m_connection(QStringLiteral("DrawStore-%1").arg(s_nextConnection++)) {}
@@ -108,7 +99,7 @@ bool DrawStore::fail(const QString& error)
 
 bool DrawStore::fail(const QSqlError& error)
 {
-    m_busy = isBusy(error);
+    m_busy = SqlBusyWait::isBusy(error);
     // SQLite's text ("database is locked Unable to fetch row") tells the user nothing they can act on.
     m_error = m_busy ? LockedText : error.text();
     return false;
@@ -118,52 +109,12 @@ bool DrawStore::usable()
 {
     m_error.clear();
     m_busy = false;
-    if (m_breathing) {
+    if (m_wait.breathing()) {
         m_error = LockedText;
         m_busy = true;
         return false;
     }
     return isOpen() || fail(QStringLiteral("draw database not open"));
-}
-
-bool DrawStore::retryWhileBusy(const std::function<bool()>& step, const std::function<QSqlError()>& error)
-{
-    QElapsedTimer waited;
-    waited.start();
-    bool waiting = false;
-    bool done = false;
-    while (!(done = step())) {
-        if (!isBusy(error()) || waited.elapsed() >= BusyTimeoutMs)
-            break;
-        if (!waiting && m_busyNotice) {
-            waiting = true;
-            m_busyNotice(true);
-        }
-        if (m_breath) {
-            m_breathing = true;
-            m_breath();
-            m_breathing = false;
-        }
-    }
-    if (waiting)
-        m_busyNotice(false);
-    return done;
-}
-
-bool DrawStore::commitWhileBusy(const QSqlDatabase& db, QString& error)
-{
-    // The driver's own commit reports a failed COMMIT without SQLite's code, so a lock could not be told.
-    QSqlQuery query(db);
-    if (query.prepare(QStringLiteral("COMMIT")) && retryWhileBusy(query))
-        return true;
-    fail(query.lastError());
-    error = m_error;
-    return false;
-}
-
-bool DrawStore::retryWhileBusy(QSqlQuery& query)
-{
-    return retryWhileBusy([&query] { return query.exec(); }, [&query] { return query.lastError(); });
 }
 
 bool DrawStore::open(const QString& path, bool create)
@@ -183,25 +134,21 @@ bool DrawStore::open(const QString& path, bool create)
     {
         QSqlDatabase db = SqlConnections::add(Driver, m_connection);
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyStepMs));
+        db.setConnectOptions(SqlBusyWait::connectOptions());
         if (!db.open()) {
             fail(db.lastError());
         } else {
+            // A file that is not a database fails in the first statement, not on open; a locked one waits there.
             QSqlQuery query(db);
-            if (create && (!query.prepare(CreateTable) || !retryWhileBusy(query))) {
+            if (create && !m_wait.run(query, CreateTable))
                 fail(query.lastError());
-            } else if (!query.prepare(TableExists)) {
-                // A file that is not a database fails here, not on open (a locked one too).
+            else if (!m_wait.run(query, TableExists, [&query] { query.addBindValue(QStringLiteral("balls")); }) ||
+                     !query.next())
                 fail(query.lastError());
-            } else {
-                query.addBindValue(QStringLiteral("balls"));
-                if (!retryWhileBusy(query) || !query.next())
-                    fail(query.lastError());
-                else if (query.value(0).toInt() != 1)
-                    fail(QStringLiteral("no table balls in %1").arg(path));
-                else
-                    ok = true;
-            }
+            else if (query.value(0).toInt() != 1)
+                fail(QStringLiteral("no table balls in %1").arg(path));
+            else
+                ok = true;
         }
     }
     if (!ok) {
@@ -252,7 +199,7 @@ bool DrawStore::all(std::vector<DrawRecord>& draws)
         return false;
     QSqlQuery query(SqlConnections::find(m_connection));
     query.setForwardOnly(true);
-    if (!query.prepare(SelectAll) || !retryWhileBusy(query))
+    if (!m_wait.run(query, SelectAll))
         return fail(query.lastError());
     DrawRecord draw{};
     while (query.next()) {
@@ -280,7 +227,7 @@ int DrawStore::count()
     if (!usable())
         return -1;
     QSqlQuery query(SqlConnections::find(m_connection));
-    if (!query.prepare(CountRows) || !retryWhileBusy(query) || !query.next()) {
+    if (!m_wait.run(query, CountRows) || !query.next()) {
         fail(query.lastError());
         return -1;
     }
@@ -292,10 +239,7 @@ bool DrawStore::find(int period, DrawRecord& draw)
     if (!usable())
         return false;
     QSqlQuery query(SqlConnections::find(m_connection));
-    if (!query.prepare(SelectOne))
-        return fail(query.lastError());
-    query.addBindValue(period);
-    if (!retryWhileBusy(query))
+    if (!m_wait.run(query, SelectOne, [&] { query.addBindValue(period); }))
         return fail(query.lastError());
     if (!query.next())
         return false;
@@ -309,10 +253,7 @@ bool DrawStore::insert(const DrawRecord& draw)
     if (!usable())
         return false;
     QSqlQuery query(SqlConnections::find(m_connection));
-    if (!query.prepare(InsertRow))
-        return fail(query.lastError());
-    bindDraw(query, draw);
-    if (!retryWhileBusy(query))
+    if (!m_wait.run(query, InsertRow, [&] { bindDraw(query, draw); }))
         return fail(query.lastError());
     return true;
 }
@@ -322,12 +263,12 @@ bool DrawStore::update(const DrawRecord& draw)
     if (!usable())
         return false;
     QSqlQuery query(SqlConnections::find(m_connection));
-    if (!query.prepare(UpdateRow))
-        return fail(query.lastError());
-    for (int i = 1; i < 8; ++i)
-        query.addBindValue(draw[i]);
-    query.addBindValue(draw[0]);
-    if (!retryWhileBusy(query))
+    const auto bind = [&] {
+        for (int i = 1; i < 8; ++i)
+            query.addBindValue(draw[i]);
+        query.addBindValue(draw[0]);
+    };
+    if (!m_wait.run(query, UpdateRow, bind))
         return fail(query.lastError());
     if (query.numRowsAffected() != 1)
         return fail(QStringLiteral("period %1 is not stored").arg(draw[0]));
@@ -339,10 +280,7 @@ bool DrawStore::remove(int period)
     if (!usable())
         return false;
     QSqlQuery query(SqlConnections::find(m_connection));
-    if (!query.prepare(DeleteRow))
-        return fail(query.lastError());
-    query.addBindValue(period);
-    if (!retryWhileBusy(query))
+    if (!m_wait.run(query, DeleteRow, [&] { query.addBindValue(period); }))
         return fail(query.lastError());
     if (query.numRowsAffected() != 1)
         return fail(QStringLiteral("period %1 is not stored").arg(period));
@@ -356,33 +294,30 @@ bool DrawStore::storeMany(const std::vector<DrawRecord>& draws)
     QSqlDatabase db = SqlConnections::find(m_connection);
     if (!db.transaction())
         return fail(db.lastError());
-    QString error;
-    bool busy = false;
+    QSqlError error;
+    int failedPeriod = 0;
     {
         QSqlQuery query(db);
-        if (!query.prepare(ReplaceRow)) {
-            error = query.lastError().text();
+        if (!m_wait.prepare(query, ReplaceRow)) {
+            error = query.lastError();
         } else {
             for (const DrawRecord& draw : draws) {
                 bindDraw(query, draw);
-                if (!retryWhileBusy(query)) {
-                    busy = isBusy(query.lastError());
-                    error = busy ? LockedText
-                                 : QStringLiteral("period %1: %2").arg(draw[0]).arg(query.lastError().text());
+                if (!m_wait.exec(query)) {
+                    error = query.lastError();
+                    failedPeriod = draw[0];
                     break;
                 }
             }
         }
     }
-    if (error.isEmpty() && !commitWhileBusy(db, error))
-        busy = m_busy;
-    if (!error.isEmpty()) {
-        db.rollback();
-        fail(error);
-        m_busy = busy;
-        return false;
-    }
-    return true;
+    if (!error.isValid() && m_wait.commit(db, error))
+        return true;
+    db.rollback();
+    fail(error);
+    if (failedPeriod != 0 && !m_busy)
+        m_error = QStringLiteral("period %1: %2").arg(failedPeriod).arg(m_error);
+    return false;
 }
 
 bool DrawStore::transaction()
@@ -398,8 +333,8 @@ bool DrawStore::commit()
     if (!usable())
         return false;
     QSqlDatabase db = SqlConnections::find(m_connection);
-    QString error;
-    return commitWhileBusy(db, error);
+    QSqlError error;
+    return m_wait.commit(db, error) || fail(error);
 }
 
 bool DrawStore::rollback()

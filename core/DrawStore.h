@@ -1,14 +1,13 @@
 #pragma once
 
 #include "core/DrawRecord.h"
+#include "platform/SqlBusyWait.h"
 
 #include <QString>
 #include <functional>
 #include <vector>
 
-class QSqlDatabase;
 class QSqlError;
-class QSqlQuery;
 
 // The draw table `balls` (期号, 红球1 … 红球6, 蓝球) in an SQLite file. Every statement binds its values.
 // A store belongs to the thread that opened it.
@@ -29,25 +28,22 @@ public:
     bool isOpen() const;
     void close();
     QString lastError() const { return m_error; }
-    // The last failure was another program holding the database locked (after the wait of BusyTimeoutMs).
+    // The last failure was another program holding the database locked (after the wait of SqlBusyWait::TimeoutMs).
     bool lastErrorIsBusy() const { return m_busy; }
     // The period (as stored) of the row that all() refused for a number outside its range or a value that is
     // no whole number (text, NULL, 6.5); empty for any other failure.
     QString lastBadPeriod() const { return m_badPeriod; }
 
-    // How long a statement waits for a lock another program holds before it fails: it runs on the interface
-    // thread, so the wait is made of short ones with the breath (setBusyBreath) run between them.
-    static constexpr int BusyTimeoutMs = 1000;
-    static constexpr int BusyStepMs = 20;
     // The error a lock another program holds gives, as the user is told it.
-    static inline const QString LockedText = QStringLiteral("数据库正被其他程序使用，请关闭该程序后重试。");
+    static inline const QString LockedText = SqlBusyWait::LockedText;
 
+    // Every statement, and the open, waits for a lock another program holds (SqlBusyWait) before it fails.
     // Run between the short waits for a lock (the window lets its paint events run). A call into the store
     // that the breath makes fails as locked.
-    void setBusyBreath(std::function<void()> breath) { m_breath = std::move(breath); }
+    void setBusyBreath(std::function<void()> breath) { m_wait.setBreath(std::move(breath)); }
     // Told that a statement has found the lock and starts its wait (true), before the first breath, and that the
     // wait has ended (false), before the statement's result is given: a window says why it is not answering.
-    void setBusyNotice(std::function<void(bool waiting)> notice) { m_busyNotice = std::move(notice); }
+    void setBusyNotice(std::function<void(bool waiting)> notice) { m_wait.setNotice(std::move(notice)); }
 
     // All draws ordered by 期号; false on a database failure, a value that is not a whole number or a ball outside
     // 1-33 (red) or 1-16 (blue): every table built from the history is indexed by these numbers.
@@ -77,17 +73,10 @@ private:
     // Clears the last failure; false (and the failure) when the database is not open or the call comes from
     // the breath.
     bool usable();
-    // Runs a step that reports a lock as a busy error, again while it does until BusyTimeoutMs have passed.
-    bool retryWhileBusy(const std::function<bool()>& step, const std::function<QSqlError()>& error);
-    bool retryWhileBusy(QSqlQuery& query);
-    // Commits the open transaction, waiting for a lock as every statement does; false with the error.
-    bool commitWhileBusy(const QSqlDatabase& db, QString& error);
 
     QString m_connection;
     QString m_error;
     bool m_busy = false;
     QString m_badPeriod;
-    std::function<void()> m_breath;
-    std::function<void(bool)> m_busyNotice;
-    bool m_breathing = false;
+    SqlBusyWait m_wait;
 };

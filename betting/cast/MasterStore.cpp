@@ -16,8 +16,6 @@ const QString Driver = QStringLiteral("QSQLITE");
 // Column names stand unquoted: SQLite reads a double-quoted name that matches no column as a text literal,
 // so a table that lacks a column would answer with its name instead of failing.
 const QString FileFailedText = QStringLiteral("矩阵公式文件出错：");
-// A file kept locked by another program fails soon instead of freezing the window.
-const QString ConnectOptions = QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000");
 
 const QString CreateTable = QStringLiteral("CREATE TABLE IF NOT EXISTS master ("
                                            "选择 INTEGER NOT NULL, 选中 INTEGER NOT NULL, "
@@ -57,6 +55,19 @@ bool MasterStore::fail(const QString& detail)
     return false;
 }
 
+bool MasterStore::fail(const QSqlError& error)
+{
+    return fail(SqlBusyWait::isBusy(error) ? SqlBusyWait::LockedText : error.text());
+}
+
+bool MasterStore::usable()
+{
+    m_error.clear();
+    if (m_wait.breathing())
+        return fail(SqlBusyWait::LockedText);
+    return isOpen() || fail(QStringLiteral("not open"));
+}
+
 bool MasterStore::open(const QString& path, bool create)
 {
     close();
@@ -69,33 +80,30 @@ bool MasterStore::open(const QString& path, bool create)
     if (info.exists() && !info.isFile())
         return fail(QStringLiteral("not a file"));
 
-    QString detail;
+    bool ok = false;
     {
         QSqlDatabase db = SqlConnections::add(Driver, m_connection);
         db.setDatabaseName(path);
-        db.setConnectOptions(ConnectOptions);
+        db.setConnectOptions(SqlBusyWait::connectOptions());
         if (!db.open()) {
-            detail = db.lastError().text();
+            fail(db.lastError());
         } else {
+            // A file that is not a database fails in the first statement, not on open; a locked one waits there.
             QSqlQuery query(db);
-            if (create && !query.exec(CreateTable)) {
-                detail = query.lastError().text();
-            } else if (!query.prepare(TableExists)) {
-                // A file that is not a database fails here, not on open.
-                detail = query.lastError().text();
-            } else {
-                query.addBindValue(QStringLiteral("master"));
-                if (!query.exec() || !query.next())
-                    detail = query.lastError().text();
-                else if (query.value(0).toInt() != 1)
-                    detail = QStringLiteral("no table master");
-            }
+            if (create && !m_wait.run(query, CreateTable))
+                fail(query.lastError());
+            else if (!m_wait.run(query, TableExists, [&query] { query.addBindValue(QStringLiteral("master")); }) ||
+                     !query.next())
+                fail(query.lastError());
+            else if (query.value(0).toInt() != 1)
+                fail(QStringLiteral("no table master"));
+            else
+                ok = true;
         }
     }
-    if (detail.isEmpty())
-        return true;
-    close();
-    return fail(detail);
+    if (!ok)
+        close();
+    return ok;
 }
 
 bool MasterStore::isOpen() const
@@ -116,38 +124,33 @@ void MasterStore::close()
 
 bool MasterStore::keys(std::vector<MasterKey>& keys)
 {
-    m_error.clear();
     keys.clear();
-    if (!isOpen())
-        return fail(QStringLiteral("not open"));
+    if (!usable())
+        return false;
     QSqlQuery query(SqlConnections::find(m_connection));
     query.setForwardOnly(true);
-    if (!query.exec(SelectKeys))
-        return fail(query.lastError().text());
+    if (!m_wait.run(query, SelectKeys))
+        return fail(query.lastError());
     while (query.next())
         keys.push_back({query.value(0).toInt(), query.value(1).toInt(), query.value(2).toInt()});
     if (query.lastError().isValid()) {
         keys.clear();
-        return fail(query.lastError().text());
+        return fail(query.lastError());
     }
     return true;
 }
 
 bool MasterStore::find(const MasterKey& key, QString& text)
 {
-    m_error.clear();
-    if (!isOpen())
-        return fail(QStringLiteral("not open"));
+    if (!usable())
+        return false;
     QSqlQuery query(SqlConnections::find(m_connection));
     query.setForwardOnly(true);
-    if (!query.prepare(SelectOne))
-        return fail(query.lastError().text());
-    bindKey(query, key);
-    if (!query.exec())
-        return fail(query.lastError().text());
+    if (!m_wait.run(query, SelectOne, [&] { bindKey(query, key); }))
+        return fail(query.lastError());
     if (!query.next()) {
         if (query.lastError().isValid())
-            return fail(query.lastError().text());
+            return fail(query.lastError());
         return false;
     }
     text = query.value(0).toString();
@@ -161,34 +164,29 @@ bool MasterStore::commit(const MasterKey& key, const QString& text)
 
 bool MasterStore::remove(const MasterKey& key)
 {
-    m_error.clear();
-    if (!isOpen())
-        return fail(QStringLiteral("not open"));
+    if (!usable())
+        return false;
     QSqlQuery query(SqlConnections::find(m_connection));
-    if (!query.prepare(DeleteKey))
-        return fail(query.lastError().text());
-    bindKey(query, key);
-    if (!query.exec())
-        return fail(query.lastError().text());
+    if (!m_wait.run(query, DeleteKey, [&] { bindKey(query, key); }))
+        return fail(query.lastError());
     return true;
 }
 
 bool MasterStore::storeMany(const std::vector<MasterFormula>& formulas)
 {
-    m_error.clear();
-    if (!isOpen())
-        return fail(QStringLiteral("not open"));
+    if (!usable())
+        return false;
     QSqlDatabase db = SqlConnections::find(m_connection);
     if (!db.transaction())
-        return fail(db.lastError().text());
+        return fail(db.lastError());
     if (!replaceInTransaction(formulas)) {
         db.rollback();
         return false;
     }
-    if (!db.commit()) {
-        const QString detail = db.lastError().text();
+    QSqlError error;
+    if (!m_wait.commit(db, error)) {
         db.rollback();
-        return fail(detail);
+        return fail(error);
     }
     return true;
 }
@@ -198,18 +196,18 @@ bool MasterStore::replaceInTransaction(const std::vector<MasterFormula>& formula
     QSqlDatabase db = SqlConnections::find(m_connection);
     QSqlQuery erase(db);
     QSqlQuery insert(db);
-    if (!erase.prepare(DeleteKey))
-        return fail(erase.lastError().text());
-    if (!insert.prepare(InsertRow))
-        return fail(insert.lastError().text());
+    if (!m_wait.prepare(erase, DeleteKey))
+        return fail(erase.lastError());
+    if (!m_wait.prepare(insert, InsertRow))
+        return fail(insert.lastError());
     for (const MasterFormula& formula : formulas) {
         bindKey(erase, formula.key);
-        if (!erase.exec())
-            return fail(erase.lastError().text());
+        if (!m_wait.exec(erase))
+            return fail(erase.lastError());
         bindKey(insert, formula.key);
         insert.addBindValue(formula.text);
-        if (!insert.exec())
-            return fail(insert.lastError().text());
+        if (!m_wait.exec(insert))
+            return fail(insert.lastError());
     }
     return true;
 }

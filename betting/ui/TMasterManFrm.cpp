@@ -128,9 +128,21 @@ TMasterManFrm::TMasterManFrm(const QString& databasePath, DialogService& dialogs
     if (owner)
         move(owner->geometry().center() - rect().center());
 
+    // A statement waiting for another program's lock lets the windows paint, and takes no input until it ends.
+    Store.setBusyBreath([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    Store.setBusyNotice([this](bool waiting) { showDatabaseWait(waiting); });
     if (!Store.open(databasePath))
         storeFailed();
-    ListFormulas();
+    m_unread = !Store.isOpen() || !listFormulas();
+}
+
+void TMasterManFrm::setVisible(bool visible)
+{
+    if (visible && m_unread) {
+        deleteLater();
+        return;
+    }
+    QWidget::setVisible(visible);
 }
 
 void TMasterManFrm::storeFailed()
@@ -138,11 +150,32 @@ void TMasterManFrm::storeFailed()
     m_dialogs.message(this, MasterTexts::CaptionHint, Store.lastError(), DialogService::Icon::Error, DialogService::Ok);
 }
 
+void TMasterManFrm::showDatabaseWait(bool waiting)
+{
+    if (waiting) {
+        m_statusBeforeWait = Stat_2->currentMessage();
+        Stat_2->showMessage(SqlBusyWait::WaitingText);
+        Stat_2->repaint();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    if (Stat_2->currentMessage() == SqlBusyWait::WaitingText)
+        Stat_2->showMessage(m_statusBeforeWait);
+}
+
 void TMasterManFrm::ListFormulas()
 {
+    listFormulas();
+}
+
+bool TMasterManFrm::listFormulas()
+{
     std::vector<MasterKey> keys;
-    if (Store.isOpen() && !Store.keys(keys))
+    if (!Store.keys(keys)) {
         storeFailed();
+        return false;
+    }
     LST_Master->clear();
     for (const MasterKey& key : keys)
         LST_Master->addItem(masterKeyText(key));
@@ -151,6 +184,7 @@ void TMasterManFrm::ListFormulas()
         LST_Master->setCurrentRow(0);
         LST_MasterClick();
     }
+    return true;
 }
 
 void TMasterManFrm::chooseKey(const MasterKey& key)

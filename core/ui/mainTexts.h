@@ -2,6 +2,7 @@
 
 #include "core/Constants.h"
 #include "core/DrawStore.h"
+#include "platform/SqlBusyWait.h"
 
 #include <QString>
 
@@ -19,7 +20,7 @@ inline const QString IncompleteInstall = QStringLiteral("程序结构不完整,�
 inline const QString BadDatabase = QStringLiteral("数据库有误，请重新安装!");
 inline const QString BadDrawRow = QStringLiteral("（期号 %1）"); // after BadDatabase
 inline const QString LockedDatabase = DrawStore::LockedText;
-inline const QString DatabaseWait = QStringLiteral("数据库正被其他程序使用，等待中...请稍候");
+inline const QString DatabaseWait = SqlBusyWait::WaitingText;
 inline const QString BrokenInstall = QStringLiteral("程序结构已被破坏，请重新安装！");
 // The journal of an update that could not be read, set aside at path.
 inline QString updateJournalSetAside(const QString& path)

@@ -1,7 +1,9 @@
 #include "betting/cast/MasterStore.h"
+#include "tests/support/DatabaseLock.h"
 #include "tests/support/TestMain.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -10,6 +12,8 @@
 namespace {
 
 const QString Formula = QStringLiteral("1 2 3 4 5 6\r\n1 2 3 4 5 7\r\n1 2 3 4 6 7");
+// A lock another program holds past the wait, as the user is told it: the file, then the draw database's text.
+const QString LockedError = QStringLiteral("矩阵公式文件出错：%1\r\n\r\n数据库正被其他程序使用，请关闭该程序后重试。");
 
 // Runs statements on a connection of its own, beside the store under test.
 class Probe
@@ -207,17 +211,77 @@ private slots:
             Probe probe(path);
             QVERIFY(probe.exec(QStringLiteral("BEGIN EXCLUSIVE")));
             QVERIFY(!store.commit({10, 6, 5}, Formula));
-            QVERIFY2(store.lastError().startsWith(QStringLiteral("矩阵公式文件出错：") + path),
-                     qPrintable(store.lastError()));
+            QCOMPARE(store.lastError(), LockedError.arg(path));
             QString text;
             QVERIFY(!store.find({10, 6, 5}, text));
-            QVERIFY(store.lastError().contains(path));
+            QCOMPARE(store.lastError(), LockedError.arg(path));
             QVERIFY(probe.exec(QStringLiteral("ROLLBACK")));
         }
         QString text;
         QVERIFY(store.find({10, 6, 5}, text));
         QCOMPARE(text, masterKeyText({10, 6, 5}));
         QVERIFY(store.commit({10, 6, 5}, Formula));
+    }
+
+    // Every statement, and the open, waits for a lock another program holds, with the breath run between the
+    // short waits: a lock given up during the wait (here in its second breath) lets the statement through, one
+    // kept past it fails the statement as locked. A call into the store from the breath fails at once as locked.
+    void statementsWaitForALock_data()
+    {
+        QTest::addColumn<int>("statement");
+        QTest::addColumn<bool>("givenUp");
+        const char* names[] = {"open", "keys", "find", "commit", "remove"};
+        for (int statement = 0; statement < 5; ++statement)
+            QTest::addRow("%s, given up", names[statement]) << statement << true;
+        QTest::addRow("open, kept") << 0 << false;
+        QTest::addRow("commit, kept") << 3 << false;
+    }
+    void statementsWaitForALock()
+    {
+        QFETCH(int, statement);
+        QFETCH(bool, givenUp);
+        const QString path = databaseWith({{10, 6, 5}});
+        MasterStore store;
+        if (statement != 0)
+            QVERIFY(store.open(path));
+        auto lock = std::make_unique<DatabaseLock>(path, DatabaseLock::Mode::Exclusive);
+        QVERIFY(lock->isLocked());
+        QString events;
+        bool nestedRefused = false;
+        store.setBusyNotice([&](bool waiting) { events += waiting ? u'[' : u']'; });
+        store.setBusyBreath([&] {
+            events += u'.';
+            QString text;
+            nestedRefused = !store.find({10, 6, 5}, text) && store.lastError() == LockedError.arg(path);
+            if (givenUp && events == QStringLiteral("[.."))
+                lock.reset();
+        });
+        std::vector<MasterKey> keys;
+        QString text;
+        bool done = false;
+        switch (statement) {
+        case 0: done = store.open(path); break;
+        case 1: done = store.keys(keys) && keys == std::vector<MasterKey>{{10, 6, 5}}; break;
+        case 2: done = store.find({10, 6, 5}, text) && text == masterKeyText({10, 6, 5}); break;
+        case 3: done = store.commit({10, 6, 5}, Formula); break;
+        default: done = store.remove({10, 6, 5}); break;
+        }
+        QVERIFY(nestedRefused);
+        if (givenUp) {
+            QVERIFY2(done, qPrintable(store.lastError()));
+            QCOMPARE(events, QStringLiteral("[..]"));
+            QCOMPARE(Probe(path).rows(), statement == 4 ? 0 : 1);
+            if (statement == 3) {
+                QVERIFY(store.find({10, 6, 5}, text));
+                QCOMPARE(text, Formula);
+            }
+        } else {
+            QVERIFY(!done);
+            QVERIFY2(QRegularExpression(QStringLiteral("^\\[\\.+\\]$")).match(events).hasMatch(),
+                     qPrintable(events));
+            QCOMPARE(store.lastError(), LockedError.arg(path));
+            QCOMPARE(store.isOpen(), statement != 0);
+        }
     }
 };
 

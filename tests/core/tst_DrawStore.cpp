@@ -333,6 +333,53 @@ private slots:
         QVERIFY(nestedRefused);
     }
 
+    // Another program holds the database locked, reading included, when the store opens (the program's start
+    // opens it so): the open waits for the lock as every statement does. A lock given up during the wait (here in
+    // its second breath) lets the open through; one kept past the wait fails it as locked, the store closed.
+    void openWaitsForALock_data()
+    {
+        QTest::addColumn<bool>("forStart");
+        QTest::addColumn<bool>("givenUp");
+        QTest::newRow("open, given up") << false << true;
+        QTest::newRow("start, given up") << true << true;
+        QTest::newRow("start, kept") << true << false;
+    }
+    void openWaitsForALock()
+    {
+        QFETCH(bool, forStart);
+        QFETCH(bool, givenUp);
+        const QString path = newPath();
+        {
+            DrawStore store;
+            QVERIFY(store.open(path, true));
+            QVERIFY(store.insert(DrawA));
+        }
+        auto lock = std::make_unique<DatabaseLock>(path, DatabaseLock::Mode::Exclusive);
+        QVERIFY(lock->isLocked());
+        DrawStore store;
+        QString events;
+        store.setBusyNotice([&](bool waiting) { events += waiting ? u'[' : u']'; });
+        store.setBusyBreath([&] {
+            events += u'.';
+            if (givenUp && events == QStringLiteral("[.."))
+                lock.reset();
+        });
+        const bool opened = forStart ? store.openForStart(path) : store.open(path);
+        QCOMPARE(opened, givenUp);
+        QCOMPARE(store.isOpen(), givenUp);
+        if (givenUp) {
+            QCOMPARE(events, QStringLiteral("[..]"));
+            std::vector<DrawRecord> draws;
+            QVERIFY2(store.all(draws), qPrintable(store.lastError()));
+            QCOMPARE(draws, std::vector<DrawRecord>{DrawA});
+        } else {
+            QVERIFY2(QRegularExpression(QStringLiteral("^\\[\\.+\\]$")).match(events).hasMatch(),
+                     qPrintable(events));
+            QVERIFY(store.lastErrorIsBusy());
+            QCOMPARE(store.lastError(), QStringLiteral("数据库正被其他程序使用，请关闭该程序后重试。"));
+        }
+    }
+
     // A lock given up during the wait: the write goes through.
     void lockGivenUpDuringTheWait()
     {

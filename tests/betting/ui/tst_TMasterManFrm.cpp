@@ -1,9 +1,11 @@
 #include "betting/cast/MasterStore.h"
 #include "betting/ui/TMasterManFrm.h"
+#include "tests/support/DatabaseLock.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/ui/MainWindow.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -31,6 +33,10 @@ private slots:
     void quoteStoredVerbatim();
     void deleteThree();
     void failedCommitNamesTheFile();
+    void unreadableWhenOpened_data();
+    void unreadableWhenOpened();
+    void lockGivenUpDuringCommit();
+    void unreadableListStaysAsItWas();
 
 private:
     TMasterManFrm* open();
@@ -40,6 +46,12 @@ private:
         auto* c = ctl<QComboBox>(combo);
         c->setCurrentIndex(c->findText(text));
         emit c->activated(c->currentIndex());
+    }
+    // A lock another program holds past the wait, as the window tells it: the file, then the program's own text.
+    QString lockedText() const
+    {
+        return QStringLiteral("矩阵公式文件出错：") + m_path +
+               QStringLiteral("\r\n\r\n数据库正被其他程序使用，请关闭该程序后重试。");
     }
     QString stored(const MasterKey& key)
     {
@@ -188,12 +200,108 @@ void tst_TMasterManFrm::failedCommitNamesTheFile()
     ctl<QPushButton>("Btn_Commit")->click();
     QCOMPARE(m_dialogs.messages().size(), 1);
     QVERIFY(m_dialogs.lastMessage().text.contains(QStringLiteral("master.db")));
-    QVERIFY(m_dialogs.lastMessage().text != QStringLiteral("提交完成"));
+    QCOMPARE(m_dialogs.lastMessage().text, lockedText());
     lock.exec(QStringLiteral("ROLLBACK"));
     lock = QSqlQuery();
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+}
+
+// The file locked by another program when the window is made: the window waits for the lock as every statement
+// does. Given up during the wait (by an event the wait lets run), the window opens on the formulas; kept past
+// it, the window says so in the program's own words and is never shown, rather than list no formula. Nor is a
+// window over a damaged file.
+void tst_TMasterManFrm::unreadableWhenOpened_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("lock given up") << QStringLiteral("given up");
+    QTest::newRow("lock kept") << QStringLiteral("kept");
+    QTest::newRow("damaged") << QStringLiteral("damaged");
+}
+
+void tst_TMasterManFrm::unreadableWhenOpened()
+{
+    QFETCH(QString, file);
+    {
+        MasterStore store;
+        QVERIFY(store.open(m_path));
+        QVERIFY(store.commit({8, 4, 4}, QStringLiteral("1 2 3 4 5 6")));
+    }
+    std::unique_ptr<DatabaseLock> lock;
+    if (file == QStringLiteral("damaged")) {
+        QFile damaged(m_path);
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(QByteArray("this is no database, only text\n").repeated(200));
+    } else {
+        lock = std::make_unique<DatabaseLock>(m_path, DatabaseLock::Mode::Exclusive);
+        QVERIFY(lock->isLocked());
+    }
+    const bool givenUp = file == QStringLiteral("given up");
+    if (givenUp)
+        QTimer::singleShot(0, [&lock] { lock.reset(); });
+    open();
+    m_frm->show();
+    if (givenUp) {
+        QVERIFY(!lock);
+        QVERIFY2(m_dialogs.messages().isEmpty(), qPrintable(m_dialogs.lastMessage().text));
+        QVERIFY(m_frm->isVisible());
+        QCOMPARE(ctl<QListWidget>("LST_Master")->count(), 1);
+        QCOMPARE(ctl<QStatusBar>("Stat_2")->currentMessage(), QStringLiteral("公式数量：1"));
+        return;
+    }
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    if (lock)
+        QCOMPARE(m_dialogs.lastMessage().text, lockedText());
+    else
+        QVERIFY(m_dialogs.lastMessage().text.startsWith(QStringLiteral("矩阵公式文件出错：") + m_path));
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
+    QVERIFY(!m_frm->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_frm);
+}
+
+// While a commit waits for another program's lock, the status line under the list says so and the pointer waits;
+// the lock given up during the wait lets the commit through.
+void tst_TMasterManFrm::lockGivenUpDuringCommit()
+{
+    open();
+    auto lock = std::make_unique<DatabaseLock>(m_path, DatabaseLock::Mode::Exclusive);
+    QVERIFY(lock->isLocked());
+    QString statusDuringWait;
+    std::optional<Qt::CursorShape> cursorDuringWait;
+    QTimer::singleShot(0, m_frm.data(), [&] {
+        statusDuringWait = ctl<QStatusBar>("Stat_2")->currentMessage();
+        if (const QCursor* cursor = QApplication::overrideCursor())
+            cursorDuringWait = cursor->shape();
+        lock.reset();
+    });
+    ctl<QPlainTextEdit>("MEMO_Master")->setPlainText(QStringLiteral("1 2 3 4 5 6"));
+    ctl<QPushButton>("Btn_Commit")->click();
+    QCOMPARE(statusDuringWait, QStringLiteral("数据库正被其他程序使用，等待中...请稍候"));
+    QCOMPARE(cursorDuringWait, std::optional(Qt::WaitCursor));
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("提交完成")});
+    QCOMPARE(stored({7, 4, 4}), QStringLiteral("1 2 3 4 5 6"));
+    QCOMPARE(ctl<QStatusBar>("Stat_2")->currentMessage(), QStringLiteral("公式数量：1"));
+}
+
+// A list that cannot be read again keeps what it showed, count included: emptied, it would say there is no formula.
+void tst_TMasterManFrm::unreadableListStaysAsItWas()
+{
+    {
+        MasterStore store;
+        QVERIFY(store.open(m_path));
+        for (int r = 7; r <= 8; ++r)
+            QVERIFY(store.commit({r, 4, 4}, QStringLiteral("1 2 3 4 5 6")));
+    }
+    open();
+    const DatabaseLock lock(m_path, DatabaseLock::Mode::Exclusive);
+    QVERIFY(lock.isLocked());
+    m_frm->ListFormulas();
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{lockedText()});
+    QCOMPARE(ctl<QListWidget>("LST_Master")->count(), 2);
+    QCOMPARE(ctl<QStatusBar>("Stat_2")->currentMessage(), QStringLiteral("公式数量：2"));
 }
 
 TAVRIN_TEST_MAIN(tst_TMasterManFrm)
