@@ -107,7 +107,7 @@ QString qtFileFilter(const QString& vclFilter)
 }
 
 DialogService::Button QtDialogService::message(QWidget* parent, const QString& caption, const QString& text, Icon icon,
-                                               Buttons buttons)
+                                               Buttons buttons, Button closeAnswer)
 {
     if (buttons == NoButton)
         buttons = Ok;
@@ -118,14 +118,10 @@ DialogService::Button QtDialogService::message(QWidget* parent, const QString& c
 
     QMessageBox::StandardButtons standard;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-    int offered = 0;
-    Button onlyButton = NoButton;
     for (const auto& [ours, qt] : ButtonMap) {
         if (!(buttons & ours))
             continue;
         standard |= qt;
-        ++offered;
-        onlyButton = ours;
         if (defaultButton == QMessageBox::NoButton)
             defaultButton = qt;
     }
@@ -137,16 +133,9 @@ DialogService::Button QtDialogService::message(QWidget* parent, const QString& c
             shown->setText(word);
     }
 
-    // Closing the box without a press answers Cancel, else No, else the only button.
-    Button closeAnswer = NoButton;
-    if (buttons & Cancel)
-        closeAnswer = Cancel;
-    else if (buttons & No)
-        closeAnswer = No;
-    else if (offered == 1)
-        closeAnswer = onlyButton;
+    const Button closed = closedAnswer(buttons, closeAnswer);
     for (const auto& [ours, qt] : ButtonMap) {
-        if (ours == closeAnswer)
+        if (ours == closed)
             box.setEscapeButton(qt);
     }
 
@@ -156,7 +145,7 @@ DialogService::Button QtDialogService::message(QWidget* parent, const QString& c
         if (clicked && clicked == box.button(qt))
             return ours;
     }
-    return closeAnswer;
+    return closed;
 }
 
 QString QtDialogService::openFileName(QWidget* parent, const QString& caption, const QString& dir,

@@ -184,6 +184,47 @@ private slots:
         QCOMPARE(int(seen.defaultButton), qtDefault);
     }
 
+    // A question whose Cancel does something for good names the answer of a box closed without a press;
+    // the buttons keep their own answers and the default.
+    void closeAnswerNamedByTheAsker_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("closeAnswer");
+        QTest::addColumn<int>("press"); // a standard button; 0 to press Escape, -1 to close the box's window
+        QTest::addColumn<int>("answer");
+        const int yesNoCancel = DialogService::Yes | DialogService::No | DialogService::Cancel;
+        QTest::newRow("escape") << yesNoCancel << int(DialogService::No) << 0 << int(DialogService::No);
+        QTest::newRow("closed") << yesNoCancel << int(DialogService::No) << -1 << int(DialogService::No);
+        QTest::newRow("cancel pressed") << yesNoCancel << int(DialogService::No) << int(QMessageBox::Cancel)
+                                        << int(DialogService::Cancel);
+        QTest::newRow("enter") << yesNoCancel << int(DialogService::No) << int(Qt::Key_Return)
+                               << int(DialogService::Yes);
+        QTest::newRow("not offered") << (DialogService::Ok | DialogService::Cancel) << int(DialogService::No) << 0
+                                     << int(DialogService::Cancel);
+    }
+    void closeAnswerNamedByTheAsker()
+    {
+        QFETCH(int, buttons);
+        QFETCH(int, closeAnswer);
+        QFETCH(int, press);
+        QFETCH(int, answer);
+        QtDialogService service;
+        SeenBox seen;
+        whenBoxShown(seen, [press](QMessageBox* box) {
+            if (press == 0)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else if (press == -1)
+                box->close();
+            else if (press == Qt::Key_Return)
+                QTest::keyClick(box->focusWidget(), Qt::Key_Return);
+            else
+                box->button(QMessageBox::StandardButton(press))->click();
+        });
+        const auto result = service.message(nullptr, QStringLiteral("退出确认"), QStringLiteral("?"),
+                                            DialogService::Icon::Question, buttons, DialogService::Button(closeAnswer));
+        QCOMPARE(int(result), answer);
+    }
+
     void standardButtonsInChinese_data()
     {
         QTest::addColumn<int>("buttons");
