@@ -4,6 +4,7 @@
 #include "platform/ui/FileDialogLayout.h"
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -129,14 +130,17 @@ int widestBox(const QScreen& screen)
     return width <= 1024 ? width : std::min(width - 480, 1000);
 }
 
-// The box is sized by Qt when it shows; this least width goes into that sizing, so the box stays centred. Its
-// text is wide enough for the widest address or path, but the box no wider than the widest Qt makes.
+// The box is sized by Qt when it shows; these least widths go into that sizing, so the box stays centred. Its
+// text is wide enough for the widest address or path, and the whole box for its caption beside the title bar's
+// icon and buttons, which Qt leaves too little room (a short message's caption was cut to its first letter).
+// Neither makes the box wider than the widest Qt makes.
 void boxWide(QMessageBox& box, const QString& shownText)
 {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* buttons = box.findChild<QDialogButtonBox*>();
     const QScreen* screen = box.screen();
-    if (!grid || !label || !screen)
+    if (!grid || !label || !buttons || !screen)
         return;
     const int most = widestBox(*screen);
     // What the box needs beside its text: the margins, the icon and the gap after it.
@@ -155,6 +159,16 @@ void boxWide(QMessageBox& box, const QString& shownText)
         const int extra = room.left() + room.right() + 2 * label->margin() + std::max(0, label->indent()) + 1;
         addStrut(*grid, label, std::min(int(std::ceil(widest)) + extra, most - besideText));
     }
+
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    // The window's icon and its buttons (minimise, maximise, close), each about as wide as the bar is high,
+    // and as much again for the gaps between them and the frame.
+    const int decoration = 5 * (title.height() + 8);
+    const QMargins margins = grid->contentsMargins();
+    const int captionWidth = title.horizontalAdvance(box.windowTitle()) + decoration;
+    addStrut(*grid, buttons, std::min(captionWidth, most) - margins.left() - margins.right());
 }
 
 QString patternsOf(const QString& vclPatterns)

@@ -318,6 +318,35 @@ private slots:
         }
     }
 
+    // However short the message, the box leaves its title bar room for the whole caption beside the window's
+    // icon and buttons.
+    void boxAsWideAsItsCaption_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("short message") << QStringLiteral("Tavrin") << QStringLiteral("提交成功!");
+        QTest::newRow("long caption") << QStringLiteral("Tavrin—过滤条件验证") << QStringLiteral("完成");
+    }
+    void boxAsWideAsItsCaption()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        QtDialogService service;
+        SeenBox seen;
+        int width = 0;
+        whenBoxShown(seen, [&width](QMessageBox* box) {
+            width = box->width();
+            box->button(QMessageBox::Ok)->click();
+        });
+        service.message(nullptr, caption, text, DialogService::Icon::Information);
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const QFontMetrics title(bold);
+        // The icon and three buttons of a title bar, each about as wide as the bar is high, and the gaps.
+        QVERIFY2(width >= title.horizontalAdvance(caption) + 5 * (title.height() + 8),
+                 qPrintable(QString::number(width)));
+    }
+
     void standardButtonsInChinese_data()
     {
         QTest::addColumn<int>("buttons");
