@@ -12,7 +12,7 @@
 class SilentDialogs : public DialogService
 {
 public:
-    Button message(QWidget*, const QString&, const QString&, Icon, Buttons) override { return Ok; }
+    Button message(QWidget*, const QString&, const QString&, Icon, Buttons, Button) override { return Ok; }
     QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&, int*) override { return {}; }
     bool chooseColor(QWidget*, int&) override { return false; }

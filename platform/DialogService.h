@@ -44,10 +44,13 @@ public:
     // The parent a dialog gets: the asking window while one is set, else the one the caller names.
     QWidget* dialogParent(QWidget* named) const { return m_asking ? m_asking : named; }
 
-    // Shows a message and returns the pressed button (Cancel or No when closed without a press,
-    // whichever of them is offered, else the only button).
+    // Shows a message and returns the pressed button. Closed without a press (Escape, the window's close
+    // button), it answers closeAnswer when that is offered, else closedAnswer(buttons).
     virtual Button message(QWidget* parent, const QString& caption, const QString& text, Icon icon,
-                           Buttons buttons = Ok) = 0;
+                           Buttons buttons = Ok, Button closeAnswer = NoButton) = 0;
+    // The answer of a box closed without a press: Cancel or No, whichever is offered, else the only button;
+    // NoButton for several buttons without either, where the box itself picks one.
+    static Button closedAnswer(Buttons buttons, Button closeAnswer = NoButton);
     // Empty when the user cancels.
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                                  const QString& filter) = 0;

@@ -24,6 +24,11 @@ namespace {
 constexpr int ValueCol = 5;
 constexpr int VerdictCol = 6;
 const int ColumnWidths[7] = {30, 120, 45, 45, 45, 45, 45};
+// The parameter columns, which may hold a list of any length: past this width its text is cut and shown whole
+// as a tooltip, so that the value and the verdict after them stay in view.
+constexpr int FirstParamCol = 2;
+constexpr int LastParamCol = 4;
+constexpr int ParamMostWidth = 200;
 
 } // namespace
 
@@ -135,6 +140,8 @@ void TFilterchkFrm::SetupResultGrid()
         ExtStringGrid1->setTitle(c, VerificationTexts::ColumnTitles[c]);
         ExtStringGrid1->setColumnWidth(c, ColumnWidths[c]);
     }
+    for (int c = FirstParamCol; c <= LastParamCol; ++c)
+        ExtStringGrid1->setColumnMostWidth(c, ParamMostWidth);
     ExtStringGrid1->setColumnAlignment(VerdictCol, Qt::AlignCenter);
     ExtStringGrid1->setColumnColor(ValueCol, VclColor::toQColor(VclColor::clInfoBk));
     ExtStringGrid1->setColumnColor(VerdictCol, VclColor::toQColor(VclColor::clInfoBk));
@@ -194,9 +201,10 @@ void TFilterchkFrm::showRows(const VerificationResult& result)
     showEveryColumn();
 }
 
-// Each column is as wide as its widest text (the widths set up are the least), so a long list of numbers or
-// a long title widens its column; the window then grows so that the value and the verdict stay in view, as
-// far as its screen allows. It never shrinks: a width the user chose stays.
+// Each column is as wide as its widest text (the widths set up are the least; a parameter column at most
+// ParamMostWidth), so a list of numbers or a long title widens its column; the window then grows so that the
+// value and the verdict stay in view, as far as its screen allows. It never shrinks: a width the user chose
+// stays.
 void TFilterchkFrm::showEveryColumn()
 {
     int columns = 0;

@@ -355,9 +355,11 @@ bool TMainFrm::FormCloseQuery()
 {
     if (m_state.ExitBoxShow == QLatin1String("1"))
         return true;
+    // 取消 closes the program and asks never again: a user backing out with Escape or the box's close button
+    // keeps the program running, as with 否.
     const DialogService::Button answer =
         m_dialogs->message(this, MainTexts::ExitCaption, MainTexts::ExitQuestion, DialogService::Icon::Question,
-                           DialogService::Yes | DialogService::No | DialogService::Cancel);
+                           DialogService::Yes | DialogService::No | DialogService::Cancel, DialogService::No);
     if (answer == DialogService::No)
         return false;
     if (answer == DialogService::Cancel)

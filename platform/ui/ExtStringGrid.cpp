@@ -4,11 +4,13 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 
 namespace {
@@ -27,6 +29,10 @@ protected:
             option->font.setBold(true);
         if (index.data(ExtGridModel::FixedRole).toBool() && !index.data(Qt::BackgroundRole).isValid())
             option->backgroundBrush = option->palette.button();
+        // A text cut at a column's most width says so.
+        if (const auto* grid = qobject_cast<const ExtStringGrid*>(option->widget);
+            grid && grid->columnMostWidth(index.column()) > 0)
+            option->textElideMode = Qt::ElideRight;
         // As in the window library's grid, the current cell of a grid that holds the focus keeps its own
         // colours under the focus frame unless whole rows are selected: a clicked cell shows the look its
         // click gave it.
@@ -208,6 +214,7 @@ void ExtStringGrid::clear()
 {
     clearMerges();
     std::fill(m_leastWidths.begin(), m_leastWidths.end(), -1);
+    m_mostWidths.clear();
     m_model->clear();
 }
 
@@ -271,6 +278,7 @@ void ExtStringGrid::forgetColumnWidths(int cols)
 {
     clearMerges();
     m_leastWidths.assign(std::size_t(std::max(0, cols)), -1);
+    m_mostWidths.clear();
     m_contentWidths.assign(std::size_t(std::max(0, cols)), 0);
 }
 
@@ -442,7 +450,60 @@ void ExtStringGrid::setColumnWidth(int col, int width)
     // An unmeasured column gets its width when it is measured.
     if (col < int(m_unfitted.size()) && m_unfitted[col])
         return;
-    QTableView::setColumnWidth(col, std::max(m_leastWidths[col], m_contentWidths[col]));
+    QTableView::setColumnWidth(col, fittedWidth(col, m_contentWidths[col]));
+}
+
+void ExtStringGrid::setColumnMostWidth(int col, int width)
+{
+    if (col < 0 || col >= colCount())
+        return;
+    m_mostWidths.resize(colCount(), 0);
+    m_mostWidths[col] = std::max(0, width);
+    m_contentWidths.resize(colCount(), 0);
+    if (col < int(m_unfitted.size()) && m_unfitted[col])
+        return;
+    QTableView::setColumnWidth(col, fittedWidth(col, m_contentWidths[col]));
+}
+
+int ExtStringGrid::columnMostWidth(int col) const
+{
+    const auto at = static_cast<std::size_t>(col);
+    return at < m_mostWidths.size() ? m_mostWidths[at] : 0;
+}
+
+int ExtStringGrid::fittedWidth(int col, int content) const
+{
+    const int most = columnMostWidth(col);
+    return std::max(leastWidth(col), most > 0 ? std::min(content, most) : content);
+}
+
+QString ExtStringGrid::cutTextAt(const QPoint& viewportPoint)
+{
+    const QModelIndex index = indexAt(viewportPoint);
+    if (!index.isValid() || columnMostWidth(index.column()) <= 0)
+        return QString();
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const bool bold = index.data(ExtGridModel::BoldRole).toBool();
+    if (text.isEmpty() || measured(text, bold, false) + 2 * margin + 1 <= visualRect(index).width())
+        return QString();
+    return text;
+}
+
+bool ExtStringGrid::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString cut = cutTextAt(help->pos());
+        if (!cut.isEmpty()) {
+            // Rich text, which a tooltip wraps: a long list would otherwise run off the screen.
+            const QString tip =
+                QStringLiteral("<p style=\"white-space:pre-wrap\">") + cut.toHtmlEscaped() + QStringLiteral("</p>");
+            QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(indexAt(help->pos())));
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(event);
 }
 
 int ExtStringGrid::columnWidth(int col) const
@@ -500,7 +561,7 @@ void ExtStringGrid::fitColumn(int col, int top, int bottom, bool whole)
     if (!whole)
         content = std::max(content, m_contentWidths[col]);
     m_contentWidths[col] = content;
-    const int width = std::max(leastWidth(col), content);
+    const int width = fittedWidth(col, content);
     if (isColumnHidden(col) || QTableView::columnWidth(col) != width)
         QTableView::setColumnWidth(col, width);
 }

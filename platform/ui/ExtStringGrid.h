@@ -97,6 +97,11 @@ public:
     // Off: columns widen to their titles only and longer cell texts are cut, for a window of a fixed size
     // whose last columns must stay in view (the user can still widen a column).
     void setCellsWidenColumns(bool on);
+    // The most a column's texts widen it (0, the default: no limit), so that a long text leaves the columns
+    // after it in view; a text it cuts ends in "…" and shows whole as the cell's tooltip. The least width still
+    // counts, and the user can still widen the column.
+    void setColumnMostWidth(int col, int width);
+    int columnMostWidth(int col) const;
 
     QColor columnColor(int col) const { return m_model->columnColor(col); }
     void setColumnColor(int col, const QColor& color) { m_model->setColumnColor(col, color); }
@@ -175,6 +180,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
@@ -207,6 +213,10 @@ private:
     // The columns a hidden grid left unmeasured, fitted now; all of them (-1) or one.
     void fitUnfitted(int col = -1);
     int leastWidth(int col) const;
+    // The width a column of texts content wide is given: within its most, never below its least.
+    int fittedWidth(int col, int content) const;
+    // The whole text of the cell at a point of the viewport when its column's most width cuts it; else empty.
+    QString cutTextAt(const QPoint& viewportPoint);
     // The width the title and the cells of rows top … bottom (-1: the last row) need.
     int contentWidth(int col, int top = 0, int bottom = -1);
     int measured(const QString& text, bool bold, bool title);
@@ -219,6 +229,7 @@ private:
     int m_fixedContentHeight = 0;
     bool m_cellsWiden = true;
     std::vector<int> m_leastWidths;   // per column; -1: the default width
+    std::vector<int> m_mostWidths;    // per column; 0: no limit
     std::vector<int> m_contentWidths; // per column: what its texts needed at the last measure
     std::vector<bool> m_unfitted;     // per column: its texts changed while the grid was hidden, not yet measured
     bool m_anyUnfitted = false;

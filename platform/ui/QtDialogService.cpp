@@ -4,11 +4,19 @@
 #include "platform/ui/FileDialogLayout.h"
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSpacerItem>
+#include <QTextDocument>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -68,6 +76,101 @@ QString ownWord(DialogService::Button button)
     }
 }
 
+// A web address, or a folder path that starts at the root and names at least one folder: what a user may
+// want to copy out of a box whole. A slash after a letter or a figure ("红/蓝", "1/2") starts no path.
+const QRegularExpression& wholeTextPattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"((?:\b[A-Za-z][A-Za-z0-9+.\-]*://|(?<![\p{L}\p{N}_.\-/:\\])/(?=[^\s/]+/))\S+)"));
+    return pattern;
+}
+
+// Word wrap breaks an address or a path after any slash: one that follows other words on its line starts a
+// line of its own, where the box is made wide enough to hold it (boxWide).
+QString addressesOnOwnLines(const QString& text)
+{
+    if (Qt::mightBeRichText(text))
+        return text;
+    QString shown;
+    qsizetype done = 0;
+    QRegularExpressionMatchIterator found = wholeTextPattern().globalMatch(text);
+    while (found.hasNext()) {
+        const qsizetype start = found.next().capturedStart();
+        qsizetype wordsEnd = start;
+        while (wordsEnd > done && (text.at(wordsEnd - 1) == u' ' || text.at(wordsEnd - 1) == u'\t'))
+            --wordsEnd;
+        if (wordsEnd == 0 || text.at(wordsEnd - 1) == u'\n')
+            continue;
+        shown += QStringView(text).mid(done, wordsEnd - done);
+        shown += u'\n';
+        done = start;
+    }
+    shown += QStringView(text).mid(done);
+    return shown;
+}
+
+// A width the box's layout cannot go below, laid over the cell of widget.
+void addStrut(QGridLayout& grid, QWidget* widget, int width)
+{
+    const int index = grid.indexOf(widget);
+    if (index < 0 || width <= 0)
+        return;
+    int row = 0;
+    int column = 0;
+    int rows = 0;
+    int columns = 0;
+    grid.getItemPosition(index, &row, &column, &rows, &columns);
+    grid.addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), row, column, rows, columns);
+}
+
+// The widest box Qt makes on a screen; a box whose parts need more gets every line broken anywhere.
+int widestBox(const QScreen& screen)
+{
+    const int width = screen.availableGeometry().width();
+    return width <= 1024 ? width : std::min(width - 480, 1000);
+}
+
+// The box is sized by Qt when it shows; these least widths go into that sizing, so the box stays centred. Its
+// text is wide enough for the widest address or path, and the whole box for its caption beside the title bar's
+// icon and buttons, which Qt leaves too little room (a short message's caption was cut to its first letter).
+// Neither makes the box wider than the widest Qt makes.
+void boxWide(QMessageBox& box, const QString& shownText)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* buttons = box.findChild<QDialogButtonBox*>();
+    const QScreen* screen = box.screen();
+    if (!grid || !label || !buttons || !screen)
+        return;
+    const int most = widestBox(*screen);
+    // What the box needs beside its text: the margins, the icon and the gap after it.
+    const int besideText = std::max(0, grid->totalMinimumSize().width() - label->minimumSizeHint().width());
+
+    qreal widest = 0;
+    // A rich text is shown as its markup says (addressesOnOwnLines leaves it too).
+    if (!Qt::mightBeRichText(shownText)) {
+        QRegularExpressionMatchIterator found = wholeTextPattern().globalMatch(shownText);
+        while (found.hasNext())
+            widest = std::max(widest, QFontMetricsF(label->font()).horizontalAdvance(found.next().captured()));
+    }
+    if (widest > 0) {
+        // The label's own room around its text, and a pixel for the rounding of the text's layout.
+        const QMargins room = label->contentsMargins();
+        const int extra = room.left() + room.right() + 2 * label->margin() + std::max(0, label->indent()) + 1;
+        addStrut(*grid, label, std::min(int(std::ceil(widest)) + extra, most - besideText));
+    }
+
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    // The window's icon and its buttons (minimise, maximise, close), each about as wide as the bar is high,
+    // and as much again for the gaps between them and the frame.
+    const int decoration = 5 * (title.height() + 8);
+    const QMargins margins = grid->contentsMargins();
+    const int captionWidth = title.horizontalAdvance(box.windowTitle()) + decoration;
+    addStrut(*grid, buttons, std::min(captionWidth, most) - margins.left() - margins.right());
+}
+
 QString patternsOf(const QString& vclPatterns)
 {
     QStringList patterns;
@@ -107,25 +210,24 @@ QString qtFileFilter(const QString& vclFilter)
 }
 
 DialogService::Button QtDialogService::message(QWidget* parent, const QString& caption, const QString& text, Icon icon,
-                                               Buttons buttons)
+                                               Buttons buttons, Button closeAnswer)
 {
     if (buttons == NoButton)
         buttons = Ok;
     QMessageBox box(dialogParent(parent));
     box.setWindowTitle(caption);
-    box.setText(text);
+    const QString shownText = addressesOnOwnLines(text);
+    box.setText(shownText);
     box.setIcon(toQtIcon(icon));
+    // So that an address, a path or a message can be copied; the default button keeps the focus.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
     QMessageBox::StandardButtons standard;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-    int offered = 0;
-    Button onlyButton = NoButton;
     for (const auto& [ours, qt] : ButtonMap) {
         if (!(buttons & ours))
             continue;
         standard |= qt;
-        ++offered;
-        onlyButton = ours;
         if (defaultButton == QMessageBox::NoButton)
             defaultButton = qt;
     }
@@ -137,18 +239,12 @@ DialogService::Button QtDialogService::message(QWidget* parent, const QString& c
             shown->setText(word);
     }
 
-    // Closing the box without a press answers Cancel, else No, else the only button.
-    Button closeAnswer = NoButton;
-    if (buttons & Cancel)
-        closeAnswer = Cancel;
-    else if (buttons & No)
-        closeAnswer = No;
-    else if (offered == 1)
-        closeAnswer = onlyButton;
+    const Button closed = closedAnswer(buttons, closeAnswer);
     for (const auto& [ours, qt] : ButtonMap) {
-        if (ours == closeAnswer)
+        if (ours == closed)
             box.setEscapeButton(qt);
     }
+    boxWide(box, shownText);
 
     box.exec();
     const QAbstractButton* clicked = box.clickedButton();
@@ -156,7 +252,7 @@ DialogService::Button QtDialogService::message(QWidget* parent, const QString& c
         if (clicked && clicked == box.button(qt))
             return ours;
     }
-    return closeAnswer;
+    return closed;
 }
 
 QString QtDialogService::openFileName(QWidget* parent, const QString& caption, const QString& dir,

@@ -12,8 +12,8 @@ class QtDialogService : public DialogService
 public:
     // The default button is the first offered of Ok, Yes, Abort, Retry, No, Cancel, Ignore, All, NoToAll,
     // YesToAll.
-    Button message(QWidget* parent, const QString& caption, const QString& text, Icon icon,
-                   Buttons buttons = Ok) override;
+    Button message(QWidget* parent, const QString& caption, const QString& text, Icon icon, Buttons buttons = Ok,
+                   Button closeAnswer = NoButton) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override;
     // Asks nothing about overwriting: callers ask that themselves with their own text.
     QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,

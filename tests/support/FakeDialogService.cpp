@@ -23,11 +23,14 @@ void FakeDialogService::clear()
 }
 
 DialogService::Button FakeDialogService::message(QWidget* parent, const QString& caption, const QString& text,
-                                                 Icon icon, Buttons buttons)
+                                                 Icon icon, Buttons buttons, Button closeAnswer)
 {
-    m_messages.append({caption, text, icon, buttons, dialogParent(parent)});
-    if (!m_answers.isEmpty())
-        return m_answers.dequeue();
+    const Button closed = closedAnswer(buttons, closeAnswer);
+    m_messages.append({caption, text, icon, buttons, dialogParent(parent), closed});
+    if (!m_answers.isEmpty()) {
+        const Button answer = m_answers.dequeue();
+        return answer == NoButton ? closed : answer;
+    }
     if (buttons == NoButton)
         buttons = Ok;
     if (buttons & m_defaultAnswer)

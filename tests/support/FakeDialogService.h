@@ -17,6 +17,7 @@ public:
         Icon icon = Icon::None;
         Buttons buttons = NoButton;
         QWidget* parent = nullptr; // the window it would open above (dialogParent)
+        Button closeAnswer = NoButton; // what closing it without a press answers (closedAnswer)
     };
     struct FileRequest
     {
@@ -30,6 +31,9 @@ public:
 
     // Answers of the next message boxes, in order, returned as given.
     void enqueueAnswer(Button answer) { m_answers.enqueue(answer); }
+    // The next message box, in the same order, is closed without a press (Escape): it answers what the real
+    // one would.
+    void enqueueClosing() { m_answers.enqueue(NoButton); }
     // When no answer is queued: this button if the box offers it, else the box's default button (the first
     // offered of Ok, Yes, Abort, Retry, No, Cancel, Ignore, All, NoToAll, YesToAll). Ok unless set.
     void setDefaultAnswer(Button answer) { m_defaultAnswer = answer; }
@@ -54,8 +58,8 @@ public:
     int pendingAnswers() const { return int(m_answers.size()); }
     void clear();
 
-    Button message(QWidget* parent, const QString& caption, const QString& text, Icon icon,
-                   Buttons buttons = Ok) override;
+    Button message(QWidget* parent, const QString& caption, const QString& text, Icon icon, Buttons buttons = Ok,
+                   Button closeAnswer = NoButton) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
                          int* selectedFilter = nullptr) override;

@@ -132,7 +132,6 @@ TUpdateMain::TUpdateMain(const UpdateMainEnv& env, QWidget* parent)
     setFixedSize(ClientSize);
     setMouseTracking(true);
     installEventFilter(this);
-    m_run->setDialogParent(this);
 
     PN_1 = panel(QStringLiteral("PN_1"), this);
     PN_1->setFixedWidth(LeftStripWidth);
@@ -235,7 +234,10 @@ TUpdateMain::TUpdateMain(const UpdateMainEnv& env, QWidget* parent)
     connect(m_run, &UpdateRun::mainProgramReady, Btn_RunMain, &QPushButton::setEnabled);
     connect(m_run, &UpdateRun::finished, this, [this] { Btn_Check->setEnabled(true); });
 
+    // The boxes of the start (a stopped install's repair) have no window to stand over yet: without a parent
+    // they open in the middle of the screen, as the main program's do, not over this hidden window's corner.
     FormCreate();
+    m_run->setDialogParent(this);
 }
 
 TUpdateMain::~TUpdateMain()

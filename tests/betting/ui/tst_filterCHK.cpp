@@ -17,7 +17,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -54,6 +57,7 @@ private slots:
     void reportsWhatStopsARun();
     void keepsTheHistoryItWasOpenedWith();
     void columnsFitTheirTexts();
+    void longListKeepsTheValueAndVerdictInView();
 
 private:
     TFilterchkFrm* open();
@@ -281,6 +285,56 @@ void tst_filterCHK::columnsFitTheirTexts()
     }
     QVERIFY(frm->width() > before);
     QVERIFY(grid->horizontalHeader()->length() <= grid->viewport()->width());
+}
+
+// A list of all 28 remainder patterns of divisor 3 stops widening its column, so that the value and the verdict
+// stay in view without scrolling in a window that fits the screen; the list shows whole as its cell's tooltip.
+void tst_filterCHK::longListKeepsTheValueAndVerdictInView()
+{
+    QStringList patterns;
+    for (int zero = 0; zero <= 6; ++zero) {
+        for (int one = 0; zero + one <= 6; ++one)
+            patterns << QStringLiteral("%1%2%3").arg(zero).arg(one).arg(6 - zero - one);
+    }
+    QCOMPARE(patterns.size(), 28);
+    const QString list = patterns.join(QStringLiteral(", "));
+    ConditionState state = startUpConditionState();
+    UserSchemes schemes;
+    ConditionPanel panel(state, schemes);
+    panel.setChecked(QStringLiteral("ck_Filter_Rmode"), true);
+    state.setText(QStringLiteral("ED_Filter_Rmode"), list);
+    const QString path = m_dir->filePath(QStringLiteral("UserSet/patterns.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(SaveFilterConditions(state));
+    }
+    TFilterchkFrm* frm = open();
+    QVERIFY(frm);
+    frm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frm));
+    auto* grid = in<ExtStringGrid>(frm, "ExtStringGrid1");
+    in<QLineEdit>(frm, "Edit1")->setText(path);
+    in<QPushButton>(frm, "BitBtn2")->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(grid->cells(1, 1), QStringLiteral("余数比"));
+    QCOMPARE(grid->cells(4, 1), list);
+    QVERIFY(!grid->cells(5, 1).isEmpty());
+
+    QVERIFY(QFontMetrics(grid->font()).horizontalAdvance(list) > frm->screen()->availableGeometry().width());
+    QVERIFY(frm->frameGeometry().width() <= frm->screen()->availableGeometry().width());
+    for (const int c : {5, 6}) {
+        const QRect cell = grid->visualRect(grid->gridModel()->index(1, c));
+        QVERIFY2(grid->viewport()->rect().contains(cell), qPrintable(QString::number(c)));
+    }
+    QCOMPARE(grid->horizontalScrollBar()->value(), 0);
+
+    const QPoint at = grid->visualRect(grid->gridModel()->index(1, 4)).center();
+    QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(grid->viewport(), &help);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(), list);
+    QToolTip::hideText();
 }
 
 TAVRIN_TEST_MAIN(tst_filterCHK)

@@ -423,6 +423,8 @@ void tst_MainFrm::exitQuestion_data()
     QTest::newRow("yes") << int(DialogService::Yes) << true << QString();
     QTest::newRow("no") << int(DialogService::No) << false << QString();
     QTest::newRow("cancel") << int(DialogService::Cancel) << true << QStringLiteral("1");
+    // Escape or the box's close button: backing out keeps the program and the question.
+    QTest::newRow("closed without a press") << int(DialogService::NoButton) << false << QString();
 }
 
 void tst_MainFrm::exitQuestion()
@@ -433,7 +435,10 @@ void tst_MainFrm::exitQuestion()
     auto frm = openReal();
     QVERIFY(frm);
     showQuietly(*frm);
-    m_dialogs.enqueueAnswer(DialogService::Button(answer));
+    if (answer == DialogService::NoButton)
+        m_dialogs.enqueueClosing();
+    else
+        m_dialogs.enqueueAnswer(DialogService::Button(answer));
     QCOMPARE(frm->close(), closes);
     QCOMPARE(m_dialogs.messages().size(), 1);
     QCOMPARE(frm->isVisible(), !closes);

@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 #include <algorithm>
 #include <numeric>
 
@@ -71,6 +73,7 @@ private slots:
     void storedTextsVisitedOncePerCode();
     void hiddenGridFitsAsAShownOne_data();
     void hiddenGridFitsAsAShownOne();
+    void mostWidthCutsLongTextsIntoTooltips();
 };
 
 namespace {
@@ -1840,6 +1843,62 @@ void tst_ExtStringGrid::hiddenGridFitsAsAShownOne()
     QCOMPARE(columnWidths(*hidden, true), expected);
     if (shown->fixedCols() > 0)
         QCOMPARE(hidden->findChild<QTableView*>()->width(), shown->findChild<QTableView*>()->width());
+}
+
+namespace {
+
+// The tooltip over cell (col, row), in plain text; empty when the cell shows none.
+QString tooltipOver(ExtStringGrid& grid, int col, int row)
+{
+    // A tooltip goes a moment after it is told to.
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        return QStringLiteral("<still shown>");
+    const QPoint at = grid.visualRect(grid.gridModel()->index(row, col)).center();
+    QHelpEvent help(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(grid.viewport(), &help);
+    return QToolTip::isVisible() ? QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText() : QString();
+}
+
+} // namespace
+
+// A long list stops widening its column at the most width, so the columns after it stay in view, and shows
+// whole as the tooltip of its cell while the column cuts it; short texts, and columns without a most width,
+// are as before.
+void tst_ExtStringGrid::mostWidthCutsLongTextsIntoTooltips()
+{
+    ExtStringGrid grid;
+    QVERIFY(shownSmallGrid(grid, 4, 4));
+    QStringList numbers;
+    for (int n = 1; n <= 40; ++n)
+        numbers << QString::number(n);
+    const QString list = numbers.join(QStringLiteral(",  "));
+    const QFontMetrics cells(grid.font());
+    QVERIFY(cells.horizontalAdvance(list) > 400);
+    grid.setColumnWidth(1, 30);
+    grid.setColumnMostWidth(1, 80);
+    grid.setColumnWidth(2, 60);
+    grid.setColumnMostWidth(2, 40); // below the least: the least counts
+    grid.setCells(1, 1, list);
+    grid.setCells(1, 2, QStringLiteral("7"));
+    grid.setCells(2, 1, list);
+    grid.setCells(3, 1, QStringLiteral("1,2,3"));
+    process(grid);
+    QCOMPARE(grid.columnWidth(1), 80);
+    QCOMPARE(grid.columnWidth(2), 60);
+    QVERIFY(grid.columnWidth(3) >= cells.horizontalAdvance(QStringLiteral("1,2,3")));
+    QVERIFY(grid.horizontalHeader()->length() <= grid.viewport()->width());
+
+    QCOMPARE(tooltipOver(grid, 1, 1), list);
+    QCOMPARE(tooltipOver(grid, 2, 1), list);
+    QCOMPARE(tooltipOver(grid, 1, 2), QString());
+    QCOMPARE(tooltipOver(grid, 3, 1), QString());
+
+    // Widened by the user so that the list fits, it needs no tooltip.
+    grid.horizontalHeader()->resizeSection(1, cells.horizontalAdvance(list) + 20);
+    process(grid);
+    QCOMPARE(tooltipOver(grid, 1, 1), QString());
+    QToolTip::hideText();
 }
 
 TAVRIN_TEST_MAIN(tst_ExtStringGrid)

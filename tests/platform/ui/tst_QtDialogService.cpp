@@ -2,15 +2,21 @@
 #include "platform/ui/QtTranslation.h"
 #include "tests/support/TestMain.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTranslator>
 #include <QTreeView>
@@ -48,6 +54,27 @@ private:
                                                       : QMessageBox::NoButton;
             act(box);
         });
+    }
+
+    // The lines a box's text stands in: laid out as its label lays out a plain text at the label's width.
+    static QStringList shownLines(const QLabel* label)
+    {
+        QTextDocument document;
+        document.setDefaultFont(label->font());
+        document.setDocumentMargin(0);
+        QTextOption option = document.defaultTextOption();
+        option.setWrapMode(label->wordWrap() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+        document.setDefaultTextOption(option);
+        document.setPlainText(label->text());
+        document.setTextWidth(label->contentsRect().width() - 2 * label->margin() - std::max(0, label->indent()));
+        document.documentLayout()->documentSize(); // lays the lines out
+        QStringList lines;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            for (int i = 0; i < layout->lineCount(); ++i)
+                lines << block.text().mid(layout->lineAt(i).textStart(), layout->lineAt(i).textLength());
+        }
+        return lines;
     }
 
 private slots:
@@ -182,6 +209,142 @@ private slots:
         QCOMPARE(int(result), answer);
         QCOMPARE(int(seen.buttons), qtButtons);
         QCOMPARE(int(seen.defaultButton), qtDefault);
+    }
+
+    // A question whose Cancel does something for good names the answer of a box closed without a press;
+    // the buttons keep their own answers and the default.
+    void closeAnswerNamedByTheAsker_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("closeAnswer");
+        QTest::addColumn<int>("press"); // a standard button; 0 to press Escape, -1 to close the box's window
+        QTest::addColumn<int>("answer");
+        const int yesNoCancel = DialogService::Yes | DialogService::No | DialogService::Cancel;
+        QTest::newRow("escape") << yesNoCancel << int(DialogService::No) << 0 << int(DialogService::No);
+        QTest::newRow("closed") << yesNoCancel << int(DialogService::No) << -1 << int(DialogService::No);
+        QTest::newRow("cancel pressed") << yesNoCancel << int(DialogService::No) << int(QMessageBox::Cancel)
+                                        << int(DialogService::Cancel);
+        QTest::newRow("enter") << yesNoCancel << int(DialogService::No) << int(Qt::Key_Return)
+                               << int(DialogService::Yes);
+        QTest::newRow("not offered") << (DialogService::Ok | DialogService::Cancel) << int(DialogService::No) << 0
+                                     << int(DialogService::Cancel);
+    }
+    void closeAnswerNamedByTheAsker()
+    {
+        QFETCH(int, buttons);
+        QFETCH(int, closeAnswer);
+        QFETCH(int, press);
+        QFETCH(int, answer);
+        QtDialogService service;
+        SeenBox seen;
+        whenBoxShown(seen, [press](QMessageBox* box) {
+            if (press == 0)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else if (press == -1)
+                box->close();
+            else if (press == Qt::Key_Return)
+                QTest::keyClick(box->focusWidget(), Qt::Key_Return);
+            else
+                box->button(QMessageBox::StandardButton(press))->click();
+        });
+        const auto result = service.message(nullptr, QStringLiteral("退出确认"), QStringLiteral("?"),
+                                            DialogService::Icon::Question, buttons, DialogService::Button(closeAnswer));
+        QCOMPARE(int(result), answer);
+    }
+
+    // An address or a path is never broken across lines: one after other words starts a line of its own, and
+    // the box is wide enough for it. The text can be selected and copied; the default button keeps the focus.
+    void addressesAndPathsStayWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("whole"); // the address or path; empty when the text holds none
+        const QString help = QStringLiteral("http://www.tavrin.example/help/index.html");
+        QTest::newRow("address after words") << QStringLiteral("无法打开网页，请在浏览器中访问：") + help
+                                             << QStringLiteral("无法打开网页，请在浏览器中访问：\n") + help << help;
+        const QString journal = QStringLiteral("/home/tavrin/我的程序/彩票分析工具/Tavrin/update.journal.damaged");
+        const QString rest = QStringLiteral("\n\n程序文件可能新旧混杂！请点击“检查更新”，将按更新列表逐个校验，"
+                                            "并下载更新不符的文件。");
+        QTest::newRow("path in a long message")
+            << QStringLiteral("上次更新没有完成，其记录文件已损坏，无法据此恢复，已改名为：") + journal + rest
+            << QStringLiteral("上次更新没有完成，其记录文件已损坏，无法据此恢复，已改名为：\n") + journal + rest
+            << journal;
+        const QString deep = QStringLiteral("/home/tavrin/programs/lottery/analysis/Tavrin/UserSet/backup/b.txt");
+        QTest::newRow("path wider than a usual box")
+            << QStringLiteral("写入失败：") + deep << QStringLiteral("写入失败：\n") + deep << deep;
+        QTest::newRow("path amid words, blank before it")
+            << QStringLiteral("文件 /tmp/tavrin/a.txt 无法写入") << QStringLiteral("文件\n/tmp/tavrin/a.txt 无法写入")
+            << QStringLiteral("/tmp/tavrin/a.txt");
+        QTest::newRow("path on its own line")
+            << QStringLiteral("已改名为：\n/tmp/tavrin/a.txt") << QStringLiteral("已改名为：\n/tmp/tavrin/a.txt")
+            << QStringLiteral("/tmp/tavrin/a.txt");
+        QTest::newRow("slashes between words and figures")
+            << QStringLiteral("红/蓝/紫 共 1/2/3 组") << QStringLiteral("红/蓝/紫 共 1/2/3 组") << QString();
+    }
+    void addressesAndPathsStayWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(QString, whole);
+        QtDialogService service;
+        SeenBox seen;
+        QStringList lines;
+        Qt::TextInteractionFlags flags;
+        QWidget* focused = nullptr;
+        QAbstractButton* defaultButton = nullptr;
+        QString copied;
+        whenBoxShown(seen, [&](QMessageBox* box) {
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            lines = shownLines(label);
+            flags = label->textInteractionFlags();
+            focused = box->focusWidget();
+            defaultButton = box->defaultButton();
+            QApplication::clipboard()->clear();
+            QTest::keyClick(label, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+            copied = QApplication::clipboard()->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        service.message(nullptr, QStringLiteral("Tavrin"), text, DialogService::Icon::Warning);
+        QCOMPARE(seen.text, shown);
+        QVERIFY(flags.testFlag(Qt::TextSelectableByMouse));
+        QVERIFY(flags.testFlag(Qt::TextSelectableByKeyboard));
+        QCOMPARE(copied, shown);
+        QVERIFY(focused && focused == defaultButton);
+        if (!whole.isEmpty()) {
+            QVERIFY2(
+                std::any_of(lines.cbegin(), lines.cend(), [&](const QString& line) { return line.contains(whole); }),
+                qPrintable(lines.join(QStringLiteral(" | "))));
+        }
+    }
+
+    // However short the message, the box leaves its title bar room for the whole caption beside the window's
+    // icon and buttons.
+    void boxAsWideAsItsCaption_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("short message") << QStringLiteral("Tavrin") << QStringLiteral("提交成功!");
+        QTest::newRow("long caption") << QStringLiteral("Tavrin—过滤条件验证") << QStringLiteral("完成");
+    }
+    void boxAsWideAsItsCaption()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        QtDialogService service;
+        SeenBox seen;
+        int width = 0;
+        whenBoxShown(seen, [&width](QMessageBox* box) {
+            width = box->width();
+            box->button(QMessageBox::Ok)->click();
+        });
+        service.message(nullptr, caption, text, DialogService::Icon::Information);
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const QFontMetrics title(bold);
+        // The icon and three buttons of a title bar, each about as wide as the bar is high, and the gaps.
+        QVERIFY2(width >= title.horizontalAdvance(caption) + 5 * (title.height() + 8),
+                 qPrintable(QString::number(width)));
     }
 
     void standardButtonsInChinese_data()

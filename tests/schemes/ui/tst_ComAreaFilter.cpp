@@ -58,10 +58,10 @@ class WarningDialogs : public FakeDialogService
 {
 public:
     std::function<void()> onWarning;
-    Button message(QWidget* parent, const QString& caption, const QString& text, Icon icon,
-                   Buttons buttons = Ok) override
+    Button message(QWidget* parent, const QString& caption, const QString& text, Icon icon, Buttons buttons = Ok,
+                   Button closeAnswer = NoButton) override
     {
-        const Button b = FakeDialogService::message(parent, caption, text, icon, buttons);
+        const Button b = FakeDialogService::message(parent, caption, text, icon, buttons, closeAnswer);
         if (icon == Icon::Warning && onWarning)
             onWarning();
         return b;

@@ -1,5 +1,6 @@
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "platform/ui/QtDialogService.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/PageServer.h"
@@ -16,11 +17,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -178,10 +181,12 @@ private slots:
     void restart_data();
     void restart();
     void pictureOpensTheSite();
+    void startBoxesStandMidScreen();
 
 private:
     void newProgramFolder();
-    std::unique_ptr<TUpdateMain> openWindow();
+    // With the test's fake dialogs unless others are given.
+    std::unique_ptr<TUpdateMain> openWindow(DialogService* dialogs = nullptr);
     void serve(const QString& version, const QList<ServedFile>& files);
     void check(TUpdateMain& window);
     QString path(const QString& relative) const { return m_dir->path() + u'/' + relative; }
@@ -237,7 +242,7 @@ void tst_Main::cleanup()
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
-std::unique_ptr<TUpdateMain> tst_Main::openWindow()
+std::unique_ptr<TUpdateMain> tst_Main::openWindow(DialogService* dialogs)
 {
     UpdateMainEnv env;
     env.setup.programDir = m_dir->path();
@@ -248,7 +253,7 @@ std::unique_ptr<TUpdateMain> tst_Main::openWindow()
     env.setup.fileDeadlineMs = m_limits.fileDeadlineMs;
     env.setup.checkDeadlineMs = m_limits.checkDeadlineMs;
     env.setup.fileSizeCap = m_limits.fileSizeCap;
-    env.dialogs = &m_dialogs;
+    env.dialogs = dialogs ? dialogs : &m_dialogs;
     env.launcher = &m_launcher;
     return std::make_unique<TUpdateMain>(env);
 }
@@ -876,6 +881,41 @@ void tst_Main::pictureOpensTheSite()
     QCOMPARE(m_dialogs.messageTexts(), QStringList{PageNotOpenedText + QStringLiteral("http://www.tavrin.example/")});
     QCOMPARE(window->windowTitle(), QStringLiteral("Tavrin - 在线更新"));
     QVERIFY(!control<QPushButton>(*window, QStringLiteral("Btn_RunMain"))->isEnabled());
+}
+
+// A box of the start (a damaged journal set aside) comes before the window shows and has no window to stand
+// over: it opens in the middle of the screen, not over the hidden window's place in the corner. The boxes of
+// the shown window stand over it.
+void tst_Main::startBoxesStandMidScreen()
+{
+    QVERIFY(writeFile(path(QStringLiteral("update.journal")), QByteArray(64, '\xa5')));
+    QtDialogService boxes;
+    QRect box;
+    QRect area;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        poll.stop();
+        box = shown->frameGeometry();
+        area = shown->screen()->availableGeometry();
+        shown->button(QMessageBox::Ok)->click();
+    });
+    poll.start();
+    auto window = openWindow(&boxes);
+    QVERIFY(box.isValid());
+    // Qt allows for a frame it does not know yet: a few pixels up and left.
+    const QPoint off = box.center() - area.center();
+    QVERIFY2(std::abs(off.x()) <= 20 && std::abs(off.y()) <= 50,
+             qPrintable(QStringLiteral("%1, %2").arg(off.x()).arg(off.y())));
+
+    window = openWindow();
+    window->show();
+    window->Btn_RunMainClick();
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{UpdateTexts::MainMissingText});
+    QCOMPARE(m_dialogs.lastMessage().parent, window.get());
 }
 
 TAVRIN_TEST_MAIN(tst_Main)
