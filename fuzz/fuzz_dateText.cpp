@@ -1,11 +1,17 @@
 // The engine's reading of date and time texts (StrToDate and its kin in expressions, dates in stored texts).
 #include "expr/value/DateTime.h"
+#include "fuzz/EngineClocks.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <cmath>
 #include <string_view>
 
-FUZZ_SET_UP()
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::setUp();
+    fuzz::fixEngineDate();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

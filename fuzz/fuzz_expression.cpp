@@ -2,6 +2,7 @@
 // what substituting the tokens into the text and evaluating that gives. No expression may touch a file.
 #include "core/EvaluationBudget.h"
 #include "expr/MainEvaluator.h"
+#include "fuzz/EngineClocks.h"
 #include "fuzz/FuzzSupport.h"
 #include "schemes/expression/CompiledExpressionEvaluator.h"
 
@@ -23,7 +24,12 @@ const std::array<ExpressionTokens, 3>& tokenSets()
 
 } // namespace
 
-FUZZ_SET_UP()
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::setUp();
+    fuzz::fixEngineDate();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -35,9 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto compiled = std::make_unique<CompiledExpressionEvaluator>();
     const auto reference = std::make_unique<expr::MainEvaluator>();
     compiled->setExpression(expression);
-    // Runs stopped by the clock are told apart by the budget: how far two runs of one text get in their time
-    // differs from run to run.
-    EvaluationBudget budget;
+    // Runs stopped by the clock are told apart by the budget: the two ways of evaluating a text get to
+    // different places before their time is over.
+    fuzz::SteppedBudget clock;
+    EvaluationBudget& budget = clock.budget();
     compiled->setBudget(&budget);
     reference->setBudget(&budget);
     for (ExpressionTokens tokens : tokenSets()) {

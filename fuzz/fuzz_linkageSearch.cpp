@@ -4,6 +4,7 @@
 #include "analysis/linkage/linkageSearch.h"
 #include "core/DrawHistory.h"
 #include "expr/MainEvaluator.h"
+#include "fuzz/EngineClocks.h"
 #include "fuzz/FuzzSupport.h"
 #include "schemes/expression/CompiledExpressionEvaluator.h"
 
@@ -55,7 +56,12 @@ bool same(const Linkage::Result& a, const Linkage::Result& b)
 
 } // namespace
 
-FUZZ_SET_UP()
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::setUp();
+    fuzz::fixEngineDate();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -75,8 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Linkage::Condition{byte(8 + 2 * n) % 24, byte(9 + 2 * n) % 5, QString::fromUtf8(parts[1 + n])};
     }
     const QStringList expressions{QString::fromUtf8(parts[3])};
+    fuzz::SteppedBudget clock;
+    EvaluationBudget& budget = clock.budget();
 
-    const Linkage::Result result = Linkage::Search(history(), query, expressions);
+    const Linkage::Result result =
+        Linkage::Search(history(), query, expressions, Linkage::compiledEvaluators(), &budget);
     bool ascending = true;
     for (std::size_t k = 0; k < result.matches.size(); ++k)
         ascending = ascending && result.matches[k] >= (k == 0 ? 0 : result.matches[k - 1] + 1) &&
@@ -90,14 +99,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK("linkage-time", !result.timedOut || result.error == Linkage::ExpressionTimedOutMessage,
                describe(result));
 
-    // How far the paths get in their time differs from run to run: a search stopped by the clock has no
+    // The paths get to different places before their time is over: a search stopped by the clock has no
     // counterpart to compare with.
-    const Linkage::Result compiled =
-        Linkage::Search(history(), query, expressions, [] { return std::make_unique<CompiledExpressionEvaluator>(); });
+    const Linkage::Result compiled = Linkage::Search(
+        history(), query, expressions, [] { return std::make_unique<CompiledExpressionEvaluator>(); }, &budget);
     FUZZ_CHECK("linkage-shortcut", result.timedOut || compiled.timedOut || same(result, compiled),
                QStringLiteral("%1; compiled: %2").arg(describe(result), describe(compiled)));
-    const Linkage::Result perCall =
-        Linkage::Search(history(), query, expressions, [] { return std::make_unique<PerCallEvaluator>(); });
+    const Linkage::Result perCall = Linkage::Search(
+        history(), query, expressions, [] { return std::make_unique<PerCallEvaluator>(); }, &budget);
     FUZZ_CHECK("linkage-per-call", result.timedOut || perCall.timedOut || same(result, perCall),
                QStringLiteral("%1; per call: %2").arg(describe(result), describe(perCall)));
 

@@ -3,19 +3,27 @@
 #include "expr/MainEvaluator.h"
 #include "expr/run/UserLib.h"
 #include "expr/run/Vars.h"
+#include "fuzz/EngineClocks.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/Gbk.h"
 
 #include <QDir>
 #include <QFile>
 
-FUZZ_SET_UP()
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::setUp();
+    fuzz::fixEngineDate();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const fuzz::InEmptyFolder folder;
     const QString path = fuzz::writeScratch(QStringLiteral("lib.ini"), fuzz::bytesOf(data, size));
+    fuzz::SteppedBudget clock;
     expr::MainEvaluator engine;
+    engine.setBudget(&clock.budget());
     engine.EPUserLib1().LoadFromIniFile(path);
     engine.EPVars1().LoadFromIniFile(path);
     QFile::remove(path);
