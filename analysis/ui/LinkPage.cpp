@@ -12,6 +12,7 @@
 #include "core/DrawHistory.h"
 #include "core/linkConditions.h"
 #include "core/numberList.h"
+#include "core/schemeLoading.h"
 #include "core/ui/ClickLabel.h"
 #include "core/ui/SchemeWindowOpener.h"
 #include "core/ui/schemeSelectors.h"
@@ -95,6 +96,13 @@ QLineEdit* valueEdit(QWidget* parent, const QString& name)
 
 const SchemeChoiceEntry ExpressionChoice{QStringLiteral("CB_link_Expression"), QStringLiteral("UserSet/Expression.txt"),
                                          QStringLiteral("Expression"), QStringLiteral("Used"), QString()};
+
+// The list's item, written as the entry of the file it was read from: the lists leave out entries a read cannot
+// give whole.
+QString writeExpressionChoice(const MainState& state, int item)
+{
+    return WriteSchemeChoice(state.AppDir, ExpressionChoice, SchemeLoading::ExpressionFileItem(state.schemes(), item));
+}
 
 } // namespace
 
@@ -624,7 +632,7 @@ void LinkPage::ck_link_ExpressionClick()
     if (CB_link_Expression->currentIndex() < 0) {
         const QSignalBlocker blocker(CB_link_Expression);
         CB_link_Expression->setCurrentIndex(0);
-        reportWriteFailure(WriteSchemeChoice(state().AppDir, ExpressionChoice, 0));
+        reportWriteFailure(writeExpressionChoice(state(), 0));
     }
     // What evaluations that run out of their time put back: the columns shown before belong to a ticked box.
     int first = ESG_Link->findColumnGroupContaining(ExpressionKey);
@@ -704,7 +712,7 @@ void LinkPage::ck_link_ExpressionClick()
 
 void LinkPage::CB_link_ExpressionChange()
 {
-    reportWriteFailure(WriteSchemeChoice(state().AppDir, ExpressionChoice, CB_link_Expression->currentIndex()));
+    reportWriteFailure(writeExpressionChoice(state(), CB_link_Expression->currentIndex()));
     m_expressionStopped = false;
     ck_link_ExpressionClick();
     // Columns that stopped show the expression they were made with: the list goes back to it.
@@ -714,7 +722,7 @@ void LinkPage::CB_link_ExpressionChange()
             const QSignalBlocker blocker(CB_link_Expression);
             CB_link_Expression->setCurrentIndex(shown);
         }
-        reportWriteFailure(WriteSchemeChoice(state().AppDir, ExpressionChoice, shown));
+        reportWriteFailure(writeExpressionChoice(state(), shown));
     }
 }
 

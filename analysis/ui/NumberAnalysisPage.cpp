@@ -13,6 +13,7 @@
 #include "betting/betTexts.h"
 #include "core/Constants.h"
 #include "core/mainSettings.h"
+#include "core/schemeLoading.h"
 #include "core/ui/ClickLabel.h"
 #include "core/ui/PeriodComboBox.h"
 #include "core/ui/SchemeWindowOpener.h"
@@ -1109,7 +1110,11 @@ void NumberAnalysisPage::writeSchemeChoice(QComboBox* combo)
     const SchemeChoiceEntry* entry = FindSchemeChoice(combo->objectName());
     if (entry == nullptr)
         return;
-    const QString failed = WriteSchemeChoice(state().AppDir, *entry, combo->currentIndex());
+    int item = combo->currentIndex();
+    // The expression lists leave out entries of the file that a read cannot give whole.
+    if (combo == CB_Analysis_Expression)
+        item = SchemeLoading::ExpressionFileItem(state().schemes(), item);
+    const QString failed = WriteSchemeChoice(state().AppDir, *entry, item);
     if (!failed.isEmpty()) {
         host().dialogs().message(host().ownerWindow(), Tavrin::ProductName, Tavrin::WriteFailedText + failed,
                                  DialogService::Icon::Warning);

@@ -1,5 +1,6 @@
 #include "schemes/ui/Expression.h"
 
+#include "core/schemeLoading.h"
 #include "core/ui/PanelStatusBar.h"
 #include "platform/DialogService.h"
 #include "schemes/schemeTexts.h"
@@ -261,7 +262,10 @@ void TexpressionFrm::Btn_OKClick()
         return;
     hide();
     m_host.reloadSchemes(MainState::SchemeKind::Expressions);
-    m_host.useScheme(MainState::SchemeKind::Expressions, row + 1);
+    // The main window's lists count only the entries it uses.
+    const int item = SchemeLoading::ExpressionListItem(m_host.state().schemes(), row);
+    if (item >= 0)
+        m_host.useScheme(MainState::SchemeKind::Expressions, item + 1);
     close();
 }
 
