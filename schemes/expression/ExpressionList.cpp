@@ -39,6 +39,11 @@ void ExpressionList::load()
     }
 }
 
+qsizetype ExpressionList::fileBytes(const QString& text)
+{
+    return profileValueBytes(text);
+}
+
 int ExpressionList::find(const QString& name) const
 {
     for (qsizetype i = 0; i < m_names.size(); ++i)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProfileLookup.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -16,6 +18,10 @@ public:
     const QStringList& NameList() const { return m_names; }
     const QStringList& ExpressionTexts() const { return m_expressions; }
     int count() const { return int(m_names.size()); }
+
+    // The bytes a text takes in the file (GBK, as written after "="), and the most of them a read gives back.
+    static qsizetype fileBytes(const QString& text);
+    static constexpr qsizetype MaxFileBytes = ProfileLookup::MaxValueBytes;
 
     // Position (0-based) of a name, letter case ignored; -1.
     int find(const QString& name) const;

@@ -133,6 +133,17 @@ TexpressionFrm::TexpressionFrm(SchemeHost& host, QWidget* parent)
     showNames(-1);
 }
 
+bool TexpressionFrm::fitsFile(const QString& text, const QString& message, QLineEdit* edit)
+{
+    const qsizetype bytes = ExpressionList::fileBytes(text);
+    if (bytes <= ExpressionList::MaxFileBytes)
+        return true;
+    m_host.dialogs().message(this, NoticeCaption, message.arg(bytes).arg(ExpressionList::MaxFileBytes),
+                             DialogService::Icon::Warning);
+    edit->setFocus();
+    return false;
+}
+
 void TexpressionFrm::showNames(int selected)
 {
     ListBox1->clear();
@@ -179,6 +190,10 @@ void TexpressionFrm::Btn_SaveClick()
         Ed_Name->setFocus();
         return;
     }
+    // A read would give the main window another, cut text.
+    if (!fitsFile(expression, ExpressionTooLongMessage, Ed_Expression) ||
+        !fitsFile(name, ExpressionNameTooLongMessage, Ed_Name))
+        return;
     const int found = m_list.find(name);
     if (found >= 0 &&
         m_host.dialogs().message(this, AskCaption, QStringLiteral("已有同名的表达式存在，是否覆盖？"),

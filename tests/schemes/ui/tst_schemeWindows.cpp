@@ -84,6 +84,8 @@ private slots:
     void expressionMovesFollowTheChoice();
     void expressionUseWritesAndTicks();
     void expressionColumnsFollowTheList();
+    void expressionLongerThanTheFileIsRefused_data();
+    void expressionLongerThanTheFileIsRefused();
     void viewerInBetListModeAndPicks();
 
 private:
@@ -561,6 +563,59 @@ void tst_schemeWindows::expressionColumnsFollowTheList()
     for (int k = 0; k < 3; ++k)
         QVERIFY(grid->isColumnHidden(first + k));
     QCOMPARE(m_dialogs.messages().size(), 2);
+}
+
+// What the file would keep cut is not saved: counted in GBK bytes as written, a text or name just at the limit
+// saves, one byte more is refused with its count and the limit, and nothing is written.
+void tst_schemeWindows::expressionLongerThanTheFileIsRefused_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("refusal"); // empty: saved
+    const QString ascii = QStringLiteral("1") + QStringLiteral("+0").repeated(1023);
+    const QString reds = QString(1023, QChar(0x2460)) + QLatin1Char('1'); // ① takes two bytes
+    const QString longName = QString(1023, QChar(0x540D)) + QLatin1Char('a');
+    const QString one = QStringLiteral("①");
+    const QString name = QStringLiteral("名");
+    QTest::newRow("ascii at the limit") << ascii << name << QString();
+    QTest::newRow("ascii one byte over") << ascii + QLatin1Char('0') << name
+                                         << SchemeTexts::ExpressionTooLongMessage.arg(2048).arg(2047);
+    QTest::newRow("Chinese at the limit") << reds << name << QString();
+    QTest::newRow("Chinese one byte over")
+        << QLatin1Char('1') + reds << name << SchemeTexts::ExpressionTooLongMessage.arg(2048).arg(2047);
+    QTest::newRow("name at the limit") << one << longName << QString();
+    QTest::newRow("name one byte over") << one << longName + QLatin1Char('a')
+                                        << SchemeTexts::ExpressionNameTooLongMessage.arg(2048).arg(2047);
+}
+
+void tst_schemeWindows::expressionLongerThanTheFileIsRefused()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, name);
+    QFETCH(QString, refusal);
+    m_frm->menuItem(QStringLiteral("N26"))->trigger();
+    auto* frm = openedWindow<TexpressionFrm>();
+    QVERIFY(frm);
+    frm->show();
+    QApplication::setActiveWindow(frm);
+    auto* nameEdit = child<QLineEdit>(frm, "Ed_Name");
+    auto* expressionEdit = child<QLineEdit>(frm, "Ed_Expression");
+    nameEdit->setText(name);
+    expressionEdit->setText(expression);
+    child<QPushButton>(frm, "Btn_Save")->click();
+    if (refusal.isEmpty()) {
+        QVERIFY(m_dialogs.messages().isEmpty());
+        m_frm->LoadExpressions();
+        QCOMPARE(m_frm->state().schemes().ExpressionNames, QStringList{name});
+        QCOMPARE(m_frm->state().schemes().Expressions, QStringList{expression});
+        return;
+    }
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{refusal});
+    QCOMPARE(m_dialogs.lastMessage().caption, SchemeTexts::NoticeCaption);
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+    QCOMPARE(child<QListWidget>(frm, "ListBox1")->count(), 0);
+    QVERIFY(!QFile::exists(m_dir->filePath(SchemeLoading::ExpressionFile)));
+    QCOMPARE(frm->focusWidget(), refusal.startsWith(QStringLiteral("表达式的名称")) ? nameEdit : expressionEdit);
 }
 
 void tst_schemeWindows::viewerInBetListModeAndPicks()
