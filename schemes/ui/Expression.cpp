@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -131,6 +132,22 @@ TexpressionFrm::TexpressionFrm(SchemeHost& host, QWidget* parent)
 
     m_list.load();
     showNames(-1);
+    // Once the window is up.
+    QTimer::singleShot(0, this, &TexpressionFrm::tellCutEntries);
+}
+
+void TexpressionFrm::tellCutEntries()
+{
+    QString names;
+    for (int k = 0; k < m_list.count(); ++k) {
+        if (m_list.isCut(k))
+            names +=
+                QStringLiteral("【") + SchemeLoading::ShownExpressionName(m_list.NameList()[k]) + QStringLiteral("】");
+    }
+    if (!names.isEmpty()) {
+        m_host.dialogs().message(this, NoticeCaption, CutExpressionsMessage.arg(ExpressionList::MaxFileBytes) + names,
+                                 DialogService::Icon::Warning);
+    }
 }
 
 bool TexpressionFrm::fitsFile(const QString& text, const QString& message, QLineEdit* edit)
@@ -269,6 +286,14 @@ void TexpressionFrm::Btn_OKClick()
         return;
     }
     const QString name = m_list.NameList()[row].trimmed();
+    // The main window leaves such an entry out.
+    if (m_list.isCut(row)) {
+        m_host.dialogs().message(this, NoticeCaption,
+                                 CutExpressionsMessage.arg(ExpressionList::MaxFileBytes) + QStringLiteral("【") +
+                                     SchemeLoading::ShownExpressionName(name) + QStringLiteral("】"),
+                                 DialogService::Icon::Warning);
+        return;
+    }
     if (m_host.dialogs().message(this, AskCaption, QStringLiteral("确定使用表达式【") + name + QStringLiteral("】进行分析吗？"),
                                  DialogService::Icon::Question,
                                  DialogService::Yes | DialogService::No) != DialogService::Yes)
