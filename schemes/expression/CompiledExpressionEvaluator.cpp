@@ -65,6 +65,12 @@ QString templateText(const QString& expression)
     return s;
 }
 
+// The compile stopped at the memory one evaluation may hold.
+bool refusedOnMemory(const TEvalObj& object)
+{
+    return object.CompileError() && object.LastError() == MemoryLimitText;
+}
+
 // Whether a statement of the list, or of a list inside it, assigns to one of the cells.
 bool assignsTo(const TStatementList& statements, const std::vector<const Value*>& cells)
 {
@@ -394,6 +400,7 @@ void CompiledExpressionEvaluator::setExpression(const QString& expression)
     m_expression = expression;
     m_hasAC = expression.contains(QLatin1String("<AC>"));
     m_refusedOnMemory = false;
+    m_onceRefusedOnMemory = false;
     m_compiledOnce = prepare();
 }
 
@@ -415,10 +422,13 @@ bool CompiledExpressionEvaluator::prepare()
         RunLimitsScope scope(limits);
         m_object.Validate(false);
     } catch (...) {
+        m_onceRefusedOnMemory = refusedOnMemory(m_object);
         return false;
     }
-    if (limits.exceeded || !m_object.Compiled() || m_object.CompileError())
+    if (limits.exceeded || !m_object.Compiled() || m_object.CompileError()) {
+        m_onceRefusedOnMemory = refusedOnMemory(m_object);
         return false;
+    }
     m_compileOperations = m_main.runLimits().operationsLeft - limits.operationsLeft;
     m_compileHeldBytes = limits.heldBytes;
     for (int i = 0; i < m_automaticVariables.Count(); ++i) {
@@ -551,8 +561,7 @@ QString CompiledExpressionEvaluator::evaluateSubstituted(const ExpressionTokens&
     if (m_refusedOnMemory)
         return QString::fromLatin1(EvaluationErrorText);
     QString result = m_main.EvaluateExpression(substituteTokens(m_expression, tokens));
-    const TEvalObj& text = m_main.Expression();
-    m_refusedOnMemory = text.CompileError() && text.LastError() == MemoryLimitText;
+    m_refusedOnMemory = refusedOnMemory(m_main.Expression());
     return result;
 }
 
