@@ -674,13 +674,13 @@ void LinkPage::ck_link_ExpressionClick()
     const std::vector<std::optional<NextDraw>> listed = listedRows();
     std::vector<std::array<QString, 3>> rows(listed.size());
     EvaluationBudget budget = windowEvaluationBudget();
-    const bool finished = visitExpressionCells(
+    const ExpressionRun run = visitExpressionCells(
         *history, listed, expression, *evaluator,
         [&rows](std::size_t r, const std::array<QString, 3>& texts) { rows[r] = texts; }, &budget);
     if (history != state().historySnapshot())
         return;
-    m_expressionStopped = !finished;
-    if (!finished) {
+    m_expressionStopped = run != ExpressionRun::Finished;
+    if (m_expressionStopped) {
         if (foundBefore < 0) {
             ESG_Link->setColCount(columnsBefore);
         } else {
@@ -695,7 +695,9 @@ void LinkPage::ck_link_ExpressionClick()
         CB_link_Expression->setEnabled(enabledBefore);
         CB_link_Expression->setToolTip(hintBefore);
         host().setStatusText(statusBefore);
-        host().dialogs().message(host().ownerWindow(), Notice, ExpressionAnalysisTimedOutMessage,
+        host().dialogs().message(host().ownerWindow(), Notice,
+                                 run == ExpressionRun::Refused ? Linkage::ExpressionFailedMessage
+                                                               : ExpressionAnalysisTimedOutMessage,
                                  DialogService::Icon::Warning);
         return;
     }
