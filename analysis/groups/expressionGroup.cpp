@@ -140,6 +140,19 @@ ExpressionTokens DrawExpressionTokens(const DrawHistoryData& history, int drawIn
     return tokens;
 }
 
+QString ShownSubstitution(const QString& expression, const ExpressionTokens& tokens)
+{
+    // No value put in is shorter than its token by more than a quarter ("<AC>" gives " 7 "): this much of a long
+    // text gives more than is shown.
+    constexpr qsizetype Taken = ShownSubstitutionLength / 3 * 4 + 8;
+    const bool whole = expression.size() <= Taken;
+    QString shown = substituteTokens(whole ? expression : expression.first(Taken), tokens).trimmed();
+    if (whole && shown.size() <= ShownSubstitutionLength)
+        return shown;
+    shown.truncate(ShownSubstitutionLength);
+    return shown + QChar(0x2026);
+}
+
 bool UsesOmissionTokens(const QString& expression)
 {
     for (const QChar c : expression) {
@@ -240,7 +253,7 @@ AnalysisGroupResult ComputeExpressionColumns(const AnalysisRange& range, Express
         // What it refuses for one draw it refuses for every draw: the group ends rather than show "Error!" rows.
         if (evaluator.compileRefused())
             return stopped(true);
-        result.cell(TextCol, row) = substituteTokens(expression, tokens).trimmed();
+        result.cell(TextCol, row) = ShownSubstitution(expression, tokens);
         if (value != ErrorResult)
             addTo(valueSum, value);
         result.cell(ValueCol, row) = CutAfterTwoDecimals(value);

@@ -37,6 +37,12 @@ ExpressionTokens DrawExpressionTokens(const DrawHistoryData& history, int drawIn
 // Whether the expression holds an omission token (⑴ … ⑹, ★).
 bool UsesOmissionTokens(const QString& expression);
 
+// The expression with the draw's tokens in place, trimmed, as its cell shows it: whole up to this many characters,
+// which any text the expression file keeps stays within; the beginning of a longer one, followed by "…", so that a
+// grid of thousands of rows does not keep a copy of such a text in each.
+inline constexpr qsizetype ShownSubstitutionLength = 16384;
+QString ShownSubstitution(const QString& expression, const ExpressionTokens& tokens);
+
 // What the group asks of the expression engine.
 class ExpressionGroupEvaluator
 {

@@ -711,7 +711,7 @@ ExpressionRun visitExpressionCells(const DrawHistoryData& history, const std::ve
         // What it refuses for one draw it refuses for every draw.
         if (evaluator.compileRefused())
             return ExpressionRun::Refused;
-        texts[0] = substituteTokens(expression, tokens).trimmed();
+        texts[0] = ShownSubstitution(expression, tokens);
         const QString amplitude =
             value != error && previous != error ? evaluator.absoluteDifference(value, previous) : error;
         if (budget.spent())

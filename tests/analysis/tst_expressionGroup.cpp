@@ -79,6 +79,8 @@ private slots:
     void evaluationsShareTheBudget();
     void refusedCompileEndsTheGroupAtOnce_data();
     void refusedCompileEndsTheGroupAtOnce();
+    void shownSubstitution_data();
+    void shownSubstitution();
 };
 
 void tst_expressionGroup::cutAfterTwoDecimals_data()
@@ -286,6 +288,32 @@ void tst_expressionGroup::refusedCompileEndsTheGroupAtOnce()
         }
     }
     QCOMPARE(ComputeExpressionGroup(range).refused, refused);
+}
+
+// The cell shows the substituted text whole up to its length; a longer one is cut there, with "…".
+void tst_expressionGroup::shownSubstitution_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("an expression") << QStringLiteral("(①+②)%3+<AC>") << true;
+    QTest::newRow("at the length") << QString(ShownSubstitutionLength, u'1') << true;
+    QTest::newRow("past it") << QString(ShownSubstitutionLength + 1, u'1') << false;
+    QTest::newRow("past it by its tokens") << QStringLiteral("①+").repeated(5000) << false;
+    // The beginning of a text too long to substitute whole: "<AC>" gives " 7 ", the most a token shrinks.
+    QTest::newRow("much longer") << QStringLiteral("<AC>").repeated(20000) << false;
+}
+
+void tst_expressionGroup::shownSubstitution()
+{
+    QFETCH(QString, expression);
+    QFETCH(bool, whole);
+    ExpressionTokens tokens;
+    tokens.reds = {5, 12, 23, 24, 30, 33};
+    tokens.blue = 7;
+    tokens.ac = 7;
+    const QString substituted = substituteTokens(expression, tokens).trimmed();
+    QCOMPARE(ShownSubstitution(expression, tokens),
+             whole ? substituted : substituted.left(ShownSubstitutionLength) + QChar(0x2026));
 }
 
 TAVRIN_TEST_GUILESS_MAIN(tst_expressionGroup)
