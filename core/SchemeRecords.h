@@ -132,4 +132,7 @@ struct UserSchemes
     std::vector<HLTFilter> MatrixSchemes{HLTFilter()};
     QStringList Expressions;
     QStringList ExpressionNames;
+    // The place (0-based) among the expression file's entries that each expression was read from: the lists leave
+    // out an entry the file holds longer than a read gives. Empty when the lists were not read from a file.
+    std::vector<int> ExpressionEntries;
 };

@@ -506,7 +506,7 @@ public:
     std::optional<int> used;
     // As many expressions as the file can give at most.
     qsizetype count() const { return qsizetype(m_lines.size()); }
-    // Expression k and its name, as a read gives them; empty texts when a key is missing.
+    // Expression k and its name, whole (also when longer than a read gives); empty texts when a key is missing.
     QString expression(int k) { return value(k, 0); }
     QString name(int k) { return value(k, 1); }
 
@@ -593,7 +593,7 @@ QString ExpressionFileRead::value(int k, int which)
     QByteArrayView line;
     if (!lines.next(line, at) || m_parser.parse(line) != ProfileScan::Kind::Key)
         return QString();
-    return m_parser.value();
+    return m_parser.wholeValue();
 }
 } // namespace
 
@@ -787,30 +787,79 @@ LoadOutcome LoadExpressions(const QString& appDir, const QString& settingsPath, 
     const QByteArray bytes = ProfileScan::readFile(fromSettings ? settingsPath : filePath).value_or(QByteArray());
     ExpressionFileRead file(bytes);
 
-    outcome.used = file.used.value_or(1);
+    schemes.ExpressionEntries.clear();
     schemes.ExpressionNames.reserve(file.count());
     schemes.Expressions.reserve(file.count());
+    schemes.ExpressionEntries.reserve(size_t(file.count()));
+    // An entry a read cannot give whole would be evaluated as another text: it is left out and named. The file
+    // moved from the settings gets every entry whole, so that none of the user's texts is lost or cut there.
+    QStringList cut;
+    QStringList allNames;
+    QStringList allExpressions;
+    int entries = 0;
     for (int k = 1;; ++k) {
         const QString text = file.expression(k);
         const QString name = file.name(k);
         if (text.isEmpty() || name.isEmpty())
             break;
+        ++entries;
+        if (fromSettings) {
+            allNames.append(name);
+            allExpressions.append(text);
+        }
+        if (!ProfileLookup::valueFits(text) || !ProfileLookup::valueFits(name)) {
+            cut.append(ShownExpressionName(name));
+            continue;
+        }
         schemes.ExpressionNames.append(name);
         schemes.Expressions.append(text);
+        schemes.ExpressionEntries.push_back(k - 1);
     }
     outcome.found = !schemes.Expressions.isEmpty();
-    // A choice beyond the list (or before it) chooses the first expression rather than an item whose
-    // position cannot even be computed.
-    if (outcome.used < 0 || outcome.used > schemes.Expressions.size())
-        outcome.used = 1;
+    if (!cut.isEmpty()) {
+        const QString source = fromSettings ? QFileInfo(settingsPath).fileName() : ExpressionFile;
+        outcome.schemeProblem = CutExpressionText.arg(ProfileLookup::MaxValueBytes) + source + QStringLiteral(" [") +
+                                cut.join(QStringLiteral("] [")) + QLatin1Char(']');
+    }
+    // A choice beyond the entries (or before them) chooses the first expression rather than an item whose
+    // position cannot even be computed; so does the choice of an entry left out.
+    int used = file.used.value_or(1);
+    if (used < 0 || used > entries)
+        used = 1;
+    outcome.used = used;
+    if (used > 0) {
+        const int item = ExpressionListItem(schemes, used - 1);
+        outcome.used = item >= 0 ? item + 1 : 1;
+    }
 
-    if (fromSettings && outcome.found) {
-        const int used = outcome.used;
-        writeMigrated(appDir, ExpressionFile, outcome, [&](const QString& path) {
-            return WriteExpressionFile(path, schemes.ExpressionNames, schemes.Expressions, used);
-        });
+    if (fromSettings && entries > 0) {
+        writeMigrated(appDir, ExpressionFile, outcome,
+                      [&](const QString& path) { return WriteExpressionFile(path, allNames, allExpressions, used); });
     }
     return outcome;
+}
+
+QString ShownExpressionName(const QString& name)
+{
+    constexpr qsizetype Shown = 40;
+    return name.size() > Shown ? name.left(Shown) + QChar(0x2026) : name;
+}
+
+int ExpressionFileItem(const UserSchemes& schemes, int item)
+{
+    if (schemes.ExpressionEntries.size() != size_t(schemes.Expressions.size()) || item < 0 ||
+        item >= schemes.Expressions.size())
+        return item;
+    return schemes.ExpressionEntries[size_t(item)];
+}
+
+int ExpressionListItem(const UserSchemes& schemes, int place)
+{
+    const std::vector<int>& entries = schemes.ExpressionEntries;
+    if (entries.size() != size_t(schemes.Expressions.size()))
+        return place >= 0 && place < schemes.Expressions.size() ? place : -1;
+    const auto found = std::find(entries.begin(), entries.end(), place);
+    return found == entries.end() ? -1 : int(found - entries.begin());
 }
 
 bool WriteAreaFile(const QString& path, const AreaSchemeList& areaSchemes, int used)

@@ -28,6 +28,9 @@ inline const QString WriteFailedText = QStringLiteral("方案文件写入失败�
 // A scheme that cannot be loaded (a grid no 33 reds can fill; in an older store also a matrix or interval
 // scheme without a usable count): the file or store and the sections or names skipped are appended.
 inline const QString DamagedSchemeText = QStringLiteral("方案数据有误，已跳过：");
+// Expressions whose text or name the file holds longer than a read gives (%1 bytes) are not used cut: they are
+// left out, and the file and their names are appended.
+inline const QString CutExpressionText = QStringLiteral("表达式超过了文件能保存的%1字节（GBK），读入不全，已跳过：");
 
 // The zones a scheme record holds; a hand-edited count above this reads the first ten zones.
 constexpr int MaxZones = 10;
@@ -83,8 +86,18 @@ LoadOutcome LoadMatrixSchemes(const QString& appDir, UserSchemes& schemes);
 
 // Fills schemes.ExpressionNames and schemes.Expressions from UserSet/Expression.txt, else from the section
 // "Expression" of the settings file; expressions read from the settings file are written out as
-// UserSet/Expression.txt (the settings file keeps its section). used defaults to 1.
+// UserSet/Expression.txt (the settings file keeps its section). used defaults to 1. An entry whose text or name
+// is longer than a read gives is left out of the lists (schemeProblem names it; a choice of it chooses the first
+// expression) and written out whole; used is the position in the lists.
 LoadOutcome LoadExpressions(const QString& appDir, const QString& settingsPath, UserSchemes& schemes);
+// A name as the messages about such entries show it: a long one is cut after 40 characters.
+QString ShownExpressionName(const QString& name);
+// The place (0-based) among the file's entries of expression item (0-based) of the loaded lists; other items as
+// they are.
+int ExpressionFileItem(const UserSchemes& schemes, int item);
+// The item (0-based) of the loaded lists read from the file's entry at place (0-based); -1 when the lists left it
+// out or it is no entry.
+int ExpressionListItem(const UserSchemes& schemes, int place);
 
 // Write a whole scheme file in the order the managers use: every scheme of the list (entry 0 of the arrays
 // is skipped), then the choice. Earlier content of the file is dropped. False when it cannot be written.

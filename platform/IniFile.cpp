@@ -85,6 +85,11 @@ QString profileValueText(const QString& value)
     return value;
 }
 
+qsizetype profileValueBytes(const QString& value)
+{
+    return Gbk::encode(profileValueText(profileSingleLine(value))).size();
+}
+
 size_t IniFile::NameHash::operator()(QStringView name) const
 {
     // FNV-1a over the case-folded UTF-16 units.
@@ -262,14 +267,23 @@ QStringList IniFile::keyLines(const QString& section) const
     return names;
 }
 
-QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
+const QString* IniFile::keyLine(const QString& section, const QString& key) const
 {
     const int s = findSection(section);
     const int k = s < 0 ? -1 : m_sections[size_t(s)].findKey(key);
-    if (k < 0)
-        return def;
-    const QString& text = m_sections[size_t(s)].body[size_t(k)].text;
-    return ProfileLookup::valueText(QStringView(text).mid(text.indexOf(u'=') + 1));
+    return k < 0 ? nullptr : &m_sections[size_t(s)].body[size_t(k)].text;
+}
+
+QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
+{
+    const QString* line = keyLine(section, key);
+    return line ? ProfileLookup::valueText(QStringView(*line).mid(line->indexOf(u'=') + 1)) : def;
+}
+
+QString IniFile::readWholeString(const QString& section, const QString& key, const QString& def) const
+{
+    const QString* line = keyLine(section, key);
+    return line ? ProfileLookup::wholeValueText(QStringView(*line).mid(line->indexOf(u'=') + 1)) : def;
 }
 
 int IniFile::readInteger(const QString& section, const QString& key, int def) const

@@ -21,6 +21,9 @@
 QString profileValueText(const QString& value);
 // A value on one line of the file: each line break (CRLF, CR or LF) becomes a blank.
 QString profileSingleLine(const QString& value);
+// The bytes writeString puts after "=" for the value, in GBK. A read gives the value back whole when they are at
+// most ProfileLookup::MaxValueBytes.
+qsizetype profileValueBytes(const QString& value);
 
 class IniFile
 {
@@ -41,6 +44,8 @@ public:
     QStringList keyLines(const QString& section) const;
 
     QString readString(const QString& section, const QString& key, const QString& def = QString()) const;
+    // The value as the file holds it, also beyond the 2047 bytes readString gives (ProfileLookup::valueFits).
+    QString readWholeString(const QString& section, const QString& key, const QString& def = QString()) const;
     // The default when the key is missing or its value is not an integer (decimal, or $hex / 0x hex).
     int readInteger(const QString& section, const QString& key, int def) const;
     // readInteger(section, key, def) != 0.
@@ -100,6 +105,7 @@ private:
     void load(const QByteArray& bytes);
     static Line parse(const QString& text);
     int findSection(QStringView section) const; // index into m_sections, -1
+    const QString* keyLine(const QString& section, const QString& key) const; // the key's line, null when none
     void addSection(Line header);
     void indexSections();
 

@@ -61,13 +61,23 @@ QStringView ProfileLookup::trimmedBlanks(QStringView text)
     return text.mid(begin, end - begin);
 }
 
-QString ProfileLookup::valueText(QStringView raw)
+QString ProfileLookup::wholeValueText(QStringView raw)
 {
     QStringView v = trimmedBlanks(raw);
     if (v.size() >= 2 && v.front() == v.back() && (v.front() == u'"' || v.front() == u'\''))
         v = v.mid(1, v.size() - 2);
-    QString text = v.toString();
-    if (text.size() * 2 <= MaxValueBytes || Gbk::encode(text).size() <= MaxValueBytes)
+    return v.toString();
+}
+
+bool ProfileLookup::valueFits(const QString& value)
+{
+    return value.size() * 2 <= MaxValueBytes || Gbk::encode(value).size() <= MaxValueBytes;
+}
+
+QString ProfileLookup::valueText(QStringView raw)
+{
+    QString text = wholeValueText(raw);
+    if (valueFits(text))
         return text;
     // Cut at a character boundary.
     qsizetype bytes = 0;

@@ -36,8 +36,12 @@ public:
     // What a read gives for the text after "=": trimmed of blanks and of a matching pair of quotes, held to
     // 2047 bytes.
     static QString valueText(QStringView raw);
+    // The same before it is held: the value as the file holds it, which valueText gives only when it fits.
+    static QString wholeValueText(QStringView raw);
     // The longest value the reads give, in GBK bytes.
     static constexpr qsizetype MaxValueBytes = 2047;
+    // Whether a read gives the value (as wholeValueText gives it) back whole: at most MaxValueBytes in GBK.
+    static bool valueFits(const QString& value);
     // A line's parts: the trimmed section name of a "[…]" line, or the trimmed key name and the raw value of a
     // "key=value" line; Other for comments and anything else.
     enum class LineKind { Other, Section, Key };

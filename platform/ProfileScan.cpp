@@ -141,17 +141,29 @@ Kind LineParser::parseDecoded(QByteArrayView line)
 
 QString LineParser::value()
 {
-    if (m_rawAt >= 0)
-        return ProfileLookup::valueText(QStringView(m_line).sliced(m_rawAt));
+    return readValue(false);
+}
+
+QString LineParser::wholeValue()
+{
+    return readValue(true);
+}
+
+QString LineParser::readValue(bool whole)
+{
+    if (m_rawAt >= 0) {
+        const QStringView raw = QStringView(m_line).sliced(m_rawAt);
+        return whole ? ProfileLookup::wholeValueText(raw) : ProfileLookup::valueText(raw);
+    }
     const QByteArrayView raw = trimmed(m_raw);
     // The bytes before the value are ASCII: it decodes as it would within the whole line.
     QString text = std::all_of(raw.begin(), raw.end(), isAscii) ? QString::fromLatin1(raw) : codec().decode(raw);
     // Most values are given back as they stand: kept without a copy.
     const QStringView read = ProfileLookup::trimmedBlanks(text);
     const bool quoted = read.size() >= 2 && read.front() == read.back() && (read.front() == u'"' || read.front() == u'\'');
-    if (!quoted && read.size() == text.size() && text.size() * 2 <= ProfileLookup::MaxValueBytes)
+    if (!quoted && read.size() == text.size() && (whole || text.size() * 2 <= ProfileLookup::MaxValueBytes))
         return text;
-    return ProfileLookup::valueText(text);
+    return whole ? ProfileLookup::wholeValueText(text) : ProfileLookup::valueText(text);
 }
 
 bool sameFolded(QByteArrayView name, QLatin1StringView lower)

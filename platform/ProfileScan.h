@@ -50,9 +50,12 @@ public:
     QByteArrayView name() const { return m_name; }
     // What a read gives for the key's value (ProfileLookup::valueText).
     QString value();
+    // The value as the file holds it (ProfileLookup::wholeValueText), also beyond what a read gives.
+    QString wholeValue();
 
 private:
     Kind parseDecoded(QByteArrayView line);
+    QString readValue(bool whole);
 
     Gbk::Codec& codec();
 

@@ -32,6 +32,15 @@ inline const QString MatrixCountsRefusedStatus = QStringLiteral("请重新设置
 inline const QString MatrixPlaceStatus = QStringLiteral("单击某个单元格后选择要放在该位置的号码");
 inline const QString MatrixSavedMessage = QStringLiteral("方案已经成功保存!");
 
+// The expression manager: a text or name longer than the file keeps (its bytes and the limit are put in), and
+// entries the file holds longer than that (the limit, then the names, each in 【…】).
+inline const QString ExpressionTooLongMessage =
+    QStringLiteral("表达式太长（%1字节），超过了文件能保存的%2字节（GBK），不能保存！");
+inline const QString ExpressionNameTooLongMessage =
+    QStringLiteral("表达式的名称太长（%1字节），超过了文件能保存的%2字节（GBK），不能保存！");
+inline const QString CutExpressionsMessage =
+    QStringLiteral("以下表达式超过了文件能保存的%1字节（GBK），读入不全，不能使用，请修改或删除：");
+
 // The texts that frame a name or a number: 〖…〗.
 QString deleteQuestion(const QString& name);
 QString useQuestion(const QString& name);

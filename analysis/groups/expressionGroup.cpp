@@ -50,13 +50,16 @@ public:
         if (m_compiled)
             m_compiled->setExpression(expression);
     }
-    QString value(const ExpressionTokens& tokens, const QString&) override
+    QString value(const ExpressionTokens& tokens) override
     {
         int v = 0;
         if (m_form && m_form->value(tokens, v))
             return NumberText(v);
-        return compiled().evaluate(tokens);
+        // Refused as compiled once: the text of a draw, refused as well, is not compiled again.
+        CompiledExpressionEvaluator& engine = compiled();
+        return engine.compileRefused() ? ErrorResult : engine.evaluate(tokens);
     }
+    bool compileRefused() const override { return m_compiled && m_compiled->compileRefused(); }
     QString addResults(const QString& a, const QString& b) override { return compiled().addResults(a, b); }
     QString absoluteDifference(const QString& a, const QString& b) override
     {
@@ -137,6 +140,19 @@ ExpressionTokens DrawExpressionTokens(const DrawHistoryData& history, int drawIn
     return tokens;
 }
 
+QString ShownSubstitution(const QString& expression, const ExpressionTokens& tokens)
+{
+    // No value put in is shorter than its token by more than a quarter ("<AC>" gives " 7 "): this much of a long
+    // text gives more than is shown.
+    constexpr qsizetype Taken = ShownSubstitutionLength / 3 * 4 + 8;
+    const bool whole = expression.size() <= Taken;
+    QString shown = substituteTokens(whole ? expression : expression.first(Taken), tokens).trimmed();
+    if (whole && shown.size() <= ShownSubstitutionLength)
+        return shown;
+    shown.truncate(ShownSubstitutionLength);
+    return shown + QChar(0x2026);
+}
+
 bool UsesOmissionTokens(const QString& expression)
 {
     for (const QChar c : expression) {
@@ -164,9 +180,15 @@ PerCallExpressionEvaluator::PerCallExpressionEvaluator() : m_engine(std::make_un
 
 PerCallExpressionEvaluator::~PerCallExpressionEvaluator() = default;
 
-QString PerCallExpressionEvaluator::value(const ExpressionTokens&, const QString& substituted)
+QString PerCallExpressionEvaluator::value(const ExpressionTokens& tokens)
 {
-    return m_engine->main.EvaluateExpression(substituted);
+    return m_engine->main.EvaluateExpression(substituteTokens(m_expression, tokens).trimmed());
+}
+
+bool PerCallExpressionEvaluator::compileRefused() const
+{
+    const expr::TEvalObj& text = m_engine->main.Expression();
+    return text.CompileError() && text.LastError() == expr::MemoryLimitText;
 }
 
 QString PerCallExpressionEvaluator::addResults(const QString& a, const QString& b)
@@ -200,23 +222,23 @@ AnalysisGroupResult ComputeExpressionColumns(const AnalysisRange& range, Express
     EvaluationBudget& budget = range.budget != nullptr ? *range.budget : endless;
     evaluator.setBudget(&budget);
     const auto takeBack = qScopeGuard([&evaluator] { evaluator.setBudget(nullptr); });
-    const auto stopped = [] {
+    const auto stopped = [](bool refused = false) {
         AnalysisGroupResult nothing;
         nothing.stopped = true;
+        nothing.refused = refused;
         return nothing;
     };
-    const auto valueOf = [&](int drawIndex, QString* shown) {
-        const ExpressionTokens tokens = DrawExpressionTokens(history, drawIndex, withAC);
-        const QString substituted = substituteTokens(expression, tokens).trimmed();
-        if (shown != nullptr)
-            *shown = substituted;
-        return evaluator.value(tokens, substituted);
-    };
+    const auto tokensOf = [&](int drawIndex) { return DrawExpressionTokens(history, drawIndex, withAC); };
 
     const int rows = range.rows();
-    AnalysisGroupResult result(ExpressionGroupColumnCount, rows);
     // The value before the first row: the draw before the range, none before the first draw.
-    QString previous = range.first == 0 ? QStringLiteral("0") : valueOf(range.first - 1, nullptr);
+    QString previous = QStringLiteral("0");
+    if (range.first > 0) {
+        previous = evaluator.value(tokensOf(range.first - 1));
+        if (evaluator.compileRefused())
+            return stopped(true);
+    }
+    AnalysisGroupResult result(ExpressionGroupColumnCount, rows);
     // Running sums, as the engine's texts would keep them; a sum that fails leaves them as they were.
     ExpressionGroupEvaluator::Sum valueSum;
     ExpressionGroupEvaluator::Sum amplitudeSum;
@@ -226,7 +248,12 @@ AnalysisGroupResult ComputeExpressionColumns(const AnalysisRange& range, Express
     for (int row = 1; row <= rows; ++row) {
         if (!budget.next())
             return stopped();
-        const QString value = valueOf(range.drawIndex(row), &result.cell(TextCol, row));
+        const ExpressionTokens tokens = tokensOf(range.drawIndex(row));
+        const QString value = evaluator.value(tokens);
+        // What it refuses for one draw it refuses for every draw: the group ends rather than show "Error!" rows.
+        if (evaluator.compileRefused())
+            return stopped(true);
+        result.cell(TextCol, row) = ShownSubstitution(expression, tokens);
         if (value != ErrorResult)
             addTo(valueSum, value);
         result.cell(ValueCol, row) = CutAfterTwoDecimals(value);

@@ -21,7 +21,8 @@ inline const QString ExpressionAnalysisTimedOutMessage =
     QStringLiteral("表达式计算超时，本次分析已停止，请检查表达式是否正确！");
 
 std::vector<AnalysisColumn> ExpressionGroupColumns(const AnalysisParameters& parameters);
-// On the compiled form of the expression, under range.budget: a group that runs out of it comes back stopped.
+// On the compiled form of the expression, under range.budget: a group that runs out of it comes back stopped, and
+// so does one whose expression the engine refuses to compile (refused), at once.
 AnalysisGroupResult ComputeExpressionGroup(const AnalysisRange& range);
 
 // A result text cut after two decimals, not rounded: up to the second character after the first "."
@@ -36,14 +37,23 @@ ExpressionTokens DrawExpressionTokens(const DrawHistoryData& history, int drawIn
 // Whether the expression holds an omission token (⑴ … ⑹, ★).
 bool UsesOmissionTokens(const QString& expression);
 
+// The expression with the draw's tokens in place, trimmed, as its cell shows it: whole up to this many characters,
+// which any text the expression file keeps stays within; the beginning of a longer one, followed by "…", so that a
+// grid of thousands of rows does not keep a copy of such a text in each.
+inline constexpr qsizetype ShownSubstitutionLength = 16384;
+QString ShownSubstitution(const QString& expression, const ExpressionTokens& tokens);
+
 // What the group asks of the expression engine.
 class ExpressionGroupEvaluator
 {
 public:
     virtual ~ExpressionGroupEvaluator() = default;
     virtual void setExpression(const QString& expression) = 0;
-    // The expression's result for a draw; substituted is the expression with the draw's tokens in place.
-    virtual QString value(const ExpressionTokens& tokens, const QString& substituted) = 0;
+    // The expression's result for a draw, as evaluating the expression with the draw's tokens in place gives it.
+    virtual QString value(const ExpressionTokens& tokens) = 0;
+    // After a value: the engine refused to compile the expression on the memory one evaluation may hold, which it
+    // would for every draw, as their texts differ only in the digits of their tokens.
+    virtual bool compileRefused() const { return false; }
     // The engine's results of a + "+" + b and of "ABS(" + a + "-" + b + ")" for result texts a and b.
     virtual QString addResults(const QString& a, const QString& b) = 0;
     virtual QString absoluteDifference(const QString& a, const QString& b) = 0;
@@ -62,8 +72,9 @@ class PerCallExpressionEvaluator : public ExpressionGroupEvaluator
 public:
     PerCallExpressionEvaluator();
     ~PerCallExpressionEvaluator() override;
-    void setExpression(const QString&) override {}
-    QString value(const ExpressionTokens& tokens, const QString& substituted) override;
+    void setExpression(const QString& expression) override { m_expression = expression; }
+    QString value(const ExpressionTokens& tokens) override;
+    bool compileRefused() const override;
     QString addResults(const QString& a, const QString& b) override;
     QString absoluteDifference(const QString& a, const QString& b) override;
     QString evaluate(const QString& text) override;
@@ -72,11 +83,13 @@ public:
 private:
     struct Engine;
     std::unique_ptr<Engine> m_engine;
+    QString m_expression;
 };
 
 // The compile-once evaluator behind ComputeExpressionGroup.
 std::unique_ptr<ExpressionGroupEvaluator> MakeCompiledGroupEvaluator();
 
 // The group's columns on the given evaluator, under range.budget (none: a budget without an end of its own,
-// so that an evaluation that runs out of its time stops the group too).
+// so that an evaluation that runs out of its time stops the group too). A compile the evaluator refuses stops the
+// group at the first value, refused.
 AnalysisGroupResult ComputeExpressionColumns(const AnalysisRange& range, ExpressionGroupEvaluator& evaluator);

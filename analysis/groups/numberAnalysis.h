@@ -123,7 +123,8 @@ struct AnalysisGroupResult
     std::vector<AnalysisCellMark> marks;
     std::vector<bool> visible; // per column; empty: all shown
     QString status;            // a status text the computation leaves for after the fill, empty when none
-    bool stopped = false;      // the evaluations ran out of their time: nothing of the result is to be shown
+    bool stopped = false;      // the evaluations ran out of their time or were refused: nothing is to be shown
+    bool refused = false;      // stopped as the engine refused to compile the expression, not for its time
 
     AnalysisGroupResult() = default;
     AnalysisGroupResult(int columns, int rows);

@@ -683,9 +683,9 @@ void visitGroupCells(Id id, const std::vector<std::optional<NextDraw>>& rows, in
     }
 }
 
-bool visitExpressionCells(const DrawHistoryData& history, const std::vector<std::optional<NextDraw>>& rows,
-                          const QString& expression, ExpressionGroupEvaluator& evaluator,
-                          const ExpressionRowVisitor& visit, EvaluationBudget* givenBudget)
+ExpressionRun visitExpressionCells(const DrawHistoryData& history, const std::vector<std::optional<NextDraw>>& rows,
+                                   const QString& expression, ExpressionGroupEvaluator& evaluator,
+                                   const ExpressionRowVisitor& visit, EvaluationBudget* givenBudget)
 {
     const QString error = QStringLiteral("Error!");
     const bool withAC = expression.contains(QLatin1String("<AC>"));
@@ -704,21 +704,24 @@ bool visitExpressionCells(const DrawHistoryData& history, const std::vector<std:
             continue;
         }
         if (!budget.next())
-            return false;
+            return ExpressionRun::TimedOut;
         ExpressionTokens tokens = DrawExpressionTokens(history, c, withAC);
         tokens.twoDigitNumbers = true;
-        texts[0] = substituteTokens(expression, tokens).trimmed();
-        const QString value = evaluator.value(tokens, texts[0]);
+        const QString value = evaluator.value(tokens);
+        // What it refuses for one draw it refuses for every draw.
+        if (evaluator.compileRefused())
+            return ExpressionRun::Refused;
+        texts[0] = ShownSubstitution(expression, tokens);
         const QString amplitude =
             value != error && previous != error ? evaluator.absoluteDifference(value, previous) : error;
         if (budget.spent())
-            return false;
+            return ExpressionRun::TimedOut;
         texts[1] = CutAfterTwoDecimals(value);
         texts[2] = CutAfterTwoDecimals(amplitude);
         previous = value;
         visit(r, texts);
     }
-    return true;
+    return ExpressionRun::Finished;
 }
 
 std::vector<std::array<QString, 3>> expressionCells(const DrawHistoryData& history,

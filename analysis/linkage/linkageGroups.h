@@ -110,10 +110,12 @@ std::vector<std::array<QString, 3>> expressionCells(const DrawHistoryData& histo
                                                     const QString& expression, ExpressionGroupEvaluator& evaluator);
 // The same texts row by row, every row visited (those without a next draw with empty texts); the array handed
 // to visit holds only that row's texts while the call lasts. The evaluations share budget (none: a budget
-// without an end of its own); false when they ran out of it, after the rows visited so far.
+// without an end of its own). The visit ends early, after the rows visited so far, when they ran out of it
+// (TimedOut) or at the first value when the engine refused to compile the expression (Refused).
+enum class ExpressionRun { Finished, TimedOut, Refused };
 using ExpressionRowVisitor = std::function<void(std::size_t row, const std::array<QString, 3>& texts)>;
-bool visitExpressionCells(const DrawHistoryData& history, const std::vector<std::optional<NextDraw>>& rows,
-                          const QString& expression, ExpressionGroupEvaluator& evaluator,
-                          const ExpressionRowVisitor& visit, EvaluationBudget* budget = nullptr);
+ExpressionRun visitExpressionCells(const DrawHistoryData& history, const std::vector<std::optional<NextDraw>>& rows,
+                                   const QString& expression, ExpressionGroupEvaluator& evaluator,
+                                   const ExpressionRowVisitor& visit, EvaluationBudget* budget = nullptr);
 
 } // namespace LinkageGroups

@@ -12,6 +12,7 @@
 #include "core/DrawHistory.h"
 #include "core/linkConditions.h"
 #include "core/numberList.h"
+#include "core/schemeLoading.h"
 #include "core/ui/ClickLabel.h"
 #include "core/ui/SchemeWindowOpener.h"
 #include "core/ui/schemeSelectors.h"
@@ -114,6 +115,13 @@ int expressionAgain(const QString& name, const QString& text, const QStringList&
 
 const SchemeChoiceEntry ExpressionChoice{QStringLiteral("CB_link_Expression"), QStringLiteral("UserSet/Expression.txt"),
                                          QStringLiteral("Expression"), QStringLiteral("Used"), QString()};
+
+// The list's item, written as the entry of the file it was read from: the lists leave out entries a read cannot
+// give whole.
+QString writeExpressionChoice(const MainState& state, int item)
+{
+    return WriteSchemeChoice(state.AppDir, ExpressionChoice, SchemeLoading::ExpressionFileItem(state.schemes(), item));
+}
 
 } // namespace
 
@@ -680,7 +688,7 @@ void LinkPage::ck_link_ExpressionClick()
     if (CB_link_Expression->currentIndex() < 0) {
         const QSignalBlocker blocker(CB_link_Expression);
         CB_link_Expression->setCurrentIndex(0);
-        reportWriteFailure(WriteSchemeChoice(state().AppDir, ExpressionChoice, 0));
+        reportWriteFailure(writeExpressionChoice(state(), 0));
     }
     // What evaluations that run out of their time put back: the columns shown before belong to a ticked box.
     int first = ESG_Link->findColumnGroupContaining(ExpressionKey);
@@ -722,13 +730,13 @@ void LinkPage::ck_link_ExpressionClick()
     const std::vector<std::optional<NextDraw>> listed = listedRows();
     std::vector<std::array<QString, 3>> rows(listed.size());
     EvaluationBudget budget = windowEvaluationBudget();
-    const bool finished = visitExpressionCells(
+    const ExpressionRun run = visitExpressionCells(
         *history, listed, expression, *evaluator,
         [&rows](std::size_t r, const std::array<QString, 3>& texts) { rows[r] = texts; }, &budget);
     if (history != state().historySnapshot())
         return;
-    m_expressionStopped = !finished;
-    if (!finished) {
+    m_expressionStopped = run != ExpressionRun::Finished;
+    if (m_expressionStopped) {
         if (foundBefore < 0) {
             ESG_Link->setColCount(columnsBefore);
         } else {
@@ -743,7 +751,9 @@ void LinkPage::ck_link_ExpressionClick()
         CB_link_Expression->setEnabled(enabledBefore);
         CB_link_Expression->setToolTip(hintBefore);
         host().setStatusText(statusBefore);
-        host().dialogs().message(host().ownerWindow(), Notice, ExpressionAnalysisTimedOutMessage,
+        host().dialogs().message(host().ownerWindow(), Notice,
+                                 run == ExpressionRun::Refused ? Linkage::ExpressionFailedMessage
+                                                               : ExpressionAnalysisTimedOutMessage,
                                  DialogService::Icon::Warning);
         return;
     }
@@ -760,7 +770,7 @@ void LinkPage::ck_link_ExpressionClick()
 
 void LinkPage::CB_link_ExpressionChange()
 {
-    reportWriteFailure(WriteSchemeChoice(state().AppDir, ExpressionChoice, CB_link_Expression->currentIndex()));
+    reportWriteFailure(writeExpressionChoice(state(), CB_link_Expression->currentIndex()));
     m_expressionStopped = false;
     ck_link_ExpressionClick();
     // Columns that stopped show the expression they were made with: the list goes back to it.
@@ -770,7 +780,7 @@ void LinkPage::CB_link_ExpressionChange()
             const QSignalBlocker blocker(CB_link_Expression);
             CB_link_Expression->setCurrentIndex(shown);
         }
-        reportWriteFailure(WriteSchemeChoice(state().AppDir, ExpressionChoice, shown));
+        reportWriteFailure(writeExpressionChoice(state(), shown));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "analysis/groups/expressionGroup.h"
 #include "analysis/groups/importedColumn.h"
 #include "analysis/groups/redHistoryGroups.h"
+#include "analysis/linkage/linkageSearch.h"
 #include "analysis/ui/HotColdEditValidator.h"
 #include "analysis/ui/WaitCursor.h"
 #include "analysis/ui/columnHandOver.h"
@@ -13,6 +14,7 @@
 #include "betting/betTexts.h"
 #include "core/Constants.h"
 #include "core/mainSettings.h"
+#include "core/schemeLoading.h"
 #include "core/ui/ClickLabel.h"
 #include "core/ui/PeriodComboBox.h"
 #include "core/ui/SchemeWindowOpener.h"
@@ -814,15 +816,15 @@ void NumberAnalysisPage::runAnalysisGroup(const QString& box, bool fromBox)
         case A::Fill:
             // A user's expression lets the window's messages run while it is computed.
             enablePendingPages();
-            if (!fillGroup(*group, first)) {
+            if (QString stop; !fillGroup(*group, first, stop)) {
                 before.restore(*ESG_Detail, *check, options);
                 EnableAnalysisPages();
                 waitCursor.reset();
                 host().setStatusText(statusBefore);
                 m_groupRunning = false;
                 m_groupStopped = true;
-                host().dialogs().message(host().ownerWindow(), NoticeCaption, ExpressionAnalysisTimedOutMessage,
-                                         DialogService::Icon::Warning, DialogService::Ok);
+                host().dialogs().message(host().ownerWindow(), NoticeCaption, stop, DialogService::Icon::Warning,
+                                         DialogService::Ok);
                 return;
             }
             break;
@@ -869,7 +871,7 @@ void NumberAnalysisPage::runAnalysisGroup(const QString& box, bool fromBox)
     m_groupRunning = false;
 }
 
-bool NumberAnalysisPage::fillGroup(const AnalysisGroup& group, int first)
+bool NumberAnalysisPage::fillGroup(const AnalysisGroup& group, int first, QString& stopMessage)
 {
     m_range.parameters = currentParameters();
     // The window's messages run between the evaluations of a user's expression: a reload of the draws then must
@@ -879,8 +881,11 @@ bool NumberAnalysisPage::fillGroup(const AnalysisGroup& group, int first)
     m_range.budget = &budget;
     AnalysisGroupResult result = group.compute(m_range);
     m_range.budget = nullptr;
-    if (result.stopped)
+    if (result.stopped) {
+        // A refused compile is the expression's failure, as the linkage search tells it.
+        stopMessage = result.refused ? Linkage::ExpressionFailedMessage : ExpressionAnalysisTimedOutMessage;
         return false;
+    }
     ESG_Detail->beginUpdate();
     // The grid keeps the group's cells as codes: at ten times the history a text per cell was most of the fill.
     if (result.columnCount > 0) {
@@ -1109,7 +1114,11 @@ void NumberAnalysisPage::writeSchemeChoice(QComboBox* combo)
     const SchemeChoiceEntry* entry = FindSchemeChoice(combo->objectName());
     if (entry == nullptr)
         return;
-    const QString failed = WriteSchemeChoice(state().AppDir, *entry, combo->currentIndex());
+    int item = combo->currentIndex();
+    // The expression lists leave out entries of the file that a read cannot give whole.
+    if (combo == CB_Analysis_Expression)
+        item = SchemeLoading::ExpressionFileItem(state().schemes(), item);
+    const QString failed = WriteSchemeChoice(state().AppDir, *entry, item);
     if (!failed.isEmpty()) {
         host().dialogs().message(host().ownerWindow(), Tavrin::ProductName, Tavrin::WriteFailedText + failed,
                                  DialogService::Icon::Warning);

@@ -131,10 +131,12 @@ private:
     // The last period of the detail grid becomes the current cell.
     void chooseLastPeriod();
     // The handler of every analysis box; fromBox: run by the box's own change. A computation that runs out of
-    // its time leaves the group's columns, its box and its option controls as they were before, and says so.
+    // its time, or whose expression the engine refuses, leaves the group's columns, its box and its option
+    // controls as they were before, and says so.
     void runAnalysisGroup(const QString& box, bool fromBox = false);
-    // False when the computation ran out of its time and nothing was written.
-    bool fillGroup(const AnalysisGroup& group, int first);
+    // False when the computation ran out of its time or its expression failed, with stopMessage the message to
+    // show; nothing was written then.
+    bool fillGroup(const AnalysisGroup& group, int first, QString& stopMessage);
     void enablePendingPages();
     // After a stopped computation the combo shows the choice it had before again, also in its file.
     void restoreChoice(QComboBox* combo, int item);

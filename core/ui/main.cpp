@@ -171,6 +171,7 @@ bool TMainFrm::FormCreate()
 
     m_state.schemesForLoading().Expressions.clear();
     m_state.schemesForLoading().ExpressionNames.clear();
+    m_state.schemesForLoading().ExpressionEntries.clear();
     m_state.RedColor1 = MainSettings::DefaultRedColor1;
     m_state.RedColor2 = MainSettings::DefaultRedColor2;
     m_state.BlueColor1 = MainSettings::DefaultBlueColor1;

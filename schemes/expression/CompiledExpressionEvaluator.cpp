@@ -19,25 +19,56 @@ namespace {
 const char* const SlotNames[] = {"ZZTKT",  "ZZTKR1", "ZZTKR2", "ZZTKR3", "ZZTKR4", "ZZTKR5", "ZZTKR6", "ZZTKB",
                                  "ZZTKO1", "ZZTKO2", "ZZTKO3", "ZZTKO4", "ZZTKO5", "ZZTKO6", "ZZTKOB", "ZZTKAC"};
 
-// The expression with each token replaced, in the filter's order, by a blank, the slot's name and a blank.
+// The expression with each token replaced by a blank, the slot's name and a blank, and "%" by " mod ". One pass
+// over the text: no token is part of another and no name put in makes one, so this gives what replacing each
+// token in turn gives, without a pass over a long text for each.
 QString templateText(const QString& expression)
 {
-    QString s = expression;
-    auto put = [&s](QStringView token, const char* name) {
-        s.replace(token.toString(), u' ' + QString::fromLatin1(name) + u' ');
+    const QStringView text(expression);
+    QString s;
+    qsizetype copied = 0; // the text before this is in s
+    // Puts the replacement of the token of that length at i in place and goes on after the token.
+    const auto replace = [&](qsizetype& i, qsizetype length, QLatin1StringView replacement, bool blanks) {
+        if (s.isNull())
+            s.reserve(text.size() + 64);
+        s += text.sliced(copied, i - copied);
+        if (blanks)
+            s += u' ';
+        s += replacement;
+        if (blanks)
+            s += u' ';
+        copied = i + length;
+        i = copied - 1;
     };
-    put(u"<T>", SlotNames[0]);
-    static const char16_t* const reds[6] = {u"①", u"②", u"③", u"④", u"⑤", u"⑥"};
-    for (int k = 0; k < 6; ++k)
-        put(reds[k], SlotNames[1 + k]);
-    put(u"○", SlotNames[7]);
-    s.replace(u'%', QStringLiteral(" mod "));
-    static const char16_t* const omissions[6] = {u"⑴", u"⑵", u"⑶", u"⑷", u"⑸", u"⑹"};
-    for (int k = 0; k < 6; ++k)
-        put(omissions[k], SlotNames[8 + k]);
-    put(u"★", SlotNames[14]);
-    put(u"<AC>", SlotNames[15]);
+    const auto slot = [](int k) { return QLatin1StringView(SlotNames[k]); };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'①' && c <= u'⑥')
+            replace(i, 1, slot(1 + (c - u'①')), true);
+        else if (c == u'○')
+            replace(i, 1, slot(7), true);
+        else if (c == u'%')
+            replace(i, 1, QLatin1StringView(" mod "), false);
+        else if (c >= u'⑴' && c <= u'⑹')
+            replace(i, 1, slot(8 + (c - u'⑴')), true);
+        else if (c == u'★')
+            replace(i, 1, slot(14), true);
+        else if (c == u'<' && text.sliced(i).startsWith(u"<T>"))
+            replace(i, 3, slot(0), true);
+        else if (c == u'<' && text.sliced(i).startsWith(u"<AC>"))
+            replace(i, 4, slot(15), true);
+    }
+    // A text without tokens is its own template: a long one is not copied.
+    if (s.isNull())
+        return expression;
+    s += text.sliced(copied);
     return s;
+}
+
+// The compile stopped at the memory one evaluation may hold.
+bool refusedOnMemory(const TEvalObj& object)
+{
+    return object.CompileError() && object.LastError() == MemoryLimitText;
 }
 
 // Whether a statement of the list, or of a list inside it, assigns to one of the cells.
@@ -369,6 +400,7 @@ void CompiledExpressionEvaluator::setExpression(const QString& expression)
     m_expression = expression;
     m_hasAC = expression.contains(QLatin1String("<AC>"));
     m_refusedOnMemory = false;
+    m_onceRefusedOnMemory = false;
     m_compiledOnce = prepare();
 }
 
@@ -390,10 +422,13 @@ bool CompiledExpressionEvaluator::prepare()
         RunLimitsScope scope(limits);
         m_object.Validate(false);
     } catch (...) {
+        m_onceRefusedOnMemory = refusedOnMemory(m_object);
         return false;
     }
-    if (limits.exceeded || !m_object.Compiled() || m_object.CompileError())
+    if (limits.exceeded || !m_object.Compiled() || m_object.CompileError()) {
+        m_onceRefusedOnMemory = refusedOnMemory(m_object);
         return false;
+    }
     m_compileOperations = m_main.runLimits().operationsLeft - limits.operationsLeft;
     m_compileHeldBytes = limits.heldBytes;
     for (int i = 0; i < m_automaticVariables.Count(); ++i) {
@@ -526,8 +561,7 @@ QString CompiledExpressionEvaluator::evaluateSubstituted(const ExpressionTokens&
     if (m_refusedOnMemory)
         return QString::fromLatin1(EvaluationErrorText);
     QString result = m_main.EvaluateExpression(substituteTokens(m_expression, tokens));
-    const TEvalObj& text = m_main.Expression();
-    m_refusedOnMemory = text.CompileError() && text.LastError() == MemoryLimitText;
+    m_refusedOnMemory = refusedOnMemory(m_main.Expression());
     return result;
 }
 

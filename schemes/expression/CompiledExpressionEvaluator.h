@@ -58,6 +58,10 @@ public:
 
     // False when every bet takes the substituting path.
     bool compiledOnce() const { return m_compiledOnce; }
+    // Whether the engine refused to compile the expression on the memory one evaluation may hold: the form
+    // compiled once, or the text of a bet evaluated. The bets' texts differ from that form only in their tokens,
+    // so a pass that must not fail bet after bet can end here. evaluate() still tries the text of a bet.
+    bool compileRefused() const { return m_onceRefusedOnMemory || m_refusedOnMemory; }
     expr::MainEvaluator& mainEvaluator() { return m_main; }
 
     // What the main entry gives for a + "+" + b and for "ABS(" + a + "-" + b + ")", a and b being result texts.
@@ -126,7 +130,8 @@ private:
     expr::TEvalObj m_literalParser;
     QString m_expression;
     bool m_compiledOnce = false;
-    bool m_refusedOnMemory = false;
+    bool m_refusedOnMemory = false;     // the text of a bet was refused so: every bet's is
+    bool m_onceRefusedOnMemory = false; // the form compiled once was refused so
     bool m_hasAC = false;
     std::array<expr::Value*, SlotCount> m_cells{};
     // The slots the expression uses, with their cells.

@@ -30,13 +30,24 @@ void ExpressionList::load()
     m_expressions.clear();
     const IniFile ini(readPath());
     for (int k = 1;; ++k) {
-        const QString text = ini.readString(Section, QStringLiteral("Exp%1").arg(k));
-        const QString name = ini.readString(Section, QStringLiteral("Name%1").arg(k));
+        const QString text = ini.readWholeString(Section, QStringLiteral("Exp%1").arg(k));
+        const QString name = ini.readWholeString(Section, QStringLiteral("Name%1").arg(k));
         if (text.isEmpty() || name.isEmpty())
             break;
         m_names << name;
         m_expressions << text;
     }
+}
+
+bool ExpressionList::isCut(int position) const
+{
+    return position >= 0 && position < count() &&
+           (!ProfileLookup::valueFits(m_names[position]) || !ProfileLookup::valueFits(m_expressions[position]));
+}
+
+qsizetype ExpressionList::fileBytes(const QString& text)
+{
+    return profileValueBytes(text);
 }
 
 int ExpressionList::find(const QString& name) const
@@ -130,7 +141,7 @@ QString ExpressionList::SaveExpressionFile() const
 {
     const IniFile before(readPath());
     const int used = before.readInteger(Section, QStringLiteral("Used"), 0);
-    const QString chosen = before.readString(Section, QStringLiteral("Name%1").arg(used));
+    const QString chosen = before.readWholeString(Section, QStringLiteral("Name%1").arg(used));
     int position = 0;
     if (!chosen.isEmpty()) {
         for (qsizetype i = 0; i < m_names.size(); ++i)

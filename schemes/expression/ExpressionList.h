@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProfileLookup.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -11,11 +13,18 @@ class ExpressionList
 public:
     ExpressionList(QString appDir, QString settingsPath);
 
-    // Reads the entries until the first pair with an empty member.
+    // Reads the entries until the first pair with an empty member, each as the file holds it, also one longer
+    // than a read gives: writing the file then leaves it as it was.
     void load();
     const QStringList& NameList() const { return m_names; }
     const QStringList& ExpressionTexts() const { return m_expressions; }
     int count() const { return int(m_names.size()); }
+    // Whether a read gives only part of the entry's name or text: the main window leaves such an entry out.
+    bool isCut(int position) const;
+
+    // The bytes a text takes in the file (GBK, as written after "="), and the most of them a read gives back.
+    static qsizetype fileBytes(const QString& text);
+    static constexpr qsizetype MaxFileBytes = ProfileLookup::MaxValueBytes;
 
     // Position (0-based) of a name, letter case ignored; -1.
     int find(const QString& name) const;

@@ -1,5 +1,6 @@
 #include "schemes/ui/Expression.h"
 
+#include "core/schemeLoading.h"
 #include "core/ui/PanelStatusBar.h"
 #include "platform/DialogService.h"
 #include "schemes/schemeTexts.h"
@@ -13,6 +14,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -130,6 +132,33 @@ TexpressionFrm::TexpressionFrm(SchemeHost& host, QWidget* parent)
 
     m_list.load();
     showNames(-1);
+    // Once the window is up.
+    QTimer::singleShot(0, this, &TexpressionFrm::tellCutEntries);
+}
+
+void TexpressionFrm::tellCutEntries()
+{
+    QString names;
+    for (int k = 0; k < m_list.count(); ++k) {
+        if (m_list.isCut(k))
+            names +=
+                QStringLiteral("【") + SchemeLoading::ShownExpressionName(m_list.NameList()[k]) + QStringLiteral("】");
+    }
+    if (!names.isEmpty()) {
+        m_host.dialogs().message(this, NoticeCaption, CutExpressionsMessage.arg(ExpressionList::MaxFileBytes) + names,
+                                 DialogService::Icon::Warning);
+    }
+}
+
+bool TexpressionFrm::fitsFile(const QString& text, const QString& message, QLineEdit* edit)
+{
+    const qsizetype bytes = ExpressionList::fileBytes(text);
+    if (bytes <= ExpressionList::MaxFileBytes)
+        return true;
+    m_host.dialogs().message(this, NoticeCaption, message.arg(bytes).arg(ExpressionList::MaxFileBytes),
+                             DialogService::Icon::Warning);
+    edit->setFocus();
+    return false;
 }
 
 void TexpressionFrm::showNames(int selected)
@@ -178,6 +207,10 @@ void TexpressionFrm::Btn_SaveClick()
         Ed_Name->setFocus();
         return;
     }
+    // A read would give the main window another, cut text.
+    if (!fitsFile(expression, ExpressionTooLongMessage, Ed_Expression) ||
+        !fitsFile(name, ExpressionNameTooLongMessage, Ed_Name))
+        return;
     const int found = m_list.find(name);
     if (found >= 0 &&
         m_host.dialogs().message(this, AskCaption, QStringLiteral("已有同名的表达式存在，是否覆盖？"),
@@ -253,6 +286,14 @@ void TexpressionFrm::Btn_OKClick()
         return;
     }
     const QString name = m_list.NameList()[row].trimmed();
+    // The main window leaves such an entry out.
+    if (m_list.isCut(row)) {
+        m_host.dialogs().message(this, NoticeCaption,
+                                 CutExpressionsMessage.arg(ExpressionList::MaxFileBytes) + QStringLiteral("【") +
+                                     SchemeLoading::ShownExpressionName(name) + QStringLiteral("】"),
+                                 DialogService::Icon::Warning);
+        return;
+    }
     if (m_host.dialogs().message(this, AskCaption, QStringLiteral("确定使用表达式【") + name + QStringLiteral("】进行分析吗？"),
                                  DialogService::Icon::Question,
                                  DialogService::Yes | DialogService::No) != DialogService::Yes)
@@ -261,7 +302,10 @@ void TexpressionFrm::Btn_OKClick()
         return;
     hide();
     m_host.reloadSchemes(MainState::SchemeKind::Expressions);
-    m_host.useScheme(MainState::SchemeKind::Expressions, row + 1);
+    // The main window's lists count only the entries it uses.
+    const int item = SchemeLoading::ExpressionListItem(m_host.state().schemes(), row);
+    if (item >= 0)
+        m_host.useScheme(MainState::SchemeKind::Expressions, item + 1);
     close();
 }
 

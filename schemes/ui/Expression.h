@@ -36,6 +36,11 @@ private:
     void moveSelected(ExpressionList::Move how);
     bool reportFailedWrite(const QString& path);
     void insertText(const ExpressionInsert& insert);
+    // Names the entries the file holds longer than a read gives.
+    void tellCutEntries();
+    // False, with the message (its bytes and the limit put in) and the focus on edit, when the text is longer
+    // than the file keeps.
+    bool fitsFile(const QString& text, const QString& message, QLineEdit* edit);
 
     SchemeHost& m_host;
     ExpressionList m_list;

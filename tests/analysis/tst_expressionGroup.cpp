@@ -7,8 +7,11 @@
 #include "tests/support/TempAppDir.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/drawFixtures.h"
+#include "tests/support/slowExpression.h"
 
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -29,6 +32,33 @@ QStringList row(const AnalysisGroupResult& result, int r)
     return {result.cell(0, r), result.cell(1, r), result.cell(2, r)};
 }
 
+// Another evaluator, its values counted.
+class CountedEvaluator : public ExpressionGroupEvaluator
+{
+public:
+    explicit CountedEvaluator(std::unique_ptr<ExpressionGroupEvaluator> inner) : m_inner(std::move(inner)) {}
+    void setExpression(const QString& expression) override { m_inner->setExpression(expression); }
+    QString value(const ExpressionTokens& tokens) override
+    {
+        ++values;
+        return m_inner->value(tokens);
+    }
+    bool compileRefused() const override { return m_inner->compileRefused(); }
+    QString addResults(const QString& a, const QString& b) override { return m_inner->addResults(a, b); }
+    QString absoluteDifference(const QString& a, const QString& b) override
+    {
+        return m_inner->absoluteDifference(a, b);
+    }
+    QString evaluate(const QString& text) override { return m_inner->evaluate(text); }
+    void addToSum(Sum& sum, const QString& value) override { m_inner->addToSum(sum, value); }
+    void setBudget(EvaluationBudget* budget) override { m_inner->setBudget(budget); }
+
+    int values = 0;
+
+private:
+    std::unique_ptr<ExpressionGroupEvaluator> m_inner;
+};
+
 } // namespace
 
 class tst_expressionGroup : public QObject
@@ -47,6 +77,10 @@ private slots:
     void compiledEqualsPerCall();
     void evaluationsShareTheBudget_data() { addBudgetRows(); }
     void evaluationsShareTheBudget();
+    void refusedCompileEndsTheGroupAtOnce_data();
+    void refusedCompileEndsTheGroupAtOnce();
+    void shownSubstitution_data();
+    void shownSubstitution();
 };
 
 void tst_expressionGroup::cutAfterTwoDecimals_data()
@@ -215,6 +249,71 @@ void tst_expressionGroup::evaluationsShareTheBudget()
     for (int r = 1; r <= range.summaryRow(); ++r)
         QCOMPARE(row(result, r), row(unbounded, r));
     QCOMPARE(result.cell(1, 1), QStringLiteral("2"));
+}
+
+// A text the engine refuses to compile for one draw it refuses for all: the group ends at its first value,
+// refused, on either evaluator, and shows nothing. A text that does not compile for a fault of its own is an
+// error of each row.
+void tst_expressionGroup::refusedCompileEndsTheGroupAtOnce_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("refused") << refusedExpression() << 0 << true;
+    QTest::newRow("refused for the draw before the range") << refusedExpression() << 1 << true;
+    QTest::newRow("a fault of its own") << QStringLiteral("①+") << 0 << false;
+}
+
+void tst_expressionGroup::refusedCompileEndsTheGroupAtOnce()
+{
+    QFETCH(QString, expression);
+    QFETCH(int, first);
+    QFETCH(bool, refused);
+    const DrawHistoryData history = DrawHistoryData::build(ThreeDraws);
+    AnalysisParameters parameters;
+    parameters.expression = expression;
+    const AnalysisRange range = MakeAnalysisRange(history, first, 2, parameters);
+    for (bool compiled : {true, false}) {
+        CountedEvaluator counted(compiled ? MakeCompiledGroupEvaluator()
+                                          : std::unique_ptr<ExpressionGroupEvaluator>(new PerCallExpressionEvaluator));
+        const AnalysisGroupResult result = ComputeExpressionColumns(range, counted);
+        QCOMPARE(result.stopped, refused);
+        QCOMPARE(result.refused, refused);
+        if (refused) {
+            QCOMPARE(result.columnCount, 0);
+            QCOMPARE(counted.values, 1);
+        } else {
+            QCOMPARE(row(result, 1),
+                     (QStringList{QStringLiteral("1 +"), QStringLiteral("Error!"), QStringLiteral("Error!")}));
+        }
+    }
+    QCOMPARE(ComputeExpressionGroup(range).refused, refused);
+}
+
+// The cell shows the substituted text whole up to its length; a longer one is cut there, with "…".
+void tst_expressionGroup::shownSubstitution_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("an expression") << QStringLiteral("(①+②)%3+<AC>") << true;
+    QTest::newRow("at the length") << QString(ShownSubstitutionLength, u'1') << true;
+    QTest::newRow("past it") << QString(ShownSubstitutionLength + 1, u'1') << false;
+    QTest::newRow("past it by its tokens") << QStringLiteral("①+").repeated(5000) << false;
+    // The beginning of a text too long to substitute whole: "<AC>" gives " 7 ", the most a token shrinks.
+    QTest::newRow("much longer") << QStringLiteral("<AC>").repeated(20000) << false;
+}
+
+void tst_expressionGroup::shownSubstitution()
+{
+    QFETCH(QString, expression);
+    QFETCH(bool, whole);
+    ExpressionTokens tokens;
+    tokens.reds = {5, 12, 23, 24, 30, 33};
+    tokens.blue = 7;
+    tokens.ac = 7;
+    const QString substituted = substituteTokens(expression, tokens).trimmed();
+    QCOMPARE(ShownSubstitution(expression, tokens),
+             whole ? substituted : substituted.left(ShownSubstitutionLength) + QChar(0x2026));
 }
 
 TAVRIN_TEST_GUILESS_MAIN(tst_expressionGroup)

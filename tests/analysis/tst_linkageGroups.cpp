@@ -10,6 +10,7 @@
 
 #include "tests/support/TempAppDir.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/slowExpression.h"
 
 #include <QTest>
 
@@ -50,7 +51,7 @@ class FakeGroupEvaluator : public ExpressionGroupEvaluator
 public:
     explicit FakeGroupEvaluator(QStringList results) : m_results(std::move(results)) {}
     void setExpression(const QString&) override {}
-    QString value(const ExpressionTokens&, const QString&) override { return m_results.value(m_next++); }
+    QString value(const ExpressionTokens&) override { return m_results.value(m_next++); }
     QString addResults(const QString&, const QString&) override { return {}; }
     QString absoluteDifference(const QString& a, const QString& b) override
     {
@@ -85,6 +86,7 @@ private slots:
     void expressionOnRealHistoryEqualsPerCall();
     void expressionUnderABudget_data() { addBudgetRows(); }
     void expressionUnderABudget();
+    void refusedCompileEndsTheRowsAtOnce();
 };
 
 void tst_linkageGroups::table()
@@ -355,12 +357,34 @@ void tst_linkageGroups::expressionUnderABudget()
     FakeClock clock(std::chrono::milliseconds(1));
     EvaluationBudget budget(std::chrono::milliseconds(passMs), clock.now());
     std::size_t visited = 0;
-    const bool finished = visitExpressionCells(
+    const ExpressionRun run = visitExpressionCells(
         history, std::vector(rows.begin(), rows.begin() + 20), expression, *MakeCompiledGroupEvaluator(),
         [&visited](std::size_t, const std::array<QString, 3>&) { ++visited; }, &budget);
-    QCOMPARE(finished, !stops);
+    QCOMPARE(run, stops ? ExpressionRun::TimedOut : ExpressionRun::Finished);
     QCOMPARE(budget.spent(), stops);
     QVERIFY(stops ? visited < 20 : visited == 20);
+}
+
+// A text the engine refuses to compile for one row it refuses for all: the visit ends at the first value, refused,
+// on either evaluator, after the rows before it that have no next draw.
+void tst_linkageGroups::refusedCompileEndsTheRowsAtOnce()
+{
+    const DrawHistoryData history = DrawHistoryData::build(
+        {{2020001, 1, 2, 3, 4, 5, 6, 1}, {2020002, 5, 9, 20, 25, 30, 33, 9}, {2020003, 2, 5, 20, 21, 22, 23, 1}});
+    const std::vector<std::optional<NextDraw>> rows{std::nullopt, next({5, 9, 20, 25, 30, 33}, 9),
+                                                    next({2, 5, 20, 21, 22, 23}, 1, QStringLiteral("2020003"))};
+    const QString expression = refusedExpression();
+    const auto check = [&](ExpressionGroupEvaluator& evaluator) {
+        std::vector<std::size_t> visited;
+        const ExpressionRun run =
+            visitExpressionCells(history, rows, expression, evaluator,
+                                 [&visited](std::size_t r, const std::array<QString, 3>&) { visited.push_back(r); });
+        QCOMPARE(run, ExpressionRun::Refused);
+        QCOMPARE(visited, std::vector<std::size_t>{0});
+    };
+    check(*MakeCompiledGroupEvaluator());
+    PerCallExpressionEvaluator perCall;
+    check(perCall);
 }
 
 } // namespace LinkageGroupsTest

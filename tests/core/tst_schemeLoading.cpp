@@ -192,6 +192,8 @@ private slots:
     void expressionsFromFileWinOverSettings();
     void expressionFileReadLikeTheSettingsFile_data();
     void expressionFileReadLikeTheSettingsFile();
+    void cutExpressionIsLeftOutAndNamed();
+    void cutExpressionMigratesWhole();
     void expressionsMigrateFromSettings();
     void expressionsStopAtFirstEmptyMember();
     void noExpressionIsNoMigration();
@@ -796,6 +798,11 @@ void tst_schemeLoading::expressionFileReadLikeTheSettingsFile_data()
         "Exp3=\xa1\xa1\r\nName3\xa1\xa1=n\r\nName3=\"\"\r\n[\x81]x]\r\nExp4=d\r\nName4=d\r\nUsed=\"3\"");
     QTest::newRow("long value") << Gbk::encode(crlf(
         {"[Expression]", "Exp1=" + QString(2100, QChar(0x2460)), "Name1=" + QString(3000, QLatin1Char('n'))}));
+    QTest::newRow("long value among others")
+        << Gbk::encode(crlf({"[Expression]", "Exp1=a", "Name1=1", "Exp2=" + QString(1024, QChar(0x2460)), "Name2=2",
+                             "Exp3=c", "Name3=" + QString(1023, QChar(0x2460)) + u'n', "Used=3"}));
+    QTest::newRow("long name chosen") << Gbk::encode(
+        crlf({"[Expression]", "Exp1=a", "Name1=" + QString(2048, QLatin1Char('n')), "Exp2=b", "Name2=2", "Used=1"}));
     QTest::newRow("another section first") << QByteArray("[Area1]\nExp1=x\nName1=x\n[ Expression ]\nExp1=y\rName1=y");
 }
 
@@ -807,20 +814,89 @@ void tst_schemeLoading::expressionFileReadLikeTheSettingsFile()
     const LoadOutcome outcome = LoadExpressions(m_appDir, path(QStringLiteral("YarvSet.ini")), schemes);
     const IniFile ini(path(ExpressionFile));
     const QString section = QStringLiteral("Expression");
+    // An entry a read cannot give whole is left out; the choice counts the entries of the file.
     QStringList names;
     QStringList expressions;
+    std::vector<int> places;
+    int entries = 0;
     for (int k = 1;; ++k) {
-        const QString text = ini.readString(section, QStringLiteral("Exp%1").arg(k));
-        const QString name = ini.readString(section, QStringLiteral("Name%1").arg(k));
+        const QString text = ini.readWholeString(section, QStringLiteral("Exp%1").arg(k));
+        const QString name = ini.readWholeString(section, QStringLiteral("Name%1").arg(k));
         if (text.isEmpty() || name.isEmpty())
             break;
+        ++entries;
+        if (text != ini.readString(section, QStringLiteral("Exp%1").arg(k)) ||
+            name != ini.readString(section, QStringLiteral("Name%1").arg(k)))
+            continue;
         names << name;
         expressions << text;
+        places.push_back(k - 1);
     }
     QCOMPARE(schemes.ExpressionNames, names);
     QCOMPARE(schemes.Expressions, expressions);
-    const int used = ini.readInteger(section, QStringLiteral("Used"), 1);
-    QCOMPARE(outcome.used, used < 0 || used > expressions.size() ? 1 : used);
+    QCOMPARE(schemes.ExpressionEntries, places);
+    QCOMPARE(outcome.schemeProblem.isEmpty(), entries == int(places.size()));
+    int used = ini.readInteger(section, QStringLiteral("Used"), 1);
+    used = used < 0 || used > entries ? 1 : used;
+    const auto listed = std::find(places.begin(), places.end(), used - 1);
+    QCOMPARE(outcome.used, used == 0 ? 0 : listed == places.end() ? 1 : int(listed - places.begin()) + 1);
+}
+
+// A hand-edited entry longer than the file keeps is not used as the cut text a read gives: it is left out, named
+// with the limit, and the choice still means the entry it named. The file is left as it is.
+void tst_schemeLoading::cutExpressionIsLeftOutAndNamed()
+{
+    // Its value is 1, and its first 2047 characters give 0.
+    const QString cut = QStringLiteral("X := 1; ").repeated(260) + QStringLiteral("RESULT := 1");
+    QCOMPARE(cut.size(), 2091);
+    writeGbk(path(ExpressionFile),
+             {QStringLiteral("[Expression]"), QStringLiteral("Exp1=①+②"), QStringLiteral("Name1=前两"),
+              QStringLiteral("Exp2=") + cut, QStringLiteral("Name2=长式"), QStringLiteral("Exp3=○"),
+              QStringLiteral("Name3=蓝"), QStringLiteral("Used=3")});
+    const QByteArray before = readBytes(path(ExpressionFile));
+    UserSchemes schemes;
+    const LoadOutcome outcome = LoadExpressions(m_appDir, path(QStringLiteral("YarvSet.ini")), schemes);
+    QVERIFY(outcome.found);
+    QCOMPARE(schemes.ExpressionNames, (QStringList{QStringLiteral("前两"), QStringLiteral("蓝")}));
+    QCOMPARE(schemes.Expressions, (QStringList{QStringLiteral("①+②"), QStringLiteral("○")}));
+    QCOMPARE(outcome.used, 2);
+    QCOMPARE(outcome.schemeProblem, CutExpressionText.arg(2047) + ExpressionFile + QStringLiteral(" [长式]"));
+    QCOMPARE(readBytes(path(ExpressionFile)), before);
+    QCOMPARE(ExpressionFileItem(schemes, 1), 2);
+    QCOMPARE(ExpressionListItem(schemes, 2), 1);
+    QCOMPARE(ExpressionListItem(schemes, 1), -1);
+
+    // The choice of the entry left out chooses the first expression.
+    writeGbk(path(ExpressionFile),
+             {QStringLiteral("[Expression]"), QStringLiteral("Exp1=①+②"), QStringLiteral("Name1=前两"),
+              QStringLiteral("Exp2=") + cut, QStringLiteral("Name2=长式"), QStringLiteral("Used=2")});
+    QCOMPARE(LoadExpressions(m_appDir, path(QStringLiteral("YarvSet.ini")), schemes).used, 1);
+}
+
+// The settings file follows the same rule; the file moved from it keeps every entry whole, so that the user's text
+// is neither lost nor cut there.
+void tst_schemeLoading::cutExpressionMigratesWhole()
+{
+    const QString cut = QString(1024, QChar(0x2460)); // 2048 bytes
+    writeGbk(path(QStringLiteral("YarvSet.ini")),
+             {QStringLiteral("[Expression]"), QStringLiteral("Exp1=") + cut, QStringLiteral("Name1=长"),
+              QStringLiteral("Exp2=②"), QStringLiteral("Name2=二"), QStringLiteral("Used=2")});
+    UserSchemes schemes;
+    const LoadOutcome outcome = LoadExpressions(m_appDir, path(QStringLiteral("YarvSet.ini")), schemes);
+    QVERIFY(outcome.migrated);
+    QCOMPARE(schemes.ExpressionNames, QStringList{QStringLiteral("二")});
+    QCOMPARE(outcome.used, 1);
+    QCOMPARE(outcome.schemeProblem, CutExpressionText.arg(2047) + QStringLiteral("YarvSet.ini [长]"));
+    QCOMPARE(
+        readBytes(path(ExpressionFile)),
+        Gbk::encode(crlf({QStringLiteral("[Expression]"), QStringLiteral("Exp1=") + cut, QStringLiteral("Name1=长"),
+                          QStringLiteral("Exp2=②"), QStringLiteral("Name2=二"), QStringLiteral("Used=2")})));
+    // Read from the file now, the same.
+    UserSchemes again;
+    const LoadOutcome second = LoadExpressions(m_appDir, path(QStringLiteral("YarvSet.ini")), again);
+    QCOMPARE(again.ExpressionNames, schemes.ExpressionNames);
+    QCOMPARE(second.used, 1);
+    QCOMPARE(second.schemeProblem, CutExpressionText.arg(2047) + ExpressionFile + QStringLiteral(" [长]"));
 }
 
 void tst_schemeLoading::expressionsMigrateFromSettings()

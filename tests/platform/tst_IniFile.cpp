@@ -1,5 +1,6 @@
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "platform/ProfileLookup.h"
 #include "tests/support/TestMain.h"
 
 #include <QFile>
@@ -170,13 +171,50 @@ private slots:
         const QString chinese(1100, QChar(0x7403));
         QTest::newRow("double-byte cut at a character") << chinese << chinese.left(1023);
         QTest::newRow("mixed") << QStringLiteral("a") + chinese << QStringLiteral("a") + chinese.left(1023);
+        QTest::newRow("double-byte exact") << chinese.left(1023) + u'a' << chinese.left(1023) + u'a';
+        // The quotes a read strips do not count.
+        QTest::newRow("quoted exact") << u'"' + ascii.left(2047) + u'"' << ascii.left(2047);
     }
+    // The whole value is there to be asked for, and whether the read gave all of it.
     void valueIsLimitedTo2047Bytes()
     {
         QFETCH(QString, value);
         QFETCH(QString, expected);
         const QString file = writeFixture(QStringLiteral("long.ini"), {"[S]", "K=" + value});
-        QCOMPARE(IniFile(file).readString(QStringLiteral("S"), QStringLiteral("K")), expected);
+        const IniFile ini(file);
+        QCOMPARE(ini.readString(QStringLiteral("S"), QStringLiteral("K")), expected);
+        const QString whole = ini.readWholeString(QStringLiteral("S"), QStringLiteral("K"));
+        QCOMPARE(whole, ProfileLookup::wholeValueText(value));
+        QVERIFY(whole.startsWith(expected));
+        QCOMPARE(ProfileLookup::valueFits(whole), whole == expected);
+        QCOMPARE(ini.readWholeString(QStringLiteral("S"), QStringLiteral("none"), QStringLiteral("d")),
+                 QStringLiteral("d"));
+    }
+
+    // What is written after "=", counted in GBK: a read gives the value whole up to 2047 of them.
+    void writtenValueBytes_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("bytes");
+        QTest::newRow("ascii") << QString(2047, u'a') << 2047;
+        QTest::newRow("Chinese two each") << QString(1023, QChar(0x7403)) + u'a' << 2047;
+        QTest::newRow("Chinese over") << QString(1024, QChar(0x7403)) << 2048;
+        QTest::newRow("quotes added") << QStringLiteral("'x'") << 5;
+        QTest::newRow("line break a blank") << QStringLiteral("a\r\nb") << 3;
+    }
+    void writtenValueBytes()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, bytes);
+        QCOMPARE(profileValueBytes(value), qsizetype(bytes));
+        IniFile ini(path(QStringLiteral("written.ini")));
+        ini.writeString(QStringLiteral("S"), QStringLiteral("K"), value);
+        QVERIFY(ini.save());
+        QByteArray saved;
+        QVERIFY(Gbk::readBytes(ini.path(), saved));
+        QCOMPARE(saved.size(), qsizetype(QByteArrayLiteral("[S]\r\nK=\r\n").size() + bytes));
+        const QString read = IniFile(ini.path()).readString(QStringLiteral("S"), QStringLiteral("K"));
+        QCOMPARE(read == profileSingleLine(value), bytes <= ProfileLookup::MaxValueBytes);
     }
 
     void missingFileGivesDefaults()

@@ -346,6 +346,8 @@ private slots:
         const QString error = evaluator.compileError(tokens);
         QCOMPARE(error.isEmpty(), compiles);
         QVERIFY2(!error.contains(QLatin1String("ZZTK")), qPrintable(error));
+        // Only the memory total refuses a text for every bet; a fault in it is an error of each.
+        QVERIFY(!evaluator.compileRefused());
         if (!compiles)
             QCOMPARE(evaluator.evaluate(tokens), QStringLiteral("Error!"));
     }
@@ -358,6 +360,8 @@ private slots:
         // The indexes of a 4 MB text take far more than 64 MiB while it compiles.
         evaluator.setExpression("①+Length(\"" + QString(4 * 1024 * 1024, u'x') + "\")");
         QVERIFY(!evaluator.compiledOnce());
+        // Known before any bet: a pass can end without compiling a bet's text.
+        QVERIFY(evaluator.compileRefused());
         ExpressionTokens tokens;
         tokens.reds = {5, 12, 23, 24, 30, 33};
         tokens.blue = 7;
@@ -369,6 +373,7 @@ private slots:
         QCOMPARE(evaluator.evaluateRounded(tokens), std::nullopt);
         QCOMPARE(evaluator.compileError(tokens), QString(expr::MemoryLimitText));
         evaluator.setExpression("①+Length(\"xy\")");
+        QVERIFY(!evaluator.compileRefused());
         QCOMPARE(evaluator.evaluate(tokens), QString("3"));
     }
 

@@ -68,6 +68,7 @@ private slots:
     void conditionsKeepTheirExpression();
     void conditionWhoseEditedExpressionStopsLeavesNoRows();
     void slowExpressionsLeaveTheGrid();
+    void refusedExpressionLeavesTheGrid();
     void doubleClickHandsTheColumnOver();
     void redMarkedCellCountsAsZero();
 
@@ -388,6 +389,35 @@ void tst_linkPage::slowExpressionsLeaveTheGrid()
     QCOMPARE(expressionList->currentIndex(), 0);
     QCOMPARE(expressionList->toolTip(), QStringLiteral("①+②"));
     QCOMPARE(IniFile(file).readInteger(QStringLiteral("Expression"), QStringLiteral("Used"), -1), 1);
+}
+
+// An expression the engine refuses to compile (one longer than the file keeps, given below the page) stops the
+// expression columns at its first row with the message the search gives for an expression that fails; the grid,
+// the box and the choice stay as they were.
+void tst_linkPage::refusedExpressionLeavesTheGrid()
+{
+    auto frm = openWithExpressionColumns();
+    QVERIFY(frm);
+    auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Link"));
+    auto* box = control<QCheckBox>(frm, QStringLiteral("ck_link_Expression"));
+    auto* list = control<QComboBox>(frm, QStringLiteral("CB_link_Expression"));
+    frm->state().schemesForLoading().Expressions[0] = refusedExpression();
+    const int columns = grid->colCount();
+    QStringList rows;
+    for (int r = 1; r < grid->rowCount(); ++r)
+        rows << rowOf(grid, r);
+    m_dialogs.clear();
+    choose(list, 0);
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{Linkage::ExpressionFailedMessage});
+    QCOMPARE(grid->colCount(), columns);
+    QStringList now;
+    for (int r = 1; r < grid->rowCount(); ++r)
+        now << rowOf(grid, r);
+    QCOMPARE(now, rows);
+    QCOMPARE(grid->title(Linkage::BaseColumns), QStringLiteral("表达式分析【b】|变量替换后"));
+    QVERIFY(box->isChecked());
+    QCOMPARE(list->currentIndex(), 1);
+    QCOMPARE(list->toolTip(), QStringLiteral("②"));
 }
 
 void tst_linkPage::expressionGroupWithoutExpressions()

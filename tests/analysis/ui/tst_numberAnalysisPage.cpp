@@ -3,6 +3,7 @@
 #include "analysis/groups/numberAnalysis.h"
 #include "analysis/groups/numberAnalysisGroups.h"
 #include "analysis/groups/redHistoryGroups.h"
+#include "analysis/linkage/linkageSearch.h"
 #include "analysis/ui/NumberAnalysisPage.h"
 #include "betting/betTexts.h"
 #include "core/Constants.h"
@@ -168,6 +169,7 @@ private slots:
     void noChoiceTakesTheFirstScheme_data();
     void noChoiceTakesTheFirstScheme();
     void slowExpressionLeavesTheGrid();
+    void refusedExpressionLeavesTheGrid();
     void schemeLabelsOpenTheirWindows();
     void importedColumn();
     void importedColumnFileUnreadable();
@@ -1101,6 +1103,36 @@ void tst_numberAnalysisPage::slowExpressionLeavesTheGrid()
         QCOMPARE(list->toolTip(), QStringLiteral("①+②+③+④+⑤+⑥"));
         QCOMPARE(IniFile(file).readInteger(QStringLiteral("Expression"), QStringLiteral("Used"), -1), 1);
     }
+}
+
+// An expression the engine refuses to compile (one longer than the file keeps, given below the page) stops the
+// group at its first row with the message the linkage search gives for an expression that fails; the grid, the
+// box and the choice stay as they were.
+void tst_numberAnalysisPage::refusedExpressionLeavesTheGrid()
+{
+    const QString file = m_dir->filePath(QStringLiteral("UserSet/Expression.txt"));
+    QVERIFY(SchemeLoading::WriteExpressionFile(file, {QStringLiteral("和值"), QStringLiteral("长")},
+                                               {QStringLiteral("①+②+③+④+⑤+⑥"), QStringLiteral("①")}, 1));
+    auto frm = open();
+    QVERIFY(frm);
+    frm->state().schemesForLoading().Expressions[1] = refusedExpression();
+    ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Detail"));
+    auto* box = control<QCheckBox>(frm, QStringLiteral("ck_Analysis_Expression"));
+    auto* list = control<QComboBox>(frm, QStringLiteral("CB_Analysis_Expression"));
+    const int columns = grid->colCount();
+    box->setChecked(true);
+    const int first = grid->findColumnGroupContaining(ExpressionTitlePrefix);
+    QVERIFY(first >= 0);
+    const QStringList shown = cellsOf(grid, first, 3);
+    m_dialogs.clear();
+    choose(list, 1);
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{Linkage::ExpressionFailedMessage});
+    QCOMPARE(grid->colCount(), columns + 3);
+    QCOMPARE(grid->title(first + 1), QStringLiteral("统计数据|红球分析|表达式分析|和值|值"));
+    QCOMPARE(cellsOf(grid, first, 3), shown);
+    QVERIFY(box->isChecked());
+    QCOMPARE(list->currentIndex(), 0);
+    QVERIFY(control<QTabWidget>(frm, QStringLiteral("PageCtrl_Analysis"))->isEnabled());
 }
 
 void tst_numberAnalysisPage::schemeLabelsOpenTheirWindows()

@@ -3,6 +3,7 @@
 #include "core/schemeLoading.h"
 #include "core/ui/main.h"
 #include "platform/Gbk.h"
+#include "platform/IniFile.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
@@ -66,6 +67,7 @@ private slots:
     void selectorsOnTheirPages();
     void expressionsInEverySelector();
     void conditionChoiceAfterReload();
+    void cutExpressionIsLeftOutAndNamedOnce();
     void lastExpressionDeleted();
     void areaChoiceInAnalysis_data();
     void areaChoiceInAnalysis();
@@ -204,6 +206,49 @@ void tst_mainSchemes::expressionsInEverySelector()
     QCOMPARE(link2->itemText(0), QStringLiteral("条件关联二"));
     QCOMPARE(link->currentIndex(), 0);
     QCOMPARE(link2->currentIndex(), 0);
+}
+
+// A hand-edited entry longer than the file keeps is named once at the start and offered nowhere: its cut text
+// (of value 0, where the whole gives 1) is never evaluated. The choices still mean the entries they named.
+void tst_mainSchemes::cutExpressionIsLeftOutAndNamedOnce()
+{
+    const QString cut = QStringLiteral("X := 1; ").repeated(260) + QStringLiteral("RESULT := 1");
+    write(SchemeLoading::ExpressionFile,
+          {QStringLiteral("[Expression]"), QStringLiteral("Exp1=①+②"), QStringLiteral("Name1=前两"),
+           QStringLiteral("Exp2=") + cut, QStringLiteral("Name2=长式"), QStringLiteral("Exp3=○"),
+           QStringLiteral("Name3=蓝"), QStringLiteral("Used=3")});
+    auto frm = open();
+    QVERIFY(frm);
+    const QString told =
+        SchemeLoading::CutExpressionText.arg(2047) + SchemeLoading::ExpressionFile + QStringLiteral(" [长式]");
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{told});
+    QCOMPARE(frm->state().schemes().Expressions, (QStringList{QStringLiteral("①+②"), QStringLiteral("○")}));
+    for (const QString& name : {QStringLiteral("CB_Filter_Expression"), QStringLiteral("CB_Analysis_Expression"),
+                                QStringLiteral("CB_link_Expression")}) {
+        QComboBox* list = box(*frm, name);
+        QCOMPARE(itemsOf(list), (QStringList{QStringLiteral("前两"), QStringLiteral("蓝")}));
+        QCOMPARE(list->currentText(), QStringLiteral("蓝"));
+    }
+    QCOMPARE(box(*frm, QStringLiteral("cb_link"))->count(), 24);
+
+    // A choice in either tab is written as the entry of the file it names.
+    const auto used = [this] {
+        return IniFile(m_dir->filePath(SchemeLoading::ExpressionFile))
+            .readInteger(QStringLiteral("Expression"), QStringLiteral("Used"), 0);
+    };
+    choose(box(*frm, QStringLiteral("CB_Analysis_Expression")), 0);
+    QCOMPARE(used(), 1);
+    choose(box(*frm, QStringLiteral("CB_Analysis_Expression")), 1);
+    QCOMPARE(used(), 3);
+    choose(box(*frm, QStringLiteral("CB_link_Expression")), 0);
+    QCOMPARE(used(), 1);
+    choose(box(*frm, QStringLiteral("CB_link_Expression")), 1);
+    QCOMPARE(used(), 3);
+
+    // A reload after the start puts it in the status line only.
+    frm->LoadExpressions();
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{told});
+    QCOMPARE(frm->statusText(), told);
 }
 
 void tst_mainSchemes::conditionChoiceAfterReload()

@@ -3,6 +3,7 @@
 #include "core/schemeLoading.h"
 #include "core/ui/PanelStatusBar.h"
 #include "core/ui/main.h"
+#include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "schemes/matrix/matrixLayout.h"
@@ -84,6 +85,9 @@ private slots:
     void expressionMovesFollowTheChoice();
     void expressionUseWritesAndTicks();
     void expressionColumnsFollowTheList();
+    void expressionLongerThanTheFileIsRefused_data();
+    void expressionLongerThanTheFileIsRefused();
+    void expressionCutInTheFileIsKeptWhole();
     void viewerInBetListModeAndPicks();
 
 private:
@@ -561,6 +565,105 @@ void tst_schemeWindows::expressionColumnsFollowTheList()
     for (int k = 0; k < 3; ++k)
         QVERIFY(grid->isColumnHidden(first + k));
     QCOMPARE(m_dialogs.messages().size(), 2);
+}
+
+// What the file would keep cut is not saved: counted in GBK bytes as written, a text or name just at the limit
+// saves, one byte more is refused with its count and the limit, and nothing is written.
+void tst_schemeWindows::expressionLongerThanTheFileIsRefused_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("refusal"); // empty: saved
+    const QString ascii = QStringLiteral("1") + QStringLiteral("+0").repeated(1023);
+    const QString reds = QString(1023, QChar(0x2460)) + QLatin1Char('1'); // ① takes two bytes
+    const QString longName = QString(1023, QChar(0x540D)) + QLatin1Char('a');
+    const QString one = QStringLiteral("①");
+    const QString name = QStringLiteral("名");
+    QTest::newRow("ascii at the limit") << ascii << name << QString();
+    QTest::newRow("ascii one byte over") << ascii + QLatin1Char('0') << name
+                                         << SchemeTexts::ExpressionTooLongMessage.arg(2048).arg(2047);
+    QTest::newRow("Chinese at the limit") << reds << name << QString();
+    QTest::newRow("Chinese one byte over")
+        << QLatin1Char('1') + reds << name << SchemeTexts::ExpressionTooLongMessage.arg(2048).arg(2047);
+    QTest::newRow("name at the limit") << one << longName << QString();
+    QTest::newRow("name one byte over") << one << longName + QLatin1Char('a')
+                                        << SchemeTexts::ExpressionNameTooLongMessage.arg(2048).arg(2047);
+}
+
+void tst_schemeWindows::expressionLongerThanTheFileIsRefused()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, name);
+    QFETCH(QString, refusal);
+    m_frm->menuItem(QStringLiteral("N26"))->trigger();
+    auto* frm = openedWindow<TexpressionFrm>();
+    QVERIFY(frm);
+    frm->show();
+    QApplication::setActiveWindow(frm);
+    auto* nameEdit = child<QLineEdit>(frm, "Ed_Name");
+    auto* expressionEdit = child<QLineEdit>(frm, "Ed_Expression");
+    nameEdit->setText(name);
+    expressionEdit->setText(expression);
+    child<QPushButton>(frm, "Btn_Save")->click();
+    if (refusal.isEmpty()) {
+        QVERIFY(m_dialogs.messages().isEmpty());
+        m_frm->LoadExpressions();
+        QCOMPARE(m_frm->state().schemes().ExpressionNames, QStringList{name});
+        QCOMPARE(m_frm->state().schemes().Expressions, QStringList{expression});
+        return;
+    }
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{refusal});
+    QCOMPARE(m_dialogs.lastMessage().caption, SchemeTexts::NoticeCaption);
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+    QCOMPARE(child<QListWidget>(frm, "ListBox1")->count(), 0);
+    QVERIFY(!QFile::exists(m_dir->filePath(SchemeLoading::ExpressionFile)));
+    QCOMPARE(frm->focusWidget(), refusal.startsWith(QStringLiteral("表达式的名称")) ? nameEdit : expressionEdit);
+}
+
+// An entry of a hand-edited file longer than the file keeps is named once when the manager opens, goes back to
+// the file whole when the manager writes it, and cannot be put to use. Using an entry after it chooses that one in
+// the main window, whose lists leave the long one out.
+void tst_schemeWindows::expressionCutInTheFileIsKeptWhole()
+{
+    const QString cut = QStringLiteral("X := 1; ").repeated(260) + QStringLiteral("RESULT := 1");
+    QVERIFY(Gbk::writeLines(m_dir->filePath(SchemeLoading::ExpressionFile),
+                            {QStringLiteral("[Expression]"), QStringLiteral("Exp1=①+②"), QStringLiteral("Name1=前两"),
+                             QStringLiteral("Exp2=") + cut, QStringLiteral("Name2=长式"), QStringLiteral("Exp3=○"),
+                             QStringLiteral("Name3=蓝"), QStringLiteral("Used=1")}));
+    m_frm->LoadExpressions();
+    m_dialogs.clear();
+    m_frm->menuItem(QStringLiteral("N26"))->trigger();
+    QPointer<TexpressionFrm> frm = openedWindow<TexpressionFrm>();
+    QVERIFY(frm);
+    const QString told = SchemeTexts::CutExpressionsMessage.arg(2047) + QStringLiteral("【长式】");
+    QTRY_COMPARE(m_dialogs.messageTexts(), QStringList{told});
+    auto* list = child<QListWidget>(frm, "ListBox1");
+    QCOMPARE(list->count(), 3);
+    list->setCurrentRow(1);
+    frm->ListBox1DblClick();
+    QCOMPARE(child<QLineEdit>(frm, "Ed_Expression")->text(), cut);
+
+    // Written when another entry moves, it stays whole in the file: 前两 goes to the end, 长式 is the first entry.
+    list->setCurrentRow(0);
+    QTest::mouseClick(child<QToolButton>(frm, "SP_Bottom"), Qt::LeftButton);
+    const IniFile file(m_dir->filePath(SchemeLoading::ExpressionFile));
+    QCOMPARE(file.readWholeString(QStringLiteral("Expression"), QStringLiteral("Exp1")), cut);
+    QCOMPARE(file.readString(QStringLiteral("Expression"), QStringLiteral("Name1")), QStringLiteral("长式"));
+
+    list->setCurrentRow(0);
+    child<QPushButton>(frm, "Btn_OK")->click();
+    QCOMPARE(m_dialogs.lastMessage().text, told);
+    QCOMPARE(m_dialogs.messages().size(), 2);
+
+    // 前两 is the third entry of the file and the second item of the main window's lists.
+    list->setCurrentRow(2);
+    m_dialogs.enqueueAnswer(DialogService::Yes);
+    child<QPushButton>(frm, "Btn_OK")->click();
+    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("确定使用表达式【前两】进行分析吗？"));
+    QCOMPARE(m_frm->state().schemes().ExpressionNames, (QStringList{QStringLiteral("蓝"), QStringLiteral("前两")}));
+    QCOMPARE(control<QComboBox>(m_frm, "CB_Analysis_Expression")->currentText(), QStringLiteral("前两"));
+    QVERIFY(control<QCheckBox>(m_frm, "ck_Analysis_Expression")->isChecked());
+    QTRY_VERIFY(frm.isNull());
 }
 
 void tst_schemeWindows::viewerInBetListModeAndPicks()
