@@ -39,6 +39,15 @@ bool isAscii(QByteArrayView bytes)
     return true;
 }
 
+bool isAscii(QStringView text)
+{
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 // A converter that ends on a lead byte drops it, taking it for the first half of a character still to come.
 // A line end after it, never the second half of a GBK character, makes it a broken character of its own.
 template <typename Decoder> QString decodeWhole(Decoder& decoder, QByteArrayView bytes)
@@ -72,6 +81,9 @@ QString decode(const QByteArray& bytes)
 
 QByteArray encode(const QString& text)
 {
+    // GBK keeps ASCII as it is; the converter takes many times as long for a long text of it.
+    if (isAscii(QStringView(text)))
+        return text.toLatin1();
     QStringEncoder encoder(CodecName, CodecFlags);
     Q_ASSERT(encoder.isValid());
     return encoder(text);
