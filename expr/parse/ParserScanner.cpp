@@ -30,7 +30,20 @@ bool startsWord(unsigned char c)
 
 void TParserScanner::Start(const std::vector<std::string>& lines)
 {
-    m_lines = lines;
+    m_ownLines.clear();
+    m_lines = &lines;
+    restart();
+}
+
+void TParserScanner::Start(std::vector<std::string>&& lines)
+{
+    m_ownLines = std::move(lines);
+    m_lines = &m_ownLines;
+    restart();
+}
+
+void TParserScanner::restart()
+{
     m_lineIndex = 0;
     m_tokenColumn = 0;
     m_tokenLength = 0;
@@ -39,6 +52,15 @@ void TParserScanner::Start(const std::vector<std::string>& lines)
     m_lastToken.clear();
     m_fragment.clear();
     m_trimmedFragment.clear();
+}
+
+void TParserScanner::blankTab(int index, int column)
+{
+    if (m_lines != &m_ownLines) {
+        m_ownLines = *m_lines;
+        m_lines = &m_ownLines;
+    }
+    m_ownLines[size_t(index)][size_t(column)] = ' ';
 }
 
 void TParserScanner::appendWithBlank(std::string& target, const std::string& text)
@@ -72,7 +94,7 @@ unsigned char TParserScanner::NextToken()
     m_fragment.clear();
     m_trimmedFragment.clear();
 
-    const int lineCount = int(m_lines.size());
+    const int lineCount = int(m_lines->size());
     int pos = m_tokenColumn + m_tokenLength;
     int startLine = m_lineIndex;
     int startColumn = pos;
@@ -95,7 +117,8 @@ unsigned char TParserScanner::NextToken()
     };
 
     while (token == tkNone) {
-        std::string& line = lineAt(m_lineIndex);
+        // Read afresh at every step: a tab turned into a blank moves the lines to the scanner's own copy.
+        const std::string& line = lineAt(m_lineIndex);
         const int length = int(line.size());
         if (pos >= length) {
             appendPiece(startLine, startColumn, m_lineIndex, length);
@@ -104,7 +127,7 @@ unsigned char TParserScanner::NextToken()
         }
         const unsigned char c = (unsigned char)line[size_t(pos)];
         if (c == '\t') {
-            line[size_t(pos)] = ' ';
+            blankTab(m_lineIndex, pos);
             ++pos;
         } else if (c == '"') {
             ++pos;

@@ -33,7 +33,14 @@ public:
         tkExcept = 20,
     };
 
+    TParserScanner() = default;
+    TParserScanner(const TParserScanner&) = delete;
+    TParserScanner& operator=(const TParserScanner&) = delete;
+
+    // The lines are read where they are, and must stay unchanged until the scan ends.
     void Start(const std::vector<std::string>& lines);
+    // The lines become the scanner's own.
+    void Start(std::vector<std::string>&& lines);
     unsigned char NextToken();
     std::string TokenText() const;
     std::string StatementText(bool withToken) const;
@@ -44,18 +51,23 @@ public:
     int tokenColumn() const { return m_tokenColumn; }
     const std::string& fragment() const { return m_fragment; }
     const std::string& trimmedFragment() const { return m_trimmedFragment; }
-    const std::string& currentLine() const
-    {
-        return m_lineIndex < int(m_lines.size()) ? m_lines[size_t(m_lineIndex)] : m_emptyText;
-    }
+    const std::string& currentLine() const { return lineAt(m_lineIndex); }
 
 private:
     void appendPiece(int startLine, int startColumn, int endLine, int endColumn);
-    std::string& lineAt(int index) { return index < int(m_lines.size()) ? m_lines[size_t(index)] : m_emptyText; }
+    const std::string& lineAt(int index) const
+    {
+        return index < int(m_lines->size()) ? (*m_lines)[size_t(index)] : m_emptyText;
+    }
+    void restart();
+    // Turns the tab at the place into a blank, in the scanner's own copy of the lines.
+    void blankTab(int index, int column);
     static void appendWithBlank(std::string& target, const std::string& text);
 
-    // The scanner's own copy: tabs are turned into blanks in place.
-    std::vector<std::string> m_lines;
+    // The lines scanned: the caller's, until a tab is turned into a blank in a copy of the scanner's own. Most
+    // texts have no tab, and a long one is then never copied.
+    const std::vector<std::string>* m_lines = &m_ownLines;
+    std::vector<std::string> m_ownLines;
     std::string m_emptyText;
     std::string m_fragment;
     std::string m_statementText;

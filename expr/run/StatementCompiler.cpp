@@ -629,7 +629,8 @@ void CompileSource(const std::vector<std::string>& lines, TCompileContext& conte
         }
     } detach{context};
     try {
-        // The lines are held twice while compiling: by the compiled object and by the scanner.
+        // The lines count twice while compiling: the compiled object holds them, and the scanner takes a copy of
+        // its own once it has a tab to turn into a blank.
         for (const std::string& line : lines)
             meter.charge(2 * (sizeof(std::string) + CompileMeter::heapBytes(line.size())));
         scanner.Start(lines);

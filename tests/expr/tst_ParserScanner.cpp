@@ -72,6 +72,24 @@ private slots:
         QCOMPARE(QString::fromStdString(s.trimmedFragment()), fragment);
     }
 
+    // Lines lent to the scanner are read where they stand: a tab it turns into a blank goes into a copy of its
+    // own, and the lender's lines, the compiled object's source, stay as they were.
+    void lentLinesStayAsTheyWere()
+    {
+        const std::vector<std::string> lines{"x\t:= 1;", "\ty := \"\t\";"};
+        const std::vector<std::string> before = lines;
+        TParserScanner s;
+        s.Start(lines);
+        QCOMPARE(int(s.NextToken()), int(TParserScanner::tkAssign));
+        QCOMPARE(s.trimmedFragment(), std::string("x"));
+        QCOMPARE(int(s.NextToken()), int(TParserScanner::tkSemicolon));
+        QCOMPARE(int(s.NextToken()), int(TParserScanner::tkAssign));
+        QCOMPARE(s.trimmedFragment(), std::string("y"));
+        QCOMPARE(int(s.NextToken()), int(TParserScanner::tkSemicolon));
+        QCOMPARE(s.trimmedFragment(), std::string("\"\t\""));
+        QCOMPARE(lines, before);
+    }
+
     void stringAcrossLines()
     {
         TParserScanner s;
