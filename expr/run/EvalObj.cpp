@@ -61,10 +61,10 @@ void TEvalObj::SetName(const std::string& name)
     m_link.InvalidateUsers();
 }
 
-void TEvalObj::SetLines(const std::vector<std::string>& lines)
+void TEvalObj::SetLines(std::vector<std::string> lines)
 {
-    const std::vector<std::string> kept = m_lines;
-    m_lines = lines;
+    std::vector<std::string> kept = std::move(m_lines);
+    m_lines = std::move(lines);
     linesChanged();
     if (!m_ownerComponent || m_ownerComponent->Loading())
         return;
@@ -76,7 +76,7 @@ void TEvalObj::SetLines(const std::vector<std::string>& lines)
         if (library && dynamic_cast<const UserFunctionLookup*>(m_ownerComponent) == library)
             library->itemChanged(this);
     } catch (...) {
-        m_lines = kept;
+        m_lines = std::move(kept);
         linesChanged();
         try {
             Validate(true);
@@ -94,7 +94,7 @@ void TEvalObj::SetText(const QString& text)
     // An empty text is one empty line, not a text without lines.
     if (lines.empty())
         lines.emplace_back();
-    SetLines(lines);
+    SetLines(std::move(lines));
 }
 
 void TEvalObj::AssignLines(const std::vector<std::string>& lines)
@@ -113,17 +113,27 @@ void TEvalObj::linesChanged()
 {
     Invalidate();
     m_text.clear();
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        if (i > 0)
-            m_text += ' ';
-        m_text += m_lines[i];
+    m_textMade = false;
+}
+
+const std::string& TEvalObj::GetText() const
+{
+    if (!m_textMade) {
+        m_text.clear();
+        for (size_t i = 0; i < m_lines.size(); ++i) {
+            if (i > 0)
+                m_text += ' ';
+            m_text += m_lines[i];
+        }
+        m_textMade = true;
     }
+    return m_text;
 }
 
 const std::vector<std::string>& TEvalObj::ExpandedLines()
 {
     Validate(false);
-    return m_expandedLines;
+    return expandedLines();
 }
 
 int TEvalObj::ArgumentCount()
@@ -218,6 +228,7 @@ void TEvalObj::cleanup()
         m_usedVariables.Delete(m_usedVariables.Count() - 1);
     m_usedVariableList.clear();
     m_expandedLines.clear();
+    m_linesExpanded = false;
 }
 
 void TEvalObj::ensureResult()
@@ -233,10 +244,10 @@ void TEvalObj::ensureResult()
 void TEvalObj::prepare()
 {
     m_expandedLines.clear();
+    m_linesExpanded = false;
     if (m_lines.empty())
         return;
     refreshEnvironment();
-    m_expandedLines = m_lines;
     expandAliases();
     compile();
 }
@@ -269,9 +280,13 @@ bool TEvalObj::expandAlias(TEvalObj& alias)
 {
     int line = 0;
     int column = 0;
-    if (alias.Name().empty() || !FindWordInLines(m_expandedLines, alias.Name(), 0, line, column))
+    if (alias.Name().empty() || !FindWordInLines(expandedLines(), alias.Name(), 0, line, column))
         return false;
     const std::vector<std::string> inserted = alias.ExpandedLines();
+    if (!m_linesExpanded) {
+        m_expandedLines = m_lines;
+        m_linesExpanded = true;
+    }
     m_link.AddUse(&alias.Link());
     const size_t nameLength = alias.Name().size();
     do {
@@ -296,7 +311,7 @@ bool TEvalObj::expandAlias(TEvalObj& alias)
 
 bool TEvalObj::compile()
 {
-    if (m_expandedLines.empty())
+    if (expandedLines().empty())
         return false;
     TCompileContext context;
     context.variables = m_environment.variables;
@@ -316,7 +331,7 @@ bool TEvalObj::compile()
     context.literalCells = &m_literalCells;
     context.eventCalls = m_environment.eventCalls;
     try {
-        CompileSource(m_expandedLines, context, m_statements);
+        CompileSource(expandedLines(), context, m_statements);
         std::sort(m_literalCells.begin(), m_literalCells.end());
         m_usedVariableList.clear();
         for (int i = 0; i < m_usedVariables.Count(); ++i)

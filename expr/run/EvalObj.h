@@ -57,14 +57,15 @@ public:
     void SetDescription(const std::string& text) { m_description = text; }
 
     // Source lines (GBK bytes). With an owner that is not loading, the new lines are compiled at once and a
-    // failure puts the old ones back.
-    void SetLines(const std::vector<std::string>& lines);
+    // failure puts the old ones back. Taken by value: a caller that hands its lines over makes no copy of a long
+    // text.
+    void SetLines(std::vector<std::string> lines);
     void SetText(const QString& text);
     // The lines replaced in place: the compiled form goes and nothing is compiled until the next run.
     void AssignLines(const std::vector<std::string>& lines);
     const std::vector<std::string>& Lines() const { return m_lines; }
     // The lines joined by single blanks.
-    const std::string& GetText() const { return m_text; }
+    const std::string& GetText() const;
     const std::vector<std::string>& ExpandedLines();
 
     void Validate(bool force = false);
@@ -122,6 +123,8 @@ private:
     void prepare();
     void expandAliases();
     bool expandAlias(TEvalObj& alias);
+    // The lines as compiled: the source lines themselves until an alias is put in.
+    const std::vector<std::string>& expandedLines() const { return m_linesExpanded ? m_expandedLines : m_lines; }
     bool compile();
     // The strings and arrays a run under limits left in the arguments and intermediate results, and with
     // variables in the variables too, go back to the cells' first values.
@@ -141,8 +144,12 @@ private:
     TVarsList m_referenceVariables{TSortedObjList::Duplicates::Error};
     TVarsList m_localVariables{TSortedObjList::Duplicates::Error};
     TStatementList m_statements;
+    // Made only once an alias is put in: a text without aliases is compiled from its own lines, never copied.
     std::vector<std::string> m_expandedLines;
-    std::string m_text;
+    bool m_linesExpanded = false;
+    // GetText's joined lines, made when asked for.
+    mutable std::string m_text;
+    mutable bool m_textMade = false;
     bool m_compiled = false;
     bool m_compileError = false;
     bool m_runtimeError = false;

@@ -162,6 +162,11 @@ private slots:
         engine.object.environment().userLibrary = &library;
         QCOMPARE(displayOf(engine.evaluate("two * 3")), QString("6"));
         QCOMPARE(engine.object.ExpandedLines(), (std::vector<std::string>{"2", " * 3"}));
+        QCOMPARE(engine.object.Lines(), std::vector<std::string>{"two * 3"});
+        QCOMPARE(displayOf(engine.evaluate("4 * 3")), QString("12"));
+        QCOMPARE(engine.object.ExpandedLines(), std::vector<std::string>{"4 * 3"});
+        QCOMPARE(displayOf(engine.evaluate("two + 1")), QString("3"));
+        QCOMPARE(engine.object.ExpandedLines(), (std::vector<std::string>{"2", " + 1"}));
         alias.SetName("Three");
         QVERIFY(!engine.object.Compiled());
         QVERIFY_THROWS_EXCEPTION(EBadName, alias.SetName("BEGIN"));
