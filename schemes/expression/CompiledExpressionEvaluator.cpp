@@ -19,6 +19,24 @@ namespace {
 const char* const SlotNames[] = {"ZZTKT",  "ZZTKR1", "ZZTKR2", "ZZTKR3", "ZZTKR4", "ZZTKR5", "ZZTKR6", "ZZTKB",
                                  "ZZTKO1", "ZZTKO2", "ZZTKO3", "ZZTKO4", "ZZTKO5", "ZZTKO6", "ZZTKOB", "ZZTKAC"};
 
+// The slots' names take the engine's way of matching names, ASCII letters in either case: the text names one of
+// them. A single pass that tests only letters z, a far shorter one over a long text than a search that folds
+// every character's case.
+bool namesASlot(QStringView text)
+{
+    static constexpr char16_t Prefix[] = u"zztk";
+    for (qsizetype i = 0; i + 4 <= text.size(); ++i) {
+        if ((text[i].unicode() | 0x20) != u'z')
+            continue;
+        qsizetype k = 1;
+        while (k < 4 && (text[i + k].unicode() | 0x20) == Prefix[k])
+            ++k;
+        if (k == 4)
+            return true;
+    }
+    return false;
+}
+
 // The expression with each token replaced by a blank, the slot's name and a blank, and "%" by " mod ". One pass
 // over the text: no token is part of another and no name put in makes one, so this gives what replacing each
 // token in turn gives, without a pass over a long text for each.
@@ -409,7 +427,7 @@ bool CompiledExpressionEvaluator::prepare()
     m_cells.fill(nullptr);
     m_tokenCells.clear();
     m_initial.clear();
-    if (m_expression.contains(QLatin1String("ZZTK"), Qt::CaseInsensitive))
+    if (namesASlot(m_expression))
         return false;
     const QString text = templateText(m_expression);
     if (tokenNeedsLiteral(text))
@@ -418,7 +436,10 @@ bool CompiledExpressionEvaluator::prepare()
     // compiling took from them (the strings of the literals, which stay counted) each run starts without.
     RunLimits limits = m_main.runLimits();
     try {
-        m_object.SetLines({Gbk::encode(TrimmedExpression(text)).toStdString()});
+        // One line, handed over rather than copied: a long text is held as few times as may be.
+        std::vector<std::string> lines(1);
+        lines.front() = Gbk::encode(TrimmedExpression(text)).toStdString();
+        m_object.SetLines(std::move(lines));
         RunLimitsScope scope(limits);
         m_object.Validate(false);
     } catch (...) {
