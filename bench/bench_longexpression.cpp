@@ -8,9 +8,10 @@
 // start and the end count as breaths); stopped, 1 when it came back without its cells; refused, 1 when the
 // refused compile ended it (not the budget). Goals: stopped and refused within 3 s, peak_rss_mb <= 300,
 // longest_gap_ms <= 500. Each went on for every draw before, with the whole substituted text kept in every row,
-// until the budget ended it: 30.5-32 s, 5.2-8.8 GB, gaps of 2.1-2.8 s. Now each ends refused in 0.55-0.65 s with
-// about 87 MB; its one gap is the engine's compile up to the refusal, 0.51-0.64 s as the first text of that size
-// in a process (in a virtual machine where 128 MB of fresh memory take 0.5 s to touch), 0.31 s after another.
+// until the budget ended it: 30.5-32 s, 5.2-8.8 GB, gaps of 2.1-2.8 s. Now each ends refused with its one gap,
+// the engine's compile up to the refusal: 0.35-0.49 s and 48-50 MB as the first text of that size in a process
+// (in a virtual machine where 128 MB of fresh memory take 0.5 s to touch), 0.20-0.29 s and 13 MB after another.
+// Most of that gap is copying and first touching the text, which the compile now does as few times as it can.
 #include "analysis/groups/expressionGroup.h"
 #include "analysis/linkage/linkageGroups.h"
 #include "analysis/linkage/linkageSearch.h"
