@@ -76,12 +76,16 @@ QString ownWord(DialogService::Button button)
     }
 }
 
-// A web address, or a folder path that starts at the root and names at least one folder: what a user may
-// want to copy out of a box whole. A slash after a letter or a figure ("红/蓝", "1/2") starts no path.
+// A web address, a folder path that starts at the root and names at least one folder, or a file's path in the
+// program folder (ASCII names, at least one folder, the file's name with an extension: "UserSet/Expression.txt"):
+// what a user may want to copy out of a box whole. A slash after a letter or a figure ("红/蓝", "1/2") starts no
+// path, and figures between slashes make no file's path.
 const QRegularExpression& wholeTextPattern()
 {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"((?:\b[A-Za-z][A-Za-z0-9+.\-]*://|(?<![\p{L}\p{N}_.\-/:\\])/(?=[^\s/]+/))\S+)"));
+    static const QRegularExpression pattern(QStringLiteral(
+        R"((?:\b[A-Za-z][A-Za-z0-9+.\-]*://|(?<![\p{L}\p{N}_.\-/:\\])/(?=[^\s/]+/))\S+)"
+        R"(|(?<![A-Za-z0-9_.\-/:\\])[A-Za-z0-9_\-][A-Za-z0-9_.\-]*(?:/[A-Za-z0-9_.\-]+)*/[A-Za-z0-9_.\-]*)"
+        R"(\.[A-Za-z][A-Za-z0-9]*(?![A-Za-z0-9_.\-/]))"));
     return pattern;
 }
 

@@ -278,8 +278,13 @@ private slots:
         QTest::newRow("path on its own line")
             << QStringLiteral("已改名为：\n/tmp/tavrin/a.txt") << QStringLiteral("已改名为：\n/tmp/tavrin/a.txt")
             << QStringLiteral("/tmp/tavrin/a.txt");
+        QTest::newRow("file in the program folder")
+            << QStringLiteral("表达式超过了文件能保存的2047字节（GBK），读入不全，已跳过：UserSet/Expression.txt [长式]")
+            << QStringLiteral("表达式超过了文件能保存的2047字节（GBK），读入不全，已跳过：\nUserSet/Expression.txt [长式]")
+            << QStringLiteral("UserSet/Expression.txt");
         QTest::newRow("slashes between words and figures")
-            << QStringLiteral("红/蓝/紫 共 1/2/3 组") << QStringLiteral("红/蓝/紫 共 1/2/3 组") << QString();
+            << QStringLiteral("红/蓝/紫 共 1/2/3 组，比值 1/2.5") << QStringLiteral("红/蓝/紫 共 1/2/3 组，比值 1/2.5")
+            << QString();
     }
     void addressesAndPathsStayWhole()
     {
