@@ -17,8 +17,10 @@ endif
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 CLANG_CONFIG = -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_BENCH=OFF \
 	-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG"
-SANITIZE_CONFIG = $(CLANG_CONFIG) -DTAVRIN_FUZZ=ON \
-	-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS) -fsanitize=fuzzer-no-link" \
+# Its programs are the same wherever the clone stands (scripts/compile-in-place): the fuzz check's fixed inputs
+# depend on where each function of a target lies, which every path kept in the program would shift.
+SANITIZE_CONFIG = $(CLANG_CONFIG) -DTAVRIN_FUZZ=ON -DCMAKE_CXX_COMPILER_LAUNCHER=$(CURDIR)/scripts/compile-in-place \
+	-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS) -fsanitize=fuzzer-no-link -ffile-prefix-map=$(CURDIR)/=" \
 	-DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE_FLAGS)"
 TSAN_FLAGS = -fsanitize=thread -fno-omit-frame-pointer
 TSAN_CONFIG = $(CLANG_CONFIG) -DTAVRIN_THREADED_TESTS_ONLY=ON -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" \
