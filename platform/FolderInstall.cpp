@@ -131,22 +131,6 @@ QByteArray digestOf(const QByteArray& bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
-// The SHA-256 of the plain file at path (a link followed); empty when there is none or it cannot be read. Nothing
-// but a plain file is opened: reading a pipe a journal named could wait for ever.
-QByteArray fileDigest(const QString& path)
-{
-    struct stat info
-    {
-    };
-    if (::stat(nativePath(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return QByteArray();
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-        return QByteArray();
-    return hash.result();
-}
-
 // A digest as a journal holds it: 64 lower-case hexadecimal digits.
 std::optional<QByteArray> digestFromText(const QJsonValue& value)
 {
@@ -211,6 +195,21 @@ QString stagingPath(const QString& target)
 QString keepingPath(const QString& target)
 {
     return target + QStringLiteral(".old");
+}
+
+QByteArray fileSha256(const QString& path)
+{
+    // Nothing but a plain file is opened: reading a pipe a journal named could wait for ever.
+    struct stat info
+    {
+    };
+    if (::stat(nativePath(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return QByteArray();
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return QByteArray();
+    return hash.result();
 }
 
 QByteArray InstallJournal::toBytes() const
@@ -422,7 +421,7 @@ FolderInstall::Step FolderInstall::keepOld(const InstallJournal::Entry& entry)
 
 bool FolderInstall::holds(const QString& relative, const QByteArray& digest) const
 {
-    return fileExists(absolute(relative)) && fileDigest(absolute(relative)) == digest;
+    return fileExists(absolute(relative)) && fileSha256(absolute(relative)) == digest;
 }
 
 bool FolderInstall::matchesFolder(const InstallJournal& journal) const
@@ -636,9 +635,9 @@ FolderInstall::Outcome FolderInstall::install(const QList<InstallFile>& files, c
     for (qsizetype i = 0; i < files.size(); ++i) {
         InstallJournal::Entry& entry = journal.entries[i];
         const InstallFile& file = files[i];
-        entry.newDigest = file.source.isEmpty() ? digestOf(file.content) : fileDigest(absolute(file.source));
+        entry.newDigest = file.source.isEmpty() ? digestOf(file.content) : fileSha256(absolute(file.source));
         if (entry.hadOld)
-            entry.oldDigest = fileDigest(absolute(file.target));
+            entry.oldDigest = fileSha256(absolute(file.target));
         if (entry.newDigest.isEmpty() || (entry.hadOld && entry.oldDigest.isEmpty())) {
             m_failedPath = absolute(entry.newDigest.isEmpty() ? file.source : file.target);
             return Outcome::Failed;

@@ -52,6 +52,10 @@ bool isPlainRelativePath(const QString& path);
 QString stagingPath(const QString& target);
 QString keepingPath(const QString& target);
 
+// The SHA-256 of the plain file at path (a link followed); empty when there is none, it is no plain file or it
+// cannot be read.
+QByteArray fileSha256(const QString& path);
+
 // Puts files in place in a folder all together. At every instant each target is wholly old or wholly new (a
 // new copy is renamed over it, its old file kept under a second name until the end), and a journal in the
 // folder, written before the first change, lets recover() bring a folder whose install was stopped at any point

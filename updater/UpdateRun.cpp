@@ -11,26 +11,12 @@
 #include "updater/updateTexts.h"
 #include "updater/versionRule.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 
 #include <algorithm>
-
-namespace {
-
-QByteArray sha256Hex(QFile& file)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-        return QByteArray();
-    file.close();
-    return hash.result().toHex();
-}
-
-} // namespace
 
 UpdateRun::UpdateRun(const UpdateSetup& setup, DialogService& dialogs, QObject* parent)
     : QObject(parent), m_setup(setup), m_dialogs(dialogs), m_dir(AppDir::withTrailingSlash(setup.programDir)),
@@ -183,9 +169,8 @@ QList<bool> UpdateRun::filesInPlace() const
 {
     QList<bool> inPlace;
     for (qsizetype i = 0; i < m_state.UpdateFiles.size(); ++i) {
-        QFile target(m_targets[i]);
         inPlace.append(!m_targets[i].isEmpty() && QFileInfo(m_targets[i]).isFile() &&
-                       sha256Hex(target) == m_state.UpdateFiles[i].digest.toLatin1().toLower());
+                       fileSha256(m_targets[i]).toHex() == m_state.UpdateFiles[i].digest.toLatin1().toLower());
     }
     return inPlace;
 }
