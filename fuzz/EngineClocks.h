@@ -6,6 +6,7 @@
 #include "core/EvaluationBudget.h"
 #include "expr/value/DateTime.h"
 #include "expr/value/RunMemory.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <QDateTime>
 
@@ -25,6 +26,15 @@ inline void fixEngineDate()
 {
     expr::SetHostClock(&fixedNow);
 }
+
+// FUZZ_SET_UP() with the fixed date.
+#define FUZZ_SET_UP_FIXED_DATE()                                                                                  \
+    extern "C" int LLVMFuzzerInitialize(int*, char***)                                                            \
+    {                                                                                                             \
+        fuzz::setUp();                                                                                            \
+        fuzz::fixEngineDate();                                                                                    \
+        return 0;                                                                                                 \
+    }
 
 // A budget for the evaluations of one input, on a clock that moves by Step at every look, so that a run ends on
 // time after the same number of operations on every run, however busy the machine. Operations that are slow in

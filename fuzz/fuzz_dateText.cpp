@@ -6,12 +6,7 @@
 #include <cmath>
 #include <string_view>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::setUp();
-    fuzz::fixEngineDate();
-    return 0;
-}
+FUZZ_SET_UP_FIXED_DATE()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

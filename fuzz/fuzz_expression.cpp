@@ -24,12 +24,7 @@ const std::array<ExpressionTokens, 3>& tokenSets()
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::setUp();
-    fuzz::fixEngineDate();
-    return 0;
-}
+FUZZ_SET_UP_FIXED_DATE()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

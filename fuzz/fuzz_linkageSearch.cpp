@@ -56,12 +56,7 @@ bool same(const Linkage::Result& a, const Linkage::Result& b)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::setUp();
-    fuzz::fixEngineDate();
-    return 0;
-}
+FUZZ_SET_UP_FIXED_DATE()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
