@@ -89,6 +89,35 @@ QByteArray encode(const QString& text)
     return encoder(text);
 }
 
+QString unencodable(QStringView text)
+{
+    if (isAscii(text))
+        return QString();
+    QStringEncoder encoder(CodecName, CodecFlags);
+    QStringDecoder decoder(CodecName, CodecFlags);
+    Q_ASSERT(encoder.isValid() && decoder.isValid());
+    // A text that comes back from its bytes as it was holds nothing to name (the common case: one pass).
+    if (QString(decoder(encoder(text))) == text)
+        return QString();
+    QString missing;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QStringView c = text.sliced(i, width);
+        i += width;
+        if (c.front().unicode() < 0x80 || missing.contains(c))
+            continue;
+        if (QString(decoder(encoder(c))) != c)
+            missing += c;
+    }
+    return missing;
+}
+
+QString unencodableMessage(QStringView text)
+{
+    const QString missing = unencodable(text);
+    return missing.isEmpty() ? QString() : UnencodableText.arg(missing);
+}
+
 QStringList splitLines(const QString& text)
 {
     QStringList lines;

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -114,12 +115,14 @@ ProfileLookup::LineKind ProfileLookup::parseLine(QStringView line, QStringView& 
     return LineKind::Key;
 }
 
-ProfileLookup::ProfileLookup(QIODevice& device, const Wanted* wanted) : m_wanted(wanted)
+ProfileLookup::ProfileLookup(QIODevice& device, const Wanted* wanted, Values values)
+    : m_wanted(wanted), m_values(values)
 {
     read(device);
 }
 
-ProfileLookup::ProfileLookup(const QString& path, const Wanted* wanted) : m_wanted(wanted)
+ProfileLookup::ProfileLookup(const QString& path, const Wanted* wanted, Values values)
+    : m_wanted(wanted), m_values(values)
 {
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
@@ -142,7 +145,9 @@ void ProfileLookup::read(QIODevice& device)
     // "=" or quote byte is never part of a GBK character, names are decoded as they come (a "]" may be the
     // second byte of one), and of a value only what a read can give back is held: its first ValueHeadBytes
     // bytes and its last byte that is no blank. So no line, however long, is held whole.
-    constexpr qsizetype ValueHeadBytes = 2 * MaxValueBytes + 8; // at least MaxValueBytes + 4 characters
+    // Whole values keep every byte.
+    const qsizetype ValueHeadBytes = m_values == Values::Whole ? std::numeric_limits<qsizetype>::max()
+                                                               : 2 * MaxValueBytes + 8; // MaxValueBytes + 4 characters
     enum class Stage { Lead, Section, Key, Value, Rest };
     Gbk::LineReader lines(device);
     Gbk::PieceDecoder names;
@@ -178,6 +183,10 @@ void ProfileLookup::read(QIODevice& device)
         return true;
     };
     const auto endValue = [&] {
+        if (m_values == Values::Whole) {
+            current->insert(key, wholeValueText(codec.decode(value)));
+            return;
+        }
         if (lastNonBlankAt < value.size()) {
             current->insert(key, valueText(codec.decode(value)));
             return;

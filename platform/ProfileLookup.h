@@ -13,17 +13,23 @@
 // to 2047 bytes. Given the keys wanted, it keeps only those, and a line is read as its pieces come, holding
 // only its name and what a read gives back of its value: no file, however large and however long its lines,
 // takes more memory than twice its longest name and the values kept.
+// A reader of a file the program writes itself, whose values have no limit, asks for Values::Whole: every value
+// it keeps is then held and given back as the file holds it (still trimmed and unquoted), however long.
 class ProfileLookup
 {
 public:
     // Whether a reader looks the key up in the section (names folded, see folded()); with an empty key,
     // whether it looks up any key of the section.
     using Wanted = std::function<bool(const QString& section, const QString& key)>;
+    enum class Values {
+        Held,  // at most MaxValueBytes of each, as the settings reads give them
+        Whole, // each as the file holds it
+    };
 
     // All keys are kept without a list of wanted ones; the list must outlive the lookup.
-    explicit ProfileLookup(QIODevice& device, const Wanted* wanted = nullptr);
+    explicit ProfileLookup(QIODevice& device, const Wanted* wanted = nullptr, Values values = Values::Held);
     // An unreadable file reads as an empty one.
-    explicit ProfileLookup(const QString& path, const Wanted* wanted = nullptr);
+    explicit ProfileLookup(const QString& path, const Wanted* wanted = nullptr, Values values = Values::Held);
 
     QString readString(const QString& section, const QString& key, const QString& def = QString()) const;
     // The default when the key is missing or its value is not an integer (decimal, or $hex / 0x hex).
@@ -51,5 +57,6 @@ private:
     void read(QIODevice& device);
 
     const Wanted* m_wanted;
+    Values m_values;
     QHash<QString, QHash<QString, QString>> m_sections;
 };

@@ -59,6 +59,31 @@ private slots:
 
     void codecIsAvailable() { QVERIFY(Gbk::isAvailable()); }
 
+    // A text GBK cannot hold names each missing character once, whole, in the order it first stands.
+    void unencodableCharactersAreNamed_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("ascii") << QStringLiteral("Area1=01 02") << QString();
+        QTest::newRow("chinese") << QStringLiteral("方案一（红）·区间") << QString();
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("emoji") << QStringLiteral("方案🎯") << QStringLiteral("🎯");
+        QTest::newRow("two, repeated") << QStringLiteral("😀方案🎯😀x🎯") << QStringLiteral("😀🎯");
+        QTest::newRow("korean") << QStringLiteral("방案") << QStringLiteral("방");
+        QTest::newRow("lone surrogate") << QString(QChar(0xD83C)) << QString(QChar(0xD83C));
+    }
+    void unencodableCharactersAreNamed()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, missing);
+        QCOMPARE(Gbk::unencodable(text), missing);
+        QCOMPARE(Gbk::unencodableMessage(text).isEmpty(), missing.isEmpty());
+        if (!missing.isEmpty())
+            QVERIFY(Gbk::unencodableMessage(text).contains(missing));
+        else
+            QCOMPARE(Gbk::decode(Gbk::encode(text)), text);
+    }
+
     void brokenBytesAreKept_data()
     {
         QTest::addColumn<QByteArray>("bytes");

@@ -67,6 +67,9 @@ private slots:
         TrickleDevice device(bytes, 7);
         QVERIFY(device.open(QIODevice::ReadOnly));
         const ProfileLookup inPieces(device);
+        TrickleDevice wholeDevice(bytes, 7);
+        QVERIFY(wholeDevice.open(QIODevice::ReadOnly));
+        const ProfileLookup whole(wholeDevice, nullptr, ProfileLookup::Values::Whole);
         QStringList sections = ini.sections();
         sections << QStringLiteral("missing");
         for (const QString& section : sections) {
@@ -77,6 +80,9 @@ private slots:
                          ini.readString(section, key, QStringLiteral("def")));
                 QCOMPARE(inPieces.readString(section, key, QStringLiteral("def")),
                          ini.readString(section, key, QStringLiteral("def")));
+                // Whole values are every byte of the value, however long.
+                QCOMPARE(whole.readString(section, key, QStringLiteral("def")),
+                         ini.readWholeString(section, key, QStringLiteral("def")));
                 QCOMPARE(lookup.readString(section.toUpper(), key.toUpper()),
                          ini.readString(section.toUpper(), key.toUpper()));
             }
