@@ -1,6 +1,6 @@
 // The look-up reader of settings-form files: any bytes read line by line, in pieces of any size, give what the
 // settings reader gives for every section and key the file names, and a reader told which keys are wanted keeps
-// those alike.
+// those alike. A reader of whole values gives what the settings reader gives as the file holds it.
 #include "fuzz/FuzzSupport.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
@@ -67,6 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TrickleDevice trickle(bytes, qint64(size % 16) + 1);
     trickle.open(QIODevice::ReadOnly);
     const ProfileLookup inPieces(trickle);
+    TrickleDevice wholeTrickle(bytes, qint64(size % 7) + 1);
+    wholeTrickle.open(QIODevice::ReadOnly);
+    const ProfileLookup whole(wholeTrickle, nullptr, ProfileLookup::Values::Whole);
 
     const QString missing = QStringLiteral("\x01missing");
     for (const auto& [section, key] : namesIn(bytes)) {
@@ -78,6 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                    QStringLiteral("[%1] %2: integer of <%3>").arg(section, key, got));
         FUZZ_CHECK("lookup-in-pieces", inPieces.readString(section, key, missing) == expected,
                    QStringLiteral("[%1] %2: <%3> in pieces").arg(section, key, inPieces.readString(section, key, missing)));
+        const QString wholeExpected = ini.readWholeString(section, key, missing);
+        const QString wholeGot = whole.readString(section, key, missing);
+        FUZZ_CHECK("lookup-whole-values", wholeGot == wholeExpected,
+                   QStringLiteral("[%1] %2: <%3>, whole <%4>").arg(section, key, wholeGot, wholeExpected));
         const bool keep = wantedKey(ProfileLookup::folded(section), ProfileLookup::folded(key));
         const QString kept = filtered.readString(section, key, missing);
         FUZZ_CHECK("lookup-wanted-keys", kept == (keep ? expected : missing),
