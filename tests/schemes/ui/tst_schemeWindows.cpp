@@ -89,6 +89,8 @@ private slots:
     void expressionLongerThanTheFileIsRefused();
     void expressionCutInTheFileIsKeptWhole();
     void viewerInBetListModeAndPicks();
+    void longNameSurvivesSaveAndRestart_data();
+    void longNameSurvivesSaveAndRestart();
 
 private:
     template <typename W> W* openedWindow()
@@ -694,6 +696,106 @@ void tst_schemeWindows::viewerInBetListModeAndPicks()
     QCOMPARE(int(m_frm->state().pickedReds().count()), 1);
     check->click();
     QVERIFY(m_frm->state().pickedReds().none());
+}
+
+// A name longer than a settings read gives (1,100 Chinese characters, 2,200 bytes), and a zone name as long, come
+// back as written: after a load, the save of another scheme (which writes every scheme back) and a restart, the
+// scheme keeps them, and saving under the long name again asks to overwrite it instead of adding a second one.
+void tst_schemeWindows::longNameSurvivesSaveAndRestart_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("zoneName"); // intervals only
+    const QString longName = QStringLiteral("长方案名").repeated(275);
+    QTest::newRow("interval scheme name") << "N24" << longName << QStringLiteral("一");
+    QTest::newRow("interval zone name") << "N24" << QStringLiteral("短") << QStringLiteral("区").repeated(1100);
+    QTest::newRow("matrix scheme name") << "N23" << longName << QString();
+}
+
+void tst_schemeWindows::longNameSurvivesSaveAndRestart()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, name);
+    QFETCH(QString, zoneName);
+    const bool intervals = opener == QStringLiteral("N24");
+    const QString other = QStringLiteral("另一");
+    QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("UserSet"))));
+    if (intervals) {
+        ComAreaFilter named;
+        named.Name = name;
+        named.aCount = 1;
+        named.aName[0] = zoneName;
+        named.aNo[0] = QStringLiteral("1 2 3");
+        ComAreaFilter second = named;
+        second.Name = other;
+        second.aName[0] = QStringLiteral("二");
+        QVERIFY(SchemeLoading::WriteAreaFile(m_dir->filePath(SchemeLoading::AreasFile),
+                                             {ComAreaFilter(), named, second}, 1));
+    } else {
+        HLTFilter named = MatrixLayout::defaultScheme();
+        named.Name = name;
+        HLTFilter second = MatrixLayout::defaultScheme();
+        second.Name = other;
+        QVERIFY(SchemeLoading::WriteMatrixFile(m_dir->filePath(SchemeLoading::MatrixFile), {HLTFilter(), named, second},
+                                               1));
+    }
+    const auto load = [this, intervals] {
+        if (intervals)
+            m_frm->LoadAreaSchemes();
+        else
+            m_frm->LoadMatrixSchemes();
+    };
+    const auto schemeCount = [this, intervals] {
+        const UserSchemes& schemes = m_frm->state().schemes();
+        return intervals ? schemes.AreaSchemes.size() - 1 : schemes.MatrixSchemes.size() - 1;
+    };
+    const auto question = [intervals](const QString& scheme) {
+        return intervals ? SchemeTexts::AreaOverwriteQuestion : SchemeTexts::matrixOverwriteQuestion(scheme);
+    };
+    // Chooses the scheme by typing its name and saves it again; the answers are Yes.
+    const auto saveAgain = [&](const QString& scheme) {
+        m_frm->menuItem(opener)->trigger();
+        QPointer<QDialog> frm = intervals ? static_cast<QDialog*>(openedWindow<TComAreaFrm>())
+                                          : static_cast<QDialog*>(openedWindow<THLTFrm>());
+        QVERIFY(frm);
+        child<QComboBox>(frm, intervals ? "CB_AreaScheme" : "CB_HLTScheme")->setEditText(scheme);
+        m_dialogs.clear();
+        m_dialogs.setDefaultAnswer(DialogService::Yes);
+        child<QPushButton>(frm, "Btn_Save")->click();
+        QVERIFY(!m_dialogs.messages().isEmpty());
+        QCOMPARE(m_dialogs.messages().first().text, question(scheme));
+        frm->close();
+        QTRY_VERIFY(frm.isNull());
+    };
+    const auto keptWhole = [&] {
+        const UserSchemes& schemes = m_frm->state().schemes();
+        QCOMPARE(schemeCount(), size_t(2));
+        const IniFile file(m_dir->filePath(intervals ? SchemeLoading::AreasFile : SchemeLoading::MatrixFile));
+        const QString section = intervals ? QStringLiteral("Area1") : QStringLiteral("matrix1");
+        QCOMPARE(file.readWholeString(section, QStringLiteral("Name")), name);
+        if (intervals) {
+            QCOMPARE(schemes.AreaSchemes.name(1), name);
+            QCOMPARE(schemes.AreaSchemes[1].aName[0], zoneName);
+            QCOMPARE(file.readWholeString(section, QStringLiteral("aName1")), zoneName);
+        } else {
+            QCOMPARE(schemes.MatrixSchemes[1].Name, name);
+        }
+    };
+
+    load();
+    saveAgain(other);
+    if (QTest::currentTestFailed())
+        return;
+    // A restart loads the files again.
+    load();
+    keptWhole();
+    if (QTest::currentTestFailed())
+        return;
+    saveAgain(name);
+    if (QTest::currentTestFailed())
+        return;
+    load();
+    keptWhole();
 }
 
 TAVRIN_TEST_MAIN(tst_schemeWindows)
