@@ -256,9 +256,11 @@ int areaSlotOf(QByteArrayView key)
 }
 
 // What the interval loader looks up in the file, read in one pass by the settings-file reads' rules: the
-// first section of each name Area<n> with the first value of each key in it, and the choice. The pass keeps
-// the file's bytes and, of each section, where it lies, where its name stands and its zone count; the zones
-// are read when a scheme is first used, so that a file of many schemes costs little more than their names.
+// first section of each name Area<n> with the first value of each key in it, and the choice. Names and zones are
+// read whole, also beyond what a settings read gives: the managers write them whole, and a name read cut would be
+// written back cut by the next save. The pass keeps the file's bytes and, of each section, where it lies, where
+// its name stands and its zone count; the zones are read when a scheme is first used, so that a file of many
+// schemes costs little more than their names.
 class AreaFile final : public AreaSchemeSource
 {
 public:
@@ -349,7 +351,7 @@ QString AreaFile::nameOf(const Section& section, ProfileScan::LineParser& parser
     qsizetype at = 0;
     if (!lines.next(line, at) || parser.parse(line) != ProfileScan::Kind::Key)
         return QString();
-    return parser.value();
+    return parser.wholeValue();
 }
 
 int AreaFile::takeSchemes()
@@ -393,7 +395,7 @@ ComAreaFilter AreaFile::read(size_t k) const
         const int z = slot <= 1 + MaxZones ? slot - 1 : slot - 1 - MaxZones;
         if (z > scheme.aCount)
             continue;
-        QString value = parser.value().trimmed();
+        QString value = parser.wholeValue().trimmed();
         if (slot <= 1 + MaxZones)
             scheme.aName[size_t(z - 1)] = std::move(value);
         else
@@ -425,7 +427,8 @@ int matrixSlotOf(QByteArrayView key)
 constexpr int MatrixSlots = 3 + 2 * 33;
 
 // What the matrix loader looks up in the file, read in one pass by the settings-file reads' rules: the first
-// section of each name matrix<n> with the first value of each key in it, and the choice.
+// section of each name matrix<n> with the first value of each key in it, and the choice. The name is read whole,
+// as for intervals.
 struct MatrixFileRead
 {
     struct Section
@@ -483,7 +486,7 @@ struct MatrixFileRead
             section.present.set(size_t(slot));
             HLTFilter& scheme = section.scheme;
             if (slot == 0)
-                scheme.Name = parser.value();
+                scheme.Name = parser.wholeValue();
             else if (slot == 1)
                 scheme.ColCount = integerValue(parser, raw, 0);
             else if (slot == 2)

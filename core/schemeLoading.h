@@ -74,12 +74,14 @@ private:
 };
 
 // Fills schemes.AreaSchemes (entry 0 empty) from UserSet/Areas.txt, else from DB/SelfAreas.db, which is
-// then written out as UserSet/Areas.txt. Without either, no scheme is loaded. A prefetch of the same folder
-// gives the file as it read it, once; later loads read the file again.
+// then written out as UserSet/Areas.txt. Without either, no scheme is loaded. Names, zone names and number lists
+// are read whole, however long. A prefetch of the same folder gives the file as it read it, once; later loads
+// read the file again.
 LoadOutcome LoadAreaSchemes(const QString& appDir, UserSchemes& schemes, AreaFilePrefetch* prefetch = nullptr);
 
 // Fills schemes.MatrixSchemes (entry 0 empty) from UserSet/Matrix.txt, else from DB/SelfHLTs.db, which is
-// then written out as UserSet/Matrix.txt. A column or row outside the scheme's grid reads as 0 (not placed).
+// then written out as UserSet/Matrix.txt. Names are read whole, however long. A column or row outside the
+// scheme's grid reads as 0 (not placed).
 // A scheme with more than 33 columns or rows is skipped (schemeProblem); the choice follows the schemes
 // that remain.
 LoadOutcome LoadMatrixSchemes(const QString& appDir, UserSchemes& schemes);

@@ -1,5 +1,6 @@
 // The interval schemes' file, read in one pass straight into the schemes: it gives what looking each key up
-// by the settings-file rules gives, section Area1, Area2, … up to the first without a name or a zone.
+// by the settings-file rules gives, section Area1, Area2, … up to the first without a name or a zone, with the
+// names, zone names and number lists whole.
 #include "core/schemeLoading.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/ProfileLookup.h"
@@ -21,19 +22,20 @@ struct Expected
 Expected lookedUp(const QString& path)
 {
     const ProfileLookup file(path);
+    const ProfileLookup whole(path, nullptr, ProfileLookup::Values::Whole);
     Expected e;
     for (int n = 1;; ++n) {
         const QString section = QStringLiteral("Area%1").arg(n);
         ComAreaFilter scheme;
-        scheme.Name = file.readString(section, QStringLiteral("Name")).trimmed();
+        scheme.Name = whole.readString(section, QStringLiteral("Name")).trimmed();
         const int count = file.readInteger(section, QStringLiteral("aCount"), 0);
         if (scheme.Name.isEmpty() || count <= 0)
             break;
         scheme.aCount = std::min(count, MaxZones);
         for (int z = 1; z <= scheme.aCount; ++z) {
             const QString a = QStringLiteral("A%1").arg(z);
-            scheme.aName[std::size_t(z - 1)] = file.readString(section, QStringLiteral("aName%1").arg(z), a).trimmed();
-            scheme.aNo[std::size_t(z - 1)] = file.readString(section, QStringLiteral("aNo%1").arg(z)).trimmed();
+            scheme.aName[std::size_t(z - 1)] = whole.readString(section, QStringLiteral("aName%1").arg(z), a).trimmed();
+            scheme.aNo[std::size_t(z - 1)] = whole.readString(section, QStringLiteral("aNo%1").arg(z)).trimmed();
         }
         e.schemes.push_back(scheme);
     }

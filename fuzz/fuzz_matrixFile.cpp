@@ -1,5 +1,5 @@
 // The matrix schemes' file, read in one pass: it gives what looking each key up by the settings-file rules gives,
-// section matrix1, matrix2, … up to the first without a name or a count, those too large skipped.
+// section matrix1, matrix2, … up to the first without a name or a count, those too large skipped; names whole.
 #include "core/schemeLoading.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/ProfileLookup.h"
@@ -26,13 +26,14 @@ int placed(int value, int count)
 Expected lookedUp(const QString& path)
 {
     const ProfileLookup file(path);
+    const ProfileLookup whole(path, nullptr, ProfileLookup::Values::Whole);
     Expected e;
     std::vector<int> listed{0};
     int n = 1;
     for (;; ++n) {
         const QString section = QStringLiteral("matrix%1").arg(n);
         HLTFilter scheme;
-        scheme.Name = file.readString(section, QStringLiteral("Name"));
+        scheme.Name = whole.readString(section, QStringLiteral("Name"));
         scheme.ColCount = file.readInteger(section, QStringLiteral("ColCount"), 0);
         scheme.RowCount = file.readInteger(section, QStringLiteral("RowCount"), 0);
         if (scheme.Name.isEmpty() || scheme.ColCount < 1 || scheme.RowCount < 1)

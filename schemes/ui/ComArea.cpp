@@ -239,6 +239,13 @@ void TComAreaFrm::Btn_SaveClick()
         (problem.field == AreaZones::Field::Name ? ZoneNameEdits : ZoneNumberEdits)[size_t(problem.row)]->setFocus();
         return;
     }
+    if (!acceptGbkText(m_host, this, name, CB_AreaScheme))
+        return;
+    for (int i = 0; i < count; ++i) {
+        if (!acceptGbkText(m_host, this, names[i].trimmed(), ZoneNameEdits[size_t(i)]) ||
+            !acceptGbkText(m_host, this, numbers[i].trimmed(), ZoneNumberEdits[size_t(i)]))
+            return;
+    }
     AreaSchemeList& schemes = areaSchemes(m_host);
     const ComAreaFilter scheme = AreaZones::schemeFromRows(name, count, names, numbers);
     const int found = SchemeFiles::findAreaScheme(schemes, name);

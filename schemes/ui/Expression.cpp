@@ -207,6 +207,8 @@ void TexpressionFrm::Btn_SaveClick()
         Ed_Name->setFocus();
         return;
     }
+    if (!acceptGbkText(m_host, this, expression, Ed_Expression) || !acceptGbkText(m_host, this, name, Ed_Name))
+        return;
     // A read would give the main window another, cut text.
     if (!fitsFile(expression, ExpressionTooLongMessage, Ed_Expression) ||
         !fitsFile(name, ExpressionNameTooLongMessage, Ed_Name))

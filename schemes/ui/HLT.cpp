@@ -338,6 +338,8 @@ void THLTFrm::Btn_SaveClick()
         CB_HLTScheme->setFocus();
         return;
     }
+    if (!acceptGbkText(m_host, this, name, CB_HLTScheme))
+        return;
     std::vector<HLTFilter>& schemes = matrixSchemes(m_host);
     HLTFilter scheme = built.scheme;
     scheme.Name = name;

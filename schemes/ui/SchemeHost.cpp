@@ -3,6 +3,10 @@
 #include "core/Constants.h"
 #include "core/ui/PanelStatusBar.h"
 #include "platform/DialogService.h"
+#include "platform/Gbk.h"
+#include "schemes/schemeTexts.h"
+
+#include <QWidget>
 
 bool reportSchemeWrite(SchemeHost& host, QWidget* window, PanelStatusBar* status, const QString& path)
 {
@@ -11,5 +15,15 @@ bool reportSchemeWrite(SchemeHost& host, QWidget* window, PanelStatusBar* status
     const QString text = Tavrin::WriteFailedText + path;
     status->setPanelText(0, text);
     host.dialogs().message(window, Tavrin::ProductName, text, DialogService::Icon::Warning);
+    return false;
+}
+
+bool acceptGbkText(SchemeHost& host, QWidget* window, const QString& text, QWidget* field)
+{
+    const QString refusal = Gbk::unencodableMessage(text);
+    if (refusal.isEmpty())
+        return true;
+    host.dialogs().message(window, SchemeTexts::NoticeCaption, refusal, DialogService::Icon::Warning);
+    field->setFocus();
     return false;
 }

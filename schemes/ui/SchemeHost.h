@@ -38,3 +38,7 @@ public:
 // A scheme window's report of a file it could not write: the status panel and a message name the path.
 // True when path is empty (nothing failed).
 bool reportSchemeWrite(SchemeHost& host, QWidget* window, PanelStatusBar* status, const QString& path);
+// Whether a scheme window may save the user's text into its GBK file. A text with characters GBK cannot hold would
+// be written with a substitute and read back as another text (方案🎯 and 方案😀 both as 方案?): it is refused
+// with a message naming them, and the focus goes back to the field it came from.
+bool acceptGbkText(SchemeHost& host, QWidget* window, const QString& text, QWidget* field);

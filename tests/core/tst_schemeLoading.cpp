@@ -188,6 +188,8 @@ private slots:
     void matrixTooLargeIsSkipped();
     void olderMatrixTooLargeIsSkipped();
     void quotedValuesRoundTrip();
+    void longTextsSurviveSaveAndReload_data();
+    void longTextsSurviveSaveAndReload();
 
     void expressionsFromFileWinOverSettings();
     void expressionFileReadLikeTheSettingsFile_data();
@@ -241,7 +243,7 @@ void tst_schemeLoading::areaSectionsStopAtTheFirstGap()
 }
 
 // The interval file is read as the settings-file reads read it, whatever order, case or repetition its
-// sections and keys come in: the same schemes as looking each key up in the file.
+// sections and keys come in: the same schemes as looking each key up in the file, its texts whole.
 void tst_schemeLoading::areaFileReadLikeTheSettingsFile_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -285,6 +287,9 @@ void tst_schemeLoading::areaFileReadLikeTheSettingsFile_data()
                                                          "aCount=1"});
     QTest::newRow("long value") << file({"[Area1]", "Name=a", "aCount=1",
                                          "aNo1=" + QString(5000, QLatin1Char('7')), "aName1=" + QString(3000, QChar(0x533a))});
+    QTest::newRow("long name, quoted and padded")
+        << file({"[Area1]", "Name= \"" + QString(1100, QChar(0x540d)) + "\" ", "aCount=1", "[Area2]",
+                 "Name=" + QString(1023, QChar(0x540d)) + "ab", "aCount=1"});
     // Names are found on the bytes where that reads as the decoded line: "[" and "]" can be the second byte of a
     // character, "=" and blanks cannot.
     QTest::newRow("bracket as a second byte")
@@ -312,15 +317,15 @@ void tst_schemeLoading::areaFileReadLikeTheSettingsFile()
     for (;; ++n) {
         const QString section = QStringLiteral("Area%1").arg(n);
         ComAreaFilter scheme;
-        scheme.Name = ini.readString(section, QStringLiteral("Name")).trimmed();
+        scheme.Name = ini.readWholeString(section, QStringLiteral("Name")).trimmed();
         const int count = ini.readInteger(section, QStringLiteral("aCount"), 0);
         if (scheme.Name.isEmpty() || count <= 0)
             break;
         scheme.aCount = std::min(count, MaxZones);
         for (int z = 1; z <= scheme.aCount; ++z) {
             scheme.aName[z - 1] =
-                ini.readString(section, QStringLiteral("aName%1").arg(z), QStringLiteral("A%1").arg(z)).trimmed();
-            scheme.aNo[z - 1] = ini.readString(section, QStringLiteral("aNo%1").arg(z)).trimmed();
+                ini.readWholeString(section, QStringLiteral("aName%1").arg(z), QStringLiteral("A%1").arg(z)).trimmed();
+            scheme.aNo[z - 1] = ini.readWholeString(section, QStringLiteral("aNo%1").arg(z)).trimmed();
         }
         expected.push_back(scheme);
     }
@@ -624,7 +629,7 @@ std::vector<HLTFilter> matricesLookedUp(const IniFile& ini, int& used)
     for (;; ++n) {
         const QString section = QStringLiteral("matrix%1").arg(n);
         HLTFilter scheme;
-        scheme.Name = ini.readString(section, QStringLiteral("Name"));
+        scheme.Name = ini.readWholeString(section, QStringLiteral("Name"));
         scheme.ColCount = ini.readInteger(section, QStringLiteral("ColCount"), 0);
         scheme.RowCount = ini.readInteger(section, QStringLiteral("RowCount"), 0);
         if (scheme.Name.isEmpty() || scheme.ColCount < 1 || scheme.RowCount < 1)
@@ -667,6 +672,10 @@ void tst_schemeLoading::matrixFileReadLikeTheSettingsFile_data()
         "[Used]\r\nidx=-7");
     QTest::newRow("line ends of every kind") << QByteArray(
         "[matrix1]\rName=a\nColCount=1\r\n\r\nRowCount=1\rCol1=1\n[Used]\ridx=1");
+    QTest::newRow("long names") << Gbk::encode(QStringLiteral("[matrix1]\r\nName=") + QString(1100, QChar(0x540d)) +
+                                               QStringLiteral("\r\nColCount=6\r\nRowCount=6\r\n[matrix2]\r\nName='") +
+                                               QString(3000, QLatin1Char('m')) +
+                                               QStringLiteral("'\r\nColCount=6\r\nRowCount=6\r\n"));
 }
 
 void tst_schemeLoading::matrixFileReadLikeTheSettingsFile()
@@ -1152,6 +1161,109 @@ void tst_schemeLoading::quotedValuesRoundTrip()
     QCOMPARE(read.MatrixSchemes.at(1).Name, single);
     QCOMPARE(read.ExpressionNames, QStringList{doubled});
     QCOMPARE(read.Expressions, QStringList{expression});
+}
+
+namespace {
+
+enum class LongText { SchemeName, ZoneName, ZoneNumbers, MatrixName };
+
+HLTFilter sixBySix(const QString& name)
+{
+    HLTFilter scheme;
+    scheme.Name = name;
+    scheme.ColCount = 6;
+    scheme.RowCount = 6;
+    for (int i = 1; i <= 33; ++i) {
+        scheme.Col[i] = (i - 1) % 6 + 1;
+        scheme.Row[i] = (i - 1) / 6 + 1;
+    }
+    return scheme;
+}
+
+void compareLoaded(const UserSchemes& loaded, const ComAreaFilter& area, const HLTFilter& matrix)
+{
+    QVERIFY(loaded.AreaSchemes.size() >= 2 && loaded.MatrixSchemes.size() >= 2);
+    QCOMPARE(loaded.AreaSchemes.name(1), area.Name);
+    QCOMPARE(loaded.AreaSchemes[1].aCount, area.aCount);
+    QCOMPARE(loaded.AreaSchemes[1].aName, area.aName);
+    QCOMPARE(loaded.AreaSchemes[1].aNo, area.aNo);
+    QCOMPARE(loaded.MatrixSchemes[1].Name, matrix.Name);
+}
+
+} // namespace
+
+// A text the managers write whole is read whole, however long (1,100 Chinese characters are 2,200 bytes, more than
+// a settings read gives): it survives a load, the save of another scheme, which writes every scheme back as it
+// was loaded, and the next load. Written back unchanged, the file keeps its bytes.
+void tst_schemeLoading::longTextsSurviveSaveAndReload_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    const QString longName = QStringLiteral("长方案名").repeated(275);
+    QTest::newRow("scheme name") << int(LongText::SchemeName) << longName;
+    QTest::newRow("scheme name, quoted") << int(LongText::SchemeName) << QLatin1Char('"') + longName + QLatin1Char('"');
+    QTest::newRow("zone name") << int(LongText::ZoneName) << QStringLiteral("区").repeated(1100);
+    QTest::newRow("zone numbers") << int(LongText::ZoneNumbers) << QStringLiteral("1 2 3 ").repeated(400).trimmed();
+    QTest::newRow("matrix name") << int(LongText::MatrixName) << longName;
+}
+
+void tst_schemeLoading::longTextsSurviveSaveAndReload()
+{
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    ComAreaFilter area;
+    area.Name = QStringLiteral("短");
+    area.aCount = 2;
+    area.aName[0] = QStringLiteral("一");
+    area.aNo[0] = QStringLiteral("1 2");
+    area.aName[1] = QStringLiteral("二");
+    area.aNo[1] = QStringLiteral("3");
+    HLTFilter matrix = sixBySix(QStringLiteral("矩"));
+    switch (LongText(field)) {
+    case LongText::SchemeName:
+        area.Name = text;
+        break;
+    case LongText::ZoneName:
+        area.aName[1] = text;
+        break;
+    case LongText::ZoneNumbers:
+        area.aNo[1] = text;
+        break;
+    case LongText::MatrixName:
+        matrix.Name = text;
+        break;
+    }
+    QVERIFY(QDir().mkpath(path(QStringLiteral("UserSet"))));
+    QVERIFY(WriteAreaFile(path(AreasFile), {ComAreaFilter(), area}, 1));
+    QVERIFY(WriteMatrixFile(path(MatrixFile), {HLTFilter(), matrix}, 1));
+    const QByteArray areaBytes = readBytes(path(AreasFile));
+    const QByteArray matrixBytes = readBytes(path(MatrixFile));
+
+    UserSchemes first;
+    LoadAreaSchemes(m_appDir, first);
+    LoadMatrixSchemes(m_appDir, first);
+    compareLoaded(first, area, matrix);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(WriteAreaFile(path(AreasFile), first.AreaSchemes, 1));
+    QVERIFY(WriteMatrixFile(path(MatrixFile), first.MatrixSchemes, 1));
+    QVERIFY(readBytes(path(AreasFile)) == areaBytes);
+    QVERIFY(readBytes(path(MatrixFile)) == matrixBytes);
+
+    AreaSchemeList areas = first.AreaSchemes;
+    ComAreaFilter other = area;
+    other.Name = QStringLiteral("另一");
+    areas.push_back(other);
+    std::vector<HLTFilter> matrices = first.MatrixSchemes;
+    matrices.push_back(sixBySix(QStringLiteral("另一")));
+    QVERIFY(WriteAreaFile(path(AreasFile), areas, 2));
+    QVERIFY(WriteMatrixFile(path(MatrixFile), matrices, 2));
+    UserSchemes again;
+    LoadAreaSchemes(m_appDir, again);
+    LoadMatrixSchemes(m_appDir, again);
+    QCOMPARE(again.AreaSchemes.size(), size_t(3));
+    QCOMPARE(again.MatrixSchemes.size(), size_t(3));
+    compareLoaded(again, area, matrix);
 }
 
 void tst_schemeLoading::expressionChoiceOutsideTheList_data()

@@ -89,6 +89,10 @@ private slots:
     void expressionLongerThanTheFileIsRefused();
     void expressionCutInTheFileIsKeptWhole();
     void viewerInBetListModeAndPicks();
+    void longNameSurvivesSaveAndRestart_data();
+    void longNameSurvivesSaveAndRestart();
+    void textGbkLacksIsRefused_data();
+    void textGbkLacksIsRefused();
 
 private:
     template <typename W> W* openedWindow()
@@ -99,6 +103,8 @@ private:
     void closeSchemeWindows();
     // Clicks a cell of the matrix manager's grid and chooses text in the list that opens over it.
     void chooseInCell(THLTFrm* frm, int row, int col, const QString& text);
+    // Places the 33 reds in the matrix manager's 6 × 6 grid row by row, cell by cell.
+    void placeRowByRow(THLTFrm* frm);
 
     std::unique_ptr<TempAppDir> m_dir;
     FakeDialogService m_dialogs;
@@ -694,6 +700,200 @@ void tst_schemeWindows::viewerInBetListModeAndPicks()
     QCOMPARE(int(m_frm->state().pickedReds().count()), 1);
     check->click();
     QVERIFY(m_frm->state().pickedReds().none());
+}
+
+void tst_schemeWindows::placeRowByRow(THLTFrm* frm)
+{
+    for (int n = 1; n <= 33; ++n) {
+        chooseInCell(frm, (n - 1) / 6 + 1, (n - 1) % 6 + 1, MatrixLayout::numberText(n));
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+// A name longer than a settings read gives (1,100 Chinese characters, 2,200 bytes), and a zone name as long, come
+// back as written: after a load, the save of another scheme (which writes every scheme back) and a restart, the
+// scheme keeps them, and saving under the long name again asks to overwrite it instead of adding a second one.
+void tst_schemeWindows::longNameSurvivesSaveAndRestart_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("zoneName"); // intervals only
+    const QString longName = QStringLiteral("长方案名").repeated(275);
+    QTest::newRow("interval scheme name") << "N24" << longName << QStringLiteral("一");
+    QTest::newRow("interval zone name") << "N24" << QStringLiteral("短") << QStringLiteral("区").repeated(1100);
+    QTest::newRow("matrix scheme name") << "N23" << longName << QString();
+}
+
+void tst_schemeWindows::longNameSurvivesSaveAndRestart()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, name);
+    QFETCH(QString, zoneName);
+    const bool intervals = opener == QStringLiteral("N24");
+    const QString other = QStringLiteral("另一");
+    QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("UserSet"))));
+    if (intervals) {
+        ComAreaFilter named;
+        named.Name = name;
+        named.aCount = 1;
+        named.aName[0] = zoneName;
+        named.aNo[0] = QStringLiteral("1 2 3");
+        ComAreaFilter second = named;
+        second.Name = other;
+        second.aName[0] = QStringLiteral("二");
+        QVERIFY(SchemeLoading::WriteAreaFile(m_dir->filePath(SchemeLoading::AreasFile),
+                                             {ComAreaFilter(), named, second}, 1));
+    } else {
+        HLTFilter named = MatrixLayout::defaultScheme();
+        named.Name = name;
+        HLTFilter second = MatrixLayout::defaultScheme();
+        second.Name = other;
+        QVERIFY(SchemeLoading::WriteMatrixFile(m_dir->filePath(SchemeLoading::MatrixFile), {HLTFilter(), named, second},
+                                               1));
+    }
+    const auto load = [this, intervals] {
+        if (intervals)
+            m_frm->LoadAreaSchemes();
+        else
+            m_frm->LoadMatrixSchemes();
+    };
+    const auto schemeCount = [this, intervals] {
+        const UserSchemes& schemes = m_frm->state().schemes();
+        return intervals ? schemes.AreaSchemes.size() - 1 : schemes.MatrixSchemes.size() - 1;
+    };
+    const auto question = [intervals](const QString& scheme) {
+        return intervals ? SchemeTexts::AreaOverwriteQuestion : SchemeTexts::matrixOverwriteQuestion(scheme);
+    };
+    // Chooses the scheme by typing its name and saves it again; the answers are Yes.
+    const auto saveAgain = [&](const QString& scheme) {
+        m_frm->menuItem(opener)->trigger();
+        QPointer<QDialog> frm = intervals ? static_cast<QDialog*>(openedWindow<TComAreaFrm>())
+                                          : static_cast<QDialog*>(openedWindow<THLTFrm>());
+        QVERIFY(frm);
+        child<QComboBox>(frm, intervals ? "CB_AreaScheme" : "CB_HLTScheme")->setEditText(scheme);
+        m_dialogs.clear();
+        m_dialogs.setDefaultAnswer(DialogService::Yes);
+        child<QPushButton>(frm, "Btn_Save")->click();
+        QVERIFY(!m_dialogs.messages().isEmpty());
+        QCOMPARE(m_dialogs.messages().first().text, question(scheme));
+        frm->close();
+        QTRY_VERIFY(frm.isNull());
+    };
+    const auto keptWhole = [&] {
+        const UserSchemes& schemes = m_frm->state().schemes();
+        QCOMPARE(schemeCount(), size_t(2));
+        const IniFile file(m_dir->filePath(intervals ? SchemeLoading::AreasFile : SchemeLoading::MatrixFile));
+        const QString section = intervals ? QStringLiteral("Area1") : QStringLiteral("matrix1");
+        QCOMPARE(file.readWholeString(section, QStringLiteral("Name")), name);
+        if (intervals) {
+            QCOMPARE(schemes.AreaSchemes.name(1), name);
+            QCOMPARE(schemes.AreaSchemes[1].aName[0], zoneName);
+            QCOMPARE(file.readWholeString(section, QStringLiteral("aName1")), zoneName);
+        } else {
+            QCOMPARE(schemes.MatrixSchemes[1].Name, name);
+        }
+    };
+
+    load();
+    saveAgain(other);
+    if (QTest::currentTestFailed())
+        return;
+    // A restart loads the files again.
+    load();
+    keptWhole();
+    if (QTest::currentTestFailed())
+        return;
+    saveAgain(name);
+    if (QTest::currentTestFailed())
+        return;
+    load();
+    keptWhole();
+}
+
+// A text with characters GBK cannot hold is refused where it is saved, with a message naming them, the focus back on
+// its field and nothing written: 方案🎯 and 方案😀 would both be written as 方案?.
+void tst_schemeWindows::textGbkLacksIsRefused_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("named");
+    const QString target = QStringLiteral("🎯");
+    const QString areas = QStringLiteral("N24");
+    QTest::newRow("interval scheme name")
+        << areas << QStringLiteral("CB_AreaScheme") << QStringLiteral("方案🎯") << target;
+    QTest::newRow("interval scheme name, another")
+        << areas << QStringLiteral("CB_AreaScheme") << QStringLiteral("方案😀") << QStringLiteral("😀");
+    QTest::newRow("zone name") << areas << QStringLiteral("ZoneNameEdit1") << QStringLiteral("金🎯金ã")
+                               << target + QStringLiteral("ã");
+    QTest::newRow("zone numbers") << areas << QStringLiteral("ZoneNumberEdit1") << QStringLiteral("1🎯2") << target;
+    QTest::newRow("matrix scheme name") << QStringLiteral("N23") << QStringLiteral("CB_HLTScheme")
+                                        << QStringLiteral("方案🎯") << target;
+    QTest::newRow("expression text") << QStringLiteral("N26") << QStringLiteral("Ed_Expression")
+                                     << QStringLiteral("①+🎯") << target;
+    QTest::newRow("expression name") << QStringLiteral("N26") << QStringLiteral("Ed_Name") << QStringLiteral("方案🎯")
+                                     << target;
+}
+
+void tst_schemeWindows::textGbkLacksIsRefused()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, named);
+    m_frm->menuItem(opener)->trigger();
+    // The field under test gets the text, every other one a text that saves.
+    const auto textOf = [&](const char* name, const QString& saves) {
+        return field == QLatin1String(name) ? text : saves;
+    };
+    QString file;
+    QDialog* frm = nullptr;
+    if (opener == QStringLiteral("N24")) {
+        auto* areas = openedWindow<TComAreaFrm>();
+        QVERIFY(areas);
+        frm = areas;
+        file = SchemeLoading::AreasFile;
+        // One zone under a new name (which empties the rows).
+        child<QComboBox>(areas, "CB_1")->setCurrentIndex(0);
+        areas->CB_1Change();
+        child<QComboBox>(areas, "CB_AreaScheme")->setEditText(textOf("CB_AreaScheme", QStringLiteral("方案")));
+        child<QLineEdit>(areas, "ZoneNameEdit1")->setText(textOf("ZoneNameEdit1", QStringLiteral("金")));
+        child<QLineEdit>(areas, "ZoneNumberEdit1")->setText(textOf("ZoneNumberEdit1", QStringLiteral("1 2")));
+    } else if (opener == QStringLiteral("N23")) {
+        auto* matrices = openedWindow<THLTFrm>();
+        QVERIFY(matrices);
+        frm = matrices;
+        file = SchemeLoading::MatrixFile;
+        // A new name empties the grid: the reds are placed again.
+        child<QComboBox>(matrices, "CB_HLTScheme")->setEditText(textOf("CB_HLTScheme", QStringLiteral("方案")));
+        placeRowByRow(matrices);
+        if (QTest::currentTestFailed())
+            return;
+    } else {
+        frm = openedWindow<TexpressionFrm>();
+        QVERIFY(frm);
+        file = SchemeLoading::ExpressionFile;
+        child<QLineEdit>(frm, "Ed_Expression")->setText(textOf("Ed_Expression", QStringLiteral("①+②")));
+        child<QLineEdit>(frm, "Ed_Name")->setText(textOf("Ed_Name", QStringLiteral("和")));
+    }
+    QWidget* edited = frm->findChild<QWidget*>(field);
+    QVERIFY(edited);
+    auto* save = child<QPushButton>(frm, "Btn_Save");
+    save->setFocus();
+    m_dialogs.clear();
+    save->click();
+
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{Gbk::UnencodableText.arg(named)});
+    QCOMPARE(m_dialogs.lastMessage().caption, SchemeTexts::NoticeCaption);
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+    QCOMPARE(frm->focusWidget(), edited);
+    QVERIFY(!QFile::exists(m_dir->filePath(file)));
+    const UserSchemes& schemes = m_frm->state().schemes();
+    QCOMPARE(schemes.AreaSchemes.size(), size_t(1));
+    QCOMPARE(schemes.MatrixSchemes.size(), size_t(1));
+    if (auto* list = frm->findChild<QListWidget*>(QStringLiteral("ListBox1")))
+        QCOMPARE(list->count(), 0);
 }
 
 TAVRIN_TEST_MAIN(tst_schemeWindows)
