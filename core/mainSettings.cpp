@@ -1,7 +1,10 @@
 #include "core/mainSettings.h"
 
+#include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/VclColor.h"
+
+#include <QStringList>
 
 #include <climits>
 
@@ -71,6 +74,11 @@ MainSettings MainSettings::read(const IniFile& ini, bool* colorsReset)
     s.FXArea = readIndex(ini, QStringLiteral("FX"), QStringLiteral("Area"), 6, FXAreaItems);
     s.FXDivR = readIndex(ini, QStringLiteral("FX"), QStringLiteral("DivR"), 6, FXDivRItems);
     return s;
+}
+
+QString MainSettings::unencodable() const
+{
+    return Gbk::unencodableMessage(QStringList{FBSS, HotSpan, HotMin, ColdSpan, FrequencyDraws}.join(u'\n'));
 }
 
 void MainSettings::write(IniFile& ini) const

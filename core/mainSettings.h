@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProfileLookup.h"
+
 #include <QString>
 #include <array>
 
@@ -21,6 +23,10 @@ struct MainSettings
     static constexpr int CTPCItems = 9;    // CB_Line_PointCount "30" … "100", "All"
     static constexpr int FXAreaItems = 10; // CB_analysis_area "2" … "11"
     static constexpr int FXDivRItems = 10; // CB_analysis_div "2" … "11"
+
+    // The most characters an edit takes for a text kept here: any text of that many characters (at most two GBK
+    // bytes each) reads back whole from the settings file.
+    static constexpr int TextMaxLength = int(ProfileLookup::MaxValueBytes / 2);
 
     int FBRed = 1;
     int FBBlue = 0;
@@ -51,6 +57,10 @@ struct MainSettings
     // default, and so does an edit text that is blank; FB/SA reads as 0 unless it is -1 or a position
     // whose successor is an integer.
     static MainSettings read(const IniFile& ini, bool* colorsReset = nullptr);
+
+    // Gbk::UnencodableText naming the characters GBK cannot hold in the texts typed into the pages' edits (FB/SS,
+    // HC/H1 … H3, FT/V), which the save at close must refuse; empty when every text can be written as it is.
+    QString unencodable() const;
 
     // Sets the eighteen keys the window writes at close, in their fixed order; every other key and section
     // of the file stays as it is. The caller saves the file.

@@ -4,8 +4,8 @@
 
 namespace {
 
-// Whether every text the read gave can stand in the file as it is: a value that ends in a blank (a long value cut
-// at the read's byte limit) would lose the blank, one with characters GBK lacks would get "?" for them.
+// Whether every text the read gave can stand in the file as it is: one with characters GBK lacks (a broken byte
+// read as U+FFFD) would get "?" for them. Values are read whole, so none is cut and none ends in a blank.
 bool writable(const BatchFilterFileData& data)
 {
     for (const BatchCondition& c : data.conditions)

@@ -60,7 +60,8 @@ std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     static const ProfileLookup::Wanted wanted = batchFilterFileKey;
-    const ProfileLookup lookup(file, &wanted);
+    // The window writes its conditions as they were typed or loaded, of any length: they are read whole.
+    const ProfileLookup lookup(file, &wanted, ProfileLookup::Values::Whole);
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     BatchFilterFileData data;
@@ -86,6 +87,15 @@ QStringList batchConditionLines(const std::vector<BatchCondition>& conditions)
               << keyLine(CountsKey, conditions[k].counts);
     }
     return lines;
+}
+
+QString batchFilterFileUnencodable(const BatchFilterFileData& data)
+{
+    QStringList texts;
+    for (const BatchCondition& c : data.conditions)
+        texts << c.numbers << c.counts;
+    texts << data.toleranceMin << data.toleranceMax;
+    return Gbk::unencodableMessage(texts.join(u'\n'));
 }
 
 bool writeBatchFilterFile(const QString& path, const BatchFilterFileData& data)

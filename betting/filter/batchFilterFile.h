@@ -41,8 +41,13 @@ QString batchConditionText(const QString& typed);
 // The condition sections [F1], [F2], … as 保存 writes them, each value on one line.
 QStringList batchConditionLines(const std::vector<BatchCondition>& conditions);
 
-// The whole file by the same rules; nothing when the file cannot be opened or read.
+// The whole file by the same rules, every value whole however long; nothing when the file cannot be opened or
+// read.
 std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path);
+
+// Gbk::UnencodableText naming the characters of the texts GBK cannot hold, which a save must refuse; empty when
+// every text can be written as it is.
+QString batchFilterFileUnencodable(const BatchFilterFileData& data);
 
 // The file as 保存 writes it (GBK, CRLF after every line, the old content replaced; line breaks in a value are
 // written as blanks, so that a value never adds a line or a section; a value in quotes is written as

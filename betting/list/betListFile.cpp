@@ -552,6 +552,15 @@ QChar exportSeparator(const QString& comboText)
     return comboText.at(0);
 }
 
+QString exportSeparatorUnencodable(const QString& comboText)
+{
+    const QChar separator = exportSeparator(comboText);
+    if (separator == u' ')
+        return QString();
+    // The separator is the text's first character; a character outside the basic plane is named whole.
+    return Gbk::unencodableMessage(comboText.left(separator.isHighSurrogate() ? 2 : 1));
+}
+
 bool ExportBetListFormatted(const BetList& bets, QChar redSeparator, QChar blueSeparator, int betsPerLine,
                             bool redsOnly, const QString& fileName)
 {

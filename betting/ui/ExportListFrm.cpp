@@ -106,6 +106,15 @@ void TExportListFrm::Btn_ExportClick()
         m_page.Btn_listSaveClick();
         return;
     }
+    // A separator GBK cannot hold would stand in the file as a substitute; the blue one only when it is written.
+    for (const QComboBox* box : {CB_Rmark, CB_bmark}) {
+        if (box == CB_bmark && ck_1->isChecked())
+            continue;
+        if (const QString unencodable = exportSeparatorUnencodable(box->currentText()); !unencodable.isEmpty()) {
+            m_page.dialogs().message(this, BetTexts::CaptionTavrinHint, unencodable, DialogService::Icon::Warning);
+            return;
+        }
+    }
     if (exportNeedsQuestion(m_page.betList().count()) && m_page.showNotice(exportLargeQuestion()) != DialogService::Yes)
         return;
     const QString fileName = m_page.askSaveFileName();

@@ -370,8 +370,14 @@ bool TMainFrm::FormCloseQuery()
 
 void TMainFrm::FormClose()
 {
+    const MainSettings settings = collectSettings();
+    if (const QString unencodable = settings.unencodable(); !unencodable.isEmpty()) {
+        // Nothing is written: a substitute would read back as another text.
+        m_dialogs->message(this, Tavrin::ProductName, unencodable, DialogService::Icon::Warning, DialogService::Ok);
+        return;
+    }
     IniFile ini(m_state.AppDir + MainTexts::SettingsFile);
-    collectSettings().write(ini);
+    settings.write(ini);
     if (!ini.save()) {
         m_dialogs->message(this, Tavrin::ProductName, MainTexts::WriteFailed + ini.path(), DialogService::Icon::Warning,
                            DialogService::Ok);

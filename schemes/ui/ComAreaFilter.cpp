@@ -341,6 +341,12 @@ void TComAreaFilterFrm::Btn_saveClick()
         dialogs.message(this, NoticeCaption, QStringLiteral("条件列表为空，不能保存!"), DialogService::Icon::Warning);
         return;
     }
+    const BatchFilterFileData data{conditions(), ck_canerror->isChecked(), ed_minCanError->text(),
+                                   ED_MaxCanerror->text()};
+    if (const QString unencodable = batchFilterFileUnencodable(data); !unencodable.isEmpty()) {
+        dialogs.message(this, NoticeCaption, unencodable, DialogService::Icon::Warning);
+        return;
+    }
     const QString chosen =
         dialogs.saveFileName(this, QStringLiteral("保存批量号码组合过滤条件"), QString(), FileFilter);
     if (chosen.isEmpty())
@@ -355,8 +361,7 @@ void TComAreaFilterFrm::Btn_saveClick()
     {
         WaitCursor wait;
         QApplication::processEvents();
-        written = writeBatchFilterFile(
-            path, {conditions(), ck_canerror->isChecked(), ed_minCanError->text(), ED_MaxCanerror->text()});
+        written = writeBatchFilterFile(path, data);
     }
     m_list.setStatusLine(QString());
     if (!written) {

@@ -421,6 +421,11 @@ void TautoAnalysisFrm::BitBtn2Click()
         Edit2->setFocus();
         return;
     }
+    if (const QString unencodable = Gbk::unencodableMessage(Edit2->text()); !unencodable.isEmpty()) {
+        dialogs.message(this, StreakTexts::NoticeCaption, unencodable, DialogService::Icon::Warning);
+        Edit2->setFocus();
+        return;
+    }
     const QString chosen = dialogs.saveFileName(this, QStringLiteral("导出为指过滤条件"), QString(), ExportFilter);
     if (chosen.isEmpty())
         return;

@@ -1,7 +1,10 @@
 #include "stats/detail/detailSettings.h"
 
+#include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/VclColor.h"
+
+#include <QStringList>
 
 #include <array>
 
@@ -103,6 +106,16 @@ const Key& keyNamed(const char* name)
 }
 
 } // namespace
+
+QString DetailIntegerSettingsUnencodable(const DetailIntegerSettings& settings)
+{
+    QStringList texts;
+    for (const Key& key : ReadOrder) {
+        if (key.kind == Kind::Text)
+            texts << settings.*key.text;
+    }
+    return Gbk::unencodableMessage(texts.join(u'\n'));
+}
 
 DetailIntegerSettings ReadDetailIntegerSettings(const IniFile& ini)
 {

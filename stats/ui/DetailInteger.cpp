@@ -66,6 +66,7 @@ QComboBox* parameterCombo(QWidget* parent, const QString& name, const QStringLis
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
     combo->setEditable(true);
+    combo->lineEdit()->setMaxLength(DetailTextMaxLength);
     combo->addItems(items);
     combo->setEditText(QStringLiteral("5"));
     combo->setEnabled(false);
@@ -328,6 +329,7 @@ QWidget* TDetailIntegerFrm::buildCurveSheet(CurveFamily& f, bool next)
                             QStringLiteral("选择或输入一个大于等于2的数做为区间数"));
     f.listed = new QLineEdit(sheet);
     f.listed->setObjectName(next ? QStringLiteral("ED_ZD2") : QStringLiteral("ed_zd1"));
+    f.listed->setMaxLength(DetailTextMaxLength);
     f.listed->setEnabled(false);
     f.listed->setToolTip(QStringLiteral("输入若干个数（用空格分隔），这些数显示为“1”，其余显示为“0”，按回车确认"));
     params->addWidget(new QLabel(QStringLiteral("连续"), sheet), 0, 0);
@@ -346,6 +348,7 @@ QWidget* TDetailIntegerFrm::buildCurveSheet(CurveFamily& f, bool next)
     f.pageSize = new QComboBox(sheet);
     f.pageSize->setObjectName(QStringLiteral("CB_QS") + n);
     f.pageSize->setEditable(true);
+    f.pageSize->lineEdit()->setMaxLength(DetailTextMaxLength);
     f.pageSize->addItems(numberItems({{0, 100}}, 10));
     f.pageSize->setEditText(QStringLiteral("30"));
     f.pageSize->setToolTip(PageSizeHint);
@@ -391,6 +394,7 @@ QWidget* TDetailIntegerFrm::buildBarSheet(BarFamily& f, bool next)
     f.pageSize = new QComboBox(sheet);
     f.pageSize->setObjectName(QStringLiteral("CB_QS") + n);
     f.pageSize->setEditable(true);
+    f.pageSize->lineEdit()->setMaxLength(DetailTextMaxLength);
     f.pageSize->addItems(numberItems({{0, 100}}, 10));
     f.pageSize->setEditText(QStringLiteral("30"));
     top->addWidget(new QLabel(QStringLiteral("个数"), sheet));
@@ -1130,7 +1134,7 @@ void TDetailIntegerFrm::LoadSettings()
     applyPage(PageControl2, s.PageIdx2);
 }
 
-bool TDetailIntegerFrm::SaveSettings()
+QString TDetailIntegerFrm::SaveSettings()
 {
     DetailIntegerSettings s;
     const QRect bounds = geometry();
@@ -1170,7 +1174,10 @@ bool TDetailIntegerFrm::SaveSettings()
     s.NextShowAVG = m_next.showAverage->isChecked();
     s.PageIdx2 = PageControl2->currentIndex();
     s.PageIdx1 = PageControl1->currentIndex();
-    return SaveDetailIntegerSettings(m_appDir + QStringLiteral("YarvSet.ini"), s);
+    if (QString unencodable = DetailIntegerSettingsUnencodable(s); !unencodable.isEmpty())
+        return unencodable;
+    const QString path = m_appDir + QStringLiteral("YarvSet.ini");
+    return SaveDetailIntegerSettings(path, s) ? QString() : Tavrin::WriteFailedText + path;
 }
 
 void TDetailIntegerFrm::RestoreWindowPos()
@@ -1193,10 +1200,9 @@ void TDetailIntegerFrm::RestoreWindowPos()
 
 void TDetailIntegerFrm::closeEvent(QCloseEvent* event)
 {
-    if (!SaveSettings()) {
+    if (const QString problem = SaveSettings(); !problem.isEmpty()) {
         // The window closes all the same; the user learns that the settings were not kept.
-        m_dialogs.message(this, Tavrin::ProductName, Tavrin::WriteFailedText + m_appDir + QStringLiteral("YarvSet.ini"),
-                          DialogService::Icon::Warning);
+        m_dialogs.message(this, Tavrin::ProductName, problem, DialogService::Icon::Warning);
     }
     event->accept();
 }

@@ -87,8 +87,8 @@ public slots:
     void CountValues();
     void CountNextValues();
     void LoadSettings();
-    // False when the file could not be written.
-    bool SaveSettings();
+    // What keeps the settings from being saved, for the user: empty when they were written.
+    QString SaveSettings();
     void RestoreWindowPos();
     void FillDistributionGrid();
     void FillStringTable();

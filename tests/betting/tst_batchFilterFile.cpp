@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(BatchFilterFileData)
+
 class tst_batchFilterFile : public QObject
 {
     Q_OBJECT
@@ -14,6 +16,10 @@ private slots:
     void quotedValuesSurvive();
     void lineBreaksStayInTheirValue_data();
     void lineBreaksStayInTheirValue();
+    void longValuesReadBackWhole_data();
+    void longValuesReadBackWhole();
+    void unencodableTextsAreNamed_data();
+    void unencodableTextsAreNamed();
     void reads_data();
     void reads();
     void unreadableFile();
@@ -99,6 +105,54 @@ void tst_batchFilterFile::lineBreaksStayInTheirValue()
     QVERIFY(!back->toleranceOn);
     // A condition as 加入 keeps it is what the file gives back.
     QCOMPARE(batchConditionText(typed), read.trimmed());
+}
+
+void tst_batchFilterFile::longValuesReadBackWhole_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("numbers past 2047 bytes") << QStringLiteral("01 02 03 ").repeated(300).trimmed();
+    QTest::newRow("two-byte text past 2047 bytes") << QStringLiteral("区间").repeated(600) + QStringLiteral(" 1");
+    QTest::newRow("cut inside a character") << QStringLiteral("1") + QStringLiteral("号").repeated(1100);
+    QTest::newRow("quoted") << u'"' + QStringLiteral("5 ").repeated(1500) + u'"';
+}
+
+// The window writes what it holds, of any length: every value comes back whole, not cut at 2047 bytes.
+void tst_batchFilterFile::longValuesReadBackWhole()
+{
+    QFETCH(QString, value);
+    const BatchFilterFileData data{{{value, QStringLiteral("1")}, {QStringLiteral("2"), value}}, true, value, value};
+    const QString path = m_dir.filePath(QStringLiteral("long.txt"));
+    QVERIFY(writeBatchFilterFile(path, data));
+    const auto back = readBatchFilterFile(path);
+    QVERIFY(back);
+    QCOMPARE(back->conditions, data.conditions);
+    QCOMPARE(back->toleranceMin, value);
+    QCOMPARE(back->toleranceMax, value);
+}
+
+void tst_batchFilterFile::unencodableTextsAreNamed_data()
+{
+    QTest::addColumn<BatchFilterFileData>("data");
+    QTest::addColumn<QString>("named"); // empty: the data can be written as it is
+    const BatchCondition plain{QStringLiteral("01 02 区间"), QStringLiteral("0 1")};
+    QTest::newRow("nothing lacking") << BatchFilterFileData{{plain}, true, QStringLiteral("1"), QStringLiteral("2")}
+                                     << QString();
+    QTest::newRow("in a later condition's numbers")
+        << BatchFilterFileData{{plain, {QStringLiteral("方案🎯"), QStringLiteral("1")}}, false, {}, {}}
+        << QStringLiteral("🎯");
+    QTest::newRow("in counts and tolerance, each once")
+        << BatchFilterFileData{{{QStringLiteral("1"), QStringLiteral("방")}},
+                               false,
+                               QStringLiteral("🎯"),
+                               QStringLiteral("방")}
+        << QStringLiteral("방🎯");
+}
+
+void tst_batchFilterFile::unencodableTextsAreNamed()
+{
+    QFETCH(BatchFilterFileData, data);
+    QFETCH(QString, named);
+    QCOMPARE(batchFilterFileUnencodable(data), named.isEmpty() ? QString() : Gbk::UnencodableText.arg(named));
 }
 
 void tst_batchFilterFile::reads_data()

@@ -429,6 +429,12 @@ private slots:
         QCOMPARE(exportSeparator(QStringLiteral("\\")), QChar(u'\\'));
         QCOMPARE(exportSeparator(QStringLiteral("#abc")), QChar(u'#'));
         QVERIFY(!ExportBetListFormatted(BetList(), u',', u'|', 1, false, m_dir.filePath(QStringLiteral("no/x.txt"))));
+        // Only the separator counts, named whole.
+        QCOMPARE(exportSeparatorUnencodable(QStringLiteral(",逗号")), QString());
+        QCOMPARE(exportSeparatorUnencodable(QStringLiteral(" 🎯")), QString());
+        QCOMPARE(exportSeparatorUnencodable(QStringLiteral("#🎯")), QString());
+        QCOMPARE(exportSeparatorUnencodable(QStringLiteral("🎯#")), Gbk::UnencodableText.arg(QStringLiteral("🎯")));
+        QCOMPARE(exportSeparatorUnencodable(QStringLiteral("방")), Gbk::UnencodableText.arg(QStringLiteral("방")));
     }
 };
 

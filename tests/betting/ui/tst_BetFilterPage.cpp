@@ -98,6 +98,8 @@ private slots:
     void copyOfAnEditorSelection();
     void formattedExport_data();
     void formattedExport();
+    void exportRefusesSeparatorsGbkLacks_data();
+    void exportRefusesSeparatorsGbkLacks();
     void exportOfAnEmptyList();
     void exportButtonChoosesTheFirstSeparators();
 
@@ -715,6 +717,47 @@ void tst_BetFilterPage::formattedExport()
     settle();
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(!m_frm->findChild<TExportListFrm*>());
+}
+
+void tst_BetFilterPage::exportRefusesSeparatorsGbkLacks_data()
+{
+    QTest::addColumn<QString>("red");
+    QTest::addColumn<QString>("blue");
+    QTest::addColumn<bool>("redsOnly");
+    QTest::addColumn<QString>("named"); // empty: the export goes ahead
+    QTest::newRow("red") << QStringLiteral("🎯") << QStringLiteral("+") << false << QStringLiteral("🎯");
+    QTest::newRow("blue") << QStringLiteral("-") << QStringLiteral("방") << false << QStringLiteral("방");
+    QTest::newRow("blue, reds only") << QStringLiteral("-") << QStringLiteral("방") << true << QString();
+}
+
+// A separator GBK cannot hold is not exported as a substitute: the export is refused, naming it, before a file is
+// asked for; a blue separator that is not written does not count.
+void tst_BetFilterPage::exportRefusesSeparatorsGbkLacks()
+{
+    QFETCH(QString, red);
+    QFETCH(QString, blue);
+    QFETCH(bool, redsOnly);
+    QFETCH(QString, named);
+    betPage()->setBetList(makeBets(2));
+    ctl<QAction>("PopM_ListExport")->trigger();
+    ctl<QRadioButton>("RadioB_Export")->click();
+    ctl<QComboBox>("CB_Rmark")->setCurrentText(red);
+    ctl<QComboBox>("CB_bmark")->setCurrentText(blue);
+    ctl<QCheckBox>("ck_1")->setChecked(redsOnly);
+    const QString path = m_dir->filePath(QStringLiteral("separators"));
+    QFile::remove(path + ".txt");
+    m_dialogs.enqueueSaveFileName(path);
+    emit ctl<QPushButton>("Btn_Export")->clicked();
+    if (named.isEmpty()) {
+        QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("已经成功导出投注列表！"));
+        QVERIFY(QFile::exists(path + ".txt"));
+        return;
+    }
+    QCOMPARE(m_dialogs.lastMessage().text, Gbk::UnencodableText.arg(named));
+    QCOMPARE(m_dialogs.fileRequests().size(), 0);
+    QVERIFY(!QFile::exists(path + ".txt"));
+    m_frm->findChild<TExportListFrm*>()->close();
+    settle();
 }
 
 void tst_BetFilterPage::exportOfAnEmptyList()

@@ -91,6 +91,10 @@ private slots:
     void unbuildableOrderAtStart();
     void settingsWrittenAtClose();
     void settingsOfTabsNeverShownWrittenBack();
+    void typedSettingsReadBack_data();
+    void typedSettingsReadBack();
+    void settingsWithCharactersGbkLacksAreNotSaved_data();
+    void settingsWithCharactersGbkLacksAreNotSaved();
     void exitQuestion_data();
     void exitQuestion();
     void cancelSwitchesTheQuestionOff();
@@ -413,6 +417,66 @@ void tst_MainFrm::settingsWrittenAtClose()
     QCOMPARE(saved.readString("MyPos", "Left"), QStringLiteral("3"));
     QCOMPARE(saved.readString("Update", "Date"), QStringLiteral("2026-12-01"));
     QVERIFY(saved.lines().contains(QStringLiteral("; my notes")));
+}
+
+void tst_MainFrm::typedSettingsReadBack_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("own order") << "ed_redfb_SelfSort" << QStringLiteral("01 ").repeated(1000) << "FB" << "SS";
+    QTest::newRow("frequency draws, two-byte") << "ed_analysis_frq" << QStringLiteral("１２").repeated(1000) << "FT"
+                                               << "V";
+    QTest::newRow("hot span") << "ED_analysis_hot1" << QStringLiteral("9").repeated(3000) << "HC" << "H1";
+}
+
+// What an edit holds at close is what the settings file gives back: the edits take no more than its read gives.
+void tst_MainFrm::typedSettingsReadBack()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, typed);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    writeSettings(m_real->path(), {"[ExitBox]", "Show=1"});
+    auto frm = openReal();
+    QVERIFY(frm);
+    showQuietly(*frm);
+    auto* line = control<QLineEdit>(frm, edit);
+    line->setText(typed);
+    const QString held = line->text().trimmed();
+    QVERIFY(!held.isEmpty());
+    QVERIFY(frm->close());
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QCOMPARE(IniFile(settingsPath(m_real->path())).readString(section, key), held);
+}
+
+void tst_MainFrm::settingsWithCharactersGbkLacksAreNotSaved_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("own order") << "ed_redfb_SelfSort" << QStringLiteral("1 2 🎯 3") << QStringLiteral("🎯");
+    QTest::newRow("frequency draws") << "ed_analysis_frq" << QStringLiteral("방1방") << QStringLiteral("방");
+}
+
+// A text with characters GBK cannot hold is not saved with a substitute for them: the settings file stays as it
+// was, the user is told which characters kept it from being saved, and the program closes all the same.
+void tst_MainFrm::settingsWithCharactersGbkLacksAreNotSaved()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, typed);
+    QFETCH(QString, named);
+    writeSettings(m_real->path(), {"[FB]", "Red=4", "[FT]", "V=12", "[ExitBox]", "Show=1"});
+    const QByteArray before = fileBytes(settingsPath(m_real->path()));
+    auto frm = openReal();
+    QVERIFY(frm);
+    showQuietly(*frm);
+    control<QComboBox>(frm, QStringLiteral("CB_FB_Red"))->setCurrentIndex(7);
+    control<QLineEdit>(frm, edit)->setText(typed);
+    QVERIFY(frm->close());
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{Gbk::UnencodableText.arg(named)});
+    QCOMPARE(fileBytes(settingsPath(m_real->path())), before);
 }
 
 void tst_MainFrm::exitQuestion_data()

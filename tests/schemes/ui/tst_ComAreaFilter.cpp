@@ -87,6 +87,8 @@ private slots:
     void saveAndLoad();
     void pastedLineBreaks_data();
     void pastedLineBreaks();
+    void saveRefusesCharactersGbkLacks_data();
+    void saveRefusesCharactersGbkLacks();
     void deleteWithoutAClick();
     void closingDuringARunWaits();
     void killedBetsAreWrittenAfterTheRun();
@@ -360,6 +362,36 @@ void tst_ComAreaFilter::pastedLineBreaks()
     ctl<QPushButton>("Btn_load")->click();
     QCOMPARE(m_window->conditions(), added);
     QVERIFY(!ctl<QCheckBox>("ck_canerror")->isChecked());
+}
+
+void tst_ComAreaFilter::saveRefusesCharactersGbkLacks_data()
+{
+    QTest::addColumn<QString>("numbers");
+    QTest::addColumn<QString>("counts");
+    QTest::addColumn<QString>("toleranceMax");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("in the numbers") << "1 2 方案🎯" << "1" << "" << "🎯";
+    QTest::newRow("in the counts, twice") << "1 2" << "0 1 방 방" << "" << "방";
+    QTest::newRow("in the tolerance") << "1 2" << "1" << "2🎯" << "🎯";
+}
+
+// A condition with characters GBK cannot hold is not saved with a substitute for them: the save is refused,
+// naming them, before a file is asked for.
+void tst_ComAreaFilter::saveRefusesCharactersGbkLacks()
+{
+    QFETCH(QString, numbers);
+    QFETCH(QString, counts);
+    QFETCH(QString, toleranceMax);
+    QFETCH(QString, named);
+    open(3);
+    add(numbers, counts);
+    ctl<QLineEdit>("ED_MaxCanerror")->setText(toleranceMax);
+    const QString name = m_dir->filePath(QStringLiteral("lacking.txt"));
+    m_dialogs.enqueueSaveFileName(name);
+    ctl<QPushButton>("Btn_save")->click();
+    QCOMPARE(m_dialogs.lastMessage().text, Gbk::UnencodableText.arg(named));
+    QVERIFY(m_dialogs.fileRequests().isEmpty());
+    QVERIFY(!QFile::exists(name));
 }
 
 // With whole rows selected the current row is always selected: 删除 takes it without a click first.

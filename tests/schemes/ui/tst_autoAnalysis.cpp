@@ -49,6 +49,7 @@ private slots:
     void marksAndExport();
     void exportRefusals();
     void exportKeepsCountsOnOneLine();
+    void exportRefusesCharactersGbkLacks();
     void sorting();
     void selectAndCopy();
     void closingDuringARunWaits();
@@ -256,6 +257,21 @@ void tst_autoAnalysis::exportKeepsCountsOnOneLine()
     QVERIFY(read);
     QCOMPARE(read->conditions, (std::vector<BatchCondition>{{"01 02", "0 1 [容错] 启用=Yes"}}));
     QVERIFY(!read->toleranceOn);
+}
+
+// Counts with a character GBK cannot hold are not exported with a substitute for it: the export is refused,
+// naming the character, before a file is asked for.
+void tst_autoAnalysis::exportRefusesCharactersGbkLacks()
+{
+    open();
+    run(GroupFile);
+    ctl<QLineEdit>("Edit2")->setText(QStringLiteral("0 1🎯"));
+    const QString path = m_dir->path() + QStringLiteral("lacking.txt");
+    m_dialogs.enqueueSaveFileName(path);
+    ctl<QPushButton>("BitBtn2")->click();
+    QCOMPARE(m_dialogs.lastMessage().text, Gbk::UnencodableText.arg(QStringLiteral("🎯")));
+    QVERIFY(m_dialogs.fileRequests().isEmpty());
+    QVERIFY(!QFile::exists(path));
 }
 
 void tst_autoAnalysis::sorting()

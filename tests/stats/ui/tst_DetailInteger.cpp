@@ -102,6 +102,10 @@ private slots:
     void settingsRoundTrip();
     void narrowSavedBoundsAreIgnored();
     void failedSettingsWriteIsReportedAndTheWindowCloses();
+    void typedTextsReadBack_data();
+    void typedTextsReadBack();
+    void settingsWithCharactersGbkLacksAreNotSaved_data();
+    void settingsWithCharactersGbkLacksAreNotSaved();
     void distributionTabHiddenForAWideSpan();
     void redGridDoubleClickOpensTheOmissionDetail();
     void blueGridDoubleClickOpensTheOmissionDetail();
@@ -478,6 +482,71 @@ void tst_DetailInteger::failedSettingsWriteIsReportedAndTheWindowCloses()
     QVERIFY(frm.isNull());
     QCOMPARE(m_dialogs.messages().size(), 1);
     QCOMPARE(m_dialogs.lastMessage().text, Tavrin::WriteFailedText + iniPath());
+}
+
+void tst_DetailInteger::typedTextsReadBack_data()
+{
+    QTest::addColumn<QString>("edit"); // a QLineEdit, or the edit of a QComboBox
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("listed numbers, one-byte") << "ED_ZD2" << QStringLiteral("12 ").repeated(1000);
+    QTest::newRow("listed numbers, two-byte") << "ed_zd1" << QStringLiteral("１２，").repeated(1000);
+    QTest::newRow("a parameter") << "CB_YS1" << QStringLiteral("号").repeated(3000);
+    QTest::newRow("a parameter of the next values") << "CB_LX2" << QStringLiteral("7").repeated(3000);
+}
+
+// What an edit of the window holds when it closes is what it holds when the window opens again: the edits take
+// no more than the settings file's read gives back.
+void tst_DetailInteger::typedTextsReadBack()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, typed);
+    const auto text = [&edit](TDetailIntegerFrm* frm) {
+        if (auto* line = frm->findChild<QLineEdit*>(edit))
+            return line->text();
+        return control<QComboBox>(frm, edit)->currentText();
+    };
+    TDetailIntegerFrm* frm = open({3, 5, 3}, QStringLiteral("3"));
+    if (auto* line = frm->findChild<QLineEdit*>(edit))
+        line->setText(typed);
+    else
+        control<QComboBox>(frm, edit)->setEditText(typed);
+    // The blanks around a value are not kept, as everywhere in the file.
+    const QString held = text(frm).trimmed();
+    QVERIFY(!held.isEmpty());
+    frm->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(m_dialogs.messages().isEmpty());
+    TDetailIntegerFrm* again = open({3, 5, 3}, QStringLiteral("3"));
+    QCOMPARE(text(again), held);
+}
+
+void tst_DetailInteger::settingsWithCharactersGbkLacksAreNotSaved_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("listed numbers") << "ED_ZD2" << QStringLiteral("1 🎯 3") << QStringLiteral("🎯");
+    QTest::newRow("a parameter") << "CB_QJ1" << QStringLiteral("방4") << QStringLiteral("방");
+}
+
+// Settings with a character GBK cannot hold are not saved with a substitute for it: the file stays as it was and
+// the user is told which characters kept them from being saved; the window closes all the same.
+void tst_DetailInteger::settingsWithCharactersGbkLacksAreNotSaved()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, typed);
+    QFETCH(QString, named);
+    QPointer<TDetailIntegerFrm> frm = open({3, 5, 3}, QStringLiteral("3"));
+    if (auto* line = frm->findChild<QLineEdit*>(edit))
+        line->setText(typed);
+    else
+        control<QComboBox>(frm, edit)->setEditText(typed);
+    QVERIFY(frm->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(frm.isNull());
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.lastMessage().text, Gbk::UnencodableText.arg(named));
+    QVERIFY(!QFile::exists(iniPath()));
 }
 
 void tst_DetailInteger::distributionTabHiddenForAWideSpan()
