@@ -106,8 +106,11 @@ bool applyValue(ConditionPanel& panel, const KeySpec& key, const QString& value)
     case LoadKind::EditorText: {
         // The text as the save writes it back (a value in quotes may hold blanks around it), so that what a
         // load gives is what a save and a second load give.
-        const QString text =
-            key.form == ValueForm::Trimmed ? trimmedText(value) : ProfileLookup::trimmedBlanks(value).toString();
+        const QStringView blanksOff = ProfileLookup::trimmedBlanks(value);
+        // A list may be long: the value itself is taken when it has nothing to drop.
+        const QString text = key.form == ValueForm::Trimmed     ? trimmedText(value)
+                             : blanksOff.size() == value.size() ? value
+                                                                : blanksOff.toString();
         ControlState& c = state[key.control];
         c.text = text;
         if (!c.items.isEmpty())
@@ -205,7 +208,8 @@ ConditionLoadResult LoadFilterConditions(const QByteArray& bytes, ConditionPanel
 
 ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& panel)
 {
-    const ProfileLookup file(device, &conditionFileKeys());
+    // The program writes every value of the file itself, lists of any length among them: each is read whole.
+    const ProfileLookup file(device, &conditionFileKeys(), ProfileLookup::Values::Whole);
     const ConditionTable& table = conditionTable();
     // A section that is off unticks its switch and leaves everything under it, sub-switches included.
     struct KeepSubSwitches

@@ -40,7 +40,7 @@ struct ConditionLoadResult
 
 // Applies a filter-condition file through the switch operations. Bytes of another kind switch every
 // condition off. A value that cannot be used stops the load; what was applied before stays. The device is
-// read line by line, keeping only the keys of conditionFileKeys().
+// read line by line, keeping only the keys of conditionFileKeys(), each value whole however long.
 ConditionLoadResult LoadFilterConditions(const QByteArray& bytes, ConditionPanel& panel);
 ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& panel);
 

@@ -7,6 +7,8 @@
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/support/longLists.h"
+#include "tests/support/makeBet.h"
 #include "tests/support/ui/MainWindow.h"
 
 #include "betting/filter/filterTexts.h"
@@ -23,6 +25,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -44,6 +47,7 @@ private slots:
     void advisories();
     void selectAllOnTheActivePage();
     void saveAndLoadThroughTheWidgets();
+    void longPatternListFiltersTheSameAfterSaveAndLoad();
     void filterRunWithTheSumCondition();
     void filterRunRefusedOnABadBound();
     void pasteMenus();
@@ -237,6 +241,41 @@ void tst_BetFilterPageConditions::saveAndLoadThroughTheWidgets()
     QCOMPARE(ctl<QComboBox>("CB_CDivR3")->count(), 5);
     QCOMPARE(ctl<QComboBox>("CB_CDivR3")->currentText(), QStringLiteral("4"));
     QCOMPARE(ctl<QLabel>(ConditionPanel::remainderCountCaptionLabel(3))->text(), remainderCountCaption("5", "4"));
+}
+
+// 余数模式 by 3, kept, with the first 400 sequences 000000 … 112210 (2,799 bytes): the same two bets stay after the
+// conditions are saved and loaded again, and the editor holds the whole list.
+void tst_BetFilterPageConditions::longPatternListFiltersTheSameAfterSaveAndLoad()
+{
+    const Bet first = makeBet({1, 4, 6, 8, 11, 14}, 1);   // 110222, sequence 351
+    const Bet second = makeBet({3, 6, 9, 10, 12, 13}, 2); // 000101, sequence 11
+    const Bet third = makeBet({1, 2, 3, 4, 5, 6}, 3);     // 120120, sequence 421
+    const auto filtered = [&] {
+        betPage()->setBetList(BetList(std::vector<Bet>{first, second, third}));
+        betPage()->ResetUndoHistory();
+        ctl<QPushButton>("Btn_Filter")->click();
+        return betPage()->betList().toText();
+    };
+    const QString kept = BetList(std::vector<Bet>{first, second}).toText();
+    const QString patterns = sixDigitSequences(400, 3, 0).join(u',');
+    ctl<QCheckBox>("ck_Filter_Rmode2")->setChecked(true);
+    auto* divisor = ctl<QComboBox>("CB_Filter_Rmode2");
+    emit divisor->activated(divisor->findText("3"));
+    ctl<QRadioButton>("RB_FIlter_Rmode22")->click();
+    ctl<QLineEdit>("ED_Filter_Rmode2")->setText(patterns);
+    QCOMPARE(filtered(), kept);
+
+    const QString name = m_dir->filePath("patterns.txt");
+    m_dialogs.enqueueSaveFileName(name);
+    ctl<QPushButton>("Btn_SaveFilter")->click();
+    QCOMPARE(m_dialogs.lastMessage().text, ConditionTexts::Saved);
+    untickAll();
+    ctl<QLineEdit>("ED_Filter_Rmode2")->setText("000000");
+    m_dialogs.enqueueOpenFileName(name);
+    ctl<QPushButton>("Btn_LoadFilter")->click();
+    QVERIFY(ctl<QCheckBox>("ck_Filter_Rmode2")->isChecked());
+    QCOMPARE(ctl<QLineEdit>("ED_Filter_Rmode2")->text(), patterns);
+    QCOMPARE(filtered(), kept);
 }
 
 void tst_BetFilterPageConditions::filterRunWithTheSumCondition()
