@@ -29,6 +29,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <limits>
+
 namespace {
 
 } // namespace
@@ -48,6 +50,8 @@ private slots:
     void selectAllOnTheActivePage();
     void saveAndLoadThroughTheWidgets();
     void longPatternListFiltersTheSameAfterSaveAndLoad();
+    void editorsKeepListsOfAnyLength_data();
+    void editorsKeepListsOfAnyLength();
     void filterRunWithTheSumCondition();
     void filterRunRefusedOnABadBound();
     void pasteMenus();
@@ -111,7 +115,8 @@ void tst_BetFilterPageConditions::everyControlIsBuiltInItsStartState()
             QCOMPARE(static_cast<QCheckBox*>(w)->text(), c.caption);
         if (c.kind == ControlKind::Edit) {
             QCOMPARE(static_cast<QLineEdit*>(w)->text(), start.text(c.objectName));
-            QCOMPARE(static_cast<QLineEdit*>(w)->maxLength(), c.maxLength > 0 ? c.maxLength : 32767);
+            QCOMPARE(static_cast<QLineEdit*>(w)->maxLength(),
+                     c.maxLength > 0 ? c.maxLength : std::numeric_limits<int>::max());
         }
         if (c.kind == ControlKind::List)
             QCOMPARE(static_cast<QComboBox*>(w)->currentIndex(), start.index(c.objectName));
@@ -276,6 +281,58 @@ void tst_BetFilterPageConditions::longPatternListFiltersTheSameAfterSaveAndLoad(
     QVERIFY(ctl<QCheckBox>("ck_Filter_Rmode2")->isChecked());
     QCOMPARE(ctl<QLineEdit>("ED_Filter_Rmode2")->text(), patterns);
     QCOMPARE(filtered(), kept);
+}
+
+// A list of any length typed into its editor is held whole, saved and loaded back whole: longer than any limit an
+// editor or a settings look-up has (余数模式 by 5 has 15,625 sequences, 109,374 bytes).
+void tst_BetFilterPageConditions::editorsKeepListsOfAnyLength_data()
+{
+    QTest::addColumn<QString>("toTick");
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("text");
+    const QString all = sixDigitSequences(15625, 5, 0).join(u',');
+    const qsizetype past = 70000;
+    QTest::newRow("余数模式") << "ck_Filter_Rmode2"
+                              << "ED_Filter_Rmode2" << all;
+    QTest::newRow("区间模式") << "ck_filter_Amode"
+                              << "ED_filter_Amode" << sixDigitSequences(8000, 9, 1).join(u' ');
+    QTest::newRow("余数比") << "ck_Filter_Rmode"
+                            << "ED_Filter_Rmode" << repeatedList(numberTexts(6, 600), " ", past);
+    QTest::newRow("表达式列表") << "ck_Filter_Expression"
+                                << "ed_filter_ExpressionList" << repeatedList(numberTexts(100, 999), "，", past);
+    QTest::newRow("组合互斥") << "ck_ListMutex"
+                              << "ed_List1" << repeatedList(numberTexts(1, 33), " ", past);
+    QTest::newRow("号码组合") << "ck_Cfilter3"
+                              << "ED_Cfilter3" << repeatedList(numberTexts(1, 33), " ", past);
+    QTest::newRow("号码组合增强") << "ck_Filter_betterComArea"
+                                  << "ED_Filter_betterComArea2" << repeatedList(numberTexts(21, 183), ",", past);
+    QTest::newRow("间距") << "ck_filter_dis4"
+                          << "ed_filter_dis4" << repeatedList(numberTexts(1, 28), " ", past);
+    QTest::newRow("自定义尾数个数") << "ck_filter_ComEnds"
+                                    << "ED_filter_Comends" << repeatedList(numberTexts(0, 9), " ", past);
+}
+
+void tst_BetFilterPageConditions::editorsKeepListsOfAnyLength()
+{
+    QFETCH(QString, toTick);
+    QFETCH(QString, editor);
+    QFETCH(QString, text);
+    ctl<QCheckBox>(toTick)->setChecked(true);
+    auto* edit = ctl<QLineEdit>(editor);
+    edit->setText(text);
+    QCOMPARE(edit->text(), text);
+
+    const QString name = m_dir->filePath("lists.txt");
+    QFile::remove(name);
+    m_dialogs.enqueueSaveFileName(name);
+    ctl<QPushButton>("Btn_SaveFilter")->click();
+    QCOMPARE(m_dialogs.lastMessage().text, ConditionTexts::Saved);
+    untickAll();
+    edit->setText("1");
+    m_dialogs.enqueueOpenFileName(name);
+    ctl<QPushButton>("Btn_LoadFilter")->click();
+    QVERIFY(ctl<QCheckBox>(toTick)->isChecked());
+    QCOMPARE(edit->text(), text);
 }
 
 void tst_BetFilterPageConditions::filterRunWithTheSumCondition()
