@@ -255,6 +255,27 @@ ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& pane
     return {};
 }
 
+QString unencodableConditions(const ConditionState& state)
+{
+    QString sections;
+    QString texts;
+    for (const SectionSpec& section : conditionTable().sections) {
+        if (!state.checked(section.switchName))
+            continue;
+        for (const KeySpec& key : section.keys) {
+            if (key.form != ValueForm::Text && key.form != ValueForm::Trimmed)
+                continue;
+            const QString value = writtenValue(state, key);
+            if (Gbk::unencodable(value).isEmpty())
+                continue;
+            if (!sections.contains(QLatin1Char('[') + section.name + QLatin1Char(']')))
+                sections += QLatin1Char('[') + section.name + QLatin1Char(']');
+            texts += value;
+        }
+    }
+    return texts.isEmpty() ? QString() : ConditionTexts::UnencodableIn.arg(sections) + Gbk::unencodableMessage(texts);
+}
+
 QString withTxtExtension(const QString& fileName)
 {
     if (fileName.size() >= 4 && fileName.right(4).compare(QLatin1String(".TXT"), Qt::CaseInsensitive) == 0)
@@ -264,6 +285,10 @@ QString withTxtExtension(const QString& fileName)
 
 void saveFilterCommand(DialogService& dialogs, QWidget* parent, const ConditionState& state)
 {
+    if (const QString refused = unencodableConditions(state); !refused.isEmpty()) {
+        dialogs.message(parent, ConditionTexts::Caption, refused, DialogService::Icon::Warning);
+        return;
+    }
     const QString chosen = dialogs.saveFileName(parent, QString(), QString(), ConditionTexts::SaveFilter);
     if (chosen.isEmpty())
         return;

@@ -787,6 +787,60 @@ private slots:
         QCOMPARE(SaveFilterConditions(loaded), saved);
     }
 
+    // The save refuses texts GBK cannot hold, naming their conditions and characters, before it asks for a
+    // name: no file is written. What a switch that is off keeps is not written and refuses nothing.
+    void saveRefusesTextsGbkLacks_data()
+    {
+        QTest::addColumn<QStringList>("steps"); // "ck_X" ticks, "ED_X=text" types
+        QTest::addColumn<QStringList>("named"); // what the refusal names; empty: the file is saved
+        QTest::newRow("pattern list") << QStringList{"ck_Filter_Rmode2", "ED_Filter_Rmode2=000101,방"}
+                                      << QStringList{"[余数模式]", "방"};
+        QTest::newRow("two conditions") << QStringList{"ck_Filter_Rmode2", "ED_Filter_Rmode2=🎯", "ck_Cfilter2",
+                                                       "ED_Cfilter2=1 2😀"}
+                                        << QStringList{"[号码组合一]", "[余数模式]", "🎯", "😀"};
+        QTest::newRow("trimmed expression list")
+            << QStringList{"ck_Filter_Expression", "ed_filter_ExpressionList= 5 방 "}
+            << QStringList{"[表达式过滤]", "방"};
+        QTest::newRow("position list") << QStringList{"ck_ball2", "ck_R2F_Comster", "ED_R2F_Comster=6 8 🎯"}
+                                       << QStringList{"[红球二]", "🎯"};
+        QTest::newRow("switch off") << QStringList{"ED_Filter_Rmode2=방"} << QStringList();
+    }
+
+    void saveRefusesTextsGbkLacks()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, named);
+        const UserSchemes schemes = sampleSchemes();
+        ConditionState state = startUpConditionState();
+        ConditionPanel panel(state, schemes);
+        for (const QString& step : steps) {
+            const qsizetype eq = step.indexOf(u'=');
+            if (eq > 0)
+                state.setText(step.left(eq), step.mid(eq + 1));
+            else
+                panel.setChecked(step, true);
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("cond.txt"));
+        FakeDialogService dialogs;
+        dialogs.enqueueSaveFileName(path);
+        saveFilterCommand(dialogs, nullptr, state);
+        QCOMPARE(dialogs.messages().size(), 1);
+        const FakeDialogService::Message message = dialogs.lastMessage();
+        if (named.isEmpty()) {
+            QCOMPARE(message.text, ConditionTexts::Saved);
+            QVERIFY(QFile::exists(path));
+            return;
+        }
+        QVERIFY(dialogs.fileRequests().isEmpty());
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(message.caption, ConditionTexts::Caption);
+        QCOMPARE(message.icon, DialogService::Icon::Warning);
+        for (const QString& text : named)
+            QVERIFY2(message.text.contains(text), qPrintable(message.text));
+        QVERIFY2(message.text.contains(Gbk::UnencodableText.section(QLatin1Char('%'), 0, 0)), qPrintable(message.text));
+    }
+
     void undoSnapshots()
     {
         const UserSchemes schemes = sampleSchemes();
