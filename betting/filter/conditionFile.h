@@ -63,7 +63,7 @@ void saveFilterCommand(DialogService& dialogs, QWidget* parent, const ConditionS
 void loadFilterCommand(DialogService& dialogs, QWidget* parent, ConditionPanel& panel,
                        const std::function<void(const QString&)>& status);
 
-// The undo history's condition snapshots: the bytes of the condition file.
+// The undo history's condition snapshots: the text of the condition file, which restores every character.
 class FilterConditionSnapshots : public ConditionSnapshots
 {
 public:

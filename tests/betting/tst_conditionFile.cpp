@@ -841,6 +841,33 @@ private slots:
         QVERIFY2(message.text.contains(Gbk::UnencodableText.section(QLatin1Char('%'), 0, 0)), qPrintable(message.text));
     }
 
+    // An undo point gives the conditions back as they were set: lists whole, and characters a file could not
+    // hold.
+    void undoSnapshotsKeepEveryText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("long list") << sixDigitSequences(400, 3, 0).join(QStringLiteral(","));
+        QTest::newRow("characters GBK lacks") << QStringLiteral("000101,방,🎯");
+    }
+
+    void undoSnapshotsKeepEveryText()
+    {
+        QFETCH(QString, text);
+        const UserSchemes schemes = sampleSchemes();
+        ConditionState state = startUpConditionState();
+        ConditionPanel panel(state, schemes);
+        FilterConditionSnapshots snapshots(panel);
+        panel.setChecked("ck_Filter_Rmode2", true);
+        state.setText("ED_Filter_Rmode2", text);
+        const QByteArray snapshot = snapshots.TakeConditionSnapshot();
+        state.setText("ED_Filter_Rmode2", QStringLiteral("000000"));
+        panel.setChecked("ck_Filter_Rmode2", false);
+        QVERIFY(snapshots.restoreConditionSnapshot(snapshot));
+        QVERIFY(state.checked("ck_Filter_Rmode2"));
+        QCOMPARE(state.text("ED_Filter_Rmode2"), text);
+        QCOMPARE(snapshots.TakeConditionSnapshot(), snapshot);
+    }
+
     void undoSnapshots()
     {
         const UserSchemes schemes = sampleSchemes();
@@ -861,7 +888,7 @@ private slots:
         QVERIFY(state.checked("ck_AC"));
         QVERIFY(!state.checked("ck_Odd"));
         QCOMPARE(state.text("ED_MinAC"), QStringLiteral("5"));
-        QVERIFY(!snapshots.restoreConditionSnapshot(Gbk::encode("[余数一]\r\n启用=Yes\r\n除数=x\r\n")));
+        QVERIFY(!snapshots.restoreConditionSnapshot(QStringLiteral("[余数一]\r\n启用=Yes\r\n除数=x\r\n").toUtf8()));
     }
 };
 
