@@ -61,11 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                QStringLiteral("the saved file saves differently after a reload"));
     FUZZ_CHECK("condition-round-trip", reloaded == state || !writableInGbk(state), firstDifference(state, reloaded));
 
-    // The undo history's snapshot of the state restores it.
+    // The undo history's snapshot of the state restores it, every character GBK lacks included.
     FilterConditionSnapshots snapshots(panel);
+    const ConditionState before = state;
     const QByteArray snapshot = snapshots.TakeConditionSnapshot();
     FUZZ_CHECK("condition-round-trip", snapshots.restoreConditionSnapshot(snapshot) &&
-                                           SaveFilterConditions(state) == snapshot,
+                                           snapshots.TakeConditionSnapshot() == snapshot,
                QStringLiteral("the undo snapshot does not restore"));
+    FUZZ_CHECK("condition-round-trip", state == before, firstDifference(before, state));
     return 0;
 }

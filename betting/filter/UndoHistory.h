@@ -8,8 +8,8 @@
 
 #include <vector>
 
-// The filter conditions set on the filter tabs, as the bytes of a filter-condition file. The undo history
-// keeps one snapshot per point and hands it back on a rollback.
+// The filter conditions set on the filter tabs, as bytes the snapshots read back themselves (the text of a
+// filter-condition file). The undo history keeps one snapshot per point and hands it back on a rollback.
 class ConditionSnapshots
 {
 public:

@@ -106,8 +106,11 @@ bool applyValue(ConditionPanel& panel, const KeySpec& key, const QString& value)
     case LoadKind::EditorText: {
         // The text as the save writes it back (a value in quotes may hold blanks around it), so that what a
         // load gives is what a save and a second load give.
-        const QString text =
-            key.form == ValueForm::Trimmed ? trimmedText(value) : ProfileLookup::trimmedBlanks(value).toString();
+        const QStringView blanksOff = ProfileLookup::trimmedBlanks(value);
+        // A list may be long: the value itself is taken when it has nothing to drop.
+        const QString text = key.form == ValueForm::Trimmed     ? trimmedText(value)
+                             : blanksOff.size() == value.size() ? value
+                                                                : blanksOff.toString();
         ControlState& c = state[key.control];
         c.text = text;
         if (!c.items.isEmpty())
@@ -153,9 +156,8 @@ QString stopText(const SectionSpec& section, const KeySpec& key, const QString& 
            value;
 }
 
-} // namespace
-
-QByteArray SaveFilterConditions(const ConditionState& state)
+// The file's text; the save writes it in GBK.
+QString conditionFileText(const ConditionState& state)
 {
     QString text;
     text.reserve(16384);
@@ -171,7 +173,64 @@ QByteArray SaveFilterConditions(const ConditionState& state)
                 text += key.key + QLatin1Char('=') + *key.offValue + lineEnd;
         }
     }
-    return Gbk::encode(text);
+    return text;
+}
+
+// What a load reads of a file: the value of a key of a section, or the default when it is missing.
+using ConditionValues = std::function<QString(const QString& section, const QString& key, const QString& def)>;
+
+ConditionLoadResult applyConditionFile(const ConditionValues& file, ConditionPanel& panel)
+{
+    const ConditionTable& table = conditionTable();
+    // A section that is off unticks its switch and leaves everything under it, sub-switches included.
+    struct KeepSubSwitches
+    {
+        ConditionPanel& panel;
+        explicit KeepSubSwitches(ConditionPanel& p) : panel(p) { panel.setKeepSubSwitches(true); }
+        ~KeepSubSwitches() { panel.setKeepSubSwitches(false); }
+    } keep(panel);
+    for (const int number : table.loadOrder) {
+        const SectionSpec& section = table.section(number);
+        if (file(section.name, EnabledKey, QString()) != Yes) {
+            panel.setChecked(section.switchName, false);
+            continue;
+        }
+        panel.setChecked(section.switchName, true);
+        if (section.runSwitchOperation)
+            panel.switchClicked(section.switchName);
+        bool guardFailed = false;
+        QHash<QString, QString> flags;
+        for (const int i : section.loadOrder) {
+            const KeySpec& key = section.keys.at(i);
+            if (key.guarded && guardFailed)
+                continue;
+            if (!key.flagKey.isEmpty() && flags.value(key.flagKey) != Yes)
+                continue;
+            const QString value = file(section.name, key.key, key.defaultValue);
+            if (key.load == LoadKind::YesFlag)
+                flags.insert(key.key, value);
+            const ControlState before = panel.state().at(key.control);
+            const bool applied = applyValue(panel, key, value) && runStep(panel, section, key);
+            if (applied)
+                continue;
+            if (key.guarded) {
+                guardFailed = true;
+                continue;
+            }
+            // The load stops here; the list keeps what it had, so that what the load leaves can be saved and
+            // loaded again (a list with nothing chosen would be saved as a value no load accepts).
+            panel.state()[key.control] = before;
+            return {false, stopText(section, key, value)};
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+QByteArray SaveFilterConditions(const ConditionState& state)
+{
+    return Gbk::encode(conditionFileText(state));
 }
 
 const ProfileLookup::Wanted& conditionFileKeys()
@@ -205,50 +264,32 @@ ConditionLoadResult LoadFilterConditions(const QByteArray& bytes, ConditionPanel
 
 ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& panel)
 {
-    const ProfileLookup file(device, &conditionFileKeys());
-    const ConditionTable& table = conditionTable();
-    // A section that is off unticks its switch and leaves everything under it, sub-switches included.
-    struct KeepSubSwitches
-    {
-        ConditionPanel& panel;
-        explicit KeepSubSwitches(ConditionPanel& p) : panel(p) { panel.setKeepSubSwitches(true); }
-        ~KeepSubSwitches() { panel.setKeepSubSwitches(false); }
-    } keep(panel);
-    for (const int number : table.loadOrder) {
-        const SectionSpec& section = table.section(number);
-        if (file.readString(section.name, EnabledKey, QString()) != Yes) {
-            panel.setChecked(section.switchName, false);
+    // The program writes every value of the file itself, lists of any length among them: each is read whole.
+    const ProfileLookup file(device, &conditionFileKeys(), ProfileLookup::Values::Whole);
+    return applyConditionFile([&file](const QString& section, const QString& key,
+                                      const QString& def) { return file.readString(section, key, def); },
+                              panel);
+}
+
+QString unencodableConditions(const ConditionState& state)
+{
+    QString sections;
+    QString texts;
+    for (const SectionSpec& section : conditionTable().sections) {
+        if (!state.checked(section.switchName))
             continue;
-        }
-        panel.setChecked(section.switchName, true);
-        if (section.runSwitchOperation)
-            panel.switchClicked(section.switchName);
-        bool guardFailed = false;
-        QHash<QString, QString> flags;
-        for (const int i : section.loadOrder) {
-            const KeySpec& key = section.keys.at(i);
-            if (key.guarded && guardFailed)
+        for (const KeySpec& key : section.keys) {
+            if (key.form != ValueForm::Text && key.form != ValueForm::Trimmed)
                 continue;
-            if (!key.flagKey.isEmpty() && flags.value(key.flagKey) != Yes)
+            const QString value = writtenValue(state, key);
+            if (Gbk::unencodable(value).isEmpty())
                 continue;
-            const QString value = file.readString(section.name, key.key, key.defaultValue);
-            if (key.load == LoadKind::YesFlag)
-                flags.insert(key.key, value);
-            const ControlState before = panel.state().at(key.control);
-            const bool applied = applyValue(panel, key, value) && runStep(panel, section, key);
-            if (applied)
-                continue;
-            if (key.guarded) {
-                guardFailed = true;
-                continue;
-            }
-            // The load stops here; the list keeps what it had, so that what the load leaves can be saved and
-            // loaded again (a list with nothing chosen would be saved as a value no load accepts).
-            panel.state()[key.control] = before;
-            return {false, stopText(section, key, value)};
+            if (!sections.contains(QLatin1Char('[') + section.name + QLatin1Char(']')))
+                sections += QLatin1Char('[') + section.name + QLatin1Char(']');
+            texts += value;
         }
     }
-    return {};
+    return texts.isEmpty() ? QString() : ConditionTexts::UnencodableIn.arg(sections) + Gbk::unencodableMessage(texts);
 }
 
 QString withTxtExtension(const QString& fileName)
@@ -260,6 +301,10 @@ QString withTxtExtension(const QString& fileName)
 
 void saveFilterCommand(DialogService& dialogs, QWidget* parent, const ConditionState& state)
 {
+    if (const QString refused = unencodableConditions(state); !refused.isEmpty()) {
+        dialogs.message(parent, ConditionTexts::Caption, refused, DialogService::Icon::Warning);
+        return;
+    }
     const QString chosen = dialogs.saveFileName(parent, QString(), QString(), ConditionTexts::SaveFilter);
     if (chosen.isEmpty())
         return;
@@ -301,12 +346,41 @@ void loadFilterCommand(DialogService& dialogs, QWidget* parent, ConditionPanel& 
     status(ConditionTexts::Loaded);
 }
 
+// A snapshot never leaves memory: it is the file's text in UTF-8, which holds every character an editor may,
+// also those GBK lacks, and is read back by the file's rules.
 QByteArray FilterConditionSnapshots::TakeConditionSnapshot()
 {
-    return SaveFilterConditions(m_panel.state());
+    return conditionFileText(m_panel.state()).toUtf8();
 }
 
 bool FilterConditionSnapshots::restoreConditionSnapshot(const QByteArray& snapshot)
 {
-    return LoadFilterConditions(snapshot, m_panel).ok;
+    QHash<QString, QHash<QString, QString>> sections;
+    QHash<QString, QString>* current = nullptr; // null in a section met before: the first one counts
+    for (const QString& line : Gbk::splitLines(QString::fromUtf8(snapshot))) {
+        QStringView name;
+        QStringView raw;
+        switch (ProfileLookup::parseLine(line, name, raw)) {
+        case ProfileLookup::LineKind::Section: {
+            const QString folded = ProfileLookup::folded(name);
+            current = sections.contains(folded) ? nullptr : &sections[folded];
+            break;
+        }
+        case ProfileLookup::LineKind::Key: {
+            const QString folded = ProfileLookup::folded(name);
+            if (current && !current->contains(folded))
+                current->insert(folded, ProfileLookup::wholeValueText(raw));
+            break;
+        }
+        case ProfileLookup::LineKind::Other:
+            break;
+        }
+    }
+    return applyConditionFile(
+               [&sections](const QString& section, const QString& key, const QString& def) {
+                   const auto found = sections.constFind(ProfileLookup::folded(section));
+                   return found == sections.cend() ? def : found->value(ProfileLookup::folded(key), def);
+               },
+               m_panel)
+        .ok;
 }

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -198,6 +199,9 @@ void FilterPanel::buildConditionPage(int p)
             if (c.maxLength > 0) {
                 edit->setMaxLength(c.maxLength);
                 edit->setFixedWidth(qMax(28, 12 + 9 * c.maxLength));
+            } else {
+                // Lists have no length limit; an edit's own would cut them at 32,767 characters.
+                edit->setMaxLength(std::numeric_limits<int>::max());
             }
             if (QValidator* v = keyValidator(c.filter, edit))
                 edit->setValidator(v);

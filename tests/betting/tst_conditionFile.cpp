@@ -6,6 +6,7 @@
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/PeakMemory.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/longLists.h"
 
 #include <QtTest>
 
@@ -151,15 +152,42 @@ void checkLoadSaveLoad(const QByteArray& bytes, bool loads)
     for (auto c = first.state.controls().cbegin(); c != first.state.controls().cend(); ++c) {
         const ControlState& again = second.state.at(c.key());
         QVERIFY2(again == c.value(), qPrintable(QStringLiteral("%1: \"%2\" %3 %4 -> \"%5\" %6 %7")
-                                                   .arg(c.key(), c.value().text)
-                                                   .arg(c.value().index)
-                                                   .arg(c.value().checked)
-                                                   .arg(again.text)
-                                                   .arg(again.index)
-                                                   .arg(again.checked)));
+                                                    .arg(c.key(), c.value().text)
+                                                    .arg(c.value().index)
+                                                    .arg(c.value().checked)
+                                                    .arg(again.text)
+                                                    .arg(again.index)
+                                                    .arg(again.checked)));
     }
     QVERIFY(second.state == first.state);
     QCOMPARE(SaveFilterConditions(second.state), saved);
+}
+
+// The section and key that write an editor's text.
+struct KeyPlace
+{
+    const SectionSpec* section = nullptr;
+    const KeySpec* key = nullptr;
+};
+KeyPlace keyOf(const QString& control)
+{
+    for (const SectionSpec& section : conditionTable().sections) {
+        for (const KeySpec& key : section.keys) {
+            if (key.control == control)
+                return {&section, &key};
+        }
+    }
+    return {};
+}
+
+// Ticks the switch of the editor's section, and the sub-switch its key is read under.
+void tickFor(ConditionPanel& panel, const KeyPlace& place)
+{
+    panel.setChecked(place.section->switchName, true);
+    for (const KeySpec& flag : place.section->keys) {
+        if (!place.key->flagKey.isEmpty() && flag.key == place.key->flagKey)
+            panel.setChecked(flag.control, true);
+    }
 }
 
 } // namespace
@@ -623,30 +651,34 @@ private slots:
     }
 
     // A huge file loads in little memory: it is read line by line, each line as it comes, and only the keys of
-    // the conditions are kept, a value only as far as a read gives it back: many lines of keys no condition has
-    // and lines that are no keys, one huge value of a key a condition has, or one huge name.
+    // the conditions are kept: many lines of keys no condition has and lines that are no keys, huge blanks before
+    // a value, or one huge name take twice the file's bytes at most. A huge value of a key a condition has is kept
+    // whole, as every value of the file: while it is read the look-up holds its bytes, their text and a copy of
+    // that (ProfileLookup's whole values), then the state shares the copy.
     void hugeFileLoadsInLittleMemory_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("maxSum");
+        QTest::addColumn<int>("timesTheSize");
         const QByteArray head = Gbk::encode(QStringLiteral("[红球和值]\r\n启用=Yes\r\n最小=80\r\n"));
         QByteArray lines = head;
         for (int i = 0; lines.size() < (32 << 20); ++i)
             lines += "k" + QByteArray::number(i) + "=1\r\n[s" + QByteArray::number(i) + "]\r\nno key\r\n";
-        QTest::newRow("many lines") << lines << QString();
+        QTest::newRow("many lines") << lines << QString() << 2;
         const QByteArray maxKey = Gbk::encode(QStringLiteral("最大="));
         QTest::newRow("one huge value") << head + maxKey + QByteArray(32 << 20, '9') + "\r\n"
-                                        << QString(ProfileLookup::MaxValueBytes, u'9');
+                                        << QString(32 << 20, u'9') << 7;
         QTest::newRow("one value after huge blanks") << head + maxKey + QByteArray(32 << 20, ' ') + "150\r\n"
-                                                     << QStringLiteral("150");
+                                                     << QStringLiteral("150") << 2;
         // A name is held while its line is read, once: a huge section or key name costs twice its bytes.
-        QTest::newRow("one huge section header") << head + "[" + QByteArray(32 << 20, 'x') + "]\r\n" << QString();
-        QTest::newRow("one huge key name") << head + QByteArray(32 << 20, 'K') + "=1\r\n" << QString();
+        QTest::newRow("one huge section header") << head + "[" + QByteArray(32 << 20, 'x') + "]\r\n" << QString() << 2;
+        QTest::newRow("one huge key name") << head + QByteArray(32 << 20, 'K') + "=1\r\n" << QString() << 2;
     }
     void hugeFileLoadsInLittleMemory()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, maxSum);
+        QFETCH(int, timesTheSize);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("huge.txt"));
         const qint64 size = bytes.size();
@@ -668,7 +700,7 @@ private slots:
         QCOMPARE(state.text("ED_MaxSum"), maxSum);
         if (peak.growth() < 0)
             QSKIP("no peak memory to compare here");
-        QVERIFY2(peak.growth() <= 2 * size + (8 << 20), qPrintable(QString::number(peak.growth())));
+        QVERIFY2(peak.growth() <= timesTheSize * size + (8 << 20), qPrintable(QString::number(peak.growth())));
     }
 
     void saveToAMissingFolderIsReported()
@@ -679,6 +711,161 @@ private slots:
         QCOMPARE(dialogs.messages().size(), 1);
         QVERIFY(dialogs.lastMessage().text.contains("/nonexistent-folder-x/cond.txt"));
         QCOMPARE(dialogs.lastMessage().icon, DialogService::Icon::Error);
+    }
+
+    // A list typed into its editor comes back from the file whole, byte for byte, however long; saved again,
+    // the file is the same.
+    void longListsComeBackWhole_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("text");
+        const QString comma = QStringLiteral(",");
+        const QString blank = QStringLiteral(" ");
+        // Remainder counts by 6 in six digits: every way six reds fall in them.
+        QStringList counts;
+        for (const QString& s : sixDigitSequences(7 * 7 * 7 * 7 * 7 * 7, 7, 0)) {
+            int sum = 0;
+            for (QChar c : s)
+                sum += c.unicode() - u'0';
+            if (sum == 6)
+                counts.append(s);
+        }
+        QTest::newRow("余数模式") << "ED_Filter_Rmode2" << sixDigitSequences(400, 3, 0).join(comma);
+        QTest::newRow("区间模式") << "ED_filter_Amode" << sixDigitSequences(600, 7, 1).join(comma);
+        QTest::newRow("余数比") << "ED_Filter_Rmode" << counts.join(blank);
+        QTest::newRow("表达式列表") << "ed_filter_ExpressionList"
+                                    << listPastTheLookup(numberTexts(100, 999), QStringLiteral("，"));
+        QTest::newRow("组合互斥一") << "ed_List1" << listPastTheLookup(numberTexts(1, 33), QStringLiteral("、"));
+        QTest::newRow("组合互斥二") << "ed_list2" << listPastTheLookup(numberTexts(1, 33), blank);
+        for (int k = 1; k <= 3; ++k) {
+            QTest::addRow("号码组合%d号码", k)
+                << QStringLiteral("ED_Cfilter%1").arg(k + 1) << listPastTheLookup(numberTexts(1, 33), blank);
+            QTest::addRow("号码组合%d个数", k)
+                << QStringLiteral("ED_Filter_ComNos%1").arg(k) << listPastTheLookup(numberTexts(0, 6), blank);
+        }
+        QTest::newRow("号码组合增强号码") << "ED_Filter_betterComArea1" << listPastTheLookup(numberTexts(1, 33), comma);
+        QTest::newRow("号码组合增强和值")
+            << "ED_Filter_betterComArea2" << listPastTheLookup(numberTexts(21, 183), comma);
+        QTest::newRow("号码组合增强尾数") << "ED_Filter_betterComArea3" << listPastTheLookup(numberTexts(0, 6), comma);
+        for (int k = 1; k <= 5; ++k)
+            QTest::addRow("间距%d", k) << QStringLiteral("ed_filter_dis%1").arg(k)
+                                       << listPastTheLookup(numberTexts(1, 28), blank);
+        QTest::newRow("自定义尾数个数") << "ED_filter_Comends" << listPastTheLookup(numberTexts(0, 9), blank);
+        for (const char* editor : {"ED_R1F_Comster", "ED_R2F_Comster", "ED_R3F_Comster", "ed_R4F_Comster",
+                                   "ed_R5F_Comster", "ed_R6F_Comster"})
+            QTest::newRow(editor) << editor << listPastTheLookup(numberTexts(1, 33), blank);
+    }
+
+    void longListsComeBackWhole()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, text);
+        QVERIFY(Gbk::encode(text).size() > ProfileLookup::MaxValueBytes);
+        const KeyPlace place = keyOf(editor);
+        QVERIFY(place.key);
+        const UserSchemes schemes = sampleSchemes();
+        ConditionState state = startUpConditionState();
+        ConditionPanel panel(state, schemes);
+        tickFor(panel, place);
+        state.setText(editor, text);
+        const QByteArray saved = SaveFilterConditions(state);
+        QVERIFY(saved.contains(Gbk::encode(QStringLiteral("\r\n%1=%2\r\n").arg(place.key->key, text))));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("lists.txt"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(saved) == saved.size());
+        }
+        FakeDialogService dialogs;
+        ConditionState loaded = startUpConditionState();
+        ConditionPanel loadPanel(loaded, schemes, &dialogs);
+        dialogs.enqueueOpenFileName(path);
+        loadFilterCommand(dialogs, nullptr, loadPanel, [](const QString&) {});
+        QVERIFY(dialogs.messages().isEmpty());
+        QCOMPARE(loaded.text(editor), text);
+        QCOMPARE(SaveFilterConditions(loaded), saved);
+    }
+
+    // The save refuses texts GBK cannot hold, naming their conditions and characters, before it asks for a
+    // name: no file is written. What a switch that is off keeps is not written and refuses nothing.
+    void saveRefusesTextsGbkLacks_data()
+    {
+        QTest::addColumn<QStringList>("steps"); // "ck_X" ticks, "ED_X=text" types
+        QTest::addColumn<QStringList>("named"); // what the refusal names; empty: the file is saved
+        QTest::newRow("pattern list") << QStringList{"ck_Filter_Rmode2", "ED_Filter_Rmode2=000101,방"}
+                                      << QStringList{"[余数模式]", "방"};
+        QTest::newRow("two conditions") << QStringList{"ck_Filter_Rmode2", "ED_Filter_Rmode2=🎯", "ck_Cfilter2",
+                                                       "ED_Cfilter2=1 2😀"}
+                                        << QStringList{"[号码组合一]", "[余数模式]", "🎯", "😀"};
+        QTest::newRow("trimmed expression list")
+            << QStringList{"ck_Filter_Expression", "ed_filter_ExpressionList= 5 방 "}
+            << QStringList{"[表达式过滤]", "방"};
+        QTest::newRow("position list") << QStringList{"ck_ball2", "ck_R2F_Comster", "ED_R2F_Comster=6 8 🎯"}
+                                       << QStringList{"[红球二]", "🎯"};
+        QTest::newRow("switch off") << QStringList{"ED_Filter_Rmode2=방"} << QStringList();
+    }
+
+    void saveRefusesTextsGbkLacks()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, named);
+        const UserSchemes schemes = sampleSchemes();
+        ConditionState state = startUpConditionState();
+        ConditionPanel panel(state, schemes);
+        for (const QString& step : steps) {
+            const qsizetype eq = step.indexOf(u'=');
+            if (eq > 0)
+                state.setText(step.left(eq), step.mid(eq + 1));
+            else
+                panel.setChecked(step, true);
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("cond.txt"));
+        FakeDialogService dialogs;
+        dialogs.enqueueSaveFileName(path);
+        saveFilterCommand(dialogs, nullptr, state);
+        QCOMPARE(dialogs.messages().size(), 1);
+        const FakeDialogService::Message message = dialogs.lastMessage();
+        if (named.isEmpty()) {
+            QCOMPARE(message.text, ConditionTexts::Saved);
+            QVERIFY(QFile::exists(path));
+            return;
+        }
+        QVERIFY(dialogs.fileRequests().isEmpty());
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(message.caption, ConditionTexts::Caption);
+        QCOMPARE(message.icon, DialogService::Icon::Warning);
+        for (const QString& text : named)
+            QVERIFY2(message.text.contains(text), qPrintable(message.text));
+        QVERIFY2(message.text.contains(Gbk::UnencodableText.section(QLatin1Char('%'), 0, 0)), qPrintable(message.text));
+    }
+
+    // An undo point gives the conditions back as they were set: lists whole, and characters a file could not
+    // hold.
+    void undoSnapshotsKeepEveryText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("long list") << sixDigitSequences(400, 3, 0).join(QStringLiteral(","));
+        QTest::newRow("characters GBK lacks") << QStringLiteral("000101,방,🎯");
+    }
+
+    void undoSnapshotsKeepEveryText()
+    {
+        QFETCH(QString, text);
+        const UserSchemes schemes = sampleSchemes();
+        ConditionState state = startUpConditionState();
+        ConditionPanel panel(state, schemes);
+        FilterConditionSnapshots snapshots(panel);
+        panel.setChecked("ck_Filter_Rmode2", true);
+        state.setText("ED_Filter_Rmode2", text);
+        const QByteArray snapshot = snapshots.TakeConditionSnapshot();
+        state.setText("ED_Filter_Rmode2", QStringLiteral("000000"));
+        panel.setChecked("ck_Filter_Rmode2", false);
+        QVERIFY(snapshots.restoreConditionSnapshot(snapshot));
+        QVERIFY(state.checked("ck_Filter_Rmode2"));
+        QCOMPARE(state.text("ED_Filter_Rmode2"), text);
+        QCOMPARE(snapshots.TakeConditionSnapshot(), snapshot);
     }
 
     void undoSnapshots()
@@ -701,7 +888,7 @@ private slots:
         QVERIFY(state.checked("ck_AC"));
         QVERIFY(!state.checked("ck_Odd"));
         QCOMPARE(state.text("ED_MinAC"), QStringLiteral("5"));
-        QVERIFY(!snapshots.restoreConditionSnapshot(Gbk::encode("[余数一]\r\n启用=Yes\r\n除数=x\r\n")));
+        QVERIFY(!snapshots.restoreConditionSnapshot(QStringLiteral("[余数一]\r\n启用=Yes\r\n除数=x\r\n").toUtf8()));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "tests/support/PeakMemory.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/longLists.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -163,6 +164,8 @@ private slots:
     void remainderPattern();
     void pairsListsAndMutexes_data();
     void pairsListsAndMutexes();
+    void longListsAreReadWhole_data();
+    void longListsAreReadWhole();
     void nothingEnabled();
     void batchGroups();
     void enabledSectionHidesBatchGroups();
@@ -432,6 +435,61 @@ void tst_filterVerification::pairsListsAndMutexes()
     QCOMPARE(verdictText(result.rows[0].verdict), verdict);
 }
 
+// A list longer than a settings look-up gives back is judged whole: the draw's value stands last in it.
+void tst_filterVerification::longListsAreReadWhole_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("value");
+
+    // Draw 01 02 04 05 08 11: remainders by 3 are 1 2 1 2 2 2, all six reds in the first of 3 zones.
+    const QString comma = QStringLiteral(",");
+    const QStringList keepPatterns{"CB_Filter_Rmode2:3", "RB_FIlter_Rmode12!", "RB_FIlter_Rmode22"};
+    QTest::newRow("余数模式, item 400") << (QStringList{"ck_Filter_Rmode2"} + keepPatterns +
+                                            QStringList{"ED_Filter_Rmode2=" +
+                                                        (sixDigitSequences(399, 3, 0) << "121222").join(comma)})
+                                        << "余数模式"
+                                        << "121222";
+    QTest::newRow("区间模式") << QStringList{"ck_filter_Amode", "CB_filter_Amode:3", "RB_FIlter_Amode1!",
+                                             "RB_FIlter_Amode2",
+                                             "ED_filter_Amode=" +
+                                                 (sixDigitSequences(401, 3, 1).mid(1) << "111111").join(comma)}
+                              << "区间模式"
+                              << "111111";
+    QTest::newRow("余数比") << QStringList{"ck_Filter_Rmode", "CB_Filter_Rmode:3", "RB_FIlter_Rmode1!",
+                                           "RB_FIlter_Rmode2",
+                                           "ED_Filter_Rmode=" + listPastTheLookup(numberTexts(100, 600), " ", "24")}
+                            << "余数比"
+                            << "24";
+    QTest::newRow("间距一") << QStringList{"ck_filter_dis1",
+                                           "ed_filter_dis1=" + listPastTheLookup(numberTexts(2, 28), " ", "1")}
+                            << "间距一"
+                            << "1";
+    QTest::newRow("红球一自定位") << QStringList{"ck_ball1", "ck_R1F_Comster",
+                                                 "ED_R1F_Comster=" + listPastTheLookup(numberTexts(2, 33), "，", "1")}
+                                  << "红球一自定位"
+                                  << "1";
+    QTest::newRow("号码组合个数") << QStringList{"ck_Cfilter2", "ED_Cfilter2=1 2 4",
+                                                 "ED_Filter_ComNos1=" +
+                                                     listPastTheLookup({"0", "1", "2", "4", "5", "6"}, " ", "3")}
+                                  << "号码组合过滤"
+                                  << "3";
+}
+
+void tst_filterVerification::longListsAreReadWhole()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, title);
+    QFETCH(QString, value);
+    const VerificationResult result = verifyFilterConditions(save(steps), smallHistory(), 3, m_schemes);
+    QVERIFY2(!result.ended, qPrintable(result.errorText));
+    QCOMPARE(result.rows.size(), 1);
+    QCOMPARE(result.rows[0].title, title);
+    QCOMPARE(result.rows[0].value, value);
+    QCOMPARE(verdictText(result.rows[0].verdict), QStringLiteral("√"));
+    QCOMPARE(result.summary(), QStringLiteral("总过滤条件数：1　　正确：1　　错误：0"));
+}
+
 void tst_filterVerification::nothingEnabled()
 {
     const VerificationResult result = verifyFilterConditions(save({}), smallHistory(), 1, m_schemes);
@@ -584,25 +642,29 @@ void tst_filterVerification::handEditedValues()
 
 void tst_filterVerification::hugeFileTakesLittleMemory_data()
 {
-    // Read line by line, each line as it comes, keeping only the keys a condition file has and of a value only
-    // what a read gives back: many lines, or one huge line of a wanted key, of a comment, a section or a key name.
+    // Read line by line, each line as it comes, keeping only the keys a condition file has: many lines, or one huge
+    // line of a comment, a section or a key name, or huge blanks before a value take twice the file's bytes at
+    // most. A value of a wanted key is kept whole: the look-up holds its bytes up to the line's end, blanks after
+    // it included, and their text while it reads them (ProfileLookup's whole values).
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("timesTheSize");
     const QByteArray head = Gbk::encode(QStringLiteral("[红球和值]\r\n启用=Yes\r\n最小=0\r\n"));
     const QByteArray maxKey = Gbk::encode(QStringLiteral("最大="));
     QByteArray lines = head + maxKey + "300\r\n";
     for (int i = 0; lines.size() < (32 << 20); ++i)
         lines += "k" + QByteArray::number(i) + "=1\r\n[s" + QByteArray::number(i) + "]\r\nno key\r\n";
-    QTest::newRow("many lines") << lines;
-    QTest::newRow("huge blanks before a value") << head + maxKey + QByteArray(32 << 20, ' ') + "300\r\n";
-    QTest::newRow("huge blanks after a value") << head + maxKey + "300" + QByteArray(32 << 20, '\t') + "\r\n";
-    QTest::newRow("huge comment") << head + ";" + QByteArray(32 << 20, 'c') + "\r\n" + maxKey + "300\r\n";
-    QTest::newRow("huge section header") << head + maxKey + "300\r\n[" + QByteArray(32 << 20, 'x') + "]\r\n";
-    QTest::newRow("huge key name") << head + QByteArray(32 << 20, 'K') + "=1\r\n" + maxKey + "300\r\n";
+    QTest::newRow("many lines") << lines << 2;
+    QTest::newRow("huge blanks before a value") << head + maxKey + QByteArray(32 << 20, ' ') + "300\r\n" << 2;
+    QTest::newRow("huge blanks after a value") << head + maxKey + "300" + QByteArray(32 << 20, '\t') + "\r\n" << 4;
+    QTest::newRow("huge comment") << head + ";" + QByteArray(32 << 20, 'c') + "\r\n" + maxKey + "300\r\n" << 2;
+    QTest::newRow("huge section header") << head + maxKey + "300\r\n[" + QByteArray(32 << 20, 'x') + "]\r\n" << 2;
+    QTest::newRow("huge key name") << head + QByteArray(32 << 20, 'K') + "=1\r\n" + maxKey + "300\r\n" << 2;
 }
 
 void tst_filterVerification::hugeFileTakesLittleMemory()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(int, timesTheSize);
     const QString path = m_dir.filePath(QStringLiteral("huge.txt"));
     const qint64 size = bytes.size();
     {
@@ -616,7 +678,7 @@ void tst_filterVerification::hugeFileTakesLittleMemory()
     QCOMPARE(result.rows[0].verdict, Verdict::Met);
     if (peak.growth() < 0)
         QSKIP("no peak memory to compare here");
-    QVERIFY2(peak.growth() <= 2 * size + (8 << 20), qPrintable(QString::number(peak.growth())));
+    QVERIFY2(peak.growth() <= timesTheSize * size + (8 << 20), qPrintable(QString::number(peak.growth())));
 }
 
 void tst_filterVerification::noFile()

@@ -7,6 +7,8 @@
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/support/longLists.h"
+#include "tests/support/makeBet.h"
 #include "tests/support/ui/MainWindow.h"
 
 #include "betting/filter/filterTexts.h"
@@ -23,8 +25,11 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QtTest>
+
+#include <limits>
 
 namespace {
 
@@ -44,6 +49,9 @@ private slots:
     void advisories();
     void selectAllOnTheActivePage();
     void saveAndLoadThroughTheWidgets();
+    void longPatternListFiltersTheSameAfterSaveAndLoad();
+    void editorsKeepListsOfAnyLength_data();
+    void editorsKeepListsOfAnyLength();
     void filterRunWithTheSumCondition();
     void filterRunRefusedOnABadBound();
     void pasteMenus();
@@ -107,7 +115,8 @@ void tst_BetFilterPageConditions::everyControlIsBuiltInItsStartState()
             QCOMPARE(static_cast<QCheckBox*>(w)->text(), c.caption);
         if (c.kind == ControlKind::Edit) {
             QCOMPARE(static_cast<QLineEdit*>(w)->text(), start.text(c.objectName));
-            QCOMPARE(static_cast<QLineEdit*>(w)->maxLength(), c.maxLength > 0 ? c.maxLength : 32767);
+            QCOMPARE(static_cast<QLineEdit*>(w)->maxLength(),
+                     c.maxLength > 0 ? c.maxLength : std::numeric_limits<int>::max());
         }
         if (c.kind == ControlKind::List)
             QCOMPARE(static_cast<QComboBox*>(w)->currentIndex(), start.index(c.objectName));
@@ -237,6 +246,93 @@ void tst_BetFilterPageConditions::saveAndLoadThroughTheWidgets()
     QCOMPARE(ctl<QComboBox>("CB_CDivR3")->count(), 5);
     QCOMPARE(ctl<QComboBox>("CB_CDivR3")->currentText(), QStringLiteral("4"));
     QCOMPARE(ctl<QLabel>(ConditionPanel::remainderCountCaptionLabel(3))->text(), remainderCountCaption("5", "4"));
+}
+
+// 余数模式 by 3, kept, with the first 400 sequences 000000 … 112210 (2,799 bytes): the same two bets stay after the
+// conditions are saved and loaded again, and the editor holds the whole list.
+void tst_BetFilterPageConditions::longPatternListFiltersTheSameAfterSaveAndLoad()
+{
+    const Bet first = makeBet({1, 4, 6, 8, 11, 14}, 1);   // 110222, sequence 351
+    const Bet second = makeBet({3, 6, 9, 10, 12, 13}, 2); // 000101, sequence 11
+    const Bet third = makeBet({1, 2, 3, 4, 5, 6}, 3);     // 120120, sequence 421
+    const auto filtered = [&] {
+        betPage()->setBetList(BetList(std::vector<Bet>{first, second, third}));
+        betPage()->ResetUndoHistory();
+        ctl<QPushButton>("Btn_Filter")->click();
+        return betPage()->betList().toText();
+    };
+    const QString kept = BetList(std::vector<Bet>{first, second}).toText();
+    const QString patterns = sixDigitSequences(400, 3, 0).join(u',');
+    ctl<QCheckBox>("ck_Filter_Rmode2")->setChecked(true);
+    auto* divisor = ctl<QComboBox>("CB_Filter_Rmode2");
+    emit divisor->activated(divisor->findText("3"));
+    ctl<QRadioButton>("RB_FIlter_Rmode22")->click();
+    ctl<QLineEdit>("ED_Filter_Rmode2")->setText(patterns);
+    QCOMPARE(filtered(), kept);
+
+    const QString name = m_dir->filePath("patterns.txt");
+    m_dialogs.enqueueSaveFileName(name);
+    ctl<QPushButton>("Btn_SaveFilter")->click();
+    QCOMPARE(m_dialogs.lastMessage().text, ConditionTexts::Saved);
+    untickAll();
+    ctl<QLineEdit>("ED_Filter_Rmode2")->setText("000000");
+    m_dialogs.enqueueOpenFileName(name);
+    ctl<QPushButton>("Btn_LoadFilter")->click();
+    QVERIFY(ctl<QCheckBox>("ck_Filter_Rmode2")->isChecked());
+    QCOMPARE(ctl<QLineEdit>("ED_Filter_Rmode2")->text(), patterns);
+    QCOMPARE(filtered(), kept);
+}
+
+// A list of any length typed into its editor is held whole, saved and loaded back whole: longer than any limit an
+// editor or a settings look-up has (余数模式 by 5 has 15,625 sequences, 109,374 bytes).
+void tst_BetFilterPageConditions::editorsKeepListsOfAnyLength_data()
+{
+    QTest::addColumn<QString>("toTick");
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("text");
+    const QString all = sixDigitSequences(15625, 5, 0).join(u',');
+    const qsizetype past = 70000;
+    QTest::newRow("余数模式") << "ck_Filter_Rmode2"
+                              << "ED_Filter_Rmode2" << all;
+    QTest::newRow("区间模式") << "ck_filter_Amode"
+                              << "ED_filter_Amode" << sixDigitSequences(8000, 9, 1).join(u' ');
+    QTest::newRow("余数比") << "ck_Filter_Rmode"
+                            << "ED_Filter_Rmode" << repeatedList(numberTexts(6, 600), " ", past);
+    QTest::newRow("表达式列表") << "ck_Filter_Expression"
+                                << "ed_filter_ExpressionList" << repeatedList(numberTexts(100, 999), "，", past);
+    QTest::newRow("组合互斥") << "ck_ListMutex"
+                              << "ed_List1" << repeatedList(numberTexts(1, 33), " ", past);
+    QTest::newRow("号码组合") << "ck_Cfilter3"
+                              << "ED_Cfilter3" << repeatedList(numberTexts(1, 33), " ", past);
+    QTest::newRow("号码组合增强") << "ck_Filter_betterComArea"
+                                  << "ED_Filter_betterComArea2" << repeatedList(numberTexts(21, 183), ",", past);
+    QTest::newRow("间距") << "ck_filter_dis4"
+                          << "ed_filter_dis4" << repeatedList(numberTexts(1, 28), " ", past);
+    QTest::newRow("自定义尾数个数") << "ck_filter_ComEnds"
+                                    << "ED_filter_Comends" << repeatedList(numberTexts(0, 9), " ", past);
+}
+
+void tst_BetFilterPageConditions::editorsKeepListsOfAnyLength()
+{
+    QFETCH(QString, toTick);
+    QFETCH(QString, editor);
+    QFETCH(QString, text);
+    ctl<QCheckBox>(toTick)->setChecked(true);
+    auto* edit = ctl<QLineEdit>(editor);
+    edit->setText(text);
+    QCOMPARE(edit->text(), text);
+
+    const QString name = m_dir->filePath("lists.txt");
+    QFile::remove(name);
+    m_dialogs.enqueueSaveFileName(name);
+    ctl<QPushButton>("Btn_SaveFilter")->click();
+    QCOMPARE(m_dialogs.lastMessage().text, ConditionTexts::Saved);
+    untickAll();
+    edit->setText("1");
+    m_dialogs.enqueueOpenFileName(name);
+    ctl<QPushButton>("Btn_LoadFilter")->click();
+    QVERIFY(ctl<QCheckBox>(toTick)->isChecked());
+    QCOMPARE(edit->text(), text);
 }
 
 void tst_BetFilterPageConditions::filterRunWithTheSumCondition()
