@@ -750,15 +750,23 @@ FolderInstall::Recovery FolderInstall::recover()
         removeEndedLocks();
         return Recovery::Nothing;
     }
-    QLockFile lock(absolute(LockName));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(m_lockWaitMs)) {
-        if (lock.error() == QLockFile::LockFailedError)
-            return Recovery::Busy;
-        m_failedPath = absolute(LockName);
-        return Recovery::Failed;
+    Recovery recovery = Recovery::Nothing;
+    {
+        QLockFile lock(absolute(LockName));
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(m_lockWaitMs)) {
+            if (lock.error() == QLockFile::LockFailedError)
+                return Recovery::Busy;
+            m_failedPath = absolute(LockName);
+            return Recovery::Failed;
+        }
+        recovery = recoverLocked();
     }
-    return recoverLocked();
+    // A recovery killed while it took over the lock of an ended process leaves Qt's lock for that removal, which
+    // taking the lock again never looks at.
+    if (recovery != Recovery::Stopped)
+        removeEndedLocks();
+    return recovery;
 }
 
 FolderInstall::Recovery FolderInstall::recoverLocked()

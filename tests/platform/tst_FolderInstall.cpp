@@ -118,6 +118,7 @@ private slots:
     void locksOfEndedProcessesAreRemoved_data();
     void locksOfEndedProcessesAreRemoved();
     void liveLocksStay();
+    void liveRemovalLockOutlastsARecovery();
 
 private:
     // A fresh program folder with the old files, the user's files and the downloads.
@@ -737,16 +738,26 @@ void tst_FolderInstall::lockOfAnEndedProcessIsTakenOver()
 void tst_FolderInstall::locksOfEndedProcessesAreRemoved_data()
 {
     QTest::addColumn<QStringList>("locks"); // each left by a process that ended while it held it
-    QTest::newRow("the lock") << QStringList{"update.lock"};
-    QTest::newRow("the lock's removal lock") << QStringList{"update.lock.rmlock"};
-    QTest::newRow("both") << QStringList{"update.lock", "update.lock.rmlock"};
+    QTest::addColumn<bool>("installLeft");  // an install stopped halfway waits for the start
+    QTest::newRow("the lock") << QStringList{"update.lock"} << false;
+    QTest::newRow("the lock's removal lock") << QStringList{"update.lock.rmlock"} << false;
+    QTest::newRow("both") << QStringList{"update.lock", "update.lock.rmlock"} << false;
+    // A recovery killed while it took over a dead install's lock, after removing that lock.
+    QTest::newRow("the lock's removal lock, an install left") << QStringList{"update.lock.rmlock"} << true;
+    QTest::newRow("both, an install left") << QStringList{"update.lock", "update.lock.rmlock"} << true;
 }
 
-// Killed while it held the folder, an install leaves its lock, or Qt's lock for removing a stale one: with no
-// install left to recover, the next start removes them, and nothing else.
+// Killed while it held the folder, an install or a recovery leaves its lock, or Qt's lock for removing a stale
+// one: the next start removes them, and nothing else, whether or not it has an install to recover first.
 void tst_FolderInstall::locksOfEndedProcessesAreRemoved()
 {
     QFETCH(QStringList, locks);
+    QFETCH(bool, installLeft);
+    if (installLeft) {
+        FolderInstall stopped(m_root);
+        stopped.interruptAfter(m_changes / 2, FolderInstall::Interruption::Stop);
+        QCOMPARE(stopped.install(InstallFiles), FolderInstall::Outcome::Stopped);
+    }
     for (const QString& lock : locks) {
         QProcess child;
         child.start(QStringLiteral(SINGLEINSTANCE_CHILD), {path(lock), QStringLiteral("lockdie")});
@@ -756,8 +767,14 @@ void tst_FolderInstall::locksOfEndedProcessesAreRemoved()
     }
     FolderInstall recovery(m_root);
     recovery.setLockWait(0);
-    QCOMPARE(recovery.recover(), FolderInstall::Recovery::Nothing);
-    QCOMPARE(folderSnapshot(m_root), m_before);
+    const FolderInstall::Recovery outcome = recovery.recover();
+    if (!installLeft) {
+        QCOMPARE(outcome, FolderInstall::Recovery::Nothing);
+        QCOMPARE(folderSnapshot(m_root), m_before);
+        return;
+    }
+    QVERIFY(outcome == FolderInstall::Recovery::Completed || outcome == FolderInstall::Recovery::TakenBack);
+    QCOMPARE(folderSnapshot(m_root), outcome == FolderInstall::Recovery::Completed ? m_new : m_old);
 }
 
 // A lock that a live process holds stays, and the folder with it.
@@ -773,6 +790,24 @@ void tst_FolderInstall::liveLocksStay()
         QCOMPARE(folderSnapshot(m_root), held);
         QVERIFY(held.contains(name));
     }
+}
+
+// Qt's lock for removing a stale lock, held by a live process, stays through a start that recovers an install.
+void tst_FolderInstall::liveRemovalLockOutlastsARecovery()
+{
+    FolderInstall stopped(m_root);
+    stopped.interruptAfter(m_changes / 2, FolderInstall::Interruption::Stop);
+    QCOMPARE(stopped.install(InstallFiles), FolderInstall::Outcome::Stopped);
+    QLockFile running(path(QStringLiteral("update.lock.rmlock")));
+    QVERIFY(running.tryLock(0));
+    const QByteArray held = folderSnapshot(m_root).value(QStringLiteral("update.lock.rmlock"));
+    FolderInstall recovery(m_root);
+    recovery.setLockWait(0);
+    const FolderInstall::Recovery outcome = recovery.recover();
+    QVERIFY(outcome == FolderInstall::Recovery::Completed || outcome == FolderInstall::Recovery::TakenBack);
+    Snapshot expected = outcome == FolderInstall::Recovery::Completed ? m_new : m_old;
+    expected.insert(QStringLiteral("update.lock.rmlock"), held);
+    QCOMPARE(folderSnapshot(m_root), expected);
 }
 
 TAVRIN_TEST_GUILESS_MAIN(tst_FolderInstall)
