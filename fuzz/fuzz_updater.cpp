@@ -39,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const InstallJournal::Entry& entry : journal->entries) {
             FUZZ_CHECK("journal-path", isPlainRelativePath(entry.target), entry.target);
             FUZZ_CHECK("journal-path", entry.source.isEmpty() || isPlainRelativePath(entry.source), entry.source);
+            for (const QString& copy : {stagingPath(entry), keepingPath(entry)})
+                FUZZ_CHECK("journal-path", isPlainRelativePath(copy), copy);
             for (const QByteArray& digest : {entry.newDigest, entry.oldDigest})
                 FUZZ_CHECK("journal-digest", digest.isEmpty() || digest.size() == 32,
                            QString::fromLatin1(digest.toHex()));

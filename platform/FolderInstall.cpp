@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,6 +28,8 @@ const QString SetAsideName = QStringLiteral("update.journal.damaged");
 // A journal lists a few files; anything this long is not one.
 constexpr qint64 JournalLimit = 16 * 1024 * 1024;
 constexpr qsizetype DigestSize = 32;
+// The numbered names an install tries for a copy whose usual name is taken.
+constexpr int FreeNameTries = 999;
 // Kept from an old file: the access bits, not set-id or sticky bits an update has no reason to carry.
 constexpr mode_t AccessBits = 0777;
 
@@ -86,13 +89,11 @@ void syncFolder(const QString& folder)
     ::close(fd);
 }
 
-// A fresh file at path with the mode, filled by fill, on disk before it returns true. Whatever stood at the
-// name goes first; a folder there fails. A file it could not complete it removes again.
+// A fresh file at path with the mode, filled by fill, on disk before it returns true. Anything standing at the
+// name fails it and stays. A file it could not complete it removes again.
 bool writeFresh(const QString& path, mode_t mode, const std::function<bool(QFile&)>& fill)
 {
     const QByteArray name = nativePath(path);
-    if (entryExists(path) && ::unlink(name.constData()) != 0)
-        return false;
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
     if (fd < 0)
         return false;
@@ -148,9 +149,22 @@ QString parentOf(const QString& relative)
     return slash < 0 ? QString() : relative.left(slash);
 }
 
+// The usual name, or that name with "." and one of the numbers an install tries: the names it gives a copy.
+bool isCopyName(const QString& name, const QString& usual)
+{
+    if (name == usual)
+        return true;
+    if (!name.startsWith(usual + u'.'))
+        return false;
+    const QString number = name.mid(usual.size() + 1);
+    bool ok = false;
+    const int value = number.toInt(&ok);
+    return ok && value >= 1 && value <= FreeNameTries && number == QString::number(value);
+}
+
 // Whether the journal names only what an install can have written: a digest of each new file and of each old
-// one, every target with its copy names once and apart from the journal's own names, no source among them, and
-// only folders that hold a target.
+// one, every target with its copy names once and apart from the journal's own names, each copy name beside its
+// target, no source among them, and only folders that hold a target.
 bool namesOwnWork(const InstallJournal& journal)
 {
     const QStringList reserved = FolderInstall::reservedNames();
@@ -158,7 +172,10 @@ bool namesOwnWork(const InstallJournal& journal)
     for (const InstallJournal::Entry& entry : journal.entries) {
         if (entry.newDigest.size() != DigestSize || entry.oldDigest.size() != (entry.hadOld ? DigestSize : 0))
             return false;
-        for (const QString& name : {entry.target, stagingPath(entry.target), keepingPath(entry.target)}) {
+        if (!isCopyName(stagingPath(entry), stagingPath(entry.target)) ||
+            !isCopyName(keepingPath(entry), keepingPath(entry.target)))
+            return false;
+        for (const QString& name : {entry.target, stagingPath(entry), keepingPath(entry)}) {
             if (taken.contains(name))
                 return false;
             taken.insert(name);
@@ -197,6 +214,16 @@ QString keepingPath(const QString& target)
     return target + QStringLiteral(".old");
 }
 
+QString stagingPath(const InstallJournal::Entry& entry)
+{
+    return entry.staging.isEmpty() ? stagingPath(entry.target) : entry.staging;
+}
+
+QString keepingPath(const InstallJournal::Entry& entry)
+{
+    return entry.keeping.isEmpty() ? keepingPath(entry.target) : entry.keeping;
+}
+
 QByteArray fileSha256(const QString& path)
 {
     // Nothing but a plain file is opened: reading a pipe a journal named could wait for ever.
@@ -223,6 +250,11 @@ QByteArray InstallJournal::toBytes() const
             file.insert(QStringLiteral("newSha256"), QString::fromLatin1(entry.newDigest.toHex()));
         if (!entry.oldDigest.isEmpty())
             file.insert(QStringLiteral("oldSha256"), QString::fromLatin1(entry.oldDigest.toHex()));
+        // Only names other than the usual ones are written: a journal without them reads as it always did.
+        if (stagingPath(entry) != stagingPath(entry.target))
+            file.insert(QStringLiteral("newPath"), entry.staging);
+        if (keepingPath(entry) != keepingPath(entry.target))
+            file.insert(QStringLiteral("oldPath"), entry.keeping);
         files.append(file);
     }
     const QJsonObject journal{{QStringLiteral("state"), QLatin1String(stateName(state))},
@@ -260,7 +292,10 @@ std::optional<InstallJournal> InstallJournal::fromBytes(const QByteArray& bytes)
         if (!target.isString() || !isPlainRelativePath(target.toString()) || !old.isBool() ||
             !(source.isUndefined() || (source.isString() && isPlainRelativePath(source.toString()))))
             return std::nullopt;
-        InstallJournal::Entry entry{target.toString(), source.toString(), old.toBool(), {}, {}};
+        InstallJournal::Entry entry;
+        entry.target = target.toString();
+        entry.source = source.toString();
+        entry.hadOld = old.toBool();
         for (const auto& [key, digest] : {std::pair{QStringLiteral("newSha256"), &entry.newDigest},
                                           std::pair{QStringLiteral("oldSha256"), &entry.oldDigest}}) {
             const QJsonValue value = file.value(key);
@@ -270,6 +305,15 @@ std::optional<InstallJournal> InstallJournal::fromBytes(const QByteArray& bytes)
             if (!bytes)
                 return std::nullopt;
             *digest = *bytes;
+        }
+        for (const auto& [key, name] : {std::pair{QStringLiteral("newPath"), &entry.staging},
+                                        std::pair{QStringLiteral("oldPath"), &entry.keeping}}) {
+            const QJsonValue value = file.value(key);
+            if (value.isUndefined())
+                continue;
+            if (!value.isString() || !isPlainRelativePath(value.toString()))
+                return std::nullopt;
+            *name = value.toString();
         }
         journal.entries.append(entry);
     }
@@ -354,7 +398,10 @@ FolderInstall::Step FolderInstall::remove(const QString& relative)
 FolderInstall::Step FolderInstall::writeJournal(const InstallJournal& journal)
 {
     const QByteArray bytes = journal.toBytes();
-    if (!allow() || !writeFresh(absolute(FreshJournalName), 0644, [&](QFile& out) { return writeBytes(out, bytes); }))
+    // The name is the install's own: what stands there is a journal a stop cut off.
+    const QString fresh = absolute(FreshJournalName);
+    if (!allow() || (entryExists(fresh) && ::unlink(nativePath(fresh).constData()) != 0) ||
+        !writeFresh(fresh, 0644, [&](QFile& out) { return writeBytes(out, bytes); }))
         return failAt(FreshJournalName);
     const Step step = rename(FreshJournalName, JournalName);
     if (step == Step::Done)
@@ -376,7 +423,7 @@ FolderInstall::Step FolderInstall::removeJournal()
 
 FolderInstall::Step FolderInstall::stage(const InstallFile& file, const InstallJournal::Entry& entry)
 {
-    const QString staged = stagingPath(entry.target);
+    const QString staged = stagingPath(entry);
     const mode_t mode = modeFor(absolute(entry.target), mode_t(file.newMode));
     // A source that changed since the journal took its digest would make a copy no later start could prove.
     const auto fill = [&](QFile& out) {
@@ -392,11 +439,7 @@ FolderInstall::Step FolderInstall::stage(const InstallFile& file, const InstallJ
 
 FolderInstall::Step FolderInstall::keepOld(const InstallJournal::Entry& entry)
 {
-    const QString kept = keepingPath(entry.target);
-    if (fileExists(absolute(kept))) {
-        if (const Step step = remove(kept); step != Step::Done)
-            return step;
-    }
+    const QString kept = keepingPath(entry);
     if (!allow())
         return failAt(kept);
     const QByteArray from = nativePath(absolute(entry.target));
@@ -408,6 +451,9 @@ FolderInstall::Step FolderInstall::keepOld(const InstallJournal::Entry& entry)
         ::unlink(nativePath(absolute(kept)).constData());
         return failAt(kept);
     }
+    // Something has come to the name since the install chose it: it is not the install's to replace.
+    if (errno == EEXIST)
+        return failAt(kept);
     // A file system without links gets a copy.
     const QString target = absolute(entry.target);
     const auto fill = [&](QFile& out) {
@@ -451,9 +497,9 @@ bool FolderInstall::entryMatches(InstallJournal::State state, const InstallJourn
             return Copy::Absent;
         return holds(relative, digest) ? Copy::Own : Copy::Other;
     };
-    const Copy staged = copy(stagingPath(entry.target), entry.newDigest);
+    const Copy staged = copy(stagingPath(entry), entry.newDigest);
     // Without an old file the keeping name is none of the install's business.
-    const Copy kept = entry.hadOld ? copy(keepingPath(entry.target), entry.oldDigest) : Copy::Absent;
+    const Copy kept = entry.hadOld ? copy(keepingPath(entry), entry.oldDigest) : Copy::Absent;
     const bool targetNew = holds(entry.target, entry.newDigest);
     const bool targetOld = entry.hadOld ? holds(entry.target, entry.oldDigest) : !entryExists(absolute(entry.target));
     switch (state) {
@@ -485,8 +531,8 @@ void FolderInstall::syncTargetFolders(const InstallJournal& journal)
 FolderInstall::Step FolderInstall::carryThrough(const InstallJournal& journal)
 {
     for (const InstallJournal::Entry& entry : journal.entries) {
-        if (holds(stagingPath(entry.target), entry.newDigest)) {
-            if (const Step step = rename(stagingPath(entry.target), entry.target); step != Step::Done)
+        if (holds(stagingPath(entry), entry.newDigest)) {
+            if (const Step step = rename(stagingPath(entry), entry.target); step != Step::Done)
                 return step;
         }
     }
@@ -497,7 +543,7 @@ FolderInstall::Step FolderInstall::finish(const InstallJournal& journal)
 {
     syncTargetFolders(journal);
     for (const InstallJournal::Entry& entry : journal.entries) {
-        const QString kept = keepingPath(entry.target);
+        const QString kept = keepingPath(entry);
         if (entry.hadOld && holds(kept, entry.oldDigest)) {
             if (const Step step = remove(kept); step != Step::Done)
                 return step;
@@ -527,8 +573,8 @@ FolderInstall::Step FolderInstall::takeBack(const InstallJournal& journal, bool 
     const bool placing = journal.state != InstallJournal::State::Staging;
     for (qsizetype i = journal.entries.size() - 1; i >= 0; --i) {
         const InstallJournal::Entry& entry = journal.entries[i];
-        const QString staged = stagingPath(entry.target);
-        const QString kept = keepingPath(entry.target);
+        const QString staged = stagingPath(entry);
+        const QString kept = keepingPath(entry);
         const bool keptOwn = entry.hadOld && holds(kept, entry.oldDigest);
         Step step = Step::Done;
         if (placing && keptOwn) {
@@ -613,7 +659,11 @@ FolderInstall::Outcome FolderInstall::install(const QList<InstallFile>& files, c
         }
         for (const QString& name : names)
             taken.insert(name);
-        journal.entries.append({file.target, file.source, info.exists(), {}, {}});
+        InstallJournal::Entry entry;
+        entry.target = file.target;
+        entry.source = file.source;
+        entry.hadOld = info.exists();
+        journal.entries.append(entry);
         QStringList missing;
         for (QString folder = parentOf(file.target); !folder.isEmpty() && !entryExists(absolute(folder));
              folder = parentOf(folder))
@@ -630,6 +680,29 @@ FolderInstall::Outcome FolderInstall::install(const QList<InstallFile>& files, c
             m_failedPath = absolute(file.source);
             return Outcome::Failed;
         }
+    }
+    // A file at the usual name of a copy or of a kept old file is not the install's (a user's backup, a file of
+    // another program): it stays, and the install takes that name with the first free number after it.
+    const auto freeName = [&](const QString& usual) -> std::optional<QString> {
+        if (!entryExists(absolute(usual)))
+            return QString();
+        for (int number = 1; number <= FreeNameTries; ++number) {
+            const QString name = usual + u'.' + QString::number(number);
+            if (!taken.contains(name) && !entryExists(absolute(name))) {
+                taken.insert(name);
+                return name;
+            }
+        }
+        m_failedPath = absolute(usual);
+        return std::nullopt;
+    };
+    for (InstallJournal::Entry& entry : journal.entries) {
+        const std::optional<QString> staging = freeName(stagingPath(entry.target));
+        const std::optional<QString> keeping = entry.hadOld ? freeName(keepingPath(entry.target)) : QString();
+        if (!staging || !keeping)
+            return Outcome::Failed;
+        entry.staging = *staging;
+        entry.keeping = *keeping;
     }
     // What a later start proves the install's own copies by, before the first change.
     for (qsizetype i = 0; i < files.size(); ++i) {
@@ -661,7 +734,7 @@ FolderInstall::Outcome FolderInstall::install(const QList<InstallFile>& files, c
         step = writeJournal(journal);
     }
     for (qsizetype i = 0; step == Step::Done && i < journal.entries.size(); ++i)
-        step = rename(stagingPath(journal.entries[i].target), journal.entries[i].target);
+        step = rename(stagingPath(journal.entries[i]), journal.entries[i].target);
     if (step != Step::Done)
         return step == Step::Stopped ? Outcome::Stopped : undoInstall(journal);
     // Every file is in place: what finishing leaves undone the next start's recovery finishes.
@@ -677,15 +750,23 @@ FolderInstall::Recovery FolderInstall::recover()
         removeEndedLocks();
         return Recovery::Nothing;
     }
-    QLockFile lock(absolute(LockName));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(m_lockWaitMs)) {
-        if (lock.error() == QLockFile::LockFailedError)
-            return Recovery::Busy;
-        m_failedPath = absolute(LockName);
-        return Recovery::Failed;
+    Recovery recovery = Recovery::Nothing;
+    {
+        QLockFile lock(absolute(LockName));
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(m_lockWaitMs)) {
+            if (lock.error() == QLockFile::LockFailedError)
+                return Recovery::Busy;
+            m_failedPath = absolute(LockName);
+            return Recovery::Failed;
+        }
+        recovery = recoverLocked();
     }
-    return recoverLocked();
+    // A recovery killed while it took over the lock of an ended process leaves Qt's lock for that removal, which
+    // taking the lock again never looks at.
+    if (recovery != Recovery::Stopped)
+        removeEndedLocks();
+    return recovery;
 }
 
 FolderInstall::Recovery FolderInstall::recoverLocked()
@@ -733,7 +814,7 @@ FolderInstall::Recovery FolderInstall::recoverLocked()
         // install puts in place first never finds itself among files of the other version. A copy that is gone
         // was renamed: the folder showed its target holding the new file.
         const bool placed = std::any_of(journal.entries.cbegin(), journal.entries.cend(), [this](const auto& entry) {
-            return !fileExists(absolute(stagingPath(entry.target)));
+            return !fileExists(absolute(stagingPath(entry)));
         });
         if (placed)
             return result(carryThrough(journal), Recovery::Completed);

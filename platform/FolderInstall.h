@@ -30,9 +30,13 @@ struct InstallJournal
     {
         QString target;
         QString source;       // empty when the install wrote the content itself
-        bool hadOld = false;  // an old file stood at the target; it is kept at keepingPath(target) until the end
+        bool hadOld = false;  // an old file stood at the target; it is kept at keepingPath(entry) until the end
         QByteArray newDigest; // SHA-256 of the new file, so that a later start knows the install's own copy
         QByteArray oldDigest; // SHA-256 of the old file, when there was one
+        // Where the new copy is made and the old file kept, when a file of someone else's stood at the usual
+        // name as the install began; empty: stagingPath(target), keepingPath(target).
+        QString staging;
+        QString keeping;
     };
 
     State state = State::Staging;
@@ -48,9 +52,12 @@ struct InstallJournal
 // A relative path whose every part is a name: not empty, not absolute, without empty, "." or ".." parts.
 bool isPlainRelativePath(const QString& path);
 
-// The name of a target's new copy while it is put in place, and of its old file until all are in.
+// The usual name of a target's new copy while it is put in place, and of its old file until all are in.
 QString stagingPath(const QString& target);
 QString keepingPath(const QString& target);
+// The names an entry's install uses for them: the usual ones unless the journal records others.
+QString stagingPath(const InstallJournal::Entry& entry);
+QString keepingPath(const InstallJournal::Entry& entry);
 
 // The SHA-256 of the plain file at path (a link followed); empty when there is none, it is no plain file or it
 // cannot be read.
@@ -60,9 +67,11 @@ QByteArray fileSha256(const QString& path);
 // new copy is renamed over it, its old file kept under a second name until the end), and a journal in the
 // folder, written before the first change, lets recover() bring a folder whose install was stopped at any point
 // back to all old files, or, once any new file is in place, on to all new ones. Both programs recover at their
-// start; a lock in the folder keeps a recovery away from an install that is running. A recovery touches only what
-// the folder proves to be the install's own work: a new copy or a kept old file whose digest is the journal's,
-// a target that holds the new file. A journal that cannot be read (cut short, emptied, written over), or that the
+// start; a lock in the folder keeps a recovery away from an install that is running. Nothing but the targets is
+// replaced: where a file already stands at the usual name of a copy or of a kept old file (a user's backup), the
+// install takes a name no file holds and records it in the journal. A recovery touches only what the folder
+// proves to be the install's own work: a new copy or a kept old file whose digest is the journal's, a target
+// that holds the new file. A journal that cannot be read (cut short, emptied, written over), or that the
 // folder does not bear out (edited, restored from a backup, copied from another folder), is never followed: it
 // is set aside under setAsideName(), and the folder may then hold files of both versions until an update has
 // checked every file it lists.

@@ -177,15 +177,26 @@ QList<bool> UpdateRun::filesInPlace() const
 
 void UpdateRun::endRepair()
 {
-    // Every listed file is the list's: the folder is of one version again. The install that was stopped may have
-    // left a new copy or an old file beside a target that was in place already, under names an install keeps for
-    // itself; the others were installed, which clears them.
-    for (qsizetype i = 0; i < m_inPlace.size(); ++i) {
-        if (m_inPlace[i]) {
-            QFile::remove(stagingPath(m_targets[i]));
-            QFile::remove(keepingPath(m_targets[i]));
+    // Every listed file is the list's: the folder is of one version again. The install whose journal was lost may
+    // have left a new copy or an old file at the usual names beside a target. Without the journal only a copy of
+    // the install's own bytes is known for one (those the list gives, or those of the file now in place); any
+    // other file there may be a user's backup, and stays.
+    const auto removeOwnCopies = [](const QString& target, const QString& listedDigest) {
+        const QByteArray inPlace = fileSha256(target).toHex();
+        for (const QString& copy : {stagingPath(target), keepingPath(target)}) {
+            const QFileInfo info(copy);
+            if (!info.isFile() || info.isSymLink())
+                continue;
+            const QByteArray digest = fileSha256(copy).toHex();
+            if (!digest.isEmpty() && (digest == inPlace || digest == listedDigest.toLatin1().toLower()))
+                QFile::remove(copy);
         }
+    };
+    for (qsizetype i = 0; i < m_targets.size(); ++i) {
+        if (!m_targets[i].isEmpty())
+            removeOwnCopies(m_targets[i], m_state.UpdateFiles[i].digest);
     }
+    removeOwnCopies(path(UpdateTexts::VersionFile), QString());
     QFile::remove(path(FolderInstall::setAsideName()));
 }
 

@@ -50,6 +50,16 @@ const QMap<QString, QPair<QByteArray, QByteArray>> InstallBytes{
     {QStringLiteral("add/on/notes.txt"), {"notes 2", ""}},
     {QStringLiteral("update.ini"), {"version 2", "version 1"}}};
 
+// Files of the user's at the usual names of a copy and of a kept old file: a program's notes and a backup.
+const Snapshot UserFilesAtCopyNames{{"Tavrin.new", "my notes on the program"}, {"DB/ball.db.old", "my backup"}};
+
+void addUserFileRows()
+{
+    QTest::addColumn<Snapshot>("userFiles");
+    QTest::newRow("a plain folder") << Snapshot();
+    QTest::newRow("the user's files at copy names") << UserFilesAtCopyNames;
+}
+
 QString sha256Hex(const QByteArray& bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
@@ -84,7 +94,9 @@ class tst_FolderInstall : public QObject
 private slots:
     void init();
     void installsEverything();
+    void stoppedAtEveryChange_data();
     void stoppedAtEveryChange();
+    void failureAtEveryChange_data();
     void failureAtEveryChange();
     void strayFilesAreNeverTaken_data();
     void strayFilesAreNeverTaken();
@@ -99,15 +111,20 @@ private slots:
     void journalNotBorneOutByTheFolder();
     void journalOfEachStateIsFollowed_data();
     void journalOfEachStateIsFollowed();
+    void journalRecordsTheCopyNamesTaken_data();
+    void journalRecordsTheCopyNamesTaken();
     void runningInstallIsLeftAlone();
     void lockOfAnEndedProcessIsTakenOver();
     void locksOfEndedProcessesAreRemoved_data();
     void locksOfEndedProcessesAreRemoved();
     void liveLocksStay();
+    void liveRemovalLockOutlastsARecovery();
 
 private:
-    // A fresh program folder with the old files and the downloads.
+    // A fresh program folder with the old files, the user's files and the downloads.
     void makeFolder();
+    // The folder before, after a whole install and after one taken back, with these files of the user's.
+    void measure(const Snapshot& userFiles);
     QString path(const QString& relative) const { return m_root + u'/' + relative; }
     // Each target wholly old, wholly new, or absent where it had no old file and is not yet in.
     void verifyTargetsWhole();
@@ -123,6 +140,7 @@ private:
     Snapshot m_old;    // without them: the old version after a recovery
     Snapshot m_new;
     int m_changes = 0; // of a whole install
+    Snapshot m_userFiles;
 };
 
 void tst_FolderInstall::makeFolder()
@@ -134,6 +152,8 @@ void tst_FolderInstall::makeFolder()
     QVERIFY(putInstallFile(path(QStringLiteral("DB/ball.db")), "draws 1", 0600));
     QVERIFY(putInstallFile(path(QStringLiteral("update.ini")), "version 1"));
     QVERIFY(putInstallFile(path(QStringLiteral("readme.txt")), "stays"));
+    for (auto it = m_userFiles.cbegin(); it != m_userFiles.cend(); ++it)
+        QVERIFY(putInstallFile(path(it.key()), it.value()));
     QVERIFY(QDir(m_root).mkpath(QStringLiteral("temp")));
     m_old = folderSnapshot(m_root);
     QVERIFY(putInstallFile(path(QStringLiteral("temp/t1")), "program 2"));
@@ -142,14 +162,25 @@ void tst_FolderInstall::makeFolder()
     m_before = folderSnapshot(m_root);
 }
 
-void tst_FolderInstall::init()
+void tst_FolderInstall::measure(const Snapshot& userFiles)
 {
+    m_userFiles = userFiles;
     makeFolder();
     FolderInstall install(m_root);
     QCOMPARE(install.install(InstallFiles), FolderInstall::Outcome::Installed);
     m_changes = install.changes();
     m_new = folderSnapshot(m_root);
     makeFolder();
+    // The user's files stand through an install as they were.
+    for (auto it = userFiles.cbegin(); it != userFiles.cend(); ++it) {
+        QCOMPARE(m_new.value(it.key()), "644 " + it.value());
+        QCOMPARE(m_old.value(it.key()), "644 " + it.value());
+    }
+}
+
+void tst_FolderInstall::init()
+{
+    measure({});
 }
 
 void tst_FolderInstall::verifyTargetsWhole()
@@ -184,11 +215,19 @@ void tst_FolderInstall::installsEverything()
     QCOMPARE(FolderInstall(m_root).recover(), FolderInstall::Recovery::Nothing);
 }
 
+void tst_FolderInstall::stoppedAtEveryChange_data()
+{
+    addUserFileRows();
+}
+
 // An install stopped before any change, while copies are made, between its renames or while it cleans up: the
 // next start finds every target whole, and brings the folder back to the old version or on to the new one, also
-// when that recovery is stopped in turn.
+// when that recovery is stopped in turn. Files of the user's at the names the install would use for its copies
+// stay as they were throughout.
 void tst_FolderInstall::stoppedAtEveryChange()
 {
+    QFETCH(Snapshot, userFiles);
+    measure(userFiles);
     QVERIFY(m_changes > 10);
     bool sawOld = false;
     bool sawNew = false;
@@ -234,10 +273,17 @@ void tst_FolderInstall::stoppedAtEveryChange()
     QVERIFY(sawOld && sawNew);
 }
 
+void tst_FolderInstall::failureAtEveryChange_data()
+{
+    addUserFileRows();
+}
+
 // A change that fails while the install runs: before every file is in, all is taken back at once and the
 // downloads stay; after, the install stands and what is left of its cleaning up waits for the next start.
 void tst_FolderInstall::failureAtEveryChange()
 {
+    QFETCH(Snapshot, userFiles);
+    measure(userFiles);
     for (int k = 0; k < m_changes; ++k) {
         makeFolder();
         FolderInstall install(m_root);
@@ -264,29 +310,24 @@ void tst_FolderInstall::strayFilesAreNeverTaken_data()
     QTest::newRow("at a copy name") << "DB/ball.db.new" << QByteArray("draws 0");
 }
 
-// A file lying at a keeping or copy name (left by some earlier failure) is not the install's: a stop at any point
-// never puts it in the target's place, and no recovery removes it. Only the install replaces it, when it comes to
-// that name.
+// A file lying at a keeping or copy name (left by some earlier failure, or a user's) is not the install's: a stop
+// at any point never puts it in the target's place, and neither the install nor a recovery replaces or removes it.
 void tst_FolderInstall::strayFilesAreNeverTaken()
 {
     QFETCH(QString, stray);
     QFETCH(QByteArray, bytes);
-    bool sawStay = false;
     for (int k = 1; k < m_changes; ++k) {
         makeFolder();
         QVERIFY(putInstallFile(path(stray), bytes));
         FolderInstall stopped(m_root);
         stopped.interruptAfter(k, FolderInstall::Interruption::Stop);
         QCOMPARE(stopped.install(InstallFiles), FolderInstall::Outcome::Stopped);
-        const bool stays = fileBytes(path(stray)) == bytes;
+        QVERIFY2(fileBytes(path(stray)) == bytes, qPrintable(QString::number(k)));
         const FolderInstall::Recovery outcome = FolderInstall(m_root).recover();
         Snapshot expected = outcome == FolderInstall::Recovery::Completed ? m_new : m_old;
-        if (stays)
-            expected.insert(stray, "644 " + bytes);
+        expected.insert(stray, "644 " + bytes);
         QVERIFY2(folderSnapshot(m_root) == expected, qPrintable(QString::number(k)));
-        sawStay = sawStay || stays;
     }
-    QVERIFY(sawStay);
 }
 
 void tst_FolderInstall::changedWhileCopied_data()
@@ -380,7 +421,8 @@ void tst_FolderInstall::unreadableJournal_data()
 
 // A journal that cannot be read is never followed: the start sets it aside under its own name and changes
 // nothing else, once; the next start finds nothing to do, and an install goes ahead and brings the folder, which
-// holds files of both versions, wholly to the new one.
+// holds files of both versions, wholly to the new one. What the lost journal's install left at the names of its
+// copies no later install can tell from a user's files: it stays.
 void tst_FolderInstall::unreadableJournal()
 {
     QFETCH(QString, damage);
@@ -416,7 +458,12 @@ void tst_FolderInstall::unreadableJournal()
     FolderInstall install(m_root);
     QCOMPARE(install.install(InstallFiles), FolderInstall::Outcome::Installed);
     Snapshot expected = m_new;
-    expected.insert(QStringLiteral("update.journal.damaged"), setAside.value(QStringLiteral("update.journal.damaged")));
+    for (auto it = setAside.cbegin(); it != setAside.cend(); ++it) {
+        if (it.key().endsWith(QLatin1String(".new")) || it.key().endsWith(QLatin1String(".old")) ||
+            it.key() == QLatin1String("update.journal.damaged"))
+            expected.insert(it.key(), it.value());
+    }
+    QVERIFY(expected.contains(QStringLiteral("Tavrin.old")));
     QCOMPARE(folderSnapshot(m_root), expected);
 }
 
@@ -490,6 +537,9 @@ void tst_FolderInstall::journalNotBorneOutByTheFolder_data()
                                       << "" << QByteArray() << Snapshot{{"temp/t2", "draws 0"}};
     QTest::newRow("a folder without a target") << "copying"
                                                << "another folder" << QByteArray() << Snapshot{{"UserSet/", ""}};
+    // A copy name recorded for the database that is no name an install gives its copy: the notes beside it.
+    QTest::newRow("a copy named apart from its target") << "placing"
+                                                        << "copy named apart" << QByteArray() << Snapshot();
 }
 
 // A journal that the folder does not bear out (edited by hand, restored from a backup, brought from another
@@ -519,6 +569,16 @@ void tst_FolderInstall::journalNotBorneOutByTheFolder()
             editFiles(object, [](QJsonObject& file) {
                 file.remove(QStringLiteral("newSha256"));
                 file.remove(QStringLiteral("oldSha256"));
+            });
+        });
+    } else if (edit == QLatin1String("copy named apart")) {
+        QVERIFY(
+            putInstallFile(path(QStringLiteral("DB/notes.txt")), fileBytes(path(QStringLiteral("DB/ball.db.new")))));
+        QVERIFY(QFile::remove(path(QStringLiteral("DB/ball.db.new"))));
+        journal = editedJournal(written, [](QJsonObject& object) {
+            editFiles(object, [](QJsonObject& file) {
+                if (file.value(QStringLiteral("target")) == QLatin1String("DB/ball.db"))
+                    file.insert(QStringLiteral("newPath"), QStringLiteral("DB/notes.txt"));
             });
         });
     } else if (edit == QLatin1String("another folder")) {
@@ -599,6 +659,49 @@ void tst_FolderInstall::journalOfEachStateIsFollowed()
     }
 }
 
+void tst_FolderInstall::journalRecordsTheCopyNamesTaken_data()
+{
+    QTest::addColumn<Snapshot>("userFiles"); // a name ending in "/" is a folder
+    QTest::addColumn<QStringList>("names");  // recorded in the journal, "target key name"
+    QTest::newRow("a plain folder") << Snapshot() << QStringList();
+    QTest::newRow("the user's files at copy names")
+        << UserFilesAtCopyNames << QStringList{"Tavrin newPath Tavrin.new.1", "DB/ball.db oldPath DB/ball.db.old.1"};
+    QTest::newRow("numbered names taken too")
+        << Snapshot{{"Tavrin.new", "mine"}, {"Tavrin.new.1", "mine too"}, {"Tavrin.new.2/", ""}}
+        << QStringList{"Tavrin newPath Tavrin.new.3"};
+}
+
+// The journal names a copy only where the usual name was taken, with the first numbered name no file or folder
+// holds; in a folder without such files it is written as it always was.
+void tst_FolderInstall::journalRecordsTheCopyNamesTaken()
+{
+    QFETCH(Snapshot, userFiles);
+    QFETCH(QStringList, names);
+    for (auto it = userFiles.cbegin(); it != userFiles.cend(); ++it) {
+        if (it.key().endsWith(u'/'))
+            QVERIFY(QDir(m_root).mkpath(it.key()));
+        else
+            QVERIFY(putInstallFile(path(it.key()), it.value()));
+    }
+    FolderInstall stopped(m_root);
+    stopped.interruptAfter(3, FolderInstall::Interruption::Stop);
+    QCOMPARE(stopped.install(InstallFiles), FolderInstall::Outcome::Stopped);
+    const QByteArray journal = fileBytes(path(QStringLiteral("update.journal")));
+    QStringList recorded;
+    for (const QJsonValue& value : QJsonDocument::fromJson(journal).object().value(QStringLiteral("files")).toArray()) {
+        const QJsonObject file = value.toObject();
+        for (const QString& key : {QStringLiteral("newPath"), QStringLiteral("oldPath")}) {
+            if (file.contains(key))
+                recorded << file.value(QStringLiteral("target")).toString() + u' ' + key + u' ' +
+                                file.value(key).toString();
+        }
+    }
+    QCOMPARE(recorded, names);
+    const std::optional<InstallJournal> read = InstallJournal::fromBytes(journal);
+    QVERIFY(read);
+    QCOMPARE(read->toBytes(), journal);
+}
+
 void tst_FolderInstall::runningInstallIsLeftAlone()
 {
     FolderInstall stopped(m_root);
@@ -635,16 +738,26 @@ void tst_FolderInstall::lockOfAnEndedProcessIsTakenOver()
 void tst_FolderInstall::locksOfEndedProcessesAreRemoved_data()
 {
     QTest::addColumn<QStringList>("locks"); // each left by a process that ended while it held it
-    QTest::newRow("the lock") << QStringList{"update.lock"};
-    QTest::newRow("the lock's removal lock") << QStringList{"update.lock.rmlock"};
-    QTest::newRow("both") << QStringList{"update.lock", "update.lock.rmlock"};
+    QTest::addColumn<bool>("installLeft");  // an install stopped halfway waits for the start
+    QTest::newRow("the lock") << QStringList{"update.lock"} << false;
+    QTest::newRow("the lock's removal lock") << QStringList{"update.lock.rmlock"} << false;
+    QTest::newRow("both") << QStringList{"update.lock", "update.lock.rmlock"} << false;
+    // A recovery killed while it took over a dead install's lock, after removing that lock.
+    QTest::newRow("the lock's removal lock, an install left") << QStringList{"update.lock.rmlock"} << true;
+    QTest::newRow("both, an install left") << QStringList{"update.lock", "update.lock.rmlock"} << true;
 }
 
-// Killed while it held the folder, an install leaves its lock, or Qt's lock for removing a stale one: with no
-// install left to recover, the next start removes them, and nothing else.
+// Killed while it held the folder, an install or a recovery leaves its lock, or Qt's lock for removing a stale
+// one: the next start removes them, and nothing else, whether or not it has an install to recover first.
 void tst_FolderInstall::locksOfEndedProcessesAreRemoved()
 {
     QFETCH(QStringList, locks);
+    QFETCH(bool, installLeft);
+    if (installLeft) {
+        FolderInstall stopped(m_root);
+        stopped.interruptAfter(m_changes / 2, FolderInstall::Interruption::Stop);
+        QCOMPARE(stopped.install(InstallFiles), FolderInstall::Outcome::Stopped);
+    }
     for (const QString& lock : locks) {
         QProcess child;
         child.start(QStringLiteral(SINGLEINSTANCE_CHILD), {path(lock), QStringLiteral("lockdie")});
@@ -654,8 +767,14 @@ void tst_FolderInstall::locksOfEndedProcessesAreRemoved()
     }
     FolderInstall recovery(m_root);
     recovery.setLockWait(0);
-    QCOMPARE(recovery.recover(), FolderInstall::Recovery::Nothing);
-    QCOMPARE(folderSnapshot(m_root), m_before);
+    const FolderInstall::Recovery outcome = recovery.recover();
+    if (!installLeft) {
+        QCOMPARE(outcome, FolderInstall::Recovery::Nothing);
+        QCOMPARE(folderSnapshot(m_root), m_before);
+        return;
+    }
+    QVERIFY(outcome == FolderInstall::Recovery::Completed || outcome == FolderInstall::Recovery::TakenBack);
+    QCOMPARE(folderSnapshot(m_root), outcome == FolderInstall::Recovery::Completed ? m_new : m_old);
 }
 
 // A lock that a live process holds stays, and the folder with it.
@@ -671,6 +790,24 @@ void tst_FolderInstall::liveLocksStay()
         QCOMPARE(folderSnapshot(m_root), held);
         QVERIFY(held.contains(name));
     }
+}
+
+// Qt's lock for removing a stale lock, held by a live process, stays through a start that recovers an install.
+void tst_FolderInstall::liveRemovalLockOutlastsARecovery()
+{
+    FolderInstall stopped(m_root);
+    stopped.interruptAfter(m_changes / 2, FolderInstall::Interruption::Stop);
+    QCOMPARE(stopped.install(InstallFiles), FolderInstall::Outcome::Stopped);
+    QLockFile running(path(QStringLiteral("update.lock.rmlock")));
+    QVERIFY(running.tryLock(0));
+    const QByteArray held = folderSnapshot(m_root).value(QStringLiteral("update.lock.rmlock"));
+    FolderInstall recovery(m_root);
+    recovery.setLockWait(0);
+    const FolderInstall::Recovery outcome = recovery.recover();
+    QVERIFY(outcome == FolderInstall::Recovery::Completed || outcome == FolderInstall::Recovery::TakenBack);
+    Snapshot expected = outcome == FolderInstall::Recovery::Completed ? m_new : m_old;
+    expected.insert(QStringLiteral("update.lock.rmlock"), held);
+    QCOMPARE(folderSnapshot(m_root), expected);
 }
 
 TAVRIN_TEST_GUILESS_MAIN(tst_FolderInstall)

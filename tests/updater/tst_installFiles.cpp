@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace {
@@ -125,14 +126,25 @@ void tst_installFiles::aFailureUndoesEverything()
     // The made folders and every copy are gone; the downloads stay for a later try.
     QCOMPARE(contents(m_root), before);
 
-    // A failure while an old file is kept aside takes back the copies made so far.
+    // A failure while an old file is kept aside takes back the copies made so far. The user's folder at the usual
+    // keeping name stays: the old file is kept beside it under a numbered name.
     QVERIFY(QDir().rmdir(m_root + QStringLiteral("folder")));
-    QVERIFY(QDir(m_root).mkpath(QStringLiteral("DB/ball.db.old/blocked")));
+    QVERIFY(QDir(m_root).mkpath(QStringLiteral("DB/ball.db.old/mine")));
     const QStringList blocked = contents(m_root);
-    QCOMPARE(installFiles(folder, items, &failed), FolderInstall::Outcome::Failed);
-    QCOMPARE(failed, m_root + QStringLiteral("DB/ball.db.old"));
+    // The database is saved anew just before the install comes to it, so that what it would keep is not the old
+    // file it took the digest of.
+    const auto savedAnew = [&](int i) {
+        if (i == 3) {
+            QVERIFY(writeFile(m_root + QStringLiteral("saved"), "saved draws"));
+            QCOMPARE(std::rename(QFile::encodeName(m_root + QStringLiteral("saved")).constData(),
+                                 QFile::encodeName(m_root + QStringLiteral("DB/ball.db")).constData()),
+                     0);
+        }
+    };
+    QCOMPARE(installFiles(folder, items, &failed, savedAnew), FolderInstall::Outcome::Failed);
+    QCOMPARE(failed, m_root + QStringLiteral("DB/ball.db.old.1"));
     QCOMPARE(readFile(m_root + QStringLiteral("Tavrin")), QByteArray("old program"));
-    QCOMPARE(readFile(m_root + QStringLiteral("DB/ball.db")), QByteArray("old draws"));
+    QCOMPARE(readFile(m_root + QStringLiteral("DB/ball.db")), QByteArray("saved draws"));
     QCOMPARE(contents(m_root), blocked);
 }
 

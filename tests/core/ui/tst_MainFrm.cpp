@@ -652,7 +652,7 @@ void tst_MainFrm::damagedUpdateJournalSetAsideOnce()
     QVERIFY(dir.isValid());
     InstallJournal journal;
     journal.state = InstallJournal::State::Placing;
-    journal.entries = {{QStringLiteral("DB/ball.db"), QStringLiteral("temp/ball.db"), true, {}, {}}};
+    journal.entries = {{QStringLiteral("DB/ball.db"), QStringLiteral("temp/ball.db"), true, {}, {}, {}, {}}};
     const QByteArray whole = journal.toBytes();
     QByteArray damaged = whole;
     if (damage == QLatin1String("cut short"))

@@ -128,6 +128,10 @@ QString line(const QString& state, const QString& name)
 
 const QByteArray LocalVersionFile = Gbk::encode(QStringLiteral("[程序信息]\r\n版本=3.1.4.0\r\n"));
 
+// Files of the user's at the usual names of an install's copy and of its kept old file.
+const QMap<QString, QByteArray> UserFiles{{QStringLiteral("Tavrin.new"), "my notes on the program"},
+                                          {QStringLiteral("DB/ball.db.old"), "my backup of the draws"}};
+
 // The journal as an updater that recorded no digests wrote it.
 QByteArray withoutDigests(const QByteArray& journal)
 {
@@ -655,7 +659,7 @@ void tst_Main::closingAbortsTheCheck()
 
 // The updater ended at any point of its install, as if killed: its next start finds the old version or the new
 // one, never a mix, the new one exactly when the main program found there is new, and a check then tells the
-// truth about it.
+// truth about it. The user's files at the names of the install's copies stay as they were throughout.
 void tst_Main::stoppedInstallIsRepairedAtTheNextStart()
 {
     // The main program comes second in the list.
@@ -667,6 +671,8 @@ void tst_Main::stoppedInstallIsRepairedAtTheNextStart()
         QVERIFY(QDir().mkpath(path(QStringLiteral("temp"))));
         QVERIFY(writeFile(path(QStringLiteral("Tavrin")), "old program"));
         QVERIFY(writeFile(path(QStringLiteral("DB/ball.db")), "old draws"));
+        for (auto it = UserFiles.cbegin(); it != UserFiles.cend(); ++it)
+            QVERIFY(writeFile(path(it.key()), it.value()));
     };
     serve(QStringLiteral("3.2.0.0"), files);
     prepare();
@@ -674,6 +680,8 @@ void tst_Main::stoppedInstallIsRepairedAtTheNextStart()
     check(*openWindow());
     const QMap<QString, QByteArray> newVersion = folderSnapshot(m_dir->path());
     QCOMPARE(readFile(path(QStringLiteral("DB/ball.db"))), QByteArray("new draws"));
+    for (auto it = UserFiles.cbegin(); it != UserFiles.cend(); ++it)
+        QCOMPARE(readFile(path(it.key())), it.value());
     QVERIFY(m_dialogs.messages().isEmpty());
 
     bool sawOld = false;
@@ -717,7 +725,8 @@ void tst_Main::damagedJournalIsSetAsideAndTheFolderMended_data()
 // another program's file in place of the database, or as an updater that recorded no digests wrote it: the next
 // start says so once, sets the journal aside and changes no other file, and the next check trusts no version
 // record. It fetches only the file whose digest differs from the list's and brings the folder wholly to the new
-// version.
+// version. Beside the targets it removes only the copies that hold the new files: the old files the lost
+// journal's install kept, like the user's own files there, may be anyone's, and stay.
 void tst_Main::damagedJournalIsSetAsideAndTheFolderMended()
 {
     QFETCH(QString, damage);
@@ -731,6 +740,8 @@ void tst_Main::damagedJournalIsSetAsideAndTheFolderMended()
         QVERIFY(writeFile(path(QStringLiteral("Tavrin")), "old program"));
         QVERIFY(writeFile(path(QStringLiteral("DB/ball.db")), "old draws"));
         QVERIFY(writeFile(path(QStringLiteral("UserSet/Areas.txt")), "areas"));
+        for (auto it = UserFiles.cbegin(); it != UserFiles.cend(); ++it)
+            QVERIFY(writeFile(path(it.key()), it.value()));
     };
     prepare();
     check(*openWindow());
@@ -744,6 +755,9 @@ void tst_Main::damagedJournalIsSetAsideAndTheFolderMended()
     }
     QCOMPARE(readFile(path(QStringLiteral("DB/ball.db"))), QByteArray("old draws"));
     QVERIFY(QFile::exists(path(QStringLiteral("temp/ball-3.2.db"))));
+    // The install's own copies beside the user's files, which the mending check must tell apart.
+    QCOMPARE(readFile(path(QStringLiteral("DB/ball.db.new"))), QByteArray("new draws"));
+    QVERIFY(QFile::exists(path(QStringLiteral("DB/ball.db.old.1"))));
     const QByteArray journal = readFile(path(QStringLiteral("update.journal")));
     QByteArray damaged = QByteArray(journal.size(), '\xa5');
     if (damage == QLatin1String("cut short"))
@@ -793,10 +807,18 @@ void tst_Main::damagedJournalIsSetAsideAndTheFolderMended()
     const QStringList fetched = m_server->paths().mid(requested);
     QVERIFY(fetched.contains(QStringLiteral("/ball-3.2.db")));
     QVERIFY(!fetched.contains(QStringLiteral("/Tavrin")));
-    QCOMPARE(folderSnapshot(m_dir->path()), newVersion);
+    QMap<QString, QByteArray> mended = newVersion;
+    for (auto it = setAsideFolder.cbegin(); it != setAsideFolder.cend(); ++it) {
+        if (it.key().contains(QLatin1String(".old")))
+            mended.insert(it.key(), it.value());
+    }
+    QVERIFY(mended.contains(QStringLiteral("Tavrin.old")));
+    for (auto it = UserFiles.cbegin(); it != UserFiles.cend(); ++it)
+        QCOMPARE(mended.value(it.key()), "644 " + it.value());
+    QCOMPARE(folderSnapshot(m_dir->path()), mended);
     check(*window);
     QCOMPARE(m_dialogs.messageTexts(), QStringList{UpdateTexts::LatestText});
-    QCOMPARE(folderSnapshot(m_dir->path()), newVersion);
+    QCOMPARE(folderSnapshot(m_dir->path()), mended);
 }
 
 void tst_Main::killedCheckDownloadsGoAtTheNextStart_data()
