@@ -7,8 +7,8 @@
 #include <QSet>
 
 #include <algorithm>
-#include <limits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -36,10 +36,10 @@ QString foldedInPlace(QString& name)
     return std::exchange(name, QString());
 }
 
-// A name as it is read, piece by piece. One past a megabyte gets a buffer beyond the largest the allocator
-// keeps in its heap (glibc: 32 MiB) at once: such a buffer grows by remapping its pages, never by copying them,
-// and only the pages written take memory. Grown by copying, a huge name held a copy that the heap keeps after
-// freeing it, and took three times its bytes instead of two.
+// A name (or a whole value) as it is read, piece by piece. One past a megabyte gets a buffer beyond the largest
+// the allocator keeps in its heap (glibc: 32 MiB) at once: such a buffer grows by remapping its pages, never by
+// copying them, and only the pages written take memory. Grown by copying, a huge name held a copy that the heap
+// keeps after freeing it, and took three times its bytes instead of two.
 void appendToName(QString& name, QStringView text)
 {
     constexpr qsizetype LongName = qsizetype(1) << 20;  // characters
@@ -145,12 +145,16 @@ void ProfileLookup::read(QIODevice& device)
     // "=" or quote byte is never part of a GBK character, names are decoded as they come (a "]" may be the
     // second byte of one), and of a value only what a read can give back is held: its first ValueHeadBytes
     // bytes and its last byte that is no blank. So no line, however long, is held whole.
-    // Whole values keep every byte.
-    const qsizetype ValueHeadBytes = m_values == Values::Whole ? std::numeric_limits<qsizetype>::max()
-                                                               : 2 * MaxValueBytes + 8; // MaxValueBytes + 4 characters
+    // A whole value is decoded as its pieces come, without the blanks around it: blanks are held back as runs
+    // until a byte that is no blank follows them, so that blanks after a value cost nothing, however many.
+    constexpr qsizetype ValueHeadBytes = 2 * MaxValueBytes + 8; // at least MaxValueBytes + 4 characters
+    const bool whole = m_values == Values::Whole;
     enum class Stage { Lead, Section, Key, Value, Rest };
     Gbk::LineReader lines(device);
     Gbk::PieceDecoder names;
+    Gbk::PieceDecoder values;
+    QString wholeValue;
+    std::vector<std::pair<char, qsizetype>> heldBlanks; // runs of one blank byte each
     Gbk::Codec codec;
     QString section;                            // the current section's folded name
     QHash<QString, QString>* current = nullptr; // null: a section whose keys are not kept
@@ -177,14 +181,24 @@ void ProfileLookup::read(QIODevice& device)
         if (!current || current->contains(key) || (m_wanted && !(*m_wanted)(section, key)))
             return false;
         value.resize(0);
+        wholeValue.clear();
+        heldBlanks.clear();
         valueBytes = 0;
         lastNonBlank = 0;
         lastNonBlankAt = -1;
         return true;
     };
     const auto endValue = [&] {
-        if (m_values == Values::Whole) {
-            current->insert(key, wholeValueText(codec.decode(value)));
+        if (whole) {
+            appendToName(wholeValue, values.finish());
+            heldBlanks.clear();
+            // Its blanks are gone already; a matching pair of quotes goes in place, however long the value.
+            if (wholeValue.size() >= 2 && wholeValue.front() == wholeValue.back() &&
+                (wholeValue.front() == u'"' || wholeValue.front() == u'\'')) {
+                wholeValue.chop(1);
+                wholeValue.remove(0, 1);
+            }
+            current->insert(key, std::exchange(wholeValue, QString()));
             return;
         }
         if (lastNonBlankAt < value.size()) {
@@ -251,6 +265,28 @@ void ProfileLookup::read(QIODevice& device)
                         ++i;
                 }
                 const QByteArrayView rest = piece.sliced(i);
+                i = piece.size();
+                if (whole) {
+                    qsizetype end = rest.size();
+                    while (end > 0 && (rest[end - 1] == ' ' || rest[end - 1] == '\t'))
+                        --end;
+                    if (end > 0) {
+                        // The blanks held back stand inside the value: through the decoder, as the line decodes.
+                        QByteArray blanks;
+                        for (const auto& [blank, count] : heldBlanks)
+                            blanks.append(count, blank);
+                        heldBlanks.clear();
+                        appendToName(wholeValue, values.decode(blanks));
+                        appendToName(wholeValue, values.decode(rest.first(end)));
+                        valueBytes += end;
+                    }
+                    for (qsizetype k = end; k < rest.size(); ++k) {
+                        if (heldBlanks.empty() || heldBlanks.back().first != rest[k])
+                            heldBlanks.emplace_back(rest[k], 0);
+                        ++heldBlanks.back().second;
+                    }
+                    break;
+                }
                 if (value.size() < ValueHeadBytes)
                     value.append(rest.first(std::min(rest.size(), ValueHeadBytes - value.size())));
                 for (qsizetype k = rest.size() - 1; k >= 0; --k) {
@@ -261,7 +297,6 @@ void ProfileLookup::read(QIODevice& device)
                     }
                 }
                 valueBytes += rest.size();
-                i = piece.size();
                 break;
             }
             case Stage::Rest:

@@ -14,7 +14,8 @@
 // only its name and what a read gives back of its value: no file, however large and however long its lines,
 // takes more memory than twice its longest name and the values kept.
 // A reader of a file the program writes itself, whose values have no limit, asks for Values::Whole: every value
-// it keeps is then held and given back as the file holds it (still trimmed and unquoted), however long.
+// it keeps is then held and given back as the file holds it (still trimmed and unquoted), however long; a value
+// kept costs its text, the blanks around it nothing.
 class ProfileLookup
 {
 public:

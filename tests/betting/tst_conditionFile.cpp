@@ -653,8 +653,7 @@ private slots:
     // A huge file loads in little memory: it is read line by line, each line as it comes, and only the keys of
     // the conditions are kept: many lines of keys no condition has and lines that are no keys, huge blanks before
     // a value, or one huge name take twice the file's bytes at most. A huge value of a key a condition has is kept
-    // whole, as every value of the file: while it is read the look-up holds its bytes, their text and a copy of
-    // that (ProfileLookup's whole values), then the state shares the copy.
+    // whole, as every value of the file: its text alone takes twice its bytes.
     void hugeFileLoadsInLittleMemory_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -667,7 +666,7 @@ private slots:
         QTest::newRow("many lines") << lines << QString() << 2;
         const QByteArray maxKey = Gbk::encode(QStringLiteral("最大="));
         QTest::newRow("one huge value") << head + maxKey + QByteArray(32 << 20, '9') + "\r\n"
-                                        << QString(32 << 20, u'9') << 7;
+                                        << QString(32 << 20, u'9') << 3;
         QTest::newRow("one value after huge blanks") << head + maxKey + QByteArray(32 << 20, ' ') + "150\r\n"
                                                      << QStringLiteral("150") << 2;
         // A name is held while its line is read, once: a huge section or key name costs twice its bytes.

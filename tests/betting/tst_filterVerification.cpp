@@ -643,28 +643,25 @@ void tst_filterVerification::handEditedValues()
 void tst_filterVerification::hugeFileTakesLittleMemory_data()
 {
     // Read line by line, each line as it comes, keeping only the keys a condition file has: many lines, or one huge
-    // line of a comment, a section or a key name, or huge blanks before a value take twice the file's bytes at
-    // most. A value of a wanted key is kept whole: the look-up holds its bytes up to the line's end, blanks after
-    // it included, and their text while it reads them (ProfileLookup's whole values).
+    // line of a comment, a section or a key name, or huge blanks around a value take twice the file's bytes at
+    // most.
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("timesTheSize");
     const QByteArray head = Gbk::encode(QStringLiteral("[红球和值]\r\n启用=Yes\r\n最小=0\r\n"));
     const QByteArray maxKey = Gbk::encode(QStringLiteral("最大="));
     QByteArray lines = head + maxKey + "300\r\n";
     for (int i = 0; lines.size() < (32 << 20); ++i)
         lines += "k" + QByteArray::number(i) + "=1\r\n[s" + QByteArray::number(i) + "]\r\nno key\r\n";
-    QTest::newRow("many lines") << lines << 2;
-    QTest::newRow("huge blanks before a value") << head + maxKey + QByteArray(32 << 20, ' ') + "300\r\n" << 2;
-    QTest::newRow("huge blanks after a value") << head + maxKey + "300" + QByteArray(32 << 20, '\t') + "\r\n" << 4;
-    QTest::newRow("huge comment") << head + ";" + QByteArray(32 << 20, 'c') + "\r\n" + maxKey + "300\r\n" << 2;
-    QTest::newRow("huge section header") << head + maxKey + "300\r\n[" + QByteArray(32 << 20, 'x') + "]\r\n" << 2;
-    QTest::newRow("huge key name") << head + QByteArray(32 << 20, 'K') + "=1\r\n" + maxKey + "300\r\n" << 2;
+    QTest::newRow("many lines") << lines;
+    QTest::newRow("huge blanks before a value") << head + maxKey + QByteArray(32 << 20, ' ') + "300\r\n";
+    QTest::newRow("huge blanks after a value") << head + maxKey + "300" + QByteArray(32 << 20, '\t') + "\r\n";
+    QTest::newRow("huge comment") << head + ";" + QByteArray(32 << 20, 'c') + "\r\n" + maxKey + "300\r\n";
+    QTest::newRow("huge section header") << head + maxKey + "300\r\n[" + QByteArray(32 << 20, 'x') + "]\r\n";
+    QTest::newRow("huge key name") << head + QByteArray(32 << 20, 'K') + "=1\r\n" + maxKey + "300\r\n";
 }
 
 void tst_filterVerification::hugeFileTakesLittleMemory()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(int, timesTheSize);
     const QString path = m_dir.filePath(QStringLiteral("huge.txt"));
     const qint64 size = bytes.size();
     {
@@ -678,7 +675,7 @@ void tst_filterVerification::hugeFileTakesLittleMemory()
     QCOMPARE(result.rows[0].verdict, Verdict::Met);
     if (peak.growth() < 0)
         QSKIP("no peak memory to compare here");
-    QVERIFY2(peak.growth() <= timesTheSize * size + (8 << 20), qPrintable(QString::number(peak.growth())));
+    QVERIFY2(peak.growth() <= 2 * size + (8 << 20), qPrintable(QString::number(peak.growth())));
 }
 
 void tst_filterVerification::noFile()
