@@ -82,8 +82,11 @@ test-sanitize: sanitize-configure
 # (.ci/run): a fixed number of inputs per target with a fixed seed, so that a commit gets the same verdict on
 # every run. `make fuzz-search` looks further for people: FUZZ_SECONDS per target from FUZZ_SEED, other inputs
 # each time; what it finds is mended and kept as a seed (fuzz/corpus/<target>/), so that the check tries it too.
+# fuzz/check-paths.sh first makes sure that the targets keep no path into the clone, on which that verdict
+# would depend, and name their files from the root.
 fuzz: sanitize-configure
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target fuzz_targets
+	fuzz/check-paths.sh $(SANITIZE_BUILD)
 	fuzz/run.sh $(SANITIZE_BUILD)
 
 fuzz-search: sanitize-configure
