@@ -17,11 +17,12 @@ endif
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 CLANG_CONFIG = -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_BENCH=OFF \
 	-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG"
-# Its programs are the same wherever the clone stands (scripts/compile-in-place names the sources from the build
-# folder, the prefix map takes the clone's folder out of the line tables): the fuzz check's fixed inputs depend on
-# where each function of a target lies, which every path kept in the program would shift.
+# Its programs are the same wherever the clone stands, and its reports name files by their path from the root
+# ("platform/Gbk.cpp:12"): scripts/compile-in-place compiles from the root with every project file named from
+# there and the root's own path mapped out of the line tables. The fuzz check's fixed inputs depend on where each
+# function of a target lies, which every path kept in the program would shift.
 SANITIZE_CONFIG = $(CLANG_CONFIG) -DTAVRIN_FUZZ=ON -DCMAKE_CXX_COMPILER_LAUNCHER=$(CURDIR)/scripts/compile-in-place \
-	-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS) -fsanitize=fuzzer-no-link -ffile-prefix-map=$(CURDIR)/=" \
+	-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS) -fsanitize=fuzzer-no-link" \
 	-DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE_FLAGS)"
 TSAN_FLAGS = -fsanitize=thread -fno-omit-frame-pointer
 TSAN_CONFIG = $(CLANG_CONFIG) -DTAVRIN_THREADED_TESTS_ONLY=ON -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" \
@@ -81,8 +82,11 @@ test-sanitize: sanitize-configure
 # (.ci/run): a fixed number of inputs per target with a fixed seed, so that a commit gets the same verdict on
 # every run. `make fuzz-search` looks further for people: FUZZ_SECONDS per target from FUZZ_SEED, other inputs
 # each time; what it finds is mended and kept as a seed (fuzz/corpus/<target>/), so that the check tries it too.
+# fuzz/check-paths.sh first makes sure that the targets keep no path into the clone, on which that verdict
+# would depend, and name their files from the root.
 fuzz: sanitize-configure
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target fuzz_targets
+	fuzz/check-paths.sh $(SANITIZE_BUILD)
 	fuzz/run.sh $(SANITIZE_BUILD)
 
 fuzz-search: sanitize-configure
