@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTabWidget>
 
 namespace {
 
@@ -551,8 +552,8 @@ void tst_linkPage::expressionColumnsGoWhenTheChoiceStops()
 }
 
 // A condition on an expression keeps it by name when the manager changed the list, and follows its text when that
-// was edited; with its name gone it is no condition any more. The grid, what the report reads and Enter all go
-// with what the list shows.
+// was edited; with its name gone it is no condition any more, which the status line says when the tab is shown.
+// The grid, what the report reads and Enter all go with what the list shows.
 void tst_linkPage::conditionsKeepTheirExpression_data()
 {
     QTest::addColumn<int>("which"); // 0: 条件关联一, 1: 条件关联二
@@ -561,21 +562,30 @@ void tst_linkPage::conditionsKeepTheirExpression_data()
     QTest::addColumn<QString>("shown"); // empty: the list's first item, no condition
     QTest::addColumn<bool>("searchedAgain");
     QTest::addColumn<int>("draws");
+    QTest::addColumn<bool>("tabShownDuringLoad");
+    QTest::addColumn<QString>("status"); // empty: none about a condition
     // Before: a ①+②, b ①*② and c ⑥-①, the condition b = 56 (draws 2, 5 and 8). ⑥-① is 5 in every draw.
     const QString a = QStringLiteral("①+②"), b = QStringLiteral("①*②"), c = QStringLiteral("⑥-①");
     for (int which : {0, 1}) {
         const char* side = which == 0 ? "一" : "二";
+        const QString gone = which == 0 ? QStringLiteral("条件关联一的表达式『b』已不存在，条件已取消")
+                                        : QStringLiteral("条件关联二的表达式『b』已不存在，条件已取消");
         QTest::addRow("%s: the one in use deleted", side)
-            << which << QStringList{"a", "c"} << QStringList{a, c} << QString() << true << 10;
+            << which << QStringList{"a", "c"} << QStringList{a, c} << QString() << true << 10 << true << gone;
+        QTest::addRow("%s: the one in use deleted, tab not shown", side)
+            << which << QStringList{"a", "c"} << QStringList{a, c} << QString() << true << 10 << false << gone;
         QTest::addRow("%s: another deleted", side)
-            << which << QStringList{"b", "c"} << QStringList{b, c} << QStringLiteral("b") << false << 3;
+            << which << QStringList{"b", "c"} << QStringList{b, c} << QStringLiteral("b") << false << 3 << true
+            << QString();
         QTest::addRow("%s: moved", side) << which << QStringList{"c", "a", "b"} << QStringList{c, a, b}
-                                         << QStringLiteral("b") << false << 3;
-        QTest::addRow("%s: all cleared", side) << which << QStringList() << QStringList() << QString() << true << 10;
+                                         << QStringLiteral("b") << false << 3 << true << QString();
+        QTest::addRow("%s: all cleared", side)
+            << which << QStringList() << QStringList() << QString() << true << 10 << true << gone;
         QTest::addRow("%s: its text edited", side)
-            << which << QStringList{"a", "b", "c"} << QStringList{a, c, c} << QStringLiteral("b") << true << 0;
+            << which << QStringList{"a", "b", "c"} << QStringList{a, c, c} << QStringLiteral("b") << true << 0 << true
+            << QString();
         QTest::addRow("%s: renamed", side)
-            << which << QStringList{"a", "d", "c"} << QStringList{a, b, c} << QString() << true << 10;
+            << which << QStringList{"a", "d", "c"} << QStringList{a, b, c} << QString() << true << 10 << true << gone;
     }
 }
 
@@ -587,9 +597,14 @@ void tst_linkPage::conditionsKeepTheirExpression()
     QFETCH(QString, shown);
     QFETCH(bool, searchedAgain);
     QFETCH(int, draws);
+    QFETCH(bool, tabShownDuringLoad);
+    QFETCH(QString, status);
     QVERIFY(SchemeLoading::WriteExpressionFile(expressionFile(), {"a", "b", "c"}, {"①+②", "①*②", "⑥-①"}, 1));
     auto frm = open();
     QVERIFY(frm);
+    auto* tabs = control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"));
+    QWidget* linkTab = control<QWidget>(frm, QStringLiteral("TabS_Main7"));
+    tabs->setCurrentWidget(linkTab);
     auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Link"));
     auto* kind = control<QComboBox>(frm, which == 0 ? QStringLiteral("cb_link") : QStringLiteral("cb_link2"));
     auto* other = control<QComboBox>(frm, which == 0 ? QStringLiteral("cb_link2") : QStringLiteral("cb_link"));
@@ -601,8 +616,19 @@ void tst_linkPage::conditionsKeepTheirExpression()
     QCOMPARE(grid->rowCount(), 4);
     sum->setChecked(true);
 
+    if (!tabShownDuringLoad)
+        tabs->setCurrentIndex(0);
     changeExpressions(*frm, expressionFile(), names, texts, std::nullopt);
     QCoreApplication::processEvents();
+    const QString goneWord = QStringLiteral("已不存在");
+    if (!tabShownDuringLoad) {
+        QVERIFY2(!frm->statusText().contains(goneWord), qPrintable(frm->statusText()));
+        tabs->setCurrentWidget(linkTab);
+    }
+    if (status.isEmpty())
+        QVERIFY2(!frm->statusText().contains(goneWord), qPrintable(frm->statusText()));
+    else
+        QCOMPARE(frm->statusText(), status);
     const QString title = which == 0 ? LinkConditions::FirstTitle : LinkConditions::SecondTitle;
     QCOMPARE(kind->currentText(), shown.isEmpty() ? title : shown);
     QCOMPARE(kind->currentIndex(), shown.isEmpty() ? 0 : Linkage::FirstExpression + int(names.indexOf(shown)));
