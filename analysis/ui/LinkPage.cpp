@@ -605,6 +605,7 @@ int LinkPage::appendGroup(const LinkageGroups::Group& group, const std::vector<L
         const int col = first + k;
         ESG_Link->setTitle(col, columns[std::size_t(k)].title);
         ESG_Link->setColumnWidth(col, columns[std::size_t(k)].width);
+        ESG_Link->setColumnMostWidth(col, columns[std::size_t(k)].mostWidth);
         ESG_Link->setColumnAlignment(col, Qt::AlignCenter);
         if (group.id == LinkageGroups::Chart) {
             // Numbers 12 to 22 in colour A, the others in B; grey figures.

@@ -11,6 +11,7 @@
 #include "tests/support/slowExpression.h"
 #include "tests/support/ui/FakeSchemeWindows.h"
 #include "tests/support/ui/FakeSeriesDetail.h"
+#include "tests/support/ui/GridTooltip.h"
 #include "tests/support/ui/widgetActions.h"
 
 #include <QCheckBox>
@@ -60,6 +61,7 @@ private slots:
     void parameterComboRefills();
     void expressionGroup();
     void expressionGroupWithoutExpressions();
+    void longExpressionStopsAtItsMostWidth();
     void expressionChoiceIsRecorded();
     void expressionColumnsFollowTheList_data();
     void expressionColumnsFollowTheList();
@@ -549,6 +551,27 @@ void tst_linkPage::expressionColumnsGoWhenTheChoiceStops()
     for (int k = 0; k < 3; ++k)
         QVERIFY(grid->isColumnHidden(Linkage::BaseColumns + k));
     QVERIFY(!control<QComboBox>(frm, QStringLiteral("CB_link_Expression"))->isEnabled());
+}
+
+// A long expression's substituted text stops widening its column at the column's most width, so that its value
+// and amplitude stay beside it, and shows whole as the cell's tooltip.
+void tst_linkPage::longExpressionStopsAtItsMostWidth()
+{
+    const QString expression = QStringLiteral("①+").repeated(681) + QStringLiteral("0");
+    QVERIFY(SchemeLoading::WriteExpressionFile(expressionFile(), {QStringLiteral("长")}, {expression}, 1));
+    auto frm = open();
+    QVERIFY(frm);
+    control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"))
+        ->setCurrentWidget(control<QWidget>(frm, QStringLiteral("TabS_Main7")));
+    control<QCheckBox>(frm, QStringLiteral("ck_link_Expression"))->setChecked(true);
+    auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Link"));
+    const int col = grid->findColumnGroupContaining(QStringLiteral("表达式分析【"));
+    QVERIFY(col >= 0);
+    const QString text = grid->cells(col, 1);
+    QVERIFY2(grid->fontMetrics().horizontalAdvance(text) > 2 * SubstitutionMostWidth, qPrintable(text.left(40)));
+    QCOMPARE(grid->columnWidth(col), SubstitutionMostWidth);
+    QCOMPARE(gridTooltip(*grid, col, 1), text);
+    QCOMPARE(gridTooltip(*grid, col + 1, 1), QString());
 }
 
 // A condition on an expression keeps it by name when the manager changed the list, and follows its text when that
