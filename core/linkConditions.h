@@ -21,6 +21,12 @@ inline const QStringList Kinds = {
 
 constexpr int FixedItems = 22;
 
+// The status text of a condition (its selector's title) whose expression was deleted or renamed.
+inline QString goneExpressionText(const QString& title, const QString& expressionName)
+{
+    return title + QStringLiteral("的表达式『") + expressionName + QStringLiteral("』已不存在，条件已取消");
+}
+
 // The fixed items of one selector, its title first.
 inline QStringList fixedItems(const QString& title)
 {

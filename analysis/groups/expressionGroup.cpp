@@ -101,8 +101,9 @@ private:
 std::vector<AnalysisColumn> ExpressionGroupColumns(const AnalysisParameters& parameters)
 {
     const QString prefix = ExpressionTitlePrefix + AnalysisTitleName(parameters.expressionName) + QLatin1Char('|');
-    return {{prefix + QStringLiteral("变量替换后"), 150}, {prefix + QStringLiteral("值"), 40},
-            {prefix + QStringLiteral("振幅"), 40}};
+    AnalysisColumn substituted{prefix + QStringLiteral("变量替换后"), 150};
+    substituted.mostWidth = SubstitutionMostWidth;
+    return {substituted, {prefix + QStringLiteral("值"), 40}, {prefix + QStringLiteral("振幅"), 40}};
 }
 
 QString CutAfterTwoDecimals(const QString& value)

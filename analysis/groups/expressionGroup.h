@@ -15,6 +15,9 @@
 // the first compares with the draw before the range.
 inline const QString ExpressionTitlePrefix = QStringLiteral("统计数据|红球分析|表达式分析|");
 inline constexpr int ExpressionGroupColumnCount = 3;
+// The most a long substituted expression widens its column (in pixels), so that its value and amplitude stay in
+// view; the text shows whole as the cell's tooltip.
+inline constexpr int SubstitutionMostWidth = 200;
 inline const QString NoExpressionMessage = QStringLiteral("没有任何可用的“表达式”！请先设置");
 // The expression columns' evaluations ran out of their time.
 inline const QString ExpressionAnalysisTimedOutMessage =

@@ -10,6 +10,8 @@
 // the file's last line against the range's last draw row.
 inline const QString ImportedColumnTitle = QStringLiteral("统计数据|红球分析|导入的数据");
 inline constexpr int ImportedColumnWidth = 100;
+// The most a long line of the file widens the column; it shows whole as the cell's tooltip.
+inline constexpr int ImportedColumnMostWidth = 200;
 inline const QString ImportedColumnHint = QStringLiteral("从文件载入数据");
 inline const QString ImportedColumnFilter = QStringLiteral("投注列表(.txt)|*.TXT");
 inline const QString ImportedColumnLoadingStatus = QStringLiteral("从文件载入数据...");

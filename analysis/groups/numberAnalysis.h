@@ -95,6 +95,7 @@ struct AnalysisColumn
     int color = 0;      // ColumnTint::Fixed; ColumnTint::Parity: at an odd index
     int fontColor = -1; // the column's font colour, -1 for the grid's
     int evenColor = 0;  // ColumnTint::Parity: at an even index
+    int mostWidth = 0;  // for the user's own texts: the most their widest widens the column; 0: no limit
 };
 
 // The colour of a column appended at gridIndex.

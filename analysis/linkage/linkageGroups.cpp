@@ -459,6 +459,7 @@ std::vector<Column> columns(Id id, const QString& expressionName)
     case Expression: {
         const QString p = QStringLiteral("表达式分析【") + AnalysisTitleName(expressionName) + QStringLiteral("】|");
         add(p + QStringLiteral("变量替换后"), 150);
+        c.back().mostWidth = SubstitutionMostWidth;
         add(p + QStringLiteral("值"), 40);
         add(p + QStringLiteral("振幅"), 40);
         break;

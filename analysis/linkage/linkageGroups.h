@@ -24,6 +24,7 @@ struct Column
 {
     QString title;
     int width = 20;
+    int mostWidth = 0; // for the user's own texts: the most their widest widens the column; 0: no limit
 };
 
 // What a group's progress shows per row: the next draw's period (column 8) or the listed draw's (column 0).

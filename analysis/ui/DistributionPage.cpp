@@ -147,6 +147,7 @@ void DistributionPage::applySettings(const MainSettings& s)
     CB_FB_Red->setCurrentIndex(s.FBRed);
     RadioG_1->setItemIndex(s.FBST);
     m_keptOrder = -1;
+    m_goneOrderScheme.clear();
     // The column order's companion controls follow the order that was finally read.
     showOrderControls(s.FBST);
     ed_redfb_SelfSort->setText(s.FBSS);
@@ -212,6 +213,13 @@ void DistributionPage::showEvent(QShowEvent* event)
 
 void DistributionPage::sayKeptOrder()
 {
+    if (!m_goneOrderScheme.isEmpty()) {
+        setViewStatus(m_goneOrderScheme);
+        // A scheme taken in its place is told once; 自然 taken in its place is told while it stands.
+        if (m_keptOrder < 0)
+            m_goneOrderScheme.clear();
+        return;
+    }
     if (m_keptOrder < 0)
         return;
     const QString name =
@@ -236,8 +244,13 @@ void DistributionPage::areaSchemesLoaded()
     const bool reload = std::exchange(m_areasLoaded, true);
     // Only the choice this page saw is followed: a position given since stands as it was given.
     int& chosen = state().RedAreaScheme;
-    if (reload && m_orderScheme && m_orderScheme->first == chosen)
-        chosen = std::max(SchemeSelectors::schemeNamed(state().schemes().AreaSchemes, m_orderScheme->second), 1) - 1;
+    QString gone;
+    if (reload && m_orderScheme && m_orderScheme->first == chosen) {
+        const int found = SchemeSelectors::schemeNamed(state().schemes().AreaSchemes, m_orderScheme->second);
+        if (found == 0)
+            gone = m_orderScheme->second;
+        chosen = std::max(found, 1) - 1;
+    }
     rememberOrderScheme();
     if (!contentBuilt())
         return;
@@ -250,7 +263,14 @@ void DistributionPage::areaSchemesLoaded()
     const bool fellBack = fallBackFromUnbuildableOrder();
     if (!isStale())
         FillRedDistributionGrid();
-    if (fellBack && isVisible())
+    m_goneOrderScheme.clear();
+    if (!gone.isEmpty()) {
+        const QString instead =
+            fellBack ? QStringLiteral("本次按自然排列显示")
+                     : QStringLiteral("已改为方案『") + CB_redfb_Selfarea->currentText() + QStringLiteral("』");
+        m_goneOrderScheme = QStringLiteral("红球分布图的方案『") + gone + QStringLiteral("』已不存在，") + instead;
+    }
+    if ((fellBack || !gone.isEmpty()) && isVisible())
         sayKeptOrder();
 }
 
@@ -338,6 +358,7 @@ void DistributionPage::RadioG_1Click()
     const bool scheme = static_cast<RedOrder>(order) == RedOrder::Scheme;
     // The user's own choice replaces an order kept from the settings.
     m_keptOrder = -1;
+    m_goneOrderScheme.clear();
 
     ed_redfb_SelfSort->setVisible(custom);
     ed_redfb_SelfSort->setEnabled(custom);

@@ -69,6 +69,9 @@ private:
     // The order that could not be built at start-up or after a load of the schemes, kept for the settings until
     // the user picks an order; -1 when none.
     int m_keptOrder = -1;
+    // What to say of the order 方案 whose scheme a load of the schemes took away, and of what took its place;
+    // empty when nothing.
+    QString m_goneOrderScheme;
     // The position (RedAreaScheme) and name of the scheme of the order 方案 as last loaded or chosen; none when
     // RedAreaScheme names no loaded scheme.
     std::optional<std::pair<int, QString>> m_orderScheme;

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -363,6 +364,8 @@ void LinkPage::fillExpressionLists(MainState::SchemeKind kind, int used)
             const int item = expressionAgain(box->currentText(), text, names, texts);
             if (item >= 0)
                 again = LinkConditions::FixedItems + item;
+            else
+                m_goneConditions << LinkConditions::goneExpressionText(box->itemText(0), box->currentText());
             same = item >= 0 && texts.at(item) == text;
         }
         while (box->count() > LinkConditions::FixedItems)
@@ -385,8 +388,10 @@ void LinkPage::fillExpressionLists(MainState::SchemeKind kind, int used)
 
 void LinkPage::followConditionChoices()
 {
-    if (!std::exchange(m_conditionsChanged, false) || !m_gridMade)
+    if (!std::exchange(m_conditionsChanged, false) || !m_gridMade) {
+        m_goneConditions.clear();
         return;
+    }
     // The rows found with an expression the lists no longer show go before the search: one that runs out of its
     // time leaves none of them.
     for (QCheckBox* box : m_groupBoxes)
@@ -395,6 +400,23 @@ void LinkPage::followConditionChoices()
     m_lastSearch = Linkage::Result{};
     showEmptyResult();
     CB_LinkBall1Click();
+    // After the search, whose own texts would replace it.
+    if (isVisible())
+        sayGoneConditions();
+}
+
+void LinkPage::sayGoneConditions()
+{
+    if (!m_goneConditions.isEmpty())
+        setViewStatus(m_goneConditions.join(QStringLiteral("；")));
+    m_goneConditions.clear();
+}
+
+void LinkPage::showEvent(QShowEvent* event)
+{
+    MainPage::showEvent(event);
+    if (!event->spontaneous())
+        sayGoneConditions();
 }
 
 void LinkPage::followExpressionChoice()
@@ -583,6 +605,7 @@ int LinkPage::appendGroup(const LinkageGroups::Group& group, const std::vector<L
         const int col = first + k;
         ESG_Link->setTitle(col, columns[std::size_t(k)].title);
         ESG_Link->setColumnWidth(col, columns[std::size_t(k)].width);
+        ESG_Link->setColumnMostWidth(col, columns[std::size_t(k)].mostWidth);
         ESG_Link->setColumnAlignment(col, Qt::AlignCenter);
         if (group.id == LinkageGroups::Chart) {
             // Numbers 12 to 22 in colour A, the others in B; grey figures.

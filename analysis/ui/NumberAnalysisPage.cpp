@@ -807,6 +807,7 @@ void NumberAnalysisPage::runAnalysisGroup(const QString& box, bool fromBox)
                 const int col = first + k;
                 ESG_Detail->setTitle(col, column.title);
                 ESG_Detail->setColumnWidth(col, column.width);
+                ESG_Detail->setColumnMostWidth(col, column.mostWidth);
                 ESG_Detail->setColumnColor(col, windowColor(AnalysisColumnColor(column, col)));
                 ESG_Detail->setColumnAlignment(col, Qt::AlignCenter);
                 if (column.fontColor >= 0)
@@ -1241,9 +1242,11 @@ void NumberAnalysisPage::CK_Analysis_CustomClick()
     host().repaintStatus();
     if (col < 0) {
         DisableAnalysisPages();
-        const AnalysisColumn column{ImportedColumnTitle, ImportedColumnWidth};
+        AnalysisColumn column{ImportedColumnTitle, ImportedColumnWidth};
+        column.mostWidth = ImportedColumnMostWidth;
         col = ESG_Detail->addColumnGroup(column.title, 1);
         ESG_Detail->setColumnWidth(col, column.width);
+        ESG_Detail->setColumnMostWidth(col, column.mostWidth);
         ESG_Detail->setColumnColor(col, windowColor(AnalysisColumnColor(column, col)));
         ESG_Detail->setColumnAlignment(col, Qt::AlignCenter);
     }

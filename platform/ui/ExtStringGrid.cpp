@@ -169,6 +169,9 @@ void ExtStringGrid::connectModel()
         }));
     m_modelConnections.push_back(connect(m_model, &QAbstractItemModel::columnsRemoved, this, [this] {
         m_leastWidths.resize(colCount(), -1);
+        // A column appended later in the place of a removed one starts without its most width.
+        if (m_mostWidths.size() > std::size_t(colCount()))
+            m_mostWidths.resize(colCount());
         m_contentWidths.resize(colCount(), 0);
         m_unfitted.resize(colCount(), false);
         updateFrozenGeometry();

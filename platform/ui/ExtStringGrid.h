@@ -12,6 +12,11 @@ class MultiLevelHeader;
 class QKeyEvent;
 class QShowEvent;
 
+// The most width of a column showing the user's own texts (expressions, number groups, names, the lines of a
+// file), unless its window has a room of its own to fit: a longer text is cut there and shows whole as the
+// cell's tooltip, so that the figures after it stay in view.
+inline constexpr int UserTextMostWidth = 200;
+
 // The program's string grid: cells addressed as cells(col, row) with row 0 the title row, multi-level titles
 // split at "|", per-column width, colour, font and visibility, per-cell colour and font, merged cells, column
 // groups found by key title, fixed leading columns that stay in place, and computed columns for large grids.

@@ -4,8 +4,10 @@
 #include "platform/ui/FileDialogLayout.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -14,6 +16,8 @@
 #include <QScreen>
 #include <QSpacerItem>
 #include <QTextDocument>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -175,6 +179,74 @@ void boxWide(QMessageBox& box, const QString& shownText)
     addStrut(*grid, buttons, std::min(captionWidth, most) - margins.left() - margins.right());
 }
 
+// The title bar is the window manager's, drawn in a font and with buttons Qt does not know: once the manager has
+// framed the box (its frame is known by the time the box is exposed or moved into it), the box is widened when the
+// bar is too narrow for the caption, and centred again. The least width goes on the button row, which the box's
+// own sizing, run again on every change of its layout, keeps.
+class CaptionRoom : public QObject
+{
+public:
+    explicit CaptionRoom(QMessageBox& box) : QObject(&box), m_box(box) { box.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The box has its window by the time it is shown, before it is mapped.
+        if (watched == &m_box && event->type() == QEvent::Show) {
+            if (QWindow* window = m_box.windowHandle())
+                window->installEventFilter(this);
+        } else if (!m_fitted && watched == m_box.windowHandle() &&
+                   (event->type() == QEvent::Expose || event->type() == QEvent::Move)) {
+            // After the window has taken the event in, with its frame as the event left it.
+            QTimer::singleShot(0, this, [this] { fit(); });
+        }
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        if (m_fitted || !m_box.isVisible())
+            return;
+        const QRect frame = m_box.frameGeometry();
+        const QRect inner = m_box.geometry();
+        const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                               frame.bottom() - inner.bottom());
+        const int needed = captionWindowWidth(m_box.windowTitle(), margins, m_box.font());
+        if (needed <= 0)
+            return;
+        m_fitted = true;
+        auto* buttons = m_box.findChild<QDialogButtonBox*>();
+        const QLayout* layout = m_box.layout();
+        const QScreen* screen = m_box.screen();
+        const int width = screen ? std::min(needed, widestBox(*screen)) : needed;
+        if (!buttons || !layout || m_box.width() >= width)
+            return;
+        const QMargins room = layout->contentsMargins();
+        buttons->setMinimumWidth(width - room.left() - room.right());
+        // The box sizes itself on the layout's request.
+        QCoreApplication::sendPostedEvents(&m_box, QEvent::LayoutRequest);
+        if (m_box.width() < width)
+            m_box.setFixedWidth(width);
+        // Centred again as the box was placed, on the window that asked or else on the screen: the box's own
+        // position may still be one the window system told before the manager had placed it.
+        const QWidget* over = m_box.parentWidget() ? m_box.parentWidget()->window() : nullptr;
+        const QRect screenRoom = screen ? screen->availableGeometry() : QRect();
+        QRect placed(QPoint(), m_box.size().grownBy(margins));
+        placed.moveCenter(over && over->isVisible() ? over->frameGeometry().center() : screenRoom.center());
+        if (screenRoom.isValid()) {
+            placed.moveRight(std::min(placed.right(), screenRoom.right()));
+            placed.moveLeft(std::max(placed.left(), screenRoom.left()));
+            placed.moveBottom(std::min(placed.bottom(), screenRoom.bottom()));
+            placed.moveTop(std::max(placed.top(), screenRoom.top()));
+        }
+        m_box.move(placed.topLeft());
+    }
+
+    QMessageBox& m_box;
+    bool m_fitted = false;
+};
+
 QString patternsOf(const QString& vclPatterns)
 {
     QStringList patterns;
@@ -187,6 +259,23 @@ QString patternsOf(const QString& vclPatterns)
 }
 
 } // namespace
+
+int captionWindowWidth(const QString& caption, const QMargins& frame, const QFont& font)
+{
+    // The bar is what the top of the frame holds above the border its sides show.
+    const int bar = frame.top() - std::max(frame.left(), frame.right());
+    const int own = QFontInfo(font).pixelSize();
+    // A bar's font is a little over half as high as the bar, and may be of another family than the window's: it is
+    // measured generously, as high as the bar within one and a half times the window's own font. A frame too thin
+    // for the window's font has no bar.
+    if (bar < own)
+        return 0;
+    QFont title = font;
+    title.setBold(true);
+    title.setPixelSize(std::min(bar, own * 3 / 2));
+    // The icon and three buttons, and as much again for their gaps and the caption's margins.
+    return QFontMetrics(title).horizontalAdvance(caption) + 6 * bar;
+}
 
 QString qtFileFilter(const QString& vclFilter)
 {
@@ -249,6 +338,7 @@ DialogService::Button QtDialogService::message(QWidget* parent, const QString& c
             box.setEscapeButton(qt);
     }
     boxWide(box, shownText);
+    new CaptionRoom(box);
 
     box.exec();
     const QAbstractButton* clicked = box.clickedButton();

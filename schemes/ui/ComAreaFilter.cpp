@@ -120,6 +120,9 @@ TComAreaFilterFrm::TComAreaFilterFrm(SchemeHost& host, BetListHost& list, QWidge
         ESG_1->setTitle(c, titles[c]);
         ESG_1->setColumnWidth(c, widths[c]);
     }
+    // The number groups and counts typed in: a long one ends in "…" and shows whole as its tooltip.
+    for (int c : {1, 2})
+        ESG_1->setColumnMostWidth(c, widths[c]);
     ESG_1->setColumnColor(0, palette().color(QPalette::Button));
     ESG_1->setColumnAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
     ESG_1->setRowSelect(true);

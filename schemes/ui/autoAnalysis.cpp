@@ -32,6 +32,10 @@
 namespace {
 
 constexpr int Columns = 11;
+constexpr int GroupCol = 1;
+// The room the window's fixed width leaves the number groups beside the other columns: a longer group is cut
+// there and shows whole as its tooltip, so that the figures after it stay in view.
+constexpr int GroupMostWidth = 160;
 const QString ExportFilter = QStringLiteral("批量过滤条件(.txt)|*.TXT");
 const QString GroupFilter = QStringLiteral("号码组合(.txt)|*.TXT");
 
@@ -226,6 +230,7 @@ void TautoAnalysisFrm::buildGrid()
         ExtStringGrid1->setTitle(c, QString::fromUtf8(titles[c]));
         ExtStringGrid1->setColumnWidth(c, widths[c]);
     }
+    ExtStringGrid1->setColumnMostWidth(GroupCol, GroupMostWidth);
     ExtStringGrid1->setColumnColor(0, QColor(Qt::lightGray));
     ExtStringGrid1->setColumnAlignment(0, Qt::AlignCenter);
 }

@@ -488,6 +488,9 @@ void TDetailIntegerFrm::buildTextSheet(QWidget* sheet)
         }
         ESG_Content->setTitle(c, groupTitles[inGroup]);
         ESG_Content->setColumnWidth(c, groupWidths[inGroup]);
+        // The strings are the cells of the column handed over, which may be the user's long texts.
+        if (inGroup == 0)
+            ESG_Content->setColumnMostWidth(c, UserTextMostWidth);
     }
     layout->addWidget(ESG_Content, 1);
     auto* findPanel = new QWidget(sheet);

@@ -11,11 +11,13 @@
 #include "tests/support/slowExpression.h"
 #include "tests/support/ui/FakeSchemeWindows.h"
 #include "tests/support/ui/FakeSeriesDetail.h"
+#include "tests/support/ui/GridTooltip.h"
 #include "tests/support/ui/widgetActions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTabWidget>
 
 namespace {
 
@@ -59,6 +61,7 @@ private slots:
     void parameterComboRefills();
     void expressionGroup();
     void expressionGroupWithoutExpressions();
+    void longExpressionStopsAtItsMostWidth();
     void expressionChoiceIsRecorded();
     void expressionColumnsFollowTheList_data();
     void expressionColumnsFollowTheList();
@@ -550,9 +553,30 @@ void tst_linkPage::expressionColumnsGoWhenTheChoiceStops()
     QVERIFY(!control<QComboBox>(frm, QStringLiteral("CB_link_Expression"))->isEnabled());
 }
 
+// A long expression's substituted text stops widening its column at the column's most width, so that its value
+// and amplitude stay beside it, and shows whole as the cell's tooltip.
+void tst_linkPage::longExpressionStopsAtItsMostWidth()
+{
+    const QString expression = QStringLiteral("①+").repeated(681) + QStringLiteral("0");
+    QVERIFY(SchemeLoading::WriteExpressionFile(expressionFile(), {QStringLiteral("长")}, {expression}, 1));
+    auto frm = open();
+    QVERIFY(frm);
+    control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"))
+        ->setCurrentWidget(control<QWidget>(frm, QStringLiteral("TabS_Main7")));
+    control<QCheckBox>(frm, QStringLiteral("ck_link_Expression"))->setChecked(true);
+    auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Link"));
+    const int col = grid->findColumnGroupContaining(QStringLiteral("表达式分析【"));
+    QVERIFY(col >= 0);
+    const QString text = grid->cells(col, 1);
+    QVERIFY2(grid->fontMetrics().horizontalAdvance(text) > 2 * SubstitutionMostWidth, qPrintable(text.left(40)));
+    QCOMPARE(grid->columnWidth(col), SubstitutionMostWidth);
+    QCOMPARE(gridTooltip(*grid, col, 1), text);
+    QCOMPARE(gridTooltip(*grid, col + 1, 1), QString());
+}
+
 // A condition on an expression keeps it by name when the manager changed the list, and follows its text when that
-// was edited; with its name gone it is no condition any more. The grid, what the report reads and Enter all go
-// with what the list shows.
+// was edited; with its name gone it is no condition any more, which the status line says when the tab is shown.
+// The grid, what the report reads and Enter all go with what the list shows.
 void tst_linkPage::conditionsKeepTheirExpression_data()
 {
     QTest::addColumn<int>("which"); // 0: 条件关联一, 1: 条件关联二
@@ -561,21 +585,30 @@ void tst_linkPage::conditionsKeepTheirExpression_data()
     QTest::addColumn<QString>("shown"); // empty: the list's first item, no condition
     QTest::addColumn<bool>("searchedAgain");
     QTest::addColumn<int>("draws");
+    QTest::addColumn<bool>("tabShownDuringLoad");
+    QTest::addColumn<QString>("status"); // empty: none about a condition
     // Before: a ①+②, b ①*② and c ⑥-①, the condition b = 56 (draws 2, 5 and 8). ⑥-① is 5 in every draw.
     const QString a = QStringLiteral("①+②"), b = QStringLiteral("①*②"), c = QStringLiteral("⑥-①");
     for (int which : {0, 1}) {
         const char* side = which == 0 ? "一" : "二";
+        const QString gone = which == 0 ? QStringLiteral("条件关联一的表达式『b』已不存在，条件已取消")
+                                        : QStringLiteral("条件关联二的表达式『b』已不存在，条件已取消");
         QTest::addRow("%s: the one in use deleted", side)
-            << which << QStringList{"a", "c"} << QStringList{a, c} << QString() << true << 10;
+            << which << QStringList{"a", "c"} << QStringList{a, c} << QString() << true << 10 << true << gone;
+        QTest::addRow("%s: the one in use deleted, tab not shown", side)
+            << which << QStringList{"a", "c"} << QStringList{a, c} << QString() << true << 10 << false << gone;
         QTest::addRow("%s: another deleted", side)
-            << which << QStringList{"b", "c"} << QStringList{b, c} << QStringLiteral("b") << false << 3;
+            << which << QStringList{"b", "c"} << QStringList{b, c} << QStringLiteral("b") << false << 3 << true
+            << QString();
         QTest::addRow("%s: moved", side) << which << QStringList{"c", "a", "b"} << QStringList{c, a, b}
-                                         << QStringLiteral("b") << false << 3;
-        QTest::addRow("%s: all cleared", side) << which << QStringList() << QStringList() << QString() << true << 10;
+                                         << QStringLiteral("b") << false << 3 << true << QString();
+        QTest::addRow("%s: all cleared", side)
+            << which << QStringList() << QStringList() << QString() << true << 10 << true << gone;
         QTest::addRow("%s: its text edited", side)
-            << which << QStringList{"a", "b", "c"} << QStringList{a, c, c} << QStringLiteral("b") << true << 0;
+            << which << QStringList{"a", "b", "c"} << QStringList{a, c, c} << QStringLiteral("b") << true << 0 << true
+            << QString();
         QTest::addRow("%s: renamed", side)
-            << which << QStringList{"a", "d", "c"} << QStringList{a, b, c} << QString() << true << 10;
+            << which << QStringList{"a", "d", "c"} << QStringList{a, b, c} << QString() << true << 10 << true << gone;
     }
 }
 
@@ -587,9 +620,14 @@ void tst_linkPage::conditionsKeepTheirExpression()
     QFETCH(QString, shown);
     QFETCH(bool, searchedAgain);
     QFETCH(int, draws);
+    QFETCH(bool, tabShownDuringLoad);
+    QFETCH(QString, status);
     QVERIFY(SchemeLoading::WriteExpressionFile(expressionFile(), {"a", "b", "c"}, {"①+②", "①*②", "⑥-①"}, 1));
     auto frm = open();
     QVERIFY(frm);
+    auto* tabs = control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"));
+    QWidget* linkTab = control<QWidget>(frm, QStringLiteral("TabS_Main7"));
+    tabs->setCurrentWidget(linkTab);
     auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Link"));
     auto* kind = control<QComboBox>(frm, which == 0 ? QStringLiteral("cb_link") : QStringLiteral("cb_link2"));
     auto* other = control<QComboBox>(frm, which == 0 ? QStringLiteral("cb_link2") : QStringLiteral("cb_link"));
@@ -601,8 +639,19 @@ void tst_linkPage::conditionsKeepTheirExpression()
     QCOMPARE(grid->rowCount(), 4);
     sum->setChecked(true);
 
+    if (!tabShownDuringLoad)
+        tabs->setCurrentIndex(0);
     changeExpressions(*frm, expressionFile(), names, texts, std::nullopt);
     QCoreApplication::processEvents();
+    const QString goneWord = QStringLiteral("已不存在");
+    if (!tabShownDuringLoad) {
+        QVERIFY2(!frm->statusText().contains(goneWord), qPrintable(frm->statusText()));
+        tabs->setCurrentWidget(linkTab);
+    }
+    if (status.isEmpty())
+        QVERIFY2(!frm->statusText().contains(goneWord), qPrintable(frm->statusText()));
+    else
+        QCOMPARE(frm->statusText(), status);
     const QString title = which == 0 ? LinkConditions::FirstTitle : LinkConditions::SecondTitle;
     QCOMPARE(kind->currentText(), shown.isEmpty() ? title : shown);
     QCOMPARE(kind->currentIndex(), shown.isEmpty() ? 0 : Linkage::FirstExpression + int(names.indexOf(shown)));

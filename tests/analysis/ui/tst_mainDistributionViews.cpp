@@ -363,33 +363,42 @@ void tst_mainDistributionViews::schemeOrderWithoutSchemeKeepsTheGrid()
 
 // The order 方案 keeps its scheme by name when the manager changed the schemes, and takes the first scheme when the
 // name is gone; the grid is built again in what the list shows, also when the page is not shown, and in 自然 when
-// the list shows no scheme that can order it.
+// the list shows no scheme that can order it. The status line says when the scheme is gone and what took its
+// place, or that the scheme shown cannot order the grid.
 void tst_mainDistributionViews::schemeOrderKeepsItsScheme_data()
 {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("numbers");
     QTest::addColumn<bool>("shownDuringLoad");
-    QTest::addColumn<QString>("shown"); // what the scheme list shows
-    QTest::addColumn<int>("order");     // of RadioG_1 afterwards
-    QTest::addColumn<int>("first");     // the number of the grid's first column
+    QTest::addColumn<QString>("shown");  // what the scheme list shows
+    QTest::addColumn<int>("order");      // of RadioG_1 afterwards
+    QTest::addColumn<int>("first");      // the number of the grid's first column
+    QTest::addColumn<QString>("status"); // empty: none about the order
     // Before: A, B and C, whose orders begin with 1, 2 and 3; B orders the grid.
     const QString a = redsFrom(1), b = redsFrom(2), c = redsFrom(3);
+    const QString goneForA = QStringLiteral("红球分布图的方案『B』已不存在，已改为方案『A』");
+    const QString goneForNatural = QStringLiteral("红球分布图的方案『B』已不存在，本次按自然排列显示");
     QTest::newRow("the one in use deleted")
-        << QStringList{"A", "C"} << QStringList{a, c} << true << QStringLiteral("A") << 5 << 1;
+        << QStringList{"A", "C"} << QStringList{a, c} << true << QStringLiteral("A") << 5 << 1 << goneForA;
     QTest::newRow("the one in use deleted, page not shown")
-        << QStringList{"A", "C"} << QStringList{a, c} << false << QStringLiteral("A") << 5 << 1;
+        << QStringList{"A", "C"} << QStringList{a, c} << false << QStringLiteral("A") << 5 << 1 << goneForA;
     QTest::newRow("another deleted") << QStringList{"B", "C"} << QStringList{b, c} << true << QStringLiteral("B") << 5
-                                     << 2;
+                                     << 2 << QString();
     QTest::newRow("moved") << QStringList{"C", "A", "B"} << QStringList{c, a, b} << true << QStringLiteral("B") << 5
-                           << 2;
+                           << 2 << QString();
     QTest::newRow("its zones edited") << QStringList{"A", "B", "C"} << QStringList{a, redsFrom(33), c} << true
-                                      << QStringLiteral("B") << 5 << 33;
+                                      << QStringLiteral("B") << 5 << 33 << QString();
+    QTest::newRow("its zones edited incomplete")
+        << QStringList{"A", "B", "C"} << QStringList{a, QStringLiteral("3 2 1"), c} << true << QStringLiteral("B") << 0
+        << 1 << QStringLiteral("红球分布图的方案排列无法生成，本次按自然排列显示");
     QTest::newRow("renamed") << QStringList{"A", "D", "C"} << QStringList{a, b, c} << true << QStringLiteral("A") << 5
-                             << 1;
-    QTest::newRow("all cleared") << QStringList() << QStringList() << true << QString() << 0 << 1;
+                             << 1 << goneForA;
+    QTest::newRow("all cleared") << QStringList() << QStringList() << true << QString() << 0 << 1 << goneForNatural;
     QTest::newRow("the one in use deleted, the first incomplete")
-        << QStringList{"A", "C"} << QStringList{QStringLiteral("3 2 1"), c} << true << QStringLiteral("A") << 0 << 1;
-    QTest::newRow("all cleared, page not shown") << QStringList() << QStringList() << false << QString() << 0 << 1;
+        << QStringList{"A", "C"} << QStringList{QStringLiteral("3 2 1"), c} << true << QStringLiteral("A") << 0 << 1
+        << goneForNatural;
+    QTest::newRow("all cleared, page not shown")
+        << QStringList() << QStringList() << false << QString() << 0 << 1 << goneForNatural;
 }
 
 void tst_mainDistributionViews::schemeOrderKeepsItsScheme()
@@ -400,6 +409,7 @@ void tst_mainDistributionViews::schemeOrderKeepsItsScheme()
     QFETCH(QString, shown);
     QFETCH(int, order);
     QFETCH(int, first);
+    QFETCH(QString, status);
     const QString file = m_dir->filePath(SchemeLoading::AreasFile);
     QVERIFY(writeAreas(file, {"A", "B", "C"}, {redsFrom(1), redsFrom(2), redsFrom(3)}));
     auto frm = open();
@@ -426,10 +436,12 @@ void tst_mainDistributionViews::schemeOrderKeepsItsScheme()
     QCOMPARE(frm->state().RedColumnOrder[1], first);
     QVERIFY(grid->isEnabled());
     QVERIFY(m_dialogs.messages().isEmpty());
-    if (order != 5) {
+    if (order != 5)
         QVERIFY(schemes->isHidden());
-        QCOMPARE(frm->statusText(), QStringLiteral("红球分布图的方案排列无法生成，本次按自然排列显示"));
-    }
+    if (status.isEmpty())
+        QVERIFY2(!frm->statusText().contains(QStringLiteral("红球分布图")), qPrintable(frm->statusText()));
+    else
+        QCOMPARE(frm->statusText(), status);
 
     // The next build keeps to it.
     control<QCheckBox>(frm, QStringLiteral("CK_DisAppear"))->toggle();

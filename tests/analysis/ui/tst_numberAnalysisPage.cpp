@@ -18,6 +18,7 @@
 #include "tests/support/slowExpression.h"
 #include "tests/support/ui/FakeSchemeWindows.h"
 #include "tests/support/ui/FakeSeriesDetail.h"
+#include "tests/support/ui/GridTooltip.h"
 #include "tests/support/ui/widgetActions.h"
 
 #include <QCheckBox>
@@ -173,6 +174,8 @@ private slots:
     void schemeLabelsOpenTheirWindows();
     void importedColumn();
     void importedColumnFileUnreadable();
+    void userTextsStopAtTheirMostWidth_data();
+    void userTextsStopAtTheirMostWidth();
     void numberListsCarryThePasteMenu();
     void titleAndPeriodClicksSelect();
     void frequencyMarks();
@@ -1225,6 +1228,50 @@ void tst_numberAnalysisPage::importedColumn()
     choose(control<QComboBox>(frm, QStringLiteral("CB_Analysis_Start")), 35);
     QVERIFY(box->isChecked());
     QCOMPARE(grid->findColumnGroup(ImportedColumnTitle), -1);
+}
+
+// A long substituted expression or a long line of an imported file stops widening its column at the column's most
+// width, so that the figures after it stay in view, and shows whole as the cell's tooltip.
+void tst_numberAnalysisPage::userTextsStopAtTheirMostWidth_data()
+{
+    QTest::addColumn<bool>("imported"); // else the expression columns
+    QTest::newRow("expression") << false;
+    QTest::newRow("imported file") << true;
+}
+
+void tst_numberAnalysisPage::userTextsStopAtTheirMostWidth()
+{
+    QFETCH(bool, imported);
+    // 2,045 bytes in the file's GBK, about as long as the file keeps.
+    const QString expression = QStringLiteral("①+").repeated(681) + QStringLiteral("0");
+    QVERIFY(SchemeLoading::WriteExpressionFile(m_dir->filePath(QStringLiteral("UserSet/Expression.txt")),
+                                               {QStringLiteral("长")}, {expression}, 1));
+    const QString file = m_dir->filePath(QStringLiteral("long.txt"));
+    QVERIFY(Gbk::writeLines(file, {QStringLiteral("很长的一行数据").repeated(40)}));
+    auto frm = open();
+    QVERIFY(frm);
+    control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"))->setCurrentWidget(page<NumberAnalysisPage>(frm));
+    ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Detail"));
+    int col = -1;
+    int most = 0;
+    if (imported) {
+        m_dialogs.enqueueOpenFileName(file);
+        control<QCheckBox>(frm, QStringLiteral("CK_Analysis_Custom"))->setChecked(true);
+        col = grid->findColumnGroup(ImportedColumnTitle);
+        most = ImportedColumnMostWidth;
+    } else {
+        control<QCheckBox>(frm, QStringLiteral("ck_Analysis_Expression"))->setChecked(true);
+        col = grid->findColumnGroupContaining(ExpressionTitlePrefix);
+        most = SubstitutionMostWidth;
+    }
+    QVERIFY(col >= 0);
+    const int row = grid->rowCount() - 2;
+    const QString text = grid->cells(col, row);
+    QVERIFY2(grid->fontMetrics().horizontalAdvance(text) > 2 * most, qPrintable(text.left(40)));
+    QCOMPARE(grid->columnWidth(col), most);
+    QCOMPARE(gridTooltip(*grid, col, row), text);
+    if (!imported)
+        QCOMPARE(gridTooltip(*grid, col + 1, row), QString());
 }
 
 void tst_numberAnalysisPage::importedColumnFileUnreadable()

@@ -25,10 +25,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -169,6 +172,8 @@ private slots:
     void cleanupTestCase();
     void ownedWindowsStayInFront();
     void questionOpensAboveTheAskingWindow();
+    void shortMessageShowsItsWholeCaption_data();
+    void shortMessageShowsItsWholeCaption();
 
 private:
     // Activates the main window as a click on it would and waits until the window manager has done so.
@@ -316,6 +321,63 @@ void tst_WindowStacking::questionOpensAboveTheAskingWindow()
     control<QPushButton>(window, QStringLiteral("Btn_Export"))->click();
     QCOMPARE(seen, (QStringList{"QMessageBox front centred", "QFileDialog front centred"}));
     window->close();
+}
+
+// Once openbox has framed it, a box with a short message is as wide as openbox's title bar needs for the whole
+// caption, and stays centred on the window that asked. Openbox draws its titles in "sans", bold, 8 points, and
+// beside the caption its icon, three buttons and their gaps take 112 px of its default frame (a box of 143 px,
+// which Qt's own sizing gave "提交成功!" in Chinese, cut "Tavrin" to "Ta…n").
+void tst_WindowStacking::shortMessageShowsItsWholeCaption_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("draw submitted") << QStringLiteral("Tavrin") << QStringLiteral("提交成功!");
+    QTest::newRow("verification") << QStringLiteral("Tavrin—过滤条件验证") << QStringLiteral("完成");
+}
+
+void tst_WindowStacking::shortMessageShowsItsWholeCaption()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    QVERIFY(activateMain());
+    // The boxes in the font a Chinese desktop gives them, whose Latin letters are narrower than openbox's.
+    const QFont own = QApplication::font("QMessageBox");
+    QFont chinese(QStringLiteral("WenQuanYi Micro Hei"));
+    chinese.setPointSizeF(own.pointSizeF());
+    QApplication::setFont(chinese, "QMessageBox");
+    const auto restore = qScopeGuard([&own] { QApplication::setFont(own, "QMessageBox"); });
+    int needed = 0;
+    for (const QString& family : {QStringLiteral("Sans"), QFontInfo(QApplication::font("QMessageBox")).family()}) {
+        QFont title(family);
+        title.setBold(true);
+        title.setPointSizeF(8);
+        needed = std::max(needed, QFontMetrics(title).horizontalAdvance(caption) + 112);
+    }
+    int width = 0;
+    int offCentre = -1;
+    std::function<void()> look = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(20, look);
+            return;
+        }
+        // Framed, and widened when its title bar is too narrow: under load the window manager may place and frame
+        // the box a while after it is shown.
+        const auto offBy = [&] {
+            return std::abs(box->frameGeometry().center().x() - m_frm->frameGeometry().center().x());
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 10000 && (box->width() < needed || offBy() >= 20))
+            QTest::qWait(20);
+        width = box->width();
+        offCentre = offBy();
+        box->button(QMessageBox::Ok)->click();
+    };
+    QTimer::singleShot(0, look);
+    m_dialogs.message(m_frm.get(), caption, text, DialogService::Icon::Information);
+    QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
+    QVERIFY2(offCentre >= 0 && offCentre < 20, qPrintable(QString::number(offCentre)));
 }
 
 namespace {

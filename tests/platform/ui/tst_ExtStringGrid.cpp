@@ -74,6 +74,7 @@ private slots:
     void hiddenGridFitsAsAShownOne_data();
     void hiddenGridFitsAsAShownOne();
     void mostWidthCutsLongTextsIntoTooltips();
+    void mostWidthGoesWithItsColumn();
 };
 
 namespace {
@@ -1899,6 +1900,25 @@ void tst_ExtStringGrid::mostWidthCutsLongTextsIntoTooltips()
     process(grid);
     QCOMPARE(tooltipOver(grid, 1, 1), QString());
     QToolTip::hideText();
+}
+
+// A column removed takes its most width with it: a column appended later in its place, as a grid's column groups
+// are, widens to its texts again.
+void tst_ExtStringGrid::mostWidthGoesWithItsColumn()
+{
+    ExtStringGrid grid;
+    QVERIFY(shownSmallGrid(grid, 4, 3));
+    const QString sums = QStringLiteral("123456789012345678901234567890");
+    const QFontMetrics cells(grid.font());
+    grid.setColumnMostWidth(3, 40);
+    grid.setColCount(3);
+    QCOMPARE(grid.addColumnGroup(QStringLiteral("和值"), 1), 3);
+    grid.setColumnWidth(3, 20);
+    grid.setCells(3, 1, sums);
+    process(grid);
+    QCOMPARE(grid.columnMostWidth(3), 0);
+    QVERIFY(grid.columnWidth(3) >= cells.horizontalAdvance(sums));
+    QCOMPARE(tooltipOver(grid, 3, 1), QString());
 }
 
 TAVRIN_TEST_MAIN(tst_ExtStringGrid)

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -350,6 +352,43 @@ private slots:
         // The icon and three buttons of a title bar, each about as wide as the bar is high, and the gaps.
         QVERIFY2(width >= title.horizontalAdvance(caption) + 5 * (title.height() + 8),
                  qPrintable(QString::number(width)));
+    }
+
+    // Under a window manager's frame the box needs room for its caption in the manager's own title bar, whose font
+    // may be of another family than the box's (openbox draws its titles in "sans", bold, 8 points, whatever the
+    // program's language). Openbox's default frame is 1 px at the sides with a title bar of 19 px above, where the
+    // icon, the three buttons, their gaps and the caption's margins take 112 px beside the caption (a box of 143 px
+    // cut "Tavrin" to "Ta…n"; one of 150 px showed it whole). A frame without a bar asks for nothing.
+    void captionRoomUnderATitleBar_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("family"); // of the box's font; empty: the program's
+        for (const QString& family : {QString(), QStringLiteral("WenQuanYi Micro Hei")}) {
+            const QByteArray font = family.isEmpty() ? "own font" : "Chinese font";
+            QTest::addRow("product name, %s", font.constData()) << QStringLiteral("Tavrin") << family;
+            QTest::addRow("window and product, %s", font.constData())
+                << QStringLiteral("Tavrin—过滤条件验证") << family;
+            QTest::addRow("chinese, %s", font.constData()) << QStringLiteral("过滤条件验证结果") << family;
+        }
+    }
+    void captionRoomUnderATitleBar()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, family);
+        QFont font = QApplication::font("QMessageBox");
+        if (!family.isEmpty())
+            font.setFamily(family);
+        int openbox = 0;
+        for (const QString& family : {QStringLiteral("Sans"), QFontInfo(font).family()}) {
+            QFont title(family);
+            title.setBold(true);
+            title.setPointSizeF(8);
+            openbox = std::max(openbox, QFontMetrics(title).horizontalAdvance(caption) + 112);
+        }
+        const int width = captionWindowWidth(caption, QMargins(1, 20, 1, 1), font);
+        QVERIFY2(width >= openbox, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(openbox)));
+        QCOMPARE(captionWindowWidth(caption, QMargins(2, 2, 2, 2), font), 0);
+        QCOMPARE(captionWindowWidth(caption, QMargins(), font), 0);
     }
 
     void standardButtonsInChinese_data()

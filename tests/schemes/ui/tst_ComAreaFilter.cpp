@@ -11,6 +11,7 @@
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/ui/GridTooltip.h"
 #include "tests/support/ui/MainWindow.h"
 
 #include <QAction>
@@ -79,6 +80,7 @@ private slots:
 
     void opensFromTheListMenu();
     void addAndDelete();
+    void longConditionsShowWholeAsTooltips();
     void filterRun_data();
     void filterRun();
     void undoAfterABatchRun();
@@ -197,6 +199,26 @@ void tst_ComAreaFilter::addAndDelete()
     QCOMPARE(gridStatus(), QStringLiteral("当前条件数：0"));
     QCOMPARE(grid->rowCount(), 2);
     QVERIFY(grid->cells(1, 1).isEmpty());
+}
+
+// A number group or a list of counts longer than its column ends in "…" and shows whole as the cell's tooltip; a
+// short one shows the grid's own hint.
+void tst_ComAreaFilter::longConditionsShowWholeAsTooltips()
+{
+    open(3);
+    QStringList numbers;
+    for (int n = 1; n <= 33; ++n)
+        numbers << QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    const QString group = numbers.join(u' ');
+    const QString counts = QStringLiteral("0 1 2 3 4 5 6 ").repeated(4).trimmed();
+    add(group, counts);
+    add(QStringLiteral("1 2"), QStringLiteral("1"));
+    auto* grid = ctl<ExtStringGrid>("ESG_1");
+    QCOMPARE(grid->cells(1, 1), group);
+    QCOMPARE(gridTooltip(*grid, 1, 1), group);
+    QCOMPARE(gridTooltip(*grid, 2, 1), grid->cells(2, 1));
+    QCOMPARE(gridTooltip(*grid, 1, 2), QStringLiteral("双击进行编辑"));
+    QCOMPARE(gridTooltip(*grid, 2, 2), QStringLiteral("双击进行编辑"));
 }
 
 void tst_ComAreaFilter::filterRun_data()

@@ -9,11 +9,13 @@
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/ui/GridTooltip.h"
 #include "tests/support/ui/MainWindow.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -46,6 +48,7 @@ private slots:
     void settings();
     void missingFile();
     void runFillsTheGrid();
+    void longGroupLeavesTheFiguresInView();
     void marksAndExport();
     void exportRefusals();
     void exportKeepsCountsOnOneLine();
@@ -176,6 +179,29 @@ void tst_autoAnalysis::runFillsTheGrid()
     run("nothing\r\n");
     QCOMPARE(column(1), QStringList{""});
     QCOMPARE(mainStatus(), QStringLiteral("找到组合数：0"));
+}
+
+// A group of all 33 reds (every draw hits it, so it is listed) is cut where the window's width leaves room for it
+// and shows whole as its tooltip: 平均出号 … 分析内容 stay in view without a scroll.
+void tst_autoAnalysis::longGroupLeavesTheFiguresInView()
+{
+    open();
+    QStringList numbers;
+    QStringList shown;
+    for (int n = 1; n <= 33; ++n) {
+        numbers << QString::number(n);
+        shown << QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    }
+    run(numbers.join(u' ').toLatin1() + "\r\n");
+    auto* grid = ctl<ExtStringGrid>("ExtStringGrid1");
+    const QString whole = shown.join(u' ');
+    QCOMPARE(column(1), QStringList{whole});
+    QCoreApplication::processEvents();
+    const int columns = grid->horizontalHeader()->length();
+    QVERIFY2(columns <= grid->viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(columns).arg(grid->viewport()->width())));
+    QCOMPARE(gridTooltip(*grid, 1, 1), whole);
+    QCOMPARE(gridTooltip(*grid, 5, 1), QString());
 }
 
 void tst_autoAnalysis::marksAndExport()

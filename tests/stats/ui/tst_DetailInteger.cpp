@@ -16,6 +16,7 @@
 #include "stats/ui/OmissionDetail.h"
 #include "tests/analysis/ui/analysisWindow.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/ui/GridTooltip.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -116,6 +117,7 @@ private slots:
     void wideSeriesLosesTheOmissionBox();
     void colourPanelsRecolourTheGrid();
     void textTable();
+    void longTextsShowWholeAsTooltips();
     void fixedCellClicksSelect();
     void gridExports_data();
     void gridExports();
@@ -784,6 +786,22 @@ void tst_DetailInteger::textTable()
     QCOMPARE(code->text(), QString());
     find->setCurrentIndex(find->findText(QStringLiteral("g")));
     QCOMPARE(code->text(), QStringLiteral("6"));
+}
+
+// A long text handed over (a substituted expression, a line of an imported file) stops widening its column at the
+// column's most width, so that its code and count stay beside it, and shows whole as the cell's tooltip.
+void tst_DetailInteger::longTextsShowWholeAsTooltips()
+{
+    const QString text = QStringLiteral("1+2+3+4+5+6+").repeated(30) + QStringLiteral("0");
+    TDetailIntegerFrm* frm = openText({QStringLiteral("b"), text, QStringLiteral("b")});
+    control<QTabWidget>(frm, QStringLiteral("PageControl1"))->setCurrentIndex(4);
+    auto* table = control<ExtStringGrid>(frm, QStringLiteral("ESG_Content"));
+    // The texts side by side, a group of string, code and count each.
+    const int col = table->cells(0, 1) == text ? 0 : 4;
+    QCOMPARE(table->cells(col, 1), text);
+    QCOMPARE(table->columnWidth(col), UserTextMostWidth);
+    QCOMPARE(gridTooltip(*table, col, 1), text);
+    QCOMPARE(gridTooltip(*table, col + 1, 1), QString());
 }
 
 void tst_DetailInteger::fixedCellClicksSelect()
