@@ -41,12 +41,21 @@ bool inList(const MyStrToInt& list, long long v)
     return std::find(list.Items.begin(), list.Items.end(), v) != list.Items.end();
 }
 
+// What the verification reads: the keys of a filter-condition file, and the number groups F1, F2, … of the
+// batch filter's files.
+const ProfileLookup::Wanted& verificationKeys()
+{
+    static const ProfileLookup::Wanted wanted = [](const QString& section, const QString& key) {
+        return conditionFileKeys()(section, key) || batchFilterFileKey(section, key);
+    };
+    return wanted;
+}
+
 class Verifier
 {
 public:
     Verifier(const QString& path, const DrawHistoryData& history, int drawIndex, const UserSchemes& schemes)
-        : m_path(path), m_ini(path, &conditionFileKeys(), ProfileLookup::Values::Whole), m_schemes(schemes),
-          m_draw(history, drawIndex)
+        : m_ini(path, &verificationKeys(), ProfileLookup::Values::Whole), m_schemes(schemes), m_draw(history, drawIndex)
     {
     }
 
@@ -165,9 +174,8 @@ private:
 
     const HLTFilter& matrix(const QString& name) const;
 
-    QString m_path;
-    // Only the keys of a condition file, each value whole as the condition file's loader reads it: the lists
-    // have no length limit.
+    // Only the keys it reads, each value whole as the condition file's loader and the batch filter read them: the
+    // lists have no length limit.
     ProfileLookup m_ini;
     const UserSchemes& m_schemes;
     const PastDraw m_draw;
@@ -641,13 +649,9 @@ void Verifier::listedTails()
                 });
 }
 
-// The groups as the batch filter reads them from its file, so that each gets the verdict that filter gives.
 void Verifier::batchGroups()
 {
-    const std::optional<BatchFilterFileData> file = readBatchFilterFile(m_path);
-    if (!file)
-        return;
-    for (const BatchCondition& c : file->conditions) {
+    for (const BatchCondition& c : batchConditions(m_ini)) {
         VerificationRow row = begin(QString());
         row.title = QStringLiteral("批量过滤%1").arg(row.number);
         row.params = {c.numbers, c.counts, QString()};
