@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/ProfileLookup.h"
-
 #include <QString>
 #include <array>
 
@@ -23,10 +21,6 @@ struct MainSettings
     static constexpr int CTPCItems = 9;    // CB_Line_PointCount "30" … "100", "All"
     static constexpr int FXAreaItems = 10; // CB_analysis_area "2" … "11"
     static constexpr int FXDivRItems = 10; // CB_analysis_div "2" … "11"
-
-    // The most characters an edit takes for a text kept here: any text of that many characters (at most two GBK
-    // bytes each) reads back whole from the settings file.
-    static constexpr int TextMaxLength = int(ProfileLookup::MaxValueBytes / 2);
 
     int FBRed = 1;
     int FBBlue = 0;

@@ -9,6 +9,7 @@
 #include "core/ui/RadioGroup.h"
 #include "core/ui/schemeSelectors.h"
 #include "platform/DialogService.h"
+#include "platform/ProfileLookup.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
 
@@ -70,7 +71,7 @@ void DistributionPage::buildContent()
 
     ed_redfb_SelfSort = new QLineEdit(this);
     ed_redfb_SelfSort->setObjectName(QStringLiteral("ed_redfb_SelfSort"));
-    ed_redfb_SelfSort->setMaxLength(MainSettings::TextMaxLength);
+    ed_redfb_SelfSort->setMaxLength(ProfileLookup::MaxTextLength);
     ed_redfb_SelfSort->setToolTip(QStringLiteral("输入33个号码后按『回车』"));
     ed_redfb_SelfSort->setVisible(false);
     ed_redfb_SelfSort->setEnabled(false);

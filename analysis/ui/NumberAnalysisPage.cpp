@@ -21,6 +21,7 @@
 #include "core/ui/schemeSelectors.h"
 #include "platform/DialogService.h"
 #include "platform/Gbk.h"
+#include "platform/ProfileLookup.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
 
@@ -260,7 +261,7 @@ void NumberAnalysisPage::buildContent()
 
     QCheckBox* frequencyBox = m_boxes.value(QStringLiteral("ck_Analysis_frq"));
     ed_analysis_frq = lineEdit(QStringLiteral("ed_analysis_frq"), advanced, FrequencyRankHint);
-    ed_analysis_frq->setMaxLength(MainSettings::TextMaxLength);
+    ed_analysis_frq->setMaxLength(ProfileLookup::MaxTextLength);
     ed_analysis_frq->setText(QStringLiteral("10"));
     ed_analysis_frq->setMaximumWidth(40);
     ed_analysis_frq->setEnabled(false);
@@ -285,7 +286,7 @@ void NumberAnalysisPage::buildContent()
         e->setObjectName(name);
         e->setMaximumWidth(32);
         e->setValidator(new HotColdEditValidator(e));
-        e->setMaxLength(MainSettings::TextMaxLength);
+        e->setMaxLength(ProfileLookup::MaxTextLength);
         return e;
     };
     ED_analysis_hot1 = hotEdit(QStringLiteral("ED_analysis_hot1"), HotColdEditDefaults[0]);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/ProfileLookup.h"
-
 #include <QString>
 
 class IniFile;
@@ -56,10 +54,6 @@ struct DetailIntegerSettings
 
 inline const QString DetailPosSection = QStringLiteral("MyPos");
 inline const QString DetailNextSection = QStringLiteral("Next");
-
-// The most characters an edit of the window takes for a text it keeps here: any text of that many characters
-// (at most two GBK bytes each) reads back whole from the settings file.
-constexpr int DetailTextMaxLength = int(ProfileLookup::MaxValueBytes / 2);
 
 // Gbk::UnencodableText naming the characters of the texts GBK cannot hold, which a save must refuse; empty when
 // every text can be written as it is.

@@ -10,6 +10,7 @@
 #include "platform/DialogService.h"
 #include "platform/IniFile.h"
 #include "platform/IntegerText.h"
+#include "platform/ProfileLookup.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ChartView.h"
 #include "platform/ui/ExtStringGrid.h"
@@ -66,7 +67,7 @@ QComboBox* parameterCombo(QWidget* parent, const QString& name, const QStringLis
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
     combo->setEditable(true);
-    combo->lineEdit()->setMaxLength(DetailTextMaxLength);
+    combo->lineEdit()->setMaxLength(ProfileLookup::MaxTextLength);
     combo->addItems(items);
     combo->setEditText(QStringLiteral("5"));
     combo->setEnabled(false);
@@ -329,7 +330,7 @@ QWidget* TDetailIntegerFrm::buildCurveSheet(CurveFamily& f, bool next)
                             QStringLiteral("选择或输入一个大于等于2的数做为区间数"));
     f.listed = new QLineEdit(sheet);
     f.listed->setObjectName(next ? QStringLiteral("ED_ZD2") : QStringLiteral("ed_zd1"));
-    f.listed->setMaxLength(DetailTextMaxLength);
+    f.listed->setMaxLength(ProfileLookup::MaxTextLength);
     f.listed->setEnabled(false);
     f.listed->setToolTip(QStringLiteral("输入若干个数（用空格分隔），这些数显示为“1”，其余显示为“0”，按回车确认"));
     params->addWidget(new QLabel(QStringLiteral("连续"), sheet), 0, 0);
@@ -348,7 +349,7 @@ QWidget* TDetailIntegerFrm::buildCurveSheet(CurveFamily& f, bool next)
     f.pageSize = new QComboBox(sheet);
     f.pageSize->setObjectName(QStringLiteral("CB_QS") + n);
     f.pageSize->setEditable(true);
-    f.pageSize->lineEdit()->setMaxLength(DetailTextMaxLength);
+    f.pageSize->lineEdit()->setMaxLength(ProfileLookup::MaxTextLength);
     f.pageSize->addItems(numberItems({{0, 100}}, 10));
     f.pageSize->setEditText(QStringLiteral("30"));
     f.pageSize->setToolTip(PageSizeHint);
@@ -394,7 +395,7 @@ QWidget* TDetailIntegerFrm::buildBarSheet(BarFamily& f, bool next)
     f.pageSize = new QComboBox(sheet);
     f.pageSize->setObjectName(QStringLiteral("CB_QS") + n);
     f.pageSize->setEditable(true);
-    f.pageSize->lineEdit()->setMaxLength(DetailTextMaxLength);
+    f.pageSize->lineEdit()->setMaxLength(ProfileLookup::MaxTextLength);
     f.pageSize->addItems(numberItems({{0, 100}}, 10));
     f.pageSize->setEditText(QStringLiteral("30"));
     top->addWidget(new QLabel(QStringLiteral("个数"), sheet));
