@@ -180,13 +180,19 @@ void boxWide(QMessageBox& box, const QString& shownText)
 }
 
 // The title bar is the window manager's, drawn in a font and with buttons Qt does not know: once the manager has
-// framed the box (its frame is known by the time the box is exposed or moved into it), the box is widened when the
-// bar is too narrow for the caption, and centred again. The least width goes on the button row, which the box's
+// framed the box (looked for when the box is exposed or moved, and again a little later while no frame is known),
+// the box is widened when the bar is too narrow for the caption, and centred again. The least width goes on the button row, which the box's
 // own sizing, run again on every change of its layout, keeps.
 class CaptionRoom : public QObject
 {
 public:
-    explicit CaptionRoom(QMessageBox& box) : QObject(&box), m_box(box) { box.installEventFilter(this); }
+    explicit CaptionRoom(QMessageBox& box) : QObject(&box), m_box(box)
+    {
+        box.installEventFilter(this);
+        m_lookAgain.setSingleShot(true);
+        m_lookAgain.setInterval(FrameLookMs);
+        connect(&m_lookAgain, &QTimer::timeout, this, [this] { fit(); });
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -213,8 +219,13 @@ private:
         const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
                                frame.bottom() - inner.bottom());
         const int needed = captionWindowWidth(m_box.windowTitle(), margins, m_box.font());
-        if (needed <= 0)
+        if (needed <= 0) {
+            // Not framed yet: the manager may frame the box a while after it is mapped (under load), which tells the
+            // box no event of its own. Looked at again for a few seconds; a window with no frame at all is left.
+            if (!m_lookAgain.isActive() && ++m_looks < FrameLooks)
+                m_lookAgain.start();
             return;
+        }
         m_fitted = true;
         auto* buttons = m_box.findChild<QDialogButtonBox*>();
         const QLayout* layout = m_box.layout();
@@ -243,8 +254,12 @@ private:
         m_box.move(placed.topLeft());
     }
 
+    static constexpr int FrameLooks = 100;
+    static constexpr int FrameLookMs = 50;
     QMessageBox& m_box;
     bool m_fitted = false;
+    int m_looks = 0;
+    QTimer m_lookAgain;
 };
 
 QString patternsOf(const QString& vclPatterns)
