@@ -5,6 +5,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <array>
+#include <atomic>
+
 namespace {
 
 // Stateless: every call stands alone, so a broken byte at the end of one buffer never leaks into the next.
@@ -101,7 +104,8 @@ QString unencodable(QStringView text)
         return QString();
     QString missing;
     for (qsizetype i = 0; i < text.size();) {
-        const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const qsizetype width =
+            text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
         const QStringView c = text.sliced(i, width);
         i += width;
         if (c.front().unicode() < 0x80 || missing.contains(c))
@@ -110,6 +114,31 @@ QString unencodable(QStringView text)
             missing += c;
     }
     return missing;
+}
+
+bool encodable(char32_t c)
+{
+    if (c < 0x80)
+        return true;
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return false;
+    const auto roundTrip = [](char32_t code) {
+        const QString text = QString::fromUcs4(&code, 1);
+        QStringEncoder encoder(CodecName, CodecFlags);
+        QStringDecoder decoder(CodecName, CodecFlags);
+        return QString(decoder(encoder(text))) == text;
+    };
+    if (c > 0xFFFF)
+        return roundTrip(c);
+    // 0: not looked up yet, 1: held, 2: lacking. Two threads that look up one character store the same answer.
+    static std::array<std::atomic<unsigned char>, 0x10000> known{};
+    std::atomic<unsigned char>& k = known[c];
+    unsigned char answer = k.load(std::memory_order_relaxed);
+    if (answer == 0) {
+        answer = roundTrip(c) ? 1 : 2;
+        k.store(answer, std::memory_order_relaxed);
+    }
+    return answer == 1;
 }
 
 QString unencodableMessage(QStringView text)

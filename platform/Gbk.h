@@ -23,6 +23,8 @@ QByteArray encode(const QString& text);
 // The characters of the text GBK cannot hold, which encode() writes as a substitute: each once, in the order
 // they first stand (a character outside the basic plane whole). Empty when the text encodes as it is.
 QString unencodable(QStringView text);
+// Whether GBK holds the character (a code point; a lone surrogate never). Quick: a character is looked up once.
+bool encodable(char32_t c);
 // A user's text saved into a GBK file: a save refuses one with characters GBK cannot hold rather than write a
 // substitute that reads back as another text. %1: those characters.
 inline const QString UnencodableText =

@@ -1,0 +1,177 @@
+#include "platform/TypedText.h"
+
+#include "platform/Gbk.h"
+
+namespace TypedText {
+
+namespace {
+
+bool isLineBreak(char16_t c)
+{
+    return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029 || c == 0x85;
+}
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// In a list, what is neither part of a number nor a word separates values (blanks, commas, the list's separator).
+bool separatesValues(QChar c, const Rule& rule)
+{
+    if (rule.separator.contains(c))
+        return true;
+    return !(c.isLetterOrNumber() || c == u'.' || c == u'-' || c == u'+' || c.isSurrogate() || c.isMark());
+}
+
+// Where a list may be cut at or before room without cutting a value in two: a value ends there, or the text does.
+qsizetype listCut(QStringView text, qsizetype room, const Rule& rule)
+{
+    for (qsizetype p = room; p > 0; --p) {
+        if (separatesValues(text.at(p), rule) || separatesValues(text.at(p - 1), rule))
+            return p;
+    }
+    return 0;
+}
+
+qsizetype textCut(QStringView text, qsizetype room)
+{
+    // Never between the halves of a character outside the basic plane.
+    if (room > 0 && text.at(room - 1).isHighSurrogate())
+        return room - 1;
+    return room;
+}
+
+} // namespace
+
+bool needsTurning(QStringView text, const Rule& rule)
+{
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            if (!rule.multiLine && (u == u'\n' || u == u'\r'))
+                return true;
+            continue;
+        }
+        // A surrogate takes the long way, where a pair is looked up whole.
+        if ((!rule.multiLine && isLineBreak(u)) || c.isSurrogate() || !Gbk::encodable(u))
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// A run of line breaks from..end of text: the list's separator or a blank, unless one stands on either side
+// already; nothing at the text's end (the line end of a copied column's last line is no value of its own).
+void turnLineBreaks(QString& out, QStringView text, qsizetype end, const Rule& rule)
+{
+    if (end >= text.size())
+        return;
+    const QChar next = text.at(end);
+    if (rule.isList()) {
+        if (!(!out.isEmpty() && rule.separator.contains(out.back())) && !rule.separator.contains(next))
+            out += rule.separator;
+    } else if (!(!out.isEmpty() && isBlank(out.back())) && !isBlank(next)) {
+        out += u' ';
+    }
+}
+
+// Turns the line breaks and, with refuse, leaves out the characters GBK lacks into refused.
+QString turn(QStringView text, const Rule& rule, QString* refused)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text.at(i);
+        if (!rule.multiLine && isLineBreak(c.unicode())) {
+            qsizetype end = i;
+            while (end < text.size() && isLineBreak(text.at(end).unicode()))
+                ++end;
+            turnLineBreaks(out, text, end, rule);
+            i = end;
+            continue;
+        }
+        if (c.unicode() < 0x80 || !refused) {
+            out += c;
+            ++i;
+            continue;
+        }
+        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const qsizetype width = pair ? 2 : 1;
+        const QStringView character = text.sliced(i, width);
+        const char32_t code = pair ? QChar::surrogateToUcs4(c, text.at(i + 1)) : char32_t(c.unicode());
+        if (Gbk::encodable(code))
+            out += character;
+        else if (!refused->contains(character))
+            *refused += character;
+        i += width;
+    }
+    return out;
+}
+
+} // namespace
+
+Entered enter(QStringView incoming, const Rule& rule, qsizetype room)
+{
+    Entered e;
+    const bool fits = room < 0 || incoming.size() <= room;
+    if (fits && !needsTurning(incoming, rule)) {
+        e.text = incoming.toString();
+        return e;
+    }
+    e.text = turn(incoming, rule, &e.refused);
+    if (room >= 0 && e.text.size() > room) {
+        e.text.truncate(rule.isList() ? listCut(e.text, room, rule) : textCut(e.text, room));
+        e.cut = true;
+    }
+    return e;
+}
+
+QString withLineBreaksTurned(QStringView text, const Rule& rule)
+{
+    for (QChar c : text) {
+        if (!rule.multiLine && isLineBreak(c.unicode()))
+            return turn(text, rule, nullptr);
+    }
+    return text.toString();
+}
+
+QString codePoints(QStringView characters)
+{
+    QString named;
+    for (qsizetype i = 0; i < characters.size();) {
+        const QChar c = characters.at(i);
+        const bool pair = c.isHighSurrogate() && i + 1 < characters.size() && characters.at(i + 1).isLowSurrogate();
+        const char32_t code = pair ? QChar::surrogateToUcs4(c, characters.at(i + 1)) : char32_t(c.unicode());
+        if (!named.isEmpty())
+            named += u'、';
+        named += QStringLiteral("U+%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
+        // A lone half of a pair shows as nothing: the code point alone names it.
+        if (!c.isSurrogate() || pair) {
+            named += u'（';
+            named += characters.sliced(i, pair ? 2 : 1);
+            named += u'）';
+        }
+        i += pair ? 2 : 1;
+    }
+    return named;
+}
+
+QString refusedMessage(const QString& field, QStringView refused)
+{
+    return RefusedText.arg(field, codePoints(refused));
+}
+
+QString cutMessage(const QString& field, const Rule& rule)
+{
+    return (rule.isList() ? CutListText : CutText).arg(field).arg(rule.maxLength);
+}
+
+QString saveRefusal(const QString& field, QStringView text)
+{
+    const QString missing = Gbk::unencodable(text);
+    return missing.isEmpty() ? QString() : SaveRefusedText.arg(field, codePoints(missing));
+}
+
+} // namespace TypedText

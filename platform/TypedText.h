@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// What an editor takes of a text that enters it (typed, pasted, dropped), when the editor's text goes into one of
+// the program's GBK files: the editor never holds what its file cannot keep, and a text it takes is the text the
+// file gives back.
+namespace TypedText {
+
+struct Rule
+{
+    // A list: a line break that enters becomes this separator. Empty: a text of one line, where it becomes a blank.
+    QString separator;
+    // The most characters the editor holds; 0: no limit. A text that would pass it enters only up to the last
+    // place where one of its values ends (a list) or up to the limit (a text of one line): no value is cut in two.
+    qsizetype maxLength = 0;
+    // Many lines: line breaks enter as they are (a memo whose file keeps its lines).
+    bool multiLine = false;
+
+    bool isList() const { return !separator.isEmpty(); }
+};
+
+struct Entered
+{
+    QString text;    // what the editor takes
+    QString refused; // the characters GBK lacks, left out: each once, in the order they first stand
+    bool cut = false;
+};
+
+// The incoming text as the editor takes it. room: the characters the editor may still take (the limit less what
+// it keeps), negative for no limit.
+Entered enter(QStringView incoming, const Rule& rule, qsizetype room = -1);
+
+// The text with its line breaks as the rule turns them (program-set texts: nothing is refused or cut there).
+QString withLineBreaksTurned(QStringView text, const Rule& rule);
+
+// Whether a line break or a character GBK lacks stands in the text: the cheap test before enter().
+bool needsTurning(QStringView text, const Rule& rule);
+
+// The characters named by their code points, which every font can show ("U+1F3AF（🎯）、U+BC29（방）").
+QString codePoints(QStringView characters);
+
+// The notice of characters left out as they entered: %1 the field, %2 codePoints().
+inline const QString RefusedText = QStringLiteral("%1中不能输入GBK编码无法保存的字符，已略去：%2");
+// The status line's note of a text cut at its limit: %1 the field, %2 the limit.
+inline const QString CutListText = QStringLiteral("%1最多%2个字符，超出的部分已从最后一个完整的值之后略去");
+inline const QString CutText = QStringLiteral("%1最多%2个字符，超出的部分已略去");
+// A save that meets such characters (a text read from broken bytes): %1 the field, %2 codePoints().
+inline const QString SaveRefusedText =
+    QStringLiteral("%1中有GBK编码无法保存的字符：%2\n请删去或换成其他字符后再保存！");
+// A close that writes every other setting: %1 the fields with their characters, one a line.
+inline const QString KeptAtCloseText =
+    QStringLiteral("以下设置中有GBK编码无法保存的字符，没有保存，文件中保留原来的内容：\n%1");
+// One caption for all of these notices.
+inline const QString Caption = QStringLiteral("提示");
+
+QString refusedMessage(const QString& field, QStringView refused);
+QString cutMessage(const QString& field, const Rule& rule);
+// SaveRefusedText for the text's characters GBK lacks; empty when the text encodes as it is.
+QString saveRefusal(const QString& field, QStringView text);
+
+} // namespace TypedText

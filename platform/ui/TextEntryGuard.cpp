@@ -1,0 +1,322 @@
+#include "platform/ui/TextEntryGuard.h"
+
+#include "platform/DialogService.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+#include <limits>
+
+namespace {
+
+const QString GuardName = QStringLiteral("TextEntryGuard");
+
+// Keys whose text the editor acts on itself (Enter, Tab, Backspace, shortcuts with Ctrl).
+bool isControlText(const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return true;
+    }
+    return false;
+}
+
+// The paste item of an editor's standard menu: named in a memo's, known by its shortcut text in a line edit's
+// (its caption is translated).
+QAction* pasteActionOf(QMenu* menu)
+{
+    if (auto* named = menu->findChild<QAction*>(QStringLiteral("edit-paste")))
+        return named;
+    const QString shortcut = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* action : menu->actions()) {
+        if (action->text().endsWith(shortcut))
+            return action;
+    }
+    return nullptr;
+}
+
+// The line edit's undo takes a text inserted here as a step of its own, as it takes a paste: moving the cursor
+// away and back closes the step before (a selection, which the text replaces, closes it already).
+void closeUndoStep(QLineEdit* edit)
+{
+    if (edit->hasSelectedText() || edit->text().isEmpty())
+        return;
+    if (edit->cursorPosition() > 0) {
+        edit->cursorBackward(false);
+        edit->cursorForward(false);
+    } else {
+        edit->cursorForward(false);
+        edit->cursorBackward(false);
+    }
+}
+
+} // namespace
+
+TextEntryGuard::TextEntryGuard(QWidget* editor, const QString& field, const TypedText::Rule& rule,
+                               DialogService& dialogs, StatusSink status)
+    : QObject(editor), m_editor(editor), m_field(field), m_rule(rule), m_dialogs(dialogs), m_status(std::move(status))
+{
+    setObjectName(GuardName);
+}
+
+TextEntryGuard* TextEntryGuard::guard(QLineEdit* edit, const QString& field, const TypedText::Rule& rule,
+                                      DialogService& dialogs, StatusSink status)
+{
+    auto* g = new TextEntryGuard(edit, field, rule, dialogs, std::move(status));
+    g->watchLineEdit(edit);
+    return g;
+}
+
+TextEntryGuard* TextEntryGuard::guard(QComboBox* box, const QString& field, const TypedText::Rule& rule,
+                                      DialogService& dialogs, StatusSink status)
+{
+    Q_ASSERT(box->lineEdit());
+    auto* g = new TextEntryGuard(box, field, rule, dialogs, std::move(status));
+    g->watchLineEdit(box->lineEdit());
+    return g;
+}
+
+TextEntryGuard* TextEntryGuard::guard(QPlainTextEdit* memo, const QString& field, const TypedText::Rule& rule,
+                                      DialogService& dialogs, StatusSink status)
+{
+    auto* g = new TextEntryGuard(memo, field, rule, dialogs, std::move(status));
+    g->m_memo = memo;
+    memo->installEventFilter(g);
+    memo->viewport()->installEventFilter(g);
+    return g;
+}
+
+TextEntryGuard* TextEntryGuard::of(const QWidget* editor)
+{
+    if (!editor)
+        return nullptr;
+    return static_cast<TextEntryGuard*>(editor->findChild<QObject*>(GuardName, Qt::FindDirectChildrenOnly));
+}
+
+void TextEntryGuard::watchLineEdit(QLineEdit* edit)
+{
+    m_line = edit;
+    // The limit is the rule's, which cuts where a value ends; a longer text the program sets (an earlier
+    // version's file) stays whole until the user changes it.
+    if (m_rule.maxLength > 0)
+        edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) { lineEditChanged(text, true); });
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { lineEditChanged(text, false); });
+}
+
+qsizetype TextEntryGuard::room() const
+{
+    if (m_rule.maxLength <= 0)
+        return -1;
+    qsizetype kept = 0;
+    if (m_line)
+        kept = m_line->text().size() - m_line->selectedText().size();
+    else if (m_memo)
+        kept = m_memo->document()->characterCount() - 1 - m_memo->textCursor().selectedText().size();
+    return qMax<qsizetype>(0, m_rule.maxLength - kept);
+}
+
+bool TextEntryGuard::needsHand(const QString& text) const
+{
+    const qsizetype left = room();
+    return (left >= 0 && text.size() > left) || TypedText::needsTurning(text, m_rule);
+}
+
+void TextEntryGuard::enterText(const QString& text)
+{
+    const TypedText::Entered entered = TypedText::enter(text, m_rule, room());
+    if (!entered.text.isEmpty())
+        insert(entered.text);
+    report(entered);
+}
+
+void TextEntryGuard::insert(const QString& text)
+{
+    if (m_line) {
+        closeUndoStep(m_line);
+        m_line->insert(text);
+        closeUndoStep(m_line);
+    } else if (m_memo) {
+        m_memo->insertPlainText(text);
+    }
+}
+
+void TextEntryGuard::report(const TypedText::Entered& entered)
+{
+    QWidget* window = m_editor ? m_editor->window() : nullptr;
+    if (!entered.refused.isEmpty()) {
+        m_dialogs.message(window, TypedText::Caption, TypedText::refusedMessage(m_field, entered.refused),
+                          DialogService::Icon::Warning);
+    }
+    if (entered.cut) {
+        const QString note = TypedText::cutMessage(m_field, m_rule);
+        if (m_status)
+            m_status(note);
+        else
+            m_dialogs.message(window, TypedText::Caption, note, DialogService::Icon::Information);
+    }
+}
+
+bool TextEntryGuard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_resending)
+        return false;
+    const bool readOnly = (m_line && m_line->isReadOnly()) || (m_memo && m_memo->isReadOnly());
+    if (readOnly)
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return keyPressed(event);
+    case QEvent::InputMethod:
+        return inputMethod(event);
+    case QEvent::Drop:
+        return dropped(watched, event);
+    case QEvent::ContextMenu:
+        return contextMenu(event);
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
+            return false;
+        if (!needsHand(QGuiApplication::clipboard()->text(QClipboard::Selection)))
+            return false;
+        if (m_line) {
+            m_line->deselect();
+        } else if (m_memo) {
+            m_memo->setTextCursor(m_memo->cursorForPosition(mouse->position().toPoint()));
+        }
+        return paste(QClipboard::Selection);
+    }
+    default:
+        return false;
+    }
+}
+
+bool TextEntryGuard::paste(QClipboard::Mode mode)
+{
+    const QString text = QGuiApplication::clipboard()->text(mode);
+    if (!needsHand(text))
+        return false;
+    enterText(text);
+    return true;
+}
+
+bool TextEntryGuard::keyPressed(QEvent* event)
+{
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Paste))
+        return paste(QClipboard::Clipboard);
+    const QString text = key->text();
+    if (text.isEmpty() || isControlText(text) || !needsHand(text))
+        return false;
+    enterText(text);
+    return true;
+}
+
+bool TextEntryGuard::inputMethod(QEvent* event)
+{
+    auto* composed = static_cast<QInputMethodEvent*>(event);
+    const QString commit = composed->commitString();
+    if (commit.isEmpty() || !needsHand(commit))
+        return false;
+    const TypedText::Entered entered = TypedText::enter(commit, m_rule, room());
+    QInputMethodEvent turned(composed->preeditString(), composed->attributes());
+    turned.setCommitString(entered.text, composed->replacementStart(), composed->replacementLength());
+    m_resending = true;
+    QCoreApplication::sendEvent(m_line ? static_cast<QObject*>(m_line) : m_memo, &turned);
+    m_resending = false;
+    report(entered);
+    return true;
+}
+
+bool TextEntryGuard::dropped(QObject* watched, QEvent* event)
+{
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QMimeData* mime = drop->mimeData();
+    if (!mime || !mime->hasText() || !needsHand(mime->text()))
+        return false;
+    const TypedText::Entered entered = TypedText::enter(mime->text(), m_rule, room());
+    if (entered.text.isEmpty()) {
+        drop->setDropAction(Qt::IgnoreAction);
+        drop->accept();
+    } else {
+        QMimeData turnedText;
+        turnedText.setText(entered.text);
+        QDropEvent turned(drop->position(), drop->possibleActions(), &turnedText, drop->buttons(), drop->modifiers());
+        turned.setDropAction(drop->dropAction());
+        m_resending = true;
+        QCoreApplication::sendEvent(watched, &turned);
+        m_resending = false;
+        drop->setDropAction(turned.dropAction());
+        drop->setAccepted(turned.isAccepted());
+    }
+    report(entered);
+    return true;
+}
+
+bool TextEntryGuard::contextMenu(QEvent* event)
+{
+    QWidget* owner = m_line ? static_cast<QWidget*>(m_line) : m_memo;
+    if (!owner || owner->contextMenuPolicy() != Qt::DefaultContextMenu)
+        return false;
+    auto* request = static_cast<QContextMenuEvent*>(event);
+    QMenu* menu = m_line ? m_line->createStandardContextMenu() : m_memo->createStandardContextMenu(request->pos());
+    if (!menu)
+        return false;
+    // The menu's own paste would take the clipboard as it is: it enters by the rule instead.
+    if (QAction* pasteAction = pasteActionOf(menu)) {
+        disconnect(pasteAction, &QAction::triggered, nullptr, nullptr);
+        connect(pasteAction, &QAction::triggered, this, [this] {
+            if (!paste(QClipboard::Clipboard)) {
+                if (m_line)
+                    m_line->paste();
+                else if (m_memo)
+                    m_memo->paste();
+            }
+        });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(request->globalPos());
+    return true;
+}
+
+void TextEntryGuard::lineEditChanged(const QString& text, bool edited)
+{
+    if (m_turning || !m_line)
+        return;
+    // What the user entered past the paths above (an undo brings back only what was taken); a program-set text
+    // keeps its characters and has only its line breaks turned.
+    QString turned;
+    TypedText::Entered entered;
+    if (edited) {
+        if (!TypedText::needsTurning(text, m_rule))
+            return;
+        entered = TypedText::enter(text, m_rule);
+        turned = entered.text;
+    } else {
+        turned = TypedText::withLineBreaksTurned(text, m_rule);
+    }
+    if (turned == text)
+        return;
+    const int cursor = m_line->cursorPosition();
+    m_turning = true;
+    m_line->setText(turned);
+    m_line->setCursorPosition(qMin<int>(cursor, int(turned.size())));
+    m_turning = false;
+    if (!entered.refused.isEmpty()) {
+        QMetaObject::invokeMethod(
+            this, [this, entered] { report(entered); }, Qt::QueuedConnection);
+    }
+}

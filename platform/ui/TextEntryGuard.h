@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/TypedText.h"
+
+#include <QClipboard>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class DialogService;
+class QComboBox;
+class QLineEdit;
+class QMimeData;
+class QPlainTextEdit;
+class QWidget;
+
+// Applies a TypedText::Rule to an editor whose text goes into a GBK file, as the text enters: typed, pasted (keys,
+// the context menu, the middle button), dropped or composed by an input method. What GBK lacks is left out with a
+// notice naming the field and each character's code point; the rest of the text is taken, as one step to undo.
+// Line breaks become the list's separator or a blank; a limit never cuts a value in two and says so on the
+// status line. Text the program sets keeps its characters (a file's own, broken bytes included: its save names
+// them); only its line breaks are turned, in an editor of one line.
+class TextEntryGuard : public QObject
+{
+public:
+    using StatusSink = std::function<void(const QString&)>;
+
+    // field names the editor in the notices ("过滤条件[余数模式]"); status shows a cut (a notice box without it).
+    static TextEntryGuard* guard(QLineEdit* edit, const QString& field, const TypedText::Rule& rule,
+                                 DialogService& dialogs, StatusSink status = {});
+    // An editable list: its line edit.
+    static TextEntryGuard* guard(QComboBox* box, const QString& field, const TypedText::Rule& rule,
+                                 DialogService& dialogs, StatusSink status = {});
+    static TextEntryGuard* guard(QPlainTextEdit* memo, const QString& field, const TypedText::Rule& rule,
+                                 DialogService& dialogs, StatusSink status = {});
+    // The guard of an editor (a line edit, a list or a memo), or null.
+    static TextEntryGuard* of(const QWidget* editor);
+
+    const QString& field() const { return m_field; }
+    void setField(const QString& field) { m_field = field; }
+    const TypedText::Rule& rule() const { return m_rule; }
+
+    // Enters the text at the cursor, over the selection, by the rule: what a paste does.
+    void enterText(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TextEntryGuard(QWidget* editor, const QString& field, const TypedText::Rule& rule, DialogService& dialogs,
+                   StatusSink status);
+    void watchLineEdit(QLineEdit* edit);
+
+    // The characters the editor may still take; negative without a limit.
+    qsizetype room() const;
+    // Whether a text needs the rule's hand (else the editor's own entry takes it as it is).
+    bool needsHand(const QString& text) const;
+    bool paste(QClipboard::Mode mode);
+    bool keyPressed(QEvent* event);
+    bool inputMethod(QEvent* event);
+    bool dropped(QObject* watched, QEvent* event);
+    bool contextMenu(QEvent* event);
+    void insert(const QString& text);
+    void report(const TypedText::Entered& entered);
+    void lineEditChanged(const QString& text, bool edited);
+
+    QPointer<QWidget> m_editor;
+    QLineEdit* m_line = nullptr;
+    QPlainTextEdit* m_memo = nullptr;
+    QString m_field;
+    TypedText::Rule m_rule;
+    DialogService& m_dialogs;
+    StatusSink m_status;
+    bool m_resending = false;
+    bool m_turning = false;
+};

@@ -1,0 +1,158 @@
+#include "platform/Gbk.h"
+#include "platform/TypedText.h"
+#include "tests/support/TestMain.h"
+
+#include <QtTest>
+
+class tst_TypedText : public QObject
+{
+    Q_OBJECT
+
+private:
+    static TypedText::Rule list(const QString& separator = QStringLiteral(","), qsizetype maxLength = 0)
+    {
+        TypedText::Rule rule;
+        rule.separator = separator;
+        rule.maxLength = maxLength;
+        return rule;
+    }
+    static TypedText::Rule oneLine(qsizetype maxLength = 0)
+    {
+        TypedText::Rule rule;
+        rule.maxLength = maxLength;
+        return rule;
+    }
+
+private slots:
+    void lineBreaksTurn_data()
+    {
+        QTest::addColumn<QString>("incoming");
+        QTest::addColumn<bool>("isList");
+        QTest::addColumn<QString>("taken");
+        const QString column = QStringLiteral("110222\n000101\n120120\n");
+        QTest::newRow("column, LF") << column << true << QStringLiteral("110222,000101,120120");
+        QTest::newRow("column, CRLF") << QString(column).replace(u'\n', QStringLiteral("\r\n")) << true
+                                      << QStringLiteral("110222,000101,120120");
+        QTest::newRow("lone CR, blank lines") << QStringLiteral("1\r\r\n\n2\r3") << true << QStringLiteral("1,2,3");
+        QTest::newRow("separator beside a break") << QStringLiteral("1,\n2\n,3") << true << QStringLiteral("1,2,3");
+        QTest::newRow("break first separates from the text before")
+            << QStringLiteral("\n5") << true << QStringLiteral(",5");
+        QTest::newRow("line and paragraph separators")
+            << QStringLiteral("1\u20282\u20293") << true << QStringLiteral("1,2,3");
+        QTest::newRow("name on two lines")
+            << QStringLiteral("方案A\r\n方案B") << false << QStringLiteral("方案A 方案B");
+        QTest::newRow("name, blank beside a break")
+            << QStringLiteral("方案A \n方案B\n") << false << QStringLiteral("方案A 方案B");
+        QTest::newRow("only breaks") << QStringLiteral("\r\n\r\n") << true << QString();
+    }
+    void lineBreaksTurn()
+    {
+        QFETCH(QString, incoming);
+        QFETCH(bool, isList);
+        QFETCH(QString, taken);
+        const TypedText::Rule rule = isList ? list() : oneLine();
+        const TypedText::Entered e = TypedText::enter(incoming, rule);
+        QCOMPARE(e.text, taken);
+        QVERIFY(e.refused.isEmpty());
+        QVERIFY(!e.cut);
+        // A program-set text has its breaks turned the same way.
+        QCOMPARE(TypedText::withLineBreaksTurned(incoming, rule), taken);
+    }
+
+    void charactersGbkLacksAreLeftOut_data()
+    {
+        QTest::addColumn<QString>("incoming");
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("emoji in a name") << QStringLiteral("我的备注🎯") << QStringLiteral("我的备注")
+                                         << QStringLiteral("🎯");
+        QTest::newRow("each once, in order")
+            << QStringLiteral("a방🎯b방c🎯") << QStringLiteral("abc") << QStringLiteral("방🎯");
+        QTest::newRow("replacement character")
+            << QStringLiteral("1\uFFFD2") << QStringLiteral("12") << QStringLiteral("\uFFFD");
+        QTest::newRow("lone surrogate") << QString(QChar(0xD83C)) + QStringLiteral("x") << QStringLiteral("x")
+                                        << QString(QChar(0xD83C));
+        QTest::newRow("GBK holds these") << QStringLiteral("双色球，€·—") << QStringLiteral("双色球，€·—") << QString();
+    }
+    void charactersGbkLacksAreLeftOut()
+    {
+        QFETCH(QString, incoming);
+        QFETCH(QString, taken);
+        QFETCH(QString, refused);
+        const TypedText::Entered e = TypedText::enter(incoming, oneLine());
+        QCOMPARE(e.text, taken);
+        QCOMPARE(e.refused, refused);
+        // What is taken is what the file gives back.
+        QCOMPARE(Gbk::decode(Gbk::encode(e.text)), e.text);
+        QCOMPARE(Gbk::unencodable(e.text), QString());
+        // A program-set text keeps them: its save names them.
+        QCOMPARE(TypedText::withLineBreaksTurned(incoming, oneLine()), incoming);
+    }
+
+    void encodableAgreesWithTheCodec()
+    {
+        for (char32_t c : {char32_t(0x80), char32_t(0x20AC), char32_t(0x4E00), char32_t(0x9FA5), char32_t(0xBC29),
+                           char32_t(0xE000), char32_t(0xFFFD), char32_t(0x1F3AF), char32_t(0x20000)}) {
+            const QString text = QString::fromUcs4(&c, 1);
+            QCOMPARE(Gbk::encodable(c), Gbk::unencodable(text).isEmpty());
+        }
+        QVERIFY(!Gbk::encodable(0xD800));
+    }
+
+    void limitNeverCutsAValue_data()
+    {
+        QTest::addColumn<QString>("incoming");
+        QTest::addColumn<int>("room");
+        QTest::addColumn<bool>("isList");
+        QTest::addColumn<QString>("taken");
+        QString values;
+        for (int v = 1000; v < 1300; ++v)
+            values += QString::number(v) + u' ';
+        values.chop(1);
+        QString expected;
+        for (int v = 1000; v < 1204; ++v)
+            expected += QString::number(v) + u' ';
+        QTest::newRow("300 values into 1,023") << values << 1023 << true << expected;
+        QTest::newRow("cut lands on a separator") << QStringLiteral("12,34,56") << 5 << true << QStringLiteral("12,34");
+        QTest::newRow("cut lands after a separator")
+            << QStringLiteral("12,34,56") << 6 << true << QStringLiteral("12,34,");
+        QTest::newRow("one value longer than the room") << QStringLiteral("123456") << 4 << true << QString();
+        QTest::newRow("no room") << QStringLiteral("7") << 0 << true << QString();
+        QTest::newRow("a name is cut at the limit")
+            << QStringLiteral("方案名称很长") << 4 << false << QStringLiteral("方案名称");
+    }
+    void limitNeverCutsAValue()
+    {
+        QFETCH(QString, incoming);
+        QFETCH(int, room);
+        QFETCH(bool, isList);
+        QFETCH(QString, taken);
+        const TypedText::Rule rule = isList ? list(QStringLiteral(" "), 1023) : oneLine(1023);
+        const TypedText::Entered e = TypedText::enter(incoming, rule, room);
+        QCOMPARE(e.text, taken);
+        QVERIFY(e.cut);
+        QVERIFY(e.text.size() <= room);
+    }
+
+    void fittingTextIsTakenAsItIs()
+    {
+        const TypedText::Entered e = TypedText::enter(QStringLiteral("1 2 3"), list(QStringLiteral(" "), 10), 5);
+        QCOMPARE(e.text, QStringLiteral("1 2 3"));
+        QVERIFY(!e.cut);
+        const TypedText::Rule memo{QString(), 0, true};
+        QCOMPARE(TypedText::enter(QStringLiteral("a\r\nb🎯"), memo).text, QStringLiteral("a\r\nb"));
+    }
+
+    void messagesNameCodePoints()
+    {
+        QCOMPARE(TypedText::codePoints(QStringLiteral("🎯방")), QStringLiteral("U+1F3AF（🎯）、U+BC29（방）"));
+        QCOMPARE(TypedText::codePoints(QString(QChar(0xDC00))), QStringLiteral("U+DC00"));
+        QCOMPARE(TypedText::refusedMessage(QStringLiteral("过滤条件[余数模式]"), QStringLiteral("🎯")),
+                 QStringLiteral("过滤条件[余数模式]中不能输入GBK编码无法保存的字符，已略去：U+1F3AF（🎯）"));
+        QCOMPARE(TypedText::saveRefusal(QStringLiteral("自定"), QStringLiteral("1 2")), QString());
+        QVERIFY(TypedText::saveRefusal(QStringLiteral("自定"), QStringLiteral("1🎯2")).contains(u"U+1F3AF"));
+    }
+};
+
+TAVRIN_TEST_GUILESS_MAIN(tst_TypedText)
+#include "tst_TypedText.moc"
