@@ -6,6 +6,13 @@
 namespace SchemeTexts {
 
 inline const QString NoticeCaption = QStringLiteral("提示");
+// How the notices of typed text name the managers' fields.
+inline const QString AreaNameField = QStringLiteral("区间方案名称");
+inline const QString ZoneNameField = QStringLiteral("第%1区的区间名");
+inline const QString ZoneNumbersField = QStringLiteral("第%1区的号码");
+inline const QString MatrixNameField = QStringLiteral("矩阵方案名称");
+inline const QString ExpressionField = QStringLiteral("表达式");
+inline const QString ExpressionNameField = QStringLiteral("表达式名称");
 inline const QString AskCaption = QStringLiteral("询问");
 inline const QString RemindCaption = QStringLiteral("提醒");
 inline const QString CongratsCaption = QStringLiteral("恭喜");

@@ -2,6 +2,7 @@
 
 #include "core/ui/PanelStatusBar.h"
 #include "platform/DialogService.h"
+#include "platform/ui/TextEntryGuard.h"
 #include "schemes/areaZones.h"
 #include "schemes/schemeFiles.h"
 #include "schemes/schemeTexts.h"
@@ -84,6 +85,17 @@ TComAreaFrm::TComAreaFrm(SchemeHost& host, QWidget* parent) : QDialog(parent), m
     StatB_1 = new PanelStatusBar(this, 1);
     StatB_1->setObjectName(QStringLiteral("StatB_1"));
     StatB_1->setSizeGripEnabled(false);
+
+    // Names are texts of one line; a zone's numbers a list the manager writes with blanks.
+    TypedText::Rule numbersRule;
+    numbersRule.separator = QStringLiteral(" ");
+    TextEntryGuard::guard(CB_AreaScheme, SchemeTexts::AreaNameField, TypedText::Rule(), m_host.dialogs());
+    for (int i = 0; i < ZoneRows; ++i) {
+        TextEntryGuard::guard(ZoneNameEdits[size_t(i)], SchemeTexts::ZoneNameField.arg(i + 1), TypedText::Rule(),
+                              m_host.dialogs());
+        TextEntryGuard::guard(ZoneNumberEdits[size_t(i)], SchemeTexts::ZoneNumbersField.arg(i + 1), numbersRule,
+                              m_host.dialogs());
+    }
 
     connect(CB_AreaScheme, &QComboBox::currentTextChanged, this, [this] {
         if (!m_loading)

@@ -3,6 +3,7 @@
 #include "core/schemeLoading.h"
 #include "core/ui/PanelStatusBar.h"
 #include "platform/DialogService.h"
+#include "platform/ui/TextEntryGuard.h"
 #include "schemes/schemeTexts.h"
 #include "schemes/ui/SchemeHost.h"
 
@@ -56,6 +57,9 @@ TexpressionFrm::TexpressionFrm(SchemeHost& host, QWidget* parent)
     Ed_Expression->setObjectName(QStringLiteral("Ed_Expression"));
     Ed_Name = new QLineEdit(this);
     Ed_Name->setObjectName(QStringLiteral("Ed_Name"));
+    // The expression and its name are each one value of Expression.txt: texts of one line.
+    TextEntryGuard::guard(Ed_Expression, SchemeTexts::ExpressionField, TypedText::Rule(), m_host.dialogs());
+    TextEntryGuard::guard(Ed_Name, SchemeTexts::ExpressionNameField, TypedText::Rule(), m_host.dialogs());
     Btn_OK = new QPushButton(QStringLiteral("用它分析"), this);
     Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
     Btn_OK->setToolTip(QStringLiteral("使用这个表达式进行“号码分析”"));

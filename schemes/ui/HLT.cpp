@@ -3,6 +3,7 @@
 #include "core/ui/PanelStatusBar.h"
 #include "platform/DialogService.h"
 #include "platform/ui/OwnedWindow.h"
+#include "platform/ui/TextEntryGuard.h"
 #include "schemes/matrix/matrixLayout.h"
 #include "schemes/schemeFiles.h"
 #include "schemes/schemeTexts.h"
@@ -46,6 +47,7 @@ THLTFrm::THLTFrm(SchemeHost& host, QWidget* parent) : QDialog(parent), m_host(ho
     CB_HLTScheme->setInsertPolicy(QComboBox::NoInsert);
     CB_HLTScheme->setToolTip(QStringLiteral("区间方案名称最长为20个字符，即10个中文"));
     CB_HLTScheme->setMinimumWidth(120);
+    TextEntryGuard::guard(CB_HLTScheme, SchemeTexts::MatrixNameField, TypedText::Rule(), m_host.dialogs());
     CB_RowCount = new QComboBox(this);
     CB_RowCount->setObjectName(QStringLiteral("CB_RowCount"));
     CB_ColCount = new QComboBox(this);

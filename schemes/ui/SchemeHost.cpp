@@ -3,7 +3,8 @@
 #include "core/Constants.h"
 #include "core/ui/PanelStatusBar.h"
 #include "platform/DialogService.h"
-#include "platform/Gbk.h"
+#include "platform/TypedText.h"
+#include "platform/ui/TextEntryGuard.h"
 #include "schemes/schemeTexts.h"
 
 #include <QWidget>
@@ -20,7 +21,8 @@ bool reportSchemeWrite(SchemeHost& host, QWidget* window, PanelStatusBar* status
 
 bool acceptGbkText(SchemeHost& host, QWidget* window, const QString& text, QWidget* field)
 {
-    const QString refusal = Gbk::unencodableMessage(text);
+    const TextEntryGuard* guard = TextEntryGuard::of(field);
+    const QString refusal = TypedText::saveRefusal(guard ? guard->field() : QString(), text);
     if (refusal.isEmpty())
         return true;
     host.dialogs().message(window, SchemeTexts::NoticeCaption, refusal, DialogService::Icon::Warning);

@@ -39,6 +39,7 @@ public:
 // True when path is empty (nothing failed).
 bool reportSchemeWrite(SchemeHost& host, QWidget* window, PanelStatusBar* status, const QString& path);
 // Whether a scheme window may save the user's text into its GBK file. A text with characters GBK cannot hold would
-// be written with a substitute and read back as another text (方案🎯 and 方案😀 both as 方案?): it is refused
-// with a message naming them, and the focus goes back to the field it came from.
+// be written with a substitute and read back as another text (方案🎯 and 方案😀 both as 方案?): such a text can no
+// longer be typed, but a file's broken bytes bring one; it is refused with a message naming the field (its entry
+// guard's) and the characters, and the focus goes back to the field.
 bool acceptGbkText(SchemeHost& host, QWidget* window, const QString& text, QWidget* field);

@@ -5,6 +5,7 @@
 #include "core/ui/main.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "platform/TypedText.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "schemes/matrix/matrixLayout.h"
 #include "schemes/schemeTexts.h"
@@ -20,6 +21,8 @@
 #include "tests/support/ui/MainWindow.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -93,6 +96,9 @@ private slots:
     void longNameSurvivesSaveAndRestart();
     void textGbkLacksIsRefused_data();
     void textGbkLacksIsRefused();
+    void pastedTextEntersByTheRule_data();
+    void pastedTextEntersByTheRule();
+    void pastedNameOnTwoLinesIsOneScheme();
 
 private:
     template <typename W> W* openedWindow()
@@ -819,21 +825,24 @@ void tst_schemeWindows::textGbkLacksIsRefused_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("named");
-    const QString target = QStringLiteral("🎯");
+    QTest::addColumn<QString>("fieldName");
+    const QString target = QStringLiteral("U+1F3AF（🎯）");
     const QString areas = QStringLiteral("N24");
     QTest::newRow("interval scheme name")
-        << areas << QStringLiteral("CB_AreaScheme") << QStringLiteral("方案🎯") << target;
+        << areas << QStringLiteral("CB_AreaScheme") << QStringLiteral("方案🎯") << target << SchemeTexts::AreaNameField;
     QTest::newRow("interval scheme name, another")
-        << areas << QStringLiteral("CB_AreaScheme") << QStringLiteral("方案😀") << QStringLiteral("😀");
+        << areas << QStringLiteral("CB_AreaScheme") << QStringLiteral("方案😀") << QStringLiteral("U+1F600（😀）")
+        << SchemeTexts::AreaNameField;
     QTest::newRow("zone name") << areas << QStringLiteral("ZoneNameEdit1") << QStringLiteral("金🎯金ã")
-                               << target + QStringLiteral("ã");
-    QTest::newRow("zone numbers") << areas << QStringLiteral("ZoneNumberEdit1") << QStringLiteral("1🎯2") << target;
+                               << target + QStringLiteral("、U+00E3（ã）") << SchemeTexts::ZoneNameField.arg(1);
+    QTest::newRow("zone numbers") << areas << QStringLiteral("ZoneNumberEdit1") << QStringLiteral("1🎯2") << target
+                                  << SchemeTexts::ZoneNumbersField.arg(1);
     QTest::newRow("matrix scheme name") << QStringLiteral("N23") << QStringLiteral("CB_HLTScheme")
-                                        << QStringLiteral("方案🎯") << target;
+                                        << QStringLiteral("方案🎯") << target << SchemeTexts::MatrixNameField;
     QTest::newRow("expression text") << QStringLiteral("N26") << QStringLiteral("Ed_Expression")
-                                     << QStringLiteral("①+🎯") << target;
+                                     << QStringLiteral("①+🎯") << target << SchemeTexts::ExpressionField;
     QTest::newRow("expression name") << QStringLiteral("N26") << QStringLiteral("Ed_Name") << QStringLiteral("方案🎯")
-                                     << target;
+                                     << target << SchemeTexts::ExpressionNameField;
 }
 
 void tst_schemeWindows::textGbkLacksIsRefused()
@@ -842,8 +851,10 @@ void tst_schemeWindows::textGbkLacksIsRefused()
     QFETCH(QString, field);
     QFETCH(QString, text);
     QFETCH(QString, named);
+    QFETCH(QString, fieldName);
     m_frm->menuItem(opener)->trigger();
-    // The field under test gets the text, every other one a text that saves.
+    // The field under test gets the text (as a file's broken bytes would bring it: typed, it could not enter),
+    // every other one a text that saves.
     const auto textOf = [&](const char* name, const QString& saves) {
         return field == QLatin1String(name) ? text : saves;
     };
@@ -884,7 +895,7 @@ void tst_schemeWindows::textGbkLacksIsRefused()
     m_dialogs.clear();
     save->click();
 
-    QCOMPARE(m_dialogs.messageTexts(), QStringList{Gbk::UnencodableText.arg(named)});
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{TypedText::SaveRefusedText.arg(fieldName, named)});
     QCOMPARE(m_dialogs.lastMessage().caption, SchemeTexts::NoticeCaption);
     QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
     QCOMPARE(frm->focusWidget(), edited);
@@ -894,6 +905,90 @@ void tst_schemeWindows::textGbkLacksIsRefused()
     QCOMPARE(schemes.MatrixSchemes.size(), size_t(1));
     if (auto* list = frm->findChild<QListWidget*>(QStringLiteral("ListBox1")))
         QCOMPARE(list->count(), 0);
+}
+
+void tst_schemeWindows::pastedTextEntersByTheRule_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("taken");
+    QTest::addColumn<QString>("fieldName");
+    QTest::newRow("interval scheme name") << "N24"
+                                          << "CB_AreaScheme" << QStringLiteral("方案A\r\n方案B🎯")
+                                          << QStringLiteral("方案A 方案B") << SchemeTexts::AreaNameField;
+    QTest::newRow("zone name") << "N24"
+                               << "ZoneNameEdit1" << QStringLiteral("金🎯") << QStringLiteral("金")
+                               << SchemeTexts::ZoneNameField.arg(1);
+    QTest::newRow("zone numbers, a column") << "N24"
+                                            << "ZoneNumberEdit1" << QStringLiteral("1\n2🎯\n3\n")
+                                            << QStringLiteral("1 2 3") << SchemeTexts::ZoneNumbersField.arg(1);
+    QTest::newRow("matrix scheme name") << "N23"
+                                        << "CB_HLTScheme" << QStringLiteral("方案🎯\n二") << QStringLiteral("方案 二")
+                                        << SchemeTexts::MatrixNameField;
+    QTest::newRow("expression text") << "N26"
+                                     << "Ed_Expression" << QStringLiteral("①+\n②🎯") << QStringLiteral("①+ ②")
+                                     << SchemeTexts::ExpressionField;
+    QTest::newRow("expression name") << "N26"
+                                     << "Ed_Name" << QStringLiteral("和🎯值") << QStringLiteral("和值")
+                                     << SchemeTexts::ExpressionNameField;
+}
+
+// What a user pastes into a manager's field: line breaks turned, the character GBK lacks left out with a notice
+// that names the field and its code point, the rest taken.
+void tst_schemeWindows::pastedTextEntersByTheRule()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, field);
+    QFETCH(QString, pasted);
+    QFETCH(QString, taken);
+    QFETCH(QString, fieldName);
+    m_frm->menuItem(opener)->trigger();
+    QWidget* frm = opener == QLatin1String("N24")   ? static_cast<QWidget*>(openedWindow<TComAreaFrm>())
+                   : opener == QLatin1String("N23") ? static_cast<QWidget*>(openedWindow<THLTFrm>())
+                                                    : static_cast<QWidget*>(openedWindow<TexpressionFrm>());
+    QVERIFY(frm);
+    QWidget* editor = frm->findChild<QWidget*>(field);
+    QVERIFY(editor);
+    auto* line = qobject_cast<QComboBox*>(editor) ? qobject_cast<QComboBox*>(editor)->lineEdit()
+                                                  : qobject_cast<QLineEdit*>(editor);
+    QVERIFY(line);
+    line->clear();
+    m_dialogs.clear();
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keySequence(line, QKeySequence::Paste);
+    QCOMPARE(line->text(), taken);
+    QCOMPARE(m_dialogs.messageTexts(),
+             QStringList{TypedText::RefusedText.arg(fieldName, QStringLiteral("U+1F3AF（🎯）"))});
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
+}
+
+// A name pasted on two lines is the name saved: saved again, the manager finds the scheme and asks to overwrite
+// it rather than add a second one of that name.
+void tst_schemeWindows::pastedNameOnTwoLinesIsOneScheme()
+{
+    m_frm->menuItem(QStringLiteral("N24"))->trigger();
+    auto* frm = openedWindow<TComAreaFrm>();
+    QVERIFY(frm);
+    child<QComboBox>(frm, "CB_1")->setCurrentIndex(0);
+    frm->CB_1Change();
+    QLineEdit* name = child<QComboBox>(frm, "CB_AreaScheme")->lineEdit();
+    name->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("方案A\r\n方案B"));
+    QTest::keySequence(name, QKeySequence::Paste);
+    child<QLineEdit>(frm, "ZoneNameEdit1")->setText(QStringLiteral("金"));
+    child<QLineEdit>(frm, "ZoneNumberEdit1")->setText(QStringLiteral("1 2"));
+    const size_t before = m_frm->state().schemes().AreaSchemes.size();
+    m_dialogs.clear();
+    m_dialogs.setDefaultAnswer(DialogService::Yes);
+    child<QPushButton>(frm, "Btn_Save")->click();
+    QCOMPARE(m_frm->state().schemes().AreaSchemes.size(), before + 1);
+    QCOMPARE(m_frm->state().schemes().AreaSchemes.name(before), QStringLiteral("方案A 方案B"));
+    m_dialogs.clear();
+    child<QPushButton>(frm, "Btn_Save")->click();
+    QVERIFY(!m_dialogs.messages().isEmpty());
+    QCOMPARE(m_dialogs.messages().first().text, SchemeTexts::AreaOverwriteQuestion);
+    QCOMPARE(m_frm->state().schemes().AreaSchemes.size(), before + 1);
 }
 
 TAVRIN_TEST_MAIN(tst_schemeWindows)
