@@ -76,26 +76,40 @@ MainSettings MainSettings::read(const IniFile& ini, bool* colorsReset)
     return s;
 }
 
-QString MainSettings::unencodable() const
+QList<TypedText::FieldText> MainSettings::typedTexts() const
 {
-    return Gbk::unencodableMessage(QStringList{FBSS, HotSpan, HotMin, ColdSpan, FrequencyDraws}.join(u'\n'));
+    return {{OwnOrderField, FBSS},
+            {HotSpanField, HotSpan},
+            {HotMinField, HotMin},
+            {ColdSpanField, ColdSpan},
+            {FrequencyDrawsField, FrequencyDraws}};
+}
+
+QString MainSettings::keptAtClose() const
+{
+    return TypedText::keptAtClose(typedTexts());
 }
 
 void MainSettings::write(IniFile& ini) const
 {
+    // A substitute would read back as another text: the file keeps what it holds.
+    const auto writeTyped = [&ini](const QString& section, const QString& key, const QString& text) {
+        if (Gbk::unencodable(text).isEmpty())
+            ini.writeString(section, key, text);
+    };
     ini.writeInteger(SectionFB, QStringLiteral("Red"), FBRed);
     ini.writeInteger(SectionFB, QStringLiteral("Blue"), FBBlue);
     ini.writeInteger(SectionFB, QStringLiteral("ST"), FBST);
-    ini.writeString(SectionFB, QStringLiteral("SS"), FBSS.trimmed());
+    writeTyped(SectionFB, QStringLiteral("SS"), FBSS.trimmed());
     ini.writeInteger(SectionFB, QStringLiteral("SA"), RedAreaScheme);
     ini.writeString(SectionFB, QStringLiteral("RedColor1"), VclColor::toText(RedColor1));
     ini.writeString(SectionFB, QStringLiteral("RedColor2"), VclColor::toText(RedColor2));
     ini.writeString(SectionFB, QStringLiteral("blueColor1"), VclColor::toText(BlueColor1));
     ini.writeString(SectionFB, QStringLiteral("blueColor2"), VclColor::toText(BlueColor2));
-    ini.writeString(QStringLiteral("HC"), QStringLiteral("H1"), HotSpan);
-    ini.writeString(QStringLiteral("HC"), QStringLiteral("H2"), HotMin);
-    ini.writeString(QStringLiteral("HC"), QStringLiteral("H3"), ColdSpan);
-    ini.writeString(QStringLiteral("FT"), QStringLiteral("V"), FrequencyDraws);
+    writeTyped(QStringLiteral("HC"), QStringLiteral("H1"), HotSpan);
+    writeTyped(QStringLiteral("HC"), QStringLiteral("H2"), HotMin);
+    writeTyped(QStringLiteral("HC"), QStringLiteral("H3"), ColdSpan);
+    writeTyped(QStringLiteral("FT"), QStringLiteral("V"), FrequencyDraws);
     ini.writeInteger(QStringLiteral("CT"), QStringLiteral("PC"), CTPC);
     ini.writeString(QStringLiteral("ExitBox"), QStringLiteral("Show"), ExitBoxShow);
     ini.writeInteger(QStringLiteral("Rtype"), QStringLiteral("atype"), RedPanelArrangement);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/TypedText.h"
+
+#include <QList>
 #include <QString>
 #include <array>
 
@@ -52,11 +55,20 @@ struct MainSettings
     // whose successor is an integer.
     static MainSettings read(const IniFile& ini, bool* colorsReset = nullptr);
 
-    // Gbk::UnencodableText naming the characters GBK cannot hold in the texts typed into the pages' edits (FB/SS,
-    // HC/H1 … H3, FT/V), which the save at close must refuse; empty when every text can be written as it is.
-    QString unencodable() const;
+    // How the notices name the texts typed into the pages' edits.
+    static inline const QString OwnOrderField = QStringLiteral("红球分布的自定排列");
+    static inline const QString HotSpanField = QStringLiteral("冷热分析中热号的期数");
+    static inline const QString HotMinField = QStringLiteral("冷热分析中热号出现的次数");
+    static inline const QString ColdSpanField = QStringLiteral("冷热分析中冷号的期数");
+    static inline const QString FrequencyDrawsField = QStringLiteral("频次分布图的期数");
+
+    // The texts typed into the pages' edits (FB/SS, HC/H1 … H3, FT/V) with their fields.
+    QList<TypedText::FieldText> typedTexts() const;
+    // TypedText::KeptAtCloseText naming the typed texts GBK cannot hold (only a file's broken bytes bring one:
+    // typed, such characters do not enter), which write() leaves as the file holds them; empty when none.
+    QString keptAtClose() const;
 
     // Sets the eighteen keys the window writes at close, in their fixed order; every other key and section
-    // of the file stays as it is. The caller saves the file.
+    // of the file stays as it is, and so does a typed text GBK cannot hold. The caller saves the file.
     void write(IniFile& ini) const;
 };

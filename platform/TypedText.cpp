@@ -1,6 +1,7 @@
 #include "platform/TypedText.h"
 
 #include "platform/Gbk.h"
+#include "platform/ProfileLookup.h"
 
 namespace TypedText {
 
@@ -43,6 +44,14 @@ qsizetype textCut(QStringView text, qsizetype room)
 }
 
 } // namespace
+
+Rule settingsList()
+{
+    Rule rule;
+    rule.separator = QStringLiteral(" ");
+    rule.maxLength = ProfileLookup::MaxTextLength;
+    return rule;
+}
 
 bool needsTurning(QStringView text, const Rule& rule)
 {
@@ -161,6 +170,16 @@ QString codePoints(QStringView characters)
 QString refusedMessage(const QString& field, QStringView refused)
 {
     return RefusedText.arg(field, codePoints(refused));
+}
+
+QString keptAtClose(const QList<FieldText>& texts)
+{
+    QStringList lines;
+    for (const FieldText& t : texts) {
+        if (const QString missing = Gbk::unencodable(t.text); !missing.isEmpty())
+            lines << t.field + u'：' + codePoints(missing);
+    }
+    return lines.isEmpty() ? QString() : KeptAtCloseText.arg(lines.join(u'\n'));
 }
 
 QString cutMessage(const QString& field, const Rule& rule)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -20,6 +21,10 @@ struct Rule
 
     bool isList() const { return !separator.isEmpty(); }
 };
+
+// A list of numbers that a settings file keeps: separated by blanks, at most as long as a settings read gives
+// back whole.
+Rule settingsList();
 
 struct Entered
 {
@@ -55,7 +60,16 @@ inline const QString KeptAtCloseText =
 // One caption for all of these notices.
 inline const QString Caption = QStringLiteral("提示");
 
+// A typed text of a settings file and how the notices name it.
+struct FieldText
+{
+    QString field;
+    QString text;
+};
+
 QString refusedMessage(const QString& field, QStringView refused);
+// KeptAtCloseText naming each field whose text GBK cannot hold with its characters; empty when all can be written.
+QString keptAtClose(const QList<FieldText>& texts);
 QString cutMessage(const QString& field, const Rule& rule);
 // SaveRefusedText for the text's characters GBK lacks; empty when the text encodes as it is.
 QString saveRefusal(const QString& field, QStringView text);

@@ -9,9 +9,9 @@
 #include "core/ui/RadioGroup.h"
 #include "core/ui/schemeSelectors.h"
 #include "platform/DialogService.h"
-#include "platform/ProfileLookup.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
+#include "platform/ui/TextEntryGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,7 +71,8 @@ void DistributionPage::buildContent()
 
     ed_redfb_SelfSort = new QLineEdit(this);
     ed_redfb_SelfSort->setObjectName(QStringLiteral("ed_redfb_SelfSort"));
-    ed_redfb_SelfSort->setMaxLength(ProfileLookup::MaxTextLength);
+    TextEntryGuard::guard(ed_redfb_SelfSort, MainSettings::OwnOrderField, TypedText::settingsList(), host().dialogs(),
+                          [this](const QString& note) { setViewStatus(note); });
     ed_redfb_SelfSort->setToolTip(QStringLiteral("输入33个号码后按『回车』"));
     ed_redfb_SelfSort->setVisible(false);
     ed_redfb_SelfSort->setEnabled(false);

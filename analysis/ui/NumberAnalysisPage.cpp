@@ -21,9 +21,9 @@
 #include "core/ui/schemeSelectors.h"
 #include "platform/DialogService.h"
 #include "platform/Gbk.h"
-#include "platform/ProfileLookup.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
+#include "platform/ui/TextEntryGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -156,6 +156,11 @@ NumberAnalysisPage::NumberAnalysisPage(PageHost& host)
 // order: the settings, the schemes, the start-up.
 void NumberAnalysisPage::buildContent()
 {
+    // The typed texts that YarvSet.ini keeps.
+    const auto guardSetting = [this](QLineEdit* edit, const QString& field) {
+        TextEntryGuard::guard(edit, field, TypedText::settingsList(), host().dialogs(),
+                              [this](const QString& note) { setViewStatus(note); });
+    };
     CB_Analysis_Start = new PeriodComboBox(this);
     CB_Analysis_Start->setObjectName(QStringLiteral("CB_Analysis_Start"));
     CB_Analysis_Start->setMaxVisibleItems(20);
@@ -261,7 +266,7 @@ void NumberAnalysisPage::buildContent()
 
     QCheckBox* frequencyBox = m_boxes.value(QStringLiteral("ck_Analysis_frq"));
     ed_analysis_frq = lineEdit(QStringLiteral("ed_analysis_frq"), advanced, FrequencyRankHint);
-    ed_analysis_frq->setMaxLength(ProfileLookup::MaxTextLength);
+    guardSetting(ed_analysis_frq, MainSettings::FrequencyDrawsField);
     ed_analysis_frq->setText(QStringLiteral("10"));
     ed_analysis_frq->setMaximumWidth(40);
     ed_analysis_frq->setEnabled(false);
@@ -286,12 +291,14 @@ void NumberAnalysisPage::buildContent()
         e->setObjectName(name);
         e->setMaximumWidth(32);
         e->setValidator(new HotColdEditValidator(e));
-        e->setMaxLength(ProfileLookup::MaxTextLength);
         return e;
     };
     ED_analysis_hot1 = hotEdit(QStringLiteral("ED_analysis_hot1"), HotColdEditDefaults[0]);
     ED_analysis_hot2 = hotEdit(QStringLiteral("ED_analysis_hot2"), HotColdEditDefaults[1]);
     ED_analysis_hot3 = hotEdit(QStringLiteral("ED_analysis_hot3"), HotColdEditDefaults[2]);
+    guardSetting(ED_analysis_hot1, MainSettings::HotSpanField);
+    guardSetting(ED_analysis_hot2, MainSettings::HotMinField);
+    guardSetting(ED_analysis_hot3, MainSettings::ColdSpanField);
     SBT_analysis_hot = new QToolButton(PN_analysis_hot);
     SBT_analysis_hot->setObjectName(QStringLiteral("SBT_analysis_hot"));
     SBT_analysis_hot->setText(QStringLiteral("刷新"));

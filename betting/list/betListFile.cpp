@@ -4,6 +4,7 @@
 #include "betting/list/BetKeySet.h"
 #include "core/Constants.h"
 #include "platform/Gbk.h"
+#include "platform/TypedText.h"
 
 #include <QDir>
 #include <QFile>
@@ -552,13 +553,13 @@ QChar exportSeparator(const QString& comboText)
     return comboText.at(0);
 }
 
-QString exportSeparatorUnencodable(const QString& comboText)
+QString exportSeparatorUnencodable(const QString& comboText, const QString& field)
 {
     const QChar separator = exportSeparator(comboText);
     if (separator == u' ')
         return QString();
     // The separator is the text's first character; a character outside the basic plane is named whole.
-    return Gbk::unencodableMessage(comboText.left(separator.isHighSurrogate() ? 2 : 1));
+    return TypedText::saveRefusal(field, comboText.left(separator.isHighSurrogate() ? 2 : 1));
 }
 
 bool ExportBetListFormatted(const BetList& bets, QChar redSeparator, QChar blueSeparator, int betsPerLine,

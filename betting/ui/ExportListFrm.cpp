@@ -4,7 +4,9 @@
 #include "betting/list/betListFile.h"
 #include "betting/list/betNotices.h"
 #include "betting/ui/BetFilterPage.h"
+#include "platform/TypedText.h"
 #include "platform/ui/OwnedWindow.h"
+#include "platform/ui/TextEntryGuard.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,6 +49,8 @@ TExportListFrm::TExportListFrm(BetFilterPage& page, QWidget* owner) : QDialog(ow
     };
     CB_Rmark = separatorList("CB_Rmark", RedSeparatorEntries);
     CB_bmark = separatorList("CB_bmark", BlueSeparatorEntries);
+    TextEntryGuard::guard(CB_Rmark, BetTexts::ExportRedSeparatorLabel, TypedText::Rule(), m_page.dialogs());
+    TextEntryGuard::guard(CB_bmark, BetTexts::ExportBlueSeparatorLabel, TypedText::Rule(), m_page.dialogs());
     CB_1 = new QComboBox(GroupB_1);
     CB_1->setObjectName(QStringLiteral("CB_1"));
     for (int n = 1; n <= 10; ++n)
@@ -110,8 +114,10 @@ void TExportListFrm::Btn_ExportClick()
     for (const QComboBox* box : {CB_Rmark, CB_bmark}) {
         if (box == CB_bmark && ck_1->isChecked())
             continue;
-        if (const QString unencodable = exportSeparatorUnencodable(box->currentText()); !unencodable.isEmpty()) {
-            m_page.dialogs().message(this, BetTexts::CaptionTavrinHint, unencodable, DialogService::Icon::Warning);
+        const QString field = box == CB_Rmark ? BetTexts::ExportRedSeparatorLabel : BetTexts::ExportBlueSeparatorLabel;
+        if (const QString unencodable = exportSeparatorUnencodable(box->currentText(), field);
+            !unencodable.isEmpty()) {
+            m_page.dialogs().message(this, TypedText::Caption, unencodable, DialogService::Icon::Warning);
             return;
         }
     }

@@ -8,7 +8,9 @@
 #include "core/ui/mainTexts.h"
 #include "platform/DialogService.h"
 #include "platform/Gbk.h"
+#include "platform/TypedText.h"
 #include "platform/ui/OwnedWindow.h"
+#include "platform/ui/TextEntryGuard.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -21,6 +23,16 @@ namespace {
 
 // Repaints of the progress text during a long import are spaced this far apart.
 constexpr qint64 ProgressPaintMs = 50;
+
+// How the notices name the text area.
+const QString InOutTextField = QStringLiteral("开奖号码导入/导出的文字");
+
+TypedText::Rule multiLine()
+{
+    TypedText::Rule rule;
+    rule.multiLine = true;
+    return rule;
+}
 
 } // namespace
 
@@ -43,6 +55,7 @@ TInOutFrm::TInOutFrm(DrawEditorHost& host)
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setFixedSize(260, 320);
+    TextEntryGuard::guard(Memo1, InOutTextField, multiLine(), host.dialogs());
     body->addWidget(Memo1);
 
     auto* side = new QVBoxLayout;
@@ -175,12 +188,19 @@ void TInOutFrm::Btn_InportClick()
 void TInOutFrm::Btn_ExportClick()
 {
     DialogService& dialogs = m_host.dialogs();
+    // Typed, a character GBK lacks does not enter; one from a file's broken bytes would be written as "?".
+    const QString text = Memo1->toPlainText();
+    if (const QString refusal = TypedText::saveRefusal(InOutTextField, text); !refusal.isEmpty()) {
+        dialogs.message(this, TypedText::Caption, refusal, DialogService::Icon::Warning);
+        Memo1->setFocus();
+        return;
+    }
     const QString name = dialogs.saveFileName(this, QString(), QString(), QStringLiteral("文本文件(*.txt)|*.TXT"));
     if (name.isEmpty())
         return;
     const QString path = DrawEditing::withTxtExtension(name);
     // The export alone overwrites an existing file without asking.
-    if (!Gbk::writeLines(path, Gbk::splitLines(Memo1->toPlainText()))) {
+    if (!Gbk::writeLines(path, Gbk::splitLines(text))) {
         dialogs.message(this, Tavrin::ProductName, MainTexts::WriteFailed + path, DialogService::Icon::Error);
         return;
     }

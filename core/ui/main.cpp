@@ -371,17 +371,16 @@ bool TMainFrm::FormCloseQuery()
 void TMainFrm::FormClose()
 {
     const MainSettings settings = collectSettings();
-    if (const QString unencodable = settings.unencodable(); !unencodable.isEmpty()) {
-        // Nothing is written: a substitute would read back as another text.
-        m_dialogs->message(this, Tavrin::ProductName, unencodable, DialogService::Icon::Warning, DialogService::Ok);
-        return;
-    }
     IniFile ini(m_state.AppDir + MainTexts::SettingsFile);
     settings.write(ini);
     if (!ini.save()) {
         m_dialogs->message(this, Tavrin::ProductName, MainTexts::WriteFailed + ini.path(), DialogService::Icon::Warning,
                            DialogService::Ok);
+        return;
     }
+    // Every other setting is written; a text that could not be is named.
+    if (const QString kept = settings.keptAtClose(); !kept.isEmpty())
+        m_dialogs->message(this, TypedText::Caption, kept, DialogService::Icon::Warning, DialogService::Ok);
 }
 
 void TMainFrm::Timer1Timer()

@@ -67,8 +67,8 @@ private:
     void lineEditChanged(const QString& text, bool edited);
 
     QPointer<QWidget> m_editor;
-    QLineEdit* m_line = nullptr;
-    QPlainTextEdit* m_memo = nullptr;
+    QPointer<QLineEdit> m_line;
+    QPointer<QPlainTextEdit> m_memo;
     QString m_field;
     TypedText::Rule m_rule;
     DialogService& m_dialogs;

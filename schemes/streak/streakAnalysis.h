@@ -18,6 +18,8 @@ struct DrawHistoryData;
 namespace StreakTexts {
 inline const QString Caption = QStringLiteral("号码组合出号自动分析");
 inline const QString NoticeCaption = QStringLiteral("提示");
+// How the notices of typed text name the export's counts.
+inline const QString CountsField = QStringLiteral("每个组合开出号码个数");
 inline const QString DoneCaption = QStringLiteral("恭喜");
 inline const QString SortCaption = QStringLiteral("Tavrin－提示");
 inline const QString NoFile = QStringLiteral("未选定号码组合文件或文件不存在！");

@@ -7,8 +7,10 @@
 #include "core/ui/RadioGroup.h"
 #include "platform/DialogService.h"
 #include "platform/Gbk.h"
+#include "platform/TypedText.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "platform/ui/OwnedWindow.h"
+#include "platform/ui/TextEntryGuard.h"
 #include "schemes/ui/SchemeHost.h"
 
 #include <QAction>
@@ -101,6 +103,9 @@ TautoAnalysisFrm::TautoAnalysisFrm(SchemeHost& host, QWidget* owner)
     Edit2 = new QLineEdit(QStringLiteral("0 1 2"), this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setFixedWidth(110);
+    TypedText::Rule counts;
+    counts.separator = QStringLiteral(" ");
+    TextEntryGuard::guard(Edit2, StreakTexts::CountsField, counts, m_host.dialogs());
     BitBtn2 = new QPushButton(QStringLiteral("导出"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
 
@@ -426,7 +431,8 @@ void TautoAnalysisFrm::BitBtn2Click()
         Edit2->setFocus();
         return;
     }
-    if (const QString unencodable = Gbk::unencodableMessage(Edit2->text()); !unencodable.isEmpty()) {
+    if (const QString unencodable = TypedText::saveRefusal(StreakTexts::CountsField, Edit2->text());
+        !unencodable.isEmpty()) {
         dialogs.message(this, StreakTexts::NoticeCaption, unencodable, DialogService::Icon::Warning);
         Edit2->setFocus();
         return;

@@ -107,16 +107,6 @@ const Key& keyNamed(const char* name)
 
 } // namespace
 
-QString DetailIntegerSettingsUnencodable(const DetailIntegerSettings& settings)
-{
-    QStringList texts;
-    for (const Key& key : ReadOrder) {
-        if (key.kind == Kind::Text)
-            texts << settings.*key.text;
-    }
-    return Gbk::unencodableMessage(texts.join(u'\n'));
-}
-
 DetailIntegerSettings ReadDetailIntegerSettings(const IniFile& ini)
 {
     DetailIntegerSettings settings;
@@ -163,7 +153,9 @@ void WriteDetailIntegerSettings(IniFile& ini, const DetailIntegerSettings& setti
             ini.writeBool(*key.section, keyName, settings.*key.check);
             break;
         case Kind::Text:
-            ini.writeString(*key.section, keyName, settings.*key.text);
+            // A substitute would read back as another text: the file keeps what it holds.
+            if (Gbk::unencodable(settings.*key.text).isEmpty())
+                ini.writeString(*key.section, keyName, settings.*key.text);
             break;
         case Kind::Color:
             ini.writeString(*key.section, keyName, VclColor::toText(settings.*key.integer));

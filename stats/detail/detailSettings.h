@@ -55,13 +55,11 @@ struct DetailIntegerSettings
 inline const QString DetailPosSection = QStringLiteral("MyPos");
 inline const QString DetailNextSection = QStringLiteral("Next");
 
-// Gbk::UnencodableText naming the characters of the texts GBK cannot hold, which a save must refuse; empty when
-// every text can be written as it is.
-QString DetailIntegerSettingsUnencodable(const DetailIntegerSettings& settings);
 
 // Reads every key in the order the window applies them.
 DetailIntegerSettings ReadDetailIntegerSettings(const IniFile& ini);
-// Writes every key in the window's save order; other sections and keys stay as they are.
+// Writes every key in the window's save order; other sections and keys stay as they are, and so does a text GBK
+// cannot hold (a file's broken bytes bring one; typed, such characters do not enter).
 void WriteDetailIntegerSettings(IniFile& ini, const DetailIntegerSettings& settings);
 // Writes into the file at path; false when it cannot be written.
 bool SaveDetailIntegerSettings(const QString& path, const DetailIntegerSettings& settings);

@@ -10,11 +10,11 @@
 #include "platform/DialogService.h"
 #include "platform/IniFile.h"
 #include "platform/IntegerText.h"
-#include "platform/ProfileLookup.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ChartView.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "platform/ui/OwnedWindow.h"
+#include "platform/ui/TextEntryGuard.h"
 #include "stats/detail/detailSettings.h"
 #include "stats/detail/seriesDistribution.h"
 #include "stats/ui/NextTermEdit.h"
@@ -67,7 +67,6 @@ QComboBox* parameterCombo(QWidget* parent, const QString& name, const QStringLis
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
     combo->setEditable(true);
-    combo->lineEdit()->setMaxLength(ProfileLookup::MaxTextLength);
     combo->addItems(items);
     combo->setEditText(QStringLiteral("5"));
     combo->setEnabled(false);
@@ -299,6 +298,15 @@ TDetailIntegerFrm::TDetailIntegerFrm(QWidget* owner, DialogService& dialogs, con
     edit1->installEventFilter(this);
 }
 
+void TDetailIntegerFrm::guardSetting(QWidget* editor, const QString& field)
+{
+    const auto status = [this](const QString& note) { setStatusText(0, note); };
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        TextEntryGuard::guard(combo, field, TypedText::settingsList(), m_dialogs, status);
+    else
+        TextEntryGuard::guard(static_cast<QLineEdit*>(editor), field, TypedText::settingsList(), m_dialogs, status);
+}
+
 QWidget* TDetailIntegerFrm::buildCurveSheet(CurveFamily& f, bool next)
 {
     auto* sheet = new QWidget;
@@ -330,7 +338,6 @@ QWidget* TDetailIntegerFrm::buildCurveSheet(CurveFamily& f, bool next)
                             QStringLiteral("选择或输入一个大于等于2的数做为区间数"));
     f.listed = new QLineEdit(sheet);
     f.listed->setObjectName(next ? QStringLiteral("ED_ZD2") : QStringLiteral("ed_zd1"));
-    f.listed->setMaxLength(ProfileLookup::MaxTextLength);
     f.listed->setEnabled(false);
     f.listed->setToolTip(QStringLiteral("输入若干个数（用空格分隔），这些数显示为“1”，其余显示为“0”，按回车确认"));
     params->addWidget(new QLabel(QStringLiteral("连续"), sheet), 0, 0);
@@ -349,10 +356,16 @@ QWidget* TDetailIntegerFrm::buildCurveSheet(CurveFamily& f, bool next)
     f.pageSize = new QComboBox(sheet);
     f.pageSize->setObjectName(QStringLiteral("CB_QS") + n);
     f.pageSize->setEditable(true);
-    f.pageSize->lineEdit()->setMaxLength(ProfileLookup::MaxTextLength);
     f.pageSize->addItems(numberItems({{0, 100}}, 10));
     f.pageSize->setEditText(QStringLiteral("30"));
     f.pageSize->setToolTip(PageSizeHint);
+    const QString sheetName = next ? QStringLiteral("下期走势曲线") : QStringLiteral("走势曲线图");
+    guardSetting(f.run, sheetName + QStringLiteral("的连续"));
+    guardSetting(f.bigSmall, sheetName + QStringLiteral("的大小"));
+    guardSetting(f.remainder, sheetName + QStringLiteral("的余数"));
+    guardSetting(f.zone, sheetName + QStringLiteral("的区间"));
+    guardSetting(f.listed, sheetName + QStringLiteral("的指定"));
+    guardSetting(f.pageSize, sheetName + QStringLiteral("的期数"));
     f.showValues =
         checkBox(sheet, next ? QStringLiteral("ck_y2") : QStringLiteral("ck_Y1"), QStringLiteral("曲线显示值"), true);
     f.showAverage = checkBox(sheet, QStringLiteral("ck_avg") + n, QStringLiteral("显示平均线"), false);
@@ -395,9 +408,10 @@ QWidget* TDetailIntegerFrm::buildBarSheet(BarFamily& f, bool next)
     f.pageSize = new QComboBox(sheet);
     f.pageSize->setObjectName(QStringLiteral("CB_QS") + n);
     f.pageSize->setEditable(true);
-    f.pageSize->lineEdit()->setMaxLength(ProfileLookup::MaxTextLength);
     f.pageSize->addItems(numberItems({{0, 100}}, 10));
     f.pageSize->setEditText(QStringLiteral("30"));
+    guardSetting(f.pageSize, (next ? QStringLiteral("下期次数统计") : QStringLiteral("次数柱形图")) +
+                                 QStringLiteral("的个数"));
     top->addWidget(new QLabel(QStringLiteral("个数"), sheet));
     top->addWidget(f.pageSize);
     f.view3D = checkBox(sheet, QStringLiteral("ck_3D") + n, QStringLiteral("3D方式"), true);
@@ -1178,10 +1192,31 @@ QString TDetailIntegerFrm::SaveSettings()
     s.NextShowAVG = m_next.showAverage->isChecked();
     s.PageIdx2 = PageControl2->currentIndex();
     s.PageIdx1 = PageControl1->currentIndex();
-    if (QString unencodable = DetailIntegerSettingsUnencodable(s); !unencodable.isEmpty())
-        return unencodable;
     const QString path = m_appDir + QStringLiteral("YarvSet.ini");
-    return SaveDetailIntegerSettings(path, s) ? QString() : Tavrin::WriteFailedText + path;
+    if (!SaveDetailIntegerSettings(path, s))
+        return Tavrin::WriteFailedText + path;
+    // Every other setting is written; a text that could not be (a file's broken bytes) is named.
+    const auto fieldOf = [](QWidget* editor) {
+        const TextEntryGuard* guard = TextEntryGuard::of(editor);
+        return guard ? guard->field() : QString();
+    };
+    m_keptAtClose = TypedText::keptAtClose({
+        {fieldOf(m_self.run), s.SelfLX},
+        {fieldOf(m_self.bigSmall), s.SelfDX},
+        {fieldOf(m_self.remainder), s.SelfYS},
+        {fieldOf(m_self.zone), s.SelfQJ},
+        {fieldOf(m_self.listed), s.SelfZD},
+        {fieldOf(m_self.pageSize), s.SelfLineQS},
+        {fieldOf(m_selfBars.pageSize), s.SelfBarQS},
+        {fieldOf(m_next.run), s.NextLX},
+        {fieldOf(m_next.bigSmall), s.NextDX},
+        {fieldOf(m_next.remainder), s.NextYS},
+        {fieldOf(m_next.zone), s.NextQJ},
+        {fieldOf(m_next.listed), s.NextZD},
+        {fieldOf(m_next.pageSize), s.NextLineQS},
+        {fieldOf(m_nextBars.pageSize), s.NextBarQS},
+    });
+    return QString();
 }
 
 void TDetailIntegerFrm::RestoreWindowPos()
@@ -1207,6 +1242,8 @@ void TDetailIntegerFrm::closeEvent(QCloseEvent* event)
     if (const QString problem = SaveSettings(); !problem.isEmpty()) {
         // The window closes all the same; the user learns that the settings were not kept.
         m_dialogs.message(this, Tavrin::ProductName, problem, DialogService::Icon::Warning);
+    } else if (!m_keptAtClose.isEmpty()) {
+        m_dialogs.message(this, TypedText::Caption, m_keptAtClose, DialogService::Icon::Warning);
     }
     event->accept();
 }

@@ -185,6 +185,8 @@ private:
     void search(bool quiet);
 
     void buildSearchSheet(QWidget* sheet);
+    // Puts a typed setting under the typed-text rule of YarvSet.ini's lists.
+    void guardSetting(QWidget* editor, const QString& field);
     QWidget* buildCurveSheet(CurveFamily& f, bool next);
     QWidget* buildBarSheet(BarFamily& f, bool next);
     void buildDistributionSheet(QWidget* sheet);
@@ -207,6 +209,8 @@ private:
     void clearNextCharts();
 
     DialogService& m_dialogs;
+    // The notice of typed settings that the last save left as the file holds them.
+    QString m_keptAtClose;
     QString m_appDir;
     std::shared_ptr<const DrawHistoryData> m_history;
     DetailIntegerRebuild m_rebuild;

@@ -3,6 +3,7 @@
 
 #include "core/Constants.h"
 #include "platform/Gbk.h"
+#include "platform/TypedText.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/fileBytes.h"
 
@@ -430,11 +431,14 @@ private slots:
         QCOMPARE(exportSeparator(QStringLiteral("#abc")), QChar(u'#'));
         QVERIFY(!ExportBetListFormatted(BetList(), u',', u'|', 1, false, m_dir.filePath(QStringLiteral("no/x.txt"))));
         // Only the separator counts, named whole.
-        QCOMPARE(exportSeparatorUnencodable(QStringLiteral(",逗号")), QString());
-        QCOMPARE(exportSeparatorUnencodable(QStringLiteral(" 🎯")), QString());
-        QCOMPARE(exportSeparatorUnencodable(QStringLiteral("#🎯")), QString());
-        QCOMPARE(exportSeparatorUnencodable(QStringLiteral("🎯#")), Gbk::UnencodableText.arg(QStringLiteral("🎯")));
-        QCOMPARE(exportSeparatorUnencodable(QStringLiteral("방")), Gbk::UnencodableText.arg(QStringLiteral("방")));
+        const QString f = QStringLiteral("红球之间的间隔符");
+        QCOMPARE(exportSeparatorUnencodable(QStringLiteral(",逗号"), f), QString());
+        QCOMPARE(exportSeparatorUnencodable(QStringLiteral(" 🎯"), f), QString());
+        QCOMPARE(exportSeparatorUnencodable(QStringLiteral("#🎯"), f), QString());
+        QCOMPARE(exportSeparatorUnencodable(QStringLiteral("🎯#"), f),
+                 TypedText::SaveRefusedText.arg(f, QStringLiteral("U+1F3AF（🎯）")));
+        QCOMPARE(exportSeparatorUnencodable(QStringLiteral("방"), f),
+                 TypedText::SaveRefusedText.arg(f, QStringLiteral("U+BC29（방）")));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "betting/betTexts.h"
 #include "betting/ui/BetFilterPage.h"
 #include "betting/ui/BetListWindowOpener.h"
 #include "betting/ui/ExportListFrm.h"
@@ -5,6 +6,7 @@
 #include "core/ui/BallPanel.h"
 #include "core/ui/PanelStatusBar.h"
 #include "platform/Gbk.h"
+#include "platform/TypedText.h"
 #include "tests/betting/ui/betPageFixtures.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
@@ -725,8 +727,12 @@ void tst_BetFilterPage::exportRefusesSeparatorsGbkLacks_data()
     QTest::addColumn<QString>("blue");
     QTest::addColumn<bool>("redsOnly");
     QTest::addColumn<QString>("named"); // empty: the export goes ahead
-    QTest::newRow("red") << QStringLiteral("🎯") << QStringLiteral("+") << false << QStringLiteral("🎯");
-    QTest::newRow("blue") << QStringLiteral("-") << QStringLiteral("방") << false << QStringLiteral("방");
+    QTest::newRow("red") << QStringLiteral("🎯") << QStringLiteral("+") << false
+                         << TypedText::SaveRefusedText.arg(BetTexts::ExportRedSeparatorLabel,
+                                                           QStringLiteral("U+1F3AF（🎯）"));
+    QTest::newRow("blue") << QStringLiteral("-") << QStringLiteral("방") << false
+                          << TypedText::SaveRefusedText.arg(BetTexts::ExportBlueSeparatorLabel,
+                                                            QStringLiteral("U+BC29（방）"));
     QTest::newRow("blue, reds only") << QStringLiteral("-") << QStringLiteral("방") << true << QString();
 }
 
@@ -753,7 +759,8 @@ void tst_BetFilterPage::exportRefusesSeparatorsGbkLacks()
         QVERIFY(QFile::exists(path + ".txt"));
         return;
     }
-    QCOMPARE(m_dialogs.lastMessage().text, Gbk::UnencodableText.arg(named));
+    QCOMPARE(m_dialogs.lastMessage().text, named);
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
     QCOMPARE(m_dialogs.fileRequests().size(), 0);
     QVERIFY(!QFile::exists(path + ".txt"));
     m_frm->findChild<TExportListFrm*>()->close();

@@ -2,12 +2,15 @@
 #include "core/ui/InOut.h"
 #include "core/ui/drawCommands.h"
 #include "platform/Gbk.h"
+#include "platform/TypedText.h"
 #include "tests/support/drawFixtures.h"
 #include "tests/support/fileBytes.h"
 #include "tests/support/ui/FakeDrawEditorHost.h"
 #include "tests/support/TestMain.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -177,6 +180,41 @@ private slots:
         QVERIFY(!memo(frm.get())->isReadOnly());
         QCOMPARE(memo(frm.get())->toPlainText(),
                  QStringLiteral("2004088:02-10-19-22-24-32-14\n2004089:01-05-07-08-30-33-01"));
+    }
+
+    // A remark with a character GBK lacks: typed, the character does not enter (the rest does) and the notice
+    // names it; brought by a file's broken bytes, the export refuses rather than write "?", and nothing is lost.
+    void exportKeepsWhatGbkHolds()
+    {
+        FakeDrawEditorHost host({DrawA});
+        std::unique_ptr<TInOutFrm> frm(DrawCommands::openExportWindow(host));
+        QPlainTextEdit* text = memo(frm.get());
+        text->moveCursor(QTextCursor::End);
+        QGuiApplication::clipboard()->setText(QStringLiteral("\n我的备注🎯"));
+        QTest::keySequence(text, QKeySequence::Paste);
+        QCOMPARE(text->toPlainText(), QStringLiteral("2004088:02-10-19-22-24-32-14\n我的备注"));
+        QCOMPARE(host.fakeDialogs().messageTexts(),
+                 QStringList{TypedText::RefusedText.arg(QStringLiteral("开奖号码导入/导出的文字"),
+                                                        QStringLiteral("U+1F3AF（🎯）"))});
+        QCOMPARE(host.fakeDialogs().lastMessage().caption, QStringLiteral("提示"));
+
+        QTemporaryDir dir;
+        host.fakeDialogs().clear();
+        host.fakeDialogs().enqueueSaveFileName(dir.filePath(QStringLiteral("typed.txt")));
+        QTest::mouseClick(button(frm.get(), "Btn_Export"), Qt::LeftButton);
+        QCOMPARE(fileBytes(dir.filePath(QStringLiteral("typed.txt"))),
+                 QByteArray("2004088:02-10-19-22-24-32-14\r\n") + Gbk::encode(QStringLiteral("我的备注")) + "\r\n");
+
+        text->setPlainText(QStringLiteral("我的备注\uFFFD"));
+        host.fakeDialogs().clear();
+        host.fakeDialogs().enqueueSaveFileName(dir.filePath(QStringLiteral("broken.txt")));
+        QTest::mouseClick(button(frm.get(), "Btn_Export"), Qt::LeftButton);
+        QCOMPARE(host.fakeDialogs().messageTexts(),
+                 QStringList{TypedText::SaveRefusedText.arg(QStringLiteral("开奖号码导入/导出的文字"),
+                                                            QStringLiteral("U+FFFD（\uFFFD）"))});
+        QVERIFY(host.fakeDialogs().fileRequests().isEmpty());
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("broken.txt"))));
+        QCOMPARE(text->toPlainText(), QStringLiteral("我的备注\uFFFD"));
     }
 
     void exportFileName_data()

@@ -9,9 +9,12 @@
 #include "core/ui/about.h"
 #include "core/ui/main.h"
 #include "core/ui/mainTexts.h"
+#include "core/mainSettings.h"
 #include "platform/FolderInstall.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "platform/ProfileLookup.h"
+#include "platform/TypedText.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "tests/support/DatabaseLock.h"
@@ -25,6 +28,8 @@
 #include <QFrame>
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -93,8 +98,9 @@ private slots:
     void settingsOfTabsNeverShownWrittenBack();
     void typedSettingsReadBack_data();
     void typedSettingsReadBack();
-    void settingsWithCharactersGbkLacksAreNotSaved_data();
-    void settingsWithCharactersGbkLacksAreNotSaved();
+    void longerSettingKeptWhole();
+    void settingsWithCharactersGbkLacksKeepTheFileValue_data();
+    void settingsWithCharactersGbkLacksKeepTheFileValue();
     void exitQuestion_data();
     void exitQuestion();
     void cancelSwitchesTheQuestionOff();
@@ -422,61 +428,111 @@ void tst_MainFrm::settingsWrittenAtClose()
 void tst_MainFrm::typedSettingsReadBack_data()
 {
     QTest::addColumn<QString>("edit");
-    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
-    QTest::newRow("own order") << "ed_redfb_SelfSort" << QStringLiteral("01 ").repeated(1000) << "FB" << "SS";
-    QTest::newRow("frequency draws, two-byte") << "ed_analysis_frq" << QStringLiteral("１２").repeated(1000) << "FT"
-                                               << "V";
-    QTest::newRow("hot span") << "ED_analysis_hot1" << QStringLiteral("9").repeated(3000) << "HC" << "H1";
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("own order") << "ed_redfb_SelfSort" << QStringLiteral("01 ").repeated(1000) << "FB" << "SS" << true;
+    QTest::newRow("own order, a column") << "ed_redfb_SelfSort" << QStringLiteral("3\r\n2\r\n1\r\n") << "FB"
+                                         << "SS" << false;
+    QTest::newRow("frequency draws, two-byte") << "ed_analysis_frq" << QStringLiteral("１２ ").repeated(1000) << "FT"
+                                               << "V" << true;
+    QTest::newRow("hot span") << "ED_analysis_hot1" << QStringLiteral("9").repeated(3000) << "HC" << "H1" << true;
 }
 
-// What an edit holds at close is what the settings file gives back: the edits take no more than its read gives.
+// What a user pastes into an edit whose text the settings file keeps is what the file gives back: a paste past the
+// limit is taken up to the last value that fits whole (a single longer value not at all), with a status note.
 void tst_MainFrm::typedSettingsReadBack()
 {
     QFETCH(QString, edit);
-    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
     QFETCH(QString, section);
     QFETCH(QString, key);
+    QFETCH(bool, cut);
     writeSettings(m_real->path(), {"[ExitBox]", "Show=1"});
     auto frm = openReal();
     QVERIFY(frm);
     showQuietly(*frm);
     auto* line = control<QLineEdit>(frm, edit);
-    line->setText(typed);
+    line->setEnabled(true);
+    const QString before = line->text();
+    line->selectAll();
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keySequence(line, QKeySequence::Paste);
     const QString held = line->text().trimmed();
-    QVERIFY(!held.isEmpty());
+    QVERIFY(held.size() <= ProfileLookup::MaxTextLength);
+    if (cut) {
+        QVERIFY2(frm->statusText().contains(QString::number(ProfileLookup::MaxTextLength)), qPrintable(frm->statusText()));
+        // Never a piece of a value: a single longer value is not taken at all.
+        if (held == before)
+            QVERIFY(!pasted.contains(u' '));
+        else
+            QVERIFY(pasted.startsWith(held) && !pasted.at(held.size()).isDigit());
+    } else {
+        QCOMPARE(held, QStringLiteral("3 2 1"));
+    }
     QVERIFY(frm->close());
     QVERIFY(m_dialogs.messages().isEmpty());
     QCOMPARE(IniFile(settingsPath(m_real->path())).readString(section, key), held);
 }
 
-void tst_MainFrm::settingsWithCharactersGbkLacksAreNotSaved_data()
+// A value an earlier version saved longer than an edit now takes is read whole and written back whole.
+void tst_MainFrm::longerSettingKeptWhole()
 {
-    QTest::addColumn<QString>("edit");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("named");
-    QTest::newRow("own order") << "ed_redfb_SelfSort" << QStringLiteral("1 2 🎯 3") << QStringLiteral("🎯");
-    QTest::newRow("frequency draws") << "ed_analysis_frq" << QStringLiteral("방1방") << QStringLiteral("방");
-}
-
-// A text with characters GBK cannot hold is not saved with a substitute for them: the settings file stays as it
-// was, the user is told which characters kept it from being saved, and the program closes all the same.
-void tst_MainFrm::settingsWithCharactersGbkLacksAreNotSaved()
-{
-    QFETCH(QString, edit);
-    QFETCH(QString, typed);
-    QFETCH(QString, named);
-    writeSettings(m_real->path(), {"[FB]", "Red=4", "[FT]", "V=12", "[ExitBox]", "Show=1"});
-    const QByteArray before = fileBytes(settingsPath(m_real->path()));
+    const QString values = QStringLiteral("1 2 3 ").repeated(250).trimmed();
+    QVERIFY(values.size() > ProfileLookup::MaxTextLength);
+    writeSettings(m_real->path(), {"[FB]", "ST=4", "SS=" + values, "[ExitBox]", "Show=1"});
     auto frm = openReal();
     QVERIFY(frm);
     showQuietly(*frm);
-    control<QComboBox>(frm, QStringLiteral("CB_FB_Red"))->setCurrentIndex(7);
-    control<QLineEdit>(frm, edit)->setText(typed);
+    QCOMPARE(control<QLineEdit>(frm, "ed_redfb_SelfSort")->text(), values);
     QVERIFY(frm->close());
-    QCOMPARE(m_dialogs.messageTexts(), QStringList{Gbk::UnencodableText.arg(named)});
-    QCOMPARE(fileBytes(settingsPath(m_real->path())), before);
+    QCOMPARE(IniFile(settingsPath(m_real->path())).readString("FB", "SS"), values);
+}
+
+void tst_MainFrm::settingsWithCharactersGbkLacksKeepTheFileValue_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("own order") << "ed_redfb_SelfSort" << "FB" << "SS" << MainSettings::OwnOrderField
+                               << QStringLiteral("U+FFFD（\uFFFD）");
+    QTest::newRow("frequency draws") << "ed_analysis_frq" << "FT" << "V" << MainSettings::FrequencyDrawsField
+                                     << QStringLiteral("U+FFFD（\uFFFD）");
+}
+
+// A typed setting GBK cannot hold (a file's broken bytes bring one: typed, it would not enter) is not written with
+// a substitute: the file keeps its value, every other setting is written, and the user is told which field it was.
+void tst_MainFrm::settingsWithCharactersGbkLacksKeepTheFileValue()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, field);
+    QFETCH(QString, named);
+    // 0x81 leads a GBK character that a blank cannot end, nor can a line end: the values read with U+FFFD.
+    QVERIFY(Gbk::writeBytes(settingsPath(m_real->path()),
+                            "[FB]\r\nRed=4\r\nSS=1 2 \x81 3\r\n[FT]\r\nV=1\x81\r\n[ExitBox]\r\nShow=1\r\n"));
+    const QString before = IniFile(settingsPath(m_real->path())).readString(section, key);
+    auto frm = openReal();
+    QVERIFY(frm);
+    showQuietly(*frm);
+    QVERIFY(control<QLineEdit>(frm, edit)->text().contains(QChar(0xFFFD)));
+    // The other one is mended by the user.
+    const QString other = edit == QLatin1String("ed_redfb_SelfSort") ? "ed_analysis_frq" : "ed_redfb_SelfSort";
+    control<QLineEdit>(frm, other)->setText(QStringLiteral("12"));
+    control<QComboBox>(frm, QStringLiteral("CB_FB_Red"))->setCurrentIndex(7);
+    QVERIFY(frm->close());
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{TypedText::KeptAtCloseText.arg(field + u'：' + named)});
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
+    const IniFile saved(settingsPath(m_real->path()));
+    QCOMPARE(saved.readString(section, key), before);
+    QCOMPARE(saved.readString("FB", "Red"), QStringLiteral("7"));
+    QCOMPARE(saved.readString(other == QLatin1String("ed_analysis_frq") ? "FT" : "FB",
+                              other == QLatin1String("ed_analysis_frq") ? "V" : "SS"),
+             QStringLiteral("12"));
 }
 
 void tst_MainFrm::exitQuestion_data()

@@ -3,7 +3,9 @@
 #include "core/ui/RadioGroup.h"
 #include "core/ui/main.h"
 #include "platform/Gbk.h"
+#include "platform/TypedText.h"
 #include "platform/ui/ExtStringGrid.h"
+#include "schemes/streak/streakAnalysis.h"
 #include "schemes/ui/autoAnalysis.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
@@ -295,7 +297,8 @@ void tst_autoAnalysis::exportRefusesCharactersGbkLacks()
     const QString path = m_dir->path() + QStringLiteral("lacking.txt");
     m_dialogs.enqueueSaveFileName(path);
     ctl<QPushButton>("BitBtn2")->click();
-    QCOMPARE(m_dialogs.lastMessage().text, Gbk::UnencodableText.arg(QStringLiteral("🎯")));
+    QCOMPARE(m_dialogs.lastMessage().text,
+             TypedText::SaveRefusedText.arg(StreakTexts::CountsField, QStringLiteral("U+1F3AF（🎯）")));
     QVERIFY(m_dialogs.fileRequests().isEmpty());
     QVERIFY(!QFile::exists(path));
 }

@@ -8,6 +8,8 @@
 #include "core/ui/RadioGroup.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "platform/ProfileLookup.h"
+#include "platform/TypedText.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ChartView.h"
 #include "platform/ui/ExtStringGrid.h"
@@ -16,9 +18,13 @@
 #include "stats/ui/OmissionDetail.h"
 #include "tests/analysis/ui/analysisWindow.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/fileBytes.h"
 #include "tests/support/ui/GridTooltip.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -105,8 +111,8 @@ private slots:
     void failedSettingsWriteIsReportedAndTheWindowCloses();
     void typedTextsReadBack_data();
     void typedTextsReadBack();
-    void settingsWithCharactersGbkLacksAreNotSaved_data();
-    void settingsWithCharactersGbkLacksAreNotSaved();
+    void longerValueKeptWhole();
+    void settingsWithCharactersGbkLacksKeepTheFileValue();
     void distributionTabHiddenForAWideSpan();
     void redGridDoubleClickOpensTheOmissionDetail();
     void blueGridDoubleClickOpensTheOmissionDetail();
@@ -489,66 +495,90 @@ void tst_DetailInteger::failedSettingsWriteIsReportedAndTheWindowCloses()
 void tst_DetailInteger::typedTextsReadBack_data()
 {
     QTest::addColumn<QString>("edit"); // a QLineEdit, or the edit of a QComboBox
-    QTest::addColumn<QString>("typed");
-    QTest::newRow("listed numbers, one-byte") << "ED_ZD2" << QStringLiteral("12 ").repeated(1000);
-    QTest::newRow("listed numbers, two-byte") << "ed_zd1" << QStringLiteral("１２，").repeated(1000);
-    QTest::newRow("a parameter") << "CB_YS1" << QStringLiteral("号").repeated(3000);
-    QTest::newRow("a parameter of the next values") << "CB_LX2" << QStringLiteral("7").repeated(3000);
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("held"); // empty: the paste is cut where a value ends
+    QString values;
+    for (int v = 1000; v < 1300; ++v)
+        values += QString::number(v) + u' ';
+    QTest::newRow("300 values into the listed numbers") << "ED_ZD2" << values.trimmed() << QString();
+    QTest::newRow("listed numbers, two-byte") << "ed_zd1" << QStringLiteral("１２，").repeated(1000) << QString();
+    QTest::newRow("listed numbers, a column") << "ed_zd1" << QStringLiteral("1\r\n5\r\n9\r\n") << "1 5 9";
+    QTest::newRow("a parameter, one value too long") << "CB_LX2" << QStringLiteral("7").repeated(3000) << "";
+    QTest::newRow("a parameter with an emoji") << "CB_YS1" << QStringLiteral("1🎯2") << "12";
 }
 
-// What an edit of the window holds when it closes is what it holds when the window opens again: the edits take
-// no more than the settings file's read gives back.
+// What a user pastes into an edit of the window is taken up to the last value that fits whole, with a note on the
+// status line, and it is what the edit holds when the window opens again.
 void tst_DetailInteger::typedTextsReadBack()
 {
     QFETCH(QString, edit);
-    QFETCH(QString, typed);
-    const auto text = [&edit](TDetailIntegerFrm* frm) {
+    QFETCH(QString, pasted);
+    QFETCH(QString, held);
+    const auto lineOf = [&edit](TDetailIntegerFrm* frm) {
         if (auto* line = frm->findChild<QLineEdit*>(edit))
-            return line->text();
-        return control<QComboBox>(frm, edit)->currentText();
+            return line;
+        return control<QComboBox>(frm, edit)->lineEdit();
     };
     TDetailIntegerFrm* frm = open({3, 5, 3}, QStringLiteral("3"));
-    if (auto* line = frm->findChild<QLineEdit*>(edit))
-        line->setText(typed);
-    else
-        control<QComboBox>(frm, edit)->setEditText(typed);
-    // The blanks around a value are not kept, as everywhere in the file.
-    const QString held = text(frm).trimmed();
-    QVERIFY(!held.isEmpty());
+    QLineEdit* line = lineOf(frm);
+    line->setEnabled(true);
+    line->clear();
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keySequence(line, QKeySequence::Paste);
+    if (held.isNull()) {
+        QVERIFY(line->text().size() <= ProfileLookup::MaxTextLength);
+        QVERIFY(line->text().size() > ProfileLookup::MaxTextLength - 10);
+        // Never a piece of a value: what follows in the paste is a separator.
+        const QString taken = line->text();
+        const bool boundary = !pasted.at(taken.size()).isLetterOrNumber() || !taken.back().isLetterOrNumber();
+        QVERIFY(pasted.startsWith(taken) && boundary);
+        QVERIFY2(frm->statusText(0).contains(QString::number(ProfileLookup::MaxTextLength)),
+                 qPrintable(frm->statusText(0)));
+    } else {
+        QCOMPARE(line->text(), held);
+    }
+    const QString kept = line->text().trimmed();
     frm->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(m_dialogs.messages().isEmpty());
     TDetailIntegerFrm* again = open({3, 5, 3}, QStringLiteral("3"));
-    QCOMPARE(text(again), held);
+    if (!kept.isEmpty())
+        QCOMPARE(lineOf(again)->text(), kept);
 }
 
-void tst_DetailInteger::settingsWithCharactersGbkLacksAreNotSaved_data()
+// A value an earlier version saved longer than an edit now takes opens whole and is saved back whole.
+void tst_DetailInteger::longerValueKeptWhole()
 {
-    QTest::addColumn<QString>("edit");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("named");
-    QTest::newRow("listed numbers") << "ED_ZD2" << QStringLiteral("1 🎯 3") << QStringLiteral("🎯");
-    QTest::newRow("a parameter") << "CB_QJ1" << QStringLiteral("방4") << QStringLiteral("방");
+    QString values;
+    for (int v = 1000; v < 1300; ++v)
+        values += QString::number(v) + u' ';
+    values = values.trimmed();
+    QCOMPARE(values.size(), 1499);
+    QVERIFY(Gbk::writeLines(iniPath(), {QStringLiteral("[Next]"), QStringLiteral("NextZD=") + values}));
+    TDetailIntegerFrm* frm = open({3, 5, 3}, QStringLiteral("3"));
+    QCOMPARE(control<QLineEdit>(frm, QStringLiteral("ED_ZD2"))->text(), values);
+    frm->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(IniFile(iniPath()).readString(QStringLiteral("Next"), QStringLiteral("NextZD")), values);
 }
 
-// Settings with a character GBK cannot hold are not saved with a substitute for it: the file stays as it was and
-// the user is told which characters kept them from being saved; the window closes all the same.
-void tst_DetailInteger::settingsWithCharactersGbkLacksAreNotSaved()
+// A typed setting GBK cannot hold (a file's broken bytes bring one: typed, it would not enter) is not written with
+// a substitute: the file keeps its value, every other setting is written (the page size set in this session among
+// them), the user is told which field it was, and the window closes.
+void tst_DetailInteger::settingsWithCharactersGbkLacksKeepTheFileValue()
 {
-    QFETCH(QString, edit);
-    QFETCH(QString, typed);
-    QFETCH(QString, named);
+    QVERIFY(Gbk::writeBytes(iniPath(), "[Next]\r\nNextZD=1 \x81 3\r\n"));
     QPointer<TDetailIntegerFrm> frm = open({3, 5, 3}, QStringLiteral("3"));
-    if (auto* line = frm->findChild<QLineEdit*>(edit))
-        line->setText(typed);
-    else
-        control<QComboBox>(frm, edit)->setEditText(typed);
+    QVERIFY(control<QLineEdit>(frm, QStringLiteral("ED_ZD2"))->text().contains(QChar(0xFFFD)));
+    control<QComboBox>(frm, QStringLiteral("CB_QS1"))->setEditText(QStringLiteral("60"));
     QVERIFY(frm->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(frm.isNull());
-    QCOMPARE(m_dialogs.messages().size(), 1);
-    QCOMPARE(m_dialogs.lastMessage().text, Gbk::UnencodableText.arg(named));
-    QVERIFY(!QFile::exists(iniPath()));
+    QCOMPARE(m_dialogs.messageTexts(),
+             QStringList{TypedText::KeptAtCloseText.arg(QStringLiteral("下期走势曲线的指定：U+FFFD（\uFFFD）"))});
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
+    const QByteArray file = fileBytes(iniPath());
+    QVERIFY2(file.contains("NextZD=1 \x81 3\r\n"), file.constData());
+    QCOMPARE(IniFile(iniPath()).readString(QStringLiteral("Next"), QStringLiteral("SelfLineQS")), QStringLiteral("60"));
 }
 
 void tst_DetailInteger::distributionTabHiddenForAWideSpan()
