@@ -340,7 +340,15 @@ void UpdateRun::install()
         emit statusText(UpdateTexts::InstalledStatus);
         emit mainProgramReady(true);
     } else if (outcome == FolderInstall::Outcome::Failed) {
-        message(UpdateTexts::CannotUpdateText, DialogService::Icon::Warning);
+        // Waiting does not free a name the user's files hold: they are named, and what to do about them.
+        if (folder.copyNamesTaken()) {
+            const QString usual = folder.failedPath();
+            message(UpdateTexts::copyNamesTakenText(usual.left(usual.lastIndexOf(u'.')), usual,
+                                                    FolderInstall::FreeNameTries),
+                    DialogService::Icon::Warning);
+        } else {
+            message(UpdateTexts::CannotUpdateText, DialogService::Icon::Warning);
+        }
         discardDownloads();
         emit mainProgramReady(false);
     }

@@ -182,6 +182,8 @@ private slots:
     void damagedJournalIsSetAsideAndTheFolderMended();
     void copiesStayWithoutAJournal_data();
     void copiesStayWithoutAJournal();
+    void everyCopyNameTaken_data();
+    void everyCopyNameTaken();
     void killedCheckDownloadsGoAtTheNextStart_data();
     void killedCheckDownloadsGoAtTheNextStart();
     void restart_data();
@@ -867,6 +869,49 @@ void tst_Main::copiesStayWithoutAJournal()
                         folderSnapshot(m_dir->path()).value(QStringLiteral("update.ini")));
     }
     QCOMPARE(folderSnapshot(m_dir->path()), expected);
+}
+
+void tst_Main::everyCopyNameTaken_data()
+{
+    QTest::addColumn<QString>("usual"); // the name the user's files hold, and every numbered one after it
+    QTest::newRow("the new copy's") << QStringLiteral("DB/ball.db.new");
+    QTest::newRow("the old file's") << QStringLiteral("DB/ball.db.old");
+}
+
+// Where the usual name of a target's copy and each numbered one are taken by the user's files, no time helps: the
+// install changes nothing, and its message names the file, the names and what the user can do. Once a name is
+// free, the update goes through.
+void tst_Main::everyCopyNameTaken()
+{
+    QFETCH(QString, usual);
+    QVERIFY(writeFile(path(QStringLiteral("Tavrin")), "old program"));
+    QVERIFY(writeFile(path(QStringLiteral("DB/ball.db")), "old draws"));
+    QVERIFY(writeFile(path(usual), "mine"));
+    for (int number = 1; number <= 999; ++number)
+        QVERIFY(writeFile(path(usual + u'.' + QString::number(number)), "mine"));
+    serve(QStringLiteral("3.2.0.0"),
+          {{QStringLiteral("Tavrin"), "new program"},
+           {QStringLiteral("ball-3.2.db"), "new draws", QStringLiteral("DB"), QStringLiteral("ball.db")}});
+    const QMap<QString, QByteArray> before = folderSnapshot(m_dir->path());
+    auto window = openWindow();
+    check(*window);
+    const QString root = QFileInfo(m_dir->path()).canonicalFilePath() + u'/';
+    QCOMPARE(m_dialogs.messageTexts(),
+             QStringList{UpdateTexts::copyNamesTakenText(root + QStringLiteral("DB/ball.db"), root + usual, 999)});
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin"));
+    QCOMPARE(folderSnapshot(m_dir->path()), before);
+    QVERIFY(!control<QPushButton>(*window, QStringLiteral("Btn_RunMain"))->isEnabled());
+
+    QVERIFY(QFile::remove(path(usual + QStringLiteral(".500"))));
+    m_dialogs.clear();
+    check(*window);
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QCOMPARE(window->statusText(), UpdateTexts::InstalledStatus);
+    QCOMPARE(readFile(path(QStringLiteral("DB/ball.db"))), QByteArray("new draws"));
+    QCOMPARE(readFile(path(QStringLiteral("Tavrin"))), QByteArray("new program"));
+    QCOMPARE(readFile(path(usual + QStringLiteral(".999"))), QByteArray("mine"));
+    QVERIFY(!QFile::exists(path(usual + QStringLiteral(".500"))));
 }
 
 void tst_Main::killedCheckDownloadsGoAtTheNextStart_data()
