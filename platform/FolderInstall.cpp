@@ -28,8 +28,6 @@ const QString SetAsideName = QStringLiteral("update.journal.damaged");
 // A journal lists a few files; anything this long is not one.
 constexpr qint64 JournalLimit = 16 * 1024 * 1024;
 constexpr qsizetype DigestSize = 32;
-// The numbered names an install tries for a copy whose usual name is taken.
-constexpr int FreeNameTries = 999;
 // Kept from an old file: the access bits, not set-id or sticky bits an update has no reason to carry.
 constexpr mode_t AccessBits = 0777;
 
@@ -159,7 +157,7 @@ bool isCopyName(const QString& name, const QString& usual)
     const QString number = name.mid(usual.size() + 1);
     bool ok = false;
     const int value = number.toInt(&ok);
-    return ok && value >= 1 && value <= FreeNameTries && number == QString::number(value);
+    return ok && value >= 1 && value <= FolderInstall::FreeNameTries && number == QString::number(value);
 }
 
 // Whether the journal names only what an install can have written: a digest of each new file and of each old
@@ -625,6 +623,7 @@ FolderInstall::Outcome FolderInstall::undoInstall(InstallJournal& journal)
 FolderInstall::Outcome FolderInstall::install(const QList<InstallFile>& files, const std::function<void(int)>& starting)
 {
     m_failedPath.clear();
+    m_copyNamesTaken = false;
     if (m_root.isEmpty()) {
         m_failedPath = m_folder;
         return Outcome::Failed;
@@ -694,6 +693,7 @@ FolderInstall::Outcome FolderInstall::install(const QList<InstallFile>& files, c
             }
         }
         m_failedPath = absolute(usual);
+        m_copyNamesTaken = true;
         return std::nullopt;
     };
     for (InstallJournal::Entry& entry : journal.entries) {

@@ -98,6 +98,9 @@ public:
         Fail, // the change fails
     };
 
+    // The numbered names an install tries for a copy whose usual name is taken: the usual one with ".1" … ".999".
+    static constexpr int FreeNameTries = 999;
+
     // The names an install reserves in the folder for its journal and its lock.
     static QStringList reservedNames();
     // The name of a journal that could not be read. It stays until an update has brought every file it lists to
@@ -117,6 +120,8 @@ public:
     int changes() const { return m_changes; }
     // The absolute path of what failed.
     const QString& failedPath() const { return m_failedPath; }
+    // The install failed because a copy's usual name (failedPath()) and every numbered one were taken.
+    bool copyNamesTaken() const { return m_copyNamesTaken; }
     // The absolute path a journal that could not be read is set aside at.
     QString setAsidePath() const { return absolute(setAsideName()); }
     // The path relative to the folder (given as the folder was, or with links resolved); empty when outside.
@@ -167,4 +172,5 @@ private:
     Interruption m_interruption = Interruption::Stop;
     bool m_stopped = false;
     QString m_failedPath;
+    bool m_copyNamesTaken = false;
 };

@@ -178,25 +178,8 @@ QList<bool> UpdateRun::filesInPlace() const
 void UpdateRun::endRepair()
 {
     // Every listed file is the list's: the folder is of one version again. The install whose journal was lost may
-    // have left a new copy or an old file at the usual names beside a target. Without the journal only a copy of
-    // the install's own bytes is known for one (those the list gives, or those of the file now in place); any
-    // other file there may be a user's backup, and stays.
-    const auto removeOwnCopies = [](const QString& target, const QString& listedDigest) {
-        const QByteArray inPlace = fileSha256(target).toHex();
-        for (const QString& copy : {stagingPath(target), keepingPath(target)}) {
-            const QFileInfo info(copy);
-            if (!info.isFile() || info.isSymLink())
-                continue;
-            const QByteArray digest = fileSha256(copy).toHex();
-            if (!digest.isEmpty() && (digest == inPlace || digest == listedDigest.toLatin1().toLower()))
-                QFile::remove(copy);
-        }
-    };
-    for (qsizetype i = 0; i < m_targets.size(); ++i) {
-        if (!m_targets[i].isEmpty())
-            removeOwnCopies(m_targets[i], m_state.UpdateFiles[i].digest);
-    }
-    removeOwnCopies(path(UpdateTexts::VersionFile), QString());
+    // have left copies at the names beside a target, but only a journal tells those from a user's backup of the
+    // same bytes: they stay, costing only space, and a later install takes the numbered names beside them.
     QFile::remove(path(FolderInstall::setAsideName()));
 }
 
@@ -357,7 +340,15 @@ void UpdateRun::install()
         emit statusText(UpdateTexts::InstalledStatus);
         emit mainProgramReady(true);
     } else if (outcome == FolderInstall::Outcome::Failed) {
-        message(UpdateTexts::CannotUpdateText, DialogService::Icon::Warning);
+        // Waiting does not free a name the user's files hold: they are named, and what to do about them.
+        if (folder.copyNamesTaken()) {
+            const QString usual = folder.failedPath();
+            message(UpdateTexts::copyNamesTakenText(usual.left(usual.lastIndexOf(u'.')), usual,
+                                                    FolderInstall::FreeNameTries),
+                    DialogService::Icon::Warning);
+        } else {
+            message(UpdateTexts::CannotUpdateText, DialogService::Icon::Warning);
+        }
         discardDownloads();
         emit mainProgramReady(false);
     }

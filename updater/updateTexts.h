@@ -46,6 +46,17 @@ inline QString journalSetAsideText(const QString& path)
            QStringLiteral("\n\n程序文件可能新旧混杂！请点击“检查更新”，将按更新列表逐个校验，并下载更新不符的文件。");
 }
 
+// Every name an install may give a copy of target is taken: usual (target + ".new" or ".old") and usual + ".1" up to
+// usual + "." + tries.
+inline QString copyNamesTakenText(const QString& target, const QString& usual, int tries)
+{
+    const QString usualName = usual.mid(usual.lastIndexOf(u'/') + 1);
+    return QStringLiteral("抱歉，无法更新！更新文件 ") + target +
+           QStringLiteral(" 时须在其旁另存一份，但以下名称都已被占用：\n") + usual + u'\n' + usual +
+           QStringLiteral(".1 至 ") + usualName + u'.' + QString::number(tries) +
+           QStringLiteral("\n\n请将其中不再需要的文件移走或删除，然后再点击“检查更新”。");
+}
+
 inline const QString CheckingStatus = QStringLiteral("正在检查更新信息……");
 inline const QString InfoLoadedStatus = QStringLiteral("成功下载信息文件，正在分析……");
 inline const QString DownloadStartStatus = QStringLiteral("开始下载更新文件……");

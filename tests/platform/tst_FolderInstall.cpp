@@ -367,35 +367,49 @@ void tst_FolderInstall::refusedBeforeAnyChange_data()
 {
     QTest::addColumn<QList<InstallFile>>("files");
     QTest::addColumn<QString>("failed");
+    QTest::addColumn<QString>("taken"); // a name the user's files hold with every numbered one after it
     const InstallFile notes = installEntry(QStringLiteral("notes.txt"), QStringLiteral("temp/t3"));
     QTest::newRow("a folder's place") << QList<InstallFile>{notes, installEntry(QStringLiteral("DB"),
                                                                                 QStringLiteral("temp/t1"))}
-                                      << "DB";
-    QTest::newRow("twice the same target") << QList<InstallFile>{notes, notes} << "notes.txt";
+                                      << "DB" << QString();
+    QTest::newRow("twice the same target") << QList<InstallFile>{notes, notes} << "notes.txt" << QString();
     QTest::newRow("another's copy") << QList<InstallFile>{notes, installEntry(QStringLiteral("notes.txt.new"), {}, "x")}
-                                    << "notes.txt.new";
+                                    << "notes.txt.new" << QString();
     QTest::newRow("the journal") << QList<InstallFile>{installEntry(QStringLiteral("update.journal"), {}, "x")}
-                                 << "update.journal";
+                                 << "update.journal" << QString();
     QTest::newRow("a target as a source")
-        << QList<InstallFile>{notes, installEntry(QStringLiteral("x"), QStringLiteral("notes.txt"))} << "notes.txt";
+        << QList<InstallFile>{notes, installEntry(QStringLiteral("x"), QStringLiteral("notes.txt"))} << "notes.txt"
+        << QString();
     QTest::newRow("leaves the folder") << QList<InstallFile>{installEntry(QStringLiteral("../x"),
                                                                           QStringLiteral("temp/t1"))}
-                                       << "../x";
+                                       << "../x" << QString();
     QTest::newRow("a source outside") << QList<InstallFile>{installEntry(QStringLiteral("x"),
                                                                          QStringLiteral("/etc/passwd"))}
-                                      << "x";
+                                      << "x" << QString();
     QTest::newRow("a source missing") << QList<InstallFile>{notes, installEntry(QStringLiteral("x"),
                                                                                 QStringLiteral("temp/none"))}
-                                      << "temp/none";
+                                      << "temp/none" << QString();
+    QTest::newRow("every copy name taken")
+        << QList<InstallFile>{notes, installEntry(QStringLiteral("DB/ball.db"), QStringLiteral("temp/t2"))}
+        << "DB/ball.db.old"
+        << "DB/ball.db.old";
 }
 
 void tst_FolderInstall::refusedBeforeAnyChange()
 {
     QFETCH(QList<InstallFile>, files);
     QFETCH(QString, failed);
+    QFETCH(QString, taken);
+    if (!taken.isEmpty()) {
+        QVERIFY(putInstallFile(path(taken), "mine"));
+        for (int number = 1; number <= FolderInstall::FreeNameTries; ++number)
+            QVERIFY(putInstallFile(path(taken + u'.' + QString::number(number)), "mine"));
+        m_before = folderSnapshot(m_root);
+    }
     FolderInstall install(m_root);
     QCOMPARE(install.install(files), FolderInstall::Outcome::Failed);
     QCOMPARE(install.failedPath(), path(failed));
+    QCOMPARE(install.copyNamesTaken(), !taken.isEmpty());
     QCOMPARE(install.changes(), 0);
     QCOMPARE(folderSnapshot(m_root), m_before);
 }

@@ -180,6 +180,10 @@ private slots:
     void stoppedInstallIsRepairedAtTheNextStart();
     void damagedJournalIsSetAsideAndTheFolderMended_data();
     void damagedJournalIsSetAsideAndTheFolderMended();
+    void copiesStayWithoutAJournal_data();
+    void copiesStayWithoutAJournal();
+    void everyCopyNameTaken_data();
+    void everyCopyNameTaken();
     void killedCheckDownloadsGoAtTheNextStart_data();
     void killedCheckDownloadsGoAtTheNextStart();
     void restart_data();
@@ -725,8 +729,8 @@ void tst_Main::damagedJournalIsSetAsideAndTheFolderMended_data()
 // another program's file in place of the database, or as an updater that recorded no digests wrote it: the next
 // start says so once, sets the journal aside and changes no other file, and the next check trusts no version
 // record. It fetches only the file whose digest differs from the list's and brings the folder wholly to the new
-// version. Beside the targets it removes only the copies that hold the new files: the old files the lost
-// journal's install kept, like the user's own files there, may be anyone's, and stay.
+// version. Beside the targets it removes nothing: without the lost journal the copies its install made cannot be
+// told from the user's own files there, and stay.
 void tst_Main::damagedJournalIsSetAsideAndTheFolderMended()
 {
     QFETCH(QString, damage);
@@ -809,16 +813,105 @@ void tst_Main::damagedJournalIsSetAsideAndTheFolderMended()
     QVERIFY(!fetched.contains(QStringLiteral("/Tavrin")));
     QMap<QString, QByteArray> mended = newVersion;
     for (auto it = setAsideFolder.cbegin(); it != setAsideFolder.cend(); ++it) {
-        if (it.key().contains(QLatin1String(".old")))
+        if (it.key().contains(QLatin1String(".old")) || it.key().contains(QLatin1String(".new")))
             mended.insert(it.key(), it.value());
     }
-    QVERIFY(mended.contains(QStringLiteral("Tavrin.old")));
+    QCOMPARE(mended.value(QStringLiteral("Tavrin.old")), "644 old program");
+    QCOMPARE(mended.value(QStringLiteral("DB/ball.db.new")), "644 new draws");
     for (auto it = UserFiles.cbegin(); it != UserFiles.cend(); ++it)
         QCOMPARE(mended.value(it.key()), "644 " + it.value());
     QCOMPARE(folderSnapshot(m_dir->path()), mended);
     check(*window);
     QCOMPARE(m_dialogs.messageTexts(), QStringList{UpdateTexts::LatestText});
     QCOMPARE(folderSnapshot(m_dir->path()), mended);
+}
+
+void tst_Main::copiesStayWithoutAJournal_data()
+{
+    QTest::addColumn<bool>("allNew");
+    QTest::newRow("every file new") << true;
+    QTest::newRow("the database old") << false;
+}
+
+// The user keeps copies beside the program's files, of the very bytes in place or listed, in a folder whose last
+// install's journal was set aside: the check that trusts no version record brings every file to the list's and
+// takes the set-aside journal away, and no copy.
+void tst_Main::copiesStayWithoutAJournal()
+{
+    QFETCH(bool, allNew);
+    serve(QStringLiteral("3.2.0.0"),
+          {{QStringLiteral("ball-3.2.db"), "new draws", QStringLiteral("DB"), QStringLiteral("ball.db")},
+           {QStringLiteral("Tavrin"), "new program"}});
+    QVERIFY(
+        writeFile(path(QStringLiteral("update.ini")), Gbk::encode(QStringLiteral("[程序信息]\r\n版本=3.2.0.0\r\n"))));
+    const QByteArray draws = allNew ? "new draws" : "old draws";
+    const QMap<QString, QByteArray> files{{QStringLiteral("Tavrin"), "new program"},
+                                          {QStringLiteral("Tavrin.old"), "new program"},
+                                          {QStringLiteral("DB/ball.db"), draws},
+                                          {QStringLiteral("DB/ball.db.old"), draws},
+                                          {QStringLiteral("DB/ball.db.new"), "new draws"},
+                                          {QStringLiteral("update.journal.damaged"), QByteArray(64, '\xa5')}};
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        QVERIFY(writeFile(path(it.key()), it.value()));
+    QMap<QString, QByteArray> expected = folderSnapshot(m_dir->path());
+    expected.remove(QStringLiteral("update.journal.damaged"));
+    expected.insert(QStringLiteral("DB/ball.db"), "644 new draws");
+
+    auto window = openWindow();
+    check(*window);
+    if (allNew) {
+        QCOMPARE(m_dialogs.messageTexts(), QStringList{UpdateTexts::LatestText});
+    } else {
+        QVERIFY(m_dialogs.messages().isEmpty());
+        QCOMPARE(window->statusText(), UpdateTexts::InstalledStatus);
+        expected.insert(QStringLiteral("temp"), "folder");
+        expected.insert(QStringLiteral("update.ini"),
+                        folderSnapshot(m_dir->path()).value(QStringLiteral("update.ini")));
+    }
+    QCOMPARE(folderSnapshot(m_dir->path()), expected);
+}
+
+void tst_Main::everyCopyNameTaken_data()
+{
+    QTest::addColumn<QString>("usual"); // the name the user's files hold, and every numbered one after it
+    QTest::newRow("the new copy's") << QStringLiteral("DB/ball.db.new");
+    QTest::newRow("the old file's") << QStringLiteral("DB/ball.db.old");
+}
+
+// Where the usual name of a target's copy and each numbered one are taken by the user's files, no time helps: the
+// install changes nothing, and its message names the file, the names and what the user can do. Once a name is
+// free, the update goes through.
+void tst_Main::everyCopyNameTaken()
+{
+    QFETCH(QString, usual);
+    QVERIFY(writeFile(path(QStringLiteral("Tavrin")), "old program"));
+    QVERIFY(writeFile(path(QStringLiteral("DB/ball.db")), "old draws"));
+    QVERIFY(writeFile(path(usual), "mine"));
+    for (int number = 1; number <= 999; ++number)
+        QVERIFY(writeFile(path(usual + u'.' + QString::number(number)), "mine"));
+    serve(QStringLiteral("3.2.0.0"),
+          {{QStringLiteral("Tavrin"), "new program"},
+           {QStringLiteral("ball-3.2.db"), "new draws", QStringLiteral("DB"), QStringLiteral("ball.db")}});
+    const QMap<QString, QByteArray> before = folderSnapshot(m_dir->path());
+    auto window = openWindow();
+    check(*window);
+    const QString root = QFileInfo(m_dir->path()).canonicalFilePath() + u'/';
+    QCOMPARE(m_dialogs.messageTexts(),
+             QStringList{UpdateTexts::copyNamesTakenText(root + QStringLiteral("DB/ball.db"), root + usual, 999)});
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin"));
+    QCOMPARE(folderSnapshot(m_dir->path()), before);
+    QVERIFY(!control<QPushButton>(*window, QStringLiteral("Btn_RunMain"))->isEnabled());
+
+    QVERIFY(QFile::remove(path(usual + QStringLiteral(".500"))));
+    m_dialogs.clear();
+    check(*window);
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QCOMPARE(window->statusText(), UpdateTexts::InstalledStatus);
+    QCOMPARE(readFile(path(QStringLiteral("DB/ball.db"))), QByteArray("new draws"));
+    QCOMPARE(readFile(path(QStringLiteral("Tavrin"))), QByteArray("new program"));
+    QCOMPARE(readFile(path(usual + QStringLiteral(".999"))), QByteArray("mine"));
+    QVERIFY(!QFile::exists(path(usual + QStringLiteral(".500"))));
 }
 
 void tst_Main::killedCheckDownloadsGoAtTheNextStart_data()
