@@ -216,8 +216,9 @@ void DistributionPage::showEvent(QShowEvent* event)
 void DistributionPage::sayKeptOrder()
 {
     if (!m_goneOrderScheme.isEmpty()) {
-        setViewStatus(m_goneOrderScheme);
-        // A scheme taken in its place is told once; 自然 taken in its place is told while it stands.
+        setPageNote(m_goneOrderScheme);
+        // A scheme taken in its place is noted until the user acts on the page; 自然 taken in its place is noted
+        // again whenever the page is shown while it stands.
         if (m_keptOrder < 0)
             m_goneOrderScheme.clear();
         return;
@@ -226,7 +227,7 @@ void DistributionPage::sayKeptOrder()
         return;
     const QString name =
         static_cast<RedOrder>(m_keptOrder) == RedOrder::Custom ? QStringLiteral("自定") : QStringLiteral("方案");
-    setViewStatus(QStringLiteral("红球分布图的%1排列无法生成，本次按自然排列显示").arg(name));
+    setPageNote(QStringLiteral("红球分布图的%1排列无法生成，本次按自然排列显示").arg(name));
 }
 
 void DistributionPage::fillSchemeList(MainState::SchemeKind kind)
@@ -358,9 +359,10 @@ void DistributionPage::RadioG_1Click()
     const int order = RadioG_1->itemIndex();
     const bool custom = static_cast<RedOrder>(order) == RedOrder::Custom;
     const bool scheme = static_cast<RedOrder>(order) == RedOrder::Scheme;
-    // The user's own choice replaces an order kept from the settings.
+    // The user's own choice replaces an order kept from the settings, and what was noted about it.
     m_keptOrder = -1;
     m_goneOrderScheme.clear();
+    setPageNote(QString());
 
     ed_redfb_SelfSort->setVisible(custom);
     ed_redfb_SelfSort->setEnabled(custom);

@@ -59,6 +59,7 @@ private:
     // the name is gone, and a grid in that order is built again in what the list shows.
     void areaSchemesLoaded();
     void rememberOrderScheme();
+    // Notes the order kept from the settings or the scheme the last load took away.
     void sayKeptOrder();
     // The edit and the scheme list that go with an order.
     void showOrderControls(int order);

@@ -269,12 +269,12 @@ void FollowPage::ESG_FollowSortKeyDown(QKeyEvent* event)
 
 void FollowPage::ESG_FollowMouseEnter()
 {
-    host().setStatusText(GridHintCopyExport);
+    showHint(GridHintCopyExport);
 }
 
 void FollowPage::ESG_FollowMouseLeave()
 {
-    host().setStatusText(QString());
+    endHint();
 }
 
 void FollowPage::FormKeyDown(QKeyEvent* event)

@@ -27,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -401,22 +400,19 @@ void LinkPage::followConditionChoices()
     showEmptyResult();
     CB_LinkBall1Click();
     // After the search, whose own texts would replace it.
-    if (isVisible())
-        sayGoneConditions();
+    sayGoneConditions();
 }
 
 void LinkPage::sayGoneConditions()
 {
-    if (!m_goneConditions.isEmpty())
-        setViewStatus(m_goneConditions.join(QStringLiteral("；")));
-    m_goneConditions.clear();
-}
-
-void LinkPage::showEvent(QShowEvent* event)
-{
-    MainPage::showEvent(event);
-    if (!event->spontaneous())
-        sayGoneConditions();
+    if (m_goneConditions.isEmpty())
+        return;
+    // A note the user has not acted on yet still holds: the new one joins it.
+    QStringList said;
+    if (!pageNote().isEmpty())
+        said << pageNote();
+    said << std::exchange(m_goneConditions, {});
+    setPageNote(said.join(QStringLiteral("；")));
 }
 
 void LinkPage::followExpressionChoice()
@@ -848,10 +844,10 @@ void LinkPage::ESG_LinkDblClick()
 
 void LinkPage::ESG_LinkMouseEnter()
 {
-    host().setStatusText(LinkHint);
+    showHint(LinkHint);
 }
 
 void LinkPage::ESG_LinkMouseLeave()
 {
-    host().setStatusText(QString());
+    endHint();
 }

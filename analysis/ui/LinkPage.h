@@ -66,7 +66,6 @@ public slots:
 protected:
     bool refreshWhenShown() const override { return true; }
     void buildContent() override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void buildSelectors();
@@ -76,7 +75,7 @@ private:
     // with (its name gone or its text edited), the search runs again with what the lists show; a condition whose
     // expression is gone is named on the status line.
     void followConditionChoices();
-    // Says which conditions lost their expression, now when the page is shown, else when it is next shown.
+    // Notes which conditions lost their expression (said when the page is shown).
     void sayGoneConditions();
     // After a load of the expressions: ticked expression columns are made again when the box now shows another
     // expression than they were made with; with no expression left, or none that can be evaluated in time, the
@@ -129,7 +128,7 @@ private:
     // The expression texts the condition lists offer after their fixed items, as they were last filled.
     QStringList m_conditionExpressions;
     bool m_conditionsChanged = false; // a condition list shows another expression since the last load
-    QStringList m_goneConditions;     // what to say about conditions whose expression went with the last load
+    QStringList m_goneConditions;     // what to note about conditions whose expression went with the last load
     bool m_startedUp = false;
     bool m_gridMade = false; // the next-draw columns exist
 };

@@ -1413,13 +1413,13 @@ void NumberAnalysisPage::followExpressionChoice()
 void NumberAnalysisPage::showRemainderHint(QComboBox* combo, int maxNumber)
 {
     const RemainderHint hint = RemainderClassHint(combo->currentText().toInt(), maxNumber);
-    host().setStatusText(hint.status);
+    showHint(hint.status);
     combo->setToolTip(hint.tooltip);
 }
 
 void NumberAnalysisPage::CB_analysis_areaMouseEnter()
 {
-    host().setStatusText(CB_analysis_area->toolTip());
+    showHint(CB_analysis_area->toolTip());
 }
 
 void NumberAnalysisPage::CB_analysis_divMouseEnter()
@@ -1434,7 +1434,7 @@ void NumberAnalysisPage::CB_analysis_bDivMouseEnter()
 
 void NumberAnalysisPage::CB_analysisMouseLeave()
 {
-    host().setStatusText(QString());
+    endHint();
 }
 
 bool NumberAnalysisPage::eventFilter(QObject* watched, QEvent* event)
@@ -1507,12 +1507,12 @@ void NumberAnalysisPage::ESG_DetailDblClick()
 
 void NumberAnalysisPage::ESG_DetailMouseEnter()
 {
-    host().setStatusText(DetailHint);
+    showHint(DetailHint);
 }
 
 void NumberAnalysisPage::ESG_DetailMouseLeave()
 {
-    host().setStatusText(QString());
+    endHint();
 }
 
 void NumberAnalysisPage::Label40Click(int Tag)

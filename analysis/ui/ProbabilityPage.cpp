@@ -264,12 +264,12 @@ void ProbabilityPage::ESG_RateKeyDown(QKeyEvent* event)
 
 void ProbabilityPage::ESG_RateMouseEnter()
 {
-    host().setStatusText(GridHintCopyExport);
+    showHint(GridHintCopyExport);
 }
 
 void ProbabilityPage::ESG_RateMouseLeave()
 {
-    host().setStatusText(QString());
+    endHint();
 }
 
 void ProbabilityPage::LB_HMGL_10Click(int Tag)

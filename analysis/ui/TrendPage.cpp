@@ -288,23 +288,23 @@ void TrendPage::ck_linesKClick()
 void TrendPage::CB_LineRMouseEnter()
 {
     const RemainderClassTexts texts = TrendRemainderClasses(divisor(), CB_Lines->currentIndex() == TrendBlueBall);
-    host().setStatusText(texts.status);
+    showHint(texts.status);
     CB_LineR->setToolTip(texts.hint);
 }
 
 void TrendPage::CB_LineAMouseEnter()
 {
-    host().setStatusText(CB_LineA->toolTip());
+    showHint(CB_LineA->toolTip());
 }
 
 void TrendPage::CB_LineRMouseLeave()
 {
-    host().setStatusText(QString());
+    endHint();
 }
 
 void TrendPage::CB_LineAMouseLeave()
 {
-    host().setStatusText(QString());
+    endHint();
 }
 
 bool TrendPage::eventFilter(QObject* watched, QEvent* event)

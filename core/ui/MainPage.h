@@ -107,6 +107,16 @@ protected:
     // clearViewStatus (as it shows something new), unless another text has replaced it meanwhile.
     void setViewStatus(const QString& text);
     void clearViewStatus();
+    // A note about what the page changed on its own, unasked (a condition or an order it had to give up). It
+    // stays on the status line until the user acts on the page (a click, a key, a list turned by the wheel):
+    // a hint of the page does not replace it, and a page left before that says it again when shown again. An
+    // empty text takes the note away.
+    void setPageNote(const QString& text);
+    QString pageNote() const { return m_note; }
+    // The hint of a control while the pointer is over it, on the status line; while a note of the page stands,
+    // the note stays there instead (and comes back when the pointer leaves, if something else replaced it).
+    void showHint(const QString& hint);
+    void endHint();
     void hideEvent(QHideEvent* event) override;
     // A page whose content nobody needs before the page is seen: its refresh waits until it is shown, which
     // keeps the start-up and a reload short.
@@ -124,9 +134,20 @@ protected:
     virtual bool refreshNeedsSizes() const { return false; }
 
 private:
+    // The note on the status line, and the user's acts on the page watched, while the page is on show.
+    void sayPageNote();
+    // The user acted on the page: the note goes, and the hint of a control under the pointer takes its place.
+    void pageActedOn();
+    void watchActs(bool watch);
+    bool noteStands() const { return !m_note.isEmpty() && isVisible(); }
+
     PageHost& m_host;
     QString m_caption;
     QString m_viewStatus;
+    QString m_note;
+    QString m_hint; // the hint of the control under the pointer
+    QObject* m_actWatcher = nullptr;
+    bool m_watching = false;
     bool m_stale = false;
     bool m_built = true;
     bool m_keepStatus = false; // the waiting refresh leaves the status line as it finds it

@@ -599,12 +599,12 @@ void BluePage::ESG_BlueKeyDown(QKeyEvent* event)
 
 void BluePage::ESG_BlueMouseEnter()
 {
-    host().setStatusText(GridHintCopyExport);
+    showHint(GridHintCopyExport);
 }
 
 void BluePage::ESG_BlueMouseLeave()
 {
-    host().setStatusText(QString());
+    endHint();
 }
 
 void BluePage::BlueGridDblClick()

@@ -16,8 +16,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -70,6 +74,7 @@ private slots:
     void conditionsKeepTheirExpression_data();
     void conditionsKeepTheirExpression();
     void conditionWhoseEditedExpressionStopsLeavesNoRows();
+    void goneConditionNoteStaysUntilTheTabIsUsed();
     void slowExpressionsLeaveTheGrid();
     void refusedExpressionLeavesTheGrid();
     void doubleClickHandsTheColumnOver();
@@ -692,6 +697,59 @@ void tst_linkPage::conditionWhoseEditedExpressionStopsLeavesNoRows()
     QCOMPARE(grid->rowCount(), 2);
     QCOMPARE(rowOf(grid, 1), QStringList(Linkage::BaseColumns, QString()));
     QVERIFY(!sum->isChecked());
+}
+
+// The expression of a condition is deleted in the manager opened from the tab, which is closed over the grid: the
+// note says so through the grid's hint and the pointer leaving, until the user picks another condition and
+// searches.
+void tst_linkPage::goneConditionNoteStaysUntilTheTabIsUsed()
+{
+    QVERIFY(SchemeLoading::WriteExpressionFile(expressionFile(), {"a", "b"}, {"①+②", "①*②"}, 1));
+    // The real manager, as the program opens it.
+    auto frm = openAnalysisWindow(*m_dir, m_dialogs, m_launcher);
+    QVERIFY(frm);
+    control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"))
+        ->setCurrentWidget(control<QWidget>(frm, QStringLiteral("TabS_Main7")));
+    auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Link"));
+    auto* kind = control<QComboBox>(frm, QStringLiteral("cb_link"));
+    auto* value = control<QLineEdit>(frm, QStringLiteral("ed_link"));
+    value->setText(QStringLiteral("56"));
+    choose(kind, Linkage::FirstExpression + 1);
+    QCOMPARE(grid->rowCount(), 4);
+
+    emit control<QLabel>(frm, QStringLiteral("Label28"))->linkActivated(QStringLiteral("#"));
+    auto* manager = frm->findChild<QDialog*>(QStringLiteral("expressionFrm"));
+    QVERIFY(manager && manager->isVisible());
+    control<QListWidget>(manager, QStringLiteral("ListBox1"))->setCurrentRow(1);
+    m_dialogs.enqueueAnswer(DialogService::Yes);
+    QTest::mouseClick(control<QToolButton>(manager, QStringLiteral("SB_Delete")), Qt::LeftButton);
+    QVERIFY(manager->close());
+    const QString note = QStringLiteral("条件关联一的表达式『b』已不存在，条件已取消");
+    QTRY_COMPARE(frm->statusText(), note);
+    QCOMPARE(kind->currentIndex(), 0);
+
+    // The pointer was over the grid where the manager closed, and leaves it; the grid is scrolled.
+    const QPointF at(20, 20);
+    QEnterEvent entering(at, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid, &entering);
+    QCOMPARE(frm->statusText(), note);
+    QWheelEvent wheel(at, grid->viewport()->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::sendEvent(grid->viewport(), &wheel);
+    QCOMPARE(frm->statusText(), note);
+    QEvent leaving(QEvent::Leave);
+    QApplication::sendEvent(grid, &leaving);
+    QCOMPARE(frm->statusText(), note);
+
+    // Another condition chosen and searched: the note has gone, and the grid's hint is back.
+    kind->setFocus();
+    QTest::keyClick(kind, Qt::Key_Down);
+    QCOMPARE(kind->currentIndex(), 1);
+    QTest::keyClick(value, Qt::Key_Return);
+    QCOMPARE(frm->statusText(), QString());
+    QApplication::sendEvent(grid, &entering);
+    QCOMPARE(frm->statusText(), QStringLiteral("提示：[Ctrl+C]-复制选定　[Ctrl+S]-导出结果　双击左键进入上下期详细分析"));
 }
 
 void tst_linkPage::doubleClickHandsTheColumnOver()

@@ -442,11 +442,19 @@ void tst_mainDistributionViews::schemeOrderKeepsItsScheme()
         QVERIFY2(!frm->statusText().contains(QStringLiteral("红球分布图")), qPrintable(frm->statusText()));
     else
         QCOMPARE(frm->statusText(), status);
+    // A visit to another page before the user acts on this one leaves the note to be read.
+    tabs->setCurrentIndex(0);
+    tabs->setCurrentWidget(distribution);
+    if (!status.isEmpty())
+        QCOMPARE(frm->statusText(), status);
 
-    // The next build keeps to it.
-    control<QCheckBox>(frm, QStringLiteral("CK_DisAppear"))->toggle();
+    // The next build keeps to it; the user's click on the page takes the note down.
+    auto* omission = control<QCheckBox>(frm, QStringLiteral("CK_DisAppear"));
+    QTest::mouseClick(omission, Qt::LeftButton, {}, QPoint(4, omission->height() / 2));
+    QVERIFY(!omission->isChecked());
     QCOMPARE(grid->title(1), QString::number(first));
     QVERIFY(m_dialogs.messages().isEmpty());
+    QVERIFY2(!frm->statusText().contains(QStringLiteral("红球分布图")), qPrintable(frm->statusText()));
 }
 
 void tst_mainDistributionViews::orderChoiceShowsItsControls()

@@ -9,8 +9,11 @@
 #include "tests/support/TestMain.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -95,6 +98,56 @@ protected:
 private:
     QStringList& m_log;
 };
+
+// A page with a note, a control that shows a hint while the pointer is over it, and controls to act on.
+class NotePage : public MainPage
+{
+public:
+    static inline const QString Hint = QStringLiteral("hint");
+
+    NotePage(PageHost& host, const QString& name) : MainPage(host, name, name)
+    {
+        auto* layout = new QVBoxLayout(this);
+        hinted = new QLabel(QStringLiteral("hinted"), this);
+        edit = new QLineEdit(this);
+        box = new QComboBox(this);
+        box->addItems({QStringLiteral("a"), QStringLiteral("b")});
+        for (QWidget* w : std::initializer_list<QWidget*>{hinted, edit, box})
+            layout->addWidget(w);
+        hinted->installEventFilter(this);
+    }
+    void note(const QString& text) { setPageNote(text); }
+
+    QLabel* hinted;
+    QLineEdit* edit;
+    QComboBox* box;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == hinted && event->type() == QEvent::Enter)
+            showHint(Hint);
+        else if (watched == hinted && event->type() == QEvent::Leave)
+            endHint();
+        return MainPage::eventFilter(watched, event);
+    }
+};
+
+// The pointer comes over a control and leaves it, as the window system tells.
+void enter(QWidget* w)
+{
+    QEnterEvent event(QPointF(1, 1), QPointF(1, 1), w->mapToGlobal(QPointF(1, 1)));
+    QApplication::sendEvent(w, &event);
+}
+
+void leave(QWidget* w)
+{
+    QEvent event(QEvent::Leave);
+    QApplication::sendEvent(w, &event);
+}
+
+// What the user does while a page's note stands.
+enum NoteAct { KeyInEdit, ModifierAlone, Click, WheelOverList, ClickOnTabs, KeyFromCode };
 
 // A main window of the pages a test adds, over a program folder of two draws.
 struct Shell
@@ -223,6 +276,109 @@ private slots:
         frm->LoadDrawHistory();
         QCOMPARE(log, (QStringList{"First:history 2", "Second:history 2", "Third:history 2"}));
         QCOMPARE(frm->statusText(), QStringLiteral("Third"));
+    }
+
+    // A page's note stays on the status line through its hints, another text, a minimised window and a visit to
+    // another page, and goes at the user's first act on the page.
+    void noteStaysUntilThePageIsActedOn_data()
+    {
+        QTest::addColumn<int>("act");
+        QTest::addColumn<bool>("hovering"); // the pointer is over the hinted control meanwhile
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("a key in an edit") << int(KeyInEdit) << false << true;
+        QTest::newRow("a key while over the hinted control") << int(KeyInEdit) << true << true;
+        QTest::newRow("a click") << int(Click) << false << true;
+        QTest::newRow("a click on the hinted control") << int(Click) << true << true;
+        QTest::newRow("the wheel over a list") << int(WheelOverList) << false << true;
+        QTest::newRow("a modifier alone") << int(ModifierAlone) << false << false;
+        QTest::newRow("a click on the window's tabs") << int(ClickOnTabs) << false << false;
+        QTest::newRow("a key the program sends") << int(KeyFromCode) << false << false;
+    }
+
+    void noteStaysUntilThePageIsActedOn()
+    {
+        QFETCH(int, act);
+        QFETCH(bool, hovering);
+        QFETCH(bool, ends);
+        Shell shell;
+        QVERIFY(shell.dir.isValid());
+        QStringList log;
+        NotePage* notes = nullptr;
+        std::unique_ptr<TMainFrm> frm = shell.open([&](TMainFrm& frm) {
+            frm.addPage(new RecordingPage(frm, QStringLiteral("First"), log));
+            notes = new NotePage(frm, QStringLiteral("Notes"));
+            frm.addPage(notes);
+        });
+        QVERIFY(frm);
+        showQuietly(*frm);
+        auto* tabs = frm->findChild<QTabWidget*>(QStringLiteral("PageCtr_Main"));
+        const QString note = QStringLiteral("note");
+
+        // Noted while another page is shown: said when the page is.
+        notes->note(note);
+        QVERIFY(frm->statusText() != note);
+        tabs->setCurrentWidget(notes);
+        QCOMPARE(frm->statusText(), note);
+
+        enter(notes->hinted);
+        QCOMPARE(frm->statusText(), note);
+        leave(notes->hinted);
+        QCOMPARE(frm->statusText(), note);
+        // Replaced by another text, it is back when the pointer leaves a hinted control.
+        frm->setStatusText(QStringLiteral("other"));
+        enter(notes->hinted);
+        QCOMPARE(frm->statusText(), note);
+        leave(notes->hinted);
+        QCOMPARE(frm->statusText(), note);
+        // Leaving the page takes it down; coming back says it again.
+        tabs->setCurrentIndex(0);
+        QCOMPARE(frm->statusText(), QString());
+        enter(notes->hinted); // a hint of a page not shown leaves the note where it is
+        leave(notes->hinted);
+        tabs->setCurrentWidget(notes);
+        QCOMPARE(frm->statusText(), note);
+
+        if (hovering)
+            enter(notes->hinted);
+        switch (NoteAct(act)) {
+        case KeyInEdit:
+            QTest::keyClick(notes->edit, Qt::Key_A);
+            break;
+        case ModifierAlone:
+            QTest::keyClick(notes->edit, Qt::Key_Control);
+            break;
+        case Click:
+            QTest::mouseClick(hovering ? static_cast<QWidget*>(notes->hinted) : notes->edit, Qt::LeftButton);
+            break;
+        case WheelOverList: {
+            const QPointF at(5, 5);
+            QWheelEvent wheel(at, notes->box->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QSpontaneKeyEvent::setSpontaneous(&wheel);
+            QApplication::sendEvent(notes->box, &wheel);
+            QCOMPARE(notes->box->currentIndex(), 1);
+            break;
+        }
+        case ClickOnTabs:
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+            break;
+        case KeyFromCode: {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QApplication::sendEvent(notes->edit, &key);
+            break;
+        }
+        }
+        QCOMPARE(frm->statusText(), ends ? (hovering ? NotePage::Hint : QString()) : note);
+        if (!ends)
+            return;
+        // Gone for good: neither the pointer leaving nor a return to the page brings it back.
+        leave(notes->hinted);
+        QCOMPARE(frm->statusText(), QString());
+        tabs->setCurrentIndex(0);
+        tabs->setCurrentWidget(notes);
+        QCOMPARE(frm->statusText(), QString());
+        enter(notes->hinted);
+        QCOMPARE(frm->statusText(), NotePage::Hint);
     }
 
     void pagesMadeWhenFirstShownOrNeeded()
