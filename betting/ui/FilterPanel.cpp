@@ -62,12 +62,32 @@ protected:
     }
 };
 
+// The undo history's snapshots of the panel's conditions. A restored snapshot is shown at once, also one read
+// only in part: the next run reads the state, so the tabs must never show the conditions of before.
+class ShownConditionSnapshots : public FilterConditionSnapshots
+{
+public:
+    ShownConditionSnapshots(ConditionPanel& panel, std::function<void()> show)
+        : FilterConditionSnapshots(panel), m_show(std::move(show))
+    {
+    }
+    bool restoreConditionSnapshot(const QByteArray& snapshot) override
+    {
+        const bool restored = FilterConditionSnapshots::restoreConditionSnapshot(snapshot);
+        m_show();
+        return restored;
+    }
+
+private:
+    std::function<void()> m_show;
+};
+
 } // namespace
 
 FilterPanel::FilterPanel(PageHost& host, BetFilterPage& page, BetList& bets)
     : QObject(&page), m_host(host), m_page(page), Bets(bets),
       ConditionLogic(std::make_unique<ConditionPanel>(Conditions, host.state().schemes(), &host.dialogs())),
-      Snapshots(std::make_unique<FilterConditionSnapshots>(*ConditionLogic))
+      Snapshots(std::make_unique<ShownConditionSnapshots>(*ConditionLogic, [this] { showConditions(); }))
 {
     Conditions = startUpConditionState();
 }

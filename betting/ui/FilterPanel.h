@@ -72,6 +72,8 @@ public:
     void setBetCount(qint64 count);
     // Shows the condition state in the widgets of the filter tabs.
     void showConditions();
+    // The condition state: what the next run reads, the condition file writes and an undo point keeps.
+    const ConditionState& conditions() const { return Conditions; }
     void fillSchemeSelectors(MainState::SchemeKind kind, int used, bool found);
 
     void setExpressionEvaluator(std::unique_ptr<ExpressionEvaluator> evaluator);
