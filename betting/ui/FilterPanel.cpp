@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -354,6 +355,7 @@ void FilterPanel::showConditions()
         } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
             radio->setChecked(s.checked);
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            fitEditorLimit(edit, it.key(), s.text.size());
             if (edit->text() != s.text)
                 edit->setText(s.text);
         } else if (auto* list = qobject_cast<QComboBox*>(w)) {
@@ -400,8 +402,27 @@ void FilterPanel::conditionItemChosen(const QString& name, int i)
 
 void FilterPanel::conditionTextChanged(const QString& name, const QString& text)
 {
-    if (!ShowingConditions)
-        Conditions.setText(name, text);
+    if (ShowingConditions)
+        return;
+    Conditions.setText(name, text);
+    if (auto* edit = qobject_cast<QLineEdit*>(ConditionWidgets.value(name)))
+        fitEditorLimit(edit, name, text.size());
+}
+
+// An editor's limit holds what the user types. A longer value that a condition file or an undo point brings is
+// shown whole, as the run reads it, and may be shortened; once it fits, the limit holds again.
+void FilterPanel::fitEditorLimit(QLineEdit* edit, const QString& name, qsizetype length)
+{
+    const ControlSpec* c = conditionTable().control(name);
+    if (!c || c->maxLength <= 0)
+        return;
+    const int limit = int(std::max<qsizetype>(c->maxLength, length));
+    if (edit->maxLength() == limit)
+        return;
+    // A new limit sets the text again, which would move the cursor of the user's typing to the end.
+    const int at = edit->cursorPosition();
+    edit->setMaxLength(limit);
+    edit->setCursorPosition(at);
 }
 
 void FilterPanel::PM_CK_SelectAllClick()

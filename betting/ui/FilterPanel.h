@@ -23,6 +23,7 @@ class ControlMouseActions;
 class DigitKeyFilter;
 class PageHost;
 class QFrame;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
@@ -120,6 +121,7 @@ private:
     void conditionSwitchToggled(const QString& name, bool on);
     void conditionItemChosen(const QString& name, int i);
     void conditionTextChanged(const QString& name, const QString& text);
+    void fitEditorLimit(QLineEdit* edit, const QString& name, qsizetype length);
     void wireConditionControl(const ControlSpec& c, QWidget* w);
     // Enter in a control of the digit key filter.
     void CB_glStarTermEnter();

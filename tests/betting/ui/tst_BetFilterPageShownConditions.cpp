@@ -1,3 +1,4 @@
+#include "betting/filter/conditionFile.h"
 #include "betting/filter/conditionTable.h"
 #include "betting/ui/BetFilterPage.h"
 #include "betting/ui/FilterPanel.h"
@@ -13,6 +14,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -92,6 +94,8 @@ private slots:
 
     void rollbackShowsThePointsConditions_data();
     void rollbackShowsThePointsConditions();
+    void longerThanTheEditorsShowWhole_data();
+    void longerThanTheEditorsShowWhole();
 
 private:
     BetFilterPage* betPage() { return page<BetFilterPage>(m_frm.get()); }
@@ -205,6 +209,58 @@ void tst_BetFilterPageShownConditions::rollbackShowsThePointsConditions()
     QCOMPARE(betPage()->betList().toText(), kept);
     QCOMPARE(editor->text(), shownList);
     QCOMPARE(on->isChecked(), shownOn);
+}
+
+// Values longer than their editors' limits (2 for a red's bounds, 3 for the sum's), from a condition file or an undo
+// point: the editors show them whole, as the run reads them.
+void tst_BetFilterPageShownConditions::longerThanTheEditorsShowWhole_data()
+{
+    QTest::addColumn<bool>("throughRollback");
+    QTest::newRow("载入条件") << false;
+    QTest::newRow("undo point") << true;
+}
+
+void tst_BetFilterPageShownConditions::longerThanTheEditorsShowWhole()
+{
+    QFETCH(bool, throughRollback);
+    ConditionState state = startUpConditionState();
+    state["ck_Sum"].checked = true;
+    state.setText("ED_minSum", "1234");
+    state["ck_ball2"].checked = true;
+    state["ck_R2F_position"].checked = true;
+    state.setText("ED_MinBall2", "123");
+    const QString name = m_dir->filePath(QStringLiteral("long.txt"));
+    QFile file(name);
+    const QByteArray bytes = SaveFilterConditions(state);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    m_dialogs.enqueueOpenFileName(name);
+    ctl<QPushButton>("Btn_LoadFilter")->click();
+    QCOMPARE(m_dialogs.messageTexts(), QStringList());
+    if (throughRollback) {
+        betPage()->setBetList(makeBets(20));
+        betPage()->ResetUndoHistory();
+        betPage()->PushUndoPoint(BetList());
+        ctl<QLineEdit>("ED_minSum")->setText("50");
+        ctl<QLineEdit>("ED_MinBall2")->setText("5");
+        rollBackTo(0, true);
+    }
+    QCOMPARE(ctl<QLineEdit>("ED_minSum")->text(), QStringLiteral("1234"));
+    QCOMPARE(ctl<QLineEdit>("ED_MinBall2")->text(), QStringLiteral("123"));
+    const QStringList faults = shownOtherThanRead(m_frm.get());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+
+    // The user may shorten such a value; once it fits, the limit holds the typing again.
+    auto* sumMin = ctl<QLineEdit>("ED_minSum");
+    sumMin->setCursorPosition(2);
+    QTest::keyClick(sumMin, Qt::Key_Backspace);
+    QCOMPARE(sumMin->text(), QStringLiteral("134"));
+    QCOMPARE(sumMin->cursorPosition(), 1);
+    QTest::keyClicks(sumMin, QStringLiteral("56"));
+    QCOMPARE(sumMin->text(), QStringLiteral("134"));
+    QTest::keyClick(sumMin, Qt::Key_Delete);
+    QTest::keyClicks(sumMin, QStringLiteral("56"));
+    QCOMPARE(sumMin->text(), QStringLiteral("154"));
 }
 
 TAVRIN_TEST_MAIN(tst_BetFilterPageShownConditions)
