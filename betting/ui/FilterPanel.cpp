@@ -47,6 +47,12 @@ QValidator* keyValidator(KeyFilter filter, QObject* parent)
     return nullptr;
 }
 
+// The width of an editor of at most maxLength characters.
+int limitedEditorWidth(int maxLength)
+{
+    return qMax(28, 12 + 9 * maxLength);
+}
+
 // A tab of PageCtrl_Filter whose editors are made when it is first shown: most users open few of the eight
 // tabs, and their hundreds of editors would otherwise lengthen every start.
 class ConditionSheet : public QWidget
@@ -219,7 +225,7 @@ void FilterPanel::buildConditionPage(int p)
             auto* edit = new QLineEdit(parent);
             if (c.maxLength > 0) {
                 edit->setMaxLength(c.maxLength);
-                edit->setFixedWidth(qMax(28, 12 + 9 * c.maxLength));
+                edit->setFixedWidth(limitedEditorWidth(c.maxLength));
             } else {
                 // Lists have no length limit; an edit's own would cut them at 32,767 characters.
                 edit->setMaxLength(std::numeric_limits<int>::max());
@@ -410,7 +416,8 @@ void FilterPanel::conditionTextChanged(const QString& name, const QString& text)
 }
 
 // An editor's limit holds what the user types. A longer value that a condition file or an undo point brings is
-// shown whole, as the run reads it, and may be shortened; once it fits, the limit holds again.
+// shown whole, in an editor made wide enough, as the run reads it; the user may shorten it, and once it fits, the
+// limit and the width are the editor's own again.
 void FilterPanel::fitEditorLimit(QLineEdit* edit, const QString& name, qsizetype length)
 {
     const ControlSpec* c = conditionTable().control(name);
@@ -423,6 +430,8 @@ void FilterPanel::fitEditorLimit(QLineEdit* edit, const QString& name, qsizetype
     const int at = edit->cursorPosition();
     edit->setMaxLength(limit);
     edit->setCursorPosition(at);
+    // Up to the widest integer a bound can hold; anything longer scrolls in the editor.
+    edit->setFixedWidth(limitedEditorWidth(std::min(limit, 11)));
 }
 
 void FilterPanel::PM_CK_SelectAllClick()
