@@ -585,8 +585,6 @@ void BetFilterPage::replaceBetList(const BetList& bets)
 {
     Bets = bets;
     RefreshBetListView();
-    // A rollback may have brought back the conditions of its point.
-    Filtering->showConditions();
 }
 
 void BetFilterPage::Btn_UndoFilterClick()

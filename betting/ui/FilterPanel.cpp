@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -46,6 +47,12 @@ QValidator* keyValidator(KeyFilter filter, QObject* parent)
     return nullptr;
 }
 
+// The width of an editor of at most maxLength characters.
+int limitedEditorWidth(int maxLength)
+{
+    return qMax(28, 12 + 9 * maxLength);
+}
+
 // A tab of PageCtrl_Filter whose editors are made when it is first shown: most users open few of the eight
 // tabs, and their hundreds of editors would otherwise lengthen every start.
 class ConditionSheet : public QWidget
@@ -62,12 +69,32 @@ protected:
     }
 };
 
+// The undo history's snapshots of the panel's conditions. A restored snapshot is shown at once, also one read
+// only in part: the next run reads the state, so the tabs must never show the conditions of before.
+class ShownConditionSnapshots : public FilterConditionSnapshots
+{
+public:
+    ShownConditionSnapshots(ConditionPanel& panel, std::function<void()> show)
+        : FilterConditionSnapshots(panel), m_show(std::move(show))
+    {
+    }
+    bool restoreConditionSnapshot(const QByteArray& snapshot) override
+    {
+        const bool restored = FilterConditionSnapshots::restoreConditionSnapshot(snapshot);
+        m_show();
+        return restored;
+    }
+
+private:
+    std::function<void()> m_show;
+};
+
 } // namespace
 
 FilterPanel::FilterPanel(PageHost& host, BetFilterPage& page, BetList& bets)
     : QObject(&page), m_host(host), m_page(page), Bets(bets),
       ConditionLogic(std::make_unique<ConditionPanel>(Conditions, host.state().schemes(), &host.dialogs())),
-      Snapshots(std::make_unique<FilterConditionSnapshots>(*ConditionLogic))
+      Snapshots(std::make_unique<ShownConditionSnapshots>(*ConditionLogic, [this] { showConditions(); }))
 {
     Conditions = startUpConditionState();
 }
@@ -198,7 +225,7 @@ void FilterPanel::buildConditionPage(int p)
             auto* edit = new QLineEdit(parent);
             if (c.maxLength > 0) {
                 edit->setMaxLength(c.maxLength);
-                edit->setFixedWidth(qMax(28, 12 + 9 * c.maxLength));
+                edit->setFixedWidth(limitedEditorWidth(c.maxLength));
             } else {
                 // Lists have no length limit; an edit's own would cut them at 32,767 characters.
                 edit->setMaxLength(std::numeric_limits<int>::max());
@@ -334,6 +361,7 @@ void FilterPanel::showConditions()
         } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
             radio->setChecked(s.checked);
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            fitEditorLimit(edit, it.key(), s.text.size());
             if (edit->text() != s.text)
                 edit->setText(s.text);
         } else if (auto* list = qobject_cast<QComboBox*>(w)) {
@@ -380,8 +408,30 @@ void FilterPanel::conditionItemChosen(const QString& name, int i)
 
 void FilterPanel::conditionTextChanged(const QString& name, const QString& text)
 {
-    if (!ShowingConditions)
-        Conditions.setText(name, text);
+    if (ShowingConditions)
+        return;
+    Conditions.setText(name, text);
+    if (auto* edit = qobject_cast<QLineEdit*>(ConditionWidgets.value(name)))
+        fitEditorLimit(edit, name, text.size());
+}
+
+// An editor's limit holds what the user types. A longer value that a condition file or an undo point brings is
+// shown whole, in an editor made wide enough, as the run reads it; the user may shorten it, and once it fits, the
+// limit and the width are the editor's own again.
+void FilterPanel::fitEditorLimit(QLineEdit* edit, const QString& name, qsizetype length)
+{
+    const ControlSpec* c = conditionTable().control(name);
+    if (!c || c->maxLength <= 0)
+        return;
+    const int limit = int(std::max<qsizetype>(c->maxLength, length));
+    if (edit->maxLength() == limit)
+        return;
+    // A new limit sets the text again, which would move the cursor of the user's typing to the end.
+    const int at = edit->cursorPosition();
+    edit->setMaxLength(limit);
+    edit->setCursorPosition(at);
+    // Up to the widest integer a bound can hold; anything longer scrolls in the editor.
+    edit->setFixedWidth(limitedEditorWidth(std::min(limit, 11)));
 }
 
 void FilterPanel::PM_CK_SelectAllClick()

@@ -23,6 +23,7 @@ class ControlMouseActions;
 class DigitKeyFilter;
 class PageHost;
 class QFrame;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
@@ -72,6 +73,8 @@ public:
     void setBetCount(qint64 count);
     // Shows the condition state in the widgets of the filter tabs.
     void showConditions();
+    // The condition state: what the next run reads, the condition file writes and an undo point keeps.
+    const ConditionState& conditions() const { return Conditions; }
     void fillSchemeSelectors(MainState::SchemeKind kind, int used, bool found);
 
     void setExpressionEvaluator(std::unique_ptr<ExpressionEvaluator> evaluator);
@@ -118,6 +121,7 @@ private:
     void conditionSwitchToggled(const QString& name, bool on);
     void conditionItemChosen(const QString& name, int i);
     void conditionTextChanged(const QString& name, const QString& text);
+    void fitEditorLimit(QLineEdit* edit, const QString& name, qsizetype length);
     void wireConditionControl(const ControlSpec& c, QWidget* w);
     // Enter in a control of the digit key filter.
     void CB_glStarTermEnter();
