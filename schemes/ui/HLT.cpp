@@ -42,7 +42,7 @@ THLTFrm::THLTFrm(SchemeHost& host, QWidget* parent) : QDialog(parent), m_host(ho
 
     CB_HLTScheme = new QComboBox(this);
     CB_HLTScheme->setObjectName(QStringLiteral("CB_HLTScheme"));
-    CB_HLTScheme->setEditable(true);
+    watchSchemeChoice(CB_HLTScheme, this, [this] { CB_HLTSchemeChosen(); });
     CB_HLTScheme->setInsertPolicy(QComboBox::NoInsert);
     CB_HLTScheme->setToolTip(QStringLiteral("区间方案名称最长为20个字符，即10个中文"));
     CB_HLTScheme->setMinimumWidth(120);
@@ -262,12 +262,24 @@ void THLTFrm::LoadSchemeList()
     CB_Nos->addItems(left);
 }
 
+int THLTFrm::namedSchemeShown() const
+{
+    const QString name = CB_HLTScheme->currentText().trimmed();
+    return name.isEmpty() ? 0 : SchemeFiles::findMatrixScheme(matrixSchemes(m_host), name);
+}
+
 void THLTFrm::CB_HLTSchemeChange()
 {
-    if (SchemeFiles::findMatrixScheme(matrixSchemes(m_host), CB_HLTScheme->currentText().trimmed()) > 0)
+    const int found = namedSchemeShown();
+    // As on loading: a scheme whose counts the manager cannot show can only be deleted.
+    setButtons(found > 0 && MatrixLayout::countsUsable(matrixSchemes(m_host)[size_t(found)]));
+    Btn_Delete->setEnabled(found > 0);
+}
+
+void THLTFrm::CB_HLTSchemeChosen()
+{
+    if (namedSchemeShown() > 0)
         LoadSchemeList();
-    else
-        BuildEmptyMatrix();
 }
 
 void THLTFrm::CB_CountChange()
