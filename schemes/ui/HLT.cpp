@@ -282,10 +282,40 @@ void THLTFrm::CB_HLTSchemeChosen()
         LoadSchemeList();
 }
 
+void THLTFrm::resizeMatrix()
+{
+    struct Placed
+    {
+        int col;
+        int row;
+        int number;
+    };
+    std::vector<Placed> placed;
+    for (int row = 1; row < ESG_1->rowCount(); ++row) {
+        for (int col = 1; col < ESG_1->columnCount(); ++col) {
+            const QTableWidgetItem* item = ESG_1->item(row, col);
+            const int number = item != nullptr ? item->text().trimmed().toInt() : 0;
+            if (number > 0)
+                placed.push_back({col, row, number});
+        }
+    }
+    BuildEmptyMatrix();
+    QStringList left = MatrixLayout::allChoices();
+    for (const Placed& p : placed) {
+        if (p.col > cols() || p.row > rows())
+            continue;
+        setCell(p.col, p.row, p.number);
+        left.removeAll(MatrixLayout::numberText(p.number));
+    }
+    CB_Nos->clear();
+    CB_Nos->addItems(left);
+    CB_HLTSchemeChange();
+}
+
 void THLTFrm::CB_CountChange()
 {
     if (MatrixLayout::countsAccepted(rows(), cols())) {
-        BuildEmptyMatrix();
+        resizeMatrix();
         setStatus(MatrixPlaceStatus);
         return;
     }

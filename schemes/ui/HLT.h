@@ -21,6 +21,7 @@ public slots:
     void CB_HLTSchemeChange();
     // A saved scheme chosen in the name box: its layout replaces the grid.
     void CB_HLTSchemeChosen();
+    // Counts with room for the 33 reds resize the grid: a number keeps its cell while the cell is in it.
     void CB_CountChange();
     void ESG_1Click(int row, int col);
     void CB_NosChange(int index);
@@ -36,6 +37,7 @@ protected:
 
 private:
     void BuildEmptyMatrix();
+    void resizeMatrix();
     // The saved scheme the name box names (1-based; 0 none).
     int namedSchemeShown() const;
     void LoadSchemeList();

@@ -104,6 +104,7 @@ private slots:
     void nameMendedAfterARefusalKeepsTheRows();
     void choosingASavedSchemeFillsTheRows_data();
     void choosingASavedSchemeFillsTheRows();
+    void matrixCountsMendedKeepThePlacedReds();
 
 private:
     template <typename W> W* openedWindow()
@@ -314,7 +315,7 @@ void tst_schemeWindows::matrixManagerCountsAndDamagedScheme()
     QCOMPARE(grid->item(6, 4)->text(), QString());
     QCOMPARE(child<QComboBox>(frm, "CB_Nos")->count(), 1);
 
-    // 5 × 6 is refused and leaves the grid; 3 × 11 empties it.
+    // 5 × 6 is refused and leaves the grid; 3 × 11 keeps the reds of the first three rows.
     child<QComboBox>(frm, "CB_RowCount")->setCurrentText(QStringLiteral("5"));
     emit child<QComboBox>(frm, "CB_RowCount")->activated(3);
     QCOMPARE(m_dialogs.lastMessage().text, SchemeTexts::MatrixCountsRefused);
@@ -323,12 +324,13 @@ void tst_schemeWindows::matrixManagerCountsAndDamagedScheme()
     child<QComboBox>(frm, "CB_ColCount")->setCurrentText(QStringLiteral("11"));
     emit child<QComboBox>(frm, "CB_ColCount")->activated(9);
     QCOMPARE(grid->columnCount(), 12);
-    QCOMPARE(grid->item(1, 1)->text(), QString());
-    QCOMPARE(child<QComboBox>(frm, "CB_Nos")->count(), 34);
+    QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("01"));
+    QCOMPARE(grid->item(3, 11)->text(), QString());
+    QCOMPARE(child<QComboBox>(frm, "CB_Nos")->count(), 16);
 
     // Saving with reds unplaced names the first one.
     child<QPushButton>(frm, "Btn_Save")->click();
-    QCOMPARE(m_dialogs.lastMessage().text, SchemeTexts::unplacedNumberMessage(1));
+    QCOMPARE(m_dialogs.lastMessage().text, SchemeTexts::unplacedNumberMessage(19));
     frm->close();
 
     // A stored scheme whose counts the manager cannot show: its message over an empty grid, only 删除.
@@ -1117,6 +1119,46 @@ void tst_schemeWindows::choosingASavedSchemeFillsTheRows()
     QCOMPARE(shownRows(frm), second + QStringList(6));
     choose(child<QComboBox>(frm, "CB_1"), 1);
     QCOMPARE(shownRows(frm), second);
+}
+
+// A count refused, or a save refused for too few cells, leaves the placed reds; counts with room for the 33 keep each
+// red whose cell is still in the grid and give the others back to the choice list.
+void tst_schemeWindows::matrixCountsMendedKeepThePlacedReds()
+{
+    m_frm->menuItem(QStringLiteral("N23"))->trigger();
+    auto* frm = openedWindow<THLTFrm>();
+    QVERIFY(frm);
+    auto* grid = child<QTableWidget>(frm, "ESG_1");
+    auto* rowCount = child<QComboBox>(frm, "CB_RowCount");
+    auto* colCount = child<QComboBox>(frm, "CB_ColCount");
+    const QStringList layout = shownRows(frm);
+    choose(rowCount, rowCount->findText(QStringLiteral("5")));
+    QCOMPARE(m_dialogs.lastMessage().text, SchemeTexts::MatrixCountsRefused);
+    QCOMPARE(shownRows(frm), layout);
+    child<QPushButton>(frm, "Btn_Save")->click();
+    QCOMPARE(m_dialogs.lastMessage().text, SchemeTexts::MatrixTooFewCellsMessage);
+    QCOMPARE(shownRows(frm), layout);
+
+    // 5 × 7: the sixth row's 31, 32 and 33 go back to the list; they are placed in the new seventh column.
+    choose(colCount, colCount->findText(QStringLiteral("7")));
+    QCOMPARE(grid->rowCount(), 6);
+    QCOMPARE(grid->columnCount(), 8);
+    QCOMPARE(grid->item(5, 6)->text(), QStringLiteral("30"));
+    QCOMPARE(grid->item(1, 7)->text(), QString());
+    QCOMPARE(comboItems(child<QComboBox>(frm, "CB_Nos")),
+             (QStringList{QStringLiteral("  "), QStringLiteral("31"), QStringLiteral("32"), QStringLiteral("33")}));
+    for (int n = 31; n <= 33; ++n)
+        chooseInCell(frm, n - 30, 7, QString::number(n));
+    m_dialogs.clear();
+    child<QPushButton>(frm, "Btn_Save")->click();
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{SchemeTexts::MatrixSavedMessage});
+    const HLTFilter& saved = m_frm->state().schemes().MatrixSchemes.at(1);
+    QCOMPARE(saved.RowCount, 5);
+    QCOMPARE(saved.ColCount, 7);
+    QCOMPARE(saved.Col[30], 6);
+    QCOMPARE(saved.Row[30], 5);
+    QCOMPARE(saved.Col[33], 7);
+    QCOMPARE(saved.Row[33], 3);
 }
 
 TAVRIN_TEST_MAIN(tst_schemeWindows)
