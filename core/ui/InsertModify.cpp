@@ -153,9 +153,27 @@ void TInsertModifyFrm::ED_termNoChange()
 {
     const std::optional<int> period = DrawEditing::numberFromText(ED_termNo->text());
     DrawRecord draw{};
-    const bool found = period && m_host.drawStore().find(*period, draw);
+    if (period && m_host.drawStore().find(*period, draw)) {
+        for (int i = 1; i <= 7; ++i)
+            fieldEdit(i)->setText(QString::number(draw[i]));
+        m_storedNumbers = numberTexts();
+        return;
+    }
+    // Numbers the user typed stay while the period is mended digit by digit; only a stored draw's numbers, still
+    // as the store gave them, leave with their period.
+    if (numberTexts() == m_storedNumbers) {
+        for (int i = 1; i <= 7; ++i)
+            fieldEdit(i)->clear();
+        m_storedNumbers = {};
+    }
+}
+
+std::array<QString, 7> TInsertModifyFrm::numberTexts() const
+{
+    std::array<QString, 7> texts;
     for (int i = 1; i <= 7; ++i)
-        fieldEdit(i)->setText(found ? QString::number(draw[i]) : QString());
+        texts[size_t(i - 1)] = fieldEdit(i)->text();
+    return texts;
 }
 
 QLineEdit* TInsertModifyFrm::fieldEdit(int field) const
@@ -218,6 +236,7 @@ void TInsertModifyFrm::Btn_CommitClick()
         dialogs.message(this, Tavrin::ProductName, store.lastError(), DialogService::Icon::Error);
         return;
     }
+    m_storedNumbers = numberTexts();
     dialogs.message(this, Tavrin::ProductName, QStringLiteral("提交成功!"), DialogService::Icon::Information);
     m_host.reloadDrawHistory();
 }

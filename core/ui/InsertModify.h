@@ -48,7 +48,10 @@ private:
     // Loads the picture of the number typed in edit, else the blank one; a picture that fails is ignored.
     void showNumberPicture(QLineEdit* edit, QLabel* picture, const QString& prefix, const QString& blank);
     QLineEdit* fieldEdit(int field) const;
+    std::array<QString, 7> numberTexts() const;
 
     DrawEditorHost& m_host;
+    // The seven numbers as the draw store last gave them (a period's draw shown, or the draw just committed).
+    std::array<QString, 7> m_storedNumbers;
     bool m_centred = false;
 };

@@ -37,7 +37,7 @@ TComAreaFrm::TComAreaFrm(SchemeHost& host, QWidget* parent) : QDialog(parent), m
     schemeLabel->setGeometry(20, 12, 60, 20);
     CB_AreaScheme = new QComboBox(this);
     CB_AreaScheme->setObjectName(QStringLiteral("CB_AreaScheme"));
-    CB_AreaScheme->setEditable(true);
+    watchSchemeChoice(CB_AreaScheme, this, [this] { CB_AreaSchemeChosen(); });
     CB_AreaScheme->setInsertPolicy(QComboBox::NoInsert);
     CB_AreaScheme->setToolTip(QStringLiteral("区间方案名称最长为20个字符，即10个中文"));
     CB_AreaScheme->setGeometry(80, 10, 160, 22);
@@ -141,10 +141,18 @@ void TComAreaFrm::ShowZoneRows(int count)
         ZoneNameEdits[size_t(i)]->setVisible(shown);
         ZoneNumberEdits[size_t(i)]->setVisible(shown);
         ZonePickButtons[size_t(i)]->setVisible(shown);
-        if (shown) {
-            ZoneNameEdits[size_t(i)]->clear();
-            ZoneNumberEdits[size_t(i)]->clear();
-        }
+    }
+}
+
+void TComAreaFrm::showScheme(const ComAreaFilter& scheme)
+{
+    const int count = std::clamp(scheme.aCount, 1, ZoneRows);
+    CB_1->setCurrentIndex(count - 1);
+    ShowZoneRows(count);
+    // The rows past the count are emptied too: a larger 区数 then shows empty rows, not another scheme's.
+    for (int z = 0; z < ZoneRows; ++z) {
+        ZoneNameEdits[size_t(z)]->setText(z < count ? scheme.aName[size_t(z)] : QString());
+        ZoneNumberEdits[size_t(z)]->setText(z < count ? scheme.aNo[size_t(z)] : QString());
     }
 }
 
@@ -156,15 +164,10 @@ void TComAreaFrm::LoadSchemeList()
     m_loading = false;
     if (schemes.size() <= 1) {
         const ComAreaFilter def = AreaZones::defaultScheme();
-        CB_1->setCurrentIndex(def.aCount - 1);
-        ShowZoneRows(def.aCount);
+        showScheme(def);
         m_loading = true;
         CB_AreaScheme->setEditText(def.Name);
         m_loading = false;
-        for (int z = 0; z < def.aCount; ++z) {
-            ZoneNameEdits[size_t(z)]->setText(def.aName[size_t(z)]);
-            ZoneNumberEdits[size_t(z)]->setText(def.aNo[size_t(z)]);
-        }
         setUsable(false);
         return;
     }
@@ -178,6 +181,8 @@ void TComAreaFrm::LoadSchemeList()
         CB_AreaScheme->setEditText(QString());
         CB_1->setCurrentIndex(-1);
         for (int i = 0; i < ZoneRows; ++i) {
+            ZoneNameEdits[size_t(i)]->clear();
+            ZoneNumberEdits[size_t(i)]->clear();
             ZoneNameEdits[size_t(i)]->hide();
             ZoneNumberEdits[size_t(i)]->hide();
             ZonePickButtons[size_t(i)]->hide();
@@ -187,42 +192,29 @@ void TComAreaFrm::LoadSchemeList()
     }
     m_loading = false;
     if (idx != 0)
-        CB_AreaSchemeChange();
+        CB_AreaSchemeChosen();
     setUsable(idx != 0);
 }
 
 void TComAreaFrm::CB_AreaSchemeChange()
 {
     const QString name = CB_AreaScheme->currentText().trimmed();
-    if (name.isEmpty()) {
-        setUsable(false);
-        return;
-    }
+    setUsable(!name.isEmpty() && SchemeFiles::findAreaScheme(areaSchemes(m_host), name) > 0);
+}
+
+void TComAreaFrm::CB_AreaSchemeChosen()
+{
+    const QString name = CB_AreaScheme->currentText().trimmed();
     const AreaSchemeList& schemes = areaSchemes(m_host);
-    const int found = SchemeFiles::findAreaScheme(schemes, name);
-    if (found > 0) {
-        const ComAreaFilter& scheme = schemes[size_t(found)];
-        const int count = std::clamp(scheme.aCount, 1, ZoneRows);
-        CB_1->setCurrentIndex(count - 1);
-        ShowZoneRows(count);
-        for (int z = 0; z < count; ++z) {
-            ZoneNameEdits[size_t(z)]->setText(scheme.aName[size_t(z)]);
-            ZoneNumberEdits[size_t(z)]->setText(scheme.aNo[size_t(z)]);
-        }
-        setUsable(true);
-    } else {
-        ShowZoneRows(zoneCount());
-        setUsable(false);
-    }
+    const int found = name.isEmpty() ? 0 : SchemeFiles::findAreaScheme(schemes, name);
+    if (found > 0)
+        showScheme(schemes[size_t(found)]);
+    setUsable(found > 0);
 }
 
 void TComAreaFrm::CB_1Change()
 {
     ShowZoneRows(zoneCount());
-    m_loading = true;
-    CB_AreaScheme->setEditText(QString());
-    m_loading = false;
-    setUsable(false);
 }
 
 void TComAreaFrm::Btn_SaveClick()
@@ -281,7 +273,7 @@ void TComAreaFrm::Btn_SaveClick()
     m_loading = true;
     CB_AreaScheme->setEditText(name);
     m_loading = false;
-    CB_AreaSchemeChange();
+    CB_AreaSchemeChosen();
     if (written)
         setStatus(AreaSavedStatus);
     m_host.reloadSchemes(MainState::SchemeKind::Areas);

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <array>
 
+struct ComAreaFilter;
 class PanelStatusBar;
 class QComboBox;
 class QLineEdit;
@@ -21,7 +22,11 @@ public:
     static constexpr int ZoneRows = 10;
 
 public slots:
+    // Typing in the name box: 使用 and 删除 follow whether the name is a saved scheme's; the rows stay.
     void CB_AreaSchemeChange();
+    // A saved scheme chosen in the name box: its zones replace the rows.
+    void CB_AreaSchemeChosen();
+    // The rows shown follow 区数; their texts and the name stay.
     void CB_1Change();
     void Btn_SaveClick();
     void Btn_DeleteClick();
@@ -33,6 +38,7 @@ public slots:
 
 private:
     void ShowZoneRows(int count);
+    void showScheme(const ComAreaFilter& scheme);
     void LoadSchemeList();
     // False (and the failure reported) when the file could not be written.
     bool SaveSchemeFile();

@@ -43,7 +43,7 @@ THLTFrm::THLTFrm(SchemeHost& host, QWidget* parent) : QDialog(parent), m_host(ho
 
     CB_HLTScheme = new QComboBox(this);
     CB_HLTScheme->setObjectName(QStringLiteral("CB_HLTScheme"));
-    CB_HLTScheme->setEditable(true);
+    watchSchemeChoice(CB_HLTScheme, this, [this] { CB_HLTSchemeChosen(); });
     CB_HLTScheme->setInsertPolicy(QComboBox::NoInsert);
     CB_HLTScheme->setToolTip(QStringLiteral("区间方案名称最长为20个字符，即10个中文"));
     CB_HLTScheme->setMinimumWidth(120);
@@ -264,18 +264,60 @@ void THLTFrm::LoadSchemeList()
     CB_Nos->addItems(left);
 }
 
+int THLTFrm::namedSchemeShown() const
+{
+    const QString name = CB_HLTScheme->currentText().trimmed();
+    return name.isEmpty() ? 0 : SchemeFiles::findMatrixScheme(matrixSchemes(m_host), name);
+}
+
 void THLTFrm::CB_HLTSchemeChange()
 {
-    if (SchemeFiles::findMatrixScheme(matrixSchemes(m_host), CB_HLTScheme->currentText().trimmed()) > 0)
+    const int found = namedSchemeShown();
+    // As on loading: a scheme whose counts the manager cannot show can only be deleted.
+    setButtons(found > 0 && MatrixLayout::countsUsable(matrixSchemes(m_host)[size_t(found)]));
+    Btn_Delete->setEnabled(found > 0);
+}
+
+void THLTFrm::CB_HLTSchemeChosen()
+{
+    if (namedSchemeShown() > 0)
         LoadSchemeList();
-    else
-        BuildEmptyMatrix();
+}
+
+void THLTFrm::resizeMatrix()
+{
+    struct Placed
+    {
+        int col;
+        int row;
+        int number;
+    };
+    std::vector<Placed> placed;
+    for (int row = 1; row < ESG_1->rowCount(); ++row) {
+        for (int col = 1; col < ESG_1->columnCount(); ++col) {
+            const QTableWidgetItem* item = ESG_1->item(row, col);
+            const int number = item != nullptr ? item->text().trimmed().toInt() : 0;
+            if (number > 0)
+                placed.push_back({col, row, number});
+        }
+    }
+    BuildEmptyMatrix();
+    QStringList left = MatrixLayout::allChoices();
+    for (const Placed& p : placed) {
+        if (p.col > cols() || p.row > rows())
+            continue;
+        setCell(p.col, p.row, p.number);
+        left.removeAll(MatrixLayout::numberText(p.number));
+    }
+    CB_Nos->clear();
+    CB_Nos->addItems(left);
+    CB_HLTSchemeChange();
 }
 
 void THLTFrm::CB_CountChange()
 {
     if (MatrixLayout::countsAccepted(rows(), cols())) {
-        BuildEmptyMatrix();
+        resizeMatrix();
         setStatus(MatrixPlaceStatus);
         return;
     }

@@ -17,7 +17,11 @@ public:
     THLTFrm(SchemeHost& host, QWidget* parent);
 
 public slots:
+    // Typing in the name box: 使用, 分布 and 删除 follow whether the name is a saved scheme's; the grid stays.
     void CB_HLTSchemeChange();
+    // A saved scheme chosen in the name box: its layout replaces the grid.
+    void CB_HLTSchemeChosen();
+    // Counts with room for the 33 reds resize the grid: a number keeps its cell while the cell is in it.
     void CB_CountChange();
     void ESG_1Click(int row, int col);
     void CB_NosChange(int index);
@@ -33,6 +37,9 @@ protected:
 
 private:
     void BuildEmptyMatrix();
+    void resizeMatrix();
+    // The saved scheme the name box names (1-based; 0 none).
+    int namedSchemeShown() const;
     void LoadSchemeList();
     bool SaveSchemeFile();
     bool reportFailedWrite(const QString& path);

@@ -5,9 +5,11 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class DialogService;
 class PanelStatusBar;
+class QComboBox;
 class QWidget;
 
 // What the scheme managers and the matrix viewer reach of the main window: its shared state (program
@@ -43,3 +45,8 @@ bool reportSchemeWrite(SchemeHost& host, QWidget* window, PanelStatusBar* status
 // longer be typed, but a file's broken bytes bring one; it is refused with a message naming the field (its entry
 // guard's) and the characters, and the focus goes back to the field.
 bool acceptGbkText(SchemeHost& host, QWidget* window, const QString& text, QWidget* field);
+// Makes a manager's scheme-name box editable and calls chosen when the user chooses one of its names: from its list,
+// with the arrow keys or the wheel. Typing is no choice, so that a name typed over the rows (a new one, or one left by
+// a BackSpace) never replaces them: Return and leaving the box, which Qt turns into a choice of the name typed, are
+// left out, and names match as typed, case and all, as the files tell schemes apart.
+void watchSchemeChoice(QComboBox* box, QObject* context, const std::function<void()>& chosen);

@@ -257,6 +257,37 @@ private slots:
         QCOMPARE(fieldTexts(frm.get()), texts);
     }
 
+    // The numbers typed stay while the period is mended after its refusal, one key at a time through periods no draw
+    // has, and the second commit stores them; the numbers of a stored draw leave with its period.
+    void periodMendedAfterItsRefusalKeepsTheNumbers()
+    {
+        FakeDrawEditorHost host({DrawA});
+        std::unique_ptr<TInsertModifyFrm> frm(DrawCommands::openInsertWindow(host));
+        QCOMPARE(edit(frm.get(), 0)->text(), QStringLiteral("2004089"));
+        const QStringList numbers{QStringLiteral("33"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("8"),
+                                  QStringLiteral("30"), QStringLiteral("7"), QStringLiteral("1")};
+        for (int i = 1; i <= 7; ++i)
+            QTest::keyClicks(edit(frm.get(), i), numbers[i - 1]);
+        QLineEdit* period = edit(frm.get(), 0);
+        period->setFocus();
+        QTest::keyClick(period, Qt::Key_End);
+        QTest::keyClick(period, Qt::Key_Backspace);
+        QCOMPARE(fieldTexts(frm.get()).mid(1), numbers);
+        commit(frm.get());
+        QCOMPARE(host.fakeDialogs().lastMessage().text, QStringLiteral("期号有误，请输入完整!例如2005001"));
+        QTest::keyClick(period, Qt::Key_Backspace);
+        QTest::keyClicks(period, QStringLiteral("89"));
+        QCOMPARE(fieldTexts(frm.get()).mid(1), numbers);
+        commit(frm.get());
+        QCOMPARE(host.fakeDialogs().lastMessage().text, QStringLiteral("提交成功!"));
+        QCOMPARE(host.storedDraws(), (std::vector<DrawRecord>{DrawA, {2004089, 1, 5, 7, 8, 30, 33, 1}}));
+
+        // The committed draw is stored now: the next period starts empty.
+        QTest::keyClick(period, Qt::Key_Backspace);
+        QTest::keyClicks(period, QStringLiteral("0"));
+        QCOMPARE(fieldTexts(frm.get()).mid(1), QStringList(7));
+    }
+
     void commitAddsANewDraw()
     {
         FakeDrawEditorHost host({DrawA});

@@ -19,6 +19,7 @@
 #include "tests/support/TempAppDir.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/ui/MainWindow.h"
+#include "tests/support/ui/widgetActions.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -53,6 +54,12 @@ QString statusText(QWidget* window, const char* name)
 {
     auto* bar = child<PanelStatusBar>(window, name);
     return bar ? bar->panelText(0) : QString();
+}
+
+// The name (kind "Name") or numbers ("Number") edit of zone z (1-based) of the interval manager.
+QLineEdit* zoneEdit(QWidget* frm, const char* kind, int z)
+{
+    return frm->findChild<QLineEdit*>(QStringLiteral("Zone%1Edit%2").arg(QLatin1String(kind)).arg(z));
 }
 
 QStringList comboItems(QComboBox* box)
@@ -99,6 +106,11 @@ private slots:
     void pastedTextEntersByTheRule_data();
     void pastedTextEntersByTheRule();
     void pastedNameOnTwoLinesIsOneScheme();
+    void nameMendedAfterARefusalKeepsTheRows_data();
+    void nameMendedAfterARefusalKeepsTheRows();
+    void choosingASavedSchemeFillsTheRows_data();
+    void choosingASavedSchemeFillsTheRows();
+    void matrixCountsMendedKeepThePlacedReds();
 
 private:
     template <typename W> W* openedWindow()
@@ -109,8 +121,11 @@ private:
     void closeSchemeWindows();
     // Clicks a cell of the matrix manager's grid and chooses text in the list that opens over it.
     void chooseInCell(THLTFrm* frm, int row, int col, const QString& text);
-    // Places the 33 reds in the matrix manager's 6 × 6 grid row by row, cell by cell.
-    void placeRowByRow(THLTFrm* frm);
+    // Saved schemes under these names, the first in use: one zone each, or the default layout with 01 and 02
+    // swapped from the second on.
+    void writeSchemes(bool intervals, const QStringList& names);
+    // What the manager's rows show: each shown zone's name and numbers, or each grid cell's text.
+    static QStringList shownRows(QDialog* frm);
 
     std::unique_ptr<TempAppDir> m_dir;
     FakeDialogService m_dialogs;
@@ -236,10 +251,10 @@ void tst_schemeWindows::intervalChoiceOnOpening()
     QCOMPARE(child<QComboBox>(frm, "CB_AreaScheme")->currentText(), shown);
     QCOMPARE(child<QLineEdit>(frm, "ZoneNameEdit1")->isVisible(), !shown.isEmpty());
     QCOMPARE(child<QLineEdit>(frm, "ZoneNameEdit2")->isVisible(), shown == QStringLiteral("b"));
-    // With nothing chosen there are no zones to save; otherwise the rows were emptied by the new name.
+    // With nothing chosen there are no zones to save; otherwise the zones shown are saved under the new name.
     child<QComboBox>(frm, "CB_AreaScheme")->setEditText(QStringLiteral("c"));
     child<QPushButton>(frm, "Btn_Save")->click();
-    QCOMPARE(m_frm->state().schemes().AreaSchemes.size(), size_t(3));
+    QCOMPARE(m_frm->state().schemes().AreaSchemes.size(), size_t(shown.isEmpty() ? 3 : 4));
 }
 
 void tst_schemeWindows::intervalOverwriteNoKeepsTheFocus()
@@ -306,7 +321,7 @@ void tst_schemeWindows::matrixManagerCountsAndDamagedScheme()
     QCOMPARE(grid->item(6, 4)->text(), QString());
     QCOMPARE(child<QComboBox>(frm, "CB_Nos")->count(), 1);
 
-    // 5 × 6 is refused and leaves the grid; 3 × 11 empties it.
+    // 5 × 6 is refused and leaves the grid; 3 × 11 keeps the reds of the first three rows.
     child<QComboBox>(frm, "CB_RowCount")->setCurrentText(QStringLiteral("5"));
     emit child<QComboBox>(frm, "CB_RowCount")->activated(3);
     QCOMPARE(m_dialogs.lastMessage().text, SchemeTexts::MatrixCountsRefused);
@@ -315,12 +330,13 @@ void tst_schemeWindows::matrixManagerCountsAndDamagedScheme()
     child<QComboBox>(frm, "CB_ColCount")->setCurrentText(QStringLiteral("11"));
     emit child<QComboBox>(frm, "CB_ColCount")->activated(9);
     QCOMPARE(grid->columnCount(), 12);
-    QCOMPARE(grid->item(1, 1)->text(), QString());
-    QCOMPARE(child<QComboBox>(frm, "CB_Nos")->count(), 34);
+    QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("01"));
+    QCOMPARE(grid->item(3, 11)->text(), QString());
+    QCOMPARE(child<QComboBox>(frm, "CB_Nos")->count(), 16);
 
     // Saving with reds unplaced names the first one.
     child<QPushButton>(frm, "Btn_Save")->click();
-    QCOMPARE(m_dialogs.lastMessage().text, SchemeTexts::unplacedNumberMessage(1));
+    QCOMPARE(m_dialogs.lastMessage().text, SchemeTexts::unplacedNumberMessage(19));
     frm->close();
 
     // A stored scheme whose counts the manager cannot show: its message over an empty grid, only 删除.
@@ -426,7 +442,7 @@ void tst_schemeWindows::matrixDistributionNeedsASavedName()
     QVERIFY(child<QPushButton>(frm, "Btn_Analysis")->isEnabled());
     auto* box = child<QComboBox>(frm, "CB_HLTScheme");
     box->setEditText(name);
-    // Typing a name no scheme bears empties the grid and turns 分布 off; the handler itself refuses too.
+    // Typing a name no scheme bears turns 分布 off; the handler itself refuses too.
     QCOMPARE(child<QPushButton>(frm, "Btn_Analysis")->isEnabled(), opens);
     frm->Btn_AnalysisClick();
     auto* viewer = openedWindow<TShowHLTFrm>();
@@ -708,15 +724,6 @@ void tst_schemeWindows::viewerInBetListModeAndPicks()
     QVERIFY(m_frm->state().pickedReds().none());
 }
 
-void tst_schemeWindows::placeRowByRow(THLTFrm* frm)
-{
-    for (int n = 1; n <= 33; ++n) {
-        chooseInCell(frm, (n - 1) / 6 + 1, (n - 1) % 6 + 1, MatrixLayout::numberText(n));
-        if (QTest::currentTestFailed())
-            return;
-    }
-}
-
 // A name longer than a settings read gives (1,100 Chinese characters, 2,200 bytes), and a zone name as long, come
 // back as written: after a load, the save of another scheme (which writes every scheme back) and a restart, the
 // scheme keeps them, and saving under the long name again asks to overwrite it instead of adding a second one.
@@ -771,7 +778,7 @@ void tst_schemeWindows::longNameSurvivesSaveAndRestart()
     const auto question = [intervals](const QString& scheme) {
         return intervals ? SchemeTexts::AreaOverwriteQuestion : SchemeTexts::matrixOverwriteQuestion(scheme);
     };
-    // Chooses the scheme by typing its name and saves it again; the answers are Yes.
+    // Names the scheme by typing its name and saves under it again; the answers are Yes.
     const auto saveAgain = [&](const QString& scheme) {
         m_frm->menuItem(opener)->trigger();
         QPointer<QDialog> frm = intervals ? static_cast<QDialog*>(openedWindow<TComAreaFrm>())
@@ -865,7 +872,7 @@ void tst_schemeWindows::textGbkLacksIsRefused()
         QVERIFY(areas);
         frm = areas;
         file = SchemeLoading::AreasFile;
-        // One zone under a new name (which empties the rows).
+        // One zone under a new name.
         child<QComboBox>(areas, "CB_1")->setCurrentIndex(0);
         areas->CB_1Change();
         child<QComboBox>(areas, "CB_AreaScheme")->setEditText(textOf("CB_AreaScheme", QStringLiteral("方案")));
@@ -876,11 +883,8 @@ void tst_schemeWindows::textGbkLacksIsRefused()
         QVERIFY(matrices);
         frm = matrices;
         file = SchemeLoading::MatrixFile;
-        // A new name empties the grid: the reds are placed again.
+        // The default layout, which holds the 33 reds, stays under the new name.
         child<QComboBox>(matrices, "CB_HLTScheme")->setEditText(textOf("CB_HLTScheme", QStringLiteral("方案")));
-        placeRowByRow(matrices);
-        if (QTest::currentTestFailed())
-            return;
     } else {
         frm = openedWindow<TexpressionFrm>();
         QVERIFY(frm);
@@ -989,6 +993,267 @@ void tst_schemeWindows::pastedNameOnTwoLinesIsOneScheme()
     QVERIFY(!m_dialogs.messages().isEmpty());
     QCOMPARE(m_dialogs.messages().first().text, SchemeTexts::AreaOverwriteQuestion);
     QCOMPARE(m_frm->state().schemes().AreaSchemes.size(), before + 1);
+}
+
+void tst_schemeWindows::writeSchemes(bool intervals, const QStringList& names)
+{
+    QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("UserSet"))));
+    if (intervals) {
+        AreaSchemeList schemes{ComAreaFilter()};
+        for (int i = 0; i < names.size(); ++i) {
+            ComAreaFilter scheme;
+            scheme.Name = names[i];
+            scheme.aCount = i + 1;
+            for (int z = 0; z <= i; ++z) {
+                scheme.aName[size_t(z)] = QStringLiteral("z%1").arg(z + 1);
+                scheme.aNo[size_t(z)] = QString::number(i * 10 + z + 1);
+            }
+            schemes.push_back(scheme);
+        }
+        QVERIFY(SchemeLoading::WriteAreaFile(m_dir->filePath(SchemeLoading::AreasFile), schemes, 1));
+        m_frm->LoadAreaSchemes();
+        return;
+    }
+    std::vector<HLTFilter> schemes{HLTFilter()};
+    for (int i = 0; i < names.size(); ++i) {
+        HLTFilter scheme = MatrixLayout::defaultScheme();
+        scheme.Name = names[i];
+        if (i > 0) {
+            std::swap(scheme.Col[1], scheme.Col[2]);
+            std::swap(scheme.Row[1], scheme.Row[2]);
+        }
+        schemes.push_back(scheme);
+    }
+    QVERIFY(SchemeLoading::WriteMatrixFile(m_dir->filePath(SchemeLoading::MatrixFile), schemes, 1));
+    m_frm->LoadMatrixSchemes();
+}
+
+QStringList tst_schemeWindows::shownRows(QDialog* frm)
+{
+    QStringList rows;
+    if (auto* grid = frm->findChild<QTableWidget*>(QStringLiteral("ESG_1"))) {
+        for (int r = 1; r < grid->rowCount(); ++r)
+            for (int c = 1; c < grid->columnCount(); ++c)
+                rows << grid->item(r, c)->text();
+        return rows;
+    }
+    for (int z = 1; z <= TComAreaFrm::ZoneRows; ++z) {
+        if (zoneEdit(frm, "Name", z)->isVisible())
+            rows << zoneEdit(frm, "Name", z)->text() << zoneEdit(frm, "Number", z)->text();
+    }
+    return rows;
+}
+
+// What the user built in a manager stays through a refusal and the edits of the name that mend it, and the second
+// save keeps it: an empty name typed in, a character GBK lacks taken out with BackSpace, another name after 否 to
+// the overwrite question. The names start as the saved 旧方案一 does, which the box completes while they are typed.
+void tst_schemeWindows::nameMendedAfterARefusalKeepsTheRows_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("saved");
+    const QString typed = QStringLiteral("旧方案二");
+    for (const char* opener : {"N24", "N23"}) {
+        const QString window = QString::fromLatin1(opener) == QStringLiteral("N24") ? QStringLiteral("intervals, ")
+                                                                                   : QStringLiteral("matrix, ");
+        QTest::newRow(qPrintable(window + QStringLiteral("empty name"))) << opener << "empty" << typed;
+        QTest::newRow(qPrintable(window + QStringLiteral("BackSpace after GBK"))) << opener << "gbk" << typed;
+        QTest::newRow(qPrintable(window + QStringLiteral("another name after No")))
+            << opener << "overwrite" << QStringLiteral("旧方案三");
+    }
+}
+
+void tst_schemeWindows::nameMendedAfterARefusalKeepsTheRows()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, refusal);
+    QFETCH(QString, saved);
+    const bool intervals = opener == QStringLiteral("N24");
+    const QString old = QStringLiteral("旧方案一");
+    writeSchemes(intervals, {old});
+    if (QTest::currentTestFailed())
+        return;
+    m_frm->menuItem(opener)->trigger();
+    QDialog* frm = intervals ? static_cast<QDialog*>(openedWindow<TComAreaFrm>())
+                             : static_cast<QDialog*>(openedWindow<THLTFrm>());
+    QVERIFY(frm);
+    QApplication::setActiveWindow(frm);
+    auto* box = child<QComboBox>(frm, intervals ? "CB_AreaScheme" : "CB_HLTScheme");
+    QCOMPARE(box->currentText(), old);
+
+    // The user's own rows: three zones, or 01 and 02 swapped.
+    if (intervals) {
+        choose(child<QComboBox>(frm, "CB_1"), 2);
+        for (int z = 1; z <= 3; ++z) {
+            zoneEdit(frm, "Name", z)->setText(QStringLiteral("区%1").arg(z));
+            zoneEdit(frm, "Number", z)->setText(QString::number(z * 3));
+        }
+    } else {
+        auto* matrix = static_cast<THLTFrm*>(frm);
+        chooseInCell(matrix, 1, 1, QStringLiteral("  "));
+        chooseInCell(matrix, 1, 2, QStringLiteral("01"));
+        chooseInCell(matrix, 1, 1, QStringLiteral("02"));
+    }
+    const QStringList built = shownRows(frm);
+    QLineEdit* name = box->lineEdit();
+    auto* save = child<QPushButton>(frm, "Btn_Save");
+    const auto typeName = [name](const QString& text) {
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(name, Qt::Key_Backspace);
+        typeText(name, text);
+    };
+    m_dialogs.clear();
+    if (refusal == QStringLiteral("empty")) {
+        typeName(QString());
+        QTest::mouseClick(save, Qt::LeftButton);
+        if (intervals)
+            QCOMPARE(statusText(frm, "StatB_1"), SchemeTexts::AreaEmptyNameStatus);
+        else
+            QCOMPARE(m_dialogs.messageTexts(), QStringList{SchemeTexts::EmptyNameMessage});
+        typeText(name, saved);
+    } else if (refusal == QStringLiteral("gbk")) {
+        typeName(saved);
+        name->insert(QStringLiteral("🎯"));
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(m_dialogs.messageTexts(), QStringList{Gbk::UnencodableText.arg(QStringLiteral("🎯"))});
+        QCOMPARE(frm->focusWidget(), box);
+        QTest::keyClick(name, Qt::Key_Backspace);
+    } else {
+        m_dialogs.enqueueAnswer(DialogService::No);
+        QTest::mouseClick(save, Qt::LeftButton);
+        const QString question =
+            intervals ? SchemeTexts::AreaOverwriteQuestion : SchemeTexts::matrixOverwriteQuestion(old);
+        QCOMPARE(m_dialogs.messageTexts(), QStringList{question});
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_End);
+        QTest::keyClick(name, Qt::Key_Backspace);
+        typeText(name, QStringLiteral("三"));
+    }
+    QCOMPARE(box->currentText(), saved);
+    QCOMPARE(shownRows(frm), built);
+
+    m_dialogs.clear();
+    QTest::mouseClick(save, Qt::LeftButton);
+    const UserSchemes& schemes = m_frm->state().schemes();
+    if (intervals) {
+        QCOMPARE(statusText(frm, "StatB_1"), SchemeTexts::AreaSavedStatus);
+        QCOMPARE(schemes.AreaSchemes.size(), size_t(3));
+        QCOMPARE(schemes.AreaSchemes.name(1), old);
+        QCOMPARE(schemes.AreaSchemes[1].aCount, 1);
+        const ComAreaFilter& mine = schemes.AreaSchemes[2];
+        QCOMPARE(mine.Name, saved);
+        QCOMPARE(mine.aCount, 3);
+        for (int z = 0; z < 3; ++z) {
+            QCOMPARE(mine.aName[size_t(z)], QStringLiteral("区%1").arg(z + 1));
+            QCOMPARE(mine.aNo[size_t(z)], QString::number((z + 1) * 3));
+        }
+    } else {
+        QCOMPARE(m_dialogs.messageTexts(), QStringList{SchemeTexts::MatrixSavedMessage});
+        QCOMPARE(schemes.MatrixSchemes.size(), size_t(3));
+        QCOMPARE(schemes.MatrixSchemes[1].Col[1], 1);
+        const HLTFilter& mine = schemes.MatrixSchemes[2];
+        QCOMPARE(mine.Name, saved);
+        QCOMPARE(mine.Col[1], 2);
+        QCOMPARE(mine.Col[2], 1);
+        QCOMPARE(mine.Row[2], 1);
+    }
+    QCOMPARE(shownRows(frm), built);
+}
+
+// Choosing a saved scheme in the name box's list shows its rows; typing its name does not, nor does the box's own
+// choice of the typed name when the focus leaves it. 区数 shows more or fewer rows, keeping their texts and the
+// name.
+void tst_schemeWindows::choosingASavedSchemeFillsTheRows_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::newRow("intervals") << "N24";
+    QTest::newRow("matrix") << "N23";
+}
+
+void tst_schemeWindows::choosingASavedSchemeFillsTheRows()
+{
+    QFETCH(QString, opener);
+    const bool intervals = opener == QStringLiteral("N24");
+    writeSchemes(intervals, {QStringLiteral("甲"), QStringLiteral("乙")});
+    if (QTest::currentTestFailed())
+        return;
+    m_frm->menuItem(opener)->trigger();
+    QDialog* frm = intervals ? static_cast<QDialog*>(openedWindow<TComAreaFrm>())
+                             : static_cast<QDialog*>(openedWindow<THLTFrm>());
+    QVERIFY(frm);
+    QApplication::setActiveWindow(frm);
+    auto* box = child<QComboBox>(frm, intervals ? "CB_AreaScheme" : "CB_HLTScheme");
+    auto* use = child<QPushButton>(frm, intervals ? "Btn_OK" : "Btn_Used");
+    const QStringList first = shownRows(frm);
+    QLineEdit* name = box->lineEdit();
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    typeText(name, QStringLiteral("丙"));
+    QVERIFY(!use->isEnabled());
+    QTest::keyClick(name, Qt::Key_Backspace);
+    typeText(name, QStringLiteral("乙"));
+    QVERIFY(use->isEnabled());
+    child<QPushButton>(frm, "Btn_Save")->setFocus();
+    QCOMPARE(box->currentText(), QStringLiteral("乙"));
+    QCOMPARE(shownRows(frm), first);
+
+    pickFromList(box, 1);
+    const QStringList second = shownRows(frm);
+    QVERIFY(second != first);
+    QVERIFY(use->isEnabled());
+    pickFromList(box, 0);
+    QCOMPARE(shownRows(frm), first);
+    pickFromList(box, 1);
+    QCOMPARE(shownRows(frm), second);
+    if (!intervals)
+        return;
+    // Five zones: the two of 乙, then three empty ones, under the same name; back to two, 乙 again.
+    choose(child<QComboBox>(frm, "CB_1"), 4);
+    QCOMPARE(box->currentText(), QStringLiteral("乙"));
+    QCOMPARE(shownRows(frm), second + QStringList(6));
+    choose(child<QComboBox>(frm, "CB_1"), 1);
+    QCOMPARE(shownRows(frm), second);
+}
+
+// A count refused, or a save refused for too few cells, leaves the placed reds; counts with room for the 33 keep each
+// red whose cell is still in the grid and give the others back to the choice list.
+void tst_schemeWindows::matrixCountsMendedKeepThePlacedReds()
+{
+    m_frm->menuItem(QStringLiteral("N23"))->trigger();
+    auto* frm = openedWindow<THLTFrm>();
+    QVERIFY(frm);
+    auto* grid = child<QTableWidget>(frm, "ESG_1");
+    auto* rowCount = child<QComboBox>(frm, "CB_RowCount");
+    auto* colCount = child<QComboBox>(frm, "CB_ColCount");
+    const QStringList layout = shownRows(frm);
+    choose(rowCount, rowCount->findText(QStringLiteral("5")));
+    QCOMPARE(m_dialogs.lastMessage().text, SchemeTexts::MatrixCountsRefused);
+    QCOMPARE(shownRows(frm), layout);
+    child<QPushButton>(frm, "Btn_Save")->click();
+    QCOMPARE(m_dialogs.lastMessage().text, SchemeTexts::MatrixTooFewCellsMessage);
+    QCOMPARE(shownRows(frm), layout);
+
+    // 5 × 7: the sixth row's 31, 32 and 33 go back to the list; they are placed in the new seventh column.
+    choose(colCount, colCount->findText(QStringLiteral("7")));
+    QCOMPARE(grid->rowCount(), 6);
+    QCOMPARE(grid->columnCount(), 8);
+    QCOMPARE(grid->item(5, 6)->text(), QStringLiteral("30"));
+    QCOMPARE(grid->item(1, 7)->text(), QString());
+    QCOMPARE(comboItems(child<QComboBox>(frm, "CB_Nos")),
+             (QStringList{QStringLiteral("  "), QStringLiteral("31"), QStringLiteral("32"), QStringLiteral("33")}));
+    for (int n = 31; n <= 33; ++n)
+        chooseInCell(frm, n - 30, 7, QString::number(n));
+    m_dialogs.clear();
+    child<QPushButton>(frm, "Btn_Save")->click();
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{SchemeTexts::MatrixSavedMessage});
+    const HLTFilter& saved = m_frm->state().schemes().MatrixSchemes.at(1);
+    QCOMPARE(saved.RowCount, 5);
+    QCOMPARE(saved.ColCount, 7);
+    QCOMPARE(saved.Col[30], 6);
+    QCOMPARE(saved.Row[30], 5);
+    QCOMPARE(saved.Col[33], 7);
+    QCOMPARE(saved.Row[33], 3);
 }
 
 TAVRIN_TEST_MAIN(tst_schemeWindows)

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFont>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QTest>
 
 // Picks an item as the user does: the index changes and the box reports it activated.
@@ -49,4 +50,26 @@ inline void checkTextsFit(ExtStringGrid* grid)
                                     .arg(width)));
         }
     }
+}
+
+// Types text into the widget one character at a time, as key presses carrying the character (any script).
+inline void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &release);
+    }
+}
+
+// Opens the box's list and clicks the item, as the user chooses it.
+inline void pickFromList(QComboBox* box, int index)
+{
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    const QRect item = view->visualRect(view->model()->index(index, box->modelColumn()));
+    QVERIFY(item.isValid());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+    QTRY_VERIFY(!view->isVisible());
 }
