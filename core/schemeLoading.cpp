@@ -351,7 +351,8 @@ QString AreaFile::nameOf(const Section& section, ProfileScan::LineParser& parser
     qsizetype at = 0;
     if (!lines.next(line, at) || parser.parse(line) != ProfileScan::Kind::Key)
         return QString();
-    return parser.wholeValue();
+    // No name reaches the bound of a whole read but a crafted one.
+    return parser.wholeValue().value_or(QString());
 }
 
 int AreaFile::takeSchemes()
@@ -395,7 +396,7 @@ ComAreaFilter AreaFile::read(size_t k) const
         const int z = slot <= 1 + MaxZones ? slot - 1 : slot - 1 - MaxZones;
         if (z > scheme.aCount)
             continue;
-        QString value = parser.wholeValue().trimmed();
+        QString value = parser.wholeValue().value_or(QString()).trimmed();
         if (slot <= 1 + MaxZones)
             scheme.aName[size_t(z - 1)] = std::move(value);
         else
@@ -486,7 +487,7 @@ struct MatrixFileRead
             section.present.set(size_t(slot));
             HLTFilter& scheme = section.scheme;
             if (slot == 0)
-                scheme.Name = parser.wholeValue();
+                scheme.Name = parser.wholeValue().value_or(QString());
             else if (slot == 1)
                 scheme.ColCount = integerValue(parser, raw, 0);
             else if (slot == 2)
@@ -596,7 +597,7 @@ QString ExpressionFileRead::value(int k, int which)
     QByteArrayView line;
     if (!lines.next(line, at) || m_parser.parse(line) != ProfileScan::Kind::Key)
         return QString();
-    return m_parser.wholeValue();
+    return m_parser.wholeValue().value_or(QString());
 }
 } // namespace
 

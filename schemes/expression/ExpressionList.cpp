@@ -30,8 +30,8 @@ void ExpressionList::load()
     m_expressions.clear();
     const IniFile ini(readPath());
     for (int k = 1;; ++k) {
-        const QString text = ini.readWholeString(Section, QStringLiteral("Exp%1").arg(k));
-        const QString name = ini.readWholeString(Section, QStringLiteral("Name%1").arg(k));
+        const QString text = ini.readWholeString(Section, QStringLiteral("Exp%1").arg(k)).value_or(QString());
+        const QString name = ini.readWholeString(Section, QStringLiteral("Name%1").arg(k)).value_or(QString());
         if (text.isEmpty() || name.isEmpty())
             break;
         m_names << name;
@@ -141,7 +141,7 @@ QString ExpressionList::SaveExpressionFile() const
 {
     const IniFile before(readPath());
     const int used = before.readInteger(Section, QStringLiteral("Used"), 0);
-    const QString chosen = before.readWholeString(Section, QStringLiteral("Name%1").arg(used));
+    const QString chosen = before.readWholeString(Section, QStringLiteral("Name%1").arg(used)).value_or(QString());
     int position = 0;
     if (!chosen.isEmpty()) {
         for (qsizetype i = 0; i < m_names.size(); ++i)

@@ -317,15 +317,18 @@ void tst_schemeLoading::areaFileReadLikeTheSettingsFile()
     for (;; ++n) {
         const QString section = QStringLiteral("Area%1").arg(n);
         ComAreaFilter scheme;
-        scheme.Name = ini.readWholeString(section, QStringLiteral("Name")).trimmed();
+        scheme.Name = ini.readWholeString(section, QStringLiteral("Name")).value_or(QString()).trimmed();
         const int count = ini.readInteger(section, QStringLiteral("aCount"), 0);
         if (scheme.Name.isEmpty() || count <= 0)
             break;
         scheme.aCount = std::min(count, MaxZones);
         for (int z = 1; z <= scheme.aCount; ++z) {
             scheme.aName[z - 1] =
-                ini.readWholeString(section, QStringLiteral("aName%1").arg(z), QStringLiteral("A%1").arg(z)).trimmed();
-            scheme.aNo[z - 1] = ini.readWholeString(section, QStringLiteral("aNo%1").arg(z)).trimmed();
+                ini.readWholeString(section, QStringLiteral("aName%1").arg(z), QStringLiteral("A%1").arg(z))
+                    .value_or(QString())
+                    .trimmed();
+            scheme.aNo[z - 1] =
+                ini.readWholeString(section, QStringLiteral("aNo%1").arg(z)).value_or(QString()).trimmed();
         }
         expected.push_back(scheme);
     }
@@ -629,7 +632,7 @@ std::vector<HLTFilter> matricesLookedUp(const IniFile& ini, int& used)
     for (;; ++n) {
         const QString section = QStringLiteral("matrix%1").arg(n);
         HLTFilter scheme;
-        scheme.Name = ini.readWholeString(section, QStringLiteral("Name"));
+        scheme.Name = ini.readWholeString(section, QStringLiteral("Name")).value_or(QString());
         scheme.ColCount = ini.readInteger(section, QStringLiteral("ColCount"), 0);
         scheme.RowCount = ini.readInteger(section, QStringLiteral("RowCount"), 0);
         if (scheme.Name.isEmpty() || scheme.ColCount < 1 || scheme.RowCount < 1)
@@ -829,8 +832,8 @@ void tst_schemeLoading::expressionFileReadLikeTheSettingsFile()
     std::vector<int> places;
     int entries = 0;
     for (int k = 1;; ++k) {
-        const QString text = ini.readWholeString(section, QStringLiteral("Exp%1").arg(k));
-        const QString name = ini.readWholeString(section, QStringLiteral("Name%1").arg(k));
+        const QString text = ini.readWholeString(section, QStringLiteral("Exp%1").arg(k)).value_or(QString());
+        const QString name = ini.readWholeString(section, QStringLiteral("Name%1").arg(k)).value_or(QString());
         if (text.isEmpty() || name.isEmpty())
             break;
         ++entries;

@@ -653,7 +653,7 @@ void tst_schemeWindows::expressionCutInTheFileIsKeptWhole()
     list->setCurrentRow(0);
     QTest::mouseClick(child<QToolButton>(frm, "SP_Bottom"), Qt::LeftButton);
     const IniFile file(m_dir->filePath(SchemeLoading::ExpressionFile));
-    QCOMPARE(file.readWholeString(QStringLiteral("Expression"), QStringLiteral("Exp1")), cut);
+    QCOMPARE(file.readWholeString(QStringLiteral("Expression"), QStringLiteral("Exp1")).value_or(QString()), cut);
     QCOMPARE(file.readString(QStringLiteral("Expression"), QStringLiteral("Name1")), QStringLiteral("长式"));
 
     list->setCurrentRow(0);
@@ -785,11 +785,11 @@ void tst_schemeWindows::longNameSurvivesSaveAndRestart()
         QCOMPARE(schemeCount(), size_t(2));
         const IniFile file(m_dir->filePath(intervals ? SchemeLoading::AreasFile : SchemeLoading::MatrixFile));
         const QString section = intervals ? QStringLiteral("Area1") : QStringLiteral("matrix1");
-        QCOMPARE(file.readWholeString(section, QStringLiteral("Name")), name);
+        QCOMPARE(file.readWholeString(section, QStringLiteral("Name")).value_or(QString()), name);
         if (intervals) {
             QCOMPARE(schemes.AreaSchemes.name(1), name);
             QCOMPARE(schemes.AreaSchemes[1].aName[0], zoneName);
-            QCOMPARE(file.readWholeString(section, QStringLiteral("aName1")), zoneName);
+            QCOMPARE(file.readWholeString(section, QStringLiteral("aName1")).value_or(QString()), zoneName);
         } else {
             QCOMPARE(schemes.MatrixSchemes[1].Name, name);
         }
