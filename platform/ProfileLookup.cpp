@@ -82,9 +82,10 @@ QString ProfileLookup::shownName(QStringView name)
 
 QString ProfileLookup::longValueMessage(const QString& file, const LongValue& value)
 {
-    return QStringLiteral("文件“%1”中[%2]的“%3”长于%4字节，未予读入，未作任何改动。")
-        .arg(file, value.section, value.key)
-        .arg(MaxWholeValueBytes);
+    // The file last, as a long path wraps onto lines of its own.
+    return QStringLiteral("[%1]的“%2”长于%3字节，文件未予读入，未作任何改动：")
+               .arg(value.section, value.key, QString::number(MaxWholeValueBytes)) +
+           file;
 }
 
 bool ProfileLookup::valueFits(const QString& value)

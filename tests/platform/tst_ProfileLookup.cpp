@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(pastIt->readString(QStringLiteral("S"), QStringLiteral("l"), QStringLiteral("def")),
                  QStringLiteral("def"));
         QCOMPARE(ProfileLookup::longValueMessage(QStringLiteral("/tmp/c.txt"), *pastIt->longValue()),
-                 QStringLiteral("文件“/tmp/c.txt”中[S]的“k”长于%1字节，未予读入，未作任何改动。")
+                 QStringLiteral("[S]的“k”长于%1字节，文件未予读入，未作任何改动：/tmp/c.txt")
                      .arg(ProfileLookup::MaxWholeValueBytes));
     }
 };
