@@ -114,6 +114,13 @@ QString skippedText(const QString& source, const QStringList& skipped)
     return DamagedSchemeText + source + QStringLiteral(" [") + skipped.join(QStringLiteral("] [")) + QLatin1Char(']');
 }
 
+// The schemes of a file skipped for values too long to read whole, each as "[section] key".
+QString longValuesText(const QString& source, const QStringList& values)
+{
+    return LongSchemeValueText.arg(ProfileLookup::MaxWholeValueBytes) + source + QLatin1Char(' ') +
+           values.join(QLatin1Char(' '));
+}
+
 QString storeProblemText(const QString& store, const QString& error)
 {
     QString text = StoreUnreadableText + store;
@@ -267,9 +274,13 @@ public:
     explicit AreaFile(QByteArray bytes);
 
     // Keeps the schemes of the sections Area1, Area2, … up to the first that is missing or has no name or no
-    // zone; their number with entry 0.
+    // zone, but for those with a value too long to read whole; the number of sections met with entry 0.
     int takeSchemes();
     std::optional<QString> idx;
+    // Section n's place in the schemes kept (0: skipped), from entry 0.
+    std::vector<int> listed{0};
+    // The values that skipped their schemes: "[Area<n>] key" each.
+    QStringList longValues;
 
     const QStringList& names() const override { return m_names; }
     ComAreaFilter read(size_t k) const override;
@@ -282,8 +293,11 @@ private:
         qsizetype nameAt = -1; // the line of the first Name; -1 when there is none
         int count = 0;         // the first aCount (0 when it is no integer)
         bool counted = false;
+        bool longLine = false; // a key line may hold a value too long to read whole
     };
     QString nameOf(const Section& section, ProfileScan::LineParser& parser) const;
+    // The key of the first value the scheme reads that is too long to read whole; empty when there is none.
+    QString longKeyOf(const Section& section, ProfileScan::LineParser& parser) const;
 
     QByteArray m_bytes;
     NumberedSections<Section> m_sections;
@@ -326,6 +340,8 @@ AreaFile::AreaFile(QByteArray bytes) : m_bytes(std::move(bytes))
         if (kind != ProfileScan::Kind::Key)
             continue;
         const QByteArrayView name = parser.name();
+        if (current && line.size() > ProfileLookup::MaxWholeValueBytes)
+            m_sections[current].longLine = true;
         if (inUsed && !idx && ProfileScan::sameFolded(name, QLatin1StringView("idx"))) {
             idx = parser.value();
         } else if (current) {
@@ -351,27 +367,68 @@ QString AreaFile::nameOf(const Section& section, ProfileScan::LineParser& parser
     qsizetype at = 0;
     if (!lines.next(line, at) || parser.parse(line) != ProfileScan::Kind::Key)
         return QString();
-    return parser.wholeValue();
+    // A scheme whose name is too long is not kept (longKeyOf).
+    return parser.wholeValue().value_or(QString());
+}
+
+QString AreaFile::longKeyOf(const Section& section, ProfileScan::LineParser& parser) const
+{
+    if (!section.longLine)
+        return QString();
+    QByteArrayView line;
+    qsizetype at = 0;
+    if (section.nameAt >= 0) {
+        ProfileScan::Lines nameLine(m_bytes, section.nameAt, m_bytes.size());
+        if (nameLine.next(line, at) && parser.parse(line) == ProfileScan::Kind::Key &&
+            parser.valueBytes() > ProfileLookup::MaxWholeValueBytes)
+            return QString::fromLatin1(parser.name());
+    }
+    // The zones as read() reads them.
+    const int zones = std::min(section.count, MaxZones);
+    uint32_t present = 0;
+    ProfileScan::Lines lines(m_bytes, section.begin, section.end);
+    while (lines.next(line, at)) {
+        if (parser.parse(line) != ProfileScan::Kind::Key)
+            continue;
+        const int slot = areaSlotOf(parser.name());
+        if (slot < 2 || (present >> slot) & 1)
+            continue;
+        present |= 1u << slot;
+        const int z = slot <= 1 + MaxZones ? slot - 1 : slot - 1 - MaxZones;
+        if (z <= zones && parser.valueBytes() > ProfileLookup::MaxWholeValueBytes)
+            return QString::fromLatin1(parser.name());
+    }
+    return QString();
 }
 
 int AreaFile::takeSchemes()
 {
     m_kept.reserve(m_sections.size());
+    listed.reserve(m_sections.size());
     m_names.reserve(qsizetype(m_sections.size()));
     adviseLargeBlock(m_names.data(), size_t(m_names.capacity()) * sizeof(QString));
     ProfileScan::LineParser parser;
-    for (int n = 1;; ++n) {
+    int n = 1;
+    for (;; ++n) {
         const size_t s = m_sections.find(n);
         if (s == 0)
             break;
         const Section& section = m_sections[s];
+        if (section.count <= 0)
+            break;
+        if (const QString key = longKeyOf(section, parser); !key.isEmpty()) {
+            listed.push_back(0);
+            longValues << QStringLiteral("[%1] %2").arg(numbered(AreaSection, n), key);
+            continue;
+        }
         const QString name = nameOf(section, parser).trimmed();
-        if (name.isEmpty() || section.count <= 0)
+        if (name.isEmpty())
             break;
         m_kept.push_back(s);
         m_names.append(name);
+        listed.push_back(int(m_kept.size()));
     }
-    return int(m_kept.size()) + 1;
+    return n;
 }
 
 ComAreaFilter AreaFile::read(size_t k) const
@@ -395,7 +452,7 @@ ComAreaFilter AreaFile::read(size_t k) const
         const int z = slot <= 1 + MaxZones ? slot - 1 : slot - 1 - MaxZones;
         if (z > scheme.aCount)
             continue;
-        QString value = parser.wholeValue().trimmed();
+        QString value = parser.wholeValue().value_or(QString()).trimmed();
         if (slot <= 1 + MaxZones)
             scheme.aName[size_t(z - 1)] = std::move(value);
         else
@@ -435,6 +492,7 @@ struct MatrixFileRead
     {
         HLTFilter scheme; // columns and rows as read, not yet checked against the counts
         std::bitset<MatrixSlots> present;
+        QString longKey; // the name's key when the name is too long to read whole
     };
     NumberedSections<Section> sections;
     int idx = -1;
@@ -485,9 +543,12 @@ struct MatrixFileRead
                 continue;
             section.present.set(size_t(slot));
             HLTFilter& scheme = section.scheme;
-            if (slot == 0)
-                scheme.Name = parser.wholeValue();
-            else if (slot == 1)
+            if (slot == 0) {
+                if (std::optional<QString> name = parser.wholeValue())
+                    scheme.Name = std::move(*name);
+                else
+                    section.longKey = QString::fromLatin1(parser.name());
+            } else if (slot == 1)
                 scheme.ColCount = integerValue(parser, raw, 0);
             else if (slot == 2)
                 scheme.RowCount = integerValue(parser, raw, 0);
@@ -509,13 +570,14 @@ public:
     std::optional<int> used;
     // As many expressions as the file can give at most.
     qsizetype count() const { return qsizetype(m_lines.size()); }
-    // Expression k and its name, whole (also when longer than a read gives); empty texts when a key is missing.
-    QString expression(int k) { return value(k, 0); }
-    QString name(int k) { return value(k, 1); }
+    // Expression k and its name, whole (also when longer than a read gives); empty texts when a key is missing,
+    // nothing when one is too long to read whole.
+    std::optional<QString> expression(int k) { return value(k, 0); }
+    std::optional<QString> name(int k) { return value(k, 1); }
 
 private:
     using Lines = std::array<qsizetype, 2>; // where the Exp<k> and Name<k> lines begin; -1: none
-    QString value(int k, int which);
+    std::optional<QString> value(int k, int which);
 
     const QByteArray& m_bytes;
     ProfileScan::LineParser m_parser;
@@ -582,7 +644,7 @@ ExpressionFileRead::ExpressionFileRead(const QByteArray& bytes) : m_bytes(bytes)
     }
 }
 
-QString ExpressionFileRead::value(int k, int which)
+std::optional<QString> ExpressionFileRead::value(int k, int which)
 {
     qsizetype at = -1;
     if (size_t(k) < m_lines.size()) {
@@ -604,6 +666,8 @@ struct AreaFilePrefetch::Read
 {
     bool fileRead = false; // false when there was no file
     int sections = 0;
+    std::vector<int> listed; // AreaFile::listed
+    QStringList longValues;
     std::optional<QString> idx;
     // The list over the file, made by the reader as well: a list of many schemes is much fresh memory.
     AreaSchemeList schemes;
@@ -618,6 +682,8 @@ std::shared_ptr<AreaFilePrefetch::Read> readAreaFile(const QString& filePath)
         auto file = std::make_shared<AreaFile>(ProfileScan::readFile(filePath).value_or(QByteArray()));
         read->fileRead = true;
         read->sections = file->takeSchemes();
+        read->listed = std::move(file->listed);
+        read->longValues = std::move(file->longValues);
         read->idx = file->idx;
         read->schemes = AreaSchemeList(std::move(file));
     }
@@ -681,10 +747,13 @@ LoadOutcome LoadAreaSchemes(const QString& appDir, UserSchemes& schemes, AreaFil
         read = readAreaFile(filePath);
     if (read->fileRead) {
         const int n = read->sections;
-        // Every negative choice means the same: the first scheme.
+        // Every negative choice means the same: the first scheme; so does the choice of a scheme skipped.
         const int idx = toIntegerDef(read->idx.value_or(QString()), -1);
         if (idx < n)
-            outcome.used = std::max(idx, -1);
+            outcome.used =
+                idx < 1 ? std::max(idx, -1) : (read->listed[size_t(idx)] > 0 ? read->listed[size_t(idx)] : -1);
+        if (!read->longValues.isEmpty())
+            outcome.schemeProblem = longValuesText(AreasFile, read->longValues);
         loaded = std::move(read->schemes);
     } else if (QFileInfo::exists(storePath)) {
         auto readRow = [](const QSqlRecord& row, QStringList& skipped) -> std::optional<ComAreaFilter> {
@@ -726,13 +795,21 @@ LoadOutcome LoadMatrixSchemes(const QString& appDir, UserSchemes& schemes)
         // Position in the file -> position in the list (0: skipped), for the recorded choice.
         std::vector<int> listed{0};
         QStringList skipped;
+        QStringList longValues;
         int n = 1;
         for (;; ++n) {
             const size_t s = file.sections.find(n);
             if (s == 0)
                 break;
             HLTFilter scheme = std::move(file.sections[s].scheme);
-            if (scheme.Name.isEmpty() || scheme.ColCount < 1 || scheme.RowCount < 1)
+            if (scheme.ColCount < 1 || scheme.RowCount < 1)
+                break;
+            if (const QString& key = file.sections[s].longKey; !key.isEmpty()) {
+                listed.push_back(0);
+                longValues << QStringLiteral("[%1] %2").arg(numbered(MatrixSection, n), key);
+                continue;
+            }
+            if (scheme.Name.isEmpty())
                 break;
             // Every list of columns or rows is sized by these counts.
             if (!fitsMatrix(scheme)) {
@@ -750,8 +827,12 @@ LoadOutcome LoadMatrixSchemes(const QString& appDir, UserSchemes& schemes)
         const int idx = file.idx;
         if (idx < n)
             outcome.used = idx < 1 ? std::max(idx, -1) : (listed[size_t(idx)] > 0 ? listed[size_t(idx)] : -1);
+        QStringList problems;
         if (!skipped.isEmpty())
-            outcome.schemeProblem = skippedText(MatrixFile, skipped);
+            problems << skippedText(MatrixFile, skipped);
+        if (!longValues.isEmpty())
+            problems << longValuesText(MatrixFile, longValues);
+        outcome.schemeProblem = problems.join(QStringLiteral("；"));
     } else if (QFileInfo::exists(storePath)) {
         auto readRow = [](const QSqlRecord& row, QStringList& skipped) -> std::optional<HLTFilter> {
             HLTFilter scheme;
@@ -799,13 +880,21 @@ LoadOutcome LoadExpressions(const QString& appDir, const QString& settingsPath, 
     QStringList cut;
     QStringList allNames;
     QStringList allExpressions;
+    bool tooLong = false; // an entry too long to read whole, which cannot be written out whole either
     int entries = 0;
     for (int k = 1;; ++k) {
-        const QString text = file.expression(k);
-        const QString name = file.name(k);
-        if (text.isEmpty() || name.isEmpty())
+        const std::optional<QString> wholeText = file.expression(k);
+        const std::optional<QString> wholeName = file.name(k);
+        if ((wholeText && wholeText->isEmpty()) || (wholeName && wholeName->isEmpty()))
             break;
         ++entries;
+        if (!wholeText || !wholeName) {
+            tooLong = true;
+            cut.append(wholeName ? ShownExpressionName(*wholeName) : QStringLiteral("Name%1").arg(k));
+            continue;
+        }
+        const QString& text = *wholeText;
+        const QString& name = *wholeName;
         if (fromSettings) {
             allNames.append(name);
             allExpressions.append(text);
@@ -835,7 +924,8 @@ LoadOutcome LoadExpressions(const QString& appDir, const QString& settingsPath, 
         outcome.used = item >= 0 ? item + 1 : 1;
     }
 
-    if (fromSettings && entries > 0) {
+    // The settings file keeps its section: with an entry it cannot write whole, nothing is moved.
+    if (fromSettings && entries > 0 && !tooLong) {
         writeMigrated(appDir, ExpressionFile, outcome,
                       [&](const QString& path) { return WriteExpressionFile(path, allNames, allExpressions, used); });
     }

@@ -28,6 +28,9 @@ inline const QString WriteFailedText = QStringLiteral("方案文件写入失败�
 // A scheme that cannot be loaded (a grid no 33 reds can fill; in an older store also a matrix or interval
 // scheme without a usable count): the file or store and the sections or names skipped are appended.
 inline const QString DamagedSchemeText = QStringLiteral("方案数据有误，已跳过：");
+// Schemes with a value longer than a whole read takes (%1 bytes) are skipped, as damaged ones are: the file and
+// the section and key of each such value are appended.
+inline const QString LongSchemeValueText = QStringLiteral("方案中的值长于%1字节，未予读入，已跳过：");
 // Expressions whose text or name the file holds longer than a read gives (%1 bytes) are not used cut: they are
 // left out, and the file and their names are appended.
 inline const QString CutExpressionText = QStringLiteral("表达式超过了文件能保存的%1字节（GBK），读入不全，已跳过：");
@@ -75,12 +78,14 @@ private:
 
 // Fills schemes.AreaSchemes (entry 0 empty) from UserSet/Areas.txt, else from DB/SelfAreas.db, which is
 // then written out as UserSet/Areas.txt. Without either, no scheme is loaded. Names, zone names and number lists
-// are read whole, however long. A prefetch of the same folder gives the file as it read it, once; later loads
-// read the file again.
+// are read whole, up to ProfileLookup::MaxWholeValueBytes: a scheme with a longer one is skipped (schemeProblem)
+// and a choice of it chooses the first scheme. A prefetch of the same folder gives the file as it read it, once; later
+// loads read the file again.
 LoadOutcome LoadAreaSchemes(const QString& appDir, UserSchemes& schemes, AreaFilePrefetch* prefetch = nullptr);
 
 // Fills schemes.MatrixSchemes (entry 0 empty) from UserSet/Matrix.txt, else from DB/SelfHLTs.db, which is
-// then written out as UserSet/Matrix.txt. Names are read whole, however long. A column or row outside the
+// then written out as UserSet/Matrix.txt. Names are read whole, up to ProfileLookup::MaxWholeValueBytes: a scheme
+// with a longer one is skipped as a damaged one is. A column or row outside the
 // scheme's grid reads as 0 (not placed).
 // A scheme with more than 33 columns or rows is skipped (schemeProblem); the choice follows the schemes
 // that remain.
@@ -90,7 +95,8 @@ LoadOutcome LoadMatrixSchemes(const QString& appDir, UserSchemes& schemes);
 // "Expression" of the settings file; expressions read from the settings file are written out as
 // UserSet/Expression.txt (the settings file keeps its section). used defaults to 1. An entry whose text or name
 // is longer than a read gives is left out of the lists (schemeProblem names it; a choice of it chooses the first
-// expression) and written out whole; used is the position in the lists.
+// expression) and written out whole; used is the position in the lists. One longer than
+// ProfileLookup::MaxWholeValueBytes is not read at all, and then nothing is written out.
 LoadOutcome LoadExpressions(const QString& appDir, const QString& settingsPath, UserSchemes& schemes);
 // A name as the messages about such entries show it: a long one is cut after 40 characters.
 QString ShownExpressionName(const QString& name);

@@ -32,8 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<int> places;
     int entries = 0;
     for (int k = 1;; ++k) {
-        const QString text = file.readWholeString(section, QStringLiteral("Exp%1").arg(k));
-        const QString name = file.readWholeString(section, QStringLiteral("Name%1").arg(k));
+        // No input reaches the bound of a whole read.
+        const QString text = file.readWholeString(section, QStringLiteral("Exp%1").arg(k)).value_or(QString());
+        const QString name = file.readWholeString(section, QStringLiteral("Name%1").arg(k)).value_or(QString());
         if (text.isEmpty() || name.isEmpty())
             break;
         ++entries;

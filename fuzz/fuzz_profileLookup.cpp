@@ -1,6 +1,8 @@
 // The look-up reader of settings-form files: any bytes read line by line, in pieces of any size, give what the
 // settings reader gives for every section and key the file names, and a reader told which keys are wanted keeps
-// those alike. A reader of whole values gives what the settings reader gives as the file holds it.
+// those alike. A reader of whole values gives what the settings reader gives as the file holds it; with a bound
+// the input can reach (its first byte), it refuses the first value it keeps that is longer, naming it, and keeps
+// nothing then.
 #include "fuzz/FuzzSupport.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
@@ -8,6 +10,7 @@
 #include "tests/support/TrickleDevice.h"
 
 #include <QBuffer>
+#include <QSet>
 
 #include <optional>
 #include <utility>
@@ -40,6 +43,50 @@ std::vector<std::pair<QString, QString>> namesIn(const QByteArray& bytes)
     return names;
 }
 
+// The bytes after the line's first "=" (never a byte of a GBK character) without the blanks around them.
+QByteArrayView valueBytes(const QByteArray& line)
+{
+    QByteArrayView value = QByteArrayView(line).sliced(line.indexOf('=') + 1);
+    while (!value.isEmpty() && (value.front() == ' ' || value.front() == '\t'))
+        value = value.sliced(1);
+    while (!value.isEmpty() && (value.back() == ' ' || value.back() == '\t'))
+        value.chop(1);
+    return value;
+}
+
+// The first value a whole read keeps (the first key of a name in the first section of a name) that is longer
+// than the bound, its names as a refusal shows them; nothing when every one fits.
+std::optional<ProfileLookup::LongValue> firstLongValue(const QByteArray& bytes, qsizetype bound)
+{
+    QSet<QString> sections;
+    QSet<QString> keys; // of the section kept
+    bool kept = false;
+    QString section;
+    for (const QByteArray& lineBytes : Gbk::splitLines(bytes)) {
+        const QString line = Gbk::decode(lineBytes);
+        QStringView name;
+        QStringView raw;
+        switch (ProfileLookup::parseLine(line, name, raw)) {
+        case ProfileLookup::LineKind::Section:
+            section = ProfileLookup::shownName(name);
+            kept = !sections.contains(ProfileLookup::folded(name));
+            sections.insert(ProfileLookup::folded(name));
+            keys.clear();
+            break;
+        case ProfileLookup::LineKind::Key:
+            if (!kept || keys.contains(ProfileLookup::folded(name)))
+                break;
+            keys.insert(ProfileLookup::folded(name));
+            if (valueBytes(lineBytes).size() > bound)
+                return ProfileLookup::LongValue{section, ProfileLookup::shownName(name)};
+            break;
+        case ProfileLookup::LineKind::Other:
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
 // Whether a filtered reader keeps the key: decided by the folded names only, as readers decide.
 bool wantedKey(const QString& section, const QString& key)
 {
@@ -70,6 +117,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TrickleDevice wholeTrickle(bytes, qint64(size % 7) + 1);
     wholeTrickle.open(QIODevice::ReadOnly);
     const ProfileLookup whole(wholeTrickle, nullptr, ProfileLookup::Values::Whole);
+    const qsizetype bound = size > 0 ? qsizetype(data[0]) : 0;
+    TrickleDevice boundTrickle(bytes, qint64(size % 5) + 1);
+    boundTrickle.open(QIODevice::ReadOnly);
+    const ProfileLookup bounded(boundTrickle, nullptr, ProfileLookup::Values::Whole, bound);
+    const std::optional<ProfileLookup::LongValue> longValue = firstLongValue(bytes, bound);
+    FUZZ_CHECK("lookup-whole-bound",
+               bounded.longValue().has_value() == longValue.has_value() &&
+                   (!longValue ||
+                    (bounded.longValue()->section == longValue->section && bounded.longValue()->key == longValue->key)),
+               QStringLiteral("bound %1: refused [%2] %3, expected [%4] %5")
+                   .arg(QString::number(bound), bounded.longValue() ? bounded.longValue()->section : QString(),
+                        bounded.longValue() ? bounded.longValue()->key : QString(),
+                        longValue ? longValue->section : QString(), longValue ? longValue->key : QString()));
 
     const QString missing = QStringLiteral("\x01missing");
     for (const auto& [section, key] : namesIn(bytes)) {
@@ -81,10 +141,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                    QStringLiteral("[%1] %2: integer of <%3>").arg(section, key, got));
         FUZZ_CHECK("lookup-in-pieces", inPieces.readString(section, key, missing) == expected,
                    QStringLiteral("[%1] %2: <%3> in pieces").arg(section, key, inPieces.readString(section, key, missing)));
-        const QString wholeExpected = ini.readWholeString(section, key, missing);
+        // No input reaches the bound of a whole read.
+        const QString wholeExpected = ini.readWholeString(section, key, missing).value_or(QString());
         const QString wholeGot = whole.readString(section, key, missing);
         FUZZ_CHECK("lookup-whole-values", wholeGot == wholeExpected,
                    QStringLiteral("[%1] %2: <%3>, whole <%4>").arg(section, key, wholeGot, wholeExpected));
+        const QString boundedGot = bounded.readString(section, key, missing);
+        FUZZ_CHECK("lookup-whole-bound", boundedGot == (longValue ? missing : wholeExpected),
+                   QStringLiteral("[%1] %2: <%3> within bound %4").arg(section, key, boundedGot).arg(bound));
         const bool keep = wantedKey(ProfileLookup::folded(section), ProfileLookup::folded(key));
         const QString kept = filtered.readString(section, key, missing);
         FUZZ_CHECK("lookup-wanted-keys", kept == (keep ? expected : missing),

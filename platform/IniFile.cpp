@@ -48,6 +48,17 @@ bool isAsciiText(const QString& text)
     return true;
 }
 
+QByteArrayView trimmedBytes(QByteArrayView bytes)
+{
+    qsizetype begin = 0;
+    qsizetype end = bytes.size();
+    while (begin < end && (bytes[begin] == ' ' || bytes[begin] == '\t'))
+        ++begin;
+    while (end > begin && (bytes[end - 1] == ' ' || bytes[end - 1] == '\t'))
+        --end;
+    return bytes.sliced(begin, end - begin);
+}
+
 bool isBlankLine(const QString& text)
 {
     return trimmedBlanks(text).isEmpty();
@@ -267,23 +278,36 @@ QStringList IniFile::keyLines(const QString& section) const
     return names;
 }
 
-const QString* IniFile::keyLine(const QString& section, const QString& key) const
+const IniFile::Line* IniFile::keyLine(const QString& section, const QString& key) const
 {
     const int s = findSection(section);
     const int k = s < 0 ? -1 : m_sections[size_t(s)].findKey(key);
-    return k < 0 ? nullptr : &m_sections[size_t(s)].body[size_t(k)].text;
+    return k < 0 ? nullptr : &m_sections[size_t(s)].body[size_t(k)];
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
 {
-    const QString* line = keyLine(section, key);
-    return line ? ProfileLookup::valueText(QStringView(*line).mid(line->indexOf(u'=') + 1)) : def;
+    const Line* line = keyLine(section, key);
+    return line ? ProfileLookup::valueText(QStringView(line->text).mid(line->text.indexOf(u'=') + 1)) : def;
 }
 
-QString IniFile::readWholeString(const QString& section, const QString& key, const QString& def) const
+std::optional<QString> IniFile::readWholeString(const QString& section, const QString& key, const QString& def) const
 {
-    const QString* line = keyLine(section, key);
-    return line ? ProfileLookup::wholeValueText(QStringView(*line).mid(line->indexOf(u'=') + 1)) : def;
+    const Line* line = keyLine(section, key);
+    if (!line)
+        return def;
+    const QStringView raw = QStringView(line->text).mid(line->text.indexOf(u'=') + 1);
+    // The value's bytes in the file: those read when they were not all ASCII (a "=" byte is never part of a GBK
+    // character, so the first one is the text's), else those the text is written as.
+    const QStringView text = trimmedBlanks(raw);
+    qsizetype bytes = text.size();
+    if (line->read)
+        bytes = trimmedBytes(QByteArrayView(line->raw).sliced(line->raw.indexOf('=') + 1)).size();
+    else if (text.size() * 2 > ProfileLookup::MaxWholeValueBytes)
+        bytes = Gbk::encode(text.toString()).size();
+    if (bytes > ProfileLookup::MaxWholeValueBytes)
+        return std::nullopt;
+    return ProfileLookup::wholeValueText(raw);
 }
 
 int IniFile::readInteger(const QString& section, const QString& key, int def) const

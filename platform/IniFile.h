@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -44,8 +45,10 @@ public:
     QStringList keyLines(const QString& section) const;
 
     QString readString(const QString& section, const QString& key, const QString& def = QString()) const;
-    // The value as the file holds it, also beyond the 2047 bytes readString gives (ProfileLookup::valueFits).
-    QString readWholeString(const QString& section, const QString& key, const QString& def = QString()) const;
+    // The value as the file holds it, also beyond the 2047 bytes readString gives (ProfileLookup::valueFits);
+    // nothing when it is longer than ProfileLookup::MaxWholeValueBytes.
+    std::optional<QString> readWholeString(const QString& section, const QString& key,
+                                           const QString& def = QString()) const;
     // The default when the key is missing or its value is not an integer (decimal, or $hex / 0x hex).
     int readInteger(const QString& section, const QString& key, int def) const;
     // readInteger(section, key, def) != 0.
@@ -105,7 +108,7 @@ private:
     void load(const QByteArray& bytes);
     static Line parse(const QString& text);
     int findSection(QStringView section) const; // index into m_sections, -1
-    const QString* keyLine(const QString& section, const QString& key) const; // the key's line, null when none
+    const Line* keyLine(const QString& section, const QString& key) const; // the key's line, null when none
     void addSection(Line header);
     void indexSections();
 

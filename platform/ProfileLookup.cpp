@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -17,9 +16,9 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t';
 }
 
-// The name trimmed of blanks and folded as folded() folds it, in its own buffer: a name as long as the file
-// (one huge "[…]" or key) is then held once, not once more for each step.
-QString foldedInPlace(QString& name)
+// The name without the blanks around it, in its own buffer: a name as long as the file (one huge "[…]" or key)
+// is then held once, not once more for each step.
+void trimInPlace(QString& name)
 {
     qsizetype end = name.size();
     while (end > 0 && isBlank(name[end - 1]))
@@ -29,6 +28,11 @@ QString foldedInPlace(QString& name)
     while (begin < end && isBlank(name[begin]))
         ++begin;
     name.remove(0, begin);
+}
+
+// The trimmed name folded as folded() folds it, in the same buffer.
+QString foldedInPlace(QString& name)
+{
     for (QChar& c : name) {
         if (c >= u'A' && c <= u'Z')
             c = QChar(c.unicode() + (u'a' - u'A'));
@@ -68,6 +72,20 @@ QString ProfileLookup::wholeValueText(QStringView raw)
     if (v.size() >= 2 && v.front() == v.back() && (v.front() == u'"' || v.front() == u'\''))
         v = v.mid(1, v.size() - 2);
     return v.toString();
+}
+
+QString ProfileLookup::shownName(QStringView name)
+{
+    constexpr qsizetype Shown = 64;
+    return name.size() > Shown ? name.first(Shown).toString() + QChar(0x2026) : name.toString();
+}
+
+QString ProfileLookup::longValueMessage(const QString& file, const LongValue& value)
+{
+    // The file last, as a long path wraps onto lines of its own.
+    return QStringLiteral("[%1]的“%2”长于%3字节，文件未予读入，未作任何改动：")
+               .arg(value.section, value.key, QString::number(MaxWholeValueBytes)) +
+           file;
 }
 
 bool ProfileLookup::valueFits(const QString& value)
@@ -115,8 +133,8 @@ ProfileLookup::LineKind ProfileLookup::parseLine(QStringView line, QStringView& 
     return LineKind::Key;
 }
 
-ProfileLookup::ProfileLookup(QIODevice& device, const Wanted* wanted, Values values)
-    : m_wanted(wanted), m_values(values)
+ProfileLookup::ProfileLookup(QIODevice& device, const Wanted* wanted, Values values, qsizetype maxWholeBytes)
+    : m_wanted(wanted), m_values(values), m_maxWholeBytes(maxWholeBytes)
 {
     read(device);
 }
@@ -145,8 +163,10 @@ void ProfileLookup::read(QIODevice& device)
     // "=" or quote byte is never part of a GBK character, names are decoded as they come (a "]" may be the
     // second byte of one), and of a value only what a read can give back is held: its first ValueHeadBytes
     // bytes and its last byte that is no blank. So no line, however long, is held whole.
-    // A whole value is decoded as its pieces come, without the blanks around it: blanks are held back as runs
-    // until a byte that is no blank follows them, so that blanks after a value cost nothing, however many.
+    // A whole value is decoded as its pieces come, without the blanks around it: blanks are held back until a
+    // byte that is no blank follows them, and only as many as could still stand inside a value within the bound;
+    // the rest are counted. So blanks after a value cost at most the bound, however many, and a value is refused
+    // at the byte that takes it past the bound, before that byte is decoded.
     constexpr qsizetype ValueHeadBytes = 2 * MaxValueBytes + 8; // at least MaxValueBytes + 4 characters
     const bool whole = m_values == Values::Whole;
     enum class Stage { Lead, Section, Key, Value, Rest };
@@ -154,7 +174,10 @@ void ProfileLookup::read(QIODevice& device)
     Gbk::PieceDecoder names;
     Gbk::PieceDecoder values;
     QString wholeValue;
-    std::vector<std::pair<char, qsizetype>> heldBlanks; // runs of one blank byte each
+    QByteArray heldBlanks;     // the blanks after the whole value's last byte that is no blank, up to the bound
+    qint64 heldBlankBytes = 0; // all of them
+    QString shownSection;      // of a section kept, for a refused value
+    QString shownKey;
     Gbk::Codec codec;
     QString section;                            // the current section's folded name
     QHash<QString, QString>* current = nullptr; // null: a section whose keys are not kept
@@ -168,6 +191,9 @@ void ProfileLookup::read(QIODevice& device)
     qint64 lastNonBlankAt = -1;
 
     const auto startSection = [&] {
+        trimInPlace(name);
+        if (whole)
+            shownSection = shownName(name);
         section = foldedInPlace(name);
         current = nullptr;
         // Sections no reader wants are not even remembered.
@@ -177,12 +203,16 @@ void ProfileLookup::read(QIODevice& device)
         current = &m_sections[section];
     };
     const auto startValue = [&] {
+        trimInPlace(name);
+        if (whole && current)
+            shownKey = shownName(name);
         key = foldedInPlace(name);
         if (!current || current->contains(key) || (m_wanted && !(*m_wanted)(section, key)))
             return false;
         value.resize(0);
         wholeValue.clear();
         heldBlanks.clear();
+        heldBlankBytes = 0;
         valueBytes = 0;
         lastNonBlank = 0;
         lastNonBlankAt = -1;
@@ -271,20 +301,23 @@ void ProfileLookup::read(QIODevice& device)
                     while (end > 0 && (rest[end - 1] == ' ' || rest[end - 1] == '\t'))
                         --end;
                     if (end > 0) {
+                        if (valueBytes + heldBlankBytes + end > m_maxWholeBytes) {
+                            m_longValue = LongValue{shownSection, shownKey};
+                            m_sections.clear();
+                            return;
+                        }
                         // The blanks held back stand inside the value: through the decoder, as the line decodes.
-                        QByteArray blanks;
-                        for (const auto& [blank, count] : heldBlanks)
-                            blanks.append(count, blank);
-                        heldBlanks.clear();
-                        appendToName(wholeValue, values.decode(blanks));
+                        appendToName(wholeValue, values.decode(heldBlanks));
                         appendToName(wholeValue, values.decode(rest.first(end)));
-                        valueBytes += end;
+                        valueBytes += heldBlankBytes + end;
+                        heldBlanks.clear();
+                        heldBlankBytes = 0;
                     }
-                    for (qsizetype k = end; k < rest.size(); ++k) {
-                        if (heldBlanks.empty() || heldBlanks.back().first != rest[k])
-                            heldBlanks.emplace_back(rest[k], 0);
-                        ++heldBlanks.back().second;
-                    }
+                    // Blanks past what the bound leaves are only counted: a byte after them ends the read anyway.
+                    const qint64 room = m_maxWholeBytes - valueBytes - heldBlanks.size();
+                    const qsizetype blanks = rest.size() - end;
+                    heldBlanks.append(rest.sliced(end, qsizetype(std::clamp<qint64>(room, 0, blanks))));
+                    heldBlankBytes += blanks;
                     break;
                 }
                 if (value.size() < ValueHeadBytes)

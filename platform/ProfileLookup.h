@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <optional>
 
 // A text in the settings-file form read once, line by line, for look-ups only, by the rules of IniFile's
 // reads: GBK, any line end, section and key names without regard to ASCII case, the first section of a name
@@ -14,8 +15,9 @@
 // only its name and what a read gives back of its value: no file, however large and however long its lines,
 // takes more memory than twice its longest name and the values kept.
 // A reader of a file the program writes itself, whose values have no limit, asks for Values::Whole: every value
-// it keeps is then held and given back as the file holds it (still trimmed and unquoted), however long; a value
-// kept costs its text, the blanks around it nothing.
+// it keeps is then held and given back as the file holds it (still trimmed and unquoted), up to
+// MaxWholeValueBytes; a value kept costs its text, the blanks around it nothing. A longer value stops the read at
+// once, and nothing is kept (longValue()).
 class ProfileLookup
 {
 public:
@@ -27,10 +29,23 @@ public:
         Whole, // each as the file holds it
     };
 
-    // All keys are kept without a list of wanted ones; the list must outlive the lookup.
-    explicit ProfileLookup(QIODevice& device, const Wanted* wanted = nullptr, Values values = Values::Held);
+    // A value a whole read refuses: the names of its section and key as the file spells them, a long name cut.
+    struct LongValue
+    {
+        QString section;
+        QString key;
+    };
+
+    // All keys are kept without a list of wanted ones; the list must outlive the lookup. maxWholeBytes is the
+    // bound of a whole read, other than MaxWholeValueBytes only where a test needs one it can reach.
+    explicit ProfileLookup(QIODevice& device, const Wanted* wanted = nullptr, Values values = Values::Held,
+                           qsizetype maxWholeBytes = MaxWholeValueBytes);
     // An unreadable file reads as an empty one.
     explicit ProfileLookup(const QString& path, const Wanted* wanted = nullptr, Values values = Values::Held);
+
+    // The value longer than a whole read takes, which ended the read: nothing is kept then, and every read gives
+    // its default.
+    const std::optional<LongValue>& longValue() const { return m_longValue; }
 
     QString readString(const QString& section, const QString& key, const QString& def = QString()) const;
     // The default when the key is missing or its value is not an integer (decimal, or $hex / 0x hex).
@@ -52,6 +67,15 @@ public:
     static constexpr int MaxTextLength = int(MaxValueBytes / 2);
     // Whether a read gives the value (as wholeValueText gives it) back whole: at most MaxValueBytes in GBK.
     static bool valueFits(const QString& value);
+    // The longest value a whole read gives, in the file's bytes without the blanks around it. The longest list a
+    // user builds, every pattern of six remainders by 10, is 7 bytes a pattern with its separator (8 with two):
+    // at most 8,000,000 bytes for the million of them. A longer value is refused whole, so that a damaged or
+    // crafted file costs no more than such a list to read, and its text never reaches an editor.
+    static constexpr qsizetype MaxWholeValueBytes = 8'000'000;
+    // The message that refuses such a value: the file, the section and the key, and that nothing was changed.
+    static QString longValueMessage(const QString& file, const LongValue& value);
+    // A name as such a message shows it: a long one cut.
+    static QString shownName(QStringView name);
     // A line's parts: the trimmed section name of a "[…]" line, or the trimmed key name and the raw value of a
     // "key=value" line; Other for comments and anything else.
     enum class LineKind { Other, Section, Key };
@@ -62,5 +86,7 @@ private:
 
     const Wanted* m_wanted;
     Values m_values;
+    qsizetype m_maxWholeBytes = MaxWholeValueBytes;
     QHash<QString, QHash<QString, QString>> m_sections;
+    std::optional<LongValue> m_longValue;
 };

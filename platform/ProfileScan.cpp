@@ -136,6 +136,8 @@ Kind LineParser::parseDecoded(QByteArrayView line)
     if (kind == ProfileLookup::LineKind::Section)
         return Kind::Section;
     m_rawAt = raw.data() - m_line.constData();
+    // A "=" byte is never part of a GBK character: the first one in the bytes is the first in the text.
+    m_raw = line.sliced(line.indexOf('=') + 1);
     return Kind::Key;
 }
 
@@ -144,9 +146,16 @@ QString LineParser::value()
     return readValue(false);
 }
 
-QString LineParser::wholeValue()
+std::optional<QString> LineParser::wholeValue()
 {
+    if (valueBytes() > ProfileLookup::MaxWholeValueBytes)
+        return std::nullopt;
     return readValue(true);
+}
+
+qsizetype LineParser::valueBytes() const
+{
+    return trimmed(m_raw).size();
 }
 
 QString LineParser::readValue(bool whole)

@@ -50,8 +50,11 @@ public:
     QByteArrayView name() const { return m_name; }
     // What a read gives for the key's value (ProfileLookup::valueText).
     QString value();
-    // The value as the file holds it (ProfileLookup::wholeValueText), also beyond what a read gives.
-    QString wholeValue();
+    // The value as the file holds it (ProfileLookup::wholeValueText), also beyond what a read gives; nothing when
+    // it is longer than ProfileLookup::MaxWholeValueBytes, which is then not decoded.
+    std::optional<QString> wholeValue();
+    // The bytes of the value without the blanks around it, as the file holds them.
+    qsizetype valueBytes() const;
 
 private:
     Kind parseDecoded(QByteArrayView line);
@@ -62,7 +65,7 @@ private:
     // Opening the converter costs more than many lines: only for a text that needs it.
     std::optional<Gbk::Codec> m_codec;
     QByteArrayView m_name;
-    QByteArrayView m_raw;   // the bytes after "=", when the line was not decoded
+    QByteArrayView m_raw;   // the bytes after "="
     QString m_line;         // the line, when it was decoded
     qsizetype m_rawAt = -1; // where the value begins in m_line; -1: not decoded
     QByteArray m_nameBytes; // the name of a decoded line

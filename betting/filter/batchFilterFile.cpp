@@ -54,14 +54,22 @@ std::vector<BatchCondition> batchConditions(const ProfileLookup& file)
     }
 }
 
-std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path)
+std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
+                                                       std::optional<ProfileLookup::LongValue>* longValue)
 {
+    if (longValue)
+        longValue->reset();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     static const ProfileLookup::Wanted wanted = batchFilterFileKey;
     // The window writes its conditions as they were typed or loaded, of any length: they are read whole.
     const ProfileLookup lookup(file, &wanted, ProfileLookup::Values::Whole);
+    if (lookup.longValue()) {
+        if (longValue)
+            *longValue = lookup.longValue();
+        return std::nullopt;
+    }
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     BatchFilterFileData data;

@@ -41,9 +41,10 @@ QString batchConditionText(const QString& typed);
 // The condition sections [F1], [F2], … as 保存 writes them, each value on one line.
 QStringList batchConditionLines(const std::vector<BatchCondition>& conditions);
 
-// The whole file by the same rules, every value whole however long; nothing when the file cannot be opened or
-// read.
-std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path);
+// The whole file by the same rules, every value whole up to ProfileLookup::MaxWholeValueBytes; nothing when the
+// file cannot be opened or read, or when it holds a longer value, which is then named in longValue.
+std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
+                                                       std::optional<ProfileLookup::LongValue>* longValue = nullptr);
 
 // Gbk::UnencodableText naming the characters of the texts GBK cannot hold, which a save must refuse; empty when
 // every text can be written as it is.

@@ -220,7 +220,7 @@ ConditionLoadResult applyConditionFile(const ConditionValues& file, ConditionPan
             // The load stops here; the list keeps what it had, so that what the load leaves can be saved and
             // loaded again (a list with nothing chosen would be saved as a value no load accepts).
             panel.state()[key.control] = before;
-            return {false, stopText(section, key, value)};
+            return {false, stopText(section, key, value), std::nullopt};
         }
     }
     return {};
@@ -266,6 +266,8 @@ ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& pane
 {
     // The program writes every value of the file itself, lists of any length among them: each is read whole.
     const ProfileLookup file(device, &conditionFileKeys(), ProfileLookup::Values::Whole);
+    if (file.longValue())
+        return {false, QString(), file.longValue()};
     return applyConditionFile([&file](const QString& section, const QString& key,
                                       const QString& def) { return file.readString(section, key, def); },
                               panel);
@@ -339,7 +341,13 @@ void loadFilterCommand(DialogService& dialogs, QWidget* parent, ConditionPanel& 
         nothing.open(QIODevice::ReadOnly);
         device = &nothing;
     }
-    if (!LoadFilterConditions(*device, panel).ok) {
+    const ConditionLoadResult result = LoadFilterConditions(*device, panel);
+    if (result.longValue) {
+        dialogs.message(parent, ConditionTexts::Caption, ProfileLookup::longValueMessage(fileName, *result.longValue),
+                        DialogService::Icon::Warning);
+        return;
+    }
+    if (!result.ok) {
         dialogs.message(parent, ConditionTexts::Caption, ConditionTexts::LoadFailed, DialogService::Icon::Warning);
         return;
     }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class ConditionPanel;
 class DialogService;
@@ -38,11 +39,14 @@ struct ConditionLoadResult
 {
     bool ok = true;
     QString error; // which section, key and value stopped the load
+    // A value longer than a whole read takes: the load refused the file before it changed anything.
+    std::optional<ProfileLookup::LongValue> longValue;
 };
 
 // Applies a filter-condition file through the switch operations. Bytes of another kind switch every
 // condition off. A value that cannot be used stops the load; what was applied before stays. The device is
-// read line by line, keeping only the keys of conditionFileKeys(), each value whole however long.
+// read line by line, keeping only the keys of conditionFileKeys(), each value whole up to
+// ProfileLookup::MaxWholeValueBytes: a longer one refuses the whole file, and nothing is applied.
 ConditionLoadResult LoadFilterConditions(const QByteArray& bytes, ConditionPanel& panel);
 ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& panel);
 
@@ -59,7 +63,8 @@ QString withTxtExtension(const QString& fileName);
 // Btn_SaveFilterClick: refuses texts GBK cannot hold (unencodableConditions), asks for a name, confirms an
 // overwrite, writes the file and reports.
 void saveFilterCommand(DialogService& dialogs, QWidget* parent, const ConditionState& state);
-// Btn_LoadFilterClick: asks for a file and loads it; status receives the texts of the status line.
+// Btn_LoadFilterClick: asks for a file and loads it; status receives the texts of the status line. A file with a
+// value too long to read whole is refused with ProfileLookup::longValueMessage, and nothing changes.
 void loadFilterCommand(DialogService& dialogs, QWidget* parent, ConditionPanel& panel,
                        const std::function<void(const QString&)>& status);
 

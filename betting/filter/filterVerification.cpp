@@ -60,6 +60,8 @@ public:
     }
 
     VerificationResult run();
+    // A value too long to read whole: the file was not read.
+    const std::optional<ProfileLookup::LongValue>& longValue() const { return m_ini.longValue(); }
 
 private:
     QString value(const QString& section, const QString& key, const QString& def = QString()) const
@@ -758,7 +760,12 @@ VerificationResult verifyFilterConditions(const QString& path, const DrawHistory
     }
     if (drawIndex < 0 || drawIndex >= history.count())
         return result;
-    return Verifier(path, history, drawIndex, schemes).run();
+    Verifier verifier(path, history, drawIndex, schemes);
+    if (verifier.longValue()) {
+        result.longValue = verifier.longValue();
+        return result;
+    }
+    return verifier.run();
 }
 
 QString verificationRedsText(const DrawHistoryData& history, int drawIndex)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/ProfileLookup.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 struct DrawHistoryData;
 struct UserSchemes;
@@ -56,6 +59,8 @@ struct VerificationResult
     // with ErrorCaption and a warning icon). The summary is not shown then.
     bool ended = false;
     QString errorText;
+    // A value of the file longer than a whole read takes: nothing was checked (ProfileLookup::longValueMessage).
+    std::optional<ProfileLookup::LongValue> longValue;
 
     // 总过滤条件数：n　　正确：m　　错误：f
     QString summary() const;

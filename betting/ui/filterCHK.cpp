@@ -158,6 +158,13 @@ void TFilterchkFrm::BitBtn2Click()
     const int k = ComboBox1->currentIndex();
     const VerificationResult result =
         m_history ? verifyFilterConditions(Edit1->text(), *m_history, k, m_schemes) : VerificationResult{};
+    // The rows and the summary of the run before stay.
+    if (result.longValue) {
+        m_dialogs.message(this, VerificationTexts::ErrorCaption,
+                          ProfileLookup::longValueMessage(Edit1->text(), *result.longValue),
+                          DialogService::Icon::Warning);
+        return;
+    }
     if (!result.fileFound) {
         SetupResultGrid();
         LB_Result->setText(VerificationTexts::NoFile);

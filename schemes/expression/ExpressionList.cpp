@@ -24,19 +24,27 @@ QString ExpressionList::readPath() const
     return QFileInfo::exists(path) ? path : m_settingsPath;
 }
 
-void ExpressionList::load()
+std::optional<ProfileLookup::LongValue> ExpressionList::load()
 {
     m_names.clear();
     m_expressions.clear();
     const IniFile ini(readPath());
     for (int k = 1;; ++k) {
-        const QString text = ini.readWholeString(Section, QStringLiteral("Exp%1").arg(k));
-        const QString name = ini.readWholeString(Section, QStringLiteral("Name%1").arg(k));
-        if (text.isEmpty() || name.isEmpty())
+        const QString textKey = QStringLiteral("Exp%1").arg(k);
+        const QString nameKey = QStringLiteral("Name%1").arg(k);
+        const std::optional<QString> text = ini.readWholeString(Section, textKey);
+        const std::optional<QString> name = ini.readWholeString(Section, nameKey);
+        if ((text && text->isEmpty()) || (name && name->isEmpty()))
             break;
-        m_names << name;
-        m_expressions << text;
+        if (!text || !name) {
+            m_names.clear();
+            m_expressions.clear();
+            return ProfileLookup::LongValue{Section, text ? nameKey : textKey};
+        }
+        m_names << *name;
+        m_expressions << *text;
     }
+    return std::nullopt;
 }
 
 bool ExpressionList::isCut(int position) const
@@ -141,7 +149,7 @@ QString ExpressionList::SaveExpressionFile() const
 {
     const IniFile before(readPath());
     const int used = before.readInteger(Section, QStringLiteral("Used"), 0);
-    const QString chosen = before.readWholeString(Section, QStringLiteral("Name%1").arg(used));
+    const QString chosen = before.readWholeString(Section, QStringLiteral("Name%1").arg(used)).value_or(QString());
     int position = 0;
     if (!chosen.isEmpty()) {
         for (qsizetype i = 0; i < m_names.size(); ++i)

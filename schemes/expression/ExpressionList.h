@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 // The expression manager's two parallel lists (names and texts) and their file: UserSet/Expression.txt, or
@@ -14,8 +15,12 @@ public:
     ExpressionList(QString appDir, QString settingsPath);
 
     // Reads the entries until the first pair with an empty member, each as the file holds it, also one longer
-    // than a read gives: writing the file then leaves it as it was.
-    void load();
+    // than a read gives: writing the file then leaves it as it was. A value too long to read whole
+    // (ProfileLookup::MaxWholeValueBytes) leaves the lists empty and is named: the file cannot be written as it
+    // was then.
+    std::optional<ProfileLookup::LongValue> load();
+    // The file the entries are read from.
+    QString readPath() const;
     const QStringList& NameList() const { return m_names; }
     const QStringList& ExpressionTexts() const { return m_expressions; }
     int count() const { return int(m_names.size()); }
@@ -44,7 +49,6 @@ public:
     QString useExpression(int position) const;
 
 private:
-    QString readPath() const;
     QString write(const int* used) const;
 
     QString m_appDir;

@@ -384,7 +384,13 @@ void TComAreaFilterFrm::Btn_loadClick()
     if (path.isEmpty())
         return;
     // Read before the grid is emptied: a file that cannot be read leaves the conditions as they are.
-    const std::optional<BatchFilterFileData> data = readBatchFilterFile(path);
+    std::optional<ProfileLookup::LongValue> longValue;
+    const std::optional<BatchFilterFileData> data = readBatchFilterFile(path, &longValue);
+    if (longValue) {
+        dialogs.message(this, FilterTexts::CaptionSorry, ProfileLookup::longValueMessage(path, *longValue),
+                        DialogService::Icon::Warning);
+        return;
+    }
     if (!data) {
         dialogs.message(this, FilterTexts::CaptionSorry, BetTexts::ReadFailed + path, DialogService::Icon::Error);
         return;

@@ -134,7 +134,10 @@ TexpressionFrm::TexpressionFrm(SchemeHost& host, QWidget* parent)
     connect(Btn_Save, &QPushButton::clicked, this, &TexpressionFrm::Btn_SaveClick);
     connect(Btn_OK, &QPushButton::clicked, this, &TexpressionFrm::Btn_OKClick);
 
-    m_list.load();
+    if (const std::optional<ProfileLookup::LongValue> longValue = m_list.load()) {
+        m_refusal = ProfileLookup::longValueMessage(m_list.readPath(), *longValue);
+        return;
+    }
     showNames(-1);
     // Once the window is up.
     QTimer::singleShot(0, this, &TexpressionFrm::tellCutEntries);

@@ -18,6 +18,9 @@ class TexpressionFrm : public QDialog
     Q_OBJECT
 public:
     TexpressionFrm(SchemeHost& host, QWidget* parent);
+    // The message refusing the file, when a value of it is too long to read whole; empty when it was read. The
+    // window is then not shown: saving its empty lists would replace every entry of the file.
+    const QString& refusal() const { return m_refusal; }
 
 public slots:
     void ListBox1DblClick();
@@ -44,6 +47,7 @@ private:
 
     SchemeHost& m_host;
     ExpressionList m_list;
+    QString m_refusal;
     QListWidget* ListBox1 = nullptr;
     QLineEdit* Ed_Name = nullptr;
     QLineEdit* Ed_Expression = nullptr;

@@ -1,7 +1,9 @@
 #include "schemes/ui/SchemeWindows.h"
 
 #include "betting/list/BetList.h"
+#include "platform/DialogService.h"
 #include "platform/ui/OwnedWindow.h"
+#include "schemes/schemeTexts.h"
 #include "schemes/ui/ComArea.h"
 #include "schemes/ui/ComAreaFilter.h"
 #include "schemes/ui/Expression.h"
@@ -38,7 +40,14 @@ void SchemeWindows::LB_Analysis_ComAreaSetClick()
 
 void SchemeWindows::LB_Analysis_ExpressionSetClick()
 {
-    openOver(new TexpressionFrm(m_host, m_host.mainWindow()))->show();
+    auto* window = new TexpressionFrm(m_host, m_host.mainWindow());
+    if (!window->refusal().isEmpty()) {
+        m_host.dialogs().message(m_host.mainWindow(), SchemeTexts::NoticeCaption, window->refusal(),
+                                 DialogService::Icon::Warning);
+        delete window;
+        return;
+    }
+    openOver(window)->show();
 }
 
 void SchemeWindows::LB_Analysis_HLTClick(const HLTFilter& scheme, int firstDraw, int lastDraw)

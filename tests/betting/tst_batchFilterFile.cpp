@@ -23,6 +23,8 @@ private slots:
     void reads_data();
     void reads();
     void unreadableFile();
+    void valueTooLongToRead_data();
+    void valueTooLongToRead();
     void failedWrite();
 
 private:
@@ -190,6 +192,42 @@ void tst_batchFilterFile::unreadableFile()
 {
     QVERIFY(!readBatchFilterFile(m_dir.filePath(QStringLiteral("missing.txt"))));
     QVERIFY(!readBatchFilterFile(m_dir.path())); // a folder
+}
+
+// A value longer than a whole read takes is refused and named, as the file spells it; one of that length is read.
+void tst_batchFilterFile::valueTooLongToRead_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("section"); // empty: read
+    QTest::addColumn<QString>("key");
+    const QByteArray most(ProfileLookup::MaxWholeValueBytes, '1');
+    const QByteArray counts = Gbk::encode(QStringLiteral("个数=1\r\n"));
+    const QByteArray numbers = Gbk::encode(QStringLiteral("号码="));
+    QTest::newRow("numbers at the bound") << "[F1]\r\n" + counts + numbers + most + "\r\n" << QString() << QString();
+    QTest::newRow("numbers past it") << "[f1]\r\n" + counts + numbers + most + "2\r\n"
+                                     << "f1"
+                                     << "号码";
+    QTest::newRow("tolerance past it") << Gbk::encode(QStringLiteral("[容错]\r\n启用=Yes\r\n个数二=")) + most + "2"
+                                       << "容错"
+                                       << "个数二";
+}
+
+void tst_batchFilterFile::valueTooLongToRead()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    std::optional<ProfileLookup::LongValue> longValue;
+    const auto data = readBatchFilterFile(write(bytes), &longValue);
+    QCOMPARE(data.has_value(), section.isEmpty());
+    QCOMPARE(longValue.has_value(), !section.isEmpty());
+    if (longValue) {
+        QCOMPARE(longValue->section, section);
+        QCOMPARE(longValue->key, key);
+    } else {
+        QCOMPARE(data->conditions.size(), size_t(1));
+        QCOMPARE(data->conditions[0].numbers.size(), ProfileLookup::MaxWholeValueBytes);
+    }
 }
 
 void tst_batchFilterFile::failedWrite()

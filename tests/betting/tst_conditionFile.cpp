@@ -652,32 +652,41 @@ private slots:
 
     // A huge file loads in little memory: it is read line by line, each line as it comes, and only the keys of
     // the conditions are kept: many lines of keys no condition has and lines that are no keys, huge blanks before
-    // a value, or one huge name take twice the file's bytes at most. A huge value of a key a condition has is kept
-    // whole, as every value of the file: its text alone takes twice its bytes.
+    // a value, or one huge name take twice the file's bytes at most. A value of a key a condition has is kept
+    // whole up to ProfileLookup::MaxWholeValueBytes: one longer refuses the file at that bound, and blanks after a
+    // value cost no more than the bound, however many.
     void hugeFileLoadsInLittleMemory_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("maxSum");
-        QTest::addColumn<int>("timesTheSize");
+        QTest::addColumn<QString>("maxSum"); // null: the file is refused
+        QTest::addColumn<qint64>("mostGrowth");
         const QByteArray head = Gbk::encode(QStringLiteral("[红球和值]\r\n启用=Yes\r\n最小=80\r\n"));
+        const qint64 huge = 32 << 20;
+        const qint64 bound = 3 * ProfileLookup::MaxWholeValueBytes;
         QByteArray lines = head;
-        for (int i = 0; lines.size() < (32 << 20); ++i)
+        for (int i = 0; lines.size() < huge; ++i)
             lines += "k" + QByteArray::number(i) + "=1\r\n[s" + QByteArray::number(i) + "]\r\nno key\r\n";
-        QTest::newRow("many lines") << lines << QString() << 2;
+        QTest::newRow("many lines") << lines << QString("") << 2 * lines.size();
         const QByteArray maxKey = Gbk::encode(QStringLiteral("最大="));
-        QTest::newRow("one huge value") << head + maxKey + QByteArray(32 << 20, '9') + "\r\n"
-                                        << QString(32 << 20, u'9') << 3;
-        QTest::newRow("one value after huge blanks") << head + maxKey + QByteArray(32 << 20, ' ') + "150\r\n"
-                                                     << QStringLiteral("150") << 2;
+        QTest::newRow("one huge value") << head + maxKey + QByteArray(huge, '9') + "\r\n" << QString() << bound;
+        QTest::newRow("one value after huge blanks") << head + maxKey + QByteArray(huge, ' ') + "150\r\n"
+                                                     << QStringLiteral("150") << 2 * huge;
+        QTest::newRow("blanks and tabs after a value")
+            << head + maxKey + "150" + QByteArray(" \t").repeated(huge / 2) + "\r\n"
+            << QStringLiteral("150") << bound;
+        QTest::newRow("blanks and tabs inside a value")
+            << head + maxKey + "150" + QByteArray(" \t").repeated(huge / 2) + "1\r\n"
+            << QString() << bound;
         // A name is held while its line is read, once: a huge section or key name costs twice its bytes.
-        QTest::newRow("one huge section header") << head + "[" + QByteArray(32 << 20, 'x') + "]\r\n" << QString() << 2;
-        QTest::newRow("one huge key name") << head + QByteArray(32 << 20, 'K') + "=1\r\n" << QString() << 2;
+        QTest::newRow("one huge section header") << head + "[" + QByteArray(huge, 'x') + "]\r\n"
+                                                 << QString("") << 2 * huge;
+        QTest::newRow("one huge key name") << head + QByteArray(huge, 'K') + "=1\r\n" << QString("") << 2 * huge;
     }
     void hugeFileLoadsInLittleMemory()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, maxSum);
-        QFETCH(int, timesTheSize);
+        QFETCH(qint64, mostGrowth);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("huge.txt"));
         const qint64 size = bytes.size();
@@ -690,16 +699,25 @@ private slots:
         const UserSchemes schemes = sampleSchemes();
         ConditionState state = startUpConditionState();
         ConditionPanel panel(state, schemes, &dialogs);
+        const ConditionState before = state;
         dialogs.enqueueOpenFileName(path);
         const PeakMemory peak;
         loadFilterCommand(dialogs, nullptr, panel, [](const QString&) {});
-        QVERIFY(dialogs.messages().isEmpty());
-        QVERIFY(state.checked("ck_Sum"));
-        QCOMPARE(state.text("ED_minSum"), QStringLiteral("80"));
-        QCOMPARE(state.text("ED_MaxSum"), maxSum);
+        if (maxSum.isNull()) {
+            QCOMPARE(dialogs.messages().size(), 1);
+            QCOMPARE(dialogs.lastMessage().caption, ConditionTexts::Caption);
+            QCOMPARE(dialogs.lastMessage().text,
+                     ProfileLookup::longValueMessage(path, {QStringLiteral("红球和值"), QStringLiteral("最大")}));
+            QVERIFY(state == before);
+        } else {
+            QVERIFY(dialogs.messages().isEmpty());
+            QVERIFY(state.checked("ck_Sum"));
+            QCOMPARE(state.text("ED_minSum"), QStringLiteral("80"));
+            QCOMPARE(state.text("ED_MaxSum"), maxSum);
+        }
         if (peak.growth() < 0)
             QSKIP("no peak memory to compare here");
-        QVERIFY2(peak.growth() <= timesTheSize * size + (8 << 20), qPrintable(QString::number(peak.growth())));
+        QVERIFY2(peak.growth() <= mostGrowth + (8 << 20), qPrintable(QString::number(peak.growth())));
     }
 
     void saveToAMissingFolderIsReported()

@@ -177,6 +177,8 @@ private slots:
     void handEditedValues();
     void hugeFileTakesLittleMemory_data();
     void hugeFileTakesLittleMemory();
+    void valueTooLongToReadIsRefused_data();
+    void valueTooLongToReadIsRefused();
     void noFile();
     void matchesTheFilterOnStoredDraws_data();
     void matchesTheFilterOnStoredDraws();
@@ -654,6 +656,8 @@ void tst_filterVerification::hugeFileTakesLittleMemory_data()
     QTest::newRow("many lines") << lines;
     QTest::newRow("huge blanks before a value") << head + maxKey + QByteArray(32 << 20, ' ') + "300\r\n";
     QTest::newRow("huge blanks after a value") << head + maxKey + "300" + QByteArray(32 << 20, '\t') + "\r\n";
+    QTest::newRow("huge blanks and tabs after a value")
+        << head + maxKey + "300" + QByteArray(" \t").repeated(16 << 20) + "\r\n";
     QTest::newRow("huge comment") << head + ";" + QByteArray(32 << 20, 'c') + "\r\n" + maxKey + "300\r\n";
     QTest::newRow("huge section header") << head + maxKey + "300\r\n[" + QByteArray(32 << 20, 'x') + "]\r\n";
     QTest::newRow("huge key name") << head + QByteArray(32 << 20, 'K') + "=1\r\n" + maxKey + "300\r\n";
@@ -676,6 +680,40 @@ void tst_filterVerification::hugeFileTakesLittleMemory()
     if (peak.growth() < 0)
         QSKIP("no peak memory to compare here");
     QVERIFY2(peak.growth() <= 2 * size + (8 << 20), qPrintable(QString::number(peak.growth())));
+}
+
+// A value longer than a whole read takes, of a condition or of a batch group: nothing is checked, and the value is
+// named.
+void tst_filterVerification::valueTooLongToReadIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    const QByteArray list = QByteArray("012345,").repeated(ProfileLookup::MaxWholeValueBytes / 7 + 1);
+    QTest::newRow("condition") << Gbk::encode(QStringLiteral("[余数模式]\r\n启用=Yes\r\n方法=2\r\n除数=10\r\n模式=")) +
+                                      list + "\r\n"
+                               << "余数模式"
+                               << "模式";
+    QTest::newRow("batch group") << "[F1]\r\n" + Gbk::encode(QStringLiteral("个数=1\r\n号码=")) + list << "F1"
+                                 << "号码";
+}
+
+void tst_filterVerification::valueTooLongToReadIsRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    const QString path = m_dir.filePath(QStringLiteral("long.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    const VerificationResult result = verifyFilterConditions(path, smallHistory(), 2, m_schemes);
+    QVERIFY(result.longValue);
+    QCOMPARE(result.longValue->section, section);
+    QCOMPARE(result.longValue->key, key);
+    QVERIFY(result.rows.isEmpty());
+    QVERIFY(!result.ended);
 }
 
 void tst_filterVerification::noFile()

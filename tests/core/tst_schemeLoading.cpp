@@ -1,6 +1,7 @@
 #include "core/schemeLoading.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "platform/ProfileLookup.h"
 #include "tests/support/Sanitized.h"
 #include "tests/support/TestMain.h"
 
@@ -187,6 +188,9 @@ private slots:
     void matrixTooLargeIsSkipped_data();
     void matrixTooLargeIsSkipped();
     void olderMatrixTooLargeIsSkipped();
+    void areaValueTooLongToReadIsSkipped_data();
+    void areaValueTooLongToReadIsSkipped();
+    void matrixNameTooLongToReadIsSkipped();
     void quotedValuesRoundTrip();
     void longTextsSurviveSaveAndReload_data();
     void longTextsSurviveSaveAndReload();
@@ -196,6 +200,8 @@ private slots:
     void expressionFileReadLikeTheSettingsFile();
     void cutExpressionIsLeftOutAndNamed();
     void cutExpressionMigratesWhole();
+    void expressionTooLongToReadIsLeftOut_data();
+    void expressionTooLongToReadIsLeftOut();
     void expressionsMigrateFromSettings();
     void expressionsStopAtFirstEmptyMember();
     void noExpressionIsNoMigration();
@@ -317,15 +323,18 @@ void tst_schemeLoading::areaFileReadLikeTheSettingsFile()
     for (;; ++n) {
         const QString section = QStringLiteral("Area%1").arg(n);
         ComAreaFilter scheme;
-        scheme.Name = ini.readWholeString(section, QStringLiteral("Name")).trimmed();
+        scheme.Name = ini.readWholeString(section, QStringLiteral("Name")).value_or(QString()).trimmed();
         const int count = ini.readInteger(section, QStringLiteral("aCount"), 0);
         if (scheme.Name.isEmpty() || count <= 0)
             break;
         scheme.aCount = std::min(count, MaxZones);
         for (int z = 1; z <= scheme.aCount; ++z) {
             scheme.aName[z - 1] =
-                ini.readWholeString(section, QStringLiteral("aName%1").arg(z), QStringLiteral("A%1").arg(z)).trimmed();
-            scheme.aNo[z - 1] = ini.readWholeString(section, QStringLiteral("aNo%1").arg(z)).trimmed();
+                ini.readWholeString(section, QStringLiteral("aName%1").arg(z), QStringLiteral("A%1").arg(z))
+                    .value_or(QString())
+                    .trimmed();
+            scheme.aNo[z - 1] =
+                ini.readWholeString(section, QStringLiteral("aNo%1").arg(z)).value_or(QString()).trimmed();
         }
         expected.push_back(scheme);
     }
@@ -629,7 +638,7 @@ std::vector<HLTFilter> matricesLookedUp(const IniFile& ini, int& used)
     for (;; ++n) {
         const QString section = QStringLiteral("matrix%1").arg(n);
         HLTFilter scheme;
-        scheme.Name = ini.readWholeString(section, QStringLiteral("Name"));
+        scheme.Name = ini.readWholeString(section, QStringLiteral("Name")).value_or(QString());
         scheme.ColCount = ini.readInteger(section, QStringLiteral("ColCount"), 0);
         scheme.RowCount = ini.readInteger(section, QStringLiteral("RowCount"), 0);
         if (scheme.Name.isEmpty() || scheme.ColCount < 1 || scheme.RowCount < 1)
@@ -829,8 +838,8 @@ void tst_schemeLoading::expressionFileReadLikeTheSettingsFile()
     std::vector<int> places;
     int entries = 0;
     for (int k = 1;; ++k) {
-        const QString text = ini.readWholeString(section, QStringLiteral("Exp%1").arg(k));
-        const QString name = ini.readWholeString(section, QStringLiteral("Name%1").arg(k));
+        const QString text = ini.readWholeString(section, QStringLiteral("Exp%1").arg(k)).value_or(QString());
+        const QString name = ini.readWholeString(section, QStringLiteral("Name%1").arg(k)).value_or(QString());
         if (text.isEmpty() || name.isEmpty())
             break;
         ++entries;
@@ -906,6 +915,37 @@ void tst_schemeLoading::cutExpressionMigratesWhole()
     QCOMPARE(again.ExpressionNames, schemes.ExpressionNames);
     QCOMPARE(second.used, 1);
     QCOMPARE(second.schemeProblem, CutExpressionText.arg(2047) + ExpressionFile + QStringLiteral(" [长]"));
+}
+
+// An entry with a text or name too long to read whole is left out, named by its name or its key, without reading it;
+// such an entry in the settings file cannot be written out whole, so nothing is moved.
+void tst_schemeLoading::expressionTooLongToReadIsLeftOut_data()
+{
+    QTest::addColumn<bool>("fromSettings");
+    QTest::addColumn<bool>("longName");
+    QTest::newRow("text") << false << false;
+    QTest::newRow("name") << false << true;
+    QTest::newRow("text in the settings") << true << false;
+}
+
+void tst_schemeLoading::expressionTooLongToReadIsLeftOut()
+{
+    QFETCH(bool, fromSettings);
+    QFETCH(bool, longName);
+    const QString tooLong(ProfileLookup::MaxWholeValueBytes + 1, u'1');
+    const QString file = fromSettings ? QStringLiteral("YarvSet.ini") : ExpressionFile;
+    writeGbk(path(file), {QStringLiteral("[Expression]"), QStringLiteral("Exp1=①"), QStringLiteral("Name1=一"),
+                          QStringLiteral("Exp2=") + (longName ? QStringLiteral("②") : tooLong),
+                          QStringLiteral("Name2=") + (longName ? tooLong : QStringLiteral("长")),
+                          QStringLiteral("Exp3=③"), QStringLiteral("Name3=三"), QStringLiteral("Used=3")});
+    UserSchemes schemes;
+    const LoadOutcome outcome = LoadExpressions(m_appDir, path(QStringLiteral("YarvSet.ini")), schemes);
+    QCOMPARE(schemes.ExpressionNames, (QStringList{QStringLiteral("一"), QStringLiteral("三")}));
+    QCOMPARE(outcome.used, 2);
+    QCOMPARE(outcome.schemeProblem,
+             CutExpressionText.arg(2047) + file + (longName ? QStringLiteral(" [Name2]") : QStringLiteral(" [长]")));
+    QVERIFY(!outcome.migrated);
+    QCOMPARE(QFile::exists(path(ExpressionFile)), !fromSettings);
 }
 
 void tst_schemeLoading::expressionsMigrateFromSettings()
@@ -1059,6 +1099,74 @@ private:
     rlimit m_old{};
     bool m_set = false;
 };
+
+// A scheme with a name, zone name or zone list too long to read whole is skipped and named with its section and
+// key; values the loader does not read (a zone past the count, a key met before) skip nothing.
+void tst_schemeLoading::areaValueTooLongToReadIsSkipped_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("key"); // of the value that skips Area2; empty when nothing is skipped
+    const QString tooLong(ProfileLookup::MaxWholeValueBytes + 1, u'1');
+    const QStringList head{QStringLiteral("[Area2]"), QStringLiteral("aCount=2"), QStringLiteral("aName1=甲"),
+                           QStringLiteral("aNo1=1 2")};
+    QTest::newRow("name") << head + QStringList{QStringLiteral("name=") + tooLong} << "name";
+    QTest::newRow("zone name") << QStringList{QStringLiteral("[Area2]"), QStringLiteral("Name=二"),
+                                              QStringLiteral("aName2=") + tooLong, QStringLiteral("aCount=2")}
+                               << "aName2";
+    QTest::newRow("zone list") << head + QStringList{QStringLiteral("Name=二"), QStringLiteral("ANO2=") + tooLong}
+                               << "ANO2";
+    QTest::newRow("zone past the count") << head + QStringList{QStringLiteral("Name=二"),
+                                                               QStringLiteral("aNo3=") + tooLong}
+                                         << QString();
+    QTest::newRow("key met before") << head + QStringList{QStringLiteral("Name=二"), QStringLiteral("aNo1=") + tooLong}
+                                    << QString();
+}
+
+void tst_schemeLoading::areaValueTooLongToReadIsSkipped()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, key);
+    const QStringList area1{QStringLiteral("[Area1]"), QStringLiteral("Name=一"), QStringLiteral("aCount=1"),
+                            QStringLiteral("aNo1=1")};
+    const QStringList area3{QStringLiteral("[Area3]"), QStringLiteral("Name=三"), QStringLiteral("aCount=1"),
+                            QStringLiteral("aNo1=3")};
+    for (const int idx : {3, 2}) {
+        writeGbk(path(AreasFile),
+                 area1 + lines + area3 + QStringList{QStringLiteral("[Used]"), QStringLiteral("idx=%1").arg(idx)});
+        UserSchemes schemes;
+        const LoadOutcome outcome = LoadAreaSchemes(m_appDir, schemes);
+        if (key.isEmpty()) {
+            QCOMPARE(schemes.AreaSchemes.names(),
+                     (QStringList{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")}));
+            QCOMPARE(outcome.used, idx);
+            QVERIFY(outcome.schemeProblem.isEmpty());
+            continue;
+        }
+        QCOMPARE(schemes.AreaSchemes.names(), (QStringList{QStringLiteral("一"), QStringLiteral("三")}));
+        QCOMPARE(schemes.AreaSchemes[2].aNo[0], QStringLiteral("3"));
+        // The choice stays with the scheme it named; a choice of the one skipped chooses the first.
+        QCOMPARE(outcome.used, idx == 3 ? 2 : -1);
+        QCOMPARE(outcome.schemeProblem, LongSchemeValueText.arg(ProfileLookup::MaxWholeValueBytes) + AreasFile +
+                                            QStringLiteral(" [Area2] ") + key);
+    }
+}
+
+void tst_schemeLoading::matrixNameTooLongToReadIsSkipped()
+{
+    QStringList lines = matrixSectionLines(1, rowByRow(QStringLiteral("甲"), 6, 0));
+    lines << matrixSectionLines(2, rowByRow(QString(ProfileLookup::MaxWholeValueBytes + 1, u'1'), 6, 0))
+          << matrixSectionLines(3, rowByRow(QStringLiteral("乙"), 11, 0)) << QStringLiteral("[Used]")
+          << QStringLiteral("idx=3");
+    writeGbk(path(MatrixFile), lines);
+    UserSchemes schemes;
+    const LoadOutcome outcome = LoadMatrixSchemes(m_appDir, schemes);
+    QCOMPARE(schemes.MatrixSchemes.size(), size_t(3));
+    QCOMPARE(schemes.MatrixSchemes[1].Name, QStringLiteral("甲"));
+    QCOMPARE(schemes.MatrixSchemes[2].Name, QStringLiteral("乙"));
+    QCOMPARE(outcome.used, 2);
+    QCOMPARE(outcome.schemeProblem, LongSchemeValueText.arg(ProfileLookup::MaxWholeValueBytes) + MatrixFile +
+                                        QStringLiteral(" [matrix2] Name"));
+}
 
 void tst_schemeLoading::matrixTooLargeIsSkipped_data()
 {

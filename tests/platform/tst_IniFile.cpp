@@ -183,12 +183,45 @@ private slots:
         const QString file = writeFixture(QStringLiteral("long.ini"), {"[S]", "K=" + value});
         const IniFile ini(file);
         QCOMPARE(ini.readString(QStringLiteral("S"), QStringLiteral("K")), expected);
-        const QString whole = ini.readWholeString(QStringLiteral("S"), QStringLiteral("K"));
+        const QString whole = ini.readWholeString(QStringLiteral("S"), QStringLiteral("K")).value_or(QString());
         QCOMPARE(whole, ProfileLookup::wholeValueText(value));
         QVERIFY(whole.startsWith(expected));
         QCOMPARE(ProfileLookup::valueFits(whole), whole == expected);
-        QCOMPARE(ini.readWholeString(QStringLiteral("S"), QStringLiteral("none"), QStringLiteral("d")),
-                 QStringLiteral("d"));
+        QCOMPARE(
+            ini.readWholeString(QStringLiteral("S"), QStringLiteral("none"), QStringLiteral("d")).value_or(QString()),
+            QStringLiteral("d"));
+    }
+
+    // A whole read gives a value up to ProfileLookup::MaxWholeValueBytes in the file's bytes (blanks around it not
+    // counted, quotes counted), as read or as written since; nothing past them.
+    void wholeValueIsBounded_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("fits");
+        const qsizetype most = ProfileLookup::MaxWholeValueBytes;
+        QTest::newRow("ascii at the bound") << QString(most, u'a') << true;
+        QTest::newRow("ascii past it") << QString(most + 1, u'a') << false;
+        QTest::newRow("blanks around") << QStringLiteral(" \t") + QString(most, u'a') + QStringLiteral("\t ") << true;
+        QTest::newRow("quoted") << u'"' + QString(most - 2, u'a') + u'"' << true;
+        QTest::newRow("quoted past it") << u'"' + QString(most - 1, u'a') + u'"' << false;
+        QTest::newRow("two bytes each") << QString(most / 2, QChar(0x7403)) << true;
+        QTest::newRow("two bytes each past it") << QString(most / 2, QChar(0x7403)) + u'a' << false;
+    }
+    void wholeValueIsBounded()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, fits);
+        const QString file = writeFixture(QStringLiteral("whole.ini"), {"[S]", "K=" + value});
+        IniFile ini(file);
+        const std::optional<QString> whole = ini.readWholeString(QStringLiteral("S"), QStringLiteral("K"));
+        QCOMPARE(whole.has_value(), fits);
+        if (fits)
+            QCOMPARE(*whole, ProfileLookup::wholeValueText(value));
+        // Written since: counted as it will be saved (a value in quotes would be written in one more pair).
+        if (!value.contains(u'"')) {
+            ini.writeString(QStringLiteral("S"), QStringLiteral("W"), value);
+            QCOMPARE(ini.readWholeString(QStringLiteral("S"), QStringLiteral("W")).has_value(), fits);
+        }
     }
 
     // What is written after "=", counted in GBK: a read gives the value whole up to 2047 of them.

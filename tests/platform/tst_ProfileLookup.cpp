@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 class tst_ProfileLookup : public QObject
 {
     Q_OBJECT
@@ -82,7 +84,7 @@ private slots:
                          ini.readString(section, key, QStringLiteral("def")));
                 // Whole values are every byte of the value, however long.
                 QCOMPARE(whole.readString(section, key, QStringLiteral("def")),
-                         ini.readWholeString(section, key, QStringLiteral("def")));
+                         ini.readWholeString(section, key, QStringLiteral("def")).value_or(QString()));
                 QCOMPARE(lookup.readString(section.toUpper(), key.toUpper()),
                          ini.readString(section.toUpper(), key.toUpper()));
             }
@@ -103,6 +105,93 @@ private slots:
         // A key that was not wanted is a reader's mistake: it says so.
         QTest::ignoreMessage(QtWarningMsg, "ProfileLookup: T/k is read but was not kept");
         QCOMPARE(lookup.readString(QStringLiteral("T"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("d"));
+    }
+
+    // A whole read with a bound of 10 bytes, in pieces of every size: a value counts from its first byte that is no
+    // blank to its last, the blanks and quotes inside it included; the first value kept past the bound refuses the
+    // file, named as the file spells it, and nothing is kept.
+    void wholeValuesWithinABound_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("section"); // of the refused value; empty when nothing is refused
+        QTest::addColumn<QString>("key");
+        const QByteArray ten("0123456789");
+        QTest::newRow("at the bound") << "[S]\r\nk=" + ten + "\r\n" << QString() << QString();
+        QTest::newRow("past the bound") << "[S]\r\nk=" + ten + "x\r\n"
+                                        << "S"
+                                        << "k";
+        QTest::newRow("blanks around") << "[S]\r\nk= \t " + ten + " \t \t  \r\nl=1\r\n" << QString() << QString();
+        QTest::newRow("blanks inside") << QByteArray("[S]\r\nk=0123 \t 789\r\n") << QString() << QString();
+        QTest::newRow("blanks inside past it") << QByteArray("[S]\r\nk=01234 \t \t789\r\n")
+                                               << "S"
+                                               << "k";
+        QTest::newRow("many blanks after") << "[S]\r\nk=" + ten + QByteArray(" \t").repeated(500) + "\r\nl=2\r\n"
+                                           << QString() << QString();
+        QTest::newRow("many blanks, then a byte") << "[S]\r\nk=1" + QByteArray(" \t").repeated(500) + "2\r\n"
+                                                  << "S"
+                                                  << "k";
+        QTest::newRow("quotes count") << QByteArray("[S]\r\nk=\"01234567\"\r\nl=\"012345678\"\r\n")
+                                      << "S"
+                                      << "l";
+        QTest::newRow("as the file spells them") << "[Sec]\r\nk=1\r\n[Sec2]\r\nKeY=" + ten + ten + "\r\n"
+                                                 << "Sec2"
+                                                 << "KeY";
+        QTest::newRow("gbk names") << Gbk::encode(QStringLiteral("[余数模式]\r\n模式=一二三四五六\r\n")) << "余数模式"
+                                   << "模式";
+        QTest::newRow("long name shown cut") << "[S]\r\n" + QByteArray(100, 'k') + "=" + ten + ten + "\r\n"
+                                             << "S" << QString(64, u'k') + QChar(0x2026);
+        QTest::newRow("only the first counts") << "[S]\r\nk=1\r\nk=" + ten + ten + "\r\n[s]\r\nl=" + ten + ten + "\r\n"
+                                               << QString() << QString();
+        QTest::newRow("no section") << "k=" + ten + ten + "\r\n[S]\r\nk=1\r\n" << QString() << QString();
+    }
+
+    void wholeValuesWithinABound()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        const IniFile ini = IniFile::fromBytes(bytes);
+        for (qint64 step : {1, 3, 7, 4096}) {
+            TrickleDevice device(bytes, step);
+            QVERIFY(device.open(QIODevice::ReadOnly));
+            const ProfileLookup lookup(device, nullptr, ProfileLookup::Values::Whole, 10);
+            QCOMPARE(lookup.longValue().has_value(), !section.isEmpty());
+            if (lookup.longValue()) {
+                QCOMPARE(lookup.longValue()->section, section);
+                QCOMPARE(lookup.longValue()->key, key);
+            }
+            for (const QString& s : ini.sections()) {
+                for (const QString& k : ini.keys(s)) {
+                    QCOMPARE(lookup.readString(s, k, QStringLiteral("def")),
+                             section.isEmpty() ? ini.readWholeString(s, k, QStringLiteral("def")).value_or(QString())
+                                               : QStringLiteral("def"));
+                }
+            }
+        }
+    }
+
+    // The bound the program reads with: a value of MaxWholeValueBytes is read, one byte more is not, also when
+    // only the device's end ends it; blanks after a value cost nothing towards it.
+    void wholeValuesUpToMaxWholeValueBytes()
+    {
+        const QByteArray most(ProfileLookup::MaxWholeValueBytes, '7');
+        const auto read = [](const QByteArray& bytes) {
+            QByteArray data = bytes;
+            QBuffer device(&data);
+            device.open(QIODevice::ReadOnly);
+            return std::make_unique<ProfileLookup>(device, nullptr, ProfileLookup::Values::Whole);
+        };
+        const auto atTheBound = read("[S]\r\nk=" + most + QByteArray(ProfileLookup::MaxWholeValueBytes, ' ') + "\r\n");
+        QVERIFY(!atTheBound->longValue());
+        QCOMPARE(atTheBound->readString(QStringLiteral("S"), QStringLiteral("k")).size(), most.size());
+        const auto pastIt = read("[S]\r\nl=1\r\nk=" + most + "7");
+        QVERIFY(pastIt->longValue());
+        QCOMPARE(pastIt->longValue()->key, QStringLiteral("k"));
+        QCOMPARE(pastIt->readString(QStringLiteral("S"), QStringLiteral("l"), QStringLiteral("def")),
+                 QStringLiteral("def"));
+        QCOMPARE(ProfileLookup::longValueMessage(QStringLiteral("/tmp/c.txt"), *pastIt->longValue()),
+                 QStringLiteral("[S]的“k”长于%1字节，文件未予读入，未作任何改动：/tmp/c.txt")
+                     .arg(ProfileLookup::MaxWholeValueBytes));
     }
 };
 

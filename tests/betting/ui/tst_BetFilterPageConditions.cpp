@@ -52,6 +52,7 @@ private slots:
     void longPatternListFiltersTheSameAfterSaveAndLoad();
     void editorsKeepListsOfAnyLength_data();
     void editorsKeepListsOfAnyLength();
+    void listTooLongToReadChangesNothing();
     void filterRunWithTheSumCondition();
     void filterRunRefusedOnABadBound();
     void pasteMenus();
@@ -333,6 +334,45 @@ void tst_BetFilterPageConditions::editorsKeepListsOfAnyLength()
     ctl<QPushButton>("Btn_LoadFilter")->click();
     QVERIFY(ctl<QCheckBox>(toTick)->isChecked());
     QCOMPARE(edit->text(), text);
+}
+
+// A file with a list longer than a whole read takes is refused with a message naming it and the key: no switch,
+// editor or point of the undo history changes.
+void tst_BetFilterPageConditions::listTooLongToReadChangesNothing()
+{
+    ctl<QCheckBox>("ck_Sum")->setChecked(true);
+    ctl<QLineEdit>("ED_minSum")->setText("91");
+    ctl<QCheckBox>("ck_Filter_Rmode2")->setChecked(true);
+    ctl<QLineEdit>("ED_Filter_Rmode2")->setText("000000");
+    betPage()->setBetList(BetList(std::vector<Bet>{makeBet({1, 2, 3, 4, 5, 6}, 1), makeBet({1, 2, 3, 4, 5, 7}, 1)}));
+    betPage()->ResetUndoHistory();
+    const QByteArray before = savedConditions(*m_frm, m_dir->filePath("before"));
+    const int points = betPage()->undoHistory().pointCount();
+    const bool undo = ctl<QPushButton>("Btn_UndoFilter")->isEnabled();
+    const QString divisor = ctl<QComboBox>("CB_Filter_Rmode2")->currentText();
+
+    const QString name = m_dir->filePath("tooLong.txt");
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(
+        Gbk::encode(QStringLiteral("[红球和值]\r\n启用=No\r\n[余数模式]\r\n启用=Yes\r\n方法=2\r\n除数=10\r\n模式=")));
+    file.write(QByteArray("012345,").repeated(ProfileLookup::MaxWholeValueBytes / 7 + 1));
+    file.close();
+    m_dialogs.clear();
+    m_dialogs.enqueueOpenFileName(name);
+    ctl<QPushButton>("Btn_LoadFilter")->click();
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.lastMessage().caption, ConditionTexts::Caption);
+    QCOMPARE(m_dialogs.lastMessage().text,
+             ProfileLookup::longValueMessage(name, {QStringLiteral("余数模式"), QStringLiteral("模式")}));
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+    QVERIFY(ctl<QCheckBox>("ck_Sum")->isChecked());
+    QCOMPARE(ctl<QLineEdit>("ED_minSum")->text(), QStringLiteral("91"));
+    QCOMPARE(ctl<QLineEdit>("ED_Filter_Rmode2")->text(), QStringLiteral("000000"));
+    QCOMPARE(ctl<QComboBox>("CB_Filter_Rmode2")->currentText(), divisor);
+    QCOMPARE(savedConditions(*m_frm, m_dir->filePath("after")), before);
+    QCOMPARE(betPage()->undoHistory().pointCount(), points);
+    QCOMPARE(ctl<QPushButton>("Btn_UndoFilter")->isEnabled(), undo);
 }
 
 void tst_BetFilterPageConditions::filterRunWithTheSumCondition()

@@ -3,6 +3,7 @@
 #include "betting/filter/conditionTable.h"
 #include "betting/ui/BetFilterPage.h"
 #include "betting/ui/filterCHK.h"
+#include "platform/Gbk.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "tests/support/FakeDialogService.h"
@@ -216,6 +217,24 @@ void tst_filterCHK::reportsWhatStopsARun()
     QCOMPARE(grid->cells(1, 1), QStringLiteral("首尾和值"));
     QCOMPARE(grid->cells(0, 2), QStringLiteral("2"));
     QVERIFY(grid->cells(1, 2).isEmpty());
+
+    // A list too long to read whole: named, and the rows and the summary stay.
+    const QString tooLong = m_dir->filePath(QStringLiteral("UserSet/tooLong.txt"));
+    {
+        QFile file(tooLong);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(Gbk::encode(QStringLiteral("[余数模式]\r\n启用=Yes\r\n方法=2\r\n除数=10\r\n模式=")));
+        file.write(QByteArray("012345,").repeated(ProfileLookup::MaxWholeValueBytes / 7 + 1));
+    }
+    path->setText(tooLong);
+    in<QPushButton>(frm, "BitBtn2")->click();
+    QCOMPARE(m_dialogs.messages().size(), 2);
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("出错提示"));
+    QCOMPARE(m_dialogs.lastMessage().text,
+             ProfileLookup::longValueMessage(tooLong, {QStringLiteral("余数模式"), QStringLiteral("模式")}));
+    QCOMPARE(result->text(), summary);
+    QCOMPARE(grid->rowCount(), 3);
+    QCOMPARE(grid->cells(1, 1), QStringLiteral("首尾和值"));
 
     // No file: the grid starts again.
     path->setText(m_dir->filePath(QStringLiteral("UserSet/none.txt")));

@@ -4,6 +4,7 @@
 #include "core/ui/PanelStatusBar.h"
 #include "core/ui/main.h"
 #include "platform/Gbk.h"
+#include "platform/ProfileLookup.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "schemes/batch/TComAreaFilterThread.h"
 #include "schemes/ui/ComAreaFilter.h"
@@ -327,6 +328,23 @@ void tst_ComAreaFilter::saveAndLoad()
     ctl<QPushButton>("Btn_load")->click();
     QVERIFY(m_dialogs.lastMessage().text.contains(QStringLiteral("missing.txt")));
     QCOMPARE(m_window->conditionCount(), 1);
+
+    // So does a file with a value too long to read whole, which is named.
+    const QString tooLong = m_dir->filePath(QStringLiteral("tooLong.txt"));
+    {
+        QFile file(tooLong);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(Gbk::encode(QStringLiteral("[F1]\r\n个数=1\r\n号码=")));
+        file.write(QByteArray(ProfileLookup::MaxWholeValueBytes + 1, '1'));
+    }
+    m_dialogs.enqueueOpenFileName(tooLong);
+    ctl<QPushButton>("Btn_load")->click();
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin - 抱歉"));
+    QCOMPARE(m_dialogs.lastMessage().text,
+             ProfileLookup::longValueMessage(tooLong, {QStringLiteral("F1"), QStringLiteral("号码")}));
+    QCOMPARE(m_window->conditions(), (std::vector<BatchCondition>{{QStringLiteral("1 2"), QStringLiteral("1")}}));
+    QVERIFY(ctl<QCheckBox>("ck_canerror")->isChecked());
+    QCOMPARE(ctl<QLineEdit>("ed_minCanError")->text(), QStringLiteral("1"));
 
     ctl<QPushButton>("Btn_Clear")->click();
     m_dialogs.enqueueAnswer(DialogService::Yes);

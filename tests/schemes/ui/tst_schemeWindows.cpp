@@ -98,6 +98,7 @@ private slots:
     void expressionLongerThanTheFileIsRefused_data();
     void expressionLongerThanTheFileIsRefused();
     void expressionCutInTheFileIsKeptWhole();
+    void expressionTooLongToReadKeepsTheManagerShut();
     void viewerInBetListModeAndPicks();
     void longNameSurvivesSaveAndRestart_data();
     void longNameSurvivesSaveAndRestart();
@@ -675,7 +676,7 @@ void tst_schemeWindows::expressionCutInTheFileIsKeptWhole()
     list->setCurrentRow(0);
     QTest::mouseClick(child<QToolButton>(frm, "SP_Bottom"), Qt::LeftButton);
     const IniFile file(m_dir->filePath(SchemeLoading::ExpressionFile));
-    QCOMPARE(file.readWholeString(QStringLiteral("Expression"), QStringLiteral("Exp1")), cut);
+    QCOMPARE(file.readWholeString(QStringLiteral("Expression"), QStringLiteral("Exp1")).value_or(QString()), cut);
     QCOMPARE(file.readString(QStringLiteral("Expression"), QStringLiteral("Name1")), QStringLiteral("长式"));
 
     list->setCurrentRow(0);
@@ -692,6 +693,30 @@ void tst_schemeWindows::expressionCutInTheFileIsKeptWhole()
     QCOMPARE(control<QComboBox>(m_frm, "CB_Analysis_Expression")->currentText(), QStringLiteral("前两"));
     QVERIFY(control<QCheckBox>(m_frm, "ck_Analysis_Expression")->isChecked());
     QTRY_VERIFY(frm.isNull());
+}
+
+// A file whose entry is too long to read whole: the manager says so and does not open, so that nothing can write
+// the file without that entry.
+void tst_schemeWindows::expressionTooLongToReadKeepsTheManagerShut()
+{
+    const QString path = m_dir->filePath(SchemeLoading::ExpressionFile);
+    QVERIFY(
+        Gbk::writeLines(path, {QStringLiteral("[Expression]"), QStringLiteral("Exp1=①+②"), QStringLiteral("Name1=前两"),
+                               QStringLiteral("Exp2=") + QString(ProfileLookup::MaxWholeValueBytes + 1, u'1'),
+                               QStringLiteral("Name2=长式"), QStringLiteral("Used=1")}));
+    const QByteArray before = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    m_dialogs.clear();
+    m_frm->menuItem(QStringLiteral("N26"))->trigger();
+    QVERIFY(!openedWindow<TexpressionFrm>());
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{ProfileLookup::longValueMessage(
+                                           path, {QStringLiteral("Expression"), QStringLiteral("Exp2")})});
+    QCOMPARE(m_dialogs.lastMessage().caption, SchemeTexts::NoticeCaption);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 void tst_schemeWindows::viewerInBetListModeAndPicks()
@@ -798,11 +823,11 @@ void tst_schemeWindows::longNameSurvivesSaveAndRestart()
         QCOMPARE(schemeCount(), size_t(2));
         const IniFile file(m_dir->filePath(intervals ? SchemeLoading::AreasFile : SchemeLoading::MatrixFile));
         const QString section = intervals ? QStringLiteral("Area1") : QStringLiteral("matrix1");
-        QCOMPARE(file.readWholeString(section, QStringLiteral("Name")), name);
+        QCOMPARE(file.readWholeString(section, QStringLiteral("Name")).value_or(QString()), name);
         if (intervals) {
             QCOMPARE(schemes.AreaSchemes.name(1), name);
             QCOMPARE(schemes.AreaSchemes[1].aName[0], zoneName);
-            QCOMPARE(file.readWholeString(section, QStringLiteral("aName1")), zoneName);
+            QCOMPARE(file.readWholeString(section, QStringLiteral("aName1")).value_or(QString()), zoneName);
         } else {
             QCOMPARE(schemes.MatrixSchemes[1].Name, name);
         }

@@ -1,0 +1,332 @@
+// Values read whole under their bound (ProfileLookup::MaxWholeValueBytes), from files on disk:
+//   list64   a condition file whose 余数模式 list is 64 MiB (refused);
+//   blanks64 a condition file whose 余数模式 list "000000" is followed by 64 MiB of alternating blanks and tabs;
+//   list7    the longest list a user builds: every one of the 1,000,000 patterns of 余数模式 by 10 (6,999,999
+//            bytes), which loads;
+//   batch8   a batch filter file whose 号码 is 8 MiB (refused).
+// Each is read by the program's reader (载入过滤条件's LoadFilterConditions, 过滤条件验证's verifyFilterConditions,
+// the batch window's readBatchFilterFile) against the least any reader does: reading the file's bytes and splitting
+// them into lines (the list also decoded). BM_VerifyInTheWindow times 校验 in 过滤条件验证 (the rows shown), and
+// BM_LoadIntoTheFilterTabs the whole 载入过滤条件 command of the bet page (the read, the state, every editor shown)
+// with the window's longest stall. Counters: seconds;
+// peak_rss_mb, how far the process's peak resident memory rose over one run (the peak is reset through
+// /proc/self/clear_refs before it); refused, 1 when the file was refused. Goals: list64 and blanks64 loaded or
+// refused within a few seconds and 300 MB, list7 loaded.
+// Before the bound list64 took 13-32 s and 2.5 GB to load into the tabs and 46 s and 1.9 GB to verify, blanks64
+// 10-22 s and 1 GB in the reader alone, batch8 12.8 s. Now (8 cores under a load of 30-35): list64 refused in
+// 0.2-0.5 s and 19 MB, blanks64 read in 0.25-0.4 s and 16 MB, batch8 refused in 0.3-0.4 s and 19 MB, where reading
+// and splitting the file takes 1.1-3.2 s and 128 MB; list7 read in 0.16-0.63 s and 17 MB against 0.24-0.31 s and
+// 27 MB. In the windows the 64 MiB files stall them 0.2-0.43 s; list7 stalls the tabs 5.7-7.7 s (500 MB) and
+// 过滤条件验证 15-18 s (270 MB): the editor and the grid cell lay its whole text out when set and painted.
+#include "bench/pageHost.h"
+#include "bench/spread.h"
+#include "bench/timing.h"
+#include "betting/filter/ConditionPanel.h"
+#include "betting/filter/batchFilterFile.h"
+#include "betting/filter/conditionFile.h"
+#include "betting/filter/conditionTable.h"
+#include "betting/filter/filterVerification.h"
+#include "betting/ui/BetFilterPage.h"
+#include "betting/ui/filterCHK.h"
+#include "core/DrawHistory.h"
+#include "core/SchemeRecords.h"
+#include "platform/Gbk.h"
+#include "platform/ProfileLookup.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <map>
+
+#include <malloc.h>
+
+namespace {
+
+// A field of /proc/self/status in kB, -1 when missing.
+long statusKb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray name = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').front().toLong();
+    }
+    return -1;
+}
+
+// How far the peak resident memory rises over a run, in MB.
+class PeakRise
+{
+public:
+    PeakRise()
+    {
+        // What earlier runs freed is given back first, so that the peak counts what this run takes.
+        malloc_trim(0);
+        QFile refs(QStringLiteral("/proc/self/clear_refs"));
+        if (refs.open(QIODevice::WriteOnly))
+            refs.write("5");
+        m_before = statusKb("VmRSS");
+    }
+    double mb() const { return double(statusKb("VmHWM") - m_before) / 1024.0; }
+
+private:
+    long m_before = 0;
+};
+
+enum File { List64, Blanks64, List7, Batch8 };
+
+const char* const Names[] = {"list64", "blanks64", "list7", "batch8"};
+
+QByteArray patternList(int count, int divisor)
+{
+    QByteArray list;
+    list.reserve(qsizetype(count) * 7);
+    char pattern[6];
+    for (int k = 0; k < count; ++k) {
+        int v = k;
+        for (int d = 5; d >= 0; --d) {
+            pattern[d] = char('0' + v % divisor);
+            v /= divisor;
+        }
+        if (k > 0)
+            list += ',';
+        list.append(pattern, 6);
+    }
+    return list;
+}
+
+QByteArray fileBytes(File file)
+{
+    const QByteArray head = Gbk::encode(QStringLiteral("[余数模式]\r\n启用=Yes\r\n方法=2\r\n除数=10\r\n模式="));
+    switch (file) {
+    case List64: {
+        QByteArray list = patternList(9586981, 10); // 67,108,866 bytes: all of a million patterns, and more
+        list.truncate(64 << 20);
+        return head + list + "\r\n";
+    }
+    case Blanks64:
+        return head + "000000" + QByteArray(" \t").repeated(32 << 20) + "\r\n";
+    case List7:
+        return head + patternList(1000000, 10) + "\r\n";
+    case Batch8:
+        return Gbk::encode(QStringLiteral("[F1]\r\n个数=1\r\n号码=")) + QByteArray(8 << 20, '1') + "\r\n";
+    }
+    return {};
+}
+
+// The files, written once.
+const QString& pathOf(File file)
+{
+    static QTemporaryDir dir;
+    static std::map<File, QString> paths;
+    auto found = paths.find(file);
+    if (found == paths.end()) {
+        const QString path = dir.filePath(QString::fromLatin1(Names[file]));
+        QFile out(path);
+        const QByteArray bytes = fileBytes(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+        found = paths.emplace(file, path).first;
+    }
+    return found->second;
+}
+
+const UserSchemes& noSchemes()
+{
+    static const UserSchemes schemes;
+    return schemes;
+}
+
+const DrawHistoryData& history()
+{
+    static const DrawHistoryData data = [] {
+        std::vector<DrawRecord> draws;
+        for (int d = 0; d < 10; ++d)
+            draws.push_back(DrawRecord{2020001 + d, 1 + d, 5 + d, 9 + d, 13 + d, 17 + d, 21 + d, 1 + d});
+        return DrawHistoryData::build(draws);
+    }();
+    return data;
+}
+
+template <typename Read> void measure(benchmark::State& state, Read read)
+{
+    double seconds = 0;
+    double peak = 0;
+    bool refused = false;
+    for (auto _ : state) {
+        const PeakRise rise;
+        const Clock::time_point start = Clock::now();
+        refused = read();
+        seconds = secondsSince(start);
+        peak = rise.mb();
+    }
+    state.counters["seconds"] = seconds;
+    state.counters["peak_rss_mb"] = peak;
+    state.counters["refused"] = refused ? 1 : 0;
+}
+
+void BM_Reference(benchmark::State& state)
+{
+    const File file = File(state.range(0));
+    state.SetLabel(Names[file]);
+    const QString& path = pathOf(file);
+    measure(state, [&] {
+        QFile in(path);
+        if (!in.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray bytes = in.readAll();
+        const QList<QByteArray> lines = bytes.split('\n');
+        // The list is decoded: a reader that keeps it can do no less.
+        if (file == List7)
+            benchmark::DoNotOptimize(Gbk::decode(lines.at(4)).size());
+        benchmark::DoNotOptimize(lines.size());
+        return false;
+    });
+}
+
+void BM_LoadFilterConditions(benchmark::State& state)
+{
+    const File file = File(state.range(0));
+    state.SetLabel(Names[file]);
+    const QString& path = pathOf(file);
+    measure(state, [&] {
+        ConditionState conditions = startUpConditionState();
+        ConditionPanel panel(conditions, noSchemes());
+        QFile in(path);
+        in.open(QIODevice::ReadOnly);
+        const ConditionLoadResult result = LoadFilterConditions(in, panel);
+        if (!result.longValue && conditions.text(QStringLiteral("ED_Filter_Rmode2")).isEmpty())
+            state.SkipWithError("the list did not load");
+        return result.longValue.has_value();
+    });
+}
+
+void BM_VerifyFilterConditions(benchmark::State& state)
+{
+    const File file = File(state.range(0));
+    state.SetLabel(Names[file]);
+    const QString& path = pathOf(file);
+    measure(state, [&] {
+        const VerificationResult result = verifyFilterConditions(path, history(), 5, noSchemes());
+        return result.longValue.has_value();
+    });
+}
+
+void BM_ReadBatchFilterFile(benchmark::State& state)
+{
+    const File file = File(state.range(0));
+    state.SetLabel(Names[file]);
+    const QString& path = pathOf(file);
+    measure(state, [&] {
+        std::optional<ProfileLookup::LongValue> longValue;
+        benchmark::DoNotOptimize(readBatchFilterFile(path, &longValue));
+        return longValue.has_value();
+    });
+}
+
+// The file dialog answers with the file to load; the messages are not shown.
+class FileDialogs : public SilentDialogs
+{
+public:
+    QString fileName;
+    int messages = 0;
+    Button message(QWidget*, const QString&, const QString&, Icon, Buttons, Button) override
+    {
+        ++messages;
+        return Ok;
+    }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return fileName; }
+};
+
+// 校验 in 过滤条件验证, shown, with the file's name in Edit1: the verification and its rows shown.
+void BM_VerifyInTheWindow(benchmark::State& state)
+{
+    const File file = File(state.range(0));
+    state.SetLabel(Names[file]);
+    FileDialogs dialogs;
+    TFilterchkFrm frm(std::make_shared<const DrawHistoryData>(history()), noSchemes(), dialogs);
+    frm.show();
+    settle();
+    frm.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(pathOf(file));
+    auto* run = frm.findChild<QPushButton*>(QStringLiteral("BitBtn2"));
+    measure(state, [&] {
+        dialogs.messages = 0;
+        run->click();
+        settle();
+        return dialogs.messages > 0;
+    });
+}
+
+// Btn_LoadFilterClick over the shown filter tabs, 余数模式's tab in front, and the repaint that follows; counter
+// longest_stall_ms: the longest the window's thread went without handling its events (sampled by a 10 ms timer).
+void BM_LoadIntoTheFilterTabs(benchmark::State& state)
+{
+    const File file = File(state.range(0));
+    state.SetLabel(Names[file]);
+    FileDialogs dialogs;
+    BenchPageHost host(&dialogs);
+    auto* page = new BetFilterPage(host);
+    page->setParent(&host.owner);
+    host.owner.resize(1280, 900);
+    page->resize(host.owner.size());
+    host.owner.show();
+    settle();
+    // The tab of 余数模式 in front, made.
+    auto* tabs = page->findChild<QTabWidget*>(QStringLiteral("PageCtrl_Filter"));
+    for (int t = 0; t < tabs->count() && !page->findChild<QLineEdit*>(QStringLiteral("ED_Filter_Rmode2")); ++t) {
+        tabs->setCurrentIndex(t);
+        settle();
+    }
+    if (!page->findChild<QLineEdit*>(QStringLiteral("ED_Filter_Rmode2"))) {
+        state.SkipWithError("no editor of 余数模式");
+        return;
+    }
+    dialogs.fileName = pathOf(file);
+    Clock::time_point last = Clock::now();
+    Clock::duration longest{};
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        const Clock::time_point now = Clock::now();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    beat.start(10);
+    measure(state, [&] {
+        dialogs.messages = 0;
+        last = Clock::now();
+        longest = {};
+        page->Btn_LoadFilterClick();
+        settle();
+        const Clock::time_point now = Clock::now();
+        longest = std::max(longest, now - last);
+        return dialogs.messages > 0;
+    });
+    state.counters["longest_stall_ms"] = std::chrono::duration<double, std::milli>(longest).count();
+}
+
+// Three runs of one read each, reported as min, median and max.
+void threeRuns(benchmark::internal::Benchmark* bench)
+{
+    withSpread(bench->Iterations(1), 3);
+}
+
+} // namespace
+
+BENCHMARK(BM_Reference)->DenseRange(List64, Batch8)->Unit(benchmark::kMillisecond)->Apply(threeRuns);
+BENCHMARK(BM_LoadFilterConditions)->DenseRange(List64, List7)->Unit(benchmark::kMillisecond)->Apply(threeRuns);
+BENCHMARK(BM_VerifyFilterConditions)->DenseRange(List64, List7)->Unit(benchmark::kMillisecond)->Apply(threeRuns);
+BENCHMARK(BM_ReadBatchFilterFile)->Arg(Batch8)->Unit(benchmark::kMillisecond)->Apply(threeRuns);
+BENCHMARK(BM_VerifyInTheWindow)->DenseRange(List64, List7)->Unit(benchmark::kMillisecond)->Apply(threeRuns);
+BENCHMARK(BM_LoadIntoTheFilterTabs)->DenseRange(List64, List7)->Unit(benchmark::kMillisecond)->Apply(threeRuns);
+
+int main(int argc, char** argv)
+{
+    return runWidgetBenchmarks(argc, argv);
+}
