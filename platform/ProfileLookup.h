@@ -62,9 +62,6 @@ public:
     static QString wholeValueText(QStringView raw);
     // The longest value the reads give, in GBK bytes.
     static constexpr qsizetype MaxValueBytes = 2047;
-    // The most characters of a text a read gives back whole, whatever they are (two GBK bytes each at most): what
-    // an edit whose text a settings file keeps may take.
-    static constexpr int MaxTextLength = int(MaxValueBytes / 2);
     // Whether a read gives the value (as wholeValueText gives it) back whole: at most MaxValueBytes in GBK.
     static bool valueFits(const QString& value);
     // The longest value a whole read gives, in the file's bytes without the blanks around it. The longest list a

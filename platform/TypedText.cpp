@@ -25,22 +25,22 @@ bool separatesValues(QChar c, const Rule& rule)
     return !(c.isLetterOrNumber() || c == u'.' || c == u'-' || c == u'+' || c.isSurrogate() || c.isMark());
 }
 
-// Where a list may be cut at or before room without cutting a value in two: a value ends there, or the text does.
+// Where a list longer than room bytes may be cut without cutting a value in two: the last place within room where
+// a value ends.
 qsizetype listCut(QStringView text, qsizetype room, const Rule& rule)
 {
-    for (qsizetype p = room; p > 0; --p) {
+    // The most characters that fit; the text is longer, so the character there is one that does not.
+    qsizetype fits = 0;
+    for (qsizetype bytes = 0; fits < text.size(); ++fits) {
+        bytes += gbkBytes(text.sliced(fits, 1));
+        if (bytes > room)
+            break;
+    }
+    for (qsizetype p = fits; p > 0; --p) {
         if (separatesValues(text.at(p), rule) || separatesValues(text.at(p - 1), rule))
             return p;
     }
     return 0;
-}
-
-qsizetype textCut(QStringView text, qsizetype room)
-{
-    // Never between the halves of a character outside the basic plane.
-    if (room > 0 && text.at(room - 1).isHighSurrogate())
-        return room - 1;
-    return room;
 }
 
 } // namespace
@@ -49,8 +49,20 @@ Rule settingsList()
 {
     Rule rule;
     rule.separator = QStringLiteral(" ");
-    rule.maxLength = ProfileLookup::MaxTextLength;
+    rule.maxBytes = ProfileLookup::MaxValueBytes;
     return rule;
+}
+
+qsizetype gbkBytes(QStringView text)
+{
+    qsizetype bytes = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        // GBK keeps ASCII, the euro sign (0x80) and U+F8F5 (0xFF) in one byte, every other character in two; the
+        // halves of a pair (which GBK lacks) count one each.
+        bytes += u < 0x80 || u == 0x20AC || u == 0xF8F5 || c.isSurrogate() ? 1 : 2;
+    }
+    return bytes;
 }
 
 bool needsTurning(QStringView text, const Rule& rule)
@@ -124,14 +136,15 @@ QString turn(QStringView text, const Rule& rule, QString* refused)
 Entered enter(QStringView incoming, const Rule& rule, qsizetype room)
 {
     Entered e;
-    const bool fits = room < 0 || incoming.size() <= room;
+    // A text of no more characters than room bytes fits whatever they are.
+    const bool fits = room < 0 || incoming.size() * 2 <= room || gbkBytes(incoming) <= room;
     if (fits && !needsTurning(incoming, rule)) {
         e.text = incoming.toString();
         return e;
     }
     e.text = turn(incoming, rule, &e.refused);
-    if (room >= 0 && e.text.size() > room) {
-        e.text.truncate(rule.isList() ? listCut(e.text, room, rule) : textCut(e.text, room));
+    if (room >= 0 && gbkBytes(e.text) > room) {
+        e.text.truncate(rule.isList() ? listCut(e.text, room, rule) : 0);
         e.cut = true;
     }
     return e;
@@ -184,7 +197,7 @@ QString keptAtClose(const QList<FieldText>& texts)
 
 QString cutMessage(const QString& field, const Rule& rule)
 {
-    return (rule.isList() ? CutListText : CutText).arg(field).arg(rule.maxLength);
+    return (rule.isList() ? CutListText : CutText).arg(field).arg(rule.maxBytes);
 }
 
 QString saveRefusal(const QString& field, QStringView text)

@@ -13,9 +13,10 @@ struct Rule
 {
     // A list: a line break that enters becomes this separator. Empty: a text of one line, where it becomes a blank.
     QString separator;
-    // The most characters the editor holds; 0: no limit. A text that would pass it enters only up to the last
-    // place where one of its values ends (a list) or up to the limit (a text of one line): no value is cut in two.
-    qsizetype maxLength = 0;
+    // The most bytes the editor's text takes in its file (GBK: two for a Chinese character), which is what a read
+    // of the file gives back; 0: no limit. A list that would pass it enters only up to the last place where one of
+    // its values ends; a text of one line is one value and does not enter at all: no value is cut in two.
+    qsizetype maxBytes = 0;
     // Many lines: line breaks enter as they are (a memo whose file keeps its lines).
     bool multiLine = false;
 
@@ -26,6 +27,9 @@ struct Rule
 // back whole.
 Rule settingsList();
 
+// The bytes the text takes in GBK (a character GBK lacks counted as two).
+qsizetype gbkBytes(QStringView text);
+
 struct Entered
 {
     QString text;    // what the editor takes
@@ -33,8 +37,8 @@ struct Entered
     bool cut = false;
 };
 
-// The incoming text as the editor takes it. room: the characters the editor may still take (the limit less what
-// it keeps), negative for no limit.
+// The incoming text as the editor takes it. room: the bytes the editor may still take (the limit less what it
+// keeps), negative for no limit.
 Entered enter(QStringView incoming, const Rule& rule, qsizetype room = -1);
 
 // The text with its line breaks as the rule turns them (program-set texts: nothing is refused or cut there).
@@ -49,8 +53,9 @@ QString codePoints(QStringView characters);
 // The notice of characters left out as they entered: %1 the field, %2 codePoints().
 inline const QString RefusedText = QStringLiteral("%1中不能输入GBK编码无法保存的字符，已略去：%2");
 // The status line's note of a text cut at its limit: %1 the field, %2 the limit.
-inline const QString CutListText = QStringLiteral("%1最多%2个字符，超出的部分已从最后一个完整的值之后略去");
-inline const QString CutText = QStringLiteral("%1最多%2个字符，超出的部分已略去");
+inline const QString CutListText =
+    QStringLiteral("%1最多%2字节（一个汉字占2字节），超出的部分已从最后一个完整的值之后略去");
+inline const QString CutText = QStringLiteral("%1最多%2字节（一个汉字占2字节），超出的文字没有输入");
 // A save that meets such characters (a text read from broken bytes): %1 the field, %2 codePoints().
 inline const QString SaveRefusedText =
     QStringLiteral("%1中有GBK编码无法保存的字符：%2\n请删去或换成其他字符后再保存！");

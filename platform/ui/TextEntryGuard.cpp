@@ -110,7 +110,7 @@ void TextEntryGuard::watchLineEdit(QLineEdit* edit)
     m_line = edit;
     // The limit is the rule's, which cuts where a value ends; a longer text the program sets (an earlier
     // version's file) stays whole until the user changes it.
-    if (m_rule.maxLength > 0)
+    if (m_rule.maxBytes > 0)
         edit->setMaxLength(std::numeric_limits<int>::max());
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) { lineEditChanged(text, true); });
@@ -119,20 +119,25 @@ void TextEntryGuard::watchLineEdit(QLineEdit* edit)
 
 qsizetype TextEntryGuard::room() const
 {
-    if (m_rule.maxLength <= 0)
+    if (m_rule.maxBytes <= 0)
         return -1;
     qsizetype kept = 0;
     if (m_line)
-        kept = m_line->text().size() - m_line->selectedText().size();
+        kept = TypedText::gbkBytes(m_line->text()) - TypedText::gbkBytes(m_line->selectedText());
     else if (m_memo)
-        kept = m_memo->document()->characterCount() - 1 - m_memo->textCursor().selectedText().size();
-    return qMax<qsizetype>(0, m_rule.maxLength - kept);
+        kept = TypedText::gbkBytes(m_memo->toPlainText()) - TypedText::gbkBytes(m_memo->textCursor().selectedText());
+    return qMax<qsizetype>(0, m_rule.maxBytes - kept);
 }
 
 bool TextEntryGuard::needsHand(const QString& text) const
 {
-    const qsizetype left = room();
-    return (left >= 0 && text.size() > left) || TypedText::needsTurning(text, m_rule);
+    if (m_rule.maxBytes > 0) {
+        // Far from the limit the bytes need no counting: no character takes more than two.
+        const qsizetype held = m_line ? m_line->text().size() : m_memo ? m_memo->document()->characterCount() : 0;
+        if ((held + text.size()) * 2 > m_rule.maxBytes && TypedText::gbkBytes(text) > room())
+            return true;
+    }
+    return TypedText::needsTurning(text, m_rule);
 }
 
 void TextEntryGuard::enterText(const QString& text)

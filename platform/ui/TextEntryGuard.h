@@ -53,7 +53,7 @@ private:
                    StatusSink status);
     void watchLineEdit(QLineEdit* edit);
 
-    // The characters the editor may still take; negative without a limit.
+    // The bytes the editor may still take; negative without a limit.
     qsizetype room() const;
     // Whether a text needs the rule's hand (else the editor's own entry takes it as it is).
     bool needsHand(const QString& text) const;

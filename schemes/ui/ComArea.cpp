@@ -2,6 +2,7 @@
 
 #include "core/ui/PanelStatusBar.h"
 #include "platform/DialogService.h"
+#include "platform/ProfileLookup.h"
 #include "platform/ui/TextEntryGuard.h"
 #include "schemes/areaZones.h"
 #include "schemes/schemeFiles.h"
@@ -86,15 +87,19 @@ TComAreaFrm::TComAreaFrm(SchemeHost& host, QWidget* parent) : QDialog(parent), m
     StatB_1->setObjectName(QStringLiteral("StatB_1"));
     StatB_1->setSizeGripEnabled(false);
 
-    // Names are texts of one line; a zone's numbers a list the manager writes with blanks.
-    TypedText::Rule numbersRule;
+    // Names are texts of one line; a zone's numbers a list the manager writes with blanks. Areas.txt is read
+    // whole up to its bound.
+    TypedText::Rule nameRule;
+    nameRule.maxBytes = ProfileLookup::MaxWholeValueBytes;
+    TypedText::Rule numbersRule = nameRule;
     numbersRule.separator = QStringLiteral(" ");
-    TextEntryGuard::guard(CB_AreaScheme, SchemeTexts::AreaNameField, TypedText::Rule(), m_host.dialogs());
+    const auto status = [this](const QString& note) { setStatus(note); };
+    TextEntryGuard::guard(CB_AreaScheme, SchemeTexts::AreaNameField, nameRule, m_host.dialogs(), status);
     for (int i = 0; i < ZoneRows; ++i) {
-        TextEntryGuard::guard(ZoneNameEdits[size_t(i)], SchemeTexts::ZoneNameField.arg(i + 1), TypedText::Rule(),
-                              m_host.dialogs());
+        TextEntryGuard::guard(ZoneNameEdits[size_t(i)], SchemeTexts::ZoneNameField.arg(i + 1), nameRule,
+                              m_host.dialogs(), status);
         TextEntryGuard::guard(ZoneNumberEdits[size_t(i)], SchemeTexts::ZoneNumbersField.arg(i + 1), numbersRule,
-                              m_host.dialogs());
+                              m_host.dialogs(), status);
     }
 
     connect(CB_AreaScheme, &QComboBox::currentTextChanged, this, [this] {

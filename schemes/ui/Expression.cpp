@@ -3,6 +3,7 @@
 #include "core/schemeLoading.h"
 #include "core/ui/PanelStatusBar.h"
 #include "platform/DialogService.h"
+#include "platform/ProfileLookup.h"
 #include "platform/ui/TextEntryGuard.h"
 #include "schemes/schemeTexts.h"
 #include "schemes/ui/SchemeHost.h"
@@ -57,9 +58,13 @@ TexpressionFrm::TexpressionFrm(SchemeHost& host, QWidget* parent)
     Ed_Expression->setObjectName(QStringLiteral("Ed_Expression"));
     Ed_Name = new QLineEdit(this);
     Ed_Name->setObjectName(QStringLiteral("Ed_Name"));
-    // The expression and its name are each one value of Expression.txt: texts of one line.
-    TextEntryGuard::guard(Ed_Expression, SchemeTexts::ExpressionField, TypedText::Rule(), m_host.dialogs());
-    TextEntryGuard::guard(Ed_Name, SchemeTexts::ExpressionNameField, TypedText::Rule(), m_host.dialogs());
+    // The expression and its name are each one value of Expression.txt: texts of one line, as long as its read
+    // gives back.
+    TypedText::Rule valueRule;
+    valueRule.maxBytes = ProfileLookup::MaxValueBytes;
+    const auto status = [this](const QString& note) { StatusBar1->setPanelText(0, note); };
+    TextEntryGuard::guard(Ed_Expression, SchemeTexts::ExpressionField, valueRule, m_host.dialogs(), status);
+    TextEntryGuard::guard(Ed_Name, SchemeTexts::ExpressionNameField, valueRule, m_host.dialogs(), status);
     Btn_OK = new QPushButton(QStringLiteral("用它分析"), this);
     Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
     Btn_OK->setToolTip(QStringLiteral("使用这个表达式进行“号码分析”"));

@@ -2,6 +2,7 @@
 
 #include "core/ui/PanelStatusBar.h"
 #include "platform/DialogService.h"
+#include "platform/ProfileLookup.h"
 #include "platform/ui/OwnedWindow.h"
 #include "platform/ui/TextEntryGuard.h"
 #include "schemes/matrix/matrixLayout.h"
@@ -47,7 +48,11 @@ THLTFrm::THLTFrm(SchemeHost& host, QWidget* parent) : QDialog(parent), m_host(ho
     CB_HLTScheme->setInsertPolicy(QComboBox::NoInsert);
     CB_HLTScheme->setToolTip(QStringLiteral("区间方案名称最长为20个字符，即10个中文"));
     CB_HLTScheme->setMinimumWidth(120);
-    TextEntryGuard::guard(CB_HLTScheme, SchemeTexts::MatrixNameField, TypedText::Rule(), m_host.dialogs());
+    // Matrix.txt is read whole up to its bound; the status line exists once the window is made.
+    TypedText::Rule nameRule;
+    nameRule.maxBytes = ProfileLookup::MaxWholeValueBytes;
+    TextEntryGuard::guard(CB_HLTScheme, SchemeTexts::MatrixNameField, nameRule, m_host.dialogs(),
+                          [this](const QString& note) { setStatus(note); });
     CB_RowCount = new QComboBox(this);
     CB_RowCount->setObjectName(QStringLiteral("CB_RowCount"));
     CB_ColCount = new QComboBox(this);

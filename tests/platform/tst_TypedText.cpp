@@ -13,13 +13,13 @@ private:
     {
         TypedText::Rule rule;
         rule.separator = separator;
-        rule.maxLength = maxLength;
+        rule.maxBytes = maxLength;
         return rule;
     }
     static TypedText::Rule oneLine(qsizetype maxLength = 0)
     {
         TypedText::Rule rule;
-        rule.maxLength = maxLength;
+        rule.maxBytes = maxLength;
         return rule;
     }
 
@@ -106,20 +106,21 @@ private slots:
         QTest::addColumn<bool>("isList");
         QTest::addColumn<QString>("taken");
         QString values;
-        for (int v = 1000; v < 1300; ++v)
+        for (int v = 1000; v < 1500; ++v)
             values += QString::number(v) + u' ';
         values.chop(1);
         QString expected;
-        for (int v = 1000; v < 1204; ++v)
+        for (int v = 1000; v < 1409; ++v)
             expected += QString::number(v) + u' ';
-        QTest::newRow("300 values into 1,023") << values << 1023 << true << expected;
+        QTest::newRow("500 values into 2,047 bytes") << values << 2047 << true << expected;
         QTest::newRow("cut lands on a separator") << QStringLiteral("12,34,56") << 5 << true << QStringLiteral("12,34");
         QTest::newRow("cut lands after a separator")
             << QStringLiteral("12,34,56") << 6 << true << QStringLiteral("12,34,");
+        QTest::newRow("two bytes a Chinese separator")
+            << QStringLiteral("12，34，56") << 8 << true << QStringLiteral("12，34，");
         QTest::newRow("one value longer than the room") << QStringLiteral("123456") << 4 << true << QString();
         QTest::newRow("no room") << QStringLiteral("7") << 0 << true << QString();
-        QTest::newRow("a name is cut at the limit")
-            << QStringLiteral("方案名称很长") << 4 << false << QStringLiteral("方案名称");
+        QTest::newRow("a name is one value") << QStringLiteral("方案名称很长") << 8 << false << QString();
     }
     void limitNeverCutsAValue()
     {
@@ -131,11 +132,14 @@ private slots:
         const TypedText::Entered e = TypedText::enter(incoming, rule, room);
         QCOMPARE(e.text, taken);
         QVERIFY(e.cut);
-        QVERIFY(e.text.size() <= room);
+        QVERIFY(Gbk::encode(e.text).size() <= room);
     }
 
     void fittingTextIsTakenAsItIs()
     {
+        // Counted in the file's bytes: a Chinese name of four characters fits eight.
+        QCOMPARE(TypedText::enter(QStringLiteral("方案名称"), oneLine(8), 8).text, QStringLiteral("方案名称"));
+        QCOMPARE(TypedText::gbkBytes(QStringLiteral("a方€\uF8F5")), Gbk::encode(QStringLiteral("a方€\uF8F5")).size());
         const TypedText::Entered e = TypedText::enter(QStringLiteral("1 2 3"), list(QStringLiteral(" "), 10), 5);
         QCOMPARE(e.text, QStringLiteral("1 2 3"));
         QVERIFY(!e.cut);

@@ -431,13 +431,17 @@ void tst_MainFrm::typedSettingsReadBack_data()
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
-    QTest::addColumn<bool>("cut");
-    QTest::newRow("own order") << "ed_redfb_SelfSort" << QStringLiteral("01 ").repeated(1000) << "FB" << "SS" << true;
+    QTest::addColumn<QString>("held"); // null: the paste is cut where a value ends
+    const QString fits = QStringLiteral("01 ").repeated(600).trimmed();
+    QTest::newRow("own order") << "ed_redfb_SelfSort" << QStringLiteral("01 ").repeated(1000) << "FB" << "SS"
+                               << QString();
+    QTest::newRow("own order, fits") << "ed_redfb_SelfSort" << fits << "FB" << "SS" << fits;
     QTest::newRow("own order, a column") << "ed_redfb_SelfSort" << QStringLiteral("3\r\n2\r\n1\r\n") << "FB"
-                                         << "SS" << false;
+                                         << "SS" << QStringLiteral("3 2 1");
     QTest::newRow("frequency draws, two-byte") << "ed_analysis_frq" << QStringLiteral("１２ ").repeated(1000) << "FT"
-                                               << "V" << true;
-    QTest::newRow("hot span") << "ED_analysis_hot1" << QStringLiteral("9").repeated(3000) << "HC" << "H1" << true;
+                                               << "V" << QString();
+    QTest::newRow("hot span") << "ED_analysis_hot1" << QStringLiteral("9").repeated(3000) << "HC" << "H1"
+                              << QString();
 }
 
 // What a user pastes into an edit whose text the settings file keeps is what the file gives back: a paste past the
@@ -448,7 +452,7 @@ void tst_MainFrm::typedSettingsReadBack()
     QFETCH(QString, pasted);
     QFETCH(QString, section);
     QFETCH(QString, key);
-    QFETCH(bool, cut);
+    QFETCH(QString, held);
     writeSettings(m_real->path(), {"[ExitBox]", "Show=1"});
     auto frm = openReal();
     QVERIFY(frm);
@@ -459,28 +463,28 @@ void tst_MainFrm::typedSettingsReadBack()
     line->selectAll();
     QGuiApplication::clipboard()->setText(pasted);
     QTest::keySequence(line, QKeySequence::Paste);
-    const QString held = line->text().trimmed();
-    QVERIFY(held.size() <= ProfileLookup::MaxTextLength);
-    if (cut) {
-        QVERIFY2(frm->statusText().contains(QString::number(ProfileLookup::MaxTextLength)), qPrintable(frm->statusText()));
+    const QString taken = line->text().trimmed();
+    QVERIFY(Gbk::encode(taken).size() <= ProfileLookup::MaxValueBytes);
+    if (held.isNull()) {
+        QVERIFY2(frm->statusText().contains(QString::number(ProfileLookup::MaxValueBytes)), qPrintable(frm->statusText()));
         // Never a piece of a value: a single longer value is not taken at all.
-        if (held == before)
+        if (taken == before)
             QVERIFY(!pasted.contains(u' '));
         else
-            QVERIFY(pasted.startsWith(held) && !pasted.at(held.size()).isDigit());
+            QVERIFY(pasted.startsWith(taken) && !pasted.at(taken.size()).isDigit());
     } else {
-        QCOMPARE(held, QStringLiteral("3 2 1"));
+        QCOMPARE(taken, held);
     }
     QVERIFY(frm->close());
     QVERIFY(m_dialogs.messages().isEmpty());
-    QCOMPARE(IniFile(settingsPath(m_real->path())).readString(section, key), held);
+    QCOMPARE(IniFile(settingsPath(m_real->path())).readString(section, key), taken);
 }
 
-// A value an earlier version saved longer than an edit now takes is read whole and written back whole.
+// A value longer than the 1,023 characters an earlier version's edit took is read whole and written back whole.
 void tst_MainFrm::longerSettingKeptWhole()
 {
     const QString values = QStringLiteral("1 2 3 ").repeated(250).trimmed();
-    QVERIFY(values.size() > ProfileLookup::MaxTextLength);
+    QCOMPARE(values.size(), 1499);
     writeSettings(m_real->path(), {"[FB]", "ST=4", "SS=" + values, "[ExitBox]", "Show=1"});
     auto frm = openReal();
     QVERIFY(frm);

@@ -28,7 +28,7 @@ private:
     {
         TypedText::Rule rule;
         rule.separator = QStringLiteral(",");
-        rule.maxLength = maxLength;
+        rule.maxBytes = maxLength;
         return rule;
     }
     std::unique_ptr<QLineEdit> guardedList(qsizetype maxLength = 0)

@@ -1082,7 +1082,7 @@ void tst_schemeWindows::nameMendedAfterARefusalKeepsTheRows_data()
         const QString window = QString::fromLatin1(opener) == QStringLiteral("N24") ? QStringLiteral("intervals, ")
                                                                                    : QStringLiteral("matrix, ");
         QTest::newRow(qPrintable(window + QStringLiteral("empty name"))) << opener << "empty" << typed;
-        QTest::newRow(qPrintable(window + QStringLiteral("BackSpace after GBK"))) << opener << "gbk" << typed;
+        QTest::newRow(qPrintable(window + QStringLiteral("GBK refused as typed"))) << opener << "gbk" << typed;
         QTest::newRow(qPrintable(window + QStringLiteral("another name after No")))
             << opener << "overwrite" << QStringLiteral("旧方案三");
     }
@@ -1138,12 +1138,12 @@ void tst_schemeWindows::nameMendedAfterARefusalKeepsTheRows()
             QCOMPARE(m_dialogs.messageTexts(), QStringList{SchemeTexts::EmptyNameMessage});
         typeText(name, saved);
     } else if (refusal == QStringLiteral("gbk")) {
+        // The character is refused as it is typed, naming the field; the name and the rows stay.
         typeName(saved);
-        name->insert(QStringLiteral("🎯"));
-        QTest::mouseClick(save, Qt::LeftButton);
-        QCOMPARE(m_dialogs.messageTexts(), QStringList{Gbk::UnencodableText.arg(QStringLiteral("🎯"))});
-        QCOMPARE(frm->focusWidget(), box);
-        QTest::keyClick(name, Qt::Key_Backspace);
+        QTest::sendKeyEvent(QTest::Press, name, Qt::Key_unknown, QStringLiteral("🎯"), Qt::NoModifier);
+        QCOMPARE(m_dialogs.messageTexts(),
+                 QStringList{TypedText::RefusedText.arg(
+                     intervals ? SchemeTexts::AreaNameField : SchemeTexts::MatrixNameField, QStringLiteral("U+1F3AF（🎯）"))});
     } else {
         m_dialogs.enqueueAnswer(DialogService::No);
         QTest::mouseClick(save, Qt::LeftButton);

@@ -498,9 +498,10 @@ void tst_DetailInteger::typedTextsReadBack_data()
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("held"); // empty: the paste is cut where a value ends
     QString values;
-    for (int v = 1000; v < 1300; ++v)
+    for (int v = 1000; v < 1500; ++v)
         values += QString::number(v) + u' ';
-    QTest::newRow("300 values into the listed numbers") << "ED_ZD2" << values.trimmed() << QString();
+    QTest::newRow("500 values into the listed numbers") << "ED_ZD2" << values.trimmed() << QString();
+    QTest::newRow("300 values fit") << "ED_ZD2" << values.left(1499) << values.left(1499);
     QTest::newRow("listed numbers, two-byte") << "ed_zd1" << QStringLiteral("１２，").repeated(1000) << QString();
     QTest::newRow("listed numbers, a column") << "ed_zd1" << QStringLiteral("1\r\n5\r\n9\r\n") << "1 5 9";
     QTest::newRow("a parameter, one value too long") << "CB_LX2" << QStringLiteral("7").repeated(3000) << "";
@@ -526,13 +527,13 @@ void tst_DetailInteger::typedTextsReadBack()
     QGuiApplication::clipboard()->setText(pasted);
     QTest::keySequence(line, QKeySequence::Paste);
     if (held.isNull()) {
-        QVERIFY(line->text().size() <= ProfileLookup::MaxTextLength);
-        QVERIFY(line->text().size() > ProfileLookup::MaxTextLength - 10);
+        QVERIFY(Gbk::encode(line->text()).size() <= ProfileLookup::MaxValueBytes);
+        QVERIFY(Gbk::encode(line->text()).size() > ProfileLookup::MaxValueBytes - 10);
         // Never a piece of a value: what follows in the paste is a separator.
         const QString taken = line->text();
         const bool boundary = !pasted.at(taken.size()).isLetterOrNumber() || !taken.back().isLetterOrNumber();
         QVERIFY(pasted.startsWith(taken) && boundary);
-        QVERIFY2(frm->statusText(0).contains(QString::number(ProfileLookup::MaxTextLength)),
+        QVERIFY2(frm->statusText(0).contains(QString::number(ProfileLookup::MaxValueBytes)),
                  qPrintable(frm->statusText(0)));
     } else {
         QCOMPARE(line->text(), held);
