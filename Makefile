@@ -28,13 +28,21 @@ TSAN_FLAGS = -fsanitize=thread -fno-omit-frame-pointer
 TSAN_CONFIG = $(CLANG_CONFIG) -DTAVRIN_THREADED_TESTS_ONLY=ON -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" \
 	-DCMAKE_EXE_LINKER_FLAGS="$(TSAN_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(TSAN_FLAGS)"
 
-.PHONY: all deps configure build program run test sanitize-configure test-sanitize fuzz fuzz-search test-tsan bench \
-	clean
+.PHONY: all deps test-deps clang-deps bench-deps configure build program run test sanitize-configure test-sanitize \
+	fuzz fuzz-search test-tsan bench clean
 
 all: build
 
+# The Debian packages each target needs, installed when missing: building and running the program (deps), and
+# on top of that what the tests (test-deps), the clang builds (clang-deps) and the benchmarks (bench-deps) need.
 deps:
-	@scripts/install-deps
+	@scripts/install-deps program
+test-deps:
+	@scripts/install-deps program test
+clang-deps:
+	@scripts/install-deps program clang
+bench-deps:
+	@scripts/install-deps program bench
 
 configure: deps
 	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(BUILD_CONFIG)
@@ -50,21 +58,21 @@ program: configure
 run: program
 	$(BUILD)/Tavrin/Tavrin
 
-test: build
+test: test-deps build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # Every benchmark program bench/bench_*.cpp, one after the other so that they do not disturb each other's
 # figures, then the start-up measure against its bare reference window.
 BENCHES := $(sort $(basename $(notdir $(wildcard bench/bench_*.cpp))))
 
-bench: deps
+bench: bench-deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS) --target Tavrin bare_window $(BENCHES)
 	@set -e; for b in $(BENCHES); do echo "== $$b"; $(BUILD)/bench/$$b; done
 	@echo "== startup"
 	xvfb-run -a -s "-screen 0 1280x1024x24" bench/startup.py $(BUILD)
 
-sanitize-configure: deps
+sanitize-configure: clang-deps
 	@test -f $(SANITIZE_BUILD)/build.ninja || cmake -S . -B $(SANITIZE_BUILD) $(SANITIZE_CONFIG)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer; any report ends the test that
@@ -96,7 +104,7 @@ fuzz-search: sanitize-configure
 # The tests that start threads (label "threads" in tests/CMakeLists.txt) under ThreadSanitizer: its build makes
 # only those (TAVRIN_THREADED_TESTS_ONLY). Reports go to files as well, so that a race in a child process (the
 # program started by a test) fails the run too.
-test-tsan: deps
+test-tsan: clang-deps
 	@test -f $(TSAN_BUILD)/build.ninja || cmake -S . -B $(TSAN_BUILD) $(TSAN_CONFIG)
 	# The build runs tools of its own (the ball pictures); they are built with the thread checker too, but they
 	# are not what this target checks, and Qt's image scaling threads inside them trip it without a fault of ours.
