@@ -29,8 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString extension = QString::fromLatin1(extensions[data[0] % 6]);
     const QByteArray bytes = fuzz::bytesOf(data + 1, size - 1);
     const QString path = fuzz::writeScratch(QStringLiteral("image.") + extension, bytes);
-    // A small limit keeps the run quick: a larger image is refused before its pixels are allocated.
-    expr::RunLimits limits{0, size_t(16) << 20, false};
+    // A small limit keeps the run quick and the same on every run: a larger image is refused before its pixels
+    // are allocated. Qt converts an image of 128 KiB or more on its thread pool, whose threads start, and free
+    // what they were given, at times that vary from run to run; libFuzzer counts every allocation and every free
+    // of an input to decide whether to run it again for a leak, and the engine hashes the addresses of its
+    // objects. 32 KiB are 8,192 pixels, at most 64 KiB at 8 bytes a pixel (a 16-bit PNG).
+    expr::RunLimits limits{0, size_t(32) << 10, false};
     const expr::RunLimitsScope scope(limits);
 
     // A bitmap from a stream: when it loads, it saves and loads again with the same pixels.
@@ -50,8 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (loaded) {
             expr::BitmapObject again(expr::BitmapClass());
             again.load(bitmap.save());
-            FUZZ_CHECK("bitmap-round-trip", pixelsOf(again) == pixelsOf(bitmap),
-                       QStringLiteral("%1x%2 format %3").arg(bitmap.width()).arg(bitmap.height()).arg(bitmap.pixelFormat()));
+            FUZZ_CHECK(
+                "bitmap-round-trip", pixelsOf(again) == pixelsOf(bitmap),
+                QStringLiteral("%1x%2 format %3").arg(bitmap.width()).arg(bitmap.height()).arg(bitmap.pixelFormat()));
         }
     }
 

@@ -8,8 +8,10 @@
 #   fuzz/run.sh <build folder> [target …]
 #     The check (CI, `make fuzz`): each target tries a fixed number of inputs (RUNS below) with a fixed seed,
 #     starting from its seeds in name order, in one process, with Qt's hashing unseeded, a bare environment,
-#     no address randomisation and edge coverage only. The same build gets the same inputs, and so the same verdict, on every run
-#     however busy the machine: no time limit decides anything but a fault (TIMEOUT below).
+#     no address randomisation, edge coverage only, and from a copy outside the clone. The same build gets the
+#     same inputs, and so the same verdict, on every run wherever the clone stands and however busy the machine:
+#     no time limit decides anything but a fault (TIMEOUT below).
+#   Either way, no seed may be longer than its target's limit (MAX_LEN below): the run stops first, naming it.
 #   fuzz/run.sh --search SECONDS [--seed N] <build folder> [target …]
 #     A search for people (`make fuzz-search`): each target for SECONDS with libFuzzer's random seed, or N. It
 #     tries other inputs on every run, so it may meet an old fault; keep what it finds as a seed once mended.
@@ -40,6 +42,16 @@ declare -A RUNS=(
     [fuzz_schemes]=1500
 )
 SEED=1
+# The longest input a target gets (libFuzzer's -max_len), in the check and the search alike. libFuzzer cuts a
+# longer seed to it without a word, so a seed past it never reaches the target whole: the run stops before it
+# starts when one is. A target whose seeds are longer gets its own limit here, just above its longest seed, and
+# only it: longer inputs make every input of a target slower.
+DEFAULT_MAX_LEN=8192
+declare -A MAX_LEN=(
+    [fuzz_batchFilterFile]=12288
+    [fuzz_conditionFile]=24576
+    [fuzz_verification]=24576
+)
 # A fixed input may take at most this long. The slowest one of every target takes well under a second in the
 # sanitizer build (see `slowest_unit_time_sec` in a target's log), so only a fault, never a slow machine, hits it.
 TIMEOUT=60
@@ -69,21 +81,23 @@ else
 fi
 [ ${#targets[@]} -gt 0 ] || { echo "fuzz: no targets in $build/fuzz" >&2; exit 1; }
 
+max_len_of() { echo "${MAX_LEN[$1]:-$DEFAULT_MAX_LEN}"; }
+
 # The figures of a target's log: a final statistic, or the coverage line libFuzzer ends with.
 stat_of() { grep -a -m1 "stat::$2:" "$1" | grep -o '[0-9]*$' || true; }
 done_of() { grep -a -m1 -o 'DONE .*cov: [0-9]* ft: [0-9]* corp: [0-9]*' "$1" | grep -o 'cov.*' || true; }
 
 run_one() {
-    local target="$1" runs="$2"
+    local target="$1" runs="$2" max_len="$3"
     local dir="$work/$target"
     local seeds="$here/corpus/$target"
     # A fresh scratch corpus each time: new inputs go there, never into the seeds of the source tree, and
     # nothing a run found carries over to the next.
     rm -rf "$dir"
-    mkdir -p "$dir/corpus"
-    local args=(-rss_limit_mb=2560 -max_len=8192 -print_final_stats=1 -reload=0)
+    local args=(-rss_limit_mb=2560 -max_len="$max_len" -print_final_stats=1 -reload=0)
     local start=$SECONDS status=0
     if [ -n "$seconds" ]; then
+        mkdir -p "$dir/corpus"
         [ -f "$here/dict/$target.dict" ] && args+=(-dict="$here/dict/$target.dict")
         args+=(-max_total_time="$seconds" -timeout=20 -seed="${seed:-0}" -artifact_prefix="$dir/"
                "$dir/corpus" "$seeds")
@@ -94,21 +108,29 @@ run_one() {
         # reads a folder in the order the file system gives, and runs seeds of one size in the order it got
         # them), short paths within its folder, a bare environment, and no address randomisation (libFuzzer
         # learns from the values the code compares, addresses among them, and picks its next inputs by them).
-        mkdir "$dir/seeds"
-        find "$seeds" -maxdepth 1 -type f -exec cp {} "$dir/seeds/" \;
-        (cd "$dir" && find seeds -type f | LC_ALL=C sort | paste -sd, - >seed-list)
-        ln -s "$build/fuzz/$target" "$dir/target"
-        [ -f "$here/dict/$target.dict" ] && cp "$here/dict/$target.dict" "$dir/dict" && args+=(-dict=dict)
+        # Nor does it see where the clone stands: it runs from a copy in a folder outside it whose path has the
+        # same length on every run, and the folder moves to <build>/fuzz-work/ afterwards. Qt allocates the
+        # program's path when it first loads a plugin, so a clone path of another length moved every later
+        # allocation, and with them the engine's objects, whose addresses its table of live objects hashes.
+        local place="$fixed/$target"
+        mkdir -p "$place/corpus" "$place/seeds"
+        find "$seeds" -maxdepth 1 -type f -exec cp {} "$place/seeds/" \;
+        (cd "$place" && find seeds -type f | LC_ALL=C sort | paste -sd, - >seed-list)
+        cp "$build/fuzz/$target" "$place/target"
+        [ -f "$here/dict/$target.dict" ] && cp "$here/dict/$target.dict" "$place/dict" && args+=(-dict=dict)
         # Edges only, not how often each ran: the engine's loops look at the clock, and how many times a loop
         # went round before a look can differ by a little from run to run, which libFuzzer would count as new
         # inputs worth keeping and so steer the rest of the run elsewhere.
         args+=(-runs="$runs" -seed="$SEED" -timeout="$TIMEOUT" -use_counters=0 -artifact_prefix=./)
-        [ -s "$dir/seed-list" ] && args+=(-seed_inputs=@seed-list)
-        local fixed=()
-        setarch "$(uname -m)" -R true 2>/dev/null && fixed=(setarch "$(uname -m)" -R)
-        (cd "$dir" && "${fixed[@]}" env -i PATH=/usr/bin:/bin HOME=/tmp LC_ALL=C.UTF-8 QT_HASH_SEED=0 \
+        [ -s "$place/seed-list" ] && args+=(-seed_inputs=@seed-list)
+        local same=()
+        setarch "$(uname -m)" -R true 2>/dev/null && same=(setarch "$(uname -m)" -R)
+        (cd "$place" && "${same[@]}" env -i PATH=/usr/bin:/bin HOME=/tmp LC_ALL=C.UTF-8 QT_HASH_SEED=0 \
             ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
-            ./target "${args[@]}" corpus) >"$dir/log" 2>&1 || status=$?
+            ./target "${args[@]}" corpus) >"$place/log" 2>&1 || status=$?
+        rm "$place/target"
+        mv "$place" "$dir"
+        ln -s "$build/fuzz/$target" "$dir/target"
     fi
     if [ "$status" -eq 0 ]; then
         local done
@@ -123,16 +145,30 @@ run_one() {
     fi
 }
 
+too_long=0
 for target in "${targets[@]}"; do
     [ -x "$build/fuzz/$target" ] || { echo "fuzz: no target $target in $build/fuzz" >&2; exit 1; }
     [ -d "$here/corpus/$target" ] || { echo "fuzz: no seeds for $target (fuzz/corpus/$target/)" >&2; exit 1; }
+    limit=$(max_len_of "$target")
+    while IFS= read -r file; do
+        echo "fuzz: seed fuzz/corpus/$target/${file##*/} is $(stat -c %s "$file") bytes, longer than the $limit" \
+            "bytes $target takes (-max_len); give it a larger limit in MAX_LEN of fuzz/run.sh" >&2
+        too_long=1
+    done < <(find "$here/corpus/$target" -maxdepth 1 -type f -size +"$limit"c | LC_ALL=C sort)
 done
+[ "$too_long" -eq 0 ] || exit 1
+# The fixed check's runs take place in here (see run_one); the letters of its name are random, its length is not.
+fixed=""
+if [ -z "$seconds" ]; then
+    fixed=$(mktemp -d /tmp/tavrin-fuzz.XXXXXXXX)
+    trap 'rm -rf "$fixed"' EXIT
+fi
 export -f run_one stat_of done_of
-export here build work seconds seed SEED TIMEOUT
+export here build work seconds seed SEED TIMEOUT fixed
 
 failed=0
 for target in "${targets[@]}"; do
-    echo "$target ${RUNS[$target]:-$DEFAULT_RUNS}"
+    echo "$target ${RUNS[$target]:-$DEFAULT_RUNS} $(max_len_of "$target")"
 done | xargs -P 2 -L 1 bash -c 'run_one "$@"' _ || failed=1
 if [ "$failed" -ne 0 ]; then
     echo "fuzz: at least one target failed" >&2
