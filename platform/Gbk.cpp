@@ -123,7 +123,15 @@ bool encodable(char32_t c)
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
         return false;
     const auto roundTrip = [](char32_t code) {
-        const QString text = QString::fromUcs4(&code, 1);
+        // Not QString::fromUcs4, which takes a leading U+FEFF for a byte order mark and drops it; the converter
+        // drops it too, and it would look held.
+        QString text;
+        if (code > 0xFFFF) {
+            text += QChar(QChar::highSurrogate(code));
+            text += QChar(QChar::lowSurrogate(code));
+        } else {
+            text += QChar(char16_t(code));
+        }
         QStringEncoder encoder(CodecName, CodecFlags);
         QStringDecoder decoder(CodecName, CodecFlags);
         return QString(decoder(encoder(text))) == text;

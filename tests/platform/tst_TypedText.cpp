@@ -70,6 +70,9 @@ private slots:
             << QStringLiteral("a방🎯b방c🎯") << QStringLiteral("abc") << QStringLiteral("방🎯");
         QTest::newRow("replacement character")
             << QStringLiteral("1\uFFFD2") << QStringLiteral("12") << QStringLiteral("\uFFFD");
+        // The converter writes nothing for it.
+        QTest::newRow("zero-width no-break space")
+            << QStringLiteral("\uFEFF1") << QStringLiteral("1") << QStringLiteral("\uFEFF");
         QTest::newRow("lone surrogate") << QString(QChar(0xD83C)) + QStringLiteral("x") << QStringLiteral("x")
                                         << QString(QChar(0xD83C));
         QTest::newRow("GBK holds these") << QStringLiteral("双色球，€·—") << QStringLiteral("双色球，€·—") << QString();
@@ -92,8 +95,13 @@ private slots:
     void encodableAgreesWithTheCodec()
     {
         for (char32_t c : {char32_t(0x80), char32_t(0x20AC), char32_t(0x4E00), char32_t(0x9FA5), char32_t(0xBC29),
-                           char32_t(0xE000), char32_t(0xFFFD), char32_t(0x1F3AF), char32_t(0x20000)}) {
-            const QString text = QString::fromUcs4(&c, 1);
+                           char32_t(0xE000), char32_t(0xFEFF), char32_t(0xFFFD), char32_t(0x1F3AF), char32_t(0x20000)}) {
+            // Not fromUcs4, which drops a leading U+FEFF.
+            QString text;
+            if (c > 0xFFFF)
+                text = QString(QChar(QChar::highSurrogate(c))) + QChar(QChar::lowSurrogate(c));
+            else
+                text = QChar(char16_t(c));
             QCOMPARE(Gbk::encodable(c), Gbk::unencodable(text).isEmpty());
         }
         QVERIFY(!Gbk::encodable(0xD800));
