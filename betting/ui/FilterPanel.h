@@ -31,6 +31,7 @@ class ShrinkRunner;
 class TComAreaFilterEditFrm;
 class TbetterComAreaSumEditFrm;
 struct CastOutcome;
+struct ConditionTextField;
 struct ControlSpec;
 struct ListControlStates;
 struct ListShrink;
@@ -119,6 +120,7 @@ private:
     void conditionItemChosen(const QString& name, int i);
     void conditionTextChanged(const QString& name, const QString& text);
     void wireConditionControl(const ControlSpec& c, QWidget* w);
+    void guardConditionText(QWidget* w, const ConditionTextField& free);
     // Enter in a control of the digit key filter.
     void CB_glStarTermEnter();
     // whenShown: each sub-menu gets its items when it is first shown.
