@@ -41,6 +41,7 @@ private slots:
     void charactersGbkLacksAreRefusedAndTheRestTaken_data();
     void charactersGbkLacksAreRefusedAndTheRestTaken();
     void everyFreeEditorTakesAColumnAsItsList();
+    void brokenBytesAreNamedAtSaveAndTheEditorsKeepThem();
 
 private:
     template <typename T> T* ctl(const QString& name) { return control<T>(m_frm.get(), name); }
@@ -282,6 +283,61 @@ void tst_BetFilterPageTypedText::everyFreeEditorTakesAColumnAsItsList()
     // the better group's three, the five gaps, the listed tails, the two mutex groups, the expression's three and
     // the chosen omission.
     QCOMPARE(guarded, 3 + 6 + 6 + 3 + 5 + 1 + 2 + 3 + 1);
+}
+
+// A condition file with broken bytes gives U+FFFD into its editor; the save names the condition and the
+// character and writes nothing, the editors keep every condition, and once the user deletes the character the
+// save goes through.
+void tst_BetFilterPageTypedText::brokenBytesAreNamedAtSaveAndTheEditorsKeepThem()
+{
+    // A lead byte without its second byte.
+    const QString broken = Gbk::decode(QByteArray("000101 \x81 110222"));
+    QVERIFY(broken.contains(QChar(0xFFFD)));
+    auto* edit = remainderSequences();
+    edit->setText(QStringLiteral("000101 110222"));
+    const QString path = m_dir->filePath(QStringLiteral("broken.txt"));
+    QFile::remove(path);
+    save(path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    bytes.replace("000101 110222", "000101 \x81 110222");
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+
+    untickAll();
+    edit->clear();
+    load(path);
+    QVERIFY(ctl<QCheckBox>("ck_Filter_Rmode2")->isChecked());
+    QCOMPARE(edit->text(), broken);
+
+    m_dialogs.clear();
+    const QString again = m_dir->filePath(QStringLiteral("again.txt"));
+    QFile::remove(again);
+    ctl<QPushButton>("Btn_SaveFilter")->click();
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    const FakeDialogService::Message refusal = m_dialogs.lastMessage();
+    QCOMPARE(refusal.caption, QStringLiteral("提示"));
+    QCOMPARE(refusal.text,
+             TypedText::SaveRefusedText.arg(QStringLiteral("过滤条件[余数模式]"), QStringLiteral("U+FFFD（\uFFFD）")));
+    QVERIFY(m_dialogs.fileRequests().isEmpty());
+    QVERIFY(ctl<QCheckBox>("ck_Filter_Rmode2")->isChecked());
+    QCOMPARE(edit->text(), broken);
+
+    edit->setFocus();
+    edit->setCursorPosition(int(broken.indexOf(QChar(0xFFFD))) + 1);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    const QString mended = QStringLiteral("000101  110222");
+    QCOMPARE(edit->text(), mended);
+    save(again);
+    QCOMPARE(m_dialogs.lastMessage().text, ConditionTexts::Saved);
+    QVERIFY(QFile::exists(again));
+    edit->setText(QStringLiteral("000000"));
+    load(again);
+    QCOMPARE(edit->text(), mended);
+    QCOMPARE(filtered(), keptTwo());
 }
 
 TAVRIN_TEST_MAIN(tst_BetFilterPageTypedText)
