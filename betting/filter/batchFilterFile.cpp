@@ -2,6 +2,7 @@
 
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "platform/TypedText.h"
 
 #include <QFile>
 #include <QStringList>
@@ -97,13 +98,30 @@ QStringList batchConditionLines(const std::vector<BatchCondition>& conditions)
     return lines;
 }
 
+QString BatchFilterFields::numbers(int k)
+{
+    return QStringLiteral("第%1个条件的号码组合").arg(k);
+}
+
+QString BatchFilterFields::counts(int k)
+{
+    return QStringLiteral("第%1个条件的开出个数").arg(k);
+}
+
 QString batchFilterFileUnencodable(const BatchFilterFileData& data)
 {
-    QStringList texts;
-    for (const BatchCondition& c : data.conditions)
-        texts << c.numbers << c.counts;
-    texts << data.toleranceMin << data.toleranceMax;
-    return Gbk::unencodableMessage(texts.join(u'\n'));
+    QStringList refusals;
+    const auto check = [&refusals](const QString& field, const QString& text) {
+        if (const QString refusal = TypedText::saveRefusal(field, text); !refusal.isEmpty())
+            refusals << refusal;
+    };
+    for (std::size_t k = 0; k < data.conditions.size(); ++k) {
+        check(BatchFilterFields::numbers(int(k) + 1), data.conditions[k].numbers);
+        check(BatchFilterFields::counts(int(k) + 1), data.conditions[k].counts);
+    }
+    check(BatchFilterFields::ToleranceMin, data.toleranceMin);
+    check(BatchFilterFields::ToleranceMax, data.toleranceMax);
+    return refusals.join(u'\n');
 }
 
 bool writeBatchFilterFile(const QString& path, const BatchFilterFileData& data)

@@ -46,8 +46,20 @@ QStringList batchConditionLines(const std::vector<BatchCondition>& conditions);
 std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
                                                        std::optional<ProfileLookup::LongValue>* longValue = nullptr);
 
-// Gbk::UnencodableText naming the characters of the texts GBK cannot hold, which a save must refuse; empty when
-// every text can be written as it is.
+// The batch window's texts as its notices name them: the two edits of a new condition, a condition of the grid by
+// its row and column, the tolerance range.
+namespace BatchFilterFields {
+inline const QString NewNumbers = QStringLiteral("新增条件的号码组合");
+inline const QString NewCounts = QStringLiteral("新增条件的开出个数");
+inline const QString ToleranceMin = QStringLiteral("容错设置的最小值");
+inline const QString ToleranceMax = QStringLiteral("容错设置的最大值");
+QString numbers(int k); // "第k个条件的号码组合"
+QString counts(int k);  // "第k个条件的开出个数"
+} // namespace BatchFilterFields
+
+// Why a save must refuse the data: for each text that holds characters GBK lacks (a text read from broken bytes:
+// the window's editors take no such character), its field and those characters by code point, one field a line;
+// empty when every text can be written as it is.
 QString batchFilterFileUnencodable(const BatchFilterFileData& data);
 
 // The file as 保存 writes it (GBK, CRLF after every line, the old content replaced; line breaks in a value are

@@ -2,12 +2,14 @@
 
 #include "betting/filter/ConditionPanel.h"
 #include "betting/filter/conditionTable.h"
+#include "betting/filter/conditionTextFields.h"
 #include "core/Constants.h"
 #include "platform/DialogService.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/IntegerText.h"
 #include "platform/ProfileLookup.h"
+#include "platform/TypedText.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -275,23 +277,19 @@ ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& pane
 
 QString unencodableConditions(const ConditionState& state)
 {
-    QString sections;
-    QString texts;
+    QStringList refusals;
     for (const SectionSpec& section : conditionTable().sections) {
         if (!state.checked(section.switchName))
             continue;
         for (const KeySpec& key : section.keys) {
             if (key.form != ValueForm::Text && key.form != ValueForm::Trimmed)
                 continue;
-            const QString value = writtenValue(state, key);
-            if (Gbk::unencodable(value).isEmpty())
-                continue;
-            if (!sections.contains(QLatin1Char('[') + section.name + QLatin1Char(']')))
-                sections += QLatin1Char('[') + section.name + QLatin1Char(']');
-            texts += value;
+            const QString refusal = TypedText::saveRefusal(conditionFieldName(section, key), writtenValue(state, key));
+            if (!refusal.isEmpty())
+                refusals << refusal;
         }
     }
-    return texts.isEmpty() ? QString() : ConditionTexts::UnencodableIn.arg(sections) + Gbk::unencodableMessage(texts);
+    return refusals.join(u'\n');
 }
 
 QString withTxtExtension(const QString& fileName)
@@ -304,7 +302,7 @@ QString withTxtExtension(const QString& fileName)
 void saveFilterCommand(DialogService& dialogs, QWidget* parent, const ConditionState& state)
 {
     if (const QString refused = unencodableConditions(state); !refused.isEmpty()) {
-        dialogs.message(parent, ConditionTexts::Caption, refused, DialogService::Icon::Warning);
+        dialogs.message(parent, TypedText::Caption, refused, DialogService::Icon::Warning);
         return;
     }
     const QString chosen = dialogs.saveFileName(parent, QString(), QString(), ConditionTexts::SaveFilter);

@@ -27,8 +27,6 @@ inline const QString Loaded = QStringLiteral("载入条件完成!");
 inline const QString LoadFailed = QStringLiteral("所选择的文件格式可能不正确，请检查!");
 // A value of the file that stops the load: section, key and value follow.
 inline const QString BadValue = QStringLiteral("过滤条件文件中的值无法使用：");
-// Put before Gbk's message on texts it cannot hold; %1: the sections that hold them, each in brackets.
-inline const QString UnencodableIn = QStringLiteral("过滤条件%1的");
 } // namespace ConditionTexts
 
 // The filter-condition file of the conditions now set: every section of the table, GBK, every line ending in
@@ -53,15 +51,17 @@ ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& pane
 // The sections and keys a filter-condition file has, as its loader looks them up.
 const ProfileLookup::Wanted& conditionFileKeys();
 
-// Why the save command refuses the conditions: the message naming the sections whose written texts hold characters
-// GBK lacks, and those characters; empty when the whole file can be written as it is.
+// Why the save command refuses the conditions: for each written text that holds characters GBK lacks (a text
+// read from broken bytes: the editors take no such character), its field and those characters by code point,
+// one field a line; empty when the whole file can be written as it is.
 QString unencodableConditions(const ConditionState& state);
 
 // The save command's name rule: ".txt" is appended unless the name ends in ".txt" in any letter case.
 QString withTxtExtension(const QString& fileName);
 
-// Btn_SaveFilterClick: refuses texts GBK cannot hold (unencodableConditions), asks for a name, confirms an
-// overwrite, writes the file and reports.
+// Btn_SaveFilterClick: refuses texts GBK cannot hold (unencodableConditions), the whole file: the editors keep
+// every condition, and a file the user names fresh has no earlier value to keep in their place. Then asks for a
+// name, confirms an overwrite, writes the file and reports.
 void saveFilterCommand(DialogService& dialogs, QWidget* parent, const ConditionState& state);
 // Btn_LoadFilterClick: asks for a file and loads it; status receives the texts of the status line. A file with a
 // value too long to read whole is refused with ProfileLookup::longValueMessage, and nothing changes.

@@ -2,6 +2,7 @@
 // editors, the scheme managers and the batch filter.
 #include "betting/betTexts.h"
 #include "betting/filter/conditionTable.h"
+#include "betting/filter/conditionTextFields.h"
 #include "betting/filter/filterEditors.h"
 #include "betting/filter/pasteMenus.h"
 #include "betting/list/BetList.h"
@@ -14,8 +15,10 @@
 #include "core/ui/MainPage.h"
 #include "core/ui/SchemeWindowOpener.h"
 #include "platform/DialogService.h"
+#include "platform/ui/TextEntryGuard.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QHash>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -72,10 +75,12 @@ void FilterPanel::CB_glStarTermEnter()
         AnalysisLink->refreshFrequencyAnalysis();
 }
 
-// What a control of the filter tabs does beyond showing and editing its condition: the digit key filter,
-// the double clicks, the editor buttons and the manager labels.
+// What a control of the filter tabs does beyond showing and editing its condition: the typed-text rule of
+// the free editors, the digit key filter, the double clicks, the editor buttons and the manager labels.
 void FilterPanel::wireConditionControl(const ControlSpec& c, QWidget* w)
 {
+    if (const std::optional<ConditionTextField> free = conditionTextField(c))
+        guardConditionText(w, *free);
     if (c.filter == KeyFilter::Digit)
         watchDigitKeys(w);
     if (!MouseActions)
@@ -103,6 +108,15 @@ void FilterPanel::wireConditionControl(const ControlSpec& c, QWidget* w)
     else if (name.startsWith(QLatin1String("SB_filter_dis")))
         connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, this,
                 [this, tag = c.tag] { SB_filter_dis1Click(tag); });
+}
+
+void FilterPanel::guardConditionText(QWidget* w, const ConditionTextField& free)
+{
+    const auto status = [this](const QString& text) { m_page.setStatusLine(text); };
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        TextEntryGuard::guard(edit, free.field, free.rule, m_host.dialogs(), status);
+    else if (auto* box = qobject_cast<QComboBox*>(w); box && box->isEditable())
+        TextEntryGuard::guard(box, free.field, free.rule, m_host.dialogs(), status);
 }
 
 namespace {

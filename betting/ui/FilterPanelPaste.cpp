@@ -7,6 +7,7 @@
 #include "betting/ui/FilterPanel.h"
 #include "core/ui/MainPage.h"
 #include "platform/DialogService.h"
+#include "platform/ui/TextEntryGuard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +34,14 @@ void setEditorText(QWidget* target, const QString& text)
 
 void pasteClipboard(QWidget* target)
 {
+    // A guarded editor takes the clipboard by its rule; an editable list's guard sits on the list.
+    TextEntryGuard* guard = TextEntryGuard::of(target);
+    if (!guard && qobject_cast<QComboBox*>(target->parentWidget()))
+        guard = TextEntryGuard::of(target->parentWidget());
+    if (guard) {
+        guard->enterText(QGuiApplication::clipboard()->text());
+        return;
+    }
     if (auto* line = qobject_cast<QLineEdit*>(target))
         line->paste();
     else if (auto* box = qobject_cast<QComboBox*>(target); box && box->lineEdit())

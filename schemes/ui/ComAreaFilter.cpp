@@ -1,6 +1,7 @@
 #include "schemes/ui/ComAreaFilter.h"
 
 #include "betting/betTexts.h"
+#include "betting/filter/batchFilterFile.h"
 #include "betting/filter/conditionTable.h"
 #include "betting/filter/filterEditors.h"
 #include "betting/filter/filterTexts.h"
@@ -12,7 +13,10 @@
 #include "core/DrawHistory.h"
 #include "core/ui/PanelStatusBar.h"
 #include "platform/DialogService.h"
+#include "platform/ProfileLookup.h"
+#include "platform/TypedText.h"
 #include "platform/ui/ExtStringGrid.h"
+#include "platform/ui/TextEntryGuard.h"
 #include "schemes/batch/KilledBetsWriter.h"
 #include "schemes/batch/batchHelpers.h"
 #include "schemes/ui/DivRandAreaEdit.h"
@@ -162,6 +166,18 @@ TComAreaFilterFrm::TComAreaFilterFrm(SchemeHost& host, BetListHost& list, QWidge
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
     StatusBar1->setGeometry(0, 396, 477, 22);
+
+    // What is typed here goes into the condition file: number and count lists, which the quick input and the
+    // pick lists write joined by single blanks, and the two tolerance values; as long as the file gives a value back.
+    TypedText::Rule oneValue;
+    oneValue.maxBytes = ProfileLookup::MaxWholeValueBytes;
+    TypedText::Rule numberList = oneValue;
+    numberList.separator = QStringLiteral(" ");
+    const auto status = [this](const QString& text) { StatusBar1->setPanelText(0, text); };
+    TextEntryGuard::guard(ED_ComArea, BatchFilterFields::NewNumbers, numberList, host.dialogs(), status);
+    TextEntryGuard::guard(ED_Count, BatchFilterFields::NewCounts, numberList, host.dialogs(), status);
+    TextEntryGuard::guard(ed_minCanError, BatchFilterFields::ToleranceMin, oneValue, host.dialogs(), status);
+    TextEntryGuard::guard(ED_MaxCanerror, BatchFilterFields::ToleranceMax, oneValue, host.dialogs(), status);
 
     connect(Btn_add, &QPushButton::clicked, this, &TComAreaFilterFrm::Btn_addClick);
     connect(Btn_delete, &QPushButton::clicked, this, &TComAreaFilterFrm::Btn_deleteClick);
@@ -346,8 +362,11 @@ void TComAreaFilterFrm::Btn_saveClick()
     }
     const BatchFilterFileData data{conditions(), ck_canerror->isChecked(), ed_minCanError->text(),
                                    ED_MaxCanerror->text()};
+    // A text GBK lacks comes only from what the program read (a file with broken bytes). The save refuses the
+    // whole file: the window keeps every condition, and a file named fresh has no earlier value to keep in the
+    // text's place.
     if (const QString unencodable = batchFilterFileUnencodable(data); !unencodable.isEmpty()) {
-        dialogs.message(this, NoticeCaption, unencodable, DialogService::Icon::Warning);
+        dialogs.message(this, TypedText::Caption, unencodable, DialogService::Icon::Warning);
         return;
     }
     const QString chosen =
@@ -799,7 +818,7 @@ void TComAreaFilterFrm::N11Click()
 
 void TComAreaFilterFrm::N13Click()
 {
-    ED_ComArea->paste();
+    TextEntryGuard::of(ED_ComArea)->enterText(QGuiApplication::clipboard()->text());
 }
 
 void TComAreaFilterFrm::N62Click(int start, int end)

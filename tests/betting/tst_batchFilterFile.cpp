@@ -1,5 +1,6 @@
 #include "betting/filter/batchFilterFile.h"
 #include "platform/Gbk.h"
+#include "platform/TypedText.h"
 #include "tests/support/TestMain.h"
 
 #include <QTemporaryDir>
@@ -134,27 +135,32 @@ void tst_batchFilterFile::longValuesReadBackWhole()
 
 void tst_batchFilterFile::unencodableTextsAreNamed_data()
 {
+    const auto refused = [](const QString& field, const char* named) {
+        return TypedText::SaveRefusedText.arg(field, QString::fromUtf8(named));
+    };
     QTest::addColumn<BatchFilterFileData>("data");
-    QTest::addColumn<QString>("named"); // empty: the data can be written as it is
+    QTest::addColumn<QString>("refusal"); // empty: the data can be written as it is
     const BatchCondition plain{QStringLiteral("01 02 区间"), QStringLiteral("0 1")};
     QTest::newRow("nothing lacking") << BatchFilterFileData{{plain}, true, QStringLiteral("1"), QStringLiteral("2")}
                                      << QString();
     QTest::newRow("in a later condition's numbers")
-        << BatchFilterFileData{{plain, {QStringLiteral("方案🎯"), QStringLiteral("1")}}, false, {}, {}}
-        << QStringLiteral("🎯");
-    QTest::newRow("in counts and tolerance, each once")
-        << BatchFilterFileData{{{QStringLiteral("1"), QStringLiteral("방")}},
+        << BatchFilterFileData{{plain, {QStringLiteral("方案🎯\uFFFD"), QStringLiteral("1")}}, false, {}, {}}
+        << refused(QStringLiteral("第2个条件的号码组合"), "U+1F3AF（🎯）、U+FFFD（\uFFFD）");
+    QTest::newRow("in counts and tolerance, each field named")
+        << BatchFilterFileData{{{QStringLiteral("1"), QStringLiteral("방 방")}},
                                false,
                                QStringLiteral("🎯"),
                                QStringLiteral("방")}
-        << QStringLiteral("방🎯");
+        << refused(QStringLiteral("第1个条件的开出个数"), "U+BC29（방）") + u'\n' +
+               refused(QStringLiteral("容错设置的最小值"), "U+1F3AF（🎯）") + u'\n' +
+               refused(QStringLiteral("容错设置的最大值"), "U+BC29（방）");
 }
 
 void tst_batchFilterFile::unencodableTextsAreNamed()
 {
     QFETCH(BatchFilterFileData, data);
-    QFETCH(QString, named);
-    QCOMPARE(batchFilterFileUnencodable(data), named.isEmpty() ? QString() : Gbk::UnencodableText.arg(named));
+    QFETCH(QString, refusal);
+    QCOMPARE(batchFilterFileUnencodable(data), refusal);
 }
 
 void tst_batchFilterFile::reads_data()

@@ -3,6 +3,7 @@
 #include "betting/filter/conditionTable.h"
 #include "core/SchemeRecords.h"
 #include "platform/Gbk.h"
+#include "platform/TypedText.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/PeakMemory.h"
 #include "tests/support/TestMain.h"
@@ -804,29 +805,34 @@ private slots:
         QCOMPARE(SaveFilterConditions(loaded), saved);
     }
 
-    // The save refuses texts GBK cannot hold, naming their conditions and characters, before it asks for a
-    // name: no file is written. What a switch that is off keeps is not written and refuses nothing.
+    // The save refuses texts GBK cannot hold (read from broken bytes), naming each one's condition and characters
+    // by code point, before it asks for a name: no file is written. What a switch that is off keeps is not
+    // written and refuses nothing.
     void saveRefusesTextsGbkLacks_data()
     {
+        const auto refused = [](const char* field, const char* named) {
+            return TypedText::SaveRefusedText.arg(QString::fromUtf8(field), QString::fromUtf8(named));
+        };
         QTest::addColumn<QStringList>("steps"); // "ck_X" ticks, "ED_X=text" types
-        QTest::addColumn<QStringList>("named"); // what the refusal names; empty: the file is saved
+        QTest::addColumn<QString>("refusal");   // empty: the file is saved
         QTest::newRow("pattern list") << QStringList{"ck_Filter_Rmode2", "ED_Filter_Rmode2=000101,방"}
-                                      << QStringList{"[余数模式]", "방"};
-        QTest::newRow("two conditions") << QStringList{"ck_Filter_Rmode2", "ED_Filter_Rmode2=🎯", "ck_Cfilter2",
-                                                       "ED_Cfilter2=1 2😀"}
-                                        << QStringList{"[号码组合一]", "[余数模式]", "🎯", "😀"};
+                                      << refused("过滤条件[余数模式]", "U+BC29（방）");
+        QTest::newRow("two conditions")
+            << QStringList{"ck_Filter_Rmode2", "ED_Filter_Rmode2=🎯", "ck_Cfilter2", "ED_Cfilter2=1 2😀\uFFFD"}
+            << refused("过滤条件[号码组合一]的号码", "U+1F600（😀）、U+FFFD（\uFFFD）") + u'\n' +
+                   refused("过滤条件[余数模式]", "U+1F3AF（🎯）");
         QTest::newRow("trimmed expression list")
             << QStringList{"ck_Filter_Expression", "ed_filter_ExpressionList= 5 방 "}
-            << QStringList{"[表达式过滤]", "방"};
+            << refused("过滤条件[表达式过滤]的列表", "U+BC29（방）");
         QTest::newRow("position list") << QStringList{"ck_ball2", "ck_R2F_Comster", "ED_R2F_Comster=6 8 🎯"}
-                                       << QStringList{"[红球二]", "🎯"};
-        QTest::newRow("switch off") << QStringList{"ED_Filter_Rmode2=방"} << QStringList();
+                                       << refused("过滤条件[红球二]", "U+1F3AF（🎯）");
+        QTest::newRow("switch off") << QStringList{"ED_Filter_Rmode2=방"} << QString();
     }
 
     void saveRefusesTextsGbkLacks()
     {
         QFETCH(QStringList, steps);
-        QFETCH(QStringList, named);
+        QFETCH(QString, refusal);
         const UserSchemes schemes = sampleSchemes();
         ConditionState state = startUpConditionState();
         ConditionPanel panel(state, schemes);
@@ -844,18 +850,16 @@ private slots:
         saveFilterCommand(dialogs, nullptr, state);
         QCOMPARE(dialogs.messages().size(), 1);
         const FakeDialogService::Message message = dialogs.lastMessage();
-        if (named.isEmpty()) {
+        if (refusal.isEmpty()) {
             QCOMPARE(message.text, ConditionTexts::Saved);
             QVERIFY(QFile::exists(path));
             return;
         }
         QVERIFY(dialogs.fileRequests().isEmpty());
         QVERIFY(!QFile::exists(path));
-        QCOMPARE(message.caption, ConditionTexts::Caption);
+        QCOMPARE(message.caption, TypedText::Caption);
         QCOMPARE(message.icon, DialogService::Icon::Warning);
-        for (const QString& text : named)
-            QVERIFY2(message.text.contains(text), qPrintable(message.text));
-        QVERIFY2(message.text.contains(Gbk::UnencodableText.section(QLatin1Char('%'), 0, 0)), qPrintable(message.text));
+        QCOMPARE(message.text, refusal);
     }
 
     // An undo point gives the conditions back as they were set: lists whole, and characters a file could not

@@ -5,6 +5,7 @@
 #include "core/ui/main.h"
 #include "platform/Gbk.h"
 #include "platform/ProfileLookup.h"
+#include "platform/TypedText.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "schemes/batch/TComAreaFilterThread.h"
 #include "schemes/ui/ComAreaFilter.h"
@@ -90,8 +91,11 @@ private slots:
     void saveAndLoad();
     void pastedLineBreaks_data();
     void pastedLineBreaks();
+    void typedTextEntersByTheRule_data();
+    void typedTextEntersByTheRule();
     void saveRefusesCharactersGbkLacks_data();
     void saveRefusesCharactersGbkLacks();
+    void brokenBytesAreNamedAndMendedInTheGrid();
     void deleteWithoutAClick();
     void closingDuringARunWaits();
     void killedBetsAreWrittenAfterTheRun();
@@ -362,18 +366,20 @@ void tst_ComAreaFilter::saveAndLoad()
 
 void tst_ComAreaFilter::pastedLineBreaks_data()
 {
-    QTest::addColumn<QString>("numbers"); // pasted into ED_ComArea
+    QTest::addColumn<QString>("numbers"); // pasted into ED_ComArea by 粘贴（剪贴板）
+    QTest::addColumn<QString>("shown");   // what the edit takes of them
     QTest::addColumn<QString>("counts");
     QTest::addColumn<QString>("numbersKept");
     QTest::addColumn<QString>("countsKept");
     QTest::newRow("CRLF between numbers")
-        << "01 02 03\r\n04 05 06" << "1" << "01 02 03 04 05 06" << "1";
-    QTest::newRow("LF and CR, breaks at the ends") << "\r\n1\n2\r3\n" << "\n0\r1" << "1 2 3" << "0 1";
+        << "01 02 03\r\n04 05 06" << "01 02 03 04 05 06" << "1" << "01 02 03 04 05 06" << "1";
+    QTest::newRow("LF and CR, breaks at the ends") << "\r\n1\n2\r3\n" << " 1 2 3" << "\n0\r1" << "1 2 3" << "0 1";
     QTest::newRow("a section in the counts")
-        << "1 2" << "0 1\r\n[容错]\r\n启用=Yes" << "1 2" << "0 1 [容错] 启用=Yes";
+        << "1 2" << "1 2" << "0 1\r\n[容错]\r\n启用=Yes" << "1 2" << "0 1 [容错] 启用=Yes";
 }
 
-// A pasted line break is kept by the edit: it stays inside its condition, which loads back as it was added.
+// A pasted line break becomes the list's blank as it enters: the condition stays on its line, and loads back as
+// it was added.
 void tst_ComAreaFilter::pastedLineBreaks()
 {
     QFETCH(QString, numbers);
@@ -383,7 +389,7 @@ void tst_ComAreaFilter::pastedLineBreaks()
     open(3);
     QGuiApplication::clipboard()->setText(numbers);
     control<QAction>(m_window, QStringLiteral("N13"))->trigger();
-    QCOMPARE(ctl<QLineEdit>("ED_ComArea")->text(), numbers);
+    QTEST(ctl<QLineEdit>("ED_ComArea")->text(), "shown");
     add(ctl<QLineEdit>("ED_ComArea")->text(), counts);
     add(QStringLiteral("7"), QStringLiteral("0"));
     const std::vector<BatchCondition> added{{numbersKept, countsKept}, {QStringLiteral("7"), QStringLiteral("0")}};
@@ -404,24 +410,84 @@ void tst_ComAreaFilter::pastedLineBreaks()
     QVERIFY(!ctl<QCheckBox>("ck_canerror")->isChecked());
 }
 
+void tst_ComAreaFilter::typedTextEntersByTheRule_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("taken");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("numbers") << "ED_ComArea"
+                             << "1\r\n2🎯\r\n"
+                             << "1 2"
+                             << "新增条件的号码组合"
+                             << "U+1F3AF（🎯）";
+    QTest::newRow("counts") << "ED_Count"
+                            << "0\n방1"
+                            << "0 1"
+                            << "新增条件的开出个数"
+                            << "U+BC29（방）";
+    QTest::newRow("tolerance") << "ED_MaxCanerror"
+                               << "2🎯"
+                               << "2"
+                               << "容错设置的最大值"
+                               << "U+1F3AF（🎯）";
+}
+
+// A paste with a character GBK lacks: a notice names the field and the character by its code point, and the
+// rest is taken.
+void tst_ComAreaFilter::typedTextEntersByTheRule()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, pasted);
+    QFETCH(QString, field);
+    QFETCH(QString, named);
+    open(3);
+    ctl<QCheckBox>("ck_canerror")->setChecked(true);
+    auto* editor = ctl<QLineEdit>(edit.toLatin1().constData());
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keySequence(editor, QKeySequence::Paste);
+    // Qt Test leaves the application's modifiers at Ctrl after the key's release (a later click in the grid would
+    // extend its selection): a key without it clears them.
+    QTest::keyRelease(editor, Qt::Key_Control);
+    QTEST(editor->text(), "taken");
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
+    QCOMPARE(m_dialogs.lastMessage().text, TypedText::RefusedText.arg(field, named));
+}
+
 void tst_ComAreaFilter::saveRefusesCharactersGbkLacks_data()
 {
     QTest::addColumn<QString>("numbers");
     QTest::addColumn<QString>("counts");
     QTest::addColumn<QString>("toleranceMax");
+    QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("named");
-    QTest::newRow("in the numbers") << "1 2 方案🎯" << "1" << "" << "🎯";
-    QTest::newRow("in the counts, twice") << "1 2" << "0 1 방 방" << "" << "방";
-    QTest::newRow("in the tolerance") << "1 2" << "1" << "2🎯" << "🎯";
+    QTest::newRow("in the numbers") << "1 2 方案🎯"
+                                    << "1"
+                                    << ""
+                                    << "第1个条件的号码组合"
+                                    << "U+1F3AF（🎯）";
+    QTest::newRow("in the counts, twice") << "1 2"
+                                          << "0 1 방 방"
+                                          << ""
+                                          << "第1个条件的开出个数"
+                                          << "U+BC29（방）";
+    QTest::newRow("in the tolerance") << "1 2"
+                                      << "1"
+                                      << "2🎯"
+                                      << "容错设置的最大值"
+                                      << "U+1F3AF（🎯）";
 }
 
-// A condition with characters GBK cannot hold is not saved with a substitute for them: the save is refused,
-// naming them, before a file is asked for.
+// A text the program set with characters GBK cannot hold is not saved with a substitute for them: the save is
+// refused, naming the field and the characters, before a file is asked for.
 void tst_ComAreaFilter::saveRefusesCharactersGbkLacks()
 {
     QFETCH(QString, numbers);
     QFETCH(QString, counts);
     QFETCH(QString, toleranceMax);
+    QFETCH(QString, field);
     QFETCH(QString, named);
     open(3);
     add(numbers, counts);
@@ -429,9 +495,58 @@ void tst_ComAreaFilter::saveRefusesCharactersGbkLacks()
     const QString name = m_dir->filePath(QStringLiteral("lacking.txt"));
     m_dialogs.enqueueSaveFileName(name);
     ctl<QPushButton>("Btn_save")->click();
-    QCOMPARE(m_dialogs.lastMessage().text, Gbk::UnencodableText.arg(named));
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
+    QCOMPARE(m_dialogs.lastMessage().text, TypedText::SaveRefusedText.arg(field, named));
     QVERIFY(m_dialogs.fileRequests().isEmpty());
     QVERIFY(!QFile::exists(name));
+}
+
+// A condition file with broken bytes: the save names the condition's row and column and the character, the grid
+// keeps every condition, and once the user writes the cell again from its pick list the save goes through.
+void tst_ComAreaFilter::brokenBytesAreNamedAndMendedInTheGrid()
+{
+    // A lead byte without its second byte.
+    const QString broken = Gbk::decode(QByteArray("4 \x81 5"));
+    QVERIFY(broken.contains(QChar(0xFFFD)));
+    const QString file = m_dir->filePath(QStringLiteral("broken.txt"));
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(Gbk::encode(QStringLiteral("[F1]\r\n号码=1 2\r\n个数=1\r\n[F2]\r\n号码=")) + "4 \x81 5" +
+                  Gbk::encode(QStringLiteral("\r\n个数=2\r\n[容错]\r\n启用=No\r\n")));
+    }
+    open(3);
+    m_dialogs.enqueueOpenFileName(file);
+    ctl<QPushButton>("Btn_load")->click();
+    const std::vector<BatchCondition> loaded{{QStringLiteral("1 2"), QStringLiteral("1")}, {broken, QStringLiteral("2")}};
+    QCOMPARE(m_window->conditions(), loaded);
+
+    m_dialogs.clear();
+    ctl<QPushButton>("Btn_save")->click();
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
+    QCOMPARE(m_dialogs.lastMessage().text,
+             TypedText::SaveRefusedText.arg(QStringLiteral("第2个条件的号码组合"), QStringLiteral("U+FFFD（\uFFFD）")));
+    QVERIFY(m_dialogs.fileRequests().isEmpty());
+    QCOMPARE(m_window->conditions(), loaded);
+
+    auto* grid = ctl<ExtStringGrid>("ESG_1");
+    grid->setCurrentCell(1, 2);
+    emit grid->cellDoubleClicked(1, 2);
+    TComAreaFilterEditFrm* numbers = lastPicker();
+    QVERIFY(numbers);
+    QCOMPARE(tickedTexts(numbers), (QStringList{"4", "5"}));
+    tickAndWrite(numbers, {"4", "5"});
+    const QString mended = m_dir->filePath(QStringLiteral("mended.txt"));
+    m_dialogs.enqueueSaveFileName(mended);
+    ctl<QPushButton>("Btn_save")->click();
+    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("条件已经保存!"));
+    m_dialogs.enqueueAnswer(DialogService::Yes);
+    ctl<QPushButton>("Btn_Clear")->click();
+    m_dialogs.enqueueOpenFileName(mended);
+    ctl<QPushButton>("Btn_load")->click();
+    QCOMPARE(m_window->conditions(), (std::vector<BatchCondition>{{QStringLiteral("1 2"), QStringLiteral("1")},
+                                                                  {QStringLiteral("4 5"), QStringLiteral("2")}}));
 }
 
 // With whole rows selected the current row is always selected: 删除 takes it without a click first.

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/TypedText.h"
+
+#include <QString>
+
+#include <optional>
+
+struct ControlSpec;
+struct KeySpec;
+struct SectionSpec;
+
+// The editors of the filter tabs that take free text (no key filter), as the typed-text rule sees them.
+struct ConditionTextField
+{
+    QString field; // what the notices name: conditionFieldName() of the editor's key
+    TypedText::Rule rule;
+};
+
+// The field and the rule of a control of the filter tabs; none for a control that takes no free text.
+std::optional<ConditionTextField> conditionTextField(const ControlSpec& control);
+
+// A key's text as the notices name it: its condition ("过滤条件[余数模式]"), and the key where the condition has
+// more than one free editor or the key is none of them ("过滤条件[号码组合一]的号码").
+QString conditionFieldName(const SectionSpec& section, const KeySpec& key);

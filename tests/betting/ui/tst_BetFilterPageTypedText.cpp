@@ -1,0 +1,344 @@
+#include "betting/filter/ConditionPanel.h"
+#include "betting/filter/conditionFile.h"
+#include "betting/filter/conditionTable.h"
+#include "betting/filter/conditionTextFields.h"
+#include "betting/ui/BetFilterPage.h"
+#include "core/SchemeRecords.h"
+#include "platform/Gbk.h"
+#include "platform/TypedText.h"
+#include "platform/ui/TextEntryGuard.h"
+#include "tests/betting/ui/betPageFixtures.h"
+#include "tests/support/FakeDialogService.h"
+#include "tests/support/FakeLauncher.h"
+#include "tests/support/TempAppDir.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/longLists.h"
+#include "tests/support/makeBet.h"
+#include "tests/support/ui/MainWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+// The typed-text rule on the filter tabs: what a free editor takes is what the condition file keeps, the filter
+// applies and an undo point holds.
+class tst_BetFilterPageTypedText : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void pastedColumnFiltersAndComesBackWhole_data();
+    void pastedColumnFiltersAndComesBackWhole();
+    void charactersGbkLacksAreRefusedAndTheRestTaken_data();
+    void charactersGbkLacksAreRefusedAndTheRestTaken();
+    void everyFreeEditorTakesAColumnAsItsList();
+    void brokenBytesAreNamedAtSaveAndTheEditorsKeepThem();
+
+private:
+    template <typename T> T* ctl(const QString& name) { return control<T>(m_frm.get(), name); }
+    BetFilterPage* betPage() { return page<BetFilterPage>(m_frm.get()); }
+    void untickAll();
+    // 余数模式 by 3, 保留, over an empty list.
+    QLineEdit* remainderSequences();
+    // The bets of the three below that 过滤 keeps.
+    QString filtered();
+    void save(const QString& path);
+    void load(const QString& path);
+
+    std::unique_ptr<TempAppDir> m_dir;
+    FakeDialogService m_dialogs;
+    FakeLauncher m_launcher;
+    std::unique_ptr<TMainFrm> m_frm;
+};
+
+namespace {
+
+const Bet First = makeBet({1, 4, 6, 8, 11, 14}, 1);   // remainders by 3: 110222
+const Bet Second = makeBet({3, 6, 9, 10, 12, 13}, 2); // 000101
+const Bet Third = makeBet({1, 2, 3, 4, 5, 6}, 3);     // 120120
+
+QString keptTwo()
+{
+    return BetList(std::vector<Bet>{First, Second}).toText();
+}
+
+void paste(QWidget* editor, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keySequence(editor, QKeySequence::Paste);
+    // Qt Test leaves the application's modifiers at Ctrl after the key's release: a key without it clears them.
+    QTest::keyRelease(editor, Qt::Key_Control);
+}
+
+// The text of 余数模式 that an undo point gives back.
+QString restoredPatterns(const QByteArray& snapshot)
+{
+    const UserSchemes schemes;
+    ConditionState state = startUpConditionState();
+    ConditionPanel panel(state, schemes);
+    FilterConditionSnapshots snapshots(panel);
+    if (!snapshots.restoreConditionSnapshot(snapshot))
+        return QStringLiteral("(unreadable)");
+    return state.text(QStringLiteral("ED_Filter_Rmode2"));
+}
+
+} // namespace
+
+void tst_BetFilterPageTypedText::initTestCase()
+{
+    m_dir = std::make_unique<TempAppDir>(fewDraws());
+    QVERIFY(m_dir->isValid());
+    m_frm = openMainWindow(*m_dir, m_dialogs, m_launcher);
+    QVERIFY(m_frm);
+    showQuietly(*m_frm);
+}
+
+void tst_BetFilterPageTypedText::untickAll()
+{
+    for (const SwitchSpec& s : conditionTable().switches) {
+        if (auto* box = ctl<QCheckBox>(s.objectName); box->isChecked())
+            box->setChecked(false);
+    }
+}
+
+void tst_BetFilterPageTypedText::init()
+{
+    untickAll();
+    m_dialogs.clear();
+    betPage()->setBetList(BetList());
+}
+
+QLineEdit* tst_BetFilterPageTypedText::remainderSequences()
+{
+    ctl<QCheckBox>("ck_Filter_Rmode2")->setChecked(true);
+    auto* divisor = ctl<QComboBox>("CB_Filter_Rmode2");
+    emit divisor->activated(divisor->findText("3"));
+    ctl<QRadioButton>("RB_FIlter_Rmode22")->click();
+    auto* edit = ctl<QLineEdit>("ED_Filter_Rmode2");
+    edit->clear();
+    edit->setFocus();
+    return edit;
+}
+
+QString tst_BetFilterPageTypedText::filtered()
+{
+    betPage()->setBetList(BetList(std::vector<Bet>{First, Second, Third}));
+    betPage()->ResetUndoHistory();
+    ctl<QPushButton>("Btn_Filter")->click();
+    return betPage()->betList().toText();
+}
+
+void tst_BetFilterPageTypedText::save(const QString& path)
+{
+    m_dialogs.enqueueSaveFileName(path);
+    ctl<QPushButton>("Btn_SaveFilter")->click();
+}
+
+void tst_BetFilterPageTypedText::load(const QString& path)
+{
+    m_dialogs.enqueueOpenFileName(path);
+    ctl<QPushButton>("Btn_LoadFilter")->click();
+}
+
+void tst_BetFilterPageTypedText::pastedColumnFiltersAndComesBackWhole_data()
+{
+    QTest::addColumn<QString>("lineEnd");
+    QTest::newRow("LF") << QStringLiteral("\n");
+    QTest::newRow("CRLF") << QStringLiteral("\r\n");
+}
+
+// 400 patterns of 余数模式 by 3 copied as a column (from a text file or a spreadsheet: a line end after the last
+// too) are one list: 过滤 keeps 2 of 3, the undo point and the saved file hold the whole list, and 载入条件 gives
+// it back and filters the same.
+void tst_BetFilterPageTypedText::pastedColumnFiltersAndComesBackWhole()
+{
+    QFETCH(QString, lineEnd);
+    const QStringList patterns = sixDigitSequences(400, 3, 0);
+    const QString list = patterns.join(u' ');
+    auto* edit = remainderSequences();
+    paste(edit, patterns.join(lineEnd) + lineEnd);
+    QCOMPARE(edit->text(), list);
+    QVERIFY(m_dialogs.messages().isEmpty());
+
+    QCOMPARE(filtered(), keptTwo());
+    const UndoHistory& undo = betPage()->undoHistory();
+    QCOMPARE(undo.pointCount(), 2);
+    QCOMPARE(restoredPatterns(undo.conditionsAt(1)), list);
+
+    const QString path = m_dir->filePath(QStringLiteral("column.txt"));
+    QFile::remove(path);
+    save(path);
+    QCOMPARE(m_dialogs.lastMessage().text, ConditionTexts::Saved);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains(Gbk::encode(QStringLiteral("\r\n模式=%1\r\n[区间模式]").arg(list))));
+
+    untickAll();
+    edit->setText(QStringLiteral("000000"));
+    load(path);
+    QVERIFY(ctl<QCheckBox>("ck_Filter_Rmode2")->isChecked());
+    QCOMPARE(edit->text(), list);
+    QCOMPARE(filtered(), keptTwo());
+}
+
+void tst_BetFilterPageTypedText::charactersGbkLacksAreRefusedAndTheRestTaken_data()
+{
+    QTest::addColumn<QStringList>("toTick");
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<bool>("byMenu"); // the paste menu's 粘贴, else the keys
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("taken");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("余数模式") << QStringList{"ck_Filter_Rmode2"} << "ED_Filter_Rmode2" << false << "110222🎯\r\n000101"
+                              << "110222 000101"
+                              << "过滤条件[余数模式]"
+                              << "U+1F3AF（🎯）";
+    QTest::newRow("号码组合 by its menu") << QStringList{"ck_Cfilter2"} << "ED_Cfilter2" << true << "1\n2방\n3🎯"
+                                          << "1 2 3"
+                                          << "过滤条件[号码组合一]的号码"
+                                          << "U+BC29（방）、U+1F3AF（🎯）";
+    QTest::newRow("表达式 值列表") << QStringList{"ck_Filter_Expression", "ck_filter_Expression_inList"}
+                                   << "ed_filter_ExpressionList" << false << "5\r\n🎯7"
+                                   << "5 7"
+                                   << "过滤条件[表达式过滤]的列表"
+                                   << "U+1F3AF（🎯）";
+}
+
+// A paste with a character GBK lacks: a notice names the condition and the character by its code point, and
+// the rest of the text is taken, its line breaks as the list's separator.
+void tst_BetFilterPageTypedText::charactersGbkLacksAreRefusedAndTheRestTaken()
+{
+    QFETCH(QStringList, toTick);
+    QFETCH(QString, editor);
+    QFETCH(bool, byMenu);
+    QFETCH(QString, pasted);
+    QFETCH(QString, taken);
+    QFETCH(QString, field);
+    QFETCH(QString, named);
+    for (const QString& name : toTick)
+        ctl<QCheckBox>(name)->setChecked(true);
+    auto* edit = ctl<QLineEdit>(editor);
+    QVERIFY(edit->isEnabled());
+    edit->clear();
+    if (byMenu) {
+        QGuiApplication::clipboard()->setText(pasted);
+        emit edit->customContextMenuRequested(QPoint(1, 1));
+        auto* menu = m_frm->findChild<QMenu*>("PM_1");
+        menu->findChild<QAction*>("Menu_P")->trigger();
+        menu->close();
+    } else {
+        paste(edit, pasted);
+    }
+    QCOMPARE(edit->text(), taken);
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    const FakeDialogService::Message notice = m_dialogs.lastMessage();
+    QCOMPARE(notice.caption, QStringLiteral("提示"));
+    QCOMPARE(notice.text, TypedText::RefusedText.arg(field, named));
+
+    // What the editor took is what the file keeps.
+    const QString path = m_dir->filePath(QStringLiteral("refused.txt"));
+    QFile::remove(path);
+    save(path);
+    QCOMPARE(m_dialogs.lastMessage().text, ConditionTexts::Saved);
+    edit->setText(QStringLiteral("9"));
+    load(path);
+    QCOMPARE(edit->text(), taken);
+}
+
+// Every editor of the filter tabs that takes free text is under the rule, named by its condition: a column
+// pasted into it becomes one line, its values apart.
+void tst_BetFilterPageTypedText::everyFreeEditorTakesAColumnAsItsList()
+{
+    int guarded = 0;
+    for (const ControlSpec& c : conditionTable().controls) {
+        const std::optional<ConditionTextField> free = conditionTextField(c);
+        if (!free)
+            continue;
+        QWidget* w = ctl<QWidget>(c.objectName);
+        auto* box = qobject_cast<QComboBox*>(w);
+        QLineEdit* edit = box ? box->lineEdit() : qobject_cast<QLineEdit*>(w);
+        QVERIFY2(edit, qPrintable(c.objectName));
+        const TextEntryGuard* guard = TextEntryGuard::of(w);
+        QVERIFY2(guard, qPrintable(c.objectName));
+        QCOMPARE(guard->field(), free->field);
+        QVERIFY2(free->field.startsWith(u"过滤条件[") && !free->field.contains(c.objectName), qPrintable(free->field));
+        w->setEnabled(true);
+        edit->clear();
+        paste(edit, QStringLiteral("12\r\n3\r\n"));
+        QCOMPARE(edit->text(), QStringLiteral("12 3"));
+        ++guarded;
+    }
+    QVERIFY(m_dialogs.messages().isEmpty());
+    // The lists of the three pattern conditions, the six positions, the three number groups with their counts,
+    // the better group's three, the five gaps, the listed tails, the two mutex groups, the expression's three and
+    // the chosen omission.
+    QCOMPARE(guarded, 3 + 6 + 6 + 3 + 5 + 1 + 2 + 3 + 1);
+}
+
+// A condition file with broken bytes gives U+FFFD into its editor; the save names the condition and the
+// character and writes nothing, the editors keep every condition, and once the user deletes the character the
+// save goes through.
+void tst_BetFilterPageTypedText::brokenBytesAreNamedAtSaveAndTheEditorsKeepThem()
+{
+    // A lead byte without its second byte.
+    const QString broken = Gbk::decode(QByteArray("000101 \x81 110222"));
+    QVERIFY(broken.contains(QChar(0xFFFD)));
+    auto* edit = remainderSequences();
+    edit->setText(QStringLiteral("000101 110222"));
+    const QString path = m_dir->filePath(QStringLiteral("broken.txt"));
+    QFile::remove(path);
+    save(path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    bytes.replace("000101 110222", "000101 \x81 110222");
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+
+    untickAll();
+    edit->clear();
+    load(path);
+    QVERIFY(ctl<QCheckBox>("ck_Filter_Rmode2")->isChecked());
+    QCOMPARE(edit->text(), broken);
+
+    m_dialogs.clear();
+    const QString again = m_dir->filePath(QStringLiteral("again.txt"));
+    QFile::remove(again);
+    ctl<QPushButton>("Btn_SaveFilter")->click();
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    const FakeDialogService::Message refusal = m_dialogs.lastMessage();
+    QCOMPARE(refusal.caption, QStringLiteral("提示"));
+    QCOMPARE(refusal.text,
+             TypedText::SaveRefusedText.arg(QStringLiteral("过滤条件[余数模式]"), QStringLiteral("U+FFFD（\uFFFD）")));
+    QVERIFY(m_dialogs.fileRequests().isEmpty());
+    QVERIFY(ctl<QCheckBox>("ck_Filter_Rmode2")->isChecked());
+    QCOMPARE(edit->text(), broken);
+
+    edit->setFocus();
+    edit->setCursorPosition(int(broken.indexOf(QChar(0xFFFD))) + 1);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    const QString mended = QStringLiteral("000101  110222");
+    QCOMPARE(edit->text(), mended);
+    save(again);
+    QCOMPARE(m_dialogs.lastMessage().text, ConditionTexts::Saved);
+    QVERIFY(QFile::exists(again));
+    edit->setText(QStringLiteral("000000"));
+    load(again);
+    QCOMPARE(edit->text(), mended);
+    QCOMPARE(filtered(), keptTwo());
+}
+
+TAVRIN_TEST_MAIN(tst_BetFilterPageTypedText)
+#include "tst_BetFilterPageTypedText.moc"
