@@ -27,6 +27,8 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         if (index.data(ExtGridModel::BoldRole).toBool())
             option->font.setBold(true);
+        if (option->text.size() > ExtStringGrid::ShownTextChars)
+            option->text.truncate(ExtStringGrid::ShownTextChars);
         if (index.data(ExtGridModel::FixedRole).toBool() && !index.data(Qt::BackgroundRole).isValid())
             option->backgroundBrush = option->palette.button();
         // A text cut at a column's most width says so.
@@ -490,7 +492,7 @@ QString ExtStringGrid::cutTextAt(const QPoint& viewportPoint)
     const bool bold = index.data(ExtGridModel::BoldRole).toBool();
     if (text.isEmpty() || measured(text, bold, false) + 2 * margin + 1 <= visualRect(index).width())
         return QString();
-    return text;
+    return text.size() > ShownTextChars ? text.left(ShownTextChars) + u'…' : text;
 }
 
 bool ExtStringGrid::viewportEvent(QEvent* event)
@@ -605,8 +607,9 @@ void ExtStringGrid::showEvent(QShowEvent* event)
     QTableView::showEvent(event);
 }
 
-int ExtStringGrid::measured(const QString& text, bool bold, bool title)
+int ExtStringGrid::measured(const QString& whole, bool bold, bool title)
 {
+    const QString text = whole.size() > ShownTextChars ? whole.left(ShownTextChars) : whole;
     QHash<QString, int>& known = m_measured[title ? 2 : bold ? 1 : 0];
     const auto found = known.constFind(text);
     if (found != known.constEnd())

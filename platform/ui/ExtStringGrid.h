@@ -26,6 +26,9 @@ class ExtStringGrid : public QTableView
 {
     Q_OBJECT
 public:
+    // No column shows more of a text than this many characters, many screens wide: a longer one (a condition list
+    // of millions) is measured, drawn and given as a tooltip by its beginning, so that it costs no more.
+    static constexpr qsizetype ShownTextChars = 8192;
     explicit ExtStringGrid(QWidget* parent = nullptr);
     ~ExtStringGrid() override;
 

@@ -177,6 +177,18 @@ void TextEntryGuard::report(const TypedText::Entered& entered)
 
 bool TextEntryGuard::eventFilter(QObject* watched, QEvent* event)
 {
+    // Only the events that bring text are looked at: an editor being destroyed still sends others (a hide), when
+    // it is no longer an editor to look at.
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::Drop:
+    case QEvent::ContextMenu:
+    case QEvent::MouseButtonRelease:
+        break;
+    default:
+        return false;
+    }
     if (m_resending)
         return false;
     const bool readOnly = (m_line && m_line->isReadOnly()) || (m_memo && m_memo->isReadOnly());

@@ -74,6 +74,7 @@ private slots:
     void hiddenGridFitsAsAShownOne_data();
     void hiddenGridFitsAsAShownOne();
     void mostWidthCutsLongTextsIntoTooltips();
+    void hugeTextsShowTheirBeginning();
     void mostWidthGoesWithItsColumn();
 };
 
@@ -1899,6 +1900,26 @@ void tst_ExtStringGrid::mostWidthCutsLongTextsIntoTooltips()
     grid.horizontalHeader()->resizeSection(1, cells.horizontalAdvance(list) + 20);
     process(grid);
     QCOMPARE(tooltipOver(grid, 1, 1), QString());
+    QToolTip::hideText();
+}
+
+// A list of millions of characters (a condition list of every pattern) is drawn, measured and given as a tooltip
+// by its beginning: the column is as wide as for that beginning and the tooltip ends with "…".
+void tst_ExtStringGrid::hugeTextsShowTheirBeginning()
+{
+    ExtStringGrid grid;
+    QVERIFY(shownSmallGrid(grid, 4, 3));
+    const QString huge = QStringLiteral("110222 ").repeated(1'000'000);
+    const QString beginning = huge.left(ExtStringGrid::ShownTextChars);
+    grid.setColumnMostWidth(1, 80);
+    grid.setCells(1, 1, huge);
+    grid.setCells(2, 1, huge);
+    grid.setCells(3, 1, beginning);
+    process(grid);
+    QCOMPARE(grid.columnWidth(1), 80);
+    QCOMPARE(grid.columnWidth(2), grid.columnWidth(3));
+    QCOMPARE(tooltipOver(grid, 1, 1), beginning + u'…');
+    QVERIFY(!grid.grab().isNull());
     QToolTip::hideText();
 }
 
