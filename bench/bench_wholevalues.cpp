@@ -3,7 +3,10 @@
 //   blanks64 a condition file whose 余数模式 list "000000" is followed by 64 MiB of alternating blanks and tabs;
 //   list7    the longest list a user builds: every one of the 1,000,000 patterns of 余数模式 by 10 (6,999,999
 //            bytes), which loads;
-//   batch8   a batch filter file whose 号码 is 8 MiB (refused).
+//   batch8   a batch filter file whose 号码 is 8 MiB (refused);
+//   column7  list7 as an earlier version wrote a pasted column: one pattern a line after "模式=" (loads whole);
+//   column64 list64 so, one pattern a line: 67 MB in 9.6 million lines (refused);
+//   gaps64   a list of two patterns on two lines with 64 MiB of blank lines between them (loads "000000 000101").
 // Each is read by the program's reader (载入过滤条件's LoadFilterConditions, 过滤条件验证's verifyFilterConditions,
 // the batch window's readBatchFilterFile) against the least any reader does: reading the file's bytes and splitting
 // them into lines (the list also decoded). BM_VerifyInTheWindow times 校验 in 过滤条件验证 (the rows shown), and
@@ -80,11 +83,12 @@ private:
     long m_before = 0;
 };
 
-enum File { List64, Blanks64, List7, Batch8 };
+enum File { List64, Blanks64, List7, Batch8, Column7, Column64, Gaps64 };
 
-const char* const Names[] = {"list64", "blanks64", "list7", "batch8"};
+const char* const Names[] = {"list64", "blanks64", "list7", "batch8", "column7", "column64", "gaps64"};
 
-QByteArray patternList(int count, int divisor)
+// The patterns of six remainders by the divisor, from 000000 on, each followed by the separator but the last.
+QByteArray patternList(int count, int divisor, const QByteArray& separator = QByteArrayLiteral(","))
 {
     QByteArray list;
     list.reserve(qsizetype(count) * 7);
@@ -96,7 +100,7 @@ QByteArray patternList(int count, int divisor)
             v /= divisor;
         }
         if (k > 0)
-            list += ',';
+            list += separator;
         list.append(pattern, 6);
     }
     return list;
@@ -117,6 +121,12 @@ QByteArray fileBytes(File file)
         return head + patternList(1000000, 10) + "\r\n";
     case Batch8:
         return Gbk::encode(QStringLiteral("[F1]\r\n个数=1\r\n号码=")) + QByteArray(8 << 20, '1') + "\r\n";
+    case Column7:
+        return head + patternList(1000000, 10, "\r\n") + "\r\n";
+    case Column64:
+        return head + patternList(9586981, 10, "\r\n") + "\r\n";
+    case Gaps64:
+        return head + "000000\r\n" + QByteArray(" \t\r\n").repeated(16 << 20) + "000101\r\n";
     }
     return {};
 }
@@ -186,6 +196,8 @@ void BM_Reference(benchmark::State& state)
         // The list is decoded: a reader that keeps it can do no less.
         if (file == List7)
             benchmark::DoNotOptimize(Gbk::decode(lines.at(4)).size());
+        if (file == Column7)
+            benchmark::DoNotOptimize(Gbk::decode(bytes).size());
         benchmark::DoNotOptimize(lines.size());
         return false;
     });
@@ -319,9 +331,17 @@ void threeRuns(benchmark::internal::Benchmark* bench)
 
 } // namespace
 
-BENCHMARK(BM_Reference)->DenseRange(List64, Batch8)->Unit(benchmark::kMillisecond)->Apply(threeRuns);
-BENCHMARK(BM_LoadFilterConditions)->DenseRange(List64, List7)->Unit(benchmark::kMillisecond)->Apply(threeRuns);
-BENCHMARK(BM_VerifyFilterConditions)->DenseRange(List64, List7)->Unit(benchmark::kMillisecond)->Apply(threeRuns);
+BENCHMARK(BM_Reference)->DenseRange(List64, Gaps64)->Unit(benchmark::kMillisecond)->Apply(threeRuns);
+BENCHMARK(BM_LoadFilterConditions)
+    ->DenseRange(List64, List7)
+    ->DenseRange(Column7, Gaps64)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(threeRuns);
+BENCHMARK(BM_VerifyFilterConditions)
+    ->DenseRange(List64, List7)
+    ->DenseRange(Column7, Gaps64)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(threeRuns);
 BENCHMARK(BM_ReadBatchFilterFile)->Arg(Batch8)->Unit(benchmark::kMillisecond)->Apply(threeRuns);
 BENCHMARK(BM_VerifyInTheWindow)->DenseRange(List64, List7)->Unit(benchmark::kMillisecond)->Apply(threeRuns);
 BENCHMARK(BM_LoadIntoTheFilterTabs)->DenseRange(List64, List7)->Unit(benchmark::kMillisecond)->Apply(threeRuns);

@@ -1,10 +1,13 @@
-// The filter-condition file: loaded into the filter tabs' state, saved and loaded again.
+// The filter-condition file: loaded into the filter tabs' state, saved and loaded again; saved as an earlier version
+// saved a list pasted as a column, on several lines, it loads the same.
 #include "betting/filter/ConditionPanel.h"
 #include "betting/filter/conditionFile.h"
 #include "betting/filter/conditionTable.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/SampleSchemes.h"
 #include "platform/Gbk.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -40,6 +43,38 @@ bool writableInGbk(const ConditionState& state)
     return true;
 }
 
+// The state as an earlier version saved it when its lists had been pasted as columns: the single blanks of an
+// editor's text of a condition that is on become line breaks, where the line they start is neither a key, a
+// section nor a comment (a text with "=" stays whole; no line starts with "[" or ";"). any: a blank was replaced.
+ConditionState withLineBreaks(const ConditionState& state, bool& any)
+{
+    ConditionState out = state;
+    any = false;
+    for (const SectionSpec& section : conditionTable().sections) {
+        if (!state.checked(section.switchName))
+            continue;
+        for (const KeySpec& key : section.keys) {
+            QString text = state.text(key.control);
+            // Control characters and tabs are left alone (the save trims some at a value's ends), and so are
+            // characters GBK lacks (the save may write nothing for one).
+            if (key.load != LoadKind::EditorText || text.contains(u'=') ||
+                std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20; }) ||
+                Gbk::decode(Gbk::encode(text)) != text)
+                continue;
+            for (qsizetype i = 1; i + 1 < text.size(); ++i) {
+                const QChar before = text.at(i - 1);
+                const QChar after = text.at(i + 1);
+                if (text.at(i) == u' ' && before != u' ' && after != u' ' && after != u'[' && after != u';') {
+                    text.replace(i, 1, QStringLiteral("\r\n"));
+                    any = true;
+                }
+            }
+            out[key.control].text = text;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 FUZZ_SET_UP()
@@ -60,6 +95,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK("condition-round-trip", SaveFilterConditions(reloaded) == saved,
                QStringLiteral("the saved file saves differently after a reload"));
     FUZZ_CHECK("condition-round-trip", reloaded == state || !writableInGbk(state), firstDifference(state, reloaded));
+    FUZZ_CHECK("condition-round-trip", result.joined.isEmpty(), QStringLiteral("a saved file has a value on lines"));
+
+    // The same state saved with its lists on several lines loads the same, and only such a file names them.
+    bool split = false;
+    const QByteArray onLines = SaveFilterConditions(withLineBreaks(state, split));
+    ConditionState joined = freshState();
+    ConditionPanel joinedPanel(joined, schemes());
+    const ConditionLoadResult joinedResult = LoadFilterConditions(onLines, joinedPanel);
+    FUZZ_CHECK("condition-lines", joinedResult.ok, joinedResult.error);
+    FUZZ_CHECK("condition-lines", joined == reloaded, firstDifference(reloaded, joined));
+    FUZZ_CHECK("condition-lines", split || joinedResult.joined.isEmpty(),
+               QStringLiteral("named without lines: ") + joinedResult.joined.join(u','));
 
     // The undo history's snapshot of the state restores it, every character GBK lacks included.
     FilterConditionSnapshots snapshots(panel);

@@ -2,12 +2,14 @@
 // settings reader gives for every section and key the file names, and a reader told which keys are wanted keeps
 // those alike. A reader of whole values gives what the settings reader gives as the file holds it; with a bound
 // the input can reach (its first byte), it refuses the first value it keeps that is longer, naming it, and keeps
-// nothing then.
+// nothing then. A whole read that joins the lines continuing a value gives what the plain reading of the lines
+// gives (tests/support/joinedValues.h), with and without such a bound.
 #include "fuzz/FuzzSupport.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/ProfileLookup.h"
 #include "tests/support/TrickleDevice.h"
+#include "tests/support/joinedValues.h"
 
 #include <QBuffer>
 #include <QSet>
@@ -93,6 +95,19 @@ bool wantedKey(const QString& section, const QString& key)
     return section.size() % 3 != 1 && (key.isEmpty() || key.size() % 2 == 0);
 }
 
+QString shown(const QList<ProfileLookup::ValueName>& values)
+{
+    QStringList out;
+    for (const ProfileLookup::ValueName& v : values)
+        out << v.section + u'/' + v.key;
+    return out.join(u'|');
+}
+
+QString shown(const std::optional<ProfileLookup::LongValue>& value)
+{
+    return value ? value->section + u'/' + value->key : QString();
+}
+
 } // namespace
 
 FUZZ_SET_UP()
@@ -122,6 +137,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     boundTrickle.open(QIODevice::ReadOnly);
     const ProfileLookup bounded(boundTrickle, nullptr, ProfileLookup::Values::Whole, bound);
     const std::optional<ProfileLookup::LongValue> longValue = firstLongValue(bytes, bound);
+    TrickleDevice joinedTrickle(bytes, qint64(size % 11) + 1);
+    joinedTrickle.open(QIODevice::ReadOnly);
+    const ProfileLookup joined(joinedTrickle, nullptr, ProfileLookup::Values::WholeJoined);
+    const JoinedValues joinedExpected = joinedValues(bytes);
+    TrickleDevice joinedBoundTrickle(bytes, qint64(size % 13) + 1);
+    joinedBoundTrickle.open(QIODevice::ReadOnly);
+    const ProfileLookup joinedBounded(joinedBoundTrickle, nullptr, ProfileLookup::Values::WholeJoined, bound);
+    const JoinedValues joinedBoundExpected = joinedValues(bytes, bound);
+    FUZZ_CHECK(
+        "lookup-joined", !joined.longValue() && shown(joined.joinedValues()) == shown(joinedExpected.joined),
+        QStringLiteral("joined <%1>, the lines <%2>").arg(shown(joined.joinedValues()), shown(joinedExpected.joined)));
+    FUZZ_CHECK("lookup-joined-bound",
+               shown(joinedBounded.longValue()) == shown(joinedBoundExpected.longValue) &&
+                   shown(joinedBounded.joinedValues()) == shown(joinedBoundExpected.joined),
+               QStringLiteral("bound %1: refused <%2>, joined <%3>; the lines <%4>, <%5>")
+                   .arg(QString::number(bound), shown(joinedBounded.longValue()), shown(joinedBounded.joinedValues()),
+                        shown(joinedBoundExpected.longValue), shown(joinedBoundExpected.joined)));
     FUZZ_CHECK("lookup-whole-bound",
                bounded.longValue().has_value() == longValue.has_value() &&
                    (!longValue ||
@@ -149,6 +181,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QString boundedGot = bounded.readString(section, key, missing);
         FUZZ_CHECK("lookup-whole-bound", boundedGot == (longValue ? missing : wholeExpected),
                    QStringLiteral("[%1] %2: <%3> within bound %4").arg(section, key, boundedGot).arg(bound));
+        const QString joinedGot = joined.readString(section, key, missing);
+        const QString joinedLines = joinedExpected.read(section, key, missing);
+        FUZZ_CHECK("lookup-joined", joinedGot == joinedLines,
+                   QStringLiteral("[%1] %2: <%3>, the lines <%4>").arg(section, key, joinedGot, joinedLines));
+        const QString joinedBoundGot = joinedBounded.readString(section, key, missing);
+        const QString joinedBoundLines = joinedBoundExpected.read(section, key, missing);
+        FUZZ_CHECK("lookup-joined-bound", joinedBoundGot == joinedBoundLines,
+                   QStringLiteral("[%1] %2: <%3> within bound %4, the lines <%5>")
+                       .arg(section, key, joinedBoundGot, QString::number(bound), joinedBoundLines));
         const bool keep = wantedKey(ProfileLookup::folded(section), ProfileLookup::folded(key));
         const QString kept = filtered.readString(section, key, missing);
         FUZZ_CHECK("lookup-wanted-keys", kept == (keep ? expected : missing),

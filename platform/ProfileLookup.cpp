@@ -30,6 +30,14 @@ void trimInPlace(QString& name)
     name.remove(0, begin);
 }
 
+void chopBlanks(QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && isBlank(text[end - 1]))
+        --end;
+    text.truncate(end);
+}
+
 // The trimmed name folded as folded() folds it, in the same buffer.
 QString foldedInPlace(QString& name)
 {
@@ -167,8 +175,12 @@ void ProfileLookup::read(QIODevice& device)
     // byte that is no blank follows them, and only as many as could still stand inside a value within the bound;
     // the rest are counted. So blanks after a value cost at most the bound, however many, and a value is refused
     // at the byte that takes it past the bound, before that byte is decoded.
+    // A line that may continue a whole value is read as any line that is no section or key is, as a name, until
+    // its end tells that it holds no "=" (or no "]" after its "["); only then is it counted against the bound and
+    // joined.
     constexpr qsizetype ValueHeadBytes = 2 * MaxValueBytes + 8; // at least MaxValueBytes + 4 characters
-    const bool whole = m_values == Values::Whole;
+    const bool whole = m_values != Values::Held;
+    const bool joining = m_values == Values::WholeJoined;
     enum class Stage { Lead, Section, Key, Value, Rest };
     Gbk::LineReader lines(device);
     Gbk::PieceDecoder names;
@@ -189,6 +201,10 @@ void ProfileLookup::read(QIODevice& device)
     qint64 valueBytes = 0;
     char lastNonBlank = 0; // the value's last byte that is no blank, 0 while it has none
     qint64 lastNonBlankAt = -1;
+    bool open = false;      // the whole value kept last may go on over the lines that follow
+    bool continued = false; // and it did
+    qint64 lineBytes = 0;   // of a line that may continue it: its bytes from its first that is no blank
+    qint64 lineEnd = 0;     // and the end of its last that is no blank
 
     const auto startSection = [&] {
         trimInPlace(name);
@@ -216,6 +232,7 @@ void ProfileLookup::read(QIODevice& device)
         valueBytes = 0;
         lastNonBlank = 0;
         lastNonBlankAt = -1;
+        open = joining;
         return true;
     };
     const auto endValue = [&] {
@@ -242,6 +259,46 @@ void ProfileLookup::read(QIODevice& device)
         text += lastNonBlank == '"' || lastNonBlank == '\'' ? QChar(QLatin1Char(lastNonBlank)) : QChar(u'x');
         current->insert(key, valueText(text));
     };
+    const auto refuse = [&] {
+        m_longValue = LongValue{shownSection, shownKey};
+        m_sections.clear();
+        m_joined.clear();
+    };
+    const auto closeValue = [&] {
+        if (continued)
+            m_joined.append({shownSection, shownKey});
+        open = false;
+        continued = false;
+        endValue();
+    };
+    const auto countLine = [&](QByteArrayView bytes) {
+        for (qsizetype k = bytes.size() - 1; k >= 0; --k) {
+            if (bytes[k] != ' ' && bytes[k] != '\t') {
+                lineEnd = lineBytes + k + 1;
+                break;
+            }
+        }
+        lineBytes += bytes.size();
+    };
+    // The line just ended goes on with the open value: its text (after its "[" when it began with one) without
+    // the blanks after it, behind one blank. False when the value is then too long.
+    const auto continueValue = [&](bool bracket) {
+        const qint64 bytes = lineEnd + (valueBytes > 0 ? 1 : 0);
+        if (valueBytes + bytes > m_maxWholeBytes) {
+            refuse();
+            return false;
+        }
+        chopBlanks(name);
+        if (valueBytes > 0)
+            appendToName(wholeValue, u" ");
+        if (bracket)
+            appendToName(wholeValue, u"[");
+        appendToName(wholeValue, name);
+        name.clear();
+        valueBytes += bytes;
+        continued = true;
+        return true;
+    };
 
     QByteArrayView piece;
     bool lineEnds = false;
@@ -258,19 +315,26 @@ void ProfileLookup::read(QIODevice& device)
                 if (piece[i] == '[') {
                     stage = Stage::Section;
                     ++i;
+                    lineBytes = lineEnd = 1;
                 } else {
                     stage = piece[i] == ';' ? Stage::Rest : Stage::Key;
+                    lineBytes = lineEnd = 0;
                 }
                 break;
             case Stage::Section: {
-                const QString text = names.decode(piece.sliced(i));
+                const QByteArrayView rest = piece.sliced(i);
+                const QString text = names.decode(rest);
                 i = piece.size();
                 const qsizetype close = text.indexOf(u']');
                 if (close < 0) {
                     appendToName(name, text);
+                    if (open)
+                        countLine(rest);
                     break;
                 }
                 appendToName(name, QStringView(text).first(close));
+                if (open)
+                    closeValue();
                 startSection();
                 stage = Stage::Rest;
                 break;
@@ -279,6 +343,8 @@ void ProfileLookup::read(QIODevice& device)
                 const qsizetype equals = piece.indexOf('=', i);
                 if (equals < 0) {
                     appendToName(name, names.decode(piece.sliced(i)));
+                    if (open)
+                        countLine(piece.sliced(i));
                     i = piece.size();
                     break;
                 }
@@ -286,6 +352,8 @@ void ProfileLookup::read(QIODevice& device)
                 appendToName(name, names.decode(piece.sliced(i, equals + 1 - i)));
                 name.chop(1);
                 i = equals + 1;
+                if (open)
+                    closeValue();
                 stage = startValue() ? Stage::Value : Stage::Rest;
                 break;
             }
@@ -302,8 +370,7 @@ void ProfileLookup::read(QIODevice& device)
                         --end;
                     if (end > 0) {
                         if (valueBytes + heldBlankBytes + end > m_maxWholeBytes) {
-                            m_longValue = LongValue{shownSection, shownKey};
-                            m_sections.clear();
+                            refuse();
                             return;
                         }
                         // The blanks held back stand inside the value: through the decoder, as the line decodes.
@@ -339,11 +406,25 @@ void ProfileLookup::read(QIODevice& device)
         }
         if (!lineEnds)
             continue;
-        names.finish();
-        if (stage == Stage::Value)
+        if (open && (stage == Stage::Key || stage == Stage::Section)) {
+            appendToName(name, names.finish());
+            if (!continueValue(stage == Stage::Section))
+                return;
+        } else {
+            names.finish();
+        }
+        if (stage == Stage::Value && open) {
+            // Its blanks at the line's end are gone; the next line may go on with it.
+            appendToName(wholeValue, values.finish());
+            heldBlanks.clear();
+            heldBlankBytes = 0;
+        } else if (stage == Stage::Value) {
             endValue();
+        }
         stage = Stage::Lead;
     }
+    if (open)
+        closeValue();
 }
 
 QString ProfileLookup::readString(const QString& section, const QString& key, const QString& def) const

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QIODevice>
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -18,6 +19,9 @@
 // it keeps is then held and given back as the file holds it (still trimmed and unquoted), up to
 // MaxWholeValueBytes; a value kept costs its text, the blanks around it nothing. A longer value stops the read at
 // once, and nothing is kept (longValue()).
+// Values::WholeJoined reads whole values as files that earlier versions wrote hold them, with a list on several
+// lines: every line after a key line up to the next key or section that is neither a comment nor blank continues
+// that key's value, joined to it with one blank (see joinedValues()).
 class ProfileLookup
 {
 public:
@@ -25,16 +29,19 @@ public:
     // whether it looks up any key of the section.
     using Wanted = std::function<bool(const QString& section, const QString& key)>;
     enum class Values {
-        Held,  // at most MaxValueBytes of each, as the settings reads give them
-        Whole, // each as the file holds it
+        Held,        // at most MaxValueBytes of each, as the settings reads give them
+        Whole,       // each as the file holds it
+        WholeJoined, // each as the file holds it, with the lines that continue it
     };
 
-    // A value a whole read refuses: the names of its section and key as the file spells them, a long name cut.
-    struct LongValue
+    // A value by the names of its section and key as the file spells them, a long name cut.
+    struct ValueName
     {
         QString section;
         QString key;
     };
+    // A value a whole read refuses.
+    using LongValue = ValueName;
 
     // All keys are kept without a list of wanted ones; the list must outlive the lookup. maxWholeBytes is the
     // bound of a whole read, other than MaxWholeValueBytes only where a test needs one it can reach.
@@ -46,6 +53,10 @@ public:
     // The value longer than a whole read takes, which ended the read: nothing is kept then, and every read gives
     // its default.
     const std::optional<LongValue>& longValue() const { return m_longValue; }
+    // Of a WholeJoined read: the values kept that went on over later lines, in the file's order. Each such line
+    // is joined without the blanks around it; blank lines and comments between are passed over. The bound counts
+    // the joined value.
+    const QList<ValueName>& joinedValues() const { return m_joined; }
 
     QString readString(const QString& section, const QString& key, const QString& def = QString()) const;
     // The default when the key is missing or its value is not an integer (decimal, or $hex / 0x hex).
@@ -86,4 +97,5 @@ private:
     qsizetype m_maxWholeBytes = MaxWholeValueBytes;
     QHash<QString, QHash<QString, QString>> m_sections;
     std::optional<LongValue> m_longValue;
+    QList<ValueName> m_joined;
 };

@@ -65,7 +65,7 @@ std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
         return std::nullopt;
     static const ProfileLookup::Wanted wanted = batchFilterFileKey;
     // The window writes its conditions as they were typed or loaded, of any length: they are read whole.
-    const ProfileLookup lookup(file, &wanted, ProfileLookup::Values::Whole);
+    const ProfileLookup lookup(file, &wanted, ProfileLookup::Values::WholeJoined);
     if (lookup.longValue()) {
         if (longValue)
             *longValue = lookup.longValue();

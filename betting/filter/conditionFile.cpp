@@ -222,7 +222,7 @@ ConditionLoadResult applyConditionFile(const ConditionValues& file, ConditionPan
             // The load stops here; the list keeps what it had, so that what the load leaves can be saved and
             // loaded again (a list with nothing chosen would be saved as a value no load accepts).
             panel.state()[key.control] = before;
-            return {false, stopText(section, key, value), std::nullopt};
+            return {false, stopText(section, key, value), std::nullopt, {}};
         }
     }
     return {};
@@ -267,12 +267,34 @@ ConditionLoadResult LoadFilterConditions(const QByteArray& bytes, ConditionPanel
 ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& panel)
 {
     // The program writes every value of the file itself, lists of any length among them: each is read whole.
-    const ProfileLookup file(device, &conditionFileKeys(), ProfileLookup::Values::Whole);
+    const ProfileLookup file(device, &conditionFileKeys(), ProfileLookup::Values::WholeJoined);
     if (file.longValue())
-        return {false, QString(), file.longValue()};
-    return applyConditionFile([&file](const QString& section, const QString& key,
-                                      const QString& def) { return file.readString(section, key, def); },
-                              panel);
+        return {false, QString(), file.longValue(), {}};
+    QSet<std::pair<QString, QString>> joined;
+    for (const ProfileLookup::ValueName& v : file.joinedValues())
+        joined.insert({ProfileLookup::folded(v.section), ProfileLookup::folded(v.key)});
+    QSet<std::pair<QString, QString>> joinedRead;
+    ConditionLoadResult result = applyConditionFile(
+        [&](const QString& section, const QString& key, const QString& def) {
+            if (!joined.isEmpty()) {
+                const std::pair<QString, QString> name{ProfileLookup::folded(section), ProfileLookup::folded(key)};
+                if (joined.contains(name))
+                    joinedRead.insert(name);
+            }
+            return file.readString(section, key, def);
+        },
+        panel);
+    if (joinedRead.isEmpty())
+        return result;
+    for (const SectionSpec& section : conditionTable().sections) {
+        for (const KeySpec& key : section.keys) {
+            const QString field = conditionFieldName(section, key);
+            if (joinedRead.contains({ProfileLookup::folded(section.name), ProfileLookup::folded(key.key)}) &&
+                !result.joined.contains(field))
+                result.joined << field;
+        }
+    }
+    return result;
 }
 
 QString unencodableConditions(const ConditionState& state)
@@ -349,7 +371,9 @@ void loadFilterCommand(DialogService& dialogs, QWidget* parent, ConditionPanel& 
         dialogs.message(parent, ConditionTexts::Caption, ConditionTexts::LoadFailed, DialogService::Icon::Warning);
         return;
     }
-    status(ConditionTexts::Loaded);
+    status(result.joined.isEmpty()
+               ? ConditionTexts::Loaded
+               : ConditionTexts::Loaded + u' ' + ConditionTexts::ReadWhole.arg(result.joined.join(u'、')));
 }
 
 // A snapshot never leaves memory: it is the file's text in UTF-8, which holds every character an editor may,

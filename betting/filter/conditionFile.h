@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -27,6 +28,8 @@ inline const QString Loaded = QStringLiteral("载入条件完成!");
 inline const QString LoadFailed = QStringLiteral("所选择的文件格式可能不正确，请检查!");
 // A value of the file that stops the load: section, key and value follow.
 inline const QString BadValue = QStringLiteral("过滤条件文件中的值无法使用：");
+// After Loaded, for the values an earlier version wrote on several lines: the fields, joined by "、".
+inline const QString ReadWhole = QStringLiteral("%1在文件中写成了多行，已整个读入");
 } // namespace ConditionTexts
 
 // The filter-condition file of the conditions now set: every section of the table, GBK, every line ending in
@@ -39,12 +42,17 @@ struct ConditionLoadResult
     QString error; // which section, key and value stopped the load
     // A value longer than a whole read takes: the load refused the file before it changed anything.
     std::optional<ProfileLookup::LongValue> longValue;
+    // The fields the load applied whose values the file held on several lines, as the notices name them
+    // (conditionFieldName), in the table's order.
+    QStringList joined;
 };
 
 // Applies a filter-condition file through the switch operations. Bytes of another kind switch every
 // condition off. A value that cannot be used stops the load; what was applied before stays. The device is
 // read line by line, keeping only the keys of conditionFileKeys(), each value whole up to
-// ProfileLookup::MaxWholeValueBytes: a longer one refuses the whole file, and nothing is applied.
+// ProfileLookup::MaxWholeValueBytes: a longer one refuses the whole file, and nothing is applied. A value that an
+// earlier version wrote on several lines (a list pasted as a column) is read as one, its lines joined by blanks
+// (ProfileLookup::Values::WholeJoined); a save writes it on one line.
 ConditionLoadResult LoadFilterConditions(const QByteArray& bytes, ConditionPanel& panel);
 ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& panel);
 
@@ -63,8 +71,9 @@ QString withTxtExtension(const QString& fileName);
 // every condition, and a file the user names fresh has no earlier value to keep in their place. Then asks for a
 // name, confirms an overwrite, writes the file and reports.
 void saveFilterCommand(DialogService& dialogs, QWidget* parent, const ConditionState& state);
-// Btn_LoadFilterClick: asks for a file and loads it; status receives the texts of the status line. A file with a
-// value too long to read whole is refused with ProfileLookup::longValueMessage, and nothing changes.
+// Btn_LoadFilterClick: asks for a file and loads it; status receives the texts of the status line, where a load
+// that joined a value's lines says so, naming the fields (ReadWhole). A file with a value too long to read whole is
+// refused with ProfileLookup::longValueMessage, and nothing changes.
 void loadFilterCommand(DialogService& dialogs, QWidget* parent, ConditionPanel& panel,
                        const std::function<void(const QString&)>& status);
 

@@ -55,7 +55,8 @@ class Verifier
 {
 public:
     Verifier(const QString& path, const DrawHistoryData& history, int drawIndex, const UserSchemes& schemes)
-        : m_ini(path, &verificationKeys(), ProfileLookup::Values::Whole), m_schemes(schemes), m_draw(history, drawIndex)
+        : m_ini(path, &verificationKeys(), ProfileLookup::Values::WholeJoined), m_schemes(schemes),
+          m_draw(history, drawIndex)
     {
     }
 

@@ -68,7 +68,8 @@ struct VerificationResult
 
 // Checks every condition the file at path enables against draw drawIndex of history, as if the filter had
 // run just before that draw: the draws before it are its history. A file that enables none is read as a
-// batch group file. Schemes are found by the names the file stores.
+// batch group file. Schemes are found by the names the file stores. A value an earlier version wrote on several
+// lines is judged whole, as 载入条件 reads it (ProfileLookup::Values::WholeJoined).
 VerificationResult verifyFilterConditions(const QString& path, const DrawHistoryData& history, int drawIndex,
                                           const UserSchemes& schemes);
 

@@ -17,6 +17,7 @@ private slots:
     void quotedValuesSurvive();
     void lineBreaksStayInTheirValue_data();
     void lineBreaksStayInTheirValue();
+    void valuesOnSeveralLinesReadWhole();
     void longValuesReadBackWhole_data();
     void longValuesReadBackWhole();
     void unencodableTextsAreNamed_data();
@@ -108,6 +109,29 @@ void tst_batchFilterFile::lineBreaksStayInTheirValue()
     QVERIFY(!back->toleranceOn);
     // A condition as 加入 keeps it is what the file gives back.
     QCOMPARE(batchConditionText(typed), read.trimmed());
+}
+
+// A file of an earlier version, which wrote a line break typed into a condition as it stood: the lines after a
+// key go on with its value, blank lines passed over, and 保存 writes each value on one line.
+void tst_batchFilterFile::valuesOnSeveralLinesReadWhole()
+{
+    const QString path = write(Gbk::encode(QStringLiteral("[F1]\r\n号码=01 02 03\r\n04 05 06\r\n个数=1\n2\n[F2]\r\n"
+                                                          "号码=7\r\n个数=0\r\n[容错]\r\n启用=Yes\r\n个数一=1\r\n"
+                                                          "个数二=2\r\n\r\n3\r\n")));
+    const auto data = readBatchFilterFile(path);
+    QVERIFY(data);
+    QCOMPARE(data->conditions,
+             (std::vector<BatchCondition>{{QStringLiteral("01 02 03 04 05 06"), QStringLiteral("1 2")},
+                                          {QStringLiteral("7"), QStringLiteral("0")}}));
+    QVERIFY(data->toleranceOn);
+    QCOMPARE(data->toleranceMin, QStringLiteral("1"));
+    QCOMPARE(data->toleranceMax, QStringLiteral("2 3"));
+    QVERIFY(writeBatchFilterFile(path, *data));
+    QByteArray bytes;
+    QVERIFY(Gbk::readBytes(path, bytes));
+    QCOMPARE(bytes,
+             Gbk::encode(QStringLiteral("[F1]\r\n号码=01 02 03 04 05 06\r\n个数=1 2\r\n[F2]\r\n号码=7\r\n个数=0\r\n"
+                                        "[容错]\r\n启用=Yes\r\n个数一=1\r\n个数二=2 3\r\n")));
 }
 
 void tst_batchFilterFile::longValuesReadBackWhole_data()

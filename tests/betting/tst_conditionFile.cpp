@@ -325,6 +325,7 @@ private slots:
         for (const QString& name : names)
             QTest::newRow(qPrintable(name)) << name << !name.startsWith(QLatin1String("stops"));
         QTest::newRow("allOff.txt") << QStringLiteral("../allOff.txt") << true;
+        QTest::newRow("listOnLines.txt") << QStringLiteral("../listOnLines.txt") << true;
     }
 
     void corpusLoadSaveLoad()
@@ -334,6 +335,90 @@ private slots:
         const QByteArray bytes = fixture(QStringLiteral("corpus/") + name);
         QVERIFY(!bytes.isEmpty());
         checkLoadSaveLoad(bytes, loads);
+    }
+
+    // A file an earlier version wrote with the list of 余数模式 on three lines (a column pasted into the editor,
+    // CRLF after each line): 载入条件 reads the list whole and says so on the status line, and a save writes it on
+    // one line: the file as the save writes it, which loads to the same state, names nothing and saves to the
+    // same bytes.
+    void listOnSeveralLinesIsReadWhole()
+    {
+        const QByteArray old = fixture(QStringLiteral("listOnLines.txt"));
+        const QByteArray lines = Gbk::encode(QStringLiteral("\r\n模式=110222\r\n222222\r\n000101\r\n"));
+        QVERIFY(old.contains(lines));
+        const Loaded loaded = load(old);
+        QVERIFY(loaded.result.ok);
+        QVERIFY(loaded.state.checked("ck_Filter_Rmode2"));
+        QCOMPARE(loaded.state.text("ED_Filter_Rmode2"), QStringLiteral("110222 222222 000101"));
+        QCOMPARE(loaded.result.joined, QStringList{QStringLiteral("过滤条件[余数模式]")});
+
+        QByteArray mended = old;
+        mended.replace(lines, Gbk::encode(QStringLiteral("\r\n模式=110222 222222 000101\r\n")));
+        const QByteArray saved = SaveFilterConditions(loaded.state);
+        QCOMPARE(saved, mended);
+        const Loaded again = load(saved);
+        QVERIFY(again.result.ok);
+        QVERIFY(again.result.joined.isEmpty());
+        QVERIFY(again.state == loaded.state);
+        QCOMPARE(SaveFilterConditions(again.state), saved);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("old.txt"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+        }
+        FakeDialogService dialogs;
+        const UserSchemes schemes = sampleSchemes();
+        ConditionState state = startUpConditionState();
+        ConditionPanel panel(state, schemes, &dialogs);
+        QStringList statuses;
+        dialogs.enqueueOpenFileName(path);
+        loadFilterCommand(dialogs, nullptr, panel, [&](const QString& text) { statuses << text; });
+        QVERIFY(dialogs.messages().isEmpty());
+        QCOMPARE(statuses, (QStringList{ConditionTexts::Loading,
+                                        ConditionTexts::Loaded +
+                                            QStringLiteral(" 过滤条件[余数模式]在文件中写成了多行，已整个读入")}));
+        QVERIFY(state == loaded.state);
+    }
+
+    // Which lines go on with a value: any but a key, a section, a comment or a blank line, up to the next key or
+    // section; the value's lines are joined by one blank, each without the blanks around it.
+    void linesThatContinueAValue_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("list"); // of 余数模式
+        QTest::addColumn<QStringList>("joined");
+        const QStringList head{"[余数模式]", "启用=Yes", "方法=2", "除数=3"};
+        const QStringList remainders{QStringLiteral("过滤条件[余数模式]")};
+        QTest::newRow("comment line between")
+            << gbkLines(head + QStringList{"模式=110222", "; 222222", "000101"}) << "110222 000101" << remainders;
+        QTest::newRow("blank lines between")
+            << gbkLines(head + QStringList{"模式=110222", "", " \t", "000101"}) << "110222 000101" << remainders;
+        QTest::newRow("blanks around the lines")
+            << gbkLines(head + QStringList{"模式= 110222\t", "  000101  "}) << "110222 000101" << remainders;
+        QTest::newRow("after the file's last key")
+            << Gbk::encode((head + QStringList{"模式=110222", "000101"}).join(QStringLiteral("\r\n")))
+            << "110222 000101" << remainders;
+        QTest::newRow("section right after")
+            << gbkLines(QStringList{"[红球和值]", "启用=Yes", "最小=80", "90", "[余数模式]", "启用=Yes", "模式=110222",
+                                    "[区间模式]", "000101"})
+            << "110222" << QStringList{QStringLiteral("过滤条件[红球和值]的最小")};
+        QTest::newRow("key right after") << gbkLines(head + QStringList{"模式=110222", "模式=000101", "222222"})
+                                         << "110222" << QStringList();
+        QTest::newRow("section that is off")
+            << gbkLines({"[余数模式]", "启用=No", "模式=110222", "000101"}) << "" << QStringList();
+    }
+
+    void linesThatContinueAValue()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, list);
+        QFETCH(QStringList, joined);
+        const Loaded loaded = load(bytes);
+        QVERIFY2(loaded.result.ok, qPrintable(loaded.result.error));
+        QCOMPARE(loaded.state.text("ED_Filter_Rmode2"), list);
+        QCOMPARE(loaded.result.joined, joined);
     }
 
     void valueKinds_data()
@@ -682,6 +767,12 @@ private slots:
         QTest::newRow("one huge section header") << head + "[" + QByteArray(huge, 'x') + "]\r\n"
                                                  << QString("") << 2 * huge;
         QTest::newRow("one huge key name") << head + QByteArray(huge, 'K') + "=1\r\n" << QString("") << 2 * huge;
+        // A line after a value is a name until its end shows that it goes on with the value: then it counts.
+        QTest::newRow("one huge line after a value") << head + maxKey + "150\r\n" + QByteArray(huge, '9') + "\r\n"
+                                                     << QString() << 2 * huge;
+        QTest::newRow("huge blank lines after a value")
+            << head + maxKey + "150\r\n" + QByteArray(" \t\r\n").repeated(huge / 4) + "160\r\n"
+            << QStringLiteral("150 160") << bound;
     }
     void hugeFileLoadsInLittleMemory()
     {

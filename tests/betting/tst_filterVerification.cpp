@@ -166,6 +166,9 @@ private slots:
     void pairsListsAndMutexes();
     void longListsAreReadWhole_data();
     void longListsAreReadWhole();
+    void listOnSeveralLinesIsJudgedWhole_data();
+    void listOnSeveralLinesIsJudgedWhole();
+    void batchGroupOnSeveralLines();
     void nothingEnabled();
     void batchGroups();
     void enabledSectionHidesBatchGroups();
@@ -490,6 +493,54 @@ void tst_filterVerification::longListsAreReadWhole()
     QCOMPARE(result.rows[0].value, value);
     QCOMPARE(verdictText(result.rows[0].verdict), QStringLiteral("√"));
     QCOMPARE(result.summary(), QStringLiteral("总过滤条件数：1　　正确：1　　错误：0"));
+}
+
+// A file an earlier version wrote with the list of 余数模式 (by 3, 保留) on three lines, 110222, 222222 and 000101:
+// the whole list is judged.
+void tst_filterVerification::listOnSeveralLinesIsJudgedWhole_data()
+{
+    QTest::addColumn<int>("draw");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("verdict");
+    QTest::newRow("on the first line") << 0 << "110222"
+                                       << "√";
+    QTest::newRow("on the last line") << 1 << "101"
+                                      << "√";
+    QTest::newRow("on none") << 2 << "120120"
+                             << "×";
+}
+
+void tst_filterVerification::listOnSeveralLinesIsJudgedWhole()
+{
+    QFETCH(int, draw);
+    QFETCH(QString, value);
+    QFETCH(QString, verdict);
+    static const DrawHistoryData history = DrawHistoryData::build({
+        {2020001, 1, 4, 6, 8, 11, 14, 1},
+        {2020002, 3, 6, 9, 10, 12, 13, 2},
+        {2020003, 1, 2, 3, 4, 5, 6, 3},
+    });
+    const VerificationResult result = verifyFilterConditions(
+        QStringLiteral(TAVRIN_TEST_DATA "/conditions/listOnLines.txt"), history, draw, m_schemes);
+    QVERIFY2(!result.ended, qPrintable(result.errorText));
+    QCOMPARE(result.rows.size(), 1);
+    const VerificationRow& row = result.rows[0];
+    QCOMPARE(row.title, QStringLiteral("余数模式"));
+    QCOMPARE(row.params[0], QStringLiteral("保留"));
+    QCOMPARE(row.params[2], QStringLiteral("110222 222222 000101"));
+    QCOMPARE(row.value, value);
+    QCOMPARE(verdictText(row.verdict), verdict);
+}
+
+// A batch group an earlier version wrote on two lines: all its numbers count.
+void tst_filterVerification::batchGroupOnSeveralLines()
+{
+    const QString path = writeLines({"[F1]", "号码=2 10", "19", "个数=3"});
+    const VerificationResult result = verifyFilterConditions(path, smallHistory(), 0, m_schemes);
+    QCOMPARE(result.rows.size(), 1);
+    QCOMPARE(result.rows[0].params[0], QStringLiteral("2 10 19"));
+    QCOMPARE(result.rows[0].value, QStringLiteral("3"));
+    QCOMPARE(result.rows[0].verdict, Verdict::Met);
 }
 
 void tst_filterVerification::nothingEnabled()

@@ -3,6 +3,7 @@
 #include "platform/ProfileLookup.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TrickleDevice.h"
+#include "tests/support/joinedValues.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -170,6 +171,127 @@ private slots:
         }
     }
 
+    // A joining whole read, in pieces of every size, against the plain reading of the lines (joinedValues): the
+    // value of a key, the values that went on over later lines, and every key of the file alike.
+    void joinsTheLinesThatContinueAValue_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("key"); // "section/key"
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("joined");
+        const QStringList sk{"S/k"};
+        QTest::newRow("list on three lines") << QByteArray("[S]\r\nk=110222\r\n000101\r\n120120\r\nl=1\r\n") << "S/k"
+                                             << "110222 000101 120120" << sk;
+        QTest::newRow("every line end") << QByteArray("[S]\nk=1\n2\r3\r\n") << "S/k"
+                                        << "1 2 3" << sk;
+        QTest::newRow("blanks around the lines") << QByteArray("[S]\r\nk= 1 \t\r\n\t 2  3 \r\n") << "S/k"
+                                                 << "1 2  3" << sk;
+        QTest::newRow("blank lines between") << QByteArray("[S]\r\nk=1\r\n\r\n \t\r\n2\r\n") << "S/k"
+                                             << "1 2" << sk;
+        QTest::newRow("comment line between") << QByteArray("[S]\r\nk=1\r\n ;2=x\r\n3\r\n") << "S/k"
+                                              << "1 3" << sk;
+        QTest::newRow("after the file's last key") << QByteArray("[S]\r\nj=0\r\nk=1\r\n2") << "S/k"
+                                                   << "1 2" << sk;
+        QTest::newRow("section right after") << QByteArray("[S]\r\nk=1\r\n2\r\n[T]\r\n3\r\nk=4\r\n") << "T/k"
+                                             << "4" << sk;
+        QTest::newRow("key right after") << QByteArray("[S]\r\nk=1\r\nl=2\r\n3\r\n") << "S/k"
+                                         << "1" << QStringList{"S/l"};
+        QTest::newRow("empty value") << QByteArray("[S]\r\nk=\r\n1\r\n") << "S/k"
+                                     << "1" << sk;
+        QTest::newRow("quotes over the lines") << QByteArray("[S]\r\nk=\"1\r\n2\"\r\n") << "S/k"
+                                               << "1 2" << sk;
+        QTest::newRow("bracket without its end") << QByteArray("[S]\r\nk=1\r\n[2 \r\n") << "S/k"
+                                                 << "1 [2" << sk;
+        QTest::newRow("lines of keys not kept") << QByteArray("[S]\r\nk=1\r\nK=2\r\n3\r\n[s]\r\nk=4\r\n5\r\n") << "S/k"
+                                                << "1" << QStringList();
+        QTest::newRow("before any section") << QByteArray("k=1\r\n2\r\n[S]\r\nk=3\r\n") << "S/k"
+                                            << "3" << QStringList();
+        QTest::newRow("gbk, as the file spells the names")
+            << Gbk::encode(QStringLiteral("[余数模式]\r\n模式=一\r\n二\r\n[Sec]\r\nKeY=1\r\n2\r\n")) << "余数模式/模式"
+            << QStringLiteral("一 二") << QStringList{"余数模式/模式", "Sec/KeY"};
+        QTest::newRow("broken character at a line's end")
+            << QByteArray("[S]\r\nk=1\xcb\r\n\xcb\r\n") << "S/k" << QStringLiteral("1\ufffd \ufffd") << sk;
+    }
+
+    void joinsTheLinesThatContinueAValue()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QStringList, joined);
+        const QStringList names = key.split(u'/');
+        const auto shown = [](const QList<ProfileLookup::ValueName>& values) {
+            QStringList out;
+            for (const ProfileLookup::ValueName& v : values)
+                out << v.section + u'/' + v.key;
+            return out;
+        };
+        const JoinedValues reference = joinedValues(bytes);
+        QCOMPARE(reference.read(names[0], names[1], QString()), value);
+        QCOMPARE(shown(reference.joined), joined);
+        const IniFile ini = IniFile::fromBytes(bytes);
+        for (qint64 step : {1, 3, 7, 4096}) {
+            TrickleDevice device(bytes, step);
+            QVERIFY(device.open(QIODevice::ReadOnly));
+            const ProfileLookup lookup(device, nullptr, ProfileLookup::Values::WholeJoined);
+            QVERIFY(!lookup.longValue());
+            QCOMPARE(lookup.readString(names[0], names[1]), value);
+            QCOMPARE(shown(lookup.joinedValues()), joined);
+            for (const QString& s : ini.sections()) {
+                for (const QString& k : ini.keys(s))
+                    QCOMPARE(lookup.readString(s, k, QStringLiteral("def")),
+                             reference.read(s, k, QStringLiteral("def")));
+            }
+        }
+    }
+
+    // The bound counts the joined value: each line from its first byte that is no blank to its last and one blank
+    // between them; blank lines, comments and the blanks around a line cost nothing.
+    void joinedValuesWithinABound_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("key"); // of the refused value; empty when nothing is refused
+        const QByteArray blanks = QByteArray(" \t").repeated(500);
+        QTest::newRow("at the bound") << QByteArray("[S]\r\nk=01234\r\n5678\r\n") << QString();
+        QTest::newRow("past the bound") << QByteArray("[S]\r\nk=01234\r\n56789\r\nl=1\r\n") << "k";
+        QTest::newRow("past it with the file's end") << QByteArray("[S]\r\nk=0\r\n1\r\n2\r\n3\r\n4\r\n5") << "k";
+        QTest::newRow("blank lines and comments")
+            << "[S]\r\nk=01234\r\n" + QByteArray(" \t\r\n;x\r\n").repeated(500) + "5678\r\n"
+            << QString();
+        QTest::newRow("blanks around the lines")
+            << "[S]\r\nk=01234" + blanks + "\r\n" + blanks + "5678" + blanks << QString();
+        QTest::newRow("no blank before the first line") << QByteArray("[S]\r\nk=\r\n0123456789\r\n") << QString();
+        QTest::newRow("a later value") << QByteArray("[S]\r\nk=1\r\n2\r\nl=0123456789\r\n0\r\n") << "l";
+        QTest::newRow("a long line that is a key") << "[S]\r\nk=1\r\n" + QByteArray(20, 'x') + "=2\r\n" << QString();
+        QTest::newRow("a long line that is a section") << "[S]\r\nk=1\r\n[" + QByteArray(20, 'x') + "]\r\n"
+                                                       << QString();
+        QTest::newRow("a long line past it") << "[S]\r\nk=1\r\n[" + QByteArray(20, 'x') + "\r\n"
+                                             << "k";
+    }
+
+    void joinedValuesWithinABound()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, key);
+        const JoinedValues reference = joinedValues(bytes, 10);
+        QCOMPARE(reference.longValue ? reference.longValue->key : QString(), key);
+        const IniFile ini = IniFile::fromBytes(bytes);
+        for (qint64 step : {1, 3, 7, 4096}) {
+            TrickleDevice device(bytes, step);
+            QVERIFY(device.open(QIODevice::ReadOnly));
+            const ProfileLookup lookup(device, nullptr, ProfileLookup::Values::WholeJoined, 10);
+            QCOMPARE(lookup.longValue() ? lookup.longValue()->key : QString(), key);
+            if (lookup.longValue())
+                QCOMPARE(lookup.longValue()->section, QStringLiteral("S"));
+            QVERIFY(!lookup.longValue() || lookup.joinedValues().isEmpty());
+            for (const QString& s : ini.sections()) {
+                for (const QString& k : ini.keys(s))
+                    QCOMPARE(lookup.readString(s, k, QStringLiteral("def")),
+                             reference.read(s, k, QStringLiteral("def")));
+            }
+        }
+    }
+
     // The bound the program reads with: a value of MaxWholeValueBytes is read, one byte more is not, also when
     // only the device's end ends it; blanks after a value cost nothing towards it.
     void wholeValuesUpToMaxWholeValueBytes()
@@ -189,6 +311,18 @@ private slots:
         QCOMPARE(pastIt->longValue()->key, QStringLiteral("k"));
         QCOMPARE(pastIt->readString(QStringLiteral("S"), QStringLiteral("l"), QStringLiteral("def")),
                  QStringLiteral("def"));
+        // A value joined from its lines, to the byte.
+        const auto joined = [](const QByteArray& bytes) {
+            QByteArray data = bytes;
+            QBuffer device(&data);
+            device.open(QIODevice::ReadOnly);
+            return std::make_unique<ProfileLookup>(device, nullptr, ProfileLookup::Values::WholeJoined);
+        };
+        const QByteArray head = "[S]\r\nk=" + most.first(most.size() - 2) + "\r\n";
+        const auto joinedAtTheBound = joined(head + "\r\n7\r\n");
+        QVERIFY(!joinedAtTheBound->longValue());
+        QCOMPARE(joinedAtTheBound->readString(QStringLiteral("S"), QStringLiteral("k")).size(), most.size());
+        QVERIFY(joined(head + "77\r\n")->longValue());
         QCOMPARE(ProfileLookup::longValueMessage(QStringLiteral("/tmp/c.txt"), *pastIt->longValue()),
                  QStringLiteral("[S]的“k”长于%1字节，文件未予读入，未作任何改动：/tmp/c.txt")
                      .arg(ProfileLookup::MaxWholeValueBytes));

@@ -38,6 +38,7 @@ private slots:
 
     void pastedColumnFiltersAndComesBackWhole_data();
     void pastedColumnFiltersAndComesBackWhole();
+    void columnAnEarlierVersionSavedLoadsWhole();
     void charactersGbkLacksAreRefusedAndTheRestTaken_data();
     void charactersGbkLacksAreRefusedAndTheRestTaken();
     void everyFreeEditorTakesAColumnAsItsList();
@@ -187,6 +188,40 @@ void tst_BetFilterPageTypedText::pastedColumnFiltersAndComesBackWhole()
     load(path);
     QVERIFY(ctl<QCheckBox>("ck_Filter_Rmode2")->isChecked());
     QCOMPARE(edit->text(), list);
+    QCOMPARE(filtered(), keptTwo());
+}
+
+// A file an earlier version saved with a column pasted into 余数模式 (by 3, 保留) as it stood: 110222, 222222 and
+// 000101 on lines of their own, CRLF. 载入条件 puts the whole list into the editor and says so on the status line,
+// 过滤 keeps the 2 bets of the 3 whose patterns it holds, and 保存条件 writes the list on one line, which loads the
+// same without a word.
+void tst_BetFilterPageTypedText::columnAnEarlierVersionSavedLoadsWhole()
+{
+    const QString list = QStringLiteral("110222 222222 000101");
+    auto* edit = ctl<QLineEdit>("ED_Filter_Rmode2");
+    edit->setText(QStringLiteral("000000"));
+    load(QStringLiteral(TAVRIN_TEST_DATA "/conditions/listOnLines.txt"));
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QVERIFY(ctl<QCheckBox>("ck_Filter_Rmode2")->isChecked());
+    QVERIFY(ctl<QRadioButton>("RB_FIlter_Rmode22")->isChecked());
+    QCOMPARE(edit->text(), list);
+    QCOMPARE(m_frm->statusText(),
+             ConditionTexts::Loaded + QStringLiteral(" 过滤条件[余数模式]在文件中写成了多行，已整个读入"));
+    QCOMPARE(filtered(), keptTwo());
+
+    const QString path = m_dir->filePath(QStringLiteral("mended.txt"));
+    QFile::remove(path);
+    save(path);
+    QCOMPARE(m_dialogs.lastMessage().text, ConditionTexts::Saved);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains(Gbk::encode(QStringLiteral("\r\n模式=%1\r\n[区间模式]").arg(list))));
+
+    untickAll();
+    edit->setText(QStringLiteral("000000"));
+    load(path);
+    QCOMPARE(edit->text(), list);
+    QCOMPARE(m_frm->statusText(), ConditionTexts::Loaded);
     QCOMPARE(filtered(), keptTwo());
 }
 
