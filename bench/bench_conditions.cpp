@@ -81,23 +81,6 @@ void BM_LoadFilterConditions(benchmark::State& bm)
 }
 BENCHMARK(BM_LoadFilterConditions)->Unit(benchmark::kMicrosecond);
 
-// The file dialog answers with the file to load; the messages are not shown.
-class FileDialogs : public DialogService
-{
-public:
-    QString fileName;
-    Button message(QWidget*, const QString&, const QString&, Icon, Buttons, Button) override { return Ok; }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return fileName; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, int*) override { return {}; }
-    bool chooseColor(QWidget*, int&) override { return false; }
-};
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // Btn_LoadFilterClick with an all-on file over the start-up state of the shown filter tabs: reading the file,
 // applying it, showing every widget and the repaint that follows. Goal: 20 ms.
 void BM_LoadIntoTheFilterTabs(benchmark::State& bm)

@@ -38,22 +38,6 @@ QString allPatterns(const QString& separator)
     return text;
 }
 
-class FileDialogs : public DialogService
-{
-public:
-    QString fileName;
-    Button message(QWidget*, const QString&, const QString&, Icon, Buttons, Button) override { return Ok; }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return fileName; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, int*) override { return {}; }
-    bool chooseColor(QWidget*, int&) override { return false; }
-};
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // Two bet pages side by side in one window, their 余数模式 tab shown and switched on: the first with the rule
 // as the program has it, the second without its guard.
 struct Pages

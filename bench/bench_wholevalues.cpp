@@ -243,20 +243,6 @@ void BM_ReadBatchFilterFile(benchmark::State& state)
     });
 }
 
-// The file dialog answers with the file to load; the messages are not shown.
-class FileDialogs : public SilentDialogs
-{
-public:
-    QString fileName;
-    int messages = 0;
-    Button message(QWidget*, const QString&, const QString&, Icon, Buttons, Button) override
-    {
-        ++messages;
-        return Ok;
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return fileName; }
-};
-
 // 校验 in 过滤条件验证, shown, with the file's name in Edit1: the verification and its rows shown.
 void BM_VerifyInTheWindow(benchmark::State& state)
 {

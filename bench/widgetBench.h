@@ -1,11 +1,13 @@
 #pragma once
 
-// What the benchmarks that make widgets share: dialogs that answer nothing, a launcher that starts nothing, and
-// a main that runs them on the offscreen platform unless a display platform is asked for.
+// What the benchmarks that make widgets share: dialogs that answer nothing or name one file to open, a launcher
+// that starts nothing, a file writer, and a main that runs them on the offscreen platform unless a display
+// platform is asked for.
 #include "platform/DialogService.h"
 #include "platform/Launcher.h"
 
 #include <QApplication>
+#include <QFile>
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +19,26 @@ public:
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&, int*) override { return {}; }
     bool chooseColor(QWidget*, int&) override { return false; }
 };
+
+// The file dialog answers with the file to load; the messages are counted, not shown.
+class FileDialogs : public SilentDialogs
+{
+public:
+    QString fileName;
+    int messages = 0;
+    Button message(QWidget*, const QString&, const QString&, Icon, Buttons, Button) override
+    {
+        ++messages;
+        return Ok;
+    }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return fileName; }
+};
+
+inline bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
 
 class NoLauncher : public Launcher
 {

@@ -262,6 +262,31 @@ int areaSlotOf(QByteArrayView key)
     return -1;
 }
 
+// The zone keys of a scheme's lines from begin to end, as the scheme reads them: the first key of each slot, for
+// zones 1 to zones. visit(slot, zone) sees each, with the key's line in parser, and ends the walk by returning
+// true. The slots met, a bit each.
+template <class Visit>
+uint32_t walkZones(const QByteArray& bytes, qsizetype begin, qsizetype end, int zones, ProfileScan::LineParser& parser,
+                   Visit visit)
+{
+    uint32_t present = 0;
+    ProfileScan::Lines lines(bytes, begin, end);
+    QByteArrayView line;
+    qsizetype at = 0;
+    while (lines.next(line, at)) {
+        if (parser.parse(line) != ProfileScan::Kind::Key)
+            continue;
+        const int slot = areaSlotOf(parser.name());
+        if (slot < 2 || (present >> slot) & 1)
+            continue;
+        present |= 1u << slot;
+        const int z = slot <= 1 + MaxZones ? slot - 1 : slot - 1 - MaxZones;
+        if (z <= zones && visit(slot, z))
+            break;
+    }
+    return present;
+}
+
 // What the interval loader looks up in the file, read in one pass by the settings-file reads' rules: the
 // first section of each name Area<n> with the first value of each key in it, and the choice. Names and zones are
 // read whole, also beyond what a settings read gives: the managers write them whole, and a name read cut would be
@@ -384,21 +409,14 @@ QString AreaFile::longKeyOf(const Section& section, ProfileScan::LineParser& par
             return QString::fromLatin1(parser.name());
     }
     // The zones as read() reads them.
-    const int zones = std::min(section.count, MaxZones);
-    uint32_t present = 0;
-    ProfileScan::Lines lines(m_bytes, section.begin, section.end);
-    while (lines.next(line, at)) {
-        if (parser.parse(line) != ProfileScan::Kind::Key)
-            continue;
-        const int slot = areaSlotOf(parser.name());
-        if (slot < 2 || (present >> slot) & 1)
-            continue;
-        present |= 1u << slot;
-        const int z = slot <= 1 + MaxZones ? slot - 1 : slot - 1 - MaxZones;
-        if (z <= zones && parser.valueBytes() > ProfileLookup::MaxWholeValueBytes)
-            return QString::fromLatin1(parser.name());
-    }
-    return QString();
+    QString key;
+    walkZones(m_bytes, section.begin, section.end, std::min(section.count, MaxZones), parser, [&](int, int) {
+        if (parser.valueBytes() <= ProfileLookup::MaxWholeValueBytes)
+            return false;
+        key = QString::fromLatin1(parser.name());
+        return true;
+    });
+    return key;
 }
 
 int AreaFile::takeSchemes()
@@ -437,27 +455,16 @@ ComAreaFilter AreaFile::read(size_t k) const
     ComAreaFilter scheme;
     scheme.Name = m_names[qsizetype(k)];
     scheme.aCount = std::min(section.count, MaxZones);
-    uint32_t present = 0; // the zone slots found, a bit each
-    ProfileScan::Lines lines(m_bytes, section.begin, section.end);
     ProfileScan::LineParser parser;
-    QByteArrayView line;
-    qsizetype at = 0;
-    while (lines.next(line, at)) {
-        if (parser.parse(line) != ProfileScan::Kind::Key)
-            continue;
-        const int slot = areaSlotOf(parser.name());
-        if (slot < 2 || (present >> slot) & 1)
-            continue;
-        present |= 1u << slot;
-        const int z = slot <= 1 + MaxZones ? slot - 1 : slot - 1 - MaxZones;
-        if (z > scheme.aCount)
-            continue;
-        QString value = parser.wholeValue().value_or(QString()).trimmed();
-        if (slot <= 1 + MaxZones)
-            scheme.aName[size_t(z - 1)] = std::move(value);
-        else
-            scheme.aNo[size_t(z - 1)] = std::move(value);
-    }
+    const uint32_t present =
+        walkZones(m_bytes, section.begin, section.end, scheme.aCount, parser, [&](int slot, int z) {
+            QString value = parser.wholeValue().value_or(QString()).trimmed();
+            if (slot <= 1 + MaxZones)
+                scheme.aName[size_t(z - 1)] = std::move(value);
+            else
+                scheme.aNo[size_t(z - 1)] = std::move(value);
+            return false;
+        });
     for (int z = 1; z <= scheme.aCount; ++z) {
         if (!((present >> (1 + z)) & 1))
             scheme.aName[size_t(z - 1)] = numbered(QStringLiteral("A"), z);
