@@ -1,5 +1,6 @@
 #include "betting/filter/collectFilterConditions.h"
 
+#include "betting/filter/conditionTextFields.h"
 #include "betting/filter/conditions/conditionRows.h"
 #include "betting/filter/filterTexts.h"
 #include "betting/filter/rangeConditions.h"
@@ -159,13 +160,13 @@ int ConditionReading::number(const QString& owner, const QString& control) const
     const QString t = text(control);
     int v = 0;
     if (!parseInteger(t, v))
-        throw NotAnInteger{FilterTexts::NotAnInteger.arg(owner, control, t)};
+        throw NotAnInteger{FilterTexts::NotAnInteger.arg(conditionControlName(owner, control), t)};
     return v;
 }
 
 void ConditionReading::refuse(const QString& owner, const QString& control) const
 {
-    throw NotAnInteger{FilterTexts::NotAnInteger.arg(owner, control, text(control))};
+    throw NotAnInteger{FilterTexts::NotAnInteger.arg(conditionControlName(owner, control), text(control))};
 }
 
 int ConditionReading::bound(const QString& owner, const QString& editor, const QString& fallback)

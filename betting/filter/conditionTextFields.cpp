@@ -79,3 +79,15 @@ std::optional<ConditionTextField> conditionTextField(const ControlSpec& control)
     f.rule.maxBytes = ProfileLookup::MaxWholeValueBytes;
     return f;
 }
+
+QString conditionControlName(const QString& switchName, const QString& control)
+{
+    const KeyPlace place = keysByControl().value(control);
+    if (place.key)
+        return conditionFieldName(*place.section, *place.key);
+    for (const SectionSpec& section : conditionTable().sections) {
+        if (section.switchName == switchName)
+            return QStringLiteral("过滤条件[%1]").arg(section.name);
+    }
+    return control;
+}

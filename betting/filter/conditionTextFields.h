@@ -23,3 +23,7 @@ std::optional<ConditionTextField> conditionTextField(const ControlSpec& control)
 // A key's text as the notices name it: its condition ("过滤条件[余数模式]"), and the key where the condition has
 // more than one free editor or the key is none of them ("过滤条件[号码组合一]的号码").
 QString conditionFieldName(const SectionSpec& section, const KeySpec& key);
+
+// A control of the filter tabs as a message names it: conditionFieldName() of the key it is saved under, else its
+// condition by the switch ("过滤条件[余数模式]"), else its own name.
+QString conditionControlName(const QString& switchName, const QString& control);

@@ -318,7 +318,7 @@ PasteListResult hotWarmColdList(const DrawHistoryData& history, const QString& h
     const QString* texts[3] = {&hotSpan, &hotMin, &coldSpan};
     for (int i = 0; i < 3; ++i) {
         if (!parseInteger(*texts[i], values[i]))
-            return {false, {}, ConditionTexts::HotColdValueBad + *texts[i]};
+            return {false, {}, ConditionTexts::HotColdValueBad.arg(ConditionTexts::HotColdValueNames[i], *texts[i])};
     }
     const int next = history.empty() ? 0 : history.DrawHistory.back()[0] + 1;
     std::array<int, 34> classes{};

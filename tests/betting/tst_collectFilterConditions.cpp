@@ -1,4 +1,5 @@
 #include "betting/filter/collectFilterConditions.h"
+#include "betting/filter/conditionTextFields.h"
 #include "betting/filter/filterTexts.h"
 #include "core/DrawHistory.h"
 #include "core/SchemeRecords.h"
@@ -349,7 +350,10 @@ void tst_collectFilterConditions::notAnIntegerRefusesTheRun()
     QVERIFY(!c.messages.isEmpty());
     const FilterMessage& last = c.messages.last();
     QVERIFY(last.warning);
-    QVERIFY2(last.text.contains(switchName) && last.text.contains(control), qPrintable(last.text));
+    // The field as the tabs name it, never a control's inner name.
+    const QString field = conditionControlName(switchName, control);
+    QVERIFY2(field.startsWith(QStringLiteral("过滤条件[")), qPrintable(field));
+    QCOMPARE(last.text, FilterTexts::NotAnInteger.arg(field, text));
     // The position list comes later and was not reached: its message is not shown.
     QVERIFY(std::none_of(c.messages.begin(), c.messages.end(),
                          [](const FilterMessage& m) { return m.text.contains(QStringLiteral("自定位")); }));

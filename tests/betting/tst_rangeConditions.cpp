@@ -1,6 +1,8 @@
 #include "betting/filter/FilterChain.h"
 #include "betting/filter/collectFilterConditions.h"
 #include "betting/filter/conditionTable.h"
+#include "betting/filter/conditionTextFields.h"
+#include "betting/filter/filterTexts.h"
 #include "betting/filter/rangeConditions.h"
 #include "filterReference.h"
 #include "tests/support/TestMain.h"
@@ -113,7 +115,9 @@ void tst_rangeConditions::readsItsEditors()
     s.setText(r.maxEditor, QStringLiteral("3a"));
     c = CollectFilterConditions(StateConditionReader(s), history, schemes);
     QVERIFY(c.refused);
-    QVERIFY(c.messages.last().text.contains(r.maxEditor));
+    const QString field = conditionControlName(QString(), r.maxEditor);
+    QVERIFY2(field.startsWith(QStringLiteral("过滤条件[")), qPrintable(field));
+    QCOMPARE(c.messages.last().text, FilterTexts::NotAnInteger.arg(field, QStringLiteral("3a")));
 }
 
 // Within the row's default bounds and just around them, the compiled chain marks as the plain reading does.

@@ -428,9 +428,18 @@ void tst_BetFilterPageConditions::filterRunRefusedOnABadBound()
     ctl<QLineEdit>("ED_minSum")->setText("1x");
     ctl<QPushButton>("Btn_Filter")->click();
     QCOMPARE(m_dialogs.messages().size(), 1);
-    QCOMPARE(m_dialogs.lastMessage().text, FilterTexts::NotAnInteger.arg("ck_Sum", "ED_minSum", "1x"));
+    // It names the field as the tabs show it, so that the user can find it.
+    QCOMPARE(m_dialogs.lastMessage().text,
+             QStringLiteral("过滤条件[红球和值]的最小不是整数（“1x”），请改正后再过滤。本次过滤未进行！"));
     QCOMPARE(betPage()->betList().count(), before.count());
     QVERIFY(m_frm->isEnabled());
+
+    // Mended as asked, the next 过滤 runs.
+    ctl<QLineEdit>("ED_minSum")->setText("200");
+    ctl<QPushButton>("Btn_Filter")->click();
+    QTRY_VERIFY(betPage()->betList().count() < before.count());
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(ctl<QLineEdit>("ED_MaxSum")->text(), QStringLiteral("140"));
 }
 
 void tst_BetFilterPageConditions::pasteMenus()
