@@ -155,7 +155,7 @@ bool applyValue(ConditionPanel& panel, const KeySpec& key, const QString& value)
 QString stopText(const SectionSpec& section, const KeySpec& key, const QString& value)
 {
     return ConditionTexts::BadValue + QLatin1Char('[') + section.name + QLatin1Char(']') + key.key + QLatin1Char('=') +
-           value;
+           shownConditionValue(value);
 }
 
 // The file's text; the save writes it in GBK.
@@ -368,7 +368,10 @@ void loadFilterCommand(DialogService& dialogs, QWidget* parent, ConditionPanel& 
         return;
     }
     if (!result.ok) {
-        dialogs.message(parent, ConditionTexts::Caption, ConditionTexts::LoadFailed, DialogService::Icon::Warning);
+        // The value that stopped the load tells the user what to mend in the file.
+        const QString text =
+            result.error.isEmpty() ? ConditionTexts::LoadFailed : ConditionTexts::LoadFailed + u'\n' + result.error;
+        dialogs.message(parent, ConditionTexts::Caption, text, DialogService::Icon::Warning);
         return;
     }
     status(result.joined.isEmpty()

@@ -91,3 +91,9 @@ QString conditionControlName(const QString& switchName, const QString& control)
     }
     return control;
 }
+
+QString shownConditionValue(const QString& value)
+{
+    constexpr qsizetype Shown = 80;
+    return value.size() > Shown ? value.first(Shown) + u'…' : value;
+}

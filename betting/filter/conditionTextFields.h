@@ -27,3 +27,6 @@ QString conditionFieldName(const SectionSpec& section, const KeySpec& key);
 // A control of the filter tabs as a message names it: conditionFieldName() of the key it is saved under, else its
 // condition by the switch ("过滤条件[余数模式]"), else its own name.
 QString conditionControlName(const QString& switchName, const QString& control);
+
+// A value of a condition file as a message quotes it: a list of any length by its first 80 characters and "…".
+QString shownConditionValue(const QString& value);

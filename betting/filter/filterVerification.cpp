@@ -2,6 +2,7 @@
 
 #include "betting/filter/batchFilterFile.h"
 #include "betting/filter/conditionFile.h"
+#include "betting/filter/conditionTextFields.h"
 #include "betting/filter/rangeConditions.h"
 #include "betting/filter/redMeasures.h"
 #include "core/DrawHistory.h"
@@ -78,7 +79,8 @@ private:
         const QString text = value(section, key);
         int v = 0;
         if (!parseInteger(text, v))
-            throw RunEnded{VerificationTexts::NotAnInteger.arg(currentNumber()).arg(section, key, text)};
+            throw RunEnded{
+                VerificationTexts::NotAnInteger.arg(currentNumber()).arg(section, key, shownConditionValue(text))};
         return v;
     }
     // Divisors stored as their position in the list 2 … 11.

@@ -732,8 +732,30 @@ private slots:
         dialogs.enqueueOpenFileName(bad.fileName());
         loadFilterCommand(dialogs, nullptr, panel, status);
         QCOMPARE(statuses, QStringList{ConditionTexts::Loading});
-        QCOMPARE(dialogs.lastMessage().text, ConditionTexts::LoadFailed);
+        QCOMPARE(dialogs.lastMessage().text,
+                 ConditionTexts::LoadFailed + QStringLiteral("\n过滤条件文件中的值无法使用：[余数一]除数=x"));
         QCOMPARE(dialogs.lastMessage().icon, DialogService::Icon::Warning);
+
+        // Mended as the message names it, the file loads.
+        QVERIFY(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        bad.write(Gbk::encode("[余数一]\r\n启用=Yes\r\n除数=3\r\n"));
+        bad.close();
+        statuses.clear();
+        const qsizetype messages = dialogs.messages().size();
+        dialogs.enqueueOpenFileName(bad.fileName());
+        loadFilterCommand(dialogs, nullptr, panel, status);
+        QCOMPARE(statuses.last(), ConditionTexts::Loaded);
+        QCOMPARE(dialogs.messages().size(), messages);
+
+        // A long value that stops the load is shown by its beginning.
+        QVERIFY(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        bad.write(Gbk::encode("[余数一]\r\n启用=Yes\r\n除数=") + QByteArray(100000, 'x') + "\r\n");
+        bad.close();
+        dialogs.enqueueOpenFileName(bad.fileName());
+        loadFilterCommand(dialogs, nullptr, panel, status);
+        QCOMPARE(dialogs.lastMessage().text, ConditionTexts::LoadFailed +
+                                                 QStringLiteral("\n过滤条件文件中的值无法使用：[余数一]除数=") +
+                                                 QString(80, u'x') + u'…');
     }
 
     // A huge file loads in little memory: it is read line by line, each line as it comes, and only the keys of
