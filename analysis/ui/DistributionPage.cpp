@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -147,7 +148,12 @@ void DistributionPage::applySettings(const MainSettings& s)
     if (!contentBuilt())
         return;
     CB_FB_Red->setCurrentIndex(s.FBRed);
-    RadioG_1->setItemIndex(s.FBST);
+    {
+        // The settings are no choice of the user's: on a tab made after the start-up, the choice's handler would
+        // build the 自定 order before its list is in the edit, and warn of a list that is whole.
+        const QSignalBlocker quiet(RadioG_1);
+        RadioG_1->setItemIndex(s.FBST);
+    }
     m_keptOrder = -1;
     m_goneOrderScheme.clear();
     // The column order's companion controls follow the order that was finally read.

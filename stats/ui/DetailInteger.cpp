@@ -232,6 +232,8 @@ TDetailIntegerFrm::TDetailIntegerFrm(QWidget* owner, DialogService& dialogs, con
     m_panel1->setFixedWidth(250);
     StatusBar1->addWidget(m_panel0, 1);
     StatusBar1->addWidget(m_panel1);
+    // An empty second panel would take from the first the room a note needs to be read whole.
+    m_panel1->hide();
     layout->addWidget(StatusBar1);
 
     // The state before any creator hands over its series.
@@ -728,6 +730,8 @@ void TDetailIntegerFrm::setValueTexts(const QStringList& texts, const std::vecto
 void TDetailIntegerFrm::setStatusText(int panel, const QString& text)
 {
     (panel == 0 ? m_panel0 : m_panel1)->setText(text);
+    if (panel != 0)
+        m_panel1->setVisible(!text.isEmpty());
     emit statusTextChanged(panel, text);
 }
 

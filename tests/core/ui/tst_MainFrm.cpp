@@ -94,6 +94,7 @@ private slots:
     void schemeOrderAtStart();
     void unbuildableOrderAtStart_data();
     void unbuildableOrderAtStart();
+    void savedCustomOrderWithoutWarning();
     void settingsWrittenAtClose();
     void settingsOfTabsNeverShownWrittenBack();
     void typedSettingsReadBack_data();
@@ -380,6 +381,35 @@ void tst_MainFrm::settingsOfTabsNeverShownWrittenBack()
     QCOMPARE(saved.readString("FB", "Red"), QStringLiteral("4"));
     QCOMPARE(saved.readString("FB", "ST"), QStringLiteral("2"));
     QCOMPARE(saved.readString("HC", "H1"), QStringLiteral("9"));
+}
+
+// A whole 自定 order, read at start: the tab made later, when first shown or at the close, builds it without a
+// word, as the start-up does.
+void tst_MainFrm::savedCustomOrderWithoutWarning()
+{
+    QStringList reversed;
+    for (int n = 33; n >= 1; --n)
+        reversed << QString::number(n);
+    const QString list = reversed.join(u' ');
+    writeSettings(m_real->path(), {"[FB]", "ST=4", QStringLiteral("SS=") + list, "[ExitBox]", "Show=1"});
+    auto frm = openReal();
+    QVERIFY(frm);
+    showQuietly(*frm);
+    QVERIFY(frm->close());
+    QCOMPARE(m_dialogs.messageTexts(), QStringList());
+    const IniFile saved(settingsPath(m_real->path()));
+    QCOMPARE(saved.readString("FB", "ST"), QStringLiteral("4"));
+    QCOMPARE(saved.readString("FB", "SS"), list);
+
+    frm = openReal();
+    QVERIFY(frm);
+    showQuietly(*frm);
+    control<QTabWidget>(frm, QStringLiteral("PageCtr_Main"))
+        ->setCurrentWidget(control<QWidget>(frm, QStringLiteral("TabS_Main2")));
+    QCOMPARE(m_dialogs.messageTexts(), QStringList());
+    QCOMPARE(control<ExtStringGrid>(frm, QStringLiteral("RedGrid"))->title(1), QStringLiteral("33"));
+    QCOMPARE(control<RadioGroup>(frm, QStringLiteral("RadioG_1"))->itemIndex(), 4);
+    QCOMPARE(control<QLineEdit>(frm, QStringLiteral("ed_redfb_SelfSort"))->text(), list);
 }
 
 void tst_MainFrm::settingsWrittenAtClose()

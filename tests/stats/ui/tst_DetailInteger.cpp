@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QSlider>
 #include <QTabWidget>
@@ -535,6 +536,13 @@ void tst_DetailInteger::typedTextsReadBack()
         QVERIFY(pasted.startsWith(taken) && boundary);
         QVERIFY2(frm->statusText(0).contains(QString::number(ProfileLookup::MaxValueBytes)),
                  qPrintable(frm->statusText(0)));
+        // The note is read whole on the status line of the window at its first size.
+        auto* note = control<QLabel>(frm, QStringLiteral("StatusPanel0"));
+        frm->layout()->activate();
+        QVERIFY(note->isVisible());
+        QVERIFY2(note->contentsRect().width() >= note->fontMetrics().horizontalAdvance(note->text()),
+                 qPrintable(QStringLiteral("%1 of %2").arg(note->contentsRect().width())
+                                .arg(note->fontMetrics().horizontalAdvance(note->text()))));
     } else {
         QCOMPARE(line->text(), held);
     }
