@@ -16,6 +16,7 @@
 #include "analysis/linkage/linkageGroups.h"
 #include "analysis/linkage/linkageSearch.h"
 #include "bench/realHistory.h"
+#include "bench/procStatus.h"
 #include "core/EvaluationBudget.h"
 
 #include <QFile>
@@ -45,20 +46,6 @@ const QString& longText()
         return t;
     }();
     return text;
-}
-
-// A field of /proc/self/status in kB, -1 when missing.
-long statusKb(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray name = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(name))
-            return line.mid(name.size()).trimmed().split(' ').front().toLong();
-    }
-    return -1;
 }
 
 // The process's peak resident memory starts again from what it holds now.

@@ -22,6 +22,7 @@
 // 27 MB. In the windows the 64 MiB files stall them 0.2-0.43 s; list7 stalls the tabs 5.7-7.7 s (500 MB) and
 // 过滤条件验证 15-18 s (270 MB): the editor and the grid cell lay its whole text out when set and painted.
 #include "bench/pageHost.h"
+#include "bench/procStatus.h"
 #include "bench/spread.h"
 #include "bench/timing.h"
 #include "betting/filter/ConditionPanel.h"
@@ -49,20 +50,6 @@
 #include <malloc.h>
 
 namespace {
-
-// A field of /proc/self/status in kB, -1 when missing.
-long statusKb(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray name = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(name))
-            return line.mid(name.size()).trimmed().split(' ').front().toLong();
-    }
-    return -1;
-}
 
 // How far the peak resident memory rises over a run, in MB.
 class PeakRise

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QFile>
 
+#include <functional>
+
 #include <benchmark/benchmark.h>
 
 class SilentDialogs : public DialogService
@@ -47,7 +49,8 @@ public:
     bool startProgram(const QString&, const QString&) override { return false; }
 };
 
-inline int runWidgetBenchmarks(int argc, char** argv)
+// beforeQuit frees what the benchmarks made while the application still stands.
+inline int runWidgetBenchmarks(int argc, char** argv, const std::function<void()>& beforeQuit = {})
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -55,5 +58,7 @@ inline int runWidgetBenchmarks(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (beforeQuit)
+        beforeQuit();
     return 0;
 }
