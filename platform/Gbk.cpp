@@ -149,12 +149,6 @@ bool encodable(char32_t c)
     return answer == 1;
 }
 
-QString unencodableMessage(QStringView text)
-{
-    const QString missing = unencodable(text);
-    return missing.isEmpty() ? QString() : UnencodableText.arg(missing);
-}
-
 QStringList splitLines(const QString& text)
 {
     QStringList lines;

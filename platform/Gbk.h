@@ -25,12 +25,6 @@ QByteArray encode(const QString& text);
 QString unencodable(QStringView text);
 // Whether GBK holds the character (a code point; a lone surrogate never). Quick: a character is looked up once.
 bool encodable(char32_t c);
-// A user's text saved into a GBK file: a save refuses one with characters GBK cannot hold rather than write a
-// substitute that reads back as another text. %1: those characters.
-inline const QString UnencodableText =
-    QStringLiteral("文字中有GBK编码无法保存的字符：%1\n请删去或换成其他字符后再保存！");
-// UnencodableText naming the characters; empty when the text encodes as it is.
-QString unencodableMessage(QStringView text);
 
 // Splits on CRLF, LF or a lone CR; a final line end does not make an extra empty line.
 QStringList splitLines(const QString& text);

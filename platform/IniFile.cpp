@@ -48,17 +48,6 @@ bool isAsciiText(const QString& text)
     return true;
 }
 
-QByteArrayView trimmedBytes(QByteArrayView bytes)
-{
-    qsizetype begin = 0;
-    qsizetype end = bytes.size();
-    while (begin < end && (bytes[begin] == ' ' || bytes[begin] == '\t'))
-        ++begin;
-    while (end > begin && (bytes[end - 1] == ' ' || bytes[end - 1] == '\t'))
-        --end;
-    return bytes.sliced(begin, end - begin);
-}
-
 bool isBlankLine(const QString& text)
 {
     return trimmedBlanks(text).isEmpty();
@@ -302,7 +291,7 @@ std::optional<QString> IniFile::readWholeString(const QString& section, const QS
     const QStringView text = trimmedBlanks(raw);
     qsizetype bytes = text.size();
     if (line->read)
-        bytes = trimmedBytes(QByteArrayView(line->raw).sliced(line->raw.indexOf('=') + 1)).size();
+        bytes = ProfileLookup::trimmedBlanks(QByteArrayView(line->raw).sliced(line->raw.indexOf('=') + 1)).size();
     else if (text.size() * 2 > ProfileLookup::MaxWholeValueBytes)
         bytes = Gbk::encode(text.toString()).size();
     if (bytes > ProfileLookup::MaxWholeValueBytes)

@@ -74,6 +74,17 @@ QStringView ProfileLookup::trimmedBlanks(QStringView text)
     return text.mid(begin, end - begin);
 }
 
+QByteArrayView ProfileLookup::trimmedBlanks(QByteArrayView bytes)
+{
+    qsizetype begin = 0;
+    qsizetype end = bytes.size();
+    while (begin < end && (bytes[begin] == ' ' || bytes[begin] == '\t'))
+        ++begin;
+    while (end > begin && (bytes[end - 1] == ' ' || bytes[end - 1] == '\t'))
+        --end;
+    return bytes.sliced(begin, end - begin);
+}
+
 QString ProfileLookup::wholeValueText(QStringView raw)
 {
     QStringView v = trimmedBlanks(raw);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QIODevice>
 #include <QList>
@@ -66,6 +67,7 @@ public:
     static QString folded(QStringView name);
     // The text without the blanks and tabs around it, as reads trim names and values.
     static QStringView trimmedBlanks(QStringView text);
+    static QByteArrayView trimmedBlanks(QByteArrayView bytes);
     // What a read gives for the text after "=": trimmed of blanks and of a matching pair of quotes, held to
     // 2047 bytes.
     static QString valueText(QStringView raw);

@@ -14,25 +14,9 @@ namespace ProfileScan {
 
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
 bool isAscii(char c)
 {
     return static_cast<unsigned char>(c) < 0x80;
-}
-
-QByteArrayView trimmed(QByteArrayView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
 }
 
 bool isAsciiText(QStringView text)
@@ -87,7 +71,7 @@ Gbk::Codec& LineParser::codec()
 Kind LineParser::parse(QByteArrayView line)
 {
     m_rawAt = -1;
-    const QByteArrayView body = trimmed(line);
+    const QByteArrayView body = ProfileLookup::trimmedBlanks(line);
     if (body.isEmpty())
         return Kind::Other;
     const char first = body.front();
@@ -97,7 +81,7 @@ Kind LineParser::parse(QByteArrayView line)
         for (qsizetype i = 1; i < body.size(); ++i) {
             const char c = body[i];
             if (c == ']') {
-                m_name = trimmed(body.sliced(1, i - 1));
+                m_name = ProfileLookup::trimmedBlanks(body.sliced(1, i - 1));
                 return Kind::Section;
             }
             // Possibly the first byte of a character whose second is "]".
@@ -111,7 +95,7 @@ Kind LineParser::parse(QByteArrayView line)
     for (qsizetype i = 0; i < body.size(); ++i) {
         const char c = body[i];
         if (c == '=') {
-            m_name = trimmed(body.first(i));
+            m_name = ProfileLookup::trimmedBlanks(body.first(i));
             m_raw = body.sliced(i + 1);
             return Kind::Key;
         }
@@ -155,7 +139,7 @@ std::optional<QString> LineParser::wholeValue()
 
 qsizetype LineParser::valueBytes() const
 {
-    return trimmed(m_raw).size();
+    return ProfileLookup::trimmedBlanks(m_raw).size();
 }
 
 QString LineParser::readValue(bool whole)
@@ -164,7 +148,7 @@ QString LineParser::readValue(bool whole)
         const QStringView raw = QStringView(m_line).sliced(m_rawAt);
         return whole ? ProfileLookup::wholeValueText(raw) : ProfileLookup::valueText(raw);
     }
-    const QByteArrayView raw = trimmed(m_raw);
+    const QByteArrayView raw = ProfileLookup::trimmedBlanks(m_raw);
     // The bytes before the value are ASCII: it decodes as it would within the whole line.
     QString text = std::all_of(raw.begin(), raw.end(), isAscii) ? QString::fromLatin1(raw) : codec().decode(raw);
     // Most values are given back as they stand: kept without a copy.

@@ -32,7 +32,6 @@ class ShrinkRunner;
 class TComAreaFilterEditFrm;
 class TbetterComAreaSumEditFrm;
 struct CastOutcome;
-struct ConditionTextField;
 struct ControlSpec;
 struct ListControlStates;
 struct ListShrink;
@@ -124,7 +123,6 @@ private:
     void conditionTextChanged(const QString& name, const QString& text);
     void fitEditorLimit(QLineEdit* edit, const QString& name, qsizetype length);
     void wireConditionControl(const ControlSpec& c, QWidget* w);
-    void guardConditionText(QWidget* w, const ConditionTextField& free);
     // Enter in a control of the digit key filter.
     void CB_glStarTermEnter();
     // whenShown: each sub-menu gets its items when it is first shown.

@@ -18,7 +18,6 @@
 #include "platform/ui/TextEntryGuard.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
 #include <QHash>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -79,8 +78,10 @@ void FilterPanel::CB_glStarTermEnter()
 // the free editors, the digit key filter, the double clicks, the editor buttons and the manager labels.
 void FilterPanel::wireConditionControl(const ControlSpec& c, QWidget* w)
 {
-    if (const std::optional<ConditionTextField> free = conditionTextField(c))
-        guardConditionText(w, *free);
+    if (const std::optional<ConditionTextField> free = conditionTextField(c)) {
+        TextEntryGuard::guard(w, free->field, free->rule, m_host.dialogs(),
+                              [this](const QString& text) { m_page.setStatusLine(text); });
+    }
     if (c.filter == KeyFilter::Digit)
         watchDigitKeys(w);
     if (!MouseActions)
@@ -108,15 +109,6 @@ void FilterPanel::wireConditionControl(const ControlSpec& c, QWidget* w)
     else if (name.startsWith(QLatin1String("SB_filter_dis")))
         connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, this,
                 [this, tag = c.tag] { SB_filter_dis1Click(tag); });
-}
-
-void FilterPanel::guardConditionText(QWidget* w, const ConditionTextField& free)
-{
-    const auto status = [this](const QString& text) { m_page.setStatusLine(text); };
-    if (auto* edit = qobject_cast<QLineEdit*>(w))
-        TextEntryGuard::guard(edit, free.field, free.rule, m_host.dialogs(), status);
-    else if (auto* box = qobject_cast<QComboBox*>(w); box && box->isEditable())
-        TextEntryGuard::guard(box, free.field, free.rule, m_host.dialogs(), status);
 }
 
 namespace {

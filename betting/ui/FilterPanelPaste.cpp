@@ -34,11 +34,8 @@ void setEditorText(QWidget* target, const QString& text)
 
 void pasteClipboard(QWidget* target)
 {
-    // A guarded editor takes the clipboard by its rule; an editable list's guard sits on the list.
-    TextEntryGuard* guard = TextEntryGuard::of(target);
-    if (!guard && qobject_cast<QComboBox*>(target->parentWidget()))
-        guard = TextEntryGuard::of(target->parentWidget());
-    if (guard) {
+    // A guarded editor takes the clipboard by its rule.
+    if (TextEntryGuard* guard = TextEntryGuard::of(target)) {
         guard->enterText(QGuiApplication::clipboard()->text());
         return;
     }

@@ -98,11 +98,28 @@ TextEntryGuard* TextEntryGuard::guard(QPlainTextEdit* memo, const QString& field
     return g;
 }
 
+TextEntryGuard* TextEntryGuard::guard(QWidget* editor, const QString& field, const TypedText::Rule& rule,
+                                      DialogService& dialogs, StatusSink status)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        return guard(edit, field, rule, dialogs, std::move(status));
+    if (auto* box = qobject_cast<QComboBox*>(editor); box && box->lineEdit())
+        return guard(box, field, rule, dialogs, std::move(status));
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(editor))
+        return guard(memo, field, rule, dialogs, std::move(status));
+    return nullptr;
+}
+
 TextEntryGuard* TextEntryGuard::of(const QWidget* editor)
 {
     if (!editor)
         return nullptr;
-    return static_cast<TextEntryGuard*>(editor->findChild<QObject*>(GuardName, Qt::FindDirectChildrenOnly));
+    if (auto* guard = static_cast<TextEntryGuard*>(editor->findChild<QObject*>(GuardName, Qt::FindDirectChildrenOnly)))
+        return guard;
+    // An editable list's guard sits on the list.
+    if (auto* box = qobject_cast<const QComboBox*>(editor->parentWidget()); box && box->lineEdit() == editor)
+        return of(box);
+    return nullptr;
 }
 
 void TextEntryGuard::watchLineEdit(QLineEdit* edit)

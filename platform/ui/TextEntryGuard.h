@@ -35,7 +35,10 @@ public:
                                  DialogService& dialogs, StatusSink status = {});
     static TextEntryGuard* guard(QPlainTextEdit* memo, const QString& field, const TypedText::Rule& rule,
                                  DialogService& dialogs, StatusSink status = {});
-    // The guard of an editor (a line edit, a list or a memo), or null.
+    // Any of these three, by its kind; null for another widget (or a list that takes no typing).
+    static TextEntryGuard* guard(QWidget* editor, const QString& field, const TypedText::Rule& rule,
+                                 DialogService& dialogs, StatusSink status = {});
+    // The guard of an editor (a line edit, a list or its line edit, a memo), or null.
     static TextEntryGuard* of(const QWidget* editor);
 
     const QString& field() const { return m_field; }

@@ -302,11 +302,8 @@ TDetailIntegerFrm::TDetailIntegerFrm(QWidget* owner, DialogService& dialogs, con
 
 void TDetailIntegerFrm::guardSetting(QWidget* editor, const QString& field)
 {
-    const auto status = [this](const QString& note) { setStatusText(0, note); };
-    if (auto* combo = qobject_cast<QComboBox*>(editor))
-        TextEntryGuard::guard(combo, field, TypedText::settingsList(), m_dialogs, status);
-    else
-        TextEntryGuard::guard(static_cast<QLineEdit*>(editor), field, TypedText::settingsList(), m_dialogs, status);
+    TextEntryGuard::guard(editor, field, TypedText::settingsList(), m_dialogs,
+                          [this](const QString& note) { setStatusText(0, note); });
 }
 
 QWidget* TDetailIntegerFrm::buildCurveSheet(CurveFamily& f, bool next)

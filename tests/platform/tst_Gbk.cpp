@@ -1,4 +1,5 @@
 #include "platform/Gbk.h"
+#include "platform/TypedText.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TrickleDevice.h"
 
@@ -77,9 +78,11 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, missing);
         QCOMPARE(Gbk::unencodable(text), missing);
-        QCOMPARE(Gbk::unencodableMessage(text).isEmpty(), missing.isEmpty());
+        // The save refusal names them by their code points.
+        const QString refusal = TypedText::saveRefusal(QStringLiteral("方案名"), text);
+        QCOMPARE(refusal.isEmpty(), missing.isEmpty());
         if (!missing.isEmpty())
-            QVERIFY(Gbk::unencodableMessage(text).contains(missing));
+            QVERIFY(refusal.contains(TypedText::codePoints(missing)));
         else
             QCOMPARE(Gbk::decode(Gbk::encode(text)), text);
     }
