@@ -2,6 +2,7 @@
 
 #include "core/DrawHistory.h"
 #include "core/SchemeRecords.h"
+#include "core/mainSettings.h"
 #include "core/metrics.h"
 #include "core/numberList.h"
 #include "platform/IntegerText.h"
@@ -316,9 +317,10 @@ PasteListResult hotWarmColdList(const DrawHistoryData& history, const QString& h
 {
     int values[3] = {};
     const QString* texts[3] = {&hotSpan, &hotMin, &coldSpan};
+    const QString* fields[3] = {&MainSettings::HotSpanField, &MainSettings::HotMinField, &MainSettings::ColdSpanField};
     for (int i = 0; i < 3; ++i) {
         if (!parseInteger(*texts[i], values[i]))
-            return {false, {}, ConditionTexts::HotColdValueBad.arg(ConditionTexts::HotColdValueNames[i], *texts[i])};
+            return {false, {}, ConditionTexts::HotColdValueBad.arg(*fields[i], *texts[i])};
     }
     const int next = history.empty() ? 0 : history.DrawHistory.back()[0] + 1;
     std::array<int, 34> classes{};

@@ -19,11 +19,9 @@ inline const QString HotColdStatus =
     QStringLiteral("提示：冷热号的定义可以通过“数据统计”页“冷热分析”进行设置，设置后在本框内重新调用即生效！");
 inline const QString FrequencyWindowBad = QStringLiteral("频次分布分析中的“期数”定义有误，请修改！");
 inline const QString FrequencyWindowCaption = QStringLiteral("提示");
-// A hot/cold panel value that is not an integer. %1: which value (HotColdValueNames), %2: its text.
-inline const QString HotColdValueBad = QStringLiteral("冷热分析中的“%1”定义有误（“%2”不是有效的整数），请修改！");
-// The panel's values in the order the paste reads them: its hot span, hot minimum and cold span.
-inline const QString HotColdValueNames[3] = {QStringLiteral("热号的期数"), QStringLiteral("热号的次数"),
-                                             QStringLiteral("冷号的期数")};
+// A hot/cold panel value that is not an integer. %1: which value, as the settings' notices name it
+// (MainSettings::HotSpanField, …), %2: its text.
+inline const QString HotColdValueBad = QStringLiteral("“%1”定义有误（“%2”不是有效的整数），请修改！");
 inline const QString BatchFilterMenu = QStringLiteral("批量过滤");
 inline const QString BatchFilterHint = QStringLiteral("对当前投注列表进行批量的号码组合过滤");
 } // namespace ConditionTexts

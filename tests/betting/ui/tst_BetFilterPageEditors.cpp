@@ -418,7 +418,7 @@ void tst_BetFilterPageEditors::analysisPastes()
     m_analysis.hotCold[1] = "x";
     pasteInto(target, "Menu_PW");
     QCOMPARE(m_dialogs.lastMessage().text,
-             QStringLiteral("冷热分析中的“热号的次数”定义有误（“x”不是有效的整数），请修改！"));
+             QStringLiteral("“冷热分析中热号出现的次数”定义有误（“x”不是有效的整数），请修改！"));
     m_analysis.frequencyWindow = "abc";
     pasteInto(target, "menu_pHN");
     QCOMPARE(m_dialogs.messages().size(), 2);
