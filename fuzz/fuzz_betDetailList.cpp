@@ -1,6 +1,7 @@
 // The number list the bet-list detail window reads from its edit, and every column group of the window computed
 // with it over bets of any reds the grid may hold (not ascending, repeated, outside 1 … 33) and a history of
-// draws, with the window's options. Input: the list's text, then the bets' bytes, then the options' and the draws' bytes, separated by
+// draws, with the window's options. Input: the list's text, then the bets' bytes, then the options' and the draws'
+// bytes, separated by
 // "\n====\n".
 #include "core/metrics.h"
 #include "fuzz/FuzzSupport.h"
@@ -48,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     BetDetailOptions options;
     const bool any = ReadBetDetailList(text, options.listed);
     FUZZ_CHECK("detail-list", !options.listed[0], text);
-    FUZZ_CHECK("detail-list", any == (std::find(options.listed.begin() + 1, options.listed.end(), true) !=
-                                      options.listed.end()),
+    FUZZ_CHECK("detail-list",
+               any == (std::find(options.listed.begin() + 1, options.listed.end(), true) != options.listed.end()),
                text);
 
     // The window's options: its two combos (2 … 11) and its hot, warm and cold edits.

@@ -20,17 +20,6 @@ FUZZ_SET_UP()
 
 namespace {
 
-QString s_home;
-
-// A broken property with the working folder back where libFuzzer left it, so that the input is kept there.
-#define BOX_CHECK(property, condition, detail)                                                                     \
-    do {                                                                                                           \
-        if (fuzz::checking(property) && !(condition)) {                                                            \
-            QDir::setCurrent(s_home);                                                                              \
-            fuzz::fail(property, detail);                                                                          \
-        }                                                                                                          \
-    } while (false)
-
 // The names the script uses: files and folders the box starts with, and names it does not hold yet. None leaves
 // the box: no absolute name, no "..".
 const char* const Names[] = {"a.txt", "b.dat", "sub", "sub/c", "新.txt", "sub/新", "x", "sub/x"};
@@ -115,21 +104,22 @@ void nameParts(Library& lib, const QByteArray& text, const QByteArray& other)
     lib.cell("u") = expr::Value::fromBytes(other.toStdString());
     const std::string t = text.toStdString();
     const QString shown = QString::fromLatin1(text.toPercentEncoding());
-    BOX_CHECK("name-parts", lib.bytes(QStringLiteral("ExtractFilePath(t) + ExtractFileName(t)")) == t, shown);
+    FUZZ_CHECK("name-parts", lib.bytes(QStringLiteral("ExtractFilePath(t) + ExtractFileName(t)")) == t, shown);
     const std::string ext = lib.bytes(QStringLiteral("ExtractFileExt(t)"));
-    BOX_CHECK("name-parts", t.ends_with(ext), shown);
-    BOX_CHECK("name-parts", lib.bytes(QStringLiteral("ChangeFileExt(t, ExtractFileExt(t))")) == t, shown);
-    BOX_CHECK("name-parts", t.starts_with(lib.bytes(QStringLiteral("ExtractFileDir(t)"))), shown);
+    FUZZ_CHECK("name-parts", t.ends_with(ext), shown);
+    FUZZ_CHECK("name-parts", lib.bytes(QStringLiteral("ChangeFileExt(t, ExtractFileExt(t))")) == t, shown);
+    FUZZ_CHECK("name-parts", t.starts_with(lib.bytes(QStringLiteral("ExtractFileDir(t)"))), shown);
     const std::string with = lib.bytes(QStringLiteral("IncludeTrailingPathDelimiter(t)"));
-    BOX_CHECK("name-parts", with.starts_with(t) && with.ends_with('/'), shown);
+    FUZZ_CHECK("name-parts", with.starts_with(t) && with.ends_with('/'), shown);
     if (!t.ends_with('/'))
-        BOX_CHECK("name-parts", lib.bytes(QStringLiteral("ExcludeTrailingPathDelimiter(IncludeTrailingPathDelimiter(t))")) == t,
+        FUZZ_CHECK("name-parts",
+                   lib.bytes(QStringLiteral("ExcludeTrailingPathDelimiter(IncludeTrailingPathDelimiter(t))")) == t,
                    shown);
     for (int i = 0; i <= int(t.size()) + 1 && i < 8; ++i)
         lib.run(QStringLiteral("IsPathDelimiter(t, %1)").arg(i));
-    for (const char* text : {"ChangeFileExt(t, u)", "ExtractRelativePath(t, u)", "ExtractRelativePath(u, t)",
-                             "AnsiCompareFileName(t, u)", "AnsiLowerCaseFileName(t)", "AnsiUpperCaseFileName(u)",
-                             "ExtractFileDrive(t)"})
+    for (const char* text :
+         {"ChangeFileExt(t, u)", "ExtractRelativePath(t, u)", "ExtractRelativePath(u, t)", "AnsiCompareFileName(t, u)",
+          "AnsiLowerCaseFileName(t)", "AnsiUpperCaseFileName(u)", "ExtractFileDrive(t)"})
         lib.run(QLatin1String(text));
 }
 
@@ -142,12 +132,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString box = fuzz::scratchPath(QStringLiteral("box"));
     QDir(box).removeRecursively();
     QDir().mkpath(box + QStringLiteral("/sub"));
-    s_home = QDir::currentPath();
+    const QString home = QDir::currentPath();
     QDir::setCurrent(box);
     const auto put = [&](const QString& name, const QByteArray& bytes) {
         QFile file(name);
-        BOX_CHECK("file-functions", file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(),
-                  QStringLiteral("cannot write ") + name);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            fuzz::fail("file-functions", QStringLiteral("cannot write ") + name);
     };
     put(QStringLiteral("a.txt"), parts[0]);
     put(QStringLiteral("b.dat"), QByteArray());
@@ -170,12 +160,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     if (open)
                         lib.run(QStringLiteral("FileClose(h)"));
                     open.reset();
-                    const int handle = lib.number(QStringLiteral("h := FileOpen(%1, %2); RESULT := h").arg(quoted(name)).arg(mode));
+                    const int handle =
+                        lib.number(QStringLiteral("h := FileOpen(%1, %2); RESULT := h").arg(quoted(name)).arg(mode));
                     const QFileInfo info(name);
                     const bool writable = (mode & 3) == 0 || info.isWritable();
                     const bool opens = (mode & 3) != 3 && info.isFile() && writable;
                     if (writable)
-                        BOX_CHECK("file-open", (handle != -1) == opens, at + QStringLiteral(" ") + name);
+                        FUZZ_CHECK("file-open", (handle != -1) == opens, at + QStringLiteral(" ") + name);
                     if (handle != -1) {
                         QFile file(name);
                         file.open(QIODevice::ReadOnly);
@@ -190,12 +181,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     lib.run(QStringLiteral("p := AllocMem(%1)").arg(count));
                     const std::span<uint8_t> block = expr::EngineResources::bytes(lib.cell("p"), count);
                     std::copy(bytes.begin(), bytes.end(), block.begin());
-                    const int written = lib.number(QStringLiteral("r := FileWrite(h, p, %1); FreeMem(p, 0); RESULT := r").arg(count));
+                    const int written =
+                        lib.number(QStringLiteral("r := FileWrite(h, p, %1); FreeMem(p, 0); RESULT := r").arg(count));
                     if (!open || !open->writes()) {
-                        BOX_CHECK("file-write", written == -1, at);
+                        FUZZ_CHECK("file-write", written == -1, at);
                         break;
                     }
-                    BOX_CHECK("file-write", written == count, at);
+                    FUZZ_CHECK("file-write", written == count, at);
                     const int64_t end = open->position + count;
                     if (end > ModelledBytes)
                         open->modelled = false;
@@ -222,20 +214,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                         error = e.text();
                     }
                     if (count > room && open) {
-                        BOX_CHECK("file-read-bound", error == QLatin1String("Range check error"), at + error);
+                        FUZZ_CHECK("file-read-bound", error == QLatin1String("Range check error"), at + error);
                     } else if (!open || !open->reads()) {
-                        BOX_CHECK("file-read", got == -1, at);
+                        FUZZ_CHECK("file-read", got == -1, at);
                     } else if (!open->modelled) {
-                        BOX_CHECK("file-read", got >= 0 && got <= count, at);
+                        FUZZ_CHECK("file-read", got >= 0 && got <= count, at);
                         open->position += std::max(got, 0);
                     } else {
                         const int64_t left = std::max<int64_t>(open->bytes.size() - open->position, 0);
                         const int expected = int(std::min<int64_t>(count, left));
-                        BOX_CHECK("file-read", got == expected, at + QStringLiteral(" read %1").arg(got));
+                        FUZZ_CHECK("file-read", got == expected, at + QStringLiteral(" read %1").arg(got));
                         if (got == expected && expected > 0) {
                             const std::span<uint8_t> block = expr::EngineResources::bytes(lib.cell("p"), expected);
                             const QByteArray read(reinterpret_cast<const char*>(block.data()), qsizetype(block.size()));
-                            BOX_CHECK("file-read", read == open->bytes.mid(qsizetype(open->position), expected), at);
+                            FUZZ_CHECK("file-read", read == open->bytes.mid(qsizetype(open->position), expected), at);
                         }
                         open->position += std::max(got, 0);
                     }
@@ -247,7 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     const int origin = program.byte() % 4;
                     const int result = lib.number(QStringLiteral("FileSeek(h, %1, %2)").arg(offset).arg(origin));
                     if (!open || origin == 3) {
-                        BOX_CHECK("file-seek", result == -1, at);
+                        FUZZ_CHECK("file-seek", result == -1, at);
                         break;
                     }
                     // Past the model's end the position is not followed.
@@ -256,17 +248,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     const int64_t base = origin == 0 ? 0 : origin == 1 ? open->position : open->bytes.size();
                     const int64_t wanted = base + offset;
                     if (wanted < 0) {
-                        BOX_CHECK("file-seek", result == -1, at);
+                        FUZZ_CHECK("file-seek", result == -1, at);
                         break;
                     }
                     // A position past 32 bits is taken but cannot be told.
                     open->position = wanted;
-                    BOX_CHECK("file-seek", result == (wanted > INT32_MAX ? -1 : int(wanted)), at);
+                    FUZZ_CHECK("file-seek", result == (wanted > INT32_MAX ? -1 : int(wanted)), at);
                     break;
                 }
                 case 4: // FileClose: the handle goes
                     lib.run(QStringLiteral("FileClose(h)"));
-                    BOX_CHECK("file-close", lib.number(QStringLiteral("FileRead(h, 0, 0)")) == -1, at);
+                    FUZZ_CHECK("file-close", lib.number(QStringLiteral("FileRead(h, 0, 0)")) == -1, at);
                     open.reset();
                     break;
                 case 5: { // Folders: made, made with their parents, removed
@@ -280,26 +272,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     const bool parent = QFileInfo(before.absolutePath()).isDir();
                     const int kind = program.byte() % 3;
                     if (kind == 0)
-                        BOX_CHECK("file-folders",
+                        FUZZ_CHECK("file-folders",
                                    lib.truth(QStringLiteral("CreateDir(%1)").arg(quoted(name))) == (!existed && parent),
                                    at + name);
                     else if (kind == 1)
-                        BOX_CHECK("file-folders",
+                        FUZZ_CHECK("file-folders",
                                    lib.truth(QStringLiteral("ForceDirectories(%1)").arg(quoted(name))) != file,
                                    at + name);
                     else
-                        BOX_CHECK("file-folders",
-                                   lib.truth(QStringLiteral("RemoveDir(%1)").arg(quoted(name))) == emptyFolder, at + name);
-                    BOX_CHECK("file-folders",
-                               lib.truth(QStringLiteral("DirectoryExists(%1)").arg(quoted(name))) == QFileInfo(name).isDir(),
+                        FUZZ_CHECK("file-folders",
+                                   lib.truth(QStringLiteral("RemoveDir(%1)").arg(quoted(name))) == emptyFolder,
+                                   at + name);
+                    FUZZ_CHECK("file-folders",
+                               lib.truth(QStringLiteral("DirectoryExists(%1)").arg(quoted(name))) ==
+                                   QFileInfo(name).isDir(),
                                at + name);
                     break;
                 }
                 case 6: { // DeleteFile: files only
                     const QString name = program.name();
                     const bool file = QFileInfo(name).isFile();
-                    BOX_CHECK("file-delete", lib.truth(QStringLiteral("DeleteFile(%1)").arg(quoted(name))) == file, at + name);
-                    BOX_CHECK("file-delete", !lib.truth(QStringLiteral("FileExists(%1)").arg(quoted(name))), at + name);
+                    FUZZ_CHECK("file-delete", lib.truth(QStringLiteral("DeleteFile(%1)").arg(quoted(name))) == file,
+                               at + name);
+                    FUZZ_CHECK("file-delete", !lib.truth(QStringLiteral("FileExists(%1)").arg(quoted(name))),
+                               at + name);
                     break;
                 }
                 case 7: { // RenameFile never replaces what stands at the new name
@@ -315,12 +311,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                         return QByteArray::number(file.size()) + ':' + file.read(ModelledBytes);
                     };
                     const QByteArray kept = seen(to);
-                    const bool renamed =
-                        lib.truth(QStringLiteral("RenameFile(%1, %2)").arg(quoted(from), quoted(to)));
+                    const bool renamed = lib.truth(QStringLiteral("RenameFile(%1, %2)").arg(quoted(from), quoted(to)));
                     if (taken && from != to) {
-                        BOX_CHECK("file-rename", !renamed, at + from + QStringLiteral(" > ") + to);
-                        BOX_CHECK("file-rename", QFileInfo::exists(from) == there, at + from);
-                        BOX_CHECK("file-rename", seen(to) == kept, at + to);
+                        FUZZ_CHECK("file-rename", !renamed, at + from + QStringLiteral(" > ") + to);
+                        FUZZ_CHECK("file-rename", QFileInfo::exists(from) == there, at + from);
+                        FUZZ_CHECK("file-rename", seen(to) == kept, at + to);
                     }
                     break;
                 }
@@ -331,11 +326,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     const int attributes = lib.number(QStringLiteral("FileGetAttr(%1)").arg(quoted(name)));
                     const QFileInfo info(name);
                     if (!info.exists()) {
-                        BOX_CHECK("file-attributes", attributes == -1, at + name);
+                        FUZZ_CHECK("file-attributes", attributes == -1, at + name);
                         break;
                     }
-                    BOX_CHECK("file-attributes", ((attributes & 16) != 0) == info.isDir(), at + name);
-                    BOX_CHECK("file-attributes", (attributes & 1) == (wanted & 1), at + name);
+                    FUZZ_CHECK("file-attributes", ((attributes & 16) != 0) == info.isDir(), at + name);
+                    FUZZ_CHECK("file-attributes", (attributes & 1) == (wanted & 1), at + name);
                     // Every file and folder stays writable for the next steps and for the box's removal.
                     QFile::setPermissions(name, QFile::permissions(name) | QFileDevice::WriteOwner);
                     break;
@@ -343,7 +338,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 default: { // The working folder: into a folder of the box and back, and names made full
                     const QString name = program.name();
                     const bool into = lib.truth(QStringLiteral("SetCurrentDir(%1)").arg(quoted(name)));
-                    BOX_CHECK("file-folders", into == QFileInfo(box + QLatin1Char('/') + name).isDir(), at + name);
+                    FUZZ_CHECK("file-folders", into == QFileInfo(box + QLatin1Char('/') + name).isDir(), at + name);
                     lib.run(QStringLiteral("GetCurrentDir()"));
                     lib.run(QStringLiteral("ExpandFileName(%1)").arg(quoted(name)));
                     lib.run(QStringLiteral("FileSearch(%1, \"sub;.\")").arg(quoted(name)));
@@ -356,9 +351,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 lib.run(QStringLiteral("FileClose(h)"));
             nameParts(lib, parts[2], parts[1].left(32));
         } catch (const expr::Exception& e) {
-            BOX_CHECK("file-functions", false, QStringLiteral("an engine error: ") + e.text());
+            fuzz::fail("file-functions", QStringLiteral("an engine error: ") + e.text());
         }
     }
-    QDir::setCurrent(s_home);
+    QDir::setCurrent(home);
     return 0;
 }

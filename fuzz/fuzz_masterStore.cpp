@@ -91,8 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QFile::remove(path);
     if (in.ConsumeIntegralInRange(0, 7) == 0) {
         // Bytes that may be no database at all.
-        fuzz::writeScratch(QStringLiteral("master.db"),
-                           QByteArray::fromStdString(in.ConsumeRemainingBytesAsString()));
+        fuzz::writeScratch(QStringLiteral("master.db"), QByteArray::fromStdString(in.ConsumeRemainingBytesAsString()));
     } else {
         writeTable(path, in);
     }

@@ -50,9 +50,9 @@ struct Scripts
 };
 
 // Every member that reads the value, each converting the bytes its own way.
-const char* const Readers[] = {"AsBCD",      "AsBlob", "AsMemo",  "AsString",   "NativeStr", "Text",  "AsBoolean",
-                               "AsCurrency", "AsDate", "AsDateTime", "AsFloat", "AsInteger", "AsSmallInt", "AsTime",
-                               "AsWord",     "Bound",  "IsNull",  "DataType",   "ParamType", "Name"};
+const char* const Readers[] = {"AsBCD",      "AsBlob", "AsMemo",     "AsString", "NativeStr", "Text",       "AsBoolean",
+                               "AsCurrency", "AsDate", "AsDateTime", "AsFloat",  "AsInteger", "AsSmallInt", "AsTime",
+                               "AsWord",     "Bound",  "IsNull",     "DataType", "ParamType", "Name"};
 
 } // namespace
 
@@ -90,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK("param-file", expr::toInt32(s.run(QStringLiteral("P.DataType"))) == type, QStringLiteral("type"));
     // The same bytes through a stream, both ways.
     s.run(QStringLiteral("X := P.GetData(M); M.Position := 0; X := Q.LoadFromStream(M, %1)").arg(type));
-    FUZZ_CHECK("param-stream", expr::toInt32(s.run(QStringLiteral("M.Size"))) == file.size(), QStringLiteral("GetData"));
+    FUZZ_CHECK("param-stream", expr::toInt32(s.run(QStringLiteral("M.Size"))) == file.size(),
+               QStringLiteral("GetData"));
     FUZZ_CHECK("param-stream", s.bytes(QStringLiteral("Q.AsString")) == bytes, QStringLiteral("LoadFromStream"));
     s.run(QStringLiteral("M.Position := 0; X := Q.SetBlobData(M, %1)").arg(file.size()));
     FUZZ_CHECK("param-stream", s.bytes(QStringLiteral("Q.AsString")) == bytes, QStringLiteral("SetBlobData"));

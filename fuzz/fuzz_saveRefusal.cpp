@@ -96,12 +96,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const KeySpec& key : section.keys) {
             if (key.form != ValueForm::Text && key.form != ValueForm::Trimmed)
                 continue;
-            const QString value = key.form == ValueForm::Trimmed ? trimmed(state.text(key.control)) : state.text(key.control);
+            const QString value =
+                key.form == ValueForm::Trimmed ? trimmed(state.text(key.control)) : state.text(key.control);
             if (const QString one = expectedRefusal(conditionFieldName(section, key), value); !one.isEmpty())
                 expected << one;
         }
     }
     const QString refused = unencodableConditions(state);
-    FUZZ_CHECK("condition-refusal", refused == expected.join(u'\n'), refused + QStringLiteral(" / ") + expected.join(u'\n'));
+    FUZZ_CHECK("condition-refusal", refused == expected.join(u'\n'),
+               refused + QStringLiteral(" / ") + expected.join(u'\n'));
     return 0;
 }

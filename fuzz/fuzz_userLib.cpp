@@ -169,7 +169,8 @@ void checkExpansion(expr::MainEvaluator& engine)
     const std::optional<std::vector<std::string>> plain = plainExpansion(expression.Lines(), aliases);
     if (!plain)
         return;
-    FUZZ_CHECK("alias-circular", refused.empty(), QString::fromStdString(refused) + QStringLiteral(": ") + shown(*plain));
+    FUZZ_CHECK("alias-circular", refused.empty(),
+               QString::fromStdString(refused) + QStringLiteral(": ") + shown(*plain));
     if (refused.empty())
         FUZZ_CHECK("alias-expansion", expression.ExpandedLines() == *plain,
                    shown(expression.ExpandedLines()) + QStringLiteral(" / ") + shown(*plain));
