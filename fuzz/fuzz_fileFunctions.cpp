@@ -145,7 +145,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     put(QStringLiteral("新.txt"), parts[0].left(16));
 
     {
-        Library lib;
+        // Made once: the function table takes longer to make than many steps. A step frees the blocks it makes,
+        // and the file left open is closed at the end.
+        static Library lib;
+        for (const char* name : {"h", "p", "r"})
+            lib.cell(name) = expr::Value();
         std::optional<OpenFile> open;
         Program program{parts[1]};
         int steps = 0;

@@ -69,6 +69,9 @@ std::optional<std::vector<std::string>> plainExpansion(std::vector<std::string> 
                                                        const std::vector<PlainAlias>& aliases)
 {
     constexpr size_t MostBytes = 4096;
+    size_t bytes = 0;
+    for (const std::string& l : lines)
+        bytes += l.size();
     for (int pass = 0; pass < 100; ++pass) {
         bool expanded = false;
         for (const PlainAlias& alias : aliases) {
@@ -79,6 +82,9 @@ std::optional<std::vector<std::string>> plainExpansion(std::vector<std::string> 
             if (!alias.lines)
                 return std::nullopt;
             const std::vector<std::string>& inserted = *alias.lines;
+            size_t insertedBytes = 0;
+            for (const std::string& l : inserted)
+                insertedBytes += l.size();
             expanded = true;
             do {
                 const std::string whole = lines[line];
@@ -95,9 +101,7 @@ std::optional<std::vector<std::string>> plainExpansion(std::vector<std::string> 
                 at += inserted.size();
                 if (!after.empty())
                     lines.insert(lines.begin() + long(at), after);
-                size_t bytes = 0;
-                for (const std::string& l : lines)
-                    bytes += l.size();
+                bytes += insertedBytes - alias.name.size();
                 if (bytes > MostBytes)
                     return std::nullopt;
                 line = at;

@@ -33,13 +33,18 @@ declare -A RUNS=(
     [fuzz_drawStore]=500
     [fuzz_drawText]=500
     [fuzz_expression]=650
+    [fuzz_fileFunctions]=2000
     [fuzz_gbk]=1400
     [fuzz_ini]=600
     [fuzz_linkageSearch]=2000
     [fuzz_mainSettings]=1800
+    [fuzz_masterStore]=2000
     [fuzz_oldStores]=600
+    [fuzz_paramFile]=2000
     [fuzz_profileLookup]=2000
+    [fuzz_saveRefusal]=2000
     [fuzz_schemes]=1500
+    [fuzz_userLib]=2000
 )
 SEED=1
 # The longest input a target gets (libFuzzer's -max_len), in the check and the search alike. libFuzzer cuts a
