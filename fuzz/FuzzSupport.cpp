@@ -120,4 +120,19 @@ QList<QByteArray> parts(const QByteArray& input, int count)
     return out;
 }
 
+int32_t Program::number()
+{
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= uint32_t(byte()) << (8 * i);
+    return int32_t(v);
+}
+
+QByteArray Program::bytes(int count)
+{
+    const QByteArray out = m_code.mid(m_at, count);
+    m_at += out.size();
+    return out;
+}
+
 } // namespace fuzz

@@ -2,10 +2,8 @@
 // closed, folders made and removed, files renamed, deleted and marked, all under names inside a folder of their
 // own (the script's working folder), each step checked against a plain model of the open file and against the
 // file system; and the functions that take names apart, on any text. Every error is the engine's own.
-#include "expr/classes/ExFuncs.h"
-#include "expr/run/EvalObj.h"
 #include "expr/value/EngineResources.h"
-#include "expr/value/VariantOps.h"
+#include "fuzz/EngineScripts.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/Gbk.h"
 
@@ -24,50 +22,10 @@ namespace {
 // the box: no absolute name, no "..".
 const char* const Names[] = {"a.txt", "b.dat", "sub", "sub/c", "新.txt", "sub/新", "x", "sub/x"};
 
-struct Program
+QString nameOf(fuzz::Program& program)
 {
-    const QByteArray& code;
-    qsizetype at = 0;
-    bool done() const { return at >= code.size(); }
-    uint8_t byte() { return done() ? 0 : uint8_t(code[at++]); }
-    int32_t number()
-    {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v |= uint32_t(byte()) << (8 * i);
-        return int32_t(v);
-    }
-    QString name() { return QString::fromUtf8(Names[byte() % std::size(Names)]); }
-    QByteArray bytes(int count)
-    {
-        const QByteArray out = code.mid(at, count);
-        at += out.size();
-        return out;
-    }
-};
-
-struct Library
-{
-    expr::TEPRegFuncs set;
-    expr::TVarsList variables;
-    expr::TEvalObj object;
-    Library()
-    {
-        object.environment().functions = &set.FuncList();
-        object.environment().variables = &variables;
-        for (const char* name : {"h", "p", "r", "t", "u"})
-            variables.Add(name);
-    }
-    expr::Value run(const QString& text)
-    {
-        object.SetText(text);
-        return object.Evaluate().deref();
-    }
-    int number(const QString& text) { return expr::toInt32(run(text)); }
-    bool truth(const QString& text) { return expr::toBoolean(run(text)); }
-    std::string bytes(const QString& text) { return expr::toStringBytes(run(text)); }
-    expr::Value& cell(const char* name) { return *variables.Find(name)->Cell(); }
-};
+    return QString::fromUtf8(Names[program.byte() % std::size(Names)]);
+}
 
 QString quoted(const QString& name)
 {
@@ -98,7 +56,7 @@ QString state(const std::optional<OpenFile>& file)
 
 // The functions that take names apart and put them together, on any text: the parts put together again give
 // the name, and a name made longer than a run may hold is refused.
-void nameParts(Library& lib, const QByteArray& text, const QByteArray& other)
+void nameParts(fuzz::EngineScripts& lib, const QByteArray& text, const QByteArray& other)
 {
     lib.cell("t") = expr::Value::fromBytes(text.toStdString());
     lib.cell("u") = expr::Value::fromBytes(other.toStdString());
@@ -147,11 +105,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         // Made once: the function table takes longer to make than many steps. A step frees the blocks it makes,
         // and the file left open is closed at the end.
-        static Library lib;
+        static fuzz::EngineScripts lib({"h", "p", "r", "t", "u"}, false);
         for (const char* name : {"h", "p", "r"})
             lib.cell(name) = expr::Value();
         std::optional<OpenFile> open;
-        Program program{parts[1]};
+        fuzz::Program program(parts[1]);
         int steps = 0;
         try {
             while (!program.done() && ++steps <= 48) {
@@ -159,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 const QString at = QStringLiteral("op %1 step %2, %3").arg(op).arg(steps).arg(state(open));
                 switch (op) {
                 case 0: { // FileOpen: a file of the box, by its access mode; a folder or a missing name is none
-                    const QString name = program.name();
+                    const QString name = nameOf(program);
                     const int mode = program.byte();
                     if (open)
                         lib.run(QStringLiteral("FileClose(h)"));
@@ -266,7 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     open.reset();
                     break;
                 case 5: { // Folders: made, made with their parents, removed
-                    const QString name = program.name();
+                    const QString name = nameOf(program);
                     // Looked at before the script changes anything.
                     const QFileInfo before(name);
                     const bool existed = before.exists();
@@ -294,7 +252,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     break;
                 }
                 case 6: { // DeleteFile: files only
-                    const QString name = program.name();
+                    const QString name = nameOf(program);
                     const bool file = QFileInfo(name).isFile();
                     FUZZ_CHECK("file-delete", lib.truth(QStringLiteral("DeleteFile(%1)").arg(quoted(name))) == file,
                                at + name);
@@ -303,8 +261,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     break;
                 }
                 case 7: { // RenameFile never replaces what stands at the new name
-                    const QString from = program.name();
-                    const QString to = program.name();
+                    const QString from = nameOf(program);
+                    const QString to = nameOf(program);
                     const bool taken = QFileInfo::exists(to);
                     const bool there = QFileInfo::exists(from);
                     // What stands there, told by its size and its first bytes.
@@ -324,7 +282,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     break;
                 }
                 case 8: { // Attributes: a folder, a file, read-only
-                    const QString name = program.name();
+                    const QString name = nameOf(program);
                     const int wanted = program.byte();
                     lib.run(QStringLiteral("FileSetAttr(%1, %2)").arg(quoted(name)).arg(wanted));
                     const int attributes = lib.number(QStringLiteral("FileGetAttr(%1)").arg(quoted(name)));
@@ -340,7 +298,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     break;
                 }
                 default: { // The working folder: into a folder of the box and back, and names made full
-                    const QString name = program.name();
+                    const QString name = nameOf(program);
                     const bool into = lib.truth(QStringLiteral("SetCurrentDir(%1)").arg(quoted(name)));
                     FUZZ_CHECK("file-folders", into == QFileInfo(box + QLatin1Char('/') + name).isDir(), at + name);
                     lib.run(QStringLiteral("GetCurrentDir()"));

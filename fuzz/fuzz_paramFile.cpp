@@ -2,11 +2,8 @@
 // back through the parameter's members. The parameter holds the file's bytes, whatever the type; a file longer
 // than the run's string limit is refused with the engine's error before it is read whole; every member that
 // converts the bytes fails, if it fails, with an error of the engine.
-#include "expr/classes/ExFuncs.h"
-#include "expr/classes/VclClasses.h"
-#include "expr/run/EvalObj.h"
 #include "expr/value/RunMemory.h"
-#include "expr/value/VariantOps.h"
+#include "fuzz/EngineScripts.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <QFile>
@@ -14,40 +11,6 @@
 FUZZ_SET_UP()
 
 namespace {
-
-struct Scripts
-{
-    expr::TEngineComponent form;
-    expr::TEPRegFuncs* set = new expr::TEPRegFuncs(&form);
-    expr::TEPVCLClasses* classes = new expr::TEPVCLClasses(&form);
-    expr::TVarsList variables;
-    expr::TEvalObj object;
-    Scripts()
-    {
-        set->SetRegClasses(classes);
-        object.environment().functions = &set->FuncList();
-        object.environment().classRegistry = classes;
-        object.environment().variables = &variables;
-        for (const char* name : {"P", "Q", "M", "G", "X"})
-            variables.Add(name);
-    }
-    expr::Value run(const QString& text)
-    {
-        object.SetText(text);
-        return object.Evaluate();
-    }
-    // The engine's message, empty when the text runs.
-    QString errorOf(const QString& text)
-    {
-        try {
-            run(text);
-        } catch (const expr::Exception& e) {
-            return e.text();
-        }
-        return QString();
-    }
-    std::string bytes(const QString& text) { return expr::toStringBytes(run(text)); }
-};
 
 // Every member that reads the value, each converting the bytes its own way.
 const char* const Readers[] = {"AsBCD",      "AsBlob", "AsMemo",     "AsString", "NativeStr", "Text",       "AsBoolean",
@@ -66,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString load = QStringLiteral("X := P.LoadFromFile(\"%1\", %2)").arg(path).arg(type);
 
     // Made once: the class registry takes longer to make than all the rest of an input.
-    static Scripts s;
+    static fuzz::EngineScripts s({"P", "Q", "M", "G", "X"}, true);
     constexpr size_t StringLimit = size_t(1) << 20;
     expr::RunLimits limits{1000000, StringLimit, false};
     const expr::RunLimitsScope scope(limits);

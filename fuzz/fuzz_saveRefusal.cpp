@@ -55,18 +55,6 @@ QString shown(const QString& text)
     return out;
 }
 
-// Without blanks or control characters at either end, as a trimmed value is written.
-QString trimmed(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -96,8 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const KeySpec& key : section.keys) {
             if (key.form != ValueForm::Text && key.form != ValueForm::Trimmed)
                 continue;
-            const QString value =
-                key.form == ValueForm::Trimmed ? trimmed(state.text(key.control)) : state.text(key.control);
+            // A trimmed value loses only characters below the blank, which GBK has: it is refused as the text is.
+            const QString value = state.text(key.control);
             if (const QString one = expectedRefusal(conditionFieldName(section, key), value); !one.isEmpty())
                 expected << one;
         }

@@ -1,10 +1,10 @@
 #include "EngineFixture.h"
+#include "SteppedLimits.h"
 #include "expr/classes/ExFuncs.h"
 #include "expr/run/ExPars.h"
 #include "expr/run/UserLib.h"
 #include "expr/value/PropertyStream.h"
 #include "platform/Gbk.h"
-#include "tests/support/FakeClock.h"
 #include "tests/support/TestMain.h"
 
 #include <QElapsedTimer>
@@ -298,13 +298,8 @@ private slots:
         Engine engine;
         engine.library->SetIniFile(writeLibIni(dir, ini));
         engine.parser->ReplaceExpressionLines({QString("A%1").arg(aliases).toStdString()});
-        // A millisecond passes at every look at the clock: a second is over after a thousand looks.
-        FakeClock clock(std::chrono::milliseconds(1));
-        EvaluationBudget budget(std::chrono::milliseconds(30000), clock.now());
-        RunLimits limits{1000000, 1024 * 1024, false};
-        limits.maxHeldBytes = size_t(heldBytes);
-        limits.time = std::chrono::seconds(seconds);
-        limits.budget = &budget;
+        SteppedLimits run(size_t(heldBytes), seconds);
+        RunLimits& limits = run.limits;
         QString shown;
         {
             RunLimitsScope scope(limits);
@@ -318,7 +313,7 @@ private slots:
             }
         }
         QCOMPARE(shown, outcome);
-        QCOMPARE(budget.spent(), outcome == TimeLimitText);
+        QCOMPARE(run.budget.spent(), outcome == TimeLimitText);
         QCOMPARE(limits.heldBytes, size_t(0));
     }
 
