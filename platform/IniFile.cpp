@@ -116,15 +116,16 @@ constexpr size_t LinearSearchLines = 16;
 IniFile::IniFile(const QString& path) : m_path(path)
 {
     QByteArray bytes;
-    m_existed = Gbk::readBytes(path, bytes);
+    m_existed = Gbk::readTextBytes(path, bytes, &m_damage);
     if (m_existed)
         load(bytes);
 }
 
-IniFile IniFile::fromBytes(const QByteArray& bytes)
+IniFile IniFile::fromBytes(const QByteArray& bytes, const TextBounds& bounds)
 {
     IniFile ini;
-    ini.load(bytes);
+    ini.m_damage = findTextDamage(bytes, bounds);
+    ini.load(ini.m_damage ? bytes.first(qsizetype(ini.m_damage->offset)) : bytes);
     return ini;
 }
 

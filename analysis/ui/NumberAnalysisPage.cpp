@@ -1272,12 +1272,18 @@ void NumberAnalysisPage::CK_Analysis_CustomClick()
     }
     if (const QString file = existingFile(); !file.isEmpty()) {
         QByteArray bytes;
-        if (Gbk::readBytes(file, bytes)) {
+        std::optional<TextDamage> damage;
+        if (Gbk::readTextBytes(file, bytes, &damage)) {
             const std::vector<QString> cells = ImportedColumnCells(ImportedColumnLines(bytes), m_range.rows());
             ESG_Detail->beginUpdate();
             for (int row = 1; row <= int(cells.size()); ++row)
                 ESG_Detail->setCells(col, row, cells[std::size_t(row - 1)]);
             ESG_Detail->endUpdate();
+            if (damage) {
+                host().dialogs().message(host().ownerWindow(), Tavrin::ProductName,
+                                         textDamageReadUpTo(QDir::toNativeSeparators(file), *damage),
+                                         DialogService::Icon::Warning, DialogService::Ok);
+            }
         } else {
             // The column keeps what it showed.
             host().dialogs().message(host().ownerWindow(), Tavrin::ProductName,

@@ -224,7 +224,7 @@ QString SelectionFileRead::message() const
     case Status::WrongFirstLine:
         return BetTexts::SelectionWrongFormat;
     case Status::BadLine:
-        return BetTexts::SelectionBadLine;
+        return damage ? BetTexts::SelectionBadLine + u'\n' + textDamageText(*damage) : BetTexts::SelectionBadLine;
     }
     return {};
 }
@@ -263,6 +263,14 @@ public:
         }
         m_read.picks.of(m_colour).set(number);
         return true;
+    }
+    // The read stopped at a line past the bounds of a text file.
+    void damaged(const TextDamage& damage)
+    {
+        if (m_first)
+            return;
+        m_read.status = SelectionFileRead::Status::BadLine;
+        m_read.damage = damage;
     }
     SelectionFileRead result()
     {
@@ -366,8 +374,7 @@ SelectionFileRead readSelectionLines(const QStringList& lines)
 
 SelectionFileRead readSelectionFile(const QString& path)
 {
-    // Line by line, each line as its pieces come: a file of any size, with lines of any length, costs little
-    // memory.
+    // Line by line, each line as its pieces come, within the bounds of a text file: little memory and time.
     SelectionReader reader;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
@@ -385,6 +392,8 @@ SelectionFileRead readSelectionFile(const QString& path)
                 break;
             line.clear();
         }
+        if (lines.damage())
+            reader.damaged(*lines.damage());
     }
     return reader.result();
 }

@@ -43,6 +43,19 @@ bool batchFilterFileKey(const QString& section, const QString& key)
     return false;
 }
 
+bool batchFilterFileList(const QString& section, const QString& key)
+{
+    return isConditionSection(section) && (key == NumbersKey || key == CountsKey);
+}
+
+QString batchFilterFileField(const QString& section, const QString& key)
+{
+    if (!batchFilterFileList(section, key))
+        return QString();
+    const int k = QStringView(section).sliced(1).toInt();
+    return key == NumbersKey ? BatchFilterFields::numbers(k) : BatchFilterFields::counts(k);
+}
+
 std::vector<BatchCondition> batchConditions(const ProfileLookup& file)
 {
     std::vector<BatchCondition> conditions;
@@ -56,16 +69,26 @@ std::vector<BatchCondition> batchConditions(const ProfileLookup& file)
 }
 
 std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
-                                                       std::optional<ProfileLookup::LongValue>* longValue)
+                                                       std::optional<ProfileLookup::LongValue>* longValue,
+                                                       std::optional<TextDamage>* damage)
 {
     if (longValue)
         longValue->reset();
+    if (damage)
+        damage->reset();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     static const ProfileLookup::Wanted wanted = batchFilterFileKey;
+    static const ProfileLookup::Wanted lists = batchFilterFileList;
     // The window writes its conditions as they were typed or loaded, of any length: they are read whole.
-    const ProfileLookup lookup(file, &wanted, ProfileLookup::Values::WholeJoined);
+    const ProfileLookup lookup(file, &wanted, ProfileLookup::Values::WholeJoined, ProfileLookup::MaxWholeValueBytes,
+                               &lists);
+    if (lookup.damage()) {
+        if (damage)
+            *damage = lookup.damage();
+        return std::nullopt;
+    }
     if (lookup.longValue()) {
         if (longValue)
             *longValue = lookup.longValue();
@@ -75,6 +98,14 @@ std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
         return std::nullopt;
     BatchFilterFileData data;
     data.conditions = batchConditions(lookup);
+    // Only the conditions read: a list after the first missing one is none of them.
+    for (const ProfileLookup::ValueName& v : lookup.joinedValues()) {
+        const QString section = ProfileLookup::folded(v.section);
+        const QString field = batchFilterFileField(section, ProfileLookup::folded(v.key));
+        const int k = field.isEmpty() ? 0 : QStringView(section).sliced(1).toInt();
+        if (k >= 1 && k <= int(data.conditions.size()) && section == QStringLiteral("f%1").arg(k))
+            data.joined << field;
+    }
     data.toleranceOn = lookup.readString(ToleranceSection, OnKey) == u"Yes";
     if (data.toleranceOn) {
         data.toleranceMin = lookup.readString(ToleranceSection, MinKey);

@@ -222,7 +222,7 @@ ConditionLoadResult applyConditionFile(const ConditionValues& file, ConditionPan
             // The load stops here; the list keeps what it had, so that what the load leaves can be saved and
             // loaded again (a list with nothing chosen would be saved as a value no load accepts).
             panel.state()[key.control] = before;
-            return {false, stopText(section, key, value), std::nullopt, {}};
+            return {false, stopText(section, key, value), std::nullopt, std::nullopt, {}};
         }
     }
     return {};
@@ -256,6 +256,43 @@ const ProfileLookup::Wanted& conditionFileKeys()
     return wanted;
 }
 
+const ProfileLookup::Wanted& conditionFileLists()
+{
+    static const ProfileLookup::Wanted lists = [] {
+        const ConditionTable& table = conditionTable();
+        QHash<QString, QSet<QString>> keys;
+        for (const SectionSpec& section : table.sections) {
+            for (const KeySpec& key : section.keys) {
+                const ControlSpec* control = table.control(key.control);
+                const std::optional<ConditionTextField> field = control ? conditionTextField(*control) : std::nullopt;
+                if (field && !field->rule.separator.isEmpty())
+                    keys[ProfileLookup::folded(section.name)].insert(ProfileLookup::folded(key.key));
+            }
+        }
+        return [keys](const QString& section, const QString& key) {
+            const auto found = keys.constFind(section);
+            return found != keys.cend() && found->contains(key);
+        };
+    }();
+    return lists;
+}
+
+QStringList conditionFileFields(const QSet<std::pair<QString, QString>>& names)
+{
+    QStringList fields;
+    if (names.isEmpty())
+        return fields;
+    for (const SectionSpec& section : conditionTable().sections) {
+        for (const KeySpec& key : section.keys) {
+            const QString field = conditionFieldName(section, key);
+            if (names.contains({ProfileLookup::folded(section.name), ProfileLookup::folded(key.key)}) &&
+                !fields.contains(field))
+                fields << field;
+        }
+    }
+    return fields;
+}
+
 ConditionLoadResult LoadFilterConditions(const QByteArray& bytes, ConditionPanel& panel)
 {
     QBuffer device;
@@ -267,9 +304,12 @@ ConditionLoadResult LoadFilterConditions(const QByteArray& bytes, ConditionPanel
 ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& panel)
 {
     // The program writes every value of the file itself, lists of any length among them: each is read whole.
-    const ProfileLookup file(device, &conditionFileKeys(), ProfileLookup::Values::WholeJoined);
+    const ProfileLookup file(device, &conditionFileKeys(), ProfileLookup::Values::WholeJoined,
+                             ProfileLookup::MaxWholeValueBytes, &conditionFileLists());
+    if (file.damage())
+        return {false, QString(), std::nullopt, file.damage(), {}};
     if (file.longValue())
-        return {false, QString(), file.longValue(), {}};
+        return {false, QString(), file.longValue(), std::nullopt, {}};
     QSet<std::pair<QString, QString>> joined;
     for (const ProfileLookup::ValueName& v : file.joinedValues())
         joined.insert({ProfileLookup::folded(v.section), ProfileLookup::folded(v.key)});
@@ -284,16 +324,7 @@ ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& pane
             return file.readString(section, key, def);
         },
         panel);
-    if (joinedRead.isEmpty())
-        return result;
-    for (const SectionSpec& section : conditionTable().sections) {
-        for (const KeySpec& key : section.keys) {
-            const QString field = conditionFieldName(section, key);
-            if (joinedRead.contains({ProfileLookup::folded(section.name), ProfileLookup::folded(key.key)}) &&
-                !result.joined.contains(field))
-                result.joined << field;
-        }
-    }
+    result.joined = conditionFileFields(joinedRead);
     return result;
 }
 
@@ -362,6 +393,11 @@ void loadFilterCommand(DialogService& dialogs, QWidget* parent, ConditionPanel& 
         device = &nothing;
     }
     const ConditionLoadResult result = LoadFilterConditions(*device, panel);
+    if (result.damage) {
+        dialogs.message(parent, ConditionTexts::Caption, textDamageRefusal(fileName, *result.damage),
+                        DialogService::Icon::Warning);
+        return;
+    }
     if (result.longValue) {
         dialogs.message(parent, ConditionTexts::Caption, ProfileLookup::longValueMessage(fileName, *result.longValue),
                         DialogService::Icon::Warning);

@@ -144,12 +144,16 @@ void TInOutFrm::Btn_SelectFileClick()
     if (name.isEmpty())
         return;
     QStringList lines;
-    if (!Gbk::readLines(name, lines)) {
+    std::optional<TextDamage> damage;
+    if (!Gbk::readLines(name, lines, &damage)) {
         dialogs.message(this, Tavrin::ProductName, QStringLiteral("文件无法读取：") + name, DialogService::Icon::Error);
         return;
     }
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));
     Btn_Inport->setEnabled(true);
+    // The lines before the damage stand in the text area, where the user sees what will be imported.
+    if (damage)
+        dialogs.message(this, Tavrin::ProductName, textDamageReadUpTo(name, *damage), DialogService::Icon::Warning);
 }
 
 void TInOutFrm::Btn_InportClick()

@@ -2,6 +2,7 @@
 
 #include "betting/betTexts.h"
 #include "betting/filter/batchFilterFile.h"
+#include "betting/filter/conditionFile.h"
 #include "betting/filter/conditionTable.h"
 #include "betting/filter/filterEditors.h"
 #include "betting/filter/filterTexts.h"
@@ -404,7 +405,12 @@ void TComAreaFilterFrm::Btn_loadClick()
         return;
     // Read before the grid is emptied: a file that cannot be read leaves the conditions as they are.
     std::optional<ProfileLookup::LongValue> longValue;
-    const std::optional<BatchFilterFileData> data = readBatchFilterFile(path, &longValue);
+    std::optional<TextDamage> damage;
+    const std::optional<BatchFilterFileData> data = readBatchFilterFile(path, &longValue, &damage);
+    if (damage) {
+        dialogs.message(this, FilterTexts::CaptionSorry, textDamageRefusal(path, *damage), DialogService::Icon::Warning);
+        return;
+    }
     if (longValue) {
         dialogs.message(this, FilterTexts::CaptionSorry, ProfileLookup::longValueMessage(path, *longValue),
                         DialogService::Icon::Warning);
@@ -427,6 +433,9 @@ void TComAreaFilterFrm::Btn_loadClick()
         }
     }
     m_list.setStatusLine(QString());
+    // Lists an earlier version wrote on several lines are named where the window's notices stand.
+    if (!data->joined.isEmpty())
+        StatusBar1->setPanelText(0, ConditionTexts::ReadWhole.arg(data->joined.join(u'、')));
     dialogs.message(this, DoneCaption, QStringLiteral("条件成功载入!"), DialogService::Icon::Information);
 }
 
