@@ -42,6 +42,19 @@ std::optional<TextDamage> findTextDamage(QByteArrayView bytes, const TextBounds&
     return std::nullopt;
 }
 
+qint64 textDamageByte(const TextDamage& damage, const TextBounds& bounds)
+{
+    switch (damage.kind) {
+    case TextDamage::Kind::LongLine:
+        return damage.offset + bounds.lineBytes;
+    case TextDamage::Kind::LargeFile:
+        return bounds.fileBytes;
+    case TextDamage::Kind::ManyLines:
+        return damage.offset;
+    }
+    return damage.offset;
+}
+
 QString textDamageText(const TextDamage& damage, const TextBounds& bounds)
 {
     switch (damage.kind) {

@@ -46,6 +46,9 @@ struct TextDamage
 // past them a file is damaged anyway, and the damage lies within them.
 std::optional<TextDamage> findTextDamage(QByteArrayView bytes, const TextBounds& bounds = {});
 
+// The byte of the damaged line that passes its bound: a reader taking bytes one by one reads no further.
+qint64 textDamageByte(const TextDamage& damage, const TextBounds& bounds = {});
+
 // What passed which bound, for a message: "第12行长于8388608字节".
 QString textDamageText(const TextDamage& damage, const TextBounds& bounds = {});
 // The message of a reader that refuses such a file and changes nothing: the line and the file, the file last.

@@ -103,6 +103,9 @@ private slots:
             while (reader.next(text))
                 lines << text;
             QCOMPARE(reader.damage(), found);
+            // No further than the piece that holds the byte past the bound.
+            if (found)
+                QVERIFY(device.handedOut() <= textDamageByte(*found, bounds) + step);
             QCOMPARE(lines.mid(0, before.size()), before);
             QVERIFY(lines.size() <= before.size() + (found && found->kind == TextDamage::Kind::LargeFile ? 1 : 0));
             QVERIFY(!reader.next(text));
