@@ -17,8 +17,8 @@ struct TextBounds
     // The most bytes of a file, line ends counted: some nine times the longest list a user builds (all 1,000,000
     // patterns of six remainders by 10, some 7 MB), a few hundred times the settings and scheme files users keep.
     static constexpr qint64 MaxFileBytes = qint64(64) << 20;
-    // The most lines of a file: twice those of scheme files of 10 MB, whose short lines the settings reader holds
-    // each on its own.
+    // The most lines of a file: nearly twice those of a matrix scheme file of 10 MB (1.1 million), whose short
+    // lines the settings reader holds each on its own.
     static constexpr qint64 MaxFileLines = 2'000'000;
 
     qint64 lineBytes = MaxLineBytes;

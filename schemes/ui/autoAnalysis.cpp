@@ -298,10 +298,13 @@ void TautoAnalysisFrm::BitBtn1Click()
     }
     QFile file(path);
     std::optional<std::vector<myNoStru>> groups;
+    std::optional<TextDamage> damage;
     if (file.open(QIODevice::ReadOnly))
-        groups = readNumberGroups(file);
+        groups = readNumberGroups(file, &damage);
     if (!groups) {
-        dialogs.message(this, StreakTexts::NoticeCaption, BetTexts::ReadFailed + path, DialogService::Icon::Warning);
+        dialogs.message(this, StreakTexts::NoticeCaption,
+                        damage ? textDamageRefusal(path, *damage) : BetTexts::ReadFailed + path,
+                        DialogService::Icon::Warning);
         return;
     }
     const auto history = m_host.state().historySnapshot();
