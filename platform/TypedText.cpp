@@ -150,13 +150,29 @@ Entered enter(QStringView incoming, const Rule& rule, qsizetype room)
     return e;
 }
 
+namespace {
+
+bool hasLineBreakToTurn(QStringView text, const Rule& rule)
+{
+    if (rule.multiLine)
+        return false;
+    for (QChar c : text) {
+        if (isLineBreak(c.unicode()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QString withLineBreaksTurned(QStringView text, const Rule& rule)
 {
-    for (QChar c : text) {
-        if (!rule.multiLine && isLineBreak(c.unicode()))
-            return turn(text, rule, nullptr);
-    }
-    return text.toString();
+    return hasLineBreakToTurn(text, rule) ? turn(text, rule, nullptr) : text.toString();
+}
+
+QString withLineBreaksTurned(const QString& text, const Rule& rule)
+{
+    return hasLineBreakToTurn(text, rule) ? turn(text, rule, nullptr) : text;
 }
 
 QString codePoints(QStringView characters)
