@@ -8,6 +8,7 @@
 #include "betting/filter/conditionFile.h"
 #include "betting/filter/conditionTable.h"
 #include "betting/ui/BetFilterPage.h"
+#include "platform/ui/LongLineEdit.h"
 #include "platform/ui/TextEntryGuard.h"
 
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -49,7 +49,7 @@ struct Pages
     QString list = allPatterns(QStringLiteral(" "));
     QString column = allPatterns(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     BetFilterPage* pages[2] = {};
-    QLineEdit* editors[2] = {};
+    LongLineEdit* editors[2] = {};
     bool ok = false;
 
     Pages()
@@ -72,7 +72,7 @@ struct Pages
             page->findChild<QTabWidget*>(QStringLiteral("PageCtrl_Filter"))->setCurrentIndex(6);
             page->findChild<QCheckBox*>(QStringLiteral("ck_Filter_Rmode2"))->setChecked(true);
             pages[k] = page;
-            editors[k] = page->findChild<QLineEdit*>(Editor);
+            editors[k] = page->findChild<LongLineEdit*>(Editor);
         }
         delete TextEntryGuard::of(editors[1]);
         host.owner.show();
@@ -98,7 +98,7 @@ Pages& pages()
     return *madePages;
 }
 
-void pasteInto(QLineEdit* editor)
+void pasteInto(LongLineEdit* editor)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
     QApplication::sendEvent(editor, &press);
@@ -115,7 +115,7 @@ void paste(benchmark::State& bm, const QString& text)
         bm.SkipWithError("the pages were not made");
         return;
     }
-    QLineEdit* editor = p.editors[bm.range(0)];
+    LongLineEdit* editor = p.editors[bm.range(0)];
     QGuiApplication::clipboard()->setText(text);
     for (auto _ : bm) {
         bm.PauseTiming();

@@ -36,6 +36,7 @@
 #include "core/SchemeRecords.h"
 #include "platform/Gbk.h"
 #include "platform/ProfileLookup.h"
+#include "platform/ui/LongLineEdit.h"
 
 #include <QApplication>
 #include <QFile>
@@ -47,28 +48,7 @@
 
 #include <map>
 
-#include <malloc.h>
-
 namespace {
-
-// How far the peak resident memory rises over a run, in MB.
-class PeakRise
-{
-public:
-    PeakRise()
-    {
-        // What earlier runs freed is given back first, so that the peak counts what this run takes.
-        malloc_trim(0);
-        QFile refs(QStringLiteral("/proc/self/clear_refs"));
-        if (refs.open(QIODevice::WriteOnly))
-            refs.write("5");
-        m_before = statusKb("VmRSS");
-    }
-    double mb() const { return double(statusKb("VmHWM") - m_before) / 1024.0; }
-
-private:
-    long m_before = 0;
-};
 
 enum File { List64, Blanks64, List7, Batch8, Column7, Column64, Gaps64 };
 
@@ -265,11 +245,11 @@ void BM_LoadIntoTheFilterTabs(benchmark::State& state)
     settle();
     // The tab of 余数模式 in front, made.
     auto* tabs = page->findChild<QTabWidget*>(QStringLiteral("PageCtrl_Filter"));
-    for (int t = 0; t < tabs->count() && !page->findChild<QLineEdit*>(QStringLiteral("ED_Filter_Rmode2")); ++t) {
+    for (int t = 0; t < tabs->count() && !page->findChild<LongLineEdit*>(QStringLiteral("ED_Filter_Rmode2")); ++t) {
         tabs->setCurrentIndex(t);
         settle();
     }
-    if (!page->findChild<QLineEdit*>(QStringLiteral("ED_Filter_Rmode2"))) {
+    if (!page->findChild<LongLineEdit*>(QStringLiteral("ED_Filter_Rmode2"))) {
         state.SkipWithError("no editor of 余数模式");
         return;
     }
