@@ -9,6 +9,7 @@
 #include "platform/ui/LongLineEdit.h"
 #include "platform/ui/TextEntryGuard.h"
 #include "tests/betting/ui/betPageFixtures.h"
+#include "tests/betting/ui/restoredPatterns.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
@@ -78,18 +79,6 @@ void paste(QWidget* editor, const QString& text)
     QTest::keySequence(editor, QKeySequence::Paste);
     // Qt Test leaves the application's modifiers at Ctrl after the key's release: a key without it clears them.
     QTest::keyRelease(editor, Qt::Key_Control);
-}
-
-// The text of 余数模式 that an undo point gives back.
-QString restoredPatterns(const QByteArray& snapshot)
-{
-    const UserSchemes schemes;
-    ConditionState state = startUpConditionState();
-    ConditionPanel panel(state, schemes);
-    FilterConditionSnapshots snapshots(panel);
-    if (!snapshots.restoreConditionSnapshot(snapshot))
-        return QStringLiteral("(unreadable)");
-    return state.text(QStringLiteral("ED_Filter_Rmode2"));
 }
 
 } // namespace
