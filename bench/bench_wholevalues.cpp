@@ -19,8 +19,9 @@
 // 10-22 s and 1 GB in the reader alone, batch8 12.8 s. Now (8 cores under a load of 30-35): list64 refused in
 // 0.2-0.5 s and 19 MB, blanks64 read in 0.25-0.4 s and 16 MB, batch8 refused in 0.3-0.4 s and 19 MB, where reading
 // and splitting the file takes 1.1-3.2 s and 128 MB; list7 read in 0.16-0.63 s and 17 MB against 0.24-0.31 s and
-// 27 MB. In the windows the 64 MiB files stall them 0.2-0.43 s; list7 stalls the tabs 5.7-7.7 s (500 MB) and
-// 过滤条件验证 15-18 s (270 MB): the editor and the grid cell lay its whole text out when set and painted.
+// 27 MB. In the windows the 64 MiB files stall them 0.2-0.43 s; list7 stalled the tabs 5.7-7.7 s (500 MB) and
+// 过滤条件验证 15-18 s (270 MB), while the editor and the grid cell laid its whole text out when set and painted;
+// now 0.07-0.18 s and 0.08-0.29 s, 18 MB each.
 #include "bench/pageHost.h"
 #include "bench/procStatus.h"
 #include "bench/spread.h"

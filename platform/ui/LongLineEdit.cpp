@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -337,6 +338,8 @@ QMenu* LongLineEdit::createStandardContextMenu()
     const auto add = [menu](const char* text, QKeySequence::StandardKey key, const char* name, bool enabled) {
         QAction* action = menu->addAction(menuText(text, key));
         action->setObjectName(QLatin1String(name));
+        if (const QIcon icon = QIcon::fromTheme(action->objectName()); !icon.isNull())
+            action->setIcon(icon);
         action->setEnabled(enabled);
         return action;
     };
@@ -363,7 +366,7 @@ QMenu* LongLineEdit::createStandardContextMenu()
     }
     menu->addSeparator();
     const bool all = m_line.selectionStart() == 0 && m_line.selectionEnd() == m_line.text().size();
-    connect(add("Select All", QKeySequence::SelectAll, "select-all", !m_line.text().isEmpty() && !all),
+    connect(add("Select All", QKeySequence::SelectAll, "edit-select-all", !m_line.text().isEmpty() && !all),
             &QAction::triggered, this, &LongLineEdit::selectAll);
     return menu;
 }

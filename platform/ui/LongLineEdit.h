@@ -68,7 +68,7 @@ public:
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly);
 
-    // A line edit's menu: 撤销, 重做, 剪切, 复制, 粘贴 (named "edit-paste"), 删除, 全选.
+    // A line edit's menu: 撤销, 重做, 剪切, 复制, 粘贴, 删除, 全选, each named after its theme icon ("edit-paste").
     QMenu* createStandardContextMenu();
 
     // The characters the editor shows now, from the first it paints to the last (also in part).
