@@ -37,7 +37,7 @@ QString refusalText(const QString& path, const QString& why)
     return QStringLiteral("文件无法读取（%1），未作任何改动：").arg(why) + QDir::toNativeSeparators(path);
 }
 
-QString refusal(const QFile& file)
+QString refusal(const QFileDevice& file)
 {
     const QString systemText = file.error() == QFileDevice::NoError ? QString() : file.errorString();
     return refusalText(file.fileName(), whyUnreadable(file.fileName(), systemText));
@@ -53,6 +53,20 @@ bool openForReading(QFile& file, QString* refusalText)
     // A file without a name would have Qt warn on the console; it is refused as a missing one.
     if (!file.fileName().isEmpty() && file.open(QIODevice::ReadOnly))
         return true;
+    if (refusalText)
+        *refusalText = refusal(file);
+    return false;
+}
+
+bool readAll(const QString& path, QByteArray& bytes, QString* refusalText)
+{
+    QFile file(path);
+    if (!openForReading(file, refusalText))
+        return false;
+    bytes = file.readAll();
+    if (file.error() == QFileDevice::NoError)
+        return true;
+    bytes.clear();
     if (refusalText)
         *refusalText = refusal(file);
     return false;

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QFile;
+class QFileDevice;
 
 // A file the user chooses is refused before anything changes when it cannot be read, in the same words by every
 // reader: that it could not be read, why, that nothing was changed, and the file last (a long path wraps onto
@@ -23,9 +24,11 @@ QString whyUnreadable(const QString& path, const QString& systemText = QString()
 // "文件无法读取（why），未作任何改动：" and the path.
 QString refusalText(const QString& path, const QString& why);
 // The refusal for a file whose open or read failed, with why as the file now shows it.
-QString refusal(const QFile& file);
+QString refusal(const QFileDevice& file);
 QString refusal(const QString& path);
 // Opens the file (named already) for reading; false, with its refusal in *refusalText when given, when it cannot.
 bool openForReading(QFile& file, QString* refusalText = nullptr);
+// The file's bytes; false, with its refusal in *refusalText when given, when it cannot be opened or read to its end.
+bool readAll(const QString& path, QByteArray& bytes, QString* refusalText = nullptr);
 
 } // namespace FileReading

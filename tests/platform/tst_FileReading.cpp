@@ -19,7 +19,8 @@ private:
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
 
-    // Each kind of file that cannot be opened is refused with its reason, the file named last.
+    // Each kind of file that cannot be read is refused with its reason, the file named last: one that opens and
+    // fails as it is read by the read.
     void refusesWithTheReason_data()
     {
         QTest::addColumn<UnreadableKind>("kind");
@@ -35,13 +36,19 @@ private slots:
             QSKIP("root reads a file whatever its permissions");
         const QString path = makeUnreadable(m_dir.path(), QString::fromLatin1(QTest::currentDataTag()), kind);
         QVERIFY(!path.isEmpty());
-        QFile file(path);
-        QString refusal;
-        QVERIFY(!FileReading::openForReading(file, &refusal));
         const QString expected = QStringLiteral("文件无法读取（") + unreadableWhy(kind) +
                                  QStringLiteral("），未作任何改动：") + path;
+        QByteArray bytes;
+        QString refusal;
+        QVERIFY(!FileReading::readAll(path, bytes, &refusal));
         QCOMPARE(refusal, expected);
-        QCOMPARE(FileReading::refusal(path), expected);
+        QFile file(path);
+        const bool opens = kind == UnreadableKind::ReadFails;
+        refusal.clear();
+        QCOMPARE(FileReading::openForReading(file, &refusal), opens);
+        QCOMPARE(refusal, opens ? QString() : expected);
+        if (!opens)
+            QCOMPARE(FileReading::refusal(path), expected);
     }
 
     // Where the way to the file fails, the reason is the way's.
@@ -79,7 +86,7 @@ private slots:
         QCOMPARE(refusal, FileReading::refusalText(path, why));
     }
 
-    // A readable file opens, and a read that fails on a file that looks readable keeps the system's words.
+    // A readable file opens and reads; a failure on a file that looks readable keeps the system's words.
     void opensAReadableFile()
     {
         const QString path = m_dir.filePath(QStringLiteral("readable.txt"));
@@ -92,6 +99,10 @@ private slots:
         QVERIFY(FileReading::openForReading(file, &refusal));
         QCOMPARE(refusal, QStringLiteral("untouched"));
         QCOMPARE(file.readAll(), QByteArray("1"));
+        QByteArray bytes;
+        QVERIFY(FileReading::readAll(path, bytes, &refusal));
+        QCOMPARE(bytes, QByteArray("1"));
+        QCOMPARE(refusal, QStringLiteral("untouched"));
         QCOMPARE(FileReading::whyUnreadable(path, QStringLiteral("Input/output error")),
                  QStringLiteral("Input/output error"));
         QCOMPARE(FileReading::whyUnreadable(path), FileReading::ReadError);

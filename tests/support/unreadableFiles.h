@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QString>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@ enum class UnreadableKind {
     DanglingLink,
     NoPermission, // binds only a user who is not root
     RemovedAfterDialog, // there when the dialog answers, gone when it is read
+    ReadFails, // opens, and its first read fails
 };
 
 inline const char* unreadableKindName(UnreadableKind kind)
@@ -31,13 +33,15 @@ inline const char* unreadableKindName(UnreadableKind kind)
         return "no read permission";
     case UnreadableKind::RemovedAfterDialog:
         return "removed after the dialog";
+    case UnreadableKind::ReadFails:
+        return "fails as it is read";
     }
     return "";
 }
 
 inline constexpr UnreadableKind UnreadableKinds[] = {UnreadableKind::Missing, UnreadableKind::Folder,
                                                      UnreadableKind::DanglingLink, UnreadableKind::NoPermission,
-                                                     UnreadableKind::RemovedAfterDialog};
+                                                     UnreadableKind::RemovedAfterDialog, UnreadableKind::ReadFails};
 
 // Whether the kind can be made here: root reads a file whatever its permissions.
 inline bool unreadableKindBinds(UnreadableKind kind)
@@ -66,6 +70,9 @@ inline QString makeUnreadable(const QString& folder, const QString& name, Unread
         return write() && ::chmod(QFile::encodeName(path).constData(), 0) == 0 ? path : QString();
     case UnreadableKind::RemovedAfterDialog:
         return write() ? path : QString();
+    case UnreadableKind::ReadFails:
+        // A process's own memory reads from where nothing is mapped: its first bytes.
+        return QStringLiteral("/proc/self/mem");
     }
     return QString();
 }
@@ -83,6 +90,8 @@ inline QString unreadableWhy(UnreadableKind kind)
         return FileReading::DanglingLink;
     case UnreadableKind::NoPermission:
         return FileReading::NoPermission;
+    case UnreadableKind::ReadFails:
+        return qt_error_string(EIO);
     }
     return QString();
 }
