@@ -73,8 +73,8 @@ QByteArray fileSha256(const QString& path);
 // proves to be the install's own work: a new copy or a kept old file whose digest is the journal's, a target
 // that holds the new file. A journal that cannot be read (cut short, emptied, written over), or that the
 // folder does not bear out (edited, restored from a backup, copied from another folder), is never followed: it
-// is set aside under setAsideName(), and the folder may then hold files of both versions until an update has
-// checked every file it lists.
+// is set aside under setAsideName() or a numbered one, and the folder may then hold files of both versions until an
+// update has checked every file it lists.
 class FolderInstall
 {
 public:
