@@ -272,9 +272,13 @@ QString OnlineDrawUpdate::questionText(const std::vector<OfferedDraw>& draws)
     for (const OfferedDraw& draw : draws) {
         if (lines.size() == 10)
             break;
-        lines.append(draw.stored ? draw.line + QStringLiteral("（替换已存的") + formatDrawLine(*draw.stored) +
-                                       QStringLiteral("）")
-                                 : draw.line);
+        if (!draw.stored) {
+            lines.append(draw.line);
+            continue;
+        }
+        // The stored numbers without their period, which the line begins with: short enough for one line.
+        const QString storedNumbers = formatDrawLine(*draw.stored).section(QLatin1Char(':'), 1);
+        lines.append(draw.line + QStringLiteral("（替换已存的") + storedNumbers + QStringLiteral("）"));
     }
     const QString text = QStringLiteral("检测到以下号码更新：\n\n") + lines.join(QLatin1Char('\n'));
     return draws.size() <= 10 ? text : text + QStringLiteral("\n………………");

@@ -76,7 +76,8 @@ public:
     // Every run of ASCII digits of the line in order: period, six reds, blue (the reds in the line's order);
     // then the draw check. False when the line has fewer than eight numbers or fails the check.
     static bool readDrawLine(const QString& line, DrawRecord& draw);
-    // The text of the Yes/No question: each line as the page has it, a change followed by the draw it replaces.
+    // The text of the Yes/No question: each line as the page has it, a change followed by the stored numbers it
+    // replaces.
     static QString questionText(const std::vector<OfferedDraw>& draws);
     // The refusal of a broken list, naming the line (cut when long) after what was wrong with it.
     static QString listErrorText(const QString& what, const QString& line);

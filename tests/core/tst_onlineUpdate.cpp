@@ -199,7 +199,7 @@ private slots:
         QTest::newRow("changed, new, unreadable")
             << QStringList{QStringLiteral("2004088 01 02 03 04 05 06 07"),
                            QStringLiteral("2005001 01 02 03 04 05 06 07"), QStringLiteral("期号 红球 蓝球")}
-            << Question + QStringLiteral("2004088 01 02 03 04 05 06 07（替换已存的2004088:02-10-19-22-24-32-14）\n"
+            << Question + QStringLiteral("2004088 01 02 03 04 05 06 07（替换已存的02-10-19-22-24-32-14）\n"
                                          "2005001 01 02 03 04 05 06 07\n期号 红球 蓝球");
         // The draw already stored as it stands is not counted among the ten.
         QTest::newRow("eleven offered of twelve")
@@ -247,8 +247,7 @@ private slots:
         f->server.setPage(page({line}));
         f->dialogs.enqueueAnswer(DialogService::Yes);
         QVERIFY(f->runToEnd());
-        QCOMPARE(f->dialogs.lastMessage().text,
-                 Question + line + QStringLiteral("（替换已存的2004088:02-10-19-22-24-32-14）"));
+        QCOMPARE(f->dialogs.lastMessage().text, Question + line + QStringLiteral("（替换已存的02-10-19-22-24-32-14）"));
         QCOMPARE(f->draws(), (std::vector<DrawRecord>{stored, DrawB}));
         QCOMPARE(f->reloads, 1);
     }

@@ -477,17 +477,16 @@ private slots:
     {
         auto f = makeFixture(40, todayText());
         QVERIFY(f->frm);
-        const DrawRecord stored = loadRealDraws()[39];
-        DrawRecord changed = stored;
-        changed[7] = stored[7] % 16 + 1;
-        f->server.setPage(resultsPage({blankSeparated(loadRealDraws()[38]), blankSeparated(changed)}));
+        QCOMPARE(f->frm->state().history().DrawHistory.back(), (DrawRecord{2003040, 4, 5, 6, 12, 14, 23, 16}));
+        f->server.setPage(resultsPage(
+            {QStringLiteral("2003039 03 05 23 24 27 32 03"), QStringLiteral("2003040 04 05 06 12 14 23 15")}));
         f->dialogs.enqueueAnswer(DialogService::Yes);
         QVERIFY(updateOnline(*f, QStringLiteral("Btn_OnLine")));
-        QCOMPARE(f->dialogs.messageTexts(),
-                 QStringList{Question + blankSeparated(changed) + QStringLiteral("（替换已存的") +
-                             formatDrawLine(stored) + QStringLiteral("）")});
+        QCOMPARE(
+            f->dialogs.messageTexts(),
+            QStringList{Question + QStringLiteral("2003040 04 05 06 12 14 23 15（替换已存的04-05-06-12-14-23-16）")});
         QCOMPARE(f->frm->state().history().count(), 40);
-        QCOMPARE(f->frm->state().history().DrawHistory.back(), changed);
+        QCOMPARE(f->frm->state().history().DrawHistory.back(), (DrawRecord{2003040, 4, 5, 6, 12, 14, 23, 15}));
     }
 
     // The page as the README describes it is taken; one whose heading lines follow chck= (so that the third is
