@@ -27,6 +27,7 @@
 #include "betting/filter/conditionTable.h"
 #include "betting/ui/BetFilterPage.h"
 #include "platform/ui/LongLineEdit.h"
+#include "tests/betting/ui/betPageFixtures.h"
 #include "tests/support/ErrorExpressionEvaluator.h"
 
 #include <QApplication>
@@ -103,23 +104,6 @@ void click(QWidget* w, QPoint at)
     QApplication::sendEvent(w, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
     QApplication::sendEvent(w, &release);
-}
-
-// 10,000 different bets: reds spread over 1..33 in order, every blue.
-BetList someBets()
-{
-    std::vector<Bet> bets;
-    for (int k = 0; k < 10000; ++k) {
-        Bet b;
-        int rest = k / 16;
-        for (int i = 0; i < 6; ++i) {
-            b.reds[size_t(i)] = std::uint8_t(i * 5 + rest % 5 + 1);
-            rest /= 5;
-        }
-        b.blue = std::uint8_t(k % 16 + 1);
-        bets.push_back(b);
-    }
-    return BetList(std::move(bets));
 }
 
 struct Pages
@@ -208,14 +192,22 @@ Pages* pages(benchmark::State& bm)
     return madePages.get();
 }
 
+// The editor of the page of Arg 0 focused, its cursor at the end; null, the benchmark skipped, when there is none.
+LongLineEdit* focusedEditor(benchmark::State& bm, Pages*& p)
+{
+    p = pages(bm);
+    LongLineEdit* editor = p ? p->focused(int(bm.range(0))) : nullptr;
+    if (p && !editor)
+        bm.SkipWithError("no focused editor");
+    return editor;
+}
+
 void BM_Key(benchmark::State& bm)
 {
-    Pages* p = pages(bm);
-    LongLineEdit* editor = p ? p->focused(int(bm.range(0))) : nullptr;
-    if (!editor) {
-        bm.SkipWithError("no focused editor");
+    Pages* p = nullptr;
+    LongLineEdit* editor = focusedEditor(bm, p);
+    if (!editor)
         return;
-    }
     bool home = true;
     for (auto _ : bm) {
         sendKey(editor, home ? Qt::Key_Home : Qt::Key_End);
@@ -231,13 +223,11 @@ BENCHMARK(BM_Key)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond)
 
 void BM_Type(benchmark::State& bm)
 {
-    Pages* p = pages(bm);
     const int k = int(bm.range(0));
-    LongLineEdit* editor = p ? p->focused(k) : nullptr;
-    if (!editor) {
-        bm.SkipWithError("no focused editor");
+    Pages* p = nullptr;
+    LongLineEdit* editor = focusedEditor(bm, p);
+    if (!editor)
         return;
-    }
     for (auto _ : bm) {
         sendKey(editor, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
         settle();
@@ -256,13 +246,11 @@ BENCHMARK(BM_Type)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond
 // Arg 1: 0 a click into the editor, 1 one on 保存过滤条件.
 void BM_Click(benchmark::State& bm)
 {
-    Pages* p = pages(bm);
     const int k = int(bm.range(0));
-    LongLineEdit* editor = p ? p->focused(k) : nullptr;
-    if (!editor) {
-        bm.SkipWithError("no focused editor");
+    Pages* p = nullptr;
+    LongLineEdit* editor = focusedEditor(bm, p);
+    if (!editor)
         return;
-    }
     bm.SetLabel(bm.range(1) == 0 ? "editor" : "保存过滤条件");
     auto* save = p->pages[size_t(k)]->findChild<QPushButton*>(QStringLiteral("Btn_SaveFilter"));
     int x = 20;
@@ -287,12 +275,10 @@ BENCHMARK(BM_Click)
 
 void BM_Idle(benchmark::State& bm)
 {
-    Pages* p = pages(bm);
-    LongLineEdit* editor = p ? p->focused(int(bm.range(0))) : nullptr;
-    if (!editor) {
-        bm.SkipWithError("no focused editor");
+    Pages* p = nullptr;
+    LongLineEdit* editor = focusedEditor(bm, p);
+    if (!editor)
         return;
-    }
     double used = 0;
     for (auto _ : bm) {
         const double before = processSeconds();
@@ -309,13 +295,11 @@ BENCHMARK(BM_Idle)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)
 
 void BM_Paste(benchmark::State& bm)
 {
-    Pages* p = pages(bm);
     const int k = int(bm.range(0));
-    LongLineEdit* editor = p ? p->focused(k) : nullptr;
-    if (!editor) {
-        bm.SkipWithError("no focused editor");
+    Pages* p = nullptr;
+    LongLineEdit* editor = focusedEditor(bm, p);
+    if (!editor)
         return;
-    }
     const QString& list = p->lists[size_t(k)];
     auto* mime = new QMimeData;
     mime->setData(QStringLiteral("text/plain;charset=utf-8"), list.toUtf8());
@@ -354,25 +338,15 @@ void BM_Load(benchmark::State& bm)
     if (!p)
         return;
     const int k = int(bm.range(0));
-    Clock::time_point last = Clock::now();
-    Clock::duration longest{};
-    QTimer beat;
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-        const Clock::time_point now = Clock::now();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    beat.start(10);
+    StallWatch stalls;
     Clock::duration worst{};
     for (auto _ : bm) {
         bm.PauseTiming();
         p->load(k, p->startUp);
         bm.ResumeTiming();
-        last = Clock::now();
-        longest = {};
+        stalls.restart();
         p->load(k, p->files[size_t(k)]);
-        longest = std::max(longest, Clock::now() - last);
-        worst = std::max(worst, longest);
+        worst = std::max(worst, stalls.longest());
     }
     bm.counters["longest_stall_ms"] = std::chrono::duration<double, std::milli>(worst).count();
     if (p->editors[size_t(k)]->text() != p->lists[size_t(k)])
@@ -390,7 +364,7 @@ void BM_Filter(benchmark::State& bm)
     const int k = int(bm.range(0));
     BetFilterPage* page = p->pages[size_t(k)];
     auto* filter = page->findChild<QPushButton*>(QStringLiteral("Btn_Filter"));
-    const BetList bets = someBets();
+    const BetList bets = makeBets(10000);
     double firstStatus = 0;
     for (auto _ : bm) {
         bm.PauseTiming();

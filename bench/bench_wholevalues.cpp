@@ -45,7 +45,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <map>
 
@@ -255,23 +254,14 @@ void BM_LoadIntoTheFilterTabs(benchmark::State& state)
         return;
     }
     dialogs.fileName = pathOf(file);
-    Clock::time_point last = Clock::now();
+    StallWatch stalls;
     Clock::duration longest{};
-    QTimer beat;
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-        const Clock::time_point now = Clock::now();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    beat.start(10);
     measure(state, [&] {
         dialogs.messages = 0;
-        last = Clock::now();
-        longest = {};
+        stalls.restart();
         page->Btn_LoadFilterClick();
         settle();
-        const Clock::time_point now = Clock::now();
-        longest = std::max(longest, now - last);
+        longest = stalls.longest();
         return dialogs.messages > 0;
     });
     state.counters["longest_stall_ms"] = std::chrono::duration<double, std::milli>(longest).count();
