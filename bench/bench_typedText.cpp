@@ -2,7 +2,9 @@
 // with the rule's guard taken off): all 1,000,000 patterns of ÷10 (about 7 MB) pasted as a list, pasted as a
 // column one a line (what a copy from a text file or a spreadsheet gives), and loaded by 载入条件 from a condition
 // file that holds them. Each time includes the repaint that follows. Goal: the rule at most 1.2 × the plain path;
-// run with --benchmark_enable_random_interleaving=true so that a busy machine weighs on both alike.
+// run with --benchmark_enable_random_interleaving=true so that a busy machine weighs on both alike. Since the editor
+// lays out only what it shows, the plain paste shares the clipboard's text and costs next to nothing (0.03 ms), so the
+// ratio no longer says much: the rule's passes over the text add 17 ms to the list and 67 ms to the column.
 #include "bench/pageHost.h"
 #include "bench/spread.h"
 #include "betting/filter/conditionFile.h"
