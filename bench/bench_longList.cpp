@@ -18,7 +18,11 @@
 // list's text, the paste and the load holding the window at most 1 s each, 过滤's first status within 0.3 s.
 // Before the editor laid out only what it shows (a line edit laid out the whole text at each change and paint): a
 // key or click took about 5 s, the idle window held a core, 800-850 MB, the paste held the window 9.5 s, the load
-// 8-10 s, 过滤 showed nothing for 4.6 s.
+// 8-10 s, 过滤 showed nothing for 4.6 s. Now (8 cores under a load of 8-12), long against short: a key 0.14 ms against
+// 0.15 ms, a typed key 13 ms against 0.17 ms (the typed-text rule's passes over the text), a click into the editor
+// 0.2 ms against 0.2 ms and on 保存过滤条件 2.2 ms against 0.005 ms, idle 0.3-0.4 % of a core against 0.3 % (the
+// cursor's blink), the paste 62-65 ms against 0.3 ms with 13.4 MB more memory (the list's text once), the load's
+// longest stall 58-87 ms against 1 ms, 过滤's first status after 21-94 ms against 1-2 ms.
 #include "bench/pageHost.h"
 #include "bench/procStatus.h"
 #include "bench/spread.h"
