@@ -179,12 +179,10 @@ void TextEntryGuard::insert(const QString& text)
 void TextEntryGuard::report(const TypedText::Entered& entered)
 {
     QWidget* window = m_editor ? m_editor->window() : nullptr;
-    if (!entered.refused.isEmpty()) {
-        m_dialogs.message(window, TypedText::Caption, TypedText::refusedMessage(m_field, entered.refused),
-                          DialogService::Icon::Warning);
-    }
+    if (const QString leftOut = TypedText::leftOutMessage(m_field, entered); !leftOut.isEmpty())
+        m_dialogs.message(window, TypedText::Caption, leftOut, DialogService::Icon::Warning);
     if (entered.cut) {
-        const QString note = TypedText::cutMessage(m_field, m_rule);
+        const QString note = TypedText::cutMessage(m_field, m_rule, entered);
         if (m_status)
             m_status(note);
         else
@@ -349,7 +347,7 @@ void TextEntryGuard::lineEditChanged(const QString& text, bool edited)
     m_line->setText(turned);
     m_line->setCursorPosition(qMin<int>(cursor, int(turned.size())));
     m_turning = false;
-    if (!entered.refused.isEmpty()) {
+    if (!entered.refused.isEmpty() || !entered.controls.isEmpty()) {
         QMetaObject::invokeMethod(
             this, [this, entered] { report(entered); }, Qt::QueuedConnection);
     }
