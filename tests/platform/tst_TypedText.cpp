@@ -108,7 +108,7 @@ private slots:
         QTest::newRow("escape sequence") << QStringLiteral("\x1b[31m红") << QStringLiteral("[31m红")
                                          << QStringLiteral("\x1b") << QString();
         QTest::newRow("DEL and unit separator, each once")
-            << QStringLiteral("a\x7f" "b\x1f" "c\x7f") << QStringLiteral("abc") << QStringLiteral("\x7f\x1f")
+            << QStringLiteral("a\u007fb\u001fc\u007f") << QStringLiteral("abc") << QStringLiteral("\x7f\x1f")
             << QString();
         QTest::newRow("beside a character GBK lacks")
             << QStringLiteral("a\x01🎯b") << QStringLiteral("ab") << QStringLiteral("\x01") << QStringLiteral("🎯");
@@ -221,8 +221,8 @@ private slots:
         const QString field = QStringLiteral("走势曲线图的期数");
         const QString cutList = TypedText::CutListText.arg(field).arg(10);
         const QString notEntered = TypedText::CutText.arg(field).arg(10);
-        QTest::newRow("values up to the cut") << QStringLiteral("12 34 567890") << true << QStringLiteral("12 34 ")
-                                              << cutList;
+        QTest::newRow("values up to the cut")
+            << QStringLiteral("12 34 567890") << true << QStringLiteral("12 34 ") << cutList;
         QTest::newRow("one value past the limit") << QStringLiteral("12345678") << true << QString() << notEntered;
         QTest::newRow("a name past the limit") << QStringLiteral("方案名称") << false << QString() << notEntered;
     }
