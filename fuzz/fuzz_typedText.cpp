@@ -96,8 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                QStringLiteral("a save would refuse what was taken"));
     // Taking it again changes nothing.
     const TypedText::Entered again = TypedText::enter(e.text, rule);
-    FUZZ_CHECK("typed-again",
-               again.text == e.text && again.refused.isEmpty() && again.controls.isEmpty() && !again.cut,
+    FUZZ_CHECK("typed-again", again.text == e.text && again.refused.isEmpty() && again.controls.isEmpty() && !again.cut,
                QStringLiteral("a second entry changes the text"));
 
     if (rule.multiLine) {
