@@ -200,8 +200,8 @@ QString codePoints(QStringView characters)
         if (!named.isEmpty())
             named += u'、';
         named += QStringLiteral("U+%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
-        // A lone half of a pair shows as nothing: the code point alone names it.
-        if (!c.isSurrogate() || pair) {
+        // A lone half of a pair and a control character show as nothing: the code point alone names them.
+        if ((!c.isSurrogate() || pair) && !isControl(c.unicode())) {
             named += u'（';
             named += characters.sliced(i, pair ? 2 : 1);
             named += u'）';

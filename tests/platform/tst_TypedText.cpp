@@ -255,6 +255,7 @@ private slots:
     {
         QCOMPARE(TypedText::codePoints(QStringLiteral("🎯방")), QStringLiteral("U+1F3AF（🎯）、U+BC29（방）"));
         QCOMPARE(TypedText::codePoints(QString(QChar(0xDC00))), QStringLiteral("U+DC00"));
+        QCOMPARE(TypedText::codePoints(QStringLiteral("\x01\x7f")), QStringLiteral("U+0001、U+007F"));
         QCOMPARE(TypedText::refusedMessage(QStringLiteral("过滤条件[余数模式]"), QStringLiteral("🎯")),
                  QStringLiteral("过滤条件[余数模式]中不能输入GBK编码无法保存的字符，已略去：U+1F3AF（🎯）"));
         QCOMPARE(TypedText::saveRefusal(QStringLiteral("自定"), QStringLiteral("1 2")), QString());
