@@ -43,6 +43,8 @@ private slots:
     void charactersGbkLacksAreRefusedAndTheRestTaken();
     void everyFreeEditorTakesAColumnAsItsList();
     void editableListFiltersAndSavesWhatItShows();
+    void digitBoxSaysWhatItDidNotTake_data();
+    void digitBoxSaysWhatItDidNotTake();
     void brokenBytesAreNamedAtSaveAndTheEditorsKeepThem();
 
 private:
@@ -363,6 +365,41 @@ void tst_BetFilterPageTypedText::editableListFiltersAndSavesWhatItShows()
     QTest::keyRelease(box, Qt::Key_Control);
     QCOMPARE(box->currentText(), QStringLiteral("2"));
     QCOMPARE(savedValue(), QStringLiteral("2"));
+}
+
+void tst_BetFilterPageTypedText::digitBoxSaysWhatItDidNotTake_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QStringList>("notices");
+    const QString field = conditionControlName(QStringLiteral("ck_Sum"), QStringLiteral("ED_minSum"));
+    QTest::newRow("a cell with its line end") << QStringLiteral("120\r\n") << QStringLiteral("120") << QStringList();
+    QTest::newRow("a column") << QStringLiteral("60\r\n140\r\n") << QString()
+                              << QStringList{TypedText::NotTakenText.arg(field, QStringLiteral("60 140"))};
+    QTest::newRow("letters") << QStringLiteral("abc") << QString()
+                             << QStringList{TypedText::NotTakenText.arg(field, QStringLiteral("abc"))};
+    QTest::newRow("an emoji") << QStringLiteral("1🎯20") << QStringLiteral("120")
+                              << QStringList{TypedText::RefusedText.arg(field, QStringLiteral("U+1F3AF（🎯）"))};
+}
+
+// A box of digits of the filter tabs (红球和值's least) takes a paste by its own check: what it cannot take enters
+// not at all, and the notice says so; a typed letter goes unsaid, as its key rule has it.
+void tst_BetFilterPageTypedText::digitBoxSaysWhatItDidNotTake()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, held);
+    QFETCH(QStringList, notices);
+    ctl<QCheckBox>("ck_Sum")->setChecked(true);
+    auto* edit = ctl<QLineEdit>("ED_minSum");
+    QVERIFY(edit->isEnabled());
+    edit->clear();
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("a"));
+    QCOMPARE(edit->text(), QString());
+    QVERIFY(m_dialogs.messages().isEmpty());
+    paste(edit, pasted);
+    QCOMPARE(edit->text(), held);
+    QCOMPARE(m_dialogs.messageTexts(), notices);
 }
 
 // A condition file with broken bytes gives U+FFFD into its editor; the save names the condition and the
