@@ -1,5 +1,6 @@
 #include "betting/filter/batchFilterFile.h"
 
+#include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/TypedText.h"
@@ -56,12 +57,13 @@ std::vector<BatchCondition> batchConditions(const ProfileLookup& file)
 }
 
 std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
-                                                       std::optional<ProfileLookup::LongValue>* longValue)
+                                                       std::optional<ProfileLookup::LongValue>* longValue,
+                                                       QString* refusal)
 {
     if (longValue)
         longValue->reset();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!FileReading::openForReading(file, refusal))
         return std::nullopt;
     static const ProfileLookup::Wanted wanted = batchFilterFileKey;
     // The window writes its conditions as they were typed or loaded, of any length: they are read whole.
@@ -71,8 +73,11 @@ std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
             *longValue = lookup.longValue();
         return std::nullopt;
     }
-    if (file.error() != QFileDevice::NoError)
+    if (file.error() != QFileDevice::NoError) {
+        if (refusal)
+            *refusal = FileReading::refusal(file);
         return std::nullopt;
+    }
     BatchFilterFileData data;
     data.conditions = batchConditions(lookup);
     data.toleranceOn = lookup.readString(ToleranceSection, OnKey) == u"Yes";

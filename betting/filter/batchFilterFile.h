@@ -42,11 +42,13 @@ QString batchConditionText(const QString& typed);
 QStringList batchConditionLines(const std::vector<BatchCondition>& conditions);
 
 // The whole file by the same rules, every value whole up to ProfileLookup::MaxWholeValueBytes; nothing when the
-// file cannot be opened or read, or when it holds a longer value, which is then named in longValue. A value that
-// an earlier version wrote on several lines (a line break typed into a condition) is read as one, its lines joined
-// by blanks (ProfileLookup::Values::WholeJoined), as 保存 writes it now.
+// file cannot be opened or read, which refusal then says with why (FileReading), or when it holds a longer value,
+// which is then named in longValue. A value that an earlier version wrote on several lines (a line break typed into
+// a condition) is read as one, its lines joined by blanks (ProfileLookup::Values::WholeJoined), as 保存 writes it
+// now.
 std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
-                                                       std::optional<ProfileLookup::LongValue>* longValue = nullptr);
+                                                       std::optional<ProfileLookup::LongValue>* longValue = nullptr,
+                                                       QString* refusal = nullptr);
 
 // The batch window's texts as its notices name them: the two edits of a new condition, a condition of the grid by
 // its row and column, the tolerance range.

@@ -61,6 +61,8 @@ struct VerificationResult
     QString errorText;
     // A value of the file longer than a whole read takes: nothing was checked (ProfileLookup::longValueMessage).
     std::optional<ProfileLookup::LongValue> longValue;
+    // A file that cannot be opened or read to its end: nothing was checked; the refusal says why (FileReading).
+    QString unreadable;
 
     // 总过滤条件数：n　　正确：m　　错误：f
     QString summary() const;

@@ -5,11 +5,11 @@
 #include "analysis/groups/redHistoryGroups.h"
 #include "analysis/linkage/linkageSearch.h"
 #include "analysis/ui/NumberAnalysisPage.h"
-#include "betting/betTexts.h"
 #include "core/Constants.h"
 #include "core/SchemeRecords.h"
 #include "core/mainSettings.h"
 #include "core/schemeLoading.h"
+#include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/TypedText.h"
@@ -32,6 +32,8 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include <cerrno>
 
 namespace {
 
@@ -1333,11 +1335,12 @@ void tst_numberAnalysisPage::importedColumnFileUnreadable()
     m_dialogs.clear();
     m_dialogs.enqueueOpenFileName(unreadable);
     control<QToolButton>(frm, QStringLiteral("SB_Analysis_Custom"))->click();
-    QCOMPARE(m_dialogs.messageTexts(), QStringList{BetTexts::ReadFailed + unreadable});
+    const QString refusal = FileReading::refusalText(unreadable, qt_error_string(EIO));
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{refusal});
     QCOMPARE(grid->cells(8, lastRow), QStringLiteral("2"));
     QCOMPARE(grid->cells(8, lastRow - 1), QStringLiteral("1"));
     QVERIFY(control<QTabWidget>(frm, QStringLiteral("PageCtrl_Analysis"))->isEnabled());
-    QCOMPARE(frm->statusText(), QStringLiteral("完成"));
+    QCOMPARE(frm->statusText(), refusal);
 }
 
 void tst_numberAnalysisPage::numberListsCarryThePasteMenu()
