@@ -240,7 +240,7 @@ bool TextEntryGuard::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::Drop:
     case QEvent::MouseButtonRelease:
-        // A list's own mouse opens its items; what is dropped or pasted with the middle button lands on its line edit.
+        // A list's own mouse opens its items; what is dropped or pasted by the middle button lands on its line edit.
         if (watched == m_box)
             return false;
         break;
@@ -306,7 +306,7 @@ bool TextEntryGuard::inputMethod(QObject* watched, QEvent* event)
     const QString commit = composed->commitString();
     if (commit.isEmpty() || !needsHand(commit, false))
         return false;
-    TypedText::Entered entered = TypedText::enter(commit, m_rule, room());
+    const TypedText::Entered entered = TypedText::enter(commit, m_rule, room());
     const bool notTaken = !entered.text.isEmpty() && refuses(entered.text);
     // The composition ends all the same, with nothing or what the rule takes.
     QInputMethodEvent turned(composed->preeditString(), composed->attributes());
