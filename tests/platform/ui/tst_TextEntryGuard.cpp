@@ -1,3 +1,4 @@
+#include "platform/ui/LongLineEdit.h"
 #include "platform/ui/TextEntryGuard.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/TestMain.h"
@@ -239,6 +240,58 @@ private slots:
         QCOMPARE(m_dialogs.messages().size(), 2);
         memo.undo();
         QCOMPARE(memo.toPlainText(), QString());
+    }
+
+    // The editor of lists of any length takes text by the rule on every path a line edit does.
+    void longLineEditTakesTextByTheRule()
+    {
+        LongLineEdit edit;
+        TextEntryGuard::guard(static_cast<QWidget*>(&edit), QStringLiteral("过滤条件[余数模式]"), listRule(12),
+                              m_dialogs, [this](const QString& note) { m_status << note; });
+        edit.show();
+        QCOMPARE(TextEntryGuard::of(&edit)->field(), QStringLiteral("过滤条件[余数模式]"));
+        QTest::keyClicks(&edit, QStringLiteral("9,"));
+        paste(&edit, QStringLiteral("11\r\n22🎯\r\n"));
+        QCOMPARE(edit.text(), QStringLiteral("9,11,22"));
+        QCOMPARE(m_dialogs.messages().size(), 1);
+        edit.undo();
+        QCOMPARE(edit.text(), QStringLiteral("9,"));
+        edit.redo();
+
+        // Typed, composed, dropped, pasted from the menu.
+        QTest::sendKeyEvent(QTest::Press, &edit, Qt::Key_unknown, QStringLiteral("🎯"), Qt::NoModifier);
+        QInputMethodEvent composed;
+        composed.setCommitString(QStringLiteral(",3🎯"));
+        QApplication::sendEvent(&edit, &composed);
+        QCOMPARE(edit.text(), QStringLiteral("9,11,22,3"));
+        QCOMPARE(m_dialogs.messages().size(), 3);
+        edit.setText(QString());
+        QMimeData mime;
+        mime.setText(QStringLiteral("4\n5"));
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&edit, &enter);
+        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&edit, &drop);
+        QCOMPARE(edit.text(), QStringLiteral("4,5"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("6\n7"));
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(2, 2), edit.mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(&edit, &request);
+        QMenu* menu = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
+                menu = m;
+        }
+        QVERIFY(menu);
+        menu->findChild<QAction*>(QStringLiteral("edit-paste"))->trigger();
+        menu->close();
+        QCOMPARE(edit.text(), QStringLiteral("4,56,7"));
+
+        // The limit cuts where a value ends and says so; a program-set text keeps its length, not its breaks.
+        paste(&edit, QStringLiteral(",88,999"));
+        QCOMPARE(edit.text(), QStringLiteral("4,56,7,88,"));
+        QCOMPARE(m_status.size(), 1);
+        edit.setText(QStringLiteral("1\r\n2,3,4,5,6,7,8,9"));
+        QCOMPARE(edit.text(), QStringLiteral("1,2,3,4,5,6,7,8,9"));
     }
 };
 
