@@ -1,3 +1,4 @@
+#include "platform/ProfileLookup.h"
 #include "platform/ui/LongLineEdit.h"
 #include "platform/ui/TextEntryGuard.h"
 #include "tests/support/FakeDialogService.h"
@@ -21,7 +22,7 @@
 namespace {
 
 // The editors whose text goes into a GBK file, by kind, and the ways a user's text comes into them.
-enum Kind { LineEdit, List, Memo, Digits };
+enum Kind { LineEdit, List, Memo, Digits, Long };
 enum Path { Keys, CtrlV, ShiftInsert, MenuKey, RightClick, MiddleButton, Drop, InputMethod, Undo, Redo };
 
 // An editor under the rule, with what its listeners heard.
@@ -40,6 +41,8 @@ struct Editor
             return box->currentText();
         if (auto* memo = qobject_cast<QPlainTextEdit*>(widget.get()))
             return memo->toPlainText();
+        if (auto* longEdit = qobject_cast<LongLineEdit*>(widget.get()))
+            return longEdit->text();
         return static_cast<QLineEdit*>(widget.get())->text();
     }
 };
@@ -328,6 +331,17 @@ Editor tst_TextEntryGuard::editor(Kind kind)
         QObject::connect(box, &QComboBox::currentTextChanged, box, heard);
         break;
     }
+    case Long: {
+        auto* edit = new LongLineEdit;
+        e.widget.reset(edit);
+        e.receiver = e.surface = edit;
+        e.rule.separator = QStringLiteral(" ");
+        e.rule.maxBytes = ProfileLookup::MaxWholeValueBytes;
+        e.field = QStringLiteral("过滤条件[余数模式]");
+        TextEntryGuard::guard(edit, e.field, e.rule, m_dialogs, [this](const QString& note) { m_status << note; });
+        QObject::connect(edit, &LongLineEdit::textChanged, edit, heard);
+        break;
+    }
     case Memo: {
         auto* memo = new QPlainTextEdit;
         e.widget.reset(memo);
@@ -420,7 +434,7 @@ void tst_TextEntryGuard::everyKindTakesTextByTheRuleOnEveryPath_data()
     QTest::addColumn<QStringList>("notices");
 
     const QString kinds[] = {QStringLiteral("line edit"), QStringLiteral("editable list"), QStringLiteral("memo"),
-                             QStringLiteral("digit-only box")};
+                             QStringLiteral("digit-only box"), QStringLiteral("long-list editor")};
     const QString paths[] = {QStringLiteral("keys"),         QStringLiteral("Ctrl+V"),
                              QStringLiteral("Shift+Insert"), QStringLiteral("menu key"),
                              QStringLiteral("right click"),  QStringLiteral("middle button"),
@@ -436,10 +450,11 @@ void tst_TextEntryGuard::everyKindTakesTextByTheRuleOnEveryPath_data()
         e.controls = controls;
         return QStringList{TypedText::leftOutMessage(field, e)};
     };
-    for (int kind = LineEdit; kind <= Digits; ++kind) {
+    for (int kind = LineEdit; kind <= Long; ++kind) {
         const QString field = kind == LineEdit ? QStringLiteral("红球分布的自定排列")
                               : kind == List   ? QStringLiteral("走势曲线图的期数")
                               : kind == Memo   ? QStringLiteral("开奖号码导入/导出的文字")
+                              : kind == Long   ? QStringLiteral("过滤条件[余数模式]")
                                                : QStringLiteral("冷热分析中热号的期数");
         for (int path = Keys; path <= Redo; ++path) {
             const QString row = kinds[kind] + QStringLiteral(", ") + paths[path];
@@ -501,6 +516,7 @@ void tst_TextEntryGuard::programSetTextKeepsItsCharactersWhileTheUserTypes_data(
     QTest::newRow("line edit") << int(LineEdit);
     QTest::newRow("editable list") << int(List);
     QTest::newRow("memo") << int(Memo);
+    QTest::newRow("long-list editor") << int(Long);
 }
 
 // A file's broken byte (U+FFFD) stays in view while the user types or pastes around it: only what the user
@@ -514,6 +530,8 @@ void tst_TextEntryGuard::programSetTextKeepsItsCharactersWhileTheUserTypes()
         box->setEditText(broken);
     else if (auto* memo = qobject_cast<QPlainTextEdit*>(e.widget.get()))
         memo->setPlainText(broken);
+    else if (auto* longEdit = qobject_cast<LongLineEdit*>(e.widget.get()))
+        longEdit->setText(broken);
     else
         static_cast<QLineEdit*>(e.widget.get())->setText(broken);
     QTest::keyClick(e.receiver, Qt::Key_End, kind == Memo ? Qt::ControlModifier : Qt::NoModifier);
