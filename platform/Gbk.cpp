@@ -371,17 +371,19 @@ bool readTextBytes(const QString& path, QByteArray& bytes, std::optional<TextDam
     if (damage)
         damage->reset();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    return file.open(QIODevice::ReadOnly) && readTextBytes(file, bytes, damage, bounds);
+}
+
+bool readTextBytes(QIODevice& device, QByteArray& bytes, std::optional<TextDamage>* damage, const TextBounds& bounds)
+{
+    if (damage)
+        damage->reset();
     // One byte past the bound tells a file that passes it: the damage then lies within what was read.
-    if (!readAtMost(file, bounds.fileBytes + 1, bytes))
+    if (!readAtMost(device, bounds.fileBytes + 1, bytes))
         return false;
-    if (const std::optional<TextDamage> found = findTextDamage(bytes, bounds)) {
-        bytes.truncate(qsizetype(found->offset));
-        bytes.squeeze();
-        if (damage)
-            *damage = found;
-    }
+    const std::optional<TextDamage> found = cutAtTextDamage(bytes, bounds);
+    if (damage)
+        *damage = found;
     return true;
 }
 

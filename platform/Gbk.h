@@ -115,6 +115,9 @@ bool readAtMost(QIODevice& device, qint64 most, QByteArray& bytes);
 // damage then names. False when it cannot be read.
 bool readTextBytes(const QString& path, QByteArray& bytes, std::optional<TextDamage>* damage = nullptr,
                    const TextBounds& bounds = {});
+// The same from an open device, from where it stands.
+bool readTextBytes(QIODevice& device, QByteArray& bytes, std::optional<TextDamage>* damage = nullptr,
+                   const TextBounds& bounds = {});
 // Writes the bytes as they stand, atomically (a failed write leaves the old file). False on failure.
 bool writeBytes(const QString& path, const QByteArray& bytes);
 

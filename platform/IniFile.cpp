@@ -124,8 +124,9 @@ IniFile::IniFile(const QString& path) : m_path(path)
 IniFile IniFile::fromBytes(const QByteArray& bytes, const TextBounds& bounds)
 {
     IniFile ini;
-    ini.m_damage = findTextDamage(bytes, bounds);
-    ini.load(ini.m_damage ? bytes.first(qsizetype(ini.m_damage->offset)) : bytes);
+    QByteArray read = bytes;
+    ini.m_damage = cutAtTextDamage(read, bounds);
+    ini.load(read);
     return ini;
 }
 

@@ -212,11 +212,9 @@ std::optional<QByteArray> readFile(const QString& path, std::optional<TextDamage
         if (got == size && size < most && Gbk::readAtMost(file, most - size, more))
             bytes += more;
     }
-    if (const std::optional<TextDamage> found = findTextDamage(bytes, bounds)) {
-        bytes.truncate(qsizetype(found->offset));
-        if (damage)
-            *damage = found;
-    }
+    const std::optional<TextDamage> found = cutAtTextDamage(bytes, bounds);
+    if (damage)
+        *damage = found;
     return bytes;
 }
 

@@ -42,6 +42,16 @@ std::optional<TextDamage> findTextDamage(QByteArrayView bytes, const TextBounds&
     return std::nullopt;
 }
 
+std::optional<TextDamage> cutAtTextDamage(QByteArray& bytes, const TextBounds& bounds)
+{
+    const std::optional<TextDamage> damage = findTextDamage(bytes, bounds);
+    if (damage) {
+        bytes.truncate(qsizetype(damage->offset));
+        bytes.squeeze();
+    }
+    return damage;
+}
+
 qint64 textDamageByte(const TextDamage& damage, const TextBounds& bounds)
 {
     switch (damage.kind) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -48,6 +49,9 @@ std::optional<TextDamage> findTextDamage(QByteArrayView bytes, const TextBounds&
 
 // The byte of the damaged line that passes its bound: a reader taking bytes one by one reads no further.
 qint64 textDamageByte(const TextDamage& damage, const TextBounds& bounds = {});
+
+// The same, and the bytes cut to the whole lines before the damage.
+std::optional<TextDamage> cutAtTextDamage(QByteArray& bytes, const TextBounds& bounds = {});
 
 // What passed which bound, for a message: "第12行长于8388608字节".
 QString textDamageText(const TextDamage& damage, const TextBounds& bounds = {});

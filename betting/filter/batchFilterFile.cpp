@@ -1,5 +1,6 @@
 #include "betting/filter/batchFilterFile.h"
 
+#include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/TypedText.h"
@@ -70,14 +71,14 @@ std::vector<BatchCondition> batchConditions(const ProfileLookup& file)
 
 std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
                                                        std::optional<ProfileLookup::LongValue>* longValue,
-                                                       std::optional<TextDamage>* damage)
+                                                       QString* refusal, std::optional<TextDamage>* damage)
 {
     if (longValue)
         longValue->reset();
     if (damage)
         damage->reset();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!FileReading::openForReading(file, refusal))
         return std::nullopt;
     static const ProfileLookup::Wanted wanted = batchFilterFileKey;
     static const ProfileLookup::Wanted lists = batchFilterFileList;
@@ -94,8 +95,11 @@ std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
             *longValue = lookup.longValue();
         return std::nullopt;
     }
-    if (file.error() != QFileDevice::NoError)
+    if (file.error() != QFileDevice::NoError) {
+        if (refusal)
+            *refusal = FileReading::refusal(file);
         return std::nullopt;
+    }
     BatchFilterFileData data;
     data.conditions = batchConditions(lookup);
     // Only the conditions read: a list after the first missing one is none of them.

@@ -49,12 +49,13 @@ QString batchConditionText(const QString& typed);
 QStringList batchConditionLines(const std::vector<BatchCondition>& conditions);
 
 // The whole file by the same rules, every value whole up to ProfileLookup::MaxWholeValueBytes; nothing when the
-// file cannot be opened or read, when it holds a longer value, which is then named in longValue, or a line past the
-// bounds of a text file, named in damage. A list that an earlier version wrote on several lines (a line break typed
-// into a condition) is read as one, its lines of items joined by blanks (ProfileLookup::Values::WholeJoined), as
-// 保存 writes it now; joined names them.
+// file cannot be opened or read, which refusal then says with why (FileReading), when it holds a longer value, which
+// is then named in longValue, or a line past the bounds of a text file, named in damage. A list that an earlier
+// version wrote on several lines (a line break typed into a condition) is read as one, its lines of items joined by
+// blanks (ProfileLookup::Values::WholeJoined), as 保存 writes it now; joined names them.
 std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
                                                        std::optional<ProfileLookup::LongValue>* longValue = nullptr,
+                                                       QString* refusal = nullptr,
                                                        std::optional<TextDamage>* damage = nullptr);
 
 // The batch window's texts as its notices name them: the two edits of a new condition, a condition of the grid by

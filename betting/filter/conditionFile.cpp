@@ -5,6 +5,7 @@
 #include "betting/filter/conditionTextFields.h"
 #include "core/Constants.h"
 #include "platform/DialogService.h"
+#include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/IntegerText.h"
@@ -222,7 +223,7 @@ ConditionLoadResult applyConditionFile(const ConditionValues& file, ConditionPan
             // The load stops here; the list keeps what it had, so that what the load leaves can be saved and
             // loaded again (a list with nothing chosen would be saved as a value no load accepts).
             panel.state()[key.control] = before;
-            return {false, stopText(section, key, value), std::nullopt, std::nullopt, {}};
+            return {false, stopText(section, key, value), std::nullopt, std::nullopt, {}, {}};
         }
     }
     return {};
@@ -307,9 +308,12 @@ ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& pane
     const ProfileLookup file(device, &conditionFileKeys(), ProfileLookup::Values::WholeJoined,
                              ProfileLookup::MaxWholeValueBytes, &conditionFileLists());
     if (file.damage())
-        return {false, QString(), std::nullopt, file.damage(), {}};
+        return {false, QString(), std::nullopt, file.damage(), {}, {}};
     if (file.longValue())
-        return {false, QString(), file.longValue(), std::nullopt, {}};
+        return {false, QString(), file.longValue(), std::nullopt, {}, {}};
+    // A read that failed part of the way would switch off every condition the rest of the file holds.
+    if (const auto* read = qobject_cast<const QFileDevice*>(&device); read && read->error() != QFileDevice::NoError)
+        return {false, QString(), std::nullopt, std::nullopt, {}, FileReading::refusal(*read)};
     QSet<std::pair<QString, QString>> joined;
     for (const ProfileLookup::ValueName& v : file.joinedValues())
         joined.insert({ProfileLookup::folded(v.section), ProfileLookup::folded(v.key)});
@@ -383,30 +387,36 @@ void loadFilterCommand(DialogService& dialogs, QWidget* parent, ConditionPanel& 
     if (fileName.isEmpty())
         return;
     status(ConditionTexts::Loading);
-    // Read line by line: a huge file costs no more memory than its longest line. An unreadable one reads as
-    // an empty one.
+    // A file that cannot be read is refused: read as an empty one, it would switch every condition off.
+    const auto refuse = [&](const QString& refusal) {
+        status(refusal);
+        dialogs.message(parent, ConditionTexts::Caption, refusal, DialogService::Icon::Warning);
+    };
+    // Read line by line: a huge file costs no more memory than its longest line.
     QFile file(fileName);
-    QBuffer nothing;
-    QIODevice* device = &file;
-    if (!file.open(QIODevice::ReadOnly)) {
-        nothing.open(QIODevice::ReadOnly);
-        device = &nothing;
+    QString refusal;
+    if (!FileReading::openForReading(file, &refusal)) {
+        refuse(refusal);
+        return;
     }
-    const ConditionLoadResult result = LoadFilterConditions(*device, panel);
+    const ConditionLoadResult result = LoadFilterConditions(file, panel);
     if (result.damage) {
-        dialogs.message(parent, ConditionTexts::Caption, textDamageRefusal(fileName, *result.damage),
-                        DialogService::Icon::Warning);
+        refuse(textDamageRefusal(fileName, *result.damage));
         return;
     }
     if (result.longValue) {
-        dialogs.message(parent, ConditionTexts::Caption, ProfileLookup::longValueMessage(fileName, *result.longValue),
-                        DialogService::Icon::Warning);
+        refuse(ProfileLookup::longValueMessage(fileName, *result.longValue));
+        return;
+    }
+    if (!result.unreadable.isEmpty()) {
+        refuse(result.unreadable);
         return;
     }
     if (!result.ok) {
         // The value that stopped the load tells the user what to mend in the file.
         const QString text =
             result.error.isEmpty() ? ConditionTexts::LoadFailed : ConditionTexts::LoadFailed + u'\n' + result.error;
+        status(ConditionTexts::LoadFailed);
         dialogs.message(parent, ConditionTexts::Caption, text, DialogService::Icon::Warning);
         return;
     }

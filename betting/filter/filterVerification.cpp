@@ -9,9 +9,11 @@
 #include "core/SchemeRecords.h"
 #include "core/metrics.h"
 #include "core/numberList.h"
+#include "platform/FileReading.h"
 #include "platform/IntegerText.h"
 #include "platform/ProfileLookup.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -65,8 +67,9 @@ const ProfileLookup::Wanted& verificationLists()
 class Verifier
 {
 public:
-    Verifier(const QString& path, const DrawHistoryData& history, int drawIndex, const UserSchemes& schemes)
-        : m_ini(path, &verificationKeys(), ProfileLookup::Values::WholeJoined, &verificationLists()),
+    Verifier(QIODevice& file, const DrawHistoryData& history, int drawIndex, const UserSchemes& schemes)
+        : m_ini(file, &verificationKeys(), ProfileLookup::Values::WholeJoined, ProfileLookup::MaxWholeValueBytes,
+                &verificationLists()),
           m_schemes(schemes), m_draw(history, drawIndex)
     {
         for (const ProfileLookup::ValueName& v : m_ini.joinedValues())
@@ -810,13 +813,21 @@ VerificationResult verifyFilterConditions(const QString& path, const DrawHistory
     }
     if (drawIndex < 0 || drawIndex >= history.count())
         return result;
-    Verifier verifier(path, history, drawIndex, schemes);
+    // A file that cannot be read would verify as one that enables no condition.
+    QFile file(path);
+    if (!FileReading::openForReading(file, &result.unreadable))
+        return result;
+    Verifier verifier(file, history, drawIndex, schemes);
     if (verifier.damage()) {
         result.damage = verifier.damage();
         return result;
     }
     if (verifier.longValue()) {
         result.longValue = verifier.longValue();
+        return result;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        result.unreadable = FileReading::refusal(file);
         return result;
     }
     return verifier.run();

@@ -66,6 +66,8 @@ struct VerificationResult
     // The fields checked whose values the file held on several lines, as the notices name them: the condition file's
     // (conditionFieldName) in the table's order, then the number groups' (BatchFilterFields).
     QStringList joined;
+    // A file that cannot be opened or read to its end: nothing was checked; the refusal says why (FileReading).
+    QString unreadable;
 
     // 总过滤条件数：n　　正确：m　　错误：f
     QString summary() const;

@@ -1,6 +1,5 @@
 #include "schemes/ui/ComAreaFilter.h"
 
-#include "betting/betTexts.h"
 #include "betting/filter/batchFilterFile.h"
 #include "betting/filter/conditionFile.h"
 #include "betting/filter/conditionTable.h"
@@ -405,8 +404,9 @@ void TComAreaFilterFrm::Btn_loadClick()
         return;
     // Read before the grid is emptied: a file that cannot be read leaves the conditions as they are.
     std::optional<ProfileLookup::LongValue> longValue;
+    QString refusal;
     std::optional<TextDamage> damage;
-    const std::optional<BatchFilterFileData> data = readBatchFilterFile(path, &longValue, &damage);
+    const std::optional<BatchFilterFileData> data = readBatchFilterFile(path, &longValue, &refusal, &damage);
     if (damage) {
         dialogs.message(this, FilterTexts::CaptionSorry, textDamageRefusal(path, *damage), DialogService::Icon::Warning);
         return;
@@ -417,7 +417,7 @@ void TComAreaFilterFrm::Btn_loadClick()
         return;
     }
     if (!data) {
-        dialogs.message(this, FilterTexts::CaptionSorry, BetTexts::ReadFailed + path, DialogService::Icon::Error);
+        dialogs.message(this, FilterTexts::CaptionSorry, refusal, DialogService::Icon::Error);
         return;
     }
     setConditions({});

@@ -147,7 +147,7 @@ void tst_batchFilterFile::linePastTheBoundsIsRefused()
                                     head + QByteArray(TextBounds::MaxLineBytes + 1, '7') + "\r\n[F2]\r\n"}) {
         std::optional<ProfileLookup::LongValue> longValue;
         std::optional<TextDamage> damage;
-        QVERIFY(!readBatchFilterFile(write(bytes), &longValue, &damage));
+        QVERIFY(!readBatchFilterFile(write(bytes), &longValue, nullptr, &damage));
         QVERIFY(!longValue);
         QCOMPARE(damage, (TextDamage{TextDamage::Kind::LongLine, 4, head.size()}));
     }

@@ -769,7 +769,7 @@ private slots:
         QVERIFY(!state.checked("ck_Sum"));
         QCOMPARE(statuses.last(), ConditionTexts::Loaded);
 
-        // a failing load keeps the first status and warns
+        // a failing load warns and says so on the status line
         QFile bad(dir.filePath("bad.txt"));
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write(Gbk::encode("[余数一]\r\n启用=Yes\r\n除数=x\r\n"));
@@ -777,7 +777,7 @@ private slots:
         statuses.clear();
         dialogs.enqueueOpenFileName(bad.fileName());
         loadFilterCommand(dialogs, nullptr, panel, status);
-        QCOMPARE(statuses, QStringList{ConditionTexts::Loading});
+        QCOMPARE(statuses, (QStringList{ConditionTexts::Loading, ConditionTexts::LoadFailed}));
         QCOMPARE(dialogs.lastMessage().text,
                  ConditionTexts::LoadFailed + QStringLiteral("\n过滤条件文件中的值无法使用：[余数一]除数=x"));
         QCOMPARE(dialogs.lastMessage().icon, DialogService::Icon::Warning);
@@ -870,14 +870,16 @@ private slots:
         ConditionPanel panel(state, schemes, &dialogs);
         const ConditionState before = state;
         dialogs.enqueueOpenFileName(path);
+        QString status;
         const PeakMemory peak;
-        loadFilterCommand(dialogs, nullptr, panel, [](const QString&) {});
+        loadFilterCommand(dialogs, nullptr, panel, [&status](const QString& text) { status = text; });
         if (maxSum.isNull()) {
             QCOMPARE(dialogs.messages().size(), 1);
             QCOMPARE(dialogs.lastMessage().caption, ConditionTexts::Caption);
             QCOMPARE(dialogs.lastMessage().text,
                      damage ? textDamageRefusal(path, *damage)
                             : ProfileLookup::longValueMessage(path, {QStringLiteral("红球和值"), QStringLiteral("最大")}));
+            QCOMPARE(status, dialogs.lastMessage().text);
             QVERIFY(state == before);
         } else {
             QVERIFY(dialogs.messages().isEmpty());
