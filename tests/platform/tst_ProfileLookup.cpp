@@ -3,6 +3,7 @@
 #include "platform/ProfileLookup.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TrickleDevice.h"
+#include "tests/support/fileBytes.h"
 #include "tests/support/joinedValues.h"
 
 #include <QBuffer>
@@ -22,14 +23,7 @@ private:
         return key != u"on" && key != u"启用";
     };
 
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
+    QString write(const QString& name, const QByteArray& bytes) { return writeFileBytes(m_dir.filePath(name), bytes); }
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }

@@ -2,6 +2,7 @@
 #include "platform/TextBounds.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TrickleDevice.h"
+#include "tests/support/fileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,20 +25,7 @@ private:
         return bounds;
     }
 
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
-
-    static QByteArray contents(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    QString write(const QString& name, const QByteArray& bytes) { return writeFileBytes(m_dir.filePath(name), bytes); }
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
@@ -151,16 +139,16 @@ private slots:
         const QByteArray first = head + QByteArray(64, '\0');
         write(QStringLiteral("YarvSet.ini"), first);
         QCOMPARE(setDamagedFileAside(path, head.size()), path + QStringLiteral(".damaged"));
-        QCOMPARE(contents(path), head);
-        QCOMPARE(contents(path + QStringLiteral(".damaged")), first);
+        QCOMPARE(fileBytes(path), head);
+        QCOMPARE(fileBytes(path + QStringLiteral(".damaged")), first);
         const QByteArray second = head + "broken again" + QByteArray(64, '\0');
         write(QStringLiteral("YarvSet.ini"), second);
         write(QStringLiteral("YarvSet.ini.damaged.1"), "a file of the user's");
         QCOMPARE(setDamagedFileAside(path, head.size()), path + QStringLiteral(".damaged.2"));
-        QCOMPARE(contents(path), head);
-        QCOMPARE(contents(path + QStringLiteral(".damaged")), first);
-        QCOMPARE(contents(path + QStringLiteral(".damaged.1")), QByteArray("a file of the user's"));
-        QCOMPARE(contents(path + QStringLiteral(".damaged.2")), second);
+        QCOMPARE(fileBytes(path), head);
+        QCOMPARE(fileBytes(path + QStringLiteral(".damaged")), first);
+        QCOMPARE(fileBytes(path + QStringLiteral(".damaged.1")), QByteArray("a file of the user's"));
+        QCOMPARE(fileBytes(path + QStringLiteral(".damaged.2")), second);
         // A file that cannot be moved stays as it is.
         const QString missing = m_dir.filePath(QStringLiteral("no/such.ini"));
         QCOMPARE(setDamagedFileAside(missing, 0), std::nullopt);
