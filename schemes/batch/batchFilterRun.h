@@ -49,10 +49,10 @@ struct BatchFilterOutcome
     BetList keptBets; // the new BetList, in list order
     BetList removed;  // the removed bets, in list order (for temp/Killed.txt: KilledBetsWriter)
 
-    // Nothing left: Btn_Filter, Btn_Shrin, Menu_CastListCopy and PopM_ListCopy off, no undo point.
+    // Nothing left: Btn_Filter, Btn_Shrin, Menu_CastListCopy and PopM_ListCopy off.
     bool listEmptied() const { return before > 0 && kept == 0; }
-    // Shorter but not empty: an undo point with the removed bets.
-    bool wantsUndoPoint() const { return kept > 0 && kept < before; }
+    // Shorter, also when empty: an undo point with the removed bets, so that the list can be brought back.
+    bool wantsUndoPoint() const { return kept < before; }
     // The main status line after the run.
     QString doneText() const;
 };

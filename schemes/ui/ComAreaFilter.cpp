@@ -470,7 +470,7 @@ void TComAreaFilterFrm::Btn_filterClick()
     m_list.setBetList(outcome.keptBets);
     if (outcome.listEmptied())
         m_list.listEmptiedControls();
-    else if (outcome.wantsUndoPoint())
+    if (outcome.wantsUndoPoint())
         m_list.PushUndoPoint(outcome.removed);
     m_list.setStatusLine(outcome.doneText());
     m_killed->start(m_host.state().AppDir, outcome.removed);

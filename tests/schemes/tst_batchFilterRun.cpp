@@ -93,7 +93,7 @@ void tst_batchFilterRun::everythingRemoved()
     const BatchFilterOutcome out =
         runBatchFilter(bets(40), settings({{QStringLiteral("1"), QStringLiteral("x")}}), host);
     QVERIFY(out.listEmptied());
-    QVERIFY(!out.wantsUndoPoint());
+    QVERIFY(out.wantsUndoPoint());
     QCOMPARE(out.removed.count(), qint64(40));
     QCOMPARE(out.removed.text(0), QStringLiteral("01-02-03-04-05-06+01"));
 }

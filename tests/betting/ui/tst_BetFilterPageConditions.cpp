@@ -2,6 +2,7 @@
 #include "betting/filter/conditionFile.h"
 #include "betting/filter/conditionTable.h"
 #include "betting/ui/BetFilterPage.h"
+#include "betting/ui/UnFilterFrm.h"
 #include "platform/Gbk.h"
 #include "tests/betting/ui/betPageFixtures.h"
 #include "tests/support/FakeDialogService.h"
@@ -22,6 +23,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -54,6 +56,7 @@ private slots:
     void editorsKeepListsOfAnyLength();
     void listTooLongToReadChangesNothing();
     void filterRunWithTheSumCondition();
+    void filterThatEmptiesTheListCanBeUndone();
     void filterRunRefusedOnABadBound();
     void pasteMenus();
     void schemePasteMenusAreFilledWhenShown();
@@ -408,6 +411,40 @@ void tst_BetFilterPageConditions::filterRunWithTheSumCondition()
     QCOMPARE(betPage()->undoHistory().pointCount(), 2);
     QVERIFY(m_frm->isEnabled());
     QVERIFY(m_dialogs.messages().isEmpty());
+}
+
+// A run that keeps no bet takes an undo point like any other, so that 撤销过滤操作 brings the list back.
+void tst_BetFilterPageConditions::filterThatEmptiesTheListCanBeUndone()
+{
+    const BetList before = makeBets(30);
+    betPage()->setBetList(before);
+    betPage()->ResetUndoHistory();
+    ctl<QCheckBox>("ck_Sum")->setChecked(true);
+    ctl<QLineEdit>("ED_minSum")->setText("190");
+    ctl<QLineEdit>("ED_MaxSum")->setText("200");
+    ctl<QPushButton>("Btn_Filter")->click();
+    QVERIFY(betPage()->betList().isEmpty());
+    QVERIFY(!ctl<QPushButton>("Btn_Filter")->isEnabled());
+    QVERIFY(!ctl<QPushButton>("Btn_Shrin")->isEnabled());
+    QVERIFY(ctl<QPushButton>("Btn_UndoFilter")->isEnabled());
+    QCOMPARE(betPage()->undoHistory().pointCount(), 2);
+    QCOMPARE(betPage()->undoHistory().killedBetsAt(1).toText(), before.toText());
+
+    emit ctl<QPushButton>("Btn_UndoFilter")->clicked();
+    auto* chooser = m_frm->findChild<TunFilterFrm*>();
+    QVERIFY(chooser);
+    auto* points = ctl<QListWidget>("ListB_Unfilter");
+    QCOMPARE(points->count(), 2);
+    QCOMPARE(points->item(1)->text(), QStringLiteral("第1次过滤后 [0]注"));
+    points->setCurrentRow(0);
+    emit control<QPushButton>(chooser, "BitBtn1")->clicked();
+    QTRY_VERIFY(!m_frm->findChild<TunFilterFrm*>());
+    QCOMPARE(betPage()->betList().toText(), before.toText());
+    QCOMPARE(ctl<QListWidget>("CastList")->count(), 30);
+    QVERIFY(ctl<QPushButton>("Btn_Filter")->isEnabled());
+    QVERIFY(ctl<QPushButton>("Btn_Shrin")->isEnabled());
+    // The conditions of that point come back with it: none was ticked when the history started.
+    QVERIFY(!ctl<QCheckBox>("ck_Sum")->isChecked());
 }
 
 void tst_BetFilterPageConditions::filterRunRefusedOnABadBound()

@@ -85,6 +85,7 @@ private slots:
     void longConditionsShowWholeAsTooltips();
     void filterRun_data();
     void filterRun();
+    void undoAfterABatchRun_data();
     void undoAfterABatchRun();
     void timeOutWarnsWithItsCount();
     void checkRunKeepsTheList();
@@ -243,8 +244,8 @@ void tst_ComAreaFilter::filterRun()
     add(QStringLiteral("1"), counts);
     ctl<QPushButton>("Btn_filter")->click();
     QCOMPARE(m_page->betList().count(), qint64(kept));
-    const bool undo = kept > 0 && kept < 5;
-    QCOMPARE(control<QPushButton>(m_frm, QStringLiteral("Btn_UndoFilter"))->isEnabled(), undo);
+    // A run that removes any bet, every bet included, can be undone.
+    QCOMPARE(control<QPushButton>(m_frm, QStringLiteral("Btn_UndoFilter"))->isEnabled(), kept < 5);
     QCOMPARE(control<QPushButton>(m_frm, QStringLiteral("Btn_Filter"))->isEnabled(), kept > 0);
     QCOMPARE(control<QPushButton>(m_frm, QStringLiteral("Btn_Shrin"))->isEnabled(), kept > 0);
     QVERIFY(m_frm->statusText().endsWith(QStringLiteral("%1/5").arg(kept)));
@@ -255,18 +256,30 @@ void tst_ComAreaFilter::filterRun()
     QVERIFY(m_window->isEnabled() && ctl<QPushButton>("Btn_filter")->isEnabled());
 }
 
+void tst_ComAreaFilter::undoAfterABatchRun_data()
+{
+    QTest::addColumn<QString>("counts");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("one removed") << "0" << 4; // bet 1 holds red 1
+    QTest::newRow("all removed") << "x" << 0;
+}
+
 void tst_ComAreaFilter::undoAfterABatchRun()
 {
+    QFETCH(QString, counts);
+    QFETCH(int, kept);
     open(5);
-    add(QStringLiteral("1"), QStringLiteral("0"));
+    add(QStringLiteral("1"), counts);
     ctl<QPushButton>("Btn_filter")->click();
-    QCOMPARE(m_page->betList().count(), qint64(4));
-    // The point holds the new list and the removed bet; the one before it the list the run started from.
+    QCOMPARE(m_page->betList().count(), qint64(kept));
+    // The point holds the new list and the removed bets; the one before it the list the run started from.
     const UndoHistory& undo = m_page->undoHistory();
     QCOMPARE(undo.pointCount(), 2);
     QCOMPARE(undo.betListAt(0).toText(), bets(5).toText());
     QCOMPARE(undo.betListAt(1).toText(), m_page->betList().toText());
-    QCOMPARE(undo.killedBetsAt(1).toText(), QStringLiteral("01-02-03-04-05-06+01\n"));
+    QCOMPARE(undo.killedBetsAt(1).count(), qint64(5 - kept));
+    QCOMPARE(undo.killedBetsAt(1).text(0), QStringLiteral("01-02-03-04-05-06+01"));
+    QVERIFY(control<QPushButton>(m_frm, QStringLiteral("Btn_UndoFilter"))->isEnabled());
 }
 
 void tst_ComAreaFilter::timeOutWarnsWithItsCount()
