@@ -435,6 +435,15 @@ BatchRunSettings TComAreaFilterFrm::runSettings() const
     return {conditions(), ck_canerror->isChecked(), ed_minCanError->text(), ED_MaxCanerror->text()};
 }
 
+bool TComAreaFilterFrm::refusedTolerance(const BatchRunSettings& settings, bool checkRun)
+{
+    const QString refusal = batchToleranceRefusal(settings, checkRun);
+    if (refusal.isEmpty())
+        return false;
+    m_host.dialogs().message(this, FilterTexts::CaptionHint, refusal, DialogService::Icon::Warning);
+    return true;
+}
+
 void TComAreaFilterFrm::setRunning(bool running)
 {
     m_running = running;
@@ -456,6 +465,8 @@ void TComAreaFilterFrm::Btn_filterClick()
         return;
     }
     const BatchRunSettings settings = runSettings();
+    if (refusedTolerance(settings, false))
+        return;
     setRunning(true);
     BatchFilterOutcome outcome;
     {
@@ -492,6 +503,8 @@ void TComAreaFilterFrm::BitBtn1Click()
     if (m_running || conditionCount() == 0)
         return;
     const BatchRunSettings settings = runSettings();
+    if (refusedTolerance(settings, true))
+        return;
     const auto history = m_host.state().historySnapshot();
     const std::vector<Bet> draws = history ? drawsAsBets(*history) : std::vector<Bet>();
     setRunning(true);

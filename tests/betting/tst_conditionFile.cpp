@@ -350,7 +350,7 @@ private slots:
         QVERIFY(loaded.result.ok);
         QVERIFY(loaded.state.checked("ck_Filter_Rmode2"));
         QCOMPARE(loaded.state.text("ED_Filter_Rmode2"), QStringLiteral("110222 222222 000101"));
-        QCOMPARE(loaded.result.joined, QStringList{QStringLiteral("过滤条件[余数模式]")});
+        QCOMPARE(loaded.result.joined, QStringList{QStringLiteral("“自定义三”页“除…列表中的模式”框")});
 
         QByteArray mended = old;
         mended.replace(lines, Gbk::encode(QStringLiteral("\r\n模式=110222 222222 000101\r\n")));
@@ -376,9 +376,10 @@ private slots:
         dialogs.enqueueOpenFileName(path);
         loadFilterCommand(dialogs, nullptr, panel, [&](const QString& text) { statuses << text; });
         QVERIFY(dialogs.messages().isEmpty());
-        QCOMPARE(statuses, (QStringList{ConditionTexts::Loading,
-                                        ConditionTexts::Loaded +
-                                            QStringLiteral(" 过滤条件[余数模式]在文件中写成了多行，已整个读入")}));
+        QCOMPARE(statuses,
+                 (QStringList{ConditionTexts::Loading,
+                              ConditionTexts::Loaded +
+                                  QStringLiteral(" “自定义三”页“除…列表中的模式”框在文件中写成了多行，已整个读入")}));
         QVERIFY(state == loaded.state);
     }
 
@@ -390,7 +391,7 @@ private slots:
         QTest::addColumn<QString>("list"); // of 余数模式
         QTest::addColumn<QStringList>("joined");
         const QStringList head{"[余数模式]", "启用=Yes", "方法=2", "除数=3"};
-        const QStringList remainders{QStringLiteral("过滤条件[余数模式]")};
+        const QStringList remainders{QStringLiteral("“自定义三”页“除…列表中的模式”框")};
         QTest::newRow("comment line between")
             << gbkLines(head + QStringList{"模式=110222", "; 222222", "000101"}) << "110222 000101" << remainders;
         QTest::newRow("blank lines between")
@@ -403,7 +404,7 @@ private slots:
         QTest::newRow("section right after")
             << gbkLines(QStringList{"[红球和值]", "启用=Yes", "最小=80", "90", "[余数模式]", "启用=Yes", "模式=110222",
                                     "[区间模式]", "000101"})
-            << "110222" << QStringList{QStringLiteral("过滤条件[红球和值]的最小")};
+            << "110222" << QStringList{QStringLiteral("“基本过滤”页“红球和值”左框")};
         QTest::newRow("key right after") << gbkLines(head + QStringList{"模式=110222", "模式=000101", "222222"})
                                          << "110222" << QStringList();
         QTest::newRow("section that is off")
@@ -929,16 +930,17 @@ private slots:
         QTest::addColumn<QStringList>("steps"); // "ck_X" ticks, "ED_X=text" types
         QTest::addColumn<QString>("refusal");   // empty: the file is saved
         QTest::newRow("pattern list") << QStringList{"ck_Filter_Rmode2", "ED_Filter_Rmode2=000101,방"}
-                                      << refused("过滤条件[余数模式]", "U+BC29（방）");
-        QTest::newRow("two conditions")
-            << QStringList{"ck_Filter_Rmode2", "ED_Filter_Rmode2=🎯", "ck_Cfilter2", "ED_Cfilter2=1 2😀\uFFFD"}
-            << refused("过滤条件[号码组合一]的号码", "U+1F600（😀）、U+FFFD（\uFFFD）") + u'\n' +
-                   refused("过滤条件[余数模式]", "U+1F3AF（🎯）");
+                                      << refused("“自定义三”页“除…列表中的模式”框", "U+BC29（방）");
+        QTest::newRow("two conditions") << QStringList{"ck_Filter_Rmode2", "ED_Filter_Rmode2=🎯", "ck_Cfilter2",
+                                                       "ED_Cfilter2=1 2😀\uFFFD"}
+                                        << refused("“自定义一”页“号码组合过滤一…号码组合”框",
+                                                   "U+1F600（😀）、U+FFFD（\uFFFD）") +
+                                               u'\n' + refused("“自定义三”页“除…列表中的模式”框", "U+1F3AF（🎯）");
         QTest::newRow("trimmed expression list")
             << QStringList{"ck_Filter_Expression", "ed_filter_ExpressionList= 5 방 "}
-            << refused("过滤条件[表达式过滤]的列表", "U+BC29（방）");
+            << refused("“自定义一”页“自定义表达式过滤(结果为整数)…排除以下列表中的值…值列表”框", "U+BC29（방）");
         QTest::newRow("position list") << QStringList{"ck_ball2", "ck_R2F_Comster", "ED_R2F_Comster=6 8 🎯"}
-                                       << refused("过滤条件[红球二]", "U+1F3AF（🎯）");
+                                       << refused("“红球1-3”页“红球2…自定位”框", "U+1F3AF（🎯）");
         QTest::newRow("switch off") << QStringList{"ED_Filter_Rmode2=방"} << QString();
     }
 

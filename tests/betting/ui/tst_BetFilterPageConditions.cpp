@@ -58,6 +58,7 @@ private slots:
     void filterRunWithTheSumCondition();
     void filterThatEmptiesTheListCanBeUndone();
     void filterRunRefusedOnABadBound();
+    void tolerantRunRefusedOnAnEmptyBound();
     void pasteMenus();
     void schemePasteMenusAreFilledWhenShown();
     void laterTabsAreMadeWhenFirstShown();
@@ -467,7 +468,7 @@ void tst_BetFilterPageConditions::filterRunRefusedOnABadBound()
     QCOMPARE(m_dialogs.messages().size(), 1);
     // It names the field as the tabs show it, so that the user can find it.
     QCOMPARE(m_dialogs.lastMessage().text,
-             QStringLiteral("过滤条件[红球和值]的最小不是整数（“1x”），请改正后再过滤。本次过滤未进行！"));
+             QStringLiteral("“基本过滤”页“红球和值”左框不是整数（“1x”），请改正后再过滤。本次过滤未进行！"));
     QCOMPARE(betPage()->betList().count(), before.count());
     QVERIFY(m_frm->isEnabled());
 
@@ -477,6 +478,47 @@ void tst_BetFilterPageConditions::filterRunRefusedOnABadBound()
     QTRY_VERIFY(betPage()->betList().count() < before.count());
     QCOMPARE(m_dialogs.messages().size(), 1);
     QCOMPARE(ctl<QLineEdit>("ED_MaxSum")->text(), QStringLiteral("140"));
+}
+
+// "1 → (empty)" would filter as strictly as no tolerance with no word: the run is refused by the field's name, as a
+// range bound is, and 1 → 1 then keeps the bets that failed one condition.
+void tst_BetFilterPageConditions::tolerantRunRefusedOnAnEmptyBound()
+{
+    const BetList before = makeBets(40);
+    betPage()->setBetList(before);
+    ctl<QCheckBox>("ck_Sum")->setChecked(true);
+    ctl<QLineEdit>("ED_minSum")->setText("50");
+    ctl<QLineEdit>("ED_MaxSum")->setText("200");
+    ctl<QCheckBox>("ck_Odd")->setChecked(true);
+    ctl<QLineEdit>("ED_MinOdd")->setText("0");
+    ctl<QLineEdit>("ED_MaxOdd")->setText("2");
+    ctl<QCheckBox>("ck_Filter_CanError")->setChecked(true);
+    ctl<QLineEdit>("ed_filter_Canerror")->setText("1");
+    ctl<QLineEdit>("ed_filter_Canerror2")->setText("");
+    m_dialogs.clear();
+    ctl<QPushButton>("Btn_Filter")->click();
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.lastMessage().caption, FilterTexts::CaptionHint);
+    QCOMPARE(
+        m_dialogs.lastMessage().text,
+        QStringLiteral("“自定义一”页“允许错误条件数(不含表达式)”右框不是整数（“”），请改正后再过滤。本次过滤未进行！"));
+    QCOMPARE(betPage()->betList().toText(), before.toText());
+    QVERIFY(m_frm->isEnabled());
+
+    ctl<QLineEdit>("ed_filter_Canerror2")->setText("1");
+    ctl<QPushButton>("Btn_Filter")->click();
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    qint64 oneFailure = 0;
+    for (const Bet& b : before) {
+        int sum = 0, odd = 0;
+        for (std::uint8_t red : b.reds) {
+            sum += red;
+            odd += red % 2;
+        }
+        oneFailure += int(sum < 50 || sum > 200) + int(odd > 2) == 1;
+    }
+    QVERIFY(oneFailure > 0 && oneFailure < before.count());
+    QCOMPARE(betPage()->betList().count(), oneFailure);
 }
 
 void tst_BetFilterPageConditions::pasteMenus()

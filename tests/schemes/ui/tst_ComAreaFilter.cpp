@@ -89,6 +89,7 @@ private slots:
     void undoAfterABatchRun();
     void timeOutWarnsWithItsCount();
     void checkRunKeepsTheList();
+    void toleranceBoundLeftEmptyRefusesBothRuns();
     void saveAndLoad();
     void pastedLineBreaks_data();
     void pastedLineBreaks();
@@ -321,6 +322,36 @@ void tst_ComAreaFilter::checkRunKeepsTheList()
              QStringLiteral("校验完成全部历史开奖号码，按当前设置：\r\n\r\n　　命中：1\r\n　　失败：2"));
     QCOMPARE(m_page->betList().toText(), bets(5).toText());
     QVERIFY(!ctl<QCheckBox>("ck_canerror")->isChecked());
+}
+
+// "1 → (empty)" would keep only the bets that failed nothing: both runs refuse it by the field's name, and the list,
+// the grid and the rates stay.
+void tst_ComAreaFilter::toleranceBoundLeftEmptyRefusesBothRuns()
+{
+    open(5);
+    add(QStringLiteral("1"), QStringLiteral("0"));
+    ctl<QCheckBox>("ck_canerror")->setChecked(true);
+    ctl<QLineEdit>("ed_minCanError")->setText(QStringLiteral("1"));
+    ctl<QLineEdit>("ED_MaxCanerror")->clear();
+    m_dialogs.clear();
+    ctl<QPushButton>("Btn_filter")->click();
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
+    QCOMPARE(m_dialogs.lastMessage().text,
+             QStringLiteral("容错设置的最大值不是整数（“”），请改正后再过滤。本次过滤未进行！"));
+    QCOMPARE(m_page->betList().toText(), bets(5).toText());
+    QCOMPARE(m_page->undoHistory().pointCount(), 1);
+    ctl<QPushButton>("BitBtn1")->click();
+    QCOMPARE(m_dialogs.messages().size(), 2);
+    QCOMPARE(m_dialogs.lastMessage().text,
+             QStringLiteral("容错设置的最大值不是整数（“”），请改正后再校验。本次校验未进行！"));
+    QCOMPARE(ctl<ExtStringGrid>("ESG_1")->cells(3, 1), QStringLiteral("?"));
+    QVERIFY(ctl<QPushButton>("Btn_filter")->isEnabled());
+
+    // Mended, the run goes on: bet 1 alone fails the condition, and 1 → 1 keeps only it.
+    ctl<QLineEdit>("ED_MaxCanerror")->setText(QStringLiteral("1"));
+    ctl<QPushButton>("Btn_filter")->click();
+    QCOMPARE(m_page->betList().toText(), QStringLiteral("01-02-03-04-05-06+01\n"));
 }
 
 void tst_ComAreaFilter::saveAndLoad()
