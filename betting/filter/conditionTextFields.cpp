@@ -52,6 +52,14 @@ QString conditionControlName(const QString& switchName, const QString& control)
     return control;
 }
 
+bool conditionEditorHoldsInteger(const ControlSpec& control)
+{
+    // The required numbers take digits only, but the run finds their text in the bet's as it stands.
+    if (control.objectName.startsWith(QLatin1String("ED_HaveBall")))
+        return false;
+    return control.filter != KeyFilter::None || holdsOneValue(control.objectName);
+}
+
 QString shownConditionValue(const QString& value)
 {
     constexpr qsizetype Shown = 80;

@@ -1,6 +1,7 @@
 #include "betting/filter/ConditionPanel.h"
 #include "betting/filter/conditionFile.h"
 #include "betting/filter/conditionTable.h"
+#include "betting/filter/conditionValues.h"
 #include "core/SchemeRecords.h"
 #include "platform/Gbk.h"
 #include "platform/TypedText.h"
@@ -586,6 +587,74 @@ private slots:
             QCOMPARE(c.text, expected);
     }
 
+    // Every value the load cannot use is named with its field as the tab shows it and what the key takes, whatever
+    // control it feeds; the load goes on over it as the file's rules say, and ends only at a divisor or zone count
+    // it cannot use. A missing key takes its default and is not named.
+    void unusableValuesAreNamed_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QStringList>("named");
+        const QString on = QStringLiteral("启用=Yes");
+        const QString positions = QStringLiteral("应为所选项在该框中的位置：0至9（0为“2”，9为“11”）");
+        const QString pattern =
+            QStringLiteral("[余数模式]除数=x：“自定义三”页“除□余数…列表中的模式”框应为2至10中的一个数");
+        const QString bound = QStringLiteral("[红球和值]最小=1x：“基本过滤”页“红球和值”左框应为整数");
+        QTest::newRow("box by text") << QStringList{"[余数模式]", on, "除数=x"} << true << QStringList{pattern};
+        QTest::newRow("box by text, empty")
+            << QStringList{"[余数模式]", on, "除数="} << true
+            << QStringList{QStringLiteral("[余数模式]除数=：“自定义三”页“除□余数…列表中的模式”框应为2至10中的一个数")};
+        QTest::newRow("box by position, outside")
+            << QStringList{"[余数和值]", on, "除数=12"} << true
+            << QStringList{QStringLiteral("[余数和值]除数=12：“自定义二”页“除□余数和值”框") + positions};
+        QTest::newRow("box by position, inside") << QStringList{"[余数和值]", on, "除数=3"} << true << QStringList();
+        QTest::newRow("edit holding an integer")
+            << QStringList{"[红球和值]", on, "最小=1x", "最大= 90 "} << true << QStringList{bound};
+        QTest::newRow("expression bound")
+            << QStringList{"[表达式过滤]", on, "最大=1e3"} << true
+            << QStringList{
+                   QStringLiteral("[表达式过滤]最大=1e3：“自定义一”页“自定义表达式过滤(结果为整数)…介于”右框应为整数")};
+        QTest::newRow("list editor takes any text")
+            << QStringList{"[余数模式]", on, "模式=a b"} << true << QStringList();
+        QTest::newRow("switch") << QStringList{"[红球和值]", "启用=yes", "最小=1x"} << true
+                                << QStringList{
+                                       QStringLiteral("[红球和值]启用=yes：“基本过滤”页“红球和值”复选框应为Yes或No")};
+        QTest::newRow("check by Yes") << QStringList{"[红球二]", on, "使用质数过滤=yes"} << true
+                                      << QStringList{QStringLiteral(
+                                             "[红球二]使用质数过滤=yes：“红球1-3”页“红球2…质数”复选框应为Yes或No")};
+        QTest::newRow("radio by 0")
+            << QStringList{"[红球二]", on, "使用质数过滤=Yes", "质数过滤=2"} << true
+            << QStringList{QStringLiteral("[红球二]质数过滤=2：“红球1-3”页“红球2…质数”单选框应为0（质数）或1（合数）")};
+        QTest::newRow("check by 1 and radio by 1")
+            << QStringList{"[表达式过滤]", on, "过滤奇偶=Yes", "奇偶=x"} << true
+            << QStringList{
+                   QStringLiteral(
+                       "[表达式过滤]过滤奇偶=Yes：“自定义一”页“自定义表达式过滤(结果为整数)…奇偶”复选框应为1或0"),
+                   QStringLiteral("[表达式过滤]奇偶=x：“自定义一”页“自定义表达式过滤(结果为整数)"
+                                  "…奇偶”单选框应为0（奇）或1（偶）")};
+        QTest::newRow("method")
+            << QStringList{"[余数比]", on, "方法=3"} << true
+            << QStringList{QStringLiteral(
+                   "[余数比]方法=3：“自定义三”页“除…余数…列表中余数比”的“排除”“保留”单选框应为1（排除）或2（保留）")};
+        QTest::newRow("several, in the order loaded")
+            << QStringList{"[余数模式]", on, "除数=x", "[红球和值]", on, "最小=1x"} << true
+            << QStringList{bound, pattern};
+        QTest::newRow("the one that ends the load comes last")
+            << QStringList{"[余数一]", on, "除数=x", "[红球和值]", on, "最小=1x"} << false
+            << QStringList{bound, QStringLiteral("[余数一]除数=x：“自定义二”页第1个“包含除□余…数”框") + positions};
+    }
+
+    void unusableValuesAreNamed()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(bool, ok);
+        QFETCH(QStringList, named);
+        const Loaded loaded = load(gbkLines(lines));
+        QCOMPARE(loaded.result.ok, ok);
+        QCOMPARE(loaded.result.unusable, named);
+        QCOMPARE(loaded.result.error, ok ? QString() : unusableValuesText(named));
+    }
+
     void badDivisorStopsTheLoad_data()
     {
         QTest::addColumn<QString>("divisor");
@@ -733,8 +802,12 @@ private slots:
         dialogs.enqueueOpenFileName(bad.fileName());
         loadFilterCommand(dialogs, nullptr, panel, status);
         QCOMPARE(statuses, QStringList{ConditionTexts::Loading});
-        QCOMPARE(dialogs.lastMessage().text,
-                 ConditionTexts::LoadFailed + QStringLiteral("\n过滤条件文件中的值无法使用：[余数一]除数=x"));
+        // It names the value, the field it feeds and what the key holds: a position in the list, not a divisor.
+        const QString divisorBox = QStringLiteral("“自定义二”页第1个“包含除□余…数”框");
+        const QString positions = QStringLiteral("应为所选项在该框中的位置：0至9（0为“2”，9为“11”）");
+        QCOMPARE(dialogs.lastMessage().text, ConditionTexts::LoadFailed +
+                                                 QStringLiteral("\n过滤条件文件中的值无法使用：\n[余数一]除数=x：") +
+                                                 divisorBox + positions);
         QCOMPARE(dialogs.lastMessage().icon, DialogService::Icon::Warning);
 
         // Mended as the message names it, the file loads.
@@ -755,8 +828,8 @@ private slots:
         dialogs.enqueueOpenFileName(bad.fileName());
         loadFilterCommand(dialogs, nullptr, panel, status);
         QCOMPARE(dialogs.lastMessage().text, ConditionTexts::LoadFailed +
-                                                 QStringLiteral("\n过滤条件文件中的值无法使用：[余数一]除数=") +
-                                                 QString(80, u'x') + u'…');
+                                                 QStringLiteral("\n过滤条件文件中的值无法使用：\n[余数一]除数=") +
+                                                 QString(80, u'x') + u'…' + u'：' + divisorBox + positions);
     }
 
     // A huge file loads in little memory: it is read line by line, each line as it comes, and only the keys of
@@ -824,6 +897,13 @@ private slots:
             QCOMPARE(dialogs.lastMessage().text,
                      ProfileLookup::longValueMessage(path, {QStringLiteral("红球和值"), QStringLiteral("最大")}));
             QVERIFY(state == before);
+        } else if (maxSum.contains(u' ')) {
+            // Lines joined into a bound make no integer: the load names it.
+            QCOMPARE(dialogs.messages().size(), 1);
+            QCOMPARE(dialogs.lastMessage().text,
+                     unusableValuesText(
+                         {QStringLiteral("[红球和值]最大=%1：“基本过滤”页“红球和值”右框应为整数").arg(maxSum)}));
+            QCOMPARE(state.text("ED_MaxSum"), maxSum);
         } else {
             QVERIFY(dialogs.messages().isEmpty());
             QVERIFY(state.checked("ck_Sum"));
@@ -898,6 +978,8 @@ private slots:
         const UserSchemes schemes = sampleSchemes();
         ConditionState state = startUpConditionState();
         ConditionPanel panel(state, schemes);
+        // The expression's section names the expression chosen: one the load can find.
+        panel.expressionsLoaded(1);
         tickFor(panel, place);
         state.setText(editor, text);
         const QByteArray saved = SaveFilterConditions(state);
@@ -912,6 +994,7 @@ private slots:
         FakeDialogService dialogs;
         ConditionState loaded = startUpConditionState();
         ConditionPanel loadPanel(loaded, schemes, &dialogs);
+        loadPanel.expressionsLoaded(1);
         dialogs.enqueueOpenFileName(path);
         loadFilterCommand(dialogs, nullptr, loadPanel, [](const QString&) {});
         QVERIFY(dialogs.messages().isEmpty());

@@ -1,6 +1,7 @@
 #include "betting/filter/ConditionPanel.h"
 #include "betting/filter/conditionFile.h"
 #include "betting/filter/conditionTable.h"
+#include "betting/filter/conditionValues.h"
 #include "betting/ui/BetFilterPage.h"
 #include "betting/ui/UnFilterFrm.h"
 #include "platform/Gbk.h"
@@ -55,6 +56,7 @@ private slots:
     void editorsKeepListsOfAnyLength_data();
     void editorsKeepListsOfAnyLength();
     void listTooLongToReadChangesNothing();
+    void handMendedFilesNameWhatTheyCannotUse();
     void filterRunWithTheSumCondition();
     void filterThatEmptiesTheListCanBeUndone();
     void filterRunRefusedOnABadBound();
@@ -377,6 +379,61 @@ void tst_BetFilterPageConditions::listTooLongToReadChangesNothing()
     QCOMPARE(savedConditions(*m_frm, m_dir->filePath("after")), before);
     QCOMPARE(betPage()->undoHistory().pointCount(), points);
     QCOMPARE(ctl<QPushButton>("Btn_UndoFilter")->isEnabled(), undo);
+}
+
+// Two files mended by hand: a divisor chosen by its text that is none of the list's, named at the load with what it
+// takes, and 过滤 then quotes the blank box the user sees; a divisor stored as its place in the list, whose message
+// says so, so that the mend the message asks for gives the divisor meant.
+void tst_BetFilterPageConditions::handMendedFilesNameWhatTheyCannotUse()
+{
+    const QString name = m_dir->filePath("mended.txt");
+    const auto loadFile = [&](const QString& text) {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(Gbk::encode(text));
+        file.close();
+        m_dialogs.clear();
+        m_dialogs.enqueueOpenFileName(name);
+        ctl<QPushButton>("Btn_LoadFilter")->click();
+    };
+
+    loadFile(QStringLiteral("[余数模式]\r\n启用=Yes\r\n方法=1\r\n除数=x\r\n模式=000111\r\n"));
+    QCOMPARE(m_frm->statusText(), ConditionTexts::Loaded);
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+    const QString box = QStringLiteral("“自定义三”页“除□余数…列表中的模式”框");
+    QCOMPARE(m_dialogs.lastMessage().text,
+             unusableValuesText({QStringLiteral("[余数模式]除数=x：") + box + QStringLiteral("应为2至10中的一个数")}));
+    QVERIFY(ctl<QCheckBox>("ck_Filter_Rmode2")->isChecked());
+    QCOMPARE(ctl<QComboBox>("CB_Filter_Rmode2")->currentIndex(), -1);
+    QCOMPARE(ctl<QLineEdit>("ED_Filter_Rmode2")->text(), QStringLiteral("000111"));
+    betPage()->setBetList(makeBets(20));
+    m_dialogs.clear();
+    ctl<QPushButton>("Btn_Filter")->click();
+    QCOMPARE(m_dialogs.lastMessage().text, FilterTexts::NotAnInteger.arg(box, QString()));
+    QCOMPARE(betPage()->betList().count(), 20);
+
+    const QString sums = QStringLiteral("[余数和值]\r\n启用=Yes\r\n除数=%1\r\n最小=\r\n最大=\r\n");
+    loadFile(sums.arg(QStringLiteral("x")));
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.lastMessage().text,
+             ConditionTexts::LoadFailed + u'\n' +
+                 unusableValuesText({QStringLiteral("[余数和值]除数=x：“自定义二”页“除□余数和值”框"
+                                                    "应为所选项在该框中的位置：0至9（0为“2”，9为“11”）")}));
+    // Mended as the message says: the place of divisor 5.
+    loadFile(sums.arg(QStringLiteral("3")));
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QCOMPARE(m_frm->statusText(), ConditionTexts::Loaded);
+    QCOMPARE(ctl<QComboBox>("CB_DivRsum")->currentText(), QStringLiteral("5"));
+    // A place outside the list is named too, and leaves the box blank.
+    loadFile(sums.arg(QStringLiteral("12")));
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QVERIFY(
+        m_dialogs.lastMessage().text.startsWith(ConditionTexts::BadValue + QStringLiteral("\n[余数和值]除数=12：")));
+    QCOMPARE(ctl<QComboBox>("CB_DivRsum")->currentIndex(), -1);
+    // The lists back as they started, for the tests after.
+    loadFile(sums.arg(QStringLiteral("1")) + QStringLiteral("[余数模式]\r\n启用=Yes\r\n除数=3\r\n"));
+    QVERIFY(m_dialogs.messages().isEmpty());
 }
 
 void tst_BetFilterPageConditions::filterRunWithTheSumCondition()
