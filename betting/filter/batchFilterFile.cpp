@@ -1,7 +1,9 @@
 #include "betting/filter/batchFilterFile.h"
 
+#include "betting/filter/conditionValues.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "platform/IntegerText.h"
 #include "platform/TypedText.h"
 
 #include <QFile>
@@ -43,20 +45,33 @@ bool batchFilterFileKey(const QString& section, const QString& key)
     return false;
 }
 
-std::vector<BatchCondition> batchConditions(const ProfileLookup& file)
+std::vector<BatchCondition> batchConditions(const ProfileLookup& file, QStringList* unusable)
 {
+    // No value a file holds reads as this text: a read gives it back only for a key that is missing.
+    const QString missing(QChar(0xFFFF));
     std::vector<BatchCondition> conditions;
     for (int n = 1;; ++n) {
         const QString section = QStringLiteral("F%1").arg(n);
-        BatchCondition c{file.readString(section, NumbersKey), file.readString(section, CountsKey)};
-        if (c.numbers.isEmpty() || c.counts.isEmpty())
-            return conditions;
-        conditions.push_back(std::move(c));
+        BatchCondition c{file.readString(section, NumbersKey, missing), file.readString(section, CountsKey, missing)};
+        const bool numbersEmpty = c.numbers.isEmpty() || c.numbers == missing;
+        const bool countsEmpty = c.counts.isEmpty() || c.counts == missing;
+        if (!numbersEmpty && !countsEmpty) {
+            conditions.push_back(std::move(c));
+            continue;
+        }
+        // A section with a key written empty ends the list where its maker meant more.
+        if (unusable && (c.numbers.isEmpty() || c.counts.isEmpty())) {
+            const bool numbers = c.numbers.isEmpty();
+            const QString field = numbers ? BatchFilterFields::numbers(n) : BatchFilterFields::counts(n);
+            *unusable << unusableFileValue(section, numbers ? NumbersKey : CountsKey, QString(),
+                                           field + BatchFilterFileTexts::EmptyCondition.arg(n));
+        }
+        return conditions;
     }
 }
 
-std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
-                                                       std::optional<ProfileLookup::LongValue>* longValue)
+std::optional<BatchFilterFileData>
+readBatchFilterFile(const QString& path, std::optional<ProfileLookup::LongValue>* longValue, QStringList* unusable)
 {
     if (longValue)
         longValue->reset();
@@ -74,12 +89,27 @@ std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     BatchFilterFileData data;
-    data.conditions = batchConditions(lookup);
-    data.toleranceOn = lookup.readString(ToleranceSection, OnKey) == u"Yes";
+    QStringList named;
+    data.conditions = batchConditions(lookup, &named);
+    const QString on = lookup.readString(ToleranceSection, OnKey);
+    data.toleranceOn = on == u"Yes";
+    if (!on.isEmpty() && !data.toleranceOn && on != u"No")
+        named << unusableFileValue(ToleranceSection, OnKey, on,
+                                   BatchFilterFields::Tolerance + ConditionValueTexts::YesNo);
     if (data.toleranceOn) {
         data.toleranceMin = lookup.readString(ToleranceSection, MinKey);
         data.toleranceMax = lookup.readString(ToleranceSection, MaxKey);
+        // A tolerant run refuses a bound that is no integer: the load names it already.
+        int bound = 0;
+        if (!parseInteger(data.toleranceMin.trimmed(), bound))
+            named << unusableFileValue(ToleranceSection, MinKey, data.toleranceMin,
+                                       BatchFilterFields::ToleranceMin + ConditionValueTexts::Integer);
+        if (!parseInteger(data.toleranceMax.trimmed(), bound))
+            named << unusableFileValue(ToleranceSection, MaxKey, data.toleranceMax,
+                                       BatchFilterFields::ToleranceMax + ConditionValueTexts::Integer);
     }
+    if (unusable)
+        *unusable = named;
     return data;
 }
 

@@ -3,6 +3,7 @@
 #include "betting/betTexts.h"
 #include "betting/filter/batchFilterFile.h"
 #include "betting/filter/conditionTable.h"
+#include "betting/filter/conditionValues.h"
 #include "betting/filter/filterEditors.h"
 #include "betting/filter/filterTexts.h"
 #include "betting/filter/pasteMenus.h"
@@ -404,7 +405,8 @@ void TComAreaFilterFrm::Btn_loadClick()
         return;
     // Read before the grid is emptied: a file that cannot be read leaves the conditions as they are.
     std::optional<ProfileLookup::LongValue> longValue;
-    const std::optional<BatchFilterFileData> data = readBatchFilterFile(path, &longValue);
+    QStringList unusable;
+    const std::optional<BatchFilterFileData> data = readBatchFilterFile(path, &longValue, &unusable);
     if (longValue) {
         dialogs.message(this, FilterTexts::CaptionSorry, ProfileLookup::longValueMessage(path, *longValue),
                         DialogService::Icon::Warning);
@@ -428,6 +430,9 @@ void TComAreaFilterFrm::Btn_loadClick()
     }
     m_list.setStatusLine(QString());
     dialogs.message(this, DoneCaption, QStringLiteral("条件成功载入!"), DialogService::Icon::Information);
+    // The values it could not use, each with its field and what it takes.
+    if (!unusable.isEmpty())
+        dialogs.message(this, FilterTexts::CaptionHint, unusableValuesText(unusable), DialogService::Icon::Warning);
 }
 
 BatchRunSettings TComAreaFilterFrm::runSettings() const

@@ -399,12 +399,20 @@ void tst_ComAreaFilter::saveAndLoad()
     ctl<QPushButton>("Btn_Clear")->click();
     QCOMPARE(m_window->conditionCount(), 0);
     ctl<QCheckBox>("ck_canerror")->setChecked(false);
+    m_dialogs.clear();
     m_dialogs.enqueueOpenFileName(name + QStringLiteral(".txt"));
     ctl<QPushButton>("Btn_load")->click();
-    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("条件成功载入!"));
+    // The tolerance was saved as 1 → (empty): loaded as it stands, and named, as a run would refuse it.
+    QCOMPARE(m_dialogs.messages().size(), 2);
+    QCOMPARE(m_dialogs.messages().first().text, QStringLiteral("条件成功载入!"));
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+    QCOMPARE(m_dialogs.lastMessage().text,
+             QStringLiteral("过滤条件文件中的值无法使用：\n[容错]个数二=：容错设置的最大值应为整数"));
     QCOMPARE(m_window->conditions(), (std::vector<BatchCondition>{{QStringLiteral("1 2"), QStringLiteral("1")}}));
     QVERIFY(ctl<QCheckBox>("ck_canerror")->isChecked());
     QCOMPARE(ctl<QLineEdit>("ed_minCanError")->text(), QStringLiteral("1"));
+    QCOMPARE(ctl<QLineEdit>("ED_MaxCanerror")->text(), QString());
     QCOMPARE(ctl<ExtStringGrid>("ESG_1")->cells(3, 1), QStringLiteral("?"));
 }
 
