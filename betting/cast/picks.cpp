@@ -3,6 +3,7 @@
 #include "betting/betTexts.h"
 #include "core/metrics.h"
 #include "core/numberList.h"
+#include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "platform/VclColor.h"
 
@@ -225,6 +226,8 @@ QString SelectionFileRead::message() const
         return BetTexts::SelectionWrongFormat;
     case Status::BadLine:
         return BetTexts::SelectionBadLine;
+    case Status::Unreadable:
+        return refusal;
     }
     return {};
 }
@@ -370,21 +373,27 @@ SelectionFileRead readSelectionFile(const QString& path)
     // memory.
     SelectionReader reader;
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        Gbk::LineReader lines(file);
-        Gbk::PieceDecoder codec;
-        SelectionLineScan line;
-        QByteArrayView piece;
-        bool lineEnds = false;
-        while (lines.nextPiece(piece, lineEnds)) {
-            line.take(codec.decode(piece));
-            if (!lineEnds)
-                continue;
-            line.take(codec.finish());
-            if (!reader.take(line.head(), line.number()))
-                break;
-            line.clear();
-        }
+    SelectionFileRead unreadable;
+    unreadable.status = SelectionFileRead::Status::Unreadable;
+    if (!FileReading::openForReading(file, &unreadable.refusal))
+        return unreadable;
+    Gbk::LineReader lines(file);
+    Gbk::PieceDecoder codec;
+    SelectionLineScan line;
+    QByteArrayView piece;
+    bool lineEnds = false;
+    while (lines.nextPiece(piece, lineEnds)) {
+        line.take(codec.decode(piece));
+        if (!lineEnds)
+            continue;
+        line.take(codec.finish());
+        if (!reader.take(line.head(), line.number()))
+            break;
+        line.clear();
+    }
+    if (file.error() != QFileDevice::NoError) {
+        unreadable.refusal = FileReading::refusal(file);
+        return unreadable;
     }
     return reader.result();
 }

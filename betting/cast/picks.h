@@ -118,14 +118,15 @@ bool writeSelectionFile(const QString& path, const Picks& picks);
 
 struct SelectionFileRead
 {
-    enum class Status { Ok, WrongFirstLine, BadLine };
+    enum class Status { Ok, WrongFirstLine, BadLine, Unreadable };
     Status status = Status::Ok;
-    Picks picks; // every pick is cleared first; the lines before a bad one stay applied
+    Picks picks; // every pick is cleared first; the lines before a bad one stay applied; none when Unreadable
+    QString refusal; // Unreadable: the file's refusal, which says why (FileReading)
     // The message for a failure (caption Tavrin, error icon); empty for Ok.
     QString message() const;
 };
 SelectionFileRead readSelectionLines(const QStringList& lines);
-// A file that cannot be read reads as an empty one.
+// A file that cannot be opened or read to its end is Unreadable: its picks are not to be applied.
 SelectionFileRead readSelectionFile(const QString& path);
 
 // ".txt" appended unless the name ends in ".txt" in any letter case.

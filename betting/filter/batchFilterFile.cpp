@@ -1,6 +1,7 @@
 #include "betting/filter/batchFilterFile.h"
 
 #include "betting/filter/conditionValues.h"
+#include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/IntegerText.h"
@@ -70,13 +71,14 @@ std::vector<BatchCondition> batchConditions(const ProfileLookup& file, QStringLi
     }
 }
 
-std::optional<BatchFilterFileData>
-readBatchFilterFile(const QString& path, std::optional<ProfileLookup::LongValue>* longValue, QStringList* unusable)
+std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
+                                                       std::optional<ProfileLookup::LongValue>* longValue,
+                                                       QString* refusal, QStringList* unusable)
 {
     if (longValue)
         longValue->reset();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!FileReading::openForReading(file, refusal))
         return std::nullopt;
     static const ProfileLookup::Wanted wanted = batchFilterFileKey;
     // The window writes its conditions as they were typed or loaded, of any length: they are read whole.
@@ -86,8 +88,11 @@ readBatchFilterFile(const QString& path, std::optional<ProfileLookup::LongValue>
             *longValue = lookup.longValue();
         return std::nullopt;
     }
-    if (file.error() != QFileDevice::NoError)
+    if (file.error() != QFileDevice::NoError) {
+        if (refusal)
+            *refusal = FileReading::refusal(file);
         return std::nullopt;
+    }
     BatchFilterFileData data;
     QStringList named;
     data.conditions = batchConditions(lookup, &named);

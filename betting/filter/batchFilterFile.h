@@ -42,15 +42,15 @@ QString batchConditionText(const QString& typed);
 QStringList batchConditionLines(const std::vector<BatchCondition>& conditions);
 
 // The whole file by the same rules, every value whole up to ProfileLookup::MaxWholeValueBytes; nothing when the
-// file cannot be opened or read, or when it holds a longer value, which is then named in longValue. A value that
-// an earlier version wrote on several lines (a line break typed into a condition) is read as one, its lines joined
-// by blanks (ProfileLookup::Values::WholeJoined), as 保存 writes it now.
-// The values read that the window cannot use go to unusable, each by its section, key and value, its field and
+// file cannot be opened or read, which refusal then says with why (FileReading), or when it holds a longer value,
+// which is then named in longValue. A value that an earlier version wrote on several lines (a line break typed into
+// a condition) is read as one, its lines joined by blanks (ProfileLookup::Values::WholeJoined), as 保存 writes it
+// now. The values read that the window cannot use go to unusable, each by its section, key and value, its field and
 // what it takes (unusableFileValue): a condition left empty, which ends the conditions, a 启用 other than Yes or
 // No, a tolerance bound that is no integer.
 std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
                                                        std::optional<ProfileLookup::LongValue>* longValue = nullptr,
-                                                       QStringList* unusable = nullptr);
+                                                       QString* refusal = nullptr, QStringList* unusable = nullptr);
 
 // The batch window's texts as its notices name them: the two edits of a new condition, a condition of the grid by
 // its row and column, the tolerance range.

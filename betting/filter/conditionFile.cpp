@@ -6,6 +6,7 @@
 #include "betting/filter/conditionValues.h"
 #include "core/Constants.h"
 #include "platform/DialogService.h"
+#include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/IntegerText.h"
@@ -292,6 +293,13 @@ ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& pane
         refused.longValue = file.longValue();
         return refused;
     }
+    // A read that failed part of the way would switch off every condition the rest of the file holds.
+    if (const auto* read = qobject_cast<const QFileDevice*>(&device); read && read->error() != QFileDevice::NoError) {
+        ConditionLoadResult refused;
+        refused.ok = false;
+        refused.unreadable = FileReading::refusal(*read);
+        return refused;
+    }
     QSet<std::pair<QString, QString>> joined;
     for (const ProfileLookup::ValueName& v : file.joinedValues())
         joined.insert({ProfileLookup::folded(v.section), ProfileLookup::folded(v.key)});
@@ -379,25 +387,32 @@ void loadFilterCommand(DialogService& dialogs, QWidget* parent, ConditionPanel& 
     if (fileName.isEmpty())
         return;
     status(ConditionTexts::Loading);
-    // Read line by line: a huge file costs no more memory than its longest line. An unreadable one reads as
-    // an empty one.
+    // A file that cannot be read is refused: read as an empty one, it would switch every condition off.
+    const auto refuse = [&](const QString& refusal) {
+        status(refusal);
+        dialogs.message(parent, ConditionTexts::Caption, refusal, DialogService::Icon::Warning);
+    };
+    // Read line by line: a huge file costs no more memory than its longest line.
     QFile file(fileName);
-    QBuffer nothing;
-    QIODevice* device = &file;
-    if (!file.open(QIODevice::ReadOnly)) {
-        nothing.open(QIODevice::ReadOnly);
-        device = &nothing;
+    QString refusal;
+    if (!FileReading::openForReading(file, &refusal)) {
+        refuse(refusal);
+        return;
     }
-    const ConditionLoadResult result = LoadFilterConditions(*device, panel);
+    const ConditionLoadResult result = LoadFilterConditions(file, panel);
     if (result.longValue) {
-        dialogs.message(parent, ConditionTexts::Caption, ProfileLookup::longValueMessage(fileName, *result.longValue),
-                        DialogService::Icon::Warning);
+        refuse(ProfileLookup::longValueMessage(fileName, *result.longValue));
+        return;
+    }
+    if (!result.unreadable.isEmpty()) {
+        refuse(result.unreadable);
         return;
     }
     if (!result.ok) {
         // The value that stopped the load tells the user what to mend in the file.
         const QString text =
             result.error.isEmpty() ? ConditionTexts::LoadFailed : ConditionTexts::LoadFailed + u'\n' + result.error;
+        status(ConditionTexts::LoadFailed);
         dialogs.message(parent, ConditionTexts::Caption, text, DialogService::Icon::Warning);
         return;
     }

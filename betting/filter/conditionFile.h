@@ -49,6 +49,8 @@ struct ConditionLoadResult
     // The fields the load applied whose values the file held on several lines, as the notices name them
     // (conditionFieldName), in the table's order.
     QStringList joined;
+    // A file that failed while it was read: the refusal (FileReading::refusal); nothing was applied.
+    QString unreadable;
 };
 
 // Applies a filter-condition file through the switch operations. Bytes of another kind switch every
@@ -77,9 +79,10 @@ QString withTxtExtension(const QString& fileName);
 // name, confirms an overwrite, writes the file and reports.
 void saveFilterCommand(DialogService& dialogs, QWidget* parent, const ConditionState& state);
 // Btn_LoadFilterClick: asks for a file and loads it; status receives the texts of the status line, where a load
-// that joined a value's lines says so, naming the fields (ReadWhole). A file with a value too long to read whole is
-// refused with ProfileLookup::longValueMessage, and nothing changes. The values a load could not use follow it in a
-// warning, each with its field and what it takes.
+// that joined a value's lines says so, naming the fields (ReadWhole). A file that cannot be read (FileReading) or
+// with a value too long to read whole (ProfileLookup::longValueMessage) is refused, and nothing changes. Every
+// ending after the choice puts what happened on the status line: the refusal, LoadFailed or Loaded. The values a load could not use
+// follow it in a warning, each with its field and what it takes.
 void loadFilterCommand(DialogService& dialogs, QWidget* parent, ConditionPanel& panel,
                        const std::function<void(const QString&)>& status);
 

@@ -11,9 +11,11 @@
 #include "core/SchemeRecords.h"
 #include "core/metrics.h"
 #include "core/numberList.h"
+#include "platform/FileReading.h"
 #include "platform/IntegerText.h"
 #include "platform/ProfileLookup.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -57,8 +59,8 @@ const ProfileLookup::Wanted& verificationKeys()
 class Verifier
 {
 public:
-    Verifier(const QString& path, const DrawHistoryData& history, int drawIndex, const UserSchemes& schemes)
-        : m_ini(path, &verificationKeys(), ProfileLookup::Values::WholeJoined), m_schemes(schemes),
+    Verifier(QIODevice& file, const DrawHistoryData& history, int drawIndex, const UserSchemes& schemes)
+        : m_ini(file, &verificationKeys(), ProfileLookup::Values::WholeJoined), m_schemes(schemes),
           m_draw(history, drawIndex)
     {
     }
@@ -787,9 +789,17 @@ VerificationResult verifyFilterConditions(const QString& path, const DrawHistory
     }
     if (drawIndex < 0 || drawIndex >= history.count())
         return result;
-    Verifier verifier(path, history, drawIndex, schemes);
+    // A file that cannot be read would verify as one that enables no condition.
+    QFile file(path);
+    if (!FileReading::openForReading(file, &result.unreadable))
+        return result;
+    Verifier verifier(file, history, drawIndex, schemes);
     if (verifier.longValue()) {
         result.longValue = verifier.longValue();
+        return result;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        result.unreadable = FileReading::refusal(file);
         return result;
     }
     return verifier.run();

@@ -498,6 +498,7 @@ void BetListPanel::Btn_listLoadClick()
     m_page.RefreshBetListView();
     m_page.applyListControlStates(listControlStates(ListCommand::LoadOrMerge, Bets.count()));
     m_page.updateUndoButton();
+    m_host.setStatusText(BetTexts::StatusLoadDone);
 }
 
 void BetListPanel::PopM_ListAddClick()
@@ -508,6 +509,11 @@ void BetListPanel::PopM_ListAddClick()
         m_host.dialogs().openFileName(m_host.ownerWindow(), {}, m_host.state().AppDir, BetTexts::OpenFilter);
     if (path.isEmpty())
         return;
+    // A file that cannot be read is refused before the question about it.
+    if (const BetListFileError opens = betListFileOpens(path)) {
+        m_page.notify(betListFileNotice(opens));
+        return;
+    }
     const bool dedup = m_page.notify(mergeDedupQuestion()) == DialogService::Yes;
     m_host.setStatusText(BetTexts::StatusMergeChecking);
     m_host.repaintStatus();

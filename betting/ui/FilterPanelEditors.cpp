@@ -81,6 +81,10 @@ void FilterPanel::wireConditionControl(const ControlSpec& c, QWidget* w)
     if (const std::optional<ConditionTextField> free = conditionTextField(c)) {
         TextEntryGuard::guard(w, free->field, free->rule, m_host.dialogs(),
                               [this](const QString& text) { m_page.setStatusLine(text); });
+    } else if (c.kind == ControlKind::Edit && c.filter != KeyFilter::None) {
+        // A box of digits, whose validator and length keep what it holds: a paste it cannot take is said to be
+        // refused, and a cell copied with its line end enters without it.
+        TextEntryGuard::guard(w, conditionControlName(c.owner, c.objectName), TypedText::Rule(), m_host.dialogs());
     }
     if (c.filter == KeyFilter::Digit)
         watchDigitKeys(w);

@@ -166,6 +166,10 @@ void TFilterchkFrm::BitBtn2Click()
                           DialogService::Icon::Warning);
         return;
     }
+    if (!result.unreadable.isEmpty()) {
+        m_dialogs.message(this, VerificationTexts::ErrorCaption, result.unreadable, DialogService::Icon::Warning);
+        return;
+    }
     if (!result.fileFound) {
         SetupResultGrid();
         LB_Result->setText(VerificationTexts::NoFile);

@@ -1,6 +1,5 @@
 #include "schemes/ui/ComAreaFilter.h"
 
-#include "betting/betTexts.h"
 #include "betting/filter/batchFilterFile.h"
 #include "betting/filter/conditionTable.h"
 #include "betting/filter/conditionValues.h"
@@ -405,15 +404,16 @@ void TComAreaFilterFrm::Btn_loadClick()
         return;
     // Read before the grid is emptied: a file that cannot be read leaves the conditions as they are.
     std::optional<ProfileLookup::LongValue> longValue;
+    QString refusal;
     QStringList unusable;
-    const std::optional<BatchFilterFileData> data = readBatchFilterFile(path, &longValue, &unusable);
+    const std::optional<BatchFilterFileData> data = readBatchFilterFile(path, &longValue, &refusal, &unusable);
     if (longValue) {
         dialogs.message(this, FilterTexts::CaptionSorry, ProfileLookup::longValueMessage(path, *longValue),
                         DialogService::Icon::Warning);
         return;
     }
     if (!data) {
-        dialogs.message(this, FilterTexts::CaptionSorry, BetTexts::ReadFailed + path, DialogService::Icon::Error);
+        dialogs.message(this, FilterTexts::CaptionSorry, refusal, DialogService::Icon::Error);
         return;
     }
     setConditions({});

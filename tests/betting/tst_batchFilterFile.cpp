@@ -228,7 +228,7 @@ void tst_batchFilterFile::reads()
     QFETCH(bool, toleranceOn);
     QFETCH(QStringList, named);
     QStringList unusable;
-    const auto data = readBatchFilterFile(write(Gbk::encode(text)), nullptr, &unusable);
+    const auto data = readBatchFilterFile(write(Gbk::encode(text)), nullptr, nullptr, &unusable);
     QVERIFY(data);
     QCOMPARE(int(data->conditions.size()), conditions);
     QCOMPARE(data->toleranceOn, toleranceOn);

@@ -793,7 +793,7 @@ private slots:
         QVERIFY(!state.checked("ck_Sum"));
         QCOMPARE(statuses.last(), ConditionTexts::Loaded);
 
-        // a failing load keeps the first status and warns
+        // a failing load warns and says so on the status line
         QFile bad(dir.filePath("bad.txt"));
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write(Gbk::encode("[余数一]\r\n启用=Yes\r\n除数=x\r\n"));
@@ -801,7 +801,7 @@ private slots:
         statuses.clear();
         dialogs.enqueueOpenFileName(bad.fileName());
         loadFilterCommand(dialogs, nullptr, panel, status);
-        QCOMPARE(statuses, QStringList{ConditionTexts::Loading});
+        QCOMPARE(statuses, (QStringList{ConditionTexts::Loading, ConditionTexts::LoadFailed}));
         // It names the value, the field it feeds and what the key holds: a position in the list, not a divisor.
         const QString divisorBox = QStringLiteral("“自定义二”页第1个“包含除□余…数”框");
         const QString positions = QStringLiteral("应为所选项在该框中的位置：0至9（0为“2”，9为“11”）");
@@ -889,13 +889,15 @@ private slots:
         ConditionPanel panel(state, schemes, &dialogs);
         const ConditionState before = state;
         dialogs.enqueueOpenFileName(path);
+        QString status;
         const PeakMemory peak;
-        loadFilterCommand(dialogs, nullptr, panel, [](const QString&) {});
+        loadFilterCommand(dialogs, nullptr, panel, [&status](const QString& text) { status = text; });
         if (maxSum.isNull()) {
             QCOMPARE(dialogs.messages().size(), 1);
             QCOMPARE(dialogs.lastMessage().caption, ConditionTexts::Caption);
             QCOMPARE(dialogs.lastMessage().text,
                      ProfileLookup::longValueMessage(path, {QStringLiteral("红球和值"), QStringLiteral("最大")}));
+            QCOMPARE(status, dialogs.lastMessage().text);
             QVERIFY(state == before);
         } else if (maxSum.contains(u' ')) {
             // Lines joined into a bound make no integer: the load names it.

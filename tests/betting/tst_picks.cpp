@@ -1,6 +1,7 @@
 #include "betting/betTexts.h"
 #include "betting/cast/picks.h"
 
+#include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "tests/support/PeakMemory.h"
 #include "tests/support/TestMain.h"
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
 
 namespace {
 
@@ -252,10 +255,21 @@ private slots:
         QVERIFY2(peak.growth() <= 2 * size + (8 << 20), qPrintable(QString::number(peak.growth())));
     }
 
-    void unreadableFileReadsAsEmpty()
+    // A file that cannot be opened, or fails as it is read, is refused with why: it gives no picks to apply.
+    void unreadableFileIsRefused_data()
     {
-        const SelectionFileRead read = readSelectionFile(QStringLiteral("/nonexistent/picks.txt"));
-        QCOMPARE(int(read.status), int(SelectionFileRead::Status::WrongFirstLine));
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("missing") << QStringLiteral("/nonexistent/picks.txt") << FileReading::Missing;
+        QTest::newRow("fails as it is read") << QStringLiteral("/proc/self/mem") << qt_error_string(EIO);
+    }
+    void unreadableFileIsRefused()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, why);
+        const SelectionFileRead read = readSelectionFile(path);
+        QCOMPARE(int(read.status), int(SelectionFileRead::Status::Unreadable));
+        QCOMPARE(read.message(), FileReading::refusalText(path, why));
     }
 
     void txtSuffix()

@@ -42,6 +42,9 @@ private slots:
     void charactersGbkLacksAreRefusedAndTheRestTaken_data();
     void charactersGbkLacksAreRefusedAndTheRestTaken();
     void everyFreeEditorTakesAColumnAsItsList();
+    void editableListFiltersAndSavesWhatItShows();
+    void digitBoxSaysWhatItDidNotTake_data();
+    void digitBoxSaysWhatItDidNotTake();
     void brokenBytesAreNamedAtSaveAndTheEditorsKeepThem();
 
 private:
@@ -319,6 +322,85 @@ void tst_BetFilterPageTypedText::everyFreeEditorTakesAColumnAsItsList()
     // the better group's three, the five gaps, the listed tails, the two mutex groups, the expression's three and
     // the chosen omission.
     QCOMPARE(guarded, 3 + 6 + 6 + 3 + 5 + 1 + 2 + 3 + 1);
+}
+
+// Ctrl+V of "1🎯" into 自定遗漏值, sent to the list as the keyboard sends it: the list shows 1 and the notice names
+// 🎯; 过滤 runs on 1 and 保存条件 writes it; Ctrl+Z gives back the value before the paste, which 保存条件 then writes.
+void tst_BetFilterPageTypedText::editableListFiltersAndSavesWhatItShows()
+{
+    ctl<QCheckBox>("ck_selfYL")->setChecked(true);
+    auto* box = ctl<QComboBox>("CB_SelfYL");
+    QVERIFY(box->isEnabled());
+    box->setFocus();
+    box->setEditText(QString());
+    QTest::keyClicks(box, QStringLiteral("2"));
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    m_dialogs.clear();
+    paste(box, QStringLiteral("1🎯"));
+    QCOMPARE(box->currentText(), QStringLiteral("1"));
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{TypedText::RefusedText.arg(QStringLiteral("“自定义一”页“自定义遗漏值过滤…遗漏值”框"),
+                                                                              QStringLiteral("U+1F3AF（🎯）"))});
+
+    filtered();
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(box->currentText(), QStringLiteral("1"));
+    const QString path = m_dir->filePath(QStringLiteral("omission.txt"));
+    // The value 保存条件 writes under 自定遗漏值.
+    const auto savedValue = [&] {
+        QFile::remove(path);
+        save(path);
+        QFile file(path);
+        if (m_dialogs.lastMessage().text != ConditionTexts::Saved || !file.open(QIODevice::ReadOnly))
+            return QString();
+        const QStringList lines = Gbk::decode(file.readAll()).split(QStringLiteral("\r\n"));
+        const qsizetype section = lines.indexOf(QStringLiteral("[自定遗漏值]"));
+        for (qsizetype i = section + 1; section >= 0 && i < lines.size() && !lines[i].startsWith(u'['); ++i) {
+            if (lines[i].startsWith(QStringLiteral("遗漏值=")))
+                return lines[i].mid(4);
+        }
+        return QString();
+    };
+    QCOMPARE(savedValue(), QStringLiteral("1"));
+
+    QTest::keySequence(box, QKeySequence::Undo);
+    QTest::keyRelease(box, Qt::Key_Control);
+    QCOMPARE(box->currentText(), QStringLiteral("2"));
+    QCOMPARE(savedValue(), QStringLiteral("2"));
+}
+
+void tst_BetFilterPageTypedText::digitBoxSaysWhatItDidNotTake_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QStringList>("notices");
+    const QString field = conditionControlName(QStringLiteral("ck_Sum"), QStringLiteral("ED_minSum"));
+    QTest::newRow("a cell with its line end") << QStringLiteral("120\r\n") << QStringLiteral("120") << QStringList();
+    QTest::newRow("a column") << QStringLiteral("60\r\n140\r\n") << QString()
+                              << QStringList{TypedText::NotTakenText.arg(field, QStringLiteral("60 140"))};
+    QTest::newRow("letters") << QStringLiteral("abc") << QString()
+                             << QStringList{TypedText::NotTakenText.arg(field, QStringLiteral("abc"))};
+    QTest::newRow("an emoji") << QStringLiteral("1🎯20") << QStringLiteral("120")
+                              << QStringList{TypedText::RefusedText.arg(field, QStringLiteral("U+1F3AF（🎯）"))};
+}
+
+// A box of digits of the filter tabs (红球和值's least) takes a paste by its own check: what it cannot take enters
+// not at all, and the notice says so; a typed letter goes unsaid, as its key rule has it.
+void tst_BetFilterPageTypedText::digitBoxSaysWhatItDidNotTake()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, held);
+    QFETCH(QStringList, notices);
+    ctl<QCheckBox>("ck_Sum")->setChecked(true);
+    auto* edit = ctl<QLineEdit>("ED_minSum");
+    QVERIFY(edit->isEnabled());
+    edit->clear();
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("a"));
+    QCOMPARE(edit->text(), QString());
+    QVERIFY(m_dialogs.messages().isEmpty());
+    paste(edit, pasted);
+    QCOMPARE(edit->text(), held);
+    QCOMPARE(m_dialogs.messageTexts(), notices);
 }
 
 // A condition file with broken bytes gives U+FFFD into its editor; the save names the condition and the
