@@ -81,8 +81,8 @@ void saveFilterCommand(DialogService& dialogs, QWidget* parent, const ConditionS
 // Btn_LoadFilterClick: asks for a file and loads it; status receives the texts of the status line, where a load
 // that joined a value's lines says so, naming the fields (ReadWhole). A file that cannot be read (FileReading) or
 // with a value too long to read whole (ProfileLookup::longValueMessage) is refused, and nothing changes. Every
-// ending after the choice puts what happened on the status line: the refusal, LoadFailed or Loaded. The values a load could not use
-// follow it in a warning, each with its field and what it takes.
+// ending after the choice puts what happened on the status line: the refusal, LoadFailed or Loaded. The values a load
+// could not use follow it in a warning, each with its field and what it takes.
 void loadFilterCommand(DialogService& dialogs, QWidget* parent, ConditionPanel& panel,
                        const std::function<void(const QString&)>& status);
 

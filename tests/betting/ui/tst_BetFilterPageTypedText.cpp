@@ -338,8 +338,9 @@ void tst_BetFilterPageTypedText::editableListFiltersAndSavesWhatItShows()
     m_dialogs.clear();
     paste(box, QStringLiteral("1🎯"));
     QCOMPARE(box->currentText(), QStringLiteral("1"));
-    QCOMPARE(m_dialogs.messageTexts(), QStringList{TypedText::RefusedText.arg(QStringLiteral("“自定义一”页“自定义遗漏值过滤…遗漏值”框"),
-                                                                              QStringLiteral("U+1F3AF（🎯）"))});
+    QCOMPARE(m_dialogs.messageTexts(),
+             QStringList{TypedText::RefusedText.arg(QStringLiteral("“自定义一”页“自定义遗漏值过滤…遗漏值”框"),
+                                                    QStringLiteral("U+1F3AF（🎯）"))});
 
     filtered();
     QCOMPARE(m_dialogs.messages().size(), 1);
