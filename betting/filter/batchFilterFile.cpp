@@ -48,21 +48,19 @@ bool batchFilterFileKey(const QString& section, const QString& key)
 
 std::vector<BatchCondition> batchConditions(const ProfileLookup& file, QStringList* unusable)
 {
-    // No value a file holds reads as this text: a read gives it back only for a key that is missing.
-    const QString missing(QChar(0xFFFF));
     std::vector<BatchCondition> conditions;
     for (int n = 1;; ++n) {
         const QString section = QStringLiteral("F%1").arg(n);
-        BatchCondition c{file.readString(section, NumbersKey, missing), file.readString(section, CountsKey, missing)};
-        const bool numbersEmpty = c.numbers.isEmpty() || c.numbers == missing;
-        const bool countsEmpty = c.counts.isEmpty() || c.counts == missing;
-        if (!numbersEmpty && !countsEmpty) {
+        const std::optional<QString> numbersRead = presentValue(file, section, NumbersKey);
+        const std::optional<QString> countsRead = presentValue(file, section, CountsKey);
+        BatchCondition c{numbersRead.value_or(QString()), countsRead.value_or(QString())};
+        if (!c.numbers.isEmpty() && !c.counts.isEmpty()) {
             conditions.push_back(std::move(c));
             continue;
         }
         // A section with a key written empty ends the list where its maker meant more.
-        if (unusable && (c.numbers.isEmpty() || c.counts.isEmpty())) {
-            const bool numbers = c.numbers.isEmpty();
+        const bool numbers = numbersRead && numbersRead->isEmpty();
+        if (unusable && (numbers || (countsRead && countsRead->isEmpty()))) {
             const QString field = numbers ? BatchFilterFields::numbers(n) : BatchFilterFields::counts(n);
             *unusable << unusableFileValue(section, numbers ? NumbersKey : CountsKey, QString(),
                                            field + BatchFilterFileTexts::EmptyCondition.arg(n));

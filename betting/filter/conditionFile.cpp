@@ -304,8 +304,6 @@ ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& pane
     for (const ProfileLookup::ValueName& v : file.joinedValues())
         joined.insert({ProfileLookup::folded(v.section), ProfileLookup::folded(v.key)});
     QSet<std::pair<QString, QString>> joinedRead;
-    // No value a file holds reads as this text: a read gives it back only for a key that is missing.
-    const QString missing(QChar(0xFFFF));
     ConditionLoadResult result = applyConditionFile(
         [&](const QString& section, const QString& key) -> std::optional<QString> {
             if (!joined.isEmpty()) {
@@ -313,10 +311,7 @@ ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& pane
                 if (joined.contains(name))
                     joinedRead.insert(name);
             }
-            QString value = file.readString(section, key, missing);
-            if (value == missing)
-                return std::nullopt;
-            return value;
+            return presentValue(file, section, key);
         },
         panel);
     if (joinedRead.isEmpty())

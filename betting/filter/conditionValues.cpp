@@ -127,6 +127,16 @@ QString unusableValuesText(const QStringList& lines)
     return ConditionTexts::BadValue + u'\n' + shown.join(u'\n');
 }
 
+std::optional<QString> presentValue(const ProfileLookup& file, const QString& section, const QString& key)
+{
+    // No value a file holds reads as this text: a read gives it back only for a key that is missing.
+    static const QString missing(QChar(0xFFFF));
+    QString value = file.readString(section, key, missing);
+    if (value == missing)
+        return std::nullopt;
+    return value;
+}
+
 QStringList unusableSwitchValues(const ConditionFileValue& file, const std::function<bool(const SectionSpec&)>& read)
 {
     QStringList lines;

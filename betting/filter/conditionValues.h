@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class ProfileLookup;
 struct KeySpec;
 struct SectionSpec;
 
@@ -51,6 +52,8 @@ QString unusableValuesText(const QStringList& lines);
 
 // A file's value of a key, nothing when the key is missing.
 using ConditionFileValue = std::function<std::optional<QString>(const QString& section, const QString& key)>;
+// The same read from a file read for look-ups.
+std::optional<QString> presentValue(const ProfileLookup& file, const QString& section, const QString& key);
 
 // The values of the switches, flags, radio groups and methods of the sections read that are on, which a reader
 // that takes anything but their written values for off or for the first choice cannot use, as lines in the

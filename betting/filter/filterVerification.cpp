@@ -749,13 +749,8 @@ VerificationResult Verifier::run()
             steps.emplace_back(r.verifyRank, [this, &r] { rangeRow(r); });
     }
     std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    // No value a file holds reads as this text: a read gives it back only for a key that is missing.
-    const QString missing(QChar(0xFFFF));
     m_out.unusable = unusableSwitchValues(
-        [&](const QString& section, const QString& key) -> std::optional<QString> {
-            QString v = m_ini.readString(section, key, missing);
-            return v == missing ? std::nullopt : std::optional<QString>(v);
-        },
+        [this](const QString& section, const QString& key) { return presentValue(m_ini, section, key); },
         // The expression and the tolerance have no rows here.
         [](const SectionSpec& section) {
             return section.switchName != u"ck_Filter_Expression" && section.switchName != u"ck_Filter_CanError";
