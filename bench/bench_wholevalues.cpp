@@ -19,8 +19,9 @@
 // 10-22 s and 1 GB in the reader alone, batch8 12.8 s. Now (8 cores under a load of 30-35): list64 refused in
 // 0.2-0.5 s and 19 MB, blanks64 read in 0.25-0.4 s and 16 MB, batch8 refused in 0.3-0.4 s and 19 MB, where reading
 // and splitting the file takes 1.1-3.2 s and 128 MB; list7 read in 0.16-0.63 s and 17 MB against 0.24-0.31 s and
-// 27 MB. In the windows the 64 MiB files stall them 0.2-0.43 s; list7 stalls the tabs 5.7-7.7 s (500 MB) and
-// 过滤条件验证 15-18 s (270 MB): the editor and the grid cell lay its whole text out when set and painted.
+// 27 MB. In the windows the 64 MiB files stall them 0.2-0.43 s; list7 stalled the tabs 5.7-7.7 s (500 MB) and
+// 过滤条件验证 15-18 s (270 MB), while the editor and the grid cell laid its whole text out when set and painted;
+// now 0.07-0.18 s and 0.08-0.29 s, 18 MB each.
 #include "bench/pageHost.h"
 #include "bench/procStatus.h"
 #include "bench/spread.h"
@@ -36,6 +37,7 @@
 #include "core/SchemeRecords.h"
 #include "platform/Gbk.h"
 #include "platform/ProfileLookup.h"
+#include "platform/ui/LongLineEdit.h"
 
 #include <QApplication>
 #include <QFile>
@@ -43,32 +45,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <map>
 
-#include <malloc.h>
-
 namespace {
-
-// How far the peak resident memory rises over a run, in MB.
-class PeakRise
-{
-public:
-    PeakRise()
-    {
-        // What earlier runs freed is given back first, so that the peak counts what this run takes.
-        malloc_trim(0);
-        QFile refs(QStringLiteral("/proc/self/clear_refs"));
-        if (refs.open(QIODevice::WriteOnly))
-            refs.write("5");
-        m_before = statusKb("VmRSS");
-    }
-    double mb() const { return double(statusKb("VmHWM") - m_before) / 1024.0; }
-
-private:
-    long m_before = 0;
-};
 
 enum File { List64, Blanks64, List7, Batch8, Column7, Column64, Gaps64 };
 
@@ -265,32 +245,23 @@ void BM_LoadIntoTheFilterTabs(benchmark::State& state)
     settle();
     // The tab of 余数模式 in front, made.
     auto* tabs = page->findChild<QTabWidget*>(QStringLiteral("PageCtrl_Filter"));
-    for (int t = 0; t < tabs->count() && !page->findChild<QLineEdit*>(QStringLiteral("ED_Filter_Rmode2")); ++t) {
+    for (int t = 0; t < tabs->count() && !page->findChild<LongLineEdit*>(QStringLiteral("ED_Filter_Rmode2")); ++t) {
         tabs->setCurrentIndex(t);
         settle();
     }
-    if (!page->findChild<QLineEdit*>(QStringLiteral("ED_Filter_Rmode2"))) {
+    if (!page->findChild<LongLineEdit*>(QStringLiteral("ED_Filter_Rmode2"))) {
         state.SkipWithError("no editor of 余数模式");
         return;
     }
     dialogs.fileName = pathOf(file);
-    Clock::time_point last = Clock::now();
+    StallWatch stalls;
     Clock::duration longest{};
-    QTimer beat;
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-        const Clock::time_point now = Clock::now();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    beat.start(10);
     measure(state, [&] {
         dialogs.messages = 0;
-        last = Clock::now();
-        longest = {};
+        stalls.restart();
         page->Btn_LoadFilterClick();
         settle();
-        const Clock::time_point now = Clock::now();
-        longest = std::max(longest, now - last);
+        longest = stalls.longest();
         return dialogs.messages > 0;
     });
     state.counters["longest_stall_ms"] = std::chrono::duration<double, std::milli>(longest).count();

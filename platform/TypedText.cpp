@@ -181,13 +181,27 @@ Entered enter(QStringView incoming, const Rule& rule, qsizetype room)
     return e;
 }
 
-QString withLineBreaksTurned(QStringView text, const Rule& rule)
+namespace {
+
+bool hasLineBreakToTurn(QStringView text, const Rule& rule)
 {
     for (QChar c : text) {
         if (isLineBreak(c.unicode()) && !(rule.multiLine && isCrOrLf(c.unicode())))
-            return turn(text, rule, nullptr);
+            return true;
     }
-    return text.toString();
+    return false;
+}
+
+} // namespace
+
+QString withLineBreaksTurned(QStringView text, const Rule& rule)
+{
+    return hasLineBreakToTurn(text, rule) ? turn(text, rule, nullptr) : text.toString();
+}
+
+QString withLineBreaksTurned(const QString& text, const Rule& rule)
+{
+    return hasLineBreakToTurn(text, rule) ? turn(text, rule, nullptr) : text;
 }
 
 QString codePoints(QStringView characters)

@@ -46,6 +46,9 @@ Entered enter(QStringView incoming, const Rule& rule, qsizetype room = -1);
 
 // The text with its line breaks as the rule turns them (program-set texts: nothing is refused or cut there).
 QString withLineBreaksTurned(QStringView text, const Rule& rule);
+// The same, giving the text itself back when it has no line break to turn: an editor's list of megabytes is not
+// copied at each key.
+QString withLineBreaksTurned(const QString& text, const Rule& rule);
 
 // Whether a line break, a control character or a character GBK lacks stands in the text: the cheap test before
 // enter().

@@ -20,6 +20,7 @@
 #include "core/ui/PanelStatusBar.h"
 #include "platform/IniFile.h"
 #include "platform/ProgressThrottle.h"
+#include "platform/ui/LongLineEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -365,6 +366,8 @@ void BetFilterPage::Menu_CClick(QWidget* popupComponent)
     QString text;
     if (auto* line = qobject_cast<QLineEdit*>(popupComponent))
         text = line->selectedText();
+    else if (auto* list = qobject_cast<LongLineEdit*>(popupComponent))
+        text = list->selectedText();
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(popupComponent))
         text = plain->textCursor().selectedText();
     else if (auto* rich = qobject_cast<QTextEdit*>(popupComponent))

@@ -15,6 +15,7 @@
 #include "core/ui/MainPage.h"
 #include "core/ui/SchemeWindowOpener.h"
 #include "platform/DialogService.h"
+#include "platform/ui/LongLineEdit.h"
 #include "platform/ui/TextEntryGuard.h"
 
 #include <QAbstractButton>
@@ -121,6 +122,8 @@ void selectAllText(QWidget* w)
 {
     if (auto* edit = qobject_cast<QLineEdit*>(w))
         edit->selectAll();
+    else if (auto* list = qobject_cast<LongLineEdit*>(w))
+        list->selectAll();
 }
 
 } // namespace

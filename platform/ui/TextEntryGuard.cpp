@@ -1,6 +1,7 @@
 #include "platform/ui/TextEntryGuard.h"
 
 #include "platform/DialogService.h"
+#include "platform/ui/LongLineEdit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -100,10 +101,22 @@ TextEntryGuard* TextEntryGuard::guard(QPlainTextEdit* memo, const QString& field
     return g;
 }
 
+TextEntryGuard* TextEntryGuard::guard(LongLineEdit* edit, const QString& field, const TypedText::Rule& rule,
+                                      DialogService& dialogs, StatusSink status)
+{
+    auto* g = new TextEntryGuard(edit, field, rule, dialogs, std::move(status));
+    g->m_long = edit;
+    edit->installEventFilter(g);
+    connect(edit, &LongLineEdit::textChanged, g, &TextEntryGuard::lineEditChanged);
+    return g;
+}
+
 TextEntryGuard* TextEntryGuard::guard(QWidget* editor, const QString& field, const TypedText::Rule& rule,
                                       DialogService& dialogs, StatusSink status)
 {
     if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        return guard(edit, field, rule, dialogs, std::move(status));
+    if (auto* edit = qobject_cast<LongLineEdit*>(editor))
         return guard(edit, field, rule, dialogs, std::move(status));
     if (auto* box = qobject_cast<QComboBox*>(editor); box && box->lineEdit())
         return guard(box, field, rule, dialogs, std::move(status));
@@ -142,6 +155,8 @@ qsizetype TextEntryGuard::room() const
     qsizetype kept = 0;
     if (m_line)
         kept = TypedText::gbkBytes(m_line->text()) - TypedText::gbkBytes(m_line->selectedText());
+    else if (m_long)
+        kept = TypedText::gbkBytes(m_long->text()) - TypedText::gbkBytes(m_long->selectedText());
     else if (m_memo)
         kept = TypedText::gbkBytes(m_memo->toPlainText()) - TypedText::gbkBytes(m_memo->textCursor().selectedText());
     return qMax<qsizetype>(0, m_rule.maxBytes - kept);
@@ -151,7 +166,10 @@ bool TextEntryGuard::needsHand(const QString& text, bool typed) const
 {
     if (m_rule.maxBytes > 0) {
         // Far from the limit the bytes need no counting: no character takes more than two.
-        const qsizetype held = m_line ? m_line->text().size() : m_memo ? m_memo->document()->characterCount() : 0;
+        const qsizetype held = m_line   ? m_line->text().size()
+                               : m_long ? m_long->text().size()
+                               : m_memo ? m_memo->document()->characterCount()
+                                        : 0;
         if ((held + text.size()) * 2 > m_rule.maxBytes && TypedText::gbkBytes(text) > room())
             return true;
     }
@@ -204,6 +222,8 @@ void TextEntryGuard::insert(const QString& text)
         closeUndoStep(m_line);
         m_line->insert(text);
         closeUndoStep(m_line);
+    } else if (m_long) {
+        m_long->pasteText(text);
     } else if (m_memo) {
         m_memo->insertPlainText(text);
     }
@@ -249,7 +269,8 @@ bool TextEntryGuard::eventFilter(QObject* watched, QEvent* event)
     }
     if (m_resending)
         return false;
-    const bool readOnly = (m_line && m_line->isReadOnly()) || (m_memo && m_memo->isReadOnly());
+    const bool readOnly = (m_line && m_line->isReadOnly()) || (m_long && m_long->isReadOnly()) ||
+                          (m_memo && m_memo->isReadOnly());
     if (readOnly)
         return false;
     switch (event->type()) {
@@ -269,6 +290,8 @@ bool TextEntryGuard::eventFilter(QObject* watched, QEvent* event)
             return false;
         if (m_line) {
             m_line->deselect();
+        } else if (m_long) {
+            m_long->deselect();
         } else if (m_memo) {
             m_memo->setTextCursor(m_memo->cursorForPosition(mouse->position().toPoint()));
         }
@@ -355,11 +378,16 @@ bool TextEntryGuard::dropped(QObject* watched, QEvent* event)
 bool TextEntryGuard::contextMenu(QObject* watched, QEvent* event)
 {
     // A list's line edit shows no menu of its own and leaves the request to the list, which shows the line edit's.
-    QWidget* owner = watched == m_box ? static_cast<QWidget*>(m_box) : m_line ? static_cast<QWidget*>(m_line) : m_memo;
+    QWidget* owner = watched == m_box ? static_cast<QWidget*>(m_box)
+                     : m_line         ? static_cast<QWidget*>(m_line)
+                     : m_long         ? static_cast<QWidget*>(m_long)
+                                      : m_memo;
     if (!owner || owner->contextMenuPolicy() != Qt::DefaultContextMenu)
         return false;
     auto* request = static_cast<QContextMenuEvent*>(event);
-    QMenu* menu = m_line ? m_line->createStandardContextMenu() : m_memo->createStandardContextMenu(request->pos());
+    QMenu* menu = m_line   ? m_line->createStandardContextMenu()
+                  : m_long ? m_long->createStandardContextMenu()
+                           : m_memo->createStandardContextMenu(request->pos());
     if (!menu)
         return false;
     // The menu's own paste would take the clipboard as it is: it enters by the rule instead.
@@ -369,6 +397,8 @@ bool TextEntryGuard::contextMenu(QObject* watched, QEvent* event)
             if (!paste(QClipboard::Clipboard)) {
                 if (m_line)
                     m_line->paste();
+                else if (m_long)
+                    m_long->paste();
                 else if (m_memo)
                     m_memo->paste();
             }
@@ -381,16 +411,21 @@ bool TextEntryGuard::contextMenu(QObject* watched, QEvent* event)
 
 void TextEntryGuard::lineEditChanged(const QString& text)
 {
-    if (m_turning || !m_line)
+    if (m_turning || (!m_line && !m_long))
         return;
     // What the user enters was taken by the rule as it entered; a text the program sets keeps its characters and
     // has only its line breaks turned.
     const QString turned = TypedText::withLineBreaksTurned(text, m_rule);
     if (turned == text)
         return;
-    const int cursor = m_line->cursorPosition();
+    const int cursor = m_line ? m_line->cursorPosition() : m_long->cursorPosition();
     m_turning = true;
-    m_line->setText(turned);
-    m_line->setCursorPosition(qMin<int>(cursor, int(turned.size())));
+    if (m_line) {
+        m_line->setText(turned);
+        m_line->setCursorPosition(qMin<int>(cursor, int(turned.size())));
+    } else {
+        m_long->setText(turned);
+        m_long->setCursorPosition(qMin<int>(cursor, int(turned.size())));
+    }
     m_turning = false;
 }

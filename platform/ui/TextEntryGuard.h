@@ -10,6 +10,7 @@
 #include <functional>
 
 class DialogService;
+class LongLineEdit;
 class QComboBox;
 class QLineEdit;
 class QMimeData;
@@ -38,10 +39,12 @@ public:
                                  DialogService& dialogs, StatusSink status = {});
     static TextEntryGuard* guard(QPlainTextEdit* memo, const QString& field, const TypedText::Rule& rule,
                                  DialogService& dialogs, StatusSink status = {});
-    // Any of these three, by its kind; null for another widget (or a list that takes no typing).
+    static TextEntryGuard* guard(LongLineEdit* edit, const QString& field, const TypedText::Rule& rule,
+                                 DialogService& dialogs, StatusSink status = {});
+    // Any of these four, by its kind; null for another widget (or a list that takes no typing).
     static TextEntryGuard* guard(QWidget* editor, const QString& field, const TypedText::Rule& rule,
                                  DialogService& dialogs, StatusSink status = {});
-    // The guard of an editor (a line edit, a list or its line edit, a memo), or null.
+    // The guard of an editor (a line edit, a long one, a list or its line edit, a memo), or null.
     static TextEntryGuard* of(const QWidget* editor);
 
     const QString& field() const { return m_field; }
@@ -81,6 +84,7 @@ private:
     QPointer<QComboBox> m_box;
     QPointer<QLineEdit> m_line;
     QPointer<QPlainTextEdit> m_memo;
+    QPointer<LongLineEdit> m_long;
     QString m_field;
     TypedText::Rule m_rule;
     DialogService& m_dialogs;

@@ -13,6 +13,7 @@
 #include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "platform/ui/ExtStringGrid.h"
+#include "platform/ui/LongLineEdit.h"
 #include "schemes/streak/streakAnalysis.h"
 #include "schemes/ui/ComAreaFilter.h"
 #include "schemes/ui/autoAnalysis.h"
@@ -95,6 +96,8 @@ QStringList shownState(const QWidget* root)
             shown << name + (b->isChecked() ? u'1' : u'0');
         else if (const auto* e = qobject_cast<const QLineEdit*>(w))
             shown << name + e->text();
+        else if (const auto* list = qobject_cast<const LongLineEdit*>(w))
+            shown << name + list->text();
         else if (const auto* m = qobject_cast<const QPlainTextEdit*>(w))
             shown << name + m->toPlainText();
         else if (const auto* c = qobject_cast<const QComboBox*>(w))

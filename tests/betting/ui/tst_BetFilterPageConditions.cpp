@@ -5,6 +5,7 @@
 #include "betting/ui/BetFilterPage.h"
 #include "betting/ui/UnFilterFrm.h"
 #include "platform/Gbk.h"
+#include "platform/ui/LongLineEdit.h"
 #include "tests/betting/ui/betPageFixtures.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
@@ -120,7 +121,12 @@ void tst_BetFilterPageConditions::everyControlIsBuiltInItsStartState()
         QVERIFY2(w, qPrintable(c.objectName));
         if (c.kind == ControlKind::Switch)
             QCOMPARE(static_cast<QCheckBox*>(w)->text(), c.caption);
-        if (c.kind == ControlKind::Edit) {
+        if (c.kind == ControlKind::Edit && c.maxLength <= 0 && c.filter == KeyFilter::None) {
+            // A list: the editor of any length.
+            auto* list = qobject_cast<LongLineEdit*>(w);
+            QVERIFY2(list, qPrintable(c.objectName));
+            QCOMPARE(list->text(), start.text(c.objectName));
+        } else if (c.kind == ControlKind::Edit) {
             QCOMPARE(static_cast<QLineEdit*>(w)->text(), start.text(c.objectName));
             QCOMPARE(static_cast<QLineEdit*>(w)->maxLength(),
                      c.maxLength > 0 ? c.maxLength : std::numeric_limits<int>::max());
@@ -274,7 +280,7 @@ void tst_BetFilterPageConditions::longPatternListFiltersTheSameAfterSaveAndLoad(
     auto* divisor = ctl<QComboBox>("CB_Filter_Rmode2");
     emit divisor->activated(divisor->findText("3"));
     ctl<QRadioButton>("RB_FIlter_Rmode22")->click();
-    ctl<QLineEdit>("ED_Filter_Rmode2")->setText(patterns);
+    ctl<LongLineEdit>("ED_Filter_Rmode2")->setText(patterns);
     QCOMPARE(filtered(), kept);
 
     const QString name = m_dir->filePath("patterns.txt");
@@ -282,11 +288,11 @@ void tst_BetFilterPageConditions::longPatternListFiltersTheSameAfterSaveAndLoad(
     ctl<QPushButton>("Btn_SaveFilter")->click();
     QCOMPARE(m_dialogs.lastMessage().text, ConditionTexts::Saved);
     untickAll();
-    ctl<QLineEdit>("ED_Filter_Rmode2")->setText("000000");
+    ctl<LongLineEdit>("ED_Filter_Rmode2")->setText("000000");
     m_dialogs.enqueueOpenFileName(name);
     ctl<QPushButton>("Btn_LoadFilter")->click();
     QVERIFY(ctl<QCheckBox>("ck_Filter_Rmode2")->isChecked());
-    QCOMPARE(ctl<QLineEdit>("ED_Filter_Rmode2")->text(), patterns);
+    QCOMPARE(ctl<LongLineEdit>("ED_Filter_Rmode2")->text(), patterns);
     QCOMPARE(filtered(), kept);
 }
 
@@ -325,7 +331,7 @@ void tst_BetFilterPageConditions::editorsKeepListsOfAnyLength()
     QFETCH(QString, editor);
     QFETCH(QString, text);
     ctl<QCheckBox>(toTick)->setChecked(true);
-    auto* edit = ctl<QLineEdit>(editor);
+    auto* edit = ctl<LongLineEdit>(editor);
     edit->setText(text);
     QCOMPARE(edit->text(), text);
 
@@ -349,7 +355,7 @@ void tst_BetFilterPageConditions::listTooLongToReadChangesNothing()
     ctl<QCheckBox>("ck_Sum")->setChecked(true);
     ctl<QLineEdit>("ED_minSum")->setText("91");
     ctl<QCheckBox>("ck_Filter_Rmode2")->setChecked(true);
-    ctl<QLineEdit>("ED_Filter_Rmode2")->setText("000000");
+    ctl<LongLineEdit>("ED_Filter_Rmode2")->setText("000000");
     betPage()->setBetList(BetList(std::vector<Bet>{makeBet({1, 2, 3, 4, 5, 6}, 1), makeBet({1, 2, 3, 4, 5, 7}, 1)}));
     betPage()->ResetUndoHistory();
     const QByteArray before = savedConditions(*m_frm, m_dir->filePath("before"));
@@ -374,7 +380,7 @@ void tst_BetFilterPageConditions::listTooLongToReadChangesNothing()
     QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
     QVERIFY(ctl<QCheckBox>("ck_Sum")->isChecked());
     QCOMPARE(ctl<QLineEdit>("ED_minSum")->text(), QStringLiteral("91"));
-    QCOMPARE(ctl<QLineEdit>("ED_Filter_Rmode2")->text(), QStringLiteral("000000"));
+    QCOMPARE(ctl<LongLineEdit>("ED_Filter_Rmode2")->text(), QStringLiteral("000000"));
     QCOMPARE(ctl<QComboBox>("CB_Filter_Rmode2")->currentText(), divisor);
     QCOMPARE(savedConditions(*m_frm, m_dir->filePath("after")), before);
     QCOMPARE(betPage()->undoHistory().pointCount(), points);
@@ -593,7 +599,7 @@ void tst_BetFilterPageConditions::pasteMenus()
     memo->clear();
 
     // The generated sub-menus: 自动余数 > 除3余数 > 除3余1 into a position editor, which reaches the state.
-    auto* comster = ctl<QLineEdit>("ED_R1F_Comster");
+    auto* comster = ctl<LongLineEdit>("ED_R1F_Comster");
     openOn(comster);
     auto* autoDiv = pm1()->findChild<QMenu*>("Menu_AutoDiv");
     QVERIFY(autoDiv);
@@ -611,7 +617,7 @@ void tst_BetFilterPageConditions::pasteMenus()
     QCOMPARE(comster->text(), remainderNumbers(3, 1));
 
     // pmPM_ComNo: 个数 from 1 to 4.
-    auto* nos = ctl<QLineEdit>("ED_Filter_ComNos1");
+    auto* nos = ctl<LongLineEdit>("ED_Filter_ComNos1");
     openOn(nos);
     auto* menu = m_frm->findChild<QMenu*>("pmPM_ComNo");
     menu->findChild<QAction*>("N46")->trigger();

@@ -6,8 +6,10 @@
 #include "core/SchemeRecords.h"
 #include "platform/Gbk.h"
 #include "platform/TypedText.h"
+#include "platform/ui/LongLineEdit.h"
 #include "platform/ui/TextEntryGuard.h"
 #include "tests/betting/ui/betPageFixtures.h"
+#include "tests/betting/ui/restoredPatterns.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
@@ -21,7 +23,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -52,7 +53,7 @@ private:
     BetFilterPage* betPage() { return page<BetFilterPage>(m_frm.get()); }
     void untickAll();
     // 余数模式 by 3, 保留, over an empty list.
-    QLineEdit* remainderSequences();
+    LongLineEdit* remainderSequences();
     // The bets of the three below that 过滤 keeps.
     QString filtered();
     void save(const QString& path);
@@ -83,18 +84,6 @@ void paste(QWidget* editor, const QString& text)
     QTest::keyRelease(editor, Qt::Key_Control);
 }
 
-// The text of 余数模式 that an undo point gives back.
-QString restoredPatterns(const QByteArray& snapshot)
-{
-    const UserSchemes schemes;
-    ConditionState state = startUpConditionState();
-    ConditionPanel panel(state, schemes);
-    FilterConditionSnapshots snapshots(panel);
-    if (!snapshots.restoreConditionSnapshot(snapshot))
-        return QStringLiteral("(unreadable)");
-    return state.text(QStringLiteral("ED_Filter_Rmode2"));
-}
-
 } // namespace
 
 void tst_BetFilterPageTypedText::initTestCase()
@@ -121,13 +110,13 @@ void tst_BetFilterPageTypedText::init()
     betPage()->setBetList(BetList());
 }
 
-QLineEdit* tst_BetFilterPageTypedText::remainderSequences()
+LongLineEdit* tst_BetFilterPageTypedText::remainderSequences()
 {
     ctl<QCheckBox>("ck_Filter_Rmode2")->setChecked(true);
     auto* divisor = ctl<QComboBox>("CB_Filter_Rmode2");
     emit divisor->activated(divisor->findText("3"));
     ctl<QRadioButton>("RB_FIlter_Rmode22")->click();
-    auto* edit = ctl<QLineEdit>("ED_Filter_Rmode2");
+    auto* edit = ctl<LongLineEdit>("ED_Filter_Rmode2");
     edit->clear();
     edit->setFocus();
     return edit;
@@ -201,7 +190,7 @@ void tst_BetFilterPageTypedText::pastedColumnFiltersAndComesBackWhole()
 void tst_BetFilterPageTypedText::columnAnEarlierVersionSavedLoadsWhole()
 {
     const QString list = QStringLiteral("110222 222222 000101");
-    auto* edit = ctl<QLineEdit>("ED_Filter_Rmode2");
+    auto* edit = ctl<LongLineEdit>("ED_Filter_Rmode2");
     edit->setText(QStringLiteral("000000"));
     load(QStringLiteral(TAVRIN_TEST_DATA "/conditions/listOnLines.txt"));
     QVERIFY(m_dialogs.messages().isEmpty());
@@ -265,7 +254,7 @@ void tst_BetFilterPageTypedText::charactersGbkLacksAreRefusedAndTheRestTaken()
     QFETCH(QString, named);
     for (const QString& name : toTick)
         ctl<QCheckBox>(name)->setChecked(true);
-    auto* edit = ctl<QLineEdit>(editor);
+    auto* edit = ctl<LongLineEdit>(editor);
     QVERIFY(edit->isEnabled());
     edit->clear();
     if (byMenu) {
@@ -304,7 +293,8 @@ void tst_BetFilterPageTypedText::everyFreeEditorTakesAColumnAsItsList()
             continue;
         QWidget* w = ctl<QWidget>(c.objectName);
         auto* box = qobject_cast<QComboBox*>(w);
-        QLineEdit* edit = box ? box->lineEdit() : qobject_cast<QLineEdit*>(w);
+        auto* list = qobject_cast<LongLineEdit*>(w);
+        QWidget* edit = box ? static_cast<QWidget*>(box->lineEdit()) : list;
         QVERIFY2(edit, qPrintable(c.objectName));
         const TextEntryGuard* guard = TextEntryGuard::of(w);
         QVERIFY2(guard, qPrintable(c.objectName));
@@ -312,9 +302,12 @@ void tst_BetFilterPageTypedText::everyFreeEditorTakesAColumnAsItsList()
         QCOMPARE(free->field, c.shown);
         QVERIFY2(free->field.startsWith(u'“') && !free->field.contains(c.objectName), qPrintable(free->field));
         w->setEnabled(true);
-        edit->clear();
+        if (box)
+            box->lineEdit()->clear();
+        else
+            list->clear();
         paste(edit, QStringLiteral("12\r\n3\r\n"));
-        QCOMPARE(edit->text(), QStringLiteral("12 3"));
+        QCOMPARE(box ? box->lineEdit()->text() : list->text(), QStringLiteral("12 3"));
         ++guarded;
     }
     QVERIFY(m_dialogs.messages().isEmpty());

@@ -1,3 +1,5 @@
+#include "platform/ProfileLookup.h"
+#include "platform/ui/LongLineEdit.h"
 #include "platform/ui/TextEntryGuard.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/TestMain.h"
@@ -20,7 +22,7 @@
 namespace {
 
 // The editors whose text goes into a GBK file, by kind, and the ways a user's text comes into them.
-enum Kind { LineEdit, List, Memo, Digits };
+enum Kind { LineEdit, List, Memo, Digits, Long };
 enum Path { Keys, CtrlV, ShiftInsert, MenuKey, RightClick, MiddleButton, Drop, InputMethod, Undo, Redo };
 
 // An editor under the rule, with what its listeners heard.
@@ -39,6 +41,8 @@ struct Editor
             return box->currentText();
         if (auto* memo = qobject_cast<QPlainTextEdit*>(widget.get()))
             return memo->toPlainText();
+        if (auto* longEdit = qobject_cast<LongLineEdit*>(widget.get()))
+            return longEdit->text();
         return static_cast<QLineEdit*>(widget.get())->text();
     }
 };
@@ -240,6 +244,58 @@ private slots:
         memo.undo();
         QCOMPARE(memo.toPlainText(), QString());
     }
+
+    // The editor of lists of any length takes text by the rule on every path a line edit does.
+    void longLineEditTakesTextByTheRule()
+    {
+        LongLineEdit edit;
+        TextEntryGuard::guard(static_cast<QWidget*>(&edit), QStringLiteral("过滤条件[余数模式]"), listRule(12),
+                              m_dialogs, [this](const QString& note) { m_status << note; });
+        edit.show();
+        QCOMPARE(TextEntryGuard::of(&edit)->field(), QStringLiteral("过滤条件[余数模式]"));
+        QTest::keyClicks(&edit, QStringLiteral("9,"));
+        paste(&edit, QStringLiteral("11\r\n22🎯\r\n"));
+        QCOMPARE(edit.text(), QStringLiteral("9,11,22"));
+        QCOMPARE(m_dialogs.messages().size(), 1);
+        edit.undo();
+        QCOMPARE(edit.text(), QStringLiteral("9,"));
+        edit.redo();
+
+        // Typed, composed, dropped, pasted from the menu.
+        QTest::sendKeyEvent(QTest::Press, &edit, Qt::Key_unknown, QStringLiteral("🎯"), Qt::NoModifier);
+        QInputMethodEvent composed;
+        composed.setCommitString(QStringLiteral(",3🎯"));
+        QApplication::sendEvent(&edit, &composed);
+        QCOMPARE(edit.text(), QStringLiteral("9,11,22,3"));
+        QCOMPARE(m_dialogs.messages().size(), 3);
+        edit.setText(QString());
+        QMimeData mime;
+        mime.setText(QStringLiteral("4\n5"));
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&edit, &enter);
+        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&edit, &drop);
+        QCOMPARE(edit.text(), QStringLiteral("4,5"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("6\n7"));
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(2, 2), edit.mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(&edit, &request);
+        QMenu* menu = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
+                menu = m;
+        }
+        QVERIFY(menu);
+        menu->findChild<QAction*>(QStringLiteral("edit-paste"))->trigger();
+        menu->close();
+        QCOMPARE(edit.text(), QStringLiteral("4,56,7"));
+
+        // The limit cuts where a value ends and says so; a program-set text keeps its length, not its breaks.
+        paste(&edit, QStringLiteral(",88,999"));
+        QCOMPARE(edit.text(), QStringLiteral("4,56,7,88,"));
+        QCOMPARE(m_status.size(), 1);
+        edit.setText(QStringLiteral("1\r\n2,3,4,5,6,7,8,9"));
+        QCOMPARE(edit.text(), QStringLiteral("1,2,3,4,5,6,7,8,9"));
+    }
 };
 
 Editor tst_TextEntryGuard::editor(Kind kind)
@@ -273,6 +329,17 @@ Editor tst_TextEntryGuard::editor(Kind kind)
         TextEntryGuard::guard(box, e.field, e.rule, m_dialogs, [this](const QString& note) { m_status << note; });
         QObject::connect(box, &QComboBox::editTextChanged, box, heard);
         QObject::connect(box, &QComboBox::currentTextChanged, box, heard);
+        break;
+    }
+    case Long: {
+        auto* edit = new LongLineEdit;
+        e.widget.reset(edit);
+        e.receiver = e.surface = edit;
+        e.rule.separator = QStringLiteral(" ");
+        e.rule.maxBytes = ProfileLookup::MaxWholeValueBytes;
+        e.field = QStringLiteral("过滤条件[余数模式]");
+        TextEntryGuard::guard(edit, e.field, e.rule, m_dialogs, [this](const QString& note) { m_status << note; });
+        QObject::connect(edit, &LongLineEdit::textChanged, edit, heard);
         break;
     }
     case Memo: {
@@ -367,7 +434,7 @@ void tst_TextEntryGuard::everyKindTakesTextByTheRuleOnEveryPath_data()
     QTest::addColumn<QStringList>("notices");
 
     const QString kinds[] = {QStringLiteral("line edit"), QStringLiteral("editable list"), QStringLiteral("memo"),
-                             QStringLiteral("digit-only box")};
+                             QStringLiteral("digit-only box"), QStringLiteral("long-list editor")};
     const QString paths[] = {QStringLiteral("keys"),         QStringLiteral("Ctrl+V"),
                              QStringLiteral("Shift+Insert"), QStringLiteral("menu key"),
                              QStringLiteral("right click"),  QStringLiteral("middle button"),
@@ -383,10 +450,11 @@ void tst_TextEntryGuard::everyKindTakesTextByTheRuleOnEveryPath_data()
         e.controls = controls;
         return QStringList{TypedText::leftOutMessage(field, e)};
     };
-    for (int kind = LineEdit; kind <= Digits; ++kind) {
+    for (int kind = LineEdit; kind <= Long; ++kind) {
         const QString field = kind == LineEdit ? QStringLiteral("红球分布的自定排列")
                               : kind == List   ? QStringLiteral("走势曲线图的期数")
                               : kind == Memo   ? QStringLiteral("开奖号码导入/导出的文字")
+                              : kind == Long   ? QStringLiteral("过滤条件[余数模式]")
                                                : QStringLiteral("冷热分析中热号的期数");
         for (int path = Keys; path <= Redo; ++path) {
             const QString row = kinds[kind] + QStringLiteral(", ") + paths[path];
@@ -448,6 +516,7 @@ void tst_TextEntryGuard::programSetTextKeepsItsCharactersWhileTheUserTypes_data(
     QTest::newRow("line edit") << int(LineEdit);
     QTest::newRow("editable list") << int(List);
     QTest::newRow("memo") << int(Memo);
+    QTest::newRow("long-list editor") << int(Long);
 }
 
 // A file's broken byte (U+FFFD) stays in view while the user types or pastes around it: only what the user
@@ -461,6 +530,8 @@ void tst_TextEntryGuard::programSetTextKeepsItsCharactersWhileTheUserTypes()
         box->setEditText(broken);
     else if (auto* memo = qobject_cast<QPlainTextEdit*>(e.widget.get()))
         memo->setPlainText(broken);
+    else if (auto* longEdit = qobject_cast<LongLineEdit*>(e.widget.get()))
+        longEdit->setText(broken);
     else
         static_cast<QLineEdit*>(e.widget.get())->setText(broken);
     QTest::keyClick(e.receiver, Qt::Key_End, kind == Memo ? Qt::ControlModifier : Qt::NoModifier);
