@@ -412,7 +412,7 @@ void tst_BetFilterPageConditions::handMendedFilesNameWhatTheyCannotUse()
              unusableValuesText({QStringLiteral("[余数模式]除数=x：") + box + QStringLiteral("应为2至10中的一个数")}));
     QVERIFY(ctl<QCheckBox>("ck_Filter_Rmode2")->isChecked());
     QCOMPARE(ctl<QComboBox>("CB_Filter_Rmode2")->currentIndex(), -1);
-    QCOMPARE(ctl<QLineEdit>("ED_Filter_Rmode2")->text(), QStringLiteral("000111"));
+    QCOMPARE(ctl<LongLineEdit>("ED_Filter_Rmode2")->text(), QStringLiteral("000111"));
     betPage()->setBetList(makeBets(20));
     m_dialogs.clear();
     ctl<QPushButton>("Btn_Filter")->click();
