@@ -39,7 +39,11 @@ QByteArray SaveFilterConditions(const ConditionState& state);
 struct ConditionLoadResult
 {
     bool ok = true;
-    QString error; // which section, key and value stopped the load
+    // The values the load could not use (unusableValueLine), in the order it took them: a list left with nothing
+    // chosen, a flag, a radio group or an integer editor given something else. The load went on over them but
+    // for the last one of a load that did not end (ok false).
+    QStringList unusable;
+    QString error; // the values it could not use, ending with the one that stopped the load (unusableValuesText)
     // A value longer than a whole read takes: the load refused the file before it changed anything.
     std::optional<ProfileLookup::LongValue> longValue;
     // The fields the load applied whose values the file held on several lines, as the notices name them
@@ -50,7 +54,8 @@ struct ConditionLoadResult
 };
 
 // Applies a filter-condition file through the switch operations. Bytes of another kind switch every
-// condition off. A value that cannot be used stops the load; what was applied before stays. The device is
+// condition off. A divisor or zone count that cannot be used stops the load; what was applied before stays;
+// every other value it cannot use is applied as the file's rules say and named in unusable. The device is
 // read line by line, keeping only the keys of conditionFileKeys(), each value whole up to
 // ProfileLookup::MaxWholeValueBytes: a longer one refuses the whole file, and nothing is applied. A value that an
 // earlier version wrote on several lines (a list pasted as a column) is read as one, its lines joined by blanks
@@ -76,7 +81,8 @@ void saveFilterCommand(DialogService& dialogs, QWidget* parent, const ConditionS
 // Btn_LoadFilterClick: asks for a file and loads it; status receives the texts of the status line, where a load
 // that joined a value's lines says so, naming the fields (ReadWhole). A file that cannot be read (FileReading) or
 // with a value too long to read whole (ProfileLookup::longValueMessage) is refused, and nothing changes. Every
-// ending after the choice puts what happened on the status line: the refusal, LoadFailed or Loaded.
+// ending after the choice puts what happened on the status line: the refusal, LoadFailed or Loaded. The values a load
+// could not use follow it in a warning, each with its field and what it takes.
 void loadFilterCommand(DialogService& dialogs, QWidget* parent, ConditionPanel& panel,
                        const std::function<void(const QString&)>& status);
 

@@ -2,7 +2,9 @@
 
 #include "betting/filter/batchFilterFile.h"
 #include "betting/filter/conditionFile.h"
+#include "betting/filter/conditionTable.h"
 #include "betting/filter/conditionTextFields.h"
+#include "betting/filter/conditionValues.h"
 #include "betting/filter/rangeConditions.h"
 #include "betting/filter/redMeasures.h"
 #include "core/DrawHistory.h"
@@ -81,8 +83,8 @@ private:
         const QString text = value(section, key);
         int v = 0;
         if (!parseInteger(text, v))
-            throw RunEnded{
-                VerificationTexts::NotAnInteger.arg(currentNumber()).arg(section, key, shownConditionValue(text))};
+            throw RunEnded{VerificationTexts::NotAnInteger.arg(currentNumber())
+                               .arg(section, key, shownConditionValue(text), takenBy(section, key))};
         return v;
     }
     // Divisors stored as their position in the list 2 … 11.
@@ -90,9 +92,20 @@ private:
     {
         const int position = number(section, key);
         if (position < 0 || position > 9)
-            throw RunEnded{
-                VerificationTexts::NotADivisorPosition.arg(currentNumber()).arg(section, key, value(section, key))};
+            throw RunEnded{VerificationTexts::NotADivisorPosition.arg(currentNumber())
+                               .arg(section, key, value(section, key), takenBy(section, key))};
         return position + 2;
+    }
+    // The key's field as its tab shows it and what it takes: a divisor's place in its list, else an integer.
+    static QString takenBy(const QString& section, const QString& key)
+    {
+        const ConditionKey k = conditionKey(section, key);
+        if (!k.key)
+            return ConditionValueTexts::Integer;
+        const QString takes = k.key->load == LoadKind::ItemByIndex && k.key->key == u"除数"
+                                  ? conditionValueTakes(*k.key, divisorItems())
+                                  : ConditionValueTexts::Integer;
+        return conditionFieldName(*k.section, *k.key) + takes;
     }
     int currentNumber() const { return m_out.rows.isEmpty() ? 0 : m_out.rows.last().number; }
 
@@ -658,7 +671,7 @@ void Verifier::listedTails()
 
 void Verifier::batchGroups()
 {
-    for (const BatchCondition& c : batchConditions(m_ini)) {
+    for (const BatchCondition& c : batchConditions(m_ini, &m_out.unusable)) {
         VerificationRow row = begin(QString());
         row.title = QStringLiteral("批量过滤%1").arg(row.number);
         row.params = {c.numbers, c.counts, QString()};
@@ -736,6 +749,12 @@ VerificationResult Verifier::run()
             steps.emplace_back(r.verifyRank, [this, &r] { rangeRow(r); });
     }
     std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_out.unusable = unusableSwitchValues(
+        [this](const QString& section, const QString& key) { return presentValue(m_ini, section, key); },
+        // The expression and the tolerance have no rows here.
+        [](const SectionSpec& section) {
+            return section.switchName != u"ck_Filter_Expression" && section.switchName != u"ck_Filter_CanError";
+        });
     try {
         for (const auto& step : steps)
             step.second();
