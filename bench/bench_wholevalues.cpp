@@ -272,7 +272,7 @@ void BM_ReadBatchFilterFile(benchmark::State& state)
     measure(state, [&] {
         std::optional<ProfileLookup::LongValue> longValue;
         std::optional<TextDamage> damage;
-        benchmark::DoNotOptimize(readBatchFilterFile(path, &longValue, nullptr, &damage));
+        benchmark::DoNotOptimize(readBatchFilterFile(path, &longValue, nullptr, nullptr, &damage));
         return longValue || damage;
     });
 }

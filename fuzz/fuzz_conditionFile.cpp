@@ -78,7 +78,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     ConditionState state = freshState();
     ConditionPanel panel(state, schemes());
-    LoadFilterConditions(fuzz::bytesOf(data, size), panel);
+    const ConditionLoadResult first = LoadFilterConditions(fuzz::bytesOf(data, size), panel);
+    // Each value the load could not use is named by its section and its field on a tab.
+    for (const QString& line : first.unusable) {
+        const qsizetype close = line.indexOf(u']');
+        FUZZ_CHECK("condition-named",
+                   line.startsWith(u'[') && close > 0 && line.indexOf(u'页', close) > 0 &&
+                       conditionFileKeys()(ProfileLookup::folded(line.mid(1, close - 1)), {}),
+                   line);
+    }
+    FUZZ_CHECK("condition-named", first.ok == first.error.isEmpty() || first.longValue, first.error);
 
     // Whatever a load leaves (also one that stopped at a bad value) is a state the user can save: the saved
     // file loads without a complaint into the same state and saves to the same bytes.

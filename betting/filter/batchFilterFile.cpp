@@ -1,8 +1,10 @@
 #include "betting/filter/batchFilterFile.h"
 
+#include "betting/filter/conditionValues.h"
 #include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "platform/IntegerText.h"
 #include "platform/TypedText.h"
 
 #include <QFile>
@@ -57,21 +59,33 @@ QString batchFilterFileField(const QString& section, const QString& key)
     return key == NumbersKey ? BatchFilterFields::numbers(k) : BatchFilterFields::counts(k);
 }
 
-std::vector<BatchCondition> batchConditions(const ProfileLookup& file)
+std::vector<BatchCondition> batchConditions(const ProfileLookup& file, QStringList* unusable)
 {
     std::vector<BatchCondition> conditions;
     for (int n = 1;; ++n) {
         const QString section = QStringLiteral("F%1").arg(n);
-        BatchCondition c{file.readString(section, NumbersKey), file.readString(section, CountsKey)};
-        if (c.numbers.isEmpty() || c.counts.isEmpty())
-            return conditions;
-        conditions.push_back(std::move(c));
+        const std::optional<QString> numbersRead = presentValue(file, section, NumbersKey);
+        const std::optional<QString> countsRead = presentValue(file, section, CountsKey);
+        BatchCondition c{numbersRead.value_or(QString()), countsRead.value_or(QString())};
+        if (!c.numbers.isEmpty() && !c.counts.isEmpty()) {
+            conditions.push_back(std::move(c));
+            continue;
+        }
+        // A section with a key written empty ends the list where its maker meant more.
+        const bool numbers = numbersRead && numbersRead->isEmpty();
+        if (unusable && (numbers || (countsRead && countsRead->isEmpty()))) {
+            const QString field = numbers ? BatchFilterFields::numbers(n) : BatchFilterFields::counts(n);
+            *unusable << unusableFileValue(section, numbers ? NumbersKey : CountsKey, QString(),
+                                           field + BatchFilterFileTexts::EmptyCondition.arg(n));
+        }
+        return conditions;
     }
 }
 
 std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
                                                        std::optional<ProfileLookup::LongValue>* longValue,
-                                                       QString* refusal, std::optional<TextDamage>* damage)
+                                                       QString* refusal, QStringList* unusable,
+                                                       std::optional<TextDamage>* damage)
 {
     if (longValue)
         longValue->reset();
@@ -101,7 +115,8 @@ std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
         return std::nullopt;
     }
     BatchFilterFileData data;
-    data.conditions = batchConditions(lookup);
+    QStringList named;
+    data.conditions = batchConditions(lookup, &named);
     // Only the conditions read: a list after the first missing one is none of them.
     for (const ProfileLookup::ValueName& v : lookup.joinedValues()) {
         const QString section = ProfileLookup::folded(v.section);
@@ -110,11 +125,25 @@ std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
         if (k >= 1 && k <= int(data.conditions.size()) && section == QStringLiteral("f%1").arg(k))
             data.joined << field;
     }
-    data.toleranceOn = lookup.readString(ToleranceSection, OnKey) == u"Yes";
+    const QString on = lookup.readString(ToleranceSection, OnKey);
+    data.toleranceOn = on == u"Yes";
+    if (!on.isEmpty() && !data.toleranceOn && on != u"No")
+        named << unusableFileValue(ToleranceSection, OnKey, on,
+                                   BatchFilterFields::Tolerance + ConditionValueTexts::YesNo);
     if (data.toleranceOn) {
         data.toleranceMin = lookup.readString(ToleranceSection, MinKey);
         data.toleranceMax = lookup.readString(ToleranceSection, MaxKey);
+        // A tolerant run refuses a bound that is no integer: the load names it already.
+        int bound = 0;
+        if (!parseInteger(data.toleranceMin.trimmed(), bound))
+            named << unusableFileValue(ToleranceSection, MinKey, data.toleranceMin,
+                                       BatchFilterFields::ToleranceMin + ConditionValueTexts::Integer);
+        if (!parseInteger(data.toleranceMax.trimmed(), bound))
+            named << unusableFileValue(ToleranceSection, MaxKey, data.toleranceMax,
+                                       BatchFilterFields::ToleranceMax + ConditionValueTexts::Integer);
     }
+    if (unusable)
+        *unusable = named;
     return data;
 }
 

@@ -3,6 +3,7 @@
 #include "betting/filter/ConditionPanel.h"
 #include "betting/filter/conditionTable.h"
 #include "betting/filter/conditionTextFields.h"
+#include "betting/filter/conditionValues.h"
 #include "core/Constants.h"
 #include "platform/DialogService.h"
 #include "platform/FileReading.h"
@@ -153,10 +154,13 @@ bool applyValue(ConditionPanel& panel, const KeySpec& key, const QString& value)
     return true;
 }
 
-QString stopText(const SectionSpec& section, const KeySpec& key, const QString& value)
+// What the key's control takes when the value applied to it cannot be used; empty when it can.
+QString unusableTakes(const ConditionState& state, const KeySpec& key, const QString& value)
 {
-    return ConditionTexts::BadValue + QLatin1Char('[') + section.name + QLatin1Char(']') + key.key + QLatin1Char('=') +
-           shownConditionValue(value);
+    const QStringList& items = state.items(key.control);
+    if (key.load == LoadKind::ItemByText || key.load == LoadKind::ItemByIndex)
+        return state.index(key.control) < 0 ? conditionValueTakes(key, items) : QString();
+    return conditionValueFits(key, value) ? QString() : conditionValueTakes(key, items);
 }
 
 // The file's text; the save writes it in GBK.
@@ -179,8 +183,8 @@ QString conditionFileText(const ConditionState& state)
     return text;
 }
 
-// What a load reads of a file: the value of a key of a section, or the default when it is missing.
-using ConditionValues = std::function<QString(const QString& section, const QString& key, const QString& def)>;
+// What a load reads of a file: the value of a key of a section, nothing when it is missing.
+using ConditionValues = ConditionFileValue;
 
 ConditionLoadResult applyConditionFile(const ConditionValues& file, ConditionPanel& panel)
 {
@@ -192,9 +196,13 @@ ConditionLoadResult applyConditionFile(const ConditionValues& file, ConditionPan
         explicit KeepSubSwitches(ConditionPanel& p) : panel(p) { panel.setKeepSubSwitches(true); }
         ~KeepSubSwitches() { panel.setKeepSubSwitches(false); }
     } keep(panel);
+    ConditionLoadResult result;
     for (const int number : table.loadOrder) {
         const SectionSpec& section = table.section(number);
-        if (file(section.name, EnabledKey, QString()) != Yes) {
+        const std::optional<QString> enabled = file(section.name, EnabledKey);
+        if (!enabledValueFits(enabled))
+            result.unusable << unusableEnabledLine(section, *enabled);
+        if (enabled != Yes) {
             panel.setChecked(section.switchName, false);
             continue;
         }
@@ -209,24 +217,34 @@ ConditionLoadResult applyConditionFile(const ConditionValues& file, ConditionPan
                 continue;
             if (!key.flagKey.isEmpty() && flags.value(key.flagKey) != Yes)
                 continue;
-            const QString value = file(section.name, key.key, key.defaultValue);
+            const std::optional<QString> found = file(section.name, key.key);
+            const QString value = found.value_or(key.defaultValue);
             if (key.load == LoadKind::YesFlag)
                 flags.insert(key.key, value);
             const ControlState before = panel.state().at(key.control);
             const bool applied = applyValue(panel, key, value) && runStep(panel, section, key);
-            if (applied)
+            if (applied) {
+                // A missing key takes its default, which the load can always use.
+                if (const QString takes = found ? unusableTakes(panel.state(), key, value) : QString();
+                    !takes.isEmpty())
+                    result.unusable << unusableValueLine(section, key, value, takes);
                 continue;
+            }
             if (key.guarded) {
                 guardFailed = true;
                 continue;
             }
             // The load stops here; the list keeps what it had, so that what the load leaves can be saved and
             // loaded again (a list with nothing chosen would be saved as a value no load accepts).
+            const QString takes = conditionValueTakes(key, panel.state().items(key.control));
             panel.state()[key.control] = before;
-            return {false, stopText(section, key, value), std::nullopt, std::nullopt, {}, {}};
+            result.ok = false;
+            result.unusable << unusableValueLine(section, key, value, takes);
+            result.error = unusableValuesText(result.unusable);
+            return result;
         }
     }
-    return {};
+    return result;
 }
 
 } // namespace
@@ -307,25 +325,37 @@ ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& pane
     // The program writes every value of the file itself, lists of any length among them: each is read whole.
     const ProfileLookup file(device, &conditionFileKeys(), ProfileLookup::Values::WholeJoined,
                              ProfileLookup::MaxWholeValueBytes, &conditionFileLists());
-    if (file.damage())
-        return {false, QString(), std::nullopt, file.damage(), {}, {}};
-    if (file.longValue())
-        return {false, QString(), file.longValue(), std::nullopt, {}, {}};
+    if (file.damage()) {
+        ConditionLoadResult refused;
+        refused.ok = false;
+        refused.damage = file.damage();
+        return refused;
+    }
+    if (file.longValue()) {
+        ConditionLoadResult refused;
+        refused.ok = false;
+        refused.longValue = file.longValue();
+        return refused;
+    }
     // A read that failed part of the way would switch off every condition the rest of the file holds.
-    if (const auto* read = qobject_cast<const QFileDevice*>(&device); read && read->error() != QFileDevice::NoError)
-        return {false, QString(), std::nullopt, std::nullopt, {}, FileReading::refusal(*read)};
+    if (const auto* read = qobject_cast<const QFileDevice*>(&device); read && read->error() != QFileDevice::NoError) {
+        ConditionLoadResult refused;
+        refused.ok = false;
+        refused.unreadable = FileReading::refusal(*read);
+        return refused;
+    }
     QSet<std::pair<QString, QString>> joined;
     for (const ProfileLookup::ValueName& v : file.joinedValues())
         joined.insert({ProfileLookup::folded(v.section), ProfileLookup::folded(v.key)});
     QSet<std::pair<QString, QString>> joinedRead;
     ConditionLoadResult result = applyConditionFile(
-        [&](const QString& section, const QString& key, const QString& def) {
+        [&](const QString& section, const QString& key) -> std::optional<QString> {
             if (!joined.isEmpty()) {
                 const std::pair<QString, QString> name{ProfileLookup::folded(section), ProfileLookup::folded(key)};
                 if (joined.contains(name))
                     joinedRead.insert(name);
             }
-            return file.readString(section, key, def);
+            return presentValue(file, section, key);
         },
         panel);
     result.joined = conditionFileFields(joinedRead);
@@ -423,6 +453,10 @@ void loadFilterCommand(DialogService& dialogs, QWidget* parent, ConditionPanel& 
     status(result.joined.isEmpty()
                ? ConditionTexts::Loaded
                : ConditionTexts::Loaded + u' ' + ConditionTexts::ReadWhole.arg(result.joined.join(u'、')));
+    // The values it could not use are named where they came from, with what their fields take.
+    if (!result.unusable.isEmpty())
+        dialogs.message(parent, ConditionTexts::Caption, unusableValuesText(result.unusable),
+                        DialogService::Icon::Warning);
 }
 
 // A snapshot never leaves memory: it is the file's text in UTF-8, which holds every character an editor may,
@@ -456,9 +490,12 @@ bool FilterConditionSnapshots::restoreConditionSnapshot(const QByteArray& snapsh
         }
     }
     return applyConditionFile(
-               [&sections](const QString& section, const QString& key, const QString& def) {
+               [&sections](const QString& section, const QString& key) -> std::optional<QString> {
                    const auto found = sections.constFind(ProfileLookup::folded(section));
-                   return found == sections.cend() ? def : found->value(ProfileLookup::folded(key), def);
+                   if (found == sections.cend())
+                       return std::nullopt;
+                   const auto value = found->constFind(ProfileLookup::folded(key));
+                   return value == found->cend() ? std::nullopt : std::optional<QString>(*value);
                },
                m_panel)
         .ok;

@@ -41,7 +41,11 @@ QByteArray SaveFilterConditions(const ConditionState& state);
 struct ConditionLoadResult
 {
     bool ok = true;
-    QString error; // which section, key and value stopped the load
+    // The values the load could not use (unusableValueLine), in the order it took them: a list left with nothing
+    // chosen, a flag, a radio group or an integer editor given something else. The load went on over them but
+    // for the last one of a load that did not end (ok false).
+    QStringList unusable;
+    QString error; // the values it could not use, ending with the one that stopped the load (unusableValuesText)
     // A value longer than a whole read takes: the load refused the file before it changed anything.
     std::optional<ProfileLookup::LongValue> longValue;
     // A line that passes the bounds of a text file: the load refused the file before it changed anything.
@@ -54,7 +58,8 @@ struct ConditionLoadResult
 };
 
 // Applies a filter-condition file through the switch operations. Bytes of another kind switch every
-// condition off. A value that cannot be used stops the load; what was applied before stays. The device is
+// condition off. A divisor or zone count that cannot be used stops the load; what was applied before stays;
+// every other value it cannot use is applied as the file's rules say and named in unusable. The device is
 // read line by line, keeping only the keys of conditionFileKeys(), each value whole up to
 // ProfileLookup::MaxWholeValueBytes: a longer one refuses the whole file, and nothing is applied; so does a line past
 // the bounds of a text file (damage). A list that an earlier version wrote on several lines (pasted as a column)
@@ -88,7 +93,8 @@ void saveFilterCommand(DialogService& dialogs, QWidget* parent, const ConditionS
 // that joined a value's lines says so, naming the fields (ReadWhole). A file that cannot be read (FileReading), with
 // a value too long to read whole (ProfileLookup::longValueMessage) or with a line past the bounds of a text file
 // (textDamageRefusal) is refused, and nothing changes. Every ending after the choice puts what happened on the
-// status line: the refusal, LoadFailed or Loaded.
+// status line: the refusal, LoadFailed or Loaded. The values a load could not use follow it in a warning, each with
+// its field and what it takes.
 void loadFilterCommand(DialogService& dialogs, QWidget* parent, ConditionPanel& panel,
                        const std::function<void(const QString&)>& status);
 

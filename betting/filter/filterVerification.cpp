@@ -2,7 +2,9 @@
 
 #include "betting/filter/batchFilterFile.h"
 #include "betting/filter/conditionFile.h"
+#include "betting/filter/conditionTable.h"
 #include "betting/filter/conditionTextFields.h"
+#include "betting/filter/conditionValues.h"
 #include "betting/filter/rangeConditions.h"
 #include "betting/filter/redMeasures.h"
 #include "core/DrawHistory.h"
@@ -120,8 +122,8 @@ private:
         const QString text = value(section, key);
         int v = 0;
         if (!parseInteger(text, v))
-            throw RunEnded{
-                VerificationTexts::NotAnInteger.arg(currentNumber()).arg(section, key, shownConditionValue(text))};
+            throw RunEnded{VerificationTexts::NotAnInteger.arg(currentNumber())
+                               .arg(section, key, shownConditionValue(text), takenBy(section, key))};
         return v;
     }
     // Divisors stored as their position in the list 2 … 11.
@@ -129,9 +131,20 @@ private:
     {
         const int position = number(section, key);
         if (position < 0 || position > 9)
-            throw RunEnded{
-                VerificationTexts::NotADivisorPosition.arg(currentNumber()).arg(section, key, value(section, key))};
+            throw RunEnded{VerificationTexts::NotADivisorPosition.arg(currentNumber())
+                               .arg(section, key, value(section, key), takenBy(section, key))};
         return position + 2;
+    }
+    // The key's field as its tab shows it and what it takes: a divisor's place in its list, else an integer.
+    static QString takenBy(const QString& section, const QString& key)
+    {
+        const ConditionKey k = conditionKey(section, key);
+        if (!k.key)
+            return ConditionValueTexts::Integer;
+        const QString takes = k.key->load == LoadKind::ItemByIndex && k.key->key == u"除数"
+                                  ? conditionValueTakes(*k.key, divisorItems())
+                                  : ConditionValueTexts::Integer;
+        return conditionFieldName(*k.section, *k.key) + takes;
     }
     int currentNumber() const { return m_out.rows.isEmpty() ? 0 : m_out.rows.last().number; }
 
@@ -699,7 +712,7 @@ void Verifier::listedTails()
 
 void Verifier::batchGroups()
 {
-    const std::vector<BatchCondition> groups = batchConditions(m_ini);
+    const std::vector<BatchCondition> groups = batchConditions(m_ini, &m_out.unusable);
     // The groups' lists are read: those joined count as read.
     for (std::size_t k = 1; k <= groups.size(); ++k) {
         value(QStringLiteral("F%1").arg(k), QStringLiteral("号码"));
@@ -783,6 +796,12 @@ VerificationResult Verifier::run()
             steps.emplace_back(r.verifyRank, [this, &r] { rangeRow(r); });
     }
     std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_out.unusable = unusableSwitchValues(
+        [this](const QString& section, const QString& key) { return presentValue(m_ini, section, key); },
+        // The expression and the tolerance have no rows here.
+        [](const SectionSpec& section) {
+            return section.switchName != u"ck_Filter_Expression" && section.switchName != u"ck_Filter_CanError";
+        });
     try {
         for (const auto& step : steps)
             step.second();

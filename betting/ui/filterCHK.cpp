@@ -1,6 +1,7 @@
 #include "betting/ui/filterCHK.h"
 
 #include "betting/filter/conditionFile.h"
+#include "betting/filter/conditionValues.h"
 #include "betting/filter/filterVerification.h"
 #include "platform/DialogService.h"
 #include "platform/VclColor.h"
@@ -180,8 +181,15 @@ void TFilterchkFrm::BitBtn2Click()
         return;
     }
     showRows(result);
+    // The values the file holds that it could not use come after the rows they changed.
+    const auto nameUnusable = [&] {
+        if (!result.unusable.isEmpty())
+            m_dialogs.message(this, VerificationTexts::ErrorCaption, unusableValuesText(result.unusable),
+                              DialogService::Icon::Warning);
+    };
     if (result.ended) {
         m_dialogs.message(this, VerificationTexts::ErrorCaption, result.errorText, DialogService::Icon::Warning);
+        nameUnusable();
         return;
     }
     // Without a chosen draw nothing was checked and nothing is summed up.
@@ -191,6 +199,7 @@ void TFilterchkFrm::BitBtn2Click()
                                    : u'\n' + ConditionTexts::ReadWhole.arg(result.joined.join(u'、'));
         LB_Result->setText(result.summary() + joined);
     }
+    nameUnusable();
 }
 
 void TFilterchkFrm::showRows(const VerificationResult& result)

@@ -3,6 +3,7 @@
 #include "betting/filter/batchFilterFile.h"
 #include "betting/filter/conditionFile.h"
 #include "betting/filter/conditionTable.h"
+#include "betting/filter/conditionValues.h"
 #include "betting/filter/filterEditors.h"
 #include "betting/filter/filterTexts.h"
 #include "betting/filter/pasteMenus.h"
@@ -405,8 +406,10 @@ void TComAreaFilterFrm::Btn_loadClick()
     // Read before the grid is emptied: a file that cannot be read leaves the conditions as they are.
     std::optional<ProfileLookup::LongValue> longValue;
     QString refusal;
+    QStringList unusable;
     std::optional<TextDamage> damage;
-    const std::optional<BatchFilterFileData> data = readBatchFilterFile(path, &longValue, &refusal, &damage);
+    const std::optional<BatchFilterFileData> data =
+        readBatchFilterFile(path, &longValue, &refusal, &unusable, &damage);
     if (damage) {
         dialogs.message(this, FilterTexts::CaptionSorry, textDamageRefusal(path, *damage), DialogService::Icon::Warning);
         return;
@@ -437,11 +440,23 @@ void TComAreaFilterFrm::Btn_loadClick()
     if (!data->joined.isEmpty())
         StatusBar1->setPanelText(0, ConditionTexts::ReadWhole.arg(data->joined.join(u'、')));
     dialogs.message(this, DoneCaption, QStringLiteral("条件成功载入!"), DialogService::Icon::Information);
+    // The values it could not use, each with its field and what it takes.
+    if (!unusable.isEmpty())
+        dialogs.message(this, FilterTexts::CaptionHint, unusableValuesText(unusable), DialogService::Icon::Warning);
 }
 
 BatchRunSettings TComAreaFilterFrm::runSettings() const
 {
     return {conditions(), ck_canerror->isChecked(), ed_minCanError->text(), ED_MaxCanerror->text()};
+}
+
+bool TComAreaFilterFrm::refusedTolerance(const BatchRunSettings& settings, bool checkRun)
+{
+    const QString refusal = batchToleranceRefusal(settings, checkRun);
+    if (refusal.isEmpty())
+        return false;
+    m_host.dialogs().message(this, FilterTexts::CaptionHint, refusal, DialogService::Icon::Warning);
+    return true;
 }
 
 void TComAreaFilterFrm::setRunning(bool running)
@@ -465,6 +480,8 @@ void TComAreaFilterFrm::Btn_filterClick()
         return;
     }
     const BatchRunSettings settings = runSettings();
+    if (refusedTolerance(settings, false))
+        return;
     setRunning(true);
     BatchFilterOutcome outcome;
     {
@@ -479,7 +496,7 @@ void TComAreaFilterFrm::Btn_filterClick()
     m_list.setBetList(outcome.keptBets);
     if (outcome.listEmptied())
         m_list.listEmptiedControls();
-    else if (outcome.wantsUndoPoint())
+    if (outcome.wantsUndoPoint())
         m_list.PushUndoPoint(outcome.removed);
     m_list.setStatusLine(outcome.doneText());
     m_killed->start(m_host.state().AppDir, outcome.removed);
@@ -501,6 +518,8 @@ void TComAreaFilterFrm::BitBtn1Click()
     if (m_running || conditionCount() == 0)
         return;
     const BatchRunSettings settings = runSettings();
+    if (refusedTolerance(settings, true))
+        return;
     const auto history = m_host.state().historySnapshot();
     const std::vector<Bet> draws = history ? drawsAsBets(*history) : std::vector<Bet>();
     setRunning(true);

@@ -147,7 +147,7 @@ void tst_batchFilterFile::linePastTheBoundsIsRefused()
                                     head + QByteArray(TextBounds::MaxLineBytes + 1, '7') + "\r\n[F2]\r\n"}) {
         std::optional<ProfileLookup::LongValue> longValue;
         std::optional<TextDamage> damage;
-        QVERIFY(!readBatchFilterFile(write(bytes), &longValue, nullptr, &damage));
+        QVERIFY(!readBatchFilterFile(write(bytes), &longValue, nullptr, nullptr, &damage));
         QVERIFY(!longValue);
         QCOMPARE(damage, (TextDamage{TextDamage::Kind::LongLine, 4, head.size()}));
     }
@@ -206,20 +206,38 @@ void tst_batchFilterFile::unencodableTextsAreNamed()
     QCOMPARE(batchFilterFileUnencodable(data), refusal);
 }
 
+// What the file gives, and the values it holds that the window cannot use, named with their fields: a condition
+// written empty, which ends them, a 启用 other than Yes or No, a tolerance bound that is no integer.
 void tst_batchFilterFile::reads_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("conditions");
     QTest::addColumn<bool>("toleranceOn");
+    QTest::addColumn<QStringList>("named");
 
-    QTest::newRow("F1 F2 F4: the gap ends them") << "[F1]\n号码=1\n个数=1\n[F2]\n号码=2\n个数=1\n[F4]\n号码=4\n个数=1\n" << 2 << false;
-    QTest::newRow("F1 with empty counts") << "[F1]\n号码=1\n个数= \n[F2]\n号码=2\n个数=1\n" << 0 << false;
+    QTest::newRow("F1 F2 F4: the gap ends them") << "[F1]\n号码=1\n个数=1\n[F2]\n号码=2\n个数=1\n[F4]\n号码=4\n个数=1\n"
+                                                 << 2 << false << QStringList();
+    QTest::newRow("F1 with empty counts")
+        << "[F1]\n号码=1\n个数= \n[F2]\n号码=2\n个数=1\n"
+        << 0 << false << QStringList{"[F1]个数=：第1个条件的开出个数不应为空，第1个条件及其后的条件未载入"};
+    QTest::newRow("F2 with empty numbers")
+        << "[F1]\n号码=1\n个数=1\n[F2]\n号码=\n个数=1\n[F3]\n号码=3\n个数=1\n"
+        << 1 << false << QStringList{"[F2]号码=：第2个条件的号码组合不应为空，第2个条件及其后的条件未载入"};
     QTest::newRow("any section order, names in any case")
-        << "[容错]\n启用=Yes\n[f2]\n号码=2\n个数=1\n[F1]\n号码=1\n个数=1\n" << 2 << true;
-    QTest::newRow("a repeated section: the first counts")
-        << "[F1]\n号码=1\n个数=1\n[F1]\n号码=9\n个数=9\n" << 1 << false;
-    QTest::newRow("启用=yes leaves tolerance off") << "[F1]\n号码=1\n个数=1\n[容错]\n启用=yes\n个数一=1\n" << 1 << false;
-    QTest::newRow("no sections") << "nothing here\n" << 0 << false;
+        << "[容错]\n启用=Yes\n个数一= 1 \n个数二=2\n[f2]\n号码=2\n个数=1\n[F1]\n号码=1\n个数=1\n"
+        << 2 << true << QStringList();
+    QTest::newRow("tolerance bounds left empty") << "[F1]\n号码=1\n个数=1\n[容错]\n启用=Yes\n个数一=1\n"
+                                                 << 1 << true << QStringList{"[容错]个数二=：容错设置的最大值应为整数"};
+    QTest::newRow("tolerance bound no integer")
+        << "[容错]\n启用=Yes\n个数一=x\n个数二=1-2\n"
+        << 0 << true
+        << QStringList{"[容错]个数一=x：容错设置的最小值应为整数", "[容错]个数二=1-2：容错设置的最大值应为整数"};
+    QTest::newRow("a repeated section: the first counts") << "[F1]\n号码=1\n个数=1\n[F1]\n号码=9\n个数=9\n"
+                                                          << 1 << false << QStringList();
+    QTest::newRow("启用=yes leaves tolerance off")
+        << "[F1]\n号码=1\n个数=1\n[容错]\n启用=yes\n个数一=1\n"
+        << 1 << false << QStringList{"[容错]启用=yes：“容错设置”复选框应为Yes或No"};
+    QTest::newRow("no sections") << "nothing here\n" << 0 << false << QStringList();
 }
 
 void tst_batchFilterFile::reads()
@@ -227,7 +245,9 @@ void tst_batchFilterFile::reads()
     QFETCH(QString, text);
     QFETCH(int, conditions);
     QFETCH(bool, toleranceOn);
-    const auto data = readBatchFilterFile(write(Gbk::encode(text)));
+    QFETCH(QStringList, named);
+    QStringList unusable;
+    const auto data = readBatchFilterFile(write(Gbk::encode(text)), nullptr, nullptr, &unusable);
     QVERIFY(data);
     QCOMPARE(int(data->conditions.size()), conditions);
     QCOMPARE(data->toleranceOn, toleranceOn);
@@ -235,6 +255,7 @@ void tst_batchFilterFile::reads()
         QCOMPARE(data->conditions[0].numbers, QStringLiteral("1"));
     if (!toleranceOn)
         QVERIFY(data->toleranceMin.isEmpty());
+    QCOMPARE(unusable, named);
 }
 
 void tst_batchFilterFile::unreadableFile()

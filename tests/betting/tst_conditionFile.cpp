@@ -1,6 +1,7 @@
 #include "betting/filter/ConditionPanel.h"
 #include "betting/filter/conditionFile.h"
 #include "betting/filter/conditionTable.h"
+#include "betting/filter/conditionValues.h"
 #include "core/SchemeRecords.h"
 #include "platform/Gbk.h"
 #include "platform/TypedText.h"
@@ -350,7 +351,7 @@ private slots:
         QVERIFY(loaded.result.ok);
         QVERIFY(loaded.state.checked("ck_Filter_Rmode2"));
         QCOMPARE(loaded.state.text("ED_Filter_Rmode2"), QStringLiteral("110222 222222 000101"));
-        QCOMPARE(loaded.result.joined, QStringList{QStringLiteral("过滤条件[余数模式]")});
+        QCOMPARE(loaded.result.joined, QStringList{QStringLiteral("“自定义三”页“除…列表中的模式”框")});
 
         QByteArray mended = old;
         mended.replace(lines, Gbk::encode(QStringLiteral("\r\n模式=110222 222222 000101\r\n")));
@@ -376,9 +377,10 @@ private slots:
         dialogs.enqueueOpenFileName(path);
         loadFilterCommand(dialogs, nullptr, panel, [&](const QString& text) { statuses << text; });
         QVERIFY(dialogs.messages().isEmpty());
-        QCOMPARE(statuses, (QStringList{ConditionTexts::Loading,
-                                        ConditionTexts::Loaded +
-                                            QStringLiteral(" 过滤条件[余数模式]在文件中写成了多行，已整个读入")}));
+        QCOMPARE(statuses,
+                 (QStringList{ConditionTexts::Loading,
+                              ConditionTexts::Loaded +
+                                  QStringLiteral(" “自定义三”页“除…列表中的模式”框在文件中写成了多行，已整个读入")}));
         QVERIFY(state == loaded.state);
     }
 
@@ -391,7 +393,7 @@ private slots:
         QTest::addColumn<QString>("list"); // of 余数模式
         QTest::addColumn<QStringList>("joined");
         const QStringList head{"[余数模式]", "启用=Yes", "方法=2", "除数=3"};
-        const QStringList remainders{QStringLiteral("过滤条件[余数模式]")};
+        const QStringList remainders{QStringLiteral("“自定义三”页“除…列表中的模式”框")};
         QTest::newRow("comment line between")
             << gbkLines(head + QStringList{"模式=110222", "; 222222", "000101"}) << "110222 000101" << remainders;
         QTest::newRow("a note between")
@@ -631,6 +633,74 @@ private slots:
             QCOMPARE(c.text, expected);
     }
 
+    // Every value the load cannot use is named with its field as the tab shows it and what the key takes, whatever
+    // control it feeds; the load goes on over it as the file's rules say, and ends only at a divisor or zone count
+    // it cannot use. A missing key takes its default and is not named.
+    void unusableValuesAreNamed_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QStringList>("named");
+        const QString on = QStringLiteral("启用=Yes");
+        const QString positions = QStringLiteral("应为所选项在该框中的位置：0至9（0为“2”，9为“11”）");
+        const QString pattern =
+            QStringLiteral("[余数模式]除数=x：“自定义三”页“除□余数…列表中的模式”框应为2至10中的一个数");
+        const QString bound = QStringLiteral("[红球和值]最小=1x：“基本过滤”页“红球和值”左框应为整数");
+        QTest::newRow("box by text") << QStringList{"[余数模式]", on, "除数=x"} << true << QStringList{pattern};
+        QTest::newRow("box by text, empty")
+            << QStringList{"[余数模式]", on, "除数="} << true
+            << QStringList{QStringLiteral("[余数模式]除数=：“自定义三”页“除□余数…列表中的模式”框应为2至10中的一个数")};
+        QTest::newRow("box by position, outside")
+            << QStringList{"[余数和值]", on, "除数=12"} << true
+            << QStringList{QStringLiteral("[余数和值]除数=12：“自定义二”页“除□余数和值”框") + positions};
+        QTest::newRow("box by position, inside") << QStringList{"[余数和值]", on, "除数=3"} << true << QStringList();
+        QTest::newRow("edit holding an integer")
+            << QStringList{"[红球和值]", on, "最小=1x", "最大= 90 "} << true << QStringList{bound};
+        QTest::newRow("expression bound")
+            << QStringList{"[表达式过滤]", on, "最大=1e3"} << true
+            << QStringList{
+                   QStringLiteral("[表达式过滤]最大=1e3：“自定义一”页“自定义表达式过滤(结果为整数)…介于”右框应为整数")};
+        QTest::newRow("list editor takes any text")
+            << QStringList{"[余数模式]", on, "模式=a b"} << true << QStringList();
+        QTest::newRow("switch") << QStringList{"[红球和值]", "启用=yes", "最小=1x"} << true
+                                << QStringList{
+                                       QStringLiteral("[红球和值]启用=yes：“基本过滤”页“红球和值”复选框应为Yes或No")};
+        QTest::newRow("check by Yes") << QStringList{"[红球二]", on, "使用质数过滤=yes"} << true
+                                      << QStringList{QStringLiteral(
+                                             "[红球二]使用质数过滤=yes：“红球1-3”页“红球2…质数”复选框应为Yes或No")};
+        QTest::newRow("radio by 0")
+            << QStringList{"[红球二]", on, "使用质数过滤=Yes", "质数过滤=2"} << true
+            << QStringList{QStringLiteral("[红球二]质数过滤=2：“红球1-3”页“红球2…质数”单选框应为0（质数）或1（合数）")};
+        QTest::newRow("check by 1 and radio by 1")
+            << QStringList{"[表达式过滤]", on, "过滤奇偶=Yes", "奇偶=x"} << true
+            << QStringList{
+                   QStringLiteral(
+                       "[表达式过滤]过滤奇偶=Yes：“自定义一”页“自定义表达式过滤(结果为整数)…奇偶”复选框应为1或0"),
+                   QStringLiteral("[表达式过滤]奇偶=x：“自定义一”页“自定义表达式过滤(结果为整数)"
+                                  "…奇偶”单选框应为0（奇）或1（偶）")};
+        QTest::newRow("method")
+            << QStringList{"[余数比]", on, "方法=3"} << true
+            << QStringList{QStringLiteral(
+                   "[余数比]方法=3：“自定义三”页“除…余数…列表中余数比”的“排除”“保留”单选框应为1（排除）或2（保留）")};
+        QTest::newRow("several, in the order loaded")
+            << QStringList{"[余数模式]", on, "除数=x", "[红球和值]", on, "最小=1x"} << true
+            << QStringList{bound, pattern};
+        QTest::newRow("the one that ends the load comes last")
+            << QStringList{"[余数一]", on, "除数=x", "[红球和值]", on, "最小=1x"} << false
+            << QStringList{bound, QStringLiteral("[余数一]除数=x：“自定义二”页第1个“包含除□余…数”框") + positions};
+    }
+
+    void unusableValuesAreNamed()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(bool, ok);
+        QFETCH(QStringList, named);
+        const Loaded loaded = load(gbkLines(lines));
+        QCOMPARE(loaded.result.ok, ok);
+        QCOMPARE(loaded.result.unusable, named);
+        QCOMPARE(loaded.result.error, ok ? QString() : unusableValuesText(named));
+    }
+
     void badDivisorStopsTheLoad_data()
     {
         QTest::addColumn<QString>("divisor");
@@ -778,8 +848,12 @@ private slots:
         dialogs.enqueueOpenFileName(bad.fileName());
         loadFilterCommand(dialogs, nullptr, panel, status);
         QCOMPARE(statuses, (QStringList{ConditionTexts::Loading, ConditionTexts::LoadFailed}));
-        QCOMPARE(dialogs.lastMessage().text,
-                 ConditionTexts::LoadFailed + QStringLiteral("\n过滤条件文件中的值无法使用：[余数一]除数=x"));
+        // It names the value, the field it feeds and what the key holds: a position in the list, not a divisor.
+        const QString divisorBox = QStringLiteral("“自定义二”页第1个“包含除□余…数”框");
+        const QString positions = QStringLiteral("应为所选项在该框中的位置：0至9（0为“2”，9为“11”）");
+        QCOMPARE(dialogs.lastMessage().text, ConditionTexts::LoadFailed +
+                                                 QStringLiteral("\n过滤条件文件中的值无法使用：\n[余数一]除数=x：") +
+                                                 divisorBox + positions);
         QCOMPARE(dialogs.lastMessage().icon, DialogService::Icon::Warning);
 
         // Mended as the message names it, the file loads.
@@ -800,8 +874,8 @@ private slots:
         dialogs.enqueueOpenFileName(bad.fileName());
         loadFilterCommand(dialogs, nullptr, panel, status);
         QCOMPARE(dialogs.lastMessage().text, ConditionTexts::LoadFailed +
-                                                 QStringLiteral("\n过滤条件文件中的值无法使用：[余数一]除数=") +
-                                                 QString(80, u'x') + u'…');
+                                                 QStringLiteral("\n过滤条件文件中的值无法使用：\n[余数一]除数=") +
+                                                 QString(80, u'x') + u'…' + u'：' + divisorBox + positions);
     }
 
     // A huge file loads in little memory: it is read line by line, each line as it comes, and only the keys of
@@ -881,6 +955,13 @@ private slots:
                             : ProfileLookup::longValueMessage(path, {QStringLiteral("红球和值"), QStringLiteral("最大")}));
             QCOMPARE(status, dialogs.lastMessage().text);
             QVERIFY(state == before);
+        } else if (maxSum.contains(u' ')) {
+            // Lines joined into a bound make no integer: the load names it.
+            QCOMPARE(dialogs.messages().size(), 1);
+            QCOMPARE(dialogs.lastMessage().text,
+                     unusableValuesText(
+                         {QStringLiteral("[红球和值]最大=%1：“基本过滤”页“红球和值”右框应为整数").arg(maxSum)}));
+            QCOMPARE(state.text("ED_MaxSum"), maxSum);
         } else {
             QVERIFY(dialogs.messages().isEmpty());
             QVERIFY(state.checked("ck_Sum"));
@@ -955,6 +1036,8 @@ private slots:
         const UserSchemes schemes = sampleSchemes();
         ConditionState state = startUpConditionState();
         ConditionPanel panel(state, schemes);
+        // The expression's section names the expression chosen: one the load can find.
+        panel.expressionsLoaded(1);
         tickFor(panel, place);
         state.setText(editor, text);
         const QByteArray saved = SaveFilterConditions(state);
@@ -969,6 +1052,7 @@ private slots:
         FakeDialogService dialogs;
         ConditionState loaded = startUpConditionState();
         ConditionPanel loadPanel(loaded, schemes, &dialogs);
+        loadPanel.expressionsLoaded(1);
         dialogs.enqueueOpenFileName(path);
         loadFilterCommand(dialogs, nullptr, loadPanel, [](const QString&) {});
         QVERIFY(dialogs.messages().isEmpty());
@@ -987,16 +1071,17 @@ private slots:
         QTest::addColumn<QStringList>("steps"); // "ck_X" ticks, "ED_X=text" types
         QTest::addColumn<QString>("refusal");   // empty: the file is saved
         QTest::newRow("pattern list") << QStringList{"ck_Filter_Rmode2", "ED_Filter_Rmode2=000101,방"}
-                                      << refused("过滤条件[余数模式]", "U+BC29（방）");
-        QTest::newRow("two conditions")
-            << QStringList{"ck_Filter_Rmode2", "ED_Filter_Rmode2=🎯", "ck_Cfilter2", "ED_Cfilter2=1 2😀\uFFFD"}
-            << refused("过滤条件[号码组合一]的号码", "U+1F600（😀）、U+FFFD（\uFFFD）") + u'\n' +
-                   refused("过滤条件[余数模式]", "U+1F3AF（🎯）");
+                                      << refused("“自定义三”页“除…列表中的模式”框", "U+BC29（방）");
+        QTest::newRow("two conditions") << QStringList{"ck_Filter_Rmode2", "ED_Filter_Rmode2=🎯", "ck_Cfilter2",
+                                                       "ED_Cfilter2=1 2😀\uFFFD"}
+                                        << refused("“自定义一”页“号码组合过滤一…号码组合”框",
+                                                   "U+1F600（😀）、U+FFFD（\uFFFD）") +
+                                               u'\n' + refused("“自定义三”页“除…列表中的模式”框", "U+1F3AF（🎯）");
         QTest::newRow("trimmed expression list")
             << QStringList{"ck_Filter_Expression", "ed_filter_ExpressionList= 5 방 "}
-            << refused("过滤条件[表达式过滤]的列表", "U+BC29（방）");
+            << refused("“自定义一”页“自定义表达式过滤(结果为整数)…排除以下列表中的值…值列表”框", "U+BC29（방）");
         QTest::newRow("position list") << QStringList{"ck_ball2", "ck_R2F_Comster", "ED_R2F_Comster=6 8 🎯"}
-                                       << refused("过滤条件[红球二]", "U+1F3AF（🎯）");
+                                       << refused("“红球1-3”页“红球2…自定位”框", "U+1F3AF（🎯）");
         QTest::newRow("switch off") << QStringList{"ED_Filter_Rmode2=방"} << QString();
     }
 

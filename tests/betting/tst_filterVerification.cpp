@@ -177,6 +177,7 @@ private slots:
     void missingSchemes();
     void unusableNumberEndsTheRun_data();
     void unusableNumberEndsTheRun();
+    void unusableSwitchValuesAreNamed();
     void handEditedValues_data();
     void handEditedValues();
     void hugeFileTakesLittleMemory_data();
@@ -531,7 +532,7 @@ void tst_filterVerification::listOnSeveralLinesIsJudgedWhole()
     QCOMPARE(row.params[2], QStringLiteral("110222 222222 000101"));
     QCOMPARE(row.value, value);
     QCOMPARE(verdictText(row.verdict), verdict);
-    QCOMPARE(result.joined, QStringList{QStringLiteral("过滤条件[余数模式]")});
+    QCOMPARE(result.joined, QStringList{QStringLiteral("“自定义三”页“除…列表中的模式”框")});
 }
 
 // A batch group an earlier version wrote on two lines: all its numbers count.
@@ -640,16 +641,24 @@ void tst_filterVerification::unusableNumberEndsTheRun_data()
     QTest::addColumn<QStringList>("named");
     const QStringList around{"ck_sum16",    "ed_minSum16=20",   "ed_maxSum16=40",
                              "ck_likeEnd2", "ED_MinLikeEnd2=0", "ED_MaxLikeEnd2=3"};
-    QTest::newRow("bound not a whole number") << (around + QStringList{"ck_Sum", "ED_minSum=8O", "ED_MaxSum=200"})
-                                              << QStringList() << QStringList{"第2项", "红球和值", "最小", "8O"};
+    // What the key takes follows the value, with its field as the tab shows it.
+    const QString sumBound = QStringLiteral("，“基本过滤”页“红球和值”左框应为整数。");
+    const QString divisor =
+        QStringLiteral("，“自定义二”页“除□余数和值”框应为所选项在该框中的位置：0至9（0为“2”，9为“11”）。");
+    QTest::newRow("bound not a whole number")
+        << (around + QStringList{"ck_Sum", "ED_minSum=8O", "ED_MaxSum=200"}) << QStringList()
+        << QStringList{"第2项", "红球和值", "最小", "8O", sumBound};
     QTest::newRow("per-position bound empty")
         << (around + QStringList{"ck_ball3", "ck_R3F_position", "ED_MinBall3=", "ED_MaxBall3=30"}) << QStringList()
-        << QStringList{"第2项", "红球三", "最小红球"};
+        << QStringList{"第2项", "红球三", "最小红球", "，“红球1-3”页“红球3…定位”左框应为整数。"};
     QTest::newRow("bound missing") << QStringList() << QStringList{"[红球和值]", "启用=Yes", "最大=200"}
-                                   << QStringList{"第2项", "红球和值", "最小"};
+                                   << QStringList{"第2项", "红球和值", "最小", sumBound};
     QTest::newRow("divisor position outside the list")
         << QStringList() << QStringList{"[余数和值]", "启用=Yes", "除数=10", "最小=0", "最大=60"}
-        << QStringList{"第2项", "余数和值", "除数", "10"};
+        << QStringList{"第2项", "余数和值", "除数", "“10”不在除数列表中" + divisor};
+    QTest::newRow("divisor position not a whole number")
+        << QStringList() << QStringList{"[余数和值]", "启用=Yes", "除数=x", "最小=0", "最大=60"}
+        << QStringList{"第2项", "余数和值", "除数", "“x”不是整数" + divisor};
 }
 
 // The rows before stay; the row just begun shows only its number.
@@ -672,6 +681,27 @@ void tst_filterVerification::unusableNumberEndsTheRun()
     QVERIFY(result.rows[1].params[0].isEmpty());
     for (const QString& text : named)
         QVERIFY2(result.errorText.contains(text), qPrintable(result.errorText));
+}
+
+// A switch, flag, radio group or method whose value is none the file takes is read as off or as the first choice,
+// as the load reads it, and named; the sections it has no rows for are not.
+void tst_filterVerification::unusableSwitchValuesAreNamed()
+{
+    const QStringList lines{"[红球和值]", "启用=yes",         "最小=0",     "最大=200",     "[余数比]",
+                            "启用=Yes",   "方法=x",           "除数=3",     "余数比=123",   "[红球二]",
+                            "启用=Yes",   "使用奇偶过滤=Yes", "奇数过滤=2", "[表达式过滤]", "启用=yes"};
+    const VerificationResult result = verifyFilterConditions(writeLines(lines), smallHistory(), 0, m_schemes);
+    QVERIFY2(!result.ended, qPrintable(result.errorText));
+    QCOMPARE(result.unusable,
+             (QStringList{QStringLiteral("[红球和值]启用=yes：“基本过滤”页“红球和值”复选框应为Yes或No"),
+                          QStringLiteral("[红球二]奇数过滤=2：“红球1-3”页“红球2…奇偶”单选框应为0（奇数）或1（偶数）"),
+                          QStringLiteral("[余数比]方法=x：“自定义三”页“除…余数…列表中余数比”的“排除”“保留”单选框"
+                                         "应为1（排除）或2（保留）")}));
+    QCOMPARE(result.rows.size(), 2);
+    QCOMPARE(result.rows[0].title, QStringLiteral("红球二奇偶"));
+    QCOMPARE(result.rows[0].params[0], QStringLiteral("偶"));
+    QCOMPARE(result.rows[1].title, QStringLiteral("余数比"));
+    QCOMPARE(result.rows[1].params[0], QStringLiteral("排除"));
 }
 
 void tst_filterVerification::handEditedValues_data()

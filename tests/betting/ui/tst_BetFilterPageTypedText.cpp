@@ -198,7 +198,7 @@ void tst_BetFilterPageTypedText::columnAnEarlierVersionSavedLoadsWhole()
     QVERIFY(ctl<QRadioButton>("RB_FIlter_Rmode22")->isChecked());
     QCOMPARE(edit->text(), list);
     QCOMPARE(m_frm->statusText(),
-             ConditionTexts::Loaded + QStringLiteral(" 过滤条件[余数模式]在文件中写成了多行，已整个读入"));
+             ConditionTexts::Loaded + QStringLiteral(" “自定义三”页“除…列表中的模式”框在文件中写成了多行，已整个读入"));
     QCOMPARE(filtered(), keptTwo());
 
     const QString path = m_dir->filePath(QStringLiteral("mended.txt"));
@@ -228,16 +228,16 @@ void tst_BetFilterPageTypedText::charactersGbkLacksAreRefusedAndTheRestTaken_dat
     QTest::addColumn<QString>("named");
     QTest::newRow("余数模式") << QStringList{"ck_Filter_Rmode2"} << "ED_Filter_Rmode2" << false << "110222🎯\r\n000101"
                               << "110222 000101"
-                              << "过滤条件[余数模式]"
+                              << "“自定义三”页“除…列表中的模式”框"
                               << "U+1F3AF（🎯）";
     QTest::newRow("号码组合 by its menu") << QStringList{"ck_Cfilter2"} << "ED_Cfilter2" << true << "1\n2방\n3🎯"
                                           << "1 2 3"
-                                          << "过滤条件[号码组合一]的号码"
+                                          << "“自定义一”页“号码组合过滤一…号码组合”框"
                                           << "U+BC29（방）、U+1F3AF（🎯）";
     QTest::newRow("表达式 值列表") << QStringList{"ck_Filter_Expression", "ck_filter_Expression_inList"}
                                    << "ed_filter_ExpressionList" << false << "5\r\n🎯7"
                                    << "5 7"
-                                   << "过滤条件[表达式过滤]的列表"
+                                   << "“自定义一”页“自定义表达式过滤(结果为整数)…排除以下列表中的值…值列表”框"
                                    << "U+1F3AF（🎯）";
 }
 
@@ -299,7 +299,8 @@ void tst_BetFilterPageTypedText::everyFreeEditorTakesAColumnAsItsList()
         const TextEntryGuard* guard = TextEntryGuard::of(w);
         QVERIFY2(guard, qPrintable(c.objectName));
         QCOMPARE(guard->field(), free->field);
-        QVERIFY2(free->field.startsWith(u"过滤条件[") && !free->field.contains(c.objectName), qPrintable(free->field));
+        QCOMPARE(free->field, c.shown);
+        QVERIFY2(free->field.startsWith(u'“') && !free->field.contains(c.objectName), qPrintable(free->field));
         w->setEnabled(true);
         if (box)
             box->lineEdit()->clear();
@@ -330,8 +331,9 @@ void tst_BetFilterPageTypedText::editableListFiltersAndSavesWhatItShows()
     m_dialogs.clear();
     paste(box, QStringLiteral("1🎯"));
     QCOMPARE(box->currentText(), QStringLiteral("1"));
-    QCOMPARE(m_dialogs.messageTexts(), QStringList{TypedText::RefusedText.arg(QStringLiteral("过滤条件[自定遗漏值]"),
-                                                                              QStringLiteral("U+1F3AF（🎯）"))});
+    QCOMPARE(m_dialogs.messageTexts(),
+             QStringList{TypedText::RefusedText.arg(QStringLiteral("“自定义一”页“自定义遗漏值过滤…遗漏值”框"),
+                                                    QStringLiteral("U+1F3AF（🎯）"))});
 
     filtered();
     QCOMPARE(m_dialogs.messages().size(), 1);
@@ -430,8 +432,8 @@ void tst_BetFilterPageTypedText::brokenBytesAreNamedAtSaveAndTheEditorsKeepThem(
     QCOMPARE(m_dialogs.messages().size(), 1);
     const FakeDialogService::Message refusal = m_dialogs.lastMessage();
     QCOMPARE(refusal.caption, QStringLiteral("提示"));
-    QCOMPARE(refusal.text,
-             TypedText::SaveRefusedText.arg(QStringLiteral("过滤条件[余数模式]"), QStringLiteral("U+FFFD（\uFFFD）")));
+    QCOMPARE(refusal.text, TypedText::SaveRefusedText.arg(QStringLiteral("“自定义三”页“除…列表中的模式”框"),
+                                                          QStringLiteral("U+FFFD（\uFFFD）")));
     QVERIFY(m_dialogs.fileRequests().isEmpty());
     QVERIFY(ctl<QCheckBox>("ck_Filter_Rmode2")->isChecked());
     QCOMPARE(edit->text(), broken);

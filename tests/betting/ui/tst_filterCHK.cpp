@@ -1,6 +1,7 @@
 #include "betting/filter/ConditionPanel.h"
 #include "betting/filter/conditionFile.h"
 #include "betting/filter/conditionTable.h"
+#include "betting/filter/conditionValues.h"
 #include "betting/ui/BetFilterPage.h"
 #include "betting/ui/filterCHK.h"
 #include "platform/Gbk.h"
@@ -266,6 +267,24 @@ void tst_filterCHK::reportsWhatStopsARun()
              textDamageRefusal(damaged, {TextDamage::Kind::LongLine, 3, head.size()}));
     QCOMPARE(result->text(), summary);
     QCOMPARE(grid->rowCount(), 3);
+
+    // A switch whose value the file does not take: the run reads it as off, and names it after the rows.
+    const QString yes = m_dir->filePath(QStringLiteral("UserSet/yes.txt"));
+    {
+        QFile file(yes);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(SaveFilterConditions(startUpConditionState())
+                       .replace(Gbk::encode(QStringLiteral("[首尾和值]\r\n启用=No")),
+                                Gbk::encode(QStringLiteral("[首尾和值]\r\n启用=yes"))));
+    }
+    path->setText(yes);
+    m_dialogs.clear();
+    in<QPushButton>(frm, "BitBtn2")->click();
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("出错提示"));
+    QCOMPARE(m_dialogs.lastMessage().text,
+             unusableValuesText({QStringLiteral("[首尾和值]启用=yes：“高级过滤”页“首尾和”复选框应为Yes或No")}));
+    QCOMPARE(result->text(), QStringLiteral("总过滤条件数：0　　正确：0　　错误：0"));
 
     // No file: the grid starts again.
     path->setText(m_dir->filePath(QStringLiteral("UserSet/none.txt")));
