@@ -1,5 +1,7 @@
 #include "platform/FileReading.h"
 
+#include "platform/Gbk.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -58,13 +60,14 @@ bool openForReading(QFile& file, QString* refusalText)
     return false;
 }
 
-bool readAll(const QString& path, QByteArray& bytes, QString* refusalText)
+bool readAll(const QString& path, QByteArray& bytes, QString* refusalText, std::optional<TextDamage>* damage)
 {
     QFile file(path);
+    if (damage)
+        damage->reset();
     if (!openForReading(file, refusalText))
         return false;
-    bytes = file.readAll();
-    if (file.error() == QFileDevice::NoError)
+    if (Gbk::readTextBytes(file, bytes, damage))
         return true;
     bytes.clear();
     if (refusalText)

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/TextBounds.h"
+
 #include <QString>
+
+#include <optional>
 
 class QFile;
 class QFileDevice;
@@ -28,7 +32,10 @@ QString refusal(const QFileDevice& file);
 QString refusal(const QString& path);
 // Opens the file (named already) for reading; false, with its refusal in *refusalText when given, when it cannot.
 bool openForReading(QFile& file, QString* refusalText = nullptr);
-// The file's bytes; false, with its refusal in *refusalText when given, when it cannot be opened or read to its end.
-bool readAll(const QString& path, QByteArray& bytes, QString* refusalText = nullptr);
+// The bytes of a text file, read within the bounds of a text file (Gbk::readTextBytes): up to its first line past
+// them, which *damage names when given; false, with its refusal in *refusalText when given, when it cannot be
+// opened or read.
+bool readAll(const QString& path, QByteArray& bytes, QString* refusalText = nullptr,
+             std::optional<TextDamage>* damage = nullptr);
 
 } // namespace FileReading

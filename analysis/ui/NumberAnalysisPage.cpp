@@ -1269,9 +1269,10 @@ void NumberAnalysisPage::CK_Analysis_CustomClick()
         file = host().dialogs().openFileName(host().ownerWindow(), QString(), state().AppDir, ImportedColumnFilter);
     QString refusal;
     QByteArray bytes;
+    std::optional<TextDamage> damage;
     if (file.isEmpty()) {
         // Cancelled: the column keeps what it showed.
-    } else if (FileReading::readAll(file, bytes, &refusal)) {
+    } else if (FileReading::readAll(file, bytes, &refusal, &damage)) {
         if (choosing)
             ED_Analysis_Custom->setText(QDir::toNativeSeparators(file));
         const std::vector<QString> cells = ImportedColumnCells(ImportedColumnLines(bytes), m_range.rows());
@@ -1279,6 +1280,11 @@ void NumberAnalysisPage::CK_Analysis_CustomClick()
         for (int row = 1; row <= int(cells.size()); ++row)
             ESG_Detail->setCells(col, row, cells[std::size_t(row - 1)]);
         ESG_Detail->endUpdate();
+        if (damage) {
+            host().dialogs().message(host().ownerWindow(), Tavrin::ProductName,
+                                     textDamageReadUpTo(QDir::toNativeSeparators(file), *damage),
+                                     DialogService::Icon::Warning, DialogService::Ok);
+        }
     } else {
         // The column and the edit keep what they showed.
         host().dialogs().message(host().ownerWindow(), Tavrin::ProductName, refusal, DialogService::Icon::Warning,

@@ -225,7 +225,7 @@ QString SelectionFileRead::message() const
     case Status::WrongFirstLine:
         return BetTexts::SelectionWrongFormat;
     case Status::BadLine:
-        return BetTexts::SelectionBadLine;
+        return damage ? BetTexts::SelectionBadLine + u'\n' + textDamageText(*damage) : BetTexts::SelectionBadLine;
     case Status::Unreadable:
         return refusal;
     }
@@ -266,6 +266,14 @@ public:
         }
         m_read.picks.of(m_colour).set(number);
         return true;
+    }
+    // The read stopped at a line past the bounds of a text file.
+    void damaged(const TextDamage& damage)
+    {
+        if (m_first)
+            return;
+        m_read.status = SelectionFileRead::Status::BadLine;
+        m_read.damage = damage;
     }
     SelectionFileRead result()
     {
@@ -369,8 +377,7 @@ SelectionFileRead readSelectionLines(const QStringList& lines)
 
 SelectionFileRead readSelectionFile(const QString& path)
 {
-    // Line by line, each line as its pieces come: a file of any size, with lines of any length, costs little
-    // memory.
+    // Line by line, each line as its pieces come, within the bounds of a text file: little memory and time.
     SelectionReader reader;
     QFile file(path);
     SelectionFileRead unreadable;
@@ -395,6 +402,8 @@ SelectionFileRead readSelectionFile(const QString& path)
         unreadable.refusal = FileReading::refusal(file);
         return unreadable;
     }
+    if (lines.damage())
+        reader.damaged(*lines.damage());
     return reader.result();
 }
 

@@ -46,6 +46,19 @@ bool batchFilterFileKey(const QString& section, const QString& key)
     return false;
 }
 
+bool batchFilterFileList(const QString& section, const QString& key)
+{
+    return isConditionSection(section) && (key == NumbersKey || key == CountsKey);
+}
+
+QString batchFilterFileField(const QString& section, const QString& key)
+{
+    if (!batchFilterFileList(section, key))
+        return QString();
+    const int k = QStringView(section).sliced(1).toInt();
+    return key == NumbersKey ? BatchFilterFields::numbers(k) : BatchFilterFields::counts(k);
+}
+
 std::vector<BatchCondition> batchConditions(const ProfileLookup& file, QStringList* unusable)
 {
     std::vector<BatchCondition> conditions;
@@ -71,16 +84,26 @@ std::vector<BatchCondition> batchConditions(const ProfileLookup& file, QStringLi
 
 std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
                                                        std::optional<ProfileLookup::LongValue>* longValue,
-                                                       QString* refusal, QStringList* unusable)
+                                                       QString* refusal, QStringList* unusable,
+                                                       std::optional<TextDamage>* damage)
 {
     if (longValue)
         longValue->reset();
+    if (damage)
+        damage->reset();
     QFile file(path);
     if (!FileReading::openForReading(file, refusal))
         return std::nullopt;
     static const ProfileLookup::Wanted wanted = batchFilterFileKey;
+    static const ProfileLookup::Wanted lists = batchFilterFileList;
     // The window writes its conditions as they were typed or loaded, of any length: they are read whole.
-    const ProfileLookup lookup(file, &wanted, ProfileLookup::Values::WholeJoined);
+    const ProfileLookup lookup(file, &wanted, ProfileLookup::Values::WholeJoined, ProfileLookup::MaxWholeValueBytes,
+                               &lists);
+    if (lookup.damage()) {
+        if (damage)
+            *damage = lookup.damage();
+        return std::nullopt;
+    }
     if (lookup.longValue()) {
         if (longValue)
             *longValue = lookup.longValue();
@@ -94,6 +117,14 @@ std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
     BatchFilterFileData data;
     QStringList named;
     data.conditions = batchConditions(lookup, &named);
+    // Only the conditions read: a list after the first missing one is none of them.
+    for (const ProfileLookup::ValueName& v : lookup.joinedValues()) {
+        const QString section = ProfileLookup::folded(v.section);
+        const QString field = batchFilterFileField(section, ProfileLookup::folded(v.key));
+        const int k = field.isEmpty() ? 0 : QStringView(section).sliced(1).toInt();
+        if (k >= 1 && k <= int(data.conditions.size()) && section == QStringLiteral("f%1").arg(k))
+            data.joined << field;
+    }
     const QString on = lookup.readString(ToleranceSection, OnKey);
     data.toleranceOn = on == u"Yes";
     if (!on.isEmpty() && !data.toleranceOn && on != u"No")

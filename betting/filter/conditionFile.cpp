@@ -275,6 +275,43 @@ const ProfileLookup::Wanted& conditionFileKeys()
     return wanted;
 }
 
+const ProfileLookup::Wanted& conditionFileLists()
+{
+    static const ProfileLookup::Wanted lists = [] {
+        const ConditionTable& table = conditionTable();
+        QHash<QString, QSet<QString>> keys;
+        for (const SectionSpec& section : table.sections) {
+            for (const KeySpec& key : section.keys) {
+                const ControlSpec* control = table.control(key.control);
+                const std::optional<ConditionTextField> field = control ? conditionTextField(*control) : std::nullopt;
+                if (field && !field->rule.separator.isEmpty())
+                    keys[ProfileLookup::folded(section.name)].insert(ProfileLookup::folded(key.key));
+            }
+        }
+        return [keys](const QString& section, const QString& key) {
+            const auto found = keys.constFind(section);
+            return found != keys.cend() && found->contains(key);
+        };
+    }();
+    return lists;
+}
+
+QStringList conditionFileFields(const QSet<std::pair<QString, QString>>& names)
+{
+    QStringList fields;
+    if (names.isEmpty())
+        return fields;
+    for (const SectionSpec& section : conditionTable().sections) {
+        for (const KeySpec& key : section.keys) {
+            const QString field = conditionFieldName(section, key);
+            if (names.contains({ProfileLookup::folded(section.name), ProfileLookup::folded(key.key)}) &&
+                !fields.contains(field))
+                fields << field;
+        }
+    }
+    return fields;
+}
+
 ConditionLoadResult LoadFilterConditions(const QByteArray& bytes, ConditionPanel& panel)
 {
     QBuffer device;
@@ -286,7 +323,14 @@ ConditionLoadResult LoadFilterConditions(const QByteArray& bytes, ConditionPanel
 ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& panel)
 {
     // The program writes every value of the file itself, lists of any length among them: each is read whole.
-    const ProfileLookup file(device, &conditionFileKeys(), ProfileLookup::Values::WholeJoined);
+    const ProfileLookup file(device, &conditionFileKeys(), ProfileLookup::Values::WholeJoined,
+                             ProfileLookup::MaxWholeValueBytes, &conditionFileLists());
+    if (file.damage()) {
+        ConditionLoadResult refused;
+        refused.ok = false;
+        refused.damage = file.damage();
+        return refused;
+    }
     if (file.longValue()) {
         ConditionLoadResult refused;
         refused.ok = false;
@@ -314,16 +358,7 @@ ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& pane
             return presentValue(file, section, key);
         },
         panel);
-    if (joinedRead.isEmpty())
-        return result;
-    for (const SectionSpec& section : conditionTable().sections) {
-        for (const KeySpec& key : section.keys) {
-            const QString field = conditionFieldName(section, key);
-            if (joinedRead.contains({ProfileLookup::folded(section.name), ProfileLookup::folded(key.key)}) &&
-                !result.joined.contains(field))
-                result.joined << field;
-        }
-    }
+    result.joined = conditionFileFields(joinedRead);
     return result;
 }
 
@@ -395,6 +430,10 @@ void loadFilterCommand(DialogService& dialogs, QWidget* parent, ConditionPanel& 
         return;
     }
     const ConditionLoadResult result = LoadFilterConditions(file, panel);
+    if (result.damage) {
+        refuse(textDamageRefusal(fileName, *result.damage));
+        return;
+    }
     if (result.longValue) {
         refuse(ProfileLookup::longValueMessage(fileName, *result.longValue));
         return;

@@ -17,6 +17,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -56,23 +57,61 @@ const ProfileLookup::Wanted& verificationKeys()
     return wanted;
 }
 
+// Those of them that hold lists: a line of items below goes on with them.
+const ProfileLookup::Wanted& verificationLists()
+{
+    static const ProfileLookup::Wanted lists = [](const QString& section, const QString& key) {
+        return conditionFileLists()(section, key) || batchFilterFileList(section, key);
+    };
+    return lists;
+}
+
 class Verifier
 {
 public:
     Verifier(QIODevice& file, const DrawHistoryData& history, int drawIndex, const UserSchemes& schemes)
-        : m_ini(file, &verificationKeys(), ProfileLookup::Values::WholeJoined), m_schemes(schemes),
-          m_draw(history, drawIndex)
+        : m_ini(file, &verificationKeys(), ProfileLookup::Values::WholeJoined, ProfileLookup::MaxWholeValueBytes,
+                &verificationLists()),
+          m_schemes(schemes), m_draw(history, drawIndex)
     {
+        for (const ProfileLookup::ValueName& v : m_ini.joinedValues())
+            m_joined.insert({ProfileLookup::folded(v.section), ProfileLookup::folded(v.key)});
     }
 
     VerificationResult run();
     // A value too long to read whole: the file was not read.
     const std::optional<ProfileLookup::LongValue>& longValue() const { return m_ini.longValue(); }
+    // A line past the bounds of a text file: the file was not read.
+    const std::optional<TextDamage>& damage() const { return m_ini.damage(); }
 
 private:
     QString value(const QString& section, const QString& key, const QString& def = QString()) const
     {
+        if (!m_joined.isEmpty()) {
+            const std::pair<QString, QString> name{ProfileLookup::folded(section), ProfileLookup::folded(key)};
+            if (m_joined.contains(name))
+                m_joinedRead.insert(name);
+        }
         return m_ini.readString(section, key, def);
+    }
+    // The fields read whose values the file held on several lines: the condition file's in the table's order, then
+    // the number groups'.
+    QStringList joinedFields() const
+    {
+        QStringList fields = conditionFileFields(m_joinedRead);
+        QList<std::pair<QString, QString>> groups;
+        for (const std::pair<QString, QString>& name : m_joinedRead) {
+            if (!batchFilterFileField(name.first, name.second).isEmpty())
+                groups << name;
+        }
+        // By the group's number, its numbers before its counts.
+        const auto place = [](const std::pair<QString, QString>& name) {
+            return std::pair{QStringView(name.first).sliced(1).toInt(), name.second != u"号码"};
+        };
+        std::sort(groups.begin(), groups.end(), [&](const auto& a, const auto& b) { return place(a) < place(b); });
+        for (const std::pair<QString, QString>& name : groups)
+            fields << batchFilterFileField(name.first, name.second);
+        return fields;
     }
     bool on(const QString& section, const QString& key = QStringLiteral("启用")) const
     {
@@ -197,6 +236,8 @@ private:
     // Only the keys it reads, each value whole as the condition file's loader and the batch filter read them: the
     // lists have no length limit.
     ProfileLookup m_ini;
+    QSet<std::pair<QString, QString>> m_joined; // folded names of the values joined from several lines
+    mutable QSet<std::pair<QString, QString>> m_joinedRead;
     const UserSchemes& m_schemes;
     const PastDraw m_draw;
     const int (&m_r)[6] = m_draw.reds;
@@ -671,7 +712,13 @@ void Verifier::listedTails()
 
 void Verifier::batchGroups()
 {
-    for (const BatchCondition& c : batchConditions(m_ini, &m_out.unusable)) {
+    const std::vector<BatchCondition> groups = batchConditions(m_ini, &m_out.unusable);
+    // The groups' lists are read: those joined count as read.
+    for (std::size_t k = 1; k <= groups.size(); ++k) {
+        value(QStringLiteral("F%1").arg(k), QStringLiteral("号码"));
+        value(QStringLiteral("F%1").arg(k), QStringLiteral("个数"));
+    }
+    for (const BatchCondition& c : groups) {
         VerificationRow row = begin(QString());
         row.title = QStringLiteral("批量过滤%1").arg(row.number);
         row.params = {c.numbers, c.counts, QString()};
@@ -764,6 +811,7 @@ VerificationResult Verifier::run()
         m_out.ended = true;
         m_out.errorText = ended.text;
     }
+    m_out.joined = joinedFields();
     return m_out;
 }
 
@@ -789,6 +837,10 @@ VerificationResult verifyFilterConditions(const QString& path, const DrawHistory
     if (!FileReading::openForReading(file, &result.unreadable))
         return result;
     Verifier verifier(file, history, drawIndex, schemes);
+    if (verifier.damage()) {
+        result.damage = verifier.damage();
+        return result;
+    }
     if (verifier.longValue()) {
         result.longValue = verifier.longValue();
         return result;

@@ -61,6 +61,11 @@ struct VerificationResult
     QString errorText;
     // A value of the file longer than a whole read takes: nothing was checked (ProfileLookup::longValueMessage).
     std::optional<ProfileLookup::LongValue> longValue;
+    // A line of the file past the bounds of a text file: nothing was checked (textDamageRefusal).
+    std::optional<TextDamage> damage;
+    // The fields checked whose values the file held on several lines, as the notices name them: the condition file's
+    // (conditionFieldName) in the table's order, then the number groups' (BatchFilterFields).
+    QStringList joined;
     // The switches, flags, radio groups and methods of the rows read whose values it could not use, and so took
     // for off or for the first choice (unusableValueLine); the window names them after the rows.
     QStringList unusable;
@@ -73,8 +78,8 @@ struct VerificationResult
 
 // Checks every condition the file at path enables against draw drawIndex of history, as if the filter had
 // run just before that draw: the draws before it are its history. A file that enables none is read as a
-// batch group file. Schemes are found by the names the file stores. A value an earlier version wrote on several
-// lines is judged whole, as 载入条件 reads it (ProfileLookup::Values::WholeJoined).
+// batch group file. Schemes are found by the names the file stores. A list an earlier version wrote on several
+// lines is judged whole, as 载入条件 reads it (ProfileLookup::Values::WholeJoined), and named in joined.
 VerificationResult verifyFilterConditions(const QString& path, const DrawHistoryData& history, int drawIndex,
                                           const UserSchemes& schemes);
 

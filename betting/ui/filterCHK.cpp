@@ -160,6 +160,11 @@ void TFilterchkFrm::BitBtn2Click()
     const VerificationResult result =
         m_history ? verifyFilterConditions(Edit1->text(), *m_history, k, m_schemes) : VerificationResult{};
     // The rows and the summary of the run before stay.
+    if (result.damage) {
+        m_dialogs.message(this, VerificationTexts::ErrorCaption, textDamageRefusal(Edit1->text(), *result.damage),
+                          DialogService::Icon::Warning);
+        return;
+    }
     if (result.longValue) {
         m_dialogs.message(this, VerificationTexts::ErrorCaption,
                           ProfileLookup::longValueMessage(Edit1->text(), *result.longValue),
@@ -188,8 +193,12 @@ void TFilterchkFrm::BitBtn2Click()
         return;
     }
     // Without a chosen draw nothing was checked and nothing is summed up.
-    if (k >= 0)
-        LB_Result->setText(result.summary());
+    if (k >= 0) {
+        const QString joined = result.joined.isEmpty()
+                                   ? QString()
+                                   : u'\n' + ConditionTexts::ReadWhole.arg(result.joined.join(u'、'));
+        LB_Result->setText(result.summary() + joined);
+    }
     nameUnusable();
 }
 

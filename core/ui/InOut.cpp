@@ -146,12 +146,16 @@ void TInOutFrm::Btn_SelectFileClick()
         return;
     QByteArray bytes;
     QString refusal;
-    if (!FileReading::readAll(name, bytes, &refusal)) {
+    std::optional<TextDamage> damage;
+    if (!FileReading::readAll(name, bytes, &refusal, &damage)) {
         dialogs.message(this, Tavrin::ProductName, refusal, DialogService::Icon::Error);
         return;
     }
     Memo1->setPlainText(Gbk::splitLines(Gbk::decode(bytes)).join(QLatin1Char('\n')));
     Btn_Inport->setEnabled(true);
+    // The lines before the damage stand in the text area, where the user sees what will be imported.
+    if (damage)
+        dialogs.message(this, Tavrin::ProductName, textDamageReadUpTo(name, *damage), DialogService::Icon::Warning);
 }
 
 void TInOutFrm::Btn_InportClick()

@@ -1,6 +1,7 @@
 #include "schemes/ui/ComAreaFilter.h"
 
 #include "betting/filter/batchFilterFile.h"
+#include "betting/filter/conditionFile.h"
 #include "betting/filter/conditionTable.h"
 #include "betting/filter/conditionValues.h"
 #include "betting/filter/filterEditors.h"
@@ -406,7 +407,13 @@ void TComAreaFilterFrm::Btn_loadClick()
     std::optional<ProfileLookup::LongValue> longValue;
     QString refusal;
     QStringList unusable;
-    const std::optional<BatchFilterFileData> data = readBatchFilterFile(path, &longValue, &refusal, &unusable);
+    std::optional<TextDamage> damage;
+    const std::optional<BatchFilterFileData> data =
+        readBatchFilterFile(path, &longValue, &refusal, &unusable, &damage);
+    if (damage) {
+        dialogs.message(this, FilterTexts::CaptionSorry, textDamageRefusal(path, *damage), DialogService::Icon::Warning);
+        return;
+    }
     if (longValue) {
         dialogs.message(this, FilterTexts::CaptionSorry, ProfileLookup::longValueMessage(path, *longValue),
                         DialogService::Icon::Warning);
@@ -429,6 +436,9 @@ void TComAreaFilterFrm::Btn_loadClick()
         }
     }
     m_list.setStatusLine(QString());
+    // Lists an earlier version wrote on several lines are named where the window's notices stand.
+    if (!data->joined.isEmpty())
+        StatusBar1->setPanelText(0, ConditionTexts::ReadWhole.arg(data->joined.join(u'、')));
     dialogs.message(this, DoneCaption, QStringLiteral("条件成功载入!"), DialogService::Icon::Information);
     // The values it could not use, each with its field and what it takes.
     if (!unusable.isEmpty())

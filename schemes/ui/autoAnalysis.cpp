@@ -299,10 +299,11 @@ void TautoAnalysisFrm::BitBtn1Click()
     QFile file(path);
     QString refusal;
     std::optional<std::vector<myNoStru>> groups;
+    std::optional<TextDamage> damage;
     if (FileReading::openForReading(file, &refusal)) {
-        groups = readNumberGroups(file);
+        groups = readNumberGroups(file, &damage);
         if (!groups)
-            refusal = FileReading::refusal(file);
+            refusal = damage ? textDamageRefusal(path, *damage) : FileReading::refusal(file);
     }
     if (!groups) {
         dialogs.message(this, StreakTexts::NoticeCaption, refusal, DialogService::Icon::Warning);

@@ -18,6 +18,7 @@ private slots:
     void lineBreaksStayInTheirValue_data();
     void lineBreaksStayInTheirValue();
     void valuesOnSeveralLinesReadWhole();
+    void linePastTheBoundsIsRefused();
     void longValuesReadBackWhole_data();
     void longValuesReadBackWhole();
     void unencodableTextsAreNamed_data();
@@ -111,27 +112,45 @@ void tst_batchFilterFile::lineBreaksStayInTheirValue()
     QCOMPARE(batchConditionText(typed), read.trimmed());
 }
 
-// A file of an earlier version, which wrote a line break typed into a condition as it stood: the lines after a
-// key go on with its value, blank lines passed over, and 保存 writes each value on one line.
+// A file of an earlier version, which wrote a line break typed into a condition as it stood: the lines of numbers
+// after a condition's key go on with its list up to a blank line, notes and lines under other keys are passed over,
+// the lists joined are named, and 保存 writes each value on one line.
 void tst_batchFilterFile::valuesOnSeveralLinesReadWhole()
 {
-    const QString path = write(Gbk::encode(QStringLiteral("[F1]\r\n号码=01 02 03\r\n04 05 06\r\n个数=1\n2\n[F2]\r\n"
-                                                          "号码=7\r\n个数=0\r\n[容错]\r\n启用=Yes\r\n个数一=1\r\n"
-                                                          "个数二=2\r\n\r\n3\r\n")));
+    const QString path = write(Gbk::encode(QStringLiteral("[F1]\r\n号码=01 02 03\r\n# 2024-05-01\r\n04 05 06\r\n"
+                                                          "个数=1\n2\n\n3\n[F2]\r\n号码=7\r\n个数=0\r\n"
+                                                          "[容错]\r\n启用=Yes\r\n个数一=1\r\n个数二=2\r\n3\r\n")));
     const auto data = readBatchFilterFile(path);
     QVERIFY(data);
     QCOMPARE(data->conditions,
              (std::vector<BatchCondition>{{QStringLiteral("01 02 03 04 05 06"), QStringLiteral("1 2")},
                                           {QStringLiteral("7"), QStringLiteral("0")}}));
+    QCOMPARE(data->joined, (QStringList{BatchFilterFields::numbers(1), BatchFilterFields::counts(1)}));
     QVERIFY(data->toleranceOn);
     QCOMPARE(data->toleranceMin, QStringLiteral("1"));
-    QCOMPARE(data->toleranceMax, QStringLiteral("2 3"));
+    QCOMPARE(data->toleranceMax, QStringLiteral("2"));
     QVERIFY(writeBatchFilterFile(path, *data));
     QByteArray bytes;
     QVERIFY(Gbk::readBytes(path, bytes));
     QCOMPARE(bytes,
              Gbk::encode(QStringLiteral("[F1]\r\n号码=01 02 03 04 05 06\r\n个数=1 2\r\n[F2]\r\n号码=7\r\n个数=0\r\n"
-                                        "[容错]\r\n启用=Yes\r\n个数一=1\r\n个数二=2 3\r\n")));
+                                        "[容错]\r\n启用=Yes\r\n个数一=1\r\n个数二=2\r\n")));
+    const auto again = readBatchFilterFile(path);
+    QVERIFY(again && again->joined.isEmpty());
+}
+
+// A line past the bounds of a text file refuses the file at that line, whatever it holds.
+void tst_batchFilterFile::linePastTheBoundsIsRefused()
+{
+    const QByteArray head = Gbk::encode(QStringLiteral("[F1]\r\n号码=01 02 03\r\n个数=1\r\n"));
+    for (const QByteArray& bytes : {head + QByteArray(TextBounds::MaxLineBytes + 1, '\0'),
+                                    head + QByteArray(TextBounds::MaxLineBytes + 1, '7') + "\r\n[F2]\r\n"}) {
+        std::optional<ProfileLookup::LongValue> longValue;
+        std::optional<TextDamage> damage;
+        QVERIFY(!readBatchFilterFile(write(bytes), &longValue, nullptr, nullptr, &damage));
+        QVERIFY(!longValue);
+        QCOMPARE(damage, (TextDamage{TextDamage::Kind::LongLine, 4, head.size()}));
+    }
 }
 
 void tst_batchFilterFile::longValuesReadBackWhole_data()

@@ -384,8 +384,9 @@ private slots:
         QVERIFY(state == loaded.state);
     }
 
-    // Which lines go on with a value: any but a key, a section, a comment or a blank line, up to the next key or
-    // section; the value's lines are joined by one blank, each without the blanks around it.
+    // Which lines go on with a list: those that hold only its items and separators, up to the next key, section or
+    // blank line; every other line is passed over. The list's lines are joined by one blank, each without the
+    // blanks around it.
     void linesThatContinueAValue_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -395,8 +396,17 @@ private slots:
         const QStringList remainders{QStringLiteral("“自定义三”页“除…列表中的模式”框")};
         QTest::newRow("comment line between")
             << gbkLines(head + QStringList{"模式=110222", "; 222222", "000101"}) << "110222 000101" << remainders;
-        QTest::newRow("blank lines between")
-            << gbkLines(head + QStringList{"模式=110222", "", " \t", "000101"}) << "110222 000101" << remainders;
+        QTest::newRow("a note between")
+            << gbkLines(head + QStringList{"模式=110222", "# note: v2 2024-05-01", "000101"}) << "110222 000101"
+            << remainders;
+        QTest::newRow("notes after the list")
+            << gbkLines(head + QStringList{"模式=110222", "# note: v2 2024-05-01", "备注：第3版", "[not a section 888",
+                                           "garbage 123", "", "xyz 456"})
+            << "110222" << QStringList();
+        QTest::newRow("a blank line ends the list")
+            << gbkLines(head + QStringList{"模式=110222", "", "000101"}) << "110222" << QStringList();
+        QTest::newRow("blanks and tabs end it")
+            << gbkLines(head + QStringList{"模式=110222", " \t", "000101"}) << "110222" << QStringList();
         QTest::newRow("blanks around the lines")
             << gbkLines(head + QStringList{"模式= 110222\t", "  000101  "}) << "110222 000101" << remainders;
         QTest::newRow("after the file's last key")
@@ -405,11 +415,47 @@ private slots:
         QTest::newRow("section right after")
             << gbkLines(QStringList{"[红球和值]", "启用=Yes", "最小=80", "90", "[余数模式]", "启用=Yes", "模式=110222",
                                     "[区间模式]", "000101"})
-            << "110222" << QStringList{QStringLiteral("“基本过滤”页“红球和值”左框")};
+            << "110222" << QStringList();
         QTest::newRow("key right after") << gbkLines(head + QStringList{"模式=110222", "模式=000101", "222222"})
                                          << "110222" << QStringList();
         QTest::newRow("section that is off")
             << gbkLines({"[余数模式]", "启用=No", "模式=110222", "000101"}) << "" << QStringList();
+    }
+
+    // A line below a key that holds no list is passed over, whatever it holds: a note under 启用=Yes, even one that
+    // looks empty, leaves the condition on, and a save writes it on.
+    void noteUnderAKeyOfNoList_data()
+    {
+        QTest::addColumn<QString>("note");
+        QTest::newRow("a note") << QStringLiteral("# 2024-05-01");
+        QTest::newRow("an ideographic blank") << QStringLiteral("\u3000");
+        QTest::newRow("digits") << QStringLiteral("3");
+    }
+    void noteUnderAKeyOfNoList()
+    {
+        QFETCH(QString, note);
+        const QByteArray bytes = gbkLines({"[余数模式]", "启用=Yes", note, "方法=2", note, "除数=3", "模式=110222"});
+        const Loaded loaded = load(bytes);
+        QVERIFY2(loaded.result.ok, qPrintable(loaded.result.error));
+        QVERIFY(loaded.result.joined.isEmpty());
+        QVERIFY(loaded.state.checked("ck_Filter_Rmode2"));
+        QCOMPARE(loaded.state.text("ED_Filter_Rmode2"), QStringLiteral("110222"));
+        QVERIFY(SaveFilterConditions(loaded.state).contains(Gbk::encode(QStringLiteral("[余数模式]\r\n启用=Yes\r\n"))));
+    }
+
+    // The keys whose lines a load joins: the 27 of the editors that take a list, and no other.
+    void theListsAreTheEditorsThatTakeAList()
+    {
+        int lists = 0;
+        for (const SectionSpec& section : conditionTable().sections) {
+            for (const KeySpec& key : section.keys)
+                lists += conditionFileLists()(ProfileLookup::folded(section.name), ProfileLookup::folded(key.key));
+        }
+        QCOMPARE(lists, 27);
+        QVERIFY(conditionFileLists()(QStringLiteral("余数模式"), QStringLiteral("模式")));
+        for (const char* key : {"启用", "方法", "除数"})
+            QVERIFY(!conditionFileLists()(QStringLiteral("余数模式"), QString::fromUtf8(key)));
+        QVERIFY(!conditionFileLists()(QStringLiteral("红球和值"), QStringLiteral("最小")));
     }
 
     void linesThatContinueAValue()
@@ -833,47 +879,54 @@ private slots:
     }
 
     // A huge file loads in little memory: it is read line by line, each line as it comes, and only the keys of
-    // the conditions are kept: many lines of keys no condition has and lines that are no keys, huge blanks before
-    // a value, or one huge name take twice the file's bytes at most. A value of a key a condition has is kept
-    // whole up to ProfileLookup::MaxWholeValueBytes: one longer refuses the file at that bound, and blanks after a
-    // value cost no more than the bound, however many.
+    // the conditions are kept: many lines of keys no condition has and lines that are no keys take twice the file's
+    // bytes at most. A value of a key a condition has is kept whole up to ProfileLookup::MaxWholeValueBytes: one
+    // longer refuses the file at that bound. A line past the bounds of a text file, whatever it holds (blanks around
+    // a value, a name, a line of items), and a file of more lines than they allow, are refused at that line, at the
+    // cost of that line at most.
     void hugeFileLoadsInLittleMemory_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("maxSum"); // null: the file is refused
+        QTest::addColumn<bool>("damaged");   // refused for a line past the bounds, else for a long value
         QTest::addColumn<qint64>("mostGrowth");
         const QByteArray head = Gbk::encode(QStringLiteral("[红球和值]\r\n启用=Yes\r\n最小=80\r\n"));
         const qint64 huge = 32 << 20;
         const qint64 bound = 3 * ProfileLookup::MaxWholeValueBytes;
+        const qint64 line = 2 * TextBounds::MaxLineBytes;
         QByteArray lines = head;
         for (int i = 0; lines.size() < huge; ++i)
-            lines += "k" + QByteArray::number(i) + "=1\r\n[s" + QByteArray::number(i) + "]\r\nno key\r\n";
-        QTest::newRow("many lines") << lines << QString("") << 2 * lines.size();
+            lines += "k" + QByteArray::number(i) + "=" + QByteArray(60, '1') + "\r\n[s" + QByteArray::number(i) +
+                     "]\r\nno key\r\n";
+        QTest::newRow("many lines") << lines << QString("") << false << 2 * lines.size();
+        QByteArray shortLines = head;
+        for (int i = 0; shortLines.size() < huge; ++i)
+            shortLines += "k" + QByteArray::number(i) + "=1\r\n[s" + QByteArray::number(i) + "]\r\nno key\r\n";
+        QTest::newRow("more lines than a file may hold") << shortLines << QString() << true << 2 * shortLines.size();
         const QByteArray maxKey = Gbk::encode(QStringLiteral("最大="));
-        QTest::newRow("one huge value") << head + maxKey + QByteArray(huge, '9') + "\r\n" << QString() << bound;
-        QTest::newRow("one value after huge blanks") << head + maxKey + QByteArray(huge, ' ') + "150\r\n"
-                                                     << QStringLiteral("150") << 2 * huge;
+        QTest::newRow("one huge value") << head + maxKey + QByteArray(huge, '9') + "\r\n" << QString() << false << bound;
+        QTest::newRow("one value after huge blanks") << head + maxKey + QByteArray(huge, ' ') + "150\r\n" << QString()
+                                                     << true << line;
         QTest::newRow("blanks and tabs after a value")
-            << head + maxKey + "150" + QByteArray(" \t").repeated(huge / 2) + "\r\n"
-            << QStringLiteral("150") << bound;
+            << head + maxKey + "150" + QByteArray(" \t").repeated(huge / 2) + "\r\n" << QString() << true << line;
         QTest::newRow("blanks and tabs inside a value")
-            << head + maxKey + "150" + QByteArray(" \t").repeated(huge / 2) + "1\r\n"
-            << QString() << bound;
-        // A name is held while its line is read, once: a huge section or key name costs twice its bytes.
-        QTest::newRow("one huge section header") << head + "[" + QByteArray(huge, 'x') + "]\r\n"
-                                                 << QString("") << 2 * huge;
-        QTest::newRow("one huge key name") << head + QByteArray(huge, 'K') + "=1\r\n" << QString("") << 2 * huge;
-        // A line after a value is a name until its end shows that it goes on with the value: then it counts.
+            << head + maxKey + "150" + QByteArray(" \t").repeated(huge / 2) + "1\r\n" << QString() << true << line;
+        QTest::newRow("one huge section header") << head + "[" + QByteArray(huge, 'x') + "]\r\n" << QString() << true
+                                                 << line;
+        QTest::newRow("one huge key name") << head + QByteArray(huge, 'K') + "=1\r\n" << QString() << true << line;
         QTest::newRow("one huge line after a value") << head + maxKey + "150\r\n" + QByteArray(huge, '9') + "\r\n"
-                                                     << QString() << 2 * huge;
+                                                     << QString() << true << line;
+        QTest::newRow("a tail of zeros") << head + maxKey + "150\r\n" + QByteArray(huge, '\0') << QString() << true
+                                         << line;
         QTest::newRow("huge blank lines after a value")
-            << head + maxKey + "150\r\n" + QByteArray(" \t\r\n").repeated(huge / 4) + "160\r\n"
-            << QStringLiteral("150 160") << bound;
+            << head + maxKey + "150\r\n" + (QByteArray(" \t").repeated(31) + "\r\n").repeated(huge / 64)
+            << QStringLiteral("150") << false << bound;
     }
     void hugeFileLoadsInLittleMemory()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, maxSum);
+        QFETCH(bool, damaged);
         QFETCH(qint64, mostGrowth);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("huge.txt"));
@@ -882,6 +935,8 @@ private slots:
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == size);
         }
+        const std::optional<TextDamage> damage = damaged ? findTextDamage(bytes) : std::nullopt;
+        QVERIFY(damage || !damaged);
         bytes = QByteArray();
         FakeDialogService dialogs;
         const UserSchemes schemes = sampleSchemes();
@@ -896,7 +951,8 @@ private slots:
             QCOMPARE(dialogs.messages().size(), 1);
             QCOMPARE(dialogs.lastMessage().caption, ConditionTexts::Caption);
             QCOMPARE(dialogs.lastMessage().text,
-                     ProfileLookup::longValueMessage(path, {QStringLiteral("红球和值"), QStringLiteral("最大")}));
+                     damage ? textDamageRefusal(path, *damage)
+                            : ProfileLookup::longValueMessage(path, {QStringLiteral("红球和值"), QStringLiteral("最大")}));
             QCOMPARE(status, dialogs.lastMessage().text);
             QVERIFY(state == before);
         } else if (maxSum.contains(u' ')) {

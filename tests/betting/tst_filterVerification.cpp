@@ -169,6 +169,7 @@ private slots:
     void listOnSeveralLinesIsJudgedWhole_data();
     void listOnSeveralLinesIsJudgedWhole();
     void batchGroupOnSeveralLines();
+    void notesChangeNothing();
     void nothingEnabled();
     void batchGroups();
     void enabledSectionHidesBatchGroups();
@@ -531,6 +532,7 @@ void tst_filterVerification::listOnSeveralLinesIsJudgedWhole()
     QCOMPARE(row.params[2], QStringLiteral("110222 222222 000101"));
     QCOMPARE(row.value, value);
     QCOMPARE(verdictText(row.verdict), verdict);
+    QCOMPARE(result.joined, QStringList{QStringLiteral("“自定义三”页“除…列表中的模式”框")});
 }
 
 // A batch group an earlier version wrote on two lines: all its numbers count.
@@ -542,6 +544,25 @@ void tst_filterVerification::batchGroupOnSeveralLines()
     QCOMPARE(result.rows[0].params[0], QStringLiteral("2 10 19"));
     QCOMPARE(result.rows[0].value, QStringLiteral("3"));
     QCOMPARE(result.rows[0].verdict, Verdict::Met);
+    QCOMPARE(result.joined, QStringList{QStringLiteral("第1个条件的号码组合")});
+}
+
+// A note never changes a list nor a switch: under a list it is passed over, under 启用=Yes (even one that looks
+// empty) the condition stays on.
+void tst_filterVerification::notesChangeNothing()
+{
+    const VerificationResult group =
+        verifyFilterConditions(writeLines({"[F1]", "号码=2 10", "# 2024-05-01 19", "个数=1 2"}), smallHistory(), 0,
+                               m_schemes);
+    QCOMPARE(group.rows.size(), 1);
+    QCOMPARE(group.rows[0].params[0], QStringLiteral("2 10"));
+    QVERIFY(group.joined.isEmpty());
+    const VerificationResult sum = verifyFilterConditions(
+        writeLines({"[红球和值]", "启用=Yes", QStringLiteral("\u3000"), "最小=0", "# v2", "最大=300"}), smallHistory(), 2,
+        m_schemes);
+    QCOMPARE(sum.rows.size(), 1);
+    QCOMPARE(sum.rows[0].verdict, Verdict::Met);
+    QVERIFY(sum.joined.isEmpty());
 }
 
 void tst_filterVerification::nothingEnabled()
@@ -725,42 +746,59 @@ void tst_filterVerification::handEditedValues()
 
 void tst_filterVerification::hugeFileTakesLittleMemory_data()
 {
-    // Read line by line, each line as it comes, keeping only the keys a condition file has: many lines, or one huge
-    // line of a comment, a section or a key name, or huge blanks around a value take twice the file's bytes at
-    // most.
+    // Read line by line, each line as it comes, keeping only the keys a condition file has: many lines take twice
+    // the file's bytes at most. A line past the bounds of a text file (huge blanks around a value, a huge comment,
+    // section or key name, a tail of zeros) or more lines than they allow refuse the file at that line, at the cost
+    // of that line at most, and nothing is checked.
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("damaged");
     const QByteArray head = Gbk::encode(QStringLiteral("[红球和值]\r\n启用=Yes\r\n最小=0\r\n"));
     const QByteArray maxKey = Gbk::encode(QStringLiteral("最大="));
     QByteArray lines = head + maxKey + "300\r\n";
     for (int i = 0; lines.size() < (32 << 20); ++i)
-        lines += "k" + QByteArray::number(i) + "=1\r\n[s" + QByteArray::number(i) + "]\r\nno key\r\n";
-    QTest::newRow("many lines") << lines;
-    QTest::newRow("huge blanks before a value") << head + maxKey + QByteArray(32 << 20, ' ') + "300\r\n";
-    QTest::newRow("huge blanks after a value") << head + maxKey + "300" + QByteArray(32 << 20, '\t') + "\r\n";
+        lines += "k" + QByteArray::number(i) + "=" + QByteArray(60, '1') + "\r\n[s" + QByteArray::number(i) +
+                 "]\r\nno key\r\n";
+    QTest::newRow("many lines") << lines << false;
+    QByteArray shortLines = head + maxKey + "300\r\n";
+    for (int i = 0; shortLines.size() < (32 << 20); ++i)
+        shortLines += "k" + QByteArray::number(i) + "=1\r\n[s" + QByteArray::number(i) + "]\r\nno key\r\n";
+    QTest::newRow("more lines than a file may hold") << shortLines << true;
+    QTest::newRow("huge blanks before a value") << head + maxKey + QByteArray(32 << 20, ' ') + "300\r\n" << true;
+    QTest::newRow("huge blanks after a value") << head + maxKey + "300" + QByteArray(32 << 20, '\t') + "\r\n" << true;
     QTest::newRow("huge blanks and tabs after a value")
-        << head + maxKey + "300" + QByteArray(" \t").repeated(16 << 20) + "\r\n";
-    QTest::newRow("huge comment") << head + ";" + QByteArray(32 << 20, 'c') + "\r\n" + maxKey + "300\r\n";
-    QTest::newRow("huge section header") << head + maxKey + "300\r\n[" + QByteArray(32 << 20, 'x') + "]\r\n";
-    QTest::newRow("huge key name") << head + QByteArray(32 << 20, 'K') + "=1\r\n" + maxKey + "300\r\n";
+        << head + maxKey + "300" + QByteArray(" \t").repeated(16 << 20) + "\r\n" << true;
+    QTest::newRow("huge comment") << head + ";" + QByteArray(32 << 20, 'c') + "\r\n" + maxKey + "300\r\n" << true;
+    QTest::newRow("huge section header") << head + maxKey + "300\r\n[" + QByteArray(32 << 20, 'x') + "]\r\n" << true;
+    QTest::newRow("huge key name") << head + QByteArray(32 << 20, 'K') + "=1\r\n" + maxKey + "300\r\n" << true;
+    QTest::newRow("a tail of zeros") << head + maxKey + "300\r\n" + QByteArray(32 << 20, '\0') << true;
 }
 
 void tst_filterVerification::hugeFileTakesLittleMemory()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(bool, damaged);
     const QString path = m_dir.filePath(QStringLiteral("huge.txt"));
     const qint64 size = bytes.size();
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == size);
     }
+    const std::optional<TextDamage> damage = findTextDamage(bytes);
+    QCOMPARE(damage.has_value(), damaged);
     bytes = QByteArray();
     const PeakMemory peak;
     const VerificationResult result = verifyFilterConditions(path, smallHistory(), 2, m_schemes);
-    QCOMPARE(result.rows.size(), 1);
-    QCOMPARE(result.rows[0].verdict, Verdict::Met);
+    QCOMPARE(result.damage, damage);
+    if (damage) {
+        QVERIFY(result.rows.isEmpty());
+    } else {
+        QCOMPARE(result.rows.size(), 1);
+        QCOMPARE(result.rows[0].verdict, Verdict::Met);
+    }
     if (peak.growth() < 0)
         QSKIP("no peak memory to compare here");
-    QVERIFY2(peak.growth() <= 2 * size + (8 << 20), qPrintable(QString::number(peak.growth())));
+    const qint64 most = damage ? 2 * TextBounds::MaxLineBytes : 2 * size;
+    QVERIFY2(peak.growth() <= most + (8 << 20), qPrintable(QString::number(peak.growth())));
 }
 
 // A value longer than a whole read takes, of a condition or of a batch group: nothing is checked, and the value is

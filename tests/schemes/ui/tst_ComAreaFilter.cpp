@@ -394,6 +394,20 @@ void tst_ComAreaFilter::saveAndLoad()
     QVERIFY(ctl<QCheckBox>("ck_canerror")->isChecked());
     QCOMPARE(ctl<QLineEdit>("ed_minCanError")->text(), QStringLiteral("1"));
 
+    // So does a file with a line past the bounds of a text file, which is named with the file.
+    const QString damaged = m_dir->filePath(QStringLiteral("damaged.txt"));
+    const QByteArray head = Gbk::encode(QStringLiteral("[F1]\r\n个数=1\r\n"));
+    {
+        QFile file(damaged);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(head + QByteArray(TextBounds::MaxLineBytes + 1, '\0'));
+    }
+    m_dialogs.enqueueOpenFileName(damaged);
+    ctl<QPushButton>("Btn_load")->click();
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin - 抱歉"));
+    QCOMPARE(m_dialogs.lastMessage().text, textDamageRefusal(damaged, {TextDamage::Kind::LongLine, 3, head.size()}));
+    QCOMPARE(m_window->conditions(), (std::vector<BatchCondition>{{QStringLiteral("1 2"), QStringLiteral("1")}}));
+
     ctl<QPushButton>("Btn_Clear")->click();
     m_dialogs.enqueueAnswer(DialogService::Yes);
     ctl<QPushButton>("Btn_Clear")->click();
@@ -414,6 +428,21 @@ void tst_ComAreaFilter::saveAndLoad()
     QCOMPARE(ctl<QLineEdit>("ed_minCanError")->text(), QStringLiteral("1"));
     QCOMPARE(ctl<QLineEdit>("ED_MaxCanerror")->text(), QString());
     QCOMPARE(ctl<ExtStringGrid>("ESG_1")->cells(3, 1), QStringLiteral("?"));
+
+    // A list an earlier version wrote on several lines loads whole, and the status line names it; a note below it
+    // changes nothing.
+    const QString onLines = m_dir->filePath(QStringLiteral("onLines.txt"));
+    {
+        QFile file(onLines);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(Gbk::encode(QStringLiteral("[F1]\r\n号码=01 02 03\r\n04 05\r\n01 02 03 # 2024-05-01\r\n个数=1\r\n")));
+    }
+    m_dialogs.enqueueOpenFileName(onLines);
+    ctl<QPushButton>("Btn_load")->click();
+    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("条件成功载入!"));
+    QCOMPARE(m_window->conditions(),
+             (std::vector<BatchCondition>{{QStringLiteral("01 02 03 04 05"), QStringLiteral("1")}}));
+    QCOMPARE(gridStatus(), QStringLiteral("第1个条件的号码组合在文件中写成了多行，已整个读入"));
 }
 
 void tst_ComAreaFilter::pastedLineBreaks_data()
