@@ -2,12 +2,15 @@
 // with the rule's guard taken off): all 1,000,000 patterns of ÷10 (about 7 MB) pasted as a list, pasted as a
 // column one a line (what a copy from a text file or a spreadsheet gives), and loaded by 载入条件 from a condition
 // file that holds them. Each time includes the repaint that follows. Goal: the rule at most 1.2 × the plain path;
-// run with --benchmark_enable_random_interleaving=true so that a busy machine weighs on both alike.
+// run with --benchmark_enable_random_interleaving=true so that a busy machine weighs on both alike. Since the editor
+// lays out only what it shows, the plain paste shares the clipboard's text and costs next to nothing (0.03 ms), so the
+// ratio no longer says much: the rule's passes over the text add 17 ms to the list and 67 ms to the column.
 #include "bench/pageHost.h"
 #include "bench/spread.h"
 #include "betting/filter/conditionFile.h"
 #include "betting/filter/conditionTable.h"
 #include "betting/ui/BetFilterPage.h"
+#include "platform/ui/LongLineEdit.h"
 #include "platform/ui/TextEntryGuard.h"
 
 #include <QApplication>
@@ -15,7 +18,6 @@
 #include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -49,7 +51,7 @@ struct Pages
     QString list = allPatterns(QStringLiteral(" "));
     QString column = allPatterns(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     BetFilterPage* pages[2] = {};
-    QLineEdit* editors[2] = {};
+    LongLineEdit* editors[2] = {};
     bool ok = false;
 
     Pages()
@@ -72,7 +74,7 @@ struct Pages
             page->findChild<QTabWidget*>(QStringLiteral("PageCtrl_Filter"))->setCurrentIndex(6);
             page->findChild<QCheckBox*>(QStringLiteral("ck_Filter_Rmode2"))->setChecked(true);
             pages[k] = page;
-            editors[k] = page->findChild<QLineEdit*>(Editor);
+            editors[k] = page->findChild<LongLineEdit*>(Editor);
         }
         delete TextEntryGuard::of(editors[1]);
         host.owner.show();
@@ -98,7 +100,7 @@ Pages& pages()
     return *madePages;
 }
 
-void pasteInto(QLineEdit* editor)
+void pasteInto(LongLineEdit* editor)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
     QApplication::sendEvent(editor, &press);
@@ -115,7 +117,7 @@ void paste(benchmark::State& bm, const QString& text)
         bm.SkipWithError("the pages were not made");
         return;
     }
-    QLineEdit* editor = p.editors[bm.range(0)];
+    LongLineEdit* editor = p.editors[bm.range(0)];
     QGuiApplication::clipboard()->setText(text);
     for (auto _ : bm) {
         bm.PauseTiming();

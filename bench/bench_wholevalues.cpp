@@ -6,10 +6,17 @@
 //   batch8   a batch filter file whose 号码 is 8 MiB (refused);
 //   column7  list7 as an earlier version wrote a pasted column: one pattern a line after "模式=" (loads whole);
 //   column64 list64 so, one pattern a line: 67 MB in 9.6 million lines (refused);
-//   gaps64   a list of two patterns on two lines with 64 MiB of blank lines between them (loads "000000 000101").
+//   gaps64   a list of two patterns on two lines with 64 MiB of blank lines between them (loads "000000 000101"
+//            before lines after a blank line ended the list; now "000000");
+//   zeros1g, zeros2g  a valid condition file followed by zeros up to 1 GiB and 2 GiB (a crash can leave such a
+//            tail; made sparse), refused at the line of zeros;
+//   line1g   a condition file whose 余数模式 list is one line of digits up to 1 GiB, refused;
+//   lists27  every condition on, each of its 27 lists just under 8,000,000 bytes (216 MB), refused at the line that
+//            passes the 64 MiB a text file may hold.
 // Each is read by the program's reader (载入过滤条件's LoadFilterConditions, 过滤条件验证's verifyFilterConditions,
 // the batch window's readBatchFilterFile) against the least any reader does: reading the file's bytes and splitting
-// them into lines (the list also decoded). BM_VerifyInTheWindow times 校验 in 过滤条件验证 (the rows shown), and
+// them into lines (the list also decoded); of the files past a gigabyte, which no array holds whole, reading them
+// through and counting their lines. BM_VerifyInTheWindow times 校验 in 过滤条件验证 (the rows shown), and
 // BM_LoadIntoTheFilterTabs the whole 载入过滤条件 command of the bet page (the read, the state, every editor shown)
 // with the window's longest stall. Counters: seconds;
 // peak_rss_mb, how far the process's peak resident memory rose over one run (the peak is reset through
@@ -19,8 +26,14 @@
 // 10-22 s and 1 GB in the reader alone, batch8 12.8 s. Now (8 cores under a load of 30-35): list64 refused in
 // 0.2-0.5 s and 19 MB, blanks64 read in 0.25-0.4 s and 16 MB, batch8 refused in 0.3-0.4 s and 19 MB, where reading
 // and splitting the file takes 1.1-3.2 s and 128 MB; list7 read in 0.16-0.63 s and 17 MB against 0.24-0.31 s and
-// 27 MB. In the windows the 64 MiB files stall them 0.2-0.43 s; list7 stalls the tabs 5.7-7.7 s (500 MB) and
-// 过滤条件验证 15-18 s (270 MB): the editor and the grid cell lay its whole text out when set and painted.
+// 27 MB. In the windows the 64 MiB files stall them 0.2-0.43 s; list7 stalled the tabs 5.7-7.7 s (500 MB) and
+// 过滤条件验证 15-18 s (270 MB), while the editor and the grid cell laid its whole text out when set and painted;
+// now 0.07-0.18 s and 0.08-0.29 s, 18 MB each.
+// Since every line is bounded as it is read (8 cores under a load of 5-10): blanks64, column64 and gaps64 are refused
+// (a line, the lines past the bounds of a text file); zeros1g, zeros2g and line1g are refused in 0.08-0.16 s and
+// 20 MB by each reader and stall the tabs and 过滤条件验证 0.08-0.17 s, where reading them through takes 0.46-6.6 s;
+// lists27 is refused in 0.57-0.94 s and 132 MB (stall 0.59-0.81 s), where reading and splitting it takes 3.6-3.9 s
+// and 412 MB. Before, a condition file of 1 GiB took 17 s and 2.1 GB to refuse, lists27 55.5 s and 6.2 GB to load.
 #include "bench/pageHost.h"
 #include "bench/procStatus.h"
 #include "bench/spread.h"
@@ -36,6 +49,7 @@
 #include "core/SchemeRecords.h"
 #include "platform/Gbk.h"
 #include "platform/ProfileLookup.h"
+#include "platform/ui/LongLineEdit.h"
 
 #include <QApplication>
 #include <QFile>
@@ -43,36 +57,15 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <map>
 
-#include <malloc.h>
-
 namespace {
 
-// How far the peak resident memory rises over a run, in MB.
-class PeakRise
-{
-public:
-    PeakRise()
-    {
-        // What earlier runs freed is given back first, so that the peak counts what this run takes.
-        malloc_trim(0);
-        QFile refs(QStringLiteral("/proc/self/clear_refs"));
-        if (refs.open(QIODevice::WriteOnly))
-            refs.write("5");
-        m_before = statusKb("VmRSS");
-    }
-    double mb() const { return double(statusKb("VmHWM") - m_before) / 1024.0; }
+enum File { List64, Blanks64, List7, Batch8, Column7, Column64, Gaps64, Zeros1G, Zeros2G, Line1G, Lists27 };
 
-private:
-    long m_before = 0;
-};
-
-enum File { List64, Blanks64, List7, Batch8, Column7, Column64, Gaps64 };
-
-const char* const Names[] = {"list64", "blanks64", "list7", "batch8", "column7", "column64", "gaps64"};
+const char* const Names[] = {"list64",  "blanks64", "list7",  "batch8", "column7", "column64",
+                             "gaps64",  "zeros1g",  "zeros2g", "line1g", "lists27"};
 
 // The patterns of six remainders by the divisor, from 000000 on, each followed by the separator but the last.
 QByteArray patternList(int count, int divisor, const QByteArray& separator = QByteArrayLiteral(","))
@@ -114,8 +107,52 @@ QByteArray fileBytes(File file)
         return head + patternList(9586981, 10, "\r\n") + "\r\n";
     case Gaps64:
         return head + "000000\r\n" + QByteArray(" \t\r\n").repeated(16 << 20) + "000101\r\n";
+    case Zeros1G:
+    case Zeros2G:
+    case Line1G:
+        return head;
+    case Lists27: {
+        // The 27 lists of numbers, each of its own section's keys on.
+        const QByteArray list = QByteArray("01 02 03 04 05 06 ").repeated(7999990 / 18);
+        QByteArray bytes;
+        for (const SectionSpec& section : conditionTable().sections) {
+            bytes += Gbk::encode(QLatin1Char('[') + section.name + QStringLiteral("]\r\n启用=Yes\r\n"));
+            for (const KeySpec& key : section.keys) {
+                const bool isList = conditionFileLists()(ProfileLookup::folded(section.name),
+                                                         ProfileLookup::folded(key.key));
+                bytes += Gbk::encode(key.key + u'=') + (isList ? list : Gbk::encode(key.defaultValue)) + "\r\n";
+            }
+        }
+        return bytes;
+    }
     }
     return {};
+}
+
+// Past the head: zeros up to the file's size (sparse), or a line of digits.
+bool writeTail(File file, QFile& out)
+{
+    switch (file) {
+    case Zeros1G:
+        return out.write("000101\r\n") > 0 && out.resize(qint64(1) << 30);
+    case Zeros2G:
+        return out.write("000101\r\n") > 0 && out.resize(qint64(2) << 30);
+    case Line1G: {
+        const QByteArray digits = QByteArray("0123456789").repeated(100 << 10);
+        for (qint64 written = 0; written < (qint64(1) << 30); written += digits.size()) {
+            if (out.write(digits) != digits.size())
+                return false;
+        }
+        return out.write("\r\n") == 2;
+    }
+    default:
+        return true;
+    }
+}
+
+bool isHuge(File file)
+{
+    return file == Zeros1G || file == Zeros2G || file == Line1G;
 }
 
 // The files, written once.
@@ -128,7 +165,7 @@ const QString& pathOf(File file)
         const QString path = dir.filePath(QString::fromLatin1(Names[file]));
         QFile out(path);
         const QByteArray bytes = fileBytes(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !writeTail(file, out))
             qFatal("cannot write %s", qPrintable(path));
         found = paths.emplace(file, path).first;
     }
@@ -178,6 +215,14 @@ void BM_Reference(benchmark::State& state)
         QFile in(path);
         if (!in.open(QIODevice::ReadOnly))
             return false;
+        if (isHuge(file)) {
+            QByteArray chunk(1 << 20, Qt::Uninitialized);
+            qint64 lines = 0;
+            for (qint64 got; (got = in.read(chunk.data(), chunk.size())) > 0;)
+                lines += QByteArrayView(chunk.constData(), got).count('\n');
+            benchmark::DoNotOptimize(lines);
+            return false;
+        }
         const QByteArray bytes = in.readAll();
         const QList<QByteArray> lines = bytes.split('\n');
         // The list is decoded: a reader that keeps it can do no less.
@@ -201,9 +246,10 @@ void BM_LoadFilterConditions(benchmark::State& state)
         QFile in(path);
         in.open(QIODevice::ReadOnly);
         const ConditionLoadResult result = LoadFilterConditions(in, panel);
-        if (!result.longValue && conditions.text(QStringLiteral("ED_Filter_Rmode2")).isEmpty())
+        const bool refused = result.longValue || result.damage;
+        if (!refused && conditions.text(QStringLiteral("ED_Filter_Rmode2")).isEmpty())
             state.SkipWithError("the list did not load");
-        return result.longValue.has_value();
+        return refused;
     });
 }
 
@@ -214,7 +260,7 @@ void BM_VerifyFilterConditions(benchmark::State& state)
     const QString& path = pathOf(file);
     measure(state, [&] {
         const VerificationResult result = verifyFilterConditions(path, history(), 5, noSchemes());
-        return result.longValue.has_value();
+        return result.longValue || result.damage;
     });
 }
 
@@ -225,8 +271,9 @@ void BM_ReadBatchFilterFile(benchmark::State& state)
     const QString& path = pathOf(file);
     measure(state, [&] {
         std::optional<ProfileLookup::LongValue> longValue;
-        benchmark::DoNotOptimize(readBatchFilterFile(path, &longValue));
-        return longValue.has_value();
+        std::optional<TextDamage> damage;
+        benchmark::DoNotOptimize(readBatchFilterFile(path, &longValue, nullptr, nullptr, &damage));
+        return longValue || damage;
     });
 }
 
@@ -265,32 +312,23 @@ void BM_LoadIntoTheFilterTabs(benchmark::State& state)
     settle();
     // The tab of 余数模式 in front, made.
     auto* tabs = page->findChild<QTabWidget*>(QStringLiteral("PageCtrl_Filter"));
-    for (int t = 0; t < tabs->count() && !page->findChild<QLineEdit*>(QStringLiteral("ED_Filter_Rmode2")); ++t) {
+    for (int t = 0; t < tabs->count() && !page->findChild<LongLineEdit*>(QStringLiteral("ED_Filter_Rmode2")); ++t) {
         tabs->setCurrentIndex(t);
         settle();
     }
-    if (!page->findChild<QLineEdit*>(QStringLiteral("ED_Filter_Rmode2"))) {
+    if (!page->findChild<LongLineEdit*>(QStringLiteral("ED_Filter_Rmode2"))) {
         state.SkipWithError("no editor of 余数模式");
         return;
     }
     dialogs.fileName = pathOf(file);
-    Clock::time_point last = Clock::now();
+    StallWatch stalls;
     Clock::duration longest{};
-    QTimer beat;
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-        const Clock::time_point now = Clock::now();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    beat.start(10);
     measure(state, [&] {
         dialogs.messages = 0;
-        last = Clock::now();
-        longest = {};
+        stalls.restart();
         page->Btn_LoadFilterClick();
         settle();
-        const Clock::time_point now = Clock::now();
-        longest = std::max(longest, now - last);
+        longest = stalls.longest();
         return dialogs.messages > 0;
     });
     state.counters["longest_stall_ms"] = std::chrono::duration<double, std::milli>(longest).count();
@@ -304,20 +342,32 @@ void threeRuns(benchmark::internal::Benchmark* bench)
 
 } // namespace
 
-BENCHMARK(BM_Reference)->DenseRange(List64, Gaps64)->Unit(benchmark::kMillisecond)->Apply(threeRuns);
+BENCHMARK(BM_Reference)->DenseRange(List64, Lists27)->Unit(benchmark::kMillisecond)->Apply(threeRuns);
 BENCHMARK(BM_LoadFilterConditions)
     ->DenseRange(List64, List7)
-    ->DenseRange(Column7, Gaps64)
+    ->DenseRange(Column7, Lists27)
     ->Unit(benchmark::kMillisecond)
     ->Apply(threeRuns);
 BENCHMARK(BM_VerifyFilterConditions)
     ->DenseRange(List64, List7)
-    ->DenseRange(Column7, Gaps64)
+    ->DenseRange(Column7, Lists27)
     ->Unit(benchmark::kMillisecond)
     ->Apply(threeRuns);
-BENCHMARK(BM_ReadBatchFilterFile)->Arg(Batch8)->Unit(benchmark::kMillisecond)->Apply(threeRuns);
-BENCHMARK(BM_VerifyInTheWindow)->DenseRange(List64, List7)->Unit(benchmark::kMillisecond)->Apply(threeRuns);
-BENCHMARK(BM_LoadIntoTheFilterTabs)->DenseRange(List64, List7)->Unit(benchmark::kMillisecond)->Apply(threeRuns);
+BENCHMARK(BM_ReadBatchFilterFile)
+    ->Arg(Batch8)
+    ->DenseRange(Zeros1G, Line1G)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(threeRuns);
+BENCHMARK(BM_VerifyInTheWindow)
+    ->DenseRange(List64, List7)
+    ->DenseRange(Zeros1G, Lists27)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(threeRuns);
+BENCHMARK(BM_LoadIntoTheFilterTabs)
+    ->DenseRange(List64, List7)
+    ->DenseRange(Zeros1G, Lists27)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(threeRuns);
 
 int main(int argc, char** argv)
 {

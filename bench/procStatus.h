@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <malloc.h>
+
 // A field of /proc/self/status in kB ("VmRSS", "VmHWM"), -1 when missing.
 inline long statusKb(const char* field)
 {
@@ -17,3 +19,22 @@ inline long statusKb(const char* field)
     }
     return -1;
 }
+
+// How far the peak resident memory rises over a run, in MB.
+class PeakRise
+{
+public:
+    PeakRise()
+    {
+        // What earlier runs freed is given back first, so that the peak counts what this run takes.
+        malloc_trim(0);
+        QFile refs(QStringLiteral("/proc/self/clear_refs"));
+        if (refs.open(QIODevice::WriteOnly))
+            refs.write("5");
+        m_before = statusKb("VmRSS");
+    }
+    double mb() const { return double(statusKb("VmHWM") - m_before) / 1024.0; }
+
+private:
+    long m_before = 0;
+};

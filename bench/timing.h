@@ -2,7 +2,9 @@
 
 // Wall-clock steps of the widget benchmarks that time a step with its reference in the same iteration.
 #include <QApplication>
+#include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 
 using Clock = std::chrono::steady_clock;
@@ -18,3 +20,37 @@ inline void settle()
 {
     QApplication::processEvents(QEventLoop::AllEvents, 1000);
 }
+
+// The longest the window's thread goes without handling its events, sampled by a 10 ms timer.
+class StallWatch
+{
+public:
+    StallWatch()
+    {
+        QObject::connect(&m_beat, &QTimer::timeout, [this] { beat(); });
+        m_beat.start(10);
+    }
+    void restart()
+    {
+        m_last = Clock::now();
+        m_longest = {};
+    }
+    // The longest stall since restart(), up to now.
+    Clock::duration longest()
+    {
+        beat();
+        return m_longest;
+    }
+
+private:
+    void beat()
+    {
+        const Clock::time_point now = Clock::now();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+
+    QTimer m_beat;
+    Clock::time_point m_last = Clock::now();
+    Clock::duration m_longest{};
+};

@@ -84,14 +84,13 @@ inline const QString ListSaved = QStringLiteral("投注列表保存成功!");
 inline const QString StatusOpening = QStringLiteral("打开投注列表...");
 inline const QString StatusChecking = QStringLiteral("检查投注列表格式中...请等待");
 inline const QString StatusLoading = QStringLiteral("载入投注列表...");
+inline const QString StatusLoadDone = QStringLiteral("载入投注列表...完成");
 inline const QString StatusBadFormat = QStringLiteral("错误的投注列表格式！");
 inline const QString MergeDedupQuestion = QStringLiteral("“加入”过程中是否自动过滤掉重复的投注内容？") +
                                           QStringLiteral("\n\r\n\r") +
                                           QStringLiteral("提醒：去掉重复内容速度较慢，需要耐心等待！");
 inline const QString StatusMergeChecking = QStringLiteral("正在检查加入的投注列表的格式...请等待");
 inline const QString StatusMergeDone = QStringLiteral("合并投注列表...完成");
-// A bet-list file that cannot be read (with its path).
-inline const QString ReadFailed = QStringLiteral("文件无法读取：");
 inline const QString DeletedFile = QStringLiteral("temp/Deleted.txt");
 
 // Formatted export.

@@ -73,9 +73,11 @@ bool readDrawTextFile(const QString& path, std::vector<DrawRecord>& draws, QStri
 {
     draws.clear();
     QStringList lines;
-    if (!Gbk::readLines(path, lines)) {
+    std::optional<TextDamage> damage;
+    if (!Gbk::readLines(path, lines, &damage) || damage) {
         if (error)
-            *error = QStringLiteral("cannot read %1").arg(path);
+            *error = damage ? QStringLiteral("%1:%2: line past the bounds of a text file").arg(path).arg(damage->line)
+                            : QStringLiteral("cannot read %1").arg(path);
         return false;
     }
     draws.reserve(lines.size());

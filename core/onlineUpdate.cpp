@@ -8,12 +8,12 @@
 #include "platform/IniFile.h"
 #include "platform/WebAddress.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
-#include <QSet>
 #include <QTimer>
 
 #include <utility>
@@ -25,6 +25,8 @@ const QString DateKey = QStringLiteral("Date");
 const QString PageName = QStringLiteral("his311.html");
 const QString ListErrorText = QStringLiteral("开奖号码列表格式错误，请重新执行更新！");
 const QString PageUnavailableText = QStringLiteral("开奖页面获取失败，请稍后再试！");
+const QString UnreadableLineText = QStringLiteral("无法读取的一行：");
+const QString DrawInHeaderText = QStringLiteral("应为标题的一行：");
 
 QString decodeEntities(QString text)
 {
@@ -200,31 +202,42 @@ bool OnlineDrawUpdate::isValidPage(const QString& text, const QStringList& lines
     return lines.size() > 3 && text.contains(QLatin1String("chck="));
 }
 
-bool OnlineDrawUpdate::hasDrawInHeader(const QStringList& lines)
+qsizetype OnlineDrawUpdate::drawInHeader(const QStringList& lines)
 {
     DrawRecord draw{};
     for (qsizetype i = 0; i < std::min<qsizetype>(3, lines.size()); ++i) {
         if (readDrawLine(lines[i], draw))
-            return true;
+            return i;
     }
-    return false;
+    return -1;
 }
 
-QStringList OnlineDrawUpdate::newDrawLines(const QStringList& drawLines, const std::vector<DrawRecord>& stored)
+std::vector<OnlineDrawUpdate::OfferedDraw> OnlineDrawUpdate::offeredDraws(const QStringList& drawLines,
+                                                                          const std::vector<DrawRecord>& stored)
 {
-    QSet<QString> known;
-    known.reserve(qsizetype(stored.size()));
+    QHash<int, DrawRecord> byPeriod;
+    byPeriod.reserve(qsizetype(stored.size()));
     for (const DrawRecord& draw : stored)
-        known.insert(formatDrawLine(draw));
-    QStringList lines;
+        byPeriod.insert(draw[0], draw);
+    std::vector<OfferedDraw> offered;
     for (const QString& line : drawLines) {
-        const QString trimmed = line.trimmed();
+        OfferedDraw page{line.trimmed(), std::nullopt, std::nullopt};
         // A blank line is no draw; reading it would stop the whole update.
-        if (trimmed.isEmpty() || known.contains(trimmed))
+        if (page.line.isEmpty())
             continue;
-        lines.append(trimmed);
+        DrawRecord draw{};
+        if (readDrawLine(page.line, draw)) {
+            page.draw = draw;
+            const auto known = byPeriod.constFind(draw[0]);
+            if (known != byPeriod.cend()) {
+                if (*known == draw)
+                    continue;
+                page.stored = *known;
+            }
+        }
+        offered.push_back(std::move(page));
     }
-    return lines;
+    return offered;
 }
 
 bool OnlineDrawUpdate::readDrawLine(const QString& line, DrawRecord& draw)
@@ -253,14 +266,30 @@ bool OnlineDrawUpdate::readDrawLine(const QString& line, DrawRecord& draw)
     return CheckEnteredDraw(checked) == DrawCheck::Ok;
 }
 
-QString OnlineDrawUpdate::questionText(const QStringList& lines)
+QString OnlineDrawUpdate::questionText(const std::vector<OfferedDraw>& draws)
 {
-    QString text = QStringLiteral("检测到以下号码更新：\n\n");
-    if (lines.size() <= 10)
-        return text + lines.join(QLatin1Char('\n'));
-    for (int i = 0; i < 10; ++i)
-        text += lines[i] + QLatin1Char('\n');
-    return text + QStringLiteral("………………");
+    QStringList lines;
+    for (const OfferedDraw& draw : draws) {
+        if (lines.size() == 10)
+            break;
+        if (!draw.stored) {
+            lines.append(draw.line);
+            continue;
+        }
+        // The stored numbers without their period, which the line begins with: short enough for one line.
+        const QString storedNumbers = formatDrawLine(*draw.stored).section(QLatin1Char(':'), 1);
+        lines.append(draw.line + QStringLiteral("（替换已存的") + storedNumbers + QStringLiteral("）"));
+    }
+    const QString text = QStringLiteral("检测到以下号码更新：\n\n") + lines.join(QLatin1Char('\n'));
+    return draws.size() <= 10 ? text : text + QStringLiteral("\n………………");
+}
+
+QString OnlineDrawUpdate::listErrorText(const QString& what, const QString& line)
+{
+    // A page line can be as long as the page.
+    constexpr qsizetype Shown = 80;
+    const QString shown = line.size() > Shown ? line.left(Shown) + u'…' : line;
+    return ListErrorText + QLatin1Char('\n') + what + shown;
 }
 
 bool OnlineDrawUpdate::clearDate()
@@ -348,10 +377,11 @@ void OnlineDrawUpdate::onReplyFinished()
     const QString text = pageText(body);
     QStringList lines = Gbk::splitLines(text);
     if (isValidPage(text, lines)) {
-        if (hasDrawInHeader(lines)) {
+        if (const qsizetype header = drawInHeader(lines); header >= 0) {
             // Skipping it would leave a gap in the history that no later page fills.
             emit statusText(ListErrorText);
-            m_dialogs.message(m_dialogParent, Tavrin::ProductName, ListErrorText, DialogService::Icon::Warning);
+            m_dialogs.message(m_dialogParent, Tavrin::ProductName, listErrorText(DrawInHeaderText, lines[header]),
+                              DialogService::Icon::Warning);
             finish();
             return;
         }
@@ -369,33 +399,30 @@ bool OnlineDrawUpdate::applyDrawLines(const QStringList& drawLines)
         m_dialogs.message(m_dialogParent, Tavrin::ProductName, m_store.lastError(), DialogService::Icon::Warning);
         return false;
     }
-    const QStringList lines = newDrawLines(drawLines, stored);
-    if (lines.isEmpty()) {
+    const std::vector<OfferedDraw> offered = offeredDraws(drawLines, stored);
+    if (offered.empty()) {
         emit statusText(QStringLiteral("没有可以更新的开奖号码了！"));
         return true;
     }
     const DialogService::Button answer =
-        m_dialogs.message(m_dialogParent, QStringLiteral("号码更新"), questionText(lines),
+        m_dialogs.message(m_dialogParent, QStringLiteral("号码更新"), questionText(offered),
                           DialogService::Icon::Question, DialogService::Yes | DialogService::No);
     if (answer != DialogService::Yes)
         return true;
     emit statusText(QStringLiteral("开始更新号码...请稍候"));
     emit busy(true);
-    const auto fail = [this]() {
-        emit busy(false);
-        emit statusText(ListErrorText);
-        m_dialogs.message(m_dialogParent, Tavrin::ProductName, ListErrorText, DialogService::Icon::Warning);
-    };
-    // Every line is read and checked before any is stored, so that a broken list stores nothing.
+    // A line that cannot be read stops the update before any is stored, so that a broken list stores nothing.
     std::vector<DrawRecord> draws;
-    draws.reserve(size_t(lines.size()));
-    for (const QString& line : lines) {
-        DrawRecord draw{};
-        if (!readDrawLine(line, draw)) {
-            fail();
+    draws.reserve(offered.size());
+    for (const OfferedDraw& draw : offered) {
+        if (!draw.draw) {
+            emit busy(false);
+            emit statusText(ListErrorText);
+            m_dialogs.message(m_dialogParent, Tavrin::ProductName, listErrorText(UnreadableLineText, draw.line),
+                              DialogService::Icon::Warning);
             return true;
         }
-        draws.push_back(draw);
+        draws.push_back(*draw.draw);
     }
     // A changed period is replaced inside the same transaction as the rest, so a failure loses no stored draw.
     // The page was not taken in: the next start must try again.

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class DialogService;
@@ -58,16 +59,28 @@ public:
     static QString pageText(const QByteArray& body);
     // More than three lines and the marker "chck=".
     static bool isValidPage(const QString& text, const QStringList& lines);
-    // One of the three header lines of a valid page reads as a draw: the page lacks a header line.
-    static bool hasDrawInHeader(const QStringList& lines);
-    // The page's draw lines (after the three header lines), trimmed, blank lines left out, without those
-    // equal to a stored draw's text line.
-    static QStringList newDrawLines(const QStringList& drawLines, const std::vector<DrawRecord>& stored);
+    // The first of the three header lines of a valid page that reads as a draw (the page lacks a header
+    // line); -1 when none does.
+    static qsizetype drawInHeader(const QStringList& lines);
+    // A draw line of the page that the update offers: one not stored as it stands.
+    struct OfferedDraw
+    {
+        QString line;                     // as the page has it, trimmed
+        std::optional<DrawRecord> draw;   // its numbers; empty when the line cannot be read
+        std::optional<DrawRecord> stored; // the stored draw of its period, which it changes; empty when new
+    };
+    // The page's draw lines (after the three header lines), trimmed, blank lines left out, in page order,
+    // without those whose numbers equal the stored draw of their period, reds in the same order: the page may
+    // write a draw with any separators and figures.
+    static std::vector<OfferedDraw> offeredDraws(const QStringList& drawLines, const std::vector<DrawRecord>& stored);
     // Every run of ASCII digits of the line in order: period, six reds, blue (the reds in the line's order);
     // then the draw check. False when the line has fewer than eight numbers or fails the check.
     static bool readDrawLine(const QString& line, DrawRecord& draw);
-    // The text of the Yes/No question for the new lines.
-    static QString questionText(const QStringList& lines);
+    // The text of the Yes/No question: each line as the page has it, a change followed by the stored numbers it
+    // replaces.
+    static QString questionText(const std::vector<OfferedDraw>& draws);
+    // The refusal of a broken list, naming the line (cut when long) after what was wrong with it.
+    static QString listErrorText(const QString& what, const QString& line);
 
 signals:
     void statusText(const QString& text);
@@ -82,7 +95,7 @@ signals:
 private:
     void onReplyFinished();
     void onTimeLimit();
-    // Stores the new draws among the page's draw lines. False when the store failed: the page is then not
+    // Stores the new and changed draws among the page's draw lines. False when the store failed: the page is then not
     // taken in and the date stays.
     bool applyDrawLines(const QStringList& drawLines);
     void writeDate(const QString& value);

@@ -121,6 +121,12 @@ QString longValuesText(const QString& source, const QStringList& values)
            values.join(QLatin1Char(' '));
 }
 
+// Sets a file read up to its damage aside (its lines read put back in its place) and says so.
+QString setDamagedFileAsideText(const QString& path, const TextDamage& damage)
+{
+    return damagedFileSetAsideText(path, damage, setDamagedFileAside(path, damage.offset));
+}
+
 QString storeProblemText(const QString& store, const QString& error)
 {
     QString text = StoreUnreadableText + store;
@@ -672,6 +678,7 @@ std::optional<QString> ExpressionFileRead::value(int k, int which)
 struct AreaFilePrefetch::Read
 {
     bool fileRead = false; // false when there was no file
+    std::optional<TextDamage> damage;
     int sections = 0;
     std::vector<int> listed; // AreaFile::listed
     QStringList longValues;
@@ -686,7 +693,7 @@ std::shared_ptr<AreaFilePrefetch::Read> readAreaFile(const QString& filePath)
 {
     auto read = std::make_shared<AreaFilePrefetch::Read>();
     if (QFileInfo::exists(filePath)) {
-        auto file = std::make_shared<AreaFile>(ProfileScan::readFile(filePath).value_or(QByteArray()));
+        auto file = std::make_shared<AreaFile>(ProfileScan::readFile(filePath, &read->damage).value_or(QByteArray()));
         read->fileRead = true;
         read->sections = file->takeSchemes();
         read->listed = std::move(file->listed);
@@ -752,6 +759,8 @@ LoadOutcome LoadAreaSchemes(const QString& appDir, UserSchemes& schemes, AreaFil
     std::shared_ptr<AreaFilePrefetch::Read> read = prefetch ? prefetch->take() : nullptr;
     if (!read)
         read = readAreaFile(filePath);
+    if (read->damage)
+        outcome.fileProblem = setDamagedFileAsideText(filePath, *read->damage);
     if (read->fileRead) {
         const int n = read->sections;
         // Every negative choice means the same: the first scheme; so does the choice of a scheme skipped.
@@ -797,7 +806,10 @@ LoadOutcome LoadMatrixSchemes(const QString& appDir, UserSchemes& schemes)
     const QString storePath = appDir + OldMatrixStore;
 
     if (QFileInfo::exists(filePath)) {
-        MatrixFileRead file(ProfileScan::readFile(filePath).value_or(QByteArray()));
+        std::optional<TextDamage> damage;
+        MatrixFileRead file(ProfileScan::readFile(filePath, &damage).value_or(QByteArray()));
+        if (damage)
+            outcome.fileProblem = setDamagedFileAsideText(filePath, *damage);
         loaded.reserve(file.sections.size());
         // Position in the file -> position in the list (0: skipped), for the recorded choice.
         std::vector<int> listed{0};
@@ -875,7 +887,11 @@ LoadOutcome LoadExpressions(const QString& appDir, const QString& settingsPath, 
 
     const QString filePath = appDir + ExpressionFile;
     const bool fromSettings = !QFileInfo::exists(filePath);
-    const QByteArray bytes = ProfileScan::readFile(fromSettings ? settingsPath : filePath).value_or(QByteArray());
+    std::optional<TextDamage> damage;
+    const QString readPath = fromSettings ? settingsPath : filePath;
+    const QByteArray bytes = ProfileScan::readFile(readPath, &damage).value_or(QByteArray());
+    if (damage)
+        outcome.fileProblem = setDamagedFileAsideText(readPath, *damage);
     ExpressionFileRead file(bytes);
 
     schemes.ExpressionEntries.clear();

@@ -48,6 +48,9 @@ struct LoadOutcome
     QString storeProblem;  // an older store that could not be read (then treated as missing)
     QString writeProblem;  // the new file could not be written (the schemes stay loaded)
     QString schemeProblem; // damaged schemes that were skipped (the others are loaded)
+    // A file with a line past the bounds of a text file: the schemes before it are loaded, and the file was set
+    // aside whole with those lines put back in its place (setDamagedFileAside), so that no save loses the rest.
+    QString fileProblem;
 };
 
 // Reads UserSet/Areas.txt on a worker thread of its own, for the program's start: the window is built while

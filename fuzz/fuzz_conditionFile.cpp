@@ -6,6 +6,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/SampleSchemes.h"
 #include "platform/Gbk.h"
+#include "platform/ProfileLookup.h"
 
 #include <algorithm>
 
@@ -43,9 +44,9 @@ bool writableInGbk(const ConditionState& state)
     return true;
 }
 
-// The state as an earlier version saved it when its lists had been pasted as columns: the single blanks of an
-// editor's text of a condition that is on become line breaks, where the line they start is neither a key, a
-// section nor a comment (a text with "=" stays whole; no line starts with "[" or ";"). any: a blank was replaced.
+// The state as an earlier version saved it when its lists had been pasted as columns: the single blanks of a list's
+// text of a condition that is on become line breaks, where the text holds only the list's items and separators
+// and every line holds a number. any: a blank was replaced.
 ConditionState withLineBreaks(const ConditionState& state, bool& any)
 {
     ConditionState out = state;
@@ -54,22 +55,16 @@ ConditionState withLineBreaks(const ConditionState& state, bool& any)
         if (!state.checked(section.switchName))
             continue;
         for (const KeySpec& key : section.keys) {
-            QString text = state.text(key.control);
-            // Control characters and tabs are left alone (the save trims some at a value's ends), and so are
-            // characters GBK lacks (the save may write nothing for one).
-            if (key.load != LoadKind::EditorText || text.contains(u'=') ||
-                std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20; }) ||
-                Gbk::decode(Gbk::encode(text)) != text)
+            const QString text = state.text(key.control);
+            if (key.load != LoadKind::EditorText ||
+                !conditionFileLists()(ProfileLookup::folded(section.name), ProfileLookup::folded(key.key)) ||
+                !ProfileLookup::isListLine(text) || text.contains(u'\t'))
                 continue;
-            for (qsizetype i = 1; i + 1 < text.size(); ++i) {
-                const QChar before = text.at(i - 1);
-                const QChar after = text.at(i + 1);
-                if (text.at(i) == u' ' && before != u' ' && after != u' ' && after != u'[' && after != u';') {
-                    text.replace(i, 1, QStringLiteral("\r\n"));
-                    any = true;
-                }
-            }
-            out[key.control].text = text;
+            const QStringList lines = text.split(u' ');
+            if (lines.size() < 2 || !std::all_of(lines.begin(), lines.end(), ProfileLookup::isListLine))
+                continue;
+            out[key.control].text = lines.join(QStringLiteral("\r\n"));
+            any = true;
         }
     }
     return out;
@@ -83,7 +78,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     ConditionState state = freshState();
     ConditionPanel panel(state, schemes());
-    LoadFilterConditions(fuzz::bytesOf(data, size), panel);
+    const ConditionLoadResult first = LoadFilterConditions(fuzz::bytesOf(data, size), panel);
+    // Each value the load could not use is named by its section and its field on a tab.
+    for (const QString& line : first.unusable) {
+        const qsizetype close = line.indexOf(u']');
+        FUZZ_CHECK("condition-named",
+                   line.startsWith(u'[') && close > 0 && line.indexOf(u'页', close) > 0 &&
+                       conditionFileKeys()(ProfileLookup::folded(line.mid(1, close - 1)), {}),
+                   line);
+    }
+    FUZZ_CHECK("condition-named", first.ok == first.error.isEmpty() || first.longValue, first.error);
 
     // Whatever a load leaves (also one that stopped at a bad value) is a state the user can save: the saved
     // file loads without a complaint into the same state and saves to the same bytes.

@@ -59,5 +59,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     FUZZ_CHECK("line-reader-pieces", at == expected.size() && joined.isEmpty(),
                QStringLiteral("%1 lines in pieces, %2 expected").arg(at).arg(expected.size()));
+
+    // Within bounds the input reaches (lines of 1 to 32 bytes, files of 1 to 1024 bytes and 1 to 64 lines, from the
+    // step), the reader stops at the first line past them, the lines' first (findTextDamage): every line before it
+    // is handed out whole, the damaged one only when its line end alone passes the file's bound, and no more of the
+    // device is taken than the piece that holds the byte past the bound.
+    TextBounds bounds;
+    bounds.lineBytes = step % 32 + 1;
+    bounds.fileBytes = (step * 7) % 1024 + 1;
+    bounds.fileLines = step % 64 + 1;
+    const std::optional<TextDamage> damage = findTextDamage(bytes, bounds);
+    const QList<QByteArray> before = Gbk::splitLines(bytes.first(damage ? damage->offset : bytes.size()));
+    TrickleDevice bounded(bytes, step);
+    bounded.open(QIODevice::ReadOnly);
+    Gbk::LineReader within(bounded, bounds);
+    QList<QByteArray> got;
+    while (within.next(line))
+        got.append(line);
+    FUZZ_CHECK("line-reader-bounds", within.damage() == damage,
+               QStringLiteral("stopped at line %1, the first past the bounds is %2")
+                   .arg(within.damage() ? within.damage()->line : 0)
+                   .arg(damage ? damage->line : 0));
+    const bool lastLineEnd = damage && damage->kind == TextDamage::Kind::LargeFile;
+    FUZZ_CHECK("line-reader-bounds",
+               got.mid(0, before.size()) == before && got.size() <= before.size() + (lastLineEnd ? 1 : 0),
+               QStringLiteral("%1 lines handed out, %2 before the damage").arg(got.size()).arg(before.size()));
+    const qint64 last = damage ? textDamageByte(*damage, bounds) : qint64(bytes.size());
+    FUZZ_CHECK("line-reader-bounds", bounded.handedOut() <= last + step,
+               QStringLiteral("took %1 bytes, the bound is passed at byte %2").arg(bounded.handedOut()).arg(last));
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <map>
 
 FUZZ_SET_UP()
@@ -17,30 +18,50 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray body = fuzz::bytesOf(data, size);
     const QString text = OnlineDrawUpdate::pageText(body);
     QStringList lines = Gbk::splitLines(text);
-    if (!OnlineDrawUpdate::isValidPage(text, lines) || OnlineDrawUpdate::hasDrawInHeader(lines))
+    if (!OnlineDrawUpdate::isValidPage(text, lines) || OnlineDrawUpdate::drawInHeader(lines) >= 0)
         return 0;
     lines.remove(0, 3);
 
-    // Two stored draws, so that lines equal to them are left out.
+    // Two stored draws, so that lines with their numbers are left out and lines of their periods with other
+    // numbers are offered as changes.
     const std::vector<DrawRecord> stored{{2003001, 10, 11, 12, 13, 26, 28, 11}, {2003002, 4, 9, 19, 20, 21, 26, 12}};
-    const QStringList fresh = OnlineDrawUpdate::newDrawLines(lines, stored);
-    FUZZ_CHECK("page-new-lines", fresh.size() <= lines.size(), QString::number(fresh.size()));
-    for (const QString& line : fresh) {
-        FUZZ_CHECK("page-new-lines", !line.trimmed().isEmpty() && line == line.trimmed(), line);
-        for (const DrawRecord& draw : stored)
-            FUZZ_CHECK("page-new-lines", line != formatDrawLine(draw), line);
+    const std::vector<OnlineDrawUpdate::OfferedDraw> offered = OnlineDrawUpdate::offeredDraws(lines, stored);
+    FUZZ_CHECK("page-offered", offered.size() <= std::size_t(lines.size()), QString::number(offered.size()));
+    for (const OnlineDrawUpdate::OfferedDraw& line : offered) {
+        FUZZ_CHECK("page-offered", !line.line.isEmpty() && line.line == line.line.trimmed(), line.line);
+        DrawRecord read{};
+        FUZZ_CHECK("page-offered", OnlineDrawUpdate::readDrawLine(line.line, read) == line.draw.has_value(), line.line);
+        FUZZ_CHECK("page-offered", !line.draw || *line.draw == read, line.line);
+        const auto same =
+            std::find_if(stored.begin(), stored.end(), [&](const DrawRecord& d) { return d[0] == read[0]; });
+        if (line.draw) {
+            FUZZ_CHECK("page-offered", same == stored.end() || *same != read, line.line);
+            FUZZ_CHECK("page-offered", line.stored.has_value() == (same != stored.end()), line.line);
+        } else {
+            FUZZ_CHECK("page-offered", !line.stored, line.line);
+        }
     }
-    OnlineDrawUpdate::questionText(fresh);
+    const QString question = OnlineDrawUpdate::questionText(offered);
+    // One line a shown draw after the heading and the empty line, and one more for the mark of a longer list.
+    const qsizetype shown = std::min<qsizetype>(qsizetype(offered.size()), 10);
+    FUZZ_CHECK("page-question",
+               question.count(QLatin1Char('\n')) == shown + 1 + (offered.size() > 10 ? 1 : 0) || offered.empty(),
+               question);
 
     std::vector<DrawRecord> draws;
-    for (const QString& line : fresh) {
-        DrawRecord draw{};
-        if (!OnlineDrawUpdate::readDrawLine(line, draw))
+    for (const OnlineDrawUpdate::OfferedDraw& line : offered) {
+        if (!line.draw) {
+            // However long the line, the refusal shows its beginning only.
+            const qsizetype named = OnlineDrawUpdate::listErrorText(QString(), line.line).size() -
+                                    OnlineDrawUpdate::listErrorText(QString(), QString()).size();
+            FUZZ_CHECK("page-refusal", named <= 81, line.line);
             return 0;
+        }
+        DrawRecord draw = *line.draw;
         // What the update stores has passed the same check as an entered draw (the row keeps the page's order
         // of the reds).
         DrawRecord checked = draw;
-        FUZZ_CHECK("page-draw-check", CheckEnteredDraw(checked) == DrawCheck::Ok, line);
+        FUZZ_CHECK("page-draw-check", CheckEnteredDraw(checked) == DrawCheck::Ok, line.line);
         draws.push_back(draw);
     }
     if (draws.empty())

@@ -2,8 +2,10 @@
 // settings reader gives for every section and key the file names, and a reader told which keys are wanted keeps
 // those alike. A reader of whole values gives what the settings reader gives as the file holds it; with a bound
 // the input can reach (its first byte), it refuses the first value it keeps that is longer, naming it, and keeps
-// nothing then. A whole read that joins the lines continuing a value gives what the plain reading of the lines
-// gives (tests/support/joinedValues.h), with and without such a bound.
+// nothing then. A whole read that joins the lines continuing a list gives what the plain reading of the lines
+// gives (tests/support/joinedValues.h), with and without such a bound. Within bounds of a text file the input
+// reaches, every read stops at the first line past them (findTextDamage), keeping nothing, and takes no more of the
+// device than the piece that holds the byte past the bound.
 #include "fuzz/FuzzSupport.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
@@ -95,6 +97,12 @@ bool wantedKey(const QString& section, const QString& key)
     return section.size() % 3 != 1 && (key.isEmpty() || key.size() % 2 == 0);
 }
 
+// Whether a key holds a list that lines below may go on with.
+bool listKey(const QString& section, const QString& key)
+{
+    return (section.size() + key.size()) % 3 != 2;
+}
+
 QString shown(const QList<ProfileLookup::ValueName>& values)
 {
     QStringList out;
@@ -137,14 +145,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     boundTrickle.open(QIODevice::ReadOnly);
     const ProfileLookup bounded(boundTrickle, nullptr, ProfileLookup::Values::Whole, bound);
     const std::optional<ProfileLookup::LongValue> longValue = firstLongValue(bytes, bound);
+    const ProfileLookup::Wanted lists = listKey;
     TrickleDevice joinedTrickle(bytes, qint64(size % 11) + 1);
     joinedTrickle.open(QIODevice::ReadOnly);
-    const ProfileLookup joined(joinedTrickle, nullptr, ProfileLookup::Values::WholeJoined);
-    const JoinedValues joinedExpected = joinedValues(bytes);
+    const ProfileLookup joined(joinedTrickle, nullptr, ProfileLookup::Values::WholeJoined,
+                               ProfileLookup::MaxWholeValueBytes, &lists);
+    const JoinedValues joinedExpected = joinedValues(bytes, lists);
     TrickleDevice joinedBoundTrickle(bytes, qint64(size % 13) + 1);
     joinedBoundTrickle.open(QIODevice::ReadOnly);
-    const ProfileLookup joinedBounded(joinedBoundTrickle, nullptr, ProfileLookup::Values::WholeJoined, bound);
-    const JoinedValues joinedBoundExpected = joinedValues(bytes, bound);
+    const ProfileLookup joinedBounded(joinedBoundTrickle, nullptr, ProfileLookup::Values::WholeJoined, bound, &lists);
+    const JoinedValues joinedBoundExpected = joinedValues(bytes, lists, bound);
+
+    // Bounds of a text file from the input's second to fourth bytes: lines of 1 to 64 bytes, files of 16 to 4096
+    // bytes and of 1 to 128 lines.
+    TextBounds textBounds;
+    textBounds.lineBytes = size > 1 ? data[1] % 64 + 1 : 1;
+    textBounds.fileBytes = size > 2 ? qint64(data[2]) * 16 + 16 : 16;
+    textBounds.fileLines = size > 3 ? data[3] % 128 + 1 : 1;
+    const std::optional<TextDamage> damage = findTextDamage(bytes, textBounds);
+    const qint64 step = qint64(size % 9) + 1;
+    TrickleDevice withinTrickle(bytes, step);
+    withinTrickle.open(QIODevice::ReadOnly);
+    const ProfileLookup within(withinTrickle, nullptr, ProfileLookup::Values::WholeJoined,
+                               ProfileLookup::MaxWholeValueBytes, &lists, textBounds);
+    FUZZ_CHECK("lookup-text-bounds", within.damage() == damage,
+               QStringLiteral("stopped at line %1, the lines' first past the bounds %2")
+                   .arg(within.damage() ? within.damage()->line : 0)
+                   .arg(damage ? damage->line : 0));
+    const qint64 last = damage ? textDamageByte(*damage, textBounds) : qint64(size);
+    FUZZ_CHECK("lookup-reads-within-bounds", withinTrickle.handedOut() <= last + step,
+               QStringLiteral("took %1 bytes, the bound is passed at byte %2").arg(withinTrickle.handedOut()).arg(last));
+    FUZZ_CHECK("lookup-text-bounds", !damage || within.joinedValues().isEmpty(),
+               QStringLiteral("kept joined values past the bounds"));
+    const IniFile iniWithin = IniFile::fromBytes(bytes, textBounds);
+    FUZZ_CHECK("ini-text-bounds",
+               iniWithin.damage() == damage &&
+                   iniWithin.lines() == IniFile::fromBytes(bytes.first(damage ? damage->offset : size)).lines(),
+               QStringLiteral("the settings reader holds other lines within the bounds"));
     FUZZ_CHECK(
         "lookup-joined", !joined.longValue() && shown(joined.joinedValues()) == shown(joinedExpected.joined),
         QStringLiteral("joined <%1>, the lines <%2>").arg(shown(joined.joinedValues()), shown(joinedExpected.joined)));
@@ -185,6 +222,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QString joinedLines = joinedExpected.read(section, key, missing);
         FUZZ_CHECK("lookup-joined", joinedGot == joinedLines,
                    QStringLiteral("[%1] %2: <%3>, the lines <%4>").arg(section, key, joinedGot, joinedLines));
+        const QString withinGot = within.readString(section, key, missing);
+        FUZZ_CHECK("lookup-text-bounds", withinGot == (damage ? missing : joined.readString(section, key, missing)),
+                   QStringLiteral("[%1] %2: <%3> within the bounds").arg(section, key, withinGot));
         const QString joinedBoundGot = joinedBounded.readString(section, key, missing);
         const QString joinedBoundLines = joinedBoundExpected.read(section, key, missing);
         FUZZ_CHECK("lookup-joined-bound", joinedBoundGot == joinedBoundLines,

@@ -1,5 +1,5 @@
 // The rule of typed text: whatever enters an editor, what the editor takes is what its GBK file writes and
-// gives back, and the characters it leaves out are exactly those GBK lacks.
+// gives back, and the characters it leaves out are exactly those GBK lacks and the control characters.
 #include "fuzz/FuzzSupport.h"
 #include "platform/Gbk.h"
 #include "platform/ProfileLookup.h"
@@ -11,14 +11,36 @@ FUZZ_SET_UP()
 
 namespace {
 
-bool hasLineBreak(const QString& text)
+bool isLineBreak(char16_t u)
+{
+    return u == u'\n' || u == u'\r' || u == u'\v' || u == u'\f' || u == 0x2028 || u == 0x2029 || u == 0x85;
+}
+
+bool isControl(char16_t u)
+{
+    return (u < 0x20 && u != u'\t' && !isLineBreak(u)) || u == 0x7f;
+}
+
+// The line breaks an editor of one line, or a memo, would hold.
+bool hasLineBreak(const QString& text, bool multiLine)
 {
     for (QChar c : text) {
         const char16_t u = c.unicode();
-        if (u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029 || u == 0x85)
+        if (isLineBreak(u) && !(multiLine && (u == u'\n' || u == u'\r')))
             return true;
     }
     return false;
+}
+
+// The control characters of a text, each once, in the order they first stand.
+QString controlsOf(const QString& text)
+{
+    QString controls;
+    for (QChar c : text) {
+        if (isControl(c.unicode()) && !controls.contains(c))
+            controls += c;
+    }
+    return controls;
 }
 
 } // namespace
@@ -60,7 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                QStringLiteral("a character GBK holds was refused"));
     FUZZ_CHECK("typed-refused", Gbk::unencodable(TypedText::withLineBreaksTurned(text, rule)) == e.refused,
                QStringLiteral("refused characters differ from those GBK lacks"));
-    FUZZ_CHECK("typed-lines", rule.multiLine || !hasLineBreak(e.text), QStringLiteral("a line break was taken"));
+    FUZZ_CHECK("typed-lines", !hasLineBreak(e.text, rule.multiLine), QStringLiteral("a line break was taken"));
+    FUZZ_CHECK("typed-controls", controlsOf(e.text).isEmpty(), QStringLiteral("a control character was taken"));
+    FUZZ_CHECK("typed-controls", controlsOf(TypedText::withLineBreaksTurned(text, rule)) == e.controls,
+               QStringLiteral("left-out control characters differ from those the text holds"));
     FUZZ_CHECK("typed-room", room < 0 || TypedText::gbkBytes(e.text) <= room,
                QStringLiteral("more than the room was taken"));
     FUZZ_CHECK("typed-room", room < 0 || TypedText::gbkBytes(e.text) == Gbk::encode(e.text).size(),
@@ -71,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                QStringLiteral("a save would refuse what was taken"));
     // Taking it again changes nothing.
     const TypedText::Entered again = TypedText::enter(e.text, rule);
-    FUZZ_CHECK("typed-again", again.text == e.text && again.refused.isEmpty() && !again.cut,
+    FUZZ_CHECK("typed-again", again.text == e.text && again.refused.isEmpty() && again.controls.isEmpty() && !again.cut,
                QStringLiteral("a second entry changes the text"));
 
     if (rule.multiLine) {

@@ -325,12 +325,32 @@ std::optional<InstallJournal> InstallJournal::fromBytes(const QByteArray& bytes)
 
 QStringList FolderInstall::reservedNames()
 {
-    return {JournalName, FreshJournalName, LockName, LockRemovalName, SetAsideName};
+    return QStringList{JournalName, FreshJournalName, LockName, LockRemovalName} + setAsideNames();
 }
 
 QString FolderInstall::setAsideName()
 {
     return SetAsideName;
+}
+
+QStringList FolderInstall::setAsideNames()
+{
+    QStringList names{SetAsideName};
+    for (int number = 1; number <= FreeNameTries; ++number)
+        names << SetAsideName + u'.' + QString::number(number);
+    return names;
+}
+
+QStringList FolderInstall::setAsideJournals() const
+{
+    QStringList present;
+    if (m_root.isEmpty())
+        return present;
+    for (const QString& name : setAsideNames()) {
+        if (entryExists(absolute(name)))
+            present << name;
+    }
+    return present;
 }
 
 FolderInstall::FolderInstall(const QString& folder)
@@ -803,7 +823,16 @@ FolderInstall::Recovery FolderInstall::recoverLocked()
         // it could take back or carry through the wrong files. It goes out of the way, kept for whoever looks into
         // the folder, so that starts and installs go on; its new name tells the next update to trust no record of
         // the folder's version.
-        const Step step = rename(JournalName, SetAsideName);
+        // One set aside before holds the record of another install: it is not written over.
+        const QStringList names = setAsideNames();
+        const auto free = std::find_if(names.cbegin(), names.cend(),
+                                       [this](const QString& name) { return !entryExists(absolute(name)); });
+        if (free == names.cend()) {
+            m_failedPath = absolute(SetAsideName);
+            return Recovery::Failed;
+        }
+        m_setAsideName = *free;
+        const Step step = rename(JournalName, m_setAsideName);
         if (step == Step::Done)
             syncFolder(m_root);
         return result(step, Recovery::SetAside);

@@ -73,8 +73,8 @@ QByteArray fileSha256(const QString& path);
 // proves to be the install's own work: a new copy or a kept old file whose digest is the journal's, a target
 // that holds the new file. A journal that cannot be read (cut short, emptied, written over), or that the
 // folder does not bear out (edited, restored from a backup, copied from another folder), is never followed: it
-// is set aside under setAsideName(), and the folder may then hold files of both versions until an update has
-// checked every file it lists.
+// is set aside under setAsideName() or a numbered one, and the folder may then hold files of both versions until an
+// update has checked every file it lists.
 class FolderInstall
 {
 public:
@@ -101,11 +101,16 @@ public:
     // The numbered names an install tries for a copy whose usual name is taken: the usual one with ".1" … ".999".
     static constexpr int FreeNameTries = 999;
 
-    // The names an install reserves in the folder for its journal and its lock.
+    // The names an install reserves in the folder for its journal and its lock, and those of journals set aside.
     static QStringList reservedNames();
     // The name of a journal that could not be read. It stays until an update has brought every file it lists to
-    // its version, which is what its presence asks for.
+    // its version, which is what its presence asks for. A second one takes the first of the numbered names
+    // (".1" … ".999") that no file holds, so that no record is written over.
     static QString setAsideName();
+    // setAsideName() and its numbered names.
+    static QStringList setAsideNames();
+    // The journals set aside in the folder, by their names.
+    QStringList setAsideJournals() const;
 
     explicit FolderInstall(const QString& folder);
     ~FolderInstall();
@@ -122,8 +127,8 @@ public:
     const QString& failedPath() const { return m_failedPath; }
     // The install failed because a copy's usual name (failedPath()) and every numbered one were taken.
     bool copyNamesTaken() const { return m_copyNamesTaken; }
-    // The absolute path a journal that could not be read is set aside at.
-    QString setAsidePath() const { return absolute(setAsideName()); }
+    // The absolute path the last recovery set a journal that could not be read aside at.
+    QString setAsidePath() const { return absolute(m_setAsideName); }
     // The path relative to the folder (given as the folder was, or with links resolved); empty when outside.
     QString relativePath(const QString& path) const;
 
@@ -173,4 +178,5 @@ private:
     bool m_stopped = false;
     QString m_failedPath;
     bool m_copyNamesTaken = false;
+    QString m_setAsideName = setAsideName();
 };

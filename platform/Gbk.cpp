@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 
@@ -185,11 +186,12 @@ QList<QByteArray> splitLines(const QByteArray& bytes)
     return lines;
 }
 
-LineReader::LineReader(QIODevice& device) : m_device(device) {}
+LineReader::LineReader(QIODevice& device, const TextBounds& bounds) : m_device(device), m_bounds(bounds) {}
 
 bool LineReader::fill()
 {
     constexpr qint64 PieceBytes = 64 * 1024;
+    m_base += m_piece.size();
     m_piece.resize(PieceBytes);
     const qint64 got = m_device.read(m_piece.data(), PieceBytes);
     if (got < 0)
@@ -202,6 +204,11 @@ bool LineReader::fill()
     m_piece.resize(got);
     m_at = 0;
     return true;
+}
+
+void LineReader::damaged(TextDamage::Kind kind)
+{
+    m_damage = TextDamage{kind, m_line, m_lineStart};
 }
 
 bool LineReader::next(QByteArray& line)
@@ -219,7 +226,7 @@ bool LineReader::next(QByteArray& line)
 
 bool LineReader::nextPiece(QByteArrayView& piece, bool& lineEnds)
 {
-    while (true) {
+    while (!m_damage) {
         if (m_at >= m_piece.size() && (m_atEnd || !fill())) {
             // A line without a line end ends with the device.
             if (!m_inLine)
@@ -229,11 +236,27 @@ bool LineReader::nextPiece(QByteArrayView& piece, bool& lineEnds)
             lineEnds = true;
             return true;
         }
+        const qint64 offset = m_base + m_at;
         if (m_skipLf) {
             m_skipLf = false;
             if (m_piece.at(m_at) == '\n') {
+                // It ends the line before, which it takes past the file's bound.
+                if (offset >= m_bounds.fileBytes) {
+                    damaged(TextDamage::Kind::LargeFile);
+                    break;
+                }
                 ++m_at;
                 continue;
+            }
+        }
+        if (!m_inLine) {
+            m_inLine = true;
+            ++m_line;
+            m_lineStart = offset;
+            m_lineBytes = 0;
+            if (m_line > m_bounds.fileLines) {
+                damaged(TextDamage::Kind::ManyLines);
+                break;
             }
         }
         const char* begin = m_piece.constData() + m_at;
@@ -241,16 +264,28 @@ bool LineReader::nextPiece(QByteArrayView& piece, bool& lineEnds)
         const char* p = begin;
         while (p != end && *p != '\r' && *p != '\n')
             ++p;
-        piece = QByteArrayView(begin, p - begin);
-        m_at += p - begin;
+        const qint64 bytes = p - begin;
         lineEnds = p != end;
-        m_inLine = !lineEnds;
+        // The bound its bytes pass first, as findTextDamage tells it.
+        const bool longLine = m_lineBytes + bytes > m_bounds.lineBytes;
+        const bool largeFile = offset + bytes + (lineEnds ? 1 : 0) > m_bounds.fileBytes;
+        if (longLine || largeFile) {
+            const bool lineFirst = longLine && (!largeFile || m_lineStart + m_bounds.lineBytes <= m_bounds.fileBytes);
+            damaged(lineFirst ? TextDamage::Kind::LongLine : TextDamage::Kind::LargeFile);
+            break;
+        }
+        m_lineBytes += bytes;
+        piece = QByteArrayView(begin, bytes);
+        m_at += bytes;
         if (lineEnds) {
+            m_inLine = false;
             m_skipLf = *p == '\r';
             ++m_at;
         }
         return true;
     }
+    m_inLine = false;
+    return false;
 }
 
 PieceDecoder::PieceDecoder() : m_decoder(CodecName)
@@ -313,6 +348,45 @@ bool readBytes(const QString& path, QByteArray& bytes)
     return file.error() == QFileDevice::NoError;
 }
 
+bool readAtMost(QIODevice& device, qint64 most, QByteArray& bytes)
+{
+    bytes.clear();
+    bytes.reserve(qsizetype(std::clamp<qint64>(device.size() - device.pos() + 1, 1, most)));
+    while (bytes.size() < most) {
+        const qsizetype at = bytes.size();
+        const qint64 chunk = std::min<qint64>(most - at, qint64(1) << 20);
+        bytes.resize(at + qsizetype(chunk));
+        const qint64 got = device.read(bytes.data() + at, chunk);
+        bytes.resize(at + qsizetype(std::max<qint64>(got, 0)));
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+    }
+    return true;
+}
+
+bool readTextBytes(const QString& path, QByteArray& bytes, std::optional<TextDamage>* damage, const TextBounds& bounds)
+{
+    if (damage)
+        damage->reset();
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && readTextBytes(file, bytes, damage, bounds);
+}
+
+bool readTextBytes(QIODevice& device, QByteArray& bytes, std::optional<TextDamage>* damage, const TextBounds& bounds)
+{
+    if (damage)
+        damage->reset();
+    // One byte past the bound tells a file that passes it: the damage then lies within what was read.
+    if (!readAtMost(device, bounds.fileBytes + 1, bytes))
+        return false;
+    const std::optional<TextDamage> found = cutAtTextDamage(bytes, bounds);
+    if (damage)
+        *damage = found;
+    return true;
+}
+
 bool writeBytes(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
@@ -325,19 +399,19 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
     return file.commit();
 }
 
-bool readLines(const QString& path, QStringList& lines)
+bool readLines(const QString& path, QStringList& lines, std::optional<TextDamage>* damage)
 {
     QByteArray bytes;
-    if (!readBytes(path, bytes))
+    if (!readTextBytes(path, bytes, damage))
         return false;
     lines = splitLines(decode(bytes));
     return true;
 }
 
-bool readText(const QString& path, QString& text)
+bool readText(const QString& path, QString& text, std::optional<TextDamage>* damage)
 {
     QByteArray bytes;
-    if (!readBytes(path, bytes))
+    if (!readTextBytes(path, bytes, damage))
         return false;
     text = decode(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));

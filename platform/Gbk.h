@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TextBounds.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QIODevice>
@@ -7,6 +9,8 @@
 #include <QString>
 #include <QStringConverter>
 #include <QStringList>
+
+#include <optional>
 
 // Every text file of the program is GBK (code page 936). Readers accept CRLF, LF and a lone CR; writers
 // write CRLF. Bytes that are not valid GBK decode to U+FFFD (also a lone lead byte at the very end);
@@ -33,29 +37,42 @@ QStringList splitLines(const QString& text);
 QList<QByteArray> splitLines(const QByteArray& bytes);
 
 // A device's lines one at a time, split as splitLines splits bytes, read in pieces: besides a piece only the
-// line being read is held, so a reader that keeps little of each line needs little memory for any file.
+// line being read is held, so a reader that keeps little of each line needs little memory for any file. The
+// reading stops at the first line that passes the bounds (findTextDamage), before a piece of it is handed out
+// past them: damage() then says where.
 class LineReader
 {
 public:
-    explicit LineReader(QIODevice& device);
-    // The next line's bytes without its line end; false at the end of the device or when it cannot be read.
+    explicit LineReader(QIODevice& device, const TextBounds& bounds = {});
+    // The next line's bytes without its line end; false at the end of the device, when it cannot be read or
+    // at the damage.
     bool next(QByteArray& line);
     // The lines in pieces, so that a reader need not hold a line of any length: the next piece of the line
     // (valid until the next call; never more than a piece of the device's bytes) and whether the line ends
-    // with it (the last piece of a line may be empty). False at the end of the device.
+    // with it (the last piece of a line may be empty). False at the end of the device and at the damage; a line
+    // whose last piece was handed out may still be the damaged one, when the LF of its CR LF passes the file's
+    // bound.
     bool nextPiece(QByteArrayView& piece, bool& lineEnds);
     bool failed() const { return m_failed; }
+    const std::optional<TextDamage>& damage() const { return m_damage; }
 
 private:
     bool fill();
+    void damaged(TextDamage::Kind kind);
 
     QIODevice& m_device;
+    TextBounds m_bounds;
     QByteArray m_piece;
+    qint64 m_base = 0; // the device's bytes before the piece
     qsizetype m_at = 0;
     bool m_skipLf = false; // a CR ended the last line: a LF that follows belongs to it
     bool m_inLine = false; // a piece of a line that has not ended yet was handed out
     bool m_atEnd = false;
     bool m_failed = false;
+    qint64 m_line = 0;      // the number of the line being read, or of the last one
+    qint64 m_lineStart = 0; // where it begins
+    qint64 m_lineBytes = 0; // its bytes handed out
+    std::optional<TextDamage> m_damage;
 };
 
 // A line's text decoded as it comes in pieces, as decode() decodes the whole line: a character split between two
@@ -91,13 +108,24 @@ private:
 
 // The file's bytes as they stand; false when it cannot be read.
 bool readBytes(const QString& path, QByteArray& bytes);
+// At most most bytes of the device from where it stands, read in chunks: no more memory than the bytes read takes.
+// False when it cannot be read.
+bool readAtMost(QIODevice& device, qint64 most, QByteArray& bytes);
+// A text file's bytes, read within the bounds: up to the first line that passes them, without that line, which
+// damage then names. False when it cannot be read.
+bool readTextBytes(const QString& path, QByteArray& bytes, std::optional<TextDamage>* damage = nullptr,
+                   const TextBounds& bounds = {});
+// The same from an open device, from where it stands.
+bool readTextBytes(QIODevice& device, QByteArray& bytes, std::optional<TextDamage>* damage = nullptr,
+                   const TextBounds& bounds = {});
 // Writes the bytes as they stand, atomically (a failed write leaves the old file). False on failure.
 bool writeBytes(const QString& path, const QByteArray& bytes);
 
-// False when the file cannot be read; lines are decoded from GBK.
-bool readLines(const QString& path, QStringList& lines);
-// The whole file decoded, every line end turned into "\n".
-bool readText(const QString& path, QString& text);
+// False when the file cannot be read; lines are decoded from GBK. Read as readTextBytes reads: a damaged file gives
+// its lines up to the damage, which damage names.
+bool readLines(const QString& path, QStringList& lines, std::optional<TextDamage>* damage = nullptr);
+// The whole file decoded, every line end turned into "\n"; read as readLines reads.
+bool readText(const QString& path, QString& text, std::optional<TextDamage>* damage = nullptr);
 
 // Writes every line followed by CRLF, atomically (a failed write leaves the old file). False on failure.
 bool writeLines(const QString& path, const QStringList& lines);

@@ -116,15 +116,17 @@ constexpr size_t LinearSearchLines = 16;
 IniFile::IniFile(const QString& path) : m_path(path)
 {
     QByteArray bytes;
-    m_existed = Gbk::readBytes(path, bytes);
+    m_existed = Gbk::readTextBytes(path, bytes, &m_damage);
     if (m_existed)
         load(bytes);
 }
 
-IniFile IniFile::fromBytes(const QByteArray& bytes)
+IniFile IniFile::fromBytes(const QByteArray& bytes, const TextBounds& bounds)
 {
     IniFile ini;
-    ini.load(bytes);
+    QByteArray read = bytes;
+    ini.m_damage = cutAtTextDamage(read, bounds);
+    ini.load(read);
     return ini;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TextBounds.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -26,14 +28,18 @@ QString profileSingleLine(const QString& value);
 // most ProfileLookup::MaxValueBytes.
 qsizetype profileValueBytes(const QString& value);
 
+// A file is read within the bounds of a text file (TextBounds): a damaged one up to the first line that passes them,
+// which damage() names; a save then writes only the lines read.
 class IniFile
 {
 public:
     explicit IniFile(const QString& path); // reads the file when it exists
     // The text of a file that is not on disk (a server's answer); path() is empty and save() fails.
-    static IniFile fromBytes(const QByteArray& bytes);
+    static IniFile fromBytes(const QByteArray& bytes, const TextBounds& bounds = {});
     const QString& path() const { return m_path; }
     bool fileExisted() const { return m_existed; } // the file existed and was read
+    // The line where the read stopped; nothing when the whole file was read.
+    const std::optional<TextDamage>& damage() const { return m_damage; }
 
     // True when the section holds at least one key: an empty section counts as missing, as it always did.
     bool sectionExists(const QString& section) const;
@@ -114,6 +120,7 @@ private:
 
     QString m_path;
     bool m_existed = false;
+    std::optional<TextDamage> m_damage;
     std::vector<Line> m_preamble; // lines before the first section
     std::vector<Section> m_sections;
     NameIndex m_sectionIndex; // section name -> index of its first occurrence

@@ -132,6 +132,23 @@ QString ProfileLookup::valueText(QStringView raw)
     return text;
 }
 
+bool ProfileLookup::isListLine(QStringView line)
+{
+    bool digit = false;
+    for (QChar c : line) {
+        if (c >= u'0' && c <= u'9')
+            digit = true;
+        else if (c != u' ' && c != u'\t' && c != u',' && c != u'，' && c != u'、')
+            return false;
+    }
+    return digit;
+}
+
+bool ProfileLookup::looksBlank(QStringView line)
+{
+    return std::all_of(line.begin(), line.end(), [](QChar c) { return isBlank(c) || c == QChar(0x3000); });
+}
+
 ProfileLookup::LineKind ProfileLookup::parseLine(QStringView line, QStringView& name, QStringView& rawValue)
 {
     const QStringView body = trimmedBlanks(line);
@@ -152,14 +169,15 @@ ProfileLookup::LineKind ProfileLookup::parseLine(QStringView line, QStringView& 
     return LineKind::Key;
 }
 
-ProfileLookup::ProfileLookup(QIODevice& device, const Wanted* wanted, Values values, qsizetype maxWholeBytes)
-    : m_wanted(wanted), m_values(values), m_maxWholeBytes(maxWholeBytes)
+ProfileLookup::ProfileLookup(QIODevice& device, const Wanted* wanted, Values values, qsizetype maxWholeBytes,
+                             const Wanted* lists, const TextBounds& bounds)
+    : m_wanted(wanted), m_values(values), m_maxWholeBytes(maxWholeBytes), m_lists(lists), m_bounds(bounds)
 {
     read(device);
 }
 
-ProfileLookup::ProfileLookup(const QString& path, const Wanted* wanted, Values values)
-    : m_wanted(wanted), m_values(values)
+ProfileLookup::ProfileLookup(const QString& path, const Wanted* wanted, Values values, const Wanted* lists)
+    : m_wanted(wanted), m_values(values), m_lists(lists)
 {
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
@@ -187,13 +205,13 @@ void ProfileLookup::read(QIODevice& device)
     // the rest are counted. So blanks after a value cost at most the bound, however many, and a value is refused
     // at the byte that takes it past the bound, before that byte is decoded.
     // A line that may continue a whole value is read as any line that is no section or key is, as a name, until
-    // its end tells that it holds no "=" (or no "]" after its "["); only then is it counted against the bound and
-    // joined.
+    // its end tells that it holds no "="; only then is it counted against the bound and joined, when it holds only
+    // a list's items.
     constexpr qsizetype ValueHeadBytes = 2 * MaxValueBytes + 8; // at least MaxValueBytes + 4 characters
     const bool whole = m_values != Values::Held;
     const bool joining = m_values == Values::WholeJoined;
     enum class Stage { Lead, Section, Key, Value, Rest };
-    Gbk::LineReader lines(device);
+    Gbk::LineReader lines(device, m_bounds);
     Gbk::PieceDecoder names;
     Gbk::PieceDecoder values;
     QString wholeValue;
@@ -243,7 +261,7 @@ void ProfileLookup::read(QIODevice& device)
         valueBytes = 0;
         lastNonBlank = 0;
         lastNonBlankAt = -1;
-        open = joining;
+        open = joining && m_lists && (*m_lists)(section, key);
         return true;
     };
     const auto endValue = [&] {
@@ -291,9 +309,9 @@ void ProfileLookup::read(QIODevice& device)
         }
         lineBytes += bytes.size();
     };
-    // The line just ended goes on with the open value: its text (after its "[" when it began with one) without
-    // the blanks after it, behind one blank. False when the value is then too long.
-    const auto continueValue = [&](bool bracket) {
+    // The line just ended goes on with the open value: its text without the blanks after it, behind one blank.
+    // False when the value is then too long.
+    const auto continueValue = [&] {
         const qint64 bytes = lineEnd + (valueBytes > 0 ? 1 : 0);
         if (valueBytes + bytes > m_maxWholeBytes) {
             refuse();
@@ -302,8 +320,6 @@ void ProfileLookup::read(QIODevice& device)
         chopBlanks(name);
         if (valueBytes > 0)
             appendToName(wholeValue, u" ");
-        if (bracket)
-            appendToName(wholeValue, u"[");
         appendToName(wholeValue, name);
         name.clear();
         valueBytes += bytes;
@@ -417,12 +433,19 @@ void ProfileLookup::read(QIODevice& device)
         }
         if (!lineEnds)
             continue;
-        if (open && (stage == Stage::Key || stage == Stage::Section)) {
+        if (open && stage == Stage::Key) {
             appendToName(name, names.finish());
-            if (!continueValue(stage == Stage::Section))
-                return;
+            if (isListLine(name)) {
+                if (!continueValue())
+                    return;
+            } else if (looksBlank(name)) {
+                closeValue();
+            }
         } else {
             names.finish();
+            // A blank line ends a list: a line of items after it belongs to no value.
+            if (open && stage == Stage::Lead)
+                closeValue();
         }
         if (stage == Stage::Value && open) {
             // Its blanks at the line's end are gone; the next line may go on with it.
@@ -433,6 +456,12 @@ void ProfileLookup::read(QIODevice& device)
             endValue();
         }
         stage = Stage::Lead;
+    }
+    if (lines.damage()) {
+        m_damage = lines.damage();
+        m_sections.clear();
+        m_joined.clear();
+        return;
     }
     if (open)
         closeValue();

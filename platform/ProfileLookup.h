@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TextBounds.h"
+
 #include <QByteArrayView>
 #include <QHash>
 #include <QIODevice>
@@ -14,15 +16,17 @@
 // reads: GBK, any line end, section and key names without regard to ASCII case, the first section of a name
 // and the first key of a name in it count, values trimmed of blanks and of a matching pair of quotes and held
 // to 2047 bytes. Given the keys wanted, it keeps only those, and a line is read as its pieces come, holding
-// only its name and what a read gives back of its value: no file, however large and however long its lines,
-// takes more memory than twice its longest name and the values kept.
+// only its name and what a read gives back of its value: no file takes more memory than twice its longest name
+// and the values kept. Lines are read within the bounds of a text file (TextBounds): a file with a line that passes
+// them is refused at that line, and nothing is kept (damage()).
 // A reader of a file the program writes itself, whose values have no limit, asks for Values::Whole: every value
 // it keeps is then held and given back as the file holds it (still trimmed and unquoted), up to
 // MaxWholeValueBytes; a value kept costs its text, the blanks around it nothing. A longer value stops the read at
 // once, and nothing is kept (longValue()).
 // Values::WholeJoined reads whole values as files that earlier versions wrote hold them, with a list on several
-// lines: every line after a key line up to the next key or section that is neither a comment nor blank continues
-// that key's value, joined to it with one blank (see joinedValues()).
+// lines: a line that holds only a list's items and separators (isListLine) goes on with the value of the list
+// above it, the keys the reader names as lists, up to the next key, section or blank line (see joinedValues()).
+// Every other line is passed over, as the settings reads pass over it.
 class ProfileLookup
 {
 public:
@@ -45,18 +49,26 @@ public:
     using LongValue = ValueName;
 
     // All keys are kept without a list of wanted ones; the list must outlive the lookup. maxWholeBytes is the
-    // bound of a whole read, other than MaxWholeValueBytes only where a test needs one it can reach.
+    // bound of a whole read, other than MaxWholeValueBytes only where a test needs one it can reach, as are other
+    // bounds of the lines. lists names the keys whose values are lists, the only ones a WholeJoined read joins
+    // lines to (none without it); it must outlive the lookup too.
     explicit ProfileLookup(QIODevice& device, const Wanted* wanted = nullptr, Values values = Values::Held,
-                           qsizetype maxWholeBytes = MaxWholeValueBytes);
+                           qsizetype maxWholeBytes = MaxWholeValueBytes, const Wanted* lists = nullptr,
+                           const TextBounds& bounds = {});
     // An unreadable file reads as an empty one.
-    explicit ProfileLookup(const QString& path, const Wanted* wanted = nullptr, Values values = Values::Held);
+    explicit ProfileLookup(const QString& path, const Wanted* wanted = nullptr, Values values = Values::Held,
+                           const Wanted* lists = nullptr);
+
+    // The first line that passes the bounds of a text file, which ended the read: nothing is kept then, and every
+    // read gives its default.
+    const std::optional<TextDamage>& damage() const { return m_damage; }
 
     // The value longer than a whole read takes, which ended the read: nothing is kept then, and every read gives
     // its default.
     const std::optional<LongValue>& longValue() const { return m_longValue; }
     // Of a WholeJoined read: the values kept that went on over later lines, in the file's order. Each such line
-    // is joined without the blanks around it; blank lines and comments between are passed over. The bound counts
-    // the joined value.
+    // is joined without the blanks around it behind one blank; other lines between are passed over, but for a
+    // blank one, which ends the list. The bound counts the joined value.
     const QList<ValueName>& joinedValues() const { return m_joined; }
 
     QString readString(const QString& section, const QString& key, const QString& def = QString()) const;
@@ -90,6 +102,12 @@ public:
     // "key=value" line; Other for comments and anything else.
     enum class LineKind { Other, Section, Key };
     static LineKind parseLine(QStringView line, QStringView& name, QStringView& rawValue);
+    // Whether a line with no "=" goes on with a list above it: it holds a digit, and besides ASCII digits only
+    // blanks, tabs and commas ("," "，" "、"), the items and separators of number lists as users write them. A note
+    // ("# v2 2024-05-01", "备注：第3版") never does.
+    static bool isListLine(QStringView line);
+    // Whether a line looks empty: blanks, tabs and ideographic blanks (U+3000) at most. Such a line ends a list.
+    static bool looksBlank(QStringView line);
 
 private:
     void read(QIODevice& device);
@@ -97,6 +115,9 @@ private:
     const Wanted* m_wanted;
     Values m_values;
     qsizetype m_maxWholeBytes = MaxWholeValueBytes;
+    const Wanted* m_lists = nullptr;
+    TextBounds m_bounds;
+    std::optional<TextDamage> m_damage;
     QHash<QString, QHash<QString, QString>> m_sections;
     std::optional<LongValue> m_longValue;
     QList<ValueName> m_joined;

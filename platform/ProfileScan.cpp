@@ -188,21 +188,33 @@ int numberAfter(QByteArrayView name, QLatin1StringView prefix, int max)
     return n <= max ? n : 0;
 }
 
-std::optional<QByteArray> readFile(const QString& path)
+std::optional<QByteArray> readFile(const QString& path, std::optional<TextDamage>* damage, const TextBounds& bounds)
 {
+    if (damage)
+        damage->reset();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const qint64 size = file.size();
-    if (size <= 0 || size > qint64(std::numeric_limits<qsizetype>::max() / 2))
-        return file.readAll();
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    populate(bytes.data(), size_t(size));
-    const qint64 got = file.read(bytes.data(), size);
-    bytes.truncate(qsizetype(std::max<qint64>(got, 0)));
-    // A file that grew meanwhile: the rest as well.
-    if (got == size)
-        bytes += file.readAll();
+    // One byte past the bound tells a file that passes it: the damage then lies within what was read.
+    const qint64 most = bounds.fileBytes + 1;
+    const qint64 size = std::min(file.size(), most);
+    QByteArray bytes;
+    if (size <= 0 || size > qint64(std::numeric_limits<qsizetype>::max() / 2)) {
+        if (!Gbk::readAtMost(file, most, bytes))
+            bytes.clear();
+    } else {
+        bytes = QByteArray(qsizetype(size), Qt::Uninitialized);
+        populate(bytes.data(), size_t(size));
+        const qint64 got = file.read(bytes.data(), size);
+        bytes.truncate(qsizetype(std::max<qint64>(got, 0)));
+        // A file that grew meanwhile: the rest as well, up to the bound.
+        QByteArray more;
+        if (got == size && size < most && Gbk::readAtMost(file, most - size, more))
+            bytes += more;
+    }
+    const std::optional<TextDamage> found = cutAtTextDamage(bytes, bounds);
+    if (damage)
+        *damage = found;
     return bytes;
 }
 

@@ -9,7 +9,25 @@ namespace {
 
 bool isLineBreak(char16_t c)
 {
-    return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029 || c == 0x85;
+    return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == 0x2028 || c == 0x2029 || c == 0x85;
+}
+
+// What a memo keeps of a line break as it is.
+bool isCrOrLf(char16_t c)
+{
+    return c == u'\n' || c == u'\r';
+}
+
+// C0 and DEL but TAB, a blank, and the line breaks, which are turned.
+bool isControl(char16_t c)
+{
+    return (c < 0x20 && c != u'\t' && !isLineBreak(c)) || c == 0x7f;
+}
+
+void addOnce(QString& characters, QStringView character)
+{
+    if (!characters.contains(character))
+        characters += character;
 }
 
 bool isBlank(QChar c)
@@ -70,12 +88,14 @@ bool needsTurning(QStringView text, const Rule& rule)
     for (QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x80) {
-            if (!rule.multiLine && (u == u'\n' || u == u'\r'))
+            if (u >= 0x20 && u != 0x7f)
+                continue;
+            if (isControl(u) || (isLineBreak(u) && !(rule.multiLine && isCrOrLf(u))))
                 return true;
             continue;
         }
         // A surrogate takes the long way, where a pair is looked up whole.
-        if ((!rule.multiLine && isLineBreak(u)) || c.isSurrogate() || !Gbk::encodable(u))
+        if (isLineBreak(u) || c.isSurrogate() || !Gbk::encodable(u))
             return true;
     }
     return false;
@@ -98,14 +118,20 @@ void turnLineBreaks(QString& out, QStringView text, qsizetype end, const Rule& r
     }
 }
 
-// Turns the line breaks and, with refuse, leaves out the characters GBK lacks into refused.
-QString turn(QStringView text, const Rule& rule, QString* refused)
+// Turns the line breaks and, with left (what enters), leaves out the control characters and the characters GBK
+// lacks into it; without it (a text the program sets), keeps them.
+QString turn(QStringView text, const Rule& rule, Entered* left)
 {
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size();) {
         const QChar c = text.at(i);
-        if (!rule.multiLine && isLineBreak(c.unicode())) {
+        if (isLineBreak(c.unicode())) {
+            if (rule.multiLine) {
+                out += isCrOrLf(c.unicode()) ? c : QChar(u'\n');
+                ++i;
+                continue;
+            }
             qsizetype end = i;
             while (end < text.size() && isLineBreak(text.at(end).unicode()))
                 ++end;
@@ -113,8 +139,13 @@ QString turn(QStringView text, const Rule& rule, QString* refused)
             i = end;
             continue;
         }
-        if (c.unicode() < 0x80 || !refused) {
+        if (!left || (c.unicode() < 0x80 && !isControl(c.unicode()))) {
             out += c;
+            ++i;
+            continue;
+        }
+        if (c.unicode() < 0x80) {
+            addOnce(left->controls, text.sliced(i, 1));
             ++i;
             continue;
         }
@@ -124,8 +155,8 @@ QString turn(QStringView text, const Rule& rule, QString* refused)
         const char32_t code = pair ? QChar::surrogateToUcs4(c, text.at(i + 1)) : char32_t(c.unicode());
         if (Gbk::encodable(code))
             out += character;
-        else if (!refused->contains(character))
-            *refused += character;
+        else
+            addOnce(left->refused, character);
         i += width;
     }
     return out;
@@ -142,7 +173,7 @@ Entered enter(QStringView incoming, const Rule& rule, qsizetype room)
         e.text = incoming.toString();
         return e;
     }
-    e.text = turn(incoming, rule, &e.refused);
+    e.text = turn(incoming, rule, &e);
     if (room >= 0 && gbkBytes(e.text) > room) {
         e.text.truncate(rule.isList() ? listCut(e.text, room, rule) : 0);
         e.cut = true;
@@ -150,13 +181,27 @@ Entered enter(QStringView incoming, const Rule& rule, qsizetype room)
     return e;
 }
 
-QString withLineBreaksTurned(QStringView text, const Rule& rule)
+namespace {
+
+bool hasLineBreakToTurn(QStringView text, const Rule& rule)
 {
     for (QChar c : text) {
-        if (!rule.multiLine && isLineBreak(c.unicode()))
-            return turn(text, rule, nullptr);
+        if (isLineBreak(c.unicode()) && !(rule.multiLine && isCrOrLf(c.unicode())))
+            return true;
     }
-    return text.toString();
+    return false;
+}
+
+} // namespace
+
+QString withLineBreaksTurned(QStringView text, const Rule& rule)
+{
+    return hasLineBreakToTurn(text, rule) ? turn(text, rule, nullptr) : text.toString();
+}
+
+QString withLineBreaksTurned(const QString& text, const Rule& rule)
+{
+    return hasLineBreakToTurn(text, rule) ? turn(text, rule, nullptr) : text;
 }
 
 QString codePoints(QStringView characters)
@@ -169,8 +214,8 @@ QString codePoints(QStringView characters)
         if (!named.isEmpty())
             named += u'、';
         named += QStringLiteral("U+%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
-        // A lone half of a pair shows as nothing: the code point alone names it.
-        if (!c.isSurrogate() || pair) {
+        // A lone half of a pair and a control character show as nothing: the code point alone names them.
+        if ((!c.isSurrogate() || pair) && !isControl(c.unicode())) {
             named += u'（';
             named += characters.sliced(i, pair ? 2 : 1);
             named += u'）';
@@ -195,9 +240,32 @@ QString keptAtClose(const QList<FieldText>& texts)
     return lines.isEmpty() ? QString() : KeptAtCloseText.arg(lines.join(u'\n'));
 }
 
-QString cutMessage(const QString& field, const Rule& rule)
+QString leftOutMessage(const QString& field, const Entered& entered)
 {
-    return (rule.isList() ? CutListText : CutText).arg(field).arg(rule.maxBytes);
+    QStringList lines;
+    if (!entered.refused.isEmpty())
+        lines << refusedMessage(field, entered.refused);
+    if (!entered.controls.isEmpty())
+        lines << ControlsRefusedText.arg(field, codePoints(entered.controls));
+    return lines.join(u'\n');
+}
+
+QString notTakenMessage(const QString& field, QStringView incoming, const Rule& rule)
+{
+    // Enough to know the text by, short enough for a notice.
+    constexpr qsizetype Shown = 40;
+    QString shown = withLineBreaksTurned(incoming, rule);
+    shown.removeIf([](QChar c) { return isControl(c.unicode()); });
+    if (shown.size() > Shown) {
+        shown.truncate(shown.at(Shown - 1).isHighSurrogate() ? Shown - 1 : Shown);
+        shown += u'…';
+    }
+    return NotTakenText.arg(field, shown);
+}
+
+QString cutMessage(const QString& field, const Rule& rule, const Entered& entered)
+{
+    return (rule.isList() && !entered.text.isEmpty() ? CutListText : CutText).arg(field).arg(rule.maxBytes);
 }
 
 QString saveRefusal(const QString& field, QStringView text)

@@ -12,12 +12,14 @@ namespace TypedText {
 struct Rule
 {
     // A list: a line break that enters becomes this separator. Empty: a text of one line, where it becomes a blank.
+    // Line breaks are Unicode's mandatory ones: LF, CR, VT, FF, NEL, LS and PS (word processors copy a break within
+    // a paragraph as VT, a page break as FF).
     QString separator;
     // The most bytes the editor's text takes in its file (GBK: two for a Chinese character), which is what a read
     // of the file gives back; 0: no limit. A list that would pass it enters only up to the last place where one of
     // its values ends; a text of one line is one value and does not enter at all: no value is cut in two.
     qsizetype maxBytes = 0;
-    // Many lines: line breaks enter as they are (a memo whose file keeps its lines).
+    // Many lines: CR and LF enter as they are, the other line breaks as LF (a memo whose file keeps its lines).
     bool multiLine = false;
 
     bool isList() const { return !separator.isEmpty(); }
@@ -32,8 +34,9 @@ qsizetype gbkBytes(QStringView text);
 
 struct Entered
 {
-    QString text;    // what the editor takes
-    QString refused; // the characters GBK lacks, left out: each once, in the order they first stand
+    QString text;     // what the editor takes
+    QString refused;  // the characters GBK lacks, left out: each once, in the order they first stand
+    QString controls; // the control characters (C0 but TAB and the line breaks, and DEL), left out likewise
     bool cut = false;
 };
 
@@ -43,8 +46,12 @@ Entered enter(QStringView incoming, const Rule& rule, qsizetype room = -1);
 
 // The text with its line breaks as the rule turns them (program-set texts: nothing is refused or cut there).
 QString withLineBreaksTurned(QStringView text, const Rule& rule);
+// The same, giving the text itself back when it has no line break to turn: an editor's list of megabytes is not
+// copied at each key.
+QString withLineBreaksTurned(const QString& text, const Rule& rule);
 
-// Whether a line break or a character GBK lacks stands in the text: the cheap test before enter().
+// Whether a line break, a control character or a character GBK lacks stands in the text: the cheap test before
+// enter().
 bool needsTurning(QStringView text, const Rule& rule);
 
 // The characters named by their code points, which every font can show ("U+1F3AF（🎯）、U+BC29（방）").
@@ -52,10 +59,16 @@ QString codePoints(QStringView characters);
 
 // The notice of characters left out as they entered: %1 the field, %2 codePoints().
 inline const QString RefusedText = QStringLiteral("%1中不能输入GBK编码无法保存的字符，已略去：%2");
-// The status line's note of a text cut at its limit: %1 the field, %2 the limit.
+// Control characters look like nothing, so that two texts holding them look the same.
+inline const QString ControlsRefusedText = QStringLiteral("%1中不能输入控制字符，已略去：%2");
+// The status line's note of a text cut at its limit: %1 the field, %2 the limit. A list keeps its values up to the
+// cut; a text that does not fit at all (one line, or a single value of a list) enters nothing.
 inline const QString CutListText =
     QStringLiteral("%1最多%2字节（一个汉字占2字节），超出的部分已从最后一个完整的值之后略去");
-inline const QString CutText = QStringLiteral("%1最多%2字节（一个汉字占2字节），超出的文字没有输入");
+inline const QString CutText = QStringLiteral("%1最多%2字节（一个汉字占2字节），输入的文字放不下，没有输入");
+// An editor that checks what it holds (a box of digits) and would not hold the text: %1 the field, %2 the text as
+// it came, its line breaks turned, its beginning when long.
+inline const QString NotTakenText = QStringLiteral("%1不能输入“%2”，这段文字没有输入");
 // A save that meets such characters (a text read from broken bytes): %1 the field, %2 codePoints().
 inline const QString SaveRefusedText =
     QStringLiteral("%1中有GBK编码无法保存的字符：%2\n请删去或换成其他字符后再保存！");
@@ -73,9 +86,14 @@ struct FieldText
 };
 
 QString refusedMessage(const QString& field, QStringView refused);
+// The notice of what an entry left out (RefusedText, ControlsRefusedText, one a line); empty when it left out nothing.
+QString leftOutMessage(const QString& field, const Entered& entered);
+// NotTakenText for a text that came whole (its line breaks turned by the rule).
+QString notTakenMessage(const QString& field, QStringView incoming, const Rule& rule);
 // KeptAtCloseText naming each field whose text GBK cannot hold with its characters; empty when all can be written.
 QString keptAtClose(const QList<FieldText>& texts);
-QString cutMessage(const QString& field, const Rule& rule);
+// The note of an entry cut at the rule's limit: CutListText where a list took values up to the cut, else CutText.
+QString cutMessage(const QString& field, const Rule& rule, const Entered& entered);
 // SaveRefusedText for the text's characters GBK lacks; empty when the text encodes as it is.
 QString saveRefusal(const QString& field, QStringView text);
 

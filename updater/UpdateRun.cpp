@@ -137,8 +137,7 @@ void UpdateRun::onInfoPage()
     m_targets = planTargets(m_state.UpdateFiles, m_dir);
     // After a journal that could not be read the folder may hold files of both versions, and update.ini, which
     // the main program rewrites at its start, may name either: the files themselves are compared with the list.
-    m_repairing = m_state.ServerVersion != UpdateTexts::Unknown &&
-                  QFileInfo::exists(path(FolderInstall::setAsideName()));
+    m_repairing = m_state.ServerVersion != UpdateTexts::Unknown && !FolderInstall(m_dir).setAsideJournals().isEmpty();
     m_inPlace = m_repairing ? filesInPlace() : QList<bool>(m_state.UpdateFiles.size(), false);
     const bool allInPlace = std::all_of(m_inPlace.cbegin(), m_inPlace.cend(), [](bool inPlace) { return inPlace; });
     if (!offersUpdate(m_state.ServerVersion, m_state.LocalVersion) && !(m_repairing && !allInPlace)) {
@@ -179,8 +178,10 @@ void UpdateRun::endRepair()
 {
     // Every listed file is the list's: the folder is of one version again. The install whose journal was lost may
     // have left copies at the names beside a target, but only a journal tells those from a user's backup of the
-    // same bytes: they stay, costing only space, and a later install takes the numbered names beside them.
-    QFile::remove(path(FolderInstall::setAsideName()));
+    // same bytes: they stay, costing only space, and a later install takes the numbered names beside them. Every
+    // journal set aside asked for this check, however many.
+    for (const QString& name : FolderInstall(m_dir).setAsideJournals())
+        QFile::remove(path(name));
 }
 
 bool UpdateRun::record(const QString& relative)

@@ -11,7 +11,6 @@
 #include "analysis/ui/gridCommands.h"
 #include "analysis/ui/rangeLinks.h"
 #include "analysis/ui/windowBudget.h"
-#include "betting/betTexts.h"
 #include "core/Constants.h"
 #include "core/mainSettings.h"
 #include "core/schemeLoading.h"
@@ -20,7 +19,7 @@
 #include "core/ui/SchemeWindowOpener.h"
 #include "core/ui/schemeSelectors.h"
 #include "platform/DialogService.h"
-#include "platform/Gbk.h"
+#include "platform/FileReading.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "platform/ui/TextEntryGuard.h"
@@ -1264,29 +1263,35 @@ void NumberAnalysisPage::CK_Analysis_CustomClick()
         const QString name = ED_Analysis_Custom->text().trimmed();
         return !name.isEmpty() && QFileInfo(name).isFile() ? name : QString();
     };
-    if (existingFile().isEmpty()) {
-        const QString chosen =
-            host().dialogs().openFileName(host().ownerWindow(), QString(), state().AppDir, ImportedColumnFilter);
-        if (!chosen.isEmpty())
-            ED_Analysis_Custom->setText(QDir::toNativeSeparators(chosen));
-    }
-    if (const QString file = existingFile(); !file.isEmpty()) {
-        QByteArray bytes;
-        if (Gbk::readBytes(file, bytes)) {
-            const std::vector<QString> cells = ImportedColumnCells(ImportedColumnLines(bytes), m_range.rows());
-            ESG_Detail->beginUpdate();
-            for (int row = 1; row <= int(cells.size()); ++row)
-                ESG_Detail->setCells(col, row, cells[std::size_t(row - 1)]);
-            ESG_Detail->endUpdate();
-        } else {
-            // The column keeps what it showed.
+    QString file = existingFile();
+    const bool choosing = file.isEmpty();
+    if (choosing)
+        file = host().dialogs().openFileName(host().ownerWindow(), QString(), state().AppDir, ImportedColumnFilter);
+    QString refusal;
+    QByteArray bytes;
+    std::optional<TextDamage> damage;
+    if (file.isEmpty()) {
+        // Cancelled: the column keeps what it showed.
+    } else if (FileReading::readAll(file, bytes, &refusal, &damage)) {
+        if (choosing)
+            ED_Analysis_Custom->setText(QDir::toNativeSeparators(file));
+        const std::vector<QString> cells = ImportedColumnCells(ImportedColumnLines(bytes), m_range.rows());
+        ESG_Detail->beginUpdate();
+        for (int row = 1; row <= int(cells.size()); ++row)
+            ESG_Detail->setCells(col, row, cells[std::size_t(row - 1)]);
+        ESG_Detail->endUpdate();
+        if (damage) {
             host().dialogs().message(host().ownerWindow(), Tavrin::ProductName,
-                                     BetTexts::ReadFailed + QDir::toNativeSeparators(file),
+                                     textDamageReadUpTo(QDir::toNativeSeparators(file), *damage),
                                      DialogService::Icon::Warning, DialogService::Ok);
         }
+    } else {
+        // The column and the edit keep what they showed.
+        host().dialogs().message(host().ownerWindow(), Tavrin::ProductName, refusal, DialogService::Icon::Warning,
+                                 DialogService::Ok);
     }
     EnableAnalysisPages();
-    host().setStatusText(ImportedColumnDoneStatus);
+    host().setStatusText(refusal.isEmpty() ? ImportedColumnDoneStatus : refusal);
     host().repaintStatus();
     m_groupRunning = false;
 }

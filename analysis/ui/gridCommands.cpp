@@ -110,6 +110,8 @@ bool exportGrid(const ExtStringGrid& grid, const ExportMember& member, const Gri
         written = WriteExportFile(name, lines);
     }
     if (!written) {
+        // Not left at the progress the steps showed, as if the export went on.
+        status(MainTexts::WriteFailed + name);
         host.dialogs->message(host.parent, ExportCaption, MainTexts::WriteFailed + name, DialogService::Icon::Warning);
         return false;
     }

@@ -3,6 +3,7 @@
 #include "betting/betTexts.h"
 #include "core/metrics.h"
 #include "core/numberList.h"
+#include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "platform/VclColor.h"
 
@@ -224,7 +225,9 @@ QString SelectionFileRead::message() const
     case Status::WrongFirstLine:
         return BetTexts::SelectionWrongFormat;
     case Status::BadLine:
-        return BetTexts::SelectionBadLine;
+        return damage ? BetTexts::SelectionBadLine + u'\n' + textDamageText(*damage) : BetTexts::SelectionBadLine;
+    case Status::Unreadable:
+        return refusal;
     }
     return {};
 }
@@ -263,6 +266,14 @@ public:
         }
         m_read.picks.of(m_colour).set(number);
         return true;
+    }
+    // The read stopped at a line past the bounds of a text file.
+    void damaged(const TextDamage& damage)
+    {
+        if (m_first)
+            return;
+        m_read.status = SelectionFileRead::Status::BadLine;
+        m_read.damage = damage;
     }
     SelectionFileRead result()
     {
@@ -366,26 +377,33 @@ SelectionFileRead readSelectionLines(const QStringList& lines)
 
 SelectionFileRead readSelectionFile(const QString& path)
 {
-    // Line by line, each line as its pieces come: a file of any size, with lines of any length, costs little
-    // memory.
+    // Line by line, each line as its pieces come, within the bounds of a text file: little memory and time.
     SelectionReader reader;
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        Gbk::LineReader lines(file);
-        Gbk::PieceDecoder codec;
-        SelectionLineScan line;
-        QByteArrayView piece;
-        bool lineEnds = false;
-        while (lines.nextPiece(piece, lineEnds)) {
-            line.take(codec.decode(piece));
-            if (!lineEnds)
-                continue;
-            line.take(codec.finish());
-            if (!reader.take(line.head(), line.number()))
-                break;
-            line.clear();
-        }
+    SelectionFileRead unreadable;
+    unreadable.status = SelectionFileRead::Status::Unreadable;
+    if (!FileReading::openForReading(file, &unreadable.refusal))
+        return unreadable;
+    Gbk::LineReader lines(file);
+    Gbk::PieceDecoder codec;
+    SelectionLineScan line;
+    QByteArrayView piece;
+    bool lineEnds = false;
+    while (lines.nextPiece(piece, lineEnds)) {
+        line.take(codec.decode(piece));
+        if (!lineEnds)
+            continue;
+        line.take(codec.finish());
+        if (!reader.take(line.head(), line.number()))
+            break;
+        line.clear();
     }
+    if (file.error() != QFileDevice::NoError) {
+        unreadable.refusal = FileReading::refusal(file);
+        return unreadable;
+    }
+    if (lines.damage())
+        reader.damaged(*lines.damage());
     return reader.result();
 }
 

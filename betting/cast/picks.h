@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/TextBounds.h"
+
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <bitset>
+#include <optional>
 
 // The picked numbers: bit n is number n (1-33 red, 1-16 blue); bit 0 is never set.
 using NumberSet = std::bitset<34>;
@@ -118,14 +121,18 @@ bool writeSelectionFile(const QString& path, const Picks& picks);
 
 struct SelectionFileRead
 {
-    enum class Status { Ok, WrongFirstLine, BadLine };
+    enum class Status { Ok, WrongFirstLine, BadLine, Unreadable };
     Status status = Status::Ok;
-    Picks picks; // every pick is cleared first; the lines before a bad one stay applied
+    Picks picks; // every pick is cleared first; the lines before a bad one stay applied; none when Unreadable
+    QString refusal; // Unreadable: the file's refusal, which says why (FileReading)
+    // A bad line that passes the bounds of a text file: where.
+    std::optional<TextDamage> damage;
     // The message for a failure (caption Tavrin, error icon); empty for Ok.
     QString message() const;
 };
 SelectionFileRead readSelectionLines(const QStringList& lines);
-// A file that cannot be read reads as an empty one.
+// A file that cannot be opened or read to its end is Unreadable: its picks are not to be applied. A line past the
+// bounds of a text file is a bad line.
 SelectionFileRead readSelectionFile(const QString& path);
 
 // ".txt" appended unless the name ends in ".txt" in any letter case.

@@ -1,6 +1,7 @@
 #include "betting/check/redCounts.h"
 
 #include "betting/check/listToolTexts.h"
+#include "platform/FileReading.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -144,7 +145,7 @@ RedCountRun countFileReds(const QString& path)
         return read;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!FileReading::openForReading(file, &read.refusal)) {
         read.status = RedCountRun::Status::Unreadable;
         return read;
     }
@@ -156,6 +157,7 @@ RedCountRun countFileReds(const QString& path)
         if (got < 0) {
             read.status = RedCountRun::Status::Unreadable;
             read.counts = {};
+            read.refusal = FileReading::refusal(file);
             return read;
         }
         if (got == 0)
@@ -260,6 +262,7 @@ std::optional<BetNotice> redCountRunNotice(const RedCountRun& run, const QString
         BetListFileError error;
         error.kind = BetListFileError::Kind::Unreadable;
         error.path = path;
+        error.refusal = run.refusal;
         return betListFileNotice(error);
     }
     }

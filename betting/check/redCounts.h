@@ -33,6 +33,7 @@ struct RedCountRun
     enum class Status { Ok, InvalidTarget, Unreadable };
     Status status = Status::Ok;
     RedCounts counts;
+    QString refusal; // Unreadable: what the file's refusal says (FileReading)
 };
 RedCountRun countRedTarget(RedCountTarget target, const BetList& bets, const QString& path);
 // The refusal alone, for the check before the status line changes: false for an empty list or a missing file.
@@ -64,5 +65,5 @@ GridRect redCountColumnSelection(int col);
 QString redCountCopyText(const std::vector<QStringList>& grid, const GridRect& selection);
 
 // The message for a refused or failed run, none for a run that counted: "统计目标无效，请重新选择！" for an
-// empty list or a missing file, the bet-list files' read failure for a file that cannot be read.
+// empty list or a missing file, the refusal of a file that cannot be read, which says why.
 std::optional<BetNotice> redCountRunNotice(const RedCountRun& run, const QString& path);

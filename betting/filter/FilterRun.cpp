@@ -316,9 +316,9 @@ FilterRunOutcome runFilter(BetList& betList, const BetMarker& marker, const Coll
     host.showStatus(FilterTexts::KeptBets.arg(outcome.kept));
     betList = BetList(std::move(kept));
     outcome.removed = BetList(std::move(removed));
-    if (betList.isEmpty()) {
-        outcome.listEmptied = true;
-    } else if (outcome.kept < m) {
+    // A run that leaves no bet takes its point too: the list it removed would be gone with nothing to undo.
+    outcome.listEmptied = betList.isEmpty();
+    if (outcome.kept < m) {
         undo.PushUndoPoint(betList, outcome.removed);
         outcome.undoPointTaken = true;
     }

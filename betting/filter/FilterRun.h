@@ -96,7 +96,7 @@ struct FilterRunOutcome
 
 // One filter run over betList with conditions collected (and applied to the tabs) beforehand: workers mark
 // their slices, the list is split by the marks, the expression condition runs over the kept bets from the
-// last, betList becomes the kept bets, an undo point is taken when the list got shorter but not empty, and
+// last, betList becomes the kept bets, an undo point is taken when the list got shorter (also when empty), and
 // the removed bets go to temp/Killed.txt of appDir (which ends in "/"). Workers are always joined before
 // the split: after a time-out they stop between bets, and the bets they did not reach keep their start
 // mark. The expression pass has the same time limit, counted from its own start.

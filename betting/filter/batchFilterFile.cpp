@@ -1,7 +1,10 @@
 #include "betting/filter/batchFilterFile.h"
 
+#include "betting/filter/conditionValues.h"
+#include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "platform/IntegerText.h"
 #include "platform/TypedText.h"
 
 #include <QFile>
@@ -43,43 +46,104 @@ bool batchFilterFileKey(const QString& section, const QString& key)
     return false;
 }
 
-std::vector<BatchCondition> batchConditions(const ProfileLookup& file)
+bool batchFilterFileList(const QString& section, const QString& key)
+{
+    return isConditionSection(section) && (key == NumbersKey || key == CountsKey);
+}
+
+QString batchFilterFileField(const QString& section, const QString& key)
+{
+    if (!batchFilterFileList(section, key))
+        return QString();
+    const int k = QStringView(section).sliced(1).toInt();
+    return key == NumbersKey ? BatchFilterFields::numbers(k) : BatchFilterFields::counts(k);
+}
+
+std::vector<BatchCondition> batchConditions(const ProfileLookup& file, QStringList* unusable)
 {
     std::vector<BatchCondition> conditions;
     for (int n = 1;; ++n) {
         const QString section = QStringLiteral("F%1").arg(n);
-        BatchCondition c{file.readString(section, NumbersKey), file.readString(section, CountsKey)};
-        if (c.numbers.isEmpty() || c.counts.isEmpty())
-            return conditions;
-        conditions.push_back(std::move(c));
+        const std::optional<QString> numbersRead = presentValue(file, section, NumbersKey);
+        const std::optional<QString> countsRead = presentValue(file, section, CountsKey);
+        BatchCondition c{numbersRead.value_or(QString()), countsRead.value_or(QString())};
+        if (!c.numbers.isEmpty() && !c.counts.isEmpty()) {
+            conditions.push_back(std::move(c));
+            continue;
+        }
+        // A section with a key written empty ends the list where its maker meant more.
+        const bool numbers = numbersRead && numbersRead->isEmpty();
+        if (unusable && (numbers || (countsRead && countsRead->isEmpty()))) {
+            const QString field = numbers ? BatchFilterFields::numbers(n) : BatchFilterFields::counts(n);
+            *unusable << unusableFileValue(section, numbers ? NumbersKey : CountsKey, QString(),
+                                           field + BatchFilterFileTexts::EmptyCondition.arg(n));
+        }
+        return conditions;
     }
 }
 
 std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
-                                                       std::optional<ProfileLookup::LongValue>* longValue)
+                                                       std::optional<ProfileLookup::LongValue>* longValue,
+                                                       QString* refusal, QStringList* unusable,
+                                                       std::optional<TextDamage>* damage)
 {
     if (longValue)
         longValue->reset();
+    if (damage)
+        damage->reset();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!FileReading::openForReading(file, refusal))
         return std::nullopt;
     static const ProfileLookup::Wanted wanted = batchFilterFileKey;
+    static const ProfileLookup::Wanted lists = batchFilterFileList;
     // The window writes its conditions as they were typed or loaded, of any length: they are read whole.
-    const ProfileLookup lookup(file, &wanted, ProfileLookup::Values::WholeJoined);
+    const ProfileLookup lookup(file, &wanted, ProfileLookup::Values::WholeJoined, ProfileLookup::MaxWholeValueBytes,
+                               &lists);
+    if (lookup.damage()) {
+        if (damage)
+            *damage = lookup.damage();
+        return std::nullopt;
+    }
     if (lookup.longValue()) {
         if (longValue)
             *longValue = lookup.longValue();
         return std::nullopt;
     }
-    if (file.error() != QFileDevice::NoError)
+    if (file.error() != QFileDevice::NoError) {
+        if (refusal)
+            *refusal = FileReading::refusal(file);
         return std::nullopt;
+    }
     BatchFilterFileData data;
-    data.conditions = batchConditions(lookup);
-    data.toleranceOn = lookup.readString(ToleranceSection, OnKey) == u"Yes";
+    QStringList named;
+    data.conditions = batchConditions(lookup, &named);
+    // Only the conditions read: a list after the first missing one is none of them.
+    for (const ProfileLookup::ValueName& v : lookup.joinedValues()) {
+        const QString section = ProfileLookup::folded(v.section);
+        const QString field = batchFilterFileField(section, ProfileLookup::folded(v.key));
+        const int k = field.isEmpty() ? 0 : QStringView(section).sliced(1).toInt();
+        if (k >= 1 && k <= int(data.conditions.size()) && section == QStringLiteral("f%1").arg(k))
+            data.joined << field;
+    }
+    const QString on = lookup.readString(ToleranceSection, OnKey);
+    data.toleranceOn = on == u"Yes";
+    if (!on.isEmpty() && !data.toleranceOn && on != u"No")
+        named << unusableFileValue(ToleranceSection, OnKey, on,
+                                   BatchFilterFields::Tolerance + ConditionValueTexts::YesNo);
     if (data.toleranceOn) {
         data.toleranceMin = lookup.readString(ToleranceSection, MinKey);
         data.toleranceMax = lookup.readString(ToleranceSection, MaxKey);
+        // A tolerant run refuses a bound that is no integer: the load names it already.
+        int bound = 0;
+        if (!parseInteger(data.toleranceMin.trimmed(), bound))
+            named << unusableFileValue(ToleranceSection, MinKey, data.toleranceMin,
+                                       BatchFilterFields::ToleranceMin + ConditionValueTexts::Integer);
+        if (!parseInteger(data.toleranceMax.trimmed(), bound))
+            named << unusableFileValue(ToleranceSection, MaxKey, data.toleranceMax,
+                                       BatchFilterFields::ToleranceMax + ConditionValueTexts::Integer);
     }
+    if (unusable)
+        *unusable = named;
     return data;
 }
 

@@ -24,15 +24,22 @@ struct BatchFilterFileData
     bool toleranceOn = false;   // 启用 is exactly "Yes"
     QString toleranceMin;       // 个数一, read only when toleranceOn
     QString toleranceMax;       // 个数二, read only when toleranceOn
+    // Of a read: the conditions' texts the file held on several lines, as the notices name them (BatchFilterFields),
+    // in the file's order.
+    QStringList joined = {};
 };
 
 // The keys a reader of the conditions looks up (names folded as ProfileLookup folds them): every [Fn] section
 // with 号码 and 个数, and [容错].
 bool batchFilterFileKey(const QString& section, const QString& key);
+// Those of them that hold lists of numbers: 号码 and 个数 of every [Fn].
+bool batchFilterFileList(const QString& section, const QString& key);
+// The field of such a list (folded names) as the notices name it; empty for any other key.
+QString batchFilterFileField(const QString& section, const QString& key);
 
 // The conditions [F1], [F2], … in numeric order, up to the first number whose 号码 or 个数 is missing or empty;
-// the order of the sections in the file does not matter.
-std::vector<BatchCondition> batchConditions(const ProfileLookup& file);
+// the order of the sections in the file does not matter. One that is there but empty is named in unusable.
+std::vector<BatchCondition> batchConditions(const ProfileLookup& file, QStringList* unusable = nullptr);
 
 // A condition's text as 加入 keeps it: on one line (line breaks become blanks, as the file holds them), without
 // the blanks around it.
@@ -42,11 +49,17 @@ QString batchConditionText(const QString& typed);
 QStringList batchConditionLines(const std::vector<BatchCondition>& conditions);
 
 // The whole file by the same rules, every value whole up to ProfileLookup::MaxWholeValueBytes; nothing when the
-// file cannot be opened or read, or when it holds a longer value, which is then named in longValue. A value that
-// an earlier version wrote on several lines (a line break typed into a condition) is read as one, its lines joined
-// by blanks (ProfileLookup::Values::WholeJoined), as 保存 writes it now.
+// file cannot be opened or read, which refusal then says with why (FileReading), when it holds a longer value, which
+// is then named in longValue, or a line past the bounds of a text file, named in damage. A list that an earlier
+// version wrote on several lines (a line break typed into a condition) is read as one, its lines of items joined by
+// blanks (ProfileLookup::Values::WholeJoined), as 保存 writes it now; joined names them. The values read that the
+// window cannot use go to unusable, each by its section, key and value, its field and what it takes
+// (unusableFileValue): a condition left empty, which ends the conditions, a 启用 other than Yes or No, a tolerance
+// bound that is no integer.
 std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
-                                                       std::optional<ProfileLookup::LongValue>* longValue = nullptr);
+                                                       std::optional<ProfileLookup::LongValue>* longValue = nullptr,
+                                                       QString* refusal = nullptr, QStringList* unusable = nullptr,
+                                                       std::optional<TextDamage>* damage = nullptr);
 
 // The batch window's texts as its notices name them: the two edits of a new condition, a condition of the grid by
 // its row and column, the tolerance range.
@@ -57,7 +70,13 @@ inline const QString ToleranceMin = QStringLiteral("容错设置的最小值");
 inline const QString ToleranceMax = QStringLiteral("容错设置的最大值");
 QString numbers(int k); // "第k个条件的号码组合"
 QString counts(int k);  // "第k个条件的开出个数"
+inline const QString Tolerance = QStringLiteral("“容错设置”复选框");
 } // namespace BatchFilterFields
+
+namespace BatchFilterFileTexts {
+// After a condition's field: why it ends the conditions the file gives, %1 its number.
+inline const QString EmptyCondition = QStringLiteral("不应为空，第%1个条件及其后的条件未载入");
+} // namespace BatchFilterFileTexts
 
 // Why a save must refuse the data: for each text that holds characters GBK lacks (a text read from broken bytes:
 // the window's editors take no such character), its field and those characters by code point, one field a line;

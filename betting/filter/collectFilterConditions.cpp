@@ -199,6 +199,13 @@ CollectedConditions CollectFilterConditions(const ConditionReader& reader, const
 {
     ConditionReading in(reader, history, schemes);
     try {
+        // A tolerant run with a bound left empty or no integer would keep only the bets that failed nothing.
+        const QString tolerance = n("ck_Filter_CanError");
+        for (const char* editor : {"ed_filter_Canerror", "ed_filter_Canerror2"}) {
+            int bound = 0;
+            if (in.checked(tolerance) && !parseInteger(in.text(n(editor)).trimmed(), bound))
+                in.refuse(tolerance, n(editor));
+        }
         for (const FilterConditionRow& row : filterConditions()) {
             if (row.read) {
                 row.read(in, row);

@@ -71,7 +71,8 @@ struct CollectedConditions
     QList<QPair<QString, QString>> editorTexts; // objectName, text written into it
     QList<QPair<QString, int>> selectorIndexes; // objectName, item index set
     QStringList switchesOff;                    // in the order they were unticked
-    // A bound, divisor or count is not an integer: the last message says which; no worker may start.
+    // A bound, divisor, count or, in tolerant mode, a bound of 允许错误条件数 is not an integer: the last message
+    // says which; no worker may start.
     bool refused = false;
 };
 

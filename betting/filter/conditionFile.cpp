@@ -3,8 +3,10 @@
 #include "betting/filter/ConditionPanel.h"
 #include "betting/filter/conditionTable.h"
 #include "betting/filter/conditionTextFields.h"
+#include "betting/filter/conditionValues.h"
 #include "core/Constants.h"
 #include "platform/DialogService.h"
+#include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/IntegerText.h"
@@ -152,10 +154,13 @@ bool applyValue(ConditionPanel& panel, const KeySpec& key, const QString& value)
     return true;
 }
 
-QString stopText(const SectionSpec& section, const KeySpec& key, const QString& value)
+// What the key's control takes when the value applied to it cannot be used; empty when it can.
+QString unusableTakes(const ConditionState& state, const KeySpec& key, const QString& value)
 {
-    return ConditionTexts::BadValue + QLatin1Char('[') + section.name + QLatin1Char(']') + key.key + QLatin1Char('=') +
-           shownConditionValue(value);
+    const QStringList& items = state.items(key.control);
+    if (key.load == LoadKind::ItemByText || key.load == LoadKind::ItemByIndex)
+        return state.index(key.control) < 0 ? conditionValueTakes(key, items) : QString();
+    return conditionValueFits(key, value) ? QString() : conditionValueTakes(key, items);
 }
 
 // The file's text; the save writes it in GBK.
@@ -178,8 +183,8 @@ QString conditionFileText(const ConditionState& state)
     return text;
 }
 
-// What a load reads of a file: the value of a key of a section, or the default when it is missing.
-using ConditionValues = std::function<QString(const QString& section, const QString& key, const QString& def)>;
+// What a load reads of a file: the value of a key of a section, nothing when it is missing.
+using ConditionValues = ConditionFileValue;
 
 ConditionLoadResult applyConditionFile(const ConditionValues& file, ConditionPanel& panel)
 {
@@ -191,9 +196,13 @@ ConditionLoadResult applyConditionFile(const ConditionValues& file, ConditionPan
         explicit KeepSubSwitches(ConditionPanel& p) : panel(p) { panel.setKeepSubSwitches(true); }
         ~KeepSubSwitches() { panel.setKeepSubSwitches(false); }
     } keep(panel);
+    ConditionLoadResult result;
     for (const int number : table.loadOrder) {
         const SectionSpec& section = table.section(number);
-        if (file(section.name, EnabledKey, QString()) != Yes) {
+        const std::optional<QString> enabled = file(section.name, EnabledKey);
+        if (!enabledValueFits(enabled))
+            result.unusable << unusableEnabledLine(section, *enabled);
+        if (enabled != Yes) {
             panel.setChecked(section.switchName, false);
             continue;
         }
@@ -208,24 +217,34 @@ ConditionLoadResult applyConditionFile(const ConditionValues& file, ConditionPan
                 continue;
             if (!key.flagKey.isEmpty() && flags.value(key.flagKey) != Yes)
                 continue;
-            const QString value = file(section.name, key.key, key.defaultValue);
+            const std::optional<QString> found = file(section.name, key.key);
+            const QString value = found.value_or(key.defaultValue);
             if (key.load == LoadKind::YesFlag)
                 flags.insert(key.key, value);
             const ControlState before = panel.state().at(key.control);
             const bool applied = applyValue(panel, key, value) && runStep(panel, section, key);
-            if (applied)
+            if (applied) {
+                // A missing key takes its default, which the load can always use.
+                if (const QString takes = found ? unusableTakes(panel.state(), key, value) : QString();
+                    !takes.isEmpty())
+                    result.unusable << unusableValueLine(section, key, value, takes);
                 continue;
+            }
             if (key.guarded) {
                 guardFailed = true;
                 continue;
             }
             // The load stops here; the list keeps what it had, so that what the load leaves can be saved and
             // loaded again (a list with nothing chosen would be saved as a value no load accepts).
+            const QString takes = conditionValueTakes(key, panel.state().items(key.control));
             panel.state()[key.control] = before;
-            return {false, stopText(section, key, value), std::nullopt, {}};
+            result.ok = false;
+            result.unusable << unusableValueLine(section, key, value, takes);
+            result.error = unusableValuesText(result.unusable);
+            return result;
         }
     }
-    return {};
+    return result;
 }
 
 } // namespace
@@ -256,6 +275,43 @@ const ProfileLookup::Wanted& conditionFileKeys()
     return wanted;
 }
 
+const ProfileLookup::Wanted& conditionFileLists()
+{
+    static const ProfileLookup::Wanted lists = [] {
+        const ConditionTable& table = conditionTable();
+        QHash<QString, QSet<QString>> keys;
+        for (const SectionSpec& section : table.sections) {
+            for (const KeySpec& key : section.keys) {
+                const ControlSpec* control = table.control(key.control);
+                const std::optional<ConditionTextField> field = control ? conditionTextField(*control) : std::nullopt;
+                if (field && !field->rule.separator.isEmpty())
+                    keys[ProfileLookup::folded(section.name)].insert(ProfileLookup::folded(key.key));
+            }
+        }
+        return [keys](const QString& section, const QString& key) {
+            const auto found = keys.constFind(section);
+            return found != keys.cend() && found->contains(key);
+        };
+    }();
+    return lists;
+}
+
+QStringList conditionFileFields(const QSet<std::pair<QString, QString>>& names)
+{
+    QStringList fields;
+    if (names.isEmpty())
+        return fields;
+    for (const SectionSpec& section : conditionTable().sections) {
+        for (const KeySpec& key : section.keys) {
+            const QString field = conditionFieldName(section, key);
+            if (names.contains({ProfileLookup::folded(section.name), ProfileLookup::folded(key.key)}) &&
+                !fields.contains(field))
+                fields << field;
+        }
+    }
+    return fields;
+}
+
 ConditionLoadResult LoadFilterConditions(const QByteArray& bytes, ConditionPanel& panel)
 {
     QBuffer device;
@@ -267,33 +323,42 @@ ConditionLoadResult LoadFilterConditions(const QByteArray& bytes, ConditionPanel
 ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& panel)
 {
     // The program writes every value of the file itself, lists of any length among them: each is read whole.
-    const ProfileLookup file(device, &conditionFileKeys(), ProfileLookup::Values::WholeJoined);
-    if (file.longValue())
-        return {false, QString(), file.longValue(), {}};
+    const ProfileLookup file(device, &conditionFileKeys(), ProfileLookup::Values::WholeJoined,
+                             ProfileLookup::MaxWholeValueBytes, &conditionFileLists());
+    if (file.damage()) {
+        ConditionLoadResult refused;
+        refused.ok = false;
+        refused.damage = file.damage();
+        return refused;
+    }
+    if (file.longValue()) {
+        ConditionLoadResult refused;
+        refused.ok = false;
+        refused.longValue = file.longValue();
+        return refused;
+    }
+    // A read that failed part of the way would switch off every condition the rest of the file holds.
+    if (const auto* read = qobject_cast<const QFileDevice*>(&device); read && read->error() != QFileDevice::NoError) {
+        ConditionLoadResult refused;
+        refused.ok = false;
+        refused.unreadable = FileReading::refusal(*read);
+        return refused;
+    }
     QSet<std::pair<QString, QString>> joined;
     for (const ProfileLookup::ValueName& v : file.joinedValues())
         joined.insert({ProfileLookup::folded(v.section), ProfileLookup::folded(v.key)});
     QSet<std::pair<QString, QString>> joinedRead;
     ConditionLoadResult result = applyConditionFile(
-        [&](const QString& section, const QString& key, const QString& def) {
+        [&](const QString& section, const QString& key) -> std::optional<QString> {
             if (!joined.isEmpty()) {
                 const std::pair<QString, QString> name{ProfileLookup::folded(section), ProfileLookup::folded(key)};
                 if (joined.contains(name))
                     joinedRead.insert(name);
             }
-            return file.readString(section, key, def);
+            return presentValue(file, section, key);
         },
         panel);
-    if (joinedRead.isEmpty())
-        return result;
-    for (const SectionSpec& section : conditionTable().sections) {
-        for (const KeySpec& key : section.keys) {
-            const QString field = conditionFieldName(section, key);
-            if (joinedRead.contains({ProfileLookup::folded(section.name), ProfileLookup::folded(key.key)}) &&
-                !result.joined.contains(field))
-                result.joined << field;
-        }
-    }
+    result.joined = conditionFileFields(joinedRead);
     return result;
 }
 
@@ -352,31 +417,46 @@ void loadFilterCommand(DialogService& dialogs, QWidget* parent, ConditionPanel& 
     if (fileName.isEmpty())
         return;
     status(ConditionTexts::Loading);
-    // Read line by line: a huge file costs no more memory than its longest line. An unreadable one reads as
-    // an empty one.
+    // A file that cannot be read is refused: read as an empty one, it would switch every condition off.
+    const auto refuse = [&](const QString& refusal) {
+        status(refusal);
+        dialogs.message(parent, ConditionTexts::Caption, refusal, DialogService::Icon::Warning);
+    };
+    // Read line by line: a huge file costs no more memory than its longest line.
     QFile file(fileName);
-    QBuffer nothing;
-    QIODevice* device = &file;
-    if (!file.open(QIODevice::ReadOnly)) {
-        nothing.open(QIODevice::ReadOnly);
-        device = &nothing;
+    QString refusal;
+    if (!FileReading::openForReading(file, &refusal)) {
+        refuse(refusal);
+        return;
     }
-    const ConditionLoadResult result = LoadFilterConditions(*device, panel);
+    const ConditionLoadResult result = LoadFilterConditions(file, panel);
+    if (result.damage) {
+        refuse(textDamageRefusal(fileName, *result.damage));
+        return;
+    }
     if (result.longValue) {
-        dialogs.message(parent, ConditionTexts::Caption, ProfileLookup::longValueMessage(fileName, *result.longValue),
-                        DialogService::Icon::Warning);
+        refuse(ProfileLookup::longValueMessage(fileName, *result.longValue));
+        return;
+    }
+    if (!result.unreadable.isEmpty()) {
+        refuse(result.unreadable);
         return;
     }
     if (!result.ok) {
         // The value that stopped the load tells the user what to mend in the file.
         const QString text =
             result.error.isEmpty() ? ConditionTexts::LoadFailed : ConditionTexts::LoadFailed + u'\n' + result.error;
+        status(ConditionTexts::LoadFailed);
         dialogs.message(parent, ConditionTexts::Caption, text, DialogService::Icon::Warning);
         return;
     }
     status(result.joined.isEmpty()
                ? ConditionTexts::Loaded
                : ConditionTexts::Loaded + u' ' + ConditionTexts::ReadWhole.arg(result.joined.join(u'、')));
+    // The values it could not use are named where they came from, with what their fields take.
+    if (!result.unusable.isEmpty())
+        dialogs.message(parent, ConditionTexts::Caption, unusableValuesText(result.unusable),
+                        DialogService::Icon::Warning);
 }
 
 // A snapshot never leaves memory: it is the file's text in UTF-8, which holds every character an editor may,
@@ -410,9 +490,12 @@ bool FilterConditionSnapshots::restoreConditionSnapshot(const QByteArray& snapsh
         }
     }
     return applyConditionFile(
-               [&sections](const QString& section, const QString& key, const QString& def) {
+               [&sections](const QString& section, const QString& key) -> std::optional<QString> {
                    const auto found = sections.constFind(ProfileLookup::folded(section));
-                   return found == sections.cend() ? def : found->value(ProfileLookup::folded(key), def);
+                   if (found == sections.cend())
+                       return std::nullopt;
+                   const auto value = found->constFind(ProfileLookup::folded(key));
+                   return value == found->cend() ? std::nullopt : std::optional<QString>(*value);
                },
                m_panel)
         .ok;

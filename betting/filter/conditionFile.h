@@ -5,11 +5,13 @@
 #include "platform/ProfileLookup.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class ConditionPanel;
 class DialogService;
@@ -39,25 +41,41 @@ QByteArray SaveFilterConditions(const ConditionState& state);
 struct ConditionLoadResult
 {
     bool ok = true;
-    QString error; // which section, key and value stopped the load
+    // The values the load could not use (unusableValueLine), in the order it took them: a list left with nothing
+    // chosen, a flag, a radio group or an integer editor given something else. The load went on over them but
+    // for the last one of a load that did not end (ok false).
+    QStringList unusable;
+    QString error; // the values it could not use, ending with the one that stopped the load (unusableValuesText)
     // A value longer than a whole read takes: the load refused the file before it changed anything.
     std::optional<ProfileLookup::LongValue> longValue;
+    // A line that passes the bounds of a text file: the load refused the file before it changed anything.
+    std::optional<TextDamage> damage;
     // The fields the load applied whose values the file held on several lines, as the notices name them
     // (conditionFieldName), in the table's order.
     QStringList joined;
+    // A file that failed while it was read: the refusal (FileReading::refusal); nothing was applied.
+    QString unreadable;
 };
 
 // Applies a filter-condition file through the switch operations. Bytes of another kind switch every
-// condition off. A value that cannot be used stops the load; what was applied before stays. The device is
+// condition off. A divisor or zone count that cannot be used stops the load; what was applied before stays;
+// every other value it cannot use is applied as the file's rules say and named in unusable. The device is
 // read line by line, keeping only the keys of conditionFileKeys(), each value whole up to
-// ProfileLookup::MaxWholeValueBytes: a longer one refuses the whole file, and nothing is applied. A value that an
-// earlier version wrote on several lines (a list pasted as a column) is read as one, its lines joined by blanks
-// (ProfileLookup::Values::WholeJoined); a save writes it on one line.
+// ProfileLookup::MaxWholeValueBytes: a longer one refuses the whole file, and nothing is applied; so does a line past
+// the bounds of a text file (damage). A list that an earlier version wrote on several lines (pasted as a column)
+// is read as one, its lines of items joined by blanks (ProfileLookup::Values::WholeJoined, conditionFileLists());
+// a save writes it on one line.
 ConditionLoadResult LoadFilterConditions(const QByteArray& bytes, ConditionPanel& panel);
 ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& panel);
 
 // The sections and keys a filter-condition file has, as its loader looks them up.
 const ProfileLookup::Wanted& conditionFileKeys();
+// Those of them whose values are lists of numbers, the editors that take a list: the only ones a line of items
+// below goes on with.
+const ProfileLookup::Wanted& conditionFileLists();
+// The fields of the condition file's keys among the names (folded section and key), as the notices name them
+// (conditionFieldName), in the table's order.
+QStringList conditionFileFields(const QSet<std::pair<QString, QString>>& names);
 
 // Why the save command refuses the conditions: for each written text that holds characters GBK lacks (a text
 // read from broken bytes: the editors take no such character), its field and those characters by code point,
@@ -72,8 +90,11 @@ QString withTxtExtension(const QString& fileName);
 // name, confirms an overwrite, writes the file and reports.
 void saveFilterCommand(DialogService& dialogs, QWidget* parent, const ConditionState& state);
 // Btn_LoadFilterClick: asks for a file and loads it; status receives the texts of the status line, where a load
-// that joined a value's lines says so, naming the fields (ReadWhole). A file with a value too long to read whole is
-// refused with ProfileLookup::longValueMessage, and nothing changes.
+// that joined a value's lines says so, naming the fields (ReadWhole). A file that cannot be read (FileReading), with
+// a value too long to read whole (ProfileLookup::longValueMessage) or with a line past the bounds of a text file
+// (textDamageRefusal) is refused, and nothing changes. Every ending after the choice puts what happened on the
+// status line: the refusal, LoadFailed or Loaded. The values a load could not use follow it in a warning, each with
+// its field and what it takes.
 void loadFilterCommand(DialogService& dialogs, QWidget* parent, ConditionPanel& panel,
                        const std::function<void(const QString&)>& status);
 

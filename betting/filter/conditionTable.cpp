@@ -174,6 +174,17 @@ void ConditionTableBuilder::condition(const QString& sw)
     Q_ASSERT(false);
 }
 
+void ConditionTableBuilder::shownAs(const QString& control, const QString& words)
+{
+    for (ControlSpec& c : t.controls) {
+        if (c.objectName == control) {
+            c.shownAs = words;
+            return;
+        }
+    }
+    Q_ASSERT(false);
+}
+
 namespace conditionFileEntries {
 
 KeySpec key(const QString& k, const QString& control, ValueForm form, LoadKind load, const QString& def,
@@ -436,6 +447,97 @@ void buildEnhancedPage(Builder& b)
     b.condition("ck_filter_ComEnds");
 }
 
+// The names of the controls in notices.
+
+bool holdsValue(const ControlSpec& c)
+{
+    return c.kind == ControlKind::Edit || c.kind == ControlKind::List || c.kind == ControlKind::EditableList ||
+           c.kind == ControlKind::RadioGroup;
+}
+
+// What stands between the two boxes of a pair: the bounds of a range, or the two numbers of a pair.
+bool joinsPair(const ControlSpec& c)
+{
+    return c.kind == ControlKind::Label &&
+           (c.caption.startsWith(u'≤') || c.caption == BoundsArrow || c.caption == u"—" || c.caption == u"与");
+}
+
+// A caption as its line's words: without the hint after a wide blank or a blank and a bracket.
+QString lineWords(const QString& caption)
+{
+    qsizetype end = caption.size();
+    for (const QString& cut : {QStringLiteral("　"), QStringLiteral(" (")})
+        end = std::min(end, caption.indexOf(cut) < 0 ? end : caption.indexOf(cut));
+    return caption.left(end).trimmed();
+}
+
+QString quoted(const QString& words)
+{
+    return u'“' + words + u'”';
+}
+
+// Every switch and every control that holds a value gets its name: the page, then the words of its line (its
+// switch's, after its master's), the nearest words before it, and which box it is: 左框 and 右框 around the bounds
+// of a range, 第n框 for boxes side by side, else 框, 单选框 or 复选框.
+void nameControls(ConditionTable& t)
+{
+    QString lead;
+    for (qsizetype i = 0; i < t.controls.size();) {
+        qsizetype end = i + 1;
+        while (end < t.controls.size() && !t.controls[end].lineBreakBefore)
+            ++end;
+        const ControlSpec& first = t.controls[i];
+        const QString page = quoted(t.pages.at(first.page).caption) + u'页';
+        if (first.kind == ControlKind::Switch) {
+            QString words = lineWords(first.caption);
+            if (words.isEmpty() && end > i + 1)
+                words = t.controls[i + 1].caption;
+            const SwitchSpec* sw = t.switchSpec(first.objectName);
+            const ControlSpec* master = sw && !sw->master.isEmpty() ? t.control(sw->master) : nullptr;
+            lead = master ? lineWords(master->caption) + u'…' + words : words;
+        } else if (first.kind == ControlKind::Label) {
+            lead = lineWords(first.caption);
+        } // else a line that goes on with the condition of the line before
+        QString before;
+        for (qsizetype k = i; k < end; ++k) {
+            ControlSpec& c = t.controls[k];
+            if (c.kind == ControlKind::Switch) {
+                c.shown = page + (c.shownAs.isEmpty() ? quoted(lead) : c.shownAs) + QStringLiteral("复选框");
+                continue;
+            }
+            if ((c.kind == ControlKind::Label || c.kind == ControlKind::RadioButton) && !joinsPair(c)) {
+                if (k > i && !c.caption.isEmpty())
+                    before = lineWords(c.caption);
+            }
+            if (!holdsValue(c) && c.kind != ControlKind::RadioButton)
+                continue;
+            if (c.kind == ControlKind::RadioButton && c.shownAs.isEmpty())
+                continue;
+            const QString base =
+                !c.shownAs.isEmpty() ? c.shownAs : quoted(before.isEmpty() ? lead : lead + u'…' + before);
+            if (k + 2 < end && joinsPair(t.controls[k + 1]) && holdsValue(t.controls[k + 2])) {
+                ControlSpec& right = t.controls[k + 2];
+                c.shown = page + base + QStringLiteral("左框");
+                right.shown = page + (right.shownAs.isEmpty() ? base : right.shownAs) + QStringLiteral("右框");
+                k += 2;
+                continue;
+            }
+            // Boxes side by side with no words between are told by their places.
+            qsizetype run = 0, at = 0;
+            for (qsizetype j = k; j > i && holdsValue(t.controls[j - 1]); --j)
+                ++at;
+            for (qsizetype j = k - at; j < end && holdsValue(t.controls[j]); ++j)
+                ++run;
+            const QString box = c.kind == ControlKind::RadioGroup || c.kind == ControlKind::RadioButton
+                                    ? QStringLiteral("单选框")
+                                : run > 1 ? QStringLiteral("第%1框").arg(at + 1)
+                                          : QStringLiteral("框");
+            c.shown = page + base + box;
+        }
+        i = end;
+    }
+}
+
 // The condition file sections.
 
 // Every section as a row claims it, in no order: the range rows, the other rows' section functions, and the
@@ -575,6 +677,7 @@ ConditionTable buildTable()
         if (!t.controls[i].objectName.isEmpty())
             t.controlIndex.insert(t.controls[i].objectName, i);
     }
+    nameControls(t);
     return t;
 }
 

@@ -55,6 +55,13 @@ struct ControlSpec
     bool neverDisabled = false;
     bool lineBreakBefore = false; // starts a new line of its condition
     PasteMenu pasteMenu = PasteMenu::None;
+    // The control as notices name it, by the words of its tab: the page, the words of its line before it in quotes,
+    // and which box it is ("“基本过滤”页“红球和值”左框"). Made when the table is built, for the switches and the
+    // controls that hold a value; empty for the others.
+    QString shown;
+    // What names it instead of the words before it, where those do not tell it from another control (lines alike,
+    // a box right after a switch's one word); the page and which box it is still come with it.
+    QString shownAs;
 };
 
 enum class SwitchRole {

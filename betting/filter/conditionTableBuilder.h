@@ -39,6 +39,9 @@ public:
     void range(const RangeConditionRow& r);
     // The controls of the condition row whose switch is sw, laid out by the row.
     void condition(const QString& sw);
+    // The words that name a control made before in notices, where the words before it on its line do not
+    // (ControlSpec::shownAs).
+    void shownAs(const QString& control, const QString& words);
 
 private:
     int m_page = 0;

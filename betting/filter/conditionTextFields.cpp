@@ -22,57 +22,19 @@ bool holdsOneValue(const QString& name)
     return single.contains(name);
 }
 
-int freeEditorCount(const SectionSpec& section)
-{
-    const ConditionTable& table = conditionTable();
-    int count = 0;
-    for (const KeySpec& key : section.keys) {
-        if (takesFreeText(table.control(key.control)))
-            ++count;
-    }
-    return count;
-}
-
-struct KeyPlace
-{
-    const SectionSpec* section = nullptr;
-    const KeySpec* key = nullptr;
-};
-
-const QHash<QString, KeyPlace>& keysByControl()
-{
-    static const QHash<QString, KeyPlace> places = [] {
-        QHash<QString, KeyPlace> byControl;
-        for (const SectionSpec& section : conditionTable().sections) {
-            for (const KeySpec& key : section.keys) {
-                if (!byControl.contains(key.control))
-                    byControl.insert(key.control, {&section, &key});
-            }
-        }
-        return byControl;
-    }();
-    return places;
-}
-
 } // namespace
 
 QString conditionFieldName(const SectionSpec& section, const KeySpec& key)
 {
-    const QString condition = QStringLiteral("过滤条件[%1]").arg(section.name);
-    if (takesFreeText(conditionTable().control(key.control)) && freeEditorCount(section) == 1)
-        return condition;
-    return condition + u'的' + key.key;
+    return conditionControlName(section.switchName, key.control);
 }
 
 std::optional<ConditionTextField> conditionTextField(const ControlSpec& control)
 {
     if (!takesFreeText(&control))
         return std::nullopt;
-    const KeyPlace place = keysByControl().value(control.objectName);
-    // Every free editor is saved under a key of its condition (tst_BetFilterPageTypedText checks it).
-    Q_ASSERT(place.key);
     ConditionTextField f;
-    f.field = place.key ? conditionFieldName(*place.section, *place.key) : QStringLiteral("过滤条件");
+    f.field = control.shown;
     if (!holdsOneValue(control.objectName))
         f.rule.separator = QStringLiteral(" ");
     // As long as the condition file gives a value back.
@@ -82,14 +44,20 @@ std::optional<ConditionTextField> conditionTextField(const ControlSpec& control)
 
 QString conditionControlName(const QString& switchName, const QString& control)
 {
-    const KeyPlace place = keysByControl().value(control);
-    if (place.key)
-        return conditionFieldName(*place.section, *place.key);
-    for (const SectionSpec& section : conditionTable().sections) {
-        if (section.switchName == switchName)
-            return QStringLiteral("过滤条件[%1]").arg(section.name);
+    const ConditionTable& table = conditionTable();
+    for (const QString& name : {control, switchName}) {
+        if (const ControlSpec* c = table.control(name); c && !c->shown.isEmpty())
+            return c->shown;
     }
     return control;
+}
+
+bool conditionEditorHoldsInteger(const ControlSpec& control)
+{
+    // The required numbers take digits only, but the run finds their text in the bet's as it stands.
+    if (control.objectName.startsWith(QLatin1String("ED_HaveBall")))
+        return false;
+    return control.filter != KeyFilter::None || holdsOneValue(control.objectName);
 }
 
 QString shownConditionValue(const QString& value)

@@ -13,20 +13,24 @@ struct SectionSpec;
 // The editors of the filter tabs that take free text (no key filter), as the typed-text rule sees them.
 struct ConditionTextField
 {
-    QString field; // what the notices name: conditionFieldName() of the editor's key
+    QString field; // what the notices name: the editor as its tab shows it (ControlSpec::shown)
     TypedText::Rule rule;
 };
 
 // The field and the rule of a control of the filter tabs; none for a control that takes no free text.
 std::optional<ConditionTextField> conditionTextField(const ControlSpec& control);
 
-// A key's text as the notices name it: its condition ("过滤条件[余数模式]"), and the key where the condition has
-// more than one free editor or the key is none of them ("过滤条件[号码组合一]的号码").
+// A key's control as the notices name it, by the words of its tab (ControlSpec::shown):
+// "“自定义三”页“除…列表中的模式”框".
 QString conditionFieldName(const SectionSpec& section, const KeySpec& key);
 
-// A control of the filter tabs as a message names it: conditionFieldName() of the key it is saved under, else its
-// condition by the switch ("过滤条件[余数模式]"), else its own name.
+// A control of the filter tabs as a message names it: by the words of its tab, else its switch so, else its own
+// name.
 QString conditionControlName(const QString& switchName, const QString& control);
+
+// Whether the run reads an editor of the filter tabs as one integer: one with a key filter but the required
+// numbers, the expression's bounds and the chosen omission.
+bool conditionEditorHoldsInteger(const ControlSpec& control);
 
 // A value of a condition file as a message quotes it: a list of any length by its first 80 characters and "…".
 QString shownConditionValue(const QString& value);

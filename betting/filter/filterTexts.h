@@ -23,7 +23,7 @@ inline const QString PositionListEmpty = QStringLiteral("选择了号码%1自定
 inline const QString ComboListEmpty = QStringLiteral("选择了号码组合%1过滤，但组合框中无法读取有效号码组合！");
 inline const QString MutexList1Empty = QStringLiteral("选择了号码组合互斥过滤，但组合框一中无法读取有效号码组合！");
 inline const QString MutexList2Empty = QStringLiteral("选择了号码组合互斥过滤，但组合框二中无法读取有效号码组合！");
-// %1: the field as the condition file's notices name it ("过滤条件[红球和值]的最小"), %2: its text.
+// %1: the field as its tab shows it ("“基本过滤”页“红球和值”左框"), %2: its text.
 inline const QString NotAnInteger = QStringLiteral("%1不是整数（“%2”），请改正后再过滤。本次过滤未进行！");
 
 inline const QString Filtering = QStringLiteral("过滤中...");

@@ -2,17 +2,22 @@
 
 #include "betting/filter/batchFilterFile.h"
 #include "betting/filter/conditionFile.h"
+#include "betting/filter/conditionTable.h"
 #include "betting/filter/conditionTextFields.h"
+#include "betting/filter/conditionValues.h"
 #include "betting/filter/rangeConditions.h"
 #include "betting/filter/redMeasures.h"
 #include "core/DrawHistory.h"
 #include "core/SchemeRecords.h"
 #include "core/metrics.h"
 #include "core/numberList.h"
+#include "platform/FileReading.h"
 #include "platform/IntegerText.h"
 #include "platform/ProfileLookup.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -52,23 +57,61 @@ const ProfileLookup::Wanted& verificationKeys()
     return wanted;
 }
 
+// Those of them that hold lists: a line of items below goes on with them.
+const ProfileLookup::Wanted& verificationLists()
+{
+    static const ProfileLookup::Wanted lists = [](const QString& section, const QString& key) {
+        return conditionFileLists()(section, key) || batchFilterFileList(section, key);
+    };
+    return lists;
+}
+
 class Verifier
 {
 public:
-    Verifier(const QString& path, const DrawHistoryData& history, int drawIndex, const UserSchemes& schemes)
-        : m_ini(path, &verificationKeys(), ProfileLookup::Values::WholeJoined), m_schemes(schemes),
-          m_draw(history, drawIndex)
+    Verifier(QIODevice& file, const DrawHistoryData& history, int drawIndex, const UserSchemes& schemes)
+        : m_ini(file, &verificationKeys(), ProfileLookup::Values::WholeJoined, ProfileLookup::MaxWholeValueBytes,
+                &verificationLists()),
+          m_schemes(schemes), m_draw(history, drawIndex)
     {
+        for (const ProfileLookup::ValueName& v : m_ini.joinedValues())
+            m_joined.insert({ProfileLookup::folded(v.section), ProfileLookup::folded(v.key)});
     }
 
     VerificationResult run();
     // A value too long to read whole: the file was not read.
     const std::optional<ProfileLookup::LongValue>& longValue() const { return m_ini.longValue(); }
+    // A line past the bounds of a text file: the file was not read.
+    const std::optional<TextDamage>& damage() const { return m_ini.damage(); }
 
 private:
     QString value(const QString& section, const QString& key, const QString& def = QString()) const
     {
+        if (!m_joined.isEmpty()) {
+            const std::pair<QString, QString> name{ProfileLookup::folded(section), ProfileLookup::folded(key)};
+            if (m_joined.contains(name))
+                m_joinedRead.insert(name);
+        }
         return m_ini.readString(section, key, def);
+    }
+    // The fields read whose values the file held on several lines: the condition file's in the table's order, then
+    // the number groups'.
+    QStringList joinedFields() const
+    {
+        QStringList fields = conditionFileFields(m_joinedRead);
+        QList<std::pair<QString, QString>> groups;
+        for (const std::pair<QString, QString>& name : m_joinedRead) {
+            if (!batchFilterFileField(name.first, name.second).isEmpty())
+                groups << name;
+        }
+        // By the group's number, its numbers before its counts.
+        const auto place = [](const std::pair<QString, QString>& name) {
+            return std::pair{QStringView(name.first).sliced(1).toInt(), name.second != u"号码"};
+        };
+        std::sort(groups.begin(), groups.end(), [&](const auto& a, const auto& b) { return place(a) < place(b); });
+        for (const std::pair<QString, QString>& name : groups)
+            fields << batchFilterFileField(name.first, name.second);
+        return fields;
     }
     bool on(const QString& section, const QString& key = QStringLiteral("启用")) const
     {
@@ -79,8 +122,8 @@ private:
         const QString text = value(section, key);
         int v = 0;
         if (!parseInteger(text, v))
-            throw RunEnded{
-                VerificationTexts::NotAnInteger.arg(currentNumber()).arg(section, key, shownConditionValue(text))};
+            throw RunEnded{VerificationTexts::NotAnInteger.arg(currentNumber())
+                               .arg(section, key, shownConditionValue(text), takenBy(section, key))};
         return v;
     }
     // Divisors stored as their position in the list 2 … 11.
@@ -88,9 +131,20 @@ private:
     {
         const int position = number(section, key);
         if (position < 0 || position > 9)
-            throw RunEnded{
-                VerificationTexts::NotADivisorPosition.arg(currentNumber()).arg(section, key, value(section, key))};
+            throw RunEnded{VerificationTexts::NotADivisorPosition.arg(currentNumber())
+                               .arg(section, key, value(section, key), takenBy(section, key))};
         return position + 2;
+    }
+    // The key's field as its tab shows it and what it takes: a divisor's place in its list, else an integer.
+    static QString takenBy(const QString& section, const QString& key)
+    {
+        const ConditionKey k = conditionKey(section, key);
+        if (!k.key)
+            return ConditionValueTexts::Integer;
+        const QString takes = k.key->load == LoadKind::ItemByIndex && k.key->key == u"除数"
+                                  ? conditionValueTakes(*k.key, divisorItems())
+                                  : ConditionValueTexts::Integer;
+        return conditionFieldName(*k.section, *k.key) + takes;
     }
     int currentNumber() const { return m_out.rows.isEmpty() ? 0 : m_out.rows.last().number; }
 
@@ -182,6 +236,8 @@ private:
     // Only the keys it reads, each value whole as the condition file's loader and the batch filter read them: the
     // lists have no length limit.
     ProfileLookup m_ini;
+    QSet<std::pair<QString, QString>> m_joined; // folded names of the values joined from several lines
+    mutable QSet<std::pair<QString, QString>> m_joinedRead;
     const UserSchemes& m_schemes;
     const PastDraw m_draw;
     const int (&m_r)[6] = m_draw.reds;
@@ -656,7 +712,13 @@ void Verifier::listedTails()
 
 void Verifier::batchGroups()
 {
-    for (const BatchCondition& c : batchConditions(m_ini)) {
+    const std::vector<BatchCondition> groups = batchConditions(m_ini, &m_out.unusable);
+    // The groups' lists are read: those joined count as read.
+    for (std::size_t k = 1; k <= groups.size(); ++k) {
+        value(QStringLiteral("F%1").arg(k), QStringLiteral("号码"));
+        value(QStringLiteral("F%1").arg(k), QStringLiteral("个数"));
+    }
+    for (const BatchCondition& c : groups) {
         VerificationRow row = begin(QString());
         row.title = QStringLiteral("批量过滤%1").arg(row.number);
         row.params = {c.numbers, c.counts, QString()};
@@ -734,6 +796,12 @@ VerificationResult Verifier::run()
             steps.emplace_back(r.verifyRank, [this, &r] { rangeRow(r); });
     }
     std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_out.unusable = unusableSwitchValues(
+        [this](const QString& section, const QString& key) { return presentValue(m_ini, section, key); },
+        // The expression and the tolerance have no rows here.
+        [](const SectionSpec& section) {
+            return section.switchName != u"ck_Filter_Expression" && section.switchName != u"ck_Filter_CanError";
+        });
     try {
         for (const auto& step : steps)
             step.second();
@@ -743,6 +811,7 @@ VerificationResult Verifier::run()
         m_out.ended = true;
         m_out.errorText = ended.text;
     }
+    m_out.joined = joinedFields();
     return m_out;
 }
 
@@ -763,9 +832,21 @@ VerificationResult verifyFilterConditions(const QString& path, const DrawHistory
     }
     if (drawIndex < 0 || drawIndex >= history.count())
         return result;
-    Verifier verifier(path, history, drawIndex, schemes);
+    // A file that cannot be read would verify as one that enables no condition.
+    QFile file(path);
+    if (!FileReading::openForReading(file, &result.unreadable))
+        return result;
+    Verifier verifier(file, history, drawIndex, schemes);
+    if (verifier.damage()) {
+        result.damage = verifier.damage();
+        return result;
+    }
     if (verifier.longValue()) {
         result.longValue = verifier.longValue();
+        return result;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        result.unreadable = FileReading::refusal(file);
         return result;
     }
     return verifier.run();

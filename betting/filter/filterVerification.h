@@ -32,9 +32,9 @@ inline const QString ErrorCaption = QStringLiteral("出错提示");
 inline const QString MatrixSchemeMissing = QStringLiteral("使用行列图过滤条件时找不到相应的行列图方案。");
 inline const QString AreaSchemeMissing = QStringLiteral("使用自定义区间过滤条件时找不到相应的区间方案。");
 inline const QString AreaZoneMissing = QStringLiteral("使用自定义区间过滤条件时找不到相应的区间名定义。");
-// Row number, section, key and the value found.
-inline const QString NotAnInteger = QStringLiteral("第%1项校验中止：[%2] 中“%3”的值“%4”不是整数。");
-inline const QString NotADivisorPosition = QStringLiteral("第%1项校验中止：[%2] 中“%3”的值“%4”不在除数列表中。");
+// Row number, section, key, the value found, and the field with what it takes ("“…”页“…”框应为整数").
+inline const QString NotAnInteger = QStringLiteral("第%1项校验中止：[%2] 中“%3”的值“%4”不是整数，%5。");
+inline const QString NotADivisorPosition = QStringLiteral("第%1项校验中止：[%2] 中“%3”的值“%4”不在除数列表中，%5。");
 } // namespace VerificationTexts
 
 enum class Verdict { None, Met, Failed };
@@ -61,6 +61,16 @@ struct VerificationResult
     QString errorText;
     // A value of the file longer than a whole read takes: nothing was checked (ProfileLookup::longValueMessage).
     std::optional<ProfileLookup::LongValue> longValue;
+    // A line of the file past the bounds of a text file: nothing was checked (textDamageRefusal).
+    std::optional<TextDamage> damage;
+    // The fields checked whose values the file held on several lines, as the notices name them: the condition file's
+    // (conditionFieldName) in the table's order, then the number groups' (BatchFilterFields).
+    QStringList joined;
+    // The switches, flags, radio groups and methods of the rows read whose values it could not use, and so took
+    // for off or for the first choice (unusableValueLine); the window names them after the rows.
+    QStringList unusable;
+    // A file that cannot be opened or read to its end: nothing was checked; the refusal says why (FileReading).
+    QString unreadable;
 
     // 总过滤条件数：n　　正确：m　　错误：f
     QString summary() const;
@@ -68,8 +78,8 @@ struct VerificationResult
 
 // Checks every condition the file at path enables against draw drawIndex of history, as if the filter had
 // run just before that draw: the draws before it are its history. A file that enables none is read as a
-// batch group file. Schemes are found by the names the file stores. A value an earlier version wrote on several
-// lines is judged whole, as 载入条件 reads it (ProfileLookup::Values::WholeJoined).
+// batch group file. Schemes are found by the names the file stores. A list an earlier version wrote on several
+// lines is judged whole, as 载入条件 reads it (ProfileLookup::Values::WholeJoined), and named in joined.
 VerificationResult verifyFilterConditions(const QString& path, const DrawHistoryData& history, int drawIndex,
                                           const UserSchemes& schemes);
 

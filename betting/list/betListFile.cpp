@@ -3,6 +3,7 @@
 #include "betting/betTexts.h"
 #include "betting/list/BetKeySet.h"
 #include "core/Constants.h"
+#include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "platform/TypedText.h"
 
@@ -284,7 +285,7 @@ QString BetListFileError::message() const
     case Kind::None:
         return {};
     case Kind::Unreadable:
-        return BetTexts::ReadFailed + QDir::toNativeSeparators(path);
+        return refusal;
     case Kind::WrongCount:
         return QStringLiteral("第%1注的候选号码个数不正确！").arg(line) + QStringLiteral("\r\n\r\n") +
                QStringLiteral("可被载入的投注列表是每行七个数字。") + QStringLiteral("\r\n") +
@@ -322,7 +323,7 @@ BetListFileError readBetListFile(const QString& path, const std::function<void(c
     if (lineCount)
         *lineCount = 0;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!FileReading::openForReading(file, &error.refusal)) {
         error.kind = BetListFileError::Kind::Unreadable;
         return error;
     }
@@ -356,6 +357,7 @@ BetListFileError readBetListFile(const QString& path, const std::function<void(c
         const qint64 got = file.read(buffer.data(), ReadChunk);
         if (got < 0) {
             error.kind = BetListFileError::Kind::Unreadable;
+            error.refusal = FileReading::refusal(file);
             return error;
         }
         if (got == 0)
@@ -411,6 +413,16 @@ BetListFileError readBetListFile(const QString& path, const std::function<void(c
         sink(batch.data(), batch.data() + inBatch);
     if (lineCount)
         *lineCount = lines;
+    return error;
+}
+
+BetListFileError betListFileOpens(const QString& path)
+{
+    BetListFileError error;
+    error.path = path;
+    QFile file(path);
+    if (!FileReading::openForReading(file, &error.refusal))
+        error.kind = BetListFileError::Kind::Unreadable;
     return error;
 }
 

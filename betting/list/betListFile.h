@@ -26,6 +26,8 @@ struct BetListFileError
     // NumberTooLarge: the first run of digits too large, as the line has it; one of more than 64 digits is cut
     // there and ends in "…".
     QString number;
+    // Unreadable: the refusal, which says why (FileReading).
+    QString refusal;
 
     explicit operator bool() const { return kind != Kind::None; }
     // The message box text (caption BetTexts::CaptionTavrinHint, error icon).
@@ -39,6 +41,9 @@ struct BetListFileError
 // the first bad line, at a number too large as soon as it is known. lineCount receives the number of lines read.
 BetListFileError readBetListFile(const QString& path, const std::function<void(const Bet*, const Bet*)>& sink,
                                  qint64* lineCount = nullptr);
+// The error a read of the file meets as it opens it (Unreadable), none when it opens: a command that asks before it
+// reads refuses such a file first.
+BetListFileError betListFileOpens(const QString& path);
 
 // Btn_listLoadClick: the bets of the file. On an error nothing of the file is returned. A file without lines
 // gives an empty list with lineCount 0: the present list then stays, and the history starts anew all the same.

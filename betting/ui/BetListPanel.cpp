@@ -20,6 +20,7 @@
 #include "core/ui/PanelStatusBar.h"
 #include "platform/IniFile.h"
 #include "platform/ProgressThrottle.h"
+#include "platform/ui/LongLineEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -365,6 +366,8 @@ void BetFilterPage::Menu_CClick(QWidget* popupComponent)
     QString text;
     if (auto* line = qobject_cast<QLineEdit*>(popupComponent))
         text = line->selectedText();
+    else if (auto* list = qobject_cast<LongLineEdit*>(popupComponent))
+        text = list->selectedText();
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(popupComponent))
         text = plain->textCursor().selectedText();
     else if (auto* rich = qobject_cast<QTextEdit*>(popupComponent))
@@ -498,6 +501,7 @@ void BetListPanel::Btn_listLoadClick()
     m_page.RefreshBetListView();
     m_page.applyListControlStates(listControlStates(ListCommand::LoadOrMerge, Bets.count()));
     m_page.updateUndoButton();
+    m_host.setStatusText(BetTexts::StatusLoadDone);
 }
 
 void BetListPanel::PopM_ListAddClick()
@@ -508,6 +512,11 @@ void BetListPanel::PopM_ListAddClick()
         m_host.dialogs().openFileName(m_host.ownerWindow(), {}, m_host.state().AppDir, BetTexts::OpenFilter);
     if (path.isEmpty())
         return;
+    // A file that cannot be read is refused before the question about it.
+    if (const BetListFileError opens = betListFileOpens(path)) {
+        m_page.notify(betListFileNotice(opens));
+        return;
+    }
     const bool dedup = m_page.notify(mergeDedupQuestion()) == DialogService::Yes;
     m_host.setStatusText(BetTexts::StatusMergeChecking);
     m_host.repaintStatus();

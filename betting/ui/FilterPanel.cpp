@@ -7,6 +7,7 @@
 #include "betting/list/BetList.h"
 #include "betting/ui/BetFilterPage.h"
 #include "core/ui/MainPage.h"
+#include "platform/ui/LongLineEdit.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -222,12 +223,21 @@ void FilterPanel::buildConditionPage(int p)
             break;
         }
         case ControlKind::Edit: {
+            if (c.maxLength <= 0 && c.filter == KeyFilter::None) {
+                // A list takes any length a condition file gives back: a million values stay as quick to edit as
+                // a few.
+                auto* list = new LongLineEdit(parent);
+                connect(list, &LongLineEdit::textChanged, this,
+                        [this, name = c.objectName](const QString& text) { conditionTextChanged(name, text); });
+                w = list;
+                break;
+            }
             auto* edit = new QLineEdit(parent);
             if (c.maxLength > 0) {
                 edit->setMaxLength(c.maxLength);
                 edit->setFixedWidth(limitedEditorWidth(c.maxLength));
             } else {
-                // Lists have no length limit; an edit's own would cut them at 32,767 characters.
+                // No length limit; an edit's own would cut a text at 32,767 characters.
                 edit->setMaxLength(std::numeric_limits<int>::max());
             }
             if (QValidator* v = keyValidator(c.filter, edit))
@@ -364,6 +374,9 @@ void FilterPanel::showConditions()
             fitEditorLimit(edit, it.key(), s.text.size());
             if (edit->text() != s.text)
                 edit->setText(s.text);
+        } else if (auto* longEdit = qobject_cast<LongLineEdit*>(w)) {
+            if (longEdit->text() != s.text)
+                longEdit->setText(s.text);
         } else if (auto* list = qobject_cast<QComboBox*>(w)) {
             QStringList shown;
             for (int i = 0; i < list->count(); ++i)

@@ -15,6 +15,7 @@
 #include "core/ui/MainPage.h"
 #include "core/ui/SchemeWindowOpener.h"
 #include "platform/DialogService.h"
+#include "platform/ui/LongLineEdit.h"
 #include "platform/ui/TextEntryGuard.h"
 
 #include <QAbstractButton>
@@ -81,6 +82,10 @@ void FilterPanel::wireConditionControl(const ControlSpec& c, QWidget* w)
     if (const std::optional<ConditionTextField> free = conditionTextField(c)) {
         TextEntryGuard::guard(w, free->field, free->rule, m_host.dialogs(),
                               [this](const QString& text) { m_page.setStatusLine(text); });
+    } else if (c.kind == ControlKind::Edit && c.filter != KeyFilter::None) {
+        // A box of digits, whose validator and length keep what it holds: a paste it cannot take is said to be
+        // refused, and a cell copied with its line end enters without it.
+        TextEntryGuard::guard(w, conditionControlName(c.owner, c.objectName), TypedText::Rule(), m_host.dialogs());
     }
     if (c.filter == KeyFilter::Digit)
         watchDigitKeys(w);
@@ -117,6 +122,8 @@ void selectAllText(QWidget* w)
 {
     if (auto* edit = qobject_cast<QLineEdit*>(w))
         edit->selectAll();
+    else if (auto* list = qobject_cast<LongLineEdit*>(w))
+        list->selectAll();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "betting/ui/FilterPanel.h"
 #include "core/ui/MainPage.h"
 #include "platform/DialogService.h"
+#include "platform/ui/LongLineEdit.h"
 #include "platform/ui/TextEntryGuard.h"
 
 #include <QAction>
@@ -26,6 +27,8 @@ void setEditorText(QWidget* target, const QString& text)
 {
     if (auto* line = qobject_cast<QLineEdit*>(target))
         line->setText(text);
+    else if (auto* list = qobject_cast<LongLineEdit*>(target))
+        list->setText(text);
     else if (auto* box = qobject_cast<QComboBox*>(target); box && box->isEditable())
         box->setEditText(text);
     else if (auto* memo = qobject_cast<QPlainTextEdit*>(target))
@@ -41,6 +44,8 @@ void pasteClipboard(QWidget* target)
     }
     if (auto* line = qobject_cast<QLineEdit*>(target))
         line->paste();
+    else if (auto* list = qobject_cast<LongLineEdit*>(target))
+        list->paste();
     else if (auto* box = qobject_cast<QComboBox*>(target); box && box->lineEdit())
         box->lineEdit()->paste();
     else if (auto* memo = qobject_cast<QPlainTextEdit*>(target))

@@ -334,7 +334,9 @@ void PicksPanel::Menu_SelectedBallLoadClick()
     if (path.isEmpty())
         return;
     const SelectionFileRead read = readSelectionFile(path);
-    setPicks(read.picks);
+    // A file that cannot be read leaves the picks as they are; a bad line keeps the lines before it.
+    if (read.status != SelectionFileRead::Status::Unreadable)
+        setPicks(read.picks);
     if (read.status != SelectionFileRead::Status::Ok)
         m_page.notify(selectionReadNotice(read));
 }

@@ -140,7 +140,7 @@ void TRedBallCountFrm::BitBtn2Click()
     const RedCountTarget target = RadioButton2->isChecked() ? RedCountTarget::File : RedCountTarget::BetList;
     const QString path = Edit1->text();
     if (!redCountTargetValid(target, m_page.betList(), path)) {
-        m_page.showNotice(*redCountRunNotice({RedCountRun::Status::InvalidTarget, {}}, path), this);
+        m_page.showNotice(*redCountRunNotice({RedCountRun::Status::InvalidTarget, {}, {}}, path), this);
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);

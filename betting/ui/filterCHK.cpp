@@ -1,6 +1,7 @@
 #include "betting/ui/filterCHK.h"
 
 #include "betting/filter/conditionFile.h"
+#include "betting/filter/conditionValues.h"
 #include "betting/filter/filterVerification.h"
 #include "platform/DialogService.h"
 #include "platform/VclColor.h"
@@ -159,10 +160,19 @@ void TFilterchkFrm::BitBtn2Click()
     const VerificationResult result =
         m_history ? verifyFilterConditions(Edit1->text(), *m_history, k, m_schemes) : VerificationResult{};
     // The rows and the summary of the run before stay.
+    if (result.damage) {
+        m_dialogs.message(this, VerificationTexts::ErrorCaption, textDamageRefusal(Edit1->text(), *result.damage),
+                          DialogService::Icon::Warning);
+        return;
+    }
     if (result.longValue) {
         m_dialogs.message(this, VerificationTexts::ErrorCaption,
                           ProfileLookup::longValueMessage(Edit1->text(), *result.longValue),
                           DialogService::Icon::Warning);
+        return;
+    }
+    if (!result.unreadable.isEmpty()) {
+        m_dialogs.message(this, VerificationTexts::ErrorCaption, result.unreadable, DialogService::Icon::Warning);
         return;
     }
     if (!result.fileFound) {
@@ -171,13 +181,25 @@ void TFilterchkFrm::BitBtn2Click()
         return;
     }
     showRows(result);
+    // The values the file holds that it could not use come after the rows they changed.
+    const auto nameUnusable = [&] {
+        if (!result.unusable.isEmpty())
+            m_dialogs.message(this, VerificationTexts::ErrorCaption, unusableValuesText(result.unusable),
+                              DialogService::Icon::Warning);
+    };
     if (result.ended) {
         m_dialogs.message(this, VerificationTexts::ErrorCaption, result.errorText, DialogService::Icon::Warning);
+        nameUnusable();
         return;
     }
     // Without a chosen draw nothing was checked and nothing is summed up.
-    if (k >= 0)
-        LB_Result->setText(result.summary());
+    if (k >= 0) {
+        const QString joined = result.joined.isEmpty()
+                                   ? QString()
+                                   : u'\n' + ConditionTexts::ReadWhole.arg(result.joined.join(u'、'));
+        LB_Result->setText(result.summary() + joined);
+    }
+    nameUnusable();
 }
 
 void TFilterchkFrm::showRows(const VerificationResult& result)

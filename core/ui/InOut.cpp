@@ -7,6 +7,7 @@
 #include "core/ui/PanelStatusBar.h"
 #include "core/ui/mainTexts.h"
 #include "platform/DialogService.h"
+#include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "platform/TypedText.h"
 #include "platform/ui/OwnedWindow.h"
@@ -143,13 +144,18 @@ void TInOutFrm::Btn_SelectFileClick()
     const QString name = dialogs.openFileName(this, QString(), QString(), QStringLiteral("文本文件|*.txt"));
     if (name.isEmpty())
         return;
-    QStringList lines;
-    if (!Gbk::readLines(name, lines)) {
-        dialogs.message(this, Tavrin::ProductName, QStringLiteral("文件无法读取：") + name, DialogService::Icon::Error);
+    QByteArray bytes;
+    QString refusal;
+    std::optional<TextDamage> damage;
+    if (!FileReading::readAll(name, bytes, &refusal, &damage)) {
+        dialogs.message(this, Tavrin::ProductName, refusal, DialogService::Icon::Error);
         return;
     }
-    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    Memo1->setPlainText(Gbk::splitLines(Gbk::decode(bytes)).join(QLatin1Char('\n')));
     Btn_Inport->setEnabled(true);
+    // The lines before the damage stand in the text area, where the user sees what will be imported.
+    if (damage)
+        dialogs.message(this, Tavrin::ProductName, textDamageReadUpTo(name, *damage), DialogService::Icon::Warning);
 }
 
 void TInOutFrm::Btn_InportClick()

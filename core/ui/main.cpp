@@ -179,6 +179,8 @@ bool TMainFrm::FormCreate()
     m_state.UrlList.fill(QString());
 
     const IniFile settings(appDir + MainTexts::SettingsFile);
+    if (settings.damage())
+        setDamagedFileAside(settings);
     if (settings.fileExisted())
         applySettings(MainSettings::read(settings));
     else
@@ -260,6 +262,8 @@ void TMainFrm::applyScreenLayout(const QRect& screen)
 void TMainFrm::writeVersionFile()
 {
     IniFile ini(m_state.AppDir + MainTexts::VersionFile);
+    if (ini.damage())
+        setDamagedFileAside(ini);
     // An entry that is right already is not written again: the write waits for the disk.
     if (ini.readString(MainTexts::VersionSection, MainTexts::VersionKey) == GetVersionText())
         return;
@@ -270,6 +274,14 @@ void TMainFrm::writeVersionFile()
         m_dialogs->message(nullptr, Tavrin::ProductName, MainTexts::WriteFailed + ini.path(),
                            DialogService::Icon::Warning, DialogService::Ok);
     }
+}
+
+void TMainFrm::setDamagedFileAside(const IniFile& read)
+{
+    // The start goes on with what was read; the file is kept whole, and no save of this run writes over it.
+    const std::optional<QString> aside = ::setDamagedFileAside(read.path(), read.damage()->offset);
+    m_dialogs->message(nullptr, Tavrin::ProductName, damagedFileSetAsideText(read.path(), *read.damage(), aside),
+                       DialogService::Icon::Warning, DialogService::Ok);
 }
 
 void TMainFrm::endProgram(const QString& text, const QString& caption)

@@ -22,6 +22,7 @@ class AreaFilePrefetch;
 class SchemeWindowOpener;
 class StatsWindowOpener;
 class DialogService;
+class IniFile;
 class Launcher;
 class OnlineDrawUpdate;
 class PanelStatusBar;
@@ -171,6 +172,9 @@ private:
     void applySettings(const MainSettings& settings);
     MainSettings collectSettings() const;
     void writeVersionFile();
+    // A settings file of the start that is damaged (IniFile::damage): set aside whole, its lines read put back in
+    // its place, and named to the user.
+    void setDamagedFileAside(const IniFile& read);
     void applyHintDuration();
     void showNextTermItems();
     // Brings the page of that objectName to the front; pages are found by widget, as the small-screen layout

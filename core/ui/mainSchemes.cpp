@@ -31,6 +31,8 @@ void report(TMainFrm& frm, const SchemeLoading::LoadOutcome& outcome, bool atSta
 {
     if (!outcome.storeProblem.isEmpty())
         notice(frm, outcome.storeProblem, atStart);
+    if (!outcome.fileProblem.isEmpty())
+        notice(frm, outcome.fileProblem, atStart);
     if (!outcome.schemeProblem.isEmpty())
         notice(frm, outcome.schemeProblem, atStart);
     if (!outcome.writeProblem.isEmpty()) {

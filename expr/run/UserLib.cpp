@@ -341,9 +341,12 @@ void TEPUserLib::LoadFromIniFile(const QString& fileName)
 {
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return;
+    // One that cannot be read changes nothing either.
+    const ::IniFile ini(fileName);
+    if (!ini.fileExisted())
+        return;
     m_aliases->ClearItems();
     m_functions->ClearItems();
-    const ::IniFile ini(fileName);
     BeginUpdate();
     struct End
     {

@@ -157,8 +157,11 @@ void TEPVars::LoadFromIniFile(const QString& fileName)
 {
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return;
-    ClearVariables();
+    // One that cannot be read changes nothing either.
     const ::IniFile ini(fileName);
+    if (!ini.fileExisted())
+        return;
+    ClearVariables();
     BeginUpdate();
     struct End
     {

@@ -1,6 +1,7 @@
 #include "platform/ui/TextEntryGuard.h"
 
 #include "platform/DialogService.h"
+#include "platform/ui/LongLineEdit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QValidator>
 
 #include <limits>
 
@@ -23,14 +25,11 @@ namespace {
 
 const QString GuardName = QStringLiteral("TextEntryGuard");
 
-// Keys whose text the editor acts on itself (Enter, Tab, Backspace, shortcuts with Ctrl).
-bool isControlText(const QString& text)
+// A key whose text begins with one is a key the editor acts on itself (Enter, Tab, Backspace, Delete, a shortcut
+// with Ctrl) and enters no text of it.
+bool isControlCharacter(QChar c)
 {
-    for (QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return true;
-    }
-    return false;
+    return c.unicode() < 0x20 || c.unicode() == 0x7f;
 }
 
 // The paste item of an editor's standard menu: named in a memo's, known by its shortcut text in a line edit's
@@ -84,7 +83,11 @@ TextEntryGuard* TextEntryGuard::guard(QComboBox* box, const QString& field, cons
 {
     Q_ASSERT(box->lineEdit());
     auto* g = new TextEntryGuard(box, field, rule, dialogs, std::move(status));
+    g->m_box = box;
     g->watchLineEdit(box->lineEdit());
+    // The list hands its keys, its input method's text and its menu request to the line edit by a direct call,
+    // which the line edit's watchers never see: they are taken where they come.
+    box->installEventFilter(g);
     return g;
 }
 
@@ -98,10 +101,22 @@ TextEntryGuard* TextEntryGuard::guard(QPlainTextEdit* memo, const QString& field
     return g;
 }
 
+TextEntryGuard* TextEntryGuard::guard(LongLineEdit* edit, const QString& field, const TypedText::Rule& rule,
+                                      DialogService& dialogs, StatusSink status)
+{
+    auto* g = new TextEntryGuard(edit, field, rule, dialogs, std::move(status));
+    g->m_long = edit;
+    edit->installEventFilter(g);
+    connect(edit, &LongLineEdit::textChanged, g, &TextEntryGuard::lineEditChanged);
+    return g;
+}
+
 TextEntryGuard* TextEntryGuard::guard(QWidget* editor, const QString& field, const TypedText::Rule& rule,
                                       DialogService& dialogs, StatusSink status)
 {
     if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        return guard(edit, field, rule, dialogs, std::move(status));
+    if (auto* edit = qobject_cast<LongLineEdit*>(editor))
         return guard(edit, field, rule, dialogs, std::move(status));
     if (auto* box = qobject_cast<QComboBox*>(editor); box && box->lineEdit())
         return guard(box, field, rule, dialogs, std::move(status));
@@ -130,8 +145,7 @@ void TextEntryGuard::watchLineEdit(QLineEdit* edit)
     if (m_rule.maxBytes > 0)
         edit->setMaxLength(std::numeric_limits<int>::max());
     edit->installEventFilter(this);
-    connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) { lineEditChanged(text, true); });
-    connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { lineEditChanged(text, false); });
+    connect(edit, &QLineEdit::textChanged, this, &TextEntryGuard::lineEditChanged);
 }
 
 qsizetype TextEntryGuard::room() const
@@ -141,25 +155,62 @@ qsizetype TextEntryGuard::room() const
     qsizetype kept = 0;
     if (m_line)
         kept = TypedText::gbkBytes(m_line->text()) - TypedText::gbkBytes(m_line->selectedText());
+    else if (m_long)
+        kept = TypedText::gbkBytes(m_long->text()) - TypedText::gbkBytes(m_long->selectedText());
     else if (m_memo)
         kept = TypedText::gbkBytes(m_memo->toPlainText()) - TypedText::gbkBytes(m_memo->textCursor().selectedText());
     return qMax<qsizetype>(0, m_rule.maxBytes - kept);
 }
 
-bool TextEntryGuard::needsHand(const QString& text) const
+bool TextEntryGuard::needsHand(const QString& text, bool typed) const
 {
     if (m_rule.maxBytes > 0) {
         // Far from the limit the bytes need no counting: no character takes more than two.
-        const qsizetype held = m_line ? m_line->text().size() : m_memo ? m_memo->document()->characterCount() : 0;
+        const qsizetype held = m_line   ? m_line->text().size()
+                               : m_long ? m_long->text().size()
+                               : m_memo ? m_memo->document()->characterCount()
+                                        : 0;
         if ((held + text.size()) * 2 > m_rule.maxBytes && TypedText::gbkBytes(text) > room())
             return true;
     }
-    return TypedText::needsTurning(text, m_rule);
+    if (TypedText::needsTurning(text, m_rule))
+        return true;
+    // A pasted text the editor's own check refuses is said to be refused; a typed key goes unsaid, as the
+    // editor's own rule for keys has it.
+    return !typed && refuses(text);
+}
+
+bool TextEntryGuard::refuses(const QString& text, int at) const
+{
+    const QValidator* validator = m_line ? m_line->validator() : nullptr;
+    if (!validator)
+        return false;
+    QString held = m_line->text();
+    int start = at;
+    int length = 0;
+    if (at < 0 && m_line->hasSelectedText()) {
+        start = m_line->selectionStart();
+        length = m_line->selectionLength();
+    } else if (at < 0) {
+        start = m_line->cursorPosition();
+    }
+    held.replace(start, length, text);
+    int cursor = start + int(text.size());
+    return validator->validate(held, cursor) == QValidator::Invalid;
+}
+
+bool TextEntryGuard::isOwn(const QObject* source) const
+{
+    return source && (source == m_line || source == m_memo || (m_memo && source == m_memo->viewport()));
 }
 
 void TextEntryGuard::enterText(const QString& text)
 {
     const TypedText::Entered entered = TypedText::enter(text, m_rule, room());
+    if (!entered.text.isEmpty() && refuses(entered.text)) {
+        reportNotTaken(text);
+        return;
+    }
     if (!entered.text.isEmpty())
         insert(entered.text);
     report(entered);
@@ -171,6 +222,8 @@ void TextEntryGuard::insert(const QString& text)
         closeUndoStep(m_line);
         m_line->insert(text);
         closeUndoStep(m_line);
+    } else if (m_long) {
+        m_long->pasteText(text);
     } else if (m_memo) {
         m_memo->insertPlainText(text);
     }
@@ -179,17 +232,21 @@ void TextEntryGuard::insert(const QString& text)
 void TextEntryGuard::report(const TypedText::Entered& entered)
 {
     QWidget* window = m_editor ? m_editor->window() : nullptr;
-    if (!entered.refused.isEmpty()) {
-        m_dialogs.message(window, TypedText::Caption, TypedText::refusedMessage(m_field, entered.refused),
-                          DialogService::Icon::Warning);
-    }
+    if (const QString leftOut = TypedText::leftOutMessage(m_field, entered); !leftOut.isEmpty())
+        m_dialogs.message(window, TypedText::Caption, leftOut, DialogService::Icon::Warning);
     if (entered.cut) {
-        const QString note = TypedText::cutMessage(m_field, m_rule);
+        const QString note = TypedText::cutMessage(m_field, m_rule, entered);
         if (m_status)
             m_status(note);
         else
             m_dialogs.message(window, TypedText::Caption, note, DialogService::Icon::Information);
     }
+}
+
+void TextEntryGuard::reportNotTaken(const QString& incoming)
+{
+    m_dialogs.message(m_editor ? m_editor->window() : nullptr, TypedText::Caption,
+                      TypedText::notTakenMessage(m_field, incoming, m_rule), DialogService::Icon::Warning);
 }
 
 bool TextEntryGuard::eventFilter(QObject* watched, QEvent* event)
@@ -199,35 +256,42 @@ bool TextEntryGuard::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::InputMethod:
-    case QEvent::Drop:
     case QEvent::ContextMenu:
+        break;
+    case QEvent::Drop:
     case QEvent::MouseButtonRelease:
+        // A list's own mouse opens its items; what is dropped or pasted by the middle button lands on its line edit.
+        if (watched == m_box)
+            return false;
         break;
     default:
         return false;
     }
     if (m_resending)
         return false;
-    const bool readOnly = (m_line && m_line->isReadOnly()) || (m_memo && m_memo->isReadOnly());
+    const bool readOnly = (m_line && m_line->isReadOnly()) || (m_long && m_long->isReadOnly()) ||
+                          (m_memo && m_memo->isReadOnly());
     if (readOnly)
         return false;
     switch (event->type()) {
     case QEvent::KeyPress:
         return keyPressed(event);
     case QEvent::InputMethod:
-        return inputMethod(event);
+        return inputMethod(watched, event);
     case QEvent::Drop:
         return dropped(watched, event);
     case QEvent::ContextMenu:
-        return contextMenu(event);
+        return contextMenu(watched, event);
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
             return false;
-        if (!needsHand(QGuiApplication::clipboard()->text(QClipboard::Selection)))
+        if (!needsHand(QGuiApplication::clipboard()->text(QClipboard::Selection), false))
             return false;
         if (m_line) {
             m_line->deselect();
+        } else if (m_long) {
+            m_long->deselect();
         } else if (m_memo) {
             m_memo->setTextCursor(m_memo->cursorForPosition(mouse->position().toPoint()));
         }
@@ -241,7 +305,7 @@ bool TextEntryGuard::eventFilter(QObject* watched, QEvent* event)
 bool TextEntryGuard::paste(QClipboard::Mode mode)
 {
     const QString text = QGuiApplication::clipboard()->text(mode);
-    if (!needsHand(text))
+    if (!needsHand(text, false))
         return false;
     enterText(text);
     return true;
@@ -253,25 +317,31 @@ bool TextEntryGuard::keyPressed(QEvent* event)
     if (key->matches(QKeySequence::Paste))
         return paste(QClipboard::Clipboard);
     const QString text = key->text();
-    if (text.isEmpty() || isControlText(text) || !needsHand(text))
+    if (text.isEmpty() || isControlCharacter(text.front()) || !needsHand(text, true))
         return false;
     enterText(text);
     return true;
 }
 
-bool TextEntryGuard::inputMethod(QEvent* event)
+bool TextEntryGuard::inputMethod(QObject* watched, QEvent* event)
 {
     auto* composed = static_cast<QInputMethodEvent*>(event);
     const QString commit = composed->commitString();
-    if (commit.isEmpty() || !needsHand(commit))
+    if (commit.isEmpty() || !needsHand(commit, false))
         return false;
     const TypedText::Entered entered = TypedText::enter(commit, m_rule, room());
+    const bool notTaken = !entered.text.isEmpty() && refuses(entered.text);
+    // The composition ends all the same, with nothing or what the rule takes.
     QInputMethodEvent turned(composed->preeditString(), composed->attributes());
-    turned.setCommitString(entered.text, composed->replacementStart(), composed->replacementLength());
+    turned.setCommitString(notTaken ? QString() : entered.text, composed->replacementStart(),
+                           composed->replacementLength());
     m_resending = true;
-    QCoreApplication::sendEvent(m_line ? static_cast<QObject*>(m_line) : m_memo, &turned);
+    QCoreApplication::sendEvent(watched, &turned);
     m_resending = false;
-    report(entered);
+    if (notTaken)
+        reportNotTaken(commit);
+    else
+        report(entered);
     return true;
 }
 
@@ -279,10 +349,12 @@ bool TextEntryGuard::dropped(QObject* watched, QEvent* event)
 {
     auto* drop = static_cast<QDropEvent*>(event);
     const QMimeData* mime = drop->mimeData();
-    if (!mime || !mime->hasText() || !needsHand(mime->text()))
+    if (!mime || !mime->hasText() || isOwn(drop->source()) || !needsHand(mime->text(), false))
         return false;
     const TypedText::Entered entered = TypedText::enter(mime->text(), m_rule, room());
-    if (entered.text.isEmpty()) {
+    const bool notTaken = m_line && !entered.text.isEmpty() &&
+                          refuses(entered.text, m_line->cursorPositionAt(drop->position().toPoint()));
+    if (entered.text.isEmpty() || notTaken) {
         drop->setDropAction(Qt::IgnoreAction);
         drop->accept();
     } else {
@@ -296,17 +368,26 @@ bool TextEntryGuard::dropped(QObject* watched, QEvent* event)
         drop->setDropAction(turned.dropAction());
         drop->setAccepted(turned.isAccepted());
     }
-    report(entered);
+    if (notTaken)
+        reportNotTaken(mime->text());
+    else
+        report(entered);
     return true;
 }
 
-bool TextEntryGuard::contextMenu(QEvent* event)
+bool TextEntryGuard::contextMenu(QObject* watched, QEvent* event)
 {
-    QWidget* owner = m_line ? static_cast<QWidget*>(m_line) : m_memo;
+    // A list's line edit shows no menu of its own and leaves the request to the list, which shows the line edit's.
+    QWidget* owner = watched == m_box ? static_cast<QWidget*>(m_box)
+                     : m_line         ? static_cast<QWidget*>(m_line)
+                     : m_long         ? static_cast<QWidget*>(m_long)
+                                      : m_memo;
     if (!owner || owner->contextMenuPolicy() != Qt::DefaultContextMenu)
         return false;
     auto* request = static_cast<QContextMenuEvent*>(event);
-    QMenu* menu = m_line ? m_line->createStandardContextMenu() : m_memo->createStandardContextMenu(request->pos());
+    QMenu* menu = m_line   ? m_line->createStandardContextMenu()
+                  : m_long ? m_long->createStandardContextMenu()
+                           : m_memo->createStandardContextMenu(request->pos());
     if (!menu)
         return false;
     // The menu's own paste would take the clipboard as it is: it enters by the rule instead.
@@ -316,6 +397,8 @@ bool TextEntryGuard::contextMenu(QEvent* event)
             if (!paste(QClipboard::Clipboard)) {
                 if (m_line)
                     m_line->paste();
+                else if (m_long)
+                    m_long->paste();
                 else if (m_memo)
                     m_memo->paste();
             }
@@ -326,31 +409,23 @@ bool TextEntryGuard::contextMenu(QEvent* event)
     return true;
 }
 
-void TextEntryGuard::lineEditChanged(const QString& text, bool edited)
+void TextEntryGuard::lineEditChanged(const QString& text)
 {
-    if (m_turning || !m_line)
+    if (m_turning || (!m_line && !m_long))
         return;
-    // What the user entered past the paths above (an undo brings back only what was taken); a program-set text
-    // keeps its characters and has only its line breaks turned.
-    QString turned;
-    TypedText::Entered entered;
-    if (edited) {
-        if (!TypedText::needsTurning(text, m_rule))
-            return;
-        entered = TypedText::enter(text, m_rule);
-        turned = entered.text;
-    } else {
-        turned = TypedText::withLineBreaksTurned(text, m_rule);
-    }
+    // What the user enters was taken by the rule as it entered; a text the program sets keeps its characters and
+    // has only its line breaks turned.
+    const QString turned = TypedText::withLineBreaksTurned(text, m_rule);
     if (turned == text)
         return;
-    const int cursor = m_line->cursorPosition();
+    const int cursor = m_line ? m_line->cursorPosition() : m_long->cursorPosition();
     m_turning = true;
-    m_line->setText(turned);
-    m_line->setCursorPosition(qMin<int>(cursor, int(turned.size())));
-    m_turning = false;
-    if (!entered.refused.isEmpty()) {
-        QMetaObject::invokeMethod(
-            this, [this, entered] { report(entered); }, Qt::QueuedConnection);
+    if (m_line) {
+        m_line->setText(turned);
+        m_line->setCursorPosition(qMin<int>(cursor, int(turned.size())));
+    } else {
+        m_long->setText(turned);
+        m_long->setCursorPosition(qMin<int>(cursor, int(turned.size())));
     }
+    m_turning = false;
 }

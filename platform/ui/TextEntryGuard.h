@@ -10,6 +10,7 @@
 #include <functional>
 
 class DialogService;
+class LongLineEdit;
 class QComboBox;
 class QLineEdit;
 class QMimeData;
@@ -17,11 +18,13 @@ class QPlainTextEdit;
 class QWidget;
 
 // Applies a TypedText::Rule to an editor whose text goes into a GBK file, as the text enters: typed, pasted (keys,
-// the context menu, the middle button), dropped or composed by an input method. What GBK lacks is left out with a
-// notice naming the field and each character's code point; the rest of the text is taken, as one step to undo.
-// Line breaks become the list's separator or a blank; a limit never cuts a value in two and says so on the
-// status line. Text the program sets keeps its characters (a file's own, broken bytes included: its save names
-// them); only its line breaks are turned, in an editor of one line.
+// the context menu, the middle button), dropped or composed by an input method. What GBK lacks and control
+// characters are left out with a notice naming the field and each character's code point; the rest of the text is
+// taken, as one step to undo. Line breaks become the list's separator or a blank; a limit never cuts a value in two
+// and says so on the status line. An editor that checks what it holds (a box of digits) takes a text it would
+// refuse not at all, and the notice says so. Text the program sets keeps its characters (a file's own, broken
+// bytes included: its save names them) until the user deletes them; only its line breaks are turned, in an editor
+// of one line. Nothing is mended after it entered, so every listener of the editor hears only what it shows.
 class TextEntryGuard : public QObject
 {
 public:
@@ -30,15 +33,18 @@ public:
     // field names the editor in the notices ("过滤条件[余数模式]"); status shows a cut (a notice box without it).
     static TextEntryGuard* guard(QLineEdit* edit, const QString& field, const TypedText::Rule& rule,
                                  DialogService& dialogs, StatusSink status = {});
-    // An editable list: its line edit.
+    // An editable list: the list itself, which takes the keys, the input method's text and the menu request and
+    // hands them to its line edit, and the line edit, where the mouse and drops land.
     static TextEntryGuard* guard(QComboBox* box, const QString& field, const TypedText::Rule& rule,
                                  DialogService& dialogs, StatusSink status = {});
     static TextEntryGuard* guard(QPlainTextEdit* memo, const QString& field, const TypedText::Rule& rule,
                                  DialogService& dialogs, StatusSink status = {});
-    // Any of these three, by its kind; null for another widget (or a list that takes no typing).
+    static TextEntryGuard* guard(LongLineEdit* edit, const QString& field, const TypedText::Rule& rule,
+                                 DialogService& dialogs, StatusSink status = {});
+    // Any of these four, by its kind; null for another widget (or a list that takes no typing).
     static TextEntryGuard* guard(QWidget* editor, const QString& field, const TypedText::Rule& rule,
                                  DialogService& dialogs, StatusSink status = {});
-    // The guard of an editor (a line edit, a list or its line edit, a memo), or null.
+    // The guard of an editor (a line edit, a long one, a list or its line edit, a memo), or null.
     static TextEntryGuard* of(const QWidget* editor);
 
     const QString& field() const { return m_field; }
@@ -58,20 +64,27 @@ private:
 
     // The bytes the editor may still take; negative without a limit.
     qsizetype room() const;
-    // Whether a text needs the rule's hand (else the editor's own entry takes it as it is).
-    bool needsHand(const QString& text) const;
+    // Whether a text needs the rule's hand (else the editor's own entry takes it as it is); typed: by a key.
+    bool needsHand(const QString& text, bool typed) const;
+    // Whether the editor's own check refuses its text with this one entered at a place (else over the selection).
+    bool refuses(const QString& text, int at = -1) const;
+    // Whether a drop comes from the editor itself, whose text was taken as it entered.
+    bool isOwn(const QObject* source) const;
     bool paste(QClipboard::Mode mode);
     bool keyPressed(QEvent* event);
-    bool inputMethod(QEvent* event);
+    bool inputMethod(QObject* watched, QEvent* event);
     bool dropped(QObject* watched, QEvent* event);
-    bool contextMenu(QEvent* event);
+    bool contextMenu(QObject* watched, QEvent* event);
     void insert(const QString& text);
     void report(const TypedText::Entered& entered);
-    void lineEditChanged(const QString& text, bool edited);
+    void reportNotTaken(const QString& incoming);
+    void lineEditChanged(const QString& text);
 
     QPointer<QWidget> m_editor;
+    QPointer<QComboBox> m_box;
     QPointer<QLineEdit> m_line;
     QPointer<QPlainTextEdit> m_memo;
+    QPointer<LongLineEdit> m_long;
     QString m_field;
     TypedText::Rule m_rule;
     DialogService& m_dialogs;

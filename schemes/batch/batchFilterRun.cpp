@@ -1,8 +1,10 @@
 #include "schemes/batch/batchFilterRun.h"
 
 #include "betting/filter/WorkerWait.h"
+#include "betting/filter/batchFilterFile.h"
 #include "betting/filter/filterTexts.h"
 #include "core/DrawHistory.h"
+#include "platform/IntegerText.h"
 #include "schemes/batch/TComAreaFilterThread.h"
 
 #include <QObject>
@@ -82,6 +84,19 @@ void runAside(BatchRunHost& host, const std::function<void()>& work)
 QString BatchFilterOutcome::doneText() const
 {
     return FilterTexts::FilterDone.arg(kept).arg(2 * kept).arg(kept).arg(before);
+}
+
+QString batchToleranceRefusal(const BatchRunSettings& settings, bool checkRun)
+{
+    if (!settings.tolerant)
+        return {};
+    const QString& text = checkRun ? BatchTexts::CheckNotAnInteger : FilterTexts::NotAnInteger;
+    int bound = 0;
+    if (!parseInteger(settings.toleranceMin.trimmed(), bound))
+        return text.arg(BatchFilterFields::ToleranceMin, settings.toleranceMin);
+    if (!parseInteger(settings.toleranceMax.trimmed(), bound))
+        return text.arg(BatchFilterFields::ToleranceMax, settings.toleranceMax);
+    return {};
 }
 
 BatchFilterOutcome runBatchFilter(const BetList& betList, const BatchRunSettings& settings, BatchRunHost& host,

@@ -49,13 +49,17 @@ struct BatchFilterOutcome
     BetList keptBets; // the new BetList, in list order
     BetList removed;  // the removed bets, in list order (for temp/Killed.txt: KilledBetsWriter)
 
-    // Nothing left: Btn_Filter, Btn_Shrin, Menu_CastListCopy and PopM_ListCopy off, no undo point.
+    // Nothing left: Btn_Filter, Btn_Shrin, Menu_CastListCopy and PopM_ListCopy off.
     bool listEmptied() const { return before > 0 && kept == 0; }
-    // Shorter but not empty: an undo point with the removed bets.
-    bool wantsUndoPoint() const { return kept > 0 && kept < before; }
+    // Shorter, also when empty: an undo point with the removed bets, so that the list can be brought back.
+    bool wantsUndoPoint() const { return kept < before; }
     // The main status line after the run.
     QString doneText() const;
 };
+
+// Why a run cannot start: in tolerant mode the first tolerance bound that is empty or no integer, by its field and
+// its text, for the filter run (过滤) or the check run (校验); empty when it may start.
+QString batchToleranceRefusal(const BatchRunSettings& settings, bool checkRun);
 
 // The filter run (过滤): workers by the list's size over its slices, marks 2/0, a wait under the time limit
 // (after a time-out the workers are stopped and joined before a mark is read, so unexamined bets keep their
@@ -89,4 +93,6 @@ inline const QString CheckTimedOut = QStringLiteral("线程超时结束，本次
 inline const QString Counting = QStringLiteral("正在统计...请稍候");
 inline const QString CheckResult = QStringLiteral("校验完成全部历史开奖号码，按当前设置：\r\n\r\n　　命中：%1\r\n　　失败：%2");
 inline const QString CheckResultCaption = QStringLiteral("校验结果");
+// %1: the field, %2: its text
+inline const QString CheckNotAnInteger = QStringLiteral("%1不是整数（“%2”），请改正后再校验。本次校验未进行！");
 } // namespace BatchTexts

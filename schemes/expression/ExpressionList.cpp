@@ -24,11 +24,13 @@ QString ExpressionList::readPath() const
     return QFileInfo::exists(path) ? path : m_settingsPath;
 }
 
-std::optional<ProfileLookup::LongValue> ExpressionList::load()
+std::optional<QString> ExpressionList::load()
 {
     m_names.clear();
     m_expressions.clear();
     const IniFile ini(readPath());
+    if (ini.damage())
+        return textDamageRefusal(ini.path(), *ini.damage());
     for (int k = 1;; ++k) {
         const QString textKey = QStringLiteral("Exp%1").arg(k);
         const QString nameKey = QStringLiteral("Name%1").arg(k);
@@ -39,7 +41,7 @@ std::optional<ProfileLookup::LongValue> ExpressionList::load()
         if (!text || !name) {
             m_names.clear();
             m_expressions.clear();
-            return ProfileLookup::LongValue{Section, text ? nameKey : textKey};
+            return ProfileLookup::longValueMessage(ini.path(), {Section, text ? nameKey : textKey});
         }
         m_names << *name;
         m_expressions << *text;

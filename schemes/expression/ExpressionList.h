@@ -16,9 +16,9 @@ public:
 
     // Reads the entries until the first pair with an empty member, each as the file holds it, also one longer
     // than a read gives: writing the file then leaves it as it was. A value too long to read whole
-    // (ProfileLookup::MaxWholeValueBytes) leaves the lists empty and is named: the file cannot be written as it
-    // was then.
-    std::optional<ProfileLookup::LongValue> load();
+    // (ProfileLookup::MaxWholeValueBytes) or a line past the bounds of a text file leaves the lists empty, and the
+    // refusal names it and the file: the file cannot be written as it was then.
+    std::optional<QString> load();
     // The file the entries are read from.
     QString readPath() const;
     const QStringList& NameList() const { return m_names; }

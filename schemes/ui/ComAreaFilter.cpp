@@ -1,8 +1,9 @@
 #include "schemes/ui/ComAreaFilter.h"
 
-#include "betting/betTexts.h"
 #include "betting/filter/batchFilterFile.h"
+#include "betting/filter/conditionFile.h"
 #include "betting/filter/conditionTable.h"
+#include "betting/filter/conditionValues.h"
 #include "betting/filter/filterEditors.h"
 #include "betting/filter/filterTexts.h"
 #include "betting/filter/pasteMenus.h"
@@ -404,14 +405,22 @@ void TComAreaFilterFrm::Btn_loadClick()
         return;
     // Read before the grid is emptied: a file that cannot be read leaves the conditions as they are.
     std::optional<ProfileLookup::LongValue> longValue;
-    const std::optional<BatchFilterFileData> data = readBatchFilterFile(path, &longValue);
+    QString refusal;
+    QStringList unusable;
+    std::optional<TextDamage> damage;
+    const std::optional<BatchFilterFileData> data =
+        readBatchFilterFile(path, &longValue, &refusal, &unusable, &damage);
+    if (damage) {
+        dialogs.message(this, FilterTexts::CaptionSorry, textDamageRefusal(path, *damage), DialogService::Icon::Warning);
+        return;
+    }
     if (longValue) {
         dialogs.message(this, FilterTexts::CaptionSorry, ProfileLookup::longValueMessage(path, *longValue),
                         DialogService::Icon::Warning);
         return;
     }
     if (!data) {
-        dialogs.message(this, FilterTexts::CaptionSorry, BetTexts::ReadFailed + path, DialogService::Icon::Error);
+        dialogs.message(this, FilterTexts::CaptionSorry, refusal, DialogService::Icon::Error);
         return;
     }
     setConditions({});
@@ -427,12 +436,27 @@ void TComAreaFilterFrm::Btn_loadClick()
         }
     }
     m_list.setStatusLine(QString());
+    // Lists an earlier version wrote on several lines are named where the window's notices stand.
+    if (!data->joined.isEmpty())
+        StatusBar1->setPanelText(0, ConditionTexts::ReadWhole.arg(data->joined.join(u'、')));
     dialogs.message(this, DoneCaption, QStringLiteral("条件成功载入!"), DialogService::Icon::Information);
+    // The values it could not use, each with its field and what it takes.
+    if (!unusable.isEmpty())
+        dialogs.message(this, FilterTexts::CaptionHint, unusableValuesText(unusable), DialogService::Icon::Warning);
 }
 
 BatchRunSettings TComAreaFilterFrm::runSettings() const
 {
     return {conditions(), ck_canerror->isChecked(), ed_minCanError->text(), ED_MaxCanerror->text()};
+}
+
+bool TComAreaFilterFrm::refusedTolerance(const BatchRunSettings& settings, bool checkRun)
+{
+    const QString refusal = batchToleranceRefusal(settings, checkRun);
+    if (refusal.isEmpty())
+        return false;
+    m_host.dialogs().message(this, FilterTexts::CaptionHint, refusal, DialogService::Icon::Warning);
+    return true;
 }
 
 void TComAreaFilterFrm::setRunning(bool running)
@@ -456,6 +480,8 @@ void TComAreaFilterFrm::Btn_filterClick()
         return;
     }
     const BatchRunSettings settings = runSettings();
+    if (refusedTolerance(settings, false))
+        return;
     setRunning(true);
     BatchFilterOutcome outcome;
     {
@@ -470,7 +496,7 @@ void TComAreaFilterFrm::Btn_filterClick()
     m_list.setBetList(outcome.keptBets);
     if (outcome.listEmptied())
         m_list.listEmptiedControls();
-    else if (outcome.wantsUndoPoint())
+    if (outcome.wantsUndoPoint())
         m_list.PushUndoPoint(outcome.removed);
     m_list.setStatusLine(outcome.doneText());
     m_killed->start(m_host.state().AppDir, outcome.removed);
@@ -492,6 +518,8 @@ void TComAreaFilterFrm::BitBtn1Click()
     if (m_running || conditionCount() == 0)
         return;
     const BatchRunSettings settings = runSettings();
+    if (refusedTolerance(settings, true))
+        return;
     const auto history = m_host.state().historySnapshot();
     const std::vector<Bet> draws = history ? drawsAsBets(*history) : std::vector<Bet>();
     setRunning(true);

@@ -109,6 +109,8 @@ private:
     void conditionsChanged();
     void setRunning(bool running);
     BatchRunSettings runSettings() const;
+    // Says why the settings' tolerance keeps the run from starting; false when it may start.
+    bool refusedTolerance(const BatchRunSettings& settings, bool checkRun);
 
     void showStatus(const QString& text) override;
     void processEvents() override;

@@ -139,8 +139,8 @@ TexpressionFrm::TexpressionFrm(SchemeHost& host, QWidget* parent)
     connect(Btn_Save, &QPushButton::clicked, this, &TexpressionFrm::Btn_SaveClick);
     connect(Btn_OK, &QPushButton::clicked, this, &TexpressionFrm::Btn_OKClick);
 
-    if (const std::optional<ProfileLookup::LongValue> longValue = m_list.load()) {
-        m_refusal = ProfileLookup::longValueMessage(m_list.readPath(), *longValue);
+    if (std::optional<QString> refusal = m_list.load()) {
+        m_refusal = std::move(*refusal);
         return;
     }
     showNames(-1);

@@ -1,11 +1,11 @@
 #include "schemes/ui/autoAnalysis.h"
 
-#include "betting/betTexts.h"
 #include "core/Constants.h"
 #include "core/numberList.h"
 #include "core/ui/ClickLabel.h"
 #include "core/ui/RadioGroup.h"
 #include "platform/DialogService.h"
+#include "platform/FileReading.h"
 #include "platform/ProfileLookup.h"
 #include "platform/Gbk.h"
 #include "platform/TypedText.h"
@@ -297,11 +297,16 @@ void TautoAnalysisFrm::BitBtn1Click()
         return;
     }
     QFile file(path);
+    QString refusal;
     std::optional<std::vector<myNoStru>> groups;
-    if (file.open(QIODevice::ReadOnly))
-        groups = readNumberGroups(file);
+    std::optional<TextDamage> damage;
+    if (FileReading::openForReading(file, &refusal)) {
+        groups = readNumberGroups(file, &damage);
+        if (!groups)
+            refusal = damage ? textDamageRefusal(path, *damage) : FileReading::refusal(file);
+    }
     if (!groups) {
-        dialogs.message(this, StreakTexts::NoticeCaption, BetTexts::ReadFailed + path, DialogService::Icon::Warning);
+        dialogs.message(this, StreakTexts::NoticeCaption, refusal, DialogService::Icon::Warning);
         return;
     }
     const auto history = m_host.state().historySnapshot();

@@ -154,6 +154,51 @@ private slots:
         QCOMPARE(t.control("SB_filter_dis4")->tag, 4);
     }
 
+    // Every switch and every control a key of the condition file feeds is named by the words of its tab: its page,
+    // words that stand on that page, and which box it is; no two alike, and never by a file's or an inner name.
+    void everyFieldIsNamedByItsTab()
+    {
+        const ConditionTable& t = conditionTable();
+        QSet<QString> controls;
+        for (const SwitchSpec& sw : t.switches)
+            controls.insert(sw.objectName);
+        for (const SectionSpec& section : t.sections) {
+            for (const KeySpec& key : section.keys)
+                controls.insert(key.control);
+        }
+        QHash<QString, QString> byName;
+        for (const QString& name : std::as_const(controls)) {
+            const ControlSpec* c = t.control(name);
+            QVERIFY2(c && !c->shown.isEmpty(), qPrintable(name));
+            const QString& shown = c->shown;
+            QVERIFY2(!byName.contains(shown), qPrintable(shown + " " + name + " " + byName.value(shown)));
+            byName.insert(shown, name);
+            const QString page = QStringLiteral("“%1”页").arg(t.pages.at(c->page).caption);
+            QVERIFY2(shown.startsWith(page), qPrintable(shown));
+            QVERIFY2(!shown.contains(u'[') && !shown.contains(name), qPrintable(shown));
+            QStringList onPage;
+            for (const ControlSpec& other : t.controls) {
+                if (other.page == c->page && !other.caption.isEmpty())
+                    onPage << other.caption;
+            }
+            const qsizetype open = shown.indexOf(u'“', page.size());
+            const qsizetype close = shown.indexOf(u'”', open + 1);
+            QVERIFY2(open > 0 && close > open, qPrintable(shown));
+            const QStringList words = shown.mid(open + 1, close - open - 1)
+                                          .split(QRegularExpression(QStringLiteral("[…□]")), Qt::SkipEmptyParts);
+            for (const QString& w : words) {
+                QVERIFY2(std::any_of(onPage.begin(), onPage.end(),
+                                     [&w](const QString& caption) { return caption.contains(w); }),
+                         qPrintable(shown + ": " + w));
+            }
+        }
+        QCOMPARE(t.control("ED_Filter_Rmode2")->shown, QStringLiteral("“自定义三”页“除…列表中的模式”框"));
+        QCOMPARE(t.control("ED_Filter_betterComArea2")->shown, QStringLiteral("“自定义三”页“号码组合…出号和值”框"));
+        QCOMPARE(t.control("ED_minSum")->shown, QStringLiteral("“基本过滤”页“红球和值”左框"));
+        QCOMPARE(t.control("CB_DivRsum")->shown, QStringLiteral("“自定义二”页“除□余数和值”框"));
+        QCOMPARE(t.control("ck_Sum")->shown, QStringLiteral("“基本过滤”页“红球和值”复选框"));
+    }
+
     void startUpState()
     {
         const ConditionState s = startUpConditionState();

@@ -328,8 +328,13 @@ void tst_FilterRun::everythingRemoved()
     const FilterRunOutcome out = run(list, marker);
     QVERIFY(list.isEmpty());
     QVERIFY(out.listEmptied);
-    QVERIFY(!out.undoPointTaken);
-    QCOMPARE(run.undo.pointCount(), 1);
+    // The emptied list is a point of its own, whose removed bets are the whole list before it.
+    QVERIFY(out.undoPointTaken);
+    QCOMPARE(run.undo.pointCount(), 2);
+    QVERIFY(run.undo.undoButtonEnabled());
+    QVERIFY(run.undo.betListAt(1).isEmpty());
+    QCOMPARE(run.undo.killedBetsAt(1).count(), qint64(30));
+    QCOMPARE(run.undo.rollback(0, false, false).betList.count(), qint64(30));
     QCOMPARE(run.killed().count('\n'), 30);
 }
 

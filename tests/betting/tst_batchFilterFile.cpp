@@ -18,6 +18,7 @@ private slots:
     void lineBreaksStayInTheirValue_data();
     void lineBreaksStayInTheirValue();
     void valuesOnSeveralLinesReadWhole();
+    void linePastTheBoundsIsRefused();
     void longValuesReadBackWhole_data();
     void longValuesReadBackWhole();
     void unencodableTextsAreNamed_data();
@@ -111,27 +112,45 @@ void tst_batchFilterFile::lineBreaksStayInTheirValue()
     QCOMPARE(batchConditionText(typed), read.trimmed());
 }
 
-// A file of an earlier version, which wrote a line break typed into a condition as it stood: the lines after a
-// key go on with its value, blank lines passed over, and 保存 writes each value on one line.
+// A file of an earlier version, which wrote a line break typed into a condition as it stood: the lines of numbers
+// after a condition's key go on with its list up to a blank line, notes and lines under other keys are passed over,
+// the lists joined are named, and 保存 writes each value on one line.
 void tst_batchFilterFile::valuesOnSeveralLinesReadWhole()
 {
-    const QString path = write(Gbk::encode(QStringLiteral("[F1]\r\n号码=01 02 03\r\n04 05 06\r\n个数=1\n2\n[F2]\r\n"
-                                                          "号码=7\r\n个数=0\r\n[容错]\r\n启用=Yes\r\n个数一=1\r\n"
-                                                          "个数二=2\r\n\r\n3\r\n")));
+    const QString path = write(Gbk::encode(QStringLiteral("[F1]\r\n号码=01 02 03\r\n# 2024-05-01\r\n04 05 06\r\n"
+                                                          "个数=1\n2\n\n3\n[F2]\r\n号码=7\r\n个数=0\r\n"
+                                                          "[容错]\r\n启用=Yes\r\n个数一=1\r\n个数二=2\r\n3\r\n")));
     const auto data = readBatchFilterFile(path);
     QVERIFY(data);
     QCOMPARE(data->conditions,
              (std::vector<BatchCondition>{{QStringLiteral("01 02 03 04 05 06"), QStringLiteral("1 2")},
                                           {QStringLiteral("7"), QStringLiteral("0")}}));
+    QCOMPARE(data->joined, (QStringList{BatchFilterFields::numbers(1), BatchFilterFields::counts(1)}));
     QVERIFY(data->toleranceOn);
     QCOMPARE(data->toleranceMin, QStringLiteral("1"));
-    QCOMPARE(data->toleranceMax, QStringLiteral("2 3"));
+    QCOMPARE(data->toleranceMax, QStringLiteral("2"));
     QVERIFY(writeBatchFilterFile(path, *data));
     QByteArray bytes;
     QVERIFY(Gbk::readBytes(path, bytes));
     QCOMPARE(bytes,
              Gbk::encode(QStringLiteral("[F1]\r\n号码=01 02 03 04 05 06\r\n个数=1 2\r\n[F2]\r\n号码=7\r\n个数=0\r\n"
-                                        "[容错]\r\n启用=Yes\r\n个数一=1\r\n个数二=2 3\r\n")));
+                                        "[容错]\r\n启用=Yes\r\n个数一=1\r\n个数二=2\r\n")));
+    const auto again = readBatchFilterFile(path);
+    QVERIFY(again && again->joined.isEmpty());
+}
+
+// A line past the bounds of a text file refuses the file at that line, whatever it holds.
+void tst_batchFilterFile::linePastTheBoundsIsRefused()
+{
+    const QByteArray head = Gbk::encode(QStringLiteral("[F1]\r\n号码=01 02 03\r\n个数=1\r\n"));
+    for (const QByteArray& bytes : {head + QByteArray(TextBounds::MaxLineBytes + 1, '\0'),
+                                    head + QByteArray(TextBounds::MaxLineBytes + 1, '7') + "\r\n[F2]\r\n"}) {
+        std::optional<ProfileLookup::LongValue> longValue;
+        std::optional<TextDamage> damage;
+        QVERIFY(!readBatchFilterFile(write(bytes), &longValue, nullptr, nullptr, &damage));
+        QVERIFY(!longValue);
+        QCOMPARE(damage, (TextDamage{TextDamage::Kind::LongLine, 4, head.size()}));
+    }
 }
 
 void tst_batchFilterFile::longValuesReadBackWhole_data()
@@ -187,20 +206,38 @@ void tst_batchFilterFile::unencodableTextsAreNamed()
     QCOMPARE(batchFilterFileUnencodable(data), refusal);
 }
 
+// What the file gives, and the values it holds that the window cannot use, named with their fields: a condition
+// written empty, which ends them, a 启用 other than Yes or No, a tolerance bound that is no integer.
 void tst_batchFilterFile::reads_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("conditions");
     QTest::addColumn<bool>("toleranceOn");
+    QTest::addColumn<QStringList>("named");
 
-    QTest::newRow("F1 F2 F4: the gap ends them") << "[F1]\n号码=1\n个数=1\n[F2]\n号码=2\n个数=1\n[F4]\n号码=4\n个数=1\n" << 2 << false;
-    QTest::newRow("F1 with empty counts") << "[F1]\n号码=1\n个数= \n[F2]\n号码=2\n个数=1\n" << 0 << false;
+    QTest::newRow("F1 F2 F4: the gap ends them") << "[F1]\n号码=1\n个数=1\n[F2]\n号码=2\n个数=1\n[F4]\n号码=4\n个数=1\n"
+                                                 << 2 << false << QStringList();
+    QTest::newRow("F1 with empty counts")
+        << "[F1]\n号码=1\n个数= \n[F2]\n号码=2\n个数=1\n"
+        << 0 << false << QStringList{"[F1]个数=：第1个条件的开出个数不应为空，第1个条件及其后的条件未载入"};
+    QTest::newRow("F2 with empty numbers")
+        << "[F1]\n号码=1\n个数=1\n[F2]\n号码=\n个数=1\n[F3]\n号码=3\n个数=1\n"
+        << 1 << false << QStringList{"[F2]号码=：第2个条件的号码组合不应为空，第2个条件及其后的条件未载入"};
     QTest::newRow("any section order, names in any case")
-        << "[容错]\n启用=Yes\n[f2]\n号码=2\n个数=1\n[F1]\n号码=1\n个数=1\n" << 2 << true;
-    QTest::newRow("a repeated section: the first counts")
-        << "[F1]\n号码=1\n个数=1\n[F1]\n号码=9\n个数=9\n" << 1 << false;
-    QTest::newRow("启用=yes leaves tolerance off") << "[F1]\n号码=1\n个数=1\n[容错]\n启用=yes\n个数一=1\n" << 1 << false;
-    QTest::newRow("no sections") << "nothing here\n" << 0 << false;
+        << "[容错]\n启用=Yes\n个数一= 1 \n个数二=2\n[f2]\n号码=2\n个数=1\n[F1]\n号码=1\n个数=1\n"
+        << 2 << true << QStringList();
+    QTest::newRow("tolerance bounds left empty") << "[F1]\n号码=1\n个数=1\n[容错]\n启用=Yes\n个数一=1\n"
+                                                 << 1 << true << QStringList{"[容错]个数二=：容错设置的最大值应为整数"};
+    QTest::newRow("tolerance bound no integer")
+        << "[容错]\n启用=Yes\n个数一=x\n个数二=1-2\n"
+        << 0 << true
+        << QStringList{"[容错]个数一=x：容错设置的最小值应为整数", "[容错]个数二=1-2：容错设置的最大值应为整数"};
+    QTest::newRow("a repeated section: the first counts") << "[F1]\n号码=1\n个数=1\n[F1]\n号码=9\n个数=9\n"
+                                                          << 1 << false << QStringList();
+    QTest::newRow("启用=yes leaves tolerance off")
+        << "[F1]\n号码=1\n个数=1\n[容错]\n启用=yes\n个数一=1\n"
+        << 1 << false << QStringList{"[容错]启用=yes：“容错设置”复选框应为Yes或No"};
+    QTest::newRow("no sections") << "nothing here\n" << 0 << false << QStringList();
 }
 
 void tst_batchFilterFile::reads()
@@ -208,7 +245,9 @@ void tst_batchFilterFile::reads()
     QFETCH(QString, text);
     QFETCH(int, conditions);
     QFETCH(bool, toleranceOn);
-    const auto data = readBatchFilterFile(write(Gbk::encode(text)));
+    QFETCH(QStringList, named);
+    QStringList unusable;
+    const auto data = readBatchFilterFile(write(Gbk::encode(text)), nullptr, nullptr, &unusable);
     QVERIFY(data);
     QCOMPARE(int(data->conditions.size()), conditions);
     QCOMPARE(data->toleranceOn, toleranceOn);
@@ -216,6 +255,7 @@ void tst_batchFilterFile::reads()
         QCOMPARE(data->conditions[0].numbers, QStringLiteral("1"));
     if (!toleranceOn)
         QVERIFY(data->toleranceMin.isEmpty());
+    QCOMPARE(unusable, named);
 }
 
 void tst_batchFilterFile::unreadableFile()

@@ -309,27 +309,48 @@ void tst_collectFilterConditions::notAnIntegerRefusesTheRun_data()
     QTest::addColumn<QString>("switchName");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("field"); // as the notice names it: by the words of its tab
     QTest::newRow("pasted bound") << "ck_Sum"
                                   << "ED_minSum"
-                                  << "12a";
+                                  << "12a"
+                                  << "“基本过滤”页“红球和值”左框";
     QTest::newRow("too large") << "ck_AC"
                                << "ED_MaxAC"
-                               << "99999999999";
+                               << "99999999999"
+                               << "“高级过滤”页“AC值”右框";
     QTest::newRow("typed omission") << "ck_selfYL"
                                     << "CB_SelfYL"
-                                    << "x";
+                                    << "x"
+                                    << "“自定义一”页“自定义遗漏值过滤…遗漏值”框";
     QTest::newRow("empty divisor") << "ck_DivRSum"
                                    << "CB_DivRsum"
-                                   << "";
+                                   << ""
+                                   << "“自定义二”页“除□余数和值”框";
     QTest::newRow("remainder count divisor") << "ck_Cdiv1"
                                              << "CB_Cdiv1"
-                                             << "";
+                                             << ""
+                                             << "“自定义二”页第1个“包含除□余…数”框";
     QTest::newRow("position divisor") << "Ck_R3F_Div"
                                       << "CB_R3F_Div"
-                                      << "?";
+                                      << "?"
+                                      << "“红球1-3”页“红球3…不除”框";
     QTest::newRow("required tail") << "ck_HaveEnd"
                                    << "ED_HaveEnd2"
-                                   << "abc";
+                                   << "abc"
+                                   << "“高级过滤”页“必须包含尾数”第2框";
+    // A tolerant run with a bound left empty would keep only the bets that failed nothing.
+    QTest::newRow("tolerance upper empty") << "ck_Filter_CanError"
+                                           << "ed_filter_Canerror2"
+                                           << ""
+                                           << "“自定义一”页“允许错误条件数(不含表达式)”右框";
+    QTest::newRow("tolerance lower blank") << "ck_Filter_CanError"
+                                           << "ed_filter_Canerror"
+                                           << "  "
+                                           << "“自定义一”页“允许错误条件数(不含表达式)”左框";
+    QTest::newRow("tolerance lower no integer") << "ck_Filter_CanError"
+                                                << "ed_filter_Canerror"
+                                                << "1-2"
+                                                << "“自定义一”页“允许错误条件数(不含表达式)”左框";
 }
 
 void tst_collectFilterConditions::notAnIntegerRefusesTheRun()
@@ -337,22 +358,27 @@ void tst_collectFilterConditions::notAnIntegerRefusesTheRun()
     QFETCH(QString, switchName);
     QFETCH(QString, control);
     QFETCH(QString, text);
+    QFETCH(QString, field);
     FakeReader r;
     r.ticked = {switchName, QStringLiteral("ck_Sum"), QStringLiteral("ck_R1F_Comster"), QStringLiteral("ck_ball3")};
-    r.texts = {
-        {QStringLiteral("CB_SelfYL"), QStringLiteral("1")},    {QStringLiteral("CB_MinSelfYL"), QStringLiteral("0")},
-        {QStringLiteral("CB_MaxSelfYL"), QStringLiteral("2")}, {QStringLiteral("CB_DivRsum"), QStringLiteral("5")},
-        {QStringLiteral("CB_Cdiv1"), QStringLiteral("3")},     {QStringLiteral("CB_CDivR1"), QStringLiteral("1")},
-        {QStringLiteral("CB_R3F_Div"), QStringLiteral("3")},   {QStringLiteral("CB_R3F_divR"), QStringLiteral("1")}};
+    r.texts = {{QStringLiteral("CB_SelfYL"), QStringLiteral("1")},
+               {QStringLiteral("CB_MinSelfYL"), QStringLiteral("0")},
+               {QStringLiteral("CB_MaxSelfYL"), QStringLiteral("2")},
+               {QStringLiteral("CB_DivRsum"), QStringLiteral("5")},
+               {QStringLiteral("CB_Cdiv1"), QStringLiteral("3")},
+               {QStringLiteral("CB_CDivR1"), QStringLiteral("1")},
+               {QStringLiteral("CB_R3F_Div"), QStringLiteral("3")},
+               {QStringLiteral("CB_R3F_divR"), QStringLiteral("1")},
+               {QStringLiteral("ed_filter_Canerror"), QStringLiteral(" 1 ")},
+               {QStringLiteral("ed_filter_Canerror2"), QStringLiteral("1")}};
     r.texts.insert(control, text);
     const CollectedConditions c = collect(r);
     QVERIFY(c.refused);
     QVERIFY(!c.messages.isEmpty());
     const FilterMessage& last = c.messages.last();
     QVERIFY(last.warning);
-    // The field as the tabs name it, never a control's inner name.
-    const QString field = conditionControlName(switchName, control);
-    QVERIFY2(field.startsWith(QStringLiteral("过滤条件[")), qPrintable(field));
+    // The field as the tabs name it, never a control's inner name, and the text as the control shows it.
+    QCOMPARE(conditionControlName(switchName, control), field);
     QCOMPARE(last.text, FilterTexts::NotAnInteger.arg(field, text));
     // The position list comes later and was not reached: its message is not shown.
     QVERIFY(std::none_of(c.messages.begin(), c.messages.end(),

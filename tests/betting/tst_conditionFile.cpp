@@ -1,6 +1,7 @@
 #include "betting/filter/ConditionPanel.h"
 #include "betting/filter/conditionFile.h"
 #include "betting/filter/conditionTable.h"
+#include "betting/filter/conditionValues.h"
 #include "core/SchemeRecords.h"
 #include "platform/Gbk.h"
 #include "platform/TypedText.h"
@@ -350,7 +351,7 @@ private slots:
         QVERIFY(loaded.result.ok);
         QVERIFY(loaded.state.checked("ck_Filter_Rmode2"));
         QCOMPARE(loaded.state.text("ED_Filter_Rmode2"), QStringLiteral("110222 222222 000101"));
-        QCOMPARE(loaded.result.joined, QStringList{QStringLiteral("过滤条件[余数模式]")});
+        QCOMPARE(loaded.result.joined, QStringList{QStringLiteral("“自定义三”页“除…列表中的模式”框")});
 
         QByteArray mended = old;
         mended.replace(lines, Gbk::encode(QStringLiteral("\r\n模式=110222 222222 000101\r\n")));
@@ -376,25 +377,36 @@ private slots:
         dialogs.enqueueOpenFileName(path);
         loadFilterCommand(dialogs, nullptr, panel, [&](const QString& text) { statuses << text; });
         QVERIFY(dialogs.messages().isEmpty());
-        QCOMPARE(statuses, (QStringList{ConditionTexts::Loading,
-                                        ConditionTexts::Loaded +
-                                            QStringLiteral(" 过滤条件[余数模式]在文件中写成了多行，已整个读入")}));
+        QCOMPARE(statuses,
+                 (QStringList{ConditionTexts::Loading,
+                              ConditionTexts::Loaded +
+                                  QStringLiteral(" “自定义三”页“除…列表中的模式”框在文件中写成了多行，已整个读入")}));
         QVERIFY(state == loaded.state);
     }
 
-    // Which lines go on with a value: any but a key, a section, a comment or a blank line, up to the next key or
-    // section; the value's lines are joined by one blank, each without the blanks around it.
+    // Which lines go on with a list: those that hold only its items and separators, up to the next key, section or
+    // blank line; every other line is passed over. The list's lines are joined by one blank, each without the
+    // blanks around it.
     void linesThatContinueAValue_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("list"); // of 余数模式
         QTest::addColumn<QStringList>("joined");
         const QStringList head{"[余数模式]", "启用=Yes", "方法=2", "除数=3"};
-        const QStringList remainders{QStringLiteral("过滤条件[余数模式]")};
+        const QStringList remainders{QStringLiteral("“自定义三”页“除…列表中的模式”框")};
         QTest::newRow("comment line between")
             << gbkLines(head + QStringList{"模式=110222", "; 222222", "000101"}) << "110222 000101" << remainders;
-        QTest::newRow("blank lines between")
-            << gbkLines(head + QStringList{"模式=110222", "", " \t", "000101"}) << "110222 000101" << remainders;
+        QTest::newRow("a note between")
+            << gbkLines(head + QStringList{"模式=110222", "# note: v2 2024-05-01", "000101"}) << "110222 000101"
+            << remainders;
+        QTest::newRow("notes after the list")
+            << gbkLines(head + QStringList{"模式=110222", "# note: v2 2024-05-01", "备注：第3版", "[not a section 888",
+                                           "garbage 123", "", "xyz 456"})
+            << "110222" << QStringList();
+        QTest::newRow("a blank line ends the list")
+            << gbkLines(head + QStringList{"模式=110222", "", "000101"}) << "110222" << QStringList();
+        QTest::newRow("blanks and tabs end it")
+            << gbkLines(head + QStringList{"模式=110222", " \t", "000101"}) << "110222" << QStringList();
         QTest::newRow("blanks around the lines")
             << gbkLines(head + QStringList{"模式= 110222\t", "  000101  "}) << "110222 000101" << remainders;
         QTest::newRow("after the file's last key")
@@ -403,11 +415,47 @@ private slots:
         QTest::newRow("section right after")
             << gbkLines(QStringList{"[红球和值]", "启用=Yes", "最小=80", "90", "[余数模式]", "启用=Yes", "模式=110222",
                                     "[区间模式]", "000101"})
-            << "110222" << QStringList{QStringLiteral("过滤条件[红球和值]的最小")};
+            << "110222" << QStringList();
         QTest::newRow("key right after") << gbkLines(head + QStringList{"模式=110222", "模式=000101", "222222"})
                                          << "110222" << QStringList();
         QTest::newRow("section that is off")
             << gbkLines({"[余数模式]", "启用=No", "模式=110222", "000101"}) << "" << QStringList();
+    }
+
+    // A line below a key that holds no list is passed over, whatever it holds: a note under 启用=Yes, even one that
+    // looks empty, leaves the condition on, and a save writes it on.
+    void noteUnderAKeyOfNoList_data()
+    {
+        QTest::addColumn<QString>("note");
+        QTest::newRow("a note") << QStringLiteral("# 2024-05-01");
+        QTest::newRow("an ideographic blank") << QStringLiteral("\u3000");
+        QTest::newRow("digits") << QStringLiteral("3");
+    }
+    void noteUnderAKeyOfNoList()
+    {
+        QFETCH(QString, note);
+        const QByteArray bytes = gbkLines({"[余数模式]", "启用=Yes", note, "方法=2", note, "除数=3", "模式=110222"});
+        const Loaded loaded = load(bytes);
+        QVERIFY2(loaded.result.ok, qPrintable(loaded.result.error));
+        QVERIFY(loaded.result.joined.isEmpty());
+        QVERIFY(loaded.state.checked("ck_Filter_Rmode2"));
+        QCOMPARE(loaded.state.text("ED_Filter_Rmode2"), QStringLiteral("110222"));
+        QVERIFY(SaveFilterConditions(loaded.state).contains(Gbk::encode(QStringLiteral("[余数模式]\r\n启用=Yes\r\n"))));
+    }
+
+    // The keys whose lines a load joins: the 27 of the editors that take a list, and no other.
+    void theListsAreTheEditorsThatTakeAList()
+    {
+        int lists = 0;
+        for (const SectionSpec& section : conditionTable().sections) {
+            for (const KeySpec& key : section.keys)
+                lists += conditionFileLists()(ProfileLookup::folded(section.name), ProfileLookup::folded(key.key));
+        }
+        QCOMPARE(lists, 27);
+        QVERIFY(conditionFileLists()(QStringLiteral("余数模式"), QStringLiteral("模式")));
+        for (const char* key : {"启用", "方法", "除数"})
+            QVERIFY(!conditionFileLists()(QStringLiteral("余数模式"), QString::fromUtf8(key)));
+        QVERIFY(!conditionFileLists()(QStringLiteral("红球和值"), QStringLiteral("最小")));
     }
 
     void linesThatContinueAValue()
@@ -585,6 +633,74 @@ private slots:
             QCOMPARE(c.text, expected);
     }
 
+    // Every value the load cannot use is named with its field as the tab shows it and what the key takes, whatever
+    // control it feeds; the load goes on over it as the file's rules say, and ends only at a divisor or zone count
+    // it cannot use. A missing key takes its default and is not named.
+    void unusableValuesAreNamed_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QStringList>("named");
+        const QString on = QStringLiteral("启用=Yes");
+        const QString positions = QStringLiteral("应为所选项在该框中的位置：0至9（0为“2”，9为“11”）");
+        const QString pattern =
+            QStringLiteral("[余数模式]除数=x：“自定义三”页“除□余数…列表中的模式”框应为2至10中的一个数");
+        const QString bound = QStringLiteral("[红球和值]最小=1x：“基本过滤”页“红球和值”左框应为整数");
+        QTest::newRow("box by text") << QStringList{"[余数模式]", on, "除数=x"} << true << QStringList{pattern};
+        QTest::newRow("box by text, empty")
+            << QStringList{"[余数模式]", on, "除数="} << true
+            << QStringList{QStringLiteral("[余数模式]除数=：“自定义三”页“除□余数…列表中的模式”框应为2至10中的一个数")};
+        QTest::newRow("box by position, outside")
+            << QStringList{"[余数和值]", on, "除数=12"} << true
+            << QStringList{QStringLiteral("[余数和值]除数=12：“自定义二”页“除□余数和值”框") + positions};
+        QTest::newRow("box by position, inside") << QStringList{"[余数和值]", on, "除数=3"} << true << QStringList();
+        QTest::newRow("edit holding an integer")
+            << QStringList{"[红球和值]", on, "最小=1x", "最大= 90 "} << true << QStringList{bound};
+        QTest::newRow("expression bound")
+            << QStringList{"[表达式过滤]", on, "最大=1e3"} << true
+            << QStringList{
+                   QStringLiteral("[表达式过滤]最大=1e3：“自定义一”页“自定义表达式过滤(结果为整数)…介于”右框应为整数")};
+        QTest::newRow("list editor takes any text")
+            << QStringList{"[余数模式]", on, "模式=a b"} << true << QStringList();
+        QTest::newRow("switch") << QStringList{"[红球和值]", "启用=yes", "最小=1x"} << true
+                                << QStringList{
+                                       QStringLiteral("[红球和值]启用=yes：“基本过滤”页“红球和值”复选框应为Yes或No")};
+        QTest::newRow("check by Yes") << QStringList{"[红球二]", on, "使用质数过滤=yes"} << true
+                                      << QStringList{QStringLiteral(
+                                             "[红球二]使用质数过滤=yes：“红球1-3”页“红球2…质数”复选框应为Yes或No")};
+        QTest::newRow("radio by 0")
+            << QStringList{"[红球二]", on, "使用质数过滤=Yes", "质数过滤=2"} << true
+            << QStringList{QStringLiteral("[红球二]质数过滤=2：“红球1-3”页“红球2…质数”单选框应为0（质数）或1（合数）")};
+        QTest::newRow("check by 1 and radio by 1")
+            << QStringList{"[表达式过滤]", on, "过滤奇偶=Yes", "奇偶=x"} << true
+            << QStringList{
+                   QStringLiteral(
+                       "[表达式过滤]过滤奇偶=Yes：“自定义一”页“自定义表达式过滤(结果为整数)…奇偶”复选框应为1或0"),
+                   QStringLiteral("[表达式过滤]奇偶=x：“自定义一”页“自定义表达式过滤(结果为整数)"
+                                  "…奇偶”单选框应为0（奇）或1（偶）")};
+        QTest::newRow("method")
+            << QStringList{"[余数比]", on, "方法=3"} << true
+            << QStringList{QStringLiteral(
+                   "[余数比]方法=3：“自定义三”页“除…余数…列表中余数比”的“排除”“保留”单选框应为1（排除）或2（保留）")};
+        QTest::newRow("several, in the order loaded")
+            << QStringList{"[余数模式]", on, "除数=x", "[红球和值]", on, "最小=1x"} << true
+            << QStringList{bound, pattern};
+        QTest::newRow("the one that ends the load comes last")
+            << QStringList{"[余数一]", on, "除数=x", "[红球和值]", on, "最小=1x"} << false
+            << QStringList{bound, QStringLiteral("[余数一]除数=x：“自定义二”页第1个“包含除□余…数”框") + positions};
+    }
+
+    void unusableValuesAreNamed()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(bool, ok);
+        QFETCH(QStringList, named);
+        const Loaded loaded = load(gbkLines(lines));
+        QCOMPARE(loaded.result.ok, ok);
+        QCOMPARE(loaded.result.unusable, named);
+        QCOMPARE(loaded.result.error, ok ? QString() : unusableValuesText(named));
+    }
+
     void badDivisorStopsTheLoad_data()
     {
         QTest::addColumn<QString>("divisor");
@@ -723,7 +839,7 @@ private slots:
         QVERIFY(!state.checked("ck_Sum"));
         QCOMPARE(statuses.last(), ConditionTexts::Loaded);
 
-        // a failing load keeps the first status and warns
+        // a failing load warns and says so on the status line
         QFile bad(dir.filePath("bad.txt"));
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write(Gbk::encode("[余数一]\r\n启用=Yes\r\n除数=x\r\n"));
@@ -731,9 +847,13 @@ private slots:
         statuses.clear();
         dialogs.enqueueOpenFileName(bad.fileName());
         loadFilterCommand(dialogs, nullptr, panel, status);
-        QCOMPARE(statuses, QStringList{ConditionTexts::Loading});
-        QCOMPARE(dialogs.lastMessage().text,
-                 ConditionTexts::LoadFailed + QStringLiteral("\n过滤条件文件中的值无法使用：[余数一]除数=x"));
+        QCOMPARE(statuses, (QStringList{ConditionTexts::Loading, ConditionTexts::LoadFailed}));
+        // It names the value, the field it feeds and what the key holds: a position in the list, not a divisor.
+        const QString divisorBox = QStringLiteral("“自定义二”页第1个“包含除□余…数”框");
+        const QString positions = QStringLiteral("应为所选项在该框中的位置：0至9（0为“2”，9为“11”）");
+        QCOMPARE(dialogs.lastMessage().text, ConditionTexts::LoadFailed +
+                                                 QStringLiteral("\n过滤条件文件中的值无法使用：\n[余数一]除数=x：") +
+                                                 divisorBox + positions);
         QCOMPARE(dialogs.lastMessage().icon, DialogService::Icon::Warning);
 
         // Mended as the message names it, the file loads.
@@ -754,52 +874,59 @@ private slots:
         dialogs.enqueueOpenFileName(bad.fileName());
         loadFilterCommand(dialogs, nullptr, panel, status);
         QCOMPARE(dialogs.lastMessage().text, ConditionTexts::LoadFailed +
-                                                 QStringLiteral("\n过滤条件文件中的值无法使用：[余数一]除数=") +
-                                                 QString(80, u'x') + u'…');
+                                                 QStringLiteral("\n过滤条件文件中的值无法使用：\n[余数一]除数=") +
+                                                 QString(80, u'x') + u'…' + u'：' + divisorBox + positions);
     }
 
     // A huge file loads in little memory: it is read line by line, each line as it comes, and only the keys of
-    // the conditions are kept: many lines of keys no condition has and lines that are no keys, huge blanks before
-    // a value, or one huge name take twice the file's bytes at most. A value of a key a condition has is kept
-    // whole up to ProfileLookup::MaxWholeValueBytes: one longer refuses the file at that bound, and blanks after a
-    // value cost no more than the bound, however many.
+    // the conditions are kept: many lines of keys no condition has and lines that are no keys take twice the file's
+    // bytes at most. A value of a key a condition has is kept whole up to ProfileLookup::MaxWholeValueBytes: one
+    // longer refuses the file at that bound. A line past the bounds of a text file, whatever it holds (blanks around
+    // a value, a name, a line of items), and a file of more lines than they allow, are refused at that line, at the
+    // cost of that line at most.
     void hugeFileLoadsInLittleMemory_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("maxSum"); // null: the file is refused
+        QTest::addColumn<bool>("damaged");   // refused for a line past the bounds, else for a long value
         QTest::addColumn<qint64>("mostGrowth");
         const QByteArray head = Gbk::encode(QStringLiteral("[红球和值]\r\n启用=Yes\r\n最小=80\r\n"));
         const qint64 huge = 32 << 20;
         const qint64 bound = 3 * ProfileLookup::MaxWholeValueBytes;
+        const qint64 line = 2 * TextBounds::MaxLineBytes;
         QByteArray lines = head;
         for (int i = 0; lines.size() < huge; ++i)
-            lines += "k" + QByteArray::number(i) + "=1\r\n[s" + QByteArray::number(i) + "]\r\nno key\r\n";
-        QTest::newRow("many lines") << lines << QString("") << 2 * lines.size();
+            lines += "k" + QByteArray::number(i) + "=" + QByteArray(60, '1') + "\r\n[s" + QByteArray::number(i) +
+                     "]\r\nno key\r\n";
+        QTest::newRow("many lines") << lines << QString("") << false << 2 * lines.size();
+        QByteArray shortLines = head;
+        for (int i = 0; shortLines.size() < huge; ++i)
+            shortLines += "k" + QByteArray::number(i) + "=1\r\n[s" + QByteArray::number(i) + "]\r\nno key\r\n";
+        QTest::newRow("more lines than a file may hold") << shortLines << QString() << true << 2 * shortLines.size();
         const QByteArray maxKey = Gbk::encode(QStringLiteral("最大="));
-        QTest::newRow("one huge value") << head + maxKey + QByteArray(huge, '9') + "\r\n" << QString() << bound;
-        QTest::newRow("one value after huge blanks") << head + maxKey + QByteArray(huge, ' ') + "150\r\n"
-                                                     << QStringLiteral("150") << 2 * huge;
+        QTest::newRow("one huge value") << head + maxKey + QByteArray(huge, '9') + "\r\n" << QString() << false << bound;
+        QTest::newRow("one value after huge blanks") << head + maxKey + QByteArray(huge, ' ') + "150\r\n" << QString()
+                                                     << true << line;
         QTest::newRow("blanks and tabs after a value")
-            << head + maxKey + "150" + QByteArray(" \t").repeated(huge / 2) + "\r\n"
-            << QStringLiteral("150") << bound;
+            << head + maxKey + "150" + QByteArray(" \t").repeated(huge / 2) + "\r\n" << QString() << true << line;
         QTest::newRow("blanks and tabs inside a value")
-            << head + maxKey + "150" + QByteArray(" \t").repeated(huge / 2) + "1\r\n"
-            << QString() << bound;
-        // A name is held while its line is read, once: a huge section or key name costs twice its bytes.
-        QTest::newRow("one huge section header") << head + "[" + QByteArray(huge, 'x') + "]\r\n"
-                                                 << QString("") << 2 * huge;
-        QTest::newRow("one huge key name") << head + QByteArray(huge, 'K') + "=1\r\n" << QString("") << 2 * huge;
-        // A line after a value is a name until its end shows that it goes on with the value: then it counts.
+            << head + maxKey + "150" + QByteArray(" \t").repeated(huge / 2) + "1\r\n" << QString() << true << line;
+        QTest::newRow("one huge section header") << head + "[" + QByteArray(huge, 'x') + "]\r\n" << QString() << true
+                                                 << line;
+        QTest::newRow("one huge key name") << head + QByteArray(huge, 'K') + "=1\r\n" << QString() << true << line;
         QTest::newRow("one huge line after a value") << head + maxKey + "150\r\n" + QByteArray(huge, '9') + "\r\n"
-                                                     << QString() << 2 * huge;
+                                                     << QString() << true << line;
+        QTest::newRow("a tail of zeros") << head + maxKey + "150\r\n" + QByteArray(huge, '\0') << QString() << true
+                                         << line;
         QTest::newRow("huge blank lines after a value")
-            << head + maxKey + "150\r\n" + QByteArray(" \t\r\n").repeated(huge / 4) + "160\r\n"
-            << QStringLiteral("150 160") << bound;
+            << head + maxKey + "150\r\n" + (QByteArray(" \t").repeated(31) + "\r\n").repeated(huge / 64)
+            << QStringLiteral("150") << false << bound;
     }
     void hugeFileLoadsInLittleMemory()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, maxSum);
+        QFETCH(bool, damaged);
         QFETCH(qint64, mostGrowth);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("huge.txt"));
@@ -808,6 +935,8 @@ private slots:
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == size);
         }
+        const std::optional<TextDamage> damage = damaged ? findTextDamage(bytes) : std::nullopt;
+        QVERIFY(damage || !damaged);
         bytes = QByteArray();
         FakeDialogService dialogs;
         const UserSchemes schemes = sampleSchemes();
@@ -815,14 +944,24 @@ private slots:
         ConditionPanel panel(state, schemes, &dialogs);
         const ConditionState before = state;
         dialogs.enqueueOpenFileName(path);
+        QString status;
         const PeakMemory peak;
-        loadFilterCommand(dialogs, nullptr, panel, [](const QString&) {});
+        loadFilterCommand(dialogs, nullptr, panel, [&status](const QString& text) { status = text; });
         if (maxSum.isNull()) {
             QCOMPARE(dialogs.messages().size(), 1);
             QCOMPARE(dialogs.lastMessage().caption, ConditionTexts::Caption);
             QCOMPARE(dialogs.lastMessage().text,
-                     ProfileLookup::longValueMessage(path, {QStringLiteral("红球和值"), QStringLiteral("最大")}));
+                     damage ? textDamageRefusal(path, *damage)
+                            : ProfileLookup::longValueMessage(path, {QStringLiteral("红球和值"), QStringLiteral("最大")}));
+            QCOMPARE(status, dialogs.lastMessage().text);
             QVERIFY(state == before);
+        } else if (maxSum.contains(u' ')) {
+            // Lines joined into a bound make no integer: the load names it.
+            QCOMPARE(dialogs.messages().size(), 1);
+            QCOMPARE(dialogs.lastMessage().text,
+                     unusableValuesText(
+                         {QStringLiteral("[红球和值]最大=%1：“基本过滤”页“红球和值”右框应为整数").arg(maxSum)}));
+            QCOMPARE(state.text("ED_MaxSum"), maxSum);
         } else {
             QVERIFY(dialogs.messages().isEmpty());
             QVERIFY(state.checked("ck_Sum"));
@@ -897,6 +1036,8 @@ private slots:
         const UserSchemes schemes = sampleSchemes();
         ConditionState state = startUpConditionState();
         ConditionPanel panel(state, schemes);
+        // The expression's section names the expression chosen: one the load can find.
+        panel.expressionsLoaded(1);
         tickFor(panel, place);
         state.setText(editor, text);
         const QByteArray saved = SaveFilterConditions(state);
@@ -911,6 +1052,7 @@ private slots:
         FakeDialogService dialogs;
         ConditionState loaded = startUpConditionState();
         ConditionPanel loadPanel(loaded, schemes, &dialogs);
+        loadPanel.expressionsLoaded(1);
         dialogs.enqueueOpenFileName(path);
         loadFilterCommand(dialogs, nullptr, loadPanel, [](const QString&) {});
         QVERIFY(dialogs.messages().isEmpty());
@@ -929,16 +1071,17 @@ private slots:
         QTest::addColumn<QStringList>("steps"); // "ck_X" ticks, "ED_X=text" types
         QTest::addColumn<QString>("refusal");   // empty: the file is saved
         QTest::newRow("pattern list") << QStringList{"ck_Filter_Rmode2", "ED_Filter_Rmode2=000101,방"}
-                                      << refused("过滤条件[余数模式]", "U+BC29（방）");
-        QTest::newRow("two conditions")
-            << QStringList{"ck_Filter_Rmode2", "ED_Filter_Rmode2=🎯", "ck_Cfilter2", "ED_Cfilter2=1 2😀\uFFFD"}
-            << refused("过滤条件[号码组合一]的号码", "U+1F600（😀）、U+FFFD（\uFFFD）") + u'\n' +
-                   refused("过滤条件[余数模式]", "U+1F3AF（🎯）");
+                                      << refused("“自定义三”页“除…列表中的模式”框", "U+BC29（방）");
+        QTest::newRow("two conditions") << QStringList{"ck_Filter_Rmode2", "ED_Filter_Rmode2=🎯", "ck_Cfilter2",
+                                                       "ED_Cfilter2=1 2😀\uFFFD"}
+                                        << refused("“自定义一”页“号码组合过滤一…号码组合”框",
+                                                   "U+1F600（😀）、U+FFFD（\uFFFD）") +
+                                               u'\n' + refused("“自定义三”页“除…列表中的模式”框", "U+1F3AF（🎯）");
         QTest::newRow("trimmed expression list")
             << QStringList{"ck_Filter_Expression", "ed_filter_ExpressionList= 5 방 "}
-            << refused("过滤条件[表达式过滤]的列表", "U+BC29（방）");
+            << refused("“自定义一”页“自定义表达式过滤(结果为整数)…排除以下列表中的值…值列表”框", "U+BC29（방）");
         QTest::newRow("position list") << QStringList{"ck_ball2", "ck_R2F_Comster", "ED_R2F_Comster=6 8 🎯"}
-                                       << refused("过滤条件[红球二]", "U+1F3AF（🎯）");
+                                       << refused("“红球1-3”页“红球2…自定位”框", "U+1F3AF（🎯）");
         QTest::newRow("switch off") << QStringList{"ED_Filter_Rmode2=방"} << QString();
     }
 

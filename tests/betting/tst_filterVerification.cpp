@@ -169,6 +169,7 @@ private slots:
     void listOnSeveralLinesIsJudgedWhole_data();
     void listOnSeveralLinesIsJudgedWhole();
     void batchGroupOnSeveralLines();
+    void notesChangeNothing();
     void nothingEnabled();
     void batchGroups();
     void enabledSectionHidesBatchGroups();
@@ -176,6 +177,7 @@ private slots:
     void missingSchemes();
     void unusableNumberEndsTheRun_data();
     void unusableNumberEndsTheRun();
+    void unusableSwitchValuesAreNamed();
     void handEditedValues_data();
     void handEditedValues();
     void hugeFileTakesLittleMemory_data();
@@ -530,6 +532,7 @@ void tst_filterVerification::listOnSeveralLinesIsJudgedWhole()
     QCOMPARE(row.params[2], QStringLiteral("110222 222222 000101"));
     QCOMPARE(row.value, value);
     QCOMPARE(verdictText(row.verdict), verdict);
+    QCOMPARE(result.joined, QStringList{QStringLiteral("“自定义三”页“除…列表中的模式”框")});
 }
 
 // A batch group an earlier version wrote on two lines: all its numbers count.
@@ -541,6 +544,25 @@ void tst_filterVerification::batchGroupOnSeveralLines()
     QCOMPARE(result.rows[0].params[0], QStringLiteral("2 10 19"));
     QCOMPARE(result.rows[0].value, QStringLiteral("3"));
     QCOMPARE(result.rows[0].verdict, Verdict::Met);
+    QCOMPARE(result.joined, QStringList{QStringLiteral("第1个条件的号码组合")});
+}
+
+// A note never changes a list nor a switch: under a list it is passed over, under 启用=Yes (even one that looks
+// empty) the condition stays on.
+void tst_filterVerification::notesChangeNothing()
+{
+    const VerificationResult group =
+        verifyFilterConditions(writeLines({"[F1]", "号码=2 10", "# 2024-05-01 19", "个数=1 2"}), smallHistory(), 0,
+                               m_schemes);
+    QCOMPARE(group.rows.size(), 1);
+    QCOMPARE(group.rows[0].params[0], QStringLiteral("2 10"));
+    QVERIFY(group.joined.isEmpty());
+    const VerificationResult sum = verifyFilterConditions(
+        writeLines({"[红球和值]", "启用=Yes", QStringLiteral("\u3000"), "最小=0", "# v2", "最大=300"}), smallHistory(), 2,
+        m_schemes);
+    QCOMPARE(sum.rows.size(), 1);
+    QCOMPARE(sum.rows[0].verdict, Verdict::Met);
+    QVERIFY(sum.joined.isEmpty());
 }
 
 void tst_filterVerification::nothingEnabled()
@@ -619,16 +641,24 @@ void tst_filterVerification::unusableNumberEndsTheRun_data()
     QTest::addColumn<QStringList>("named");
     const QStringList around{"ck_sum16",    "ed_minSum16=20",   "ed_maxSum16=40",
                              "ck_likeEnd2", "ED_MinLikeEnd2=0", "ED_MaxLikeEnd2=3"};
-    QTest::newRow("bound not a whole number") << (around + QStringList{"ck_Sum", "ED_minSum=8O", "ED_MaxSum=200"})
-                                              << QStringList() << QStringList{"第2项", "红球和值", "最小", "8O"};
+    // What the key takes follows the value, with its field as the tab shows it.
+    const QString sumBound = QStringLiteral("，“基本过滤”页“红球和值”左框应为整数。");
+    const QString divisor =
+        QStringLiteral("，“自定义二”页“除□余数和值”框应为所选项在该框中的位置：0至9（0为“2”，9为“11”）。");
+    QTest::newRow("bound not a whole number")
+        << (around + QStringList{"ck_Sum", "ED_minSum=8O", "ED_MaxSum=200"}) << QStringList()
+        << QStringList{"第2项", "红球和值", "最小", "8O", sumBound};
     QTest::newRow("per-position bound empty")
         << (around + QStringList{"ck_ball3", "ck_R3F_position", "ED_MinBall3=", "ED_MaxBall3=30"}) << QStringList()
-        << QStringList{"第2项", "红球三", "最小红球"};
+        << QStringList{"第2项", "红球三", "最小红球", "，“红球1-3”页“红球3…定位”左框应为整数。"};
     QTest::newRow("bound missing") << QStringList() << QStringList{"[红球和值]", "启用=Yes", "最大=200"}
-                                   << QStringList{"第2项", "红球和值", "最小"};
+                                   << QStringList{"第2项", "红球和值", "最小", sumBound};
     QTest::newRow("divisor position outside the list")
         << QStringList() << QStringList{"[余数和值]", "启用=Yes", "除数=10", "最小=0", "最大=60"}
-        << QStringList{"第2项", "余数和值", "除数", "10"};
+        << QStringList{"第2项", "余数和值", "除数", "“10”不在除数列表中" + divisor};
+    QTest::newRow("divisor position not a whole number")
+        << QStringList() << QStringList{"[余数和值]", "启用=Yes", "除数=x", "最小=0", "最大=60"}
+        << QStringList{"第2项", "余数和值", "除数", "“x”不是整数" + divisor};
 }
 
 // The rows before stay; the row just begun shows only its number.
@@ -651,6 +681,27 @@ void tst_filterVerification::unusableNumberEndsTheRun()
     QVERIFY(result.rows[1].params[0].isEmpty());
     for (const QString& text : named)
         QVERIFY2(result.errorText.contains(text), qPrintable(result.errorText));
+}
+
+// A switch, flag, radio group or method whose value is none the file takes is read as off or as the first choice,
+// as the load reads it, and named; the sections it has no rows for are not.
+void tst_filterVerification::unusableSwitchValuesAreNamed()
+{
+    const QStringList lines{"[红球和值]", "启用=yes",         "最小=0",     "最大=200",     "[余数比]",
+                            "启用=Yes",   "方法=x",           "除数=3",     "余数比=123",   "[红球二]",
+                            "启用=Yes",   "使用奇偶过滤=Yes", "奇数过滤=2", "[表达式过滤]", "启用=yes"};
+    const VerificationResult result = verifyFilterConditions(writeLines(lines), smallHistory(), 0, m_schemes);
+    QVERIFY2(!result.ended, qPrintable(result.errorText));
+    QCOMPARE(result.unusable,
+             (QStringList{QStringLiteral("[红球和值]启用=yes：“基本过滤”页“红球和值”复选框应为Yes或No"),
+                          QStringLiteral("[红球二]奇数过滤=2：“红球1-3”页“红球2…奇偶”单选框应为0（奇数）或1（偶数）"),
+                          QStringLiteral("[余数比]方法=x：“自定义三”页“除…余数…列表中余数比”的“排除”“保留”单选框"
+                                         "应为1（排除）或2（保留）")}));
+    QCOMPARE(result.rows.size(), 2);
+    QCOMPARE(result.rows[0].title, QStringLiteral("红球二奇偶"));
+    QCOMPARE(result.rows[0].params[0], QStringLiteral("偶"));
+    QCOMPARE(result.rows[1].title, QStringLiteral("余数比"));
+    QCOMPARE(result.rows[1].params[0], QStringLiteral("排除"));
 }
 
 void tst_filterVerification::handEditedValues_data()
@@ -695,42 +746,59 @@ void tst_filterVerification::handEditedValues()
 
 void tst_filterVerification::hugeFileTakesLittleMemory_data()
 {
-    // Read line by line, each line as it comes, keeping only the keys a condition file has: many lines, or one huge
-    // line of a comment, a section or a key name, or huge blanks around a value take twice the file's bytes at
-    // most.
+    // Read line by line, each line as it comes, keeping only the keys a condition file has: many lines take twice
+    // the file's bytes at most. A line past the bounds of a text file (huge blanks around a value, a huge comment,
+    // section or key name, a tail of zeros) or more lines than they allow refuse the file at that line, at the cost
+    // of that line at most, and nothing is checked.
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("damaged");
     const QByteArray head = Gbk::encode(QStringLiteral("[红球和值]\r\n启用=Yes\r\n最小=0\r\n"));
     const QByteArray maxKey = Gbk::encode(QStringLiteral("最大="));
     QByteArray lines = head + maxKey + "300\r\n";
     for (int i = 0; lines.size() < (32 << 20); ++i)
-        lines += "k" + QByteArray::number(i) + "=1\r\n[s" + QByteArray::number(i) + "]\r\nno key\r\n";
-    QTest::newRow("many lines") << lines;
-    QTest::newRow("huge blanks before a value") << head + maxKey + QByteArray(32 << 20, ' ') + "300\r\n";
-    QTest::newRow("huge blanks after a value") << head + maxKey + "300" + QByteArray(32 << 20, '\t') + "\r\n";
+        lines += "k" + QByteArray::number(i) + "=" + QByteArray(60, '1') + "\r\n[s" + QByteArray::number(i) +
+                 "]\r\nno key\r\n";
+    QTest::newRow("many lines") << lines << false;
+    QByteArray shortLines = head + maxKey + "300\r\n";
+    for (int i = 0; shortLines.size() < (32 << 20); ++i)
+        shortLines += "k" + QByteArray::number(i) + "=1\r\n[s" + QByteArray::number(i) + "]\r\nno key\r\n";
+    QTest::newRow("more lines than a file may hold") << shortLines << true;
+    QTest::newRow("huge blanks before a value") << head + maxKey + QByteArray(32 << 20, ' ') + "300\r\n" << true;
+    QTest::newRow("huge blanks after a value") << head + maxKey + "300" + QByteArray(32 << 20, '\t') + "\r\n" << true;
     QTest::newRow("huge blanks and tabs after a value")
-        << head + maxKey + "300" + QByteArray(" \t").repeated(16 << 20) + "\r\n";
-    QTest::newRow("huge comment") << head + ";" + QByteArray(32 << 20, 'c') + "\r\n" + maxKey + "300\r\n";
-    QTest::newRow("huge section header") << head + maxKey + "300\r\n[" + QByteArray(32 << 20, 'x') + "]\r\n";
-    QTest::newRow("huge key name") << head + QByteArray(32 << 20, 'K') + "=1\r\n" + maxKey + "300\r\n";
+        << head + maxKey + "300" + QByteArray(" \t").repeated(16 << 20) + "\r\n" << true;
+    QTest::newRow("huge comment") << head + ";" + QByteArray(32 << 20, 'c') + "\r\n" + maxKey + "300\r\n" << true;
+    QTest::newRow("huge section header") << head + maxKey + "300\r\n[" + QByteArray(32 << 20, 'x') + "]\r\n" << true;
+    QTest::newRow("huge key name") << head + QByteArray(32 << 20, 'K') + "=1\r\n" + maxKey + "300\r\n" << true;
+    QTest::newRow("a tail of zeros") << head + maxKey + "300\r\n" + QByteArray(32 << 20, '\0') << true;
 }
 
 void tst_filterVerification::hugeFileTakesLittleMemory()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(bool, damaged);
     const QString path = m_dir.filePath(QStringLiteral("huge.txt"));
     const qint64 size = bytes.size();
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == size);
     }
+    const std::optional<TextDamage> damage = findTextDamage(bytes);
+    QCOMPARE(damage.has_value(), damaged);
     bytes = QByteArray();
     const PeakMemory peak;
     const VerificationResult result = verifyFilterConditions(path, smallHistory(), 2, m_schemes);
-    QCOMPARE(result.rows.size(), 1);
-    QCOMPARE(result.rows[0].verdict, Verdict::Met);
+    QCOMPARE(result.damage, damage);
+    if (damage) {
+        QVERIFY(result.rows.isEmpty());
+    } else {
+        QCOMPARE(result.rows.size(), 1);
+        QCOMPARE(result.rows[0].verdict, Verdict::Met);
+    }
     if (peak.growth() < 0)
         QSKIP("no peak memory to compare here");
-    QVERIFY2(peak.growth() <= 2 * size + (8 << 20), qPrintable(QString::number(peak.growth())));
+    const qint64 most = damage ? 2 * TextBounds::MaxLineBytes : 2 * size;
+    QVERIFY2(peak.growth() <= most + (8 << 20), qPrintable(QString::number(peak.growth())));
 }
 
 // A value longer than a whole read takes, of a condition or of a batch group: nothing is checked, and the value is

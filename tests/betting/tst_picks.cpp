@@ -1,6 +1,7 @@
 #include "betting/betTexts.h"
 #include "betting/cast/picks.h"
 
+#include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "tests/support/PeakMemory.h"
 #include "tests/support/TestMain.h"
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
 
 namespace {
 
@@ -217,20 +220,30 @@ private slots:
         }
     }
 
-    // The file is read line by line, each line as it comes: a huge one takes no more than twice its size (here:
-    // almost nothing), with many lines or with one huge line.
+    // The file is read line by line, each line as it comes: a huge one takes almost nothing. A line past the bounds
+    // of a text file is a bad line, named: the lines before it stay applied.
     void hugeSelectionFileTakesLittleMemory_data()
     {
         QTest::addColumn<QByteArray>("middle");
-        QByteArray lines;
-        while (lines.size() < (32 << 20))
-            lines += "7\r\n 12 \r\n";
-        QTest::newRow("many lines") << lines;
-        QTest::newRow("one huge line") << QByteArray(32 << 20, ' ') + "12" + QByteArray(32 << 20, '\t') + "\r\n7\r\n";
+        QTest::addColumn<QList<int>>("reds");
+        QTest::addColumn<QList<int>>("blues"); // none: the read stopped at a bad line
+        QTest::addColumn<int>("damage");      // -1: none
+        const QByteArray pair("7\r\n 12 \r\n");
+        const QList<int> both{7, 12};
+        QTest::newRow("many lines") << pair.repeated(TextBounds::MaxFileLines / 2 - 2) << both << QList<int>{5} << -1;
+        QTest::newRow("past the lines' bound") << pair.repeated(TextBounds::MaxFileLines / 2) << both << QList<int>{}
+                                               << int(TextDamage::Kind::ManyLines);
+        QTest::newRow("one huge line") << QByteArray(32 << 20, ' ') + "12" + QByteArray(32 << 20, '\t') + "\r\n7\r\n"
+                                       << QList<int>{} << QList<int>{} << int(TextDamage::Kind::LongLine);
+        QTest::newRow("a tail of zeros") << pair + QByteArray(32 << 20, '\0') << both << QList<int>{}
+                                         << int(TextDamage::Kind::LongLine);
     }
     void hugeSelectionFileTakesLittleMemory()
     {
         QFETCH(QByteArray, middle);
+        QFETCH(QList<int>, reds);
+        QFETCH(QList<int>, blues);
+        QFETCH(int, damage);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("huge.txt"));
         QByteArray bytes = Gbk::encode(QStringLiteral("=红球=\r\n")) + middle;
@@ -244,18 +257,36 @@ private slots:
         bytes = QByteArray();
         const PeakMemory peak;
         const SelectionFileRead read = readSelectionFile(path);
-        QCOMPARE(int(read.status), int(SelectionFileRead::Status::Ok));
-        QCOMPARE(numbersOf(read.picks.reds), (QList<int>{7, 12}));
-        QCOMPARE(numbersOf(read.picks.blues), QList<int>{5});
+        QCOMPARE(read.damage.has_value(), damage >= 0);
+        if (read.damage) {
+            QCOMPARE(int(read.damage->kind), damage);
+            QCOMPARE(int(read.status), int(SelectionFileRead::Status::BadLine));
+            QCOMPARE(read.message(), BetTexts::SelectionBadLine + u'\n' + textDamageText(*read.damage));
+        } else {
+            QCOMPARE(int(read.status), int(SelectionFileRead::Status::Ok));
+        }
+        QCOMPARE(numbersOf(read.picks.reds), reds);
+        QCOMPARE(numbersOf(read.picks.blues), blues);
         if (peak.growth() < 0)
             QSKIP("no peak memory to compare here");
-        QVERIFY2(peak.growth() <= 2 * size + (8 << 20), qPrintable(QString::number(peak.growth())));
+        QVERIFY2(peak.growth() <= 8 << 20, qPrintable(QString::number(peak.growth())));
     }
 
-    void unreadableFileReadsAsEmpty()
+    // A file that cannot be opened, or fails as it is read, is refused with why: it gives no picks to apply.
+    void unreadableFileIsRefused_data()
     {
-        const SelectionFileRead read = readSelectionFile(QStringLiteral("/nonexistent/picks.txt"));
-        QCOMPARE(int(read.status), int(SelectionFileRead::Status::WrongFirstLine));
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("missing") << QStringLiteral("/nonexistent/picks.txt") << FileReading::Missing;
+        QTest::newRow("fails as it is read") << QStringLiteral("/proc/self/mem") << qt_error_string(EIO);
+    }
+    void unreadableFileIsRefused()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, why);
+        const SelectionFileRead read = readSelectionFile(path);
+        QCOMPARE(int(read.status), int(SelectionFileRead::Status::Unreadable));
+        QCOMPARE(read.message(), FileReading::refusalText(path, why));
     }
 
     void txtSuffix()

@@ -115,8 +115,15 @@ void tst_rangeConditions::readsItsEditors()
     s.setText(r.maxEditor, QStringLiteral("3a"));
     c = CollectFilterConditions(StateConditionReader(s), history, schemes);
     QVERIFY(c.refused);
+    // The right box of the row's caption on its page, as the tab shows it (a row laid out by hand by its words).
     const QString field = conditionControlName(QString(), r.maxEditor);
-    QVERIFY2(field.startsWith(QStringLiteral("过滤条件[")), qPrintable(field));
+    const ControlSpec* box = conditionTable().control(r.maxEditor);
+    QVERIFY(box);
+    const QString page = QStringLiteral("“%1”页").arg(conditionTable().pages.at(box->page).caption);
+    if (r.page >= 0)
+        QCOMPARE(field, page + QStringLiteral("“%1”右框").arg(r.caption));
+    else
+        QVERIFY2(field.startsWith(page) && field.endsWith(QStringLiteral("”右框")), qPrintable(field));
     QCOMPARE(c.messages.last().text, FilterTexts::NotAnInteger.arg(field, QStringLiteral("3a")));
 }
 

@@ -1,11 +1,14 @@
 #include "betting/check/redCounts.h"
 
+#include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
 
 namespace {
 
@@ -213,13 +216,17 @@ private slots:
         QCOMPARE(redCountCopyText(grid, GridRect{1, 2, 3, 3}), QStringLiteral("102\t\t13\r\n103\t\t14"));
     }
 
+    // A file that opens and fails as it is read counts nothing and is refused with why, also on the status line.
     void unreadableNotice()
     {
-        RedCountRun run;
-        run.status = RedCountRun::Status::Unreadable;
-        const std::optional<BetNotice> notice = redCountRunNotice(run, QStringLiteral("/x/list.txt"));
+        const QString path = QStringLiteral("/proc/self/mem");
+        QVERIFY(redCountTargetValid(RedCountTarget::File, BetList(), path));
+        const RedCountRun run = countRedTarget(RedCountTarget::File, BetList(), path);
+        QCOMPARE(int(run.status), int(RedCountRun::Status::Unreadable));
+        const std::optional<BetNotice> notice = redCountRunNotice(run, path);
         QVERIFY(notice);
-        QCOMPARE(notice->text, QStringLiteral("文件无法读取：/x/list.txt"));
+        QCOMPARE(notice->text, FileReading::refusalText(path, qt_error_string(EIO)));
+        QCOMPARE(notice->statusText, notice->text);
     }
 };
 

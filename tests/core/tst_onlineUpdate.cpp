@@ -22,6 +22,8 @@ const QString Header = QStringLiteral("双色球开奖\nchck=8f2a\n期号:红球
 const QString NoAnswer = QStringLiteral("服务器暂时无法响应你的更新请求，请稍后再试！");
 const QString ListError = QStringLiteral("开奖号码列表格式错误，请重新执行更新！");
 const QString PageUnavailable = QStringLiteral("开奖页面获取失败，请稍后再试！");
+const QString NothingNew = QStringLiteral("没有可以更新的开奖号码了！");
+const QString Question = QStringLiteral("检测到以下号码更新：\n\n");
 
 QString page(const QStringList& drawLines)
 {
@@ -155,7 +157,7 @@ private slots:
         f->server.setPage(
             page({formatDrawLine(DrawA), QStringLiteral("  ") + formatDrawLine(DrawB) + QStringLiteral(" ")}));
         QVERIFY(f->runToEnd());
-        QCOMPARE(f->statuses, QStringList{QStringLiteral("没有可以更新的开奖号码了！")});
+        QCOMPARE(f->statuses, QStringList{NothingNew});
         QVERIFY(f->dialogs.messages().isEmpty());
         QCOMPARE(f->storedDate(), OnlineDrawUpdate::dateText(Today));
         QCOMPARE(f->reloads, 0);
@@ -175,8 +177,7 @@ private slots:
         QCOMPARE(question.caption, QStringLiteral("号码更新"));
         QCOMPARE(question.icon, DialogService::Icon::Question);
         QCOMPARE(question.buttons, DialogService::Buttons(DialogService::Yes | DialogService::No));
-        QCOMPARE(question.text, QStringLiteral("检测到以下号码更新：\n\n") + lines.mid(0, 10).join(QLatin1Char('\n')) +
-                                    QStringLiteral("\n………………"));
+        QCOMPARE(question.text, Question + lines.mid(0, 10).join(QLatin1Char('\n')) + QStringLiteral("\n………………"));
 
         QCOMPARE(f->draws().size(), std::size_t(12));
         QCOMPARE(f->reloads, 1);
@@ -189,11 +190,28 @@ private slots:
         QCOMPARE(f->storedDate(), OnlineDrawUpdate::dateText(Today));
     }
 
-    void tenNewLinesAreAllListed()
+    void questionText_data()
     {
-        const QStringList lines = newLines(10);
-        QCOMPARE(OnlineDrawUpdate::questionText(lines),
-                 QStringLiteral("检测到以下号码更新：\n\n") + lines.join(QLatin1Char('\n')));
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ten new draws") << newLines(10) << Question + newLines(10).join(QLatin1Char('\n'));
+        // A change names the stored draw it replaces; a line that cannot be read stands as the page has it.
+        QTest::newRow("changed, new, unreadable")
+            << QStringList{QStringLiteral("2004088 01 02 03 04 05 06 07"),
+                           QStringLiteral("2005001 01 02 03 04 05 06 07"), QStringLiteral("期号 红球 蓝球")}
+            << Question + QStringLiteral("2004088 01 02 03 04 05 06 07（替换已存的02-10-19-22-24-32-14）\n"
+                                         "2005001 01 02 03 04 05 06 07\n期号 红球 蓝球");
+        // The draw already stored as it stands is not counted among the ten.
+        QTest::newRow("eleven offered of twelve")
+            << QStringList{formatDrawLine(DrawB)} + newLines(11)
+            << Question + newLines(10).join(QLatin1Char('\n')) + QStringLiteral("\n………………");
+    }
+
+    void questionText()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, text);
+        QCOMPARE(OnlineDrawUpdate::questionText(OnlineDrawUpdate::offeredDraws(lines, {DrawA, DrawB})), text);
     }
 
     void answerNoStoresNothingButWritesTheDate()
@@ -214,9 +232,9 @@ private slots:
         QTest::addColumn<DrawRecord>("stored");
         QTest::newRow("other numbers") << QStringLiteral("2004088:01-02-03-04-05-06-07")
                                        << DrawRecord{2004088, 1, 2, 3, 4, 5, 6, 7};
-        // Written with one digit it does not match the stored text, so the same numbers are stored again.
-        QTest::newRow("one-digit red") << QStringLiteral("2004088:2-10-19-22-24-32-14") << DrawA;
-        // The reds are stored in the page's order, not sorted.
+        QTest::newRow("other blue, blank separators")
+            << QStringLiteral("2004088 02 10 19 22 24 32 15") << DrawRecord{2004088, 2, 10, 19, 22, 24, 32, 15};
+        // The reds are stored in the page's order, not sorted: the same reds in another order change the row.
         QTest::newRow("reds out of order")
             << QStringLiteral("2004088:32-10-19-22-24-02-14") << DrawRecord{2004088, 32, 10, 19, 22, 24, 2, 14};
     }
@@ -229,25 +247,64 @@ private slots:
         f->server.setPage(page({line}));
         f->dialogs.enqueueAnswer(DialogService::Yes);
         QVERIFY(f->runToEnd());
-        QCOMPARE(f->dialogs.lastMessage().text, QStringLiteral("检测到以下号码更新：\n\n") + line);
+        QCOMPARE(f->dialogs.lastMessage().text, Question + line + QStringLiteral("（替换已存的02-10-19-22-24-32-14）"));
         QCOMPARE(f->draws(), (std::vector<DrawRecord>{stored, DrawB}));
         QCOMPARE(f->reloads, 1);
     }
 
-    void storedLineInPageOrderIsKnownNextTime()
+    // A draw stored as it stands is not offered, whatever separators and figures the page writes it with.
+    void drawStoredAsItStandsIsNotOffered_data()
     {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("blank separators") << QStringLiteral("2004088 02 10 19 22 24 32 14");
+        QTest::newRow("one-digit red") << QStringLiteral("2004088:2-10-19-22-24-32-14");
+        QTest::newRow("tabs and a plus") << QStringLiteral("2004088\t02\t10\t19\t22\t24\t32+14");
+        QTest::newRow("words between") << QStringLiteral("第2004088期 红球 02,10,19,22,24,32 蓝球 14");
+    }
+
+    void drawStoredAsItStandsIsNotOffered()
+    {
+        QFETCH(QString, line);
+        auto f = makeFixture({DrawA, DrawB});
+        f->server.setPage(page({line, formatDrawLine(DrawB)}));
+        f->dialogs.setDefaultAnswer(DialogService::Yes);
+        QVERIFY(f->runToEnd());
+        QVERIFY(f->dialogs.messages().isEmpty());
+        QCOMPARE(f->statuses, QStringList{NothingNew});
+        QCOMPARE(f->reloads, 0);
+        QCOMPARE(f->storedDate(), OnlineDrawUpdate::dateText(Today));
+    }
+
+    // Offered and stored once, the page's draws are known to every later run.
+    void storedLinesAreKnownNextTime_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<std::vector<DrawRecord>>("stored");
+        QTest::newRow("reds in page order") << QStringList{QStringLiteral("2004088:32-10-19-22-24-02-14")}
+                                            << std::vector<DrawRecord>{{2004088, 32, 10, 19, 22, 24, 2, 14}, DrawB};
+        QTest::newRow("blank separators")
+            << QStringList{QStringLiteral("2026096 01 05 07 08 30 33 01"),
+                           QStringLiteral("2026097 03 08 12 19 25 30 07")}
+            << std::vector<DrawRecord>{DrawB, {2026096, 1, 5, 7, 8, 30, 33, 1}, {2026097, 3, 8, 12, 19, 25, 30, 7}};
+    }
+
+    void storedLinesAreKnownNextTime()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(std::vector<DrawRecord>, stored);
         auto f = makeFixture({DrawB});
-        const QString line = QStringLiteral("2004088:32-10-19-22-24-02-14");
-        f->server.setPage(page({line}));
+        f->server.setPage(page(lines));
         f->dialogs.enqueueAnswer(DialogService::Yes);
         QVERIFY(f->runToEnd());
+        QCOMPARE(f->dialogs.messageTexts(), QStringList{Question + lines.join(QLatin1Char('\n'))});
+        QCOMPARE(f->draws(), stored);
         QCOMPARE(f->reloads, 1);
         f->statuses.clear();
         QVERIFY(f->update->clearDate());
         QVERIFY(f->runToEnd());
         QCOMPARE(f->server.connections(), 2);
         QCOMPARE(f->dialogs.messages().size(), 1);
-        QCOMPARE(f->statuses, QStringList{QStringLiteral("没有可以更新的开奖号码了！")});
+        QCOMPARE(f->statuses, QStringList{NothingNew});
         QCOMPARE(f->reloads, 1);
     }
 
@@ -298,17 +355,24 @@ private slots:
     void invalidLineStoresNothing_data()
     {
         QTest::addColumn<QString>("badLine");
-        QTest::newRow("red 34") << QStringLiteral("2005003:01-02-03-04-05-34-07");
-        QTest::newRow("blue 17") << QStringLiteral("2005003:01-02-03-04-05-06-17");
-        QTest::newRow("repeated red") << QStringLiteral("2005003:01-02-03-04-06-06-07");
-        QTest::newRow("seven numbers") << QStringLiteral("2005003:01-02-03-04-05-06");
-        QTest::newRow("short period") << QStringLiteral("200503:01-02-03-04-05-06-07");
-        QTest::newRow("error text") << QStringLiteral("<b>Database error</b>");
+        QTest::addColumn<QString>("named");
+        const auto row = [](const char* name, const QString& line) { QTest::newRow(name) << line << line; };
+        row("red 34", QStringLiteral("2005003:01-02-03-04-05-34-07"));
+        row("blue 17", QStringLiteral("2005003:01-02-03-04-05-06-17"));
+        row("repeated red", QStringLiteral("2005003:01-02-03-04-06-06-07"));
+        row("seven numbers", QStringLiteral("2005003:01-02-03-04-05-06"));
+        row("short period", QStringLiteral("200503:01-02-03-04-05-06-07"));
+        // Named as the page's text shows it.
+        QTest::newRow("error text") << QStringLiteral("<b>Database error</b>") << QStringLiteral("Database error");
+        row("eighty characters", QStringLiteral("期号").repeated(40));
+        QTest::newRow("longer line") << QStringLiteral("期号").repeated(40) + QStringLiteral("红")
+                                     << QStringLiteral("期号").repeated(40) + QStringLiteral("…");
     }
 
     void invalidLineStoresNothing()
     {
         QFETCH(QString, badLine);
+        QFETCH(QString, named);
         auto f = makeFixture({DrawA});
         // The stored period comes first with other numbers: its row must survive the broken list.
         f->server.setPage(page({QStringLiteral("2004088:01-02-03-04-05-06-07"), formatDrawLine(DrawB), badLine}));
@@ -319,7 +383,7 @@ private slots:
         QCOMPARE(f->dialogs.messages().first().caption, QStringLiteral("号码更新"));
         const FakeDialogService::Message error = f->dialogs.lastMessage();
         QCOMPARE(error.caption, QStringLiteral("Tavrin"));
-        QCOMPARE(error.text, ListError);
+        QCOMPARE(error.text, ListError + QStringLiteral("\n无法读取的一行：") + named);
         QCOMPARE(error.icon, DialogService::Icon::Warning);
         QCOMPARE(f->statuses, (QStringList{QStringLiteral("开始更新号码...请稍候"), ListError}));
         QCOMPARE(busy.count(), 2);
@@ -450,21 +514,25 @@ private slots:
     void pageWithADrawAmongItsHeaderLines_data()
     {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("named");
         QTest::newRow("two header lines") << QStringLiteral("双色球开奖\nchck=8f2a\n") + formatDrawLine(DrawB) +
-                                                 QStringLiteral("\n2005001:01-02-03-04-05-06-07\n");
-        QTest::newRow("one header line") << QStringLiteral("chck=8f2a\n") + formatDrawLine(DrawB) +
-                                                QStringLiteral("\n2005001:01-02-03-04-05-06-07\n") +
-                                                QStringLiteral("2005002:01-02-03-04-05-06-07\n");
+                                                 QStringLiteral("\n2005001:01-02-03-04-05-06-07\n")
+                                          << formatDrawLine(DrawB);
+        QTest::newRow("one header line") << QStringLiteral("chck=8f2a\n2004089 01 05 07 08 30 33 01\n") +
+                                                QStringLiteral("2005001:01-02-03-04-05-06-07\n") +
+                                                QStringLiteral("2005002:01-02-03-04-05-06-07\n")
+                                         << QStringLiteral("2004089 01 05 07 08 30 33 01");
     }
 
     void pageWithADrawAmongItsHeaderLines()
     {
         QFETCH(QString, text);
+        QFETCH(QString, named);
         auto f = makeFixture({DrawA});
         f->server.setPage(text);
         f->dialogs.setDefaultAnswer(DialogService::Yes);
         QVERIFY(f->runToEnd());
-        QCOMPARE(f->dialogs.messageTexts(), QStringList{ListError});
+        QCOMPARE(f->dialogs.messageTexts(), QStringList{ListError + QStringLiteral("\n应为标题的一行：") + named});
         QCOMPARE(f->dialogs.lastMessage().caption, QStringLiteral("Tavrin"));
         QCOMPARE(f->statuses, QStringList{ListError});
         QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA}));
@@ -477,8 +545,10 @@ private slots:
         const QString text = OnlineDrawUpdate::pageText(
             "<html><head><title>t</title></head><body>header<br>chck=1<BR/>x<br>\r\n"
             "2004088:02-10-19-22-24-32-14<br>2004089:01-05-07-08-30-33-01&nbsp;</body></html>");
-        QCOMPARE(OnlineDrawUpdate::newDrawLines(QStringList(text.split(QLatin1Char('\n')).mid(3)), {DrawA}),
-                 QStringList{formatDrawLine(DrawB)});
+        const std::vector<OnlineDrawUpdate::OfferedDraw> offered =
+            OnlineDrawUpdate::offeredDraws(QStringList(text.split(QLatin1Char('\n')).mid(3)), {DrawA});
+        QCOMPARE(offered.size(), std::size_t(1));
+        QCOMPARE(offered[0].line, formatDrawLine(DrawB));
         QVERIFY(text.contains(QLatin1String("chck=1")));
     }
 

@@ -374,6 +374,7 @@ private slots:
         library.Functions().Add("Kept");
         library.SetIniFile("/nonexistent/lib.ini");
         library.SetIniFile("win.ini");
+        library.SetIniFile("/proc/self/mem"); // a file that fails as it is read
         QCOMPARE(library.Functions().Count(), 1);
     }
 

@@ -134,6 +134,7 @@ private slots:
         QTest::newRow("empty") << "";
         QTest::newRow("missing") << "/nonexistent/vars.ini";
         QTest::newRow("bare name") << "win.ini";
+        QTest::newRow("fails as it is read") << "/proc/self/mem";
     }
 
     void missingFileKeepsVariables()

@@ -107,6 +107,8 @@ private slots:
     void unreadableJournal_data();
     void unreadableJournal();
     void unreadableFreshJournal();
+    void journalsSetAsideBeforeStay_data();
+    void journalsSetAsideBeforeStay();
     void journalNotBorneOutByTheFolder_data();
     void journalNotBorneOutByTheFolder();
     void journalOfEachStateIsFollowed_data();
@@ -488,6 +490,52 @@ void tst_FolderInstall::unreadableFreshJournal()
     QVERIFY(putInstallFile(path(QStringLiteral("update.journal.new")), R"({"state":"plac)"));
     QCOMPARE(FolderInstall(m_root).recover(), FolderInstall::Recovery::TakenBack);
     QCOMPARE(folderSnapshot(m_root), m_before);
+}
+
+void tst_FolderInstall::journalsSetAsideBeforeStay_data()
+{
+    QTest::addColumn<QStringList>("taken"); // the set-aside names something already stands at
+    QTest::addColumn<QString>("setAside");  // empty: every name is taken
+    const QString usual = QStringLiteral("update.journal.damaged");
+    QTest::newRow("one set aside before") << QStringList{usual} << usual + QStringLiteral(".1");
+    QTest::newRow("numbers with a gap")
+        << QStringList{usual, usual + QStringLiteral(".1"), usual + QStringLiteral(".3")}
+        << usual + QStringLiteral(".2");
+    QTest::newRow("only a numbered one before") << QStringList{usual + QStringLiteral(".1")} << usual;
+    QStringList every{usual};
+    for (int number = 1; number <= FolderInstall::FreeNameTries; ++number)
+        every << usual + u'.' + QString::number(number);
+    QTest::newRow("every name taken") << every << QString();
+}
+
+// A journal that cannot be read takes the first of the set-aside names nothing stands at, so that no record set
+// aside before is written over; with every name taken it stays where it is and the start says which name failed.
+void tst_FolderInstall::journalsSetAsideBeforeStay()
+{
+    QFETCH(QStringList, taken);
+    QFETCH(QString, setAside);
+    for (const QString& name : taken)
+        QVERIFY(putInstallFile(path(name), "earlier record " + name.toUtf8()));
+    QVERIFY(putInstallFile(path(QStringLiteral("update.journal")), "cut"));
+    Snapshot expected = folderSnapshot(m_root);
+    if (!setAside.isEmpty())
+        expected.insert(setAside, expected.take(QStringLiteral("update.journal")));
+
+    FolderInstall recovery(m_root);
+    const FolderInstall::Recovery outcome = recovery.recover();
+    QCOMPARE(folderSnapshot(m_root), expected);
+    if (setAside.isEmpty()) {
+        QCOMPARE(outcome, FolderInstall::Recovery::Failed);
+        QCOMPARE(recovery.failedPath(), path(QStringLiteral("update.journal.damaged")));
+        return;
+    }
+    QCOMPARE(outcome, FolderInstall::Recovery::SetAside);
+    QCOMPARE(recovery.setAsidePath(), path(setAside));
+    QStringList present = taken << setAside;
+    present.sort();
+    QStringList journals = recovery.setAsideJournals();
+    journals.sort();
+    QCOMPARE(journals, present);
 }
 
 bool tst_FolderInstall::stopAt(const QString& point)

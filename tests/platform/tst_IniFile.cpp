@@ -192,6 +192,35 @@ private slots:
             QStringLiteral("d"));
     }
 
+    // A damaged file is read up to its first line past the bounds of a text file, which damage() names: the lines
+    // before it are held as read, and a save writes only them.
+    void damagedFileIsReadUpToTheDamage()
+    {
+        const QByteArray head("; notes\r\n[S]\r\nk=1\r\n");
+        const QByteArray damaged = head + QByteArray(TextBounds::MaxLineBytes + 1, '\0') + "\r\n[T]\r\nl=2\r\n";
+        const QString path = m_dir.filePath(QStringLiteral("damaged.ini"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(damaged) == damaged.size());
+        }
+        IniFile ini(path);
+        QVERIFY(ini.fileExisted());
+        QCOMPARE(ini.damage(), (TextDamage{TextDamage::Kind::LongLine, 4, head.size()}));
+        QCOMPARE(ini.lines(), (QStringList{"; notes", "[S]", "k=1"}));
+        QCOMPARE(ini.sections(), QStringList{"S"});
+        QVERIFY(ini.save());
+        QByteArray saved;
+        QVERIFY(Gbk::readBytes(path, saved));
+        QCOMPARE(saved, head);
+        QVERIFY(!IniFile(path).damage());
+        // The same from bytes, within the bounds given.
+        TextBounds bounds;
+        bounds.fileLines = 2;
+        const IniFile fewLines = IniFile::fromBytes(head, bounds);
+        QCOMPARE(fewLines.damage(), (TextDamage{TextDamage::Kind::ManyLines, 3, 14}));
+        QCOMPARE(fewLines.lines(), (QStringList{"; notes", "[S]"}));
+    }
+
     // A whole read gives a value up to ProfileLookup::MaxWholeValueBytes in the file's bytes (blanks around it not
     // counted, quotes counted), as read or as written since; nothing past them.
     void wholeValueIsBounded_data()

@@ -3,6 +3,7 @@
 #include "platform/ProfileLookup.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TrickleDevice.h"
+#include "tests/support/fileBytes.h"
 #include "tests/support/joinedValues.h"
 
 #include <QBuffer>
@@ -17,15 +18,12 @@ class tst_ProfileLookup : public QObject
 
 private:
     QTemporaryDir m_dir;
+    // The keys that hold lists in the joining reads: every key but "on" and 启用.
+    const ProfileLookup::Wanted m_lists = [](const QString&, const QString& key) {
+        return key != u"on" && key != u"启用";
+    };
 
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
+    QString write(const QString& name, const QByteArray& bytes) { return writeFileBytes(m_dir.filePath(name), bytes); }
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
@@ -172,48 +170,65 @@ private slots:
     }
 
     // A joining whole read, in pieces of every size, against the plain reading of the lines (joinedValues): the
-    // value of a key, the values that went on over later lines, and every key of the file alike.
-    void joinsTheLinesThatContinueAValue_data()
+    // value of a key, the lists that went on over later lines, and every key of the file alike. Every key but "on"
+    // and 启用 holds a list here.
+    void joinsTheLinesThatContinueAList_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("key"); // "section/key"
         QTest::addColumn<QString>("value");
         QTest::addColumn<QStringList>("joined");
         const QStringList sk{"S/k"};
+        const QStringList none;
         QTest::newRow("list on three lines") << QByteArray("[S]\r\nk=110222\r\n000101\r\n120120\r\nl=1\r\n") << "S/k"
                                              << "110222 000101 120120" << sk;
         QTest::newRow("every line end") << QByteArray("[S]\nk=1\n2\r3\r\n") << "S/k"
                                         << "1 2 3" << sk;
         QTest::newRow("blanks around the lines") << QByteArray("[S]\r\nk= 1 \t\r\n\t 2  3 \r\n") << "S/k"
                                                  << "1 2  3" << sk;
-        QTest::newRow("blank lines between") << QByteArray("[S]\r\nk=1\r\n\r\n \t\r\n2\r\n") << "S/k"
-                                             << "1 2" << sk;
-        QTest::newRow("comment line between") << QByteArray("[S]\r\nk=1\r\n ;2=x\r\n3\r\n") << "S/k"
-                                              << "1 3" << sk;
+        QTest::newRow("commas") << Gbk::encode(QStringLiteral("[S]\r\nk=1\r\n2,3，4、5\r\n")) << "S/k"
+                                << QStringLiteral("1 2,3，4、5") << sk;
+        QTest::newRow("empty value") << QByteArray("[S]\r\nk=\r\n1\r\n") << "S/k"
+                                     << "1" << sk;
         QTest::newRow("after the file's last key") << QByteArray("[S]\r\nj=0\r\nk=1\r\n2") << "S/k"
                                                    << "1 2" << sk;
+        // A note says something of the list: its digits are none of its items.
+        QTest::newRow("notes pass over")
+            << Gbk::encode(QStringLiteral("[S]\r\nk=424242\r\n# note: v2 2024-05-01\r\n备注：第3版\r\n"
+                                          "[not a section 888\r\ngarbage 123\r\n ;2=x\r\n131313\r\n"))
+            << "S/k" << "424242 131313" << sk;
+        QTest::newRow("a blank line ends the list") << QByteArray("[S]\r\nk=1\r\n\r\n2\r\n") << "S/k"
+                                                    << "1" << none;
+        QTest::newRow("blanks and tabs end it") << QByteArray("[S]\r\nk=1\r\n \t\r\n2\r\n") << "S/k"
+                                                << "1" << none;
+        QTest::newRow("an ideographic blank ends it") << Gbk::encode(QStringLiteral("[S]\r\nk=1\r\n\t\u3000 \r\n2\r\n"))
+                                                      << "S/k" << "1" << none;
+        QTest::newRow("a note, then a blank line") << QByteArray("[S]\r\nk=1\r\n#2\r\n2\r\n\r\n3\r\n") << "S/k"
+                                                   << "1 2" << sk;
+        QTest::newRow("a value that is no list") << Gbk::encode(QStringLiteral("[S]\r\n启用=Yes\r\n\u3000\r\n1\r\n"))
+                                                 << QStringLiteral("S/启用") << "Yes" << none;
+        QTest::newRow("nor a key without a list")
+            << QByteArray("[S]\r\non=Yes\r\n# 2024\r\n1\r\n") << "S/on" << "Yes" << none;
         QTest::newRow("section right after") << QByteArray("[S]\r\nk=1\r\n2\r\n[T]\r\n3\r\nk=4\r\n") << "T/k"
                                              << "4" << sk;
         QTest::newRow("key right after") << QByteArray("[S]\r\nk=1\r\nl=2\r\n3\r\n") << "S/k"
                                          << "1" << QStringList{"S/l"};
-        QTest::newRow("empty value") << QByteArray("[S]\r\nk=\r\n1\r\n") << "S/k"
-                                     << "1" << sk;
         QTest::newRow("quotes over the lines") << QByteArray("[S]\r\nk=\"1\r\n2\"\r\n") << "S/k"
-                                               << "1 2" << sk;
+                                               << "\"1" << none;
         QTest::newRow("bracket without its end") << QByteArray("[S]\r\nk=1\r\n[2 \r\n") << "S/k"
-                                                 << "1 [2" << sk;
+                                                 << "1" << none;
         QTest::newRow("lines of keys not kept") << QByteArray("[S]\r\nk=1\r\nK=2\r\n3\r\n[s]\r\nk=4\r\n5\r\n") << "S/k"
-                                                << "1" << QStringList();
+                                                << "1" << none;
         QTest::newRow("before any section") << QByteArray("k=1\r\n2\r\n[S]\r\nk=3\r\n") << "S/k"
-                                            << "3" << QStringList();
+                                            << "3" << none;
         QTest::newRow("gbk, as the file spells the names")
-            << Gbk::encode(QStringLiteral("[余数模式]\r\n模式=一\r\n二\r\n[Sec]\r\nKeY=1\r\n2\r\n")) << "余数模式/模式"
-            << QStringLiteral("一 二") << QStringList{"余数模式/模式", "Sec/KeY"};
+            << Gbk::encode(QStringLiteral("[余数模式]\r\n模式=1\r\n2\r\n[Sec]\r\nKeY=1\r\n2\r\n")) << "余数模式/模式"
+            << QStringLiteral("1 2") << QStringList{"余数模式/模式", "Sec/KeY"};
         QTest::newRow("broken character at a line's end")
-            << QByteArray("[S]\r\nk=1\xcb\r\n\xcb\r\n") << "S/k" << QStringLiteral("1\ufffd \ufffd") << sk;
+            << QByteArray("[S]\r\nk=1\xcb\r\n\xcb\r\n2\r\n") << "S/k" << QStringLiteral("1\ufffd 2") << sk;
     }
 
-    void joinsTheLinesThatContinueAValue()
+    void joinsTheLinesThatContinueAList()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, key);
@@ -226,14 +241,15 @@ private slots:
                 out << v.section + u'/' + v.key;
             return out;
         };
-        const JoinedValues reference = joinedValues(bytes);
+        const JoinedValues reference = joinedValues(bytes, m_lists);
         QCOMPARE(reference.read(names[0], names[1], QString()), value);
         QCOMPARE(shown(reference.joined), joined);
         const IniFile ini = IniFile::fromBytes(bytes);
         for (qint64 step : {1, 3, 7, 4096}) {
             TrickleDevice device(bytes, step);
             QVERIFY(device.open(QIODevice::ReadOnly));
-            const ProfileLookup lookup(device, nullptr, ProfileLookup::Values::WholeJoined);
+            const ProfileLookup lookup(device, nullptr, ProfileLookup::Values::WholeJoined,
+                                       ProfileLookup::MaxWholeValueBytes, &m_lists);
             QVERIFY(!lookup.longValue());
             QCOMPARE(lookup.readString(names[0], names[1]), value);
             QCOMPARE(shown(lookup.joinedValues()), joined);
@@ -246,7 +262,7 @@ private slots:
     }
 
     // The bound counts the joined value: each line from its first byte that is no blank to its last and one blank
-    // between them; blank lines, comments and the blanks around a line cost nothing.
+    // between them; lines passed over and the blanks around a line cost nothing.
     void joinedValuesWithinABound_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -255,31 +271,32 @@ private slots:
         QTest::newRow("at the bound") << QByteArray("[S]\r\nk=01234\r\n5678\r\n") << QString();
         QTest::newRow("past the bound") << QByteArray("[S]\r\nk=01234\r\n56789\r\nl=1\r\n") << "k";
         QTest::newRow("past it with the file's end") << QByteArray("[S]\r\nk=0\r\n1\r\n2\r\n3\r\n4\r\n5") << "k";
-        QTest::newRow("blank lines and comments")
-            << "[S]\r\nk=01234\r\n" + QByteArray(" \t\r\n;x\r\n").repeated(500) + "5678\r\n"
-            << QString();
+        QTest::newRow("comments and notes") << "[S]\r\nk=01234\r\n" + QByteArray(";x\r\n#9 9\r\n").repeated(500) +
+                                                   "5678\r\n"
+                                            << QString();
         QTest::newRow("blanks around the lines")
             << "[S]\r\nk=01234" + blanks + "\r\n" + blanks + "5678" + blanks << QString();
         QTest::newRow("no blank before the first line") << QByteArray("[S]\r\nk=\r\n0123456789\r\n") << QString();
+        QTest::newRow("after a blank line") << QByteArray("[S]\r\nk=01234\r\n\r\n56789\r\n") << QString();
         QTest::newRow("a later value") << QByteArray("[S]\r\nk=1\r\n2\r\nl=0123456789\r\n0\r\n") << "l";
         QTest::newRow("a long line that is a key") << "[S]\r\nk=1\r\n" + QByteArray(20, 'x') + "=2\r\n" << QString();
         QTest::newRow("a long line that is a section") << "[S]\r\nk=1\r\n[" + QByteArray(20, 'x') + "]\r\n"
                                                        << QString();
-        QTest::newRow("a long line past it") << "[S]\r\nk=1\r\n[" + QByteArray(20, 'x') + "\r\n"
-                                             << "k";
+        QTest::newRow("a long note") << "[S]\r\nk=1\r\n[" + QByteArray(20, '9') + "\r\n" << QString();
+        QTest::newRow("a long line of items") << "[S]\r\nk=1\r\n" + QByteArray(20, '9') + "\r\n" << "k";
     }
 
     void joinedValuesWithinABound()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, key);
-        const JoinedValues reference = joinedValues(bytes, 10);
+        const JoinedValues reference = joinedValues(bytes, m_lists, 10);
         QCOMPARE(reference.longValue ? reference.longValue->key : QString(), key);
         const IniFile ini = IniFile::fromBytes(bytes);
         for (qint64 step : {1, 3, 7, 4096}) {
             TrickleDevice device(bytes, step);
             QVERIFY(device.open(QIODevice::ReadOnly));
-            const ProfileLookup lookup(device, nullptr, ProfileLookup::Values::WholeJoined, 10);
+            const ProfileLookup lookup(device, nullptr, ProfileLookup::Values::WholeJoined, 10, &m_lists);
             QCOMPARE(lookup.longValue() ? lookup.longValue()->key : QString(), key);
             if (lookup.longValue())
                 QCOMPARE(lookup.longValue()->section, QStringLiteral("S"));
@@ -292,8 +309,76 @@ private slots:
         }
     }
 
+    // A reader that names no lists joins nothing: a line below any key is passed over.
+    void joinsNothingWithoutLists()
+    {
+        QByteArray bytes("[S]\r\nk=1\r\n2\r\n");
+        QBuffer device(&bytes);
+        QVERIFY(device.open(QIODevice::ReadOnly));
+        const ProfileLookup lookup(device, nullptr, ProfileLookup::Values::WholeJoined);
+        QCOMPARE(lookup.readString(QStringLiteral("S"), QStringLiteral("k")), QStringLiteral("1"));
+        QVERIFY(lookup.joinedValues().isEmpty());
+    }
+
+    // Lines are read within the bounds of a text file, counted as they come whatever the line is: the first line
+    // past them refuses the file at that line, in pieces of every size, and nothing is kept; a file within them is
+    // read whole.
+    void refusesALinePastTheBounds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("line"); // 0: read whole
+        QTest::addColumn<int>("kind");
+        const int longLine = int(TextDamage::Kind::LongLine);
+        const int largeFile = int(TextDamage::Kind::LargeFile);
+        const int manyLines = int(TextDamage::Kind::ManyLines);
+        QTest::newRow("within") << QByteArray("[S]\r\nk=123456\r\nl=1\r\n") << qint64(0) << 0;
+        QTest::newRow("a value") << QByteArray("[S]\r\nk=1234567\r\n") << qint64(2) << longLine;
+        QTest::newRow("zeros after a head") << "[S]\r\nk=1\r\n" + QByteArray(100, '\0') << qint64(3) << longLine;
+        QTest::newRow("blanks after a value") << QByteArray("[S]\r\nk=1      \r\n") << qint64(2) << longLine;
+        QTest::newRow("a name") << QByteArray("[S]\r\n1234567=1\r\n") << qint64(2) << longLine;
+        QTest::newRow("a section") << QByteArray("[1234567]\r\nk=1\r\n") << qint64(1) << longLine;
+        QTest::newRow("a comment") << QByteArray("[S]\r\n;12345678\r\n") << qint64(2) << longLine;
+        QTest::newRow("a line of items") << QByteArray("[S]\r\nk=1\r\n123456789\r\n") << qint64(3) << longLine;
+        QTest::newRow("a note") << QByteArray("[S]\r\nk=1\r\n#23456789\r\n") << qint64(3) << longLine;
+        QTest::newRow("the file") << QByteArray("[S]\r\nk=11\r\nl=22\r\nm=33\r\nn=44\r\no=55\r\n") << qint64(6)
+                                << largeFile;
+        QTest::newRow("its lines") << QByteArray("[S]\r\n\r\n\r\n\r\n\r\n\r\nk=1\r\n") << qint64(7) << manyLines;
+    }
+
+    void refusesALinePastTheBounds()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, line);
+        QFETCH(int, kind);
+        TextBounds bounds;
+        bounds.lineBytes = 8;
+        bounds.fileBytes = 32;
+        bounds.fileLines = 6;
+        const std::optional<TextDamage> expected = findTextDamage(bytes, bounds);
+        QCOMPARE(expected ? expected->line : 0, line);
+        for (qint64 step : {1, 3, 7, 4096}) {
+            for (const ProfileLookup::Values values :
+                 {ProfileLookup::Values::Held, ProfileLookup::Values::Whole, ProfileLookup::Values::WholeJoined}) {
+                TrickleDevice device(bytes, step);
+                QVERIFY(device.open(QIODevice::ReadOnly));
+                const ProfileLookup lookup(device, nullptr, values, ProfileLookup::MaxWholeValueBytes, &m_lists,
+                                           bounds);
+                QCOMPARE(lookup.damage(), expected);
+                if (expected) {
+                    QCOMPARE(int(lookup.damage()->kind), kind);
+                    QCOMPARE(lookup.readString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("def")),
+                             QStringLiteral("def"));
+                    QVERIFY(lookup.joinedValues().isEmpty());
+                } else {
+                    QCOMPARE(lookup.readString(QStringLiteral("S"), QStringLiteral("k")), QStringLiteral("123456"));
+                }
+            }
+        }
+    }
+
     // The bound the program reads with: a value of MaxWholeValueBytes is read, one byte more is not, also when
-    // only the device's end ends it; blanks after a value cost nothing towards it.
+    // only the device's end ends it; blanks after a value cost nothing towards it, but count with their line towards
+    // the line's bound, past which the file is refused.
     void wholeValuesUpToMaxWholeValueBytes()
     {
         const QByteArray most(ProfileLookup::MaxWholeValueBytes, '7');
@@ -303,23 +388,29 @@ private slots:
             device.open(QIODevice::ReadOnly);
             return std::make_unique<ProfileLookup>(device, nullptr, ProfileLookup::Values::Whole);
         };
-        const auto atTheBound = read("[S]\r\nk=" + most + QByteArray(ProfileLookup::MaxWholeValueBytes, ' ') + "\r\n");
-        QVERIFY(!atTheBound->longValue());
+        const QByteArray blanks(TextBounds::MaxLineBytes - 2 - most.size(), ' ');
+        const auto atTheBound = read("[S]\r\nk=" + most + blanks + "\r\n");
+        QVERIFY(!atTheBound->longValue() && !atTheBound->damage());
         QCOMPARE(atTheBound->readString(QStringLiteral("S"), QStringLiteral("k")).size(), most.size());
+        const auto pastTheLine = read("[S]\r\nk=" + most + blanks + " \r\n");
+        QCOMPARE(pastTheLine->damage(), (TextDamage{TextDamage::Kind::LongLine, 2, 5}));
+        QCOMPARE(pastTheLine->readString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("def")),
+                 QStringLiteral("def"));
         const auto pastIt = read("[S]\r\nl=1\r\nk=" + most + "7");
         QVERIFY(pastIt->longValue());
         QCOMPARE(pastIt->longValue()->key, QStringLiteral("k"));
         QCOMPARE(pastIt->readString(QStringLiteral("S"), QStringLiteral("l"), QStringLiteral("def")),
                  QStringLiteral("def"));
         // A value joined from its lines, to the byte.
-        const auto joined = [](const QByteArray& bytes) {
+        const auto joined = [this](const QByteArray& bytes) {
             QByteArray data = bytes;
             QBuffer device(&data);
             device.open(QIODevice::ReadOnly);
-            return std::make_unique<ProfileLookup>(device, nullptr, ProfileLookup::Values::WholeJoined);
+            return std::make_unique<ProfileLookup>(device, nullptr, ProfileLookup::Values::WholeJoined,
+                                                   ProfileLookup::MaxWholeValueBytes, &m_lists);
         };
         const QByteArray head = "[S]\r\nk=" + most.first(most.size() - 2) + "\r\n";
-        const auto joinedAtTheBound = joined(head + "\r\n7\r\n");
+        const auto joinedAtTheBound = joined(head + "#\r\n7\r\n");
         QVERIFY(!joinedAtTheBound->longValue());
         QCOMPARE(joinedAtTheBound->readString(QStringLiteral("S"), QStringLiteral("k")).size(), most.size());
         QVERIFY(joined(head + "77\r\n")->longValue());

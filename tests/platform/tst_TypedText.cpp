@@ -39,6 +39,11 @@ private slots:
             << QStringLiteral("\n5") << true << QStringLiteral(",5");
         QTest::newRow("line and paragraph separators")
             << QStringLiteral("1\u20282\u20293") << true << QStringLiteral("1,2,3");
+        // A word processor's break within a paragraph and its page break.
+        QTest::newRow("vertical tab, form feed, next line")
+            << QStringLiteral("1\v2\f\r\n3\u00854") << true << QStringLiteral("1,2,3,4");
+        QTest::newRow("name across a page break")
+            << QStringLiteral("方案A\f方案B") << false << QStringLiteral("方案A 方案B");
         QTest::newRow("name on two lines")
             << QStringLiteral("方案A\r\n方案B") << false << QStringLiteral("方案A 方案B");
         QTest::newRow("name, blank beside a break")
@@ -92,6 +97,69 @@ private slots:
         QCOMPARE(TypedText::withLineBreaksTurned(incoming, oneLine()), incoming);
     }
 
+    void controlCharactersAreLeftOut_data()
+    {
+        QTest::addColumn<QString>("incoming");
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<QString>("controls");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("NUL") << QStringLiteral("1") + QChar(0) + QStringLiteral("2") << QStringLiteral("12")
+                             << QString(QChar(0)) << QString();
+        QTest::newRow("escape sequence") << QStringLiteral("\x1b[31m红") << QStringLiteral("[31m红")
+                                         << QStringLiteral("\x1b") << QString();
+        QTest::newRow("DEL and unit separator, each once")
+            << QStringLiteral("a\u007fb\u001fc\u007f") << QStringLiteral("abc") << QStringLiteral("\x7f\x1f")
+            << QString();
+        QTest::newRow("beside a character GBK lacks")
+            << QStringLiteral("a\x01🎯b") << QStringLiteral("ab") << QStringLiteral("\x01") << QStringLiteral("🎯");
+        QTest::newRow("TAB is a blank") << QStringLiteral("a\tb") << QStringLiteral("a\tb") << QString() << QString();
+    }
+    // They look like nothing, so that two names holding them look the same: left out with a notice naming each,
+    // in an editor of one line as in a memo. A text the program sets keeps them.
+    void controlCharactersAreLeftOut()
+    {
+        QFETCH(QString, incoming);
+        QFETCH(QString, taken);
+        QFETCH(QString, controls);
+        QFETCH(QString, refused);
+        for (const TypedText::Rule& rule : {oneLine(), list(), TypedText::Rule{QString(), 0, true}}) {
+            const TypedText::Entered e = TypedText::enter(incoming, rule);
+            QCOMPARE(e.text, taken);
+            QCOMPARE(e.controls, controls);
+            QCOMPARE(e.refused, refused);
+            QCOMPARE(TypedText::withLineBreaksTurned(incoming, rule), incoming);
+        }
+        const TypedText::Entered e = TypedText::enter(incoming, oneLine());
+        QStringList notice;
+        if (!refused.isEmpty())
+            notice << TypedText::RefusedText.arg(QStringLiteral("方案名称"), TypedText::codePoints(refused));
+        if (!controls.isEmpty())
+            notice << TypedText::ControlsRefusedText.arg(QStringLiteral("方案名称"), TypedText::codePoints(controls));
+        QCOMPARE(TypedText::leftOutMessage(QStringLiteral("方案名称"), e), notice.join(u'\n'));
+    }
+
+    void memoKeepsItsLines_data()
+    {
+        QTest::addColumn<QString>("incoming");
+        QTest::addColumn<QString>("taken");
+        QTest::newRow("CR LF as they are") << QStringLiteral("a\r\nb\rc\n") << QStringLiteral("a\r\nb\rc\n");
+        QTest::newRow("every other break a line feed")
+            << QStringLiteral("a\u2028b\u2029c\u0085d\ve\ff") << QStringLiteral("a\nb\nc\nd\ne\nf");
+        QTest::newRow("control character on a line of its own")
+            << QStringLiteral("a\r\n\x02\r\nb") << QStringLiteral("a\r\n\r\nb");
+    }
+    void memoKeepsItsLines()
+    {
+        QFETCH(QString, incoming);
+        QFETCH(QString, taken);
+        const TypedText::Rule memo{QString(), 0, true};
+        const TypedText::Entered e = TypedText::enter(incoming, memo);
+        QCOMPARE(e.text, taken);
+        QVERIFY(e.refused.isEmpty());
+        // Taken again, it stays.
+        QVERIFY(!TypedText::needsTurning(e.text, memo));
+    }
+
     void encodableAgreesWithTheCodec()
     {
         for (char32_t c : {char32_t(0x80), char32_t(0x20AC), char32_t(0x4E00), char32_t(0x9FA5), char32_t(0xBC29),
@@ -143,6 +211,34 @@ private slots:
         QVERIFY(Gbk::encode(e.text).size() <= room);
     }
 
+    // The note says what entered: the values up to the cut, or nothing of a text that does not fit at all.
+    void cutNoteSaysWhatWasTaken_data()
+    {
+        QTest::addColumn<QString>("incoming");
+        QTest::addColumn<bool>("isList");
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<QString>("note");
+        const QString field = QStringLiteral("走势曲线图的期数");
+        const QString cutList = TypedText::CutListText.arg(field).arg(10);
+        const QString notEntered = TypedText::CutText.arg(field).arg(10);
+        QTest::newRow("values up to the cut")
+            << QStringLiteral("12 34 567890") << true << QStringLiteral("12 34 ") << cutList;
+        QTest::newRow("one value past the limit") << QStringLiteral("12345678") << true << QString() << notEntered;
+        QTest::newRow("a name past the limit") << QStringLiteral("方案名称") << false << QString() << notEntered;
+    }
+    void cutNoteSaysWhatWasTaken()
+    {
+        QFETCH(QString, incoming);
+        QFETCH(bool, isList);
+        QFETCH(QString, taken);
+        QFETCH(QString, note);
+        const TypedText::Rule rule = isList ? list(QStringLiteral(" "), 10) : oneLine(10);
+        const TypedText::Entered e = TypedText::enter(incoming, rule, 6);
+        QCOMPARE(e.text, taken);
+        QVERIFY(e.cut);
+        QCOMPARE(TypedText::cutMessage(QStringLiteral("走势曲线图的期数"), rule, e), note);
+    }
+
     void fittingTextIsTakenAsItIs()
     {
         // Counted in the file's bytes: a Chinese name of four characters fits eight.
@@ -159,10 +255,18 @@ private slots:
     {
         QCOMPARE(TypedText::codePoints(QStringLiteral("🎯방")), QStringLiteral("U+1F3AF（🎯）、U+BC29（방）"));
         QCOMPARE(TypedText::codePoints(QString(QChar(0xDC00))), QStringLiteral("U+DC00"));
+        QCOMPARE(TypedText::codePoints(QStringLiteral("\x01\x7f")), QStringLiteral("U+0001、U+007F"));
         QCOMPARE(TypedText::refusedMessage(QStringLiteral("过滤条件[余数模式]"), QStringLiteral("🎯")),
                  QStringLiteral("过滤条件[余数模式]中不能输入GBK编码无法保存的字符，已略去：U+1F3AF（🎯）"));
         QCOMPARE(TypedText::saveRefusal(QStringLiteral("自定"), QStringLiteral("1 2")), QString());
         QVERIFY(TypedText::saveRefusal(QStringLiteral("自定"), QStringLiteral("1🎯2")).contains(u"U+1F3AF"));
+        // A text not taken is named as it came, its line breaks turned, by its beginning when long; a pair is
+        // never cut in two.
+        QCOMPARE(TypedText::notTakenMessage(QStringLiteral("期数"), QStringLiteral("1🎯\r\n2\r\n"), oneLine()),
+                 TypedText::NotTakenText.arg(QStringLiteral("期数"), QStringLiteral("1🎯 2")));
+        const QString longText = QString(39, u'1') + QStringLiteral("🎯2");
+        QCOMPARE(TypedText::notTakenMessage(QStringLiteral("期数"), longText, oneLine()),
+                 TypedText::NotTakenText.arg(QStringLiteral("期数"), QString(39, u'1') + u'…'));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "betting/filter/batchFilterFile.h"
 #include "betting/filter/filterTexts.h"
 #include "schemes/batch/TComAreaFilterThread.h"
 #include "schemes/batch/batchFilterRun.h"
@@ -66,6 +67,8 @@ private slots:
     void everythingRemoved();
     void tolerance_data();
     void tolerance();
+    void toleranceRefusal_data();
+    void toleranceRefusal();
     void timeOutStopsTheWorkers();
     void reversedSlice();
     void checkRun();
@@ -93,7 +96,7 @@ void tst_batchFilterRun::everythingRemoved()
     const BatchFilterOutcome out =
         runBatchFilter(bets(40), settings({{QStringLiteral("1"), QStringLiteral("x")}}), host);
     QVERIFY(out.listEmptied());
-    QVERIFY(!out.wantsUndoPoint());
+    QVERIFY(out.wantsUndoPoint());
     QCOMPARE(out.removed.count(), qint64(40));
     QCOMPARE(out.removed.text(0), QStringLiteral("01-02-03-04-05-06+01"));
 }
@@ -109,6 +112,37 @@ void tst_batchFilterRun::tolerance_data()
     QTest::newRow("tolerant, empty edits") << true << "" << "" << QList<int>{0};
     QTest::newRow("tolerant, unreadable edit") << true << "1" << "x" << QList<int>{0};
     QTest::newRow("tolerant, 3 and 1") << true << " 3" << "1 " << QList<int>{1, 2, 3};
+}
+
+void tst_batchFilterRun::toleranceRefusal_data()
+{
+    QTest::addColumn<bool>("tolerant");
+    QTest::addColumn<QString>("lo");
+    QTest::addColumn<QString>("hi");
+    QTest::addColumn<QString>("field"); // the bound refused; none: the run may start
+
+    QTest::newRow("strict ignores the bounds") << false << "" << "x" << QString();
+    QTest::newRow("both integers, blanks around") << true << " 3" << "1 " << QString();
+    QTest::newRow("upper empty") << true << "1" << "" << BatchFilterFields::ToleranceMax;
+    QTest::newRow("lower no integer") << true << "1x" << "" << BatchFilterFields::ToleranceMin;
+    QTest::newRow("upper blanks") << true << "0" << "  " << BatchFilterFields::ToleranceMax;
+}
+
+void tst_batchFilterRun::toleranceRefusal()
+{
+    QFETCH(bool, tolerant);
+    QFETCH(QString, lo);
+    QFETCH(QString, hi);
+    QFETCH(QString, field);
+    const BatchRunSettings s = settings(fiveReds(), tolerant, lo, hi);
+    if (field.isEmpty()) {
+        QCOMPARE(batchToleranceRefusal(s, false), QString());
+        QCOMPARE(batchToleranceRefusal(s, true), QString());
+        return;
+    }
+    const QString text = field == BatchFilterFields::ToleranceMin ? lo : hi;
+    QCOMPARE(batchToleranceRefusal(s, false), FilterTexts::NotAnInteger.arg(field, text));
+    QCOMPARE(batchToleranceRefusal(s, true), BatchTexts::CheckNotAnInteger.arg(field, text));
 }
 
 void tst_batchFilterRun::tolerance()

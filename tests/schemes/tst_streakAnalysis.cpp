@@ -3,6 +3,7 @@
 #include "schemes/streak/streakAnalysis.h"
 #include "tests/support/TestMain.h"
 
+#include <QBuffer>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QtTest>
@@ -79,6 +80,7 @@ private slots:
     void averagesTakeTheLastValues();
     void aRepeatedRedCountsTwice();
     void groupFile();
+    void groupFileWithinTheBounds();
     void rowTexts();
     void exportLines();
     void exportName_data();
@@ -200,6 +202,29 @@ void tst_streakAnalysis::groupFile()
     QCOMPARE(gbk.size(), std::size_t(2));
     QCOMPARE(streakGroupText(gbk[0]), QStringLiteral("01 02"));
     QCOMPARE(streakGroupText(gbk[1]), QStringLiteral("03 33"));
+}
+
+// A line past the bounds of a text file, or more groups than a file may hold lines, refuse the file at that line.
+void tst_streakAnalysis::groupFileWithinTheBounds()
+{
+    const auto read = [](const QByteArray& bytes, std::optional<TextDamage>& damage) {
+        QByteArray data = bytes;
+        QBuffer device(&data);
+        device.open(QIODevice::ReadOnly);
+        return readNumberGroups(device, &damage);
+    };
+    std::optional<TextDamage> damage;
+    const QByteArray head("1 2\r\n3\r\n");
+    QVERIFY(read(head + QByteArray(TextBounds::MaxLineBytes, ' ') + "\r\n4\r\n", damage));
+    QVERIFY(!damage);
+    QVERIFY(!read(head + QByteArray(TextBounds::MaxLineBytes + 1, '\0') + "\r\n4\r\n", damage));
+    QCOMPARE(damage, (TextDamage{TextDamage::Kind::LongLine, 3, head.size()}));
+    const QByteArray groups = QByteArray("1\n").repeated(TextBounds::MaxFileLines);
+    const std::optional<std::vector<myNoStru>> most = read(groups + "\n\r\nno numbers\n", damage);
+    QVERIFY(most && !damage);
+    QCOMPARE(most->size(), std::size_t(TextBounds::MaxFileLines));
+    QVERIFY(!read(groups + "2\n", damage));
+    QCOMPARE(damage, (TextDamage{TextDamage::Kind::ManyLines, TextBounds::MaxFileLines + 1, groups.size()}));
 }
 
 void tst_streakAnalysis::rowTexts()

@@ -12,6 +12,8 @@ class TrickleDevice : public QIODevice
 {
 public:
     TrickleDevice(const QByteArray& bytes, qint64 step) : m_bytes(bytes), m_step(step) {}
+    // The bytes a reader took so far.
+    qint64 handedOut() const { return m_at; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override

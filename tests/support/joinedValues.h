@@ -12,11 +12,12 @@
 #include <algorithm>
 #include <optional>
 
-// What a whole read that joins the lines continuing a value (ProfileLookup::Values::WholeJoined) gives, worked out
-// plainly from the file's lines as the settings reader sees them: a key line opens a value in a section kept
-// (the first of its name, the first key of its name), every later line that is neither a key, a section, a comment
-// nor blank goes on with it up to the next key or section line, each line's text without the blanks around it,
-// joined by one blank; then the pair of quotes goes as from any whole value. Shared by tests and fuzz targets.
+// What a whole read that joins the lines continuing a list (ProfileLookup::Values::WholeJoined) gives, worked out
+// plainly from the file's lines as the settings reader sees them: a key line of a list (lists) opens a value in a
+// section kept (the first of its name, the first key of its name), every later line that holds only a list's items
+// (ProfileLookup::isListLine) goes on with it up to the next key, section or blank line (ProfileLookup::looksBlank),
+// each line's text without the blanks around it, joined by one blank; every other line is passed over; then the
+// pair of quotes goes as from any whole value. Shared by tests and fuzz targets.
 struct JoinedValues
 {
     QHash<QString, QHash<QString, QString>> values;    // by folded section and key names
@@ -43,19 +44,22 @@ inline QByteArrayView trimmedBytes(QByteArrayView bytes)
 
 } // namespace joinedValuesDetail
 
-inline JoinedValues joinedValues(const QByteArray& bytes, qsizetype bound = ProfileLookup::MaxWholeValueBytes)
+inline JoinedValues joinedValues(const QByteArray& bytes, const ProfileLookup::Wanted& lists,
+                                 qsizetype bound = ProfileLookup::MaxWholeValueBytes)
 {
     using joinedValuesDetail::trimmedBytes;
     JoinedValues out;
     QSet<QString> sections;
     QHash<QString, QString>* current = nullptr;
     QString shownSection;
+    QString currentSection; // folded
     struct Open
     {
         QString key;
         QString shownKey;
         QStringList parts; // without the blanks around them; the first may be empty
         qsizetype bytes = 0;
+        bool list = false;
     };
     std::optional<Open> open;
     const auto close = [&] {
@@ -82,9 +86,11 @@ inline JoinedValues joinedValues(const QByteArray& bytes, qsizetype bound = Prof
         const ProfileLookup::LineKind kind = ProfileLookup::parseLine(line, name, raw);
         if (kind == ProfileLookup::LineKind::Other) {
             const QStringView text = ProfileLookup::trimmedBlanks(line);
-            if (open && !text.isEmpty() && !text.startsWith(u';')) {
+            if (open && open->list && ProfileLookup::isListLine(text)) {
                 open->parts.append(text.toString());
                 open->bytes += trimmedBytes(lineBytes).size();
+            } else if (open && open->list && ProfileLookup::looksBlank(text) && !close()) {
+                break;
             }
             continue;
         }
@@ -93,6 +99,7 @@ inline JoinedValues joinedValues(const QByteArray& bytes, qsizetype bound = Prof
         if (kind == ProfileLookup::LineKind::Section) {
             const QString folded = ProfileLookup::folded(name);
             shownSection = ProfileLookup::shownName(name);
+            currentSection = folded;
             current = sections.contains(folded) ? nullptr : &out.values[folded];
             sections.insert(folded);
             continue;
@@ -102,7 +109,8 @@ inline JoinedValues joinedValues(const QByteArray& bytes, qsizetype bound = Prof
             continue;
         // The bytes after the first "=", a byte never inside a GBK character.
         const QByteArrayView value = trimmedBytes(QByteArrayView(lineBytes).sliced(lineBytes.indexOf('=') + 1));
-        open = Open{key, ProfileLookup::shownName(name), {ProfileLookup::trimmedBlanks(raw).toString()}, value.size()};
+        open = Open{key, ProfileLookup::shownName(name), {ProfileLookup::trimmedBlanks(raw).toString()}, value.size(),
+                    lists(currentSection, key)};
     }
     if (!out.longValue)
         close();

@@ -106,6 +106,10 @@ void layoutMutexPair(ConditionTableBuilder& b, const FilterConditionRow& row)
     b.label("LB_ComMutex" + n + "_1", "与");
     b.edit("ED_ComMutex" + n + "_2", KeyFilter::Count09, 2).startEnabled = true;
     b.label("LB_ComMutex" + n + "_2", "不在同一注中");
+    // Three lines alike: told by their places.
+    const QString line = QStringLiteral("“自定义号码互斥过滤”第%1行").arg(row.index);
+    b.shownAs(row.switchName, line);
+    b.shownAs("ED_ComMutex" + n + "_1", line);
 }
 
 void layoutListMutex(ConditionTableBuilder& b, const FilterConditionRow& row)
@@ -115,6 +119,10 @@ void layoutListMutex(ConditionTableBuilder& b, const FilterConditionRow& row)
     b.edit("ed_List1", KeyFilter::None, 0).pasteMenu = PasteMenu::PM_1;
     b.label("LB_list2", "组合二");
     b.edit("ed_list2", KeyFilter::None, 0).pasteMenu = PasteMenu::PM_1;
+    // The caption's long explanation is left out.
+    b.shownAs(row.switchName, QStringLiteral("“号码组合互斥过滤”"));
+    b.shownAs("ed_List1", QStringLiteral("“号码组合互斥过滤…组合一”"));
+    b.shownAs("ed_list2", QStringLiteral("“号码组合互斥过滤…组合二”"));
 }
 
 SectionSpec listMutexSection(const FilterConditionRow& row)

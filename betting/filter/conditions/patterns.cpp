@@ -136,6 +136,15 @@ void layoutPattern(ConditionTableBuilder& b, const FilterConditionRow& row)
     b.radioButton(m.rb2, "保留", false, m.panel, radioHint);
     b.label(m.edLabel, m.edLabelCaption, true).hint = hint;
     b.edit(m.ed, KeyFilter::None, 0).hint = hint;
+    // Three lines begin alike; the words at their ends tell them.
+    const QString line = QStringLiteral("%1…%2…%3")
+                             .arg(QString::fromUtf8(m.caption), QString::fromUtf8(m.listLabelCaption),
+                                  QString::fromUtf8(m.edLabelCaption));
+    b.shownAs(row.switchName, u'“' + line + u'”');
+    b.shownAs(m.list, QStringLiteral("“%1□%2…%3”")
+                          .arg(QString::fromUtf8(m.caption), QString::fromUtf8(m.listLabelCaption),
+                               QString::fromUtf8(m.edLabelCaption)));
+    b.shownAs(m.rb2, QStringLiteral("“%1”的“排除”“保留”").arg(line));
 }
 
 SectionSpec patternSection(const FilterConditionRow& row)

@@ -228,6 +228,13 @@ void layoutMatrixLine(ConditionTableBuilder& b, const FilterConditionRow& row)
     b.list("CB_Filter_minHLT" + n, numberItems(0, 6), 0);
     b.label("LB_Filter_HLT" + n + "_", BoundsArrow);
     b.list(k == 3 ? QStringLiteral("CB_Filter_maxHLT3") : "CB_Filter_MaxHLT" + n, numberItems(0, 6), 3);
+    // Three lines alike: told by their places.
+    const QString line = QStringLiteral("第%1个").arg(k);
+    b.shownAs(row.switchName, line + QStringLiteral("“行列图”"));
+    b.shownAs("CB_Filter_HLT" + n + "_Name", line + QStringLiteral("“行列图□的…”"));
+    b.shownAs("CB_Filter_HLT" + n + "_H", line + QStringLiteral("“行列图…的□行”"));
+    b.shownAs("CB_Filter_HLT" + n + "_L", line + QStringLiteral("“行列图…行□列”"));
+    b.shownAs("CB_Filter_minHLT" + n, line + QStringLiteral("“行列图…包含号码个数”"));
 }
 
 SectionSpec matrixLineSection(const FilterConditionRow& row)
@@ -259,6 +266,9 @@ void layoutEmptyLines(ConditionTableBuilder& b, const FilterConditionRow& row)
     b.edit("ed_Filter_HLT_maxEmpty" + x, KeyFilter::Digit, 2, "2");
     b.label("LB_Filter_HLT_empty" + x + "2", rows ? QStringLiteral("符合的行数有") : QStringLiteral("符合的列数有"));
     b.list("CB_Filter_HLT_empty" + x + "2", numberItems(0, 6), 0);
+    const QString each = rows ? QStringLiteral("每行出号个数") : QStringLiteral("每列出号个数");
+    b.shownAs(row.switchName, QStringLiteral("“行列图…%1”").arg(each));
+    b.shownAs("CB_Filter_HLT_empty" + x, QStringLiteral("“行列图□%1”").arg(each));
 }
 
 SectionSpec emptyLinesSection(const FilterConditionRow& row)
@@ -287,6 +297,8 @@ void layoutChosenZone(ConditionTableBuilder& b, const FilterConditionRow& row)
     b.label("LB_ComArea3", "—");
     b.list("CB_MaxComArea", numberItems(0, 6), 2);
     b.label("LB_ComArea4", "个");
+    b.shownAs(row.switchName, QStringLiteral("“第…区间包含号码”"));
+    b.shownAs("CB_ComArea2", QStringLiteral("“第□区间包含号码”"));
 }
 
 SectionSpec chosenZoneSection(const FilterConditionRow& row)

@@ -209,6 +209,11 @@ void layoutDivisorSum(ConditionTableBuilder& b, const FilterConditionRow& row, c
     b.edit(c.minEditor, KeyFilter::Count09, 2).lineBreakBefore = true;
     b.label(c.boundsLabel, c.boundsCaption(QStringLiteral("3")));
     b.edit(c.maxEditor, KeyFilter::Count09, 2);
+    // Its switch says only "除", as others do; the bounds stand on the line below.
+    const QString caption = QString::fromUtf8(c.caption);
+    b.shownAs(row.switchName, QStringLiteral("“除…%1”").arg(caption));
+    b.shownAs(c.divisor, QStringLiteral("“除□%1”").arg(caption));
+    b.shownAs(c.minEditor, QStringLiteral("“除…%1”").arg(caption));
 }
 
 SectionSpec divisorSumSection(const FilterConditionRow& row, const DivisorSumControls& c)
@@ -254,6 +259,12 @@ void layoutRemainderCount(ConditionTableBuilder& b, const FilterConditionRow& ro
     b.edit(r.minEditor, KeyFilter::Count, 1).lineBreakBefore = true;
     b.label(QStringLiteral("LB_CDiv%1").arg(k), remainderCountCaption("3", QString::number(k - 1)));
     b.edit(r.maxEditor, KeyFilter::Count, 1);
+    // Three lines alike: told by their places.
+    const QString line = QStringLiteral("第%1个").arg(k);
+    b.shownAs(row.switchName, line + QStringLiteral("“包含除…余…数”"));
+    b.shownAs(r.divisor, line + QStringLiteral("“包含除□余…数”"));
+    b.shownAs(r.remainder, line + QStringLiteral("“包含除…余□数”"));
+    b.shownAs(r.minEditor, line + QStringLiteral("“包含除…余…数”"));
 }
 
 SectionSpec remainderCountSection(const FilterConditionRow& row)

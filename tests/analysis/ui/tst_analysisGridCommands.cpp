@@ -203,7 +203,7 @@ void tst_analysisGridCommands::unwritableFile()
     QCOMPARE(m_dialogs.messages().size(), 1);
     QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
     QVERIFY(m_dialogs.lastMessage().text.contains(name + QStringLiteral(".txt")));
-    QVERIFY(frm->statusText() != QStringLiteral("写入成功!"));
+    QCOMPARE(frm->statusText(), m_dialogs.lastMessage().text);
 }
 
 void tst_analysisGridCommands::followMatrixAsText()

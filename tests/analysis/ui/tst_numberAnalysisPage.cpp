@@ -5,12 +5,14 @@
 #include "analysis/groups/redHistoryGroups.h"
 #include "analysis/linkage/linkageSearch.h"
 #include "analysis/ui/NumberAnalysisPage.h"
-#include "betting/betTexts.h"
 #include "core/Constants.h"
 #include "core/SchemeRecords.h"
+#include "core/mainSettings.h"
 #include "core/schemeLoading.h"
+#include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "platform/TypedText.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "tests/analysis/ui/analysisWindow.h"
@@ -30,6 +32,8 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include <cerrno>
 
 namespace {
 
@@ -155,6 +159,8 @@ private slots:
     void emptyHotEditStopsTheUntick_data();
     void emptyHotEditStopsTheUntick();
     void hotEditsTakeDigitsOnly();
+    void pasteAHotEditRefusesIsNamedWhole_data();
+    void pasteAHotEditRefusesIsNamedWhole();
     void nothingActsDuringABuild();
     void everyGroupOnTheRealHistory();
     void rangeChangeLocksThePagesAsTheTicksDo();
@@ -549,6 +555,43 @@ void tst_numberAnalysisPage::hotEditsTakeDigitsOnly()
     QGuiApplication::clipboard()->setText(QStringLiteral("45"));
     edit->paste();
     QCOMPARE(edit->text(), QStringLiteral("1245"));
+}
+
+void tst_numberAnalysisPage::pasteAHotEditRefusesIsNamedWhole_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("notice");
+    const QString field = MainSettings::HotSpanField;
+    QTest::newRow("a column") << QStringLiteral("30\r\n40\r\n") << QStringLiteral("12")
+                              << TypedText::NotTakenText.arg(field, QStringLiteral("30 40"));
+    QTest::newRow("a column with an emoji") << QStringLiteral("3🎯0\r\n40") << QStringLiteral("12")
+                                            << TypedText::NotTakenText.arg(field, QStringLiteral("3🎯0 40"));
+    QTest::newRow("a cell with an emoji and its line end")
+        << QStringLiteral("3🎯0\r\n") << QStringLiteral("1230")
+        << TypedText::RefusedText.arg(field, QStringLiteral("U+1F3AF（🎯）"));
+}
+
+// A paste the hot/cold edit cannot take (a blank between two values is no digit) enters nothing, and the notice
+// says that the whole text was not entered rather than naming only what GBK lacks; what it can take enters.
+void tst_numberAnalysisPage::pasteAHotEditRefusesIsNamedWhole()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, held);
+    QFETCH(QString, notice);
+    auto frm = open();
+    QVERIFY(frm);
+    setBox(frm, "ck_analysis_hot", true);
+    auto* edit = control<QLineEdit>(frm, QStringLiteral("ED_analysis_hot1"));
+    edit->setText(QStringLiteral("12"));
+    edit->setFocus();
+    edit->end(false);
+    m_dialogs.clear();
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keySequence(edit, QKeySequence::Paste);
+    QCOMPARE(edit->text(), held);
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{notice});
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
 }
 
 void tst_numberAnalysisPage::nothingActsDuringABuild()
@@ -1292,11 +1335,12 @@ void tst_numberAnalysisPage::importedColumnFileUnreadable()
     m_dialogs.clear();
     m_dialogs.enqueueOpenFileName(unreadable);
     control<QToolButton>(frm, QStringLiteral("SB_Analysis_Custom"))->click();
-    QCOMPARE(m_dialogs.messageTexts(), QStringList{BetTexts::ReadFailed + unreadable});
+    const QString refusal = FileReading::refusalText(unreadable, qt_error_string(EIO));
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{refusal});
     QCOMPARE(grid->cells(8, lastRow), QStringLiteral("2"));
     QCOMPARE(grid->cells(8, lastRow - 1), QStringLiteral("1"));
     QVERIFY(control<QTabWidget>(frm, QStringLiteral("PageCtrl_Analysis"))->isEnabled());
-    QCOMPARE(frm->statusText(), QStringLiteral("完成"));
+    QCOMPARE(frm->statusText(), refusal);
 }
 
 void tst_numberAnalysisPage::numberListsCarryThePasteMenu()

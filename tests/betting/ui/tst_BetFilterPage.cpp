@@ -516,7 +516,7 @@ void tst_BetFilterPage::loadReplacesTheList()
     QVERIFY(m_frm->menuItem(QStringLiteral("Menu_CastListCopy"))->isEnabled());
     QVERIFY(!ctl<QPushButton>("Btn_UndoFilter")->isEnabled());
     QCOMPARE(betPage()->undoHistory().pointCount(), 1);
-    QCOMPARE(m_frm->statusText(), QStringLiteral("载入投注列表..."));
+    QCOMPARE(m_frm->statusText(), QStringLiteral("载入投注列表...完成"));
 
     // A file without lines keeps the list; the history starts anew all the same.
     betPage()->undoHistory().PushUndoPoint(makeBets(2), makeBets(1));

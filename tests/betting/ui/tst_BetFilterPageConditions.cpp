@@ -1,8 +1,11 @@
 #include "betting/filter/ConditionPanel.h"
 #include "betting/filter/conditionFile.h"
 #include "betting/filter/conditionTable.h"
+#include "betting/filter/conditionValues.h"
 #include "betting/ui/BetFilterPage.h"
+#include "betting/ui/UnFilterFrm.h"
 #include "platform/Gbk.h"
+#include "platform/ui/LongLineEdit.h"
 #include "tests/betting/ui/betPageFixtures.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
@@ -22,6 +25,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -53,8 +57,11 @@ private slots:
     void editorsKeepListsOfAnyLength_data();
     void editorsKeepListsOfAnyLength();
     void listTooLongToReadChangesNothing();
+    void handMendedFilesNameWhatTheyCannotUse();
     void filterRunWithTheSumCondition();
+    void filterThatEmptiesTheListCanBeUndone();
     void filterRunRefusedOnABadBound();
+    void tolerantRunRefusedOnAnEmptyBound();
     void pasteMenus();
     void schemePasteMenusAreFilledWhenShown();
     void laterTabsAreMadeWhenFirstShown();
@@ -114,7 +121,12 @@ void tst_BetFilterPageConditions::everyControlIsBuiltInItsStartState()
         QVERIFY2(w, qPrintable(c.objectName));
         if (c.kind == ControlKind::Switch)
             QCOMPARE(static_cast<QCheckBox*>(w)->text(), c.caption);
-        if (c.kind == ControlKind::Edit) {
+        if (c.kind == ControlKind::Edit && c.maxLength <= 0 && c.filter == KeyFilter::None) {
+            // A list: the editor of any length.
+            auto* list = qobject_cast<LongLineEdit*>(w);
+            QVERIFY2(list, qPrintable(c.objectName));
+            QCOMPARE(list->text(), start.text(c.objectName));
+        } else if (c.kind == ControlKind::Edit) {
             QCOMPARE(static_cast<QLineEdit*>(w)->text(), start.text(c.objectName));
             QCOMPARE(static_cast<QLineEdit*>(w)->maxLength(),
                      c.maxLength > 0 ? c.maxLength : std::numeric_limits<int>::max());
@@ -268,7 +280,7 @@ void tst_BetFilterPageConditions::longPatternListFiltersTheSameAfterSaveAndLoad(
     auto* divisor = ctl<QComboBox>("CB_Filter_Rmode2");
     emit divisor->activated(divisor->findText("3"));
     ctl<QRadioButton>("RB_FIlter_Rmode22")->click();
-    ctl<QLineEdit>("ED_Filter_Rmode2")->setText(patterns);
+    ctl<LongLineEdit>("ED_Filter_Rmode2")->setText(patterns);
     QCOMPARE(filtered(), kept);
 
     const QString name = m_dir->filePath("patterns.txt");
@@ -276,11 +288,11 @@ void tst_BetFilterPageConditions::longPatternListFiltersTheSameAfterSaveAndLoad(
     ctl<QPushButton>("Btn_SaveFilter")->click();
     QCOMPARE(m_dialogs.lastMessage().text, ConditionTexts::Saved);
     untickAll();
-    ctl<QLineEdit>("ED_Filter_Rmode2")->setText("000000");
+    ctl<LongLineEdit>("ED_Filter_Rmode2")->setText("000000");
     m_dialogs.enqueueOpenFileName(name);
     ctl<QPushButton>("Btn_LoadFilter")->click();
     QVERIFY(ctl<QCheckBox>("ck_Filter_Rmode2")->isChecked());
-    QCOMPARE(ctl<QLineEdit>("ED_Filter_Rmode2")->text(), patterns);
+    QCOMPARE(ctl<LongLineEdit>("ED_Filter_Rmode2")->text(), patterns);
     QCOMPARE(filtered(), kept);
 }
 
@@ -319,7 +331,7 @@ void tst_BetFilterPageConditions::editorsKeepListsOfAnyLength()
     QFETCH(QString, editor);
     QFETCH(QString, text);
     ctl<QCheckBox>(toTick)->setChecked(true);
-    auto* edit = ctl<QLineEdit>(editor);
+    auto* edit = ctl<LongLineEdit>(editor);
     edit->setText(text);
     QCOMPARE(edit->text(), text);
 
@@ -343,7 +355,7 @@ void tst_BetFilterPageConditions::listTooLongToReadChangesNothing()
     ctl<QCheckBox>("ck_Sum")->setChecked(true);
     ctl<QLineEdit>("ED_minSum")->setText("91");
     ctl<QCheckBox>("ck_Filter_Rmode2")->setChecked(true);
-    ctl<QLineEdit>("ED_Filter_Rmode2")->setText("000000");
+    ctl<LongLineEdit>("ED_Filter_Rmode2")->setText("000000");
     betPage()->setBetList(BetList(std::vector<Bet>{makeBet({1, 2, 3, 4, 5, 6}, 1), makeBet({1, 2, 3, 4, 5, 7}, 1)}));
     betPage()->ResetUndoHistory();
     const QByteArray before = savedConditions(*m_frm, m_dir->filePath("before"));
@@ -368,11 +380,66 @@ void tst_BetFilterPageConditions::listTooLongToReadChangesNothing()
     QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
     QVERIFY(ctl<QCheckBox>("ck_Sum")->isChecked());
     QCOMPARE(ctl<QLineEdit>("ED_minSum")->text(), QStringLiteral("91"));
-    QCOMPARE(ctl<QLineEdit>("ED_Filter_Rmode2")->text(), QStringLiteral("000000"));
+    QCOMPARE(ctl<LongLineEdit>("ED_Filter_Rmode2")->text(), QStringLiteral("000000"));
     QCOMPARE(ctl<QComboBox>("CB_Filter_Rmode2")->currentText(), divisor);
     QCOMPARE(savedConditions(*m_frm, m_dir->filePath("after")), before);
     QCOMPARE(betPage()->undoHistory().pointCount(), points);
     QCOMPARE(ctl<QPushButton>("Btn_UndoFilter")->isEnabled(), undo);
+}
+
+// Two files mended by hand: a divisor chosen by its text that is none of the list's, named at the load with what it
+// takes, and 过滤 then quotes the blank box the user sees; a divisor stored as its place in the list, whose message
+// says so, so that the mend the message asks for gives the divisor meant.
+void tst_BetFilterPageConditions::handMendedFilesNameWhatTheyCannotUse()
+{
+    const QString name = m_dir->filePath("mended.txt");
+    const auto loadFile = [&](const QString& text) {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(Gbk::encode(text));
+        file.close();
+        m_dialogs.clear();
+        m_dialogs.enqueueOpenFileName(name);
+        ctl<QPushButton>("Btn_LoadFilter")->click();
+    };
+
+    loadFile(QStringLiteral("[余数模式]\r\n启用=Yes\r\n方法=1\r\n除数=x\r\n模式=000111\r\n"));
+    QCOMPARE(m_frm->statusText(), ConditionTexts::Loaded);
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+    const QString box = QStringLiteral("“自定义三”页“除□余数…列表中的模式”框");
+    QCOMPARE(m_dialogs.lastMessage().text,
+             unusableValuesText({QStringLiteral("[余数模式]除数=x：") + box + QStringLiteral("应为2至10中的一个数")}));
+    QVERIFY(ctl<QCheckBox>("ck_Filter_Rmode2")->isChecked());
+    QCOMPARE(ctl<QComboBox>("CB_Filter_Rmode2")->currentIndex(), -1);
+    QCOMPARE(ctl<LongLineEdit>("ED_Filter_Rmode2")->text(), QStringLiteral("000111"));
+    betPage()->setBetList(makeBets(20));
+    m_dialogs.clear();
+    ctl<QPushButton>("Btn_Filter")->click();
+    QCOMPARE(m_dialogs.lastMessage().text, FilterTexts::NotAnInteger.arg(box, QString()));
+    QCOMPARE(betPage()->betList().count(), 20);
+
+    const QString sums = QStringLiteral("[余数和值]\r\n启用=Yes\r\n除数=%1\r\n最小=\r\n最大=\r\n");
+    loadFile(sums.arg(QStringLiteral("x")));
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.lastMessage().text,
+             ConditionTexts::LoadFailed + u'\n' +
+                 unusableValuesText({QStringLiteral("[余数和值]除数=x：“自定义二”页“除□余数和值”框"
+                                                    "应为所选项在该框中的位置：0至9（0为“2”，9为“11”）")}));
+    // Mended as the message says: the place of divisor 5.
+    loadFile(sums.arg(QStringLiteral("3")));
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QCOMPARE(m_frm->statusText(), ConditionTexts::Loaded);
+    QCOMPARE(ctl<QComboBox>("CB_DivRsum")->currentText(), QStringLiteral("5"));
+    // A place outside the list is named too, and leaves the box blank.
+    loadFile(sums.arg(QStringLiteral("12")));
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QVERIFY(
+        m_dialogs.lastMessage().text.startsWith(ConditionTexts::BadValue + QStringLiteral("\n[余数和值]除数=12：")));
+    QCOMPARE(ctl<QComboBox>("CB_DivRsum")->currentIndex(), -1);
+    // The lists back as they started, for the tests after.
+    loadFile(sums.arg(QStringLiteral("1")) + QStringLiteral("[余数模式]\r\n启用=Yes\r\n除数=3\r\n"));
+    QVERIFY(m_dialogs.messages().isEmpty());
 }
 
 void tst_BetFilterPageConditions::filterRunWithTheSumCondition()
@@ -410,6 +477,40 @@ void tst_BetFilterPageConditions::filterRunWithTheSumCondition()
     QVERIFY(m_dialogs.messages().isEmpty());
 }
 
+// A run that keeps no bet takes an undo point like any other, so that 撤销过滤操作 brings the list back.
+void tst_BetFilterPageConditions::filterThatEmptiesTheListCanBeUndone()
+{
+    const BetList before = makeBets(30);
+    betPage()->setBetList(before);
+    betPage()->ResetUndoHistory();
+    ctl<QCheckBox>("ck_Sum")->setChecked(true);
+    ctl<QLineEdit>("ED_minSum")->setText("190");
+    ctl<QLineEdit>("ED_MaxSum")->setText("200");
+    ctl<QPushButton>("Btn_Filter")->click();
+    QVERIFY(betPage()->betList().isEmpty());
+    QVERIFY(!ctl<QPushButton>("Btn_Filter")->isEnabled());
+    QVERIFY(!ctl<QPushButton>("Btn_Shrin")->isEnabled());
+    QVERIFY(ctl<QPushButton>("Btn_UndoFilter")->isEnabled());
+    QCOMPARE(betPage()->undoHistory().pointCount(), 2);
+    QCOMPARE(betPage()->undoHistory().killedBetsAt(1).toText(), before.toText());
+
+    emit ctl<QPushButton>("Btn_UndoFilter")->clicked();
+    auto* chooser = m_frm->findChild<TunFilterFrm*>();
+    QVERIFY(chooser);
+    auto* points = ctl<QListWidget>("ListB_Unfilter");
+    QCOMPARE(points->count(), 2);
+    QCOMPARE(points->item(1)->text(), QStringLiteral("第1次过滤后 [0]注"));
+    points->setCurrentRow(0);
+    emit control<QPushButton>(chooser, "BitBtn1")->clicked();
+    QTRY_VERIFY(!m_frm->findChild<TunFilterFrm*>());
+    QCOMPARE(betPage()->betList().toText(), before.toText());
+    QCOMPARE(ctl<QListWidget>("CastList")->count(), 30);
+    QVERIFY(ctl<QPushButton>("Btn_Filter")->isEnabled());
+    QVERIFY(ctl<QPushButton>("Btn_Shrin")->isEnabled());
+    // The conditions of that point come back with it: none was ticked when the history started.
+    QVERIFY(!ctl<QCheckBox>("ck_Sum")->isChecked());
+}
+
 void tst_BetFilterPageConditions::filterRunRefusedOnABadBound()
 {
     betPage()->setBetList(makeBets(20));
@@ -430,7 +531,7 @@ void tst_BetFilterPageConditions::filterRunRefusedOnABadBound()
     QCOMPARE(m_dialogs.messages().size(), 1);
     // It names the field as the tabs show it, so that the user can find it.
     QCOMPARE(m_dialogs.lastMessage().text,
-             QStringLiteral("过滤条件[红球和值]的最小不是整数（“1x”），请改正后再过滤。本次过滤未进行！"));
+             QStringLiteral("“基本过滤”页“红球和值”左框不是整数（“1x”），请改正后再过滤。本次过滤未进行！"));
     QCOMPARE(betPage()->betList().count(), before.count());
     QVERIFY(m_frm->isEnabled());
 
@@ -440,6 +541,47 @@ void tst_BetFilterPageConditions::filterRunRefusedOnABadBound()
     QTRY_VERIFY(betPage()->betList().count() < before.count());
     QCOMPARE(m_dialogs.messages().size(), 1);
     QCOMPARE(ctl<QLineEdit>("ED_MaxSum")->text(), QStringLiteral("140"));
+}
+
+// "1 → (empty)" would filter as strictly as no tolerance with no word: the run is refused by the field's name, as a
+// range bound is, and 1 → 1 then keeps the bets that failed one condition.
+void tst_BetFilterPageConditions::tolerantRunRefusedOnAnEmptyBound()
+{
+    const BetList before = makeBets(40);
+    betPage()->setBetList(before);
+    ctl<QCheckBox>("ck_Sum")->setChecked(true);
+    ctl<QLineEdit>("ED_minSum")->setText("50");
+    ctl<QLineEdit>("ED_MaxSum")->setText("200");
+    ctl<QCheckBox>("ck_Odd")->setChecked(true);
+    ctl<QLineEdit>("ED_MinOdd")->setText("0");
+    ctl<QLineEdit>("ED_MaxOdd")->setText("2");
+    ctl<QCheckBox>("ck_Filter_CanError")->setChecked(true);
+    ctl<QLineEdit>("ed_filter_Canerror")->setText("1");
+    ctl<QLineEdit>("ed_filter_Canerror2")->setText("");
+    m_dialogs.clear();
+    ctl<QPushButton>("Btn_Filter")->click();
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.lastMessage().caption, FilterTexts::CaptionHint);
+    QCOMPARE(
+        m_dialogs.lastMessage().text,
+        QStringLiteral("“自定义一”页“允许错误条件数(不含表达式)”右框不是整数（“”），请改正后再过滤。本次过滤未进行！"));
+    QCOMPARE(betPage()->betList().toText(), before.toText());
+    QVERIFY(m_frm->isEnabled());
+
+    ctl<QLineEdit>("ed_filter_Canerror2")->setText("1");
+    ctl<QPushButton>("Btn_Filter")->click();
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    qint64 oneFailure = 0;
+    for (const Bet& b : before) {
+        int sum = 0, odd = 0;
+        for (std::uint8_t red : b.reds) {
+            sum += red;
+            odd += red % 2;
+        }
+        oneFailure += int(sum < 50 || sum > 200) + int(odd > 2) == 1;
+    }
+    QVERIFY(oneFailure > 0 && oneFailure < before.count());
+    QCOMPARE(betPage()->betList().count(), oneFailure);
 }
 
 void tst_BetFilterPageConditions::pasteMenus()
@@ -457,7 +599,7 @@ void tst_BetFilterPageConditions::pasteMenus()
     memo->clear();
 
     // The generated sub-menus: 自动余数 > 除3余数 > 除3余1 into a position editor, which reaches the state.
-    auto* comster = ctl<QLineEdit>("ED_R1F_Comster");
+    auto* comster = ctl<LongLineEdit>("ED_R1F_Comster");
     openOn(comster);
     auto* autoDiv = pm1()->findChild<QMenu*>("Menu_AutoDiv");
     QVERIFY(autoDiv);
@@ -475,7 +617,7 @@ void tst_BetFilterPageConditions::pasteMenus()
     QCOMPARE(comster->text(), remainderNumbers(3, 1));
 
     // pmPM_ComNo: 个数 from 1 to 4.
-    auto* nos = ctl<QLineEdit>("ED_Filter_ComNos1");
+    auto* nos = ctl<LongLineEdit>("ED_Filter_ComNos1");
     openOn(nos);
     auto* menu = m_frm->findChild<QMenu*>("pmPM_ComNo");
     menu->findChild<QAction*>("N46")->trigger();

@@ -7,6 +7,7 @@
 #include "betting/ui/ComAreaFilterEdit.h"
 #include "betting/ui/betterComAreaSumEdit.h"
 #include "core/ui/RadioGroup.h"
+#include "platform/ui/LongLineEdit.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
@@ -200,14 +201,20 @@ void tst_BetFilterPageEditors::enterRefreshesTheFrequencyAnalysis()
     auto* w = ctl<QWidget>(name);
     QVERIFY(w);
     auto* edit = qobject_cast<QLineEdit*>(w);
-    const QString before = edit ? edit->text() : QString();
+    auto* list = qobject_cast<LongLineEdit*>(w);
+    const QString before = edit ? edit->text() : list ? list->text() : QString();
     if (edit)
         edit->setText("3");
+    else if (list)
+        list->setText("3");
     QTest::keyClick(w, Qt::Key_Return);
     QCOMPARE(m_analysis.refreshes, refreshes);
     if (edit) {
         QCOMPARE(edit->text(), QStringLiteral("3"));
         edit->setText(before);
+    } else if (list) {
+        QCOMPARE(list->text(), QStringLiteral("3"));
+        list->setText(before);
     }
     // Letters do not pick an item of a period list either.
     if (auto* list = qobject_cast<QComboBox*>(w)) {
@@ -228,7 +235,7 @@ void tst_BetFilterPageEditors::doubleClickSelectsAll_data()
 void tst_BetFilterPageEditors::doubleClickSelectsAll()
 {
     QFETCH(QString, name);
-    auto* edit = ctl<QLineEdit>(name);
+    auto* edit = ctl<LongLineEdit>(name);
     edit->setEnabled(true);
     edit->setText("01 02 03,04");
     edit->deselect();
@@ -241,7 +248,7 @@ void tst_BetFilterPageEditors::sumListEditor()
 {
     tick("ck_Filter_betterComArea");
     tick("ck_Filter_betterComArea1");
-    ctl<QLineEdit>("ED_Filter_betterComArea1")->setText("1 2 3");
+    ctl<LongLineEdit>("ED_Filter_betterComArea1")->setText("1 2 3");
     ctl<QPushButton>("SB_Filter_betterComArea")->click();
     auto* editor = m_frm->findChild<TbetterComAreaSumEditFrm*>();
     QVERIFY(editor);
@@ -263,7 +270,7 @@ void tst_BetFilterPageEditors::sumListEditor()
     editor->findChild<RadioGroup*>("RG_3")->setItemIndex(1);
     editor->findChild<QToolButton*>("SB_1")->click();
     deleteClosedWindows();
-    QCOMPARE(ctl<QLineEdit>("ED_Filter_betterComArea2")->text(), QStringLiteral("1 3 5 6"));
+    QCOMPARE(ctl<LongLineEdit>("ED_Filter_betterComArea2")->text(), QStringLiteral("1 3 5 6"));
     QVERIFY(!m_frm->findChild<TbetterComAreaSumEditFrm*>());
     QVERIFY(m_dialogs.messages().isEmpty());
     tick("ck_Filter_betterComArea", false);
@@ -273,8 +280,8 @@ void tst_BetFilterPageEditors::sumListEditorRefusals()
 {
     tick("ck_Filter_betterComArea");
     tick("ck_Filter_betterComArea1");
-    auto* group = ctl<QLineEdit>("ED_Filter_betterComArea1");
-    auto* sums = ctl<QLineEdit>("ED_Filter_betterComArea2");
+    auto* group = ctl<LongLineEdit>("ED_Filter_betterComArea1");
+    auto* sums = ctl<LongLineEdit>("ED_Filter_betterComArea2");
     sums->setText("9");
 
     // A group without a number from 1 to 33: the message and no editor.
@@ -314,8 +321,8 @@ void tst_BetFilterPageEditors::spacingPickers()
 {
     tick("ck_filter_dis2");
     tick("ck_filter_dis4");
-    auto* second = ctl<QLineEdit>("ed_filter_dis2");
-    auto* fourth = ctl<QLineEdit>("ed_filter_dis4");
+    auto* second = ctl<LongLineEdit>("ed_filter_dis2");
+    auto* fourth = ctl<LongLineEdit>("ed_filter_dis4");
     second->setText("3,5 40 x7");
     fourth->setText("1");
     ctl<QAbstractButton>("SB_filter_dis2")->click();
@@ -386,7 +393,7 @@ void tst_BetFilterPageEditors::pasteInto(QWidget* target, const QString& item)
 void tst_BetFilterPageEditors::analysisPastes()
 {
     const auto history = betPage()->historySnapshot();
-    auto* target = ctl<QLineEdit>("ED_R3F_Comster");
+    auto* target = ctl<LongLineEdit>("ED_R3F_Comster");
 
     // The link the program wires reads the hot/cold values of the number-analysis tab.
     betPage()->setAnalysisTabLink(page<NumberAnalysisPage>(m_frm.get()));

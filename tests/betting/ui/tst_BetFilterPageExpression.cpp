@@ -2,6 +2,7 @@
 #include "betting/filter/filterTexts.h"
 #include "betting/ui/BetFilterPage.h"
 #include "core/schemeLoading.h"
+#include "platform/ui/LongLineEdit.h"
 #include "schemes/expression/CompiledExpressionEvaluator.h"
 #include "tests/betting/ui/betPageFixtures.h"
 #include "tests/support/FakeDialogService.h"
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -172,11 +172,11 @@ void tst_BetFilterPageExpression::subConditions()
     if (subCondition == u"prime")
         chooseRadio("RG_Filter_Expression_Prime", choice);
     if (subCondition == u"between") {
-        ctl<QLineEdit>("ed_filter_minExpression")->setText(values.section(' ', 0, 0));
-        ctl<QLineEdit>("ed_filter_maxExpression")->setText(values.section(' ', 1, 1));
+        ctl<LongLineEdit>("ed_filter_minExpression")->setText(values.section(' ', 0, 0));
+        ctl<LongLineEdit>("ed_filter_maxExpression")->setText(values.section(' ', 1, 1));
     }
     if (subCondition == u"inList")
-        ctl<QLineEdit>("ed_filter_ExpressionList")->setText(values);
+        ctl<LongLineEdit>("ed_filter_ExpressionList")->setText(values);
     ctl<QPushButton>("Btn_Filter")->click();
 
     std::vector<Bet> gone;

@@ -3,6 +3,7 @@
 #include "betting/ui/BetFilterPage.h"
 #include "betting/ui/FilterPanel.h"
 #include "betting/ui/UnFilterFrm.h"
+#include "platform/ui/LongLineEdit.h"
 #include "tests/betting/ui/betPageFixtures.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
@@ -47,7 +48,10 @@ QStringList shownOtherThanRead(const QObject* window)
             read = flag(s.checked);
             break;
         case ControlKind::Edit:
-            shown = static_cast<QLineEdit*>(w)->text();
+            if (auto* list = qobject_cast<LongLineEdit*>(w))
+                shown = list->text();
+            else
+                shown = static_cast<QLineEdit*>(w)->text();
             read = s.text;
             break;
         case ControlKind::List:
@@ -145,7 +149,7 @@ void tst_BetFilterPageShownConditions::keepPatterns(const QString& list)
     auto* divisor = ctl<QComboBox>("CB_Filter_Rmode2");
     emit divisor->activated(divisor->findText("3"));
     ctl<QRadioButton>("RB_FIlter_Rmode22")->click();
-    ctl<QLineEdit>("ED_Filter_Rmode2")->setText(list);
+    ctl<LongLineEdit>("ED_Filter_Rmode2")->setText(list);
 }
 
 void tst_BetFilterPageShownConditions::rollBackTo(int point, bool loadCondition)
@@ -191,7 +195,7 @@ void tst_BetFilterPageShownConditions::rollbackShowsThePointsConditions()
     ctl<QPushButton>("Btn_Filter")->click();
     QCOMPARE(betPage()->betList().toText(), BetList(std::vector<Bet>{Bet110222, Bet000101}).toText());
 
-    auto* editor = ctl<QLineEdit>("ED_Filter_Rmode2");
+    auto* editor = ctl<LongLineEdit>("ED_Filter_Rmode2");
     auto* on = ctl<QCheckBox>("ck_Filter_Rmode2");
     editor->setText(QStringLiteral("120120"));
     if (switchedOffAfter)

@@ -6,8 +6,10 @@
 #include "core/SchemeRecords.h"
 #include "platform/Gbk.h"
 #include "platform/TypedText.h"
+#include "platform/ui/LongLineEdit.h"
 #include "platform/ui/TextEntryGuard.h"
 #include "tests/betting/ui/betPageFixtures.h"
+#include "tests/betting/ui/restoredPatterns.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
@@ -21,7 +23,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -42,6 +43,9 @@ private slots:
     void charactersGbkLacksAreRefusedAndTheRestTaken_data();
     void charactersGbkLacksAreRefusedAndTheRestTaken();
     void everyFreeEditorTakesAColumnAsItsList();
+    void editableListFiltersAndSavesWhatItShows();
+    void digitBoxSaysWhatItDidNotTake_data();
+    void digitBoxSaysWhatItDidNotTake();
     void brokenBytesAreNamedAtSaveAndTheEditorsKeepThem();
 
 private:
@@ -49,7 +53,7 @@ private:
     BetFilterPage* betPage() { return page<BetFilterPage>(m_frm.get()); }
     void untickAll();
     // 余数模式 by 3, 保留, over an empty list.
-    QLineEdit* remainderSequences();
+    LongLineEdit* remainderSequences();
     // The bets of the three below that 过滤 keeps.
     QString filtered();
     void save(const QString& path);
@@ -80,18 +84,6 @@ void paste(QWidget* editor, const QString& text)
     QTest::keyRelease(editor, Qt::Key_Control);
 }
 
-// The text of 余数模式 that an undo point gives back.
-QString restoredPatterns(const QByteArray& snapshot)
-{
-    const UserSchemes schemes;
-    ConditionState state = startUpConditionState();
-    ConditionPanel panel(state, schemes);
-    FilterConditionSnapshots snapshots(panel);
-    if (!snapshots.restoreConditionSnapshot(snapshot))
-        return QStringLiteral("(unreadable)");
-    return state.text(QStringLiteral("ED_Filter_Rmode2"));
-}
-
 } // namespace
 
 void tst_BetFilterPageTypedText::initTestCase()
@@ -118,13 +110,13 @@ void tst_BetFilterPageTypedText::init()
     betPage()->setBetList(BetList());
 }
 
-QLineEdit* tst_BetFilterPageTypedText::remainderSequences()
+LongLineEdit* tst_BetFilterPageTypedText::remainderSequences()
 {
     ctl<QCheckBox>("ck_Filter_Rmode2")->setChecked(true);
     auto* divisor = ctl<QComboBox>("CB_Filter_Rmode2");
     emit divisor->activated(divisor->findText("3"));
     ctl<QRadioButton>("RB_FIlter_Rmode22")->click();
-    auto* edit = ctl<QLineEdit>("ED_Filter_Rmode2");
+    auto* edit = ctl<LongLineEdit>("ED_Filter_Rmode2");
     edit->clear();
     edit->setFocus();
     return edit;
@@ -198,7 +190,7 @@ void tst_BetFilterPageTypedText::pastedColumnFiltersAndComesBackWhole()
 void tst_BetFilterPageTypedText::columnAnEarlierVersionSavedLoadsWhole()
 {
     const QString list = QStringLiteral("110222 222222 000101");
-    auto* edit = ctl<QLineEdit>("ED_Filter_Rmode2");
+    auto* edit = ctl<LongLineEdit>("ED_Filter_Rmode2");
     edit->setText(QStringLiteral("000000"));
     load(QStringLiteral(TAVRIN_TEST_DATA "/conditions/listOnLines.txt"));
     QVERIFY(m_dialogs.messages().isEmpty());
@@ -206,7 +198,7 @@ void tst_BetFilterPageTypedText::columnAnEarlierVersionSavedLoadsWhole()
     QVERIFY(ctl<QRadioButton>("RB_FIlter_Rmode22")->isChecked());
     QCOMPARE(edit->text(), list);
     QCOMPARE(m_frm->statusText(),
-             ConditionTexts::Loaded + QStringLiteral(" 过滤条件[余数模式]在文件中写成了多行，已整个读入"));
+             ConditionTexts::Loaded + QStringLiteral(" “自定义三”页“除…列表中的模式”框在文件中写成了多行，已整个读入"));
     QCOMPARE(filtered(), keptTwo());
 
     const QString path = m_dir->filePath(QStringLiteral("mended.txt"));
@@ -236,16 +228,16 @@ void tst_BetFilterPageTypedText::charactersGbkLacksAreRefusedAndTheRestTaken_dat
     QTest::addColumn<QString>("named");
     QTest::newRow("余数模式") << QStringList{"ck_Filter_Rmode2"} << "ED_Filter_Rmode2" << false << "110222🎯\r\n000101"
                               << "110222 000101"
-                              << "过滤条件[余数模式]"
+                              << "“自定义三”页“除…列表中的模式”框"
                               << "U+1F3AF（🎯）";
     QTest::newRow("号码组合 by its menu") << QStringList{"ck_Cfilter2"} << "ED_Cfilter2" << true << "1\n2방\n3🎯"
                                           << "1 2 3"
-                                          << "过滤条件[号码组合一]的号码"
+                                          << "“自定义一”页“号码组合过滤一…号码组合”框"
                                           << "U+BC29（방）、U+1F3AF（🎯）";
     QTest::newRow("表达式 值列表") << QStringList{"ck_Filter_Expression", "ck_filter_Expression_inList"}
                                    << "ed_filter_ExpressionList" << false << "5\r\n🎯7"
                                    << "5 7"
-                                   << "过滤条件[表达式过滤]的列表"
+                                   << "“自定义一”页“自定义表达式过滤(结果为整数)…排除以下列表中的值…值列表”框"
                                    << "U+1F3AF（🎯）";
 }
 
@@ -262,7 +254,7 @@ void tst_BetFilterPageTypedText::charactersGbkLacksAreRefusedAndTheRestTaken()
     QFETCH(QString, named);
     for (const QString& name : toTick)
         ctl<QCheckBox>(name)->setChecked(true);
-    auto* edit = ctl<QLineEdit>(editor);
+    auto* edit = ctl<LongLineEdit>(editor);
     QVERIFY(edit->isEnabled());
     edit->clear();
     if (byMenu) {
@@ -301,16 +293,21 @@ void tst_BetFilterPageTypedText::everyFreeEditorTakesAColumnAsItsList()
             continue;
         QWidget* w = ctl<QWidget>(c.objectName);
         auto* box = qobject_cast<QComboBox*>(w);
-        QLineEdit* edit = box ? box->lineEdit() : qobject_cast<QLineEdit*>(w);
+        auto* list = qobject_cast<LongLineEdit*>(w);
+        QWidget* edit = box ? static_cast<QWidget*>(box->lineEdit()) : list;
         QVERIFY2(edit, qPrintable(c.objectName));
         const TextEntryGuard* guard = TextEntryGuard::of(w);
         QVERIFY2(guard, qPrintable(c.objectName));
         QCOMPARE(guard->field(), free->field);
-        QVERIFY2(free->field.startsWith(u"过滤条件[") && !free->field.contains(c.objectName), qPrintable(free->field));
+        QCOMPARE(free->field, c.shown);
+        QVERIFY2(free->field.startsWith(u'“') && !free->field.contains(c.objectName), qPrintable(free->field));
         w->setEnabled(true);
-        edit->clear();
+        if (box)
+            box->lineEdit()->clear();
+        else
+            list->clear();
         paste(edit, QStringLiteral("12\r\n3\r\n"));
-        QCOMPARE(edit->text(), QStringLiteral("12 3"));
+        QCOMPARE(box ? box->lineEdit()->text() : list->text(), QStringLiteral("12 3"));
         ++guarded;
     }
     QVERIFY(m_dialogs.messages().isEmpty());
@@ -318,6 +315,86 @@ void tst_BetFilterPageTypedText::everyFreeEditorTakesAColumnAsItsList()
     // the better group's three, the five gaps, the listed tails, the two mutex groups, the expression's three and
     // the chosen omission.
     QCOMPARE(guarded, 3 + 6 + 6 + 3 + 5 + 1 + 2 + 3 + 1);
+}
+
+// Ctrl+V of "1🎯" into 自定遗漏值, sent to the list as the keyboard sends it: the list shows 1 and the notice names
+// 🎯; 过滤 runs on 1 and 保存条件 writes it; Ctrl+Z gives back the value before the paste, which 保存条件 then writes.
+void tst_BetFilterPageTypedText::editableListFiltersAndSavesWhatItShows()
+{
+    ctl<QCheckBox>("ck_selfYL")->setChecked(true);
+    auto* box = ctl<QComboBox>("CB_SelfYL");
+    QVERIFY(box->isEnabled());
+    box->setFocus();
+    box->setEditText(QString());
+    QTest::keyClicks(box, QStringLiteral("2"));
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    m_dialogs.clear();
+    paste(box, QStringLiteral("1🎯"));
+    QCOMPARE(box->currentText(), QStringLiteral("1"));
+    QCOMPARE(m_dialogs.messageTexts(),
+             QStringList{TypedText::RefusedText.arg(QStringLiteral("“自定义一”页“自定义遗漏值过滤…遗漏值”框"),
+                                                    QStringLiteral("U+1F3AF（🎯）"))});
+
+    filtered();
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(box->currentText(), QStringLiteral("1"));
+    const QString path = m_dir->filePath(QStringLiteral("omission.txt"));
+    // The value 保存条件 writes under 自定遗漏值.
+    const auto savedValue = [&] {
+        QFile::remove(path);
+        save(path);
+        QFile file(path);
+        if (m_dialogs.lastMessage().text != ConditionTexts::Saved || !file.open(QIODevice::ReadOnly))
+            return QString();
+        const QStringList lines = Gbk::decode(file.readAll()).split(QStringLiteral("\r\n"));
+        const qsizetype section = lines.indexOf(QStringLiteral("[自定遗漏值]"));
+        for (qsizetype i = section + 1; section >= 0 && i < lines.size() && !lines[i].startsWith(u'['); ++i) {
+            if (lines[i].startsWith(QStringLiteral("遗漏值=")))
+                return lines[i].mid(4);
+        }
+        return QString();
+    };
+    QCOMPARE(savedValue(), QStringLiteral("1"));
+
+    QTest::keySequence(box, QKeySequence::Undo);
+    QTest::keyRelease(box, Qt::Key_Control);
+    QCOMPARE(box->currentText(), QStringLiteral("2"));
+    QCOMPARE(savedValue(), QStringLiteral("2"));
+}
+
+void tst_BetFilterPageTypedText::digitBoxSaysWhatItDidNotTake_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QStringList>("notices");
+    const QString field = conditionControlName(QStringLiteral("ck_Sum"), QStringLiteral("ED_minSum"));
+    QTest::newRow("a cell with its line end") << QStringLiteral("120\r\n") << QStringLiteral("120") << QStringList();
+    QTest::newRow("a column") << QStringLiteral("60\r\n140\r\n") << QString()
+                              << QStringList{TypedText::NotTakenText.arg(field, QStringLiteral("60 140"))};
+    QTest::newRow("letters") << QStringLiteral("abc") << QString()
+                             << QStringList{TypedText::NotTakenText.arg(field, QStringLiteral("abc"))};
+    QTest::newRow("an emoji") << QStringLiteral("1🎯20") << QStringLiteral("120")
+                              << QStringList{TypedText::RefusedText.arg(field, QStringLiteral("U+1F3AF（🎯）"))};
+}
+
+// A box of digits of the filter tabs (红球和值's least) takes a paste by its own check: what it cannot take enters
+// not at all, and the notice says so; a typed letter goes unsaid, as its key rule has it.
+void tst_BetFilterPageTypedText::digitBoxSaysWhatItDidNotTake()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, held);
+    QFETCH(QStringList, notices);
+    ctl<QCheckBox>("ck_Sum")->setChecked(true);
+    auto* edit = ctl<QLineEdit>("ED_minSum");
+    QVERIFY(edit->isEnabled());
+    edit->clear();
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("a"));
+    QCOMPARE(edit->text(), QString());
+    QVERIFY(m_dialogs.messages().isEmpty());
+    paste(edit, pasted);
+    QCOMPARE(edit->text(), held);
+    QCOMPARE(m_dialogs.messageTexts(), notices);
 }
 
 // A condition file with broken bytes gives U+FFFD into its editor; the save names the condition and the
@@ -355,8 +432,8 @@ void tst_BetFilterPageTypedText::brokenBytesAreNamedAtSaveAndTheEditorsKeepThem(
     QCOMPARE(m_dialogs.messages().size(), 1);
     const FakeDialogService::Message refusal = m_dialogs.lastMessage();
     QCOMPARE(refusal.caption, QStringLiteral("提示"));
-    QCOMPARE(refusal.text,
-             TypedText::SaveRefusedText.arg(QStringLiteral("过滤条件[余数模式]"), QStringLiteral("U+FFFD（\uFFFD）")));
+    QCOMPARE(refusal.text, TypedText::SaveRefusedText.arg(QStringLiteral("“自定义三”页“除…列表中的模式”框"),
+                                                          QStringLiteral("U+FFFD（\uFFFD）")));
     QVERIFY(m_dialogs.fileRequests().isEmpty());
     QVERIFY(ctl<QCheckBox>("ck_Filter_Rmode2")->isChecked());
     QCOMPARE(edit->text(), broken);

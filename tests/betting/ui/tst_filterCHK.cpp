@@ -1,6 +1,7 @@
 #include "betting/filter/ConditionPanel.h"
 #include "betting/filter/conditionFile.h"
 #include "betting/filter/conditionTable.h"
+#include "betting/filter/conditionValues.h"
 #include "betting/ui/BetFilterPage.h"
 #include "betting/ui/filterCHK.h"
 #include "platform/Gbk.h"
@@ -191,6 +192,20 @@ void tst_filterCHK::checksAChosenFile()
     QCOMPARE(grid->cellColor(6, 2), VclColor::toQColor(VclColor::clRed));
     QCOMPARE(in<QLabel>(frm, "LB_Result")->text(), QStringLiteral("总过滤条件数：2　　正确：1　　错误：1"));
     QVERIFY(m_dialogs.messages().isEmpty());
+
+    // A list an earlier version wrote on several lines is judged whole and named under the summary; a note below it
+    // changes nothing.
+    const QString onLines = m_dir->filePath(QStringLiteral("UserSet/onLines.txt"));
+    {
+        QFile file(onLines);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(Gbk::encode(QStringLiteral("[F1]\r\n号码=2 10\r\n19\r\n# 2024-05-01\r\n个数=3\r\n")));
+    }
+    in<QLineEdit>(frm, "Edit1")->setText(onLines);
+    in<QPushButton>(frm, "BitBtn2")->click();
+    QCOMPARE(grid->cells(2, 1), QStringLiteral("2 10 19"));
+    QCOMPARE(in<QLabel>(frm, "LB_Result")->text(),
+             QStringLiteral("总过滤条件数：1　　正确：1　　错误：0\n第1个条件的号码组合在文件中写成了多行，已整个读入"));
 }
 
 void tst_filterCHK::reportsWhatStopsARun()
@@ -235,6 +250,41 @@ void tst_filterCHK::reportsWhatStopsARun()
     QCOMPARE(result->text(), summary);
     QCOMPARE(grid->rowCount(), 3);
     QCOMPARE(grid->cells(1, 1), QStringLiteral("首尾和值"));
+
+    // A line past the bounds of a text file (a tail of zeros): named with the file, and the rows and summary stay.
+    const QString damaged = m_dir->filePath(QStringLiteral("UserSet/damaged.txt"));
+    const QByteArray head = Gbk::encode(QStringLiteral("[红球和值]\r\n启用=Yes\r\n"));
+    {
+        QFile file(damaged);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(head + QByteArray(TextBounds::MaxLineBytes + 1, '\0'));
+    }
+    path->setText(damaged);
+    in<QPushButton>(frm, "BitBtn2")->click();
+    QCOMPARE(m_dialogs.messages().size(), 3);
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("出错提示"));
+    QCOMPARE(m_dialogs.lastMessage().text,
+             textDamageRefusal(damaged, {TextDamage::Kind::LongLine, 3, head.size()}));
+    QCOMPARE(result->text(), summary);
+    QCOMPARE(grid->rowCount(), 3);
+
+    // A switch whose value the file does not take: the run reads it as off, and names it after the rows.
+    const QString yes = m_dir->filePath(QStringLiteral("UserSet/yes.txt"));
+    {
+        QFile file(yes);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(SaveFilterConditions(startUpConditionState())
+                       .replace(Gbk::encode(QStringLiteral("[首尾和值]\r\n启用=No")),
+                                Gbk::encode(QStringLiteral("[首尾和值]\r\n启用=yes"))));
+    }
+    path->setText(yes);
+    m_dialogs.clear();
+    in<QPushButton>(frm, "BitBtn2")->click();
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("出错提示"));
+    QCOMPARE(m_dialogs.lastMessage().text,
+             unusableValuesText({QStringLiteral("[首尾和值]启用=yes：“高级过滤”页“首尾和”复选框应为Yes或No")}));
+    QCOMPARE(result->text(), QStringLiteral("总过滤条件数：0　　正确：0　　错误：0"));
 
     // No file: the grid starts again.
     path->setText(m_dir->filePath(QStringLiteral("UserSet/none.txt")));

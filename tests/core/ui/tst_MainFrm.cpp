@@ -108,6 +108,7 @@ private slots:
     void versionFileAtEveryStart();
     void versionFileNotWritable();
     void versionFileUpToDateIsLeftAlone();
+    void damagedSettingsFilesAreSetAside();
     void stoppedUpdateDealtWithAtStart_data();
     void stoppedUpdateDealtWithAtStart();
     void damagedUpdateJournalSetAsideOnce_data();
@@ -633,6 +634,53 @@ void tst_MainFrm::versionFileAtEveryStart()
     QCOMPARE(version.readString(QStringLiteral("程序信息"), QStringLiteral("日期")), QStringLiteral("2005"));
     QCOMPARE(version.readString(QStringLiteral("文件"), QStringLiteral("a")), QStringLiteral("b"));
     QCOMPARE(TMainFrm::GetVersionText(), QStringLiteral("3.1.4.0"));
+}
+
+// The settings and version files that a crash left with a tail of zeros: the program starts with what stood before
+// the damage, names each file and its line, and keeps each whole under a name of its own with the lines read put back
+// in its place; the close writes the settings over those lines only, and the next start finds nothing to say.
+void tst_MainFrm::damagedSettingsFilesAreSetAside()
+{
+    TempAppDir dir(twoDraws());
+    QVERIFY(dir.isValid());
+    const QByteArray zeros(TextBounds::MaxLineBytes + 1, '\0');
+    const QByteArray settingsHead("[FB]\r\nRed=5\r\n[ExitBox]\r\nShow=1\r\n");
+    const QByteArray settings = settingsHead + zeros + "\r\n[URLs]\r\nU1=http://www.tavrin.example/\r\n";
+    const QByteArray versionHead = Gbk::encode(QStringLiteral("[程序信息]\r\n版本=1.0.0.1\r\n"));
+    const QByteArray version = versionHead + zeros;
+    for (const auto& [name, bytes] : {std::pair{QStringLiteral("YarvSet.ini"), settings},
+                                      std::pair{QStringLiteral("update.ini"), version}}) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    {
+        auto frm = open(dir.path());
+        QVERIFY(frm);
+        const QString settingsFile = frm->state().AppDir + QStringLiteral("YarvSet.ini");
+        const QString versionFile = frm->state().AppDir + QStringLiteral("update.ini");
+        QCOMPARE(m_dialogs.messageTexts(),
+                 (QStringList{damagedFileSetAsideText(settingsFile, {TextDamage::Kind::LongLine, 5, settingsHead.size()},
+                                                      settingsFile + QStringLiteral(".damaged")),
+                              damagedFileSetAsideText(versionFile, {TextDamage::Kind::LongLine, 3, versionHead.size()},
+                                                      versionFile + QStringLiteral(".damaged"))}));
+        QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+        QCOMPARE(control<QComboBox>(frm, QStringLiteral("CB_FB_Red"))->currentIndex(), 5);
+        QCOMPARE(IniFile(versionFile).readString(QStringLiteral("程序信息"), QStringLiteral("版本")),
+                 TMainFrm::GetVersionText());
+        showQuietly(*frm);
+        control<QComboBox>(frm, QStringLiteral("CB_FB_Red"))->setCurrentIndex(6);
+        QVERIFY(frm->close());
+    }
+    QCOMPARE(fileBytes(dir.filePath(QStringLiteral("YarvSet.ini.damaged"))), settings);
+    QCOMPARE(fileBytes(dir.filePath(QStringLiteral("update.ini.damaged"))), version);
+    const IniFile saved(dir.filePath(QStringLiteral("YarvSet.ini")));
+    QVERIFY(!saved.damage());
+    QCOMPARE(saved.readString(QStringLiteral("FB"), QStringLiteral("Red")), QStringLiteral("6"));
+    m_dialogs.clear();
+    auto again = open(dir.path());
+    QVERIFY(again);
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QCOMPARE(control<QComboBox>(again, QStringLiteral("CB_FB_Red"))->currentIndex(), 6);
 }
 
 void tst_MainFrm::versionFileNotWritable()

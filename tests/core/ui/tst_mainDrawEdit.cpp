@@ -42,6 +42,22 @@ QString todayText()
     return OnlineDrawUpdate::dateText(QDate::currentDate());
 }
 
+// A results page as the README describes it: three heading lines, the second chck=, then one draw a line.
+QString resultsPage(const QStringList& drawLines)
+{
+    return QStringLiteral("双色球开奖结果\nchck=5e1d\n期号 红球 蓝球\n") + drawLines.join(QLatin1Char('\n')) +
+           QLatin1Char('\n');
+}
+
+// The draw with blanks between its numbers, as a results page may write it.
+QString blankSeparated(const DrawRecord& draw)
+{
+    return formatDrawLine(draw).replace(QLatin1Char(':'), QLatin1Char(' ')).replace(QLatin1Char('-'), QLatin1Char(' '));
+}
+
+const QString Question = QStringLiteral("检测到以下号码更新：\n\n");
+const QString NothingNew = QStringLiteral("没有可以更新的开奖号码了！");
+
 } // namespace
 
 class tst_mainDrawEdit : public QObject
@@ -112,6 +128,15 @@ private:
             QTest::mouseClick(button, Qt::LeftButton);
         else
             frm->menuItem(name)->trigger();
+    }
+
+    // 在线更新 by its button or menu item, to the end of the run.
+    static bool updateOnline(const Fixture& f, const QString& item)
+    {
+        press(f.frm.get(), item);
+        auto* update = f.frm->findChild<OnlineDrawUpdate*>();
+        QSignalSpy finished(update, &OnlineDrawUpdate::finished);
+        return update && finished.wait(10000);
     }
 
 private slots:
@@ -409,6 +434,89 @@ private slots:
         QCOMPARE(f->frm->statusText(), QStringLiteral("开奖号码更新完毕！"));
         QCOMPARE(f->storedDate(), todayText());
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // A page that writes its draws with blanks between the numbers: the new ones are offered once and stored;
+    // no later run, from the menu or at the next start, offers them again.
+    void blankSeparatedDrawsAreOfferedOnce()
+    {
+        auto f = makeFixture(40, todayText());
+        QVERIFY(f->frm);
+        const DrawRecord next{2003041, 3, 8, 12, 19, 25, 30, 7};
+        const QStringList lines{blankSeparated(loadRealDraws()[39]), blankSeparated(next)};
+        f->server.setPage(resultsPage(lines));
+        f->dialogs.enqueueAnswer(DialogService::Yes);
+        QVERIFY(updateOnline(*f, QStringLiteral("Btn_OnLine")));
+        QCOMPARE(f->dialogs.messageTexts(), QStringList{Question + QStringLiteral("2003041 03 08 12 19 25 30 07")});
+        QCOMPARE(f->frm->state().history().count(), 41);
+        QCOMPARE(f->frm->state().history().DrawHistory.back(), next);
+        QCOMPARE(f->frm->statusText(), QStringLiteral("开奖号码更新完毕！"));
+
+        QVERIFY(updateOnline(*f, QStringLiteral("Menu_BallsOnLine")));
+        QCOMPARE(f->server.connections(), 2);
+        QCOMPARE(f->dialogs.messages().size(), 1);
+        QCOMPARE(f->frm->statusText(), NothingNew);
+
+        // The next start, on another day.
+        f->frm.reset();
+        IniFile ini(f->settingsPath());
+        ini.writeString(QStringLiteral("Update"), QStringLiteral("Date"), QString());
+        QVERIFY(ini.save());
+        f->frm = openMainWindow(f->appDir, f->dialogs, f->launcher);
+        QVERIFY(f->frm);
+        f->frm->show();
+        QTRY_COMPARE(f->server.connections(), 3);
+        QTRY_COMPARE(f->storedDate(), todayText());
+        QCOMPARE(f->dialogs.messages().size(), 1);
+        QCOMPARE(f->frm->statusText(), NothingNew);
+        QCOMPARE(f->frm->state().history().count(), 41);
+    }
+
+    // A stored period with other numbers on the page is offered as a change, naming the stored draw.
+    void changedDrawIsOfferedAsAChange()
+    {
+        auto f = makeFixture(40, todayText());
+        QVERIFY(f->frm);
+        QCOMPARE(f->frm->state().history().DrawHistory.back(), (DrawRecord{2003040, 4, 5, 6, 12, 14, 23, 16}));
+        f->server.setPage(resultsPage(
+            {QStringLiteral("2003039 03 05 23 24 27 32 03"), QStringLiteral("2003040 04 05 06 12 14 23 15")}));
+        f->dialogs.enqueueAnswer(DialogService::Yes);
+        QVERIFY(updateOnline(*f, QStringLiteral("Btn_OnLine")));
+        QCOMPARE(
+            f->dialogs.messageTexts(),
+            QStringList{Question + QStringLiteral("2003040 04 05 06 12 14 23 15（替换已存的04-05-06-12-14-23-16）")});
+        QCOMPARE(f->frm->state().history().count(), 40);
+        QCOMPARE(f->frm->state().history().DrawHistory.back(), (DrawRecord{2003040, 4, 5, 6, 12, 14, 23, 15}));
+    }
+
+    // The page as the README describes it is taken; one whose heading lines follow chck= (so that the third is
+    // read as a draw) is refused, naming that line.
+    void pageForm_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("draws");
+        const QString draw = QStringLiteral("2003041 03 08 12 19 25 30 07");
+        QTest::newRow("heading lines, the second chck=") << resultsPage({draw}) << QStringList{Question + draw} << 41;
+        QTest::newRow("chck= before three heading lines")
+            << QStringLiteral("chck=5e1d\n双色球开奖结果\n最近30期\n期号 红球 蓝球\n") + draw
+            << QStringList{Question + QStringLiteral("期号 红球 蓝球\n") + draw,
+                           QStringLiteral("开奖号码列表格式错误，请重新执行更新！\n无法读取的一行：期号 红球 蓝球")}
+            << 40;
+    }
+
+    void pageForm()
+    {
+        QFETCH(QString, page);
+        QFETCH(QStringList, messages);
+        QFETCH(int, draws);
+        auto f = makeFixture(40, todayText());
+        QVERIFY(f->frm);
+        f->server.setPage(page);
+        f->dialogs.setDefaultAnswer(DialogService::Yes);
+        QVERIFY(updateOnline(*f, QStringLiteral("Menu_BallsOnLine")));
+        QCOMPARE(f->dialogs.messageTexts(), messages);
+        QCOMPARE(f->frm->state().history().count(), draws);
     }
 };
 

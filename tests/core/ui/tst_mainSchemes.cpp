@@ -7,6 +7,7 @@
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/support/fileBytes.h"
 #include "tests/support/ui/MainWindow.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/ui/widgetActions.h"
@@ -85,6 +86,8 @@ private slots:
     void areaSchemesWhenRead_data();
     void areaSchemesWhenRead();
     void damagedStoreWhenReadIsShown();
+    void damagedSchemeFileIsSetAside_data();
+    void damagedSchemeFileIsSetAside();
 
 private:
     std::unique_ptr<TMainFrm> openWhenRead();
@@ -533,6 +536,48 @@ void tst_mainSchemes::damagedStoreInTheStatusLine()
     QVERIFY(frm->statusText().startsWith(SchemeLoading::StoreUnreadableText + SchemeLoading::OldMatrixStore));
     QVERIFY(!child<QLabel>(*frm, QStringLiteral("LB_Filter_NoHLT"))->isHidden());
     QVERIFY(m_dialogs.messages().isEmpty());
+}
+
+void tst_mainSchemes::damagedSchemeFileIsSetAside_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("head");
+    QTest::newRow("Areas.txt") << SchemeLoading::AreasFile << areaSection(1, QStringLiteral("甲"), {QStringLiteral("a")});
+    QTest::newRow("Matrix.txt") << SchemeLoading::MatrixFile << matrixSection(1, QStringLiteral("丙"), 11, 3);
+    QTest::newRow("Expression.txt") << SchemeLoading::ExpressionFile
+                                    << QStringList{"[Expression]", "Exp1=①+②", "Name1=前两"};
+}
+
+// A scheme file that a crash left with a tail of zeros: the program starts with the schemes before the damage,
+// names the file and the line, and keeps the whole file under a name of its own, the lines read put back in its
+// place, so that no save of the schemes loses what stood after them.
+void tst_mainSchemes::damagedSchemeFileIsSetAside()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, head);
+    const QByteArray headBytes = Gbk::encode(head.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    const QByteArray damaged = headBytes + QByteArray(TextBounds::MaxLineBytes + 1, '\0') + "\r\n[Area2]\r\n";
+    {
+        QFile out(m_dir->filePath(file));
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(damaged) == damaged.size());
+    }
+    auto frm = open();
+    QVERIFY(frm);
+    const QString path = frm->state().AppDir + file;
+    const TextDamage damage{TextDamage::Kind::LongLine, head.size() + 1, headBytes.size()};
+    QCOMPARE(m_dialogs.messageTexts(),
+             QStringList{damagedFileSetAsideText(path, damage, path + QStringLiteral(".damaged"))});
+    const UserSchemes& schemes = frm->state().schemes();
+    if (file == SchemeLoading::AreasFile)
+        QCOMPARE(schemes.AreaSchemes.size(), size_t(2));
+    else if (file == SchemeLoading::MatrixFile)
+        QCOMPARE(schemes.MatrixSchemes.size(), size_t(2));
+    else
+        QCOMPARE(schemes.Expressions, QStringList{QStringLiteral("①+②")});
+    QCOMPARE(fileBytes(path), headBytes);
+    QCOMPARE(fileBytes(path + QStringLiteral(".damaged")), damaged);
+    frm.reset();
+    QFile::remove(path + QStringLiteral(".damaged"));
 }
 
 void tst_mainSchemes::damagedStoreAtStartUpIsShown()

@@ -85,9 +85,11 @@ private slots:
     void longConditionsShowWholeAsTooltips();
     void filterRun_data();
     void filterRun();
+    void undoAfterABatchRun_data();
     void undoAfterABatchRun();
     void timeOutWarnsWithItsCount();
     void checkRunKeepsTheList();
+    void toleranceBoundLeftEmptyRefusesBothRuns();
     void saveAndLoad();
     void pastedLineBreaks_data();
     void pastedLineBreaks();
@@ -243,8 +245,8 @@ void tst_ComAreaFilter::filterRun()
     add(QStringLiteral("1"), counts);
     ctl<QPushButton>("Btn_filter")->click();
     QCOMPARE(m_page->betList().count(), qint64(kept));
-    const bool undo = kept > 0 && kept < 5;
-    QCOMPARE(control<QPushButton>(m_frm, QStringLiteral("Btn_UndoFilter"))->isEnabled(), undo);
+    // A run that removes any bet, every bet included, can be undone.
+    QCOMPARE(control<QPushButton>(m_frm, QStringLiteral("Btn_UndoFilter"))->isEnabled(), kept < 5);
     QCOMPARE(control<QPushButton>(m_frm, QStringLiteral("Btn_Filter"))->isEnabled(), kept > 0);
     QCOMPARE(control<QPushButton>(m_frm, QStringLiteral("Btn_Shrin"))->isEnabled(), kept > 0);
     QVERIFY(m_frm->statusText().endsWith(QStringLiteral("%1/5").arg(kept)));
@@ -255,18 +257,30 @@ void tst_ComAreaFilter::filterRun()
     QVERIFY(m_window->isEnabled() && ctl<QPushButton>("Btn_filter")->isEnabled());
 }
 
+void tst_ComAreaFilter::undoAfterABatchRun_data()
+{
+    QTest::addColumn<QString>("counts");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("one removed") << "0" << 4; // bet 1 holds red 1
+    QTest::newRow("all removed") << "x" << 0;
+}
+
 void tst_ComAreaFilter::undoAfterABatchRun()
 {
+    QFETCH(QString, counts);
+    QFETCH(int, kept);
     open(5);
-    add(QStringLiteral("1"), QStringLiteral("0"));
+    add(QStringLiteral("1"), counts);
     ctl<QPushButton>("Btn_filter")->click();
-    QCOMPARE(m_page->betList().count(), qint64(4));
-    // The point holds the new list and the removed bet; the one before it the list the run started from.
+    QCOMPARE(m_page->betList().count(), qint64(kept));
+    // The point holds the new list and the removed bets; the one before it the list the run started from.
     const UndoHistory& undo = m_page->undoHistory();
     QCOMPARE(undo.pointCount(), 2);
     QCOMPARE(undo.betListAt(0).toText(), bets(5).toText());
     QCOMPARE(undo.betListAt(1).toText(), m_page->betList().toText());
-    QCOMPARE(undo.killedBetsAt(1).toText(), QStringLiteral("01-02-03-04-05-06+01\n"));
+    QCOMPARE(undo.killedBetsAt(1).count(), qint64(5 - kept));
+    QCOMPARE(undo.killedBetsAt(1).text(0), QStringLiteral("01-02-03-04-05-06+01"));
+    QVERIFY(control<QPushButton>(m_frm, QStringLiteral("Btn_UndoFilter"))->isEnabled());
 }
 
 void tst_ComAreaFilter::timeOutWarnsWithItsCount()
@@ -310,6 +324,36 @@ void tst_ComAreaFilter::checkRunKeepsTheList()
     QVERIFY(!ctl<QCheckBox>("ck_canerror")->isChecked());
 }
 
+// "1 → (empty)" would keep only the bets that failed nothing: both runs refuse it by the field's name, and the list,
+// the grid and the rates stay.
+void tst_ComAreaFilter::toleranceBoundLeftEmptyRefusesBothRuns()
+{
+    open(5);
+    add(QStringLiteral("1"), QStringLiteral("0"));
+    ctl<QCheckBox>("ck_canerror")->setChecked(true);
+    ctl<QLineEdit>("ed_minCanError")->setText(QStringLiteral("1"));
+    ctl<QLineEdit>("ED_MaxCanerror")->clear();
+    m_dialogs.clear();
+    ctl<QPushButton>("Btn_filter")->click();
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
+    QCOMPARE(m_dialogs.lastMessage().text,
+             QStringLiteral("容错设置的最大值不是整数（“”），请改正后再过滤。本次过滤未进行！"));
+    QCOMPARE(m_page->betList().toText(), bets(5).toText());
+    QCOMPARE(m_page->undoHistory().pointCount(), 1);
+    ctl<QPushButton>("BitBtn1")->click();
+    QCOMPARE(m_dialogs.messages().size(), 2);
+    QCOMPARE(m_dialogs.lastMessage().text,
+             QStringLiteral("容错设置的最大值不是整数（“”），请改正后再校验。本次校验未进行！"));
+    QCOMPARE(ctl<ExtStringGrid>("ESG_1")->cells(3, 1), QStringLiteral("?"));
+    QVERIFY(ctl<QPushButton>("Btn_filter")->isEnabled());
+
+    // Mended, the run goes on: bet 1 alone fails the condition, and 1 → 1 keeps only it.
+    ctl<QLineEdit>("ED_MaxCanerror")->setText(QStringLiteral("1"));
+    ctl<QPushButton>("Btn_filter")->click();
+    QCOMPARE(m_page->betList().toText(), QStringLiteral("01-02-03-04-05-06+01\n"));
+}
+
 void tst_ComAreaFilter::saveAndLoad()
 {
     open(3);
@@ -350,18 +394,55 @@ void tst_ComAreaFilter::saveAndLoad()
     QVERIFY(ctl<QCheckBox>("ck_canerror")->isChecked());
     QCOMPARE(ctl<QLineEdit>("ed_minCanError")->text(), QStringLiteral("1"));
 
+    // So does a file with a line past the bounds of a text file, which is named with the file.
+    const QString damaged = m_dir->filePath(QStringLiteral("damaged.txt"));
+    const QByteArray head = Gbk::encode(QStringLiteral("[F1]\r\n个数=1\r\n"));
+    {
+        QFile file(damaged);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(head + QByteArray(TextBounds::MaxLineBytes + 1, '\0'));
+    }
+    m_dialogs.enqueueOpenFileName(damaged);
+    ctl<QPushButton>("Btn_load")->click();
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin - 抱歉"));
+    QCOMPARE(m_dialogs.lastMessage().text, textDamageRefusal(damaged, {TextDamage::Kind::LongLine, 3, head.size()}));
+    QCOMPARE(m_window->conditions(), (std::vector<BatchCondition>{{QStringLiteral("1 2"), QStringLiteral("1")}}));
+
     ctl<QPushButton>("Btn_Clear")->click();
     m_dialogs.enqueueAnswer(DialogService::Yes);
     ctl<QPushButton>("Btn_Clear")->click();
     QCOMPARE(m_window->conditionCount(), 0);
     ctl<QCheckBox>("ck_canerror")->setChecked(false);
+    m_dialogs.clear();
     m_dialogs.enqueueOpenFileName(name + QStringLiteral(".txt"));
     ctl<QPushButton>("Btn_load")->click();
-    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("条件成功载入!"));
+    // The tolerance was saved as 1 → (empty): loaded as it stands, and named, as a run would refuse it.
+    QCOMPARE(m_dialogs.messages().size(), 2);
+    QCOMPARE(m_dialogs.messages().first().text, QStringLiteral("条件成功载入!"));
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+    QCOMPARE(m_dialogs.lastMessage().text,
+             QStringLiteral("过滤条件文件中的值无法使用：\n[容错]个数二=：容错设置的最大值应为整数"));
     QCOMPARE(m_window->conditions(), (std::vector<BatchCondition>{{QStringLiteral("1 2"), QStringLiteral("1")}}));
     QVERIFY(ctl<QCheckBox>("ck_canerror")->isChecked());
     QCOMPARE(ctl<QLineEdit>("ed_minCanError")->text(), QStringLiteral("1"));
+    QCOMPARE(ctl<QLineEdit>("ED_MaxCanerror")->text(), QString());
     QCOMPARE(ctl<ExtStringGrid>("ESG_1")->cells(3, 1), QStringLiteral("?"));
+
+    // A list an earlier version wrote on several lines loads whole, and the status line names it; a note below it
+    // changes nothing.
+    const QString onLines = m_dir->filePath(QStringLiteral("onLines.txt"));
+    {
+        QFile file(onLines);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(Gbk::encode(QStringLiteral("[F1]\r\n号码=01 02 03\r\n04 05\r\n01 02 03 # 2024-05-01\r\n个数=1\r\n")));
+    }
+    m_dialogs.enqueueOpenFileName(onLines);
+    ctl<QPushButton>("Btn_load")->click();
+    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("条件成功载入!"));
+    QCOMPARE(m_window->conditions(),
+             (std::vector<BatchCondition>{{QStringLiteral("01 02 03 04 05"), QStringLiteral("1")}}));
+    QCOMPARE(gridStatus(), QStringLiteral("第1个条件的号码组合在文件中写成了多行，已整个读入"));
 }
 
 void tst_ComAreaFilter::pastedLineBreaks_data()

@@ -107,6 +107,8 @@ private slots:
     void pastedTextEntersByTheRule_data();
     void pastedTextEntersByTheRule();
     void pastedNameOnTwoLinesIsOneScheme();
+    void pastedNameIsTheNameSaved_data();
+    void pastedNameIsTheNameSaved();
     void nameMendedAfterARefusalKeepsTheRows_data();
     void nameMendedAfterARefusalKeepsTheRows();
     void choosingASavedSchemeFillsTheRows_data();
@@ -985,7 +987,8 @@ void tst_schemeWindows::pastedTextEntersByTheRule()
     line->clear();
     m_dialogs.clear();
     QGuiApplication::clipboard()->setText(pasted);
-    QTest::keySequence(line, QKeySequence::Paste);
+    // A scheme's name list takes the keys itself, as the keyboard sends them to it.
+    QTest::keySequence(editor, QKeySequence::Paste);
     QCOMPARE(line->text(), taken);
     QCOMPARE(m_dialogs.messageTexts(),
              QStringList{TypedText::RefusedText.arg(fieldName, QStringLiteral("U+1F3AF（🎯）"))});
@@ -1018,6 +1021,59 @@ void tst_schemeWindows::pastedNameOnTwoLinesIsOneScheme()
     QVERIFY(!m_dialogs.messages().isEmpty());
     QCOMPARE(m_dialogs.messages().first().text, SchemeTexts::AreaOverwriteQuestion);
     QCOMPARE(m_frm->state().schemes().AreaSchemes.size(), before + 1);
+}
+
+void tst_schemeWindows::pastedNameIsTheNameSaved_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::newRow("intervals") << "N24";
+    QTest::newRow("matrix") << "N23";
+}
+
+// "矩阵🎯" and "二" on two lines pasted into a manager's name list, by the keys the list takes itself: the list
+// shows "矩阵 二", Ctrl+Z gives back the name before the paste and the redo the paste, and 保存 saves the scheme
+// under it without a refusal.
+void tst_schemeWindows::pastedNameIsTheNameSaved()
+{
+    QFETCH(QString, opener);
+    const bool intervals = opener == QStringLiteral("N24");
+    m_frm->menuItem(opener)->trigger();
+    QDialog* frm =
+        intervals ? static_cast<QDialog*>(openedWindow<TComAreaFrm>()) : static_cast<QDialog*>(openedWindow<THLTFrm>());
+    QVERIFY(frm);
+    if (intervals) {
+        child<QComboBox>(frm, "CB_1")->setCurrentIndex(0);
+        static_cast<TComAreaFrm*>(frm)->CB_1Change();
+        child<QLineEdit>(frm, "ZoneNameEdit1")->setText(QStringLiteral("金"));
+        child<QLineEdit>(frm, "ZoneNumberEdit1")->setText(QStringLiteral("1 2"));
+    }
+    auto* box = child<QComboBox>(frm, intervals ? "CB_AreaScheme" : "CB_HLTScheme");
+    box->setFocus();
+    box->setEditText(QString());
+    typeText(box->lineEdit(), QStringLiteral("旧"));
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    m_dialogs.clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("矩阵🎯\r\n二"));
+    QTest::keySequence(box, QKeySequence::Paste);
+    QTest::keyRelease(box, Qt::Key_Control);
+    QCOMPARE(box->currentText(), QStringLiteral("矩阵 二"));
+    const QString field = intervals ? SchemeTexts::AreaNameField : SchemeTexts::MatrixNameField;
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{TypedText::RefusedText.arg(field, QStringLiteral("U+1F3AF（🎯）"))});
+    QTest::keySequence(box, QKeySequence::Undo);
+    QCOMPARE(box->currentText(), QStringLiteral("旧"));
+    QTest::keySequence(box, QKeySequence::Redo);
+    QTest::keyRelease(box, Qt::Key_Control);
+    QTest::keyRelease(box, Qt::Key_Shift);
+    QCOMPARE(box->currentText(), QStringLiteral("矩阵 二"));
+
+    m_dialogs.clear();
+    child<QPushButton>(frm, "Btn_Save")->click();
+    // No refusal: the matrix manager says it saved, the interval manager nothing.
+    QCOMPARE(m_dialogs.messageTexts(), intervals ? QStringList() : QStringList{SchemeTexts::MatrixSavedMessage});
+    const UserSchemes& schemes = m_frm->state().schemes();
+    const QString saved =
+        intervals ? schemes.AreaSchemes.name(schemes.AreaSchemes.size() - 1) : schemes.MatrixSchemes.back().Name;
+    QCOMPARE(saved, QStringLiteral("矩阵 二"));
 }
 
 void tst_schemeWindows::writeSchemes(bool intervals, const QStringList& names)

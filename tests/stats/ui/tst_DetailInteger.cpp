@@ -495,18 +495,28 @@ void tst_DetailInteger::failedSettingsWriteIsReportedAndTheWindowCloses()
 
 void tst_DetailInteger::typedTextsReadBack_data()
 {
-    QTest::addColumn<QString>("edit"); // a QLineEdit, or the edit of a QComboBox
+    QTest::addColumn<QString>("edit"); // a QLineEdit, or a QComboBox, which takes the keys itself
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("held"); // empty: the paste is cut where a value ends
+    QTest::addColumn<QString>("note"); // what the status line says of a cut
     QString values;
     for (int v = 1000; v < 1500; ++v)
         values += QString::number(v) + u' ';
-    QTest::newRow("500 values into the listed numbers") << "ED_ZD2" << values.trimmed() << QString();
-    QTest::newRow("300 values fit") << "ED_ZD2" << values.left(1499) << values.left(1499);
-    QTest::newRow("listed numbers, two-byte") << "ed_zd1" << QStringLiteral("１２，").repeated(1000) << QString();
-    QTest::newRow("listed numbers, a column") << "ed_zd1" << QStringLiteral("1\r\n5\r\n9\r\n") << "1 5 9";
-    QTest::newRow("a parameter, one value too long") << "CB_LX2" << QStringLiteral("7").repeated(3000) << "";
-    QTest::newRow("a parameter with an emoji") << "CB_YS1" << QStringLiteral("1🎯2") << "12";
+    const auto cut = [](const QString& field) { return TypedText::CutListText.arg(field).arg(2047); };
+    QTest::newRow("500 values into the listed numbers")
+        << "ED_ZD2" << values.trimmed() << QString() << cut(QStringLiteral("下期走势曲线的指定"));
+    QTest::newRow("300 values fit") << "ED_ZD2" << values.left(1499) << values.left(1499) << QString();
+    QTest::newRow("listed numbers, two-byte")
+        << "ed_zd1" << QStringLiteral("１２，").repeated(1000) << QString() << cut(QStringLiteral("走势曲线图的指定"));
+    QTest::newRow("listed numbers, a column") << "ed_zd1" << QStringLiteral("1\r\n5\r\n9\r\n") << "1 5 9" << QString();
+    QTest::newRow("500 values into the curves' draw count")
+        << "CB_QS1" << values.trimmed() << QString() << cut(QStringLiteral("走势曲线图的期数"));
+    QTest::newRow("a cell with its line end into the bars' draw count")
+        << "CB_QS4" << QStringLiteral("40\r\n") << "40" << QString();
+    QTest::newRow("a parameter, one value too long")
+        << "CB_LX2" << QStringLiteral("7").repeated(3000) << ""
+        << TypedText::CutText.arg(QStringLiteral("下期走势曲线的连续")).arg(2047);
+    QTest::newRow("a parameter with an emoji") << "CB_YS1" << QStringLiteral("1🎯2") << "12" << QString();
 }
 
 // What a user pastes into an edit of the window is taken up to the last value that fits whole, with a note on the
@@ -516,6 +526,7 @@ void tst_DetailInteger::typedTextsReadBack()
     QFETCH(QString, edit);
     QFETCH(QString, pasted);
     QFETCH(QString, held);
+    QFETCH(QString, note);
     const auto lineOf = [&edit](TDetailIntegerFrm* frm) {
         if (auto* line = frm->findChild<QLineEdit*>(edit))
             return line;
@@ -523,10 +534,13 @@ void tst_DetailInteger::typedTextsReadBack()
     };
     TDetailIntegerFrm* frm = open({3, 5, 3}, QStringLiteral("3"));
     QLineEdit* line = lineOf(frm);
-    line->setEnabled(true);
+    auto* editor = control<QWidget>(frm, edit);
+    editor->setEnabled(true);
     line->clear();
     QGuiApplication::clipboard()->setText(pasted);
-    QTest::keySequence(line, QKeySequence::Paste);
+    QTest::keySequence(editor, QKeySequence::Paste);
+    if (!note.isEmpty())
+        QCOMPARE(frm->statusText(0), note);
     if (held.isNull()) {
         QVERIFY(Gbk::encode(line->text()).size() <= ProfileLookup::MaxValueBytes);
         QVERIFY(Gbk::encode(line->text()).size() > ProfileLookup::MaxValueBytes - 10);

@@ -719,10 +719,12 @@ void tst_Main::damagedJournalIsSetAsideAndTheFolderMended_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<bool>("newRecorded"); // the new main program has started and recorded its version
+    QTest::addColumn<bool>("earlierRecord"); // a journal of an earlier install was set aside and is still there
     for (const char* damage : {"cut short", "emptied", "written over", "another target", "without digests"}) {
-        QTest::addRow("%s", damage) << QString::fromLatin1(damage) << false;
-        QTest::addRow("%s, new version recorded", damage) << QString::fromLatin1(damage) << true;
+        QTest::addRow("%s", damage) << QString::fromLatin1(damage) << false << false;
+        QTest::addRow("%s, new version recorded", damage) << QString::fromLatin1(damage) << true << false;
     }
+    QTest::addRow("cut short, a record set aside before") << QStringLiteral("cut short") << false << true;
 }
 
 // Killed with the new program in place beside the old database, and its journal then damaged, edited to name
@@ -730,11 +732,13 @@ void tst_Main::damagedJournalIsSetAsideAndTheFolderMended_data()
 // start says so once, sets the journal aside and changes no other file, and the next check trusts no version
 // record. It fetches only the file whose digest differs from the list's and brings the folder wholly to the new
 // version. Beside the targets it removes nothing: without the lost journal the copies its install made cannot be
-// told from the user's own files there, and stay.
+// told from the user's own files there, and stay. A record set aside before stays beside the new one until that
+// check, which answers both.
 void tst_Main::damagedJournalIsSetAsideAndTheFolderMended()
 {
     QFETCH(QString, damage);
     QFETCH(bool, newRecorded);
+    QFETCH(bool, earlierRecord);
     const QList<ServedFile> files{
         {QStringLiteral("ball-3.2.db"), "new draws", QStringLiteral("DB"), QStringLiteral("ball.db")},
         {QStringLiteral("Tavrin"), "new program"}};
@@ -776,14 +780,17 @@ void tst_Main::damagedJournalIsSetAsideAndTheFolderMended()
     QVERIFY(writeFile(path(QStringLiteral("update.journal")), damaged));
     if (newRecorded)
         QVERIFY(writeFile(path(QStringLiteral("update.ini")), Gbk::encode(QStringLiteral("[程序信息]\r\n版本=3.2.0.0\r\n"))));
+    if (earlierRecord)
+        QVERIFY(writeFile(path(QStringLiteral("update.journal.damaged")), "earlier record"));
     m_installStop = -1;
     m_dialogs.clear();
+    const QString setAsideName =
+        earlierRecord ? QStringLiteral("update.journal.damaged.1") : QStringLiteral("update.journal.damaged");
     QMap<QString, QByteArray> setAsideFolder = folderSnapshot(m_dir->path());
-    setAsideFolder.insert(QStringLiteral("update.journal.damaged"),
-                          setAsideFolder.take(QStringLiteral("update.journal")));
+    setAsideFolder.insert(setAsideName, setAsideFolder.take(QStringLiteral("update.journal")));
 
     auto window = openWindow();
-    const QString setAside = QFileInfo(m_dir->path()).canonicalFilePath() + QStringLiteral("/update.journal.damaged");
+    const QString setAside = QFileInfo(m_dir->path()).canonicalFilePath() + u'/' + setAsideName;
     QCOMPARE(m_dialogs.messageTexts(), QStringList{UpdateTexts::journalSetAsideText(setAside)});
     QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
     QCOMPARE(readFile(setAside), damaged);

@@ -1,0 +1,179 @@
+#include "betting/filter/conditionValues.h"
+
+#include "betting/filter/conditionFile.h"
+#include "betting/filter/conditionTable.h"
+#include "betting/filter/conditionTextFields.h"
+#include "platform/IntegerText.h"
+#include "platform/ProfileLookup.h"
+
+#include <QHash>
+
+namespace {
+
+const QString EnabledKey = QStringLiteral("启用");
+
+// Items that are the numbers from the first to the last, one each.
+bool consecutiveNumbers(const QStringList& items)
+{
+    int previous = 0;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        int v = 0;
+        if (!parseInteger(items.at(i), v) || QString::number(v) != items.at(i) || (i > 0 && v != previous + 1))
+            return false;
+        previous = v;
+    }
+    return !items.isEmpty();
+}
+
+QString itemsTaken(const QStringList& items)
+{
+    if (items.isEmpty())
+        return ConditionValueTexts::NoItem;
+    if (consecutiveNumbers(items))
+        return ConditionValueTexts::NumberItem.arg(items.first(), items.last());
+    constexpr qsizetype Shown = 10;
+    const QString shown = items.first(std::min(Shown, items.size())).join(u'、');
+    return ConditionValueTexts::TextItem.arg(items.size() > Shown ? shown + u'…' : shown);
+}
+
+bool oneOf(const QString& value, std::initializer_list<const char*> allowed)
+{
+    for (const char* a : allowed) {
+        if (value == QLatin1String(a))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString unusableFileValue(const QString& section, const QString& key, const QString& value, const QString& why)
+{
+    return u'[' + section + u']' + key + u'=' + shownConditionValue(value) + u'：' + why;
+}
+
+QString conditionValueTakes(const KeySpec& key, const QStringList& items)
+{
+    switch (key.load) {
+    case LoadKind::EditorText:
+        return ConditionValueTexts::Integer;
+    case LoadKind::ItemByText:
+        return itemsTaken(items);
+    case LoadKind::ItemByIndex:
+        return items.isEmpty() ? ConditionValueTexts::NoItem
+                               : ConditionValueTexts::Position.arg(items.size() - 1).arg(items.first(), items.last());
+    case LoadKind::YesFlag:
+        return ConditionValueTexts::YesNo;
+    case LoadKind::OneFlag:
+        return ConditionValueTexts::OneZero;
+    case LoadKind::GroupBy1:
+    case LoadKind::GroupBy0:
+        return ConditionValueTexts::Group.arg(items.value(0), items.value(1));
+    case LoadKind::Method:
+        return ConditionValueTexts::Method;
+    }
+    return {};
+}
+
+bool conditionValueFits(const KeySpec& key, const std::optional<QString>& value)
+{
+    if (!value || value->isEmpty())
+        return true;
+    switch (key.load) {
+    case LoadKind::EditorText: {
+        const ControlSpec* c = conditionTable().control(key.control);
+        int v = 0;
+        return !c || !conditionEditorHoldsInteger(*c) || value->trimmed().isEmpty() ||
+               parseInteger(value->trimmed(), v);
+    }
+    case LoadKind::ItemByText:
+    case LoadKind::ItemByIndex:
+        return true;
+    case LoadKind::YesFlag:
+        return oneOf(*value, {"Yes", "No"});
+    case LoadKind::OneFlag:
+        return oneOf(*value, {"1", "0"});
+    case LoadKind::GroupBy1:
+    case LoadKind::GroupBy0:
+        return oneOf(*value, {"0", "1"});
+    case LoadKind::Method:
+        return oneOf(*value, {"1", "2"});
+    }
+    return true;
+}
+
+QString unusableValueLine(const SectionSpec& section, const KeySpec& key, const QString& value, const QString& takes)
+{
+    return unusableFileValue(section.name, key.key, value, conditionFieldName(section, key) + takes);
+}
+
+QString unusableEnabledLine(const SectionSpec& section, const QString& value)
+{
+    return unusableFileValue(section.name, EnabledKey, value,
+                             conditionControlName(section.switchName, section.switchName) + ConditionValueTexts::YesNo);
+}
+
+bool enabledValueFits(const std::optional<QString>& value)
+{
+    return !value || value->isEmpty() || oneOf(*value, {"Yes", "No"});
+}
+
+QString unusableValuesText(const QStringList& lines)
+{
+    constexpr qsizetype Named = 20;
+    QStringList shown = lines.first(std::min(Named, lines.size()));
+    if (lines.size() > Named)
+        shown << ConditionValueTexts::More.arg(lines.size() - Named);
+    return ConditionTexts::BadValue + u'\n' + shown.join(u'\n');
+}
+
+std::optional<QString> presentValue(const ProfileLookup& file, const QString& section, const QString& key)
+{
+    // No value a file holds reads as this text: a read gives it back only for a key that is missing.
+    static const QString missing(QChar(0xFFFF));
+    QString value = file.readString(section, key, missing);
+    if (value == missing)
+        return std::nullopt;
+    return value;
+}
+
+QStringList unusableSwitchValues(const ConditionFileValue& file, const std::function<bool(const SectionSpec&)>& read)
+{
+    QStringList lines;
+    for (const SectionSpec& section : conditionTable().sections) {
+        if (!read(section))
+            continue;
+        const std::optional<QString> enabled = file(section.name, EnabledKey);
+        if (!enabledValueFits(enabled))
+            lines << unusableEnabledLine(section, *enabled);
+        if (enabled != QStringLiteral("Yes"))
+            continue;
+        for (const KeySpec& key : section.keys) {
+            if (key.load == LoadKind::EditorText || key.load == LoadKind::ItemByText ||
+                key.load == LoadKind::ItemByIndex)
+                continue;
+            if (!key.flagKey.isEmpty() && file(section.name, key.flagKey) != QStringLiteral("Yes"))
+                continue;
+            const std::optional<QString> value = file(section.name, key.key);
+            if (!conditionValueFits(key, value)) {
+                const ControlSpec* c = conditionTable().control(key.control);
+                lines << unusableValueLine(section, key, *value,
+                                           conditionValueTakes(key, c ? c->items : QStringList()));
+            }
+        }
+    }
+    return lines;
+}
+
+ConditionKey conditionKey(const QString& section, const QString& key)
+{
+    static const QHash<QString, ConditionKey> keys = [] {
+        QHash<QString, ConditionKey> all;
+        for (const SectionSpec& s : conditionTable().sections) {
+            for (const KeySpec& k : s.keys)
+                all.insert(ProfileLookup::folded(s.name) + u'\n' + ProfileLookup::folded(k.key), {&s, &k});
+        }
+        return all;
+    }();
+    return keys.value(ProfileLookup::folded(section) + u'\n' + ProfileLookup::folded(key));
+}

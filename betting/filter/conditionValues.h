@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class ProfileLookup;
+struct KeySpec;
+struct SectionSpec;
+
+// What the keys of a filter-condition file take, as the notices of a load or a verification name a value that
+// cannot be used: its section, key and value, the field it feeds as its tab shows it, and what it takes.
+namespace ConditionValueTexts {
+inline const QString Integer = QStringLiteral("应为整数");
+inline const QString YesNo = QStringLiteral("应为Yes或No");
+inline const QString OneZero = QStringLiteral("应为1或0");
+// %1, %2: the items of the radio group
+inline const QString Group = QStringLiteral("应为0（%1）或1（%2）");
+inline const QString Method = QStringLiteral("应为1（排除）或2（保留）");
+// %1 … %2: the numbers of the list
+inline const QString NumberItem = QStringLiteral("应为%1至%2中的一个数");
+// %1: the items joined by "、"
+inline const QString TextItem = QStringLiteral("应为以下一项：%1");
+inline const QString NoItem = QStringLiteral("应为该框中的一项，而该框中现在没有可选的项");
+// %1: the last position, %2 and %3: the first and the last item
+inline const QString Position = QStringLiteral("应为所选项在该框中的位置：0至%1（0为“%2”，%1为“%3”）");
+// %1: how many more values were not named
+inline const QString More = QStringLiteral("……另有%1个值无法使用");
+} // namespace ConditionValueTexts
+
+// What the key's control takes ("应为…"); items are those of its list when the value is applied.
+QString conditionValueTakes(const KeySpec& key, const QStringList& items);
+
+// Whether a key whose use does not depend on a list can use the value: a flag, a radio group or the method as
+// the save writes them, an editor that holds an integer one (or nothing); a missing key (nullopt) always.
+bool conditionValueFits(const KeySpec& key, const std::optional<QString>& value);
+
+// "[section]key=value：" and what follows it (the field and what it takes), the value cut as shownConditionValue
+// cuts it: a value a reader cannot use, as its notices name it.
+QString unusableFileValue(const QString& section, const QString& key, const QString& value, const QString& why);
+// "[section]key=value：field应为…" for a key of the condition file.
+QString unusableValueLine(const SectionSpec& section, const KeySpec& key, const QString& value, const QString& takes);
+// The same for the switch's key 启用, which takes Yes or No.
+QString unusableEnabledLine(const SectionSpec& section, const QString& value);
+// Whether 启用 can use the value: Yes, No or nothing.
+bool enabledValueFits(const std::optional<QString>& value);
+
+// The lines of the values a load could not use under ConditionTexts::BadValue, at most the first twenty.
+QString unusableValuesText(const QStringList& lines);
+
+// A file's value of a key, nothing when the key is missing.
+using ConditionFileValue = std::function<std::optional<QString>(const QString& section, const QString& key)>;
+// The same read from a file read for look-ups.
+std::optional<QString> presentValue(const ProfileLookup& file, const QString& section, const QString& key);
+
+// The values of the switches, flags, radio groups and methods of the sections read that are on, which a reader
+// that takes anything but their written values for off or for the first choice cannot use, as lines in the
+// file's order of sections.
+QStringList unusableSwitchValues(const ConditionFileValue& file, const std::function<bool(const SectionSpec&)>& read);
+
+// The key of the condition file by its section's and its own name as a file spells them; none for another.
+struct ConditionKey
+{
+    const SectionSpec* section = nullptr;
+    const KeySpec* key = nullptr;
+};
+ConditionKey conditionKey(const QString& section, const QString& key);

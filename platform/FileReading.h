@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/TextBounds.h"
+
+#include <QString>
+
+#include <optional>
+
+class QFile;
+class QFileDevice;
+
+// A file the user chooses is refused before anything changes when it cannot be read, in the same words by every
+// reader: that it could not be read, why, that nothing was changed, and the file last (a long path wraps onto
+// lines of its own).
+namespace FileReading {
+
+// Why, as the refusal says it.
+inline const QString Missing = QStringLiteral("文件不存在");
+inline const QString DanglingLink = QStringLiteral("链接指向的文件不存在");
+inline const QString Folder = QStringLiteral("所选的是文件夹，不是文件");
+inline const QString NoPermission = QStringLiteral("没有读取权限");
+// When the file looks readable and the system gave no words of its own (it changed between the read and the look).
+inline const QString ReadError = QStringLiteral("读取时出错");
+
+// Why the file at path cannot be read, as the file stands now: one of the reasons above, else systemText (the
+// system's words for the failed open or read), else the system's words for what the look found.
+QString whyUnreadable(const QString& path, const QString& systemText = QString());
+// "文件无法读取（why），未作任何改动：" and the path.
+QString refusalText(const QString& path, const QString& why);
+// The refusal for a file whose open or read failed, with why as the file now shows it.
+QString refusal(const QFileDevice& file);
+QString refusal(const QString& path);
+// Opens the file (named already) for reading; false, with its refusal in *refusalText when given, when it cannot.
+bool openForReading(QFile& file, QString* refusalText = nullptr);
+// The bytes of a text file, read within the bounds of a text file (Gbk::readTextBytes): up to its first line past
+// them, which *damage names when given; false, with its refusal in *refusalText when given, when it cannot be
+// opened or read.
+bool readAll(const QString& path, QByteArray& bytes, QString* refusalText = nullptr,
+             std::optional<TextDamage>* damage = nullptr);
+
+} // namespace FileReading
