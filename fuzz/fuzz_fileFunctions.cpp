@@ -317,5 +317,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     QDir::setCurrent(home);
+    // libFuzzer ends without removing the scratch folder: nothing of the box stays behind.
+    QDir(box).removeRecursively();
     return 0;
 }

@@ -111,6 +111,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzedDataProvider in(data, size);
     const QString path = fuzz::scratchPath(QStringLiteral("master.db"));
     QFile::remove(path);
+    // Gone after the input, with its journal: libFuzzer ends without removing the scratch folder.
+    struct Remove
+    {
+        const QString& path;
+        ~Remove()
+        {
+            QFile::remove(path);
+            QFile::remove(path + QStringLiteral("-journal"));
+        }
+    } remove{path};
     if (in.ConsumeIntegralInRange(0, 7) == 0) {
         // Bytes that may be no database at all.
         fuzz::writeScratch(QStringLiteral("master.db"), QByteArray::fromStdString(in.ConsumeRemainingBytesAsString()));
