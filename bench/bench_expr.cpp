@@ -8,12 +8,17 @@
 // Texts made to make the compiler retry (among them 2,048 characters of dots and a chain of 1,000 members): their
 // compile takes time in proportion to the text, the 400 KB sum at most 0.5 s; the reference is one reading of
 // the 400 KB text (its bracket check), per_byte comparing the two.
+// Aliases: a script naming an alias 1,000 to 100,000 times, expanded and compiled, against compiling the text it
+// expands to (per_occurrence_us stays flat, expand_vs_compile near 1); a user library of 10,000 and 100,000
+// aliases loaded from its file, against reading the same file's keys and values (load_vs_read stays flat).
 #include "bench/countingNew.h"
 #include "bench/spread.h"
 #include "core/EvaluationBudget.h"
 #include "expr/MainEvaluator.h"
 #include "expr/run/EvalObj.h"
+#include "expr/run/UserLib.h"
 #include "expr/value/parstype.h"
+#include "platform/IniFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -23,6 +28,9 @@
 #include <ctime>
 #include <functional>
 #include <new>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -265,6 +273,91 @@ void BM_JoinHalves(benchmark::State& state)
                });
 }
 BENCHMARK(BM_JoinHalves)->Unit(benchmark::kMillisecond)->UseManualTime()->Apply(nineRepetitions);
+
+void BM_ExpandAliases(benchmark::State& state)
+{
+    const int occurrences = int(state.range(0));
+    expr::TEPUserLib library;
+    const std::vector<std::string> two{"2"};
+    library.Aliases().Add("Two", &two);
+    // Statements, so that the compile takes the text whole whatever its length.
+    std::string text;
+    for (int i = 0; i < occurrences; ++i)
+        text += "x := Two; ";
+    ParserObject parser;
+    expr::TEvalObj& object = parser.object;
+    object.environment().userLibrary = &library;
+    object.SetLines({text});
+    object.Validate();
+    const std::vector<std::string> expanded = object.ExpandedLines();
+    ParserObject plainParser;
+    expr::TEvalObj& plain = plainParser.object;
+    double ratio = 0;
+    for (auto _ : state) {
+        const double withAliases = secondsOf([&] {
+            object.Invalidate();
+            object.Validate();
+        });
+        const double compileOnly = secondsOf([&] {
+            plain.SetLines(expanded);
+            plain.Validate();
+        });
+        state.SetIterationTime(withAliases);
+        ratio = withAliases / compileOnly;
+    }
+    if (object.ExpandedLines().size() != size_t(2 * occurrences + 1))
+        state.SkipWithError("wrong expansion");
+    state.counters["per_occurrence_us"] =
+        benchmark::Counter(double(occurrences) * double(state.iterations()) / 1e6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["expand_vs_compile"] = ratio;
+}
+BENCHMARK(BM_ExpandAliases)
+    ->ArgName("occurrences")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Apply(nineRepetitions);
+
+void BM_LoadUserLibrary(benchmark::State& state)
+{
+    const int aliases = int(state.range(0));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lib.ini"));
+    {
+        QByteArray bytes = "[Aliases]\r\n";
+        for (int i = 0; i < aliases; ++i)
+            bytes += "A" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\r\n";
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            state.SkipWithError("cannot write the library");
+    }
+    double ratio = 0;
+    for (auto _ : state) {
+        expr::TEPUserLib library;
+        const double load = secondsOf([&] { library.LoadFromIniFile(path); });
+        qsizetype read = 0;
+        const double plain = secondsOf([&] {
+            const IniFile ini(path);
+            for (const QString& key : ini.keyLines(QStringLiteral("Aliases")))
+                read += ini.readString(QStringLiteral("Aliases"), key).size();
+        });
+        if (library.Aliases().Count() != aliases || read == 0)
+            state.SkipWithError("wrong library");
+        state.SetIterationTime(load);
+        ratio = load / plain;
+    }
+    state.counters["load_vs_read"] = ratio;
+}
+BENCHMARK(BM_LoadUserLibrary)
+    ->ArgName("aliases")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Apply(nineRepetitions);
 
 } // namespace
 

@@ -17,6 +17,8 @@ namespace {
 // Never destroyed: Qt's own globals may be gone by the time the exit handlers would destroy it.
 QCoreApplication* s_application = nullptr;
 std::unique_ptr<QTemporaryDir> s_scratch;
+// Where libFuzzer started: it keeps a failing input under a path that may be relative to it.
+QString s_startFolder;
 QStringList s_skipped;
 
 } // namespace
@@ -27,6 +29,7 @@ void setUp()
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
     s_application = new QCoreApplication(argc, argv);
+    s_startFolder = QDir::currentPath();
     s_scratch = std::make_unique<QTemporaryDir>();
     if (!s_scratch->isValid()) {
         std::fprintf(stderr, "fuzz: no scratch folder\n");
@@ -85,6 +88,9 @@ bool checking(const char* property)
 void fail(const char* property, const QString& detail)
 {
     std::fprintf(stderr, "\nfuzz: property %s does not hold: %s\n", property, detail.toUtf8().constData());
+    // A check inside a working folder of the target's own (InEmptyFolder, a script's folder) keeps the input
+    // where libFuzzer was asked to.
+    QDir::setCurrent(s_startFolder);
     std::abort();
 }
 
@@ -111,6 +117,21 @@ QList<QByteArray> parts(const QByteArray& input, int count)
     out.append(input.mid(start));
     while (out.size() < count)
         out.append(QByteArray());
+    return out;
+}
+
+int32_t Program::number()
+{
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= uint32_t(byte()) << (8 * i);
+    return int32_t(v);
+}
+
+QByteArray Program::bytes(int count)
+{
+    const QByteArray out = m_code.mid(m_at, count);
+    m_at += out.size();
     return out;
 }
 

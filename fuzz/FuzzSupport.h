@@ -47,6 +47,22 @@ bool writableText(const QString& value);
 // Splits the input into count parts at the byte sequence "\n====\n"; missing parts are empty.
 QList<QByteArray> parts(const QByteArray& input, int count);
 
+// The steps of a target's program read from input bytes: a byte, a 32-bit number (little-endian), a run of bytes;
+// zeros, and runs cut short, once the bytes are used up.
+class Program
+{
+public:
+    explicit Program(const QByteArray& code) : m_code(code) {}
+    bool done() const { return m_at >= m_code.size(); }
+    uint8_t byte() { return done() ? 0 : uint8_t(m_code[m_at++]); }
+    int32_t number();
+    QByteArray bytes(int count);
+
+private:
+    const QByteArray& m_code;
+    qsizetype m_at = 0;
+};
+
 } // namespace fuzz
 
 #define FUZZ_CHECK(property, condition, detail)                                                                   \

@@ -26,21 +26,6 @@ struct Model
     int64_t position = 0;
 };
 
-struct Program
-{
-    const QByteArray& code;
-    qsizetype at = 0;
-    bool done() const { return at >= code.size(); }
-    uint8_t byte() { return done() ? 0 : uint8_t(code[at++]); }
-    int32_t number()
-    {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v |= uint32_t(byte()) << (8 * i);
-        return int32_t(v);
-    }
-};
-
 bool same(expr::MemoryStreamObject& stream, const Model& model)
 {
     if (stream.size() != int64_t(model.bytes.size()) || stream.position() != model.position)
@@ -87,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // that a run stays quick. A refused operation raises an engine error and changes nothing.
     expr::RunLimits limits{0, Limit, false};
     const expr::RunLimitsScope scope(limits);
-    Program program{parts[1]};
+    fuzz::Program program(parts[1]);
     int steps = 0;
     while (!program.done() && ++steps <= 64) {
         const uint8_t op = program.byte() % 7;

@@ -19,7 +19,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 
 # The fixed check: inputs per target, set from each target's speed in the sanitizer build on a busy machine, so
-# that none takes more than about 20 s there and the 35 targets, two at a time, take 2 to 3 minutes (the 15 s
+# that none takes more than about 20 s there and the 41 targets, two at a time, take 2 to 3 minutes (the 15 s
 # each that they had took 5). Targets are far apart in speed (a whole bet list or filter per input against a
 # date), so each slow one has its own count; every count is well past its seeds. Inputs get slower as the
 # search goes on (libFuzzer lets them grow longer), so a count scales worse than linearly in time.
@@ -33,13 +33,18 @@ declare -A RUNS=(
     [fuzz_drawStore]=500
     [fuzz_drawText]=500
     [fuzz_expression]=650
+    [fuzz_fileFunctions]=2000
     [fuzz_gbk]=1400
     [fuzz_ini]=600
     [fuzz_linkageSearch]=2000
     [fuzz_mainSettings]=1800
+    [fuzz_masterStore]=2000
     [fuzz_oldStores]=600
+    [fuzz_paramFile]=2000
     [fuzz_profileLookup]=2000
+    [fuzz_saveRefusal]=2000
     [fuzz_schemes]=1500
+    [fuzz_userLib]=2000
 )
 SEED=1
 # The longest input a target gets (libFuzzer's -max_len), in the check and the search alike. libFuzzer cuts a

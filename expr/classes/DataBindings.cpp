@@ -2,8 +2,11 @@
 #include "expr/classes/DataClasses.h"
 #include "expr/classes/StreamClasses.h"
 #include "expr/classes/VclClasses.h"
+#include "expr/value/FileBytes.h"
 #include "expr/value/VariantOps.h"
 #include "platform/Gbk.h"
+
+#include <QFile>
 
 namespace expr::bind {
 
@@ -432,8 +435,9 @@ std::vector<Class> DataBindings()
                            [](void* o, int32_t f, Value& v) { param(o).set(v.deref(), fieldArg(f).dataType); }),
           Method<0, 11, 5>("LoadFromFile",
                            [](void* o, const std::string& path, int32_t type) {
+                               QFile file(Gbk::decode(QByteArray::fromStdString(path)));
                                QByteArray bytes;
-                               if (!Gbk::readBytes(Gbk::decode(QByteArray::fromStdString(path)), bytes))
+                               if (!file.open(QIODevice::ReadOnly) || !ReadWholeFile(file, FileValue::String, bytes))
                                    throw EInOutError(std::string(msg::InOutError) + "2");
                                param(o).set(Value::fromBytes(bytes.toStdString()), type);
                            }),

@@ -3,6 +3,7 @@
 #include "expr/run/EvalObj.h"
 #include "expr/value/AnsiText.h"
 #include "expr/value/EngineErrors.h"
+#include "expr/value/FileBytes.h"
 #include "expr/value/SortedSearch.h"
 
 #include <QFile>
@@ -407,8 +408,9 @@ void StringsObject::loadFromFile(const std::string& path)
     QFile file(QString::fromLocal8Bit(path.c_str()));
     if (!file.open(QIODevice::ReadOnly))
         throw EInOutError("Cannot open file \"" + path + "\"");
-    const QByteArray bytes = file.readAll();
-    CheckBlockSize(uint64_t(bytes.size()));
+    // A read that fails keeps what came before, as it always did.
+    QByteArray bytes;
+    ReadWholeFile(file, FileValue::Block, bytes);
     setText(std::string(bytes.constData(), size_t(bytes.size())));
 }
 

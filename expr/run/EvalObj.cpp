@@ -12,8 +12,11 @@ namespace expr {
 
 namespace {
 
-// Passes of alias expansion before a text that keeps growing counts as circular.
+// Passes of alias expansion before a text that keeps changing counts as circular.
 constexpr int MaxAliasPasses = 100;
+// The longest text aliases may expand to, with or without limits in force: a few aliases that each name the one
+// before twice make a text that doubles with each.
+constexpr size_t MaxExpandedBytes = DefaultAllocationLimit;
 
 thread_local int t_runDepth = 0;
 
@@ -257,6 +260,10 @@ void TEvalObj::expandAliases()
     if (!m_environment.userLibrary)
         return;
     const std::vector<TEvalObj*> aliases = m_environment.userLibrary->aliases();
+    // The expansion is part of the compile: what it holds counts against the limits in force, and it looks at
+    // their clock as it goes.
+    CompileMeter meter;
+    size_t held = 0;
     for (int pass = 0;; ++pass) {
         bool expanded = false;
         for (TEvalObj* alias : aliases) {
@@ -265,7 +272,7 @@ void TEvalObj::expandAliases()
             bool done = false;
             {
                 Flag busy(alias->m_busy);
-                done = expandAlias(*alias);
+                done = expandAlias(*alias, meter, held);
             }
             if (done && pass + 1 >= MaxAliasPasses)
                 throw EMathParserError(std::string(msg::CircularReference) + ": " + alias->Name());
@@ -276,36 +283,68 @@ void TEvalObj::expandAliases()
     }
 }
 
-bool TEvalObj::expandAlias(TEvalObj& alias)
+bool TEvalObj::expandAlias(TEvalObj& alias, CompileMeter& meter, size_t& held)
 {
+    const std::string& name = alias.Name();
+    if (name.empty())
+        return false;
+    const std::vector<std::string>& source = expandedLines();
+    size_t first = 0;
+    std::vector<size_t> cuts;
+    for (; first < source.size(); ++first) {
+        meter.charge(0);
+        cuts = FindWordCuts(source[first], name);
+        if (!cuts.empty())
+            break;
+    }
+    if (cuts.empty())
+        return false;
+    const std::vector<std::string>& inserted = alias.ExpandedLines();
+    m_link.AddUse(&alias.Link());
+    // Its own expansion leaves the alias's name where the alias names itself, directly or through others: put in,
+    // the name would be found again on every pass, and each time as often as the alias names it.
     int line = 0;
     int column = 0;
-    if (alias.Name().empty() || !FindWordInLines(expandedLines(), alias.Name(), 0, line, column))
-        return false;
-    const std::vector<std::string> inserted = alias.ExpandedLines();
-    if (!m_linesExpanded) {
-        m_expandedLines = m_lines;
-        m_linesExpanded = true;
-    }
-    m_link.AddUse(&alias.Link());
-    const size_t nameLength = alias.Name().size();
-    do {
-        const std::string whole = m_expandedLines[size_t(line)];
-        std::string before = whole.substr(0, size_t(column));
-        std::string after = whole.substr(size_t(column) + nameLength);
-        size_t at = size_t(line);
-        if (before.empty()) {
-            m_expandedLines.erase(m_expandedLines.begin() + std::ptrdiff_t(at));
-        } else {
-            m_expandedLines[at] = before;
-            ++at;
+    if (FindWordInLines(inserted, name, 0, line, column))
+        throw EMathParserError(std::string(msg::CircularReference) + ": " + name);
+
+    // The text is made anew in one pass, each occurrence replaced by the alias's lines, the text before and after
+    // it on lines of their own.
+    std::vector<std::string> lines;
+    size_t bytes = 0;
+    size_t charged = 0;
+    const auto add = [&](std::string text) {
+        bytes += text.size();
+        if (bytes > MaxExpandedBytes)
+            throw EMathParserError(StringLimitText);
+        const size_t cost = sizeof(std::string) + CompileMeter::heapBytes(text.size());
+        meter.charge(cost);
+        charged += cost;
+        lines.push_back(std::move(text));
+    };
+    for (size_t i = 0; i < source.size(); ++i) {
+        const std::string& whole = source[i];
+        if (i > first)
+            cuts = FindWordCuts(whole, name);
+        if (i < first || cuts.empty()) {
+            add(whole);
+            continue;
         }
-        m_expandedLines.insert(m_expandedLines.begin() + std::ptrdiff_t(at), inserted.begin(), inserted.end());
-        at += inserted.size();
-        if (!after.empty())
-            m_expandedLines.insert(m_expandedLines.begin() + std::ptrdiff_t(at), after);
-        line = int(at);
-    } while (FindWordInLines(m_expandedLines, alias.Name(), line, line, column));
+        size_t from = 0;
+        for (size_t cut : cuts) {
+            if (cut > from)
+                add(whole.substr(from, cut - from));
+            for (const std::string& part : inserted)
+                add(part);
+            from = cut + name.size();
+        }
+        if (from < whole.size())
+            add(whole.substr(from));
+    }
+    m_expandedLines = std::move(lines);
+    m_linesExpanded = true;
+    meter.release(held);
+    held = charged;
     return true;
 }
 

@@ -122,7 +122,9 @@ private:
     void ensureResult();
     void prepare();
     void expandAliases();
-    bool expandAlias(TEvalObj& alias);
+    // Puts the alias's lines in place of each occurrence of its name; false when there is none. held: what the
+    // expanded lines are counted as on the meter.
+    bool expandAlias(TEvalObj& alias, CompileMeter& meter, size_t& held);
     // The lines as compiled: the source lines themselves until an alias is put in.
     const std::vector<std::string>& expandedLines() const { return m_linesExpanded ? m_expandedLines : m_lines; }
     bool compile();

@@ -41,6 +41,11 @@ TEvalObj* TEPExprList::Add(const std::string& name, const std::vector<std::strin
 {
     if (IndexOf(name) >= 0)
         throw EMathParserError(msg::DuplicatedIdentifier);
+    return append(name, lines);
+}
+
+TEvalObj* TEPExprList::append(const std::string& name, const std::vector<std::string>* lines)
+{
     auto item = std::make_unique<TEvalObj>(m_library);
     m_library->setUp(*item);
     item->SetName(name);
@@ -129,8 +134,17 @@ bool TEPExprList::IsReferenced(const TEvalObj* item) const
     return false;
 }
 
+TEPExprList::NameSet TEPExprList::names() const
+{
+    NameSet names;
+    for (const TEvalObj* item : m_items)
+        names.insert(upperAscii(item->Name()));
+    return names;
+}
+
 void TEPExprList::LoadFromIni(const ::IniFile& ini, const QString& section)
 {
+    NameSet names = this->names();
     TEvalObj* current = nullptr;
     std::vector<std::string> pending;
     int count = 0;
@@ -143,13 +157,13 @@ void TEPExprList::LoadFromIni(const ::IniFile& ini, const QString& section)
         const QString value = ini.readString(section, key);
         if (!key.startsWith(u'@')) {
             takeLines();
-            try {
-                current = Add(bytesOf(key));
-            } catch (const Exception&) {
+            const std::string name = bytesOf(key);
+            if (!names.insert(upperAscii(name)).second) {
                 // A name the list holds: the key and its "@" keys are passed over.
                 current = nullptr;
                 continue;
             }
+            current = append(name);
             pending.push_back(bytesOf(value));
             bool ok = false;
             count = value.trimmed().toInt(&ok);
@@ -202,6 +216,7 @@ void TEPExprList::WriteItems(TPropertyWriter& writer) const
 void TEPExprList::ReadItems(TPropertyReader& reader)
 {
     ClearItems();
+    NameSet names;
     reader.ReadListBegin();
     while (!reader.EndOfList()) {
         std::string name;
@@ -226,9 +241,14 @@ void TEPExprList::ReadItems(TPropertyReader& reader)
         std::vector<std::string> lines;
         for (int32_t i = 0; i < count; ++i)
             lines.push_back(reader.ReadString());
+        // A name the list holds already, and an item whose lines fail to compile, are passed over.
+        const std::string folded = upperAscii(name);
+        if (!names.insert(folded).second)
+            continue;
         try {
-            Add(name, &lines)->SetDescription(descr);
+            append(name, &lines)->SetDescription(descr);
         } catch (const Exception&) {
+            names.erase(folded);
         }
     }
     reader.ReadListEnd();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class IniFile;
@@ -62,6 +63,12 @@ public:
     void ReadItems(TPropertyReader& reader);
 
 private:
+    // The names in upper case: a file's or stream's items are checked against them, not against every item
+    // before, so that a long list loads in time in proportion to its length.
+    using NameSet = std::unordered_set<std::string>;
+    NameSet names() const;
+    TEvalObj* append(const std::string& name, const std::vector<std::string>* lines = nullptr);
+
     TEPUserLib* m_library;
     std::vector<TEvalObj*> m_items; // owned
 };

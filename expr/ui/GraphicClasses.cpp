@@ -5,6 +5,7 @@
 #include "expr/run/EvalObj.h"
 #include "expr/value/EngineErrors.h"
 #include "expr/value/EngineResources.h"
+#include "expr/value/FileBytes.h"
 #include "expr/value/VariantOps.h"
 #include "platform/Gbk.h"
 #include "platform/VclColor.h"
@@ -685,8 +686,9 @@ void GraphicObject::loadFromFile(const std::string& path)
     QFile file(QString::fromLocal8Bit(path.c_str()));
     if (!file.open(QIODevice::ReadOnly))
         throw EInOutError("Cannot open file " + path);
-    CheckBlockSize(uint64_t(file.size()));
-    load(file.readAll());
+    QByteArray bytes;
+    ReadWholeFile(file, FileValue::Block, bytes);
+    load(bytes);
 }
 
 void GraphicObject::saveToFile(const std::string& path) const

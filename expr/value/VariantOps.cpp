@@ -14,11 +14,6 @@ namespace {
 
 constexpr int64_t CurrencyScale = 10000;
 
-int64_t roundHalfEven(long double x)
-{
-    return int64_t(std::nearbyintl(x));
-}
-
 bool fitsInt64(long double x)
 {
     return x >= -9223372036854775808.0L && x < 9223372036854775808.0L;
@@ -425,8 +420,9 @@ int64_t toCurrencyScaled(const Value& v)
         return r;
     }
     default: {
-        const long double r = roundHalfEven((long double)toReal(v) * CurrencyScale);
-        if (!fitsInt64((long double)toReal(v) * CurrencyScale))
+        // Checked once rounded, before it becomes an integer: a value past the range has no integer to become.
+        const long double r = std::nearbyintl((long double)toReal(v) * CurrencyScale);
+        if (!fitsInt64(r))
             raiseMath(msg::FloatOverflow);
         return int64_t(r);
     }

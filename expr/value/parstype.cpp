@@ -312,23 +312,44 @@ bool wholeWordAt(std::string_view text, size_t pos, size_t length)
     return true;
 }
 
-int findFirst(std::string_view text, std::string_view sub, bool word, bool stopAtComment)
+// The first occurrence of the needle in the text from start on, as if that part stood alone: outside strings (an
+// even number of quotes before it in the part), for a word with no word character next to it, and with
+// stopAtComment before any "//". hay is the text in upper case for a word, else the text; one pass over the part
+// however many near misses it holds.
+int findFirstFrom(std::string_view text, std::string_view hay, std::string_view needle, size_t start, bool word,
+                  bool stopAtComment)
 {
-    if (sub.empty())
+    if (needle.empty())
         return -1;
-    const std::string hay = word ? upperAscii(text) : std::string(text);
-    const std::string needle = word ? upperAscii(sub) : std::string(sub);
-    size_t from = 0;
-    while (true) {
+    bool inString = false;
+    bool comment = false;
+    size_t scanned = start;
+    for (size_t from = start;;) {
         const size_t pos = hay.find(needle, from);
-        if (pos == std::string::npos)
+        if (pos == std::string_view::npos)
             return -1;
-        if (stopAtComment && std::string_view(hay).substr(0, pos).find("//") != std::string_view::npos)
+        for (; scanned < pos; ++scanned) {
+            if (text[scanned] == '"')
+                inString = !inString;
+            if (scanned > start && hay[scanned - 1] == '/' && hay[scanned] == '/')
+                comment = true;
+        }
+        if (stopAtComment && comment)
             return -1;
-        if (outsideStrings(text, pos) && (!word || wholeWordAt(text, pos, needle.size())))
+        const size_t end = pos + needle.size();
+        const bool whole = (pos == start || !IsWordChar((unsigned char)text[pos - 1])) &&
+                           (end >= text.size() || !IsWordChar((unsigned char)text[end]));
+        if (!inString && (!word || whole))
             return int(pos);
         from = pos + 1;
     }
+}
+
+int findFirst(std::string_view text, std::string_view sub, bool word, bool stopAtComment)
+{
+    if (!word)
+        return findFirstFrom(text, text, sub, 0, false, stopAtComment);
+    return findFirstFrom(text, upperAscii(text), upperAscii(sub), 0, true, stopAtComment);
 }
 
 int findLast(std::string_view text, std::string_view sub, int n, bool word)
@@ -388,6 +409,22 @@ bool FindWordInLines(const std::vector<std::string>& lines, std::string_view wor
         }
     }
     return false;
+}
+
+std::vector<size_t> FindWordCuts(std::string_view text, std::string_view word)
+{
+    std::vector<size_t> cuts;
+    if (word.empty())
+        return cuts;
+    const std::string hay = upperAscii(text);
+    const std::string needle = upperAscii(word);
+    for (size_t start = 0;;) {
+        const int pos = findFirstFrom(text, hay, needle, start, true, true);
+        if (pos < 0)
+            return cuts;
+        cuts.push_back(size_t(pos));
+        start = size_t(pos) + needle.size();
+    }
 }
 
 void TrimBlanks(std::string& text)

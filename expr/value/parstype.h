@@ -160,6 +160,10 @@ int FindWordBeforeComment(std::string_view text, std::string_view word);
 bool FindWordInLines(const std::vector<std::string>& lines, std::string_view word, int line, int& foundLine,
                      int& foundColumn);
 
+// Where the alias expansion cuts a line for the word: its first occurrence as FindWordBeforeComment finds it, then
+// the first in the rest of the line after it, read as a line of its own, and so on.
+std::vector<size_t> FindWordCuts(std::string_view text, std::string_view word);
+
 // In-place helpers.
 void TrimBlanks(std::string& text);
 void UndoubleQuotes(std::string& text);

@@ -135,6 +135,40 @@ private slots:
                  QString("Invalid object reference"));
     }
 
+    // A whole file read into a value is refused once it passes the largest value a run may make, before it is
+    // read further: a long file, and a device that never ends.
+    void wholeFilesWithinTheLimit_data()
+    {
+        QTest::addColumn<QString>("script"); // %1: the file
+        QTest::addColumn<QString>("file");   // empty: a file of 4 KiB
+        QTest::addColumn<QString>("error");
+        const QString list = "M := [TStringList].Create; X := M.LoadFromFile(\"%1\")";
+        const QString param = "P := [TParam].Create(0, 1); X := P.LoadFromFile(\"%1\", 1)";
+        // A list's methods fail as calls on no object, whatever stopped them.
+        QTest::newRow("list, long file") << list << "" << "Invalid object reference";
+        QTest::newRow("list, endless device") << list << "/dev/zero" << "Invalid object reference";
+        QTest::newRow("parameter, long file") << param << "" << "String too long";
+        QTest::newRow("parameter, endless device") << param << "/dev/zero" << "String too long";
+    }
+
+    void wholeFilesWithinTheLimit()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, file);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        if (file.isEmpty()) {
+            file = dir.filePath("long.txt");
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(QByteArray(4096, 'x'));
+        }
+        Scripts s;
+        RunLimits limits{1000000, 1024, false};
+        RunLimitsScope scope(limits);
+        QCOMPARE(s.errorOf(script.arg(file)), error);
+    }
+
     void listsAndCollections()
     {
         Scripts s;

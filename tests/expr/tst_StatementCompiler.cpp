@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
+#include "SteppedLimits.h"
 #include "expr/run/StatementCompiler.h"
-#include "tests/support/FakeClock.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>
@@ -188,13 +188,8 @@ private slots:
         QFETCH(int, seconds);
         QFETCH(QString, outcome);
         const QString text = "IF 0 THEN BEGIN " + QString("X := 1; ").repeated(statements) + "END; RESULT := 1";
-        // A millisecond passes at every look at the clock: a second is over after a thousand looks.
-        FakeClock clock(std::chrono::milliseconds(1));
-        EvaluationBudget budget(std::chrono::milliseconds(30000), clock.now());
-        RunLimits limits{1000000, 1024 * 1024, false};
-        limits.maxHeldBytes = size_t(heldBytes);
-        limits.time = std::chrono::seconds(seconds);
-        limits.budget = &budget;
+        SteppedLimits run(size_t(heldBytes), seconds);
+        RunLimits& limits = run.limits;
         Script s;
         QString shown;
         {
@@ -211,9 +206,9 @@ private slots:
             }
         }
         QCOMPARE(shown, outcome);
-        QCOMPARE(budget.spent(), outcome == TimeLimitText);
+        QCOMPARE(run.budget.spent(), outcome == TimeLimitText);
         // The clock is looked at every few statements, not at each.
-        QVERIFY2(clock.readings() < statements, qPrintable(QString::number(clock.readings())));
+        QVERIFY2(run.clock.readings() < statements, qPrintable(QString::number(run.clock.readings())));
         if (outcome == "1")
             QCOMPARE(limits.heldBytes, size_t(0));
     }

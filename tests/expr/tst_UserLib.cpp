@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "SteppedLimits.h"
 #include "expr/classes/ExFuncs.h"
 #include "expr/run/ExPars.h"
 #include "expr/run/UserLib.h"
@@ -166,15 +167,41 @@ private slots:
     void circularAliasFails_data()
     {
         QTest::addColumn<QString>("aliases");
-        QTest::newRow("each other") << "A=B+1\nB=A+1\n";
-        QTest::newRow("itself") << "A=A+1\n";
-        QTest::newRow("swapping names") << "A=B\nB=A\n";
-        QTest::newRow("three in a ring") << "A=B\nB=C\nC=A\n";
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("name"); // the alias the error names
+        QTest::newRow("each other") << "A=B+1\nB=A+1\n"
+                                    << "A"
+                                    << "A";
+        QTest::newRow("itself") << "A=A+1\n"
+                                << "A"
+                                << "A";
+        QTest::newRow("swapping names") << "A=B\nB=A\n"
+                                        << "A"
+                                        << "A";
+        QTest::newRow("three in a ring") << "A=B\nB=C\nC=A\n"
+                                         << "A"
+                                         << "A";
+        // Names the compile knows without the alias: the alias's own text compiles, and each pass once doubled
+        // the occurrences.
+        QTest::newRow("doubling a constant") << "Pi=Pi+Pi\n"
+                                             << "2 * Pi"
+                                             << "Pi";
+        QTest::newRow("doubling a number") << "1=1+1\n"
+                                           << "1"
+                                           << "1";
+        QTest::newRow("doubling through another") << "A=Pi\nPi=A+A\n"
+                                                  << "A - 1"
+                                                  << "A";
+        QTest::newRow("named by a later alias") << "B=2\nPi=Pi*B\n"
+                                                << "B + Pi"
+                                                << "Pi";
     }
 
     void circularAliasFails()
     {
         QFETCH(QString, aliases);
+        QFETCH(QString, expression);
+        QFETCH(QString, name);
         QTemporaryDir dir;
         const QString path = writeLibIni(dir, "[Aliases]\n" + aliases);
         Engine engine;
@@ -188,14 +215,106 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         try {
-            engine.evaluate("A");
+            engine.evaluate(expression);
             QFAIL("no error");
         } catch (const EMathParserError& e) {
-            QCOMPARE(e.text(), QString("Circular reference: A"));
+            QCOMPARE(e.text(), "Circular reference: " + name);
         }
         QVERIFY(timer.elapsed() < 1000);
         engine.parser->SetUserVars(nullptr);
         engine.library->SetVariables(nullptr);
+    }
+
+    // Aliases that expand to an end give the text they always gave: each occurrence outside strings and before a
+    // comment is replaced by the alias's lines, the text around it on lines of its own, one alias after the other
+    // in the list's order, the rest of a line searched as a line of its own.
+    void aliasesExpandAsBefore_data()
+    {
+        QTest::addColumn<QString>("aliases");
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QStringList>("expanded");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("several on a line") << "Two=1 + 1\n"
+                                           << "Two*Two+Two" << QStringList{"1 + 1", "*", "1 + 1", "+", "1 + 1"}
+                                           << "5";
+        QTest::newRow("not in a string") << "Two=1 + 1\n"
+                                         << "Concat(\"Two\", Two)" << QStringList{"Concat(\"Two\", ", "1 + 1", ")"}
+                                         << "Two2";
+        QTest::newRow("not after a comment") << "Two=1 + 1\n"
+                                             << "Two // Two" << QStringList{"1 + 1", " // Two"} << "2";
+        QTest::newRow("whole words, any case") << "Two=1 + 1\nTwofold=4\n"
+                                               << "Twofold + two * TWO"
+                                               << QStringList{"4", " + ", "1 + 1", " * ", "1 + 1"} << "7";
+        QTest::newRow("a chain") << "Four=Two * 2\nTwo=1 + 1\n"
+                                 << "Four + Two" << QStringList{"1 + 1", " * 2", " + ", "1 + 1"} << "5";
+        QTest::newRow("an alias of lines") << "Two=2\n@Two.1=1 +\n@Two.2=1\n"
+                                           << "Two * 3" << QStringList{"1 +", "1", " * 3"} << "4";
+        // A name that is no word: after the first, the rest of the line starts a word of its own.
+        QTest::newRow("a name that is no word") << "+1=+2\n"
+                                                << "(+1+1)" << QStringList{"(", "+2", "+2", ")"} << "4";
+    }
+
+    void aliasesExpandAsBefore()
+    {
+        QFETCH(QString, aliases);
+        QFETCH(QString, expression);
+        QFETCH(QStringList, expanded);
+        QFETCH(QString, value);
+        QTemporaryDir dir;
+        Engine engine;
+        engine.library->SetIniFile(writeLibIni(dir, "[Aliases]\n" + aliases));
+        QCOMPARE(engine.evaluate(expression), value);
+        QStringList lines;
+        for (const std::string& line : engine.parser->EvalObj().ExpandedLines())
+            lines << Gbk::decode(QByteArray::fromStdString(line));
+        QCOMPARE(lines, expanded);
+    }
+
+    // Aliases that name the one before twice expand to a text that doubles with each: the expansion counts
+    // against the memory total and the clock of the limits in force, as the compile does, and stops with their
+    // error; what it held is no longer counted once it has stopped.
+    void aliasExpansionWithinLimits_data()
+    {
+        QTest::addColumn<int>("aliases");
+        QTest::addColumn<qint64>("heldBytes");
+        QTest::addColumn<int>("seconds"); // the clock bound, none for 0
+        QTest::addColumn<QString>("outcome"); // the value's text, or the error
+        const qint64 oneMiB = 1024 * 1024;
+        QTest::newRow("memory") << 24 << oneMiB << 0 << "Memory limit exceeded";
+        QTest::newRow("clock") << 24 << 1024 * oneMiB << 1 << "Time limit exceeded";
+        QTest::newRow("within both") << 8 << oneMiB << 1 << "128";
+    }
+
+    void aliasExpansionWithinLimits()
+    {
+        QFETCH(int, aliases);
+        QFETCH(qint64, heldBytes);
+        QFETCH(int, seconds);
+        QFETCH(QString, outcome);
+        QString ini = "[Aliases]\nA1=1\n";
+        for (int i = 2; i <= aliases; ++i)
+            ini += QString("A%1=A%2+A%2\n").arg(i).arg(i - 1);
+        QTemporaryDir dir;
+        Engine engine;
+        engine.library->SetIniFile(writeLibIni(dir, ini));
+        engine.parser->ReplaceExpressionLines({QString("A%1").arg(aliases).toStdString()});
+        SteppedLimits run(size_t(heldBytes), seconds);
+        RunLimits& limits = run.limits;
+        QString shown;
+        {
+            RunLimitsScope scope(limits);
+            try {
+                Value result;
+                engine.parser->Execute({}, result);
+                shown = displayOf(result);
+            } catch (const EMathParserError& e) {
+                shown = e.text();
+                QVERIFY(limits.exceeded);
+            }
+        }
+        QCOMPARE(shown, outcome);
+        QCOMPARE(run.budget.spent(), outcome == TimeLimitText);
+        QCOMPARE(limits.heldBytes, size_t(0));
     }
 
     void selfCallingFunctionIsCircular()

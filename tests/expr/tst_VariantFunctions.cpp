@@ -157,6 +157,11 @@ private slots:
                                                   << "Could not convert variant of type (String) into type (Date)";
         QTest::newRow("VarAsType to no type") << "VarAsType(1, 99)"
                                               << "Could not convert variant of type (Integer) into type (Unknown)";
+        // Refused before it is made an integer, which a value past the range cannot become.
+        QTest::newRow("VarAsType past the currency range") << "VarAsType(1E20, 6)"
+                                                           << "Floating point overflow";
+        QTest::newRow("VarAsType of a text past the currency range") << "VarAsType(\"11232345045000000\", 6)"
+                                                                     << "Floating point overflow";
         QTest::newRow("index past a redim") << "x := VarArrayOf(1, 2); VarArrayRedim(x, 0); RESULT := x[1]"
                                             << "Index in variant array is out of bounds: x";
     }

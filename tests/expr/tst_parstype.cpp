@@ -95,12 +95,51 @@ private slots:
         QCOMPARE(FindLastWordWithin("x or yor", "OR", 8), 2);
         QCOMPARE(FindWordBeforeComment("if x then", "THEN"), 5);
         QCOMPARE(FindWordBeforeComment("x // then", "then"), -1);
+        // Near misses before the word: inside a longer word, inside a string, a slash that starts no comment.
+        QCOMPARE(FindWord("amod \"mod\" mod", "mod"), 11);
+        QCOMPARE(FindWordBeforeComment("modx / \"/\" mod // mod", "MOD"), 11);
         int line = -1;
         int column = -1;
         QVERIFY(FindWordInLines({"a := 1;", "// end", "b end"}, "END", 0, line, column));
         QCOMPARE(line, 2);
         QCOMPARE(column, 2);
         QVERIFY(!FindWordInLines({"a", "b"}, "END", 0, line, column));
+    }
+
+    // The rest of a line after a cut is searched as a line of its own: its quotes and comments count from there,
+    // and its first character follows no word.
+    void wordCuts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QList<int>>("cuts");
+        QTest::newRow("none") << "a + b"
+                              << "X" << QList<int>{};
+        QTest::newRow("each one") << "Two*two+TWO"
+                                  << "Two" << QList<int>{0, 4, 8};
+        QTest::newRow("not in strings") << "\"Two\" + Two + \"Two\""
+                                        << "Two" << QList<int>{8};
+        QTest::newRow("not after a comment") << "Two // Two"
+                                             << "Two" << QList<int>{0};
+        QTest::newRow("whole words") << "Twofold Two_ xTwo Two"
+                                     << "Two" << QList<int>{18};
+        QTest::newRow("a name that is no word") << "(+1+1)"
+                                                << "+1" << QList<int>{1, 3};
+        QTest::newRow("quotes of the name") << "x\" x\" x\""
+                                            << "x\"" << QList<int>{0, 3, 6};
+        QTest::newRow("a comment across a cut") << "T// T/"
+                                                << "T/" << QList<int>{0, 4};
+    }
+
+    void wordCuts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, word);
+        QFETCH(QList<int>, cuts);
+        QList<int> found;
+        for (size_t cut : FindWordCuts(text.toStdString(), word.toStdString()))
+            found << int(cut);
+        QCOMPARE(found, cuts);
     }
 
     void inPlaceHelpers()

@@ -121,6 +121,11 @@ private slots:
         QFile::resize(path, 20);
         QCOMPARE(s.errorOf(QString("B2.LoadFromFile(\"%1\")").arg(path)), QString("Invalid object reference"));
         QCOMPARE(s.show("B2.Width"), QString("3"));
+        // A device that tells no size and never ends is read up to the largest block a run may make, no further.
+        RunLimits limits{1000000, 1024, false};
+        RunLimitsScope scope(limits);
+        QCOMPARE(s.errorOf("B2.LoadFromFile(\"/dev/zero\")"), QString("Invalid object reference"));
+        QCOMPARE(s.show("B2.Width"), QString("3"));
     }
 
     // An eight-bit bitmap whose pixels name colours beyond its palette (here index 16 of two colours, its pixel
