@@ -304,9 +304,9 @@ void tst_unreadableFiles::refusedAndNothingChanges_data()
     }
 }
 
-// Where a Part names what a missing file gets (the verification's note, the red count's and the streak analysis's
-// refusals), a file that is not there, a folder and a dangling link get that; every other file that cannot be read
-// gets the refusal that says why. The window keeps what it showed, the list its history, and a refusal the command
+// Where a command has its own words for a missing file (the verification's note, the red count's and the streak
+// analysis's refusals), a file that is not there, a folder and a dangling link get those; every other file that cannot
+// be read gets the refusal that says why. The window keeps what it showed, the list its history, and a refusal the command
 // put on the main status line stays there in place of the command's "…" text.
 void tst_unreadableFiles::refusedAndNothingChanges()
 {
