@@ -386,10 +386,18 @@ QString withTxtExtension(const QString& fileName)
     return fileName + QStringLiteral(".txt");
 }
 
-void saveFilterCommand(DialogService& dialogs, QWidget* parent, const ConditionState& state)
+void saveFilterCommand(DialogService& dialogs, QWidget* parent, const ConditionState& state,
+                       const TextBounds& bounds)
 {
     if (const QString refused = unencodableConditions(state); !refused.isEmpty()) {
         dialogs.message(parent, TypedText::Caption, refused, DialogService::Icon::Warning);
+        return;
+    }
+    // Lists each within their editor's bound can together pass the file's: such a file is not written.
+    const QByteArray bytes = SaveFilterConditions(state);
+    if (const std::optional<TextDamage> damage = findTextDamage(bytes, bounds)) {
+        dialogs.message(parent, ConditionTexts::Caption, textSaveRefusal(*damage, bounds),
+                        DialogService::Icon::Warning);
         return;
     }
     const QString chosen = dialogs.saveFileName(parent, QString(), QString(), ConditionTexts::SaveFilter);
@@ -401,7 +409,6 @@ void saveFilterCommand(DialogService& dialogs, QWidget* parent, const ConditionS
                         DialogService::Icon::Question, DialogService::Yes | DialogService::No) != DialogService::Yes)
         return;
     QSaveFile file(fileName);
-    const QByteArray bytes = SaveFilterConditions(state);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         dialogs.message(parent, ConditionTexts::Caption, Tavrin::WriteFailedText + fileName,
                         DialogService::Icon::Error);

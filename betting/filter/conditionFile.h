@@ -3,6 +3,7 @@
 #include "betting/filter/ConditionState.h"
 #include "betting/filter/UndoHistory.h"
 #include "platform/ProfileLookup.h"
+#include "platform/TextBounds.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -28,7 +29,7 @@ inline const QString Saved = QStringLiteral("过滤条件保存成功!");
 inline const QString Loading = QStringLiteral("载入过滤条件...");
 inline const QString Loaded = QStringLiteral("载入条件完成!");
 inline const QString LoadFailed = QStringLiteral("所选择的文件格式可能不正确，请检查!");
-// A value of the file that stops the load: section, key and value follow.
+// Heads the values of a file a load went past, one a line: section, key, value and what the field takes.
 inline const QString BadValue = QStringLiteral("过滤条件文件中的值无法使用：");
 // After Loaded, for the values an earlier version wrote on several lines: the fields, joined by "、".
 inline const QString ReadWhole = QStringLiteral("%1在文件中写成了多行，已整个读入");
@@ -88,7 +89,10 @@ QString withTxtExtension(const QString& fileName);
 // Btn_SaveFilterClick: refuses texts GBK cannot hold (unencodableConditions), the whole file: the editors keep
 // every condition, and a file the user names fresh has no earlier value to keep in their place. Then asks for a
 // name, confirms an overwrite, writes the file and reports.
-void saveFilterCommand(DialogService& dialogs, QWidget* parent, const ConditionState& state);
+// A file that would pass the bounds its reader keeps (TextBounds) is refused the same way, before the name: saved,
+// it could never be loaded again.
+void saveFilterCommand(DialogService& dialogs, QWidget* parent, const ConditionState& state,
+                       const TextBounds& bounds = {});
 // Btn_LoadFilterClick: asks for a file and loads it; status receives the texts of the status line, where a load
 // that joined a value's lines says so, naming the fields (ReadWhole). A file that cannot be read (FileReading), with
 // a value too long to read whole (ProfileLookup::longValueMessage) or with a line past the bounds of a text file

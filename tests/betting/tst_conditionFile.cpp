@@ -1118,6 +1118,66 @@ private slots:
         QCOMPARE(message.text, refusal);
     }
 
+    // Lists each within their editor's bound can together pass a file's (some nine near the 8,000,000 bytes a
+    // list takes): the save refuses such a file before it asks for a name, as the load would refuse it, and writes
+    // nothing. Here with small bounds; a file just within them is saved.
+    void saveRefusesAFileTheLoadWouldRefuse_data()
+    {
+        QTest::addColumn<QString>("bound"); // which bound the file passes by one, or "" for a file just within
+        QTest::addColumn<QString>("passed");
+        QTest::newRow("file's bytes") << "bytes" << "超出了文件的%1字节上限";
+        QTest::newRow("file's lines") << "lines" << "超出了文件的%1行上限";
+        QTest::newRow("a line's bytes") << "line" << "长于%1字节";
+        QTest::newRow("just within") << "" << "";
+    }
+
+    void saveRefusesAFileTheLoadWouldRefuse()
+    {
+        QFETCH(QString, bound);
+        QFETCH(QString, passed);
+        const UserSchemes schemes = sampleSchemes();
+        ConditionState state = startUpConditionState();
+        ConditionPanel panel(state, schemes);
+        panel.setChecked(QStringLiteral("ck_Filter_Rmode2"), true);
+        state.setText(QStringLiteral("ED_Filter_Rmode2"), sixDigitSequences(400, 3, 0).join(u','));
+        const QByteArray bytes = SaveFilterConditions(state);
+        const QList<QByteArray> lines = Gbk::splitLines(bytes);
+        qsizetype longest = 0;
+        for (const QByteArray& line : lines)
+            longest = std::max(longest, line.size());
+        TextBounds bounds;
+        bounds.fileBytes = bytes.size();
+        bounds.fileLines = lines.size();
+        bounds.lineBytes = longest;
+        qint64 limit = 0;
+        if (bound == "bytes")
+            limit = --bounds.fileBytes;
+        else if (bound == "lines")
+            limit = --bounds.fileLines;
+        else if (bound == "line")
+            limit = --bounds.lineBytes;
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("cond.txt"));
+        FakeDialogService dialogs;
+        dialogs.enqueueSaveFileName(path);
+        saveFilterCommand(dialogs, nullptr, state, bounds);
+        QCOMPARE(dialogs.messages().size(), 1);
+        const FakeDialogService::Message message = dialogs.lastMessage();
+        if (bound.isEmpty()) {
+            QCOMPARE(message.text, ConditionTexts::Saved);
+            QCOMPARE(fileBytes(path), bytes);
+            return;
+        }
+        QVERIFY(dialogs.fileRequests().isEmpty());
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(message.icon, DialogService::Icon::Warning);
+        QVERIFY2(message.text.startsWith(QStringLiteral("要保存的文件第")) &&
+                     message.text.contains(passed.arg(limit)) &&
+                     message.text.endsWith(QStringLiteral("，保存后将无法再读入，未作保存")),
+                 qPrintable(message.text));
+    }
+
     // An undo point gives the conditions back as they were set: lists whole, and characters a file could not
     // hold.
     void undoSnapshotsKeepEveryText_data()
