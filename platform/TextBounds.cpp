@@ -89,10 +89,12 @@ QString textDamageReadUpTo(const QString& file, const TextDamage& damage)
     return textDamageText(damage) + QStringLiteral("，只读入了此前的内容：") + file;
 }
 
-QString textSaveRefusal(const TextDamage& damage, const TextBounds& bounds)
+QString textSaveRefusal(const TextDamage& damage, const QString& where, const TextBounds& bounds)
 {
-    return QStringLiteral("要保存的文件") + textDamageText(damage, bounds) +
-           QStringLiteral("，保存后将无法再读入，未作保存");
+    QString text = QStringLiteral("要保存的文件") + textDamageText(damage, bounds);
+    if (!where.isEmpty())
+        text += QStringLiteral("（") + where + QStringLiteral("）");
+    return text + QStringLiteral("，保存后将无法再读入，未作保存");
 }
 
 namespace {

@@ -59,8 +59,9 @@ QString textDamageText(const TextDamage& damage, const TextBounds& bounds = {});
 QString textDamageRefusal(const QString& file, const TextDamage& damage);
 // The message of a reader that takes the lines before the damage: the line and the file, the file last.
 QString textDamageReadUpTo(const QString& file, const TextDamage& damage);
-// The message of a save whose bytes would be damaged to their reader: nothing is written.
-QString textSaveRefusal(const TextDamage& damage, const TextBounds& bounds = {});
+// The message of a save whose bytes would be damaged to their reader: nothing is written. where, when given, names
+// what the damaged line holds in the user's words.
+QString textSaveRefusal(const TextDamage& damage, const QString& where = {}, const TextBounds& bounds = {});
 
 // Sets a damaged file aside under a name no file holds yet (<path>.damaged, then <path>.damaged.1 … .999) and puts
 // its first goodBytes, the whole lines read before the damage, back at the path: the program goes on with what it

@@ -386,6 +386,37 @@ QString withTxtExtension(const QString& fileName)
     return fileName + QStringLiteral(".txt");
 }
 
+namespace {
+
+// The field whose line of a saved file holds the damage, as the tabs name it; empty for a line of no key.
+QString savedLineField(const QByteArray& bytes, const TextDamage& damage)
+{
+    const qsizetype at = qsizetype(damage.offset);
+    const qsizetype eq = bytes.indexOf('=', at);
+    const qsizetype end = bytes.indexOf('\r', at);
+    if (eq < 0 || (end >= 0 && end < eq))
+        return QString();
+    const QString key = Gbk::decode(bytes.sliced(at, eq - at));
+    // The section is the last header before the line; the file's first line is one.
+    qsizetype open = bytes.lastIndexOf("\r\n[", at);
+    open = open >= 0 ? open + 2 : (bytes.startsWith('[') ? 0 : -1);
+    const qsizetype close = open >= 0 ? bytes.indexOf(']', open) : -1;
+    if (close < 0 || close > at)
+        return QString();
+    const QString section = Gbk::decode(bytes.sliced(open + 1, close - open - 1));
+    for (const SectionSpec& spec : conditionTable().sections) {
+        if (spec.name != section)
+            continue;
+        for (const KeySpec& keySpec : spec.keys) {
+            if (keySpec.key == key)
+                return conditionFieldName(spec, keySpec);
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
 void saveFilterCommand(DialogService& dialogs, QWidget* parent, const ConditionState& state,
                        const TextBounds& bounds)
 {
@@ -396,7 +427,8 @@ void saveFilterCommand(DialogService& dialogs, QWidget* parent, const ConditionS
     // Lists each within their editor's bound can together pass the file's: such a file is not written.
     const QByteArray bytes = SaveFilterConditions(state);
     if (const std::optional<TextDamage> damage = findTextDamage(bytes, bounds)) {
-        dialogs.message(parent, ConditionTexts::Caption, textSaveRefusal(*damage, bounds),
+        dialogs.message(parent, ConditionTexts::Caption,
+                        textSaveRefusal(*damage, savedLineField(bytes, *damage), bounds) + ConditionTexts::Shorten,
                         DialogService::Icon::Warning);
         return;
     }

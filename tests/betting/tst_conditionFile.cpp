@@ -1125,16 +1125,18 @@ private slots:
     {
         QTest::addColumn<QString>("bound"); // which bound the file passes by one, or "" for a file just within
         QTest::addColumn<QString>("passed");
-        QTest::newRow("file's bytes") << "bytes" << "超出了文件的%1字节上限";
-        QTest::newRow("file's lines") << "lines" << "超出了文件的%1行上限";
-        QTest::newRow("a line's bytes") << "line" << "长于%1字节";
-        QTest::newRow("just within") << "" << "";
+        QTest::addColumn<QString>("field"); // the field the line that passes holds, as the tab names it
+        QTest::newRow("file's bytes") << "bytes" << "超出了文件的%1字节上限" << "";
+        QTest::newRow("file's lines") << "lines" << "超出了文件的%1行上限" << "";
+        QTest::newRow("a line's bytes") << "line" << "长于%1字节" << "“自定义三”页“除…列表中的模式”框";
+        QTest::newRow("just within") << "" << "" << "";
     }
 
     void saveRefusesAFileTheLoadWouldRefuse()
     {
         QFETCH(QString, bound);
         QFETCH(QString, passed);
+        QFETCH(QString, field);
         const UserSchemes schemes = sampleSchemes();
         ConditionState state = startUpConditionState();
         ConditionPanel panel(state, schemes);
@@ -1173,8 +1175,8 @@ private slots:
         QVERIFY(!QFile::exists(path));
         QCOMPARE(message.icon, DialogService::Icon::Warning);
         QVERIFY2(message.text.startsWith(QStringLiteral("要保存的文件第")) &&
-                     message.text.contains(passed.arg(limit)) &&
-                     message.text.endsWith(QStringLiteral("，保存后将无法再读入，未作保存")),
+                     message.text.contains(passed.arg(limit)) && message.text.contains(field) &&
+                     message.text.endsWith(QStringLiteral("，保存后将无法再读入，未作保存") + ConditionTexts::Shorten),
                  qPrintable(message.text));
     }
 
