@@ -137,17 +137,20 @@ std::optional<QString> presentValue(const ProfileLookup& file, const QString& se
     return value;
 }
 
-QStringList unusableSwitchValues(const ConditionFileValue& file, const std::function<bool(const SectionSpec&)>& read)
+QStringList unusableSwitchValues(const ConditionFileValue& file, const std::function<bool(const SectionSpec&)>& read,
+                                 const std::function<bool(const SectionSpec&)>& switched)
 {
     QStringList lines;
     for (const SectionSpec& section : conditionTable().sections) {
         if (!read(section))
             continue;
-        const std::optional<QString> enabled = file(section.name, EnabledKey);
-        if (!enabledValueFits(enabled))
-            lines << unusableEnabledLine(section, *enabled);
-        if (enabled != QStringLiteral("Yes"))
-            continue;
+        if (switched(section)) {
+            const std::optional<QString> enabled = file(section.name, EnabledKey);
+            if (!enabledValueFits(enabled))
+                lines << unusableEnabledLine(section, *enabled);
+            if (enabled != QStringLiteral("Yes"))
+                continue;
+        }
         for (const KeySpec& key : section.keys) {
             if (key.load == LoadKind::EditorText || key.load == LoadKind::ItemByText ||
                 key.load == LoadKind::ItemByIndex)

@@ -57,8 +57,10 @@ std::optional<QString> presentValue(const ProfileLookup& file, const QString& se
 
 // The values of the switches, flags, radio groups and methods of the sections read that are on, which a reader
 // that takes anything but their written values for off or for the first choice cannot use, as lines in the
-// file's order of sections.
-QStringList unusableSwitchValues(const ConditionFileValue& file, const std::function<bool(const SectionSpec&)>& read);
+// file's order of sections. switched: whether the reader reads the section's 启用; one it does not read is not
+// named, and the section's keys are read as if it were on.
+QStringList unusableSwitchValues(const ConditionFileValue& file, const std::function<bool(const SectionSpec&)>& read,
+                                 const std::function<bool(const SectionSpec&)>& switched);
 
 // The key of the condition file by its section's and its own name as a file spells them; none for another.
 struct ConditionKey
