@@ -682,6 +682,17 @@ private slots:
             << QStringList{"[余数比]", on, "方法=3"} << true
             << QStringList{QStringLiteral(
                    "[余数比]方法=3：“自定义三”页“除…余数…列表中余数比”的“排除”“保留”单选框应为1（排除）或2（保留）")};
+        // The scheme box stands before the word 方案 on its line, the zone box after it.
+        QTest::newRow("zone box")
+            << QStringList{"[自定义分析一]", on, "方案=B", "区间=Z"} << true
+            << QStringList{QStringLiteral(
+                   "[自定义分析一]区间=Z：“增强过滤”页“自定义区间过滤一…方案□的区间”框应为以下一项：B1、B2、B3")};
+        QTest::newRow("scheme box")
+            << QStringList{"[自定义分析三]", on, "方案=Q", "区间=Z"} << true
+            << QStringList{
+                   QStringLiteral("[自定义分析三]方案=Q：“增强过滤”页“自定义区间过滤三□方案…”框应为以下一项：A、B"),
+                   QStringLiteral("[自定义分析三]区间=Z：“增强过滤”页“自定义区间过滤三…方案□的区间”框"
+                                  "应为该框中的一项，而该框中现在没有可选的项")};
         QTest::newRow("several, in the order loaded")
             << QStringList{"[余数模式]", on, "除数=x", "[红球和值]", on, "最小=1x"} << true
             << QStringList{bound, pattern};
