@@ -77,7 +77,11 @@ QString conditionValueTakes(const KeySpec& key, const QStringList& items)
 
 bool conditionValueFits(const KeySpec& key, const std::optional<QString>& value)
 {
-    if (!value || value->isEmpty())
+    if (!value)
+        return true;
+    if (key.required && value->trimmed().isEmpty())
+        return false;
+    if (value->isEmpty())
         return true;
     switch (key.load) {
     case LoadKind::EditorText: {

@@ -34,7 +34,8 @@ inline const QString More = QStringLiteral("……另有%1个值无法使用");
 QString conditionValueTakes(const KeySpec& key, const QStringList& items);
 
 // Whether a key whose use does not depend on a list can use the value: a flag, a radio group or the method as
-// the save writes them, an editor that holds an integer one (or nothing); a missing key (nullopt) always.
+// the save writes them, an editor that holds an integer one (or nothing, unless the run requires one); a missing
+// key (nullopt) always.
 bool conditionValueFits(const KeySpec& key, const std::optional<QString>& value);
 
 // "[section]key=value：" and what follows it (the field and what it takes), the value cut as shownConditionValue
