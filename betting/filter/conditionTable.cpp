@@ -615,8 +615,11 @@ QList<SectionSpec> buildSections(const ConditionTable& t)
             all.append(s);
         }
     }
-    all.append(section(87, "允许错误", "ck_Filter_CanError",
-                       {text("最少", "ed_filter_Canerror"), text("最多", "ed_filter_Canerror2")}));
+    {
+        KeySpec min = text("最少", "ed_filter_Canerror"), max = text("最多", "ed_filter_Canerror2");
+        min.required = max.required = true;
+        all.append(section(87, "允许错误", "ck_Filter_CanError", {min, max}));
+    }
     return all;
 }
 

@@ -129,6 +129,7 @@ struct KeySpec
     QString flagKey;                 // per-position keys: read only when this flag key is "Yes"
     LoadStep step = LoadStep::None;
     bool guarded = false;
+    bool required = false; // an editor the run refuses when it holds nothing (the tolerance's bounds)
 };
 
 struct SectionSpec

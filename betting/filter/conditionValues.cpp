@@ -77,7 +77,11 @@ QString conditionValueTakes(const KeySpec& key, const QStringList& items)
 
 bool conditionValueFits(const KeySpec& key, const std::optional<QString>& value)
 {
-    if (!value || value->isEmpty())
+    if (!value)
+        return true;
+    if (key.required && value->trimmed().isEmpty())
+        return false;
+    if (value->isEmpty())
         return true;
     switch (key.load) {
     case LoadKind::EditorText: {
@@ -137,17 +141,20 @@ std::optional<QString> presentValue(const ProfileLookup& file, const QString& se
     return value;
 }
 
-QStringList unusableSwitchValues(const ConditionFileValue& file, const std::function<bool(const SectionSpec&)>& read)
+QStringList unusableSwitchValues(const ConditionFileValue& file, const std::function<bool(const SectionSpec&)>& read,
+                                 const std::function<bool(const SectionSpec&)>& switched)
 {
     QStringList lines;
     for (const SectionSpec& section : conditionTable().sections) {
         if (!read(section))
             continue;
-        const std::optional<QString> enabled = file(section.name, EnabledKey);
-        if (!enabledValueFits(enabled))
-            lines << unusableEnabledLine(section, *enabled);
-        if (enabled != QStringLiteral("Yes"))
-            continue;
+        if (switched(section)) {
+            const std::optional<QString> enabled = file(section.name, EnabledKey);
+            if (!enabledValueFits(enabled))
+                lines << unusableEnabledLine(section, *enabled);
+            if (enabled != QStringLiteral("Yes"))
+                continue;
+        }
         for (const KeySpec& key : section.keys) {
             if (key.load == LoadKind::EditorText || key.load == LoadKind::ItemByText ||
                 key.load == LoadKind::ItemByIndex)

@@ -34,7 +34,8 @@ inline const QString More = QStringLiteral("……另有%1个值无法使用");
 QString conditionValueTakes(const KeySpec& key, const QStringList& items);
 
 // Whether a key whose use does not depend on a list can use the value: a flag, a radio group or the method as
-// the save writes them, an editor that holds an integer one (or nothing); a missing key (nullopt) always.
+// the save writes them, an editor that holds an integer one (or nothing, unless the run requires one); a missing
+// key (nullopt) always.
 bool conditionValueFits(const KeySpec& key, const std::optional<QString>& value);
 
 // "[section]key=value：" and what follows it (the field and what it takes), the value cut as shownConditionValue
@@ -57,8 +58,10 @@ std::optional<QString> presentValue(const ProfileLookup& file, const QString& se
 
 // The values of the switches, flags, radio groups and methods of the sections read that are on, which a reader
 // that takes anything but their written values for off or for the first choice cannot use, as lines in the
-// file's order of sections.
-QStringList unusableSwitchValues(const ConditionFileValue& file, const std::function<bool(const SectionSpec&)>& read);
+// file's order of sections. switched: whether the reader reads the section's 启用; one it does not read is not
+// named, and the section's keys are read as if it were on.
+QStringList unusableSwitchValues(const ConditionFileValue& file, const std::function<bool(const SectionSpec&)>& read,
+                                 const std::function<bool(const SectionSpec&)>& switched);
 
 // The key of the condition file by its section's and its own name as a file spells them; none for another.
 struct ConditionKey

@@ -801,6 +801,11 @@ VerificationResult Verifier::run()
         // The expression and the tolerance have no rows here.
         [](const SectionSpec& section) {
             return section.switchName != u"ck_Filter_Expression" && section.switchName != u"ck_Filter_CanError";
+        },
+        // A position's 启用 is not read: its rows follow their own switches.
+        [](const SectionSpec& section) {
+            const SwitchSpec* sw = conditionTable().switchSpec(section.switchName);
+            return !sw || sw->role != SwitchRole::Position;
         });
     try {
         for (const auto& step : steps)

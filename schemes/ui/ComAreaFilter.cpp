@@ -436,9 +436,10 @@ void TComAreaFilterFrm::Btn_loadClick()
         }
     }
     m_list.setStatusLine(QString());
-    // Lists an earlier version wrote on several lines are named where the window's notices stand.
+    // Lists an earlier version wrote on several lines are named where the window's notices stand, after the count.
     if (!data->joined.isEmpty())
-        StatusBar1->setPanelText(0, ConditionTexts::ReadWhole.arg(data->joined.join(u'、')));
+        StatusBar1->setPanelText(0, CountText + QString::number(conditionCount()) + u' ' +
+                                        ConditionTexts::ReadWhole.arg(data->joined.join(u'、')));
     dialogs.message(this, DoneCaption, QStringLiteral("条件成功载入!"), DialogService::Icon::Information);
     // The values it could not use, each with its field and what it takes.
     if (!unusable.isEmpty())

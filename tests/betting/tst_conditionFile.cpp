@@ -682,6 +682,27 @@ private slots:
             << QStringList{"[余数比]", on, "方法=3"} << true
             << QStringList{QStringLiteral(
                    "[余数比]方法=3：“自定义三”页“除…余数…列表中余数比”的“排除”“保留”单选框应为1（排除）或2（保留）")};
+        // A tolerant run refuses a bound left empty or blank, where other bounds take their defaults.
+        const QString tolerance = QStringLiteral("“自定义一”页“允许错误条件数(不含表达式)”");
+        QTest::newRow("tolerance bounds empty")
+            << QStringList{"[允许错误]", on, "最少=", "最多=　"} << true
+            << QStringList{QStringLiteral("[允许错误]最少=：") + tolerance + QStringLiteral("左框应为整数"),
+                           QStringLiteral("[允许错误]最多=　：") + tolerance + QStringLiteral("右框应为整数")};
+        QTest::newRow("tolerance off, bound empty")
+            << QStringList{"[允许错误]", "启用=No", "最少=", "最多=2"} << true << QStringList();
+        QTest::newRow("range bound empty")
+            << QStringList{"[红球和值]", on, "最小=", "最大=90"} << true << QStringList();
+        // The scheme box stands before the word 方案 on its line, the zone box after it.
+        QTest::newRow("zone box")
+            << QStringList{"[自定义分析一]", on, "方案=B", "区间=Z"} << true
+            << QStringList{QStringLiteral(
+                   "[自定义分析一]区间=Z：“增强过滤”页“自定义区间过滤一…方案□的区间”框应为以下一项：B1、B2、B3")};
+        QTest::newRow("scheme box")
+            << QStringList{"[自定义分析三]", on, "方案=Q", "区间=Z"} << true
+            << QStringList{
+                   QStringLiteral("[自定义分析三]方案=Q：“增强过滤”页“自定义区间过滤三□方案…”框应为以下一项：A、B"),
+                   QStringLiteral("[自定义分析三]区间=Z：“增强过滤”页“自定义区间过滤三…方案□的区间”框"
+                                  "应为该框中的一项，而该框中现在没有可选的项")};
         QTest::newRow("several, in the order loaded")
             << QStringList{"[余数模式]", on, "除数=x", "[红球和值]", on, "最小=1x"} << true
             << QStringList{bound, pattern};

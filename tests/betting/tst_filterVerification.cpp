@@ -177,6 +177,7 @@ private slots:
     void missingSchemes();
     void unusableNumberEndsTheRun_data();
     void unusableNumberEndsTheRun();
+    void unusableSwitchValuesAreNamed_data();
     void unusableSwitchValuesAreNamed();
     void handEditedValues_data();
     void handEditedValues();
@@ -684,24 +685,48 @@ void tst_filterVerification::unusableNumberEndsTheRun()
 }
 
 // A switch, flag, radio group or method whose value is none the file takes is read as off or as the first choice,
-// as the load reads it, and named; the sections it has no rows for are not.
+// as the load reads it, and named; the sections it has no rows for are not. A position's rows follow their own
+// switches whatever its 启用 says: that is never named, and their values always are.
+void tst_filterVerification::unusableSwitchValuesAreNamed_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("named");
+    QTest::addColumn<QStringList>("rows"); // each row's title and first parameter
+    QTest::newRow("switches, flags, radio groups and methods")
+        << QStringList{"[红球和值]", "启用=yes",         "最小=0",     "最大=200",     "[余数比]",
+                       "启用=Yes",   "方法=x",           "除数=3",     "余数比=123",   "[红球二]",
+                       "启用=Yes",   "使用奇偶过滤=Yes", "奇数过滤=2", "[表达式过滤]", "启用=yes"}
+        << QStringList{QStringLiteral("[红球和值]启用=yes：“基本过滤”页“红球和值”复选框应为Yes或No"),
+                       QStringLiteral("[红球二]奇数过滤=2：“红球1-3”页“红球2…奇偶”单选框应为0（奇数）或1（偶数）"),
+                       QStringLiteral("[余数比]方法=x：“自定义三”页“除…余数…列表中余数比”的“排除”“保留”单选框"
+                                      "应为1（排除）或2（保留）")}
+        << QStringList{"红球二奇偶 偶", "余数比 排除"};
+    QTest::newRow("position with a 启用 of no use")
+        << QStringList{"[红球一]", "启用=yes", "使用质数过滤=Yes", "质数过滤=5"}
+        << QStringList{QStringLiteral("[红球一]质数过滤=5：“红球1-3”页“红球1…质数”单选框应为0（质数）或1（合数）")}
+        << QStringList{"红球一质合 合"};
+    QTest::newRow("position switched off")
+        << QStringList{"[红球四]", "启用=No", "使用奇偶过滤=Yes", "奇数过滤=x"}
+        << QStringList{QStringLiteral("[红球四]奇数过滤=x：“红球4-6”页“红球4…奇偶”单选框应为0（奇数）或1（偶数）")}
+        << QStringList{"红球四奇偶 偶"};
+    QTest::newRow("position without 启用")
+        << QStringList{"[红球一]", "使用奇偶过滤=yes"}
+        << QStringList{QStringLiteral("[红球一]使用奇偶过滤=yes：“红球1-3”页“红球1…奇偶”复选框应为Yes或No")}
+        << QStringList();
+}
+
 void tst_filterVerification::unusableSwitchValuesAreNamed()
 {
-    const QStringList lines{"[红球和值]", "启用=yes",         "最小=0",     "最大=200",     "[余数比]",
-                            "启用=Yes",   "方法=x",           "除数=3",     "余数比=123",   "[红球二]",
-                            "启用=Yes",   "使用奇偶过滤=Yes", "奇数过滤=2", "[表达式过滤]", "启用=yes"};
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, named);
+    QFETCH(QStringList, rows);
     const VerificationResult result = verifyFilterConditions(writeLines(lines), smallHistory(), 0, m_schemes);
     QVERIFY2(!result.ended, qPrintable(result.errorText));
-    QCOMPARE(result.unusable,
-             (QStringList{QStringLiteral("[红球和值]启用=yes：“基本过滤”页“红球和值”复选框应为Yes或No"),
-                          QStringLiteral("[红球二]奇数过滤=2：“红球1-3”页“红球2…奇偶”单选框应为0（奇数）或1（偶数）"),
-                          QStringLiteral("[余数比]方法=x：“自定义三”页“除…余数…列表中余数比”的“排除”“保留”单选框"
-                                         "应为1（排除）或2（保留）")}));
-    QCOMPARE(result.rows.size(), 2);
-    QCOMPARE(result.rows[0].title, QStringLiteral("红球二奇偶"));
-    QCOMPARE(result.rows[0].params[0], QStringLiteral("偶"));
-    QCOMPARE(result.rows[1].title, QStringLiteral("余数比"));
-    QCOMPARE(result.rows[1].params[0], QStringLiteral("排除"));
+    QCOMPARE(result.unusable, named);
+    QStringList checked;
+    for (const VerificationRow& row : result.rows)
+        checked << row.title + u' ' + row.params[0];
+    QCOMPARE(checked, rows);
 }
 
 void tst_filterVerification::handEditedValues_data()

@@ -196,6 +196,10 @@ void layoutZoneNumbers(ConditionTableBuilder& b, const FilterConditionRow& row)
     b.list("CB_Filter_minComArea" + n, numberItems(0, 6), 0);
     b.label("LB_Filter_ComArea" + n + "_", BoundsArrow);
     b.list("CB_Filter_maxComArea" + n, numberItems(0, 6), 3);
+    // The scheme box stands before the word 方案, the zone box after it.
+    const QString line = "“自定义区间过滤" + QString::fromUtf8(ordinals[k - 1]);
+    b.shownAs(p + "_Name", line + QStringLiteral("□方案…”"));
+    b.shownAs(p + "_Area", line + QStringLiteral("…方案□的区间”"));
 }
 
 SectionSpec zoneNumbersSection(const FilterConditionRow& row)

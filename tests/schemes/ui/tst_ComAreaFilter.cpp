@@ -429,8 +429,8 @@ void tst_ComAreaFilter::saveAndLoad()
     QCOMPARE(ctl<QLineEdit>("ED_MaxCanerror")->text(), QString());
     QCOMPARE(ctl<ExtStringGrid>("ESG_1")->cells(3, 1), QStringLiteral("?"));
 
-    // A list an earlier version wrote on several lines loads whole, and the status line names it; a note below it
-    // changes nothing.
+    // A list an earlier version wrote on several lines loads whole, and the status line names it after the count;
+    // a note below it changes nothing.
     const QString onLines = m_dir->filePath(QStringLiteral("onLines.txt"));
     {
         QFile file(onLines);
@@ -442,7 +442,7 @@ void tst_ComAreaFilter::saveAndLoad()
     QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("条件成功载入!"));
     QCOMPARE(m_window->conditions(),
              (std::vector<BatchCondition>{{QStringLiteral("01 02 03 04 05"), QStringLiteral("1")}}));
-    QCOMPARE(gridStatus(), QStringLiteral("第1个条件的号码组合在文件中写成了多行，已整个读入"));
+    QCOMPARE(gridStatus(), QStringLiteral("当前条件数：1 第1个条件的号码组合在文件中写成了多行，已整个读入"));
 }
 
 void tst_ComAreaFilter::pastedLineBreaks_data()
