@@ -2,6 +2,7 @@
 
 #include "betting/filter/batchFilterFile.h"
 #include "core/DrawHistory.h"
+#include "platform/Gbk.h"
 #include "platform/Rounding.h"
 #include "platform/largeBlocks.h"
 
@@ -237,73 +238,48 @@ std::optional<std::vector<myNoStru>> readNumberGroups(QIODevice& device, std::op
 {
     // An ASCII digit in GBK text is always the character itself, never half of a two-byte one, and every other
     // byte only separates numbers: the lines' numbers are read from the bytes, nothing decoded. A group costs
-    // some 140 bytes: their number is bounded as the lines of a text file are, and so is a line's length.
+    // some 140 bytes: the file is read within the bounds of a text file, and so their number is bounded by its
+    // lines.
     if (damage)
         damage->reset();
-    const TextBounds bounds;
     std::vector<std::uint64_t> lines; // the members of each line that has any
     std::uint64_t members = 0;        // of the line being read
     unsigned value = 0;               // of the run of digits being read, held at 100 once out of range
     bool inRun = false;
-    qint64 offset = 0;    // of the byte being read
-    qint64 lineStart = 0; // of the line being read
-    qint64 lineNumber = 1;
-    bool afterCr = false;
     const auto endRun = [&] {
         if (inRun && value >= 1 && value <= 33)
             members |= std::uint64_t(1) << value;
         inRun = false;
         value = 0;
     };
-    // False at a group past as many as a file may hold lines.
-    const auto endLine = [&] {
-        if (members != 0 && qint64(lines.size()) >= bounds.fileLines) {
-            if (damage)
-                *damage = TextDamage{TextDamage::Kind::ManyLines, lineNumber, lineStart};
-            return false;
-        }
-        if (members != 0)
-            lines.push_back(members);
-        members = 0;
-        return true;
-    };
-    constexpr qint64 PieceBytes = 64 * 1024;
-    char piece[PieceBytes];
-    while (true) {
-        const qint64 got = device.read(piece, PieceBytes);
-        if (got < 0)
-            return std::nullopt;
-        if (got == 0)
-            break;
-        for (qint64 i = 0; i < got; ++i, ++offset) {
-            const unsigned char c = static_cast<unsigned char>(piece[i]);
+    Gbk::LineReader reader(device);
+    QByteArrayView piece;
+    bool lineEnds = false;
+    while (reader.nextPiece(piece, lineEnds)) {
+        // A run of digits may go on in the line's next piece.
+        for (const char byte : piece) {
+            const unsigned c = static_cast<unsigned char>(byte);
             if (c - unsigned('0') <= 9u) {
                 value = std::min(value * 10 + (c - unsigned('0')), 100u);
                 inRun = true;
             } else {
                 endRun();
-                if (c == '\r' || c == '\n') {
-                    if (!endLine())
-                        return std::nullopt;
-                    // The LF of a CR LF ends no line of its own.
-                    if (!(c == '\n' && afterCr))
-                        ++lineNumber;
-                    afterCr = c == '\r';
-                    lineStart = offset + 1;
-                    continue;
-                }
-            }
-            afterCr = false;
-            if (offset - lineStart >= bounds.lineBytes) {
-                if (damage)
-                    *damage = TextDamage{TextDamage::Kind::LongLine, lineNumber, lineStart};
-                return std::nullopt;
             }
         }
+        if (!lineEnds)
+            continue;
+        endRun();
+        if (members != 0)
+            lines.push_back(members);
+        members = 0;
     }
-    endRun();
-    if (!endLine())
+    if (reader.failed())
         return std::nullopt;
+    if (reader.damage()) {
+        if (damage)
+            *damage = *reader.damage();
+        return std::nullopt;
+    }
     // The groups are made once their number is known: growing them line by line would copy them over and over.
     std::vector<myNoStru> groups;
     reserveLarge(groups, lines.size());

@@ -81,8 +81,8 @@ void analyseGroup(const StreakDraws& draws, myNoStru& group, int mode, int condi
 void analyseGroup(const StreakDraws& draws, myNoStru& group, int mode, int condition, int n);
 
 // The number-group file: every trimmed line read for numbers 1..33; a line without one is skipped. Nothing
-// when the device fails while it is read, or at a line past the bounds of a text file (a line longer than its
-// bytes, or a group past as many as a file may hold lines), which damage then names.
+// when the device fails while it is read, or at the first line past the bounds of a text file (too long a line,
+// too many bytes or too many lines in all, whether they hold numbers or not), which damage then names.
 std::optional<std::vector<myNoStru>> readNumberGroups(QIODevice& device, std::optional<TextDamage>* damage = nullptr);
 std::vector<myNoStru> numberGroupsFromBytes(const QByteArray& bytes);
 

@@ -204,7 +204,8 @@ void tst_streakAnalysis::groupFile()
     QCOMPARE(streakGroupText(gbk[1]), QStringLiteral("03 33"));
 }
 
-// A line past the bounds of a text file, or more groups than a file may hold lines, refuse the file at that line.
+// The first line past the bounds of a text file refuses the file at that line: a line too long, or one past the
+// file's bytes or lines, those without numbers counted too.
 void tst_streakAnalysis::groupFileWithinTheBounds()
 {
     const auto read = [](const QByteArray& bytes, std::optional<TextDamage>& damage) {
@@ -220,11 +221,21 @@ void tst_streakAnalysis::groupFileWithinTheBounds()
     QVERIFY(!read(head + QByteArray(TextBounds::MaxLineBytes + 1, '\0') + "\r\n4\r\n", damage));
     QCOMPARE(damage, (TextDamage{TextDamage::Kind::LongLine, 3, head.size()}));
     const QByteArray groups = QByteArray("1\n").repeated(TextBounds::MaxFileLines);
-    const std::optional<std::vector<myNoStru>> most = read(groups + "\n\r\nno numbers\n", damage);
+    const std::optional<std::vector<myNoStru>> most = read(groups, damage);
     QVERIFY(most && !damage);
     QCOMPARE(most->size(), std::size_t(TextBounds::MaxFileLines));
     QVERIFY(!read(groups + "2\n", damage));
     QCOMPARE(damage, (TextDamage{TextDamage::Kind::ManyLines, TextBounds::MaxFileLines + 1, groups.size()}));
+    // Lines without numbers count as well: a file of nothing else is not read to its end.
+    QVERIFY(!read(groups + "\n\r\nno numbers\n", damage));
+    QCOMPARE(damage, (TextDamage{TextDamage::Kind::ManyLines, TextBounds::MaxFileLines + 1, groups.size()}));
+    const QByteArray blank(TextBounds::MaxFileLines, '\n');
+    QVERIFY(!read(blank + "\n", damage));
+    QCOMPARE(damage, (TextDamage{TextDamage::Kind::ManyLines, TextBounds::MaxFileLines + 1, blank.size()}));
+    const qint64 lineCount = TextBounds::MaxFileBytes / 1024;
+    QByteArray letters = (QByteArray(1023, 'x') + '\n').repeated(lineCount);
+    QVERIFY(!read(letters.append("1\n"), damage));
+    QCOMPARE(damage, (TextDamage{TextDamage::Kind::LargeFile, lineCount + 1, TextBounds::MaxFileBytes}));
 }
 
 void tst_streakAnalysis::rowTexts()
