@@ -102,6 +102,18 @@ void tst_LongLineEdit::keysEditAsALineEditsDo_data()
                                          << "Home Shift+Right Shift+Right Right";
     QTest::newRow("typed over a selection") << "000101 110222"
                                             << "Shift+Home =9 Ctrl+Z";
+    QTest::newRow("typing after a selection backspaced") << "12 34"
+                                                         << "Ctrl+A Backspace =5 Ctrl+Z";
+    QTest::newRow("typing after a selection deleted") << "12 34"
+                                                      << "Shift+Home Delete =5 =6 Ctrl+Z";
+    QTest::newRow("typing after a selection and a backspace") << "12 34"
+                                                              << "Shift+Left Shift+Left Backspace Backspace =5 Ctrl+Z";
+    QTest::newRow("typing after a word deleted") << "12 345"
+                                                 << "Ctrl+Backspace =7 Ctrl+Z";
+    QTest::newRow("pasted over a selection") << "12 34"
+                                             << "Shift+Left Ctrl+C Home Shift+Right Ctrl+V Ctrl+Z";
+    QTest::newRow("pasted after a selection backspaced") << "12 34"
+                                                         << "Ctrl+A Ctrl+C Backspace Ctrl+V Ctrl+Z";
     QTest::newRow("delete and backspace runs") << "000101 110222"
                                                << "Home Delete Delete End Backspace Ctrl+Z";
     QTest::newRow("word deletes") << "12 345,6  7"
