@@ -1,5 +1,6 @@
 #include "platform/ui/LongLineEdit.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/longLists.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,16 +33,6 @@ private slots:
 };
 
 namespace {
-
-// 000000 … count - 1, blank-separated.
-QString patterns(int count)
-{
-    QStringList list;
-    list.reserve(count);
-    for (int v = 0; v < count; ++v)
-        list.append(QStringLiteral("%1").arg(v, 6, 10, QLatin1Char('0')));
-    return list.join(u' ');
-}
 
 // Keys as a script: a key sequence in its portable text ("Ctrl+Shift+Left"), or "=" and text to type.
 void press(QWidget* w, const QString& keys)
@@ -275,7 +266,7 @@ void tst_LongLineEdit::dropAndInputMethodEnter()
 // the start at Home, the typed key at its place; an input method hears of the text around the cursor only.
 void tst_LongLineEdit::millionValuesShowTheirEnd()
 {
-    const QString list = patterns(1000000);
+    const QString list = sixDigitSequences(1000000, 10, 0).join(u' ');
     LongLineEdit edit;
     edit.resize(400, edit.sizeHint().height());
     edit.show();
