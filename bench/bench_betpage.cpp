@@ -68,21 +68,9 @@ void castFullAlone(benchmark::State& bm)
     }
 }
 
-double cpuSeconds(clockid_t clock)
-{
-    timespec now{};
-    clock_gettime(clock, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 double threadSeconds()
 {
     return cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-}
-
-double processSeconds()
-{
-    return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 // castFull alone, in wall and process processor seconds.

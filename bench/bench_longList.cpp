@@ -50,8 +50,6 @@
 #include <array>
 #include <memory>
 
-#include <time.h>
-
 namespace {
 
 const QString Editor = QStringLiteral("ED_Filter_Rmode2");
@@ -86,13 +84,6 @@ public:
     }
     std::optional<Clock::time_point> firstStatus;
 };
-
-double processSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
 
 void sendKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
 {

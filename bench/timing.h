@@ -1,17 +1,34 @@
 #pragma once
 
-// Wall-clock steps of the widget benchmarks that time a step with its reference in the same iteration.
+// Wall-clock and processor-time steps of the widget benchmarks that time a step with its reference in the same
+// iteration.
 #include <QApplication>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 
+#include <time.h>
+
 using Clock = std::chrono::steady_clock;
 
 inline double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The processor seconds a clock of clock_gettime has counted (the process's, a thread's).
+inline double cpuSeconds(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The processor seconds of the whole process, all its threads.
+inline double processSeconds()
+{
+    return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 // Handles every pending event, also those posted or timed at 0 ms while handling them (delayed layouts and

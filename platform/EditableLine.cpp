@@ -59,6 +59,18 @@ EditableLine::Step* EditableLine::openStep(Kind kind)
     return &m_steps.back();
 }
 
+EditableLine::Step* EditableLine::openSelectionRemoval()
+{
+    Step* step = openStep(Kind::Backspace);
+    if (!step)
+        step = openStep(Kind::Delete);
+    // A run of backspaces or deletes holds more than the selection it started with.
+    if (!step || step->insertedLength != 0 || step->position != m_cursor || step->cursorBefore == step->anchorBefore ||
+        step->removed.size() != qAbs(step->cursorBefore - step->anchorBefore))
+        return nullptr;
+    return step;
+}
+
 void EditableLine::push(Kind kind, int position, int removedLength, int insertedLength)
 {
     m_steps.erase(m_steps.begin() + qsizetype(m_done), m_steps.end());
@@ -91,10 +103,16 @@ void EditableLine::insert(const QString& text, Entry entry)
     if (removedLength == 0 && text.isEmpty())
         return;
     Step* typing = removedLength == 0 ? openStep(Kind::Typed) : nullptr;
-    if (kind == Kind::Typed && typing && typing->position + typing->insertedLength == m_cursor)
+    Step* removal = removedLength == 0 && kind == Kind::Typed && !typing ? openSelectionRemoval() : nullptr;
+    if (kind == Kind::Typed && typing && typing->position + typing->insertedLength == m_cursor) {
         typing->insertedLength += int(text.size());
-    else
+    } else if (removal) {
+        // Keys typed right after a selection was taken away go with it, as if typed over it.
+        removal->kind = Kind::Typed;
+        removal->insertedLength = int(text.size());
+    } else {
         push(kind, start, removedLength, int(text.size()));
+    }
     replace(start, removedLength, text);
     m_cursor = m_anchor = start + int(text.size());
     m_open = kind == Kind::Typed;

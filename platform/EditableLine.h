@@ -8,9 +8,9 @@
 // The text of an editor of one line with its cursor, its selection and its steps to undo, for texts of any length
 // (a list of a million values): an edit costs what it changes, and one copy of the text while another holder
 // shares it; nothing passes over the whole text but a move by words across it.
-// Steps go as a line editor's do: keys typed in a row are one step, as are backspaces or deletes in a row (with
-// the selection they first took away); a move of the cursor ends a step; what enters whole (a paste, a drop) is
-// a step of its own.
+// Steps go as a line editor's do: keys typed in a row are one step (with the selection they replace, or one a
+// backspace or delete took away just before), as are backspaces or deletes in a row (with the selection they
+// first took away); a move of the cursor ends a step; what enters whole (a paste, a drop) is a step of its own.
 class EditableLine
 {
 public:
@@ -80,6 +80,8 @@ private:
 
     // The last step, while the next edit of its kind may join it.
     Step* openStep(Kind kind);
+    // The last step, while it has taken away a selection and nothing else.
+    Step* openSelectionRemoval();
     void replace(int position, int length, const QString& text);
     void removeSelection(Kind kind);
     void push(Kind kind, int position, int removedLength, int insertedLength);

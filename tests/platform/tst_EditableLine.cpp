@@ -84,6 +84,12 @@ void tst_EditableLine::stepsUndoAsALineEditsDo_data()
                                              << "abc" << 1 << 3 << true;
     QTest::newRow("backspaces after a selection") << "tabcd s1 b b u"
                                                   << "abcd" << 1 << 4 << true;
+    QTest::newRow("typing after a selection backspaced") << "tabcd s1 b tX tY u"
+                                                         << "abcd" << 1 << 4 << true;
+    QTest::newRow("typing after a selection deleted") << "tabcd s1 d tX u"
+                                                      << "abcd" << 1 << 4 << true;
+    QTest::newRow("typing after a selection and a backspace") << "tabcd s2 b b tX u"
+                                                              << "a" << 1 << 1 << true;
     QTest::newRow("a paste is a step of its own") << "ta pXY tb u"
                                                   << "aXY" << 3 << 3 << true;
     QTest::newRow("and undoes apart from the keys before") << "ta pXY tb u u"

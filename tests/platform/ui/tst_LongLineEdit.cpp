@@ -1,5 +1,6 @@
 #include "platform/ui/LongLineEdit.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/longLists.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,16 +33,6 @@ private slots:
 };
 
 namespace {
-
-// 000000 … count - 1, blank-separated.
-QString patterns(int count)
-{
-    QStringList list;
-    list.reserve(count);
-    for (int v = 0; v < count; ++v)
-        list.append(QStringLiteral("%1").arg(v, 6, 10, QLatin1Char('0')));
-    return list.join(u' ');
-}
 
 // Keys as a script: a key sequence in its portable text ("Ctrl+Shift+Left"), or "=" and text to type.
 void press(QWidget* w, const QString& keys)
@@ -102,6 +93,18 @@ void tst_LongLineEdit::keysEditAsALineEditsDo_data()
                                          << "Home Shift+Right Shift+Right Right";
     QTest::newRow("typed over a selection") << "000101 110222"
                                             << "Shift+Home =9 Ctrl+Z";
+    QTest::newRow("typing after a selection backspaced") << "12 34"
+                                                         << "Ctrl+A Backspace =5 Ctrl+Z";
+    QTest::newRow("typing after a selection deleted") << "12 34"
+                                                      << "Shift+Home Delete =5 =6 Ctrl+Z";
+    QTest::newRow("typing after a selection and a backspace") << "12 34"
+                                                              << "Shift+Left Shift+Left Backspace Backspace =5 Ctrl+Z";
+    QTest::newRow("typing after a word deleted") << "12 345"
+                                                 << "Ctrl+Backspace =7 Ctrl+Z";
+    QTest::newRow("pasted over a selection") << "12 34"
+                                             << "Shift+Left Ctrl+C Home Shift+Right Ctrl+V Ctrl+Z";
+    QTest::newRow("pasted after a selection backspaced") << "12 34"
+                                                         << "Ctrl+A Ctrl+C Backspace Ctrl+V Ctrl+Z";
     QTest::newRow("delete and backspace runs") << "000101 110222"
                                                << "Home Delete Delete End Backspace Ctrl+Z";
     QTest::newRow("word deletes") << "12 345,6  7"
@@ -263,7 +266,7 @@ void tst_LongLineEdit::dropAndInputMethodEnter()
 // the start at Home, the typed key at its place; an input method hears of the text around the cursor only.
 void tst_LongLineEdit::millionValuesShowTheirEnd()
 {
-    const QString list = patterns(1000000);
+    const QString list = sixDigitSequences(1000000, 10, 0).join(u' ');
     LongLineEdit edit;
     edit.resize(400, edit.sizeHint().height());
     edit.show();
