@@ -30,7 +30,7 @@ inline const QString Loading = QStringLiteral("载入过滤条件...");
 inline const QString Loaded = QStringLiteral("载入条件完成!");
 inline const QString LoadFailed = QStringLiteral("所选择的文件格式可能不正确，请检查!");
 // After the refusal of a save past the bounds a file is read within.
-inline const QString Shorten = QStringLiteral("\n请缩短较长的列表后再保存。");
+inline const QString Shorten = QStringLiteral("。\n请缩短较长的列表后再保存。");
 // Heads the values of a file a load went past, one a line: section, key, value and what the field takes.
 inline const QString BadValue = QStringLiteral("过滤条件文件中的值无法使用：");
 // After Loaded, for the values an earlier version wrote on several lines: the fields, joined by "、".
