@@ -11,7 +11,10 @@
 #     no address randomisation, edge coverage only, and from a copy outside the clone. The same build gets the
 #     same inputs, and so the same verdict, on every run wherever the clone stands and however busy the machine:
 #     no time limit decides anything but a fault (TIMEOUT below).
-#   Either way, no seed may be longer than its target's limit (MAX_LEN below): the run stops first, naming it.
+#     A target fails, too, when libFuzzer reports reading fewer or more seeds than its folder holds (empty
+#     files aside), so that no seed drops out of the check unseen.
+#   Either way, no seed may be longer than its target's limit (MAX_LEN below) nor have a comma in its name: the
+#   run stops first, naming it.
 #   fuzz/run.sh --search SECONDS [--seed N] <build folder> [target …]
 #     A search for people (`make fuzz-search`): each target for SECONDS with libFuzzer's random seed, or N. It
 #     tries other inputs on every run, so it may meet an old fault; keep what it finds as a seed once mended.
@@ -120,7 +123,9 @@ run_one() {
         local place="$fixed/$target"
         mkdir -p "$place/corpus" "$place/seeds"
         find "$seeds" -maxdepth 1 -type f -exec cp {} "$place/seeds/" \;
-        (cd "$place" && find seeds -type f | LC_ALL=C sort | paste -sd, - >seed-list)
+        # libFuzzer splits the list at commas only: the list must not end in a line break, which would stay on
+        # the last name and make it name no file (libFuzzer passes over such a name without a word).
+        (cd "$place" && find seeds -type f | LC_ALL=C sort | paste -sd, - | tr -d '\n' >seed-list)
         cp "$build/fuzz/$target" "$place/target"
         [ -f "$here/dict/$target.dict" ] && cp "$here/dict/$target.dict" "$place/dict" && args+=(-dict=dict)
         # Edges only, not how often each ran: the engine's loops look at the clock, and how many times a loop
@@ -137,6 +142,17 @@ run_one() {
         mv "$place" "$dir"
         ln -s "$build/fuzz/$target" "$dir/target"
     fi
+    # Every seed must reach the target: libFuzzer counts the seeds it read (empty files it passes over), and a
+    # seed it could not read would otherwise drop out of the check unseen.
+    if [ "$status" -eq 0 ] && [ -z "$seconds" ]; then
+        local expected read
+        expected=$(find "$seeds" -maxdepth 1 -type f -size +0c | wc -l)
+        read=$(grep -a -m1 -o 'INFO: seed corpus: files: [0-9]*' "$dir/log" | grep -o '[0-9]*$' || true)
+        if [ "${read:-0}" -ne "$expected" ]; then
+            echo "fuzz: $target FAILED: it read ${read:-0} of the $expected seeds in fuzz/corpus/$target (log $dir/log)"
+            return 1
+        fi
+    fi
     if [ "$status" -eq 0 ]; then
         local done
         done="$(done_of "$dir/log")"
@@ -150,18 +166,24 @@ run_one() {
     fi
 }
 
-too_long=0
+bad_seed=0
 for target in "${targets[@]}"; do
     [ -x "$build/fuzz/$target" ] || { echo "fuzz: no target $target in $build/fuzz" >&2; exit 1; }
     [ -d "$here/corpus/$target" ] || { echo "fuzz: no seeds for $target (fuzz/corpus/$target/)" >&2; exit 1; }
+    # The fixed check hands the seeds to libFuzzer as a list separated by commas.
+    while IFS= read -r file; do
+        echo "fuzz: seed fuzz/corpus/$target/${file##*/} has a comma in its name, which the list of seeds cannot" \
+            "carry; rename it" >&2
+        bad_seed=1
+    done < <(find "$here/corpus/$target" -maxdepth 1 -type f -name '*,*' | LC_ALL=C sort)
     limit=$(max_len_of "$target")
     while IFS= read -r file; do
         echo "fuzz: seed fuzz/corpus/$target/${file##*/} is $(stat -c %s "$file") bytes, longer than the $limit" \
             "bytes $target takes (-max_len); give it a larger limit in MAX_LEN of fuzz/run.sh" >&2
-        too_long=1
+        bad_seed=1
     done < <(find "$here/corpus/$target" -maxdepth 1 -type f -size +"$limit"c | LC_ALL=C sort)
 done
-[ "$too_long" -eq 0 ] || exit 1
+[ "$bad_seed" -eq 0 ] || exit 1
 # The fixed check's runs take place in here (see run_one); the letters of its name are random, its length is not.
 fixed=""
 if [ -z "$seconds" ]; then
