@@ -27,6 +27,7 @@ const QString ListErrorText = QStringLiteral("开奖号码列表格式错误，�
 const QString PageUnavailableText = QStringLiteral("开奖页面获取失败，请稍后再试！");
 const QString UnreadableLineText = QStringLiteral("无法读取的一行：");
 const QString DrawInHeaderText = QStringLiteral("应为标题的一行：");
+const QString PeriodConflictText = QStringLiteral("期号相同而号码不同的两行：");
 
 QString decodeEntities(QString text)
 {
@@ -120,6 +121,40 @@ bool isCompleteReply(QNetworkReply& reply, const QByteArray& body)
     return true;
 }
 
+// Every run of ASCII digits of the line in order, as decimal integers, into draw: period, six reds, blue. How many
+// the line holds, counted up to nine (the start of a ninth ends the reading); 0 when one of the first eight has
+// more than seven digits.
+int readNumbers(const QString& line, DrawRecord& draw)
+{
+    int count = 0;
+    const QString trimmed = line.trimmed();
+    qsizetype i = 0;
+    while (i < trimmed.size()) {
+        if (trimmed[i] < u'0' || trimmed[i] > u'9') {
+            ++i;
+            continue;
+        }
+        if (count == 8)
+            return 9;
+        qint64 value = 0;
+        while (i < trimmed.size() && trimmed[i] >= u'0' && trimmed[i] <= u'9') {
+            value = value * 10 + (trimmed[i].unicode() - u'0');
+            if (value > 9999999)
+                return 0;
+            ++i;
+        }
+        draw[count++] = int(value);
+    }
+    return count;
+}
+
+// A page line as a message shows it: a page line can be as long as the page.
+QString shownLine(const QString& line)
+{
+    constexpr qsizetype Shown = 80;
+    return line.size() > Shown ? line.left(Shown) + u'…' : line;
+}
+
 } // namespace
 
 OnlineDrawUpdate::OnlineDrawUpdate(DrawStore& store, DialogService& dialogs, const QString& settingsPath,
@@ -204,9 +239,10 @@ bool OnlineDrawUpdate::isValidPage(const QString& text, const QStringList& lines
 
 qsizetype OnlineDrawUpdate::drawInHeader(const QStringList& lines)
 {
-    DrawRecord draw{};
     for (qsizetype i = 0; i < std::min<qsizetype>(3, lines.size()); ++i) {
-        if (readDrawLine(lines[i], draw))
+        // A draw line with a number too many is a draw line all the same: skipped as a heading, it would be lost.
+        DrawRecord draw{};
+        if (readNumbers(lines[i], draw) >= 8 && CheckEnteredDraw(draw) == DrawCheck::Ok)
             return i;
     }
     return -1;
@@ -242,28 +278,30 @@ std::vector<OnlineDrawUpdate::OfferedDraw> OnlineDrawUpdate::offeredDraws(const 
 
 bool OnlineDrawUpdate::readDrawLine(const QString& line, DrawRecord& draw)
 {
-    int count = 0;
-    const QString trimmed = line.trimmed();
-    qsizetype i = 0;
-    while (i < trimmed.size() && count < 8) {
-        if (trimmed[i] < u'0' || trimmed[i] > u'9') {
-            ++i;
+    // The reds are stored sorted, as an entered or imported draw is.
+    return readNumbers(line, draw) == 8 && CheckEnteredDraw(draw) == DrawCheck::Ok;
+}
+
+std::optional<OnlineDrawUpdate::PeriodConflict> OnlineDrawUpdate::periodConflict(const QStringList& drawLines)
+{
+    struct Seen
+    {
+        DrawRecord draw;
+        QString line;
+    };
+    QHash<int, Seen> byPeriod;
+    for (const QString& pageLine : drawLines) {
+        const QString line = pageLine.trimmed();
+        DrawRecord draw{};
+        if (!readDrawLine(line, draw))
             continue;
-        }
-        qint64 value = 0;
-        while (i < trimmed.size() && trimmed[i] >= u'0' && trimmed[i] <= u'9') {
-            value = value * 10 + (trimmed[i].unicode() - u'0');
-            if (value > 9999999)
-                return false;
-            ++i;
-        }
-        draw[count++] = int(value);
+        const auto seen = byPeriod.constFind(draw[0]);
+        if (seen == byPeriod.cend())
+            byPeriod.insert(draw[0], Seen{draw, line});
+        else if (seen->draw != draw)
+            return PeriodConflict{seen->line, line};
     }
-    if (count != 8)
-        return false;
-    // The row keeps the page's order of the reds; the check sorts a copy.
-    DrawRecord checked = draw;
-    return CheckEnteredDraw(checked) == DrawCheck::Ok;
+    return std::nullopt;
 }
 
 QString OnlineDrawUpdate::questionText(const std::vector<OfferedDraw>& draws)
@@ -273,12 +311,12 @@ QString OnlineDrawUpdate::questionText(const std::vector<OfferedDraw>& draws)
         if (lines.size() == 10)
             break;
         if (!draw.stored) {
-            lines.append(draw.line);
+            lines.append(shownLine(draw.line));
             continue;
         }
         // The stored numbers without their period, which the line begins with: short enough for one line.
         const QString storedNumbers = formatDrawLine(*draw.stored).section(QLatin1Char(':'), 1);
-        lines.append(draw.line + QStringLiteral("（替换已存的") + storedNumbers + QStringLiteral("）"));
+        lines.append(shownLine(draw.line) + QStringLiteral("（替换已存的") + storedNumbers + QStringLiteral("）"));
     }
     const QString text = QStringLiteral("检测到以下号码更新：\n\n") + lines.join(QLatin1Char('\n'));
     return draws.size() <= 10 ? text : text + QStringLiteral("\n………………");
@@ -286,10 +324,13 @@ QString OnlineDrawUpdate::questionText(const std::vector<OfferedDraw>& draws)
 
 QString OnlineDrawUpdate::listErrorText(const QString& what, const QString& line)
 {
-    // A page line can be as long as the page.
-    constexpr qsizetype Shown = 80;
-    const QString shown = line.size() > Shown ? line.left(Shown) + u'…' : line;
-    return ListErrorText + QLatin1Char('\n') + what + shown;
+    return ListErrorText + QLatin1Char('\n') + what + shownLine(line);
+}
+
+QString OnlineDrawUpdate::periodConflictText(const PeriodConflict& conflict)
+{
+    return ListErrorText + QLatin1Char('\n') + PeriodConflictText + QLatin1Char('\n') + shownLine(conflict.first) +
+           QLatin1Char('\n') + shownLine(conflict.second);
 }
 
 bool OnlineDrawUpdate::clearDate()
@@ -386,6 +427,14 @@ void OnlineDrawUpdate::onReplyFinished()
             return;
         }
         lines.remove(0, 3);
+        if (const std::optional<PeriodConflict> conflict = periodConflict(lines)) {
+            // Storing either would be a guess.
+            emit statusText(ListErrorText);
+            m_dialogs.message(m_dialogParent, Tavrin::ProductName, periodConflictText(*conflict),
+                              DialogService::Icon::Warning);
+            finish();
+            return;
+        }
         if (applyDrawLines(lines))
             writeDate(today());
     }
@@ -420,7 +469,7 @@ bool OnlineDrawUpdate::applyDrawLines(const QStringList& drawLines)
             emit statusText(ListErrorText);
             m_dialogs.message(m_dialogParent, Tavrin::ProductName, listErrorText(UnreadableLineText, draw.line),
                               DialogService::Icon::Warning);
-            return true;
+            return false;
         }
         draws.push_back(*draw.draw);
     }

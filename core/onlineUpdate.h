@@ -31,7 +31,8 @@ public:
     // The results page is a few kilobytes; a larger answer is no page.
     static constexpr qint64 MaxPageBytes = 1024 * 1024;
 
-    // settingsPath: YarvSet.ini, whose section Update key Date records the last run that got a valid page.
+    // settingsPath: YarvSet.ini, whose section Update key Date records the last run that got a valid page and
+    // refused nothing of it.
     OnlineDrawUpdate(DrawStore& store, DialogService& dialogs, const QString& settingsPath, QObject* parent = nullptr);
     ~OnlineDrawUpdate() override;
 
@@ -70,17 +71,28 @@ public:
         std::optional<DrawRecord> stored; // the stored draw of its period, which it changes; empty when new
     };
     // The page's draw lines (after the three header lines), trimmed, blank lines left out, in page order,
-    // without those whose numbers equal the stored draw of their period, reds in the same order: the page may
-    // write a draw with any separators and figures.
+    // without those whose numbers equal the stored draw of their period: the page may write a draw with any
+    // separators and figures, and its reds in any order.
     static std::vector<OfferedDraw> offeredDraws(const QStringList& drawLines, const std::vector<DrawRecord>& stored);
-    // Every run of ASCII digits of the line in order: period, six reds, blue (the reds in the line's order);
-    // then the draw check. False when the line has fewer than eight numbers or fails the check.
+    // Every run of ASCII digits of the line in order: period, six reds, blue; then the draw check, which sorts
+    // the reds. False when the line has other than eight numbers or fails the check.
     static bool readDrawLine(const QString& line, DrawRecord& draw);
-    // The text of the Yes/No question: each line as the page has it, a change followed by the stored numbers it
-    // replaces.
+    // Two draw lines of the page, trimmed, that give one period other numbers: the page does not say which
+    // draw is right.
+    struct PeriodConflict
+    {
+        QString first;
+        QString second;
+    };
+    // The first such pair in page order, lines that cannot be read left out; empty when the page has none.
+    static std::optional<PeriodConflict> periodConflict(const QStringList& drawLines);
+    // The text of the Yes/No question: each line as the page has it (cut when long, as a refusal cuts it), a
+    // change followed by the stored numbers it replaces.
     static QString questionText(const std::vector<OfferedDraw>& draws);
     // The refusal of a broken list, naming the line (cut when long) after what was wrong with it.
     static QString listErrorText(const QString& what, const QString& line);
+    // The refusal of a page that gives one period two draws, naming both lines (cut when long).
+    static QString periodConflictText(const PeriodConflict& conflict);
 
 signals:
     void statusText(const QString& text);
@@ -95,8 +107,8 @@ signals:
 private:
     void onReplyFinished();
     void onTimeLimit();
-    // Stores the new and changed draws among the page's draw lines. False when the store failed: the page is then not
-    // taken in and the date stays.
+    // Stores the new and changed draws among the page's draw lines. False when a line was refused or the store
+    // failed: the page is then not taken in and the date stays, so that the next start tries again.
     bool applyDrawLines(const QStringList& drawLines);
     void writeDate(const QString& value);
     void finish();

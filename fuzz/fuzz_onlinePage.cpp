@@ -13,6 +13,24 @@
 
 FUZZ_SET_UP()
 
+namespace {
+
+// The runs of ASCII digits of the line, counted up to nine.
+int numbersIn(const QString& line)
+{
+    int count = 0;
+    bool inNumber = false;
+    for (const QChar c : line) {
+        const bool digit = c >= u'0' && c <= u'9';
+        if (digit && !inNumber && ++count == 9)
+            break;
+        inNumber = digit;
+    }
+    return count;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray body = fuzz::bytesOf(data, size);
@@ -21,6 +39,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!OnlineDrawUpdate::isValidPage(text, lines) || OnlineDrawUpdate::drawInHeader(lines) >= 0)
         return 0;
     lines.remove(0, 3);
+
+    // A page that gives one period two draws is refused as a whole, naming two such lines.
+    if (const auto conflict = OnlineDrawUpdate::periodConflict(lines)) {
+        DrawRecord first{};
+        DrawRecord second{};
+        FUZZ_CHECK("page-conflict",
+                   OnlineDrawUpdate::readDrawLine(conflict->first, first) &&
+                       OnlineDrawUpdate::readDrawLine(conflict->second, second) && first[0] == second[0] &&
+                       first != second,
+                   conflict->first + QLatin1Char('\n') + conflict->second);
+        const auto onPage = [&lines](const QString& named) {
+            return std::any_of(lines.begin(), lines.end(), [&named](const QString& l) { return l.trimmed() == named; });
+        };
+        FUZZ_CHECK("page-conflict", onPage(conflict->first) && onPage(conflict->second),
+                   conflict->first + QLatin1Char('\n') + conflict->second);
+        // Both named, each cut as the refusal of a single line cuts it.
+        const QString text = OnlineDrawUpdate::periodConflictText(*conflict);
+        FUZZ_CHECK("page-conflict", text.count(QLatin1Char('\n')) == 3 && text.size() < 300, text);
+        return 0;
+    }
 
     // Two stored draws, so that lines with their numbers are left out and lines of their periods with other
     // numbers are offered as changes.
@@ -31,6 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK("page-offered", !line.line.isEmpty() && line.line == line.line.trimmed(), line.line);
         DrawRecord read{};
         FUZZ_CHECK("page-offered", OnlineDrawUpdate::readDrawLine(line.line, read) == line.draw.has_value(), line.line);
+        // A draw is read from eight numbers exactly, never from the first eight of more.
+        FUZZ_CHECK("page-numbers", !line.draw || numbersIn(line.line) == 8, line.line);
         FUZZ_CHECK("page-offered", !line.draw || *line.draw == read, line.line);
         const auto same =
             std::find_if(stored.begin(), stored.end(), [&](const DrawRecord& d) { return d[0] == read[0]; });
@@ -42,11 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     const QString question = OnlineDrawUpdate::questionText(offered);
-    // One line a shown draw after the heading and the empty line, and one more for the mark of a longer list.
+    // One line a shown draw after the heading and the empty line, and one more for the mark of a longer list;
+    // each page line cut as a refusal cuts it, so that the question fits on the screen.
     const qsizetype shown = std::min<qsizetype>(qsizetype(offered.size()), 10);
     FUZZ_CHECK("page-question",
                question.count(QLatin1Char('\n')) == shown + 1 + (offered.size() > 10 ? 1 : 0) || offered.empty(),
                question);
+    FUZZ_CHECK("page-question", question.size() <= 20 + shown * (81 + 30) + 10, QString::number(question.size()));
 
     std::vector<DrawRecord> draws;
     for (const OnlineDrawUpdate::OfferedDraw& line : offered) {
@@ -58,16 +100,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return 0;
         }
         DrawRecord draw = *line.draw;
-        // What the update stores has passed the same check as an entered draw (the row keeps the page's order
-        // of the reds).
+        // What the update stores has passed the same check as an entered draw and has its reds sorted as it
+        // leaves them.
         DrawRecord checked = draw;
-        FUZZ_CHECK("page-draw-check", CheckEnteredDraw(checked) == DrawCheck::Ok, line.line);
+        FUZZ_CHECK("page-draw-check", CheckEnteredDraw(checked) == DrawCheck::Ok && checked == draw, line.line);
         draws.push_back(draw);
     }
     if (draws.empty())
         return 0;
 
-    // Stored in one go, the draws read back as the last line of each period gave them.
+    // Stored in one go, the draws read back as the lines gave them: no two lines of a period differ.
     const QString path = fuzz::scratchPath(QStringLiteral("page.db"));
     QFile::remove(path);
     DrawStore store;
@@ -75,8 +117,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::fail("draw-store", store.lastError());
     FUZZ_CHECK("page-store", store.storeMany(draws), store.lastError());
     std::map<int, DrawRecord> expected;
-    for (const DrawRecord& draw : draws)
+    for (const DrawRecord& draw : draws) {
+        const auto known = expected.find(draw[0]);
+        FUZZ_CHECK("page-conflict", known == expected.end() || known->second == draw, QString::number(draw[0]));
         expected[draw[0]] = draw;
+    }
     std::vector<DrawRecord> read;
     FUZZ_CHECK("page-store", store.all(read), store.lastError());
     FUZZ_CHECK("page-store", read.size() == expected.size(), QString::number(read.size()));

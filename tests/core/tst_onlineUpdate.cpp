@@ -201,6 +201,15 @@ private slots:
                            QStringLiteral("2005001 01 02 03 04 05 06 07"), QStringLiteral("期号 红球 蓝球")}
             << Question + QStringLiteral("2004088 01 02 03 04 05 06 07（替换已存的02-10-19-22-24-32-14）\n"
                                          "2005001 01 02 03 04 05 06 07\n期号 红球 蓝球");
+        // A page line as long as the page is cut as a refusal cuts it, a change before the numbers it replaces.
+        const QString words = QStringLiteral("开奖").repeated(40);
+        QTest::newRow("long lines") << QStringList{QStringLiteral("2004088 01 02 03 04 05 06 07") + words,
+                                                   QStringLiteral("2005001 01 02 03 04 05 06 07") +
+                                                       QStringLiteral(" 08").repeated(100000)}
+                                    << Question + QStringLiteral("2004088 01 02 03 04 05 06 07") + words.left(52) +
+                                           QStringLiteral("…（替换已存的02-10-19-22-24-32-14）\n") +
+                                           QStringLiteral("2005001 01 02 03 04 05 06 07") +
+                                           QStringLiteral(" 08").repeated(100).left(52) + QStringLiteral("…");
         // The draw already stored as it stands is not counted among the ten.
         QTest::newRow("eleven offered of twelve")
             << QStringList{formatDrawLine(DrawB)} + newLines(11)
@@ -234,9 +243,9 @@ private slots:
                                        << DrawRecord{2004088, 1, 2, 3, 4, 5, 6, 7};
         QTest::newRow("other blue, blank separators")
             << QStringLiteral("2004088 02 10 19 22 24 32 15") << DrawRecord{2004088, 2, 10, 19, 22, 24, 32, 15};
-        // The reds are stored in the page's order, not sorted: the same reds in another order change the row.
-        QTest::newRow("reds out of order")
-            << QStringLiteral("2004088:32-10-19-22-24-02-14") << DrawRecord{2004088, 32, 10, 19, 22, 24, 2, 14};
+        // The reds are stored sorted, as an entered or imported draw is.
+        QTest::newRow("other blue, reds out of order")
+            << QStringLiteral("2004088 32 24 22 19 10 02 15") << DrawRecord{2004088, 2, 10, 19, 22, 24, 32, 15};
     }
 
     void storedPeriodWithOtherNumbersIsReplaced()
@@ -260,6 +269,7 @@ private slots:
         QTest::newRow("one-digit red") << QStringLiteral("2004088:2-10-19-22-24-32-14");
         QTest::newRow("tabs and a plus") << QStringLiteral("2004088\t02\t10\t19\t22\t24\t32+14");
         QTest::newRow("words between") << QStringLiteral("第2004088期 红球 02,10,19,22,24,32 蓝球 14");
+        QTest::newRow("reds in another order") << QStringLiteral("2004088:32-10-19-22-24-02-14");
     }
 
     void drawStoredAsItStandsIsNotOffered()
@@ -280,8 +290,8 @@ private slots:
     {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<std::vector<DrawRecord>>("stored");
-        QTest::newRow("reds in page order") << QStringList{QStringLiteral("2004088:32-10-19-22-24-02-14")}
-                                            << std::vector<DrawRecord>{{2004088, 32, 10, 19, 22, 24, 2, 14}, DrawB};
+        QTest::newRow("reds out of order")
+            << QStringList{QStringLiteral("2004088:32-10-19-22-24-02-14")} << std::vector<DrawRecord>{DrawA, DrawB};
         QTest::newRow("blank separators")
             << QStringList{QStringLiteral("2026096 01 05 07 08 30 33 01"),
                            QStringLiteral("2026097 03 08 12 19 25 30 07")}
@@ -361,6 +371,9 @@ private slots:
         row("blue 17", QStringLiteral("2005003:01-02-03-04-05-06-17"));
         row("repeated red", QStringLiteral("2005003:01-02-03-04-06-06-07"));
         row("seven numbers", QStringLiteral("2005003:01-02-03-04-05-06"));
+        row("nine numbers", QStringLiteral("2005003 01 02 03 04 05 06 07 08"));
+        const QString endless = QStringLiteral("2005003 01 02 03 04 05 06 07") + QStringLiteral(" 08").repeated(100000);
+        QTest::newRow("a draw and 100,000 characters of 08") << endless << endless.left(80) + QStringLiteral("…");
         row("short period", QStringLiteral("200503:01-02-03-04-05-06-07"));
         // Named as the page's text shows it.
         QTest::newRow("error text") << QStringLiteral("<b>Database error</b>") << QStringLiteral("Database error");
@@ -390,7 +403,10 @@ private slots:
         QCOMPARE(busy.at(1).at(0).toBool(), false);
         QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA}));
         QCOMPARE(f->reloads, 0);
-        QCOMPARE(f->storedDate(), OnlineDrawUpdate::dateText(Today));
+        // The page was refused: the next start tries again.
+        QCOMPARE(f->storedDate(), QString());
+        QVERIFY(f->runToEnd());
+        QCOMPARE(f->server.connections(), 2);
     }
 
     void invalidLineAnsweredNo()
@@ -403,6 +419,94 @@ private slots:
         QCOMPARE(f->dialogs.lastMessage().caption, QStringLiteral("号码更新"));
         QVERIFY(f->statuses.isEmpty());
         QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA}));
+        QCOMPARE(f->storedDate(), OnlineDrawUpdate::dateText(Today));
+    }
+
+    // A line is a draw only with eight numbers exactly, its reds sorted as an entered draw's are.
+    void readDrawLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<DrawRecord>("draw");
+        QTest::newRow("draw text line") << formatDrawLine(DrawA) << true << DrawA;
+        QTest::newRow("reds in the page's order")
+            << QStringLiteral("2026097 06 05 04 03 02 01 07") << true << DrawRecord{2026097, 1, 2, 3, 4, 5, 6, 7};
+        QTest::newRow("words around") << QStringLiteral("第2026097期：33,01,17,09,25,12+16。") << true
+                                      << DrawRecord{2026097, 1, 9, 12, 17, 25, 33, 16};
+        QTest::newRow("seven numbers") << QStringLiteral("2026097 01 02 03 04 05 06") << false << DrawRecord{};
+        QTest::newRow("nine numbers") << QStringLiteral("2026097 01 02 03 04 05 06 07 08") << false << DrawRecord{};
+        QTest::newRow("a ninth after words")
+            << QStringLiteral("2026097 01 02 03 04 05 06 07 第2期") << false << DrawRecord{};
+        QTest::newRow("a draw and 100,000 characters of 08")
+            << QStringLiteral("2026097 01 02 03 04 05 06 07") + QStringLiteral(" 08").repeated(100000) << false
+            << DrawRecord{};
+        QTest::newRow("eight-digit number") << QStringLiteral("20260970 01 02 03 04 05 06 07") << false << DrawRecord{};
+    }
+
+    void readDrawLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, read);
+        QFETCH(DrawRecord, draw);
+        DrawRecord got{};
+        QCOMPARE(OnlineDrawUpdate::readDrawLine(line, got), read);
+        if (read)
+            QCOMPARE(got, draw);
+    }
+
+    // A page that gives one period two draws is refused before anything is offered, naming both lines; the date
+    // stays, so the next start fetches the page again.
+    void pageGivingAPeriodTwoDraws_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        const QString next = QStringLiteral("2026097 01 02 03 04 05 06 07");
+        QTest::newRow("two new lines") << QStringList{next, formatDrawLine(DrawB),
+                                                      QStringLiteral("2026097 01 02 03 04 05 06 08")}
+                                       << next << QStringLiteral("2026097 01 02 03 04 05 06 08");
+        // The stored draw as it stands, which alone would not be offered, and a change of it.
+        QTest::newRow("stored draw and a change")
+            << QStringList{QStringLiteral("2004088:01-02-03-04-05-06-07"), QStringLiteral("  ") + formatDrawLine(DrawA)}
+            << QStringLiteral("2004088:01-02-03-04-05-06-07") << formatDrawLine(DrawA);
+        const QString words = QStringLiteral("开奖").repeated(50);
+        QTest::newRow("long lines") << QStringList{next + words, QStringLiteral("2026097 01 02 03 04 05 06 08") + words}
+                                    << next + words << QStringLiteral("2026097 01 02 03 04 05 06 08") + words;
+    }
+
+    void pageGivingAPeriodTwoDraws()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        auto f = makeFixture({DrawA});
+        f->server.setPage(page(lines));
+        f->dialogs.setDefaultAnswer(DialogService::Yes);
+        QVERIFY(f->runToEnd());
+        const auto shown = [](const QString& line) { return line.size() > 80 ? line.left(80) + u'…' : line; };
+        QCOMPARE(f->dialogs.messageTexts(), QStringList{ListError + QStringLiteral("\n期号相同而号码不同的两行：\n") +
+                                                        shown(first) + QLatin1Char('\n') + shown(second)});
+        QCOMPARE(f->dialogs.lastMessage().caption, QStringLiteral("Tavrin"));
+        QCOMPARE(f->dialogs.lastMessage().icon, DialogService::Icon::Warning);
+        QCOMPARE(f->statuses, QStringList{ListError});
+        QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA}));
+        QCOMPARE(f->reloads, 0);
+        QCOMPARE(f->storedDate(), QString());
+        QVERIFY(f->runToEnd());
+        QCOMPARE(f->server.connections(), 2);
+    }
+
+    // The same draw twice, its reds in another order, is one draw: the page is taken.
+    void sameDrawTwiceIsStoredOnce()
+    {
+        auto f = makeFixture({DrawA});
+        const QStringList lines{QStringLiteral("2026097 06 05 04 03 02 01 07"),
+                                QStringLiteral("2026097:01-02-03-04-05-06-07")};
+        f->server.setPage(page(lines));
+        f->dialogs.enqueueAnswer(DialogService::Yes);
+        QVERIFY(f->runToEnd());
+        QCOMPARE(f->dialogs.messageTexts(), QStringList{Question + lines.join(QLatin1Char('\n'))});
+        QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA, {2026097, 1, 2, 3, 4, 5, 6, 7}}));
         QCOMPARE(f->storedDate(), OnlineDrawUpdate::dateText(Today));
     }
 
@@ -522,6 +626,11 @@ private slots:
                                                 QStringLiteral("2005001:01-02-03-04-05-06-07\n") +
                                                 QStringLiteral("2005002:01-02-03-04-05-06-07\n")
                                          << QStringLiteral("2004089 01 05 07 08 30 33 01");
+        // A draw line with a number too many is still no heading.
+        QTest::newRow("one header line, a draw with nine numbers")
+            << QStringLiteral("chck=8f2a\n2004089 01 05 07 08 30 33 01 02\n") +
+                   QStringLiteral("2005001:01-02-03-04-05-06-07\n2005002:01-02-03-04-05-06-07\n")
+            << QStringLiteral("2004089 01 05 07 08 30 33 01 02");
     }
 
     void pageWithADrawAmongItsHeaderLines()

@@ -5,13 +5,14 @@
 #include "core/ui/main.h"
 #include "platform/IniFile.h"
 #include "platform/ui/ExtStringGrid.h"
+#include "platform/ui/QtDialogService.h"
 #include "tests/support/DatabaseLock.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/PageServer.h"
 #include "tests/support/TempAppDir.h"
-#include "tests/support/ui/MainWindow.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/ui/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,12 +21,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -517,6 +522,125 @@ private slots:
         QVERIFY(updateOnline(*f, QStringLiteral("Menu_BallsOnLine")));
         QCOMPARE(f->dialogs.messageTexts(), messages);
         QCOMPARE(f->frm->state().history().count(), draws);
+    }
+
+    // Each page line is stored as it stands or the page is refused, naming the line; a refused page leaves the
+    // date empty, so that the next start fetches it again, and shows the same.
+    void pageLineStoredAsItStandsOrRefused_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<DrawRecord>("stored"); // the last draw afterwards; the period 2003041 when taken
+
+        const QString listError = QStringLiteral("开奖号码列表格式错误，请重新执行更新！\n");
+        const DrawRecord untouched = loadRealDraws()[39];
+        const QString nine = QStringLiteral("2003041 03 08 12 19 25 30 07 08");
+        QTest::newRow("nine numbers") << QStringList{nine}
+                                      << QStringList{Question + nine,
+                                                     listError + QStringLiteral("无法读取的一行：") + nine}
+                                      << untouched;
+        const QString endless = QStringLiteral("2003041 03 08 12 19 25 30 07") + QStringLiteral(" 08").repeated(100000);
+        const QString cut = endless.left(80) + QStringLiteral("…");
+        QTest::newRow("a draw and 100,000 characters of 08")
+            << QStringList{endless} << QStringList{Question + cut, listError + QStringLiteral("无法读取的一行：") + cut}
+            << untouched;
+        const QString first = QStringLiteral("2003041 03 08 12 19 25 30 07");
+        const QString second = QStringLiteral("2003041:03-08-12-19-25-30-09");
+        QTest::newRow("one period twice") << QStringList{first, second}
+                                          << QStringList{listError + QStringLiteral("期号相同而号码不同的两行：\n") +
+                                                         first + QLatin1Char('\n') + second}
+                                          << untouched;
+        const QString pageOrder = QStringLiteral("2003041 30 25 19 12 08 03 07");
+        QTest::newRow("reds in the page's order") << QStringList{pageOrder} << QStringList{Question + pageOrder}
+                                                  << DrawRecord{2003041, 3, 8, 12, 19, 25, 30, 7};
+    }
+
+    void pageLineStoredAsItStandsOrRefused()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, messages);
+        QFETCH(DrawRecord, stored);
+        const bool taken = stored[0] == 2003041;
+        auto f = makeFixture(40, todayText());
+        QVERIFY(f->frm);
+        f->server.setPage(resultsPage(lines));
+        f->dialogs.setDefaultAnswer(DialogService::Yes);
+        QVERIFY(updateOnline(*f, QStringLiteral("Btn_OnLine")));
+        QCOMPARE(f->dialogs.messageTexts(), messages);
+        QCOMPARE(f->frm->state().history().count(), taken ? 41 : 40);
+        QCOMPARE(f->frm->state().history().DrawHistory.back(), stored);
+        QCOMPARE(f->frm->statusText(), taken ? QStringLiteral("开奖号码更新完毕！")
+                                             : QStringLiteral("开奖号码列表格式错误，请重新执行更新！"));
+        QCOMPARE(f->storedDate(), taken ? todayText() : QString());
+        QVERIFY(!QApplication::overrideCursor());
+
+        // The next start: a refused page is fetched again and refused again; a taken one is not fetched.
+        f->frm.reset();
+        f->frm = openMainWindow(f->appDir, f->dialogs, f->launcher);
+        QVERIFY(f->frm);
+        f->frm->show();
+        QTRY_VERIFY(!control<QTimer>(f->frm, QStringLiteral("Timer2"))->isActive());
+        auto* update = f->frm->findChild<OnlineDrawUpdate*>();
+        QVERIFY(update);
+        QTRY_VERIFY(!update->isRunning());
+        QCOMPARE(f->server.connections(), taken ? 1 : 2);
+        QCOMPARE(f->dialogs.messageTexts(), taken ? messages : messages + messages);
+        QCOMPARE(f->frm->state().history().DrawHistory.back(), stored);
+        QCOMPARE(f->storedDate(), taken ? todayText() : QString());
+    }
+
+    // The question about ten page lines of 40,000 characters, each a change, and one more, is no larger than the
+    // screen, its buttons included (each line whole, one of 100,000 characters made a box of 500 x 19,327 px).
+    void questionAboutLongLinesFitsTheScreen()
+    {
+        TempAppDir appDir(someDraws(40));
+        QVERIFY(appDir.isValid());
+        PageServer server;
+        IniFile ini(appDir.filePath(QStringLiteral("YarvSet.ini")));
+        ini.writeString(QStringLiteral("URLs"), QStringLiteral("U1"), server.base());
+        QVERIFY(ini.save());
+        QStringList lines;
+        for (int period = 2003030; period <= 2003040; ++period)
+            lines << QString::number(period) + QStringLiteral(" 01 02 03 04 05 06 07 ") +
+                         QStringLiteral("开奖结果").repeated(10000);
+        server.setPage(resultsPage(lines));
+        QtDialogService boxes;
+        FakeLauncher launcher;
+        std::unique_ptr<TMainFrm> frm = openMainWindow(appDir, boxes, launcher);
+        QVERIFY(frm);
+        frm->show();
+        QRect box;
+        QRect screen;
+        QString text;
+        std::function<void()> answer;
+        answer = [&] {
+            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!shown) {
+                QTimer::singleShot(10, qApp, answer);
+                return;
+            }
+            box = shown->frameGeometry();
+            screen = shown->screen()->availableGeometry();
+            text = shown->text();
+            shown->button(QMessageBox::No)->click();
+        };
+        QTimer::singleShot(0, qApp, answer);
+        press(frm.get(), QStringLiteral("Btn_OnLine"));
+        auto* update = frm->findChild<OnlineDrawUpdate*>();
+        QVERIFY(update);
+        QTRY_VERIFY_WITH_TIMEOUT(!box.isNull(), 10000);
+        QTRY_VERIFY(!update->isRunning());
+        QCOMPARE(text.count(QLatin1Char('\n')), 12);
+        QVERIFY2(text.size() < 2000, qPrintable(QString::number(text.size())));
+        // Where it stands is the window system's to choose (centred on the window, moved onto the screen).
+        QVERIFY2(box.width() <= screen.width() && box.height() <= screen.height(),
+                 qPrintable(QStringLiteral("box %1,%2 %3x%4 on %5x%6")
+                                .arg(box.x())
+                                .arg(box.y())
+                                .arg(box.width())
+                                .arg(box.height())
+                                .arg(screen.width())
+                                .arg(screen.height())));
     }
 };
 
