@@ -1,6 +1,7 @@
 #include "expr/MainEvaluator.h"
 
 #include "expr/run/BuiltinFunctions.h"
+#include "expr/value/EngineErrors.h"
 #include "expr/value/Formatters.h"
 #include "expr/value/VariantOps.h"
 #include "platform/Gbk.h"
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace expr {
 
@@ -129,21 +131,44 @@ QString TrimmedExpression(const QString& text)
     return text.mid(first, last - first);
 }
 
+EvaluationFailure RunFailure(const RunLimits& limits, const std::exception* error)
+{
+    if (limits.exceeded && limits.exceededText)
+        return {true, QString::fromLatin1(limits.exceededText)};
+    EvaluationFailure failure{limits.exceeded, {}};
+    if (const auto* engine = dynamic_cast<const Exception*>(error))
+        failure.text = engine->text();
+    else if (dynamic_cast<const std::bad_alloc*>(error))
+        failure.text = QString::fromLatin1(msg::OutOfMemory);
+    return failure;
+}
+
 QString MainEvaluator::EvaluateExpression(const QString& text)
 {
+    m_failure = {};
+    RunLimits limits = runLimits();
     try {
         m_parser->ReplaceExpressionLines({Gbk::encode(TrimmedExpression(text)).toStdString()});
-        RunLimits limits = runLimits();
         Value result;
         {
             RunLimitsScope scope(limits);
             m_parser->Execute({Value::fromByte(3), Value::fromByte(2), Value::fromByte(4)}, result);
         }
         // A limit error swallowed by an EXCEPT block still ends the evaluation as failed.
-        if (limits.exceeded || m_parser->EvalObj().CompileError())
+        if (limits.exceeded) {
+            m_failure = RunFailure(limits, nullptr);
             return QString::fromLatin1(EvaluationErrorText);
+        }
+        if (m_parser->EvalObj().CompileError()) {
+            m_failure.text = Gbk::decode(QByteArray::fromStdString(m_parser->EvalObj().LastError()));
+            return QString::fromLatin1(EvaluationErrorText);
+        }
         return ResultText(result);
+    } catch (const std::exception& e) {
+        m_failure = RunFailure(limits, &e);
+        return QString::fromLatin1(EvaluationErrorText);
     } catch (...) {
+        m_failure = RunFailure(limits, nullptr);
         return QString::fromLatin1(EvaluationErrorText);
     }
 }

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <chrono>
+#include <exception>
 #include <memory>
 
 // The main window's evaluation entry: the rest of the program hands it a text whose tokens are already
@@ -33,6 +34,18 @@ inline constexpr const char* EvaluationErrorText = "Error!";
 // unchanged. Null and values without a text form raise an engine error.
 QString ResultText(const Value& value);
 
+// Why an evaluation gave "Error!": it ran out of one of its bounds (operations, time, memory), or the engine
+// raised an error. text holds the engine's words: the bound's, else the error's message (empty when the engine
+// gave none).
+struct EvaluationFailure
+{
+    bool limit = false;
+    QString text;
+};
+
+// The failure of a run under these limits that raised error (none: it raised nothing but is exceeded).
+EvaluationFailure RunFailure(const RunLimits& limits, const std::exception* error);
+
 // The text as both evaluators compile it: without the characters up to the blank at either end (control
 // characters too, which QString::trimmed keeps; other Unicode blanks stay).
 QString TrimmedExpression(const QString& text);
@@ -53,6 +66,8 @@ public:
     // Replaces the parser's lines by the trimmed text (so it compiles afresh), runs it with the arguments
     // 3, 2, 4 and converts the result; any failure gives "Error!". Never throws.
     QString EvaluateExpression(const QString& text);
+    // Why the last EvaluateExpression gave "Error!"; empty after one that gave a value.
+    const EvaluationFailure& lastFailure() const { return m_failure; }
 
     // The pass the next runs belong to; none: each run is bounded alone.
     void setBudget(EvaluationBudget* budget) { m_budget = budget; }
@@ -89,6 +104,7 @@ private:
     TEPVCLClasses* m_vclClasses = nullptr; // made on first use
     EvaluationBudget* m_budget = nullptr;
     std::chrono::milliseconds m_timeLimit = MaxEvaluationTime;
+    EvaluationFailure m_failure;
 };
 
 } // namespace expr

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QScopeGuard>
+#include <QStringList>
 #include <QVarLengthArray>
 
 #include <cmath>
@@ -40,7 +41,8 @@ std::optional<int> roundedExpressionResult(const QString& text)
 
 std::optional<int> ExpressionEvaluator::evaluateRounded(const ExpressionTokens& tokens)
 {
-    return roundedExpressionResult(evaluate(tokens));
+    m_lastText = evaluate(tokens);
+    return roundedExpressionResult(m_lastText);
 }
 
 bool ExpressionEvaluator::evaluateRoundedTo(const ExpressionTokens& tokens, int& value)
@@ -49,6 +51,62 @@ bool ExpressionEvaluator::evaluateRoundedTo(const ExpressionTokens& tokens, int&
     if (rounded)
         value = *rounded;
     return rounded.has_value();
+}
+
+ExpressionFailure ExpressionEvaluator::lastFailure() const
+{
+    if (m_lastText == FilterTexts::ErrorResult)
+        return {ExpressionFailure::Kind::Error, {}};
+    return {ExpressionFailure::Kind::NotInteger, m_lastText};
+}
+
+void ExpressionFailures::add(const ExpressionFailure& failure)
+{
+    Tally& tally = m_kinds[std::size_t(failure.kind)];
+    if (tally.count++ == 0)
+        tally.first = failure.text;
+}
+
+qint64 ExpressionFailures::count() const
+{
+    qint64 n = 0;
+    for (const Tally& tally : m_kinds)
+        n += tally.count;
+    return n;
+}
+
+QString ExpressionFailures::message() const
+{
+    // The engine's words may hold the expression, which can be long: a message box shows their start.
+    constexpr qsizetype MostShown = 120;
+    const auto shown = [](const QString& text) {
+        return text.size() <= MostShown ? text : text.left(MostShown) + u'…';
+    };
+    const auto reason = [&](ExpressionFailure::Kind kind) {
+        const QString& text = firstText(kind);
+        switch (kind) {
+        case ExpressionFailure::Kind::Limit:
+            return text.isEmpty() ? FilterTexts::ExpressionLimitBare
+                                  : FilterTexts::ExpressionLimitReason.arg(shown(text));
+        case ExpressionFailure::Kind::Error:
+            return text.isEmpty() ? FilterTexts::ExpressionErrorBare
+                                  : FilterTexts::ExpressionErrorReason.arg(shown(text));
+        case ExpressionFailure::Kind::NotInteger:
+            break;
+        }
+        return FilterTexts::ExpressionNotIntegerReason.arg(shown(text));
+    };
+    std::vector<std::pair<qint64, QString>> parts;
+    for (std::size_t k = 0; k < m_kinds.size(); ++k) {
+        if (m_kinds[k].count > 0)
+            parts.emplace_back(m_kinds[k].count, reason(ExpressionFailure::Kind(k)));
+    }
+    if (parts.empty())
+        return {};
+    QStringList reasons;
+    for (const auto& [n, text] : parts)
+        reasons << (parts.size() == 1 ? text : FilterTexts::ExpressionUnjudgedPart.arg(n).arg(text));
+    return FilterTexts::ExpressionUnjudged.arg(count()).arg(reasons.join(FilterTexts::ExpressionUnjudgedJoin));
 }
 
 QString ExpressionEvaluator::compileError(const ExpressionTokens&)
@@ -131,16 +189,17 @@ std::pair<int, int> toleranceLimits(const QString& first, const QString& second)
 std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const FilterParams& params,
                                        const ExpressionSettings& settings, const DrawHistoryData& history,
                                        ExpressionEvaluator& evaluator, FilterRunHost& host,
-                                       std::chrono::milliseconds timeLimit, bool* timedOut)
+                                       std::chrono::milliseconds timeLimit, bool* timedOut,
+                                       ExpressionFailures* failures)
 {
     EvaluationBudget budget(timeLimit);
-    return expressionRemovals(kept, params, settings, history, evaluator, host, budget, timedOut);
+    return expressionRemovals(kept, params, settings, history, evaluator, host, budget, timedOut, failures);
 }
 
 std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const FilterParams& params,
                                        const ExpressionSettings& settings, const DrawHistoryData& history,
                                        ExpressionEvaluator& evaluator, FilterRunHost& host, EvaluationBudget& budget,
-                                       bool* timedOut)
+                                       bool* timedOut, ExpressionFailures* failures)
 {
     if (timedOut)
         *timedOut = false;
@@ -199,8 +258,11 @@ std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const Filte
         const bool number = evaluator.evaluateRoundedTo(tokens, x);
         if (budget.spent())
             break; // stopped on time: the bet stays, as the ones not reached
-        if (!number)
+        if (!number) {
+            if (failures)
+                failures->add(evaluator.lastFailure());
             continue;
+        }
         bool fails = false;
         if (settings.parity)
             fails = (settings.parityIndex == 0 && x % 2 == 0) || (settings.parityIndex == 1 && x % 2 != 0);
@@ -294,8 +356,9 @@ FilterRunOutcome runFilter(BetList& betList, const BetMarker& marker, const Coll
 
     if (conditions.expression.on) {
         bool expressionTimedOut = false;
-        const std::vector<qint64> out = expressionRemovals(kept, conditions.params, conditions.expression, history,
-                                                           evaluator, host, timeLimit, &expressionTimedOut);
+        const std::vector<qint64> out =
+            expressionRemovals(kept, conditions.params, conditions.expression, history, evaluator, host, timeLimit,
+                               &expressionTimedOut, &outcome.expressionFailures);
         outcome.timedOut = outcome.timedOut || expressionTimedOut;
         if (!out.empty()) {
             std::vector<char> gone(kept.size(), 0);

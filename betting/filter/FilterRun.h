@@ -45,6 +45,41 @@ std::optional<int> roundedExpressionResult(const QString& text);
 // The number read from such a text, rounded the same way.
 std::optional<int> roundedExpressionNumber(double value);
 
+// Why the expression gave no number for a bet, which then stays in the list.
+struct ExpressionFailure
+{
+    enum class Kind {
+        Limit,     // the evaluation ran out of one of its bounds (operations, time, memory)
+        Error,     // the engine raised an error
+        NotInteger // the result is a text, or a number no Integer holds
+    };
+    Kind kind = Kind::Error;
+    QString text; // the engine's words, or the result's text; may be empty
+};
+
+// The bets a pass's expression could not judge, counted by kind with the first one's words: another run gives
+// the same, so the run ends by saying so.
+class ExpressionFailures
+{
+public:
+    void add(const ExpressionFailure& failure);
+    qint64 count() const;
+    bool isEmpty() const { return count() == 0; }
+    qint64 count(ExpressionFailure::Kind kind) const { return m_kinds[std::size_t(kind)].count; }
+    // The first failure's words of that kind.
+    const QString& firstText(ExpressionFailure::Kind kind) const { return m_kinds[std::size_t(kind)].first; }
+    // The message that ends the run: how many bets stay unjudged, and why; empty with none.
+    QString message() const;
+
+private:
+    struct Tally
+    {
+        qint64 count = 0;
+        QString first;
+    };
+    std::array<Tally, 3> m_kinds;
+};
+
 // Evaluates the filter expression: given the expression once per run, then the token values of each bet;
 // returns the result as text, "Error!" when it cannot be evaluated.
 class ExpressionEvaluator
@@ -57,6 +92,8 @@ public:
     virtual std::optional<int> evaluateRounded(const ExpressionTokens& tokens);
     // The same as a flag and a value, for loops over many draws: a returned optional costs a stall per call.
     virtual bool evaluateRoundedTo(const ExpressionTokens& tokens, int& value);
+    // Why the last evaluateRounded or evaluateRoundedTo gave no number.
+    virtual ExpressionFailure lastFailure() const;
     // The engine's message when the expression, with these values, does not compile; empty when it compiles
     // or the evaluator cannot tell.
     virtual QString compileError(const ExpressionTokens& tokens);
@@ -64,6 +101,9 @@ public:
     // (none) after the last; an evaluation that runs out of it marks it spent. Without one each evaluation is
     // bounded alone.
     virtual void setBudget(EvaluationBudget* budget);
+
+private:
+    QString m_lastText; // of the last evaluateRounded that read evaluate's text
 };
 
 // What the run shows while it works; all calls come on the thread that runs it.
@@ -91,6 +131,7 @@ struct FilterRunOutcome
     bool undoPointTaken = false;
     bool listEmptied = false;   // disable Btn_Filter, Btn_Shrin, Menu_CastListCopy and PopM_ListCopy
     BetList removed;            // workers' removals in list order, then the expression's from the last bet
+    ExpressionFailures expressionFailures; // the kept bets the expression could not judge
     QString killedWriteFailure; // the failed-write text of temp/Killed.txt, empty when written
 };
 
@@ -99,7 +140,8 @@ struct FilterRunOutcome
 // last, betList becomes the kept bets, an undo point is taken when the list got shorter (also when empty), and
 // the removed bets go to temp/Killed.txt of appDir (which ends in "/"). Workers are always joined before
 // the split: after a time-out they stop between bets, and the bets they did not reach keep their start
-// mark. The expression pass has the same time limit, counted from its own start.
+// mark. The expression pass has the same time limit, counted from its own start. The bets its expression could
+// not judge stay and are counted in expressionFailures, whose message the caller shows when the run is over.
 FilterRunOutcome runFilter(BetList& betList, const BetMarker& marker, const CollectedConditions& conditions,
                            const DrawHistoryData& history, ExpressionEvaluator& evaluator, UndoHistory& undo,
                            const QString& appDir, FilterRunHost& host,
@@ -114,14 +156,15 @@ std::pair<int, int> toleranceLimits(const QString& first, const QString& second)
 // of the time limit, and the window's messages run between them; a pass that runs out of it ends with the time-out
 // message (one unfinished pass), one whose evaluation of one bet alone takes longer than the engine allows with
 // the message that the expression takes too long a bet; either keeps the bets it did not finish; timedOut, when
-// given, tells whether it stopped.
+// given, tells whether it stopped. The bets whose evaluation gave no number stay; failures, when given, counts
+// them (not the one an evaluation stopped on time was on, which stays with the bets not reached).
 std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const FilterParams& params,
                                        const ExpressionSettings& settings, const DrawHistoryData& history,
                                        ExpressionEvaluator& evaluator, FilterRunHost& host,
                                        std::chrono::milliseconds timeLimit = FilterTimeLimit,
-                                       bool* timedOut = nullptr);
+                                       bool* timedOut = nullptr, ExpressionFailures* failures = nullptr);
 // The same pass under a budget made by the caller; the pass lets the window breathe through its host.
 std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const FilterParams& params,
                                        const ExpressionSettings& settings, const DrawHistoryData& history,
                                        ExpressionEvaluator& evaluator, FilterRunHost& host, EvaluationBudget& budget,
-                                       bool* timedOut = nullptr);
+                                       bool* timedOut = nullptr, ExpressionFailures* failures = nullptr);

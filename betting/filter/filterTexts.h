@@ -34,6 +34,20 @@ inline const QString TimedOutSuffix = QStringLiteral("个过滤线程超时结�
 // again would stop there again.
 inline const QString ExpressionTooSlow =
     QStringLiteral("表达式计算每注耗时过长，无法进行表达式过滤，请检查表达式是否正确！");
+// The run's end when the expression could not judge some kept bets. %1: the bets, %2: why (one reason, or
+// several with their counts, ExpressionUnjudgedPart, joined by ExpressionUnjudgedJoin).
+inline const QString ExpressionUnjudged = QStringLiteral(
+    "表达式有%1注无法判断（%2），这些投注已保留在列表中，再过滤一次也不会改变，请检查表达式是否正确！");
+// %1: the engine's words
+inline const QString ExpressionLimitReason = QStringLiteral("计算超出限制：%1");
+inline const QString ExpressionLimitBare = QStringLiteral("计算超出限制");
+inline const QString ExpressionErrorReason = QStringLiteral("计算出错：%1");
+inline const QString ExpressionErrorBare = QStringLiteral("计算出错");
+// %1: the result as the engine gave it
+inline const QString ExpressionNotIntegerReason = QStringLiteral("结果不是整数：“%1”");
+// %1: bets of this reason, %2: the reason
+inline const QString ExpressionUnjudgedPart = QStringLiteral("%1注%2");
+inline const QString ExpressionUnjudgedJoin = QStringLiteral("；");
 inline const QString EndingTimedOut = QStringLiteral("正在结束超时的线程...请稍候");
 inline const QString Regenerating = QStringLiteral("正在重新生成过滤后的投注列表...请稍候");
 inline const QString ExpressionPass = QStringLiteral("正在单独进行表达式过滤...");

@@ -164,6 +164,11 @@ void FilterPanel::Btn_FilterClick()
         m_page.listEmptiedControls();
     m_page.updateUndoButton();
     m_page.setStatusLine(doneText);
+    // After any time-out message of the run: the bets the expression could not judge stay however often the
+    // user filters again.
+    if (!outcome.expressionFailures.isEmpty())
+        dialogs.message(owner, FilterTexts::CaptionSorry, outcome.expressionFailures.message(),
+                        DialogService::Icon::Warning);
     if (!outcome.killedWriteFailure.isEmpty())
         dialogs.message(owner, FilterTexts::CaptionSorry, outcome.killedWriteFailure, DialogService::Icon::Warning);
 }

@@ -559,7 +559,7 @@ void lookAtClock(RunLimits& limits)
         return;
     if (budget)
         budget->markSpent();
-    limits.exceeded = true;
+    markExceeded(limits, TimeLimitText);
     throw EMathParserError(TimeLimitText);
 }
 
@@ -567,13 +567,13 @@ void chargeRun(const Value* result)
 {
     RunLimits& limits = *t_runLimits;
     if (limits.exceeded || --limits.operationsLeft < 0) {
-        limits.exceeded = true;
+        markExceeded(limits, OperationLimitText);
         throw EMathParserError(OperationLimitText);
     }
     if ((limits.operationsLeft & (ClockStride - 1)) == 0 && limits.time.count() != 0)
         lookAtClock(limits);
     if (result && result->isString() && result->bytes().size() > limits.maxStringBytes) {
-        limits.exceeded = true;
+        markExceeded(limits, StringLimitText);
         throw EMathParserError(StringLimitText);
     }
 }

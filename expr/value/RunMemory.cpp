@@ -13,16 +13,18 @@ namespace {
 // One value past the single-value limit.
 [[noreturn]] void refuse(RunLimits& limits, HeldKind kind)
 {
-    limits.exceeded = true;
-    if (kind == HeldKind::String)
+    if (kind == HeldKind::String) {
+        markExceeded(limits, StringLimitText);
         throw EMathParserError(StringLimitText);
+    }
+    markExceeded(limits, msg::OutOfMemory);
     throw EOutOfMemory(msg::OutOfMemory);
 }
 
 // The total held past its limit, though each value may be small.
 [[noreturn]] void refuseTotal(RunLimits& limits)
 {
-    limits.exceeded = true;
+    markExceeded(limits, MemoryLimitText);
     throw EMathParserError(MemoryLimitText);
 }
 

@@ -70,6 +70,9 @@ struct RunLimits
     int64_t operationsLeft = 0;
     size_t maxStringBytes = 0;
     bool exceeded = false;
+    // The words of the bound that was exceeded first (OperationLimitText …), for a host that says why a run
+    // failed: what a later operation raises once the run is exceeded is not the cause.
+    const char* exceededText = nullptr;
     // Strings, arrays and lent blocks held at one time, in bytes, with what a compile under these limits holds
     // while it lasts (CompileMeter), and what is held now.
     size_t maxHeldBytes = DefaultHeldBytesLimit;
@@ -149,6 +152,14 @@ size_t AllocationLimit();
 // memory". Sizes come as 64-bit counts so that an overflowing product is refused too.
 void CheckStringSize(uint64_t bytes);
 void CheckBlockSize(uint64_t bytes);
+
+// Marks the run exceeded, keeping the words of the first bound it ran out of.
+inline void markExceeded(RunLimits& limits, const char* text)
+{
+    if (!limits.exceeded)
+        limits.exceededText = text;
+    limits.exceeded = true;
+}
 
 namespace detail {
 void chargeRun(const Value* result);

@@ -567,11 +567,37 @@ bool CompiledExpressionEvaluator::runCompiled()
     RunLimits limits = m_main.runLimits();
     limits.operationsLeft -= m_compileOperations;
     limits.maxHeldBytes -= std::min(m_compileHeldBytes, limits.maxHeldBytes);
-    {
+    try {
         RunLimitsScope scope(limits);
         m_object.Execute(m_arguments, m_result);
+    } catch (const std::exception& e) {
+        noteFailure(RunFailure(limits, &e));
+        return false;
+    } catch (...) {
+        noteFailure(RunFailure(limits, nullptr));
+        return false;
     }
-    return !limits.exceeded;
+    // A limit error swallowed by an EXCEPT block still ends the run as failed.
+    if (limits.exceeded) {
+        noteFailure(RunFailure(limits, nullptr));
+        return false;
+    }
+    return true;
+}
+
+void CompiledExpressionEvaluator::noteFailure(const expr::EvaluationFailure& failure)
+{
+    m_failure = {failure.limit ? ExpressionFailure::Kind::Limit : ExpressionFailure::Kind::Error, failure.text};
+}
+
+void CompiledExpressionEvaluator::noteNotInteger(const Value& result)
+{
+    try {
+        m_failure = {ExpressionFailure::Kind::NotInteger, ResultText(result)};
+    } catch (const std::exception& e) {
+        // A value without a text form, which the main entry gives as "Error!".
+        noteFailure(RunFailure(RunLimits{}, &e));
+    }
 }
 
 QString CompiledExpressionEvaluator::evaluateSubstituted(const ExpressionTokens& tokens)
@@ -579,10 +605,16 @@ QString CompiledExpressionEvaluator::evaluateSubstituted(const ExpressionTokens&
     // The bets' texts differ only in the digits of their tokens: one whose compile passed the memory total
     // fails so for every bet, and the rest of the pass is spared compiling it again (a large text takes a good
     // part of a second before the total stops it).
-    if (m_refusedOnMemory)
+    if (m_refusedOnMemory) {
+        m_failure = {ExpressionFailure::Kind::Limit, QString::fromLatin1(MemoryLimitText)};
         return QString::fromLatin1(EvaluationErrorText);
+    }
     QString result = m_main.EvaluateExpression(substituteTokens(m_expression, tokens));
     m_refusedOnMemory = refusedOnMemory(m_main.Expression());
+    if (result == QLatin1String(EvaluationErrorText))
+        noteFailure(m_main.lastFailure());
+    else
+        m_failure = {ExpressionFailure::Kind::NotInteger, result};
     return result;
 }
 
@@ -611,20 +643,19 @@ bool CompiledExpressionEvaluator::evaluateRoundedTo(const ExpressionTokens& toke
 {
     std::optional<int> rounded;
     if (!setTokenCells(tokens)) {
+        // evaluateSubstituted tells why a text reads as no number.
         rounded = roundedExpressionResult(evaluateSubstituted(tokens));
     } else {
-        try {
-            if (!runCompiled())
-                return false;
-        } catch (...) {
+        if (!runCompiled())
             return false;
-        }
         // An Integer is its own rounded value.
         if (m_result.rawType() == varInteger) {
             value = m_result.intValue();
             return true;
         }
         rounded = roundedResultValue(m_result);
+        if (!rounded)
+            noteNotInteger(m_result);
     }
     if (rounded)
         value = *rounded;

@@ -33,6 +33,7 @@ public:
     bool evaluateRoundedTo(const ExpressionTokens& tokens, int& value) override;
     QString compileError(const ExpressionTokens& tokens) override;
     void setBudget(EvaluationBudget* budget) override { m_main.setBudget(budget); }
+    ExpressionFailure lastFailure() const override { return m_failure; }
 
     // The tokens in the filter's order.
     enum Slot { Period, Red1, Blue = Red1 + 6, RedOmission1, BlueOmission = RedOmission1 + 6, AC, SlotCount };
@@ -118,8 +119,12 @@ private:
     // Puts the bet's values in the cells of the tokens the expression uses; false when the bet takes the
     // substituting path.
     bool setTokenCells(const ExpressionTokens& tokens);
-    // Runs the compiled form with the values set into m_result; false when the run failed.
+    // Runs the compiled form with the values set into m_result; false when the run failed, noted as the last
+    // failure.
     bool runCompiled();
+    void noteFailure(const expr::EvaluationFailure& failure);
+    // A result that reads as no Integer.
+    void noteNotInteger(const expr::Value& result);
     // The main entry's result for the bet's substituted text.
     QString evaluateSubstituted(const ExpressionTokens& tokens);
 
@@ -133,6 +138,7 @@ private:
     bool m_refusedOnMemory = false;     // the text of a bet was refused so: every bet's is
     bool m_onceRefusedOnMemory = false; // the form compiled once was refused so
     bool m_hasAC = false;
+    ExpressionFailure m_failure;
     std::array<expr::Value*, SlotCount> m_cells{};
     // The slots the expression uses, with their cells.
     std::vector<std::pair<int, expr::Value*>> m_tokenCells;

@@ -240,6 +240,11 @@ bool LinearShortcutEvaluator::evaluateRoundedTo(const ExpressionTokens& tokens, 
     return engine().evaluateRoundedTo(tokens, value);
 }
 
+ExpressionFailure LinearShortcutEvaluator::lastFailure() const
+{
+    return m_engine ? m_engine->lastFailure() : ExpressionFailure{};
+}
+
 QString LinearShortcutEvaluator::compileError(const ExpressionTokens& tokens)
 {
     return m_form ? QString() : engine().compileError(tokens);

@@ -64,6 +64,8 @@ public:
     bool evaluateRoundedTo(const ExpressionTokens& tokens, int& value) override;
     QString compileError(const ExpressionTokens& tokens) override;
     void setBudget(EvaluationBudget* budget) override;
+    // A linear form always gives a number: a failure is the engine's.
+    ExpressionFailure lastFailure() const override;
 
     bool linear() const { return m_form.has_value(); }
 

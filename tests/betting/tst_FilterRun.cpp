@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <variant>
 
 namespace {
 
@@ -109,6 +110,7 @@ public:
     std::chrono::milliseconds took{0};
     int stopAt = -1;
     int evaluations = 0;
+    QString result = QStringLiteral("2"); // of every evaluation not stopped
     QList<EvaluationBudget*> budgets;
     void setExpression(const QString&) override {}
     void setBudget(EvaluationBudget* budget) override { budgets << budget; }
@@ -124,11 +126,39 @@ public:
             budget->markSpent();
             return FilterTexts::ErrorResult;
         }
-        return QStringLiteral("2");
+        return result;
     }
 
 private:
     FakeClock& m_clock;
+};
+
+// Gives bet i of numbered() (sixth red 6 + i) the number or the failure scripted for it, as the engine would.
+class FailingEvaluator : public ExpressionEvaluator
+{
+public:
+    // Scripted outcomes by bet; a bet past the end gives 2.
+    QList<std::variant<int, ExpressionFailure>> outcomes;
+    void setExpression(const QString&) override {}
+    QString evaluate(const ExpressionTokens&) override { return FilterTexts::ErrorResult; }
+    bool evaluateRoundedTo(const ExpressionTokens& tokens, int& value) override
+    {
+        const int i = tokens.reds[5] - 6;
+        if (i >= outcomes.size()) {
+            value = 2;
+            return true;
+        }
+        if (const int* number = std::get_if<int>(&outcomes[i])) {
+            value = *number;
+            return true;
+        }
+        m_last = std::get<ExpressionFailure>(outcomes[i]);
+        return false;
+    }
+    ExpressionFailure lastFailure() const override { return m_last; }
+
+private:
+    ExpressionFailure m_last;
 };
 
 // The expression pass over 40 kept bets with the expression ① and "奇": every result 2 removes its bet.
@@ -210,6 +240,10 @@ private slots:
     void expressionResults();
     void removedOrder();
     void errorEvaluatorKeepsEveryBet();
+    void unjudgedBetsAreCounted_data();
+    void unjudgedBetsAreCounted();
+    void unjudgedBetsBeforeAStop_data();
+    void unjudgedBetsBeforeAStop();
     void notCompilingWarnsOnce();
     void realChainOverWorkers();
 };
@@ -659,6 +693,101 @@ void tst_FilterRun::errorEvaluatorKeepsEveryBet()
     BetList list = numbered(40, [](int) { return 2; });
     run(list, marker);
     QCOMPARE(list.count(), qint64(40));
+}
+
+void tst_FilterRun::unjudgedBetsAreCounted_data()
+{
+    // By bet: a number, or a failure "L words" (a limit), "E words" (an error), "N text" (no Integer).
+    QTest::addColumn<QStringList>("outcomes");
+    QTest::addColumn<qint64>("kept");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("every bet judged") << QStringList{"3", "2", "5", "7"} << qint64(3) << QString();
+    QTest::newRow("the limit of every evaluation")
+        << QStringList(4, "L Operation limit exceeded") << qint64(4)
+        << "表达式有4注无法判断（计算超出限制：Operation limit exceeded），这些投注已保留在列表中，"
+           "再过滤一次也不会改变，请检查表达式是否正确！";
+    // The pass goes from the last bet: its failure is the first.
+    QTest::newRow("the first error's words") << QStringList{"E Division by zero", "3", "2", "E Invalid argument"}
+                                             << qint64(3)
+                                             << "表达式有2注无法判断（计算出错：Invalid argument），这些投注已保留在列表中，"
+                                                "再过滤一次也不会改变，请检查表达式是否正确！";
+    QTest::newRow("each kind with its count")
+        << QStringList{"N x01", "L Time limit exceeded", "E", "L Operation limit exceeded"} << qint64(4)
+        << "表达式有4注无法判断（2注计算超出限制：Operation limit exceeded；1注计算出错；1注结果不是整数：“x01”），"
+           "这些投注已保留在列表中，再过滤一次也不会改变，请检查表达式是否正确！";
+    QTest::newRow("long words are cut") << QStringList{"E " + QString(200, u'x'), "3", "3", "3"} << qint64(4)
+                                        << "表达式有1注无法判断（计算出错：" + QString(120, u'x') +
+                                               "…），这些投注已保留在列表中，再过滤一次也不会改变，请检查表达式是否正确！";
+}
+
+// A bet the expression could not judge stays, and the run's outcome says how many and why.
+void tst_FilterRun::unjudgedBetsAreCounted()
+{
+    QFETCH(QStringList, outcomes);
+    QFETCH(qint64, kept);
+    QFETCH(QString, message);
+    Run run;
+    run.conditions.expression.on = true;
+    run.conditions.expression.parity = true; // "奇": even results go
+    run.conditions.params.FilterExpression = QStringLiteral("①");
+    FailingEvaluator evaluator;
+    for (const QString& o : std::as_const(outcomes)) {
+        const QString words = o.mid(2);
+        if (o.startsWith(u'L'))
+            evaluator.outcomes << ExpressionFailure{ExpressionFailure::Kind::Limit, words};
+        else if (o.startsWith(u'E'))
+            evaluator.outcomes << ExpressionFailure{ExpressionFailure::Kind::Error, words};
+        else if (o.startsWith(u'N'))
+            evaluator.outcomes << ExpressionFailure{ExpressionFailure::Kind::NotInteger, words};
+        else
+            evaluator.outcomes << o.toInt();
+    }
+    FakeMarker marker;
+    BetList list = numbered(int(outcomes.size()), [](int) { return 2; });
+    const FilterRunOutcome out = run(list, marker, &evaluator);
+    QCOMPARE(list.count(), kept);
+    QCOMPARE(out.expressionFailures.isEmpty(), message.isEmpty());
+    QCOMPARE(out.expressionFailures.message(), message);
+    QVERIFY(run.host.timeOuts.isEmpty());
+}
+
+void tst_FilterRun::unjudgedBetsBeforeAStop_data()
+{
+    QTest::addColumn<int>("tookMs");
+    QTest::addColumn<int>("stopAt");
+    QTest::addColumn<int>("unjudged");
+    QTest::addColumn<QString>("stopMessage");
+    QTest::newRow("the pass's end") << 100 << -1 << 10 << QStringLiteral("1") + FilterTexts::TimedOutSuffix;
+    // The bet whose evaluation was stopped stays with the ones not reached: another pass may judge it.
+    QTest::newRow("stopped at the pass's end") << 100 << 10 << 9 << QStringLiteral("1") + FilterTexts::TimedOutSuffix;
+    QTest::newRow("stopped in an evaluation") << 10 << 3 << 2 << FilterTexts::ExpressionTooSlow;
+}
+
+// A pass that stops on time counts the failures of the evaluations it finished, besides its stop message.
+void tst_FilterRun::unjudgedBetsBeforeAStop()
+{
+    QFETCH(int, tookMs);
+    QFETCH(int, stopAt);
+    QFETCH(int, unjudged);
+    QFETCH(QString, stopMessage);
+    const auto [params, settings, kept] = parityPass();
+    FakeClock clock;
+    EvaluationBudget budget(std::chrono::milliseconds(1000), clock.now());
+    TimedEvaluator evaluator(clock);
+    evaluator.took = std::chrono::milliseconds(tookMs);
+    evaluator.stopAt = stopAt;
+    evaluator.result = FilterTexts::ErrorResult;
+    FakeHost host;
+    bool stopped = false;
+    ExpressionFailures failures;
+    const std::vector<qint64> removed =
+        expressionRemovals(kept, params, settings, history(), evaluator, host, budget, &stopped, &failures);
+    QVERIFY(removed.empty());
+    QVERIFY(stopped);
+    QCOMPARE(host.timeOuts.size(), 1);
+    QCOMPARE(host.timeOuts[0].text, stopMessage);
+    QCOMPARE(failures.count(), qint64(unjudged));
+    QCOMPARE(failures.count(ExpressionFailure::Kind::Error), qint64(unjudged));
 }
 
 // A text that does not compile is reported once, before any bet is evaluated, and removes nothing.

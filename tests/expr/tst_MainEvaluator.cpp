@@ -236,27 +236,35 @@ private slots:
     void runawayTextsStop_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("endless loop") << "WHILE 1 DO x := 1;";
-        QTest::newRow("empty loop body") << "WHILE 1 DO BEGIN END;";
-        QTest::newRow("long count") << "FOR i := 1 TO 1E12 DO BEGIN END;";
-        QTest::newRow("repeat") << "REPEAT x := x + 1 UNTIL 0;";
-        QTest::newRow("doubling string") << "s := \"ab\"; WHILE 1 DO s := s + s;";
-        QTest::newRow("error swallowed in loop") << "WHILE 1 DO TRY x := x + 1; EXCEPT END;";
+        QTest::addColumn<QString>("limit"); // the words of the bound it ran out of, as lastFailure gives them
+        const QString operations = QStringLiteral("Operation limit exceeded");
+        QTest::newRow("endless loop") << "WHILE 1 DO x := 1;" << operations;
+        QTest::newRow("empty loop body") << "WHILE 1 DO BEGIN END;" << operations;
+        QTest::newRow("long count") << "FOR i := 1 TO 1E12 DO BEGIN END;" << operations;
+        QTest::newRow("repeat") << "REPEAT x := x + 1; UNTIL 0;" << operations;
+        QTest::newRow("doubling string") << "s := \"ab\"; WHILE 1 DO s := s + s;" << "String too long";
+        QTest::newRow("error swallowed in loop") << "WHILE 1 DO TRY x := x + 1; EXCEPT END;" << operations;
+        // The first bound gives the words, not what every later operation raises.
         QTest::newRow("string error swallowed")
-            << "s := \"ab\"; FOR i := 1 TO 30 DO TRY s := s + s; EXCEPT END; RESULT := 1";
-        QTest::newRow("script in script") << "ExecScript(\"WHILE 1 DO x := 1;\")";
+            << "s := \"ab\"; FOR i := 1 TO 30 DO TRY s := s + s; EXCEPT END; RESULT := 1" << "String too long";
+        QTest::newRow("script in script") << "ExecScript(\"WHILE 1 DO x := 1;\")" << operations;
     }
 
     void runawayTextsStop()
     {
         QFETCH(QString, text);
+        QFETCH(QString, limit);
         MainEvaluator evaluator;
         const qint64 started = threadMilliseconds();
         QCOMPARE(evaluator.EvaluateExpression(text), QString("Error!"));
         const qint64 spent = threadMilliseconds() - started;
         QVERIFY2(spent < 1000, qPrintable(QString::number(spent)));
+        QCOMPARE(evaluator.lastFailure().text, limit);
+        QVERIFY(evaluator.lastFailure().limit);
         // The limits belong to one call: the next one runs in full.
         QCOMPARE(evaluator.EvaluateExpression("FOR i := 1 TO 10 DO x := x + i; RESULT := x"), QString("55"));
+        QVERIFY(!evaluator.lastFailure().limit);
+        QCOMPARE(evaluator.lastFailure().text, QString());
     }
 
     // Texts that stay well under the operation limit but take long by the clock: each operation works on a
@@ -279,6 +287,8 @@ private slots:
         const qint64 spent = threadMilliseconds() - started;
         QVERIFY(budget.spent());
         QVERIFY2(spent < 1000, qPrintable(QString::number(spent)));
+        QVERIFY(evaluator.lastFailure().limit);
+        QCOMPARE(evaluator.lastFailure().text, QStringLiteral("Time limit exceeded"));
         // A spent budget stops every later run at once.
         QCOMPARE(evaluator.EvaluateExpression("WHILE 1 DO x := 1"), QString("Error!"));
         evaluator.setBudget(nullptr);

@@ -504,6 +504,63 @@ private slots:
         QVERIFY(host.errors.isEmpty());
     }
 
+    // Why an expression gives no number for a bet, on the form compiled once and on the bet's text alike: the
+    // bound the run ran out of (also where an EXCEPT block swallowed it), the engine's error, or the result that
+    // reads as no Integer.
+    void failuresSayWhy_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<bool>("compiledOnce");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        const int limit = int(ExpressionFailure::Kind::Limit);
+        const int error = int(ExpressionFailure::Kind::Error);
+        const int notInteger = int(ExpressionFailure::Kind::NotInteger);
+        // A token in a string literal takes the substituting path.
+        const QString text = QStringLiteral("T := \"①\"; ");
+        for (bool once : {true, false}) {
+            const QString start = once ? QString() : text;
+            const char* path = once ? "compiled" : "text";
+            QTest::addRow("endless loop, %s", path)
+                << start + "WHILE 1 DO X := 1; RESULT := ①" << once << limit << "Operation limit exceeded";
+            QTest::addRow("loop to the Integer's end, %s", path)
+                << start + "FOR I := 1 TO 2147483647 DO X := 1; RESULT := ①" << once << limit
+                << "Operation limit exceeded";
+            QTest::addRow("limit swallowed, %s", path)
+                << start + "WHILE 1 DO TRY X := X + 1; EXCEPT END; RESULT := ①" << once << limit
+                << "Operation limit exceeded";
+            QTest::addRow("doubling string, %s", path)
+                << start + "S := \"ab\"; WHILE 1 DO S := S + S; RESULT := ①" << once << limit << "String too long";
+            QTest::addRow("division by zero, %s", path)
+                << start + "RESULT := ① DIV (② - ②)" << once << error << "Division by zero";
+            QTest::addRow("text and number, %s", path)
+                << start + "RESULT := \"x\" + ①" << once << error
+                << "Could not convert variant of type (String) into type (Double)";
+            QTest::addRow("text result, %s", path)
+                << start + "RESULT := Copy(\"abc\", ①, 2)" << once << notInteger << "ab";
+            QTest::addRow("beyond an Integer, %s", path)
+                << start + "RESULT := ① * 1E20" << once << notInteger << "1E20";
+        }
+    }
+    void failuresSayWhy()
+    {
+        QFETCH(QString, expression);
+        QFETCH(bool, compiledOnce);
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        CompiledExpressionEvaluator evaluator;
+        evaluator.setExpression(expression);
+        QCOMPARE(evaluator.compiledOnce(), compiledOnce);
+        ExpressionTokens tokens;
+        tokens.reds = {1, 2, 3, 4, 5, 6};
+        tokens.blue = 7;
+        int value = 0;
+        QVERIFY(!evaluator.evaluateRoundedTo(tokens, value));
+        const ExpressionFailure failure = evaluator.lastFailure();
+        QCOMPARE(int(failure.kind), kind);
+        QCOMPARE(failure.text, text);
+    }
+
     // Sums and absolute differences of result texts give what their texts give on the main entry.
     void resultArithmeticEqualsTheText_data()
     {

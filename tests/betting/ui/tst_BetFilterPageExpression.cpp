@@ -44,8 +44,35 @@ const std::vector<Bet> Bets = {
 };
 
 // The expressions offered in CB_Filter_Expression, in this order.
-enum Expression { Sum, Quarter, DivisionByZero, Text, NotCompiling, MisspeltFunction, Slow };
-const QStringList Expressions = {"①+○", "(①+②)/4", "①/(②-②)", "\"x\" + ①", "①+", "Lenght(①) + 1", SlowExpression};
+enum Expression {
+    Sum,
+    Quarter,
+    DivisionByZero,
+    Text,
+    NotCompiling,
+    MisspeltFunction,
+    Slow,
+    Looping,
+    LoopToMax,
+    TextResult
+};
+const QStringList Expressions = {"①+○",
+                                 "(①+②)/4",
+                                 "①/(②-②)",
+                                 "\"x\" + ①",
+                                 "①+",
+                                 "Lenght(①) + 1",
+                                 SlowExpression,
+                                 "WHILE 1 DO X := 1; RESULT := ①",
+                                 "FOR I := 1 TO 2147483647 DO X := 1; RESULT := ①",
+                                 "Copy(\"abcdefghijklmnopq\", ○, 2)"};
+
+// The message that ends a run whose expression could not judge every bet of the list, for one reason.
+QString unjudged(const QString& reason)
+{
+    return QStringLiteral("表达式有6注无法判断（%1），这些投注已保留在列表中，再过滤一次也不会改变，请检查表达式是否正确！")
+        .arg(reason);
+}
 
 } // namespace
 
@@ -143,16 +170,29 @@ void tst_BetFilterPageExpression::subConditions_data()
     QTest::addColumn<int>("choice");
     QTest::addColumn<QString>("values"); // min and max, or the excluded list
     QTest::addColumn<QList<int>>("removed");
+    QTest::addColumn<QString>("message"); // the run's end, when the expression could not judge bets
     // Removed bets go to temp/Killed.txt from the last bet to the first.
-    QTest::newRow("odd") << int(Sum) << "OE" << 0 << "" << QList<int>{4, 0};
-    QTest::newRow("even") << int(Sum) << "OE" << 1 << "" << QList<int>{5, 3, 2, 1};
-    QTest::newRow("prime") << int(Sum) << "prime" << 0 << "" << QList<int>{4};
-    QTest::newRow("composite") << int(Sum) << "prime" << 1 << "" << QList<int>{5, 3, 2, 1, 0};
-    QTest::newRow("between, halves to even") << int(Quarter) << "between" << 0 << "2 4" << QList<int>{5, 4, 0};
-    QTest::newRow("excluded list") << int(Quarter) << "inList" << 0 << "2 8" << QList<int>{5, 2, 1};
-    QTest::newRow("no sub-condition") << int(Sum) << "" << 0 << "" << QList<int>{};
-    QTest::newRow("Error! stays") << int(DivisionByZero) << "OE" << 0 << "" << QList<int>{};
-    QTest::newRow("no number stays") << int(Text) << "OE" << 1 << "" << QList<int>{};
+    QTest::newRow("odd") << int(Sum) << "OE" << 0 << "" << QList<int>{4, 0} << QString();
+    QTest::newRow("even") << int(Sum) << "OE" << 1 << "" << QList<int>{5, 3, 2, 1} << QString();
+    QTest::newRow("prime") << int(Sum) << "prime" << 0 << "" << QList<int>{4} << QString();
+    QTest::newRow("composite") << int(Sum) << "prime" << 1 << "" << QList<int>{5, 3, 2, 1, 0} << QString();
+    QTest::newRow("between, halves to even") << int(Quarter) << "between" << 0 << "2 4" << QList<int>{5, 4, 0} << QString();
+    QTest::newRow("excluded list") << int(Quarter) << "inList" << 0 << "2 8" << QList<int>{5, 2, 1} << QString();
+    QTest::newRow("no sub-condition") << int(Sum) << "" << 0 << "" << QList<int>{} << QString();
+    // A bet the expression cannot judge stays, and the run ends by saying how many and why.
+    QTest::newRow("Error! stays") << int(DivisionByZero) << "OE" << 0 << "" << QList<int>{}
+                                  << unjudged("计算出错：Floating point division by zero");
+    QTest::newRow("no number stays") << int(Text) << "OE" << 1 << "" << QList<int>{}
+                                     << unjudged("计算出错：Could not convert variant of type (String) into type (Double)");
+    // The pass starts from the last bet, whose blue is 16.
+    QTest::newRow("text result stays") << int(TextResult) << "OE" << 1 << "" << QList<int>{}
+                                       << unjudged("结果不是整数：“pq”");
+    QTest::newRow("endless loop stays") << int(Looping) << "OE" << 0 << "" << QList<int>{}
+                                        << unjudged("计算超出限制：Operation limit exceeded");
+    QTest::newRow("loop to the Integer's end stays") << int(LoopToMax) << "between" << 0 << "2 4" << QList<int>{}
+                                                     << unjudged("计算超出限制：Operation limit exceeded");
+    QTest::newRow("without sub-condition too") << int(Looping) << "" << 0 << "" << QList<int>{}
+                                               << unjudged("计算超出限制：Operation limit exceeded");
 }
 
 void tst_BetFilterPageExpression::subConditions()
@@ -162,6 +202,7 @@ void tst_BetFilterPageExpression::subConditions()
     QFETCH(int, choice);
     QFETCH(QString, values);
     QFETCH(QList<int>, removed);
+    QFETCH(QString, message);
 
     ctl<QCheckBox>("ck_Filter_Expression")->setChecked(true);
     chooseExpression(expression);
@@ -188,7 +229,17 @@ void tst_BetFilterPageExpression::subConditions()
         if (!removed.contains(i))
             kept.push_back(Bets[size_t(i)]);
     QCOMPARE(betPage()->betList().toText(), BetList(std::move(kept)).toText());
-    QVERIFY(m_dialogs.messages().isEmpty());
+    if (message.isEmpty()) {
+        QVERIFY(m_dialogs.messages().isEmpty());
+    } else {
+        QCOMPARE(m_dialogs.messages().size(), 1);
+        QCOMPARE(m_dialogs.lastMessage().text, message);
+        QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin - 抱歉"));
+        QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+        // The run ends as before: its status line stands.
+        QVERIFY2(m_frm->statusText().startsWith(QStringLiteral("过滤完成...剩余：6注")),
+                 qPrintable(m_frm->statusText()));
+    }
     QVERIFY(m_frm->isEnabled());
 }
 

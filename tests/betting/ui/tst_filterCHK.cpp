@@ -4,6 +4,7 @@
 #include "betting/filter/conditionValues.h"
 #include "betting/ui/BetFilterPage.h"
 #include "betting/ui/filterCHK.h"
+#include "core/schemeLoading.h"
 #include "platform/Gbk.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
@@ -57,6 +58,7 @@ private slots:
     void eachPressOpensAWindowOnTop();
     void checksAChosenFile();
     void reportsWhatStopsARun();
+    void expressionIsNotEvaluated();
     void keepsTheHistoryItWasOpenedWith();
     void columnsFitTheirTexts();
     void longListKeepsTheValueAndVerdictInView();
@@ -76,6 +78,9 @@ void tst_filterCHK::initTestCase()
 {
     m_dir = std::make_unique<TempAppDir>(Draws);
     QVERIFY(m_dir->isValid());
+    // An expression that cannot finish within the engine's limits, for the file that names it.
+    QVERIFY(SchemeLoading::WriteExpressionFile(m_dir->filePath("UserSet/Expression.txt"), {QStringLiteral("循环")},
+                                               {QStringLiteral("WHILE 1 DO X := 1; RESULT := ①")}, 1));
     m_frm = openMainWindow(*m_dir, m_dialogs, m_launcher);
     QVERIFY(m_frm);
     showQuietly(*m_frm);
@@ -404,6 +409,27 @@ void tst_filterCHK::longListKeepsTheValueAndVerdictInView()
     QVERIFY(QToolTip::isVisible());
     QCOMPARE(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(), list);
     QToolTip::hideText();
+}
+
+// The verification has no row for the expression condition: a file whose expression cannot be evaluated is
+// verified on its other conditions, with nothing to say about the expression.
+void tst_filterCHK::expressionIsNotEvaluated()
+{
+    TFilterchkFrm* frm = open();
+    QVERIFY(frm);
+    const QString path = saveConditions({"ck_sum16", "20", "40"});
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(Gbk::encode(QStringLiteral("[表达式过滤]\r\n启用=Yes\r\n表达式=循环\r\n过滤奇偶=1\r\n奇偶=0\r\n")));
+    }
+    in<QLineEdit>(frm, "Edit1")->setText(path);
+    in<QPushButton>(frm, "BitBtn2")->click();
+    auto* grid = in<ExtStringGrid>(frm, "ExtStringGrid1");
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(grid->cells(1, 1), QStringLiteral("首尾和值"));
+    QCOMPARE(in<QLabel>(frm, "LB_Result")->text(), QStringLiteral("总过滤条件数：1　　正确：0　　错误：1"));
+    QVERIFY(m_dialogs.messages().isEmpty());
 }
 
 TAVRIN_TEST_MAIN(tst_filterCHK)
