@@ -96,6 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ConditionPanel reloadPanel(reloaded, schemes());
     const ConditionLoadResult result = LoadFilterConditions(saved, reloadPanel);
     FUZZ_CHECK("condition-round-trip", result.ok, result.error);
+    // What the program saved of a state it holds with no word loads with none: a list with nothing chosen, an
+    // editor under a switch that is off.
+    FUZZ_CHECK("condition-round-trip", !first.unusable.isEmpty() || result.unusable.isEmpty(),
+               result.unusable.join(u'\n'));
     FUZZ_CHECK("condition-round-trip", SaveFilterConditions(reloaded) == saved,
                QStringLiteral("the saved file saves differently after a reload"));
     FUZZ_CHECK("condition-round-trip", reloaded == state || !writableInGbk(state), firstDifference(state, reloaded));

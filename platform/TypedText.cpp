@@ -250,6 +250,41 @@ QString leftOutMessage(const QString& field, const Entered& entered)
     return lines.join(u'\n');
 }
 
+bool numberBeginning(QStringView text, const NumberRange& range)
+{
+    QStringView digits = text;
+    const bool negative = digits.startsWith(u'-');
+    if (negative) {
+        if (range.least >= 0)
+            return false;
+        digits = digits.sliced(1);
+    }
+    // Far past the most of any range, the number stops growing: a long text never overflows.
+    constexpr qint64 Beyond = 100'000'000'000'000'000;
+    qint64 magnitude = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return false;
+        if (magnitude <= Beyond)
+            magnitude = magnitude * 10 + (c.unicode() - u'0');
+    }
+    if (digits.isEmpty())
+        return true;
+    const qint64 value = negative ? -magnitude : magnitude;
+    return value >= range.least && value <= range.most;
+}
+
+QString numberNotTakenMessage(const QString& field, const NumberRange& range, QStringView held)
+{
+    constexpr qsizetype Shown = 40;
+    QString shown = held.toString();
+    if (shown.size() > Shown) {
+        shown.truncate(shown.at(Shown - 1).isHighSurrogate() ? Shown - 1 : Shown);
+        shown += u'…';
+    }
+    return NumberNotTakenText.arg(field).arg(range.least).arg(range.most).arg(shown);
+}
+
 QString notTakenMessage(const QString& field, QStringView incoming, const Rule& rule)
 {
     // Enough to know the text by, short enough for a notice.

@@ -4,10 +4,19 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // What an editor takes of a text that enters it (typed, pasted, dropped), when the editor's text goes into one of
 // the program's GBK files: the editor never holds what its file cannot keep, and a text it takes is the text the
 // file gives back.
 namespace TypedText {
+
+// A box of one whole number: the least and the most it takes.
+struct NumberRange
+{
+    qint64 least = 0;
+    qint64 most = 0;
+};
 
 struct Rule
 {
@@ -21,6 +30,10 @@ struct Rule
     qsizetype maxBytes = 0;
     // Many lines: CR and LF enter as they are, the other line breaks as LF (a memo whose file keeps its lines).
     bool multiLine = false;
+    // A box of one whole number (a count, a bound the run reads as an integer): what enters must leave it holding
+    // such a number within the range, or the beginning of one (nothing, a minus sign where the range has
+    // negatives), in decimal digits; anything else does not enter, and the notice names the field and the range.
+    std::optional<NumberRange> number = std::nullopt;
 
     bool isList() const { return !separator.isEmpty(); }
 };
@@ -43,6 +56,10 @@ struct Entered
 // The incoming text as the editor takes it. room: the bytes the editor may still take (the limit less what it
 // keeps), negative for no limit.
 Entered enter(QStringView incoming, const Rule& rule, qsizetype room = -1);
+
+// Whether a box of the range may hold the text as the user types it: nothing, a minus sign where the range has
+// negatives, or decimal digits (after a minus sign so) whose number lies within the range.
+bool numberBeginning(QStringView text, const NumberRange& range);
 
 // The text with its line breaks as the rule turns them (program-set texts: nothing is refused or cut there).
 QString withLineBreaksTurned(QStringView text, const Rule& rule);
@@ -69,6 +86,9 @@ inline const QString CutText = QStringLiteral("%1最多%2字节（一个汉字�
 // An editor that checks what it holds (a box of digits) and would not hold the text: %1 the field, %2 the text as
 // it came, its line breaks turned, its beginning when long.
 inline const QString NotTakenText = QStringLiteral("%1不能输入“%2”，这段文字没有输入");
+// A box of one whole number that would not hold a number of its range with the text entered: %1 the field, %2 and
+// %3 the least and the most, %4 what the box would hold, its beginning when long.
+inline const QString NumberNotTakenText = QStringLiteral("%1应为%2至%3的整数，不能输入成“%4”");
 // A save that meets such characters (a text read from broken bytes): %1 the field, %2 codePoints().
 inline const QString SaveRefusedText =
     QStringLiteral("%1中有GBK编码无法保存的字符：%2\n请删去或换成其他字符后再保存！");
@@ -90,6 +110,8 @@ QString refusedMessage(const QString& field, QStringView refused);
 QString leftOutMessage(const QString& field, const Entered& entered);
 // NotTakenText for a text that came whole (its line breaks turned by the rule).
 QString notTakenMessage(const QString& field, QStringView incoming, const Rule& rule);
+// NumberNotTakenText for the text the box would hold.
+QString numberNotTakenMessage(const QString& field, const NumberRange& range, QStringView held);
 // KeptAtCloseText naming each field whose text GBK cannot hold with its characters; empty when all can be written.
 QString keptAtClose(const QList<FieldText>& texts);
 // The note of an entry cut at the rule's limit: CutListText where a list took values up to the cut, else CutText.

@@ -154,12 +154,19 @@ bool applyValue(ConditionPanel& panel, const KeySpec& key, const QString& value)
     return true;
 }
 
-// What the key's control takes when the value applied to it cannot be used; empty when it can.
+// What the key's control takes when the value applied to it cannot be used; empty when it can. What the save
+// writes of a state the tabs can hold loads back with no word: a list with nothing chosen, and an editor under a
+// switch that is off, which keeps its text as it stands until the switch is ticked and the run reads it.
 QString unusableTakes(const ConditionState& state, const KeySpec& key, const QString& value)
 {
     const QStringList& items = state.items(key.control);
-    if (key.load == LoadKind::ItemByText || key.load == LoadKind::ItemByIndex)
-        return state.index(key.control) < 0 ? conditionValueTakes(key, items) : QString();
+    if (key.load == LoadKind::ItemByText || key.load == LoadKind::ItemByIndex) {
+        if (state.index(key.control) >= 0 || value == nothingChosenValue(key))
+            return QString();
+        return conditionValueTakes(key, items);
+    }
+    if (key.load == LoadKind::EditorText && !conditionEditorSwitchedOn(state, key.control))
+        return QString();
     return conditionValueFits(key, value) ? QString() : conditionValueTakes(key, items);
 }
 

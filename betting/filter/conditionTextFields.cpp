@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <limits>
+
 namespace {
 
 bool takesFreeText(const ControlSpec* c)
@@ -39,7 +41,20 @@ std::optional<ConditionTextField> conditionTextField(const ControlSpec& control)
         f.rule.separator = QStringLiteral(" ");
     // As long as the condition file gives a value back.
     f.rule.maxBytes = ProfileLookup::MaxWholeValueBytes;
+    f.rule.number = conditionNumberRange(control);
     return f;
+}
+
+std::optional<TypedText::NumberRange> conditionNumberRange(const ControlSpec& control)
+{
+    if (control.maxLength > 0 || !conditionEditorHoldsInteger(control))
+        return std::nullopt;
+    // The run reads each as a 32-bit integer: a number past it would be refused there, and a count past the
+    // number of conditions counts as that number.
+    constexpr qint64 Most = std::numeric_limits<qint32>::max();
+    const bool signedValue = control.objectName == QLatin1String("ed_filter_minExpression") ||
+                             control.objectName == QLatin1String("ed_filter_maxExpression");
+    return TypedText::NumberRange{signedValue ? std::numeric_limits<qint32>::min() : 0, Most};
 }
 
 QString conditionControlName(const QString& switchName, const QString& control)

@@ -1,5 +1,6 @@
 #include "betting/filter/conditionValues.h"
 
+#include "betting/filter/ConditionState.h"
 #include "betting/filter/conditionFile.h"
 #include "betting/filter/conditionTable.h"
 #include "betting/filter/conditionTextFields.h"
@@ -79,7 +80,8 @@ bool conditionValueFits(const KeySpec& key, const std::optional<QString>& value)
 {
     if (!value)
         return true;
-    if (key.required && value->trimmed().isEmpty())
+    // Nothing is what a box the user emptied holds, and the run names it; blanks are no text a box of digits takes.
+    if (key.required && !value->isEmpty() && value->trimmed().isEmpty())
         return false;
     if (value->isEmpty())
         return true;
@@ -104,6 +106,17 @@ bool conditionValueFits(const KeySpec& key, const std::optional<QString>& value)
         return oneOf(*value, {"1", "2"});
     }
     return true;
+}
+
+QString nothingChosenValue(const KeySpec& key)
+{
+    return key.load == LoadKind::ItemByIndex ? QStringLiteral("-1") : QString();
+}
+
+bool conditionEditorSwitchedOn(const ConditionState& state, const QString& control)
+{
+    const ControlSpec* c = conditionTable().control(control);
+    return !c || c->owner.isEmpty() || state.checked(c->owner);
 }
 
 QString unusableValueLine(const SectionSpec& section, const KeySpec& key, const QString& value, const QString& takes)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class ConditionState;
 class ProfileLookup;
 struct KeySpec;
 struct SectionSpec;
@@ -34,9 +35,15 @@ inline const QString More = QStringLiteral("……另有%1个值无法使用");
 QString conditionValueTakes(const KeySpec& key, const QStringList& items);
 
 // Whether a key whose use does not depend on a list can use the value: a flag, a radio group or the method as
-// the save writes them, an editor that holds an integer one (or nothing, unless the run requires one); a missing
-// key (nullopt) always.
+// the save writes them, an editor that holds an integer one or nothing (not blanks, where the run requires a
+// number); a missing key (nullopt) always.
 bool conditionValueFits(const KeySpec& key, const std::optional<QString>& value);
+
+// The value the save writes for a list with nothing chosen: nothing by its text, -1 by its place.
+QString nothingChosenValue(const KeySpec& key);
+
+// Whether the switch of the editor's line is ticked: the run reads the editor only then.
+bool conditionEditorSwitchedOn(const ConditionState& state, const QString& control);
 
 // "[section]key=value：" and what follows it (the field and what it takes), the value cut as shownConditionValue
 // cuts it: a value a reader cannot use, as its notices name it.

@@ -85,7 +85,9 @@ void FilterPanel::wireConditionControl(const ControlSpec& c, QWidget* w)
     } else if (c.kind == ControlKind::Edit && c.filter != KeyFilter::None) {
         // A box of digits, whose validator and length keep what it holds: a paste it cannot take is said to be
         // refused, and a cell copied with its line end enters without it.
-        TextEntryGuard::guard(w, conditionControlName(c.owner, c.objectName), TypedText::Rule(), m_host.dialogs());
+        TypedText::Rule digits;
+        digits.number = conditionNumberRange(c);
+        TextEntryGuard::guard(w, conditionControlName(c.owner, c.objectName), digits, m_host.dialogs());
     }
     if (c.filter == KeyFilter::Digit)
         watchDigitKeys(w);

@@ -2,6 +2,7 @@
 
 #include "platform/DialogService.h"
 #include "platform/ui/LongLineEdit.h"
+#include "platform/ui/ShortcutKeys.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -175,28 +176,58 @@ bool TextEntryGuard::needsHand(const QString& text, bool typed) const
     }
     if (TypedText::needsTurning(text, m_rule))
         return true;
+    // A box of one number says so also of a typed key that would take it out of its range.
+    if (m_rule.number && !numberRefusal(text).isEmpty())
+        return true;
     // A pasted text the editor's own check refuses is said to be refused; a typed key goes unsaid, as the
     // editor's own rule for keys has it.
     return !typed && refuses(text);
 }
 
+QString TextEntryGuard::heldWith(const QString& text, int at, int* cursor) const
+{
+    if (!m_line && !m_long)
+        return QString();
+    QString held = m_line ? m_line->text() : m_long->text();
+    const bool selected = m_line ? m_line->hasSelectedText() : m_long->hasSelectedText();
+    int start = at;
+    int length = 0;
+    if (at < 0 && selected) {
+        start = m_line ? m_line->selectionStart() : m_long->selectionStart();
+        length = m_line ? m_line->selectionLength() : m_long->selectionLength();
+    } else if (at < 0) {
+        start = m_line ? m_line->cursorPosition() : m_long->cursorPosition();
+    }
+    held.replace(start, length, text);
+    if (cursor)
+        *cursor = start + int(text.size());
+    return held;
+}
+
 bool TextEntryGuard::refuses(const QString& text, int at) const
 {
+    if (m_rule.number && !numberRefusal(text, at).isEmpty())
+        return true;
     const QValidator* validator = m_line ? m_line->validator() : nullptr;
     if (!validator)
         return false;
-    QString held = m_line->text();
-    int start = at;
-    int length = 0;
-    if (at < 0 && m_line->hasSelectedText()) {
-        start = m_line->selectionStart();
-        length = m_line->selectionLength();
-    } else if (at < 0) {
-        start = m_line->cursorPosition();
-    }
-    held.replace(start, length, text);
-    int cursor = start + int(text.size());
+    int cursor = 0;
+    QString held = heldWith(text, at, &cursor);
     return validator->validate(held, cursor) == QValidator::Invalid;
+}
+
+QString TextEntryGuard::numberRefusal(const QString& text, int at) const
+{
+    if (!m_rule.number || (!m_line && !m_long))
+        return QString();
+    // A text the program set that is no number of the range (an earlier version's file, which its load named)
+    // stays editable: only an entry that takes a number out of the range is refused.
+    if (!TypedText::numberBeginning(m_line ? m_line->text() : m_long->text(), *m_rule.number))
+        return QString();
+    const QString held = heldWith(text, at);
+    if (TypedText::numberBeginning(held, *m_rule.number))
+        return QString();
+    return TypedText::numberNotTakenMessage(m_field, *m_rule.number, held);
 }
 
 bool TextEntryGuard::isOwn(const QObject* source) const
@@ -208,7 +239,7 @@ void TextEntryGuard::enterText(const QString& text)
 {
     const TypedText::Entered entered = TypedText::enter(text, m_rule, room());
     if (!entered.text.isEmpty() && refuses(entered.text)) {
-        reportNotTaken(text);
+        reportNotTaken(text, numberRefusal(entered.text));
         return;
     }
     if (!entered.text.isEmpty())
@@ -243,10 +274,11 @@ void TextEntryGuard::report(const TypedText::Entered& entered)
     }
 }
 
-void TextEntryGuard::reportNotTaken(const QString& incoming)
+void TextEntryGuard::reportNotTaken(const QString& incoming, const QString& numberRefused)
 {
     m_dialogs.message(m_editor ? m_editor->window() : nullptr, TypedText::Caption,
-                      TypedText::notTakenMessage(m_field, incoming, m_rule), DialogService::Icon::Warning);
+                      numberRefused.isEmpty() ? TypedText::notTakenMessage(m_field, incoming, m_rule) : numberRefused,
+                      DialogService::Icon::Warning);
 }
 
 bool TextEntryGuard::eventFilter(QObject* watched, QEvent* event)
@@ -317,7 +349,12 @@ bool TextEntryGuard::keyPressed(QEvent* event)
     if (key->matches(QKeySequence::Paste))
         return paste(QClipboard::Clipboard);
     const QString text = key->text();
-    if (text.isEmpty() || isControlCharacter(text.front()) || !needsHand(text, true))
+    if (text.isEmpty() || isControlCharacter(text.front()))
+        return false;
+    // A shortcut (select all) enters nothing, whatever text its key carries.
+    if (m_rule.number && isShortcutKey(*key))
+        return false;
+    if (!needsHand(text, true))
         return false;
     enterText(text);
     return true;
@@ -331,6 +368,7 @@ bool TextEntryGuard::inputMethod(QObject* watched, QEvent* event)
         return false;
     const TypedText::Entered entered = TypedText::enter(commit, m_rule, room());
     const bool notTaken = !entered.text.isEmpty() && refuses(entered.text);
+    const QString numberRefused = notTaken ? numberRefusal(entered.text) : QString();
     // The composition ends all the same, with nothing or what the rule takes.
     QInputMethodEvent turned(composed->preeditString(), composed->attributes());
     turned.setCommitString(notTaken ? QString() : entered.text, composed->replacementStart(),
@@ -339,7 +377,7 @@ bool TextEntryGuard::inputMethod(QObject* watched, QEvent* event)
     QCoreApplication::sendEvent(watched, &turned);
     m_resending = false;
     if (notTaken)
-        reportNotTaken(commit);
+        reportNotTaken(commit, numberRefused);
     else
         report(entered);
     return true;
@@ -352,8 +390,10 @@ bool TextEntryGuard::dropped(QObject* watched, QEvent* event)
     if (!mime || !mime->hasText() || isOwn(drop->source()) || !needsHand(mime->text(), false))
         return false;
     const TypedText::Entered entered = TypedText::enter(mime->text(), m_rule, room());
-    const bool notTaken = m_line && !entered.text.isEmpty() &&
-                          refuses(entered.text, m_line->cursorPositionAt(drop->position().toPoint()));
+    // A long editor's drop is judged where its cursor stands: its boxes of one number are short.
+    const int at = m_line ? m_line->cursorPositionAt(drop->position().toPoint()) : -1;
+    const bool notTaken = (m_line || m_long) && !entered.text.isEmpty() && refuses(entered.text, at);
+    const QString numberRefused = notTaken ? numberRefusal(entered.text, at) : QString();
     if (entered.text.isEmpty() || notTaken) {
         drop->setDropAction(Qt::IgnoreAction);
         drop->accept();
@@ -369,7 +409,7 @@ bool TextEntryGuard::dropped(QObject* watched, QEvent* event)
         drop->setAccepted(turned.isAccepted());
     }
     if (notTaken)
-        reportNotTaken(mime->text());
+        reportNotTaken(mime->text(), numberRefused);
     else
         report(entered);
     return true;

@@ -66,8 +66,13 @@ private:
     qsizetype room() const;
     // Whether a text needs the rule's hand (else the editor's own entry takes it as it is); typed: by a key.
     bool needsHand(const QString& text, bool typed) const;
-    // Whether the editor's own check refuses its text with this one entered at a place (else over the selection).
+    // The editor's text with this one entered at a place (else over the selection), and the cursor after it.
+    QString heldWith(const QString& text, int at = -1, int* cursor = nullptr) const;
+    // Whether the editor's own check, or the rule's number, refuses its text with this one entered at a place
+    // (else over the selection).
     bool refuses(const QString& text, int at = -1) const;
+    // The notice of a box of one number whose entry would take it out of the rule's range; empty when it would not.
+    QString numberRefusal(const QString& text, int at = -1) const;
     // Whether a drop comes from the editor itself, whose text was taken as it entered.
     bool isOwn(const QObject* source) const;
     bool paste(QClipboard::Mode mode);
@@ -77,7 +82,8 @@ private:
     bool contextMenu(QObject* watched, QEvent* event);
     void insert(const QString& text);
     void report(const TypedText::Entered& entered);
-    void reportNotTaken(const QString& incoming);
+    // numberRefused: the notice of a box of one number (numberRefusal), else the text is said to be refused.
+    void reportNotTaken(const QString& incoming, const QString& numberRefused = QString());
     void lineEditChanged(const QString& text);
 
     QPointer<QWidget> m_editor;

@@ -1,6 +1,7 @@
 #include "betting/filter/ConditionPanel.h"
 #include "betting/filter/conditionFile.h"
 #include "betting/filter/conditionTable.h"
+#include "betting/filter/conditionTextFields.h"
 #include "betting/filter/conditionValues.h"
 #include "core/SchemeRecords.h"
 #include "platform/Gbk.h"
@@ -151,6 +152,9 @@ void checkLoadSaveLoad(const QByteArray& bytes, bool loads)
     const QByteArray saved = SaveFilterConditions(first.state);
     const Loaded second = load(saved);
     QVERIFY2(second.result.ok, qPrintable(second.result.error));
+    // What the program saved of a state it holds with no word loads with none.
+    if (first.result.unusable.isEmpty())
+        QCOMPARE(second.result.unusable, QStringList());
     for (auto c = first.state.controls().cbegin(); c != first.state.controls().cend(); ++c) {
         const ControlState& again = second.state.at(c.key());
         QVERIFY2(again == c.value(), qPrintable(QStringLiteral("%1: \"%2\" %3 %4 -> \"%5\" %6 %7")
@@ -190,6 +194,130 @@ void tickFor(ConditionPanel& panel, const KeyPlace& place)
         if (!place.key->flagKey.isEmpty() && flag.key == place.key->flagKey)
             panel.setChecked(flag.control, true);
     }
+}
+
+// Sets the tabs as a user does, step by step: "+switch" and "-switch" tick and untick, "control=text" types a text,
+// "list#i" chooses item i (-1: none, as a list starts that has no choice yet).
+void applySteps(ConditionPanel& panel, const QStringList& steps)
+{
+    for (const QString& step : steps) {
+        if (step.startsWith(u'+') || step.startsWith(u'-')) {
+            panel.setChecked(step.mid(1), step.startsWith(u'+'));
+        } else if (const qsizetype hash = step.indexOf(u'#'); hash > 0 && !step.contains(u'=')) {
+            const int i = step.mid(hash + 1).toInt();
+            if (i < 0)
+                panel.state().select(step.left(hash), -1);
+            else
+                panel.itemChosen(step.left(hash), i);
+        } else {
+            const qsizetype equals = step.indexOf(u'=');
+            panel.state().setText(step.left(equals), step.mid(equals + 1));
+        }
+    }
+}
+
+// The control of the flag a position's key is read under.
+QString flagControl(const SectionSpec& section, const KeySpec& key)
+{
+    for (const KeySpec& flag : section.keys) {
+        if (flag.key == key.flagKey)
+            return flag.control;
+    }
+    return QString();
+}
+
+// The state is saved and loaded into the tabs as they start: the load names nothing, and gives the same value of
+// every key it reads.
+void checkSavedStateLoadsAsItWas(const ConditionState& state, const UserSchemes& schemes)
+{
+    const QByteArray saved = SaveFilterConditions(state);
+    ConditionState fresh = startUpConditionState();
+    fresh["CB_Filter_Expression"].items = schemes.ExpressionNames;
+    const Loaded loaded = load(saved, fresh, schemes);
+    QVERIFY2(loaded.result.ok, qPrintable(loaded.result.error));
+    QVERIFY2(loaded.result.unusable.isEmpty(), qPrintable(loaded.result.unusable.join(u'\n')));
+    for (const SectionSpec& section : conditionTable().sections) {
+        if (!state.checked(section.switchName))
+            continue;
+        for (const KeySpec& key : section.keys) {
+            // A position's keys under a flag that is off are not read: their controls keep what they held.
+            if (!key.flagKey.isEmpty() && !state.checked(flagControl(section, key)))
+                continue;
+            const ControlState& want = state.at(key.control);
+            const ControlState& got = loaded.state.at(key.control);
+            const QString what = section.name + u'/' + key.key;
+            switch (key.form) {
+            case ValueForm::Text:
+                QVERIFY2(got.text == want.text, qPrintable(what + u' ' + got.text));
+                break;
+            case ValueForm::Trimmed:
+                QVERIFY2(got.text == trimmed(want.text), qPrintable(what + u' ' + got.text));
+                break;
+            case ValueForm::Index:
+                QVERIFY2(got.index == want.index, qPrintable(what));
+                break;
+            default:
+                QVERIFY2(got.checked == want.checked, qPrintable(what));
+            }
+        }
+    }
+}
+
+// A number of up to the digits given, or nothing.
+QString someDigits(QRandomGenerator& random, int most, const QString& digits = QStringLiteral("0123456789"))
+{
+    QString text;
+    const int length = random.bounded(most + 1);
+    for (int i = 0; i < length; ++i)
+        text += digits.at(random.bounded(int(digits.size())));
+    return text;
+}
+
+// A state of the tabs a user can make with the controls: switches ticked at random, every box holding what it
+// takes as typed (a list of numbers, digits up to its length, a number of its range), every list on a choice of
+// its items, made in the order of the tabs so that a choice refills the lists after it, or left without one
+// where it starts so.
+ConditionState randomUserState(QRandomGenerator& random, const UserSchemes& schemes)
+{
+    ConditionState state = startUpConditionState();
+    state["CB_Filter_Expression"].items = schemes.ExpressionNames;
+    ConditionPanel panel(state, schemes);
+    for (const SwitchSpec& s : conditionTable().switches)
+        panel.setChecked(s.objectName, random.bounded(3) != 0);
+    for (const ControlSpec& c : conditionTable().controls) {
+        if (c.objectName.isEmpty())
+            continue;
+        switch (c.kind) {
+        case ControlKind::Edit:
+        case ControlKind::EditableList:
+            if (c.filter == KeyFilter::Count) {
+                state.setText(c.objectName, someDigits(random, c.maxLength, QStringLiteral("0123456")));
+            } else if (c.maxLength > 0) {
+                state.setText(c.objectName, someDigits(random, c.maxLength));
+            } else if (const std::optional<TypedText::NumberRange> range = conditionNumberRange(c)) {
+                const qint64 v = range->least + qint64(random.bounded(quint64(range->most - range->least + 1)));
+                state.setText(c.objectName, random.bounded(4) == 0 ? QString() : QString::number(v));
+            } else {
+                QStringList numbers;
+                for (int n = random.bounded(6); n > 0; --n)
+                    numbers << QString::number(random.bounded(40));
+                state.setText(c.objectName, numbers.join(u' '));
+            }
+            break;
+        case ControlKind::RadioGroup:
+            state.select(c.objectName, random.bounded(2));
+            break;
+        case ControlKind::List: {
+            const int count = int(state.items(c.objectName).size());
+            if (count > 0 && (c.startIndex >= 0 || random.bounded(2) == 0))
+                panel.itemChosen(c.objectName, random.bounded(count));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return state;
 }
 
 } // namespace
@@ -636,6 +764,64 @@ private slots:
     // Every value the load cannot use is named with its field as the tab shows it and what the key takes, whatever
     // control it feeds; the load goes on over it as the file's rules say, and ends only at a divisor or zone count
     // it cannot use. A missing key takes its default and is not named.
+    // What the user can set in the tabs is saved and loaded back as it was with no word: a formula switch with
+    // no formula chosen, a bound under 介于 left unticked, a tolerance at its most or emptied, a list with
+    // nothing chosen yet.
+    void ownStatesLoadWithoutAWord_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        const QString formula = QStringLiteral("+ck_Filter_Expression");
+        QTest::newRow("formula switch, no formula chosen") << QStringList{formula};
+        QTest::newRow("formula switch, a formula chosen and then none")
+            << QStringList{formula, "CB_Filter_Expression#1", "CB_Filter_Expression#-1"};
+        QTest::newRow("formula of a later tab, no formula chosen, its sub-switches ticked")
+            << QStringList{formula, "+ck_filter_Expression_OE", "+ck_filter_Expression_inList",
+                           "ed_filter_ExpressionList=1 2"};
+        QTest::newRow("16 digits under 介于 unticked")
+            << QStringList{formula, "CB_Filter_Expression#0", "ed_filter_minExpression=1234567890123456",
+                           "ed_filter_maxExpression=-9999999999999999"};
+        QTest::newRow("text under 介于 unticked")
+            << QStringList{formula, "ed_filter_minExpression=abc", "ed_filter_maxExpression=1e3"};
+        QTest::newRow("介于 ticked at the ends of its range")
+            << QStringList{formula, "CB_Filter_Expression#2", "+ck_filter_Expression_between",
+                           "ed_filter_minExpression=-2147483648", "ed_filter_maxExpression=2147483647"};
+        QTest::newRow("tolerance at its most")
+            << QStringList{"+ck_Filter_CanError", "ed_filter_Canerror=2147483647", "ed_filter_Canerror2=2147483647"};
+        QTest::newRow("tolerance ticked, its boxes empty")
+            << QStringList{"+ck_Filter_CanError", "ed_filter_Canerror=", "ed_filter_Canerror2="};
+        QTest::newRow("number mutex with text under its condition unticked")
+            << QStringList{"+ck_ComMutex", "-ck_ComMutex2", "ED_ComMutex2_1=", "ED_ComMutex2_2=7"};
+        QTest::newRow("schemes switched on as they come")
+            << QStringList{"+ck_Filter_ComArea1", "+ck_Filter_HLT2", "+ck_Filter_HLT_emptyH", "+ck_filter_ComEnds"};
+        QTest::newRow("chosen omission typed") << QStringList{"+ck_selfYL", "CB_SelfYL=2147483647"};
+    }
+
+    void ownStatesLoadWithoutAWord()
+    {
+        QFETCH(QStringList, steps);
+        const UserSchemes schemes = sampleSchemes();
+        ConditionState state = startUpConditionState();
+        state["CB_Filter_Expression"].items = schemes.ExpressionNames;
+        ConditionPanel panel(state, schemes);
+        applySteps(panel, steps);
+        checkSavedStateLoadsAsItWas(state, schemes);
+    }
+
+    // The same over states made at random with the controls, a fixed seed so that a failure comes again.
+    void randomUserStatesLoadWithoutAWord()
+    {
+        const UserSchemes schemes = sampleSchemes();
+        QRandomGenerator random(20261216);
+        for (int round = 0; round < 60; ++round) {
+            const ConditionState state = randomUserState(random, schemes);
+            checkSavedStateLoadsAsItWas(state, schemes);
+            if (QTest::currentTestFailed()) {
+                qWarning("round %d", round);
+                return;
+            }
+        }
+    }
+
     void unusableValuesAreNamed_data()
     {
         QTest::addColumn<QStringList>("lines");
@@ -647,9 +833,9 @@ private slots:
             QStringLiteral("[余数模式]除数=x：“自定义三”页“除□余数…列表中的模式”框应为2至10中的一个数");
         const QString bound = QStringLiteral("[红球和值]最小=1x：“基本过滤”页“红球和值”左框应为整数");
         QTest::newRow("box by text") << QStringList{"[余数模式]", on, "除数=x"} << true << QStringList{pattern};
-        QTest::newRow("box by text, empty")
-            << QStringList{"[余数模式]", on, "除数="} << true
-            << QStringList{QStringLiteral("[余数模式]除数=：“自定义三”页“除□余数…列表中的模式”框应为2至10中的一个数")};
+        // Nothing is what the save writes for a list with nothing chosen, which the load leaves so.
+        QTest::newRow("box by text, empty") << QStringList{"[余数模式]", on, "除数="} << true << QStringList();
+        QTest::newRow("box by position, none") << QStringList{"[余数和值]", on, "除数=-1"} << true << QStringList();
         QTest::newRow("box by position, outside")
             << QStringList{"[余数和值]", on, "除数=12"} << true
             << QStringList{QStringLiteral("[余数和值]除数=12：“自定义二”页“除□余数和值”框") + positions};
@@ -657,9 +843,17 @@ private slots:
         QTest::newRow("edit holding an integer")
             << QStringList{"[红球和值]", on, "最小=1x", "最大= 90 "} << true << QStringList{bound};
         QTest::newRow("expression bound")
-            << QStringList{"[表达式过滤]", on, "最大=1e3"} << true
+            << QStringList{"[表达式过滤]", on, "过滤介于=1", "最大=1e3"} << true
             << QStringList{
                    QStringLiteral("[表达式过滤]最大=1e3：“自定义一”页“自定义表达式过滤(结果为整数)…介于”右框应为整数")};
+        // Under a sub-switch that is off the run does not read the box: it keeps its text.
+        QTest::newRow("expression bound, 介于 off")
+            << QStringList{"[表达式过滤]", on, "过滤介于=0", "最小=1234567890123456", "最大=1e3"} << true
+            << QStringList();
+        QTest::newRow("expression bound past 32 bits")
+            << QStringList{"[表达式过滤]", on, "过滤介于=1", "最小=2147483648"} << true
+            << QStringList{QStringLiteral(
+                   "[表达式过滤]最小=2147483648：“自定义一”页“自定义表达式过滤(结果为整数)…介于”左框应为整数")};
         QTest::newRow("list editor takes any text")
             << QStringList{"[余数模式]", on, "模式=a b"} << true << QStringList();
         QTest::newRow("switch") << QStringList{"[红球和值]", "启用=yes", "最小=1x"} << true
@@ -682,12 +876,16 @@ private slots:
             << QStringList{"[余数比]", on, "方法=3"} << true
             << QStringList{QStringLiteral(
                    "[余数比]方法=3：“自定义三”页“除…余数…列表中余数比”的“排除”“保留”单选框应为1（排除）或2（保留）")};
-        // A tolerant run refuses a bound left empty or blank, where other bounds take their defaults.
+        // A tolerant run refuses a bound left empty or blank, where other bounds take their defaults. Empty is what
+        // the save writes of a box the user emptied, which the run names; blanks no box of digits holds.
         const QString tolerance = QStringLiteral("“自定义一”页“允许错误条件数(不含表达式)”");
-        QTest::newRow("tolerance bounds empty")
+        QTest::newRow("tolerance bounds empty or blank")
             << QStringList{"[允许错误]", on, "最少=", "最多=　"} << true
-            << QStringList{QStringLiteral("[允许错误]最少=：") + tolerance + QStringLiteral("左框应为整数"),
-                           QStringLiteral("[允许错误]最多=　：") + tolerance + QStringLiteral("右框应为整数")};
+            << QStringList{QStringLiteral("[允许错误]最多=　：") + tolerance + QStringLiteral("右框应为整数")};
+        QTest::newRow("tolerance bound of 40 digits")
+            << QStringList{"[允许错误]", on, "最少=0", "最多=" + QString(40, u'9')} << true
+            << QStringList{QStringLiteral("[允许错误]最多=") + QString(40, u'9') + QStringLiteral("：") + tolerance +
+                           QStringLiteral("右框应为整数")};
         QTest::newRow("tolerance off, bound empty")
             << QStringList{"[允许错误]", "启用=No", "最少=", "最多=2"} << true << QStringList();
         QTest::newRow("range bound empty")

@@ -251,6 +251,41 @@ private slots:
         QCOMPARE(TypedText::enter(QStringLiteral("a\r\nb🎯"), memo).text, QStringLiteral("a\r\nb"));
     }
 
+    // What a box of one number holds as the user types: nothing, a minus sign where negatives are taken, decimal
+    // digits whose number lies in the range, however many.
+    void numberBeginning_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("least");
+        QTest::addColumn<bool>("taken");
+        const qint64 signedLeast = -2147483648LL;
+        QTest::newRow("nothing") << "" << qint64(0) << true;
+        QTest::newRow("the most") << "2147483647" << qint64(0) << true;
+        QTest::newRow("one past the most") << "2147483648" << qint64(0) << false;
+        QTest::newRow("leading zeros") << "000000000000002147483647" << qint64(0) << true;
+        QTest::newRow("40 digits") << QString(40, u'9') << qint64(0) << false;
+        QTest::newRow("400 digits") << QString(400, u'9') << signedLeast << false;
+        QTest::newRow("a minus sign, no negatives") << "-" << qint64(0) << false;
+        QTest::newRow("a minus sign") << "-" << signedLeast << true;
+        QTest::newRow("the least") << "-2147483648" << signedLeast << true;
+        QTest::newRow("one below the least") << "-2147483649" << signedLeast << false;
+        QTest::newRow("minus zero, no negatives") << "-0" << qint64(0) << false;
+        QTest::newRow("two minus signs") << "--1" << signedLeast << false;
+        QTest::newRow("plus sign") << "+1" << qint64(0) << false;
+        QTest::newRow("blank") << " 1" << qint64(0) << false;
+        QTest::newRow("hex") << "0x10" << qint64(0) << false;
+        QTest::newRow("full-width digit") << "１" << qint64(0) << false;
+        QTest::newRow("exponent") << "1e3" << signedLeast << false;
+    }
+
+    void numberBeginning()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, least);
+        QFETCH(bool, taken);
+        QCOMPARE(TypedText::numberBeginning(text, {least, 2147483647}), taken);
+    }
+
     void messagesNameCodePoints()
     {
         QCOMPARE(TypedText::codePoints(QStringLiteral("🎯방")), QStringLiteral("U+1F3AF（🎯）、U+BC29（방）"));
@@ -267,6 +302,12 @@ private slots:
         const QString longText = QString(39, u'1') + QStringLiteral("🎯2");
         QCOMPARE(TypedText::notTakenMessage(QStringLiteral("期数"), longText, oneLine()),
                  TypedText::NotTakenText.arg(QStringLiteral("期数"), QString(39, u'1') + u'…'));
+        QCOMPARE(TypedText::numberNotTakenMessage(QStringLiteral("“自定义一”页“允许错误条件数(不含表达式)”右框"),
+                                                  {0, 2147483647}, QStringLiteral("21474836470")),
+                 QStringLiteral("“自定义一”页“允许错误条件数(不含表达式)”右框应为0至2147483647的整数，"
+                                "不能输入成“21474836470”"));
+        QCOMPARE(TypedText::numberNotTakenMessage(QStringLiteral("期数"), {-5, 5}, QString(60, u'9')),
+                 TypedText::NumberNotTakenText.arg(QStringLiteral("期数")).arg(-5).arg(5).arg(QString(40, u'9') + u'…'));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "betting/ui/BetFilterPage.h"
 #include "betting/ui/UnFilterFrm.h"
 #include "platform/Gbk.h"
+#include "platform/TypedText.h"
 #include "platform/ui/LongLineEdit.h"
 #include "tests/betting/ui/betPageFixtures.h"
 #include "tests/support/FakeDialogService.h"
@@ -20,6 +21,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
@@ -66,6 +69,8 @@ private slots:
     void schemePasteMenusAreFilledWhenShown();
     void laterTabsAreMadeWhenFirstShown();
     void unmadeTabsSaveAndLoadAsMadeOnes();
+    void ownStateSavesAndLoadsWithoutAWord();
+    void overLongCountIsRefusedAsTyped();
 
 private:
     // A window of its own, shown, whose filter tabs after the first are not made yet.
@@ -732,6 +737,87 @@ void tst_BetFilterPageConditions::unmadeTabsSaveAndLoadAsMadeOnes()
     QVERIFY(unmade->findChild<QCheckBox*>("ck_CDiv3")->isChecked());
     QCOMPARE(unmade->findChild<QComboBox*>("CB_CDiv3")->currentText(), QStringLiteral("5"));
     QCOMPARE(unmade->findChild<QComboBox*>("CB_CDivR3")->currentText(), QStringLiteral("4"));
+}
+
+// 保存条件 then 载入条件 of what the user set names nothing and gives it back: the formula switch ticked with no
+// formula chosen, a bound of 16 digits kept under 介于 unticked, the tolerance at its most and emptied.
+void tst_BetFilterPageConditions::ownStateSavesAndLoadsWithoutAWord()
+{
+    TempAppDir dir(fewDraws());
+    auto frm = openFreshWindow(dir);
+    QVERIFY(frm);
+    page<BetFilterPage>(frm.get())->buildAllContent();
+    TMainFrm* f = frm.get();
+    QComboBox* formula = control<QComboBox>(f, "CB_Filter_Expression");
+    QCOMPARE(formula->currentIndex(), -1);
+    control<QCheckBox>(f, "ck_Filter_Expression")->setChecked(true);
+    QVERIFY(!control<QCheckBox>(f, "ck_filter_Expression_between")->isChecked());
+    const QString sixteen = QStringLiteral("1234567890123456");
+    control<LongLineEdit>(f, "ed_filter_minExpression")->setText(sixteen);
+    control<QCheckBox>(f, "ck_Filter_CanError")->setChecked(true);
+    control<QLineEdit>(f, "ed_filter_Canerror")->setText(QString());
+    control<QLineEdit>(f, "ed_filter_Canerror2")->setText(QStringLiteral("2147483647"));
+    const QByteArray saved = savedConditions(*frm, dir.filePath("own"));
+    QVERIFY(!saved.isEmpty());
+    QCOMPARE(m_dialogs.lastMessage().text, ConditionTexts::Saved);
+
+    for (const char* name : {"ck_Filter_Expression", "ck_Filter_CanError"})
+        control<QCheckBox>(f, name)->setChecked(false);
+    control<LongLineEdit>(f, "ed_filter_minExpression")->setText(QStringLiteral("0"));
+    m_dialogs.clear();
+    m_dialogs.enqueueOpenFileName(dir.filePath("own.txt"));
+    control<QPushButton>(frm.get(), "Btn_LoadFilter")->click();
+    QCOMPARE(m_dialogs.messageTexts(), QStringList());
+    QCOMPARE(frm->statusText(), ConditionTexts::Loaded);
+    QVERIFY(control<QCheckBox>(f, "ck_Filter_Expression")->isChecked());
+    QCOMPARE(formula->currentIndex(), -1);
+    QVERIFY(!control<QCheckBox>(f, "ck_filter_Expression_between")->isChecked());
+    QCOMPARE(control<LongLineEdit>(f, "ed_filter_minExpression")->text(), sixteen);
+    QVERIFY(control<QCheckBox>(f, "ck_Filter_CanError")->isChecked());
+    QCOMPARE(control<QLineEdit>(f, "ed_filter_Canerror")->text(), QString());
+    QCOMPARE(control<QLineEdit>(f, "ed_filter_Canerror2")->text(), QStringLiteral("2147483647"));
+    QCOMPARE(savedConditions(*frm, dir.filePath("again")), saved);
+}
+
+// A count past the most the run reads is refused as it is typed or pasted, by the field's name and range; the box
+// keeps what it held. 介于's bounds take any integer the run reads, a minus sign first.
+void tst_BetFilterPageConditions::overLongCountIsRefusedAsTyped()
+{
+    ctl<QCheckBox>("ck_Filter_CanError")->setChecked(true);
+    auto* most = ctl<QLineEdit>("ed_filter_Canerror2");
+    most->setText(QString());
+    most->setFocus();
+    m_dialogs.clear();
+    QTest::keyClicks(most, QStringLiteral("2147483647"));
+    QCOMPARE(most->text(), QStringLiteral("2147483647"));
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QTest::keyClicks(most, QStringLiteral("0"));
+    QCOMPARE(most->text(), QStringLiteral("2147483647"));
+    const QString field = QStringLiteral("“自定义一”页“允许错误条件数(不含表达式)”右框");
+    QCOMPARE(m_dialogs.messageTexts(),
+             QStringList{TypedText::numberNotTakenMessage(field, {0, 2147483647}, QStringLiteral("21474836470"))});
+    QCOMPARE(m_dialogs.lastMessage().caption, TypedText::Caption);
+
+    most->clear();
+    m_dialogs.clear();
+    QGuiApplication::clipboard()->setText(QString(40, u'9'));
+    QTest::keySequence(most, QKeySequence::Paste);
+    QCOMPARE(most->text(), QString());
+    QCOMPARE(m_dialogs.messageTexts(),
+             QStringList{TypedText::numberNotTakenMessage(field, {0, 2147483647}, QString(40, u'9'))});
+
+    ctl<QCheckBox>("ck_Filter_Expression")->setChecked(true);
+    ctl<QCheckBox>("ck_filter_Expression_between")->setChecked(true);
+    auto* least = ctl<LongLineEdit>("ed_filter_minExpression");
+    least->setText(QString());
+    least->setFocus();
+    m_dialogs.clear();
+    QTest::keyClicks(least, QStringLiteral("-21474836489"));
+    QCOMPARE(least->text(), QStringLiteral("-2147483648"));
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QVERIFY(m_dialogs.lastMessage().text.contains(QStringLiteral("应为-2147483648至2147483647的整数")));
+    ctl<QCheckBox>("ck_filter_Expression_between")->setChecked(false);
+    ctl<QCheckBox>("ck_Filter_Expression")->setChecked(false);
 }
 
 TAVRIN_TEST_MAIN(tst_BetFilterPageConditions)

@@ -283,10 +283,11 @@ void tst_BetFilterPageTypedText::charactersGbkLacksAreRefusedAndTheRestTaken()
 }
 
 // Every editor of the filter tabs that takes free text is under the rule, named by its condition: a column
-// pasted into it becomes one line, its values apart.
+// pasted into it becomes one line, its values apart; a box of one number takes no such line.
 void tst_BetFilterPageTypedText::everyFreeEditorTakesAColumnAsItsList()
 {
     int guarded = 0;
+    int numberBoxes = 0;
     for (const ControlSpec& c : conditionTable().controls) {
         const std::optional<ConditionTextField> free = conditionTextField(c);
         if (!free)
@@ -306,8 +307,19 @@ void tst_BetFilterPageTypedText::everyFreeEditorTakesAColumnAsItsList()
             box->lineEdit()->clear();
         else
             list->clear();
-        paste(edit, QStringLiteral("12\r\n3\r\n"));
-        QCOMPARE(box ? box->lineEdit()->text() : list->text(), QStringLiteral("12 3"));
+        // A box of one number takes a cell copied with its line end, and refuses a column (no number) by name.
+        const bool number = free->rule.number.has_value();
+        paste(edit, number ? QStringLiteral("12\r\n") : QStringLiteral("12\r\n3\r\n"));
+        QCOMPARE(box ? box->lineEdit()->text() : list->text(), number ? QStringLiteral("12") : QStringLiteral("12 3"));
+        if (number) {
+            m_dialogs.clear();
+            paste(edit, QStringLiteral("\r\n3\r\n"));
+            QCOMPARE(box ? box->lineEdit()->text() : list->text(), QStringLiteral("12"));
+            QCOMPARE(m_dialogs.messageTexts(),
+                     QStringList{TypedText::numberNotTakenMessage(free->field, *free->rule.number, u"12 3")});
+            m_dialogs.clear();
+            ++numberBoxes;
+        }
         ++guarded;
     }
     QVERIFY(m_dialogs.messages().isEmpty());
@@ -315,6 +327,8 @@ void tst_BetFilterPageTypedText::everyFreeEditorTakesAColumnAsItsList()
     // the better group's three, the five gaps, the listed tails, the two mutex groups, the expression's three and
     // the chosen omission.
     QCOMPARE(guarded, 3 + 6 + 6 + 3 + 5 + 1 + 2 + 3 + 1);
+    // 介于's two bounds and the chosen omission.
+    QCOMPARE(numberBoxes, 3);
 }
 
 // Ctrl+V of "1🎯" into 自定遗漏值, sent to the list as the keyboard sends it: the list shows 1 and the notice names

@@ -103,7 +103,8 @@ private:
         QTest::keyRelease(w, Qt::Key_Control);
         QTest::keyRelease(w, Qt::Key_Shift);
     }
-    Editor editor(Kind kind);
+    // number: the rule's range of a box of one number.
+    Editor editor(Kind kind, std::optional<TypedText::NumberRange> number = std::nullopt);
     // Does what the path does with the text, in the editor.
     static void enter(Editor& e, Path path, const QString& text);
 
@@ -118,6 +119,8 @@ private slots:
     void everyKindTakesTextByTheRuleOnEveryPath();
     void programSetTextKeepsItsCharactersWhileTheUserTypes_data();
     void programSetTextKeepsItsCharactersWhileTheUserTypes();
+    void numberBoxTakesOnlyNumbersOfItsRange_data();
+    void numberBoxTakesOnlyNumbersOfItsRange();
 
     void pastedColumnBecomesAListAndUndoesInOneStep()
     {
@@ -298,7 +301,7 @@ private slots:
     }
 };
 
-Editor tst_TextEntryGuard::editor(Kind kind)
+Editor tst_TextEntryGuard::editor(Kind kind, std::optional<TypedText::NumberRange> number)
 {
     Editor e;
     const auto heard = [&e](const QString& text) { e.heard << text; };
@@ -312,6 +315,7 @@ Editor tst_TextEntryGuard::editor(Kind kind)
         e.field = kind == Digits ? QStringLiteral("冷热分析中热号的期数") : QStringLiteral("红球分布的自定排列");
         if (kind == Digits)
             edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        e.rule.number = number;
         TextEntryGuard::guard(edit, e.field, e.rule, m_dialogs, [this](const QString& note) { m_status << note; });
         QObject::connect(edit, &QLineEdit::textChanged, edit, heard);
         break;
@@ -326,6 +330,7 @@ Editor tst_TextEntryGuard::editor(Kind kind)
         e.surface = box->lineEdit();
         e.rule = TypedText::settingsList();
         e.field = QStringLiteral("走势曲线图的期数");
+        e.rule.number = number;
         TextEntryGuard::guard(box, e.field, e.rule, m_dialogs, [this](const QString& note) { m_status << note; });
         QObject::connect(box, &QComboBox::editTextChanged, box, heard);
         QObject::connect(box, &QComboBox::currentTextChanged, box, heard);
@@ -338,6 +343,7 @@ Editor tst_TextEntryGuard::editor(Kind kind)
         e.rule.separator = QStringLiteral(" ");
         e.rule.maxBytes = ProfileLookup::MaxWholeValueBytes;
         e.field = QStringLiteral("过滤条件[余数模式]");
+        e.rule.number = number;
         TextEntryGuard::guard(edit, e.field, e.rule, m_dialogs, [this](const QString& note) { m_status << note; });
         QObject::connect(edit, &LongLineEdit::textChanged, edit, heard);
         break;
@@ -349,6 +355,7 @@ Editor tst_TextEntryGuard::editor(Kind kind)
         e.surface = memo->viewport();
         e.rule.multiLine = true;
         e.field = QStringLiteral("开奖号码导入/导出的文字");
+        e.rule.number = number;
         TextEntryGuard::guard(memo, e.field, e.rule, m_dialogs);
         QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, heard] { heard(memo->toPlainText()); });
         break;
@@ -552,4 +559,69 @@ void tst_TextEntryGuard::programSetTextKeepsItsCharactersWhileTheUserTypes()
 }
 
 TAVRIN_TEST_MAIN(tst_TextEntryGuard)
+
+void tst_TextEntryGuard::numberBoxTakesOnlyNumbersOfItsRange_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("path");
+    QTest::addColumn<qint64>("least");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("incoming");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("notice");
+    constexpr qint64 Most = 2147483647;
+    const QString count = QStringLiteral("冷热分析中热号的期数");
+    const QString bound = QStringLiteral("过滤条件[余数模式]");
+    const QString list = QStringLiteral("走势曲线图的期数");
+    const auto refused = [](const QString& field, qint64 least, const QString& text) {
+        return TypedText::numberNotTakenMessage(field, {least, 2147483647}, text);
+    };
+    const std::pair<int, const char*> paths[] = {
+        {Keys, "keys"}, {CtrlV, "Ctrl+V"}, {Drop, "drop"}, {InputMethod, "input method"}};
+    for (const auto& [path, pathName] : paths) {
+        const auto row = [&](const char* what) -> QTestData& {
+            return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(what), QLatin1String(pathName))));
+        };
+        row("count at its most") << int(Digits) << path << qint64(0) << "214748364"
+                                 << "7" << "2147483647" << QString();
+        row("count past its most") << int(Digits) << path << qint64(0) << "2147483647"
+                                   << "0" << "2147483647" << refused(count, 0, "21474836470");
+        row("count of 40 digits") << int(Digits) << path << qint64(0) << ""
+                                  << QString(40, u'9') << "" << refused(count, 0, QString(40, u'9'));
+        row("signed bound below its least") << int(Long) << path << -Most - 1 << "-214748364"
+                                            << "9" << "-214748364" << refused(bound, -Most - 1, "-2147483649");
+        row("signed bound, a minus sign") << int(Long) << path << -Most - 1 << "" << "-" << "-" << QString();
+        row("signed bound, a letter") << int(Long) << path << -Most - 1 << "-1"
+                                      << "x" << "-1" << refused(bound, -Most - 1, "-1x");
+        row("count in a list, a minus sign") << int(List) << path << qint64(0) << "" << "-" << ""
+                                             << refused(list, 0, "-");
+        row("count in a list, digits") << int(List) << path << qint64(0) << "1" << "23" << "123" << QString();
+        // What the program set (a file's text) stays editable: the load has named it.
+        row("program-set text") << int(Long) << path << -Most - 1 << "1e3" << "4" << "1e34" << QString();
+    }
+}
+
+// A box of one number takes what keeps it a number of its range, on every path a text comes, and names the field
+// and the range of what would leave it: a count of 40 digits is refused as it is typed.
+void tst_TextEntryGuard::numberBoxTakesOnlyNumbersOfItsRange()
+{
+    QFETCH(int, kind);
+    QFETCH(int, path);
+    QFETCH(qint64, least);
+    QFETCH(QString, held);
+    QFETCH(QString, incoming);
+    QFETCH(QString, shown);
+    QFETCH(QString, notice);
+    Editor e = editor(Kind(kind), TypedText::NumberRange{least, 2147483647});
+    if (auto* box = qobject_cast<QComboBox*>(e.widget.get()))
+        box->setEditText(held);
+    else if (auto* longEdit = qobject_cast<LongLineEdit*>(e.widget.get()))
+        longEdit->setText(held);
+    else
+        static_cast<QLineEdit*>(e.widget.get())->setText(held);
+    enter(e, Path(path), incoming);
+    QCOMPARE(e.shown(), shown);
+    QCOMPARE(m_dialogs.messageTexts(), notice.isEmpty() ? QStringList() : QStringList{notice});
+}
+
 #include "tst_TextEntryGuard.moc"
