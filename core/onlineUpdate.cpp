@@ -3,6 +3,7 @@
 #include "core/Constants.h"
 #include "core/DrawStore.h"
 #include "core/drawText.h"
+#include "core/writeProblem.h"
 #include "platform/DialogService.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
@@ -338,9 +339,9 @@ bool OnlineDrawUpdate::clearDate()
     m_requested = true;
     IniFile ini(m_settingsPath);
     ini.writeString(UpdateSection, DateKey, QString());
-    if (ini.save())
+    if (ini.save(Tavrin::ShortenSettingsText))
         return true;
-    m_dialogs.message(m_dialogParent, Tavrin::ProductName, Tavrin::WriteFailedText + m_settingsPath,
+    m_dialogs.message(m_dialogParent, Tavrin::ProductName, Tavrin::writeProblemText(m_settingsPath, ini.refusal()),
                       DialogService::Icon::Warning);
     return false;
 }
@@ -349,8 +350,8 @@ void OnlineDrawUpdate::writeDate(const QString& value)
 {
     IniFile ini(m_settingsPath);
     ini.writeString(UpdateSection, DateKey, value);
-    if (!ini.save())
-        m_dialogs.message(m_dialogParent, Tavrin::ProductName, Tavrin::WriteFailedText + m_settingsPath,
+    if (!ini.save(Tavrin::ShortenSettingsText))
+        m_dialogs.message(m_dialogParent, Tavrin::ProductName, Tavrin::writeProblemText(m_settingsPath, ini.refusal()),
                           DialogService::Icon::Warning);
 }
 

@@ -121,6 +121,14 @@ QString longValuesText(const QString& source, const QStringList& values)
            values.join(QLatin1Char(' '));
 }
 
+bool saveSchemeFile(IniFile& ini, QString* refusal)
+{
+    const bool saved = ini.save(ShortenSchemesText);
+    if (refusal)
+        *refusal = ini.refusal();
+    return saved;
+}
+
 // Sets a file read up to its damage aside (its lines read put back in its place) and says so.
 QString setDamagedFileAsideText(const QString& path, const TextDamage& damage)
 {
@@ -140,11 +148,12 @@ template <typename Write>
 void writeMigrated(const QString& appDir, const QString& file, LoadOutcome& outcome, Write write)
 {
     const QString path = appDir + file;
-    const bool ok = QDir().mkpath(QFileInfo(path).absolutePath()) && write(path);
+    QString refusal;
+    const bool ok = QDir().mkpath(QFileInfo(path).absolutePath()) && write(path, &refusal);
     if (ok)
         outcome.migrated = true;
     else
-        outcome.writeProblem = WriteFailedText + file;
+        outcome.writeProblem = refusal.isEmpty() ? WriteFailedText + file : refusal;
 }
 
 // Reads the schemes of an old store into loaded (after what it holds) and writes them as the new file. readRow
@@ -172,7 +181,8 @@ void migrateOldStore(const QString& appDir, const QString& store, const QString&
     if (!skipped.isEmpty())
         outcome.schemeProblem = skippedText(store, skipped);
     const int used = outcome.used;
-    writeMigrated(appDir, file, outcome, [&](const QString& path) { return write(path, loaded, used); });
+    writeMigrated(appDir, file, outcome,
+                  [&](const QString& path, QString* refusal) { return write(path, loaded, used, refusal); });
 }
 
 bool fitsMatrix(const HLTFilter& scheme)
@@ -890,7 +900,8 @@ LoadOutcome LoadExpressions(const QString& appDir, const QString& settingsPath, 
     std::optional<TextDamage> damage;
     const QString readPath = fromSettings ? settingsPath : filePath;
     const QByteArray bytes = ProfileScan::readFile(readPath, &damage).value_or(QByteArray());
-    if (damage)
+    // A damaged settings file is set aside and named by the settings' own read, once.
+    if (damage && !fromSettings)
         outcome.fileProblem = setDamagedFileAsideText(readPath, *damage);
     ExpressionFileRead file(bytes);
 
@@ -947,10 +958,12 @@ LoadOutcome LoadExpressions(const QString& appDir, const QString& settingsPath, 
         outcome.used = item >= 0 ? item + 1 : 1;
     }
 
-    // The settings file keeps its section: with an entry it cannot write whole, nothing is moved.
-    if (fromSettings && entries > 0 && !tooLong) {
-        writeMigrated(appDir, ExpressionFile, outcome,
-                      [&](const QString& path) { return WriteExpressionFile(path, allNames, allExpressions, used); });
+    // The settings file keeps its section: with an entry it cannot write whole, nothing is moved; nor from a file
+    // read only up to its damage, whose later entries the new file would lose for good.
+    if (fromSettings && entries > 0 && !tooLong && !damage) {
+        writeMigrated(appDir, ExpressionFile, outcome, [&](const QString& path, QString* refusal) {
+            return WriteExpressionFile(path, allNames, allExpressions, used, refusal);
+        });
     }
     return outcome;
 }
@@ -978,7 +991,7 @@ int ExpressionListItem(const UserSchemes& schemes, int place)
     return found == entries.end() ? -1 : int(found - entries.begin());
 }
 
-bool WriteAreaFile(const QString& path, const AreaSchemeList& areaSchemes, int used)
+bool WriteAreaFile(const QString& path, const AreaSchemeList& areaSchemes, int used, QString* refusal)
 {
     IniFile ini(path);
     ini.eraseAllSections();
@@ -994,10 +1007,10 @@ bool WriteAreaFile(const QString& path, const AreaSchemeList& areaSchemes, int u
         }
     }
     ini.writeInteger(UsedSection, IdxKey, used);
-    return ini.save();
+    return saveSchemeFile(ini, refusal);
 }
 
-bool WriteMatrixFile(const QString& path, const std::vector<HLTFilter>& matrixSchemes, int used)
+bool WriteMatrixFile(const QString& path, const std::vector<HLTFilter>& matrixSchemes, int used, QString* refusal)
 {
     IniFile ini(path);
     ini.eraseAllSections();
@@ -1013,11 +1026,11 @@ bool WriteMatrixFile(const QString& path, const std::vector<HLTFilter>& matrixSc
         }
     }
     ini.writeInteger(UsedSection, IdxKey, used);
-    return ini.save();
+    return saveSchemeFile(ini, refusal);
 }
 
 bool WriteExpressionFile(const QString& path, const QStringList& names, const QStringList& expressions,
-                         std::optional<int> used)
+                         std::optional<int> used, QString* refusal)
 {
     Q_ASSERT(names.size() == expressions.size());
     IniFile ini(path);
@@ -1029,7 +1042,7 @@ bool WriteExpressionFile(const QString& path, const QStringList& names, const QS
     }
     if (used)
         ini.writeInteger(ExpressionSection, UsedKey, *used);
-    return ini.save();
+    return saveSchemeFile(ini, refusal);
 }
 
 } // namespace SchemeLoading

@@ -25,6 +25,8 @@ inline const QString OldMatrixStore = QStringLiteral("DB/SelfHLTs.db");
 // Status texts of the faults a load can meet; the file or store concerned is appended.
 inline const QString StoreUnreadableText = QStringLiteral("旧方案库无法读取，未导入：");
 inline const QString WriteFailedText = QStringLiteral("方案文件写入失败：");
+// What to shorten when a scheme file would pass the bounds of its reader.
+inline const QString ShortenSchemesText = QStringLiteral("请删去不再使用的方案，或缩短较长的方案。");
 // A scheme that cannot be loaded (a grid no 33 reds can fill; in an older store also a matrix or interval
 // scheme without a usable count): the file or store and the sections or names skipped are appended.
 inline const QString DamagedSchemeText = QStringLiteral("方案数据有误，已跳过：");
@@ -99,7 +101,9 @@ LoadOutcome LoadMatrixSchemes(const QString& appDir, UserSchemes& schemes);
 // UserSet/Expression.txt (the settings file keeps its section). used defaults to 1. An entry whose text or name
 // is longer than a read gives is left out of the lists (schemeProblem names it; a choice of it chooses the first
 // expression) and written out whole; used is the position in the lists. One longer than
-// ProfileLookup::MaxWholeValueBytes is not read at all, and then nothing is written out.
+// ProfileLookup::MaxWholeValueBytes is not read at all, and then nothing is written out. A settings file read only
+// up to its damage gives the entries before it and is not written out; its damage is not named here, as the
+// settings' own read sets the file aside and names it.
 LoadOutcome LoadExpressions(const QString& appDir, const QString& settingsPath, UserSchemes& schemes);
 // A name as the messages about such entries show it: a long one is cut after 40 characters.
 QString ShownExpressionName(const QString& name);
@@ -111,11 +115,14 @@ int ExpressionFileItem(const UserSchemes& schemes, int item);
 int ExpressionListItem(const UserSchemes& schemes, int place);
 
 // Write a whole scheme file in the order the managers use: every scheme of the list (entry 0 of the arrays
-// is skipped), then the choice. Earlier content of the file is dropped. False when it cannot be written.
-bool WriteAreaFile(const QString& path, const AreaSchemeList& areaSchemes, int used);
-bool WriteMatrixFile(const QString& path, const std::vector<HLTFilter>& matrixSchemes, int used);
+// is skipped), then the choice. Earlier content of the file is dropped. False when nothing was written; refusal, when
+// given, then gets IniFile::refusal: a file read up to its damage and not set aside, or one that would pass the
+// bounds of its reader (with ShortenSchemesText), is not written.
+bool WriteAreaFile(const QString& path, const AreaSchemeList& areaSchemes, int used, QString* refusal = nullptr);
+bool WriteMatrixFile(const QString& path, const std::vector<HLTFilter>& matrixSchemes, int used,
+                     QString* refusal = nullptr);
 // Without a value for used the file gets no "Used" key.
 bool WriteExpressionFile(const QString& path, const QStringList& names, const QStringList& expressions,
-                         std::optional<int> used);
+                         std::optional<int> used, QString* refusal = nullptr);
 
 } // namespace SchemeLoading

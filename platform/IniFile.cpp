@@ -3,6 +3,7 @@
 #include "platform/Gbk.h"
 #include "platform/IntegerText.h"
 #include "platform/ProfileLookup.h"
+#include "platform/TextWriting.h"
 
 #include <algorithm>
 
@@ -401,8 +402,23 @@ QStringList IniFile::lines() const
     return out;
 }
 
-bool IniFile::save()
+std::optional<QString> IniFile::setDamagedFileAside()
 {
+    if (!m_damage || m_path.isEmpty())
+        return std::nullopt;
+    std::optional<QString> aside = ::setDamagedFileAside(m_path, m_damage->offset);
+    m_setAside = aside.has_value();
+    return aside;
+}
+
+bool IniFile::save(const QString& shorten)
+{
+    m_refusal.clear();
+    // The lines read would take the place of the whole file.
+    if (m_damage && !m_setAside && !m_path.isEmpty()) {
+        m_refusal = damagedFileWriteRefusal(m_path, *m_damage);
+        return false;
+    }
     QByteArray bytes;
     Gbk::Codec codec;
     const auto add = [&bytes, &codec](const Line& line) {
@@ -420,6 +436,10 @@ bool IniFile::save()
         add(sec.header);
         for (const Line& line : sec.body)
             add(line);
+    }
+    if (const std::optional<TextDamage> past = findTextDamage(bytes); past && !m_path.isEmpty()) {
+        m_refusal = textWriteRefusal(m_path, *past, shorten);
+        return false;
     }
     return Gbk::writeBytes(m_path, bytes);
 }

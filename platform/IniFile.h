@@ -29,7 +29,8 @@ QString profileSingleLine(const QString& value);
 qsizetype profileValueBytes(const QString& value);
 
 // A file is read within the bounds of a text file (TextBounds): a damaged one up to the first line that passes them,
-// which damage() names; a save then writes only the lines read.
+// which damage() names. Such a file is written only once it was set aside (setDamagedFileAside), as a save writes
+// only the lines read; and a save whose bytes would pass the bounds writes nothing, since the read would stop there.
 class IniFile
 {
 public:
@@ -40,6 +41,9 @@ public:
     bool fileExisted() const { return m_existed; } // the file existed and was read
     // The line where the read stopped; nothing when the whole file was read.
     const std::optional<TextDamage>& damage() const { return m_damage; }
+    // Sets the damaged file aside whole and puts the lines read in its place (::setDamagedFileAside): a save may
+    // then write them. The name the file now has; nothing when it could not be moved.
+    std::optional<QString> setDamagedFileAside();
 
     // True when the section holds at least one key: an empty section counts as missing, as it always did.
     bool sectionExists(const QString& section) const;
@@ -74,8 +78,13 @@ public:
 
     // The lines as they would be saved.
     QStringList lines() const;
-    // Atomic save in GBK with CRLF; false when the file cannot be written.
-    bool save();
+    // Atomic save in GBK with CRLF; false when nothing was written: refusal() says why when the save refused,
+    // and is empty when the file could not be written. shorten says what the user can shorten when the bytes
+    // would pass the bounds.
+    bool save(const QString& shorten = {});
+    // Why the last save wrote nothing although it could have: a file read only up to its damage and not set
+    // aside (damagedFileWriteRefusal), or bytes past the bounds of their reader (textWriteRefusal), the file named.
+    const QString& refusal() const { return m_refusal; }
 
 private:
     struct Line
@@ -121,6 +130,8 @@ private:
     QString m_path;
     bool m_existed = false;
     std::optional<TextDamage> m_damage;
+    bool m_setAside = false; // the damaged file stands whole under another name
+    QString m_refusal;
     std::vector<Line> m_preamble; // lines before the first section
     std::vector<Section> m_sections;
     NameIndex m_sectionIndex; // section name -> index of its first occurrence

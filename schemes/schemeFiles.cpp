@@ -1,6 +1,7 @@
 #include "schemes/schemeFiles.h"
 
 #include "core/schemeLoading.h"
+#include "core/writeProblem.h"
 #include "platform/IniFile.h"
 
 #include <QDir>
@@ -44,8 +45,9 @@ template <typename Write>
 QString writeFile(const QString& appDir, const QString& file, Write write)
 {
     const QString path = appDir + file;
-    const bool ok = QDir().mkpath(QFileInfo(path).absolutePath()) && write(path);
-    return ok ? QString() : path;
+    QString refusal;
+    const bool ok = QDir().mkpath(QFileInfo(path).absolutePath()) && write(path, &refusal);
+    return ok ? QString() : Tavrin::writeProblemText(path, refusal);
 }
 
 template <typename Scheme>
@@ -110,14 +112,16 @@ QString saveMatrixFile(const QString& appDir, const std::vector<HLTFilter>& sche
 
 QString useAreaScheme(const QString& appDir, const AreaSchemeList& schemes, int position)
 {
-    return writeFile(appDir, SchemeLoading::AreasFile,
-                     [&](const QString& path) { return SchemeLoading::WriteAreaFile(path, schemes, position); });
+    return writeFile(appDir, SchemeLoading::AreasFile, [&](const QString& path, QString* refusal) {
+        return SchemeLoading::WriteAreaFile(path, schemes, position, refusal);
+    });
 }
 
 QString useMatrixScheme(const QString& appDir, const std::vector<HLTFilter>& schemes, int position)
 {
-    return writeFile(appDir, SchemeLoading::MatrixFile,
-                     [&](const QString& path) { return SchemeLoading::WriteMatrixFile(path, schemes, position); });
+    return writeFile(appDir, SchemeLoading::MatrixFile, [&](const QString& path, QString* refusal) {
+        return SchemeLoading::WriteMatrixFile(path, schemes, position, refusal);
+    });
 }
 
 int readAreaUsed(const QString& appDir, int def)

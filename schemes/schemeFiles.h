@@ -9,7 +9,8 @@
 
 // Writing the user's scheme files the way the managers do, with the choice ("Used") each writer records.
 // Every writer creates UserSet under the program folder (given with a trailing "/") and replaces the whole
-// file at once; it returns the path that could not be written, or an empty text.
+// file at once; it returns what the user is told when nothing was written (Tavrin::writeProblemText), or an empty
+// text.
 namespace SchemeFiles {
 
 // Position (1-based) of the first scheme bearing exactly that name; 0 when none does.

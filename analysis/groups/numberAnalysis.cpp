@@ -2,6 +2,8 @@
 
 #include "core/metrics.h"
 #include "core/numberText.h"
+#include "core/schemeLoading.h"
+#include "core/writeProblem.h"
 #include "platform/IniFile.h"
 #include "platform/Rounding.h"
 #include "platform/VclColor.h"
@@ -324,8 +326,8 @@ QString WriteSchemeChoice(const QString& appDir, const SchemeChoiceEntry& entry,
 {
     const QString path = appDir + entry.file;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return path;
+        return Tavrin::writeProblemText(path, QString());
     IniFile ini(path);
     ini.writeInteger(entry.section, entry.key, itemIndex + 1);
-    return ini.save() ? QString() : path;
+    return ini.save(SchemeLoading::ShortenSchemesText) ? QString() : Tavrin::writeProblemText(path, ini.refusal());
 }

@@ -273,5 +273,5 @@ struct SchemeChoiceEntry
 const std::vector<SchemeChoiceEntry>& AnalysisSchemeChoices();
 const SchemeChoiceEntry* FindSchemeChoice(const QString& combo);
 // Records item itemIndex (written as itemIndex + 1) in the scheme file, creating its folder when missing.
-// Returns the path that could not be written, empty on success.
+// Returns what the user is told when nothing was written (Tavrin::writeProblemText), empty on success.
 QString WriteSchemeChoice(const QString& appDir, const SchemeChoiceEntry& entry, int itemIndex);

@@ -803,11 +803,10 @@ void LinkPage::CB_link_ExpressionChange()
     }
 }
 
-void LinkPage::reportWriteFailure(const QString& path)
+void LinkPage::reportWriteFailure(const QString& problem)
 {
-    if (!path.isEmpty()) {
-        host().dialogs().message(host().ownerWindow(), Tavrin::ProductName, Tavrin::WriteFailedText + path,
-                                 DialogService::Icon::Warning);
+    if (!problem.isEmpty()) {
+        host().dialogs().message(host().ownerWindow(), Tavrin::ProductName, problem, DialogService::Icon::Warning);
     }
 }
 

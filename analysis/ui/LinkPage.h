@@ -97,7 +97,7 @@ private:
     std::optional<Linkage::Result> search(int Red1, int Red2, int Red3, int Red4, int Red5, int Red6, int Blue,
                                           bool ByPosition);
     void showSearch(const Linkage::Result& found);
-    void reportWriteFailure(const QString& path);
+    void reportWriteFailure(const QString& problem);
 
     std::array<QComboBox*, 6> CB_LinkBall{};
     QComboBox* CB_LinkBlue = nullptr;

@@ -1130,8 +1130,7 @@ void NumberAnalysisPage::writeSchemeChoice(QComboBox* combo)
         item = SchemeLoading::ExpressionFileItem(state().schemes(), item);
     const QString failed = WriteSchemeChoice(state().AppDir, *entry, item);
     if (!failed.isEmpty()) {
-        host().dialogs().message(host().ownerWindow(), Tavrin::ProductName, Tavrin::WriteFailedText + failed,
-                                 DialogService::Icon::Warning);
+        host().dialogs().message(host().ownerWindow(), Tavrin::ProductName, failed, DialogService::Icon::Warning);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/numberList.h"
 #include "platform/FileReading.h"
 #include "platform/Gbk.h"
+#include "platform/TextWriting.h"
 #include "platform/VclColor.h"
 
 #include <QFile>
@@ -214,7 +215,7 @@ QStringList selectionFileLines(const Picks& picks)
 
 bool writeSelectionFile(const QString& path, const Picks& picks)
 {
-    return Gbk::writeLines(path, selectionFileLines(picks));
+    return writeTextLines(path, selectionFileLines(picks));
 }
 
 QString SelectionFileRead::message() const

@@ -5,6 +5,7 @@
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/IntegerText.h"
+#include "platform/TextWriting.h"
 #include "platform/TypedText.h"
 
 #include <QFile>
@@ -188,11 +189,11 @@ QString batchFilterFileUnencodable(const BatchFilterFileData& data)
     return refusals.join(u'\n');
 }
 
-bool writeBatchFilterFile(const QString& path, const BatchFilterFileData& data)
+bool writeBatchFilterFile(const QString& path, const BatchFilterFileData& data, QString* refusal)
 {
     QStringList lines = batchConditionLines(data.conditions);
     lines << u'[' + ToleranceSection + u']'
           << OnKey + (data.toleranceOn ? QStringLiteral("=Yes") : QStringLiteral("=No"))
           << keyLine(MinKey, data.toleranceMin) << keyLine(MaxKey, data.toleranceMax);
-    return Gbk::writeLines(path, lines);
+    return writeTextLines(path, lines, refusal, BatchFilterShorten);
 }

@@ -85,6 +85,9 @@ QString batchFilterFileUnencodable(const BatchFilterFileData& data);
 
 // The file as 保存 writes it (GBK, CRLF after every line, the old content replaced; line breaks in a value are
 // written as blanks, so that a value never adds a line or a section; a value in quotes is written as
-// profileValueText writes it, so that the read gives it back with its quotes). False when it cannot be written;
-// the old file then stays.
-bool writeBatchFilterFile(const QString& path, const BatchFilterFileData& data);
+// profileValueText writes it, so that the read gives it back with its quotes). False when nothing was written; the
+// old file then stays. A file its reader would stop in is not written: refusal, when given, then says so, naming the
+// file and what to shorten (Gbk::writeLines).
+bool writeBatchFilterFile(const QString& path, const BatchFilterFileData& data, QString* refusal = nullptr);
+// What to shorten when a batch file would pass the bounds of its reader.
+inline const QString BatchFilterShorten = QStringLiteral("请缩短较长的号码列表后再保存。");

@@ -6,9 +6,11 @@
 #include "core/ui/DrawEditorHost.h"
 #include "core/ui/PanelStatusBar.h"
 #include "core/ui/mainTexts.h"
+#include "core/writeProblem.h"
 #include "platform/DialogService.h"
 #include "platform/FileReading.h"
 #include "platform/Gbk.h"
+#include "platform/TextWriting.h"
 #include "platform/TypedText.h"
 #include "platform/ui/OwnedWindow.h"
 #include "platform/ui/TextEntryGuard.h"
@@ -27,6 +29,8 @@ constexpr qint64 ProgressPaintMs = 50;
 
 // How the notices name the text area.
 const QString InOutTextField = QStringLiteral("开奖号码导入/导出的文字");
+// What to shorten when the export would pass the bounds of 导入's read.
+const QString ExportShorten = QStringLiteral("请删减文字后再导出。");
 
 TypedText::Rule multiLine()
 {
@@ -206,8 +210,10 @@ void TInOutFrm::Btn_ExportClick()
         return;
     const QString path = DrawEditing::withTxtExtension(name);
     // The export alone overwrites an existing file without asking.
-    if (!Gbk::writeLines(path, Gbk::splitLines(text))) {
-        dialogs.message(this, Tavrin::ProductName, MainTexts::WriteFailed + path, DialogService::Icon::Error);
+    // 导入 reads the file back: one its read would stop in is not written.
+    if (QString refusal; !writeTextLines(path, Gbk::splitLines(text), &refusal, ExportShorten)) {
+        dialogs.message(this, Tavrin::ProductName, Tavrin::writeProblemText(path, refusal),
+                        refusal.isEmpty() ? DialogService::Icon::Error : DialogService::Icon::Warning);
         return;
     }
     setStatus(QStringLiteral("成功导出至") + name);

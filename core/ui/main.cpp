@@ -6,6 +6,7 @@
 #include "core/schemeLoading.h"
 #include "core/ui/PanelStatusBar.h"
 #include "core/ui/mainTexts.h"
+#include "core/writeProblem.h"
 #include "platform/AppDir.h"
 #include "platform/DialogService.h"
 #include "platform/FolderInstall.h"
@@ -178,7 +179,7 @@ bool TMainFrm::FormCreate()
     m_state.BlueColor2 = MainSettings::DefaultBlueColor2;
     m_state.UrlList.fill(QString());
 
-    const IniFile settings(appDir + MainTexts::SettingsFile);
+    IniFile settings(appDir + MainTexts::SettingsFile);
     if (settings.damage())
         setDamagedFileAside(settings);
     if (settings.fileExisted())
@@ -270,16 +271,16 @@ void TMainFrm::writeVersionFile()
     ini.writeString(MainTexts::VersionSection, MainTexts::VersionKey, GetVersionText());
     // The updater compares this entry with the server's. A folder that cannot be written must not stop the
     // program from starting, but the user is told: the status line would be overwritten before it is seen.
-    if (!ini.save()) {
-        m_dialogs->message(nullptr, Tavrin::ProductName, MainTexts::WriteFailed + ini.path(),
+    if (!ini.save(Tavrin::ShortenSettingsText)) {
+        m_dialogs->message(nullptr, Tavrin::ProductName, Tavrin::writeProblemText(ini.path(), ini.refusal()),
                            DialogService::Icon::Warning, DialogService::Ok);
     }
 }
 
-void TMainFrm::setDamagedFileAside(const IniFile& read)
+void TMainFrm::setDamagedFileAside(IniFile& read)
 {
     // The start goes on with what was read; the file is kept whole, and no save of this run writes over it.
-    const std::optional<QString> aside = ::setDamagedFileAside(read.path(), read.damage()->offset);
+    const std::optional<QString> aside = read.setDamagedFileAside();
     m_dialogs->message(nullptr, Tavrin::ProductName, damagedFileSetAsideText(read.path(), *read.damage(), aside),
                        DialogService::Icon::Warning, DialogService::Ok);
 }
@@ -385,9 +386,9 @@ void TMainFrm::FormClose()
     const MainSettings settings = collectSettings();
     IniFile ini(m_state.AppDir + MainTexts::SettingsFile);
     settings.write(ini);
-    if (!ini.save()) {
-        m_dialogs->message(this, Tavrin::ProductName, MainTexts::WriteFailed + ini.path(), DialogService::Icon::Warning,
-                           DialogService::Ok);
+    if (!ini.save(Tavrin::ShortenSettingsText)) {
+        m_dialogs->message(this, Tavrin::ProductName, Tavrin::writeProblemText(ini.path(), ini.refusal()),
+                           DialogService::Icon::Warning, DialogService::Ok);
         return;
     }
     // Every other setting is written; a text that could not be is named.

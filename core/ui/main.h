@@ -174,7 +174,7 @@ private:
     void writeVersionFile();
     // A settings file of the start that is damaged (IniFile::damage): set aside whole, its lines read put back in
     // its place, and named to the user.
-    void setDamagedFileAside(const IniFile& read);
+    void setDamagedFileAside(IniFile& read);
     void applyHintDuration();
     void showNextTermItems();
     // Brings the page of that objectName to the front; pages are found by widget, as the small-screen layout

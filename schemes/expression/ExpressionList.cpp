@@ -1,6 +1,7 @@
 #include "schemes/expression/ExpressionList.h"
 
 #include "core/schemeLoading.h"
+#include "core/writeProblem.h"
 #include "platform/IniFile.h"
 
 #include <QDir>
@@ -136,7 +137,7 @@ QString ExpressionList::write(const int* used) const
 {
     const QString path = m_appDir + SchemeLoading::ExpressionFile;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return path;
+        return Tavrin::writeProblemText(path, QString());
     QStringList names;
     QStringList texts;
     for (qsizetype i = 0; i < m_names.size(); ++i) {
@@ -144,7 +145,10 @@ QString ExpressionList::write(const int* used) const
         texts << m_expressions[i].trimmed();
     }
     const std::optional<int> choice = used != nullptr ? std::optional<int>(*used) : std::nullopt;
-    return SchemeLoading::WriteExpressionFile(path, names, texts, choice) ? QString() : path;
+    QString refusal;
+    return SchemeLoading::WriteExpressionFile(path, names, texts, choice, &refusal)
+               ? QString()
+               : Tavrin::writeProblemText(path, refusal);
 }
 
 QString ExpressionList::SaveExpressionFile() const

@@ -43,7 +43,8 @@ public:
     int move(int position, Move how, QString& note);
 
     // Writes every entry; "Used" follows the name chosen before (read from the file), and is left out when
-    // no entry bears it any more. Returns the path that failed, or an empty text.
+    // no entry bears it any more. Returns what the user is told when nothing was written
+    // (Tavrin::writeProblemText), or an empty text.
     QString SaveExpressionFile() const;
     // Writes every entry with "Used" = position (1-based).
     QString useExpression(int position) const;

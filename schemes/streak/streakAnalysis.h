@@ -29,6 +29,8 @@ inline const QString NoContent = QStringLiteral("没有内容！");
 inline const QString NoCounts = QStringLiteral("未指定有效的“开出号码个数”！");
 inline const QString NoMarkedRow = QStringLiteral("未指定任何需要导出的组合!");
 inline const QString ExportDone = QStringLiteral("保存批量过滤条件成功!");
+// What to shorten when the export would pass the bounds of the batch window's read.
+inline const QString ExportShorten = QStringLiteral("请少标记一些组合后再导出。");
 inline const QString Overwrite = QStringLiteral("选择的文件已经存在，是否覆盖？");
 inline const QString CannotSort = QStringLiteral("该字段无法进行排序!");
 inline const QString Sorting = QStringLiteral("正在排序...注数较多时可能会比较慢，请稍候");

@@ -331,13 +331,19 @@ void TComAreaFrm::Btn_OKClick()
 
 bool TComAreaFrm::SaveSchemeFile()
 {
-    return reportFailedWrite(SchemeFiles::saveAreaFile(m_host.state().AppDir, areaSchemes(m_host),
-                                                       m_host.schemeBoxText(MainState::SchemeKind::Areas)));
+    return reportFailedWrite(writeSchemeFile());
 }
 
-bool TComAreaFrm::reportFailedWrite(const QString& path)
+QString TComAreaFrm::writeSchemeFile() const
 {
-    return reportSchemeWrite(m_host, this, StatB_1, path);
+    return SchemeFiles::saveAreaFile(m_host.state().AppDir, areaSchemes(m_host),
+                                     m_host.schemeBoxText(MainState::SchemeKind::Areas));
+}
+
+bool TComAreaFrm::reportFailedWrite(const QString& problem)
+{
+    m_toldProblem = problem;
+    return reportSchemeWrite(m_host, this, StatB_1, problem);
 }
 
 void TComAreaFrm::PickZoneNumbers(int tag)
@@ -359,6 +365,8 @@ void TComAreaFrm::PickZoneNumbers(int tag)
 
 void TComAreaFrm::done(int result)
 {
-    SaveSchemeFile();
+    // The close writes the file again: a failure the last write told is not told a second time.
+    if (const QString problem = writeSchemeFile(); problem != m_toldProblem)
+        reportFailedWrite(problem);
     QDialog::done(result);
 }

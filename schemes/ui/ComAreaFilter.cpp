@@ -13,6 +13,7 @@
 #include "core/Constants.h"
 #include "core/DrawHistory.h"
 #include "core/ui/PanelStatusBar.h"
+#include "core/writeProblem.h"
 #include "platform/DialogService.h"
 #include "platform/ProfileLookup.h"
 #include "platform/TypedText.h"
@@ -381,14 +382,16 @@ void TComAreaFilterFrm::Btn_saveClick()
         return;
     m_list.setStatusLine(QStringLiteral("保存条件..."));
     bool written = false;
+    QString refusal;
     {
         WaitCursor wait;
         QApplication::processEvents();
-        written = writeBatchFilterFile(path, data);
+        written = writeBatchFilterFile(path, data, &refusal);
     }
     m_list.setStatusLine(QString());
     if (!written) {
-        dialogs.message(this, FilterTexts::CaptionSorry, Tavrin::WriteFailedText + path, DialogService::Icon::Error);
+        dialogs.message(this, FilterTexts::CaptionSorry, Tavrin::writeProblemText(path, refusal),
+                        refusal.isEmpty() ? DialogService::Icon::Error : DialogService::Icon::Warning);
         return;
     }
     dialogs.message(this, DoneCaption, QStringLiteral("条件已经保存!"), DialogService::Icon::Information);

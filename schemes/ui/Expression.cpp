@@ -198,9 +198,9 @@ void TexpressionFrm::ListBox1DblClick()
     Ed_Expression->setText(m_list.ExpressionTexts()[row]);
 }
 
-bool TexpressionFrm::reportFailedWrite(const QString& path)
+bool TexpressionFrm::reportFailedWrite(const QString& problem)
 {
-    return reportSchemeWrite(m_host, this, StatusBar1, path);
+    return reportSchemeWrite(m_host, this, StatusBar1, problem);
 }
 
 void TexpressionFrm::Btn_SaveClick()

@@ -37,7 +37,7 @@ public slots:
 private:
     void showNames(int selected);
     void moveSelected(ExpressionList::Move how);
-    bool reportFailedWrite(const QString& path);
+    bool reportFailedWrite(const QString& problem);
     void insertText(const ExpressionInsert& insert);
     // Names the entries the file holds longer than a read gives.
     void tellCutEntries();

@@ -480,17 +480,25 @@ void THLTFrm::Btn_AnalysisClick()
 
 bool THLTFrm::SaveSchemeFile()
 {
-    return reportFailedWrite(SchemeFiles::saveMatrixFile(m_host.state().AppDir, matrixSchemes(m_host),
-                                                         m_host.schemeBoxText(MainState::SchemeKind::Matrices)));
+    return reportFailedWrite(writeSchemeFile());
 }
 
-bool THLTFrm::reportFailedWrite(const QString& path)
+QString THLTFrm::writeSchemeFile() const
 {
-    return reportSchemeWrite(m_host, this, stat_1, path);
+    return SchemeFiles::saveMatrixFile(m_host.state().AppDir, matrixSchemes(m_host),
+                                       m_host.schemeBoxText(MainState::SchemeKind::Matrices));
+}
+
+bool THLTFrm::reportFailedWrite(const QString& problem)
+{
+    m_toldProblem = problem;
+    return reportSchemeWrite(m_host, this, stat_1, problem);
 }
 
 void THLTFrm::done(int result)
 {
-    SaveSchemeFile();
+    // The close writes the file again: a failure the last write told is not told a second time.
+    if (const QString problem = writeSchemeFile(); problem != m_toldProblem)
+        reportFailedWrite(problem);
     QDialog::done(result);
 }

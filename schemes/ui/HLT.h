@@ -42,7 +42,9 @@ private:
     int namedSchemeShown() const;
     void LoadSchemeList();
     bool SaveSchemeFile();
-    bool reportFailedWrite(const QString& path);
+    // The file as SaveSchemeFile writes it: what the user is told when nothing was written, else empty.
+    QString writeSchemeFile() const;
+    bool reportFailedWrite(const QString& problem);
     // The scheme bearing the name text (1-based; 0 none); an empty name is refused with its message.
     int namedScheme(QString& name);
     void setButtons(bool enabled);
@@ -65,4 +67,6 @@ private:
     int EditCol = 0;
     int EditRow = 0;
     bool m_loading = false;
+    // The problem of the last write, as the user was told it; empty after a write that succeeded.
+    QString m_toldProblem;
 };

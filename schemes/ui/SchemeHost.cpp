@@ -14,13 +14,12 @@
 
 #include <memory>
 
-bool reportSchemeWrite(SchemeHost& host, QWidget* window, PanelStatusBar* status, const QString& path)
+bool reportSchemeWrite(SchemeHost& host, QWidget* window, PanelStatusBar* status, const QString& problem)
 {
-    if (path.isEmpty())
+    if (problem.isEmpty())
         return true;
-    const QString text = Tavrin::WriteFailedText + path;
-    status->setPanelText(0, text);
-    host.dialogs().message(window, Tavrin::ProductName, text, DialogService::Icon::Warning);
+    status->setPanelText(0, problem);
+    host.dialogs().message(window, Tavrin::ProductName, problem, DialogService::Icon::Warning);
     return false;
 }
 

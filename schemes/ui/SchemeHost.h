@@ -37,9 +37,9 @@ public:
     virtual QString frequencyWindowText() = 0;
 };
 
-// A scheme window's report of a file it could not write: the status panel and a message name the path.
-// True when path is empty (nothing failed).
-bool reportSchemeWrite(SchemeHost& host, QWidget* window, PanelStatusBar* status, const QString& path);
+// A scheme window's report of a file it did not write: the status panel and a message give the problem
+// (SchemeFiles' writers). True when it is empty (nothing failed).
+bool reportSchemeWrite(SchemeHost& host, QWidget* window, PanelStatusBar* status, const QString& problem);
 // Whether a scheme window may save the user's text into its GBK file. A text with characters GBK cannot hold would
 // be written with a substitute and read back as another text (方案🎯 and 方案😀 both as 方案?): such a text can no
 // longer be typed, but a file's broken bytes bring one; it is refused with a message naming the field (its entry

@@ -4,10 +4,12 @@
 #include "core/numberList.h"
 #include "core/ui/ClickLabel.h"
 #include "core/ui/RadioGroup.h"
+#include "core/writeProblem.h"
 #include "platform/DialogService.h"
 #include "platform/FileReading.h"
-#include "platform/ProfileLookup.h"
 #include "platform/Gbk.h"
+#include "platform/ProfileLookup.h"
+#include "platform/TextWriting.h"
 #include "platform/TypedText.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "platform/ui/OwnedWindow.h"
@@ -462,10 +464,12 @@ void TautoAnalysisFrm::BitBtn2Click()
         dialogs.message(this, StreakTexts::NoticeCaption, StreakTexts::NoMarkedRow, DialogService::Icon::Warning);
         return;
     }
-    if (!Gbk::writeLines(path, lines)) {
-        const QString text = Tavrin::WriteFailedText + path;
+    // The batch window reads the file back: one its read would stop in is not written.
+    if (QString refusal; !writeTextLines(path, lines, &refusal, StreakTexts::ExportShorten)) {
+        const QString text = Tavrin::writeProblemText(path, refusal);
         status(text);
-        dialogs.message(this, StreakTexts::NoticeCaption, text, DialogService::Icon::Error);
+        dialogs.message(this, StreakTexts::NoticeCaption, text,
+                        refusal.isEmpty() ? DialogService::Icon::Error : DialogService::Icon::Warning);
         return;
     }
     dialogs.message(this, StreakTexts::DoneCaption, StreakTexts::ExportDone, DialogService::Icon::Information);

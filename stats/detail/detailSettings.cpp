@@ -1,5 +1,6 @@
 #include "stats/detail/detailSettings.h"
 
+#include "core/writeProblem.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/VclColor.h"
@@ -164,11 +165,14 @@ void WriteDetailIntegerSettings(IniFile& ini, const DetailIntegerSettings& setti
     }
 }
 
-bool SaveDetailIntegerSettings(const QString& path, const DetailIntegerSettings& settings)
+bool SaveDetailIntegerSettings(const QString& path, const DetailIntegerSettings& settings, QString* refusal)
 {
     IniFile ini(path);
     WriteDetailIntegerSettings(ini, settings);
-    return ini.save();
+    const bool saved = ini.save(Tavrin::ShortenSettingsText);
+    if (refusal)
+        *refusal = ini.refusal();
+    return saved;
 }
 
 bool DetailBoundsUsable(const DetailIntegerSettings& settings)

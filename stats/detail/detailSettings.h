@@ -61,8 +61,9 @@ DetailIntegerSettings ReadDetailIntegerSettings(const IniFile& ini);
 // Writes every key in the window's save order; other sections and keys stay as they are, and so does a text GBK
 // cannot hold (a file's broken bytes bring one; typed, such characters do not enter).
 void WriteDetailIntegerSettings(IniFile& ini, const DetailIntegerSettings& settings);
-// Writes into the file at path; false when it cannot be written.
-bool SaveDetailIntegerSettings(const QString& path, const DetailIntegerSettings& settings);
+// Writes into the file at path; false when nothing was written, refusal then getting IniFile::refusal (empty when
+// the file could not be written).
+bool SaveDetailIntegerSettings(const QString& path, const DetailIntegerSettings& settings, QString* refusal = nullptr);
 
 // Saved bounds are used only when top and left are above 0 and width and height above 100; otherwise the
 // window is centred on the main window.

@@ -7,6 +7,7 @@
 #include "core/metrics.h"
 #include "core/ui/ClickLabel.h"
 #include "core/ui/RadioGroup.h"
+#include "core/writeProblem.h"
 #include "platform/DialogService.h"
 #include "platform/IniFile.h"
 #include "platform/IntegerText.h"
@@ -1194,8 +1195,8 @@ QString TDetailIntegerFrm::SaveSettings()
     s.PageIdx2 = PageControl2->currentIndex();
     s.PageIdx1 = PageControl1->currentIndex();
     const QString path = m_appDir + QStringLiteral("YarvSet.ini");
-    if (!SaveDetailIntegerSettings(path, s))
-        return Tavrin::WriteFailedText + path;
+    if (QString refusal; !SaveDetailIntegerSettings(path, s, &refusal))
+        return Tavrin::writeProblemText(path, refusal);
     // Every other setting is written; a text that could not be (a file's broken bytes) is named.
     const auto fieldOf = [](QWidget* editor) {
         const TextEntryGuard* guard = TextEntryGuard::of(editor);

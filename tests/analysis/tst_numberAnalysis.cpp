@@ -1,5 +1,6 @@
 #include "analysis/groups/numberAnalysis.h"
 
+#include "core/Constants.h"
 #include "platform/IniFile.h"
 #include "platform/VclColor.h"
 #include "tests/support/TempAppDir.h"
@@ -326,7 +327,8 @@ void tst_numberAnalysis::schemeChoiceFailureNamesThePath()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     const SchemeChoiceEntry* areas = FindSchemeChoice(QStringLiteral("CB_Analysis_ComArea"));
-    QCOMPARE(WriteSchemeChoice(appDir, *areas, 0), appDir + QStringLiteral("UserSet/Areas.txt"));
+    QCOMPARE(WriteSchemeChoice(appDir, *areas, 0),
+             Tavrin::WriteFailedText + appDir + QStringLiteral("UserSet/Areas.txt"));
 }
 
 TAVRIN_TEST_GUILESS_MAIN(tst_numberAnalysis)

@@ -1,7 +1,9 @@
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/ProfileLookup.h"
+#include "platform/TextWriting.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/fileBytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -193,7 +195,8 @@ private slots:
     }
 
     // A damaged file is read up to its first line past the bounds of a text file, which damage() names: the lines
-    // before it are held as read, and a save writes only them.
+    // before it are held as read. A save would write only them in place of the whole file: it writes nothing until
+    // the file was set aside whole.
     void damagedFileIsReadUpToTheDamage()
     {
         const QByteArray head("; notes\r\n[S]\r\nk=1\r\n");
@@ -208,10 +211,14 @@ private slots:
         QCOMPARE(ini.damage(), (TextDamage{TextDamage::Kind::LongLine, 4, head.size()}));
         QCOMPARE(ini.lines(), (QStringList{"; notes", "[S]", "k=1"}));
         QCOMPARE(ini.sections(), QStringList{"S"});
+        QVERIFY(!ini.save());
+        QCOMPARE(ini.refusal(), damagedFileWriteRefusal(path, *ini.damage()));
+        QCOMPARE(fileBytes(path), damaged);
+        QCOMPARE(ini.setDamagedFileAside(), path + QStringLiteral(".damaged"));
         QVERIFY(ini.save());
-        QByteArray saved;
-        QVERIFY(Gbk::readBytes(path, saved));
-        QCOMPARE(saved, head);
+        QVERIFY(ini.refusal().isEmpty());
+        QCOMPARE(fileBytes(path), head);
+        QCOMPARE(fileBytes(path + QStringLiteral(".damaged")), damaged);
         QVERIFY(!IniFile(path).damage());
         // The same from bytes, within the bounds given.
         TextBounds bounds;
@@ -219,6 +226,71 @@ private slots:
         const IniFile fewLines = IniFile::fromBytes(head, bounds);
         QCOMPARE(fewLines.damage(), (TextDamage{TextDamage::Kind::ManyLines, 3, 14}));
         QCOMPARE(fewLines.lines(), (QStringList{"; notes", "[S]"}));
+    }
+
+    // A damaged file whose every name to set it aside under is taken stays where it is: no save writes the lines
+    // read in its place, however often it is tried, and each says why.
+    void damagedFileNotSetAsideIsNeverWritten()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("YarvSet.ini"));
+        const QByteArray head("[ExitBox]\r\nShow=1\r\n");
+        const QByteArray damaged = head + QByteArray(TextBounds::MaxLineBytes + 1, '\0') + "\r\n[URLs]\r\nU1=x\r\n";
+        writeFileBytes(path, damaged);
+        takeDamagedNames(path);
+        IniFile ini(path);
+        QCOMPARE(ini.setDamagedFileAside(), std::nullopt);
+        ini.writeString(QStringLiteral("ExitBox"), QStringLiteral("Show"), QStringLiteral("0"));
+        const QString refusal = damagedFileWriteRefusal(path, TextDamage{TextDamage::Kind::LongLine, 3, head.size()});
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            QVERIFY(!ini.save());
+            QCOMPARE(ini.refusal(), refusal);
+        }
+        IniFile again(path);
+        again.eraseAllSections();
+        QVERIFY(!again.save());
+        QCOMPARE(again.refusal(), refusal);
+        QCOMPARE(fileBytes(path), damaged);
+    }
+
+    // A save whose bytes the read would stop in writes nothing and names the file, the line and the bound, then
+    // what to shorten; the file keeps its bytes.
+    void saveWithinTheBounds_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<qint64>("line");
+        QTest::addColumn<qint64>("offset");
+        // A file of the most bytes: the new key passes them. (Lines past the most are found alike, only slower to
+        // read: a file holds every line.)
+        QByteArray full;
+        for (int n = 0; n < 8; ++n)
+            full += ';' + QByteArray(TextBounds::MaxLineBytes - 4, 'x') + "\r\n";
+        full += "[S]\r\n";
+        QTest::newRow("too many bytes") << full << QStringLiteral("1") << int(TextDamage::Kind::LargeFile) << qint64(10)
+                                        << qint64(full.size());
+        QTest::newRow("a line too long") << QByteArray("[S]\r\n") << QString(TextBounds::MaxLineBytes - 1, u'7')
+                                         << int(TextDamage::Kind::LongLine) << qint64(2) << qint64(5);
+    }
+
+    void saveWithinTheBounds()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, value);
+        QFETCH(int, kind);
+        QFETCH(qint64, line);
+        QFETCH(qint64, offset);
+        const QString path = m_dir.filePath(QStringLiteral("bounds.ini"));
+        writeFileBytes(path, before);
+        IniFile ini(path);
+        QVERIFY(!ini.damage());
+        ini.writeString(QStringLiteral("S"), QStringLiteral("k"), value);
+        const QString shorten = QStringLiteral("请删去不用的节。");
+        QVERIFY(!ini.save(shorten));
+        QCOMPARE(ini.refusal(), textWriteRefusal(path, TextDamage{TextDamage::Kind(kind), line, offset}, shorten));
+        QCOMPARE(fileBytes(path), before);
     }
 
     // A whole read gives a value up to ProfileLookup::MaxWholeValueBytes in the file's bytes (blanks around it not

@@ -1,3 +1,4 @@
+#include "core/Constants.h"
 #include "core/schemeLoading.h"
 #include "expr/MainEvaluator.h"
 #include "platform/IniFile.h"
@@ -132,7 +133,7 @@ private slots:
         blocker.close();
         ExpressionList list(f.app(), f.settings());
         list.store(-1, QStringLiteral("a"), QStringLiteral("1"));
-        QCOMPARE(list.SaveExpressionFile(), f.file());
+        QCOMPARE(list.SaveExpressionFile(), Tavrin::WriteFailedText + f.file());
     }
 
     void helpText()

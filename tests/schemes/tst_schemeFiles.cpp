@@ -1,3 +1,4 @@
+#include "core/Constants.h"
 #include "core/schemeLoading.h"
 #include "platform/IniFile.h"
 #include "schemes/areaZones.h"
@@ -109,8 +110,10 @@ private slots:
         QFile blocker(app + QStringLiteral("UserSet"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        QCOMPARE(saveAreaFile(app, areas({QStringLiteral("a")}), QString()), app + SchemeLoading::AreasFile);
-        QCOMPARE(useMatrixScheme(app, matrices({QStringLiteral("a")}), 1), app + SchemeLoading::MatrixFile);
+        QCOMPARE(saveAreaFile(app, areas({QStringLiteral("a")}), QString()),
+                 Tavrin::WriteFailedText + app + SchemeLoading::AreasFile);
+        QCOMPARE(useMatrixScheme(app, matrices({QStringLiteral("a")}), 1),
+                 Tavrin::WriteFailedText + app + SchemeLoading::MatrixFile);
     }
 
     void findAndRemove()

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QString>
 
+#include "platform/TextBounds.h"
+
 // The whole file, empty when it cannot be read.
 inline QByteArray fileBytes(const QString& path)
 {
@@ -18,4 +20,23 @@ inline QString writeFileBytes(const QString& path, const QByteArray& bytes)
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
     return path;
+}
+
+// Puts a file at every name a damaged file at path would be set aside under (<path>.damaged, .damaged.1 … .999):
+// setDamagedFileAside then leaves it where it is.
+inline void takeDamagedNames(const QString& path)
+{
+    for (int n = 0; n <= 999; ++n)
+        writeFileBytes(path + QStringLiteral(".damaged") + (n ? u'.' + QString::number(n) : QString()), "taken");
+}
+
+// Eight lines of comments ("; xx…"), two bytes short of the most bytes a read of a text file takes: any line a
+// writer adds to the file passes them, as its ninth line.
+inline QByteArray fileNearTheMostBytes()
+{
+    QByteArray bytes;
+    bytes.reserve(TextBounds::MaxFileBytes);
+    for (int n = 0; n < 8; ++n)
+        bytes += ';' + QByteArray(TextBounds::MaxLineBytes - (n < 7 ? 3 : 5), 'x') + "\r\n";
+    return bytes;
 }

@@ -1,4 +1,5 @@
 #include "core/Constants.h"
+#include "core/mainSettings.h"
 #include "core/ui/AlignedPanel.h"
 #include "core/ui/BallPanel.h"
 #include "core/ui/ClickLabel.h"
@@ -9,11 +10,12 @@
 #include "core/ui/about.h"
 #include "core/ui/main.h"
 #include "core/ui/mainTexts.h"
-#include "core/mainSettings.h"
+#include "core/writeProblem.h"
 #include "platform/FolderInstall.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/ProfileLookup.h"
+#include "platform/TextWriting.h"
 #include "platform/TypedText.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
@@ -109,6 +111,8 @@ private slots:
     void versionFileNotWritable();
     void versionFileUpToDateIsLeftAlone();
     void damagedSettingsFilesAreSetAside();
+    void damagedSettingsNotSetAsideAreKept();
+    void settingsPastTheBoundsAreNotWritten();
     void stoppedUpdateDealtWithAtStart_data();
     void stoppedUpdateDealtWithAtStart();
     void damagedUpdateJournalSetAsideOnce_data();
@@ -681,6 +685,61 @@ void tst_MainFrm::damagedSettingsFilesAreSetAside()
     QVERIFY(again);
     QVERIFY(m_dialogs.messages().isEmpty());
     QCOMPARE(control<QComboBox>(again, QStringLiteral("CB_FB_Red"))->currentIndex(), 6);
+}
+
+// A damaged settings file that cannot be set aside (every name taken) is named once at the start, though the
+// expressions read it too; the close writes none of it, which would lose every key after the damage, and says so.
+void tst_MainFrm::damagedSettingsNotSetAsideAreKept()
+{
+    TempAppDir dir(twoDraws());
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("YarvSet.ini"));
+    const QByteArray head("[FB]\r\nRed=5\r\n[Expression]\r\nExp1=1+2\r\nName1=a\r\n");
+    const QByteArray settings = head + QByteArray(TextBounds::MaxLineBytes + 1, '\0') +
+                                "\r\n[ExitBox]\r\nShow=1\r\n[Expression]\r\nExp2=3\r\nName2=b\r\n";
+    writeFileBytes(path, settings);
+    takeDamagedNames(path);
+    const TextDamage damage{TextDamage::Kind::LongLine, 6, head.size()};
+    {
+        auto frm = open(dir.path());
+        QVERIFY(frm);
+        const QString file = frm->state().AppDir + QStringLiteral("YarvSet.ini");
+        QCOMPARE(m_dialogs.messageTexts(), QStringList{damagedFileSetAsideText(file, damage, std::nullopt)});
+        QCOMPARE(frm->state().schemes().Expressions, QStringList{QStringLiteral("1+2")});
+        showQuietly(*frm);
+        m_dialogs.clear();
+        m_dialogs.enqueueAnswer(DialogService::Yes);
+        QVERIFY(frm->close());
+        QCOMPARE(m_dialogs.messageTexts(),
+                 (QStringList{MainTexts::ExitQuestion, damagedFileWriteRefusal(file, damage)}));
+    }
+    QCOMPARE(fileBytes(path), settings);
+    // The expressions stay in the settings file, the later ones with them.
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("UserSet/Expression.txt"))));
+}
+
+// A settings file near the most bytes a read takes: the close would add keys past them, which no later start could
+// read. It writes nothing, names the file, the line and what to shorten, once.
+void tst_MainFrm::settingsPastTheBoundsAreNotWritten()
+{
+    TempAppDir dir(twoDraws());
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("YarvSet.ini"));
+    const QByteArray settings = fileNearTheMostBytes();
+    writeFileBytes(path, settings);
+    {
+        auto frm = open(dir.path());
+        QVERIFY(frm);
+        QVERIFY(m_dialogs.messages().isEmpty());
+        showQuietly(*frm);
+        m_dialogs.enqueueAnswer(DialogService::Yes);
+        QVERIFY(frm->close());
+        const QString file = frm->state().AppDir + QStringLiteral("YarvSet.ini");
+        QCOMPARE(m_dialogs.messageTexts(),
+                 (QStringList{MainTexts::ExitQuestion, textWriteRefusal(file, {TextDamage::Kind::LargeFile, 9, 0},
+                                                                        Tavrin::ShortenSettingsText)}));
+    }
+    QCOMPARE(fileBytes(path), settings);
 }
 
 void tst_MainFrm::versionFileNotWritable()

@@ -5,6 +5,7 @@
 #include "core/ui/main.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "platform/TextWriting.h"
 #include "platform/TypedText.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "schemes/matrix/matrixLayout.h"
@@ -18,6 +19,7 @@
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/fileBytes.h"
 #include "tests/support/ui/MainWindow.h"
 #include "tests/support/ui/widgetActions.h"
 
@@ -87,6 +89,7 @@ private slots:
     void intervalOverwriteNoKeepsTheFocus();
     void intervalUseWritesAndTicksTheGroup();
     void failedWriteIsReported();
+    void damagedFileNotSetAsideIsKept();
     void matrixManagerCountsAndDamagedScheme();
     void matrixUseReruns();
     void matrixCellChoiceMovesNumbers();
@@ -300,6 +303,8 @@ void tst_schemeWindows::intervalUseWritesAndTicksTheGroup()
     QTRY_VERIFY(frm.isNull());
 }
 
+// A 保存 whose file cannot be written says so once and not that the scheme was saved; the manager's close, which
+// writes the file again, does not say it a second time.
 void tst_schemeWindows::failedWriteIsReported()
 {
     // A folder where the file should be: no write can replace it, whoever runs the test.
@@ -307,10 +312,54 @@ void tst_schemeWindows::failedWriteIsReported()
     m_frm->menuItem(QStringLiteral("N24"))->trigger();
     auto* frm = openedWindow<TComAreaFrm>();
     child<QPushButton>(frm, "Btn_Save")->click();
+    child<QComboBox>(frm, "CB_AreaScheme")->setEditText(QStringLiteral("一区"));
+    child<QComboBox>(frm, "CB_1")->setCurrentIndex(0);
+    child<QLineEdit>(frm, "ZoneNameEdit1")->setText(QStringLiteral("a"));
+    child<QLineEdit>(frm, "ZoneNumberEdit1")->setText(QStringLiteral("1 2 3"));
+    m_dialogs.clear();
+    child<QPushButton>(frm, "Btn_Save")->click();
     const QString failed = Tavrin::WriteFailedText + m_dir->filePath(SchemeLoading::AreasFile);
-    QVERIFY(m_dialogs.messageTexts().contains(failed));
-    QVERIFY(statusText(frm, "StatB_1") !=
-            SchemeTexts::AreaSavedStatus);
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{failed});
+    QVERIFY(statusText(frm, "StatB_1") != SchemeTexts::AreaSavedStatus);
+    frm->close();
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{failed});
+}
+
+// An interval file read only up to its damage that could not be set aside (every name taken): a 保存 writes none
+// of it, which would lose the schemes after the damage, says so once and not that the scheme was saved.
+void tst_schemeWindows::damagedFileNotSetAsideIsKept()
+{
+    const QString path = m_dir->filePath(SchemeLoading::AreasFile);
+    const QByteArray head =
+        Gbk::encode(QStringLiteral("[Area1]\r\nName=前三\r\naCount=1\r\naName1=z\r\naNo1=1 2 3\r\n"));
+    const QByteArray damaged = head + QByteArray(TextBounds::MaxLineBytes + 1, '\0') +
+                               Gbk::encode(QStringLiteral("\r\n[Area2]\r\nName=后三\r\naCount=1\r\naName1=z\r\n"
+                                                          "aNo1=31 32 33\r\n[Used]\r\nidx=1\r\n"));
+    writeFileBytes(path, damaged);
+    takeDamagedNames(path);
+    m_frm->LoadAreaSchemes();
+    QCOMPARE(m_frm->state().schemes().AreaSchemes.size(), size_t(2));
+    m_frm->menuItem(QStringLiteral("N24"))->trigger();
+    auto* frm = openedWindow<TComAreaFrm>();
+    QVERIFY(frm);
+    child<QComboBox>(frm, "CB_AreaScheme")->setEditText(QStringLiteral("中三"));
+    child<QComboBox>(frm, "CB_1")->setCurrentIndex(0);
+    child<QLineEdit>(frm, "ZoneNameEdit1")->setText(QStringLiteral("a"));
+    child<QLineEdit>(frm, "ZoneNumberEdit1")->setText(QStringLiteral("15 16 17"));
+    m_dialogs.clear();
+    child<QPushButton>(frm, "Btn_Save")->click();
+    const QString refusal = damagedFileWriteRefusal(path, TextDamage{TextDamage::Kind::LongLine, 6, head.size()});
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{refusal});
+    QVERIFY(statusText(frm, "StatB_1") != SchemeTexts::AreaSavedStatus);
+    QCOMPARE(fileBytes(path), damaged);
+    // The manager's 确定 records its choice in the same file: refused alike.
+    child<QComboBox>(frm, "CB_AreaScheme")->setEditText(QStringLiteral("前三"));
+    m_dialogs.clear();
+    m_dialogs.enqueueAnswer(DialogService::Yes);
+    child<QPushButton>(frm, "Btn_OK")->click();
+    QCOMPARE(m_dialogs.messageTexts().last(), refusal);
+    QCOMPARE(m_dialogs.messageTexts().count(refusal), 1);
+    QCOMPARE(fileBytes(path), damaged);
 }
 
 void tst_schemeWindows::matrixManagerCountsAndDamagedScheme()
