@@ -123,7 +123,7 @@ public:
     static LineKind parseLine(QStringView line, QStringView& name, QStringView& rawValue);
     // Whether a line with no "=" goes on with a list above it: it is not blank and holds only ASCII digits and
     // the separators of number lists as people type them (isListSeparator). A note ("# v2 2024-05-01",
-    // "备注：第3版") never does.
+    // "备注：第3版") never does, nor does a comment (a line beginning with ";"), which a read passes over first.
     static bool isListLine(QStringView line);
     // Blanks, tabs, ideographic blanks (U+3000, a blank typed in full width) and "," "，" "、" ";" "-" "/".
     static bool isListSeparator(QChar c);
