@@ -6,8 +6,8 @@
 //   batch8   a batch filter file whose 号码 is 8 MiB (refused);
 //   column7  list7 as an earlier version wrote a pasted column: one pattern a line after "模式=" (loads whole);
 //   column64 list64 so, one pattern a line: 67 MB in 9.6 million lines (refused);
-//   gaps64   a list of two patterns on two lines with 64 MiB of blank lines between them (loads "000000 000101"
-//            before lines after a blank line ended the list; now "000000");
+//   gaps64   a list of two patterns on two lines with 64 MiB of blank lines between them (blank lines do not end
+//            a list: within the bounds it would load "000000 000101");
 //   zeros1g, zeros2g  a valid condition file followed by zeros up to 1 GiB and 2 GiB (a crash can leave such a
 //            tail; made sparse), refused at the line of zeros;
 //   line1g   a condition file whose 余数模式 list is one line of digits up to 1 GiB, refused;

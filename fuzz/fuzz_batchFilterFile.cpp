@@ -1,6 +1,12 @@
-// The batch filter's condition file ([F1], [F2], … and [容错]): read, written as 保存 writes it, read again.
+// The batch filter's condition file ([F1], [F2], … and [容错]): read, written as 保存 writes it, read again. The
+// conditions' lists, those said to be read whole and the lines named as passed over below them are what the plain
+// reading of the lines gives (tests/support/joinedValues.h).
 #include "betting/filter/batchFilterFile.h"
+#include "betting/filter/conditionFile.h"
 #include "fuzz/FuzzSupport.h"
+#include "tests/support/joinedValues.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +44,45 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK("batch-read", !c.numbers.isEmpty() && !c.counts.isEmpty(), described(*read));
     FUZZ_CHECK("batch-read", read->toleranceOn || (read->toleranceMin.isEmpty() && read->toleranceMax.isEmpty()),
                described(*read));
+
+    const JoinedValues reading = joinedValues(fuzz::bytesOf(data, size), batchFilterFileList);
+    for (std::size_t k = 0; k < read->conditions.size(); ++k) {
+        const QString section = QStringLiteral("F%1").arg(k + 1);
+        FUZZ_CHECK("batch-lines",
+                   read->conditions[k].numbers == reading.read(section, QStringLiteral("号码"), QString()) &&
+                       read->conditions[k].counts == reading.read(section, QStringLiteral("个数"), QString()),
+                   described(*read));
+    }
+    // The field of a list of a condition read, as the read names it; empty for another value.
+    const auto fieldRead = [&](const ProfileLookup::ValueName& v) {
+        const QString section = ProfileLookup::folded(v.section);
+        const QString field = batchFilterFileField(section, ProfileLookup::folded(v.key));
+        const int k = field.isEmpty() ? 0 : QStringView(section).sliced(1).toInt();
+        return k >= 1 && k <= int(read->conditions.size()) && section == QStringLiteral("f%1").arg(k) ? field
+                                                                                                      : QString();
+    };
+    QStringList whole;
+    for (const ProfileLookup::ValueName& v : reading.joined)
+        if (const QString field = fieldRead(v); !field.isEmpty())
+            whole << field;
+    FUZZ_CHECK("batch-lines", read->joined == whole,
+               read->joined.join(u',') + QStringLiteral(" / ") + whole.join(u','));
+    QList<std::pair<qint64, QString>> passed;
+    qint64 passedCount = 0;
+    for (const ProfileLookup::PassedOver& v : reading.passedOver) {
+        const QString field = fieldRead(v.value);
+        if (field.isEmpty())
+            continue;
+        for (const ProfileLookup::PassedLine& line : v.lines)
+            passed.append({line.line, ConditionTexts::PassedLine.arg(line.line).arg(field, line.text)});
+        passedCount += v.count;
+    }
+    std::stable_sort(passed.begin(), passed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList passedNamed;
+    for (const auto& line : passed)
+        passedNamed << line.second;
+    FUZZ_CHECK("batch-lines", read->passedOver.named == passedNamed && read->passedOver.count == passedCount,
+               read->passedOver.named.join(u',') + QStringLiteral(" / ") + passedNamed.join(u','));
 
     // What a load puts in the window, saved, loads again as it was.
     if (!writable(*read))

@@ -1,5 +1,7 @@
 // The filter-condition file: loaded into the filter tabs' state, saved and loaded again; saved as an earlier version
-// saved a list pasted as a column, on several lines, it loads the same.
+// saved a list pasted as a column, on several lines, it loads the same, also with blank lines between them, and with
+// a note between them, which the load names. The lines a load names as passed over below a list, and the lists it
+// says it read whole, are those the plain reading of the lines finds (tests/support/joinedValues.h).
 #include "betting/filter/ConditionPanel.h"
 #include "betting/filter/conditionFile.h"
 #include "betting/filter/conditionTable.h"
@@ -7,6 +9,9 @@
 #include "fuzz/SampleSchemes.h"
 #include "platform/Gbk.h"
 #include "platform/ProfileLookup.h"
+#include "tests/support/joinedValues.h"
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -46,11 +51,14 @@ bool writableInGbk(const ConditionState& state)
 
 // The state as an earlier version saved it when its lists had been pasted as columns: the single blanks of a list's
 // text of a condition that is on become line breaks, where the text holds only the list's items and separators
-// and every line holds a number. any: a blank was replaced.
-ConditionState withLineBreaks(const ConditionState& state, bool& any)
+// and no line would be a comment. any: a blank was replaced. between: lines put between the lines of a list, each
+// with its line end; inserted counts them.
+ConditionState withLineBreaks(const ConditionState& state, bool& any, const QString& between = QString(),
+                              int* inserted = nullptr)
 {
     ConditionState out = state;
     any = false;
+    const auto oneLine = [](const QString& line) { return ProfileLookup::isListLine(line) && !line.startsWith(u';'); };
     for (const SectionSpec& section : conditionTable().sections) {
         if (!state.checked(section.switchName))
             continue;
@@ -61,13 +69,28 @@ ConditionState withLineBreaks(const ConditionState& state, bool& any)
                 !ProfileLookup::isListLine(text) || text.contains(u'\t'))
                 continue;
             const QStringList lines = text.split(u' ');
-            if (lines.size() < 2 || !std::all_of(lines.begin(), lines.end(), ProfileLookup::isListLine))
+            if (lines.size() < 2 || !std::all_of(lines.begin(), lines.end(), oneLine))
                 continue;
-            out[key.control].text = lines.join(QStringLiteral("\r\n"));
+            out[key.control].text = lines.join(QStringLiteral("\r\n") + between);
             any = true;
+            if (inserted && !between.isEmpty())
+                *inserted += int(lines.size() - 1);
         }
     }
     return out;
+}
+
+// The lines the plain reading passes over below the lists of the file, as a load names them.
+QSet<QString> linesPassedOver(const JoinedValues& reading)
+{
+    QSet<QString> named;
+    for (const ProfileLookup::PassedOver& v : reading.passedOver) {
+        const QString field =
+            conditionFileFields({{ProfileLookup::folded(v.value.section), ProfileLookup::folded(v.value.key)}}).value(0);
+        for (const ProfileLookup::PassedLine& line : v.lines)
+            named.insert(ConditionTexts::PassedLine.arg(line.line).arg(field, line.text));
+    }
+    return named;
 }
 
 } // namespace
@@ -89,6 +112,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     FUZZ_CHECK("condition-named", first.ok == first.error.isEmpty() || first.longValue, first.error);
 
+    // What the load says of lists on several lines is what the plain reading of the lines finds: it names only lines
+    // passed over below a list, each by its number, and says a list was read whole only when no line below it was.
+    const JoinedValues reading = joinedValues(fuzz::bytesOf(data, size), conditionFileLists());
+    const QSet<QString> passedLines = linesPassedOver(reading);
+    for (const QString& line : first.passedOver.named)
+        FUZZ_CHECK("condition-lines-passed", passedLines.contains(line), line);
+    QSet<std::pair<QString, QString>> whole;
+    for (const ProfileLookup::ValueName& v : reading.joined)
+        whole.insert({ProfileLookup::folded(v.section), ProfileLookup::folded(v.key)});
+    const QStringList wholeFields = conditionFileFields(whole);
+    for (const QString& field : first.joined)
+        FUZZ_CHECK("condition-lines-whole", wholeFields.contains(field), field);
+
     // Whatever a load leaves (also one that stopped at a bad value) is a state the user can save: the saved
     // file loads without a complaint into the same state and saves to the same bytes.
     const QByteArray saved = SaveFilterConditions(state);
@@ -103,7 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK("condition-round-trip", SaveFilterConditions(reloaded) == saved,
                QStringLiteral("the saved file saves differently after a reload"));
     FUZZ_CHECK("condition-round-trip", reloaded == state || !writableInGbk(state), firstDifference(state, reloaded));
-    FUZZ_CHECK("condition-round-trip", result.joined.isEmpty(), QStringLiteral("a saved file has a value on lines"));
+    FUZZ_CHECK("condition-round-trip", result.joined.isEmpty() && result.passedOver.isEmpty(),
+               QStringLiteral("a saved file has a value on lines"));
 
     // The same state saved with its lists on several lines loads the same, and only such a file names them.
     bool split = false;
@@ -115,6 +152,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK("condition-lines", joined == reloaded, firstDifference(reloaded, joined));
     FUZZ_CHECK("condition-lines", split || joinedResult.joined.isEmpty(),
                QStringLiteral("named without lines: ") + joinedResult.joined.join(u','));
+    FUZZ_CHECK("condition-lines", joinedResult.passedOver.isEmpty(),
+               QStringLiteral("passed over: ") + joinedResult.passedOver.named.join(u','));
+
+    // Blank lines between the lines of a list change nothing; a note between them is passed over and named.
+    for (const QString& blank : {QStringLiteral("\r\n"), QStringLiteral(" \u3000\t\r\n")}) {
+        const QByteArray spaced = SaveFilterConditions(withLineBreaks(state, split, blank));
+        ConditionState spacedState = freshState();
+        ConditionPanel spacedPanel(spacedState, schemes());
+        const ConditionLoadResult spacedResult = LoadFilterConditions(spaced, spacedPanel);
+        FUZZ_CHECK("condition-blank-lines", spacedResult.ok, spacedResult.error);
+        FUZZ_CHECK("condition-blank-lines", spacedState == reloaded, firstDifference(reloaded, spacedState));
+        FUZZ_CHECK("condition-blank-lines",
+                   spacedResult.joined == joinedResult.joined && spacedResult.passedOver.isEmpty(),
+                   QStringLiteral("named: ") + spacedResult.joined.join(u','));
+    }
+    int notes = 0;
+    const QByteArray noted = SaveFilterConditions(withLineBreaks(state, split, QStringLiteral("# 注 1\r\n"), &notes));
+    ConditionState notedState = freshState();
+    ConditionPanel notedPanel(notedState, schemes());
+    const ConditionLoadResult notedResult = LoadFilterConditions(noted, notedPanel);
+    FUZZ_CHECK("condition-noted-lines", notedResult.ok, notedResult.error);
+    FUZZ_CHECK("condition-noted-lines", notedState == reloaded, firstDifference(reloaded, notedState));
+    FUZZ_CHECK("condition-noted-lines", notedResult.joined.isEmpty() && notedResult.passedOver.count <= notes,
+               QStringLiteral("%1 notes, %2 named").arg(notes).arg(notedResult.passedOver.count));
+    for (const QString& line : notedResult.passedOver.named)
+        FUZZ_CHECK("condition-noted-lines", line.endsWith(QStringLiteral("：# 注 1")), line);
 
     // The undo history's snapshot of the state restores it, every character GBK lacks included.
     FilterConditionSnapshots snapshots(panel);

@@ -3,7 +3,8 @@
 // those alike. A reader of whole values gives what the settings reader gives as the file holds it; with a bound
 // the input can reach (its first byte), it refuses the first value it keeps that is longer, naming it, and keeps
 // nothing then. A whole read that joins the lines continuing a list gives what the plain reading of the lines
-// gives (tests/support/joinedValues.h), with and without such a bound. Within bounds of a text file the input
+// gives (tests/support/joinedValues.h), with and without such a bound: the values, the lists read whole and the
+// lines passed over below lists. Within bounds of a text file the input
 // reaches, every read stops at the first line past them (findTextDamage), keeping nothing, and takes no more of the
 // device than the piece that holds the byte past the bound.
 #include "fuzz/FuzzSupport.h"
@@ -111,6 +112,18 @@ QString shown(const QList<ProfileLookup::ValueName>& values)
     return out.join(u'|');
 }
 
+// Each line passed over below a list, with its value, number and text, and how many each value had.
+QString shown(const QList<ProfileLookup::PassedOver>& values)
+{
+    QStringList out;
+    for (const ProfileLookup::PassedOver& v : values) {
+        out << QStringLiteral("%1/%2 %3 lines").arg(v.value.section, v.value.key).arg(v.count);
+        for (const ProfileLookup::PassedLine& line : v.lines)
+            out << QStringLiteral("%1: %2").arg(line.line).arg(line.text);
+    }
+    return out.join(u'|');
+}
+
 QString shown(const std::optional<ProfileLookup::LongValue>& value)
 {
     return value ? value->section + u'/' + value->key : QString();
@@ -175,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const qint64 last = damage ? textDamageByte(*damage, textBounds) : qint64(size);
     FUZZ_CHECK("lookup-reads-within-bounds", withinTrickle.handedOut() <= last + step,
                QStringLiteral("took %1 bytes, the bound is passed at byte %2").arg(withinTrickle.handedOut()).arg(last));
-    FUZZ_CHECK("lookup-text-bounds", !damage || within.joinedValues().isEmpty(),
+    FUZZ_CHECK("lookup-text-bounds", !damage || (within.joinedValues().isEmpty() && within.passedOver().isEmpty()),
                QStringLiteral("kept joined values past the bounds"));
     const IniFile iniWithin = IniFile::fromBytes(bytes, textBounds);
     FUZZ_CHECK("ini-text-bounds",
@@ -185,6 +198,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(
         "lookup-joined", !joined.longValue() && shown(joined.joinedValues()) == shown(joinedExpected.joined),
         QStringLiteral("joined <%1>, the lines <%2>").arg(shown(joined.joinedValues()), shown(joinedExpected.joined)));
+    FUZZ_CHECK("lookup-joined", shown(joined.passedOver()) == shown(joinedExpected.passedOver),
+               QStringLiteral("passed over <%1>, the lines <%2>")
+                   .arg(shown(joined.passedOver()), shown(joinedExpected.passedOver)));
+    FUZZ_CHECK("lookup-joined-bound",
+               shown(joinedBounded.passedOver()) == shown(joinedBoundExpected.passedOver),
+               QStringLiteral("bound %1: passed over <%2>, the lines <%3>")
+                   .arg(QString::number(bound), shown(joinedBounded.passedOver()),
+                        shown(joinedBoundExpected.passedOver)));
     FUZZ_CHECK("lookup-joined-bound",
                shown(joinedBounded.longValue()) == shown(joinedBoundExpected.longValue) &&
                    shown(joinedBounded.joinedValues()) == shown(joinedBoundExpected.joined),

@@ -132,16 +132,28 @@ QString ProfileLookup::valueText(QStringView raw)
     return text;
 }
 
+bool ProfileLookup::isListSeparator(QChar c)
+{
+    switch (c.unicode()) {
+    case u' ':
+    case u'\t':
+    case 0x3000:
+    case u',':
+    case u'，':
+    case u'、':
+    case u';':
+    case u'-':
+    case u'/':
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool ProfileLookup::isListLine(QStringView line)
 {
-    bool digit = false;
-    for (QChar c : line) {
-        if (c >= u'0' && c <= u'9')
-            digit = true;
-        else if (c != u' ' && c != u'\t' && c != u',' && c != u'，' && c != u'、')
-            return false;
-    }
-    return digit;
+    return !looksBlank(line) &&
+           std::all_of(line.begin(), line.end(), [](QChar c) { return (c >= u'0' && c <= u'9') || isListSeparator(c); });
 }
 
 bool ProfileLookup::looksBlank(QStringView line)
@@ -206,11 +218,12 @@ void ProfileLookup::read(QIODevice& device)
     // at the byte that takes it past the bound, before that byte is decoded.
     // A line that may continue a whole value is read as any line that is no section or key is, as a name, until
     // its end tells that it holds no "="; only then is it counted against the bound and joined, when it holds only
-    // a list's items.
+    // a list's items. Below a list, comments and lines that open a section they never close are read as names too,
+    // so that a line passed over there can be named.
     constexpr qsizetype ValueHeadBytes = 2 * MaxValueBytes + 8; // at least MaxValueBytes + 4 characters
     const bool whole = m_values != Values::Held;
     const bool joining = m_values == Values::WholeJoined;
-    enum class Stage { Lead, Section, Key, Value, Rest };
+    enum class Stage { Lead, Section, Key, Value, Note, Rest };
     Gbk::LineReader lines(device, m_bounds);
     Gbk::PieceDecoder names;
     Gbk::PieceDecoder values;
@@ -234,6 +247,9 @@ void ProfileLookup::read(QIODevice& device)
     bool continued = false; // and it did
     qint64 lineBytes = 0;   // of a line that may continue it: its bytes from its first that is no blank
     qint64 lineEnd = 0;     // and the end of its last that is no blank
+    QChar openQuote;        // the quote the open value began with, while no line has closed it
+    PassedOver passed;      // the lines passed over below the open value
+    qint64 lineNumber = 1;  // of the line being read
 
     const auto startSection = [&] {
         trimInPlace(name);
@@ -262,6 +278,8 @@ void ProfileLookup::read(QIODevice& device)
         lastNonBlank = 0;
         lastNonBlankAt = -1;
         open = joining && m_lists && (*m_lists)(section, key);
+        openQuote = QChar();
+        passed = PassedOver();
         return true;
     };
     const auto endValue = [&] {
@@ -292,13 +310,39 @@ void ProfileLookup::read(QIODevice& device)
         m_longValue = LongValue{shownSection, shownKey};
         m_sections.clear();
         m_joined.clear();
+        m_passedOver.clear();
     };
     const auto closeValue = [&] {
-        if (continued)
+        if (passed.count > 0) {
+            passed.value = {shownSection, shownKey};
+            m_passedOver.append(std::exchange(passed, PassedOver()));
+        } else if (continued) {
             m_joined.append({shownSection, shownKey});
+        }
         open = false;
         continued = false;
+        openQuote = QChar();
         endValue();
+    };
+    // A line below the open value that goes on with none of it.
+    const auto passLine = [&](QStringView text) {
+        if (passed.lines.size() < PassedLinesKept)
+            passed.lines.append({lineNumber, shownName(trimmedBlanks(text))});
+        ++passed.count;
+    };
+    // Whether the line just ended goes on with the open value: its items and separators, and the quote that closes
+    // the value's, if it ends with one.
+    const auto goesOn = [&](QStringView line) {
+        QStringView body = trimmedBlanks(line);
+        const bool closes = !openQuote.isNull() && body.endsWith(openQuote);
+        if (closes)
+            body.chop(1);
+        if (!std::all_of(body.begin(), body.end(),
+                         [](QChar c) { return (c >= u'0' && c <= u'9') || isListSeparator(c); }))
+            return false;
+        if (closes)
+            openQuote = QChar();
+        return true;
     };
     const auto countLine = [&](QByteArrayView bytes) {
         for (qsizetype k = bytes.size() - 1; k >= 0; --k) {
@@ -343,8 +387,10 @@ void ProfileLookup::read(QIODevice& device)
                     stage = Stage::Section;
                     ++i;
                     lineBytes = lineEnd = 1;
+                } else if (piece[i] == ';') {
+                    stage = open ? Stage::Note : Stage::Rest;
                 } else {
-                    stage = piece[i] == ';' ? Stage::Rest : Stage::Key;
+                    stage = Stage::Key;
                     lineBytes = lineEnd = 0;
                 }
                 break;
@@ -426,6 +472,10 @@ void ProfileLookup::read(QIODevice& device)
                 valueBytes += rest.size();
                 break;
             }
+            case Stage::Note:
+                appendToName(name, names.decode(piece.sliced(i)));
+                i = piece.size();
+                break;
             case Stage::Rest:
                 i = piece.size();
                 break;
@@ -434,33 +484,43 @@ void ProfileLookup::read(QIODevice& device)
         if (!lineEnds)
             continue;
         if (open && stage == Stage::Key) {
+            // Blank lines neither end a list nor go on with it.
             appendToName(name, names.finish());
-            if (isListLine(name)) {
+            if (looksBlank(name)) {
+                name.clear();
+            } else if (goesOn(name)) {
                 if (!continueValue())
                     return;
-            } else if (looksBlank(name)) {
-                closeValue();
+            } else {
+                passLine(name);
             }
+        } else if (open && (stage == Stage::Note || stage == Stage::Section)) {
+            appendToName(name, names.finish());
+            if (stage == Stage::Section)
+                name.prepend(u'[');
+            passLine(name);
         } else {
             names.finish();
-            // A blank line ends a list: a line of items after it belongs to no value.
-            if (open && stage == Stage::Lead)
-                closeValue();
         }
         if (stage == Stage::Value && open) {
-            // Its blanks at the line's end are gone; the next line may go on with it.
+            // Its blanks at the line's end are gone; the next line may go on with it, and close its quote.
             appendToName(wholeValue, values.finish());
             heldBlanks.clear();
             heldBlankBytes = 0;
+            if (!wholeValue.isEmpty() && (wholeValue.front() == u'"' || wholeValue.front() == u'\'') &&
+                !(wholeValue.size() >= 2 && wholeValue.back() == wholeValue.front()))
+                openQuote = wholeValue.front();
         } else if (stage == Stage::Value) {
             endValue();
         }
         stage = Stage::Lead;
+        ++lineNumber;
     }
     if (lines.damage()) {
         m_damage = lines.damage();
         m_sections.clear();
         m_joined.clear();
+        m_passedOver.clear();
         return;
     }
     if (open)

@@ -23,10 +23,11 @@
 // it keeps is then held and given back as the file holds it (still trimmed and unquoted), up to
 // MaxWholeValueBytes; a value kept costs its text, the blanks around it nothing. A longer value stops the read at
 // once, and nothing is kept (longValue()).
-// Values::WholeJoined reads whole values as files that earlier versions wrote hold them, with a list on several
-// lines: a line that holds only a list's items and separators (isListLine) goes on with the value of the list
-// above it, the keys the reader names as lists, up to the next key, section or blank line (see joinedValues()).
-// Every other line is passed over, as the settings reads pass over it.
+// Values::WholeJoined reads whole values as files that earlier versions wrote and people write by hand hold them,
+// with a list on several lines: below a key the reader names as a list, up to the next key or section line, a line
+// that holds only a list's items and separators (isListLine) goes on with its value, and so does one that closes the
+// quote the value opened; blank lines (looksBlank) are passed over; every other line is passed over too, as the
+// settings reads pass over it, and named (passedOver()), so that a reader can say which lines it did not read.
 class ProfileLookup
 {
 public:
@@ -66,10 +67,28 @@ public:
     // The value longer than a whole read takes, which ended the read: nothing is kept then, and every read gives
     // its default.
     const std::optional<LongValue>& longValue() const { return m_longValue; }
-    // Of a WholeJoined read: the values kept that went on over later lines, in the file's order. Each such line
-    // is joined without the blanks around it behind one blank; other lines between are passed over, but for a
-    // blank one, which ends the list. The bound counts the joined value.
+    // Of a WholeJoined read: the values kept that went on over later lines and were read whole, no line up to the
+    // next key or section passed over but blank ones, in the file's order. Each such line is joined without the
+    // blanks around it behind one blank. The bound counts the joined value.
     const QList<ValueName>& joinedValues() const { return m_joined; }
+    // A line below a list that is neither blank nor one of its items, passed over: its number (from 1) and its
+    // text without the blanks around it, a long one cut as shownName() cuts it.
+    struct PassedLine
+    {
+        qint64 line = 0;
+        QString text;
+    };
+    // The lines passed over below a list kept, before the next key or section: the first PassedLinesKept of
+    // them, and how many there were.
+    struct PassedOver
+    {
+        ValueName value;
+        QList<PassedLine> lines;
+        qint64 count = 0;
+    };
+    static constexpr qsizetype PassedLinesKept = 20;
+    // Of a WholeJoined read: the values kept below which lines were passed over, in the file's order.
+    const QList<PassedOver>& passedOver() const { return m_passedOver; }
 
     QString readString(const QString& section, const QString& key, const QString& def = QString()) const;
     // The default when the key is missing or its value is not an integer (decimal, or $hex / 0x hex).
@@ -102,11 +121,14 @@ public:
     // "key=value" line; Other for comments and anything else.
     enum class LineKind { Other, Section, Key };
     static LineKind parseLine(QStringView line, QStringView& name, QStringView& rawValue);
-    // Whether a line with no "=" goes on with a list above it: it holds a digit, and besides ASCII digits only
-    // blanks, tabs and commas ("," "，" "、"), the items and separators of number lists as users write them. A note
-    // ("# v2 2024-05-01", "备注：第3版") never does.
+    // Whether a line with no "=" goes on with a list above it: it is not blank and holds only ASCII digits and
+    // the separators of number lists as people type them (isListSeparator). A note ("# v2 2024-05-01",
+    // "备注：第3版") never does, nor does a comment (a line beginning with ";"), which a read passes over first.
     static bool isListLine(QStringView line);
-    // Whether a line looks empty: blanks, tabs and ideographic blanks (U+3000) at most. Such a line ends a list.
+    // Blanks, tabs, ideographic blanks (U+3000, a blank typed in full width) and "," "，" "、" ";" "-" "/".
+    static bool isListSeparator(QChar c);
+    // Whether a line looks empty: blanks, tabs and ideographic blanks (U+3000) at most. Below a list such a line
+    // is passed over without a word.
     static bool looksBlank(QStringView line);
 
 private:
@@ -121,4 +143,5 @@ private:
     QHash<QString, QHash<QString, QString>> m_sections;
     std::optional<LongValue> m_longValue;
     QList<ValueName> m_joined;
+    QList<PassedOver> m_passedOver;
 };

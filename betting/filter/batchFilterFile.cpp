@@ -119,13 +119,18 @@ std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
     QStringList named;
     data.conditions = batchConditions(lookup, &named);
     // Only the conditions read: a list after the first missing one is none of them.
-    for (const ProfileLookup::ValueName& v : lookup.joinedValues()) {
-        const QString section = ProfileLookup::folded(v.section);
-        const QString field = batchFilterFileField(section, ProfileLookup::folded(v.key));
+    const auto readField = [&](const QString& section, const QString& key) {
+        const QString field = batchFilterFileField(section, key);
         const int k = field.isEmpty() ? 0 : QStringView(section).sliced(1).toInt();
-        if (k >= 1 && k <= int(data.conditions.size()) && section == QStringLiteral("f%1").arg(k))
+        return k >= 1 && k <= int(data.conditions.size()) && section == QStringLiteral("f%1").arg(k) ? field
+                                                                                                      : QString();
+    };
+    for (const ProfileLookup::ValueName& v : lookup.joinedValues()) {
+        if (const QString field = readField(ProfileLookup::folded(v.section), ProfileLookup::folded(v.key));
+            !field.isEmpty())
             data.joined << field;
     }
+    data.passedOver = passedLines(lookup, readField);
     const QString on = lookup.readString(ToleranceSection, OnKey);
     data.toleranceOn = on == u"Yes";
     if (!on.isEmpty() && !data.toleranceOn && on != u"No")

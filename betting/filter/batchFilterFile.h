@@ -1,5 +1,6 @@
 #pragma once
 
+#include "betting/filter/conditionValues.h"
 #include "platform/ProfileLookup.h"
 
 #include <QString>
@@ -24,9 +25,11 @@ struct BatchFilterFileData
     bool toleranceOn = false;   // 启用 is exactly "Yes"
     QString toleranceMin;       // 个数一, read only when toleranceOn
     QString toleranceMax;       // 个数二, read only when toleranceOn
-    // Of a read: the conditions' texts the file held on several lines, as the notices name them (BatchFilterFields),
-    // in the file's order.
+    // Of a read: the conditions' texts the file held on several lines, read whole, as the notices name them
+    // (BatchFilterFields), in the file's order.
     QStringList joined = {};
+    // And the lines below them the read passed over (ProfileLookup::passedOver).
+    PassedLines passedOver = {};
 };
 
 // The keys a reader of the conditions looks up (names folded as ProfileLookup folds them): every [Fn] section
@@ -52,7 +55,8 @@ QStringList batchConditionLines(const std::vector<BatchCondition>& conditions);
 // file cannot be opened or read, which refusal then says with why (FileReading), when it holds a longer value, which
 // is then named in longValue, or a line past the bounds of a text file, named in damage. A list that an earlier
 // version wrote on several lines (a line break typed into a condition) is read as one, its lines of items joined by
-// blanks (ProfileLookup::Values::WholeJoined), as 保存 writes it now; joined names them. The values read that the
+// blanks (ProfileLookup::Values::WholeJoined), as 保存 writes it now; joined names them, and passedOver the lines
+// below them that are no items (notes, comments). The values read that the
 // window cannot use go to unusable, each by its section, key and value, its field and what it takes
 // (unusableFileValue): a condition left empty, which ends the conditions, a 启用 other than Yes or No, a tolerance
 // bound that is no integer.

@@ -351,21 +351,34 @@ ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& pane
         refused.unreadable = FileReading::refusal(*read);
         return refused;
     }
-    QSet<std::pair<QString, QString>> joined;
+    // The values on several lines, those read whole and those with lines passed over: only those the load used are
+    // named.
+    QSet<std::pair<QString, QString>> lines;
     for (const ProfileLookup::ValueName& v : file.joinedValues())
-        joined.insert({ProfileLookup::folded(v.section), ProfileLookup::folded(v.key)});
-    QSet<std::pair<QString, QString>> joinedRead;
+        lines.insert({ProfileLookup::folded(v.section), ProfileLookup::folded(v.key)});
+    for (const ProfileLookup::PassedOver& v : file.passedOver())
+        lines.insert({ProfileLookup::folded(v.value.section), ProfileLookup::folded(v.value.key)});
+    QSet<std::pair<QString, QString>> linesRead;
     ConditionLoadResult result = applyConditionFile(
         [&](const QString& section, const QString& key) -> std::optional<QString> {
-            if (!joined.isEmpty()) {
+            if (!lines.isEmpty()) {
                 const std::pair<QString, QString> name{ProfileLookup::folded(section), ProfileLookup::folded(key)};
-                if (joined.contains(name))
-                    joinedRead.insert(name);
+                if (lines.contains(name))
+                    linesRead.insert(name);
             }
             return presentValue(file, section, key);
         },
         panel);
+    QSet<std::pair<QString, QString>> joinedRead;
+    for (const ProfileLookup::ValueName& v : file.joinedValues()) {
+        const std::pair<QString, QString> name{ProfileLookup::folded(v.section), ProfileLookup::folded(v.key)};
+        if (linesRead.contains(name))
+            joinedRead.insert(name);
+    }
     result.joined = conditionFileFields(joinedRead);
+    result.passedOver = passedLines(file, [&](const QString& section, const QString& key) {
+        return linesRead.contains({section, key}) ? conditionFileFields({{section, key}}).value(0) : QString();
+    });
     return result;
 }
 
@@ -489,9 +502,12 @@ void loadFilterCommand(DialogService& dialogs, QWidget* parent, ConditionPanel& 
         return;
     }
     if (!result.ok) {
-        // The value that stopped the load tells the user what to mend in the file.
-        const QString text =
+        // The value that stopped the load tells the user what to mend in the file; the lines passed over before it
+        // follow.
+        QString text =
             result.error.isEmpty() ? ConditionTexts::LoadFailed : ConditionTexts::LoadFailed + u'\n' + result.error;
+        if (!result.passedOver.isEmpty())
+            text += QStringLiteral("\n\n") + loadWarningText({}, result.passedOver);
         status(ConditionTexts::LoadFailed);
         dialogs.message(parent, ConditionTexts::Caption, text, DialogService::Icon::Warning);
         return;
@@ -499,10 +515,10 @@ void loadFilterCommand(DialogService& dialogs, QWidget* parent, ConditionPanel& 
     status(result.joined.isEmpty()
                ? ConditionTexts::Loaded
                : ConditionTexts::Loaded + u' ' + ConditionTexts::ReadWhole.arg(result.joined.join(u'、')));
-    // The values it could not use are named where they came from, with what their fields take.
-    if (!result.unusable.isEmpty())
-        dialogs.message(parent, ConditionTexts::Caption, unusableValuesText(result.unusable),
-                        DialogService::Icon::Warning);
+    // The values it could not use are named where they came from, with what their fields take, and the lines it
+    // passed over by their numbers.
+    if (const QString warning = loadWarningText(result.unusable, result.passedOver); !warning.isEmpty())
+        dialogs.message(parent, ConditionTexts::Caption, warning, DialogService::Icon::Warning);
 }
 
 // A snapshot never leaves memory: it is the file's text in UTF-8, which holds every character an editor may,

@@ -2,6 +2,7 @@
 
 #include "betting/filter/ConditionState.h"
 #include "betting/filter/UndoHistory.h"
+#include "betting/filter/conditionValues.h"
 #include "platform/ProfileLookup.h"
 #include "platform/TextBounds.h"
 
@@ -35,6 +36,12 @@ inline const QString Shorten = QStringLiteral("。\n请缩短较长的列表后�
 inline const QString BadValue = QStringLiteral("过滤条件文件中的值无法使用：");
 // After Loaded, for the values an earlier version wrote on several lines: the fields, joined by "、".
 inline const QString ReadWhole = QStringLiteral("%1在文件中写成了多行，已整个读入");
+// Heads the lines below a list a load passed over, one a line (PassedLine).
+inline const QString PassedOver = QStringLiteral("过滤条件文件中列表下的这些行不只是数字和分隔符，未读入：");
+// %1: the line's number, %2: the field of the list above it, %3: the line as the file holds it
+inline const QString PassedLine = QStringLiteral("第%1行（%2）：%3");
+// %1: how many more lines were passed over
+inline const QString MorePassed = QStringLiteral("……另有%1行未读入");
 } // namespace ConditionTexts
 
 // The filter-condition file of the conditions now set: every section of the table, GBK, every line ending in
@@ -53,9 +60,11 @@ struct ConditionLoadResult
     std::optional<ProfileLookup::LongValue> longValue;
     // A line that passes the bounds of a text file: the load refused the file before it changed anything.
     std::optional<TextDamage> damage;
-    // The fields the load applied whose values the file held on several lines, as the notices name them
+    // The fields the load applied whose values the file held on several lines, read whole, as the notices name them
     // (conditionFieldName), in the table's order.
     QStringList joined;
+    // The lines below the lists the load applied that it passed over (ProfileLookup::passedOver).
+    PassedLines passedOver;
     // A file that failed while it was read: the refusal (FileReading::refusal); nothing was applied.
     QString unreadable;
 };
@@ -67,7 +76,7 @@ struct ConditionLoadResult
 // ProfileLookup::MaxWholeValueBytes: a longer one refuses the whole file, and nothing is applied; so does a line past
 // the bounds of a text file (damage). A list that an earlier version wrote on several lines (pasted as a column)
 // is read as one, its lines of items joined by blanks (ProfileLookup::Values::WholeJoined, conditionFileLists());
-// a save writes it on one line.
+// a save writes it on one line. The lines below it that are no items (notes, comments) are named in passedOver.
 ConditionLoadResult LoadFilterConditions(const QByteArray& bytes, ConditionPanel& panel);
 ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& panel);
 
@@ -100,7 +109,7 @@ void saveFilterCommand(DialogService& dialogs, QWidget* parent, const ConditionS
 // a value too long to read whole (ProfileLookup::longValueMessage) or with a line past the bounds of a text file
 // (textDamageRefusal) is refused, and nothing changes. Every ending after the choice puts what happened on the
 // status line: the refusal, LoadFailed or Loaded. The values a load could not use follow it in a warning, each with
-// its field and what it takes.
+// its field and what it takes, and the lines below lists it passed over, each with its number (loadWarningText).
 void loadFilterCommand(DialogService& dialogs, QWidget* parent, ConditionPanel& panel,
                        const std::function<void(const QString&)>& status);
 

@@ -9,6 +9,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 const QString EnabledKey = QStringLiteral("启用");
@@ -142,6 +144,40 @@ QString unusableValuesText(const QStringList& lines)
     if (lines.size() > Named)
         shown << ConditionValueTexts::More.arg(lines.size() - Named);
     return ConditionTexts::BadValue + u'\n' + shown.join(u'\n');
+}
+
+PassedLines passedLines(const ProfileLookup& file, const std::function<QString(const QString&, const QString&)>& field)
+{
+    PassedLines out;
+    QList<std::pair<qint64, QString>> lines;
+    for (const ProfileLookup::PassedOver& passed : file.passedOver()) {
+        const QString name = field(ProfileLookup::folded(passed.value.section), ProfileLookup::folded(passed.value.key));
+        if (name.isEmpty())
+            continue;
+        for (const ProfileLookup::PassedLine& line : passed.lines)
+            lines.append({line.line, ConditionTexts::PassedLine.arg(line.line).arg(name, line.text)});
+        out.count += passed.count;
+    }
+    // In the file's order, whatever order the reader took the values in.
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& line : lines)
+        out.named << line.second;
+    return out;
+}
+
+QString loadWarningText(const QStringList& unusable, const PassedLines& passed)
+{
+    QStringList parts;
+    if (!unusable.isEmpty())
+        parts << unusableValuesText(unusable);
+    if (!passed.isEmpty()) {
+        constexpr qsizetype Named = 20;
+        QStringList shown = passed.named.first(std::min(Named, passed.named.size()));
+        if (passed.count > shown.size())
+            shown << ConditionTexts::MorePassed.arg(passed.count - shown.size());
+        parts << ConditionTexts::PassedOver + u'\n' + shown.join(u'\n');
+    }
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 std::optional<QString> presentValue(const ProfileLookup& file, const QString& section, const QString& key)

@@ -58,6 +58,20 @@ bool enabledValueFits(const std::optional<QString>& value);
 // The lines of the values a load could not use under ConditionTexts::BadValue, at most the first twenty.
 QString unusableValuesText(const QStringList& lines);
 
+// The lines a read passed over below the lists it used (ProfileLookup::passedOver), as a load names them: each
+// as ConditionTexts::PassedLine, in the file's order, and how many there were, also those not kept.
+struct PassedLines
+{
+    QStringList named;
+    qint64 count = 0;
+    bool isEmpty() const { return count == 0; }
+};
+// Those below the values field names (folded section and key; empty for a value the reader did not use).
+PassedLines passedLines(const ProfileLookup& file, const std::function<QString(const QString&, const QString&)>& field);
+// The warning of a load: the values it could not use (unusableValuesText), then the lines it passed over under
+// ConditionTexts::PassedOver, at most the first twenty; empty when there are none of either.
+QString loadWarningText(const QStringList& unusable, const PassedLines& passed);
+
 // A file's value of a key, nothing when the key is missing.
 using ConditionFileValue = std::function<std::optional<QString>(const QString& section, const QString& key)>;
 // The same read from a file read for look-ups.

@@ -76,6 +76,8 @@ public:
     {
         for (const ProfileLookup::ValueName& v : m_ini.joinedValues())
             m_joined.insert({ProfileLookup::folded(v.section), ProfileLookup::folded(v.key)});
+        for (const ProfileLookup::PassedOver& v : m_ini.passedOver())
+            m_joined.insert({ProfileLookup::folded(v.value.section), ProfileLookup::folded(v.value.key)});
     }
 
     VerificationResult run();
@@ -94,13 +96,19 @@ private:
         }
         return m_ini.readString(section, key, def);
     }
-    // The fields read whose values the file held on several lines: the condition file's in the table's order, then
-    // the number groups'.
+    // The fields read whose values the file held on several lines, read whole: the condition file's in the table's
+    // order, then the number groups'.
     QStringList joinedFields() const
     {
-        QStringList fields = conditionFileFields(m_joinedRead);
+        QSet<std::pair<QString, QString>> whole;
+        for (const ProfileLookup::ValueName& v : m_ini.joinedValues()) {
+            const std::pair<QString, QString> name{ProfileLookup::folded(v.section), ProfileLookup::folded(v.key)};
+            if (m_joinedRead.contains(name))
+                whole.insert(name);
+        }
+        QStringList fields = conditionFileFields(whole);
         QList<std::pair<QString, QString>> groups;
-        for (const std::pair<QString, QString>& name : m_joinedRead) {
+        for (const std::pair<QString, QString>& name : whole) {
             if (!batchFilterFileField(name.first, name.second).isEmpty())
                 groups << name;
         }
@@ -112,6 +120,16 @@ private:
         for (const std::pair<QString, QString>& name : groups)
             fields << batchFilterFileField(name.first, name.second);
         return fields;
+    }
+    // The lines passed over below the lists read.
+    PassedLines passedOver() const
+    {
+        return passedLines(m_ini, [&](const QString& section, const QString& key) {
+            if (!m_joinedRead.contains({section, key}))
+                return QString();
+            const QString group = batchFilterFileField(section, key);
+            return group.isEmpty() ? conditionFileFields({{section, key}}).value(0) : group;
+        });
     }
     bool on(const QString& section, const QString& key = QStringLiteral("启用")) const
     {
@@ -236,7 +254,8 @@ private:
     // Only the keys it reads, each value whole as the condition file's loader and the batch filter read them: the
     // lists have no length limit.
     ProfileLookup m_ini;
-    QSet<std::pair<QString, QString>> m_joined; // folded names of the values joined from several lines
+    // folded names of the values on several lines: read whole, or with lines passed over
+    QSet<std::pair<QString, QString>> m_joined;
     mutable QSet<std::pair<QString, QString>> m_joinedRead;
     const UserSchemes& m_schemes;
     const PastDraw m_draw;
@@ -817,6 +836,7 @@ VerificationResult Verifier::run()
         m_out.errorText = ended.text;
     }
     m_out.joined = joinedFields();
+    m_out.passedOver = passedOver();
     return m_out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "betting/filter/conditionValues.h"
 #include "platform/ProfileLookup.h"
 
 #include <QList>
@@ -66,6 +67,8 @@ struct VerificationResult
     // The fields checked whose values the file held on several lines, as the notices name them: the condition file's
     // (conditionFieldName) in the table's order, then the number groups' (BatchFilterFields).
     QStringList joined;
+    // The lines below the lists checked that the reading passed over (ProfileLookup::passedOver).
+    PassedLines passedOver;
     // The switches, flags, radio groups and methods of the rows read whose values it could not use, and so took
     // for off or for the first choice (unusableValueLine); the window names them after the rows.
     QStringList unusable;
@@ -79,7 +82,8 @@ struct VerificationResult
 // Checks every condition the file at path enables against draw drawIndex of history, as if the filter had
 // run just before that draw: the draws before it are its history. A file that enables none is read as a
 // batch group file. Schemes are found by the names the file stores. A list an earlier version wrote on several
-// lines is judged whole, as 载入条件 reads it (ProfileLookup::Values::WholeJoined), and named in joined.
+// lines is judged whole, as 载入条件 reads it (ProfileLookup::Values::WholeJoined), and named in joined; the lines
+// below it that are no items are named in passedOver.
 VerificationResult verifyFilterConditions(const QString& path, const DrawHistoryData& history, int drawIndex,
                                           const UserSchemes& schemes);
 

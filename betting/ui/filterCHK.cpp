@@ -183,9 +183,8 @@ void TFilterchkFrm::BitBtn2Click()
     showRows(result);
     // The values the file holds that it could not use come after the rows they changed.
     const auto nameUnusable = [&] {
-        if (!result.unusable.isEmpty())
-            m_dialogs.message(this, VerificationTexts::ErrorCaption, unusableValuesText(result.unusable),
-                              DialogService::Icon::Warning);
+        if (const QString warning = loadWarningText(result.unusable, result.passedOver); !warning.isEmpty())
+            m_dialogs.message(this, VerificationTexts::ErrorCaption, warning, DialogService::Icon::Warning);
     };
     if (result.ended) {
         m_dialogs.message(this, VerificationTexts::ErrorCaption, result.errorText, DialogService::Icon::Warning);

@@ -444,9 +444,9 @@ void TComAreaFilterFrm::Btn_loadClick()
         StatusBar1->setPanelText(0, CountText + QString::number(conditionCount()) + u' ' +
                                         ConditionTexts::ReadWhole.arg(data->joined.join(u'、')));
     dialogs.message(this, DoneCaption, QStringLiteral("条件成功载入!"), DialogService::Icon::Information);
-    // The values it could not use, each with its field and what it takes.
-    if (!unusable.isEmpty())
-        dialogs.message(this, FilterTexts::CaptionHint, unusableValuesText(unusable), DialogService::Icon::Warning);
+    // The values it could not use, each with its field and what it takes, and the lines it passed over.
+    if (const QString warning = loadWarningText(unusable, data->passedOver); !warning.isEmpty())
+        dialogs.message(this, FilterTexts::CaptionHint, warning, DialogService::Icon::Warning);
 }
 
 BatchRunSettings TComAreaFilterFrm::runSettings() const

@@ -113,8 +113,9 @@ void tst_batchFilterFile::lineBreaksStayInTheirValue()
 }
 
 // A file of an earlier version, which wrote a line break typed into a condition as it stood: the lines of numbers
-// after a condition's key go on with its list up to a blank line, notes and lines under other keys are passed over,
-// the lists joined are named, and 保存 writes each value on one line.
+// after a condition's key go on with its list up to the next key, blank lines, notes and lines under other keys are
+// passed over, the lists read whole are named, and so are the notes passed over below a list, with their lines;
+// 保存 writes each value on one line.
 void tst_batchFilterFile::valuesOnSeveralLinesReadWhole()
 {
     const QString path = write(Gbk::encode(QStringLiteral("[F1]\r\n号码=01 02 03\r\n# 2024-05-01\r\n04 05 06\r\n"
@@ -123,9 +124,11 @@ void tst_batchFilterFile::valuesOnSeveralLinesReadWhole()
     const auto data = readBatchFilterFile(path);
     QVERIFY(data);
     QCOMPARE(data->conditions,
-             (std::vector<BatchCondition>{{QStringLiteral("01 02 03 04 05 06"), QStringLiteral("1 2")},
+             (std::vector<BatchCondition>{{QStringLiteral("01 02 03 04 05 06"), QStringLiteral("1 2 3")},
                                           {QStringLiteral("7"), QStringLiteral("0")}}));
-    QCOMPARE(data->joined, (QStringList{BatchFilterFields::numbers(1), BatchFilterFields::counts(1)}));
+    QCOMPARE(data->joined, (QStringList{BatchFilterFields::counts(1)}));
+    QCOMPARE(data->passedOver.named, QStringList{QStringLiteral("第3行（第1个条件的号码组合）：# 2024-05-01")});
+    QCOMPARE(data->passedOver.count, 1);
     QVERIFY(data->toleranceOn);
     QCOMPARE(data->toleranceMin, QStringLiteral("1"));
     QCOMPARE(data->toleranceMax, QStringLiteral("2"));
@@ -133,10 +136,10 @@ void tst_batchFilterFile::valuesOnSeveralLinesReadWhole()
     QByteArray bytes;
     QVERIFY(Gbk::readBytes(path, bytes));
     QCOMPARE(bytes,
-             Gbk::encode(QStringLiteral("[F1]\r\n号码=01 02 03 04 05 06\r\n个数=1 2\r\n[F2]\r\n号码=7\r\n个数=0\r\n"
+             Gbk::encode(QStringLiteral("[F1]\r\n号码=01 02 03 04 05 06\r\n个数=1 2 3\r\n[F2]\r\n号码=7\r\n个数=0\r\n"
                                         "[容错]\r\n启用=Yes\r\n个数一=1\r\n个数二=2\r\n")));
     const auto again = readBatchFilterFile(path);
-    QVERIFY(again && again->joined.isEmpty());
+    QVERIFY(again && again->joined.isEmpty() && again->passedOver.isEmpty());
 }
 
 // A line past the bounds of a text file refuses the file at that line, whatever it holds.

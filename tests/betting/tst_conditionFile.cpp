@@ -512,42 +512,62 @@ private slots:
         QVERIFY(state == loaded.state);
     }
 
-    // Which lines go on with a list: those that hold only its items and separators, up to the next key, section or
-    // blank line; every other line is passed over. The list's lines are joined by one blank, each without the
+    // Which lines go on with a list: those that hold only its items and separators, up to the next key or
+    // section line; blank lines are passed over, and every other line is passed over and named with its number,
+    // and the list is then not said to be read whole. The list's lines are joined by one blank, each without the
     // blanks around it.
     void linesThatContinueAValue_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("list"); // of 余数模式
         QTest::addColumn<QStringList>("joined");
+        QTest::addColumn<QStringList>("passed");
         const QStringList head{"[余数模式]", "启用=Yes", "方法=2", "除数=3"};
-        const QStringList remainders{QStringLiteral("“自定义三”页“除…列表中的模式”框")};
+        const QString field = QStringLiteral("“自定义三”页“除…列表中的模式”框");
+        const QStringList remainders{field};
+        const auto passed = [&](std::initializer_list<std::pair<int, const char*>> lines) {
+            QStringList named;
+            for (const auto& [line, text] : lines)
+                named << ConditionTexts::PassedLine.arg(line).arg(field, QString::fromUtf8(text));
+            return named;
+        };
         QTest::newRow("comment line between")
-            << gbkLines(head + QStringList{"模式=110222", "; 222222", "000101"}) << "110222 000101" << remainders;
+            << gbkLines(head + QStringList{"模式=110222", "; 222222", "000101"}) << "110222 000101" << QStringList()
+            << passed({{6, "; 222222"}});
         QTest::newRow("a note between")
             << gbkLines(head + QStringList{"模式=110222", "# note: v2 2024-05-01", "000101"}) << "110222 000101"
-            << remainders;
+            << QStringList() << passed({{6, "# note: v2 2024-05-01"}});
         QTest::newRow("notes after the list")
             << gbkLines(head + QStringList{"模式=110222", "# note: v2 2024-05-01", "备注：第3版", "[not a section 888",
                                            "garbage 123", "", "xyz 456"})
-            << "110222" << QStringList();
-        QTest::newRow("a blank line ends the list")
-            << gbkLines(head + QStringList{"模式=110222", "", "000101"}) << "110222" << QStringList();
-        QTest::newRow("blanks and tabs end it")
-            << gbkLines(head + QStringList{"模式=110222", " \t", "000101"}) << "110222" << QStringList();
+            << "110222" << QStringList()
+            << passed({{6, "# note: v2 2024-05-01"},
+                       {7, "备注：第3版"},
+                       {8, "[not a section 888"},
+                       {9, "garbage 123"},
+                       {11, "xyz 456"}});
+        QTest::newRow("a blank line does not end the list")
+            << gbkLines(head + QStringList{"模式=110222", "", "000101"}) << "110222 000101" << remainders
+            << QStringList();
+        QTest::newRow("nor blanks and tabs")
+            << gbkLines(head + QStringList{"模式=110222", " \t", "000101"}) << "110222 000101" << remainders
+            << QStringList();
         QTest::newRow("blanks around the lines")
-            << gbkLines(head + QStringList{"模式= 110222\t", "  000101  "}) << "110222 000101" << remainders;
+            << gbkLines(head + QStringList{"模式= 110222\t", "  000101  "}) << "110222 000101" << remainders
+            << QStringList();
         QTest::newRow("after the file's last key")
             << Gbk::encode((head + QStringList{"模式=110222", "000101"}).join(QStringLiteral("\r\n")))
-            << "110222 000101" << remainders;
+            << "110222 000101" << remainders << QStringList();
         QTest::newRow("section right after")
             << gbkLines(QStringList{"[红球和值]", "启用=Yes", "最小=80", "90", "[余数模式]", "启用=Yes", "模式=110222",
                                     "[区间模式]", "000101"})
-            << "110222" << QStringList();
+            << "110222" << QStringList() << QStringList();
         QTest::newRow("key right after") << gbkLines(head + QStringList{"模式=110222", "模式=000101", "222222"})
-                                         << "110222" << QStringList();
+                                         << "110222" << QStringList() << QStringList();
         QTest::newRow("section that is off")
-            << gbkLines({"[余数模式]", "启用=No", "模式=110222", "000101"}) << "" << QStringList();
+            << gbkLines({"[余数模式]", "启用=No", "模式=110222", "000101"}) << "" << QStringList() << QStringList();
+        QTest::newRow("a note under a section that is off")
+            << gbkLines({"[余数模式]", "启用=No", "模式=110222", "# 000101"}) << "" << QStringList() << QStringList();
     }
 
     // A line below a key that holds no list is passed over, whatever it holds: a note under 启用=Yes, even one that
@@ -591,10 +611,12 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, list);
         QFETCH(QStringList, joined);
+        QFETCH(QStringList, passed);
         const Loaded loaded = load(bytes);
         QVERIFY2(loaded.result.ok, qPrintable(loaded.result.error));
         QCOMPARE(loaded.state.text("ED_Filter_Rmode2"), list);
         QCOMPARE(loaded.result.joined, joined);
+        QCOMPARE(loaded.result.passedOver.named, passed);
     }
 
     void valueKinds_data()

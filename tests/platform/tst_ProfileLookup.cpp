@@ -7,6 +7,7 @@
 #include "tests/support/joinedValues.h"
 
 #include <QBuffer>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,6 +25,26 @@ private:
     };
 
     QString write(const QString& name, const QByteArray& bytes) { return writeFileBytes(m_dir.filePath(name), bytes); }
+
+    static QStringList shownValues(const QList<ProfileLookup::ValueName>& values)
+    {
+        QStringList out;
+        for (const ProfileLookup::ValueName& v : values)
+            out << v.section + u'/' + v.key;
+        return out;
+    }
+    // "section/key line: text" for each line kept, and "section/key: n lines" for each value.
+    static QStringList shownPassed(const QList<ProfileLookup::PassedOver>& values)
+    {
+        QStringList out;
+        for (const ProfileLookup::PassedOver& v : values) {
+            for (const ProfileLookup::PassedLine& line : v.lines)
+                out << QStringLiteral("%1/%2 %3: %4").arg(v.value.section, v.value.key).arg(line.line).arg(line.text);
+            if (v.count != v.lines.size())
+                out << QStringLiteral("%1/%2: %3 lines").arg(v.value.section, v.value.key).arg(v.count);
+        }
+        return out;
+    }
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
@@ -170,62 +191,82 @@ private slots:
     }
 
     // A joining whole read, in pieces of every size, against the plain reading of the lines (joinedValues): the
-    // value of a key, the lists that went on over later lines, and every key of the file alike. Every key but "on"
-    // and 启用 holds a list here.
+    // value of a key, the lists read whole from later lines, the lines passed over below lists, and every key of the
+    // file alike. Every key but "on" and 启用 holds a list here.
     void joinsTheLinesThatContinueAList_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("key"); // "section/key"
         QTest::addColumn<QString>("value");
         QTest::addColumn<QStringList>("joined");
+        QTest::addColumn<QStringList>("passed"); // "section/key line: text"
         const QStringList sk{"S/k"};
         const QStringList none;
         QTest::newRow("list on three lines") << QByteArray("[S]\r\nk=110222\r\n000101\r\n120120\r\nl=1\r\n") << "S/k"
-                                             << "110222 000101 120120" << sk;
+                                             << "110222 000101 120120" << sk << none;
         QTest::newRow("every line end") << QByteArray("[S]\nk=1\n2\r3\r\n") << "S/k"
-                                        << "1 2 3" << sk;
+                                        << "1 2 3" << sk << none;
         QTest::newRow("blanks around the lines") << QByteArray("[S]\r\nk= 1 \t\r\n\t 2  3 \r\n") << "S/k"
-                                                 << "1 2  3" << sk;
+                                                 << "1 2  3" << sk << none;
         QTest::newRow("commas") << Gbk::encode(QStringLiteral("[S]\r\nk=1\r\n2,3，4、5\r\n")) << "S/k"
-                                << QStringLiteral("1 2,3，4、5") << sk;
+                                << QStringLiteral("1 2,3，4、5") << sk << none;
+        QTest::newRow("U+3000, - / ; between the numbers")
+            << Gbk::encode(QStringLiteral("[S]\r\nk=1\r\n6\u30008-9/10;11\r\n")) << "S/k"
+            << QStringLiteral("1 6\u30008-9/10;11") << sk << none;
+        QTest::newRow("separators only") << QByteArray("[S]\r\nk=1\r\n - ,\r\n2\r\n") << "S/k"
+                                         << "1 - , 2" << sk << none;
         QTest::newRow("empty value") << QByteArray("[S]\r\nk=\r\n1\r\n") << "S/k"
-                                     << "1" << sk;
+                                     << "1" << sk << none;
         QTest::newRow("after the file's last key") << QByteArray("[S]\r\nj=0\r\nk=1\r\n2") << "S/k"
-                                                   << "1 2" << sk;
-        // A note says something of the list: its digits are none of its items.
+                                                   << "1 2" << sk << none;
+        // A note says something of the list: its digits are none of its items, and it is named.
         QTest::newRow("notes pass over")
             << Gbk::encode(QStringLiteral("[S]\r\nk=424242\r\n# note: v2 2024-05-01\r\n备注：第3版\r\n"
                                           "[not a section 888\r\ngarbage 123\r\n ;2=x\r\n131313\r\n"))
-            << "S/k" << "424242 131313" << sk;
-        QTest::newRow("a blank line ends the list") << QByteArray("[S]\r\nk=1\r\n\r\n2\r\n") << "S/k"
-                                                    << "1" << none;
-        QTest::newRow("blanks and tabs end it") << QByteArray("[S]\r\nk=1\r\n \t\r\n2\r\n") << "S/k"
-                                                << "1" << none;
-        QTest::newRow("an ideographic blank ends it") << Gbk::encode(QStringLiteral("[S]\r\nk=1\r\n\t\u3000 \r\n2\r\n"))
-                                                      << "S/k" << "1" << none;
+            << "S/k" << "424242 131313" << none
+            << QStringList{"S/k 3: # note: v2 2024-05-01", QStringLiteral("S/k 4: 备注：第3版"),
+                           "S/k 5: [not a section 888", "S/k 6: garbage 123", "S/k 7: ;2=x"};
+        QTest::newRow("a blank line does not end the list") << QByteArray("[S]\r\nk=1\r\n\r\n2\r\n") << "S/k"
+                                                            << "1 2" << sk << none;
+        QTest::newRow("nor blanks and tabs") << QByteArray("[S]\r\nk=1\r\n \t\r\n2\r\n") << "S/k"
+                                             << "1 2" << sk << none;
+        QTest::newRow("nor an ideographic blank") << Gbk::encode(QStringLiteral("[S]\r\nk=1\r\n\t\u3000 \r\n2\r\n"))
+                                                  << "S/k" << "1 2" << sk << none;
         QTest::newRow("a note, then a blank line") << QByteArray("[S]\r\nk=1\r\n#2\r\n2\r\n\r\n3\r\n") << "S/k"
-                                                   << "1 2" << sk;
+                                                   << "1 2 3" << none << QStringList{"S/k 3: #2"};
         QTest::newRow("a value that is no list") << Gbk::encode(QStringLiteral("[S]\r\n启用=Yes\r\n\u3000\r\n1\r\n"))
-                                                 << QStringLiteral("S/启用") << "Yes" << none;
+                                                 << QStringLiteral("S/启用") << "Yes" << none << none;
         QTest::newRow("nor a key without a list")
-            << QByteArray("[S]\r\non=Yes\r\n# 2024\r\n1\r\n") << "S/on" << "Yes" << none;
+            << QByteArray("[S]\r\non=Yes\r\n# 2024\r\n1\r\n") << "S/on" << "Yes" << none << none;
         QTest::newRow("section right after") << QByteArray("[S]\r\nk=1\r\n2\r\n[T]\r\n3\r\nk=4\r\n") << "T/k"
-                                             << "4" << sk;
+                                             << "4" << sk << none;
         QTest::newRow("key right after") << QByteArray("[S]\r\nk=1\r\nl=2\r\n3\r\n") << "S/k"
-                                         << "1" << QStringList{"S/l"};
+                                         << "1" << QStringList{"S/l"} << none;
         QTest::newRow("quotes over the lines") << QByteArray("[S]\r\nk=\"1\r\n2\"\r\n") << "S/k"
-                                               << "\"1" << none;
+                                               << "1 2" << sk << none;
+        QTest::newRow("a closing quote alone") << QByteArray("[S]\r\nk='1\r\n2\r\n'\r\n") << "S/k"
+                                               << "1 2 " << sk << none;
+        QTest::newRow("numbers after the closing quote") << QByteArray("[S]\r\nk=\"1\r\n2\"\r\n3\r\n") << "S/k"
+                                                         << "\"1 2\" 3" << sk << none;
+        QTest::newRow("a quote the value did not open") << QByteArray("[S]\r\nk=1\r\n2\"\r\n") << "S/k"
+                                                        << "1" << none << QStringList{"S/k 3: 2\""};
+        QTest::newRow("quotes of one line") << QByteArray("[S]\r\nk=\"1\"\r\n2\"\r\n") << "S/k"
+                                            << "1" << none << QStringList{"S/k 3: 2\""};
         QTest::newRow("bracket without its end") << QByteArray("[S]\r\nk=1\r\n[2 \r\n") << "S/k"
-                                                 << "1" << none;
+                                                 << "1" << none << QStringList{"S/k 3: [2"};
         QTest::newRow("lines of keys not kept") << QByteArray("[S]\r\nk=1\r\nK=2\r\n3\r\n[s]\r\nk=4\r\n5\r\n") << "S/k"
-                                                << "1" << none;
+                                                << "1" << none << none;
         QTest::newRow("before any section") << QByteArray("k=1\r\n2\r\n[S]\r\nk=3\r\n") << "S/k"
-                                            << "3" << none;
+                                            << "3" << none << none;
         QTest::newRow("gbk, as the file spells the names")
             << Gbk::encode(QStringLiteral("[余数模式]\r\n模式=1\r\n2\r\n[Sec]\r\nKeY=1\r\n2\r\n")) << "余数模式/模式"
-            << QStringLiteral("1 2") << QStringList{"余数模式/模式", "Sec/KeY"};
+            << QStringLiteral("1 2") << QStringList{"余数模式/模式", "Sec/KeY"} << none;
         QTest::newRow("broken character at a line's end")
-            << QByteArray("[S]\r\nk=1\xcb\r\n\xcb\r\n2\r\n") << "S/k" << QStringLiteral("1\ufffd 2") << sk;
+            << QByteArray("[S]\r\nk=1\xcb\r\n\xcb\r\n2\r\n") << "S/k" << QStringLiteral("1\ufffd 2") << none
+            << QStringList{QStringLiteral("S/k 3: \ufffd")};
+        QTest::newRow("a long note, cut")
+            << "[S]\r\nk=1\r\n#" + QByteArray(100, 'x') + "  \r\n" << "S/k" << "1" << none
+            << QStringList{"S/k 3: #" + QString(63, u'x') + QChar(0x2026)};
     }
 
     void joinsTheLinesThatContinueAList()
@@ -234,16 +275,12 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, value);
         QFETCH(QStringList, joined);
+        QFETCH(QStringList, passed);
         const QStringList names = key.split(u'/');
-        const auto shown = [](const QList<ProfileLookup::ValueName>& values) {
-            QStringList out;
-            for (const ProfileLookup::ValueName& v : values)
-                out << v.section + u'/' + v.key;
-            return out;
-        };
         const JoinedValues reference = joinedValues(bytes, m_lists);
         QCOMPARE(reference.read(names[0], names[1], QString()), value);
-        QCOMPARE(shown(reference.joined), joined);
+        QCOMPARE(shownValues(reference.joined), joined);
+        QCOMPARE(shownPassed(reference.passedOver), passed);
         const IniFile ini = IniFile::fromBytes(bytes);
         for (qint64 step : {1, 3, 7, 4096}) {
             TrickleDevice device(bytes, step);
@@ -252,11 +289,74 @@ private slots:
                                        ProfileLookup::MaxWholeValueBytes, &m_lists);
             QVERIFY(!lookup.longValue());
             QCOMPARE(lookup.readString(names[0], names[1]), value);
-            QCOMPARE(shown(lookup.joinedValues()), joined);
+            QCOMPARE(shownValues(lookup.joinedValues()), joined);
+            QCOMPARE(shownPassed(lookup.passedOver()), passed);
             for (const QString& s : ini.sections()) {
                 for (const QString& k : ini.keys(s))
                     QCOMPARE(lookup.readString(s, k, QStringLiteral("def")),
                              reference.read(s, k, QStringLiteral("def")));
+            }
+        }
+    }
+
+    // Below a list, the lines passed over are kept up to PassedLinesKept, and all are counted.
+    void countsEveryLinePassedOver()
+    {
+        QByteArray bytes("[S]\r\nk=1\r\n");
+        for (int i = 0; i < 30; ++i)
+            bytes += "# " + QByteArray::number(i) + "\r\n\r\n";
+        bytes += "2\r\nl=3\r\n";
+        QBuffer device(&bytes);
+        QVERIFY(device.open(QIODevice::ReadOnly));
+        const ProfileLookup lookup(device, nullptr, ProfileLookup::Values::WholeJoined,
+                                   ProfileLookup::MaxWholeValueBytes, &m_lists);
+        QCOMPARE(lookup.readString(QStringLiteral("S"), QStringLiteral("k")), QStringLiteral("1 2"));
+        QCOMPARE(lookup.passedOver().size(), 1);
+        const ProfileLookup::PassedOver& passed = lookup.passedOver().first();
+        QCOMPARE(passed.count, 30);
+        QCOMPARE(passed.lines.size(), ProfileLookup::PassedLinesKept);
+        QCOMPARE(passed.lines.last().line, 3 + 2 * (ProfileLookup::PassedLinesKept - 1));
+        QCOMPARE(passed.lines.last().text, QStringLiteral("# 19"));
+        QCOMPARE(shownPassed(joinedValues(bytes, m_lists).passedOver), shownPassed(lookup.passedOver()));
+    }
+
+    // The plain reading and the reader agree on files made at random (a fixed seed) of every kind of line below
+    // lists and other keys: the values, the lists read whole, the lines passed over.
+    void agreesWithThePlainReadingOnGeneratedFiles()
+    {
+        const QStringList kinds{
+            QString(), QStringLiteral(" \t "), QStringLiteral("\u3000\u3000"), QStringLiteral("1 2 3"),
+            QStringLiteral("4\u30005\u30006"), QStringLiteral("7-8/9;10"), QStringLiteral("11,12，13、14"),
+            QStringLiteral("  15\t16  "), QStringLiteral(" - / "), QStringLiteral("备注：第3版 2024"),
+            QStringLiteral("# 17 18"), QStringLiteral("; 19"), QStringLiteral("[20 21"), QStringLiteral("22 23\""),
+            QStringLiteral("24'"), QStringLiteral("\""), QStringLiteral("x 25"), QStringLiteral("[T]"),
+            QStringLiteral("[S]"), QStringLiteral("k=26 27"), QStringLiteral("k=\"28"), QStringLiteral("l='29 30"),
+            QStringLiteral("l=\"31\""), QStringLiteral("on=Yes"), QStringLiteral("启用=32"),
+            QStringLiteral(" ;k=33"), QStringLiteral("m = 34 "), QStringLiteral("#k=35")};
+        const QStringList ends{QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r")};
+        QRandomGenerator random(20261216);
+        for (int file = 0; file < 150; ++file) {
+            QString text;
+            const int lines = random.bounded(1, 40);
+            for (int i = 0; i < lines; ++i)
+                text += kinds.at(random.bounded(int(kinds.size()))) + ends.at(random.bounded(int(ends.size())));
+            if (random.bounded(4) == 0)
+                text.chop(1);
+            const QByteArray bytes = Gbk::encode(text);
+            const JoinedValues reference = joinedValues(bytes, m_lists);
+            const IniFile ini = IniFile::fromBytes(bytes);
+            TrickleDevice device(bytes, random.bounded(1, 9));
+            QVERIFY(device.open(QIODevice::ReadOnly));
+            const ProfileLookup lookup(device, nullptr, ProfileLookup::Values::WholeJoined,
+                                       ProfileLookup::MaxWholeValueBytes, &m_lists);
+            const QByteArray shownFile = text.toUtf8().replace('\r', "\\r").replace('\n', "\\n");
+            QVERIFY2(shownValues(lookup.joinedValues()) == shownValues(reference.joined), shownFile.constData());
+            QVERIFY2(shownPassed(lookup.passedOver()) == shownPassed(reference.passedOver), shownFile.constData());
+            for (const QString& s : ini.sections()) {
+                for (const QString& k : ini.keys(s))
+                    QVERIFY2(lookup.readString(s, k, QStringLiteral("def")) ==
+                                 reference.read(s, k, QStringLiteral("def")),
+                             shownFile.constData());
             }
         }
     }
@@ -277,7 +377,8 @@ private slots:
         QTest::newRow("blanks around the lines")
             << "[S]\r\nk=01234" + blanks + "\r\n" + blanks + "5678" + blanks << QString();
         QTest::newRow("no blank before the first line") << QByteArray("[S]\r\nk=\r\n0123456789\r\n") << QString();
-        QTest::newRow("after a blank line") << QByteArray("[S]\r\nk=01234\r\n\r\n56789\r\n") << QString();
+        QTest::newRow("after a blank line") << QByteArray("[S]\r\nk=01234\r\n\r\n56789\r\n") << "k";
+        QTest::newRow("blank lines cost nothing") << QByteArray("[S]\r\nk=01234\r\n\r\n \r\n5678\r\n") << QString();
         QTest::newRow("a later value") << QByteArray("[S]\r\nk=1\r\n2\r\nl=0123456789\r\n0\r\n") << "l";
         QTest::newRow("a long line that is a key") << "[S]\r\nk=1\r\n" + QByteArray(20, 'x') + "=2\r\n" << QString();
         QTest::newRow("a long line that is a section") << "[S]\r\nk=1\r\n[" + QByteArray(20, 'x') + "]\r\n"

@@ -13,15 +13,19 @@
 #include <optional>
 
 // What a whole read that joins the lines continuing a list (ProfileLookup::Values::WholeJoined) gives, worked out
-// plainly from the file's lines as the settings reader sees them: a key line of a list (lists) opens a value in a
-// section kept (the first of its name, the first key of its name), every later line that holds only a list's items
-// (ProfileLookup::isListLine) goes on with it up to the next key, section or blank line (ProfileLookup::looksBlank),
-// each line's text without the blanks around it, joined by one blank; every other line is passed over; then the
-// pair of quotes goes as from any whole value. Shared by tests and fuzz targets.
+// plainly from the file's lines, each decoded whole, without the reader's own rules of lines: a "[…]" line is a
+// section, a line beginning with ";" a comment, another line with "=" a key unless it begins with "["; the first section of a name and the first key
+// of a name in it count. Below a key of a list (lists), up to the next key or section line, a line of only ASCII
+// digits and the separators blank, tab, U+3000, "," "，" "、" ";" "-" "/" goes on with its value (also one that ends
+// with the quote the key line's value opened and did not close, which it closes), a line of blanks, tabs and U+3000
+// at most is passed over without a word, and every other line is passed over and named with its number. The lines
+// joined, each without the blanks and tabs around it, are joined by one blank; then a matching pair of quotes goes.
+// A list is named in joined when it took a later line and none was passed over. Shared by tests and fuzz targets.
 struct JoinedValues
 {
     QHash<QString, QHash<QString, QString>> values;    // by folded section and key names
-    QList<ProfileLookup::ValueName> joined;            // the values that took a later line, in the file's order
+    QList<ProfileLookup::ValueName> joined;            // the values read whole from later lines, in the file's order
+    QList<ProfileLookup::PassedOver> passedOver;       // the values below which lines were passed over
     std::optional<ProfileLookup::LongValue> longValue; // the first value past the bound: nothing else is kept
 
     QString read(const QString& section, const QString& key, const QString& def) const
@@ -33,6 +37,22 @@ struct JoinedValues
 
 namespace joinedValuesDetail {
 
+inline bool blankOrTab(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+inline QString trimmed(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && blankOrTab(text[begin]))
+        ++begin;
+    while (end > begin && blankOrTab(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 inline QByteArrayView trimmedBytes(QByteArrayView bytes)
 {
     while (!bytes.isEmpty() && (bytes.front() == ' ' || bytes.front() == '\t'))
@@ -42,12 +62,34 @@ inline QByteArrayView trimmedBytes(QByteArrayView bytes)
     return bytes;
 }
 
+inline bool emptyLooking(const QString& text)
+{
+    for (QChar c : text)
+        if (!blankOrTab(c) && c != QChar(0x3000))
+            return false;
+    return true;
+}
+
+inline bool itemsOnly(const QString& text)
+{
+    static const QString separators = QStringLiteral(" \t\u3000,，、;-/");
+    for (QChar c : text)
+        if (!(c >= u'0' && c <= u'9') && !separators.contains(c))
+            return false;
+    return true;
+}
+
+inline bool isQuote(QChar c)
+{
+    return c == u'"' || c == u'\'';
+}
+
 } // namespace joinedValuesDetail
 
 inline JoinedValues joinedValues(const QByteArray& bytes, const ProfileLookup::Wanted& lists,
                                  qsizetype bound = ProfileLookup::MaxWholeValueBytes)
 {
-    using joinedValuesDetail::trimmedBytes;
+    using namespace joinedValuesDetail;
     JoinedValues out;
     QSet<QString> sections;
     QHash<QString, QString>* current = nullptr;
@@ -60,6 +102,8 @@ inline JoinedValues joinedValues(const QByteArray& bytes, const ProfileLookup::W
         QStringList parts; // without the blanks around them; the first may be empty
         qsizetype bytes = 0;
         bool list = false;
+        QChar quote; // opened by the key line and not closed yet
+        ProfileLookup::PassedOver passed;
     };
     std::optional<Open> open;
     const auto close = [&] {
@@ -73,30 +117,50 @@ inline JoinedValues joinedValues(const QByteArray& bytes, const ProfileLookup::W
             out.longValue = ProfileLookup::LongValue{shownSection, open->shownKey};
             return false;
         }
-        current->insert(open->key, ProfileLookup::wholeValueText(parts.join(u' ')));
-        if (open->parts.size() > 1)
+        QString value = parts.join(u' ');
+        if (value.size() >= 2 && value.front() == value.back() && isQuote(value.front()))
+            value = value.mid(1, value.size() - 2);
+        current->insert(open->key, value);
+        if (open->passed.count > 0) {
+            open->passed.value = {shownSection, open->shownKey};
+            out.passedOver.append(open->passed);
+        } else if (open->parts.size() > 1) {
             out.joined.append({shownSection, open->shownKey});
+        }
         open.reset();
         return true;
     };
+    qint64 number = 0;
     for (const QByteArray& lineBytes : Gbk::splitLines(bytes)) {
+        ++number;
         const QString line = Gbk::decode(lineBytes);
-        QStringView name;
-        QStringView raw;
-        const ProfileLookup::LineKind kind = ProfileLookup::parseLine(line, name, raw);
-        if (kind == ProfileLookup::LineKind::Other) {
-            const QStringView text = ProfileLookup::trimmedBlanks(line);
-            if (open && open->list && ProfileLookup::isListLine(text)) {
-                open->parts.append(text.toString());
+        const QString body = trimmed(line);
+        const qsizetype equals = body.indexOf(u'=');
+        const bool section = body.startsWith(u'[') && body.contains(u']');
+        const bool key = !body.startsWith(u'[') && !body.startsWith(u';') && equals >= 0;
+        if (!section && !key) {
+            if (!open || !open->list || emptyLooking(body))
+                continue;
+            QString items = body;
+            const bool closes = !open->quote.isNull() && items.endsWith(open->quote);
+            if (closes)
+                items.chop(1);
+            if (!body.startsWith(u';') && itemsOnly(items)) {
+                open->parts.append(body);
                 open->bytes += trimmedBytes(lineBytes).size();
-            } else if (open && open->list && ProfileLookup::looksBlank(text) && !close()) {
-                break;
+                if (closes)
+                    open->quote = QChar();
+            } else {
+                if (open->passed.lines.size() < ProfileLookup::PassedLinesKept)
+                    open->passed.lines.append({number, ProfileLookup::shownName(body)});
+                ++open->passed.count;
             }
             continue;
         }
         if (!close())
             break;
-        if (kind == ProfileLookup::LineKind::Section) {
+        if (section) {
+            const QString name = trimmed(body.mid(1, body.indexOf(u']') - 1));
             const QString folded = ProfileLookup::folded(name);
             shownSection = ProfileLookup::shownName(name);
             currentSection = folded;
@@ -104,19 +168,24 @@ inline JoinedValues joinedValues(const QByteArray& bytes, const ProfileLookup::W
             sections.insert(folded);
             continue;
         }
-        const QString key = ProfileLookup::folded(name);
-        if (!current || current->contains(key))
+        const QString name = trimmed(body.left(equals));
+        const QString folded = ProfileLookup::folded(name);
+        if (!current || current->contains(folded))
             continue;
         // The bytes after the first "=", a byte never inside a GBK character.
         const QByteArrayView value = trimmedBytes(QByteArrayView(lineBytes).sliced(lineBytes.indexOf('=') + 1));
-        open = Open{key, ProfileLookup::shownName(name), {ProfileLookup::trimmedBlanks(raw).toString()}, value.size(),
-                    lists(currentSection, key)};
+        const QString text = trimmed(body.mid(equals + 1));
+        Open opened{folded, ProfileLookup::shownName(name), {text}, value.size(), lists(currentSection, folded), {}, {}};
+        if (!text.isEmpty() && isQuote(text.front()) && !(text.size() >= 2 && text.back() == text.front()))
+            opened.quote = text.front();
+        open = opened;
     }
     if (!out.longValue)
         close();
     if (out.longValue) {
         out.values.clear();
         out.joined.clear();
+        out.passedOver.clear();
     }
     return out;
 }

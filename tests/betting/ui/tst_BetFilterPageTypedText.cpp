@@ -40,6 +40,8 @@ private slots:
     void pastedColumnFiltersAndComesBackWhole_data();
     void pastedColumnFiltersAndComesBackWhole();
     void columnAnEarlierVersionSavedLoadsWhole();
+    void linesBelowAListAreJoinedOrNamed_data();
+    void linesBelowAListAreJoinedOrNamed();
     void charactersGbkLacksAreRefusedAndTheRestTaken_data();
     void charactersGbkLacksAreRefusedAndTheRestTaken();
     void everyFreeEditorTakesAColumnAsItsList();
@@ -215,6 +217,60 @@ void tst_BetFilterPageTypedText::columnAnEarlierVersionSavedLoadsWhole()
     QCOMPARE(edit->text(), list);
     QCOMPARE(m_frm->statusText(), ConditionTexts::Loaded);
     QCOMPARE(filtered(), keptTwo());
+}
+
+void tst_BetFilterPageTypedText::linesBelowAListAreJoinedOrNamed_data()
+{
+    QTest::addColumn<QString>("between"); // the line between the list's two lines
+    QTest::addColumn<bool>("named");      // in the load's warning, as line 8
+    QTest::newRow("an empty line") << QString() << false;
+    QTest::newRow("blanks and a tab") << QStringLiteral("  \t") << false;
+    QTest::newRow("U+3000") << QStringLiteral("\u3000") << false;
+    QTest::newRow("a note") << QStringLiteral("# 第二部分 2024") << true;
+    QTest::newRow("a comment") << QStringLiteral("; 000101") << true;
+}
+
+// A hand-written file with 余数模式 (by 3, 保留) on two lines and another line between: 载入条件 puts both lines'
+// patterns into the editor, so that 过滤 keeps the 2 bets of the 3 whose patterns they hold. A blank line between
+// them is passed over without a word and the list said to be read whole; a note is named in a warning by its line,
+// and the list is not said to be read whole. 保存条件 writes the list on one line.
+void tst_BetFilterPageTypedText::linesBelowAListAreJoinedOrNamed()
+{
+    QFETCH(QString, between);
+    QFETCH(bool, named);
+    const QString path = m_dir->filePath(QStringLiteral("between.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(Gbk::encode(QStringLiteral("[余数模式]\r\n启用=Yes\r\n方法=2\r\n除数=3\r\n模式=110222\r\n"
+                                              "%1\r\n%2\r\n000101\r\n")
+                                   .arg(QStringLiteral("\r\n"), between)));
+    }
+    auto* edit = ctl<LongLineEdit>("ED_Filter_Rmode2");
+    edit->setText(QStringLiteral("000000"));
+    load(path);
+    QCOMPARE(edit->text(), QStringLiteral("110222 000101"));
+    if (named) {
+        QCOMPARE(m_frm->statusText(), ConditionTexts::Loaded);
+        QCOMPARE(m_dialogs.messages().size(), 1);
+        QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+        QCOMPARE(m_dialogs.lastMessage().text,
+                 QStringLiteral("过滤条件文件中列表下的这些行不只是数字和分隔符，未读入：\n第8行（“自定义三”页“除…列表中的模式”框）：") +
+                     between);
+    } else {
+        QCOMPARE(m_frm->statusText(), ConditionTexts::Loaded +
+                                          QStringLiteral(" “自定义三”页“除…列表中的模式”框在文件中写成了多行，已整个读入"));
+        QVERIFY(m_dialogs.messages().isEmpty());
+    }
+    QCOMPARE(filtered(), keptTwo());
+
+    const QString saved = m_dir->filePath(QStringLiteral("betweenSaved.txt"));
+    QFile::remove(saved);
+    save(saved);
+    QCOMPARE(m_dialogs.lastMessage().text, ConditionTexts::Saved);
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains(Gbk::encode(QStringLiteral("\r\n模式=110222 000101\r\n[区间模式]"))));
 }
 
 void tst_BetFilterPageTypedText::charactersGbkLacksAreRefusedAndTheRestTaken_data()

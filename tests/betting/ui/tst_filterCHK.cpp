@@ -198,19 +198,32 @@ void tst_filterCHK::checksAChosenFile()
     QCOMPARE(in<QLabel>(frm, "LB_Result")->text(), QStringLiteral("总过滤条件数：2　　正确：1　　错误：1"));
     QVERIFY(m_dialogs.messages().isEmpty());
 
-    // A list an earlier version wrote on several lines is judged whole and named under the summary; a note below it
-    // changes nothing.
+    // A list an earlier version wrote on several lines, with an empty line between, is judged whole and named under
+    // the summary.
     const QString onLines = m_dir->filePath(QStringLiteral("UserSet/onLines.txt"));
-    {
+    const auto writeOnLines = [&](const QString& text) {
         QFile file(onLines);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(Gbk::encode(QStringLiteral("[F1]\r\n号码=2 10\r\n19\r\n# 2024-05-01\r\n个数=3\r\n")));
-    }
+        return file.open(QIODevice::WriteOnly) && file.write(Gbk::encode(text)) > 0;
+    };
+    QVERIFY(writeOnLines(QStringLiteral("[F1]\r\n号码=2 10\r\n\r\n19\r\n个数=3\r\n")));
     in<QLineEdit>(frm, "Edit1")->setText(onLines);
     in<QPushButton>(frm, "BitBtn2")->click();
     QCOMPARE(grid->cells(2, 1), QStringLiteral("2 10 19"));
     QCOMPARE(in<QLabel>(frm, "LB_Result")->text(),
              QStringLiteral("总过滤条件数：1　　正确：1　　错误：0\n第1个条件的号码组合在文件中写成了多行，已整个读入"));
+    QVERIFY(m_dialogs.messages().isEmpty());
+
+    // A note below it is passed over: the list is judged on, not said to be read whole, and the note is named with
+    // its line in a warning after the rows.
+    QVERIFY(writeOnLines(QStringLiteral("[F1]\r\n号码=2 10\r\n# 2024-05-01\r\n19\r\n个数=3\r\n")));
+    in<QPushButton>(frm, "BitBtn2")->click();
+    QCOMPARE(grid->cells(2, 1), QStringLiteral("2 10 19"));
+    QCOMPARE(in<QLabel>(frm, "LB_Result")->text(), QStringLiteral("总过滤条件数：1　　正确：1　　错误：0"));
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+    QCOMPARE(m_dialogs.lastMessage().text,
+             QStringLiteral("过滤条件文件中列表下的这些行不只是数字和分隔符，未读入：\n"
+                            "第3行（第1个条件的号码组合）：# 2024-05-01"));
 }
 
 void tst_filterCHK::reportsWhatStopsARun()

@@ -429,20 +429,37 @@ void tst_ComAreaFilter::saveAndLoad()
     QCOMPARE(ctl<QLineEdit>("ED_MaxCanerror")->text(), QString());
     QCOMPARE(ctl<ExtStringGrid>("ESG_1")->cells(3, 1), QStringLiteral("?"));
 
-    // A list an earlier version wrote on several lines loads whole, and the status line names it after the count;
-    // a note below it changes nothing.
+    // A list an earlier version wrote on several lines, blanks and a tab on a line between, loads whole, and the
+    // status line names it after the count.
     const QString onLines = m_dir->filePath(QStringLiteral("onLines.txt"));
-    {
+    const auto writeOnLines = [&](const QString& text) {
         QFile file(onLines);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(Gbk::encode(QStringLiteral("[F1]\r\n号码=01 02 03\r\n04 05\r\n01 02 03 # 2024-05-01\r\n个数=1\r\n")));
-    }
+        return file.open(QIODevice::WriteOnly) && file.write(Gbk::encode(text)) > 0;
+    };
+    QVERIFY(writeOnLines(QStringLiteral("[F1]\r\n号码=01 02 03\r\n \t \r\n04 05\r\n个数=1\r\n")));
+    m_dialogs.clear();
     m_dialogs.enqueueOpenFileName(onLines);
     ctl<QPushButton>("Btn_load")->click();
+    QCOMPARE(m_dialogs.messages().size(), 1);
     QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("条件成功载入!"));
     QCOMPARE(m_window->conditions(),
              (std::vector<BatchCondition>{{QStringLiteral("01 02 03 04 05"), QStringLiteral("1")}}));
     QCOMPARE(gridStatus(), QStringLiteral("当前条件数：1 第1个条件的号码组合在文件中写成了多行，已整个读入"));
+
+    // A note below it is passed over and named with its line in a warning; the list is not said to be read whole.
+    QVERIFY(writeOnLines(
+        QStringLiteral("[F1]\r\n号码=01 02 03\r\n04 05\r\n01 02 03 # 2024-05-01\r\n06\r\n个数=1\r\n")));
+    m_dialogs.clear();
+    m_dialogs.enqueueOpenFileName(onLines);
+    ctl<QPushButton>("Btn_load")->click();
+    QCOMPARE(m_dialogs.messages().size(), 2);
+    QCOMPARE(m_dialogs.messages().first().text, QStringLiteral("条件成功载入!"));
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("过滤条件文件中列表下的这些行不只是数字和分隔符，未读入：\n"
+                                                          "第4行（第1个条件的号码组合）：01 02 03 # 2024-05-01"));
+    QCOMPARE(m_window->conditions(),
+             (std::vector<BatchCondition>{{QStringLiteral("01 02 03 04 05 06"), QStringLiteral("1")}}));
+    QCOMPARE(gridStatus(), QStringLiteral("当前条件数：1"));
 }
 
 void tst_ComAreaFilter::pastedLineBreaks_data()
