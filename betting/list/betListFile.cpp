@@ -316,7 +316,7 @@ QString BetListFileError::statusText() const
 }
 
 BetListFileError readBetListFile(const QString& path, const std::function<void(const Bet*, const Bet*)>& sink,
-                                 qint64* lineCount)
+                                 qint64* lineCount, qint64 maxLineBytes)
 {
     BetListFileError error;
     error.path = path;
@@ -385,8 +385,7 @@ BetListFileError readBetListFile(const QString& path, const std::function<void(c
                 }
                 // Read as it is scanned: a long line costs one pass and holds nothing. The byte past the longest
                 // line is looked at only for a line end.
-                const char* const stop =
-                    end - p > TextBounds::MaxLineBytes - lineBytes ? p + (TextBounds::MaxLineBytes - lineBytes) : end;
+                const char* const stop = end - p > maxLineBytes - lineBytes ? p + (maxLineBytes - lineBytes) : end;
                 lineEnd = scanner.take(p, stop);
                 if (lineEnd == stop && stop != end && *stop != '\r' && *stop != '\n') {
                     ++lines;
@@ -450,7 +449,7 @@ BetListFileError betListFileOpens(const QString& path)
     return error;
 }
 
-BetListLoad loadBetListFile(const QString& path)
+BetListLoad loadBetListFile(const QString& path, qint64 maxLineBytes)
 {
     BetListLoad load;
     // A file the program wrote has 22 bytes a bet: room for that many is taken at once, so such a file is read
@@ -466,7 +465,7 @@ BetListLoad loadBetListFile(const QString& path)
             bets.insert(bets.end(), first, first + room);
             spilled.append(first + room, last);
         },
-        &load.lineCount);
+        &load.lineCount, maxLineBytes);
     if (load.error)
         return load;
     if (spilled.count() > 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "betting/list/BetList.h"
+#include "platform/TextBounds.h"
 
 #include <QString>
 
@@ -39,10 +40,12 @@ struct BetListFileError
 // Reads the file in pieces, handing the bets over in batches, so that no more than a piece of the file is
 // held at a time, whatever the length of its lines: each line is read as it is scanned, in one pass. Stops at
 // the first bad line, at a number too large as soon as it is known, and at a line longer than a line of text may
-// be (TextBounds::MaxLineBytes) as soon as it passes that (Unreadable, its refusal textDamageRefusal), the rest of
-// the file unread. lineCount receives the number of lines read.
+// be (maxLineBytes, its line end not counted) as soon as it passes that (Unreadable, its refusal
+// textDamageRefusal), the rest of the file unread. lineCount receives the number of lines read. The bound is at
+// least BetLineLength (a program-made line is taken whole); a smaller one than the default serves the fuzz target,
+// whose inputs are short.
 BetListFileError readBetListFile(const QString& path, const std::function<void(const Bet*, const Bet*)>& sink,
-                                 qint64* lineCount = nullptr);
+                                 qint64* lineCount = nullptr, qint64 maxLineBytes = TextBounds::MaxLineBytes);
 // The error a read of the file meets as it opens it (Unreadable), none when it opens: a command that asks before it
 // reads refuses such a file first.
 BetListFileError betListFileOpens(const QString& path);
@@ -55,7 +58,7 @@ struct BetListLoad
     BetList bets;
     qint64 lineCount = 0;
 };
-BetListLoad loadBetListFile(const QString& path);
+BetListLoad loadBetListFile(const QString& path, qint64 maxLineBytes = TextBounds::MaxLineBytes);
 
 // PopM_ListAddClick: the present list followed by the bets of the file; with dedup a bet equal to one already
 // in the merged list (present or taken from the file so far) goes to dropped instead. progress, when given, is
