@@ -135,24 +135,30 @@ inline QString unreadableWhy(UnreadableKind kind)
     return QString();
 }
 
-// Keeps a reader that waits on a pipe or reads a device without end from hanging the test. After patience it opens
-// the pipe's other end and closes it, so that a reader waiting in its open goes on and reads an empty file (fired()
-// then tells the test); a read still going after patience more ends the program, naming the file.
+// Keeps a reader that waits on a pipe or reads a device without end from hanging the test. Every few seconds it
+// opens the other end of a pipe at the path and closes it again, which only a reader waiting in the pipe's open
+// lets it do: that reader goes on and reads an empty file, and fired() tells the test. A read still going after two
+// minutes ends the program, naming the file.
 class ReadWatchdog
 {
 public:
-    explicit ReadWatchdog(const QString& path, std::chrono::seconds patience = std::chrono::seconds(10))
+    explicit ReadWatchdog(const QString& path, std::chrono::seconds patience = std::chrono::seconds(5))
         : m_path(QFile::encodeName(path))
     {
         m_thread = std::thread([this, patience] {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
             std::unique_lock<std::mutex> lock(m_mutex);
-            if (m_ended.wait_for(lock, patience, [this] { return m_done; }))
-                return;
-            m_fired = true;
-            if (const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0)
-                ::close(fd);
-            if (!m_ended.wait_for(lock, patience, [this] { return m_done; }))
-                qFatal("The read of %s did not end", m_path.constData());
+            while (!m_ended.wait_for(lock, patience, [this] { return m_done; })) {
+                struct stat info;
+                if (::stat(m_path.constData(), &info) == 0 && S_ISFIFO(info.st_mode)) {
+                    if (const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
+                        m_fired = true;
+                        ::close(fd);
+                    }
+                }
+                if (std::chrono::steady_clock::now() >= deadline)
+                    qFatal("The read of %s did not end", m_path.constData());
+            }
         });
     }
     ~ReadWatchdog()
@@ -167,7 +173,7 @@ public:
     ReadWatchdog(const ReadWatchdog&) = delete;
     ReadWatchdog& operator=(const ReadWatchdog&) = delete;
 
-    // Whether the reader had to be woken from a pipe's open.
+    // Whether a reader had to be woken from the pipe's open.
     bool fired() const { return m_fired; }
 
 private:
