@@ -45,6 +45,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                    QStringLiteral("line %1 reads differently as text").arg(i + 1));
         expected.push_back(bet);
     }
+
+    // Under a bound on lines these inputs reach: up to the first line past it the file reads as without the bound;
+    // that line is refused as too long, or as the number too large its first bytes hold, and nothing is taken.
+    const qint64 bound = BetLineLength + (size > 0 ? data[0] % 48 : 0);
+    const BetListLoad bounded = loadBetListFile(path, bound);
+    qint64 longLine = 0;
+    for (qsizetype i = 0; i < lines.size() && longLine == 0; ++i) {
+        if (lines[i].size() > bound)
+            longLine = i + 1;
+    }
+    if (longLine == 0 || (badLine > 0 && badLine < longLine)) {
+        FUZZ_CHECK("bet-list-bound",
+                   bounded.error.kind == load.error.kind && bounded.error.line == load.error.line &&
+                       bounded.lineCount == load.lineCount && sameBets(bounded.bets, load.bets),
+                   QStringLiteral("no line passes %1 bytes, the load says %2").arg(bound).arg(bounded.error.message()));
+    } else {
+        const bool tooLong = bounded.error.kind == BetListFileError::Kind::Unreadable &&
+                             bounded.error.message().startsWith(QStringLiteral("第%1行长于").arg(longLine));
+        FUZZ_CHECK("bet-list-bound",
+                   (tooLong || bounded.error.kind == BetListFileError::Kind::NumberTooLarge) &&
+                       bounded.error.line == longLine && bounded.bets.isEmpty(),
+                   QStringLiteral("line %1 passes %2 bytes, the load says %3")
+                       .arg(longLine)
+                       .arg(bound)
+                       .arg(bounded.error.message()));
+    }
+
     if (badLine > 0) {
         FUZZ_CHECK("bet-list-load", load.error && load.error.line == badLine && load.bets.isEmpty(),
                    QStringLiteral("line %1 is bad, the load says %2").arg(badLine).arg(load.error.line));

@@ -29,6 +29,8 @@ QString whyUnreadable(const QString& path, const QString& systemText)
     }
     if (S_ISDIR(target.st_mode))
         return Folder;
+    if (!S_ISREG(target.st_mode))
+        return NotRegular;
     if (::access(name.constData(), R_OK) != 0 && errno == EACCES)
         return NoPermission;
     return systemText.isEmpty() ? ReadError : systemText;
@@ -52,9 +54,23 @@ QString refusal(const QString& path)
 
 bool openForReading(QFile& file, QString* refusalText)
 {
-    // A file without a name would have Qt warn on the console; it is refused as a missing one.
-    if (!file.fileName().isEmpty() && file.open(QIODevice::ReadOnly))
-        return true;
+    // Looked at before it is opened: a name typed into the dialog reaches what the dialog does not list, and
+    // opening a pipe waits for a writer, for ever when none comes, while a device such as /dev/zero reads without
+    // end. A file without a name would have Qt warn on the console; it is refused as a missing one.
+    const QByteArray name = QFile::encodeName(file.fileName());
+    struct stat looked;
+    if (!name.isEmpty() && ::stat(name.constData(), &looked) == 0 && S_ISREG(looked.st_mode) &&
+        file.open(QIODevice::ReadOnly)) {
+        // What was opened is looked at again, in case the name was given to a device in between. (A pipe put there
+        // in that moment would still be waited on: only someone racing the user's own command could do that.)
+        struct stat opened = {};
+        if (::fstat(file.handle(), &opened) == 0 && S_ISREG(opened.st_mode))
+            return true;
+        file.close();
+        if (refusalText)
+            *refusalText = FileReading::refusalText(file.fileName(), S_ISDIR(opened.st_mode) ? Folder : NotRegular);
+        return false;
+    }
     if (refusalText)
         *refusalText = refusal(file);
     return false;

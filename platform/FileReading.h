@@ -18,6 +18,8 @@ namespace FileReading {
 inline const QString Missing = QStringLiteral("文件不存在");
 inline const QString DanglingLink = QStringLiteral("链接指向的文件不存在");
 inline const QString Folder = QStringLiteral("所选的是文件夹，不是文件");
+// A pipe, a device or a socket: what opening one would do is wait for a writer, read without end or fail.
+inline const QString NotRegular = QStringLiteral("所选的是设备或管道，不是普通文件");
 inline const QString NoPermission = QStringLiteral("没有读取权限");
 // When the file looks readable and the system gave no words of its own (it changed between the read and the look).
 inline const QString ReadError = QStringLiteral("读取时出错");
@@ -31,6 +33,8 @@ QString refusalText(const QString& path, const QString& why);
 QString refusal(const QFileDevice& file);
 QString refusal(const QString& path);
 // Opens the file (named already) for reading; false, with its refusal in *refusalText when given, when it cannot.
+// Only a regular file is opened (a link is followed): anything else is refused before it is opened, as opening a
+// pipe waits for a writer and a device reads without end.
 bool openForReading(QFile& file, QString* refusalText = nullptr);
 // The bytes of a text file, read within the bounds of a text file (Gbk::readTextBytes): up to its first line past
 // them, which *damage names when given; false, with its refusal in *refusalText when given, when it cannot be

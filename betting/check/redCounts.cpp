@@ -2,6 +2,7 @@
 
 #include "betting/check/listToolTexts.h"
 #include "platform/FileReading.h"
+#include "platform/TextBounds.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -152,6 +153,12 @@ RedCountRun countFileReds(const QString& path)
     // Digits are ASCII in GBK and never part of a double-byte character, so the bytes are read as they are.
     LineCounter counter(read.counts);
     std::vector<char> buffer(static_cast<std::size_t>(ReadChunk));
+    // A line longer than a line of text may be holds no bet: the file (a file of zeros, say) is refused there, as
+    // the list's 载入 refuses it, the rest of it unread.
+    TextDamage line{TextDamage::Kind::LongLine, 1, 0};
+    qint64 lineBytes = 0;
+    qint64 offset = 0;
+    bool afterCr = false;
     for (;;) {
         const qint64 got = file.read(buffer.data(), ReadChunk);
         if (got < 0) {
@@ -162,8 +169,25 @@ RedCountRun countFileReds(const QString& path)
         }
         if (got == 0)
             break;
-        for (qint64 i = 0; i < got; ++i)
-            counter.feed(char32_t(static_cast<unsigned char>(buffer[std::size_t(i)])));
+        for (qint64 i = 0; i < got; ++i, ++offset) {
+            const char c = buffer[std::size_t(i)];
+            if (c == '\r' || c == '\n') {
+                if (!(c == '\n' && afterCr)) {
+                    ++line.line;
+                    lineBytes = 0;
+                }
+                afterCr = c == '\r';
+                line.offset = offset + 1;
+            } else if (++lineBytes > TextBounds::MaxLineBytes) {
+                read.status = RedCountRun::Status::Unreadable;
+                read.counts = {};
+                read.refusal = textDamageRefusal(path, line);
+                return read;
+            } else {
+                afterCr = false;
+            }
+            counter.feed(char32_t(static_cast<unsigned char>(c)));
+        }
     }
     counter.finish();
     return read;

@@ -26,7 +26,8 @@ RedCounts countListReds(const BetList& bets);
 void countLineReds(const QString& line, RedCounts& counts);
 
 // BitBtn2Click: the counts of the bet list or of the lines of a bet-list file, read in pieces whatever its
-// size. An empty list or a missing file is refused.
+// size. An empty list or a missing file is refused; so is a file at its first line longer than a line of text may be
+// (TextBounds::MaxLineBytes, Unreadable with textDamageRefusal), the rest of it unread.
 enum class RedCountTarget { BetList, File };
 struct RedCountRun
 {

@@ -5,6 +5,7 @@
 #include "core/Constants.h"
 #include "platform/FileReading.h"
 #include "platform/Gbk.h"
+#include "platform/TextBounds.h"
 #include "platform/TypedText.h"
 
 #include <QDir>
@@ -315,7 +316,7 @@ QString BetListFileError::statusText() const
 }
 
 BetListFileError readBetListFile(const QString& path, const std::function<void(const Bet*, const Bet*)>& sink,
-                                 qint64* lineCount)
+                                 qint64* lineCount, qint64 maxLineBytes)
 {
     BetListFileError error;
     error.path = path;
@@ -334,6 +335,11 @@ BetListFileError readBetListFile(const QString& path, const std::function<void(c
     BetLineScanner scanner;
     bool inLine = false; // the scanner holds the start of a line that went on past the last piece
     bool skipLf = false; // the last piece ended in CR: a LF that follows belongs to it
+    // A line longer than the longest line of text the program reads (a bet with a note far longer than anyone
+    // writes) is no bet list's: a file of zeros, or a device, is refused there, the rest of it unread.
+    qint64 lineBytes = 0;   // of the line the scanner holds so far
+    qint64 lineOffset = 0;  // where it begins
+    qint64 pieceOffset = 0; // where the piece read begins
     // The error for the bad line just read.
     const auto badLine = [&](BetLineRead read) {
         switch (read) {
@@ -373,8 +379,24 @@ BetListFileError readBetListFile(const QString& path, const std::function<void(c
                 readCanonicalLine(p, batch[inBatch])) {
                 lineEnd = p + BetLineLength;
             } else {
-                // Read as it is scanned: a line of any length costs one pass and holds nothing.
-                lineEnd = scanner.take(p, end);
+                if (!inLine) {
+                    lineBytes = 0;
+                    lineOffset = pieceOffset + qint64(p - buffer.data());
+                }
+                // Read as it is scanned: a long line costs one pass and holds nothing. The byte past the longest
+                // line is looked at only for a line end.
+                const char* const stop = end - p > maxLineBytes - lineBytes ? p + (maxLineBytes - lineBytes) : end;
+                lineEnd = scanner.take(p, stop);
+                if (lineEnd == stop && stop != end && *stop != '\r' && *stop != '\n') {
+                    ++lines;
+                    error.kind = BetListFileError::Kind::Unreadable;
+                    error.refusal = textDamageRefusal(path, TextDamage{TextDamage::Kind::LongLine, lines, lineOffset});
+                    error.line = lines;
+                    if (lineCount)
+                        *lineCount = lines;
+                    return error;
+                }
+                lineBytes += qint64(lineEnd - p);
                 inLine = !scanner.decided() && lineEnd == end;
                 if (inLine)
                     break; // the line goes on in the next piece
@@ -400,6 +422,7 @@ BetListFileError readBetListFile(const QString& path, const std::function<void(c
                 ++p;
             }
         }
+        pieceOffset += got;
     }
     // A last line without a line end.
     if (inLine) {
@@ -426,7 +449,7 @@ BetListFileError betListFileOpens(const QString& path)
     return error;
 }
 
-BetListLoad loadBetListFile(const QString& path)
+BetListLoad loadBetListFile(const QString& path, qint64 maxLineBytes)
 {
     BetListLoad load;
     // A file the program wrote has 22 bytes a bet: room for that many is taken at once, so such a file is read
@@ -442,7 +465,7 @@ BetListLoad loadBetListFile(const QString& path)
             bets.insert(bets.end(), first, first + room);
             spilled.append(first + room, last);
         },
-        &load.lineCount);
+        &load.lineCount, maxLineBytes);
     if (load.error)
         return load;
     if (spilled.count() > 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "betting/list/BetList.h"
+#include "platform/TextBounds.h"
 
 #include <QString>
 
@@ -11,7 +12,7 @@
 // Reading one line of a bet-list file: every run of ASCII digits worth 1 to 33 counts, in line order;
 // six of them make a bet with blue 1, seven a bet whose seventh is the blue (1 to 16). Reds keep their order
 // and may repeat. A run worth more than a 32-bit integer holds makes the line unreadable (NumberTooLarge),
-// whatever else the line holds. A line may be of any length.
+// whatever else the line holds. A line may be of any length here; a file's reader bounds it (readBetListFile).
 enum class BetLineRead { Ok, WrongCount, BlueOutOfRange, NumberTooLarge };
 BetLineRead readBetListLine(const char* begin, const char* end, Bet& bet);
 BetLineRead readBetListLine(const QString& line, Bet& bet);
@@ -38,9 +39,13 @@ struct BetListFileError
 
 // Reads the file in pieces, handing the bets over in batches, so that no more than a piece of the file is
 // held at a time, whatever the length of its lines: each line is read as it is scanned, in one pass. Stops at
-// the first bad line, at a number too large as soon as it is known. lineCount receives the number of lines read.
+// the first bad line, at a number too large as soon as it is known, and at a line longer than a line of text may
+// be (maxLineBytes, its line end not counted) as soon as it passes that (Unreadable, its refusal
+// textDamageRefusal), the rest of the file unread. lineCount receives the number of lines read. The bound is at
+// least BetLineLength (a program-made line is taken whole); a smaller one than the default serves the fuzz target,
+// whose inputs are short.
 BetListFileError readBetListFile(const QString& path, const std::function<void(const Bet*, const Bet*)>& sink,
-                                 qint64* lineCount = nullptr);
+                                 qint64* lineCount = nullptr, qint64 maxLineBytes = TextBounds::MaxLineBytes);
 // The error a read of the file meets as it opens it (Unreadable), none when it opens: a command that asks before it
 // reads refuses such a file first.
 BetListFileError betListFileOpens(const QString& path);
@@ -53,7 +58,7 @@ struct BetListLoad
     BetList bets;
     qint64 lineCount = 0;
 };
-BetListLoad loadBetListFile(const QString& path);
+BetListLoad loadBetListFile(const QString& path, qint64 maxLineBytes = TextBounds::MaxLineBytes);
 
 // PopM_ListAddClick: the present list followed by the bets of the file; with dedup a bet equal to one already
 // in the merged list (present or taken from the file so far) goes to dropped instead. progress, when given, is

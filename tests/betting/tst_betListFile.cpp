@@ -3,6 +3,7 @@
 
 #include "core/Constants.h"
 #include "platform/Gbk.h"
+#include "platform/TextBounds.h"
 #include "platform/TypedText.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/fileBytes.h"
@@ -166,8 +167,10 @@ private slots:
                                  << QStringLiteral("第3注的蓝球号码不在1～16间！");
         QTest::newRow("blank line at the end") << good + "1 2 3 4 5 6\r\n\r\n"
                                                << 4 << countMessage(4) << QStringLiteral("错误的投注列表格式！");
-        QTest::newRow("12 MB without a number") << good + QByteArray(12 << 20, 'x') << 3 << countMessage(3)
-                                                << QStringLiteral("错误的投注列表格式！");
+        // Longer lines are refused unread (longLineRefusedUnread).
+        QTest::newRow("8 MiB without a number")
+            << good + QByteArray(TextBounds::MaxLineBytes, 'x') << 3 << countMessage(3)
+            << QStringLiteral("错误的投注列表格式！");
         // A run of digits too large is shown up to its 64th digit.
         const QString sevens = QString(64, u'7') + QStringLiteral("…");
         QTest::newRow("12 MB of digits") << good + QByteArray(12 << 20, '7') << 3
@@ -205,6 +208,68 @@ private slots:
         QCOMPARE(load.bets.count(), canonical + 2);
         QCOMPARE(load.bets.text(canonical), QStringLiteral("01-02-03-04-05-12+09"));
         QCOMPARE(load.bets.text(canonical + 1), QStringLiteral("02-03-04-05-06-07+08"));
+    }
+
+    // A line longer than a line of text may be is refused as soon as it passes that bound, and the rest of the file,
+    // here gigabytes of zeros as a crash leaves them, is not read. A line just at the bound still reads.
+    void longLineRefusedUnread_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<qint64>("line"); // the line refused, 0 for none
+        QTest::addColumn<qint64>("lineStart");
+        QTest::addColumn<int>("bets"); // read when none is refused
+        const QByteArray bets = "01 02 03 04 05 06 07\r\n02-03-04-05-06-07+08\n";
+        const QByteArray note = "1 2 3 4 5 6 9 " + QByteArray(TextBounds::MaxLineBytes - 14, 'x');
+        const qint64 huge = qint64(4) << 30;
+        QTest::newRow("zeros") << QByteArray() << huge << qint64(1) << qint64(0) << 0;
+        QTest::newRow("bets, then zeros") << bets << huge << qint64(3) << qint64(bets.size()) << 0;
+        QTest::newRow("12 MB without a number") << bets + QByteArray(12 << 20, 'x') << qint64(0) << qint64(3)
+                                                << qint64(bets.size()) << 0;
+        QTest::newRow("bet and note past the bound")
+            << bets + note + "y\r\n1 2 3 4 5 6\r\n" << qint64(0) << qint64(3) << qint64(bets.size()) << 0;
+        QTest::newRow("bet and note at the bound")
+            << bets + note + "\r\n1 2 3 4 5 6\r\n" << qint64(0) << qint64(0) << qint64(0) << 4;
+        QTest::newRow("last line at the bound, no line end") << bets + note << qint64(0) << qint64(0) << qint64(0) << 3;
+    }
+    void longLineRefusedUnread()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(qint64, size);
+        QFETCH(qint64, line);
+        QFETCH(qint64, lineStart);
+        QFETCH(int, bets);
+        const QString path = fileWith(QStringLiteral("long-line.txt"), head);
+        if (size > 0) {
+            QFile grown(path);
+            QVERIFY(grown.resize(size)); // sparse: zeros that take no room on the disk
+        }
+        const qint64 before = bytesReadSoFar();
+        const BetListLoad load = loadBetListFile(path);
+        const qint64 read = bytesReadSoFar() - before;
+        BetList present;
+        present.append(listedBet({20, 21, 22, 23, 24, 25}, 2));
+        const BetListMerge merge = mergeBetListFile(present, path, false);
+        if (line == 0) {
+            QVERIFY2(!load.error, qPrintable(load.error.message()));
+            QCOMPARE(load.bets.count(), bets);
+            QCOMPARE(load.bets.text(2), QStringLiteral("01-02-03-04-05-06+09"));
+            QVERIFY(!merge.error);
+            QCOMPARE(merge.merged.count(), bets + 1);
+            return;
+        }
+        const QString refusal = textDamageRefusal(path, TextDamage{TextDamage::Kind::LongLine, line, lineStart});
+        QCOMPARE(int(load.error.kind), int(BetListFileError::Kind::Unreadable));
+        QCOMPARE(load.error.message(), refusal);
+        QCOMPARE(load.error.statusText(), refusal);
+        QCOMPARE(load.error.line, line);
+        QVERIFY(load.bets.isEmpty());
+        QCOMPARE(merge.error.message(), refusal);
+        QVERIFY(merge.merged.isEmpty());
+        QCOMPARE(present.count(), 1);
+        // Up to the bound and a piece of the reader's past it, not the gigabytes behind.
+        QVERIFY(before >= 0);
+        QVERIFY2(read < 3 * TextBounds::MaxLineBytes, qPrintable(QString::number(read)));
     }
 
     void loadStopsAtFirstBadLine()

@@ -2,7 +2,9 @@
 
 #include "platform/FileReading.h"
 #include "platform/Gbk.h"
+#include "platform/TextBounds.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/fileBytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -169,6 +171,57 @@ private slots:
         for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 22, 33})
             expected[n] = Lines / 2;
         QCOMPARE(nonZero(run.counts), expected);
+    }
+
+    // A line longer than a line of text may be holds no bet: the file is refused there, as the list's 载入 refuses
+    // it, and the rest of it (here gigabytes of zeros) is not read. A line just at the bound still counts.
+    void longLineRefusedUnread_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<qint64>("line"); // the line refused, 0 for none
+        QTest::addColumn<qint64>("lineStart");
+        const QByteArray bets = "01 02 03 04 05 06 07\r\n02-03-04-05-06-07+08\r";
+        const QByteArray note = "1 2 3 4 5 6 9 " + QByteArray(TextBounds::MaxLineBytes - 14, 'x');
+        const qint64 huge = qint64(4) << 30;
+        QTest::newRow("zeros") << QByteArray() << huge << qint64(1) << qint64(0);
+        QTest::newRow("bets, then zeros") << bets << huge << qint64(3) << qint64(bets.size());
+        QTest::newRow("bet and note past the bound") << bets + note + "y\n1 2 3 4 5 6" << qint64(0) << qint64(3)
+                                                     << qint64(bets.size());
+        QTest::newRow("bet and note at the bound") << bets + note + "\n1 2 3 4 5 6" << qint64(0) << qint64(0)
+                                                   << qint64(0);
+    }
+    void longLineRefusedUnread()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(qint64, size);
+        QFETCH(qint64, line);
+        QFETCH(qint64, lineStart);
+        QTemporaryDir dir;
+        const QString path = writeFileBytes(dir.filePath(QStringLiteral("long-line.txt")), head);
+        if (size > 0) {
+            QFile grown(path);
+            QVERIFY(grown.resize(size)); // sparse: zeros that take no room on the disk
+        }
+        const qint64 before = bytesReadSoFar();
+        const RedCountRun run = countRedTarget(RedCountTarget::File, BetList(), path);
+        const qint64 read = bytesReadSoFar() - before;
+        if (line == 0) {
+            QCOMPARE(run.status, RedCountRun::Status::Ok);
+            QCOMPARE(run.counts.count[7], qint64(1));
+            QCOMPARE(run.counts.count[1], qint64(3));
+            return;
+        }
+        QCOMPARE(int(run.status), int(RedCountRun::Status::Unreadable));
+        QCOMPARE(run.refusal, textDamageRefusal(path, TextDamage{TextDamage::Kind::LongLine, line, lineStart}));
+        QCOMPARE(nonZero(run.counts), CountMap());
+        const std::optional<BetNotice> notice = redCountRunNotice(run, path);
+        QVERIFY(notice);
+        QCOMPARE(notice->text, run.refusal);
+        QCOMPARE(notice->statusText, notice->text);
+        // Up to the bound and a piece of the reader's past it, not the gigabytes behind.
+        QVERIFY(before >= 0);
+        QVERIFY2(read < 3 * TextBounds::MaxLineBytes, qPrintable(QString::number(read)));
     }
 
     void exchangeSort_data()

@@ -38,15 +38,19 @@ private slots:
         QVERIFY(!path.isEmpty());
         const QString expected = QStringLiteral("文件无法读取（") + unreadableWhy(kind) +
                                  QStringLiteral("），未作任何改动：") + path;
+        // A pipe or a device is refused before it is opened: the open would wait, the read never end.
+        const ReadWatchdog watchdog(path);
         QByteArray bytes;
         QString refusal;
         QVERIFY(!FileReading::readAll(path, bytes, &refusal));
         QCOMPARE(refusal, expected);
+        QVERIFY(bytes.isEmpty());
         QFile file(path);
         const bool opens = kind == UnreadableKind::ReadFails;
         refusal.clear();
         QCOMPARE(FileReading::openForReading(file, &refusal), opens);
         QCOMPARE(refusal, opens ? QString() : expected);
+        QVERIFY2(!watchdog.fired(), "the pipe was opened");
         if (!opens)
             QCOMPARE(FileReading::refusal(path), expected);
     }

@@ -40,3 +40,17 @@ inline QByteArray fileNearTheMostBytes()
         bytes += ';' + QByteArray(TextBounds::MaxLineBytes - (n < 7 ? 3 : 5), 'x') + "\r\n";
     return bytes;
 }
+
+// The bytes this process has read through the system so far (rchar of /proc/self/io), -1 when it cannot tell: a
+// reader that is to stop early shows it read no more than it should.
+inline qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar: "))
+            return line.mid(7).toLongLong();
+    }
+    return -1;
+}

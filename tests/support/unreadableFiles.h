@@ -5,9 +5,16 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QtGlobal>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 // The kinds of file a user may choose that cannot be read, made in a folder of the test's.
@@ -15,9 +22,12 @@ enum class UnreadableKind {
     Missing,
     Folder,
     DanglingLink,
-    NoPermission, // binds only a user who is not root
+    NoPermission,       // binds only a user who is not root
     RemovedAfterDialog, // there when the dialog answers, gone when it is read
-    ReadFails, // opens, and its first read fails
+    ReadFails,          // opens, and its first read fails
+    Fifo,               // a named pipe: opening it waits for a writer
+    Device,             // /dev/zero: reads without end
+    DeviceLink,         // a link to /dev/urandom
 };
 
 inline const char* unreadableKindName(UnreadableKind kind)
@@ -35,13 +45,32 @@ inline const char* unreadableKindName(UnreadableKind kind)
         return "removed after the dialog";
     case UnreadableKind::ReadFails:
         return "fails as it is read";
+    case UnreadableKind::Fifo:
+        return "fifo";
+    case UnreadableKind::Device:
+        return "character device";
+    case UnreadableKind::DeviceLink:
+        return "link to a device";
     }
     return "";
 }
 
-inline constexpr UnreadableKind UnreadableKinds[] = {UnreadableKind::Missing, UnreadableKind::Folder,
-                                                     UnreadableKind::DanglingLink, UnreadableKind::NoPermission,
-                                                     UnreadableKind::RemovedAfterDialog, UnreadableKind::ReadFails};
+inline constexpr UnreadableKind UnreadableKinds[] = {UnreadableKind::Missing,
+                                                     UnreadableKind::Folder,
+                                                     UnreadableKind::DanglingLink,
+                                                     UnreadableKind::NoPermission,
+                                                     UnreadableKind::RemovedAfterDialog,
+                                                     UnreadableKind::ReadFails,
+                                                     UnreadableKind::Fifo,
+                                                     UnreadableKind::Device,
+                                                     UnreadableKind::DeviceLink};
+
+// The kinds that are there but no regular file.
+inline bool unreadableKindNotRegular(UnreadableKind kind)
+{
+    return kind == UnreadableKind::Folder || kind == UnreadableKind::Fifo || kind == UnreadableKind::Device ||
+           kind == UnreadableKind::DeviceLink;
+}
 
 // Whether the kind can be made here: root reads a file whatever its permissions.
 inline bool unreadableKindBinds(UnreadableKind kind)
@@ -73,6 +102,12 @@ inline QString makeUnreadable(const QString& folder, const QString& name, Unread
     case UnreadableKind::ReadFails:
         // A process's own memory reads from where nothing is mapped: its first bytes.
         return QStringLiteral("/proc/self/mem");
+    case UnreadableKind::Fifo:
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 ? path : QString();
+    case UnreadableKind::Device:
+        return QStringLiteral("/dev/zero");
+    case UnreadableKind::DeviceLink:
+        return QFile::link(QStringLiteral("/dev/urandom"), path) ? path : QString();
     }
     return QString();
 }
@@ -92,6 +127,60 @@ inline QString unreadableWhy(UnreadableKind kind)
         return FileReading::NoPermission;
     case UnreadableKind::ReadFails:
         return qt_error_string(EIO);
+    case UnreadableKind::Fifo:
+    case UnreadableKind::Device:
+    case UnreadableKind::DeviceLink:
+        return FileReading::NotRegular;
     }
     return QString();
 }
+
+// Keeps a reader that waits on a pipe or reads a device without end from hanging the test. Every few seconds it
+// opens the other end of a pipe at the path and closes it again, which only a reader waiting in the pipe's open
+// lets it do: that reader goes on and reads an empty file, and fired() tells the test. A read still going after two
+// minutes ends the program, naming the file.
+class ReadWatchdog
+{
+public:
+    explicit ReadWatchdog(const QString& path, std::chrono::seconds patience = std::chrono::seconds(5))
+        : m_path(QFile::encodeName(path))
+    {
+        m_thread = std::thread([this, patience] {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+            std::unique_lock<std::mutex> lock(m_mutex);
+            while (!m_ended.wait_for(lock, patience, [this] { return m_done; })) {
+                struct stat info;
+                if (::stat(m_path.constData(), &info) == 0 && S_ISFIFO(info.st_mode)) {
+                    if (const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
+                        m_fired = true;
+                        ::close(fd);
+                    }
+                }
+                if (std::chrono::steady_clock::now() >= deadline)
+                    qFatal("The read of %s did not end", m_path.constData());
+            }
+        });
+    }
+    ~ReadWatchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_ended.notify_all();
+        m_thread.join();
+    }
+    ReadWatchdog(const ReadWatchdog&) = delete;
+    ReadWatchdog& operator=(const ReadWatchdog&) = delete;
+
+    // Whether a reader had to be woken from the pipe's open.
+    bool fired() const { return m_fired; }
+
+private:
+    QByteArray m_path;
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_done = false;
+    std::atomic<bool> m_fired{false};
+    std::thread m_thread;
+};

@@ -305,8 +305,9 @@ void tst_unreadableFiles::refusedAndNothingChanges_data()
 }
 
 // Where a command has its own words for a missing file (the verification's note, the red count's and the streak
-// analysis's refusals), a file that is not there, a folder and a dangling link get those; every other file that cannot
-// be read gets the refusal that says why. The window keeps what it showed, the list its history, and a refusal the command
+// analysis's refusals), a file that is not there, a folder and a dangling link get those, and the verification's and
+// the streak analysis's a pipe or a device too; every other file that cannot be read gets the refusal that says why,
+// a pipe or a device before it is opened. The window keeps what it showed, the list its history, and a refusal the command
 // put on the main status line stays there in place of the command's "…" text.
 void tst_unreadableFiles::refusedAndNothingChanges()
 {
@@ -328,10 +329,17 @@ void tst_unreadableFiles::refusedAndNothingChanges()
         imported << analysis->cells(importedColumn(), row);
     m_frm->setStatusText(QStringLiteral("before"));
 
-    read(reader, window, path);
+    {
+        // A pipe or a device is refused before it is opened: the open would wait, the read never end.
+        const ReadWatchdog watchdog(path);
+        read(reader, window, path);
+        QVERIFY2(!watchdog.fired(), "the pipe was opened");
+    }
 
     const bool notThere = kind == UnreadableKind::Missing || kind == UnreadableKind::Folder ||
                           kind == UnreadableKind::DanglingLink || kind == UnreadableKind::RemovedAfterDialog;
+    // The verification and the streak analysis take anything that is there but no regular file for no file.
+    const bool noFile = notThere || unreadableKindNotRegular(kind);
     const QString refusal = FileReading::refusalText(path, unreadableWhy(kind));
     QStringList messages{refusal};
     QString status = QStringLiteral("before");
@@ -349,7 +357,7 @@ void tst_unreadableFiles::refusedAndNothingChanges()
         status = refusal;
         break;
     case ChosenFileReader::Verification:
-        if (notThere) {
+        if (noFile) {
             messages.clear();
             QCOMPARE(in<QLabel>(window, "LB_Result")->text(), VerificationTexts::NoFile);
             const auto result = [](const QString& line) { return line.startsWith(QLatin1String("LB_Result=")); };
@@ -364,7 +372,7 @@ void tst_unreadableFiles::refusedAndNothingChanges()
             status = refusal;
         break;
     case ChosenFileReader::Streak:
-        if (notThere)
+        if (noFile)
             messages = QStringList{StreakTexts::NoFile};
         break;
     case ChosenFileReader::Selection:
