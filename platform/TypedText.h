@@ -19,11 +19,11 @@ struct Rule
     // of the file gives back; 0: no limit. A list that would pass it enters only up to the last place where one of
     // its values ends; a text of one line is one value and does not enter at all: no value is cut in two.
     qsizetype maxBytes = 0;
+    // Many lines: CR and LF enter as they are, the other line breaks as LF (a memo whose file keeps its lines).
+    bool multiLine = false;
     // The limit holds for the texts the program sets too (else such a text, an earlier version's, stays whole until
     // the user changes it): a field whose meaning bounds it, whose editor never lays out more.
     bool holdsNoMore = false;
-    // Many lines: CR and LF enter as they are, the other line breaks as LF (a memo whose file keeps its lines).
-    bool multiLine = false;
 
     bool isList() const { return !separator.isEmpty(); }
 };
