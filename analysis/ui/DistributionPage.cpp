@@ -246,7 +246,7 @@ void DistributionPage::fillSchemeList(MainState::SchemeKind kind)
         return;
     SchemeSelectors::Quiet quiet;
     quiet.add(CB_redfb_Selfarea);
-    SchemeSelectors::refill(CB_redfb_Selfarea, SchemeSelectors::schemeNames(state().schemes().AreaSchemes));
+    SchemeSelectors::refillNames(CB_redfb_Selfarea, SchemeSelectors::schemeNames(state().schemes().AreaSchemes));
     const int chosen = state().RedAreaScheme;
     if (chosen < CB_redfb_Selfarea->count() && !CB_redfb_Selfarea->isHidden())
         SchemeSelectors::choose(CB_redfb_Selfarea, chosen);

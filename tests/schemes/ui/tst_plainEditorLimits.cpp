@@ -81,7 +81,7 @@ private slots:
     void textSetLongerKeepsItsBeginning();
     void longStoredNameIsShownCut_data();
     void longStoredNameIsShownCut();
-    void longStoredNameIsCutOnTheFilterTab();
+    void longStoredNameIsCutOnTheTabs();
 
 private:
     // The window that holds the editor, opened from the main window: "areas", "matrix", "expression", "batch",
@@ -388,13 +388,14 @@ void tst_plainEditorLimits::longStoredNameIsShownCut()
     QCOMPARE(fileBytes(path), before);
 }
 
-// The 增强过滤 tab lists the long names by their beginnings, and a condition chosen by one keeps the whole name.
-void tst_plainEditorLimits::longStoredNameIsCutOnTheFilterTab()
+// The 增强过滤 and 号码分析 tabs list the long names by their beginnings.
+void tst_plainEditorLimits::longStoredNameIsCutOnTheTabs()
 {
     const QString name = QStringLiteral("012345,").repeated(30'000);
     writeLongNamedSchemes(name);
     const QString shown = FieldLimits::shownName(name);
-    for (const char* list : {"CB_Filter_ComArea1_Name", "CB_Filter_HLT1_Name"}) {
+    for (const char* list :
+         {"CB_Filter_ComArea1_Name", "CB_Filter_HLT1_Name", "CB_Analysis_ComArea", "CB_Analysis_SelfHLT"}) {
         auto* box = control<QComboBox>(m_frm.get(), QString::fromLatin1(list));
         QVERIFY2(box, list);
         QCOMPARE(box->count(), 2);
