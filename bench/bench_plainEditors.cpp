@@ -2,12 +2,12 @@
 // 容错, 遗漏值, 开奖号码导入/导出's memo), one of each kind under its typed-text rule, in one shown window, each with
 // a text at its field's limit (Arg 1 = 1) against the same editor with a short text (Arg 1 = 0):
 //   BM_Paste  Ctrl+V, as the clipboard of another program gives it (UTF-8 bytes): with the text at its limit, the
-//             list of all 1,000,000 patterns of six remainders by 10 (6,999,999 bytes), which enters nothing or
-//             the values that fit; with the short text, "07";
+//             list of all 1,000,000 patterns of six remainders by 10 (6,999,999 bytes), which enters nothing (the
+//             editor is full); with the short text, "07";
 //   BM_Key    a digit typed at the end (past the limit: refused with the note) and the repaint;
 //   BM_Idle   the process's processor time over 2 s with the editor focused (counter cpu_percent).
 // Arg 0, the kind: 0 a name (line edit), 1 a name (editable list), 2 a group of reds, 3 a list of counts, 4 a whole
-// number, 5 the memo, which has no limit: its text "at the limit" is the list itself.
+// number, 5 the memo of draws (1,000,000 bytes of exported lines at its limit).
 // Goals: a key within 50 ms, a paste within 1 s, idle no more than the cursor's blink. Before the limits each line
 // edit took the whole list: 15-18 s a paste and 13-17 s a key after it on a real screen, a core while idle.
 #include "bench/spread.h"
@@ -96,27 +96,28 @@ struct Editors
         memo->setLineWrapMode(QPlainTextEdit::NoWrap);
         memo->setFixedSize(260, 320);
         layout->addWidget(memo);
-        TypedText::Rule memoRule;
-        memoRule.multiLine = true;
-        TextEntryGuard::guard(memo, QStringLiteral("字段"), memoRule, dialogs);
+        TextEntryGuard::guard(memo, QStringLiteral("字段"), FieldLimits::drawLines(), dialogs);
         editors[5] = memo;
 
         const QString name = QStringLiteral("一二三四五六七八九十");
         QStringList reds;
         for (int n = 1; n <= 33; ++n)
             reds << QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+        const QString draw = QStringLiteral("2004088:02-10-19-22-24-32-14\n");
+        const QString draws = draw.repeated(FieldLimits::DrawLinesBytes / draw.size()) +
+                              draw.first(FieldLimits::DrawLinesBytes % draw.size());
         full = {name,
                 name,
                 reds.join(QStringLiteral("、")),
                 QStringLiteral("00、01、02、03、04、05、06"),
                 QStringLiteral("2147483647"),
-                list};
+                draws};
         window.resize(400, 700);
         window.show();
         window.activateWindow();
         settle();
         ok = true;
-        for (int k = 0; k < 5; ++k)
+        for (int k = 0; k < Kinds; ++k)
             ok = ok && TypedText::gbkBytes(full[size_t(k)]) == rule(k).maxBytes;
     }
 
@@ -197,10 +198,8 @@ void BM_Paste(benchmark::State& bm)
         sendKey(editor, Qt::Key_V, Qt::ControlModifier);
         settle();
     }
-    // The memo takes the list; every other editor at its limit keeps its text, a short one takes "07".
-    const QString expected = !atLimit         ? QStringLiteral("0107")
-                             : k == Kinds - 1 ? e->list + e->list
-                                              : e->full[size_t(k)];
+    // An editor at its limit keeps its text, a short one takes "07".
+    const QString expected = atLimit ? e->full[size_t(k)] : QStringLiteral("0107");
     if (e->text(k) != expected)
         bm.SkipWithError("the paste was not taken by the rule");
     QGuiApplication::clipboard()->clear();

@@ -43,6 +43,13 @@ TypedText::Rule separatorChoice()
     return bounded(SeparatorChoiceBytes, false);
 }
 
+TypedText::Rule drawLines()
+{
+    TypedText::Rule rule = bounded(DrawLinesBytes, false, false);
+    rule.multiLine = true;
+    return rule;
+}
+
 QString beginning(const QString& text, qsizetype bytes)
 {
     // Far from the bound the bytes need no counting: no character takes more than two, nor less than one.

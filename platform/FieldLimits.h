@@ -29,6 +29,9 @@ inline constexpr qsizetype RedListBytes = listBytes(33, 2);
 inline constexpr qsizetype CountListBytes = listBytes(7, 2);
 // A whole number the program keeps as a 32-bit integer: the digits of 2147483647.
 inline constexpr qsizetype IntegerBytes = 10;
+// The draws of 开奖号码导入/导出, one a line: 10,000 draws (some sixty years of three a week), each line within 100
+// bytes (the export writes 28, "2004088:02-10-19-22-24-32-14").
+inline constexpr qsizetype DrawLinesBytes = 10'000 * 100;
 // An export's separator, of which the first character is used: the longest entry offered (",逗号").
 inline constexpr qsizetype SeparatorChoiceBytes = 8;
 
@@ -39,6 +42,8 @@ TypedText::Rule redList();
 TypedText::Rule countList();
 TypedText::Rule integer();
 TypedText::Rule separatorChoice();
+// Many lines; a text the program sets (a file chosen, the history to export) stays whole.
+TypedText::Rule drawLines();
 
 // The longest beginning of the text within that many bytes in GBK; a pair of surrogates is not cut in two.
 QString beginning(const QString& text, qsizetype bytes);

@@ -37,12 +37,13 @@
 
 namespace {
 
-// The lists of names (of the schemes, their zones, the expressions), which the panel tells apart by position: a
-// name an earlier version let grow long shows its beginning, its condition keeps it whole.
+// The lists of the schemes' and their zones' names, which the panel tells apart by position: a name an earlier
+// version let grow long shows its beginning, its condition keeps it whole. (An expression's name is as long as its
+// file's read gives back, and shows whole.)
 bool listsNames(const QString& control)
 {
     static const QSet<QString> lists = [] {
-        QSet<QString> names{QStringLiteral("CB_Filter_Expression")};
+        QSet<QString> names;
         for (const SwitchSpec& s : conditionTable().switches) {
             if (!s.schemeList.isEmpty())
                 names.insert(s.schemeList);

@@ -7,6 +7,7 @@
 #include "core/ui/PanelStatusBar.h"
 #include "core/ui/mainTexts.h"
 #include "platform/DialogService.h"
+#include "platform/FieldLimits.h"
 #include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "platform/TypedText.h"
@@ -27,13 +28,6 @@ constexpr qint64 ProgressPaintMs = 50;
 
 // How the notices name the text area.
 const QString InOutTextField = QStringLiteral("开奖号码导入/导出的文字");
-
-TypedText::Rule multiLine()
-{
-    TypedText::Rule rule;
-    rule.multiLine = true;
-    return rule;
-}
 
 } // namespace
 
@@ -56,7 +50,7 @@ TInOutFrm::TInOutFrm(DrawEditorHost& host)
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setFixedSize(260, 320);
-    TextEntryGuard::guard(Memo1, InOutTextField, multiLine(), host.dialogs());
+    TextEntryGuard::guard(Memo1, InOutTextField, FieldLimits::drawLines(), host.dialogs());
     body->addWidget(Memo1);
 
     auto* side = new QVBoxLayout;

@@ -4,6 +4,7 @@
 #include "betting/ui/BetFilterPage.h"
 #include "betting/ui/ExportListFrm.h"
 #include "core/schemeLoading.h"
+#include "core/ui/InOut.h"
 #include "core/ui/PanelStatusBar.h"
 #include "core/ui/main.h"
 #include "platform/FieldLimits.h"
@@ -31,6 +32,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -136,6 +138,10 @@ QWidget* tst_plainEditorLimits::openWindow(const QString& window)
         m_frm->menuItem(QStringLiteral("N26"))->trigger();
         return last(static_cast<TexpressionFrm*>(nullptr));
     }
+    if (window == QLatin1String("import")) {
+        m_frm->menuItem(QStringLiteral("Menu_BallsImport"))->trigger();
+        return last(static_cast<TInOutFrm*>(nullptr));
+    }
     if (window == QLatin1String("streak")) {
         m_frm->menuItem(QStringLiteral("N59"))->trigger();
         return m_frm->autoAnalysisFrm();
@@ -201,6 +207,10 @@ void tst_plainEditorLimits::pasteEntersUpToTheFieldsLimit_data()
     };
     const QString redsPast = reds + QStringLiteral("、01");
     const QString countsPast = countsJoined() + QStringLiteral("、00");
+    // 10,000 draws of 100 bytes, as a line of the export reads with a note after it.
+    const QString draws =
+        (QStringLiteral("2004088:02-10-19-22-24-32-14 ") + QString(70, u'-') + u'\n').repeated(10'000).chopped(1) +
+        u'-';
     const QList<Editor> editors = {
         {"areas", "CB_AreaScheme", SchemeTexts::AreaNameField, nameLimit, name, name + u'A', QString()},
         {"areas", "ZoneNameEdit1", SchemeTexts::ZoneNameField.arg(1), nameLimit, name, name + u'A', QString()},
@@ -218,6 +228,8 @@ void tst_plainEditorLimits::pasteEntersUpToTheFieldsLimit_data()
          QStringLiteral(",逗号,逗"), QStringLiteral(",逗号,逗号"), QString()},
         {"export", "CB_bmark", BetTexts::ExportBlueSeparatorLabel, int(FieldLimits::SeparatorChoiceBytes),
          QStringLiteral("+加号+加"), QStringLiteral("+加号+加号"), QString()},
+        {"import", "Memo1", QStringLiteral("开奖号码导入/导出的文字"), int(FieldLimits::DrawLinesBytes), draws,
+         draws + u'\n', QString()},
         {"filter", "CB_SelfYL", QString(), integerLimit, QStringLiteral("2147483647"), QStringLiteral("21474836470"),
          QString()},
     };
@@ -246,17 +258,22 @@ void tst_plainEditorLimits::pasteEntersUpToTheFieldsLimit()
     auto* w = control<QWidget>(frm, editor);
     QVERIFY(w);
     QLineEdit* line = typingLine(w);
-    QVERIFY(line);
+    auto* memo = qobject_cast<QPlainTextEdit*>(w);
+    QVERIFY(line || memo);
+    const auto text = [&] { return memo ? memo->toPlainText() : line->text(); };
     // The filter tab names its editors by their condition.
     if (field.isEmpty())
         field = TextEntryGuard::of(w)->field();
     w->setEnabled(true);
-    line->clear();
+    if (memo)
+        memo->clear();
+    else
+        line->clear();
     m_dialogs.clear();
     QGuiApplication::clipboard()->setText(pasted);
     QTest::keySequence(w, QKeySequence::Paste);
-    QCOMPARE(line->text(), taken);
-    QVERIFY(TypedText::gbkBytes(line->text()) <= limit);
+    QCOMPARE(text(), taken);
+    QVERIFY(TypedText::gbkBytes(text()) <= limit);
     const QString note = (taken.isEmpty() ? TypedText::CutText : TypedText::CutListText).arg(field).arg(limit);
     QCOMPARE(noted(frm, note), cut);
     // The note is the only word: nothing else was refused.
