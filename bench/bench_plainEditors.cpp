@@ -9,7 +9,11 @@
 // Arg 0, the kind: 0 a name (line edit), 1 a name (editable list), 2 a group of reds, 3 a list of counts, 4 a whole
 // number, 5 the memo of draws (1,000,000 bytes of exported lines at its limit).
 // Goals: a key within 50 ms, a paste within 1 s, idle no more than the cursor's blink. Before the limits each line
-// edit took the whole list: 15-18 s a paste and 13-17 s a key after it on a real screen, a core while idle.
+// edit took the whole list: 15-18 s a paste and 13-17 s a key after it on a real screen, a core while idle; the
+// memo took the list pasted over one of its length in 14-16 s here. Now (8 cores under a load of 12-13), at the
+// limit against short: a paste 107-142 ms against 0.06-0.15 ms (reading the list off the clipboard and counting
+// its bytes; nothing enters), a key 0.05-0.12 ms against 0.06-0.14 ms, the memo's 5.7 ms against 0.06 ms, idle
+// 0.19-0.31 % of a core against 0.17-0.34 % (the cursor's blink).
 #include "bench/spread.h"
 #include "bench/timing.h"
 #include "bench/widgetBench.h"
