@@ -34,6 +34,9 @@ struct Rule
     // such a number within the range, or the beginning of one (nothing, a minus sign where the range has
     // negatives), in decimal digits; anything else does not enter, and the notice names the field and the range.
     std::optional<NumberRange> number = std::nullopt;
+    // The limit holds for the texts the program sets too (else such a text, an earlier version's, stays whole until
+    // the user changes it): a field whose meaning bounds it, whose editor never lays out more.
+    bool holdsNoMore = false;
 
     bool isList() const { return !separator.isEmpty(); }
 };

@@ -2,6 +2,7 @@
 
 #include "core/schemeLoading.h"
 #include "core/writeProblem.h"
+#include "platform/FieldLimits.h"
 #include "platform/IniFile.h"
 
 #include <QDir>
@@ -37,6 +38,24 @@ int findLast(const List& schemes, const QString& name)
 {
     for (size_t n = schemes.size(); n-- > 1;)
         if (nameAt(schemes, n) == name)
+            return int(n);
+    return 0;
+}
+
+template <typename List>
+int findFirstShown(const List& schemes, const QString& shown)
+{
+    for (size_t n = 1; n < schemes.size(); ++n)
+        if (FieldLimits::shownName(nameAt(schemes, n)) == shown)
+            return int(n);
+    return 0;
+}
+
+template <typename List>
+int findLastShown(const List& schemes, const QString& shown)
+{
+    for (size_t n = schemes.size(); n-- > 1;)
+        if (FieldLimits::shownName(nameAt(schemes, n)) == shown)
             return int(n);
     return 0;
 }
@@ -85,6 +104,21 @@ int findAreaScheme(const AreaSchemeList& schemes, const QString& name)
 int findMatrixScheme(const std::vector<HLTFilter>& schemes, const QString& name)
 {
     return findFirst(schemes, name);
+}
+
+int findShownAreaScheme(const AreaSchemeList& schemes, const QString& shown)
+{
+    return findFirstShown(schemes, shown);
+}
+
+int findShownMatrixScheme(const std::vector<HLTFilter>& schemes, const QString& shown)
+{
+    return findFirstShown(schemes, shown);
+}
+
+int lastShownMatrixScheme(const std::vector<HLTFilter>& schemes, const QString& shown)
+{
+    return findLastShown(schemes, shown);
 }
 
 int lastAreaScheme(const AreaSchemeList& schemes, const QString& name)

@@ -20,6 +20,12 @@ int findMatrixScheme(const std::vector<HLTFilter>& schemes, const QString& name)
 int lastAreaScheme(const AreaSchemeList& schemes, const QString& name);
 int lastMatrixScheme(const std::vector<HLTFilter>& schemes, const QString& name);
 
+// The same by the name as the managers show it (FieldLimits::shownName): a name that fits is itself, a longer one
+// an earlier version kept is found by its beginning.
+int findShownAreaScheme(const AreaSchemeList& schemes, const QString& shown);
+int findShownMatrixScheme(const std::vector<HLTFilter>& schemes, const QString& shown);
+int lastShownMatrixScheme(const std::vector<HLTFilter>& schemes, const QString& shown);
+
 // The interval file with "idx" = the scheme named like the analysis box (trimmed), else -1.
 QString saveAreaFile(const QString& appDir, const AreaSchemeList& schemes, const QString& boxText);
 // The matrix file with "idx" = the scheme named like the analysis box (trimmed), else 0.

@@ -9,6 +9,7 @@
 #include "core/ui/RadioGroup.h"
 #include "core/ui/schemeSelectors.h"
 #include "platform/DialogService.h"
+#include "platform/FieldLimits.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "platform/ui/TextEntryGuard.h"
@@ -72,7 +73,10 @@ void DistributionPage::buildContent()
 
     ed_redfb_SelfSort = new QLineEdit(this);
     ed_redfb_SelfSort->setObjectName(QStringLiteral("ed_redfb_SelfSort"));
-    TextEntryGuard::guard(ed_redfb_SelfSort, MainSettings::OwnOrderField, TypedText::settingsList(), host().dialogs(),
+    // The user's own order of the 33 reds; an order an earlier version kept longer stays whole in its setting.
+    TypedText::Rule ownOrder = FieldLimits::redList();
+    ownOrder.holdsNoMore = false;
+    TextEntryGuard::guard(ed_redfb_SelfSort, MainSettings::OwnOrderField, ownOrder, host().dialogs(),
                           [this](const QString& note) { setViewStatus(note); });
     ed_redfb_SelfSort->setToolTip(QStringLiteral("输入33个号码后按『回车』"));
     ed_redfb_SelfSort->setVisible(false);
@@ -242,7 +246,7 @@ void DistributionPage::fillSchemeList(MainState::SchemeKind kind)
         return;
     SchemeSelectors::Quiet quiet;
     quiet.add(CB_redfb_Selfarea);
-    SchemeSelectors::refill(CB_redfb_Selfarea, SchemeSelectors::schemeNames(state().schemes().AreaSchemes));
+    SchemeSelectors::refillNames(CB_redfb_Selfarea, SchemeSelectors::schemeNames(state().schemes().AreaSchemes));
     const int chosen = state().RedAreaScheme;
     if (chosen < CB_redfb_Selfarea->count() && !CB_redfb_Selfarea->isHidden())
         SchemeSelectors::choose(CB_redfb_Selfarea, chosen);

@@ -524,13 +524,13 @@ void NumberAnalysisPage::fillSchemeLists(MainState::SchemeKind kind, int used)
     case MainState::SchemeKind::Matrices:
         combo = CB_Analysis_SelfHLT;
         quiet.add(combo);
-        refill(combo, schemeNames(schemes.MatrixSchemes));
+        refillNames(combo, schemeNames(schemes.MatrixSchemes));
         choose(combo, used < 1 ? 0 : used - 1);
         break;
     case MainState::SchemeKind::Areas:
         combo = CB_Analysis_ComArea;
         quiet.add(combo);
-        refill(combo, schemeNames(schemes.AreaSchemes));
+        refillNames(combo, schemeNames(schemes.AreaSchemes));
         choose(combo, used < 0 ? 0 : used - 1);
         break;
     }
@@ -1152,8 +1152,8 @@ QString NumberAnalysisPage::schemeBoxText(MainState::SchemeKind kind)
 {
     ensureBuilt();
     switch (kind) {
-    case MainState::SchemeKind::Areas: return CB_Analysis_ComArea->currentText();
-    case MainState::SchemeKind::Matrices: return CB_Analysis_SelfHLT->currentText();
+    case MainState::SchemeKind::Areas: return SchemeSelectors::chosenName(CB_Analysis_ComArea);
+    case MainState::SchemeKind::Matrices: return SchemeSelectors::chosenName(CB_Analysis_SelfHLT);
     case MainState::SchemeKind::Expressions: break;
     }
     return CB_Analysis_Expression->currentText();

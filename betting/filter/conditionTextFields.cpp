@@ -1,6 +1,7 @@
 #include "betting/filter/conditionTextFields.h"
 
 #include "betting/filter/conditionTable.h"
+#include "platform/FieldLimits.h"
 #include "platform/ProfileLookup.h"
 
 #include <QHash>
@@ -37,6 +38,11 @@ std::optional<ConditionTextField> conditionTextField(const ControlSpec& control)
         return std::nullopt;
     ConditionTextField f;
     f.field = control.shown;
+    // The one editable list holds an omission, a whole number; the editors of lists are long-list editors.
+    if (control.kind == ControlKind::EditableList) {
+        f.rule = FieldLimits::integer();
+        return f;
+    }
     if (!holdsOneValue(control.objectName))
         f.rule.separator = QStringLiteral(" ");
     // As long as the condition file gives a value back.

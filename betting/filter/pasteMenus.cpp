@@ -5,6 +5,7 @@
 #include "core/mainSettings.h"
 #include "core/metrics.h"
 #include "core/numberList.h"
+#include "platform/FieldLimits.h"
 #include "platform/IntegerText.h"
 
 namespace {
@@ -135,15 +136,16 @@ QList<PasteMenuItem> BuildPasteMenus(const UserSchemes& schemes)
     PasteMenuItem areas = item("Menu_ComArea", "自定区间");
     for (std::size_t i = 1; i < schemes.AreaSchemes.size(); ++i) {
         const ComAreaFilter& s = schemes.AreaSchemes[i];
-        PasteMenuItem scheme = item({}, s.Name);
+        // A name an earlier version let grow long is shown by its beginning.
+        PasteMenuItem scheme = item({}, FieldLimits::shownName(s.Name));
         for (int z = 0; z < s.aCount && z < int(s.aName.size()); ++z)
-            scheme.items.append(listItem(s.aName[std::size_t(z)], s.aNo[std::size_t(z)]));
+            scheme.items.append(listItem(FieldLimits::shownName(s.aName[std::size_t(z)]), s.aNo[std::size_t(z)]));
         areas.items.append(scheme);
     }
     PasteMenuItem matrices = item("Menu_HLT", "行列图");
     for (std::size_t i = 1; i < schemes.MatrixSchemes.size(); ++i) {
         const HLTFilter& s = schemes.MatrixSchemes[i];
-        PasteMenuItem scheme = item({}, s.Name);
+        PasteMenuItem scheme = item({}, FieldLimits::shownName(s.Name));
         PasteMenuItem rows = item({}, QStringLiteral("行"));
         for (int r = 1; r <= s.RowCount; ++r)
             rows.items.append(listItem(QStringLiteral("第%1行").arg(r), matrixRowNumbers(s, r)));

@@ -4,6 +4,7 @@
 #include "betting/list/betListFile.h"
 #include "betting/list/betNotices.h"
 #include "betting/ui/BetFilterPage.h"
+#include "platform/FieldLimits.h"
 #include "platform/TypedText.h"
 #include "platform/ui/OwnedWindow.h"
 #include "platform/ui/TextEntryGuard.h"
@@ -49,8 +50,10 @@ TExportListFrm::TExportListFrm(BetFilterPage& page, QWidget* owner) : QDialog(ow
     };
     CB_Rmark = separatorList("CB_Rmark", RedSeparatorEntries);
     CB_bmark = separatorList("CB_bmark", BlueSeparatorEntries);
-    TextEntryGuard::guard(CB_Rmark, BetTexts::ExportRedSeparatorLabel, TypedText::Rule(), m_page.dialogs());
-    TextEntryGuard::guard(CB_bmark, BetTexts::ExportBlueSeparatorLabel, TypedText::Rule(), m_page.dialogs());
+    TextEntryGuard::guard(CB_Rmark, BetTexts::ExportRedSeparatorLabel, FieldLimits::separatorChoice(),
+                          m_page.dialogs());
+    TextEntryGuard::guard(CB_bmark, BetTexts::ExportBlueSeparatorLabel, FieldLimits::separatorChoice(),
+                          m_page.dialogs());
     CB_1 = new QComboBox(GroupB_1);
     CB_1->setObjectName(QStringLiteral("CB_1"));
     for (int n = 1; n <= 10; ++n)

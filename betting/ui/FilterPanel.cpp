@@ -3,10 +3,12 @@
 // FilterPanel*.cpp files beside this one.
 #include "betting/ui/FilterPanel.h"
 
+#include "betting/filter/ConditionPanel.h"
 #include "betting/filter/conditionTable.h"
 #include "betting/list/BetList.h"
 #include "betting/ui/BetFilterPage.h"
 #include "core/ui/MainPage.h"
+#include "platform/FieldLimits.h"
 #include "platform/ui/LongLineEdit.h"
 
 #include <QAction>
@@ -23,6 +25,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -33,6 +36,33 @@
 #include <utility>
 
 namespace {
+
+// The lists of the schemes' and their zones' names, which the panel tells apart by position: a name an earlier
+// version let grow long shows its beginning, its condition keeps it whole. (An expression's name is as long as its
+// file's read gives back, and shows whole.)
+bool listsNames(const QString& control)
+{
+    static const QSet<QString> lists = [] {
+        QSet<QString> names;
+        for (const SwitchSpec& s : conditionTable().switches) {
+            if (!s.schemeList.isEmpty())
+                names.insert(s.schemeList);
+        }
+        for (int k = 1; k <= 3; ++k)
+            names.insert(ConditionPanel::areaZoneList(k));
+        return names;
+    }();
+    return lists.contains(control);
+}
+
+QStringList shownNames(const QStringList& names)
+{
+    QStringList shown;
+    shown.reserve(names.size());
+    for (const QString& name : names)
+        shown.append(FieldLimits::shownName(name));
+    return shown;
+}
 
 QValidator* keyValidator(KeyFilter filter, QObject* parent)
 {
@@ -378,12 +408,13 @@ void FilterPanel::showConditions()
             if (longEdit->text() != s.text)
                 longEdit->setText(s.text);
         } else if (auto* list = qobject_cast<QComboBox*>(w)) {
+            const QStringList items = listsNames(it.key()) ? shownNames(s.items) : s.items;
             QStringList shown;
             for (int i = 0; i < list->count(); ++i)
                 shown.append(list->itemText(i));
-            if (shown != s.items) {
+            if (shown != items) {
                 list->clear();
-                list->addItems(s.items);
+                list->addItems(items);
             }
             list->setCurrentIndex(s.index < s.items.size() ? s.index : -1);
             if (list->isEditable() && list->currentText() != s.text)

@@ -8,6 +8,7 @@
 #include "core/ui/mainTexts.h"
 #include "core/writeProblem.h"
 #include "platform/DialogService.h"
+#include "platform/FieldLimits.h"
 #include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "platform/TextWriting.h"
@@ -32,13 +33,6 @@ const QString InOutTextField = QStringLiteral("开奖号码导入/导出的文�
 // What to shorten when the export would pass the bounds of 导入's read.
 const QString ExportShorten = QStringLiteral("请删减文字后再导出。");
 
-TypedText::Rule multiLine()
-{
-    TypedText::Rule rule;
-    rule.multiLine = true;
-    return rule;
-}
-
 } // namespace
 
 TInOutFrm::TInOutFrm(DrawEditorHost& host)
@@ -60,7 +54,7 @@ TInOutFrm::TInOutFrm(DrawEditorHost& host)
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setFixedSize(260, 320);
-    TextEntryGuard::guard(Memo1, InOutTextField, multiLine(), host.dialogs());
+    TextEntryGuard::guard(Memo1, InOutTextField, FieldLimits::drawLines(), host.dialogs());
     body->addWidget(Memo1);
 
     auto* side = new QVBoxLayout;

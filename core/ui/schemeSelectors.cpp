@@ -1,5 +1,7 @@
 #include "core/ui/schemeSelectors.h"
 
+#include "platform/FieldLimits.h"
+
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QGridLayout>
@@ -28,6 +30,24 @@ void refill(QComboBox* box, const QStringList& items)
     box->clear();
     box->addItems(items);
     box->setCurrentIndex(-1);
+}
+
+void refillNames(QComboBox* box, const QStringList& names)
+{
+    if (!box)
+        return;
+    box->clear();
+    for (const QString& name : names)
+        box->addItem(FieldLimits::shownName(name), name);
+    box->setCurrentIndex(-1);
+}
+
+QString chosenName(const QComboBox* box)
+{
+    if (!box)
+        return QString();
+    const QVariant name = box->currentData();
+    return name.isValid() ? name.toString() : box->currentText();
 }
 
 QString currentText(const QComboBox* box)

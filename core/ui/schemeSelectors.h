@@ -33,6 +33,11 @@ void choose(QComboBox* box, int index);
 // New items, none of them chosen (a Qt list would choose its first item by itself).
 void refill(QComboBox* box, const QStringList& items);
 QString currentText(const QComboBox* box);
+// New items of scheme names, none chosen, each shown as FieldLimits::shownName has it (a name an earlier version
+// let grow long by its beginning) and holding its whole name.
+void refillNames(QComboBox* box, const QStringList& names);
+// The whole name of the item chosen in such a list; else its text.
+QString chosenName(const QComboBox* box);
 int currentIndex(const QComboBox* box);
 
 // Position of the last scheme bearing exactly that name, 0 when none does.

@@ -1,6 +1,7 @@
 #include "platform/ui/TextEntryGuard.h"
 
 #include "platform/DialogService.h"
+#include "platform/FieldLimits.h"
 #include "platform/ui/LongLineEdit.h"
 #include "platform/ui/ShortcutKeys.h"
 
@@ -142,8 +143,12 @@ void TextEntryGuard::watchLineEdit(QLineEdit* edit)
 {
     m_line = edit;
     // The limit is the rule's, which cuts where a value ends; a longer text the program sets (an earlier
-    // version's file) stays whole until the user changes it.
-    if (m_rule.maxBytes > 0)
+    // version's file) stays whole until the user changes it, unless the field holds no more whatever sets it:
+    // then the edit's own length, which bounds every path (an undo, a completion), keeps it to as many characters
+    // as the bytes, and a text set longer keeps only its beginning.
+    if (m_rule.holdsNoMore && m_rule.maxBytes > 0)
+        edit->setMaxLength(int(qMin<qsizetype>(m_rule.maxBytes, std::numeric_limits<int>::max())));
+    else if (m_rule.maxBytes > 0)
         edit->setMaxLength(std::numeric_limits<int>::max());
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textChanged, this, &TextEntryGuard::lineEditChanged);
@@ -455,7 +460,10 @@ void TextEntryGuard::lineEditChanged(const QString& text)
         return;
     // What the user enters was taken by the rule as it entered; a text the program sets keeps its characters and
     // has only its line breaks turned.
-    const QString turned = TypedText::withLineBreaksTurned(text, m_rule);
+    QString turned = TypedText::withLineBreaksTurned(text, m_rule);
+    if (m_rule.holdsNoMore && m_rule.maxBytes > 0)
+        turned = m_rule.isList() ? FieldLimits::beginningOfList(turned, m_rule.maxBytes)
+                                 : FieldLimits::beginning(turned, m_rule.maxBytes);
     if (turned == text)
         return;
     const int cursor = m_line ? m_line->cursorPosition() : m_long->cursorPosition();

@@ -2,7 +2,7 @@
 
 #include "core/ui/PanelStatusBar.h"
 #include "platform/DialogService.h"
-#include "platform/ProfileLookup.h"
+#include "platform/FieldLimits.h"
 #include "platform/ui/TextEntryGuard.h"
 #include "schemes/areaZones.h"
 #include "schemes/schemeFiles.h"
@@ -87,12 +87,9 @@ TComAreaFrm::TComAreaFrm(SchemeHost& host, QWidget* parent) : QDialog(parent), m
     StatB_1->setObjectName(QStringLiteral("StatB_1"));
     StatB_1->setSizeGripEnabled(false);
 
-    // Names are texts of one line; a zone's numbers a list the manager writes with blanks. Areas.txt is read
-    // whole up to its bound.
-    TypedText::Rule nameRule;
-    nameRule.maxBytes = ProfileLookup::MaxWholeValueBytes;
-    TypedText::Rule numbersRule = nameRule;
-    numbersRule.separator = QStringLiteral(" ");
+    // Names are texts of one line; a zone's numbers a list of reds the manager writes with blanks.
+    const TypedText::Rule nameRule = FieldLimits::name();
+    const TypedText::Rule numbersRule = FieldLimits::redList();
     const auto status = [this](const QString& note) { setStatus(note); };
     TextEntryGuard::guard(CB_AreaScheme, SchemeTexts::AreaNameField, nameRule, m_host.dialogs(), status);
     for (int i = 0; i < ZoneRows; ++i) {
@@ -156,7 +153,7 @@ void TComAreaFrm::showScheme(const ComAreaFilter& scheme)
     ShowZoneRows(count);
     // The rows past the count are emptied too: a larger 区数 then shows empty rows, not another scheme's.
     for (int z = 0; z < ZoneRows; ++z) {
-        ZoneNameEdits[size_t(z)]->setText(z < count ? scheme.aName[size_t(z)] : QString());
+        ZoneNameEdits[size_t(z)]->setText(z < count ? FieldLimits::shownName(scheme.aName[size_t(z)]) : QString());
         ZoneNumberEdits[size_t(z)]->setText(z < count ? scheme.aNo[size_t(z)] : QString());
     }
 }
@@ -178,7 +175,7 @@ void TComAreaFrm::LoadSchemeList()
     }
     m_loading = true;
     for (size_t n = 1; n < schemes.size(); ++n)
-        CB_AreaScheme->addItem(schemes.name(n).trimmed());
+        CB_AreaScheme->addItem(FieldLimits::shownName(schemes.name(n).trimmed()));
     const int count = int(schemes.size()) - 1;
     const int idx = SchemeFiles::readAreaUsed(m_host.state().AppDir, -1);
     if (idx == 0) {
@@ -204,14 +201,14 @@ void TComAreaFrm::LoadSchemeList()
 void TComAreaFrm::CB_AreaSchemeChange()
 {
     const QString name = CB_AreaScheme->currentText().trimmed();
-    setUsable(!name.isEmpty() && SchemeFiles::findAreaScheme(areaSchemes(m_host), name) > 0);
+    setUsable(!name.isEmpty() && SchemeFiles::findShownAreaScheme(areaSchemes(m_host), name) > 0);
 }
 
 void TComAreaFrm::CB_AreaSchemeChosen()
 {
     const QString name = CB_AreaScheme->currentText().trimmed();
     const AreaSchemeList& schemes = areaSchemes(m_host);
-    const int found = name.isEmpty() ? 0 : SchemeFiles::findAreaScheme(schemes, name);
+    const int found = name.isEmpty() ? 0 : SchemeFiles::findShownAreaScheme(schemes, name);
     if (found > 0)
         showScheme(schemes[size_t(found)]);
     setUsable(found > 0);
@@ -257,7 +254,7 @@ void TComAreaFrm::Btn_SaveClick()
     }
     AreaSchemeList& schemes = areaSchemes(m_host);
     const ComAreaFilter scheme = AreaZones::schemeFromRows(name, count, names, numbers);
-    const int found = SchemeFiles::findAreaScheme(schemes, name);
+    const int found = SchemeFiles::findShownAreaScheme(schemes, name);
     if (found > 0) {
         if (m_host.dialogs().message(this, RemindCaption, AreaOverwriteQuestion, DialogService::Icon::Question,
                                      DialogService::Yes | DialogService::No) != DialogService::Yes) {
@@ -265,9 +262,12 @@ void TComAreaFrm::Btn_SaveClick()
             return;
         }
         ComAreaFilter& stored = schemes[size_t(found)];
+        const int storedCount = stored.aCount;
         stored.aCount = scheme.aCount;
         for (int z = 0; z < count; ++z) {
-            stored.aName[size_t(z)] = scheme.aName[size_t(z)];
+            // A zone name longer than its box shows stays as stored while the box shows it unchanged.
+            if (z >= storedCount || scheme.aName[size_t(z)] != FieldLimits::shownName(stored.aName[size_t(z)]))
+                stored.aName[size_t(z)] = scheme.aName[size_t(z)];
             stored.aNo[size_t(z)] = scheme.aNo[size_t(z)];
         }
     } else {
@@ -292,7 +292,7 @@ int TComAreaFrm::namedScheme(QString& name)
         CB_AreaScheme->setFocus();
         return 0;
     }
-    return SchemeFiles::findAreaScheme(areaSchemes(m_host), name);
+    return SchemeFiles::findShownAreaScheme(areaSchemes(m_host), name);
 }
 
 void TComAreaFrm::Btn_DeleteClick()

@@ -15,6 +15,7 @@
 #include "core/ui/PanelStatusBar.h"
 #include "core/writeProblem.h"
 #include "platform/DialogService.h"
+#include "platform/FieldLimits.h"
 #include "platform/ProfileLookup.h"
 #include "platform/TypedText.h"
 #include "platform/ui/ExtStringGrid.h"
@@ -169,17 +170,15 @@ TComAreaFilterFrm::TComAreaFilterFrm(SchemeHost& host, BetListHost& list, QWidge
     StatusBar1->setSizeGripEnabled(false);
     StatusBar1->setGeometry(0, 396, 477, 22);
 
-    // What is typed here goes into the condition file: number and count lists, which the quick input and the
-    // pick lists write joined by single blanks, and the two tolerance values; as long as the file gives a value back.
-    TypedText::Rule oneValue;
-    oneValue.maxBytes = ProfileLookup::MaxWholeValueBytes;
-    TypedText::Rule numberList = oneValue;
-    numberList.separator = QStringLiteral(" ");
+    // What is typed here goes into the condition file: a group of reds and a list of counts, which the quick input
+    // and the pick lists write joined by single blanks, and the two tolerance values.
     const auto status = [this](const QString& text) { StatusBar1->setPanelText(0, text); };
-    TextEntryGuard::guard(ED_ComArea, BatchFilterFields::NewNumbers, numberList, host.dialogs(), status);
-    TextEntryGuard::guard(ED_Count, BatchFilterFields::NewCounts, numberList, host.dialogs(), status);
-    TextEntryGuard::guard(ed_minCanError, BatchFilterFields::ToleranceMin, oneValue, host.dialogs(), status);
-    TextEntryGuard::guard(ED_MaxCanerror, BatchFilterFields::ToleranceMax, oneValue, host.dialogs(), status);
+    TextEntryGuard::guard(ED_ComArea, BatchFilterFields::NewNumbers, FieldLimits::redList(), host.dialogs(), status);
+    TextEntryGuard::guard(ED_Count, BatchFilterFields::NewCounts, FieldLimits::countList(), host.dialogs(), status);
+    TextEntryGuard::guard(ed_minCanError, BatchFilterFields::ToleranceMin, FieldLimits::integer(), host.dialogs(),
+                          status);
+    TextEntryGuard::guard(ED_MaxCanerror, BatchFilterFields::ToleranceMax, FieldLimits::integer(), host.dialogs(),
+                          status);
 
     connect(Btn_add, &QPushButton::clicked, this, &TComAreaFilterFrm::Btn_addClick);
     connect(Btn_delete, &QPushButton::clicked, this, &TComAreaFilterFrm::Btn_deleteClick);

@@ -3,6 +3,7 @@
 #include "core/schemeLoading.h"
 #include "core/ui/PanelStatusBar.h"
 #include "platform/DialogService.h"
+#include "platform/FieldLimits.h"
 #include "platform/ProfileLookup.h"
 #include "platform/ui/TextEntryGuard.h"
 #include "schemes/schemeTexts.h"
@@ -58,13 +59,16 @@ TexpressionFrm::TexpressionFrm(SchemeHost& host, QWidget* parent)
     Ed_Expression->setObjectName(QStringLiteral("Ed_Expression"));
     Ed_Name = new QLineEdit(this);
     Ed_Name->setObjectName(QStringLiteral("Ed_Name"));
-    // The expression and its name are each one value of Expression.txt: texts of one line, as long as its read
-    // gives back.
+    // The expression and its name are each one value of Expression.txt: texts of one line; the expression as long
+    // as its read gives back, the name a name. A stored name longer than that (an earlier version's) comes into
+    // the box whole, so that a save under it overwrites its expression.
     TypedText::Rule valueRule;
     valueRule.maxBytes = ProfileLookup::MaxValueBytes;
+    TypedText::Rule nameRule = FieldLimits::name();
+    nameRule.holdsNoMore = false;
     const auto status = [this](const QString& note) { StatusBar1->setPanelText(0, note); };
     TextEntryGuard::guard(Ed_Expression, SchemeTexts::ExpressionField, valueRule, m_host.dialogs(), status);
-    TextEntryGuard::guard(Ed_Name, SchemeTexts::ExpressionNameField, valueRule, m_host.dialogs(), status);
+    TextEntryGuard::guard(Ed_Name, SchemeTexts::ExpressionNameField, nameRule, m_host.dialogs(), status);
     Btn_OK = new QPushButton(QStringLiteral("用它分析"), this);
     Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
     Btn_OK->setToolTip(QStringLiteral("使用这个表达式进行“号码分析”"));

@@ -2,7 +2,7 @@
 
 #include "core/ui/PanelStatusBar.h"
 #include "platform/DialogService.h"
-#include "platform/ProfileLookup.h"
+#include "platform/FieldLimits.h"
 #include "platform/ui/OwnedWindow.h"
 #include "platform/ui/TextEntryGuard.h"
 #include "schemes/matrix/matrixLayout.h"
@@ -48,10 +48,8 @@ THLTFrm::THLTFrm(SchemeHost& host, QWidget* parent) : QDialog(parent), m_host(ho
     CB_HLTScheme->setInsertPolicy(QComboBox::NoInsert);
     CB_HLTScheme->setToolTip(QStringLiteral("区间方案名称最长为20个字符，即10个中文"));
     CB_HLTScheme->setMinimumWidth(120);
-    // Matrix.txt is read whole up to its bound; the status line exists once the window is made.
-    TypedText::Rule nameRule;
-    nameRule.maxBytes = ProfileLookup::MaxWholeValueBytes;
-    TextEntryGuard::guard(CB_HLTScheme, SchemeTexts::MatrixNameField, nameRule, m_host.dialogs(),
+    // The status line exists once the window is made.
+    TextEntryGuard::guard(CB_HLTScheme, SchemeTexts::MatrixNameField, FieldLimits::name(), m_host.dialogs(),
                           [this](const QString& note) { setStatus(note); });
     CB_RowCount = new QComboBox(this);
     CB_RowCount->setObjectName(QStringLiteral("CB_RowCount"));
@@ -227,8 +225,8 @@ void THLTFrm::LoadSchemeList()
     m_loading = true;
     CB_HLTScheme->clear();
     for (size_t n = 1; n < schemes.size(); ++n)
-        CB_HLTScheme->addItem(schemes[n].Name);
-    const int named = remembered.isEmpty() ? 0 : SchemeFiles::lastMatrixScheme(schemes, remembered);
+        CB_HLTScheme->addItem(FieldLimits::shownName(schemes[n].Name));
+    const int named = remembered.isEmpty() ? 0 : SchemeFiles::lastShownMatrixScheme(schemes, remembered);
     if (named > 0)
         idx = named;
     if (idx < 1 || idx > count) {
@@ -244,7 +242,7 @@ void THLTFrm::LoadSchemeList()
     const HLTFilter& scheme = schemes[size_t(idx)];
     if (!MatrixLayout::countsUsable(scheme)) {
         // Never the previous grid under this name: an empty one, and only 删除.
-        setStatus(matrixCountsWrongStatus(scheme.Name));
+        setStatus(matrixCountsWrongStatus(FieldLimits::shownName(scheme.Name)));
         BuildEmptyMatrix();
         Btn_Delete->setEnabled(true);
         return;
@@ -272,7 +270,7 @@ void THLTFrm::LoadSchemeList()
 int THLTFrm::namedSchemeShown() const
 {
     const QString name = CB_HLTScheme->currentText().trimmed();
-    return name.isEmpty() ? 0 : SchemeFiles::findMatrixScheme(matrixSchemes(m_host), name);
+    return name.isEmpty() ? 0 : SchemeFiles::findShownMatrixScheme(matrixSchemes(m_host), name);
 }
 
 void THLTFrm::CB_HLTSchemeChange()
@@ -392,11 +390,13 @@ void THLTFrm::Btn_SaveClick()
     std::vector<HLTFilter>& schemes = matrixSchemes(m_host);
     HLTFilter scheme = built.scheme;
     scheme.Name = name;
-    const int found = SchemeFiles::findMatrixScheme(schemes, name);
+    const int found = SchemeFiles::findShownMatrixScheme(schemes, name);
     if (found > 0) {
         if (m_host.dialogs().message(this, QString(), matrixOverwriteQuestion(name), DialogService::Icon::Question,
                                      DialogService::Yes | DialogService::No) != DialogService::Yes)
             return;
+        // The scheme keeps its name as stored, also one longer than the box shows.
+        scheme.Name = schemes[size_t(found)].Name;
         schemes[size_t(found)] = scheme;
     } else {
         schemes.push_back(scheme);
@@ -417,7 +417,7 @@ int THLTFrm::namedScheme(QString& name)
         CB_HLTScheme->setFocus();
         return 0;
     }
-    return SchemeFiles::findMatrixScheme(matrixSchemes(m_host), name);
+    return SchemeFiles::findShownMatrixScheme(matrixSchemes(m_host), name);
 }
 
 void THLTFrm::Btn_DeleteClick()

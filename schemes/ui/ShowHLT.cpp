@@ -1,6 +1,7 @@
 #include "schemes/ui/ShowHLT.h"
 
 #include "core/ui/PanelStatusBar.h"
+#include "platform/FieldLimits.h"
 #include "schemes/matrix/matrixPage.h"
 #include "schemes/ui/MatrixPageView.h"
 #include "schemes/ui/SchemeHost.h"
@@ -116,7 +117,7 @@ void TShowHLTFrm::setSchemes(const std::vector<HLTFilter>& schemes, int position
     m_schemes = schemes;
     CB_Scheme->clear();
     for (size_t n = 1; n < m_schemes.size(); ++n)
-        CB_Scheme->addItem(m_schemes[n].Name);
+        CB_Scheme->addItem(FieldLimits::shownName(m_schemes[n].Name));
     CB_Scheme->setCurrentIndex(position - 1);
     takeScheme(scheme);
 }
@@ -132,7 +133,7 @@ void TShowHLTFrm::setBetList(std::vector<std::array<int, 6>> bets)
 
 void TShowHLTFrm::takeScheme(const HLTFilter& scheme)
 {
-    setWindowTitle(scheme.Name.trimmed());
+    setWindowTitle(FieldLimits::shownName(scheme.Name.trimmed()));
     SchemeColCount = scheme.ColCount;
     SchemeRowCount = scheme.RowCount;
     SchemeCol = scheme.Col;

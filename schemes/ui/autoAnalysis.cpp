@@ -6,6 +6,7 @@
 #include "core/ui/RadioGroup.h"
 #include "core/writeProblem.h"
 #include "platform/DialogService.h"
+#include "platform/FieldLimits.h"
 #include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "platform/ProfileLookup.h"
@@ -106,11 +107,8 @@ TautoAnalysisFrm::TautoAnalysisFrm(SchemeHost& host, QWidget* owner)
     Edit2 = new QLineEdit(QStringLiteral("0 1 2"), this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setFixedWidth(110);
-    // The counts go into a batch filter file, read whole up to its bound.
-    TypedText::Rule counts;
-    counts.separator = QStringLiteral(" ");
-    counts.maxBytes = ProfileLookup::MaxWholeValueBytes;
-    TextEntryGuard::guard(Edit2, StreakTexts::CountsField, counts, m_host.dialogs(),
+    // The counts go into a batch filter file.
+    TextEntryGuard::guard(Edit2, StreakTexts::CountsField, FieldLimits::countList(), m_host.dialogs(),
                           [this](const QString& note) { status(note); });
     BitBtn2 = new QPushButton(QStringLiteral("导出"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));

@@ -12,6 +12,7 @@
 #include "core/ui/mainTexts.h"
 #include "core/writeProblem.h"
 #include "platform/FolderInstall.h"
+#include "platform/FieldLimits.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/ProfileLookup.h"
@@ -467,16 +468,20 @@ void tst_MainFrm::typedSettingsReadBack_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("held"); // null: the paste is cut where a value ends
-    const QString fits = QStringLiteral("01 ").repeated(600).trimmed();
+    QTest::addColumn<int>("limit");    // the most bytes the edit takes
+    // The own order is one of the 33 reds; the others as much as a settings read gives back.
+    const int order = int(FieldLimits::RedListBytes);
+    const int setting = int(ProfileLookup::MaxValueBytes);
+    const QString fits = QStringLiteral("01 ").repeated(40).trimmed();
     QTest::newRow("own order") << "ed_redfb_SelfSort" << QStringLiteral("01 ").repeated(1000) << "FB" << "SS"
-                               << QString();
-    QTest::newRow("own order, fits") << "ed_redfb_SelfSort" << fits << "FB" << "SS" << fits;
+                               << QString() << order;
+    QTest::newRow("own order, fits") << "ed_redfb_SelfSort" << fits << "FB" << "SS" << fits << order;
     QTest::newRow("own order, a column") << "ed_redfb_SelfSort" << QStringLiteral("3\r\n2\r\n1\r\n") << "FB"
-                                         << "SS" << QStringLiteral("3 2 1");
+                                         << "SS" << QStringLiteral("3 2 1") << order;
     QTest::newRow("frequency draws, two-byte") << "ed_analysis_frq" << QStringLiteral("１２ ").repeated(1000) << "FT"
-                                               << "V" << QString();
+                                               << "V" << QString() << setting;
     QTest::newRow("hot span") << "ED_analysis_hot1" << QStringLiteral("9").repeated(3000) << "HC" << "H1"
-                              << QString();
+                              << QString() << setting;
 }
 
 // What a user pastes into an edit whose text the settings file keeps is what the file gives back: a paste past the
@@ -488,6 +493,7 @@ void tst_MainFrm::typedSettingsReadBack()
     QFETCH(QString, section);
     QFETCH(QString, key);
     QFETCH(QString, held);
+    QFETCH(int, limit);
     writeSettings(m_real->path(), {"[ExitBox]", "Show=1"});
     auto frm = openReal();
     QVERIFY(frm);
@@ -499,9 +505,9 @@ void tst_MainFrm::typedSettingsReadBack()
     QGuiApplication::clipboard()->setText(pasted);
     QTest::keySequence(line, QKeySequence::Paste);
     const QString taken = line->text().trimmed();
-    QVERIFY(Gbk::encode(taken).size() <= ProfileLookup::MaxValueBytes);
+    QVERIFY(Gbk::encode(taken).size() <= limit);
     if (held.isNull()) {
-        QVERIFY2(frm->statusText().contains(QString::number(ProfileLookup::MaxValueBytes)), qPrintable(frm->statusText()));
+        QVERIFY2(frm->statusText().contains(QString::number(limit)), qPrintable(frm->statusText()));
         // Never a piece of a value: a single longer value is not taken at all.
         if (taken == before)
             QVERIFY(!pasted.contains(u' '));

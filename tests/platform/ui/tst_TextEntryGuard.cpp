@@ -1,3 +1,4 @@
+#include "platform/FieldLimits.h"
 #include "platform/ProfileLookup.h"
 #include "platform/ui/LongLineEdit.h"
 #include "platform/ui/TextEntryGuard.h"
@@ -121,6 +122,8 @@ private slots:
     void programSetTextKeepsItsCharactersWhileTheUserTypes();
     void numberBoxTakesOnlyNumbersOfItsRange_data();
     void numberBoxTakesOnlyNumbersOfItsRange();
+    void fieldThatHoldsNoMoreKeepsItOnEveryPath_data();
+    void fieldThatHoldsNoMoreKeepsItOnEveryPath();
 
     void pastedColumnBecomesAListAndUndoesInOneStep()
     {
@@ -556,6 +559,72 @@ void tst_TextEntryGuard::programSetTextKeepsItsCharactersWhileTheUserTypes()
     QTest::keyClick(e.receiver, Qt::Key_Delete);
     QCOMPARE(e.shown(), QStringLiteral("1234"));
     QCOMPARE(e.heard.last(), e.shown());
+}
+
+void tst_TextEntryGuard::fieldThatHoldsNoMoreKeepsItOnEveryPath_data()
+{
+    QTest::addColumn<bool>("list");
+    QTest::addColumn<int>("path"); // -1: the program sets the text
+    const char* paths[] = {"keys",          "Ctrl+V", "Shift+Insert", "menu key", "right click",
+                           "middle button", "drop",   "input method", "undo",     "redo"};
+    for (const bool list : {false, true}) {
+        const char* kind = list ? "editable list" : "line edit";
+        QTest::addRow("%s, set by the program", kind) << list << -1;
+        for (int path = Keys; path <= Redo; ++path) {
+            // The middle button pastes only where the system has a selection (X11, not the test's own platform).
+            if (path != MiddleButton)
+                QTest::addRow("%s, %s", kind, paths[path]) << list << path;
+        }
+    }
+}
+
+// A name of 20 bytes holding "方案" (4): a text of 23 bytes enters by no path, with the note on the status line,
+// and an undo or redo after it never brings more; set by the program, it keeps the 20 bytes it begins with.
+void tst_TextEntryGuard::fieldThatHoldsNoMoreKeepsItOnEveryPath()
+{
+    QFETCH(bool, list);
+    QFETCH(int, path);
+    Editor e;
+    e.rule = FieldLimits::name();
+    e.field = QStringLiteral("区间方案名称");
+    QLineEdit* line = nullptr;
+    const auto status = [this](const QString& note) { m_status << note; };
+    if (list) {
+        auto* box = new QComboBox;
+        box->setEditable(true);
+        box->addItems({QStringLiteral("五行分析"), QStringLiteral("方案")});
+        box->setEditText(QString());
+        e.widget.reset(box);
+        e.receiver = box;
+        e.surface = line = box->lineEdit();
+        TextEntryGuard::guard(box, e.field, e.rule, m_dialogs, status);
+    } else {
+        line = new QLineEdit;
+        e.widget.reset(line);
+        e.receiver = e.surface = line;
+        TextEntryGuard::guard(line, e.field, e.rule, m_dialogs, status);
+    }
+    e.widget->resize(200, e.widget->sizeHint().height());
+    e.widget->show();
+    e.widget->activateWindow();
+    e.receiver->setFocus();
+    QCOMPARE(line->maxLength(), int(FieldLimits::NameBytes));
+    QTest::sendKeyEvent(QTest::Press, e.receiver, Qt::Key_unknown, QStringLiteral("方案"), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, e.receiver, Qt::Key_unknown, QStringLiteral("方案"), Qt::NoModifier);
+    QCOMPARE(e.shown(), QStringLiteral("方案"));
+    const QString past = QStringLiteral("一二三四五六七八九十ABC");
+    if (path < 0) {
+        line->setText(QStringLiteral("方案") + past);
+        QCOMPARE(e.shown(), QStringLiteral("方案一二三四五六七八"));
+        QVERIFY(m_status.isEmpty());
+        return;
+    }
+    enter(e, Path(path), past);
+    if (path != Undo && path != Redo)
+        QCOMPARE(e.shown(), QStringLiteral("方案"));
+    QVERIFY(TypedText::gbkBytes(e.shown()) <= FieldLimits::NameBytes);
+    QCOMPARE(m_status, QStringList{TypedText::CutText.arg(e.field).arg(FieldLimits::NameBytes)});
+    QVERIFY(m_dialogs.messages().isEmpty());
 }
 
 TAVRIN_TEST_MAIN(tst_TextEntryGuard)

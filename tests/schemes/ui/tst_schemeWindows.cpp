@@ -3,6 +3,7 @@
 #include "core/schemeLoading.h"
 #include "core/ui/PanelStatusBar.h"
 #include "core/ui/main.h"
+#include "platform/FieldLimits.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/TextWriting.h"
@@ -802,7 +803,8 @@ void tst_schemeWindows::viewerInBetListModeAndPicks()
 
 // A name longer than a settings read gives (1,100 Chinese characters, 2,200 bytes), and a zone name as long, come
 // back as written: after a load, the save of another scheme (which writes every scheme back) and a restart, the
-// scheme keeps them, and saving under the long name again asks to overwrite it instead of adding a second one.
+// scheme keeps them, and saving under the long name again (by the beginning the manager shows of it, with the zone
+// name shown likewise) asks to overwrite it instead of adding a second one, and keeps both names whole.
 void tst_schemeWindows::longNameSurvivesSaveAndRestart_data()
 {
     QTest::addColumn<QString>("opener");
@@ -860,12 +862,14 @@ void tst_schemeWindows::longNameSurvivesSaveAndRestart()
         QPointer<QDialog> frm = intervals ? static_cast<QDialog*>(openedWindow<TComAreaFrm>())
                                           : static_cast<QDialog*>(openedWindow<THLTFrm>());
         QVERIFY(frm);
-        child<QComboBox>(frm, intervals ? "CB_AreaScheme" : "CB_HLTScheme")->setEditText(scheme);
+        // A name longer than a name box takes is named by its beginning, as the box lists it.
+        const QString shown = FieldLimits::shownName(scheme);
+        child<QComboBox>(frm, intervals ? "CB_AreaScheme" : "CB_HLTScheme")->setEditText(shown);
         m_dialogs.clear();
         m_dialogs.setDefaultAnswer(DialogService::Yes);
         child<QPushButton>(frm, "Btn_Save")->click();
         QVERIFY(!m_dialogs.messages().isEmpty());
-        QCOMPARE(m_dialogs.messages().first().text, question(scheme));
+        QCOMPARE(m_dialogs.messages().first().text, question(shown));
         frm->close();
         QTRY_VERIFY(frm.isNull());
     };
