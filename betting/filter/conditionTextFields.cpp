@@ -41,6 +41,7 @@ std::optional<ConditionTextField> conditionTextField(const ControlSpec& control)
     // The one editable list holds an omission, a whole number; the editors of lists are long-list editors.
     if (control.kind == ControlKind::EditableList) {
         f.rule = FieldLimits::integer();
+        f.rule.number = conditionNumberRange(control);
         return f;
     }
     if (!holdsOneValue(control.objectName))
