@@ -83,6 +83,13 @@ QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& text, b
     return box;
 }
 
+// A number box takes what is typed as it stands: completed to the first item that begins with it, a typed 5
+// would become the 50 of the list when the box is left.
+void typedAsItStands(QComboBox* box)
+{
+    box->setCompleter(nullptr);
+}
+
 // Text of an editable combo without its change action.
 void setComboText(QComboBox* combo, const QString& text)
 {
@@ -302,6 +309,7 @@ TDetailIntegerFrm::TDetailIntegerFrm(QWidget* owner, DialogService& dialogs, con
 
 void TDetailIntegerFrm::followTyping(QComboBox* box, void (TDetailIntegerFrm::*redraw)())
 {
+    typedAsItStands(box);
     connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, box, redraw] {
         m_typedBox = box;
         (this->*redraw)();
@@ -375,6 +383,7 @@ QWidget* TDetailIntegerFrm::buildCurveSheet(CurveFamily& f, bool next)
     f.pageSize->addItems(numberItems({{0, 100}}, 10));
     f.pageSize->setEditText(QStringLiteral("30"));
     f.pageSize->setToolTip(PageSizeHint);
+    typedAsItStands(f.pageSize);
     const QString sheetName = next ? QStringLiteral("下期走势曲线") : QStringLiteral("走势曲线图");
     guardSetting(f.run, sheetName + QStringLiteral("的连续"));
     guardSetting(f.bigSmall, sheetName + QStringLiteral("的大小"));

@@ -299,16 +299,31 @@ void tst_DetailInteger::clearedBoxStaysEmptyWhileTyping_data()
     QTest::addColumn<QString>("choices"); // the transform choice that enables the box, or none
     QTest::addColumn<int>("choice");
     QTest::addColumn<QString>("fallback");
-    QTest::newRow("个数") << "CB_QS3" << "" << 0 << "15";
-    QTest::newRow("下期个数") << "CB_QS4" << "" << 0 << "15";
-    QTest::newRow("连续") << "CB_lx1" << "RG_1" << 4 << "5";
-    QTest::newRow("大小") << "CB_DX1" << "RG_1" << 5 << "5";
-    QTest::newRow("余数") << "CB_YS1" << "RG_1" << 6 << "5";
-    QTest::newRow("区间") << "CB_QJ1" << "RG_1" << 7 << "5";
-    QTest::newRow("下期连续") << "CB_LX2" << "RG_2" << 4 << "5";
-    QTest::newRow("下期大小") << "CB_DX2" << "RG_2" << 5 << "5";
-    QTest::newRow("下期余数") << "CB_YS2" << "RG_2" << 6 << "5";
-    QTest::newRow("下期区间") << "CB_QJ2" << "RG_2" << 7 << "5";
+    QTest::newRow("个数") << "CB_QS3"
+                          << "" << 0 << "15";
+    QTest::newRow("下期个数") << "CB_QS4"
+                              << "" << 0 << "15";
+    QTest::newRow("连续") << "CB_lx1"
+                          << "RG_1" << 4 << "5";
+    QTest::newRow("大小") << "CB_DX1"
+                          << "RG_1" << 5 << "5";
+    QTest::newRow("余数") << "CB_YS1"
+                          << "RG_1" << 6 << "5";
+    QTest::newRow("区间") << "CB_QJ1"
+                          << "RG_1" << 7 << "5";
+    QTest::newRow("下期连续") << "CB_LX2"
+                              << "RG_2" << 4 << "5";
+    QTest::newRow("下期大小") << "CB_DX2"
+                              << "RG_2" << 5 << "5";
+    QTest::newRow("下期余数") << "CB_YS2"
+                              << "RG_2" << 6 << "5";
+    QTest::newRow("下期区间") << "CB_QJ2"
+                              << "RG_2" << 7 << "5";
+    // The page sizes of the curves keep an empty text until the curves are drawn again.
+    QTest::newRow("期数") << "CB_QS1"
+                          << "" << 0 << "";
+    QTest::newRow("下期期数") << "CB_QS2"
+                              << "" << 0 << "";
 }
 
 // Select all, BackSpace, then a number: the box shows what was typed; a box left empty gets its fallback back.
@@ -323,6 +338,11 @@ void tst_DetailInteger::clearedBoxStaysEmptyWhileTyping()
         control<RadioGroup>(frm, choices)->setItemIndex(choice);
     auto* edit = control<QComboBox>(frm, box)->lineEdit();
     QVERIFY(edit->isEnabled());
+    // Typed as the user types, into the active window: a list box completes a typed "5" to its item "50" there.
+    frm->show();
+    frm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frm));
+    edit->setFocus();
     const auto retype = [edit](const QString& typed) {
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
@@ -330,7 +350,8 @@ void tst_DetailInteger::clearedBoxStaysEmptyWhileTyping()
         QTest::keyClicks(edit, typed);
         QCOMPARE(edit->text(), typed);
     };
-    for (const QString& typed : {QStringLiteral("40"), QStringLiteral("-1"), QStringLiteral("4")}) {
+    for (const QString& typed :
+         {QStringLiteral("40"), QStringLiteral("-1"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("4")}) {
         retype(typed);
         if (QTest::currentTestFailed())
             return;
