@@ -63,3 +63,19 @@ int toIntegerDef(QStringView text, int def)
     int value = def;
     return parseInteger(text, value) ? value : def;
 }
+
+std::optional<int> integerWithin(QStringView text, int lo, int hi)
+{
+    int value = 0;
+    if (!parseInteger(text, value) || value < lo || value > hi)
+        return std::nullopt;
+    return value;
+}
+
+QString integerWithinRefusal(const QString& field, const QString& text, int lo, int hi)
+{
+    const QString range = QStringLiteral("%1～%2之间的整数").arg(lo).arg(hi);
+    if (text.trimmed().isEmpty())
+        return QStringLiteral("“%1”定义有误（应为%2），请修改！").arg(field, range);
+    return QStringLiteral("“%1”定义有误（“%2”不是%3），请修改！").arg(field, text, range);
+}

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
+
+#include <optional>
 
 // Integer text as the old library's string-to-integer read it: leading blanks, an optional sign, then
 // decimal digits or "$" / "0x" and hex digits, nothing after them. Decimal must fit in 32 bits; hex may
@@ -9,3 +12,11 @@ bool parseInteger(QStringView text, int& value);
 
 // parseInteger, or def when the text is not an integer.
 int toIntegerDef(QStringView text, int def);
+
+// A number the user typed where its meaning allows only lo … hi (a count that sizes a list, a loop or a
+// chart): the value, or none for a text that is not an integer or lies outside.
+std::optional<int> integerWithin(QStringView text, int lo, int hi);
+
+// The refusal of such a number, naming the field as the user sees it and what it takes:
+// "“<field>”定义有误（“<text>”不是lo～hi之间的整数），请修改！"; an empty text is only told the range.
+QString integerWithinRefusal(const QString& field, const QString& text, int lo, int hi);

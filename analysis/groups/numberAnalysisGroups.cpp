@@ -24,12 +24,12 @@ AnalysisGroup entry(const char* box, const char* caption, AnalysisPage page, QSt
 std::optional<AnalysisInputProblem> checkHotColdEdits(const AnalysisParameters& parameters)
 {
     const auto& texts = parameters.hotColdTexts;
-    const std::optional<HotColdEdit> empty = FirstEmptyHotColdEdit(texts[0], texts[1], texts[2]);
-    if (!empty)
+    const std::optional<HotColdRefusal> refused = RefusedHotColdEdit(texts[0], texts[1], texts[2]);
+    if (!refused)
         return std::nullopt;
     AnalysisInputProblem problem;
-    problem.message = empty->emptyMessage;
-    problem.focus = empty->edit;
+    problem.message = refused->message;
+    problem.focus = refused->edit;
     return problem;
 }
 

@@ -1,8 +1,10 @@
 #include "analysis/groups/redHistoryGroups.h"
 
 #include "analysis/groups/redPatternGroups.h"
+#include "core/mainSettings.h"
 #include "core/metrics.h"
 #include "core/numberText.h"
+#include "platform/IntegerText.h"
 #include "platform/Rounding.h"
 #include "platform/largeBlocks.h"
 
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -710,6 +713,21 @@ std::optional<HotColdEdit> FirstEmptyHotColdEdit(const QString& hotSpan, const Q
     for (std::size_t i = 0; i < 3; ++i) {
         if (texts[i]->isEmpty())
             return HotColdEdits()[i];
+    }
+    return std::nullopt;
+}
+
+std::optional<HotColdRefusal> RefusedHotColdEdit(const QString& hotSpan, const QString& hotMin, const QString& coldSpan)
+{
+    const QString* texts[] = {&hotSpan, &hotMin, &coldSpan};
+    const QString* fields[] = {&MainSettings::HotSpanField, &MainSettings::HotMinField, &MainSettings::ColdSpanField};
+    constexpr int largest = std::numeric_limits<int>::max();
+    for (std::size_t i = 0; i < 3; ++i) {
+        const HotColdEdit& edit = HotColdEdits()[i];
+        if (texts[i]->isEmpty())
+            return HotColdRefusal{edit.edit, edit.emptyMessage};
+        if (!integerWithin(*texts[i], 0, largest))
+            return HotColdRefusal{edit.edit, integerWithinRefusal(*fields[i], *texts[i], 0, largest)};
     }
     return std::nullopt;
 }

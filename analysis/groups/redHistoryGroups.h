@@ -101,6 +101,15 @@ const std::array<HotColdEdit, 3>& HotColdEdits();
 // The first of the three texts (ED_analysis_hot1, hot2, hot3) that is empty, or none.
 std::optional<HotColdEdit> FirstEmptyHotColdEdit(const QString& hotSpan, const QString& hotMin,
                                                  const QString& coldSpan);
+// The first of the three texts that the rule cannot take, with its message: an empty one, or one past the
+// edit's range (0 … 2147483647: a count of draws or of times drawn), which is named rather than read as 0.
+struct HotColdRefusal
+{
+    QString edit; // objectName
+    QString message;
+};
+std::optional<HotColdRefusal> RefusedHotColdEdit(const QString& hotSpan, const QString& hotMin,
+                                                 const QString& coldSpan);
 // Whether a text may stand in a hot/cold edit: decimal digits only (empty allowed). The edit checks every
 // new text with it, typed or pasted, so that its value always reads as a number.
 bool IsHotColdEditText(QStringView text);

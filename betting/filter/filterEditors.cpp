@@ -56,14 +56,16 @@ QStringList sumListItems(int limit)
     return items;
 }
 
-SumListResult sumListText(const QString& low, const QString& high, const SumListClasses& classes)
+SumListResult sumListText(const QString& low, const QString& high, int limit, const SumListClasses& classes)
 {
-    int lo = 0;
-    int hi = 0;
-    if (!parseInteger(low, lo))
-        return {false, {}, ConditionTexts::SumListBadBound + low};
-    if (!parseInteger(high, hi))
-        return {false, {}, ConditionTexts::SumListBadBound + high};
+    const std::optional<int> first = integerWithin(low, 0, limit);
+    if (!first)
+        return {false, {}, integerWithinRefusal(ConditionTexts::SumListLowField, low, 0, limit)};
+    const std::optional<int> second = integerWithin(high, 0, limit);
+    if (!second)
+        return {false, {}, integerWithinRefusal(ConditionTexts::SumListHighField, high, 0, limit)};
+    int lo = *first;
+    int hi = *second;
     if (hi < lo)
         std::swap(lo, hi);
     const bool all = classes.oddEven == 0 && classes.primeComposite == 0 && classes.remainder3 == 0;

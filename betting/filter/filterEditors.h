@@ -13,8 +13,9 @@
 
 namespace ConditionTexts {
 inline const QString SumListNoGroup = QStringLiteral("请先在上面的号码组合框里输入一组号码！");
-// A bound of the sum-list editor that is not an integer; the bound follows.
-inline const QString SumListBadBound = QStringLiteral("不是有效的整数：");
+// The sum-list editor's bounds as its refusal names them.
+inline const QString SumListLowField = QStringLiteral("出号和值下限");
+inline const QString SumListHighField = QStringLiteral("出号和值上限");
 inline const QString SumListTitle = QStringLiteral("号码组出号和值编辑界面");
 inline const QString PickListCloseHint = QStringLiteral("关闭，写回数据");
 } // namespace ConditionTexts
@@ -41,10 +42,12 @@ struct SumListResult
 {
     bool ok = false;
     QString text;  // the new text of ED_Filter_betterComArea2
-    QString error; // the message when a bound is not an integer; the editor then stays open
+    QString error; // the message when a bound is refused; the editor then stays open
 };
-// SB_1Click: the sums from the two bounds (either order) that fall in at least one chosen class.
-SumListResult sumListText(const QString& low, const QString& high, const SumListClasses& classes);
+// SB_1Click: the sums from the two bounds (either order) that fall in at least one chosen class. A bound is
+// taken only within the lists' range, 0 … limit (the group's largest sum); any other is refused by name
+// before a sum is listed.
+SumListResult sumListText(const QString& low, const QString& high, int limit, const SumListClasses& classes);
 
 // The pick list of the spacing conditions (TComAreaFilterEditFrm with EditMode 1..5).
 QString spacingPickerCaption(int k);

@@ -123,7 +123,8 @@ TbetterComAreaSumEditFrm::TbetterComAreaSumEditFrm(const QString& group, DialogS
 
 void TbetterComAreaSumEditFrm::FormCreate(const QString& group)
 {
-    const QStringList items = sumListItems(sumListLimit(group).value_or(0));
+    m_limit = sumListLimit(group).value_or(0);
+    const QStringList items = sumListItems(m_limit);
     CB_1->addItems(items);
     CB_2->addItems(items);
     CB_1->setCurrentIndex(0);
@@ -132,7 +133,7 @@ void TbetterComAreaSumEditFrm::FormCreate(const QString& group)
 
 void TbetterComAreaSumEditFrm::SB_1Click()
 {
-    const SumListResult result = sumListText(CB_1->currentText(), CB_2->currentText(),
+    const SumListResult result = sumListText(CB_1->currentText(), CB_2->currentText(), m_limit,
                                              SumListClasses{RG_1->itemIndex(), RG_2->itemIndex(), RG_3->itemIndex()});
     if (!result.ok) {
         // The editor stays open until the bound is mended.

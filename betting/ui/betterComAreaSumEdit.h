@@ -30,6 +30,7 @@ private:
     void FormCreate(const QString& group);
 
     DialogService& m_dialogs;
+    int m_limit = 0; // the group's largest sum: the bounds' range is 0 … m_limit
     QFrame* pnl1 = nullptr;
     QToolButton* SB_1 = nullptr;
     QLabel* LB_1 = nullptr;

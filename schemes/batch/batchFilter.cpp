@@ -46,7 +46,9 @@ bool batchBetReadable(const Bet& bet)
 
 std::uint16_t batchMarkCap(int hi)
 {
-    return std::uint16_t(std::clamp(hi + 1, 1, int(std::numeric_limits<std::uint16_t>::max())));
+    // Counted in 64 bits: a typed 2147483647 is a bound past every count of failures, not one that wraps.
+    constexpr qint64 largest = std::numeric_limits<std::uint16_t>::max();
+    return std::uint16_t(std::clamp(qint64(hi) + 1, qint64(1), largest));
 }
 
 BatchChecks::BatchChecks(const std::vector<BatchCondition>& conditions)

@@ -299,6 +299,8 @@ int BarPageSize(const QString& text, bool* replaced)
 
 bool CurveTrackAfterDraw(int pointCount, int pageSize, TrackRange& track)
 {
+    // A page of no points or fewer shows every point, as 0 does; the trackbar's end stays within an int.
+    pageSize = std::max(pageSize, 0);
     if (!(static_cast<long long>(pageSize) < static_cast<long long>(pointCount) - 1))
         return false;
     track.minimum = 1;
@@ -317,6 +319,7 @@ AxisWindow CurveWindow(int pointCount, int pageSize, int position)
 
 TrackRange CurvePageSizeTrack(int pointCount, int pageSize)
 {
+    pageSize = std::max(pageSize, 0);
     TrackRange track;
     if (pageSize < pointCount) {
         track.maximum = pointCount - pageSize + 1;
@@ -330,7 +333,8 @@ TrackRange CurvePageSizeTrack(int pointCount, int pageSize)
 
 bool BarTrackAfterDraw(int barCount, int pageSize, TrackRange& track)
 {
-    if (pageSize == 0 || pageSize >= barCount)
+    // A negative page shows every bar, as 0 does (the trackbar action), and needs no trackbar.
+    if (pageSize <= 0 || pageSize >= barCount)
         return false;
     track.minimum = 1;
     track.maximum = barCount - pageSize + 1;

@@ -84,6 +84,13 @@ QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& text, b
     return box;
 }
 
+// A number box takes what is typed as it stands: completed to the first item that begins with it, a typed 5
+// would become the 50 of the list when the box is left.
+void typedAsItStands(QComboBox* box)
+{
+    box->setCompleter(nullptr);
+}
+
 // Text of an editable combo without its change action.
 void setComboText(QComboBox* combo, const QString& text)
 {
@@ -250,11 +257,11 @@ TDetailIntegerFrm::TDetailIntegerFrm(QWidget* owner, DialogService& dialogs, con
     connect(m_next.choice, &RadioGroup::itemIndexChanged, this, &TDetailIntegerFrm::RG_2Click);
     for (QComboBox* combo : {m_self.run, m_self.bigSmall, m_self.remainder, m_self.zone}) {
         connect(combo, &QComboBox::activated, this, &TDetailIntegerFrm::CB_lx1Change);
-        connect(combo->lineEdit(), &QLineEdit::textEdited, this, &TDetailIntegerFrm::CB_lx1Change);
+        followTyping(combo, &TDetailIntegerFrm::CB_lx1Change);
     }
     for (QComboBox* combo : {m_next.run, m_next.bigSmall, m_next.remainder, m_next.zone}) {
         connect(combo, &QComboBox::activated, this, &TDetailIntegerFrm::CB_LX2Change);
-        connect(combo->lineEdit(), &QLineEdit::textEdited, this, &TDetailIntegerFrm::CB_LX2Change);
+        followTyping(combo, &TDetailIntegerFrm::CB_LX2Change);
     }
     connect(m_self.listed, &QLineEdit::returnPressed, this, &TDetailIntegerFrm::ed_zd1KeyPress);
     connect(m_next.listed, &QLineEdit::returnPressed, this, &TDetailIntegerFrm::ED_ZD2KeyPress);
@@ -271,9 +278,9 @@ TDetailIntegerFrm::TDetailIntegerFrm(QWidget* owner, DialogService& dialogs, con
     connect(m_selfBars.order, &RadioGroup::itemIndexChanged, this, &TDetailIntegerFrm::RG_3Click);
     connect(m_nextBars.order, &RadioGroup::itemIndexChanged, this, &TDetailIntegerFrm::RG_4Click);
     connect(m_selfBars.pageSize, &QComboBox::activated, this, &TDetailIntegerFrm::CB_QS3Change);
-    connect(m_selfBars.pageSize->lineEdit(), &QLineEdit::textEdited, this, &TDetailIntegerFrm::CB_QS3Change);
+    followTyping(m_selfBars.pageSize, &TDetailIntegerFrm::CB_QS3Change);
     connect(m_nextBars.pageSize, &QComboBox::activated, this, &TDetailIntegerFrm::CB_QS4Change);
-    connect(m_nextBars.pageSize->lineEdit(), &QLineEdit::textEdited, this, &TDetailIntegerFrm::CB_QS4Change);
+    followTyping(m_nextBars.pageSize, &TDetailIntegerFrm::CB_QS4Change);
     connect(m_selfBars.track, &QSlider::valueChanged, this, &TDetailIntegerFrm::TB_3Change);
     connect(m_nextBars.track, &QSlider::valueChanged, this, &TDetailIntegerFrm::TB_4Change);
     connect(m_selfBars.view3D, &QCheckBox::toggled, this, &TDetailIntegerFrm::ck_3D3Click);
@@ -299,6 +306,24 @@ TDetailIntegerFrm::TDetailIntegerFrm(QWidget* owner, DialogService& dialogs, con
     connect(ExtStringGrid1, &ExtStringGrid::keyDown, this, &TDetailIntegerFrm::ExtStringGrid1KeyDown);
     connect(CB_Find, &QComboBox::editTextChanged, this, &TDetailIntegerFrm::CB_FindChange);
     edit1->installEventFilter(this);
+}
+
+void TDetailIntegerFrm::followTyping(QComboBox* box, void (TDetailIntegerFrm::*redraw)())
+{
+    typedAsItStands(box);
+    connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, box, redraw] {
+        m_typedBox = box;
+        (this->*redraw)();
+        m_typedBox = nullptr;
+    });
+    // Drawn again once left: the drawing puts the fallback into a box whose text it does not take.
+    connect(box->lineEdit(), &QLineEdit::editingFinished, this, redraw);
+}
+
+void TDetailIntegerFrm::showFallback(QComboBox* box, const QString& fallback)
+{
+    if (box != m_typedBox)
+        setComboText(box, fallback);
 }
 
 void TDetailIntegerFrm::guardSetting(QWidget* editor, const QString& field)
@@ -359,6 +384,7 @@ QWidget* TDetailIntegerFrm::buildCurveSheet(CurveFamily& f, bool next)
     f.pageSize->addItems(numberItems({{0, 100}}, 10));
     f.pageSize->setEditText(QStringLiteral("30"));
     f.pageSize->setToolTip(PageSizeHint);
+    typedAsItStands(f.pageSize);
     const QString sheetName = next ? QStringLiteral("下期走势曲线") : QStringLiteral("走势曲线图");
     guardSetting(f.run, sheetName + QStringLiteral("的连续"));
     guardSetting(f.bigSmall, sheetName + QStringLiteral("的大小"));
@@ -1308,7 +1334,7 @@ void TDetailIntegerFrm::drawCurves(CurveFamily& f, bool next)
     if (parameterControl) {
         parameter = TransformParameter(transform, parameterControl->currentText(), &replaced);
         if (replaced)
-            setComboText(parameterControl, QStringLiteral("5"));
+            showFallback(parameterControl, QStringLiteral("5"));
     }
     SeriesCurves curves =
         BuildSeriesCurves(familyPeriods(next), familyValues(next), transform, parameter, f.listed->text());
@@ -1495,7 +1521,7 @@ void TDetailIntegerFrm::drawBars(BarFamily& f, const ValueCountArrays& counts)
     bool replaced = false;
     const int pageSize = BarPageSize(f.pageSize->currentText(), &replaced);
     if (replaced)
-        setComboText(f.pageSize, QStringLiteral("15"));
+        showFallback(f.pageSize, QStringLiteral("15"));
     std::vector<Chart::Point> bars = CountBars(counts, f.order->itemIndex() == 1, panelColor(f.color));
     if (f.eachColor->isChecked()) {
         for (std::size_t i = 0; i < bars.size(); ++i)

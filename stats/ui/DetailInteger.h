@@ -197,6 +197,11 @@ private:
     const std::vector<int>& familyPeriods(bool next) const;
     const std::vector<int>& familyValues(bool next) const;
     int curvePointCount(const CurveFamily& f) const;
+    // Redraws on every change of a box's text; a text that is no number gets the box's fallback back only
+    // when the box is left with it, so that the user can clear the box and type a new number.
+    void followTyping(QComboBox* box, void (TDetailIntegerFrm::*redraw)());
+    // Shows the fallback in a box whose text is no number, unless the user is typing in it.
+    void showFallback(QComboBox* box, const QString& fallback);
     void drawCurves(CurveFamily& f, bool next);
     void curveTrackChanged(CurveFamily& f, bool next);
     void curvePageSizeChanged(CurveFamily& f, bool next);
@@ -228,6 +233,7 @@ private:
     int SavedHeight = 0;
     int SavedWidth = 0;
     bool m_openLastPoint = false;
+    QComboBox* m_typedBox = nullptr; // the box whose typing runs the redraw under way
     std::function<void(const QString&)> m_mainStatus;
 
     CurveFamily m_self;

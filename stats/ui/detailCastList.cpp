@@ -356,12 +356,12 @@ void TdetailCastListFrm::UncheckAllAnalyses()
 
 bool TdetailCastListFrm::hotColdEditsFilled()
 {
-    const std::optional<HotColdEdit> empty =
-        FirstEmptyHotColdEdit(ED_analysis_hot1->text(), ED_analysis_hot2->text(), ED_analysis_hot3->text());
-    if (!empty)
+    const std::optional<HotColdRefusal> refused =
+        RefusedHotColdEdit(ED_analysis_hot1->text(), ED_analysis_hot2->text(), ED_analysis_hot3->text());
+    if (!refused)
         return true;
-    m_dialogs.message(this, QStringLiteral("提示"), empty->emptyMessage, DialogService::Icon::Warning);
-    if (auto* edit = findChild<QLineEdit*>(empty->edit))
+    m_dialogs.message(this, QStringLiteral("提示"), refused->message, DialogService::Icon::Warning);
+    if (auto* edit = findChild<QLineEdit*>(refused->edit))
         edit->setFocus();
     return false;
 }

@@ -422,6 +422,12 @@ void tst_redHistoryGroups::hotColdEdits()
     // The defaults pass their own check.
     QCOMPARE(FirstEmptyHotColdEdit(HotColdEditDefaults[0], HotColdEditDefaults[1], HotColdEditDefaults[2]),
              std::nullopt);
+    // What the rule takes: every whole count up to the largest integer, the first refused edit named.
+    QCOMPARE(RefusedHotColdEdit("2147483647", "0", "2147483647"), std::nullopt);
+    QCOMPARE(RefusedHotColdEdit("6", "", "")->message, HotMinEmptyMessage);
+    QCOMPARE(RefusedHotColdEdit("6", "2", "2147483648")->edit, QStringLiteral("ED_analysis_hot3"));
+    QCOMPARE(RefusedHotColdEdit("99999999999", "2", "2147483648")->message,
+             QStringLiteral("“冷热分析中热号的期数”定义有误（“99999999999”不是0～2147483647之间的整数），请修改！"));
     QVERIFY(IsHotColdEditText(u"12"));
     QVERIFY(IsHotColdEditText(u""));
     QVERIFY(!IsHotColdEditText(u"1 2"));

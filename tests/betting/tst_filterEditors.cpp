@@ -1,4 +1,5 @@
 #include "betting/filter/filterEditors.h"
+#include "platform/IntegerText.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>
@@ -41,8 +42,8 @@ private slots:
                                        << "5" << 2 << 1 << 0 << "0 2 3 4 5";
         QTest::newRow("rem 2") << "0"
                                << "8" << 0 << 0 << 3 << "2 5 8";
-        QTest::newRow("typed negative bound") << "-4"
-                                              << "2" << 0 << 0 << 1 << "-3 0";
+        QTest::newRow("the whole range") << "183"
+                                         << "180" << 0 << 0 << 0 << "180 181 182 183";
     }
 
     void sumList()
@@ -53,18 +54,52 @@ private slots:
         QFETCH(int, prime);
         QFETCH(int, remainder);
         QFETCH(QString, text);
-        const SumListResult r = sumListText(low, high, {oddEven, prime, remainder});
+        const SumListResult r = sumListText(low, high, 183, {oddEven, prime, remainder});
         QVERIFY(r.ok);
         QCOMPARE(r.text, text);
     }
 
-    void sumListBadBound()
+    // A bound outside 0 … the group's largest sum is refused by name with the range, before any sum is listed.
+    void sumListRefusedBound_data()
     {
-        const SumListResult r = sumListText("1a", "9", {});
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("high");
+        QTest::addColumn<QString>("error");
+        const auto high = [](const QString& text, int limit) {
+            return integerWithinRefusal(ConditionTexts::SumListHighField, text, 0, limit);
+        };
+        QTest::newRow("not an integer") << 183 << "1a"
+                                        << "9" << integerWithinRefusal(ConditionTexts::SumListLowField, "1a", 0, 183);
+        QTest::newRow("negative") << 183 << "-1"
+                                  << "9" << integerWithinRefusal(ConditionTexts::SumListLowField, "-1", 0, 183);
+        QTest::newRow("empty") << 183 << "1"
+                               << "" << high("", 183);
+        QTest::newRow("past the group's sum") << 6 << "0"
+                                              << "7" << high("7", 6);
+        QTest::newRow("ten times the largest") << 183 << "0"
+                                               << "1830" << high("1830", 183);
+        QTest::newRow("99999999") << 183 << "0"
+                                  << "99999999" << high("99999999", 183);
+        QTest::newRow("2147483647") << 183 << "0"
+                                    << "2147483647" << high("2147483647", 183);
+        QTest::newRow("2147483648") << 183 << "0"
+                                    << "2147483648" << high("2147483648", 183);
+        QTest::newRow("largest negative") << 183 << "0"
+                                          << "-2147483648" << high("-2147483648", 183);
+    }
+
+    void sumListRefusedBound()
+    {
+        QFETCH(int, limit);
+        QFETCH(QString, low);
+        QFETCH(QString, high);
+        QFETCH(QString, error);
+        const SumListResult r = sumListText(low, high, limit, {});
         QVERIFY(!r.ok);
         QVERIFY(r.text.isEmpty());
-        QCOMPARE(r.error, ConditionTexts::SumListBadBound + "1a");
-        QVERIFY(!sumListText("1", "", {}).ok);
+        QCOMPARE(r.error, error);
+        QVERIFY(r.error.contains(QStringLiteral("0～%1").arg(limit)));
     }
 
     void spacingPicker()

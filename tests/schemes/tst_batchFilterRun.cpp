@@ -112,6 +112,11 @@ void tst_batchFilterRun::tolerance_data()
     QTest::newRow("tolerant, empty edits") << true << "" << "" << QList<int>{0};
     QTest::newRow("tolerant, unreadable edit") << true << "1" << "x" << QList<int>{0};
     QTest::newRow("tolerant, 3 and 1") << true << " 3" << "1 " << QList<int>{1, 2, 3};
+    // An upper bound at or past the five conditions keeps what five keeps, however large.
+    for (const char* hi : {"5", "6", "30", "99999999", "2147483646", "2147483647"})
+        QTest::addRow("tolerant, 2 and %s", hi) << true << "2" << hi << QList<int>{2, 3, 4, 5};
+    QTest::newRow("tolerant, 2147483647 and 2") << true << "2147483647"
+                                                << "2" << QList<int>{2, 3, 4, 5};
 }
 
 void tst_batchFilterRun::toleranceRefusal_data()
@@ -241,6 +246,16 @@ void tst_batchFilterRun::checkRun()
     QCOMPARE(strict.total.hits, qint64(2)); // the draws holding 1..5: starting at red 1 and at red 33
     const BatchCheckOutcome tolerant = runBatchCheck(draws, settings(fiveReds(), true, QStringLiteral("5"), QStringLiteral("5")), host);
     QCOMPARE(tolerant.total.hits, qint64(33 - 10)); // fail all five: no red of 1..5
+    // Any upper bound at or past the number of conditions counts as that number.
+    const BatchCheckOutcome upToFive =
+        runBatchCheck(draws, settings(fiveReds(), true, QStringLiteral("2"), QStringLiteral("5")), host);
+    QVERIFY(upToFive.total.hits > 0);
+    for (const char* hi : {"30", "99999999", "2147483646", "2147483647"}) {
+        const BatchCheckOutcome wide =
+            runBatchCheck(draws, settings(fiveReds(), true, QStringLiteral("2"), QString::fromLatin1(hi)), host);
+        QCOMPARE(wide.total.hits, upToFive.total.hits);
+        QCOMPARE(wide.total.misses, upToFive.total.misses);
+    }
 }
 
 void tst_batchFilterRun::checkRunWithoutDraws()

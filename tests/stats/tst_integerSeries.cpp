@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using Ints = QList<int>;
 
 class tst_integerSeries : public QObject
@@ -299,6 +301,10 @@ void tst_integerSeries::curvePaging_data()
     QTest::newRow("32 points") << 32 << 30 << true << 3 << true << 3.0 << 32.0;
     QTest::newRow("page 0") << 50 << 0 << true << 51 << false << 1.0 << 50.0;
     QTest::newRow("no points") << 0 << 30 << false << 0 << false << 1.0 << 0.0;
+    // A page of fewer than no points shows every point as 0 does, its trackbar's end within an int.
+    QTest::newRow("page -1") << 50 << -1 << true << 51 << false << 1.0 << 50.0;
+    QTest::newRow("page -2147483648") << 50 << std::numeric_limits<int>::min() << true << 51 << false << 1.0 << 50.0;
+    QTest::newRow("page 2147483647") << 50 << std::numeric_limits<int>::max() << false << 0 << false << 1.0 << 50.0;
 }
 
 void tst_integerSeries::curvePaging()
@@ -340,6 +346,8 @@ void tst_integerSeries::pageSizeChange()
     QCOMPARE(wider.minimum, 1);
     QCOMPARE(wider.maximum, 20);
     QVERIFY(!wider.setPosition);
+    const TrackRange negative = CurvePageSizeTrack(40, std::numeric_limits<int>::min());
+    QCOMPARE(negative.maximum, 41);
     const AxisWindow moved = CurveWindow(40, 30, 5);
     QVERIFY(moved.scrollVisible);
     QCOMPARE(moved.min, 5.0);
@@ -358,6 +366,9 @@ void tst_integerSeries::barPaging_data()
     QTest::newRow("first page") << 20 << 15 << true << 6 << 0.5 << 15.5;
     QTest::newRow("page 0") << 20 << 0 << false << 0 << 0.5 << 20.5;
     QTest::newRow("as many as a page") << 15 << 15 << false << 0 << 0.5 << 15.5;
+    QTest::newRow("page -1") << 20 << -1 << false << 0 << 0.5 << 20.5;
+    QTest::newRow("page -2147483648") << 20 << std::numeric_limits<int>::min() << false << 0 << 0.5 << 20.5;
+    QTest::newRow("page 2147483647") << 20 << std::numeric_limits<int>::max() << false << 0 << 0.5 << 20.5;
 }
 
 void tst_integerSeries::barPaging()

@@ -156,8 +156,8 @@ private slots:
     void schemeChoiceWriteFailureIsReported();
     void divisorHint();
     void hotRefreshUsesTheNewSpan();
-    void emptyHotEditStopsTheUntick_data();
-    void emptyHotEditStopsTheUntick();
+    void refusedHotEditStopsTheUntick_data();
+    void refusedHotEditStopsTheUntick();
     void hotEditsTakeDigitsOnly();
     void pasteAHotEditRefusesIsNamedWhole_data();
     void pasteAHotEditRefusesIsNamedWhole();
@@ -511,25 +511,43 @@ void tst_numberAnalysisPage::hotRefreshUsesTheNewSpan()
     QVERIFY(classes() != atSix);
 }
 
-void tst_numberAnalysisPage::emptyHotEditStopsTheUntick_data()
+void tst_numberAnalysisPage::refusedHotEditStopsTheUntick_data()
 {
     QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
-    QTest::newRow("hot span") << "ED_analysis_hot1" << HotSpanEmptyMessage;
-    QTest::newRow("hot count") << "ED_analysis_hot2" << HotMinEmptyMessage;
-    QTest::newRow("cold span") << "ED_analysis_hot3" << ColdSpanEmptyMessage;
+    QTest::newRow("hot span empty") << "ED_analysis_hot1"
+                                    << "" << HotSpanEmptyMessage;
+    QTest::newRow("hot count empty") << "ED_analysis_hot2"
+                                     << "" << HotMinEmptyMessage;
+    QTest::newRow("cold span empty") << "ED_analysis_hot3"
+                                     << "" << ColdSpanEmptyMessage;
+    // Past an integer: named with the edit's range, never read as 0 (every number hot, or every number cold).
+    QTest::newRow("hot span 2147483648")
+        << "ED_analysis_hot1"
+        << "2147483648"
+        << QStringLiteral("“冷热分析中热号的期数”定义有误（“2147483648”不是0～2147483647之间的整数），请修改！");
+    QTest::newRow("hot count 99999999999")
+        << "ED_analysis_hot2"
+        << "99999999999"
+        << QStringLiteral("“冷热分析中热号出现的次数”定义有误（“99999999999”不是0～2147483647之间的整数），请修改！");
+    QTest::newRow("cold span 99999999999")
+        << "ED_analysis_hot3"
+        << "99999999999"
+        << QStringLiteral("“冷热分析中冷号的期数”定义有误（“99999999999”不是0～2147483647之间的整数），请修改！");
 }
 
-void tst_numberAnalysisPage::emptyHotEditStopsTheUntick()
+void tst_numberAnalysisPage::refusedHotEditStopsTheUntick()
 {
     QFETCH(QString, edit);
+    QFETCH(QString, typed);
     QFETCH(QString, message);
     auto frm = open();
     QVERIFY(frm);
     ExtStringGrid* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Detail"));
     setBox(frm, "ck_analysis_hot", true);
     const int first = grid->findColumnGroup(keyOf("ck_analysis_hot"));
-    control<QLineEdit>(frm, edit)->clear();
+    control<QLineEdit>(frm, edit)->setText(typed);
     m_dialogs.clear();
     setBox(frm, "ck_analysis_hot", false);
     QCOMPARE(m_dialogs.messages().size(), 1);

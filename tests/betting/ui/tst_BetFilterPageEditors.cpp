@@ -7,6 +7,7 @@
 #include "betting/ui/ComAreaFilterEdit.h"
 #include "betting/ui/betterComAreaSumEdit.h"
 #include "core/ui/RadioGroup.h"
+#include "platform/IntegerText.h"
 #include "platform/ui/LongLineEdit.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
@@ -302,8 +303,19 @@ void tst_BetFilterPageEditors::sumListEditorRefusals()
     editor->findChild<QToolButton*>("SB_1")->click();
     deleteClosedWindows();
     QCOMPARE(m_dialogs.messages().size(), 2);
-    QCOMPARE(m_dialogs.lastMessage().text, ConditionTexts::SumListBadBound + "1a");
+    QCOMPARE(m_dialogs.lastMessage().text, integerWithinRefusal(ConditionTexts::SumListLowField, "1a", 0, 183));
     QVERIFY(m_frm->findChild<TbetterComAreaSumEditFrm*>());
+    QVERIFY(editor->isVisible());
+    QCOMPARE(sums->text(), QStringLiteral("9"));
+
+    // A bound past the group's largest sum, typed: refused by name with the range, before any sum is listed.
+    editor->findChild<QComboBox*>("CB_1")->setEditText("0");
+    editor->findChild<QComboBox*>("CB_2")->setEditText("99999999");
+    editor->findChild<QToolButton*>("SB_1")->click();
+    deleteClosedWindows();
+    QCOMPARE(m_dialogs.messages().size(), 3);
+    QCOMPARE(m_dialogs.lastMessage().text,
+             QStringLiteral("“出号和值上限”定义有误（“99999999”不是0～183之间的整数），请修改！"));
     QVERIFY(editor->isVisible());
     QCOMPARE(sums->text(), QStringLiteral("9"));
 

@@ -91,6 +91,7 @@ private slots:
     void checkRunKeepsTheList();
     void toleranceBoundLeftEmptyRefusesBothRuns();
     void saveAndLoad();
+    void widestToleranceBeforeAndAfterLoad();
     void pastedLineBreaks_data();
     void pastedLineBreaks();
     void typedTextEntersByTheRule_data();
@@ -352,6 +353,46 @@ void tst_ComAreaFilter::toleranceBoundLeftEmptyRefusesBothRuns()
     ctl<QLineEdit>("ED_MaxCanerror")->setText(QStringLiteral("1"));
     ctl<QPushButton>("Btn_filter")->click();
     QCOMPARE(m_page->betList().toText(), QStringLiteral("01-02-03-04-05-06+01\n"));
+}
+
+// A tolerance maximum at or past the number of conditions keeps what that number keeps, typed and after the
+// batch file's save and load, in the check and in the run.
+void tst_ComAreaFilter::widestToleranceBeforeAndAfterLoad()
+{
+    // Bet k holds the reds k .. k+5: bet 1 fails none of "1", "2", "3" held once, bet 2 one, bet 3 two, the rest three.
+    const auto prepare = [this](const QString& toleranceMax) {
+        delete m_window.data();
+        open(8);
+        for (int k = 1; k <= 3; ++k)
+            add(QString::number(k), QStringLiteral("1"));
+        ctl<QCheckBox>("ck_canerror")->setChecked(true);
+        ctl<QLineEdit>("ed_minCanError")->setText(QStringLiteral("2"));
+        ctl<QLineEdit>("ED_MaxCanerror")->setText(toleranceMax);
+        m_dialogs.clear();
+    };
+    const auto checkAndFilter = [this] {
+        ctl<QPushButton>("BitBtn1")->click();
+        const QString checked = m_dialogs.lastMessage().text;
+        ctl<QPushButton>("Btn_filter")->click();
+        return std::pair{checked, m_page->betList().toText()};
+    };
+    prepare(QStringLiteral("3"));
+    const auto byCount = checkAndFilter();
+    QCOMPARE(byCount.second, BetList(std::vector<Bet>{bet(3), bet(4), bet(5), bet(6), bet(7), bet(8)}).toText());
+    for (const char* hi : {"30", "99999999", "2147483646", "2147483647"}) {
+        prepare(QString::fromLatin1(hi));
+        QCOMPARE(checkAndFilter(), byCount);
+
+        const QString name = m_dir->filePath(QStringLiteral("wide.txt"));
+        prepare(QString::fromLatin1(hi));
+        m_dialogs.enqueueSaveFileName(name);
+        ctl<QPushButton>("Btn_save")->click();
+        ctl<QLineEdit>("ED_MaxCanerror")->setText(QStringLiteral("0"));
+        m_dialogs.enqueueOpenFileName(name);
+        ctl<QPushButton>("Btn_load")->click();
+        QCOMPARE(ctl<QLineEdit>("ED_MaxCanerror")->text(), QString::fromLatin1(hi));
+        QCOMPARE(checkAndFilter(), byCount);
+    }
 }
 
 void tst_ComAreaFilter::saveAndLoad()

@@ -101,6 +101,8 @@ private slots:
     void nextValuePagesFollowEverySearch();
     void missingSequenceIsReported();
     void parameterFallsBackToFive();
+    void clearedBoxStaysEmptyWhileTyping_data();
+    void clearedBoxStaysEmptyWhileTyping();
     void spaceRunsTheSearchDigitsDoNot();
     void curvePaging_data();
     void curvePaging();
@@ -276,11 +278,91 @@ void tst_DetailInteger::parameterFallsBackToFive()
     auto* divisor = control<QComboBox>(frm, QStringLiteral("CB_YS1"));
     divisor->lineEdit()->clear();
     QTest::keyClicks(divisor->lineEdit(), QStringLiteral("0"));
+    const auto derived = [frm] {
+        QStringList values;
+        for (const Chart::Point& p : control<ChartView>(frm, QStringLiteral("CT_1A"))->data().series[0].points)
+            values << QString::number(p.y);
+        return values.join(QLatin1Char(' '));
+    };
+    // While the user types the box keeps the text; the curve is drawn with 5.
+    QCOMPARE(divisor->currentText(), QStringLiteral("0"));
+    QCOMPARE(derived(), QStringLiteral("3 1 2 2"));
+    // Left with it, the box shows the 5 it was drawn with.
+    emit divisor->lineEdit()->editingFinished();
     QCOMPARE(divisor->currentText(), QStringLiteral("5"));
-    QStringList derived;
-    for (const Chart::Point& p : control<ChartView>(frm, QStringLiteral("CT_1A"))->data().series[0].points)
-        derived << QString::number(p.y);
-    QCOMPARE(derived.join(QLatin1Char(' ')), QStringLiteral("3 1 2 2"));
+    QCOMPARE(derived(), QStringLiteral("3 1 2 2"));
+}
+
+void tst_DetailInteger::clearedBoxStaysEmptyWhileTyping_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("choices"); // the transform choice that enables the box, or none
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("fallback");
+    QTest::newRow("个数") << "CB_QS3"
+                          << "" << 0 << "15";
+    QTest::newRow("下期个数") << "CB_QS4"
+                              << "" << 0 << "15";
+    QTest::newRow("连续") << "CB_lx1"
+                          << "RG_1" << 4 << "5";
+    QTest::newRow("大小") << "CB_DX1"
+                          << "RG_1" << 5 << "5";
+    QTest::newRow("余数") << "CB_YS1"
+                          << "RG_1" << 6 << "5";
+    QTest::newRow("区间") << "CB_QJ1"
+                          << "RG_1" << 7 << "5";
+    QTest::newRow("下期连续") << "CB_LX2"
+                              << "RG_2" << 4 << "5";
+    QTest::newRow("下期大小") << "CB_DX2"
+                              << "RG_2" << 5 << "5";
+    QTest::newRow("下期余数") << "CB_YS2"
+                              << "RG_2" << 6 << "5";
+    QTest::newRow("下期区间") << "CB_QJ2"
+                              << "RG_2" << 7 << "5";
+    // The page sizes of the curves keep an empty text until the curves are drawn again.
+    QTest::newRow("期数") << "CB_QS1"
+                          << "" << 0 << "";
+    QTest::newRow("下期期数") << "CB_QS2"
+                              << "" << 0 << "";
+}
+
+// Select all, BackSpace, then a number: the box shows what was typed; a box left empty gets its fallback back.
+void tst_DetailInteger::clearedBoxStaysEmptyWhileTyping()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, choices);
+    QFETCH(int, choice);
+    QFETCH(QString, fallback);
+    TDetailIntegerFrm* frm = open({3, 5, 3, 5, 3, 6, 3, 5, 1, 2, 4, 7, 8, 9, 10, 11, 12, 3, 5}, QStringLiteral("3 5"));
+    if (!choices.isEmpty())
+        control<RadioGroup>(frm, choices)->setItemIndex(choice);
+    auto* edit = control<QComboBox>(frm, box)->lineEdit();
+    QVERIFY(edit->isEnabled());
+    // Typed as the user types, into the active window: a list box completes a typed "5" to its item "50" there.
+    frm->show();
+    frm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frm));
+    edit->setFocus();
+    const auto retype = [edit](const QString& typed) {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), QString());
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed);
+    };
+    for (const QString& typed :
+         {QStringLiteral("40"), QStringLiteral("-1"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("4")}) {
+        retype(typed);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    emit edit->editingFinished();
+    QCOMPARE(edit->text(), QStringLiteral("4"));
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), QString());
+    emit edit->editingFinished();
+    QCOMPARE(edit->text(), fallback);
 }
 
 void tst_DetailInteger::missingSequenceIsReported()

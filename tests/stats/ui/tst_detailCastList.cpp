@@ -442,9 +442,17 @@ void tst_detailCastList::hotColdEdits()
     QVERIFY(grid()->columnVisible(first));
     QVERIFY(!ctl<QFrame>("PN_analysis_hot")->isHidden());
 
+    // So is a count past an integer, named with its range, not read as 0.
+    hot2->setText(QStringLiteral("2147483648"));
+    emit ctl<QToolButton>("SBT_analysis_hot")->clicked();
+    QCOMPARE(m_dialogs.messages().size(), 2);
+    QCOMPARE(m_dialogs.lastMessage().text,
+             QStringLiteral("“冷热分析中热号出现的次数”定义有误（“2147483648”不是0～2147483647之间的整数），请修改！"));
+    QVERIFY(grid()->columnVisible(first));
+
     hot2->setText(QStringLiteral("1"));
     emit ctl<QToolButton>("SBT_analysis_hot")->clicked();
-    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(m_dialogs.messages().size(), 2);
     tick("ck_analysis_hot", true);
     tick("ck_analysis_hot", false);
     QVERIFY(ctl<QFrame>("PN_analysis_hot")->isHidden());
