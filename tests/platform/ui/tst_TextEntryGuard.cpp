@@ -647,7 +647,9 @@ void tst_TextEntryGuard::numberBoxTakesOnlyNumbersOfItsRange_data()
     };
     const std::pair<int, const char*> paths[] = {
         {Keys, "keys"}, {CtrlV, "Ctrl+V"}, {Drop, "drop"}, {InputMethod, "input method"}};
-    for (const auto& [path, pathName] : paths) {
+    for (const auto& entry : paths) {
+        const int path = entry.first;
+        const char* const pathName = entry.second;
         const auto row = [&](const char* what) -> QTestData& {
             return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(what), QLatin1String(pathName))));
         };
