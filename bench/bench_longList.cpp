@@ -274,15 +274,10 @@ void BM_Idle(benchmark::State& bm)
     LongLineEdit* editor = focusedEditor(bm, p);
     if (!editor)
         return;
-    double used = 0;
-    for (auto _ : bm) {
-        const double before = processSeconds();
-        QEventLoop loop;
-        QTimer::singleShot(2000, &loop, &QEventLoop::quit);
-        loop.exec();
-        used = processSeconds() - before;
-    }
-    bm.counters["cpu_percent"] = 100.0 * used / 2.0;
+    double percent = 0;
+    for (auto _ : bm)
+        percent = idleProcessorPercent();
+    bm.counters["cpu_percent"] = percent;
 }
 BENCHMARK(BM_Idle)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->Apply([](auto* b) {
     withSpread(b, 3);

@@ -242,15 +242,10 @@ void BM_Idle(benchmark::State& bm)
     QWidget* editor = focusedEditor(bm, e);
     if (!editor)
         return;
-    double used = 0;
-    for (auto _ : bm) {
-        const double before = processSeconds();
-        QEventLoop loop;
-        QTimer::singleShot(2000, &loop, &QEventLoop::quit);
-        loop.exec();
-        used = processSeconds() - before;
-    }
-    bm.counters["cpu_percent"] = 100.0 * used / 2.0;
+    double percent = 0;
+    for (auto _ : bm)
+        percent = idleProcessorPercent();
+    bm.counters["cpu_percent"] = percent;
 }
 BENCHMARK(BM_Idle)->Apply(kindsAndTexts)->Iterations(1)->Unit(benchmark::kMillisecond);
 

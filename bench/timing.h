@@ -3,6 +3,7 @@
 // Wall-clock and processor-time steps of the widget benchmarks that time a step with its reference in the same
 // iteration.
 #include <QApplication>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <algorithm>
@@ -29,6 +30,17 @@ inline double cpuSeconds(clockid_t clock)
 inline double processSeconds()
 {
     return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+// The share of a core, in percent, that the process used while its event loop ran for the given time with nothing
+// to do but what the window does on its own (a cursor's blink).
+inline double idleProcessorPercent(int milliseconds = 2000)
+{
+    const double before = processSeconds();
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+    return 100.0 * (processSeconds() - before) / (milliseconds / 1000.0);
 }
 
 // Handles every pending event, also those posted or timed at 0 ms while handling them (delayed layouts and
