@@ -9,7 +9,25 @@ namespace {
 
 // 0-based start of every field: period, red 1 … red 6, blue.
 constexpr std::array<int, 8> FieldStart{0, 8, 11, 14, 17, 20, 23, 26};
-constexpr std::array<int, 8> FieldLength{7, 2, 2, 2, 2, 2, 2, 2};
+// 0-based columns between the fields: ":" and the six "-".
+constexpr std::array<int, 7> SeparatorColumn{7, 10, 13, 16, 19, 22, 25};
+// The column after the blue.
+constexpr int LineEnd = 28;
+
+// The draw goes on past the blue: a digit right after it, or anything but a blank, or a number after blanks.
+// A note after a blank is no part of the draw.
+bool runsOn(const QString& line)
+{
+    if (line.size() <= LineEnd)
+        return false;
+    if (!line[LineEnd].isSpace())
+        return true;
+    for (qsizetype i = LineEnd + 1; i < line.size(); ++i) {
+        if (!line[i].isSpace())
+            return line[i].isDigit();
+    }
+    return false;
+}
 
 } // namespace
 
@@ -26,10 +44,23 @@ QString formatDrawLine(const DrawRecord& draw)
 
 std::optional<DrawRecord> parseDrawLine(const QString& line)
 {
+    // A line cut inside the blue still reads its first figure as a blue, and a draw whose separator columns hold
+    // digits or that runs on is another draw than its columns give: "…-05-0607" would read as red 6 and blue 07.
+    if (line.size() < LineEnd || runsOn(line))
+        return std::nullopt;
+    for (int column : SeparatorColumn) {
+        if (line[column].isDigit())
+            return std::nullopt;
+    }
     DrawRecord draw{};
     for (int i = 0; i < 8; ++i) {
+        const QStringView field = QStringView(line).mid(FieldStart[i], DrawLineFigures[i]);
+        // A number fills its columns up to the last: a blank may pad it in front, but one after it ("1 " of a
+        // blue cut to one figure) leaves it short.
+        if (field.back() < u'0' || field.back() > u'9')
+            return std::nullopt;
         bool ok = false;
-        draw[i] = QStringView(line).mid(FieldStart[i], FieldLength[i]).toInt(&ok, 10);
+        draw[i] = field.toInt(&ok, 10);
         if (!ok)
             return std::nullopt;
     }

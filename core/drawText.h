@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -11,9 +12,14 @@
 // blue as two digits joined by "-").
 QString formatDrawLine(const DrawRecord& draw);
 
+// How many figures the draw text line gives each number: period, red 1 … red 6, blue.
+inline constexpr std::array<int, 8> DrawLineFigures{7, 2, 2, 2, 2, 2, 2, 2};
+
 // Reads the fixed columns of a draw text line (period 1-7, reds 9-10, 12-13, …, 24-25, blue 27-28), each as a
-// decimal integer; the separator columns are not looked at. Empty when a field is not a number (a short or
-// empty line included). The numbers are not checked.
+// decimal integer. A separator column may hold any character but a digit, and after the blue the line ends or
+// goes on with a blank and a note that does not begin with a digit. Empty when a field is not a number or is
+// cut short (a short or empty line included), when a separator column holds a digit, or when the draw runs on
+// into another number. The numbers are not checked.
 std::optional<DrawRecord> parseDrawLine(const QString& line);
 
 enum class DrawCheck { Ok, RedOutOfRange, BlueOutOfRange, RedRepeated, BadPeriod };

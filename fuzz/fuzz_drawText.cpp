@@ -18,6 +18,32 @@ bool inRange(const DrawRecord& draw)
     return draw[7] >= 1 && draw[7] <= 16;
 }
 
+// The runs of ASCII digits of the text, as numbers (a run too long for an int as -1).
+QList<int> digitRuns(QStringView text)
+{
+    QList<int> runs;
+    static const QRegularExpression run(QStringLiteral("[0-9]+"));
+    auto it = run.globalMatchView(text);
+    while (it.hasNext()) {
+        bool ok = false;
+        const int value = it.next().capturedView().toInt(&ok);
+        runs << (ok ? value : -1);
+    }
+    return runs;
+}
+
+// A line the import takes is its draw and nothing more: its first 28 columns hold exactly eight numbers, the
+// blue ends in column 28, and after it only a note follows a blank, beginning with no number.
+bool wholeDrawOnly(const QString& line, const DrawRecord& draw)
+{
+    const QList<int> runs = digitRuns(QStringView(line).left(28));
+    if (line.size() < 28 || runs != QList<int>(draw.begin(), draw.end()) || !line[27].isDigit())
+        return false;
+    const QStringView rest = QStringView(line).mid(28);
+    const QStringView note = rest.trimmed();
+    return rest.isEmpty() || (rest.front().isSpace() && (note.isEmpty() || !note.front().isDigit()));
+}
+
 QString drawText(const DrawRecord& draw)
 {
     QStringList numbers;
@@ -54,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::optional<DrawRecord> draw = parseDrawLine(line);
         if (!draw)
             continue;
+        FUZZ_CHECK("draw-line-whole", wholeDrawOnly(line, *draw), line);
         const DrawCheck check = CheckEnteredDraw(*draw);
         if (check != DrawCheck::Ok) {
             FUZZ_CHECK("draw-check", !drawCheckMessage(check).isEmpty(), line);

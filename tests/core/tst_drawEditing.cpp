@@ -164,6 +164,12 @@ private slots:
                                       << QStringLiteral("红色球的号码中有重复!");
         QTest::newRow("period of six digits")
             << QStringLiteral("0005003:01-02-03-04-05-06-07") << drawCheckMessage(DrawCheck::BadPeriod);
+        // Each of these reads as 01-06 + 07 by its columns alone.
+        QTest::newRow("a ninth number") << QStringLiteral("2005003:01-02-03-04-05-06-07-08") << QString();
+        QTest::newRow("text glued to the blue") << QStringLiteral("2005003:01-02-03-04-05-06-07xyz 99 garbage")
+                                                << QString();
+        QTest::newRow("red 6 and the blue run together") << QStringLiteral("2005003:01-02-03-04-05-0607") << QString();
+        QTest::newRow("cut inside the blue") << QStringLiteral("2005003:01-02-03-04-05-06-1") << QString();
     }
 
     void importStopsAtBadLine()

@@ -47,9 +47,28 @@ private slots:
             << QStringLiteral("2004088:32-10-19-22-24-02-14") << true << DrawRecord{2004088, 32, 10, 19, 22, 24, 2, 14};
         QTest::newRow("separators not looked at") << QStringLiteral("2004088 02x10+19/22 24,32.14") << true << example;
         QTest::newRow("text after the blue") << QStringLiteral("2004088:02-10-19-22-24-32-14 abc") << true << example;
+        QTest::newRow("note with numbers after a tab")
+            << QStringLiteral("2004088:02-10-19-22-24-32-14\t第88期 3注") << true << example;
+        QTest::newRow("blanks after the blue") << QStringLiteral("2004088:02-10-19-22-24-32-14   ") << true << example;
         QTest::newRow("blank in a field") << QStringLiteral("2004088: 2-10-19-22-24-32-14") << true << example;
-        QTest::newRow("one-digit blue at the end")
-            << QStringLiteral("2004088:02-10-19-22-24-32-4") << true << DrawRecord{2004088, 2, 10, 19, 22, 24, 32, 4};
+        // A draw that runs on, or whose separator columns hold digits, is another draw than its columns give.
+        QTest::newRow("a ninth number") << QStringLiteral("2026097:01-02-03-04-05-06-07-08") << false << DrawRecord{};
+        QTest::newRow("text glued to the blue")
+            << QStringLiteral("2026097:01-02-03-04-05-06-07xyz 99 garbage") << false << DrawRecord{};
+        QTest::newRow("a number after a blank")
+            << QStringLiteral("2026097:01-02-03-04-05-06-07 08") << false << DrawRecord{};
+        QTest::newRow("red 6 and the blue run together")
+            << QStringLiteral("2026101:01-02-03-04-05-0607") << false << DrawRecord{};
+        QTest::newRow("digit for the colon") << QStringLiteral("2004088002-10-19-22-24-32-14") << false << DrawRecord{};
+        QTest::newRow("digit for a dash") << QStringLiteral("2004088:02-10-19-22-24032-14") << false << DrawRecord{};
+        // Cut inside a number: every figure it has left must not become a number of its own.
+        const QString whole = QStringLiteral("2026095:04-06-14-21-22-33-16");
+        const char* const names[] = {"period", "red 1", "red 2", "red 3", "red 4", "red 5", "red 6", "blue"};
+        for (int i = 0, end = 7; i < 8; end += 3, ++i) {
+            QTest::addRow("cut inside the %s", names[i]) << whole.left(end - 1) << false << DrawRecord{};
+            QTest::addRow("cut inside the %s, blank after", names[i])
+                << whole.left(end - 1) + QLatin1Char(' ') << false << DrawRecord{};
+        }
         QTest::newRow("empty") << QString() << false << DrawRecord{};
         QTest::newRow("blue missing") << QStringLiteral("2004088:02-10-19-22-24-32") << false << DrawRecord{};
         QTest::newRow("period only") << QStringLiteral("2004088") << false << DrawRecord{};

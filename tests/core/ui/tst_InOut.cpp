@@ -128,6 +128,11 @@ private slots:
                                  << QStringList{QStringLiteral("蓝色球的号码超出范围!"), formatMessage};
         QTest::newRow("red 0") << QByteArray("2005003:00-02-03-04-05-06-07")
                                << QStringList{QStringLiteral("未先给开奖号码赋值!"), formatMessage};
+        QTest::newRow("a ninth number") << QByteArray("2005003:01-02-03-04-05-06-07-08") << QStringList{formatMessage};
+        QTest::newRow("text glued to the blue")
+            << QByteArray("2005003:01-02-03-04-05-06-07xyz 99 garbage") << QStringList{formatMessage};
+        QTest::newRow("red 6 and the blue run together")
+            << QByteArray("2005003:01-02-03-04-05-0607") << QStringList{formatMessage};
     }
 
     void importStopsAtABadLine()
