@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <array>
 #include <utility>
 
 namespace {
@@ -122,10 +123,10 @@ bool isCompleteReply(QNetworkReply& reply, const QByteArray& body)
     return true;
 }
 
-// Every run of ASCII digits of the line in order, as decimal integers, into draw: period, six reds, blue. How many
-// the line holds, counted up to nine (the start of a ninth ends the reading); 0 when one of the first eight has
-// more than seven digits.
-int readNumbers(const QString& line, DrawRecord& draw)
+// Every run of ASCII digits of the line in order, as decimal integers, into draw: period, six reds, blue, and into
+// figures (when given) how many digits each has. How many the line holds, counted up to nine (the start of a
+// ninth ends the reading); 0 when one of the first eight has more than seven digits.
+int readNumbers(const QString& line, DrawRecord& draw, std::array<int, 8>* figures = nullptr)
 {
     int count = 0;
     const QString trimmed = line.trimmed();
@@ -138,12 +139,15 @@ int readNumbers(const QString& line, DrawRecord& draw)
         if (count == 8)
             return 9;
         qint64 value = 0;
+        const qsizetype start = i;
         while (i < trimmed.size() && trimmed[i] >= u'0' && trimmed[i] <= u'9') {
             value = value * 10 + (trimmed[i].unicode() - u'0');
             if (value > 9999999)
                 return 0;
             ++i;
         }
+        if (figures)
+            (*figures)[size_t(count)] = int(i - start);
         draw[count++] = int(value);
     }
     return count;
@@ -279,8 +283,13 @@ std::vector<OnlineDrawUpdate::OfferedDraw> OnlineDrawUpdate::offeredDraws(const 
 
 bool OnlineDrawUpdate::readDrawLine(const QString& line, DrawRecord& draw)
 {
+    // A page cut inside its last number still holds eight numbers when the cut falls in the blue ("…-33-1" of
+    // "…-33-16"): only the figures of the line's format tell a whole draw from a cut one.
+    std::array<int, 8> figures{};
+    if (readNumbers(line, draw, &figures) != 8 || figures != DrawLineFigures)
+        return false;
     // The reds are stored sorted, as an entered or imported draw is.
-    return readNumbers(line, draw) == 8 && CheckEnteredDraw(draw) == DrawCheck::Ok;
+    return CheckEnteredDraw(draw) == DrawCheck::Ok;
 }
 
 std::optional<OnlineDrawUpdate::PeriodConflict> OnlineDrawUpdate::periodConflict(const QStringList& drawLines)
@@ -454,6 +463,16 @@ bool OnlineDrawUpdate::applyDrawLines(const QStringList& drawLines)
         emit statusText(QStringLiteral("没有可以更新的开奖号码了！"));
         return true;
     }
+    // Every line is read before the question: asked about a line, the user must not meet its refusal after Yes.
+    // A line that cannot be read refuses the whole page, so that a broken list stores nothing.
+    for (const OfferedDraw& draw : offered) {
+        if (!draw.draw) {
+            emit statusText(ListErrorText);
+            m_dialogs.message(m_dialogParent, Tavrin::ProductName, listErrorText(UnreadableLineText, draw.line),
+                              DialogService::Icon::Warning);
+            return false;
+        }
+    }
     const DialogService::Button answer =
         m_dialogs.message(m_dialogParent, QStringLiteral("号码更新"), questionText(offered),
                           DialogService::Icon::Question, DialogService::Yes | DialogService::No);
@@ -461,19 +480,10 @@ bool OnlineDrawUpdate::applyDrawLines(const QStringList& drawLines)
         return true;
     emit statusText(QStringLiteral("开始更新号码...请稍候"));
     emit busy(true);
-    // A line that cannot be read stops the update before any is stored, so that a broken list stores nothing.
     std::vector<DrawRecord> draws;
     draws.reserve(offered.size());
-    for (const OfferedDraw& draw : offered) {
-        if (!draw.draw) {
-            emit busy(false);
-            emit statusText(ListErrorText);
-            m_dialogs.message(m_dialogParent, Tavrin::ProductName, listErrorText(UnreadableLineText, draw.line),
-                              DialogService::Icon::Warning);
-            return false;
-        }
+    for (const OfferedDraw& draw : offered)
         draws.push_back(*draw.draw);
-    }
     // A changed period is replaced inside the same transaction as the rest, so a failure loses no stored draw.
     // The page was not taken in: the next start must try again.
     if (!m_store.storeMany(draws)) {

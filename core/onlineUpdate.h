@@ -75,7 +75,8 @@ public:
     // separators and figures, and its reds in any order.
     static std::vector<OfferedDraw> offeredDraws(const QStringList& drawLines, const std::vector<DrawRecord>& stored);
     // Every run of ASCII digits of the line in order: period, six reds, blue; then the draw check, which sorts
-    // the reds. False when the line has other than eight numbers or fails the check.
+    // the reds. False when the line has other than eight numbers, a number with other figures than the draw
+    // text line gives it (seven for the period, two for a ball), or fails the check.
     static bool readDrawLine(const QString& line, DrawRecord& draw);
     // Two draw lines of the page, trimmed, that give one period other numbers: the page does not say which
     // draw is right.

@@ -15,6 +15,22 @@ FUZZ_SET_UP()
 
 namespace {
 
+// How many figures each run of ASCII digits of the line has.
+QList<qsizetype> figuresIn(const QString& line)
+{
+    QList<qsizetype> figures;
+    qsizetype run = 0;
+    for (const QChar c : line + QLatin1Char(' ')) {
+        if (c >= u'0' && c <= u'9') {
+            ++run;
+        } else if (run > 0) {
+            figures << run;
+            run = 0;
+        }
+    }
+    return figures;
+}
+
 // The runs of ASCII digits of the line, counted up to nine.
 int numbersIn(const QString& line)
 {
@@ -69,8 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK("page-offered", !line.line.isEmpty() && line.line == line.line.trimmed(), line.line);
         DrawRecord read{};
         FUZZ_CHECK("page-offered", OnlineDrawUpdate::readDrawLine(line.line, read) == line.draw.has_value(), line.line);
-        // A draw is read from eight numbers exactly, never from the first eight of more.
+        // A draw is read from eight numbers exactly, never from the first eight of more, each with the figures of
+        // the draw text line: a line cut inside its blue is no draw.
         FUZZ_CHECK("page-numbers", !line.draw || numbersIn(line.line) == 8, line.line);
+        FUZZ_CHECK("page-figures", !line.draw || figuresIn(line.line) == QList<qsizetype>({7, 2, 2, 2, 2, 2, 2, 2}),
+                   line.line);
         FUZZ_CHECK("page-offered", !line.draw || *line.draw == read, line.line);
         const auto same =
             std::find_if(stored.begin(), stored.end(), [&](const DrawRecord& d) { return d[0] == read[0]; });
@@ -79,6 +98,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_CHECK("page-offered", line.stored.has_value() == (same != stored.end()), line.line);
         } else {
             FUZZ_CHECK("page-offered", !line.stored, line.line);
+        }
+    }
+    // A line that cannot be read refuses the page before the question: the user is never asked about it.
+    for (const OnlineDrawUpdate::OfferedDraw& line : offered) {
+        if (!line.draw) {
+            // However long the line, the refusal shows its beginning only.
+            const qsizetype named = OnlineDrawUpdate::listErrorText(QString(), line.line).size() -
+                                    OnlineDrawUpdate::listErrorText(QString(), QString()).size();
+            FUZZ_CHECK("page-refusal", named <= 81, line.line);
+            return 0;
         }
     }
     const QString question = OnlineDrawUpdate::questionText(offered);
@@ -92,13 +121,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::vector<DrawRecord> draws;
     for (const OnlineDrawUpdate::OfferedDraw& line : offered) {
-        if (!line.draw) {
-            // However long the line, the refusal shows its beginning only.
-            const qsizetype named = OnlineDrawUpdate::listErrorText(QString(), line.line).size() -
-                                    OnlineDrawUpdate::listErrorText(QString(), QString()).size();
-            FUZZ_CHECK("page-refusal", named <= 81, line.line);
-            return 0;
-        }
         DrawRecord draw = *line.draw;
         // What the update stores has passed the same check as an entered draw and has its reds sorted as it
         // leaves them.

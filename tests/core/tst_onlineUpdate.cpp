@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(PageServer::Answer)
+
 namespace {
 
 const QDate Today(2024, 5, 6);
@@ -266,7 +268,6 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::newRow("blank separators") << QStringLiteral("2004088 02 10 19 22 24 32 14");
-        QTest::newRow("one-digit red") << QStringLiteral("2004088:2-10-19-22-24-32-14");
         QTest::newRow("tabs and a plus") << QStringLiteral("2004088\t02\t10\t19\t22\t24\t32+14");
         QTest::newRow("words between") << QStringLiteral("第2004088期 红球 02,10,19,22,24,32 蓝球 14");
         QTest::newRow("reds in another order") << QStringLiteral("2004088:32-10-19-22-24-02-14");
@@ -362,19 +363,24 @@ private slots:
         QVERIFY(!f->update->isRunning());
     }
 
+    // Every line is read before the question: a page with a line that cannot be read is refused as a whole, the
+    // question never shown.
     void invalidLineStoresNothing_data()
     {
         QTest::addColumn<QString>("badLine");
         QTest::addColumn<QString>("named");
         const auto row = [](const char* name, const QString& line) { QTest::newRow(name) << line << line; };
         row("red 34", QStringLiteral("2005003:01-02-03-04-05-34-07"));
+        row("blue 0", QStringLiteral("2005003:01-02-03-04-05-06-00"));
         row("blue 17", QStringLiteral("2005003:01-02-03-04-05-06-17"));
         row("repeated red", QStringLiteral("2005003:01-02-03-04-06-06-07"));
         row("seven numbers", QStringLiteral("2005003:01-02-03-04-05-06"));
         row("nine numbers", QStringLiteral("2005003 01 02 03 04 05 06 07 08"));
         const QString endless = QStringLiteral("2005003 01 02 03 04 05 06 07") + QStringLiteral(" 08").repeated(100000);
         QTest::newRow("a draw and 100,000 characters of 08") << endless << endless.left(80) + QStringLiteral("…");
-        row("short period", QStringLiteral("200503:01-02-03-04-05-06-07"));
+        row("six-figure period", QStringLiteral("200503:01-02-03-04-05-06-07"));
+        row("one-figure red", QStringLiteral("2005003:1-02-03-04-05-06-07"));
+        row("cut inside the blue", QStringLiteral("2005003:01-02-03-04-05-06-1"));
         // Named as the page's text shows it.
         QTest::newRow("error text") << QStringLiteral("<b>Database error</b>") << QStringLiteral("Database error");
         row("eighty characters", QStringLiteral("期号").repeated(40));
@@ -389,18 +395,16 @@ private slots:
         auto f = makeFixture({DrawA});
         // The stored period comes first with other numbers: its row must survive the broken list.
         f->server.setPage(page({QStringLiteral("2004088:01-02-03-04-05-06-07"), formatDrawLine(DrawB), badLine}));
-        f->dialogs.enqueueAnswer(DialogService::Yes);
+        f->dialogs.setDefaultAnswer(DialogService::Yes);
         QSignalSpy busy(f->update.get(), &OnlineDrawUpdate::busy);
         QVERIFY(f->runToEnd());
-        QCOMPARE(f->dialogs.messages().size(), 2);
-        QCOMPARE(f->dialogs.messages().first().caption, QStringLiteral("号码更新"));
+        QCOMPARE(f->dialogs.messages().size(), 1);
         const FakeDialogService::Message error = f->dialogs.lastMessage();
         QCOMPARE(error.caption, QStringLiteral("Tavrin"));
         QCOMPARE(error.text, ListError + QStringLiteral("\n无法读取的一行：") + named);
         QCOMPARE(error.icon, DialogService::Icon::Warning);
-        QCOMPARE(f->statuses, (QStringList{QStringLiteral("开始更新号码...请稍候"), ListError}));
-        QCOMPARE(busy.count(), 2);
-        QCOMPARE(busy.at(1).at(0).toBool(), false);
+        QCOMPARE(f->statuses, QStringList{ListError});
+        QCOMPARE(busy.count(), 0);
         QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA}));
         QCOMPARE(f->reloads, 0);
         // The page was refused: the next start tries again.
@@ -409,17 +413,54 @@ private slots:
         QCOMPARE(f->server.connections(), 2);
     }
 
-    void invalidLineAnsweredNo()
+    // A page cut inside its last line, however the transfer ends, stores nothing and asks nothing: the cut line
+    // cannot be read. An honest length or none at all makes the cut page look whole, so it is refused by name; a
+    // chunk broken off is mostly reported by the transfer, but not always.
+    void pageCutInsideItsLastLine_data()
     {
+        QTest::addColumn<PageServer::Answer>("answer");
+        QTest::addColumn<QString>("named");
+        const QString last = QStringLiteral("2026095:04-06-14-21-22-33-16");
+        const QByteArray full = PageServer::encoded(page({formatDrawLine(DrawB), last}));
+        const qsizetype at = full.indexOf("2026095");
+        const char* const numbers[] = {"period", "red 1", "red 2", "red 3", "red 4", "red 5", "red 6", "blue"};
+        for (int i = 0; i < 8; ++i) {
+            // One figure short of the number's end.
+            const qsizetype cut = at + 7 + 3 * i - 1;
+            const QString named = last.left(int(cut - at));
+            PageServer::Answer answer;
+            answer.body = full.left(cut);
+            QTest::addRow("%s, its length", numbers[i]) << answer << named;
+            PageServer::Answer closed = answer;
+            closed.version = "HTTP/1.0";
+            closed.withLength = false;
+            QTest::addRow("%s, no length, closed", numbers[i]) << closed << named;
+            PageServer::Answer chunk = answer;
+            chunk.chunked = true;
+            chunk.length = full.size();
+            QTest::addRow("%s, inside a chunk", numbers[i]) << chunk << QString();
+        }
+    }
+
+    void pageCutInsideItsLastLine()
+    {
+        QFETCH(PageServer::Answer, answer);
+        QFETCH(QString, named);
         auto f = makeFixture({DrawA});
-        f->server.setPage(page({formatDrawLine(DrawB), QStringLiteral("2005003:01-02-03-04-05-34-07")}));
-        f->dialogs.enqueueAnswer(DialogService::No);
+        f->server.setAnswer(QStringLiteral("/his311.html"), answer);
+        f->dialogs.setDefaultAnswer(DialogService::Yes);
         QVERIFY(f->runToEnd());
-        QCOMPARE(f->dialogs.messages().size(), 1);
-        QCOMPARE(f->dialogs.lastMessage().caption, QStringLiteral("号码更新"));
-        QVERIFY(f->statuses.isEmpty());
+        QCOMPARE(f->server.connections(), 1);
+        if (!named.isEmpty()) {
+            QCOMPARE(f->dialogs.messageTexts(), QStringList{ListError + QStringLiteral("\n无法读取的一行：") + named});
+            QCOMPARE(f->statuses, QStringList{ListError});
+        } else {
+            for (const FakeDialogService::Message& shown : f->dialogs.messages())
+                QCOMPARE(shown.caption, QStringLiteral("Tavrin"));
+        }
         QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA}));
-        QCOMPARE(f->storedDate(), OnlineDrawUpdate::dateText(Today));
+        QCOMPARE(f->reloads, 0);
+        QCOMPARE(f->storedDate(), QString());
     }
 
     // A line is a draw only with eight numbers exactly, its reds sorted as an entered draw's are.
@@ -441,6 +482,21 @@ private slots:
             << QStringLiteral("2026097 01 02 03 04 05 06 07") + QStringLiteral(" 08").repeated(100000) << false
             << DrawRecord{};
         QTest::newRow("eight-digit number") << QStringLiteral("20260970 01 02 03 04 05 06 07") << false << DrawRecord{};
+        // Each number has the figures of the draw text line: seven for the period, two for a ball.
+        QTest::newRow("one-figure red") << QStringLiteral("2026097:1-02-03-04-05-06-07") << false << DrawRecord{};
+        QTest::newRow("three-figure red") << QStringLiteral("2026097:001-02-03-04-05-06-07") << false << DrawRecord{};
+        QTest::newRow("six-figure period") << QStringLiteral("202609:01-02-03-04-05-06-07") << false << DrawRecord{};
+        QTest::newRow("one-figure blue") << QStringLiteral("2026097 01 02 03 04 05 06 7") << false << DrawRecord{};
+        // Cut one figure short inside each number, in both forms: only the cut in the blue leaves eight numbers.
+        const QString dashes = QStringLiteral("2026095:04-06-14-21-22-33-16");
+        const QString blanks = QStringLiteral("2026095 04 06 14 21 22 33 16");
+        QTest::newRow("whole, blanks") << blanks << true << DrawRecord{2026095, 4, 6, 14, 21, 22, 33, 16};
+        const char* const numbers[] = {"period", "red 1", "red 2", "red 3", "red 4", "red 5", "red 6", "blue"};
+        for (int i = 0; i < 8; ++i) {
+            const int cut = 7 + 3 * i - 1;
+            QTest::addRow("cut inside the %s", numbers[i]) << dashes.left(cut) << false << DrawRecord{};
+            QTest::addRow("cut inside the %s, blanks", numbers[i]) << blanks.left(cut) << false << DrawRecord{};
+        }
     }
 
     void readDrawLine()

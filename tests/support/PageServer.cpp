@@ -62,10 +62,18 @@ void PageServer::send(QTcpSocket* socket, const Answer& answer)
     if (answer.silent)
         return;
     QByteArray head =
-        "HTTP/1.1 " + answer.status + "\r\nContent-Type: " + answer.contentType + "\r\nConnection: close\r\n";
+        answer.version + ' ' + answer.status + "\r\nContent-Type: " + answer.contentType + "\r\nConnection: close\r\n";
+    const qint64 announced = answer.length >= 0 ? answer.length : answer.body.size();
+    if (answer.chunked) {
+        QByteArray chunk = QByteArray::number(announced, 16) + "\r\n" + answer.body;
+        if (announced == answer.body.size())
+            chunk += "\r\n0\r\n\r\n";
+        socket->write(head + "Transfer-Encoding: chunked\r\n\r\n" + chunk);
+        socket->disconnectFromHost();
+        return;
+    }
     if (answer.withLength)
-        head +=
-            "Content-Length: " + QByteArray::number(answer.length >= 0 ? answer.length : answer.body.size()) + "\r\n";
+        head += "Content-Length: " + QByteArray::number(announced) + "\r\n";
     if (answer.dripMs <= 0) {
         socket->write(head + "\r\n" + answer.body);
         if (!answer.keepOpen)

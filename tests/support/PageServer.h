@@ -11,8 +11,8 @@ class QTcpSocket;
 // An HTTP server on 127.0.0.1 for tests: answers every request with one canned page (GBK), or keeps every
 // connection open without answering. The answer can carry another status, or break off after part of the
 // body although the whole length was declared. A path can have an answer of its own, which can also come one
-// byte at a time, announce a length of its choosing, or leave the connection open after its body. Records the
-// requested paths.
+// byte at a time, announce a length of its choosing, go in chunks, or leave the connection open after its body.
+// Records the requested paths.
 class PageServer : public QObject
 {
 public:
@@ -26,6 +26,10 @@ public:
         qint64 length = -1;     // the Content-Length announced when not the body's
         int dripMs = 0;         // above 0: the body is sent one byte at a time, this many milliseconds apart
         bool keepOpen = false;  // the connection stays open after the body: the answer never ends
+        QByteArray version = QByteArrayLiteral("HTTP/1.1");
+        // The body goes as one chunk announced as length bytes (the body's size when length is -1), with no
+        // Content-Length; the closing chunk follows only when the body is as long as announced.
+        bool chunked = false;
     };
 
     PageServer();

@@ -505,8 +505,7 @@ private slots:
         QTest::newRow("heading lines, the second chck=") << resultsPage({draw}) << QStringList{Question + draw} << 41;
         QTest::newRow("chck= before three heading lines")
             << QStringLiteral("chck=5e1d\n双色球开奖结果\n最近30期\n期号 红球 蓝球\n") + draw
-            << QStringList{Question + QStringLiteral("期号 红球 蓝球\n") + draw,
-                           QStringLiteral("开奖号码列表格式错误，请重新执行更新！\n无法读取的一行：期号 红球 蓝球")}
+            << QStringList{QStringLiteral("开奖号码列表格式错误，请重新执行更新！\n无法读取的一行：期号 红球 蓝球")}
             << 40;
     }
 
@@ -535,15 +534,18 @@ private slots:
         const QString listError = QStringLiteral("开奖号码列表格式错误，请重新执行更新！\n");
         const DrawRecord untouched = loadRealDraws()[39];
         const QString nine = QStringLiteral("2003041 03 08 12 19 25 30 07 08");
+        // Refused before the question: the user is never asked about a line that cannot be stored.
         QTest::newRow("nine numbers") << QStringList{nine}
-                                      << QStringList{Question + nine,
-                                                     listError + QStringLiteral("无法读取的一行：") + nine}
-                                      << untouched;
+                                      << QStringList{listError + QStringLiteral("无法读取的一行：") + nine} << untouched;
+        // The page cut inside its last line: the whole line before it is not stored either.
+        const QString cutBlue = QStringLiteral("2003042:03-08-12-19-25-30-1");
+        QTest::newRow("cut inside the blue")
+            << QStringList{QStringLiteral("2003041 03 08 12 19 25 30 07"), cutBlue}
+            << QStringList{listError + QStringLiteral("无法读取的一行：") + cutBlue} << untouched;
         const QString endless = QStringLiteral("2003041 03 08 12 19 25 30 07") + QStringLiteral(" 08").repeated(100000);
         const QString cut = endless.left(80) + QStringLiteral("…");
         QTest::newRow("a draw and 100,000 characters of 08")
-            << QStringList{endless} << QStringList{Question + cut, listError + QStringLiteral("无法读取的一行：") + cut}
-            << untouched;
+            << QStringList{endless} << QStringList{listError + QStringLiteral("无法读取的一行：") + cut} << untouched;
         const QString first = QStringLiteral("2003041 03 08 12 19 25 30 07");
         const QString second = QStringLiteral("2003041:03-08-12-19-25-30-09");
         QTest::newRow("one period twice") << QStringList{first, second}
