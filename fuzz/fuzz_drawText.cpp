@@ -19,11 +19,11 @@ bool inRange(const DrawRecord& draw)
 }
 
 // The runs of ASCII digits of the text, as numbers (a run too long for an int as -1).
-QList<int> digitRuns(QStringView text)
+QList<int> digitRuns(const QString& text)
 {
     QList<int> runs;
     static const QRegularExpression run(QStringLiteral("[0-9]+"));
-    auto it = run.globalMatchView(text);
+    auto it = run.globalMatch(text);
     while (it.hasNext()) {
         bool ok = false;
         const int value = it.next().capturedView().toInt(&ok);
@@ -36,7 +36,7 @@ QList<int> digitRuns(QStringView text)
 // blue ends in column 28, and after it only a note follows a blank, beginning with no number.
 bool wholeDrawOnly(const QString& line, const DrawRecord& draw)
 {
-    const QList<int> runs = digitRuns(QStringView(line).left(28));
+    const QList<int> runs = digitRuns(line.left(28));
     if (line.size() < 28 || runs != QList<int>(draw.begin(), draw.end()) || !line[27].isDigit())
         return false;
     const QStringView rest = QStringView(line).mid(28);
