@@ -1,6 +1,7 @@
 #include "core/DrawStore.h"
 
 #include "platform/SqlConnections.h"
+#include "platform/SqlErrorText.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -101,7 +102,7 @@ bool DrawStore::fail(const QSqlError& error)
 {
     m_busy = SqlBusyWait::isBusy(error);
     // SQLite's text ("database is locked Unable to fetch row") tells the user nothing they can act on.
-    m_error = m_busy ? LockedText : error.text();
+    m_error = SqlErrorText::forUser(error);
     return false;
 }
 
@@ -315,7 +316,8 @@ bool DrawStore::storeMany(const std::vector<DrawRecord>& draws)
         return true;
     db.rollback();
     fail(error);
-    if (failedPeriod != 0 && !m_busy)
+    // A full disk or a file that may not be written is no fault of the draw it stopped at.
+    if (failedPeriod != 0 && SqlErrorText::known(error).isEmpty())
         m_error = QStringLiteral("period %1: %2").arg(failedPeriod).arg(m_error);
     return false;
 }

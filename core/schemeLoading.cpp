@@ -6,6 +6,7 @@
 #include "platform/ProfileLookup.h"
 #include "platform/ProfileScan.h"
 #include "platform/SqlConnections.h"
+#include "platform/SqlErrorText.h"
 #include "platform/largeBlocks.h"
 
 #include <QDir>
@@ -86,18 +87,18 @@ bool readOldStore(const QString& path, const QString& sql, std::vector<QSqlRecor
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!db.open()) {
-            error = db.lastError().text();
+            error = SqlErrorText::forUser(db.lastError());
         } else {
             QSqlQuery query(db);
             query.setForwardOnly(true);
             if (!query.exec(sql)) {
-                error = query.lastError().text();
+                error = SqlErrorText::forUser(query.lastError());
             } else {
                 while (query.next())
                     rows.push_back(query.record());
                 ok = !query.lastError().isValid();
                 if (!ok) {
-                    error = query.lastError().text();
+                    error = SqlErrorText::forUser(query.lastError());
                     rows.clear();
                 }
             }

@@ -1,6 +1,7 @@
 #include "betting/cast/MasterStore.h"
 
 #include "platform/SqlConnections.h"
+#include "platform/SqlErrorText.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -57,7 +58,7 @@ bool MasterStore::fail(const QString& detail)
 
 bool MasterStore::fail(const QSqlError& error)
 {
-    return fail(SqlBusyWait::isBusy(error) ? SqlBusyWait::LockedText : error.text());
+    return fail(SqlErrorText::forUser(error));
 }
 
 bool MasterStore::usable()

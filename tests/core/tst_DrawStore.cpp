@@ -1,4 +1,5 @@
 #include "core/DrawStore.h"
+#include "platform/SqlErrorText.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/DatabaseLock.h"
 #include "tests/support/drawFixtures.h"
@@ -114,7 +115,8 @@ private slots:
         file.close();
         DrawStore store;
         QVERIFY(!store.open(path));
-        QVERIFY(!store.lastError().isEmpty());
+        // In the program's words, not SQLite's "file is not a database".
+        QCOMPARE(store.lastError(), SqlErrorText::DamagedText);
     }
 
     // An empty table starts the program with an empty history; a table that cannot be read does not.

@@ -8,14 +8,51 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/drawFixtures.h"
 #include "tests/support/fileBytes.h"
+#include "platform/SqlErrorText.h"
+
 #include <QFile>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
 
 #include <QtTest>
 
 using namespace DrawEditing;
 
 namespace {
+
+// Files of the process may not grow past bytes while it lives (a signal for a write past it ignored: the write
+// fails instead); the limit and the signal's handling are restored after.
+class FileSizeCap
+{
+public:
+    explicit FileSizeCap(rlim_t bytes)
+    {
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        m_set = getrlimit(RLIMIT_FSIZE, &m_old) == 0;
+        rlimit capped = m_old;
+        capped.rlim_cur = bytes;
+        m_set = m_set && setrlimit(RLIMIT_FSIZE, &capped) == 0;
+    }
+    ~FileSizeCap()
+    {
+        if (m_set)
+            setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeCap(const FileSizeCap&) = delete;
+    FileSizeCap& operator=(const FileSizeCap&) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    bool m_set = false;
+    void (*m_handler)(int) = SIG_DFL;
+};
 
 std::vector<DrawRecord> storedDraws(DrawStore& store)
 {
@@ -270,6 +307,70 @@ private slots:
         QString error;
         QVERIFY(!deletePeriods(store, {QStringLiteral("2004088")}, {}, &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // The disk has no room: a file that may not grow at all (every write fails, the journal's too), or a database
+    // that may not take another page (what a full disk does to SQLite). Every change fails with the program's
+    // words and keeps nothing of itself; the store is usable again once there is room.
+    void fullDiskIsToldInTheProgramsWords_data()
+    {
+        QTest::addColumn<bool>("pagesCapped");
+        QTest::addColumn<int>("path");
+        const char* const paths[] = {"添加", "导入", "在线更新", "删除"};
+        for (int path = 0; path < 4; ++path)
+            QTest::addRow("file size capped, %s", paths[path]) << false << path;
+        // Only a change that needs another page meets the cap: many draws at once.
+        QTest::addRow("pages capped, %s", paths[1]) << true << 1;
+        QTest::addRow("pages capped, %s", paths[2]) << true << 2;
+    }
+
+    void fullDiskIsToldInTheProgramsWords()
+    {
+        QFETCH(bool, pagesCapped);
+        QFETCH(int, path);
+        DrawStore store;
+        QVERIFY(openStore(store, {DrawA}));
+        std::vector<DrawRecord> many;
+        QStringList lines;
+        for (int i = 1; i <= 300; ++i) {
+            many.push_back({2005000 + i, 1, 2, 3, 4, 5, 6, 1 + i % 16});
+            lines << formatDrawLine(many.back());
+        }
+        const auto change = [&]() -> QString {
+            switch (path) {
+            case 0:
+                return storeDraw(store, DrawB) == StoreOutcome::Failed ? store.lastError() : QString();
+            case 1: {
+                const ImportResult result = importDrawLines(store, lines);
+                return result.databaseError;
+            }
+            case 2:
+                return store.storeMany(many) ? QString() : store.lastError();
+            default: {
+                QString error;
+                return deletePeriods(store, {QStringLiteral("2004088")}, {}, &error) ? QString() : error;
+            }
+            }
+        };
+        QString error;
+        if (pagesCapped) {
+            // The cap holds for the connection that sets it: the store's own.
+            const QStringList names = QSqlDatabase::connectionNames().filter(QRegularExpression(QStringLiteral("^DrawStore-")));
+            QCOMPARE(names.size(), 1);
+            QSqlQuery cap(QSqlDatabase::database(names.first(), false));
+            QVERIFY(cap.exec(QStringLiteral("PRAGMA max_page_count = 2")));
+            error = change();
+            QVERIFY(cap.exec(QStringLiteral("PRAGMA max_page_count = 1073741823")));
+            QCOMPARE(error, SqlErrorText::FullText);
+        } else {
+            const FileSizeCap cap(0);
+            QVERIFY(cap.isSet());
+            error = change();
+        }
+        if (!pagesCapped)
+            QCOMPARE(error, SqlErrorText::WriteText);
+        QCOMPARE(storedDraws(store), std::vector<DrawRecord>{DrawA});
+        QVERIFY(store.storeMany({DrawB}));
     }
 
     // Another program holds the database's write lock: reading still works, every change fails.
