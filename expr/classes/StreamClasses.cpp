@@ -3,8 +3,8 @@
 #include "expr/run/EvalObj.h"
 #include "expr/value/EngineErrors.h"
 #include "expr/value/EngineResources.h"
+#include "platform/AtomicFile.h"
 
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -262,10 +262,8 @@ void MemoryStreamObject::loadFromFile(const std::string& path)
 
 void MemoryStreamObject::saveToFile(const std::string& path)
 {
-    QSaveFile file(QString::fromLocal8Bit(path.c_str()));
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char*>(m_bytes.data()), qint64(m_bytes.size())) != qint64(m_bytes.size()) ||
-        !file.commit())
+    const QByteArrayView bytes(reinterpret_cast<const char*>(m_bytes.data()), qsizetype(m_bytes.size()));
+    if (!writeFileAtomically(QString::fromLocal8Bit(path.c_str()), bytes))
         throw EInOutError("Cannot create file " + path);
 }
 
