@@ -12,6 +12,8 @@ public:
     {
         m_set = ::getrlimit(RLIMIT_FSIZE, &m_before) == 0;
         m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        if (m_handler == SIG_ERR)
+            m_handler = SIG_DFL;
         rlimit lowered = m_before;
         lowered.rlim_cur = bytes;
         m_set = m_set && ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
