@@ -124,7 +124,9 @@ void FileStreamObject::open(const std::string& path, uint16_t mode)
         how = QIODevice::ReadWrite | QIODevice::ExistingOnly;
     else
         how = QIODevice::ReadOnly;
-    if (!m_file.open(how))
+    // Each write goes to the file as it is made: a buffered one would report its bytes written and lose them when
+    // the buffer cannot be flushed (a full disk), with no script to tell.
+    if (!m_file.open(how | QIODevice::Unbuffered))
         throw EInOutError((mode == 0xFFFF ? "Cannot create file " : "Cannot open file ") + path);
 }
 
