@@ -1,5 +1,6 @@
 #include "core/schemeLoading.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/IntegerText.h"
@@ -154,7 +155,7 @@ void writeMigrated(const QString& appDir, const QString& file, LoadOutcome& outc
     if (ok)
         outcome.migrated = true;
     else
-        outcome.writeProblem = refusal.isEmpty() ? WriteFailedText + file : refusal;
+        outcome.writeProblem = refusal.isEmpty() ? withWriteFailureCause(WriteFailedText, path, file) : refusal;
 }
 
 // Reads the schemes of an old store into loaded (after what it holds) and writes them as the new file. readRow

@@ -1,7 +1,8 @@
 #include "platform/Gbk.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -389,14 +390,7 @@ bool readTextBytes(QIODevice& device, QByteArray& bytes, std::optional<TextDamag
 
 bool writeBytes(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeFileAtomically(path, bytes);
 }
 
 bool readLines(const QString& path, QStringList& lines, std::optional<TextDamage>* damage)

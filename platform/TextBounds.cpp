@@ -1,8 +1,9 @@
 #include "platform/TextBounds.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -103,17 +104,15 @@ namespace {
 bool writeHead(const QString& from, qint64 bytes, const QString& path)
 {
     QFile in(from);
-    QSaveFile out(path);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+    AtomicFile out(path);
+    if (!in.open(QIODevice::ReadOnly) || !out.open())
         return false;
     constexpr qint64 Chunk = 1 << 20;
     QByteArray buffer(qsizetype(std::min(Chunk, std::max<qint64>(bytes, 1))), Qt::Uninitialized);
     for (qint64 left = bytes; left > 0;) {
         const qint64 got = in.read(buffer.data(), std::min<qint64>(left, buffer.size()));
-        if (got <= 0 || out.write(buffer.constData(), got) != got) {
-            out.cancelWriting();
+        if (got <= 0 || !out.write(buffer.constData(), got))
             return false;
-        }
         left -= got;
     }
     return out.commit();

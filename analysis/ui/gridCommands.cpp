@@ -4,7 +4,7 @@
 #include "analysis/ui/gridSnapshot.h"
 #include "core/MainState.h"
 #include "core/ui/MainPage.h"
-#include "core/ui/mainTexts.h"
+#include "core/writeProblem.h"
 #include "platform/DialogService.h"
 #include "platform/ui/ExtStringGrid.h"
 
@@ -111,8 +111,9 @@ bool exportGrid(const ExtStringGrid& grid, const ExportMember& member, const Gri
     }
     if (!written) {
         // Not left at the progress the steps showed, as if the export went on.
-        status(MainTexts::WriteFailed + name);
-        host.dialogs->message(host.parent, ExportCaption, MainTexts::WriteFailed + name, DialogService::Icon::Warning);
+        const QString failed = Tavrin::writeProblemText(name, QString());
+        status(failed);
+        host.dialogs->message(host.parent, ExportCaption, failed, DialogService::Icon::Warning);
         return false;
     }
     host.dialogs->message(host.parent, ExportCaption, ExportDoneMessage, DialogService::Icon::Information);

@@ -4,7 +4,7 @@
 #include "betting/filter/conditionTable.h"
 #include "betting/filter/conditionTextFields.h"
 #include "betting/filter/conditionValues.h"
-#include "core/Constants.h"
+#include "core/writeProblem.h"
 #include "platform/DialogService.h"
 #include "platform/FileReading.h"
 #include "platform/Gbk.h"
@@ -18,7 +18,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QSaveFile>
 
 namespace {
 
@@ -460,9 +459,8 @@ void saveFilterCommand(DialogService& dialogs, QWidget* parent, const ConditionS
         dialogs.message(parent, ConditionTexts::OverwriteCaption, ConditionTexts::OverwriteQuestion,
                         DialogService::Icon::Question, DialogService::Yes | DialogService::No) != DialogService::Yes)
         return;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        dialogs.message(parent, ConditionTexts::Caption, Tavrin::WriteFailedText + fileName,
+    if (!Gbk::writeBytes(fileName, bytes)) {
+        dialogs.message(parent, ConditionTexts::Caption, Tavrin::writeProblemText(fileName, QString()),
                         DialogService::Icon::Error);
         return;
     }

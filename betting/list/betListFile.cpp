@@ -2,7 +2,8 @@
 
 #include "betting/betTexts.h"
 #include "betting/list/BetKeySet.h"
-#include "core/Constants.h"
+#include "core/writeProblem.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "platform/TextBounds.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -237,7 +237,7 @@ private:
     bool m_cut = false;  // the run goes on after what is shown
 };
 
-bool writeChunked(QSaveFile& file, const Bet* first, const Bet* last)
+bool writeChunked(AtomicFile& file, const Bet* first, const Bet* last)
 {
     std::vector<char> buffer(WriteBatch * (BetLineLength + 2));
     while (first != last) {
@@ -249,7 +249,7 @@ bool writeChunked(QSaveFile& file, const Bet* first, const Bet* last)
             out[BetLineLength + 1] = '\n';
         }
         const qint64 bytes = qint64(out - buffer.data());
-        if (file.write(buffer.data(), bytes) != bytes)
+        if (!file.write(buffer.data(), bytes))
             return false;
         first += n;
     }
@@ -541,14 +541,8 @@ QString mergeProgressText(qint64 index)
 
 bool writeBetListFile(const QString& path, const Bet* first, const Bet* last)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!writeChunked(file, first, last)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    AtomicFile file(path);
+    return file.open() && writeChunked(file, first, last) && file.commit();
 }
 
 bool writeBetListFile(const QString& path, const BetList& bets)
@@ -558,7 +552,7 @@ bool writeBetListFile(const QString& path, const BetList& bets)
 
 QString writeFailedMessage(const QString& path)
 {
-    return Tavrin::WriteFailedText + QDir::toNativeSeparators(path);
+    return Tavrin::writeProblemText(QDir::toNativeSeparators(path), QString());
 }
 
 QString writeDeletedBets(const QString& appDir, const std::vector<Bet>& dropped)
@@ -604,8 +598,8 @@ bool ExportBetListFormatted(const BetList& bets, QChar redSeparator, QChar blueS
     const QByteArray blue = Gbk::encode(QString(blueSeparator));
     betsPerLine = std::clamp(betsPerLine, 1, 10);
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    AtomicFile file(fileName);
+    if (!file.open())
         return false;
     QByteArray out;
     out.reserve(1 << 20);
@@ -632,18 +626,12 @@ bool ExportBetListFormatted(const BetList& bets, QChar redSeparator, QChar blueS
             }
         }
         if (out.size() >= (1 << 20)) {
-            if (file.write(out) != out.size()) {
-                file.cancelWriting();
+            if (!file.write(out))
                 return false;
-            }
             out.clear();
         }
     }
     if (onLine != 0)
         out.append("\r\n", 2);
-    if (file.write(out) != out.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return file.write(out) && file.commit();
 }

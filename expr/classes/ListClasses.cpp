@@ -5,9 +5,9 @@
 #include "expr/value/EngineErrors.h"
 #include "expr/value/FileBytes.h"
 #include "expr/value/SortedSearch.h"
+#include "platform/AtomicFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace expr {
@@ -416,10 +416,8 @@ void StringsObject::loadFromFile(const std::string& path)
 
 void StringsObject::saveToFile(const std::string& path) const
 {
-    QSaveFile file(QString::fromLocal8Bit(path.c_str()));
     const std::string bytes = text();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
-        !file.commit())
+    if (!writeFileAtomically(QString::fromLocal8Bit(path.c_str()), QByteArrayView(bytes.data(), qsizetype(bytes.size()))))
         throw EInOutError("Cannot create file \"" + path + "\"");
 }
 

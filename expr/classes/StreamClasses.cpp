@@ -3,8 +3,8 @@
 #include "expr/run/EvalObj.h"
 #include "expr/value/EngineErrors.h"
 #include "expr/value/EngineResources.h"
+#include "platform/AtomicFile.h"
 
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -124,7 +124,9 @@ void FileStreamObject::open(const std::string& path, uint16_t mode)
         how = QIODevice::ReadWrite | QIODevice::ExistingOnly;
     else
         how = QIODevice::ReadOnly;
-    if (!m_file.open(how))
+    // Each write goes to the file as it is made: a buffered one would report its bytes written and lose them when
+    // the buffer cannot be flushed (a full disk), with no script to tell.
+    if (!m_file.open(how | QIODevice::Unbuffered))
         throw EInOutError((mode == 0xFFFF ? "Cannot create file " : "Cannot open file ") + path);
 }
 
@@ -262,10 +264,8 @@ void MemoryStreamObject::loadFromFile(const std::string& path)
 
 void MemoryStreamObject::saveToFile(const std::string& path)
 {
-    QSaveFile file(QString::fromLocal8Bit(path.c_str()));
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char*>(m_bytes.data()), qint64(m_bytes.size())) != qint64(m_bytes.size()) ||
-        !file.commit())
+    const QByteArrayView bytes(reinterpret_cast<const char*>(m_bytes.data()), qsizetype(m_bytes.size()));
+    if (!writeFileAtomically(QString::fromLocal8Bit(path.c_str()), bytes))
         throw EInOutError("Cannot create file " + path);
 }
 

@@ -7,6 +7,7 @@
 #include "expr/value/EngineResources.h"
 #include "expr/value/FileBytes.h"
 #include "expr/value/VariantOps.h"
+#include "platform/AtomicFile.h"
 #include "platform/Gbk.h"
 #include "platform/VclColor.h"
 
@@ -16,7 +17,6 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -694,8 +694,7 @@ void GraphicObject::loadFromFile(const std::string& path)
 void GraphicObject::saveToFile(const std::string& path) const
 {
     const QByteArray bytes = save();
-    QSaveFile file(QString::fromLocal8Bit(path.c_str()));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!writeFileAtomically(QString::fromLocal8Bit(path.c_str()), bytes))
         throw EInOutError("Cannot create file " + path);
 }
 

@@ -253,6 +253,8 @@ void TComAreaFrm::Btn_SaveClick()
             return;
     }
     AreaSchemeList& schemes = areaSchemes(m_host);
+    // What the file holds until the write succeeds: a failed save lists the schemes as they were.
+    const AreaSchemeList before = schemes;
     const ComAreaFilter scheme = AreaZones::schemeFromRows(name, count, names, numbers);
     const int found = SchemeFiles::findShownAreaScheme(schemes, name);
     if (found > 0) {
@@ -273,14 +275,17 @@ void TComAreaFrm::Btn_SaveClick()
     } else {
         schemes.push_back(scheme);
     }
-    const bool written = SaveSchemeFile();
+    if (!SaveSchemeFile()) {
+        // The fields keep what the user entered, the list and 使用 what the file holds.
+        schemes = before;
+        return;
+    }
     LoadSchemeList();
     m_loading = true;
     CB_AreaScheme->setEditText(name);
     m_loading = false;
     CB_AreaSchemeChosen();
-    if (written)
-        setStatus(AreaSavedStatus);
+    setStatus(AreaSavedStatus);
     m_host.reloadSchemes(MainState::SchemeKind::Areas);
 }
 
@@ -305,9 +310,13 @@ void TComAreaFrm::Btn_DeleteClick()
     if (m_host.dialogs().message(this, AskCaption, deleteQuestion(name), DialogService::Icon::Question,
                                  DialogService::Yes | DialogService::No) != DialogService::Yes)
         return;
+    const AreaSchemeList before = schemes;
     SchemeFiles::removeAreaScheme(schemes, found);
+    if (!SaveSchemeFile()) {
+        schemes = before;
+        return;
+    }
     setStatus(DeletedStatus);
-    SaveSchemeFile();
     LoadSchemeList();
     m_host.reloadSchemes(MainState::SchemeKind::Areas);
 }

@@ -207,6 +207,14 @@ bool TexpressionFrm::reportFailedWrite(const QString& problem)
     return reportSchemeWrite(m_host, this, StatusBar1, problem);
 }
 
+void TexpressionFrm::saveList(const ExpressionList& before, int row)
+{
+    if (reportFailedWrite(m_list.SaveExpressionFile()))
+        return;
+    m_list = before;
+    showNames(row);
+}
+
 void TexpressionFrm::Btn_SaveClick()
 {
     const QString expression = Ed_Expression->text().trimmed();
@@ -237,9 +245,11 @@ void TexpressionFrm::Btn_SaveClick()
         Ed_Name->setFocus();
         return;
     }
+    const ExpressionList before = m_list;
+    const int row = ListBox1->currentRow();
     m_list.store(found, name, expression);
     showNames(found >= 0 ? found : m_list.count() - 1);
-    reportFailedWrite(m_list.SaveExpressionFile());
+    saveList(before, row);
 }
 
 void TexpressionFrm::SB_DeleteClick()
@@ -248,9 +258,11 @@ void TexpressionFrm::SB_DeleteClick()
                                  DialogService::Icon::Question,
                                  DialogService::Yes | DialogService::No) != DialogService::Yes)
         return;
-    m_list.remove(ListBox1->currentRow());
+    const ExpressionList before = m_list;
+    const int row = ListBox1->currentRow();
+    m_list.remove(row);
     showNames(-1);
-    reportFailedWrite(m_list.SaveExpressionFile());
+    saveList(before, row);
 }
 
 void TexpressionFrm::SP_ClearClick()
@@ -259,20 +271,24 @@ void TexpressionFrm::SP_ClearClick()
                                  DialogService::Icon::Question,
                                  DialogService::Yes | DialogService::No) != DialogService::Yes)
         return;
+    const ExpressionList before = m_list;
+    const int row = ListBox1->currentRow();
     m_list.clear();
     showNames(-1);
-    reportFailedWrite(m_list.SaveExpressionFile());
+    saveList(before, row);
 }
 
 void TexpressionFrm::moveSelected(ExpressionList::Move how)
 {
     QString note;
-    const int to = m_list.move(ListBox1->currentRow(), how, note);
+    const ExpressionList before = m_list;
+    const int row = ListBox1->currentRow();
+    const int to = m_list.move(row, how, note);
     StatusBar1->setPanelText(0, note);
     if (to < 0)
         return;
     showNames(to);
-    reportFailedWrite(m_list.SaveExpressionFile());
+    saveList(before, row);
 }
 
 void TexpressionFrm::SP_TopClick()

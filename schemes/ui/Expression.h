@@ -38,6 +38,8 @@ private:
     void showNames(int selected);
     void moveSelected(ExpressionList::Move how);
     bool reportFailedWrite(const QString& problem);
+    // Writes the list; a failed write is told and the list shown as the file still holds it (before, row chosen).
+    void saveList(const ExpressionList& before, int row);
     void insertText(const ExpressionInsert& insert);
     // Names the entries the file holds longer than a read gives.
     void tellCutEntries();

@@ -388,6 +388,8 @@ void THLTFrm::Btn_SaveClick()
     if (!acceptGbkText(m_host, this, name, CB_HLTScheme))
         return;
     std::vector<HLTFilter>& schemes = matrixSchemes(m_host);
+    // What the file holds until the write succeeds: a failed save lists the schemes as they were.
+    const std::vector<HLTFilter> before = schemes;
     HLTFilter scheme = built.scheme;
     scheme.Name = name;
     const int found = SchemeFiles::findShownMatrixScheme(schemes, name);
@@ -401,10 +403,13 @@ void THLTFrm::Btn_SaveClick()
     } else {
         schemes.push_back(scheme);
     }
-    if (SaveSchemeFile()) {
-        m_host.dialogs().message(this, CongratsCaption, MatrixSavedMessage, DialogService::Icon::Information);
-        setStatus(MatrixSavedMessage);
+    if (!SaveSchemeFile()) {
+        // The grid keeps what the user built, the list what the file holds.
+        schemes = before;
+        return;
     }
+    m_host.dialogs().message(this, CongratsCaption, MatrixSavedMessage, DialogService::Icon::Information);
+    setStatus(MatrixSavedMessage);
     LoadSchemeList();
     m_host.reloadSchemes(MainState::SchemeKind::Matrices);
 }
@@ -430,9 +435,13 @@ void THLTFrm::Btn_DeleteClick()
     if (m_host.dialogs().message(this, AskCaption, deleteQuestion(name), DialogService::Icon::Question,
                                  DialogService::Yes | DialogService::No) != DialogService::Yes)
         return;
+    const std::vector<HLTFilter> before = schemes;
     SchemeFiles::removeMatrixScheme(schemes, found);
+    if (!SaveSchemeFile()) {
+        schemes = before;
+        return;
+    }
     setStatus(DeletedStatus);
-    SaveSchemeFile();
     m_loading = true;
     CB_HLTScheme->setEditText(QString());
     m_loading = false;

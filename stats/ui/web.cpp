@@ -1,6 +1,7 @@
 #include "stats/ui/web.h"
 
 #include "core/Constants.h"
+#include "core/writeProblem.h"
 #include "core/ui/PanelStatusBar.h"
 #include "platform/DialogService.h"
 #include "platform/Gbk.h"
@@ -74,7 +75,7 @@ void TwebFrm::N1Click()
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".htm");
     if (!Gbk::writeBytes(path, Gbk::encode(m_html)))
-        m_dialogs.message(this, Tavrin::ProductName, Tavrin::WriteFailedText + path, DialogService::Icon::Warning);
+        m_dialogs.message(this, Tavrin::ProductName, Tavrin::writeProblemText(path, QString()), DialogService::Icon::Warning);
 }
 
 void TwebFrm::WB_1LinkClick(const QUrl& url)

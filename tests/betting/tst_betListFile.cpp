@@ -434,7 +434,7 @@ private slots:
         QVERIFY(writeBytes(app + QStringLiteral("temp"), "x"));
         const std::vector<Bet> dropped{listedBet({1, 2, 3, 4, 5, 6}, 7)};
         const QString path = app + QStringLiteral("temp/Deleted.txt");
-        QCOMPARE(writeDeletedBets(app, dropped), Tavrin::WriteFailedText + QDir::toNativeSeparators(path));
+        QCOMPARE(writeDeletedBets(app, dropped), QStringLiteral("文件无法写入（所在的文件夹不存在）：") + path);
         QCOMPARE(writeDeletedBets(app, {}), QString());
     }
 

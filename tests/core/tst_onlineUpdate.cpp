@@ -148,7 +148,7 @@ private slots:
         QVERIFY(!f->update->clearDate());
         QVERIFY(f->runToEnd());
         QCOMPARE(f->server.connections(), 1);
-        const QString failed = QStringLiteral("文件无法写入：") + path;
+        const QString failed = QStringLiteral("文件无法写入（所在的文件夹不存在）：") + path;
         QCOMPARE(f->dialogs.messageTexts(), (QStringList{failed, failed}));
         QCOMPARE(f->dialogs.lastMessage().icon, DialogService::Icon::Warning);
     }

@@ -8,6 +8,7 @@
 #include "expr/classes/VclClasses.h"
 #include "expr/value/EngineResources.h"
 #include "expr/value/ObjectHandles.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestMain.h"
 
 #include <QTemporaryDir>
@@ -267,6 +268,26 @@ private slots:
         QCOMPARE(s.variable("E").intValue(), 3);
         QVERIFY(toBoolean(s.variable("X")));
         QCOMPARE(s.errorOf("[THandleStream].Create(12345)"), QString("Invalid argument"));
+    }
+
+    // A write of a file stream the file system does not take fails the call as it is made, rather than seeming
+    // written and being lost when the stream is freed; the same write with room goes through.
+    void fileStreamWriteTheDiskRefusesFails()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("data.bin");
+        const QString script =
+            QString("F := [TFileStream].Create(\"%1\", 65535); B := AllocMem(3); X := F.WriteBuffer(B, 3)").arg(path);
+        Scripts s;
+        s.set->SetFileFuncs(true);
+        {
+            const FileSizeLimit limit(2);
+            QVERIFY(limit.isSet());
+            QCOMPARE(s.errorOf(script), QString("Invalid object reference"));
+        }
+        s.evaluate("X := F.Free");
+        s.evaluate(script + "; X := F.Free");
+        QCOMPARE(QFileInfo(path).size(), qint64(3));
     }
 
     void abstractClassesRefuseCreation_data()

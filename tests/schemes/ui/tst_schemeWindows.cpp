@@ -3,6 +3,7 @@
 #include "core/schemeLoading.h"
 #include "core/ui/PanelStatusBar.h"
 #include "core/ui/main.h"
+#include "platform/AtomicFile.h"
 #include "platform/FieldLimits.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
@@ -37,6 +38,9 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
+
+#include <cerrno>
+#include <functional>
 
 namespace {
 
@@ -90,6 +94,8 @@ private slots:
     void intervalOverwriteNoKeepsTheFocus();
     void intervalUseWritesAndTicksTheGroup();
     void failedWriteIsReported();
+    void failedSaveListsWhatTheFileHolds_data();
+    void failedSaveListsWhatTheFileHolds();
     void damagedFileNotSetAsideIsKept();
     void matrixManagerCountsAndDamagedScheme();
     void matrixUseReruns();
@@ -319,11 +325,109 @@ void tst_schemeWindows::failedWriteIsReported()
     child<QLineEdit>(frm, "ZoneNumberEdit1")->setText(QStringLiteral("1 2 3"));
     m_dialogs.clear();
     child<QPushButton>(frm, "Btn_Save")->click();
-    const QString failed = Tavrin::WriteFailedText + m_dir->filePath(SchemeLoading::AreasFile);
+    const QString failed = QStringLiteral("文件无法写入（同名的文件夹已存在）：") + m_dir->filePath(SchemeLoading::AreasFile);
     QCOMPARE(m_dialogs.messageTexts(), QStringList{failed});
     QVERIFY(statusText(frm, "StatB_1") != SchemeTexts::AreaSavedStatus);
     frm->close();
     QCOMPARE(m_dialogs.messageTexts(), QStringList{failed});
+}
+
+// A 保存 that cannot finish keeps the file the user had and lists nothing new: the manager and the main window list
+// what the file holds, the fields keep what the user entered, and the same 保存 once the write can finish lists it.
+void tst_schemeWindows::failedSaveListsWhatTheFileHolds_data()
+{
+    QTest::addColumn<QString>("manager");
+    QTest::addColumn<int>("stage");
+    for (const char* manager : {"interval", "matrix", "expression"}) {
+        QTest::addRow("%s, write", manager) << QString::fromLatin1(manager) << int(AtomicFile::Stage::Write);
+        QTest::addRow("%s, flush", manager) << QString::fromLatin1(manager) << int(AtomicFile::Stage::Flush);
+        QTest::addRow("%s, commit", manager) << QString::fromLatin1(manager) << int(AtomicFile::Stage::Commit);
+    }
+}
+
+void tst_schemeWindows::failedSaveListsWhatTheFileHolds()
+{
+    QFETCH(QString, manager);
+    QFETCH(int, stage);
+    const QString kept = QStringLiteral("甲");
+    const QString name = QStringLiteral("新方案");
+    QString path;
+    QDialog* frm = nullptr;
+    // What the manager lists, and what the main window holds.
+    std::function<QStringList()> listed;
+    std::function<QStringList()> held;
+    if (manager == QLatin1String("expression")) {
+        path = m_dir->filePath(SchemeLoading::ExpressionFile);
+        QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("UserSet"))));
+        QVERIFY(SchemeLoading::WriteExpressionFile(path, {kept}, {QStringLiteral("①+②")}, 1));
+        m_frm->LoadExpressions();
+        m_frm->menuItem(QStringLiteral("N26"))->trigger();
+        frm = openedWindow<TexpressionFrm>();
+        QVERIFY(frm);
+        child<QLineEdit>(frm, "Ed_Name")->setText(name);
+        child<QLineEdit>(frm, "Ed_Expression")->setText(QStringLiteral("①+⑴"));
+        listed = [frm] {
+            QStringList names;
+            for (int i = 0; i < child<QListWidget>(frm, "ListBox1")->count(); ++i)
+                names << child<QListWidget>(frm, "ListBox1")->item(i)->text();
+            return names;
+        };
+        held = [this] { return m_frm->state().schemes().ExpressionNames; };
+    } else if (manager == QLatin1String("interval")) {
+        path = m_dir->filePath(SchemeLoading::AreasFile);
+        writeSchemes(true, {kept});
+        m_frm->menuItem(QStringLiteral("N24"))->trigger();
+        frm = openedWindow<TComAreaFrm>();
+        QVERIFY(frm);
+        child<QComboBox>(frm, "CB_AreaScheme")->setEditText(name);
+        zoneEdit(frm, "Number", 1)->setText(QStringLiteral("1 2 3"));
+        listed = [frm] { return comboItems(child<QComboBox>(frm, "CB_AreaScheme")); };
+        held = [this] { return m_frm->state().schemes().AreaSchemes.names(); };
+    } else {
+        path = m_dir->filePath(SchemeLoading::MatrixFile);
+        writeSchemes(false, {kept});
+        m_frm->menuItem(QStringLiteral("N23"))->trigger();
+        frm = openedWindow<THLTFrm>();
+        QVERIFY(frm);
+        child<QComboBox>(frm, "CB_HLTScheme")->setEditText(name);
+        listed = [frm] { return comboItems(child<QComboBox>(frm, "CB_HLTScheme")); };
+        held = [this] {
+            QStringList names;
+            for (size_t n = 1; n < m_frm->state().schemes().MatrixSchemes.size(); ++n)
+                names << m_frm->state().schemes().MatrixSchemes[n].Name;
+            return names;
+        };
+    }
+    const QByteArray before = fileBytes(path);
+    QCOMPARE(listed(), QStringList{kept});
+    m_dialogs.clear();
+    m_dialogs.setDefaultAnswer(DialogService::Yes);
+    {
+        const AtomicFile::InjectedFault fault(AtomicFile::Stage(stage), ENOSPC);
+        child<QPushButton>(frm, "Btn_Save")->click();
+    }
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("文件无法写入（磁盘空间已满）：") + path});
+    QCOMPARE(fileBytes(path), before);
+    QCOMPARE(listed(), QStringList{kept});
+    QCOMPARE(held(), QStringList{kept});
+    if (manager == QLatin1String("interval")) {
+        QVERIFY(!child<QPushButton>(frm, "Btn_OK")->isEnabled());
+        QCOMPARE(zoneEdit(frm, "Number", 1)->text(), QStringLiteral("1 2 3"));
+    }
+    QCOMPARE(frm->findChild<QWidget*>(manager == QLatin1String("expression") ? "Ed_Name"
+                                      : manager == QLatin1String("interval") ? "CB_AreaScheme"
+                                                                              : "CB_HLTScheme")
+                 ->property(manager == QLatin1String("expression") ? "text" : "currentText")
+                 .toString(),
+             name);
+
+    m_dialogs.clear();
+    child<QPushButton>(frm, "Btn_Save")->click();
+    QCOMPARE(listed(), (QStringList{kept, name}));
+    QVERIFY(fileBytes(path) != before);
+    QVERIFY(m_dialogs.messageTexts().filter(QStringLiteral("文件无法写入")).isEmpty());
+    frm->close();
+    QCOMPARE(held(), (QStringList{kept, name}));
 }
 
 // An interval file read only up to its damage that could not be set aside (every name taken): a 保存 writes none

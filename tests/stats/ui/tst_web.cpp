@@ -109,7 +109,7 @@ void tst_web::failedSaveIsReported()
     m_dialogs.enqueueSaveFileName(path);
     frm.N1Click();
     QCOMPARE(m_dialogs.messages().size(), 1);
-    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("文件无法写入：") + path);
+    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("文件无法写入（所在的文件夹不存在）：") + path);
 }
 
 void tst_web::linksGoToTheLauncher()
