@@ -274,7 +274,8 @@ void ProfileLookup::read(QIODevice& device)
     // A line is read as its pieces come, by parseLine's and valueText's rules on its bytes: a blank, "[", ";",
     // "=" or quote byte is never part of a GBK character, names are decoded as they come (a "]" may be the
     // second byte of one), and of a value only what a read can give back is held: its first ValueHeadBytes
-    // bytes and its last byte that is no blank. So no line, however long, is held whole.
+    // bytes, where its last byte that is no blank stands, and whether it ends in a quote (QuoteTail). So no line,
+    // however long, is held whole.
     // A whole value is decoded as its pieces come, without the blanks around it: blanks are held back until a
     // byte that is no blank follows them, and only as many as could still stand inside a value within the bound;
     // the rest are counted. So blanks after a value cost at most the bound, however many, and a value is refused
@@ -304,7 +305,6 @@ void ProfileLookup::read(QIODevice& device)
     QString key;      // the folded name of the key whose value is read
     QByteArray value; // the value's first bytes from its first that is no blank
     qint64 valueBytes = 0;
-    char lastNonBlank = 0; // the value's last byte that is no blank, 0 while it has none
     qint64 lastNonBlankAt = -1;
     QuoteTail tail;         // of a value read for a settings read: whether it ends in a quote
     bool open = false;      // the whole value kept last may go on over the lines that follow
@@ -351,7 +351,6 @@ void ProfileLookup::read(QIODevice& device)
         heldBlanks.clear();
         heldBlankBytes = 0;
         valueBytes = 0;
-        lastNonBlank = 0;
         lastNonBlankAt = -1;
         tail = QuoteTail();
         open = joining && m_lists && (*m_lists)(section, key);
@@ -556,7 +555,6 @@ void ProfileLookup::read(QIODevice& device)
                 tail.feed(rest);
                 for (qsizetype k = rest.size() - 1; k >= 0; --k) {
                     if (rest[k] != ' ' && rest[k] != '\t') {
-                        lastNonBlank = rest[k];
                         lastNonBlankAt = valueBytes + k;
                         break;
                     }
