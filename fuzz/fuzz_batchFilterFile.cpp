@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK("batch-read", read->toleranceOn || (read->toleranceMin.isEmpty() && read->toleranceMax.isEmpty()),
                described(*read));
 
-    const JoinedValues reading = joinedValues(fuzz::bytesOf(data, size), batchFilterFileList);
+    const JoinedValues reading =
+        joinedValues(fuzz::bytesOf(data, size), batchFilterFileList, ProfileLookup::MaxWholeValueBytes, batchFilterFileKey);
     for (std::size_t k = 0; k < read->conditions.size(); ++k) {
         const QString section = QStringLiteral("F%1").arg(k + 1);
         FUZZ_CHECK("batch-lines",
@@ -69,8 +70,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                read->joined.join(u',') + QStringLiteral(" / ") + whole.join(u','));
     QList<std::pair<qint64, QString>> passed;
     qint64 passedCount = 0;
+    // Below the tolerance's values too, its bounds when it is on.
+    const auto fieldNamed = [&](const ProfileLookup::ValueName& v) {
+        if (ProfileLookup::folded(v.section) != u"容错")
+            return fieldRead(v);
+        const QString key = ProfileLookup::folded(v.key);
+        if (key == u"启用")
+            return BatchFilterFields::Tolerance;
+        if (!read->toleranceOn)
+            return QString();
+        return key == u"个数一" ? BatchFilterFields::ToleranceMin
+                                : key == u"个数二" ? BatchFilterFields::ToleranceMax : QString();
+    };
     for (const ProfileLookup::PassedOver& v : reading.passedOver) {
-        const QString field = fieldRead(v.value);
+        const QString field = fieldNamed(v.value);
         if (field.isEmpty())
             continue;
         for (const ProfileLookup::PassedLine& line : v.lines)

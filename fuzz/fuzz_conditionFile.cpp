@@ -1,7 +1,9 @@
 // The filter-condition file: loaded into the filter tabs' state, saved and loaded again; saved as an earlier version
 // saved a list pasted as a column, on several lines, it loads the same, also with blank lines between them, and with
-// a note between them, which the load names. The lines a load names as passed over below a list, and the lists it
-// says it read whole, are those the plain reading of the lines finds (tests/support/joinedValues.h).
+// a note or a comment behind an ideographic blank between them, which the load names, and with a key no reader wants
+// between them, which ends the list and below which the load names every line. The lines a load names as passed
+// over, and the lists it says it read whole, are those the plain reading of the lines finds
+// (tests/support/joinedValues.h).
 #include "betting/filter/ConditionPanel.h"
 #include "betting/filter/conditionFile.h"
 #include "betting/filter/conditionTable.h"
@@ -86,7 +88,7 @@ QSet<QString> linesPassedOver(const JoinedValues& reading)
     QSet<QString> named;
     for (const ProfileLookup::PassedOver& v : reading.passedOver) {
         const QString field =
-            conditionFileFields({{ProfileLookup::folded(v.value.section), ProfileLookup::folded(v.value.key)}}).value(0);
+            conditionFileField(ProfileLookup::folded(v.value.section), ProfileLookup::folded(v.value.key));
         for (const ProfileLookup::PassedLine& line : v.lines)
             named.insert(ConditionTexts::PassedLine.arg(line.line).arg(field, line.text));
     }
@@ -114,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // What the load says of lists on several lines is what the plain reading of the lines finds: it names only lines
     // passed over below a list, each by its number, and says a list was read whole only when no line below it was.
-    const JoinedValues reading = joinedValues(fuzz::bytesOf(data, size), conditionFileLists());
+    const JoinedValues reading = joinedValues(fuzz::bytesOf(data, size), conditionFileLists(),
+                                              ProfileLookup::MaxWholeValueBytes, conditionFileKeys());
     const QSet<QString> passedLines = linesPassedOver(reading);
     for (const QString& line : first.passedOver.named)
         FUZZ_CHECK("condition-lines-passed", passedLines.contains(line), line);
@@ -178,6 +181,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                QStringLiteral("%1 notes, %2 named").arg(notes).arg(notedResult.passedOver.count));
     for (const QString& line : notedResult.passedOver.named)
         FUZZ_CHECK("condition-noted-lines", line.endsWith(QStringLiteral("：# 注 1")), line);
+    // A comment behind an ideographic blank is a comment: passed over and named, never joined.
+    int comments = 0;
+    const QByteArray commented =
+        SaveFilterConditions(withLineBreaks(state, split, QStringLiteral("\u3000;2 3\r\n"), &comments));
+    ConditionState commentedState = freshState();
+    ConditionPanel commentedPanel(commentedState, schemes());
+    const ConditionLoadResult commentedResult = LoadFilterConditions(commented, commentedPanel);
+    FUZZ_CHECK("condition-comment-lines", commentedResult.ok, commentedResult.error);
+    FUZZ_CHECK("condition-comment-lines", commentedState == reloaded, firstDifference(reloaded, commentedState));
+    FUZZ_CHECK("condition-comment-lines",
+               commentedResult.joined.isEmpty() && commentedResult.passedOver.count <= comments,
+               QStringLiteral("%1 comments, %2 named").arg(comments).arg(commentedResult.passedOver.count));
+    for (const QString& line : commentedResult.passedOver.named)
+        FUZZ_CHECK("condition-comment-lines", line.endsWith(QStringLiteral("：\u3000;2 3")), line);
+    // A key no reader wants between the lines ends the list, and each line of items below such a key is named, the
+    // key's line never.
+    int keys = 0;
+    const QByteArray keyed = SaveFilterConditions(withLineBreaks(state, split, QStringLiteral("#备注=7\r\n"), &keys));
+    ConditionState keyedState = freshState();
+    ConditionPanel keyedPanel(keyedState, schemes());
+    const ConditionLoadResult keyedResult = LoadFilterConditions(keyed, keyedPanel);
+    FUZZ_CHECK("condition-key-lines", keyedResult.ok, keyedResult.error);
+    FUZZ_CHECK("condition-key-lines", keyedResult.joined.isEmpty() && keyedResult.passedOver.count <= keys,
+               QStringLiteral("%1 keys, %2 named").arg(keys).arg(keyedResult.passedOver.count));
+    for (const QString& line : keyedResult.passedOver.named)
+        FUZZ_CHECK("condition-key-lines", ProfileLookup::isListLine(line.mid(line.lastIndexOf(u'：') + 1)), line);
 
     // The undo history's snapshot of the state restores it, every character GBK lacks included.
     FilterConditionSnapshots snapshots(panel);

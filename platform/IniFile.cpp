@@ -81,7 +81,7 @@ QString profileSingleLine(const QString& value)
 QString profileValueText(const QString& value)
 {
     const QStringView read = trimmedBlanks(value);
-    if (read.size() >= 2 && read.front() == read.back() && (read.front() == u'"' || read.front() == u'\''))
+    if (ProfileLookup::unquoted(read).size() != read.size())
         return QLatin1Char('"') + value + QLatin1Char('"');
     return value;
 }

@@ -61,6 +61,39 @@ void appendToName(QString& name, QStringView text)
     name += text;
 }
 
+// Whether a value's bytes, fed as they come, end in a quote followed by nothing but blanks of either width: the end
+// of a value in quotes, for a value too long to be decoded whole. A quote byte is never part of a GBK character, so
+// the bytes after it are read from a character's start: U+3000 is the pair A1 A1 there, and a lone A1 is no blank.
+class QuoteTail
+{
+public:
+    void feed(QByteArrayView bytes)
+    {
+        qsizetype k = bytes.size();
+        while (k > 0 && isTailByte(bytes[k - 1]))
+            --k;
+        if (k > 0) {
+            const char c = bytes[k - 1];
+            m_quote = c == '"' || c == '\'' ? c : 0;
+            m_halfBlank = false;
+        }
+        for (; k < bytes.size() && m_quote; ++k) {
+            if (static_cast<unsigned char>(bytes[k]) == 0xA1)
+                m_halfBlank = !m_halfBlank;
+            else if (m_halfBlank)
+                m_quote = 0;
+        }
+    }
+    // The quote, 0 when the value does not end in one.
+    char quote() const { return m_halfBlank ? 0 : m_quote; }
+
+private:
+    static bool isTailByte(char c) { return c == ' ' || c == '\t' || static_cast<unsigned char>(c) == 0xA1; }
+
+    char m_quote = 0;
+    bool m_halfBlank = false; // the first byte of a U+3000 came last
+};
+
 } // namespace
 
 QStringView ProfileLookup::trimmedBlanks(QStringView text)
@@ -85,12 +118,42 @@ QByteArrayView ProfileLookup::trimmedBlanks(QByteArrayView bytes)
     return bytes.sliced(begin, end - begin);
 }
 
+bool ProfileLookup::isAnyBlank(QChar c)
+{
+    return isBlank(c) || c == QChar(0x3000);
+}
+
+bool ProfileLookup::isCommentLine(QStringView line)
+{
+    const auto first = std::find_if_not(line.begin(), line.end(), isAnyBlank);
+    return first != line.end() && *first == u';';
+}
+
+QStringView ProfileLookup::unquoted(QStringView value)
+{
+    qsizetype begin = 0;
+    qsizetype end = value.size();
+    while (begin < end && isAnyBlank(value[begin]))
+        ++begin;
+    while (end > begin && isAnyBlank(value[end - 1]))
+        --end;
+    if (end - begin >= 2 && value[begin] == value[end - 1] && (value[begin] == u'"' || value[begin] == u'\''))
+        return value.sliced(begin + 1, end - begin - 2);
+    return value;
+}
+
+QChar ProfileLookup::openQuote(QStringView value)
+{
+    const auto first = std::find_if_not(value.begin(), value.end(), isAnyBlank);
+    // A value in a matching pair is closed already.
+    if (first == value.end() || (*first != u'"' && *first != u'\'') || unquoted(value).size() != value.size())
+        return QChar();
+    return *first;
+}
+
 QString ProfileLookup::wholeValueText(QStringView raw)
 {
-    QStringView v = trimmedBlanks(raw);
-    if (v.size() >= 2 && v.front() == v.back() && (v.front() == u'"' || v.front() == u'\''))
-        v = v.mid(1, v.size() - 2);
-    return v.toString();
+    return unquoted(trimmedBlanks(raw)).toString();
 }
 
 QString ProfileLookup::shownName(QStringView name)
@@ -152,7 +215,7 @@ bool ProfileLookup::isListSeparator(QChar c)
 
 bool ProfileLookup::isListLine(QStringView line)
 {
-    return !looksBlank(line) &&
+    return !looksBlank(line) && !isCommentLine(line) &&
            std::all_of(line.begin(), line.end(), [](QChar c) { return (c >= u'0' && c <= u'9') || isListSeparator(c); });
 }
 
@@ -171,7 +234,7 @@ ProfileLookup::LineKind ProfileLookup::parseLine(QStringView line, QStringView& 
         name = trimmedBlanks(body.mid(1, close - 1));
         return LineKind::Section;
     }
-    if (body.startsWith(u';'))
+    if (isCommentLine(body))
         return LineKind::Other;
     const qsizetype equals = body.indexOf(u'=');
     if (equals < 0)
@@ -211,15 +274,16 @@ void ProfileLookup::read(QIODevice& device)
     // A line is read as its pieces come, by parseLine's and valueText's rules on its bytes: a blank, "[", ";",
     // "=" or quote byte is never part of a GBK character, names are decoded as they come (a "]" may be the
     // second byte of one), and of a value only what a read can give back is held: its first ValueHeadBytes
-    // bytes and its last byte that is no blank. So no line, however long, is held whole.
+    // bytes, where its last byte that is no blank stands, and whether it ends in a quote (QuoteTail). So no line,
+    // however long, is held whole.
     // A whole value is decoded as its pieces come, without the blanks around it: blanks are held back until a
     // byte that is no blank follows them, and only as many as could still stand inside a value within the bound;
     // the rest are counted. So blanks after a value cost at most the bound, however many, and a value is refused
     // at the byte that takes it past the bound, before that byte is decoded.
     // A line that may continue a whole value is read as any line that is no section or key is, as a name, until
     // its end tells that it holds no "="; only then is it counted against the bound and joined, when it holds only
-    // a list's items. Below a list, comments and lines that open a section they never close are read as names too,
-    // so that a line passed over there can be named.
+    // a list's items. Below a value kept, comments and lines that open a section they never close are read as names
+    // too, so that a line passed over there can be named.
     constexpr qsizetype ValueHeadBytes = 2 * MaxValueBytes + 8; // at least MaxValueBytes + 4 characters
     const bool whole = m_values != Values::Held;
     const bool joining = m_values == Values::WholeJoined;
@@ -241,16 +305,28 @@ void ProfileLookup::read(QIODevice& device)
     QString key;      // the folded name of the key whose value is read
     QByteArray value; // the value's first bytes from its first that is no blank
     qint64 valueBytes = 0;
-    char lastNonBlank = 0; // the value's last byte that is no blank, 0 while it has none
     qint64 lastNonBlankAt = -1;
+    QuoteTail tail;         // of a value read for a settings read: whether it ends in a quote
     bool open = false;      // the whole value kept last may go on over the lines that follow
-    bool continued = false; // and it did
+    bool naming = false;    // the lines passed over below are named under the value kept last in the section
+    bool continued = false; // that value went on over later lines
     qint64 lineBytes = 0;   // of a line that may continue it: its bytes from its first that is no blank
     qint64 lineEnd = 0;     // and the end of its last that is no blank
-    QChar openQuote;        // the quote the open value began with, while no line has closed it
-    PassedOver passed;      // the lines passed over below the open value
+    QChar unclosedQuote;    // the quote the open value began with, while no line has closed it
+    PassedOver passed;      // the lines passed over below the value kept last
     qint64 lineNumber = 1;  // of the line being read
 
+    // The value the lines below were named under is done: it was read whole, or lines were passed over below it.
+    const auto finishNaming = [&] {
+        if (!naming)
+            return;
+        if (passed.count > 0)
+            m_passedOver.append(std::exchange(passed, PassedOver()));
+        else if (continued)
+            m_joined.append(passed.value);
+        naming = false;
+        continued = false;
+    };
     const auto startSection = [&] {
         trimInPlace(name);
         if (whole)
@@ -275,11 +351,16 @@ void ProfileLookup::read(QIODevice& device)
         heldBlanks.clear();
         heldBlankBytes = 0;
         valueBytes = 0;
-        lastNonBlank = 0;
         lastNonBlankAt = -1;
+        tail = QuoteTail();
         open = joining && m_lists && (*m_lists)(section, key);
-        openQuote = QChar();
-        passed = PassedOver();
+        unclosedQuote = QChar();
+        if (joining) {
+            finishNaming();
+            naming = true;
+            passed = PassedOver();
+            passed.value = {shownSection, shownKey};
+        }
         return true;
     };
     const auto endValue = [&] {
@@ -287,10 +368,11 @@ void ProfileLookup::read(QIODevice& device)
             appendToName(wholeValue, values.finish());
             heldBlanks.clear();
             // Its blanks are gone already; a matching pair of quotes goes in place, however long the value.
-            if (wholeValue.size() >= 2 && wholeValue.front() == wholeValue.back() &&
-                (wholeValue.front() == u'"' || wholeValue.front() == u'\'')) {
-                wholeValue.chop(1);
-                wholeValue.remove(0, 1);
+            const QStringView inside = unquoted(wholeValue);
+            if (inside.size() != wholeValue.size()) {
+                const qsizetype begin = inside.data() - wholeValue.constData();
+                wholeValue.truncate(begin + inside.size());
+                wholeValue.remove(0, begin);
             }
             current->insert(key, std::exchange(wholeValue, QString()));
             return;
@@ -300,10 +382,10 @@ void ProfileLookup::read(QIODevice& device)
             return;
         }
         // A longer value: read gives back only its first characters, and it ends in a quote only if its last
-        // byte is one.
+        // byte that is no blank of either width is one.
         QString text = codec.decode(value);
         text.chop(1);
-        text += lastNonBlank == '"' || lastNonBlank == '\'' ? QChar(QLatin1Char(lastNonBlank)) : QChar(u'x');
+        text += tail.quote() ? QChar(QLatin1Char(tail.quote())) : QChar(u'x');
         current->insert(key, valueText(text));
     };
     const auto refuse = [&] {
@@ -312,36 +394,38 @@ void ProfileLookup::read(QIODevice& device)
         m_joined.clear();
         m_passedOver.clear();
     };
+    // A key or section line ends the open value; the naming of the lines below it ends at a key kept or a section.
     const auto closeValue = [&] {
-        if (passed.count > 0) {
-            passed.value = {shownSection, shownKey};
-            m_passedOver.append(std::exchange(passed, PassedOver()));
-        } else if (continued) {
-            m_joined.append({shownSection, shownKey});
-        }
         open = false;
-        continued = false;
-        openQuote = QChar();
+        unclosedQuote = QChar();
         endValue();
     };
-    // A line below the open value that goes on with none of it.
+    // A line below the value kept last that goes on with none of it.
     const auto passLine = [&](QStringView text) {
         if (passed.lines.size() < PassedLinesKept)
             passed.lines.append({lineNumber, shownName(trimmedBlanks(text))});
         ++passed.count;
     };
     // Whether the line just ended goes on with the open value: its items and separators, and the quote that closes
-    // the value's, if it ends with one.
+    // the value's, if it ends with one (blanks of either width after it). A comment never does.
     const auto goesOn = [&](QStringView line) {
         QStringView body = trimmedBlanks(line);
-        const bool closes = !openQuote.isNull() && body.endsWith(openQuote);
-        if (closes)
-            body.chop(1);
+        if (isCommentLine(body))
+            return false;
+        bool closes = false;
+        if (!unclosedQuote.isNull()) {
+            QStringView end = body;
+            while (!end.isEmpty() && isAnyBlank(end.back()))
+                end.chop(1);
+            closes = end.endsWith(unclosedQuote);
+            if (closes)
+                body = end.chopped(1);
+        }
         if (!std::all_of(body.begin(), body.end(),
                          [](QChar c) { return (c >= u'0' && c <= u'9') || isListSeparator(c); }))
             return false;
         if (closes)
-            openQuote = QChar();
+            unclosedQuote = QChar();
         return true;
     };
     const auto countLine = [&](QByteArrayView bytes) {
@@ -388,7 +472,7 @@ void ProfileLookup::read(QIODevice& device)
                     ++i;
                     lineBytes = lineEnd = 1;
                 } else if (piece[i] == ';') {
-                    stage = open ? Stage::Note : Stage::Rest;
+                    stage = naming ? Stage::Note : Stage::Rest;
                 } else {
                     stage = Stage::Key;
                     lineBytes = lineEnd = 0;
@@ -408,6 +492,7 @@ void ProfileLookup::read(QIODevice& device)
                 appendToName(name, QStringView(text).first(close));
                 if (open)
                     closeValue();
+                finishNaming();
                 startSection();
                 stage = Stage::Rest;
                 break;
@@ -423,8 +508,13 @@ void ProfileLookup::read(QIODevice& device)
                 }
                 // With its "=", so that a first byte of a character before it decodes as in the whole line.
                 appendToName(name, names.decode(piece.sliced(i, equals + 1 - i)));
-                name.chop(1);
                 i = equals + 1;
+                // A comment behind ideographic blanks, which the line's first byte did not tell.
+                if (isCommentLine(name)) {
+                    stage = naming ? Stage::Note : Stage::Rest;
+                    break;
+                }
+                name.chop(1);
                 if (open)
                     closeValue();
                 stage = startValue() ? Stage::Value : Stage::Rest;
@@ -462,9 +552,9 @@ void ProfileLookup::read(QIODevice& device)
                 }
                 if (value.size() < ValueHeadBytes)
                     value.append(rest.first(std::min(rest.size(), ValueHeadBytes - value.size())));
+                tail.feed(rest);
                 for (qsizetype k = rest.size() - 1; k >= 0; --k) {
                     if (rest[k] != ' ' && rest[k] != '\t') {
-                        lastNonBlank = rest[k];
                         lastNonBlankAt = valueBytes + k;
                         break;
                     }
@@ -483,18 +573,18 @@ void ProfileLookup::read(QIODevice& device)
         }
         if (!lineEnds)
             continue;
-        if (open && stage == Stage::Key) {
+        if (naming && stage == Stage::Key) {
             // Blank lines neither end a list nor go on with it.
             appendToName(name, names.finish());
             if (looksBlank(name)) {
                 name.clear();
-            } else if (goesOn(name)) {
+            } else if (open && goesOn(name)) {
                 if (!continueValue())
                     return;
             } else {
                 passLine(name);
             }
-        } else if (open && (stage == Stage::Note || stage == Stage::Section)) {
+        } else if (naming && (stage == Stage::Note || stage == Stage::Section)) {
             appendToName(name, names.finish());
             if (stage == Stage::Section)
                 name.prepend(u'[');
@@ -507,9 +597,7 @@ void ProfileLookup::read(QIODevice& device)
             appendToName(wholeValue, values.finish());
             heldBlanks.clear();
             heldBlankBytes = 0;
-            if (!wholeValue.isEmpty() && (wholeValue.front() == u'"' || wholeValue.front() == u'\'') &&
-                !(wholeValue.size() >= 2 && wholeValue.back() == wholeValue.front()))
-                openQuote = wholeValue.front();
+            unclosedQuote = openQuote(wholeValue);
         } else if (stage == Stage::Value) {
             endValue();
         }
@@ -525,6 +613,7 @@ void ProfileLookup::read(QIODevice& device)
     }
     if (open)
         closeValue();
+    finishNaming();
 }
 
 QString ProfileLookup::readString(const QString& section, const QString& key, const QString& def) const

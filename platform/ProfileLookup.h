@@ -26,8 +26,11 @@
 // Values::WholeJoined reads whole values as files that earlier versions wrote and people write by hand hold them,
 // with a list on several lines: below a key the reader names as a list, up to the next key or section line, a line
 // that holds only a list's items and separators (isListLine) goes on with its value, and so does one that closes the
-// quote the value opened; blank lines (looksBlank) are passed over; every other line is passed over too, as the
-// settings reads pass over it, and named (passedOver()), so that a reader can say which lines it did not read.
+// quote the value opened (the quote may be followed by blanks of either width); blank lines (looksBlank) are passed
+// over; every other line is passed over too, as the settings reads pass over it, and named (passedOver()), so that
+// a reader can say which lines it did not read. A line is named so below any key kept, list or not, and up to the
+// next key kept or section line: a key the read does not keep (one no reader wants, as "#备注=…", or a repeated one)
+// ends the value above it but not the naming of the lines below it, which stay under that value.
 class ProfileLookup
 {
 public:
@@ -68,7 +71,7 @@ public:
     // its default.
     const std::optional<LongValue>& longValue() const { return m_longValue; }
     // Of a WholeJoined read: the values kept that went on over later lines and were read whole, no line up to the
-    // next key or section passed over but blank ones, in the file's order. Each such line is joined without the
+    // next key kept or section passed over but blank ones, in the file's order. Each such line is joined without the
     // blanks around it behind one blank. The bound counts the joined value.
     const QList<ValueName>& joinedValues() const { return m_joined; }
     // A line below a list that is neither blank nor one of its items, passed over: its number (from 1) and its
@@ -78,8 +81,8 @@ public:
         qint64 line = 0;
         QString text;
     };
-    // The lines passed over below a list kept, before the next key or section: the first PassedLinesKept of
-    // them, and how many there were.
+    // The lines passed over below a value kept, before the next key kept or section: the first PassedLinesKept
+    // of them, and how many there were.
     struct PassedOver
     {
         ValueName value;
@@ -118,15 +121,25 @@ public:
     // A name as such a message shows it: a long one cut.
     static QString shownName(QStringView name);
     // A line's parts: the trimmed section name of a "[…]" line, or the trimmed key name and the raw value of a
-    // "key=value" line; Other for comments and anything else.
+    // "key=value" line; Other for comments (isCommentLine) and anything else.
     enum class LineKind { Other, Section, Key };
     static LineKind parseLine(QStringView line, QStringView& name, QStringView& rawValue);
     // Whether a line with no "=" goes on with a list above it: it is not blank and holds only ASCII digits and
     // the separators of number lists as people type them (isListSeparator). A note ("# v2 2024-05-01",
-    // "备注：第3版") never does, nor does a comment (a line beginning with ";"), which a read passes over first.
+    // "备注：第3版") never does, nor does a comment (isCommentLine), which a read passes over first.
     static bool isListLine(QStringView line);
     // Blanks, tabs, ideographic blanks (U+3000, a blank typed in full width) and "," "，" "、" ";" "-" "/".
     static bool isListSeparator(QChar c);
+    // A blank of either width: a blank, a tab or an ideographic blank (U+3000).
+    static bool isAnyBlank(QChar c);
+    // Whether a line is a comment: its first character after any blanks of either width is ";". Every read of the
+    // settings form knows a comment by this alone.
+    static bool isCommentLine(QStringView line);
+    // A value's text inside a matching pair of quotes: the pair is its first and last character apart from blanks
+    // of either width, which go with the quotes. The value itself when it has no such pair.
+    static QStringView unquoted(QStringView value);
+    // The quote a value opens and does not close (as unquoted sees quotes); null when there is none.
+    static QChar openQuote(QStringView value);
     // Whether a line looks empty: blanks, tabs and ideographic blanks (U+3000) at most. Below a list such a line
     // is passed over without a word.
     static bool looksBlank(QStringView line);

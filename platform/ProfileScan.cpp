@@ -153,7 +153,7 @@ QString LineParser::readValue(bool whole)
     QString text = std::all_of(raw.begin(), raw.end(), isAscii) ? QString::fromLatin1(raw) : codec().decode(raw);
     // Most values are given back as they stand: kept without a copy.
     const QStringView read = ProfileLookup::trimmedBlanks(text);
-    const bool quoted = read.size() >= 2 && read.front() == read.back() && (read.front() == u'"' || read.front() == u'\'');
+    const bool quoted = ProfileLookup::unquoted(read).size() != read.size();
     if (!quoted && read.size() == text.size() && (whole || text.size() * 2 <= ProfileLookup::MaxValueBytes))
         return text;
     return whole ? ProfileLookup::wholeValueText(text) : ProfileLookup::valueText(text);

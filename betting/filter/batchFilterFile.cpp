@@ -130,9 +130,20 @@ std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
             !field.isEmpty())
             data.joined << field;
     }
-    data.passedOver = passedLines(lookup, readField);
     const QString on = lookup.readString(ToleranceSection, OnKey);
     data.toleranceOn = on == u"Yes";
+    // The lines passed over below a value read, the tolerance's among them.
+    data.passedOver = passedLines(lookup, [&](const QString& section, const QString& key) {
+        if (section != ProfileLookup::folded(ToleranceSection))
+            return readField(section, key);
+        if (key == ProfileLookup::folded(OnKey))
+            return BatchFilterFields::Tolerance;
+        if (!data.toleranceOn)
+            return QString();
+        return key == ProfileLookup::folded(MinKey)   ? BatchFilterFields::ToleranceMin
+               : key == ProfileLookup::folded(MaxKey) ? BatchFilterFields::ToleranceMax
+                                                      : QString();
+    });
     if (!on.isEmpty() && !data.toleranceOn && on != u"No")
         named << unusableFileValue(ToleranceSection, OnKey, on,
                                    BatchFilterFields::Tolerance + ConditionValueTexts::YesNo);

@@ -318,6 +318,17 @@ QStringList conditionFileFields(const QSet<std::pair<QString, QString>>& names)
     return fields;
 }
 
+QString conditionFileField(const QString& section, const QString& key)
+{
+    if (key != ProfileLookup::folded(EnabledKey))
+        return conditionFileFields({{section, key}}).value(0);
+    for (const SectionSpec& s : conditionTable().sections) {
+        if (ProfileLookup::folded(s.name) == section)
+            return conditionControlName(s.switchName, s.switchName);
+    }
+    return QString();
+}
+
 ConditionLoadResult LoadFilterConditions(const QByteArray& bytes, ConditionPanel& panel)
 {
     QBuffer device;
@@ -376,7 +387,7 @@ ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& pane
     }
     result.joined = conditionFileFields(joinedRead);
     result.passedOver = passedLines(file, [&](const QString& section, const QString& key) {
-        return linesRead.contains({section, key}) ? conditionFileFields({{section, key}}).value(0) : QString();
+        return linesRead.contains({section, key}) ? conditionFileField(section, key) : QString();
     });
     return result;
 }

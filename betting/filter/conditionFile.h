@@ -36,9 +36,10 @@ inline const QString Shorten = QStringLiteral("。\n请缩短较长的列表后�
 inline const QString BadValue = QStringLiteral("过滤条件文件中的值无法使用：");
 // After Loaded, for the values an earlier version wrote on several lines: the fields, joined by "、".
 inline const QString ReadWhole = QStringLiteral("%1在文件中写成了多行，已整个读入");
-// Heads the lines below a list a load passed over, one a line (PassedLine).
-inline const QString PassedOver = QStringLiteral("过滤条件文件中列表下的这些行不只是数字和分隔符，未读入：");
-// %1: the line's number, %2: the field of the list above it, %3: the line as the file holds it
+// Heads the lines below a value a load passed over, one a line (PassedLine): notes and comments, and lines of
+// numbers that no list above them could take.
+inline const QString PassedOver = QStringLiteral("过滤条件文件中的这些行既不是键，也没有接入上面的列表，未读入：");
+// %1: the line's number, %2: the field of the value above it, %3: the line as the file holds it
 inline const QString PassedLine = QStringLiteral("第%1行（%2）：%3");
 // %1: how many more lines were passed over
 inline const QString MorePassed = QStringLiteral("……另有%1行未读入");
@@ -88,6 +89,8 @@ const ProfileLookup::Wanted& conditionFileLists();
 // The fields of the condition file's keys among the names (folded section and key), as the notices name them
 // (conditionFieldName), in the table's order.
 QStringList conditionFileFields(const QSet<std::pair<QString, QString>>& names);
+// The field of one value of the file by its folded names, the switch's for 启用; empty for a value of no field.
+QString conditionFileField(const QString& section, const QString& key);
 
 // Why the save command refuses the conditions: for each written text that holds characters GBK lacks (a text
 // read from broken bytes: the editors take no such character), its field and those characters by code point,

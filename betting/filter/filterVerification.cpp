@@ -128,7 +128,7 @@ private:
             if (!m_joinedRead.contains({section, key}))
                 return QString();
             const QString group = batchFilterFileField(section, key);
-            return group.isEmpty() ? conditionFileFields({{section, key}}).value(0) : group;
+            return group.isEmpty() ? conditionFileField(section, key) : group;
         });
     }
     bool on(const QString& section, const QString& key = QStringLiteral("启用")) const

@@ -114,7 +114,7 @@ void tst_batchFilterFile::lineBreaksStayInTheirValue()
 
 // A file of an earlier version, which wrote a line break typed into a condition as it stood: the lines of numbers
 // after a condition's key go on with its list up to the next key, blank lines, notes and lines under other keys are
-// passed over, the lists read whole are named, and so are the notes passed over below a list, with their lines;
+// passed over, the lists read whole are named, and so are the lines passed over below a value read, with their lines;
 // 保存 writes each value on one line.
 void tst_batchFilterFile::valuesOnSeveralLinesReadWhole()
 {
@@ -127,8 +127,9 @@ void tst_batchFilterFile::valuesOnSeveralLinesReadWhole()
              (std::vector<BatchCondition>{{QStringLiteral("01 02 03 04 05 06"), QStringLiteral("1 2 3")},
                                           {QStringLiteral("7"), QStringLiteral("0")}}));
     QCOMPARE(data->joined, (QStringList{BatchFilterFields::counts(1)}));
-    QCOMPARE(data->passedOver.named, QStringList{QStringLiteral("第3行（第1个条件的号码组合）：# 2024-05-01")});
-    QCOMPARE(data->passedOver.count, 1);
+    QCOMPARE(data->passedOver.named, (QStringList{QStringLiteral("第3行（第1个条件的号码组合）：# 2024-05-01"),
+                                                  QStringLiteral("第16行（容错设置的最大值）：3")}));
+    QCOMPARE(data->passedOver.count, 2);
     QVERIFY(data->toleranceOn);
     QCOMPARE(data->toleranceMin, QStringLiteral("1"));
     QCOMPARE(data->toleranceMax, QStringLiteral("2"));

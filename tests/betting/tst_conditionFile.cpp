@@ -558,12 +558,17 @@ private slots:
         QTest::newRow("after the file's last key")
             << Gbk::encode((head + QStringList{"模式=110222", "000101"}).join(QStringLiteral("\r\n")))
             << "110222 000101" << remainders << QStringList();
+        // A line of numbers below a value that is no list is named under its field; one right below a section,
+        // under no value, is not.
         QTest::newRow("section right after")
             << gbkLines(QStringList{"[红球和值]", "启用=Yes", "最小=80", "90", "[余数模式]", "启用=Yes", "模式=110222",
                                     "[区间模式]", "000101"})
-            << "110222" << QStringList() << QStringList();
+            << "110222" << QStringList()
+            << QStringList{ConditionTexts::PassedLine.arg(4).arg(QStringLiteral("“基本过滤”页“红球和值”左框"),
+                                                                 QStringLiteral("90"))};
+        // A repeated key ends the list; the line below it stays under the list.
         QTest::newRow("key right after") << gbkLines(head + QStringList{"模式=110222", "模式=000101", "222222"})
-                                         << "110222" << QStringList() << QStringList();
+                                         << "110222" << QStringList() << passed({{7, "222222"}});
         QTest::newRow("section that is off")
             << gbkLines({"[余数模式]", "启用=No", "模式=110222", "000101"}) << "" << QStringList() << QStringList();
         QTest::newRow("a note under a section that is off")

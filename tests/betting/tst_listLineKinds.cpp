@@ -7,6 +7,7 @@
 #include "core/DrawHistory.h"
 #include "core/SchemeRecords.h"
 #include "platform/Gbk.h"
+#include "platform/ProfileLookup.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/TestMain.h"
 
@@ -34,7 +35,7 @@ QStringList passedNamed(const QStringList& below, const QList<int>& at, int keyL
 {
     QStringList named;
     for (int i : at)
-        named << ConditionTexts::PassedLine.arg(keyLine + 1 + i).arg(field, below.at(i).trimmed());
+        named << ConditionTexts::PassedLine.arg(keyLine + 1 + i).arg(field, ProfileLookup::trimmedBlanks(below.at(i)));
     return named;
 }
 
@@ -97,6 +98,23 @@ private slots:
                                        << QList<int>();
         QTest::newRow("after the list") << "1 2 4 5" << QStringList{sixTo12, "", QStringLiteral("# 完")} << all
                                         << false << QList<int>{2};
+        // A key no reader wants ends the list; the lines below it are named under the list all the same.
+        QTest::newRow("a # key holding =") << "1 2 4 5" << QStringList{QStringLiteral("#备注=去掉7"), sixTo12}
+                                           << "1 2 4 5" << false << QList<int>{1};
+        QTest::newRow("a # key after lines joined")
+            << "1 2" << QStringList{"4 5", QStringLiteral("#备注=x"), "", sixTo12, QStringLiteral("; 完")} << "1 2 4 5"
+            << false << QList<int>{3, 4};
+        // A comment is known by its first character after blanks of either width.
+        QTest::newRow("a ; comment behind U+3000")
+            << "1 2 4 5" << QStringList{QStringLiteral("\u3000;6 8"), "9 10 11 12"} << "1 2 4 5 9 10 11 12" << false
+            << QList<int>{0};
+        QTest::newRow("a ; comment with = behind U+3000 and a tab")
+            << "1 2" << QStringList{QStringLiteral("\t\u3000;6=8"), "4 5", sixTo12} << all << false << QList<int>{0};
+        // A closing quote may be followed by blanks of either width.
+        QTest::newRow("U+3000 after the closing quote")
+            << "\"1 2 4 5" << QStringList{sixTo12 + QStringLiteral("\"\u3000")} << all << true << QList<int>();
+        QTest::newRow("blanks of both widths after it")
+            << "'1 2" << QStringList{"4 5", sixTo12 + QStringLiteral("' \u3000\t")} << all << true << QList<int>();
     }
 
     void everyReaderKeepsTheWholeList()
@@ -175,6 +193,49 @@ private slots:
             QCOMPARE(file.readAll(), Gbk::encode(QStringLiteral("[F1]\r\n号码=") + kept +
                                                  QStringLiteral("\r\n个数=0 1\r\n[容错]\r\n启用=No\r\n个数一=\r\n个数二=\r\n")));
         }
+    }
+
+    // Below a value that is no list (a bound, a switch) a line of numbers is passed over and named too, under the
+    // value's field, by the condition file's readers and the batch window's.
+    void linesBelowValuesThatAreNoListsAreNamed()
+    {
+        const QString conditions = write(
+            QStringLiteral("noLists.txt"),
+            kindsFileBytes({QStringLiteral("[红球和值]"), QStringLiteral("启用=Yes"), QStringLiteral("最小="), "100",
+                            QStringLiteral("最大=150"), QStringLiteral("[号码组合一]"), QStringLiteral("启用=Yes"), "7",
+                            QStringLiteral("号码=1 2"), QStringLiteral("个数=0 1")}));
+        const QStringList named{
+            ConditionTexts::PassedLine.arg(4).arg(conditionFileField(QStringLiteral("红球和值"), QStringLiteral("最小")),
+                                                  QStringLiteral("100")),
+            ConditionTexts::PassedLine.arg(8).arg(conditionFileField(QStringLiteral("号码组合一"), QStringLiteral("启用")),
+                                                  QStringLiteral("7"))};
+        QVERIFY(!named[0].contains(QStringLiteral("（）")) && !named[1].contains(QStringLiteral("（）")));
+        {
+            FakeDialogService dialogs;
+            const UserSchemes schemes;
+            ConditionState state = startUpConditionState();
+            ConditionPanel panel(state, schemes, &dialogs);
+            dialogs.enqueueOpenFileName(conditions);
+            loadFilterCommand(dialogs, nullptr, panel, [](const QString&) {});
+            QCOMPARE(state.text("ED_Cfilter2"), QStringLiteral("1 2"));
+            QCOMPARE(dialogs.messages().size(), 1);
+            QCOMPARE(dialogs.lastMessage().text, ConditionTexts::PassedOver + u'\n' + named.join(u'\n'));
+        }
+        // The verification ends at the empty bound, and names only the line below a value it read.
+        const VerificationResult result = verifyFilterConditions(conditions, kindsHistory(), 1, UserSchemes());
+        QVERIFY(result.ended);
+        QCOMPARE(result.passedOver.named, named.first(1));
+
+        const QString batch = write(QStringLiteral("noListsBatch.txt"),
+                                    kindsFileBytes({QStringLiteral("[F1]"), QStringLiteral("号码=1 2"),
+                                                    QStringLiteral("个数=0 1"), QStringLiteral("[容错]"),
+                                                    QStringLiteral("启用=Yes"), "3", QStringLiteral("个数一=0"),
+                                                    QStringLiteral("个数二=1"), "4"}));
+        const std::optional<BatchFilterFileData> data = readBatchFilterFile(batch);
+        QVERIFY(data);
+        QCOMPARE(data->passedOver.named,
+                 (QStringList{ConditionTexts::PassedLine.arg(6).arg(BatchFilterFields::Tolerance, QStringLiteral("3")),
+                              ConditionTexts::PassedLine.arg(9).arg(BatchFilterFields::ToleranceMax, QStringLiteral("4"))}));
     }
 
     // The warning names the first twenty lines passed over, in the file's order over every list, and counts the

@@ -1,6 +1,7 @@
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/ProfileLookup.h"
+#include "platform/ProfileScan.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TrickleDevice.h"
 #include "tests/support/fileBytes.h"
@@ -23,6 +24,9 @@ private:
     const ProfileLookup::Wanted m_lists = [](const QString&, const QString& key) {
         return key != u"on" && key != u"启用";
     };
+
+    // The keys kept in the joining reads: every key but one beginning with "#", which no reader wants.
+    const ProfileLookup::Wanted m_wanted = [](const QString&, const QString& key) { return !key.startsWith(u'#'); };
 
     QString write(const QString& name, const QByteArray& bytes) { return writeFileBytes(m_dir.filePath(name), bytes); }
 
@@ -68,6 +72,10 @@ private slots:
         QTest::newRow("value longer than read gives") << "[S]\r\nk=" + many + "\r\nl=1\r\n";
         QTest::newRow("long value in quotes") << "[S]\r\nk=\"" + many + "\"" + blanks + "\r\nl='" + many + "\"\r\n";
         QTest::newRow("long value in one quote") << "[S]\r\nk=\"" + many + "\r\nl=" + many + "'\r\n";
+        // A closing quote followed by ideographic blanks (A1 A1), and tails that only look so.
+        QTest::newRow("long value in quotes, U+3000 after")
+            << "[S]\r\nk=\"" + many + "\"\xa1\xa1 \xa1\xa1\t" + blanks + "\r\nl=\"" + many + "\"\xa1\xa1\xa1\r\nm=\"" + many +
+                   "\xb0\xa1\xa1\xa1\r\nn=\"" + many + "\"\xb0\xa1\r\no=\"" + many + "\"\xa1 \xa1\r\n";
         QTest::newRow("blanks around a short value") << "[S]\r\nk=" + blanks + "\"a b\"" + blanks + "\r\nl=\t" + blanks;
         QTest::newRow("blanks after a value of read's length")
             << "[S]\r\nk=" + QByteArray(4100, 'y') + blanks + "\r\nl=" + QByteArray(4200, 'y') + "z\r\n";
@@ -108,6 +116,70 @@ private slots:
                 QCOMPARE(lookup.readString(section.toUpper(), key.toUpper()),
                          ini.readString(section.toUpper(), key.toUpper()));
             }
+        }
+    }
+
+    // One rule of comments and quotes for every read of the settings form: a comment is known by its first
+    // character after blanks of either width, and a closing quote may be followed by blanks of either width, as an
+    // opening one may follow them. The value of k in [S] by each reader; "def" when it reads no such key.
+    void commentsAndQuotesAlike_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("; after U+3000") << QStringLiteral("\u3000;k=1") << "def";
+        QTest::newRow("; after blanks of both widths") << QStringLiteral(" \t\u3000 ;k=1") << "def";
+        QTest::newRow("; after a blank") << QStringLiteral(" ;k=1") << "def";
+        QTest::newRow("; in a value") << QStringLiteral("k=;1") << ";1";
+        QTest::newRow("U+3000 after the closing quote") << QStringLiteral("k=\"1 2\"\u3000") << "1 2";
+        QTest::newRow("blanks of both widths after it") << QStringLiteral("k='1 2' \u3000\t\u3000 ") << "1 2";
+        QTest::newRow("U+3000 before the opening quote") << QStringLiteral("k=\u3000\"1 2\"") << "1 2";
+        QTest::newRow("U+3000 inside the quotes stays") << QStringLiteral("k=\"\u30001 2\u3000\"")
+                                                         << QStringLiteral("\u30001 2\u3000");
+        QTest::newRow("U+3000 around a value without quotes stays") << QStringLiteral("k=\u30001 2\u3000")
+                                                                     << QStringLiteral("\u30001 2\u3000");
+        QTest::newRow("quotes that do not match") << QStringLiteral("k=\"1 2'\u3000") << QStringLiteral("\"1 2'\u3000");
+        QTest::newRow("a lone quote and U+3000") << QStringLiteral("k=\"\u3000") << QStringLiteral("\"\u3000");
+    }
+
+    void commentsAndQuotesAlike()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, value);
+        const QByteArray bytes = Gbk::encode(QStringLiteral("[S]\r\n") + line + QStringLiteral("\r\n"));
+        const QString s = QStringLiteral("S");
+        const QString k = QStringLiteral("k");
+        const QString def = QStringLiteral("def");
+        const IniFile ini = IniFile::fromBytes(bytes);
+        QCOMPARE(ini.readString(s, k, def), value);
+        QCOMPARE(ini.readWholeString(s, k, def).value_or(QString()), value);
+        for (const ProfileLookup::Values values :
+             {ProfileLookup::Values::Held, ProfileLookup::Values::Whole, ProfileLookup::Values::WholeJoined}) {
+            for (qint64 step : {1, 4096}) {
+                TrickleDevice device(bytes, step);
+                QVERIFY(device.open(QIODevice::ReadOnly));
+                const ProfileLookup lookup(device, nullptr, values, ProfileLookup::MaxWholeValueBytes, &m_lists);
+                QCOMPARE(lookup.readString(s, k, def), value);
+            }
+        }
+        QCOMPARE(joinedValues(bytes, m_lists).read(s, k, def), value);
+        ProfileScan::Lines lines(bytes);
+        ProfileScan::LineParser parser;
+        QString scanned = def;
+        QByteArrayView text;
+        qsizetype at = 0;
+        while (lines.next(text, at)) {
+            if (parser.parse(text) == ProfileScan::Kind::Key && ProfileScan::sameFolded(parser.name(), QLatin1StringView("k"))) {
+                scanned = parser.value();
+                QCOMPARE(parser.wholeValue().value_or(QString()), scanned);
+            }
+        }
+        QCOMPARE(scanned, value);
+        // What a save writes of the value reads back as it was.
+        if (value != def) {
+            IniFile written = IniFile::fromBytes({});
+            written.writeString(s, k, value);
+            const QByteArray saved = Gbk::encode(written.lines().join(QStringLiteral("\r\n")));
+            QCOMPARE(IniFile::fromBytes(saved).readString(s, k), value);
         }
     }
 
@@ -234,10 +306,38 @@ private slots:
                                                   << "S/k" << "1 2" << sk << none;
         QTest::newRow("a note, then a blank line") << QByteArray("[S]\r\nk=1\r\n#2\r\n2\r\n\r\n3\r\n") << "S/k"
                                                    << "1 2 3" << none << QStringList{"S/k 3: #2"};
+        // Below a value that is no list every line but a blank one is passed over and named, numbers too.
         QTest::newRow("a value that is no list") << Gbk::encode(QStringLiteral("[S]\r\n启用=Yes\r\n\u3000\r\n1\r\n"))
-                                                 << QStringLiteral("S/启用") << "Yes" << none << none;
+                                                 << QStringLiteral("S/启用") << "Yes" << none
+                                                 << QStringList{QStringLiteral("S/启用 4: 1")};
         QTest::newRow("nor a key without a list")
-            << QByteArray("[S]\r\non=Yes\r\n# 2024\r\n1\r\n") << "S/on" << "Yes" << none << none;
+            << QByteArray("[S]\r\non=Yes\r\n# 2024\r\n1\r\n") << "S/on" << "Yes" << none
+            << QStringList{"S/on 3: # 2024", "S/on 4: 1"};
+        QTest::newRow("an empty value that is no list")
+            << QByteArray("[S]\r\non=\r\n100\r\nk=1\r\n") << "S/on" << "" << none << QStringList{"S/on 3: 100"};
+        // A key no reader wants (here one beginning with "#") ends the list above it, not the naming of the lines.
+        QTest::newRow("a # key between the lines")
+            << Gbk::encode(QStringLiteral("[S]\r\nk=1 2 4 5\r\n#备注=去掉7\r\n6 8 9 10 11 12\r\nl=0 1\r\n")) << "S/k"
+            << "1 2 4 5" << none << QStringList{"S/k 4: 6 8 9 10 11 12"};
+        QTest::newRow("a list on lines, then a # key")
+            << QByteArray("[S]\r\nk=1\r\n2\r\n#x=y\r\n\r\n3\r\n[T]\r\nk=4\r\n") << "S/k" << "1 2" << none
+            << QStringList{"S/k 6: 3"};
+        QTest::newRow("a # key below a value that is no list")
+            << QByteArray("[S]\r\non=Yes\r\n#x=y\r\n3\r\n") << "S/on" << "Yes" << none << QStringList{"S/on 4: 3"};
+        // A comment is known by its first character after blanks of either width.
+        QTest::newRow("a ; comment after U+3000")
+            << Gbk::encode(QStringLiteral("[S]\r\nk=1 2 4 5\r\n\u3000;6 8\r\n9 10\r\nl=0\r\n")) << "S/k"
+            << "1 2 4 5 9 10" << none << QStringList{QStringLiteral("S/k 3: \u3000;6 8")};
+        QTest::newRow("a ; comment with = after U+3000")
+            << Gbk::encode(QStringLiteral("[S]\r\nk=1\r\n \u3000\t;a=b\r\n2\r\n")) << "S/k" << "1 2" << none
+            << QStringList{QStringLiteral("S/k 3: \u3000\t;a=b")};
+        // A closing quote may be followed by blanks of either width.
+        QTest::newRow("U+3000 after the closing quote")
+            << Gbk::encode(QStringLiteral("[S]\r\nk=\"1 2 4 5\r\n6 8 9 10 11 12\"\u3000\r\nl=0 1\r\n")) << "S/k"
+            << "1 2 4 5 6 8 9 10 11 12" << sk << none;
+        QTest::newRow("blanks of both widths after it")
+            << Gbk::encode(QStringLiteral("[S]\r\nk=\u3000'1\r\n2' \u3000\t\u3000\r\n3\r\n")) << "S/k"
+            << QStringLiteral("\u3000'1 2' \u3000\t\u3000 3") << sk << none;
         QTest::newRow("section right after") << QByteArray("[S]\r\nk=1\r\n2\r\n[T]\r\n3\r\nk=4\r\n") << "T/k"
                                              << "4" << sk << none;
         QTest::newRow("key right after") << QByteArray("[S]\r\nk=1\r\nl=2\r\n3\r\n") << "S/k"
@@ -254,8 +354,11 @@ private slots:
                                             << "1" << none << QStringList{"S/k 3: 2\""};
         QTest::newRow("bracket without its end") << QByteArray("[S]\r\nk=1\r\n[2 \r\n") << "S/k"
                                                  << "1" << none << QStringList{"S/k 3: [2"};
+        // A repeated key is not kept: the line below it stays under the key kept above; a repeated section's are
+        // under none.
         QTest::newRow("lines of keys not kept") << QByteArray("[S]\r\nk=1\r\nK=2\r\n3\r\n[s]\r\nk=4\r\n5\r\n") << "S/k"
-                                                << "1" << none << none;
+                                                << "1" << none << QStringList{"S/k 4: 3"};
+        QTest::newRow("right below a section") << QByteArray("[S]\r\n1\r\nk=2\r\n") << "S/k" << "2" << none << none;
         QTest::newRow("before any section") << QByteArray("k=1\r\n2\r\n[S]\r\nk=3\r\n") << "S/k"
                                             << "3" << none << none;
         QTest::newRow("gbk, as the file spells the names")
@@ -277,7 +380,7 @@ private slots:
         QFETCH(QStringList, joined);
         QFETCH(QStringList, passed);
         const QStringList names = key.split(u'/');
-        const JoinedValues reference = joinedValues(bytes, m_lists);
+        const JoinedValues reference = joinedValues(bytes, m_lists, ProfileLookup::MaxWholeValueBytes, m_wanted);
         QCOMPARE(reference.read(names[0], names[1], QString()), value);
         QCOMPARE(shownValues(reference.joined), joined);
         QCOMPARE(shownPassed(reference.passedOver), passed);
@@ -285,16 +388,18 @@ private slots:
         for (qint64 step : {1, 3, 7, 4096}) {
             TrickleDevice device(bytes, step);
             QVERIFY(device.open(QIODevice::ReadOnly));
-            const ProfileLookup lookup(device, nullptr, ProfileLookup::Values::WholeJoined,
+            const ProfileLookup lookup(device, &m_wanted, ProfileLookup::Values::WholeJoined,
                                        ProfileLookup::MaxWholeValueBytes, &m_lists);
             QVERIFY(!lookup.longValue());
             QCOMPARE(lookup.readString(names[0], names[1]), value);
             QCOMPARE(shownValues(lookup.joinedValues()), joined);
             QCOMPARE(shownPassed(lookup.passedOver()), passed);
             for (const QString& s : ini.sections()) {
-                for (const QString& k : ini.keys(s))
-                    QCOMPARE(lookup.readString(s, k, QStringLiteral("def")),
-                             reference.read(s, k, QStringLiteral("def")));
+                for (const QString& k : ini.keys(s)) {
+                    if (m_wanted(ProfileLookup::folded(s), ProfileLookup::folded(k)))
+                        QCOMPARE(lookup.readString(s, k, QStringLiteral("def")),
+                                 reference.read(s, k, QStringLiteral("def")));
+                }
             }
         }
     }

@@ -14,13 +14,16 @@
 
 // What a whole read that joins the lines continuing a list (ProfileLookup::Values::WholeJoined) gives, worked out
 // plainly from the file's lines, each decoded whole, without the reader's own rules of lines: a "[…]" line is a
-// section, a line beginning with ";" a comment, another line with "=" a key unless it begins with "["; the first section of a name and the first key
-// of a name in it count. Below a key of a list (lists), up to the next key or section line, a line of only ASCII
+// section, a line whose first character after blanks, tabs and U+3000 is ";" a comment, another line with "=" a key
+// unless it begins with "["; the first section of a name and the first key of a name in it count, of the keys wanted
+// (all without wanted). Below a key of a list (lists), up to the next key or section line, a line of only ASCII
 // digits and the separators blank, tab, U+3000, "," "，" "、" ";" "-" "/" goes on with its value (also one that ends
-// with the quote the key line's value opened and did not close, which it closes), a line of blanks, tabs and U+3000
-// at most is passed over without a word, and every other line is passed over and named with its number. The lines
-// joined, each without the blanks and tabs around it, are joined by one blank; then a matching pair of quotes goes.
-// A list is named in joined when it took a later line and none was passed over. Shared by tests and fuzz targets.
+// with the quote the key line's value opened and did not close, which it closes, blanks, tabs and U+3000 after it
+// aside). Below any key kept, up to the next key kept or section line, a line of blanks, tabs and U+3000 at most is
+// passed over without a word, and every other line that does not go on with a list is passed over and named with its
+// number, under that key. The lines joined, each without the blanks and tabs around it, are joined by one blank;
+// then a matching pair of quotes goes, with the blanks, tabs and U+3000 outside it. A list is named in joined when
+// it took a later line and none was passed over. Shared by tests and fuzz targets.
 struct JoinedValues
 {
     QHash<QString, QHash<QString, QString>> values;    // by folded section and key names
@@ -84,10 +87,32 @@ inline bool isQuote(QChar c)
     return c == u'"' || c == u'\'';
 }
 
+inline bool anyBlank(QChar c)
+{
+    return blankOrTab(c) || c == QChar(0x3000);
+}
+
+inline QString withoutAnyBlanks(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && anyBlank(text[begin]))
+        ++begin;
+    while (end > begin && anyBlank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+inline bool isComment(const QString& line)
+{
+    return withoutAnyBlanks(line).startsWith(u';');
+}
+
 } // namespace joinedValuesDetail
 
 inline JoinedValues joinedValues(const QByteArray& bytes, const ProfileLookup::Wanted& lists,
-                                 qsizetype bound = ProfileLookup::MaxWholeValueBytes)
+                                 qsizetype bound = ProfileLookup::MaxWholeValueBytes,
+                                 const ProfileLookup::Wanted& wanted = {})
 {
     using namespace joinedValuesDetail;
     JoinedValues out;
@@ -103,9 +128,15 @@ inline JoinedValues joinedValues(const QByteArray& bytes, const ProfileLookup::W
         qsizetype bytes = 0;
         bool list = false;
         QChar quote; // opened by the key line and not closed yet
-        ProfileLookup::PassedOver passed;
     };
     std::optional<Open> open;
+    // The key kept last in the section, under which the lines passed over are named.
+    struct Named
+    {
+        ProfileLookup::PassedOver passed;
+        bool joined = false;
+    };
+    std::optional<Named> named;
     const auto close = [&] {
         if (!open)
             return true;
@@ -118,17 +149,22 @@ inline JoinedValues joinedValues(const QByteArray& bytes, const ProfileLookup::W
             return false;
         }
         QString value = parts.join(u' ');
-        if (value.size() >= 2 && value.front() == value.back() && isQuote(value.front()))
-            value = value.mid(1, value.size() - 2);
+        const QString inner = withoutAnyBlanks(value);
+        if (inner.size() >= 2 && inner.front() == inner.back() && isQuote(inner.front()))
+            value = inner.mid(1, inner.size() - 2);
         current->insert(open->key, value);
-        if (open->passed.count > 0) {
-            open->passed.value = {shownSection, open->shownKey};
-            out.passedOver.append(open->passed);
-        } else if (open->parts.size() > 1) {
-            out.joined.append({shownSection, open->shownKey});
-        }
+        named->joined = open->parts.size() > 1;
         open.reset();
         return true;
+    };
+    const auto endNaming = [&] {
+        if (!named)
+            return;
+        if (named->passed.count > 0)
+            out.passedOver.append(named->passed);
+        else if (named->joined)
+            out.joined.append(named->passed.value);
+        named.reset();
     };
     qint64 number = 0;
     for (const QByteArray& lineBytes : Gbk::splitLines(bytes)) {
@@ -137,29 +173,30 @@ inline JoinedValues joinedValues(const QByteArray& bytes, const ProfileLookup::W
         const QString body = trimmed(line);
         const qsizetype equals = body.indexOf(u'=');
         const bool section = body.startsWith(u'[') && body.contains(u']');
-        const bool key = !body.startsWith(u'[') && !body.startsWith(u';') && equals >= 0;
+        const bool key = !body.startsWith(u'[') && !isComment(body) && equals >= 0;
         if (!section && !key) {
-            if (!open || !open->list || emptyLooking(body))
+            if (!named || emptyLooking(body))
                 continue;
-            QString items = body;
-            const bool closes = !open->quote.isNull() && items.endsWith(open->quote);
+            QString items = withoutAnyBlanks(body);
+            const bool closes = open && !open->quote.isNull() && items.endsWith(open->quote);
             if (closes)
                 items.chop(1);
-            if (!body.startsWith(u';') && itemsOnly(items)) {
+            if (open && open->list && !isComment(body) && itemsOnly(items)) {
                 open->parts.append(body);
                 open->bytes += trimmedBytes(lineBytes).size();
                 if (closes)
                     open->quote = QChar();
             } else {
-                if (open->passed.lines.size() < ProfileLookup::PassedLinesKept)
-                    open->passed.lines.append({number, ProfileLookup::shownName(body)});
-                ++open->passed.count;
+                if (named->passed.lines.size() < ProfileLookup::PassedLinesKept)
+                    named->passed.lines.append({number, ProfileLookup::shownName(body)});
+                ++named->passed.count;
             }
             continue;
         }
         if (!close())
             break;
         if (section) {
+            endNaming();
             const QString name = trimmed(body.mid(1, body.indexOf(u']') - 1));
             const QString folded = ProfileLookup::folded(name);
             shownSection = ProfileLookup::shownName(name);
@@ -170,18 +207,21 @@ inline JoinedValues joinedValues(const QByteArray& bytes, const ProfileLookup::W
         }
         const QString name = trimmed(body.left(equals));
         const QString folded = ProfileLookup::folded(name);
-        if (!current || current->contains(folded))
+        if (!current || current->contains(folded) || (wanted && !wanted(currentSection, folded)))
             continue;
+        endNaming();
+        named = Named{{{shownSection, ProfileLookup::shownName(name)}, {}, 0}, false};
         // The bytes after the first "=", a byte never inside a GBK character.
         const QByteArrayView value = trimmedBytes(QByteArrayView(lineBytes).sliced(lineBytes.indexOf('=') + 1));
         const QString text = trimmed(body.mid(equals + 1));
-        Open opened{folded, ProfileLookup::shownName(name), {text}, value.size(), lists(currentSection, folded), {}, {}};
-        if (!text.isEmpty() && isQuote(text.front()) && !(text.size() >= 2 && text.back() == text.front()))
-            opened.quote = text.front();
+        Open opened{folded, ProfileLookup::shownName(name), {text}, value.size(), lists(currentSection, folded), {}};
+        const QString inner = withoutAnyBlanks(text);
+        if (!inner.isEmpty() && isQuote(inner.front()) && !(inner.size() >= 2 && inner.back() == inner.front()))
+            opened.quote = inner.front();
         open = opened;
     }
-    if (!out.longValue)
-        close();
+    if (!out.longValue && close())
+        endNaming();
     if (out.longValue) {
         out.values.clear();
         out.joined.clear();

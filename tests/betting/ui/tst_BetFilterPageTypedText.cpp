@@ -14,6 +14,7 @@
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/handWrittenLists.h"
 #include "tests/support/longLists.h"
 #include "tests/support/makeBet.h"
 #include "tests/support/ui/MainWindow.h"
@@ -42,6 +43,8 @@ private slots:
     void columnAnEarlierVersionSavedLoadsWhole();
     void linesBelowAListAreJoinedOrNamed_data();
     void linesBelowAListAreJoinedOrNamed();
+    void handWrittenListsLoadWithEveryLineNamed_data();
+    void handWrittenListsLoadWithEveryLineNamed();
     void charactersGbkLacksAreRefusedAndTheRestTaken_data();
     void charactersGbkLacksAreRefusedAndTheRestTaken();
     void everyFreeEditorTakesAColumnAsItsList();
@@ -255,7 +258,7 @@ void tst_BetFilterPageTypedText::linesBelowAListAreJoinedOrNamed()
         QCOMPARE(m_dialogs.messages().size(), 1);
         QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
         QCOMPARE(m_dialogs.lastMessage().text,
-                 QStringLiteral("过滤条件文件中列表下的这些行不只是数字和分隔符，未读入：\n第8行（“自定义三”页“除…列表中的模式”框）：") +
+                 QStringLiteral("过滤条件文件中的这些行既不是键，也没有接入上面的列表，未读入：\n第8行（“自定义三”页“除…列表中的模式”框）：") +
                      between);
     } else {
         QCOMPARE(m_frm->statusText(), ConditionTexts::Loaded +
@@ -271,6 +274,47 @@ void tst_BetFilterPageTypedText::linesBelowAListAreJoinedOrNamed()
     QFile file(saved);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains(Gbk::encode(QStringLiteral("\r\n模式=110222 000101\r\n[区间模式]"))));
+}
+
+void tst_BetFilterPageTypedText::handWrittenListsLoadWithEveryLineNamed_data()
+{
+    handWrittenListsData();
+}
+
+// Hand-written condition files with 号码组合过滤一's list on two lines and a line of another kind between or after
+// them, through 载入条件: every line the list does not join is named in the warning by its number, whatever stands
+// above it, and only a list that every line below joined is said to be read whole. 保存条件 writes what was read.
+void tst_BetFilterPageTypedText::handWrittenListsLoadWithEveryLineNamed()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, list);
+    QFETCH(bool, whole);
+    QFETCH(int, namedLine);
+    QFETCH(QString, namedText);
+    const QString field = QStringLiteral("“自定义一”页“号码组合过滤一…号码组合”框");
+    auto* edit = ctl<LongLineEdit>("ED_Cfilter2");
+    edit->setText(QStringLiteral("33"));
+    load(handWrittenListPath(file));
+    QVERIFY(ctl<QCheckBox>("ck_Cfilter2")->isChecked());
+    QCOMPARE(edit->text(), list);
+    QCOMPARE(m_frm->statusText(), whole ? ConditionTexts::Loaded + u' ' + ConditionTexts::ReadWhole.arg(field)
+                                        : ConditionTexts::Loaded);
+    if (namedText.isEmpty()) {
+        QVERIFY(m_dialogs.messages().isEmpty());
+    } else {
+        QCOMPARE(m_dialogs.messages().size(), 1);
+        QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+        QCOMPARE(m_dialogs.lastMessage().text,
+                 ConditionTexts::PassedOver + u'\n' + ConditionTexts::PassedLine.arg(namedLine).arg(field, namedText));
+    }
+
+    const QString saved = m_dir->filePath(QStringLiteral("handWrittenSaved.txt"));
+    QFile::remove(saved);
+    save(saved);
+    QCOMPARE(m_dialogs.lastMessage().text, ConditionTexts::Saved);
+    QFile back(saved);
+    QVERIFY(back.open(QIODevice::ReadOnly));
+    QVERIFY(back.readAll().contains(Gbk::encode(QStringLiteral("\r\n号码=") + list + QStringLiteral("\r\n"))));
 }
 
 void tst_BetFilterPageTypedText::charactersGbkLacksAreRefusedAndTheRestTaken_data()

@@ -12,6 +12,7 @@
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/handWrittenLists.h"
 #include "tests/support/ui/MainWindow.h"
 
 #include <QApplication>
@@ -57,6 +58,8 @@ private slots:
 
     void eachPressOpensAWindowOnTop();
     void checksAChosenFile();
+    void handWrittenListsAreJudgedWithEveryLineNamed_data();
+    void handWrittenListsAreJudgedWithEveryLineNamed();
     void reportsWhatStopsARun();
     void expressionIsNotEvaluated();
     void keepsTheHistoryItWasOpenedWith();
@@ -222,8 +225,49 @@ void tst_filterCHK::checksAChosenFile()
     QCOMPARE(m_dialogs.messages().size(), 1);
     QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
     QCOMPARE(m_dialogs.lastMessage().text,
-             QStringLiteral("过滤条件文件中列表下的这些行不只是数字和分隔符，未读入：\n"
+             QStringLiteral("过滤条件文件中的这些行既不是键，也没有接入上面的列表，未读入：\n"
                             "第3行（第1个条件的号码组合）：# 2024-05-01"));
+}
+
+void tst_filterCHK::handWrittenListsAreJudgedWithEveryLineNamed_data()
+{
+    handWrittenListsData();
+}
+
+// The hand-written files, and the same lines as a batch file's first condition: the list is judged as read, every
+// line it did not join is named in a warning by its number, and only a list every line below joined is said under
+// the summary to be read whole.
+void tst_filterCHK::handWrittenListsAreJudgedWithEveryLineNamed()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, list);
+    QFETCH(bool, whole);
+    QFETCH(int, namedLine);
+    QFETCH(QString, namedText);
+    TFilterchkFrm* frm = open();
+    QVERIFY(frm);
+    const QString batch = m_dir->filePath(QStringLiteral("UserSet/handWrittenBatch.txt"));
+    QVERIFY(writeHandWrittenBatchFile(file, batch));
+    const QString comboField = QStringLiteral("“自定义一”页“号码组合过滤一…号码组合”框");
+    const QString groupField = QStringLiteral("第1个条件的号码组合");
+    for (const auto& [path, field, line] : {std::tuple{handWrittenListPath(file), comboField, namedLine},
+                                            std::tuple{batch, groupField, namedLine - 1}}) {
+        m_dialogs.clear();
+        in<QLineEdit>(frm, "Edit1")->setText(path);
+        in<QPushButton>(frm, "BitBtn2")->click();
+        QCOMPARE(in<ExtStringGrid>(frm, "ExtStringGrid1")->cells(2, 1), list);
+        const QString result = in<QLabel>(frm, "LB_Result")->text();
+        QVERIFY2(result.startsWith(QStringLiteral("总过滤条件数：1　")), qPrintable(result));
+        QCOMPARE(result.endsWith(u'\n' + ConditionTexts::ReadWhole.arg(field)), whole);
+        if (namedText.isEmpty()) {
+            QVERIFY(m_dialogs.messages().isEmpty());
+        } else {
+            QCOMPARE(m_dialogs.messages().size(), 1);
+            QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+            QCOMPARE(m_dialogs.lastMessage().text,
+                     ConditionTexts::PassedOver + u'\n' + ConditionTexts::PassedLine.arg(line).arg(field, namedText));
+        }
+    }
 }
 
 void tst_filterCHK::reportsWhatStopsARun()

@@ -1,3 +1,4 @@
+#include "betting/filter/conditionFile.h"
 #include "betting/ui/BetFilterPage.h"
 #include "betting/ui/ComAreaFilterEdit.h"
 #include "core/SchemeRecords.h"
@@ -13,6 +14,7 @@
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/handWrittenLists.h"
 #include "tests/support/ui/GridTooltip.h"
 #include "tests/support/ui/MainWindow.h"
 
@@ -91,6 +93,8 @@ private slots:
     void checkRunKeepsTheList();
     void toleranceBoundLeftEmptyRefusesBothRuns();
     void saveAndLoad();
+    void handWrittenListsLoadWithEveryLineNamed_data();
+    void handWrittenListsLoadWithEveryLineNamed();
     void widestToleranceBeforeAndAfterLoad();
     void pastedLineBreaks_data();
     void pastedLineBreaks();
@@ -496,11 +500,47 @@ void tst_ComAreaFilter::saveAndLoad()
     QCOMPARE(m_dialogs.messages().size(), 2);
     QCOMPARE(m_dialogs.messages().first().text, QStringLiteral("条件成功载入!"));
     QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
-    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("过滤条件文件中列表下的这些行不只是数字和分隔符，未读入：\n"
+    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("过滤条件文件中的这些行既不是键，也没有接入上面的列表，未读入：\n"
                                                           "第4行（第1个条件的号码组合）：01 02 03 # 2024-05-01"));
     QCOMPARE(m_window->conditions(),
              (std::vector<BatchCondition>{{QStringLiteral("01 02 03 04 05 06"), QStringLiteral("1")}}));
     QCOMPARE(gridStatus(), QStringLiteral("当前条件数：1"));
+}
+
+void tst_ComAreaFilter::handWrittenListsLoadWithEveryLineNamed_data()
+{
+    handWrittenListsData();
+}
+
+// The lines of the hand-written condition files as a batch file's first condition, through 载入: the window takes the
+// list as read, names every line it did not join in a warning by its number, and says on the status line that the
+// list was read whole only when every line below joined it.
+void tst_ComAreaFilter::handWrittenListsLoadWithEveryLineNamed()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, list);
+    QFETCH(bool, whole);
+    QFETCH(int, namedLine);
+    QFETCH(QString, namedText);
+    open(3);
+    const QString path = m_dir->filePath(QStringLiteral("handWritten.txt"));
+    QVERIFY(writeHandWrittenBatchFile(file, path));
+    m_dialogs.clear();
+    m_dialogs.enqueueOpenFileName(path);
+    ctl<QPushButton>("Btn_load")->click();
+    QCOMPARE(m_window->conditions(), (std::vector<BatchCondition>{{list, QStringLiteral("0 1")}}));
+    QCOMPARE(m_dialogs.messages().first().text, QStringLiteral("条件成功载入!"));
+    QCOMPARE(gridStatus(), whole ? QStringLiteral("当前条件数：1 第1个条件的号码组合在文件中写成了多行，已整个读入")
+                                 : QStringLiteral("当前条件数：1"));
+    if (namedText.isEmpty()) {
+        QCOMPARE(m_dialogs.messages().size(), 1);
+    } else {
+        QCOMPARE(m_dialogs.messages().size(), 2);
+        QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+        QCOMPARE(m_dialogs.lastMessage().text,
+                 ConditionTexts::PassedOver + u'\n' +
+                     ConditionTexts::PassedLine.arg(namedLine - 1).arg(QStringLiteral("第1个条件的号码组合"), namedText));
+    }
 }
 
 void tst_ComAreaFilter::pastedLineBreaks_data()
