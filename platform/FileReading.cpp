@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,6 +90,44 @@ bool readAll(const QString& path, QByteArray& bytes, QString* refusalText, std::
     if (refusalText)
         *refusalText = refusal(file);
     return false;
+}
+
+QString tooLargeText(const QString& path, qint64 maxBytes)
+{
+    return QStringLiteral("文件大于%1字节，超出可载入的上限，未作任何改动：").arg(maxBytes) +
+           QDir::toNativeSeparators(path);
+}
+
+bool readAllWithin(const QString& path, qint64 maxBytes, QByteArray& bytes, QString* refusalText,
+                   std::optional<TextDamage>* damage)
+{
+    QFile file(path);
+    bytes.clear();
+    if (damage)
+        damage->reset();
+    if (!openForReading(file, refusalText))
+        return false;
+    const auto tooLarge = [&] {
+        bytes.clear();
+        if (refusalText)
+            *refusalText = tooLargeText(path, maxBytes);
+        return false;
+    };
+    if (file.size() > maxBytes)
+        return tooLarge();
+    TextBounds bounds;
+    if (!Gbk::readAtMost(file, std::min(maxBytes, bounds.fileBytes) + 1, bytes)) {
+        bytes.clear();
+        if (refusalText)
+            *refusalText = refusal(file);
+        return false;
+    }
+    if (bytes.size() > maxBytes)
+        return tooLarge();
+    const std::optional<TextDamage> found = cutAtTextDamage(bytes, bounds);
+    if (damage)
+        *damage = found;
+    return true;
 }
 
 } // namespace FileReading

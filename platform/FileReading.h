@@ -41,5 +41,12 @@ bool openForReading(QFile& file, QString* refusalText = nullptr);
 // opened or read.
 bool readAll(const QString& path, QByteArray& bytes, QString* refusalText = nullptr,
              std::optional<TextDamage>* damage = nullptr);
+// "文件大于<maxBytes>字节，超出可载入的上限，未作任何改动：" and the path.
+QString tooLargeText(const QString& path, qint64 maxBytes);
+// readAll for a reader that holds at most maxBytes: a larger file is refused (tooLargeText) by its size before a
+// byte of it is read, and one that gives more than maxBytes as it is read (a file that grew since, or one whose size
+// the system does not tell) once those bytes are in, so that no file costs more than maxBytes.
+bool readAllWithin(const QString& path, qint64 maxBytes, QByteArray& bytes, QString* refusalText = nullptr,
+                   std::optional<TextDamage>* damage = nullptr);
 
 } // namespace FileReading
