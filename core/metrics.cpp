@@ -601,6 +601,12 @@ void ClassifyHotWarmCold(const DrawHistoryData& history, int period, int hotSpan
 {
     hotWarmColdClass.fill(0);
     const int last = lastDrawBefore(history, period);
+    // A span past the stored draws asks for every draw, not for none: it is taken as all of them, so that one
+    // more than there are finds what as many as there are finds.
+    if (const int stored = history.count(); stored > 0) {
+        hotSpan = std::min(hotSpan, stored);
+        coldSpan = std::min(coldSpan, stored);
+    }
     auto countOver = [&](int span) {
         std::array<int, 34> counts{};
         for (int d = last; d >= 0 && d > static_cast<long long>(last) - span; --d) {

@@ -101,7 +101,7 @@ void SortBluesByCounts(const DrawHistoryData& history, int row, const std::array
 // Reorders reds of equal omission in OmissionTable row `row` by the gaps before their earlier appearances,
 // shorter first.
 void SortNumbersByOmissionSequence(const DrawHistoryData& history, int row, std::span<int> omissionSortKeys);
-// Class of each red (index 1 … 33): 0 warm, 1 cold, 2 hot.
+// Class of each red (index 1 … 33): 0 warm, 1 cold, 2 hot. A span larger than the stored draws counts every draw.
 void ClassifyHotWarmCold(const DrawHistoryData& history, int period, int hotSpan, int hotMin, int coldSpan,
                          std::array<int, 34>& hotWarmColdClass);
 

@@ -1,6 +1,7 @@
 #include "core/schemeLoading.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/IntegerText.h"
@@ -81,6 +82,11 @@ int fieldInt(const QSqlRecord& record, const QString& name)
 bool readOldStore(const QString& path, const QString& sql, std::vector<QSqlRecord>& rows, QString& error)
 {
     rows.clear();
+    // SQLite would wait on a pipe for ever.
+    if (FileReading::standsNotRegular(path)) {
+        error = FileReading::NotRegularFile;
+        return false;
+    }
     const QString connection = QStringLiteral("SchemeStore-%1").arg(s_nextConnection++);
     bool ok = false;
     {
@@ -690,6 +696,7 @@ std::optional<QString> ExpressionFileRead::value(int k, int which)
 struct AreaFilePrefetch::Read
 {
     bool fileRead = false; // false when there was no file
+    bool notRegular = false; // a folder, a pipe or a device stands in its place: read as an empty file
     std::optional<TextDamage> damage;
     int sections = 0;
     std::vector<int> listed; // AreaFile::listed
@@ -705,6 +712,7 @@ std::shared_ptr<AreaFilePrefetch::Read> readAreaFile(const QString& filePath)
 {
     auto read = std::make_shared<AreaFilePrefetch::Read>();
     if (QFileInfo::exists(filePath)) {
+        read->notRegular = FileReading::standsNotRegular(filePath);
         auto file = std::make_shared<AreaFile>(ProfileScan::readFile(filePath, &read->damage).value_or(QByteArray()));
         read->fileRead = true;
         read->sections = file->takeSchemes();
@@ -771,6 +779,8 @@ LoadOutcome LoadAreaSchemes(const QString& appDir, UserSchemes& schemes, AreaFil
     std::shared_ptr<AreaFilePrefetch::Read> read = prefetch ? prefetch->take() : nullptr;
     if (!read)
         read = readAreaFile(filePath);
+    if (read->notRegular)
+        outcome.fileProblem = FileReading::ownFileNotRegularText(filePath);
     if (read->damage)
         outcome.fileProblem = setDamagedFileAsideText(filePath, *read->damage);
     if (read->fileRead) {
@@ -820,6 +830,8 @@ LoadOutcome LoadMatrixSchemes(const QString& appDir, UserSchemes& schemes)
     if (QFileInfo::exists(filePath)) {
         std::optional<TextDamage> damage;
         MatrixFileRead file(ProfileScan::readFile(filePath, &damage).value_or(QByteArray()));
+        if (FileReading::standsNotRegular(filePath))
+            outcome.fileProblem = FileReading::ownFileNotRegularText(filePath);
         if (damage)
             outcome.fileProblem = setDamagedFileAsideText(filePath, *damage);
         loaded.reserve(file.sections.size());
@@ -902,9 +914,11 @@ LoadOutcome LoadExpressions(const QString& appDir, const QString& settingsPath, 
     std::optional<TextDamage> damage;
     const QString readPath = fromSettings ? settingsPath : filePath;
     const QByteArray bytes = ProfileScan::readFile(readPath, &damage).value_or(QByteArray());
-    // A damaged settings file is set aside and named by the settings' own read, once.
+    // A damaged settings file is set aside and named by the settings' own read, once; so is one that is no file.
     if (damage && !fromSettings)
         outcome.fileProblem = setDamagedFileAsideText(readPath, *damage);
+    if (!fromSettings && FileReading::standsNotRegular(readPath))
+        outcome.fileProblem = FileReading::ownFileNotRegularText(readPath);
     ExpressionFileRead file(bytes);
 
     schemes.ExpressionEntries.clear();

@@ -3,6 +3,7 @@
 #include "core/drawEditing.h"
 #include "core/drawText.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/FileReading.h"
 #include "platform/Gbk.h"
 
 #include <QFile>
@@ -101,6 +102,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                error);
     for (const DrawRecord& draw : draws)
         FUZZ_CHECK("draw-check", inRange(draw), drawText(draw));
+
+    // 导入's 选择文件 takes a file within its limit as every chosen file is read, and refuses a larger one whole, by
+    // its size: here a limit the first byte gives, about the inputs' own sizes.
+    {
+        const QString path = fuzz::scratchPath(QStringLiteral("draws.txt"));
+        const qint64 limit = bytes.isEmpty() ? 0 : qint64(quint8(bytes.front())) * 32;
+        QByteArray within;
+        QString refusal;
+        const bool taken = FileReading::readAllWithin(path, limit, within, &refusal);
+        FUZZ_CHECK("import-limit", taken == (bytes.size() <= limit), refusal);
+        QByteArray whole;
+        FUZZ_CHECK("import-limit",
+                   taken ? FileReading::readAll(path, whole) && within == whole
+                         : within.isEmpty() && refusal == FileReading::tooLargeText(path, limit),
+                   refusal);
+    }
 
     // The import stores the lines before the first bad one; what it stored exports and imports again to the
     // same draws.

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,27 +53,65 @@ QString refusal(const QString& path)
     return refusalText(path, whyUnreadable(path));
 }
 
+bool standsNotRegular(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat looked;
+    return !name.isEmpty() && ::stat(name.constData(), &looked) == 0 && !S_ISREG(looked.st_mode);
+}
+
+namespace {
+
+// Looked at before it is opened: a name typed into the dialog reaches what the dialog does not list, and opening a
+// pipe waits for a writer, for ever when none comes, while a device such as /dev/zero reads without end. A file
+// without a name would have Qt warn on the console; it is refused as a missing one. False with *looked telling
+// what was found when the file is not opened, or what was opened when that was no regular file.
+bool openRegularFile(QFile& file, struct stat& looked)
+{
+    looked = {};
+    const QByteArray name = QFile::encodeName(file.fileName());
+    if (name.isEmpty() || ::stat(name.constData(), &looked) != 0 || !S_ISREG(looked.st_mode) ||
+        !file.open(QIODevice::ReadOnly))
+        return false;
+    // What was opened is looked at again, in case the name was given to a device in between. (A pipe put there
+    // in that moment would still be waited on: only someone racing the program could do that.)
+    if (::fstat(file.handle(), &looked) == 0 && S_ISREG(looked.st_mode))
+        return true;
+    file.close();
+    return false;
+}
+
+} // namespace
+
+bool openRegular(QFile& file)
+{
+    struct stat looked;
+    return openRegularFile(file, looked);
+}
+
+QString ownFileNotRegularText(const QString& path)
+{
+    return QStringLiteral("程序的文件") + NotRegularFile +
+           QStringLiteral("，程序没有读取它，按没有这个文件运行，也不会写入它：") + QDir::toNativeSeparators(path);
+}
+
+QString notRegularWriteRefusal(const QString& path)
+{
+    return QStringLiteral("文件") + NotRegularFile + QStringLiteral("，没有写入：") + QDir::toNativeSeparators(path);
+}
+
 bool openForReading(QFile& file, QString* refusalText)
 {
-    // Looked at before it is opened: a name typed into the dialog reaches what the dialog does not list, and
-    // opening a pipe waits for a writer, for ever when none comes, while a device such as /dev/zero reads without
-    // end. A file without a name would have Qt warn on the console; it is refused as a missing one.
-    const QByteArray name = QFile::encodeName(file.fileName());
     struct stat looked;
-    if (!name.isEmpty() && ::stat(name.constData(), &looked) == 0 && S_ISREG(looked.st_mode) &&
-        file.open(QIODevice::ReadOnly)) {
-        // What was opened is looked at again, in case the name was given to a device in between. (A pipe put there
-        // in that moment would still be waited on: only someone racing the user's own command could do that.)
-        struct stat opened = {};
-        if (::fstat(file.handle(), &opened) == 0 && S_ISREG(opened.st_mode))
-            return true;
-        file.close();
-        if (refusalText)
-            *refusalText = FileReading::refusalText(file.fileName(), S_ISDIR(opened.st_mode) ? Folder : NotRegular);
-        return false;
+    if (openRegularFile(file, looked))
+        return true;
+    if (refusalText) {
+        // Opened and found to be no regular file after all.
+        if (looked.st_mode != 0 && !S_ISREG(looked.st_mode))
+            *refusalText = FileReading::refusalText(file.fileName(), S_ISDIR(looked.st_mode) ? Folder : NotRegular);
+        else
+            *refusalText = refusal(file);
     }
-    if (refusalText)
-        *refusalText = refusal(file);
     return false;
 }
 
@@ -89,6 +128,44 @@ bool readAll(const QString& path, QByteArray& bytes, QString* refusalText, std::
     if (refusalText)
         *refusalText = refusal(file);
     return false;
+}
+
+QString tooLargeText(const QString& path, qint64 maxBytes)
+{
+    return QStringLiteral("文件大于%1字节，超出可载入的上限，未作任何改动：").arg(maxBytes) +
+           QDir::toNativeSeparators(path);
+}
+
+bool readAllWithin(const QString& path, qint64 maxBytes, QByteArray& bytes, QString* refusalText,
+                   std::optional<TextDamage>* damage)
+{
+    QFile file(path);
+    bytes.clear();
+    if (damage)
+        damage->reset();
+    if (!openForReading(file, refusalText))
+        return false;
+    const auto tooLarge = [&] {
+        bytes.clear();
+        if (refusalText)
+            *refusalText = tooLargeText(path, maxBytes);
+        return false;
+    };
+    if (file.size() > maxBytes)
+        return tooLarge();
+    TextBounds bounds;
+    if (!Gbk::readAtMost(file, std::min(maxBytes, bounds.fileBytes) + 1, bytes)) {
+        bytes.clear();
+        if (refusalText)
+            *refusalText = refusal(file);
+        return false;
+    }
+    if (bytes.size() > maxBytes)
+        return tooLarge();
+    const std::optional<TextDamage> found = cutAtTextDamage(bytes, bounds);
+    if (damage)
+        *damage = found;
+    return true;
 }
 
 } // namespace FileReading

@@ -32,6 +32,17 @@ QString refusalText(const QString& path, const QString& why);
 // The refusal for a file whose open or read failed, with why as the file now shows it.
 QString refusal(const QFileDevice& file);
 QString refusal(const QString& path);
+// What stands at the path of one of the program's own files that is no regular file.
+inline const QString NotRegularFile = QStringLiteral("不是普通文件（是文件夹、设备或管道）");
+// Whether something stands at the path (a link followed) that is no regular file: a folder, a pipe, a device.
+bool standsNotRegular(const QString& path);
+// Opens the file (named already) for reading when it is a regular file, as openForReading does, without words: the
+// readers of the program's own files, which take a file that cannot be read for a missing one.
+bool openRegular(QFile& file);
+// The program's own file that is a folder, a pipe or a device: the start goes on without it, and it is not written.
+QString ownFileNotRegularText(const QString& path);
+// The refusal of a write over such a file: it would replace the pipe or device, or wait for a reader.
+QString notRegularWriteRefusal(const QString& path);
 // Opens the file (named already) for reading; false, with its refusal in *refusalText when given, when it cannot.
 // Only a regular file is opened (a link is followed): anything else is refused before it is opened, as opening a
 // pipe waits for a writer and a device reads without end.
@@ -41,5 +52,12 @@ bool openForReading(QFile& file, QString* refusalText = nullptr);
 // opened or read.
 bool readAll(const QString& path, QByteArray& bytes, QString* refusalText = nullptr,
              std::optional<TextDamage>* damage = nullptr);
+// "文件大于<maxBytes>字节，超出可载入的上限，未作任何改动：" and the path.
+QString tooLargeText(const QString& path, qint64 maxBytes);
+// readAll for a reader that holds at most maxBytes: a larger file is refused (tooLargeText) by its size before a
+// byte of it is read, and one that gives more than maxBytes as it is read (a file that grew since, or one whose size
+// the system does not tell) once those bytes are in, so that no file costs more than maxBytes.
+bool readAllWithin(const QString& path, qint64 maxBytes, QByteArray& bytes, QString* refusalText = nullptr,
+                   std::optional<TextDamage>* damage = nullptr);
 
 } // namespace FileReading

@@ -1,5 +1,7 @@
 #include "platform/FolderInstall.h"
 
+#include "platform/FileReading.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -803,7 +805,9 @@ FolderInstall::Recovery FolderInstall::recoverLocked()
     }
     const QString name = settled ? JournalName : FreshJournalName;
     QFile file(absolute(name));
-    const bool opened = file.open(QIODevice::ReadOnly);
+    // A folder, a pipe or a device in its place is no journal the install wrote (and a pipe would hold the read for
+    // ever): it is taken as one whose words are lost, not as one that may be read at a later start.
+    const bool opened = FileReading::standsNotRegular(file.fileName()) || FileReading::openRegular(file);
     std::optional<InstallJournal> read;
     if (opened && file.size() <= JournalLimit)
         read = InstallJournal::fromBytes(file.readAll());

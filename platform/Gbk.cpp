@@ -1,6 +1,7 @@
 #include "platform/Gbk.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/FileReading.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -372,7 +373,8 @@ bool readTextBytes(const QString& path, QByteArray& bytes, std::optional<TextDam
     if (damage)
         damage->reset();
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) && readTextBytes(file, bytes, damage, bounds);
+    // The program's own files: a pipe or a device there would hold the reader for ever.
+    return FileReading::openRegular(file) && readTextBytes(file, bytes, damage, bounds);
 }
 
 bool readTextBytes(QIODevice& device, QByteArray& bytes, std::optional<TextDamage>* damage, const TextBounds& bounds)

@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 
+#include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "platform/IntegerText.h"
 #include "platform/ProfileLookup.h"
@@ -117,7 +118,8 @@ constexpr size_t LinearSearchLines = 16;
 IniFile::IniFile(const QString& path) : m_path(path)
 {
     QByteArray bytes;
-    m_existed = Gbk::readTextBytes(path, bytes, &m_damage);
+    m_notRegular = FileReading::standsNotRegular(path);
+    m_existed = !m_notRegular && Gbk::readTextBytes(path, bytes, &m_damage);
     if (m_existed)
         load(bytes);
 }
@@ -414,6 +416,12 @@ std::optional<QString> IniFile::setDamagedFileAside()
 bool IniFile::save(const QString& shorten)
 {
     m_refusal.clear();
+    // A save would replace a pipe or a device with a file, or wait for a reader of the pipe; looked at now, as
+    // the path may have changed since the read.
+    if (!m_path.isEmpty() && FileReading::standsNotRegular(m_path)) {
+        m_refusal = FileReading::notRegularWriteRefusal(m_path);
+        return false;
+    }
     // The lines read would take the place of the whole file.
     if (m_damage && !m_setAside && !m_path.isEmpty()) {
         m_refusal = damagedFileWriteRefusal(m_path, *m_damage);

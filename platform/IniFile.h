@@ -34,11 +34,14 @@ qsizetype profileValueBytes(const QString& value);
 class IniFile
 {
 public:
-    explicit IniFile(const QString& path); // reads the file when it exists
+    explicit IniFile(const QString& path); // reads the file when it exists and is a regular file
     // The text of a file that is not on disk (a server's answer); path() is empty and save() fails.
     static IniFile fromBytes(const QByteArray& bytes, const TextBounds& bounds = {});
     const QString& path() const { return m_path; }
     bool fileExisted() const { return m_existed; } // the file existed and was read
+    // A folder, a pipe or a device stands at the path: it was not read (a pipe would hold the read for ever), and
+    // save() does not write over it (FileReading::ownFileNotRegularText).
+    bool notRegular() const { return m_notRegular; }
     // The line where the read stopped; nothing when the whole file was read.
     const std::optional<TextDamage>& damage() const { return m_damage; }
     // Sets the damaged file aside whole and puts the lines read in its place (::setDamagedFileAside): a save may
@@ -83,7 +86,8 @@ public:
     // would pass the bounds.
     bool save(const QString& shorten = {});
     // Why the last save wrote nothing although it could have: a file read only up to its damage and not set
-    // aside (damagedFileWriteRefusal), or bytes past the bounds of their reader (textWriteRefusal), the file named.
+    // aside (damagedFileWriteRefusal), a folder, a pipe or a device at the path (FileReading::notRegularWriteRefusal),
+    // or bytes past the bounds of their reader (textWriteRefusal), the file named.
     const QString& refusal() const { return m_refusal; }
 
 private:
@@ -129,6 +133,7 @@ private:
 
     QString m_path;
     bool m_existed = false;
+    bool m_notRegular = false;
     std::optional<TextDamage> m_damage;
     bool m_setAside = false; // the damaged file stands whole under another name
     QString m_refusal;

@@ -1,5 +1,6 @@
 #include "platform/ProfileLookup.h"
 
+#include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "platform/IntegerText.h"
 
@@ -255,7 +256,8 @@ ProfileLookup::ProfileLookup(const QString& path, const Wanted* wanted, Values v
     : m_wanted(wanted), m_values(values), m_lists(lists)
 {
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
+    // A pipe or a device would hold the reader for ever: it is read as a missing file.
+    if (FileReading::openRegular(file))
         read(file);
 }
 

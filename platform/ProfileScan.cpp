@@ -1,5 +1,6 @@
 #include "platform/ProfileScan.h"
 
+#include "platform/FileReading.h"
 #include "platform/ProfileLookup.h"
 #include "platform/largeBlocks.h"
 
@@ -193,7 +194,8 @@ std::optional<QByteArray> readFile(const QString& path, std::optional<TextDamage
     if (damage)
         damage->reset();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A pipe or a device would hold the reader for ever: it is read as a missing file.
+    if (!FileReading::openRegular(file))
         return std::nullopt;
     // One byte past the bound tells a file that passes it: the damage then lies within what was read.
     const qint64 most = bounds.fileBytes + 1;

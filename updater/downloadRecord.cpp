@@ -1,5 +1,6 @@
 #include "updater/downloadRecord.h"
 
+#include "platform/FileReading.h"
 #include "updater/updateInfo.h"
 #include "updater/updateTexts.h"
 
@@ -38,6 +39,9 @@ bool add(const QString& programDir, const QString& relative)
 {
     QFile record(programDir + FileName);
     const QByteArray line = relative.toUtf8() + '\n';
+    // Opening a pipe to append waits for a reader.
+    if (FileReading::standsNotRegular(record.fileName()))
+        return false;
     return record.open(QIODevice::WriteOnly | QIODevice::Append) && record.write(line) == line.size() &&
            record.flush();
 }
@@ -45,7 +49,7 @@ bool add(const QString& programDir, const QString& relative)
 void discard(const QString& programDir)
 {
     QFile record(programDir + FileName);
-    if (!record.open(QIODevice::ReadOnly))
+    if (!FileReading::openRegular(record))
         return;
     QStringList paths = pathsIn(record.read(RecordLimit));
     record.close();

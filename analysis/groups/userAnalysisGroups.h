@@ -46,6 +46,9 @@ AnalysisGroupResult ComputeNumberGroup(const AnalysisRange& range);
 std::optional<AnalysisInputProblem> CheckNumberGroup(const AnalysisParameters& parameters);
 inline const QString NumberGroupEmptyStatus = QStringLiteral("自定义号码组合中未读取到有效的号码数据。");
 inline const QString NumberGroupHint = QStringLiteral("输入号码序列后请按『回车键』对号码组合进行分析");
+// How the notices name the group's two lists.
+inline const QString NumberGroupField = QStringLiteral("码组分析的号码组合");
+inline const QString NumberGroupIgnoredField = QStringLiteral("码组分析的同出忽略号码");
 
 // 行列图分析: where each red of a row lies in the matrix scheme range.parameters.matrix, and how its rows and
 // columns are hit. The row and column count columns beyond the scheme's size are hidden. A red placed in

@@ -17,8 +17,10 @@
 #include "core/ui/SchemeWindowOpener.h"
 #include "core/ui/schemeSelectors.h"
 #include "platform/DialogService.h"
+#include "platform/FieldLimits.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
+#include "platform/ui/TextEntryGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,6 +42,7 @@ namespace {
 const QString LinkHint = QStringLiteral("提示：[Ctrl+C]-复制选定　[Ctrl+S]-导出结果　双击左键进入上下期详细分析");
 const QString CreatingGridText = QStringLiteral("正在创建号码上下关联数据表格...");
 const QString ListHint = QStringLiteral("输入完成后按【回车】键进行分析");
+const QString LinkListField = QStringLiteral("号码关联的号码组合");
 const QString Notice = QStringLiteral("提示");
 const QString ExpressionKey = QStringLiteral("表达式分析");
 const QString ListEmptyText =
@@ -284,6 +287,9 @@ void LinkPage::buildGroupPages(QWidget* redPage, QWidget* bluePage)
     ED_Link_List = new QLineEdit(redPage);
     ED_Link_List->setObjectName(QStringLiteral("ED_Link_List"));
     ED_Link_List->setToolTip(ListHint);
+    // A group of the reds: a paste of more keeps the values that fit and says so.
+    TextEntryGuard::guard(ED_Link_List, LinkListField, FieldLimits::redList(), host().dialogs(),
+                          [this](const QString& note) { setViewStatus(note); });
     parameter(list, redRow2, ED_Link_List, nullptr);
     redRow2->addStretch(1);
 

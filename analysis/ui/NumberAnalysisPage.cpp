@@ -19,6 +19,7 @@
 #include "core/ui/SchemeWindowOpener.h"
 #include "core/ui/schemeSelectors.h"
 #include "platform/DialogService.h"
+#include "platform/FieldLimits.h"
 #include "platform/FileReading.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
@@ -223,6 +224,13 @@ void NumberAnalysisPage::buildContent()
     listLine->addWidget(LB_AnalysisList);
     listLine->addWidget(ED_AnalysisList2, 2);
     basicLayout->addLayout(listLine, basicLayout->rowCount(), 0, 1, 2);
+    // A group of the reds: a paste of more keeps the values that fit and says so, as every other box of numbers.
+    const auto guardGroup = [this](QLineEdit* edit, const QString& field) {
+        TextEntryGuard::guard(edit, field, FieldLimits::redList(), host().dialogs(),
+                              [this](const QString& note) { setViewStatus(note); });
+    };
+    guardGroup(ed_AnalysisList, NumberGroupField);
+    guardGroup(ED_AnalysisList2, NumberGroupIgnoredField);
     for (QLineEdit* edit : {ed_AnalysisList, ED_AnalysisList2}) {
         edit->setEnabled(false);
         connect(edit, &QLineEdit::returnPressed, this, [this] { ed_AnalysisListKeyPress(Qt::Key_Return); });

@@ -5,6 +5,7 @@
 #include "core/ui/StatsWindowOpener.h"
 #include "core/ui/drawCommands.h"
 #include "core/ui/mainTexts.h"
+#include "platform/gui/BallPictures.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -203,13 +204,13 @@ void DrawPanel::TermListDblClick()
     };
     QPixmap picture;
     for (int p = 1; p <= 6; ++p) {
-        if (!picture.load(pictureFile("r", draw[std::size_t(p)], 33, "red.bmp"))) {
+        if (!loadBallPicture(picture, pictureFile("r", draw[std::size_t(p)], 33, "red.bmp"))) {
             m_host.endProgram(MainTexts::BrokenInstall, MainTexts::HintCaption);
             return;
         }
         Rball[p]->setPixmap(picture);
     }
-    if (!picture.load(pictureFile("b", draw[7], 16, "blue.bmp"))) {
+    if (!loadBallPicture(picture, pictureFile("b", draw[7], 16, "blue.bmp"))) {
         m_host.endProgram(MainTexts::BrokenInstall, MainTexts::HintCaption);
         return;
     }

@@ -145,7 +145,9 @@ void TInOutFrm::Btn_SelectFileClick()
     QByteArray bytes;
     QString refusal;
     std::optional<TextDamage> damage;
-    if (!FileReading::readAll(name, bytes, &refusal, &damage)) {
+    // The text area holds no more than its limit: a larger file is refused before it is read, which a file of
+    // tens of MB would otherwise cost seconds and a gigabyte in the text area's layout.
+    if (!FileReading::readAllWithin(name, FieldLimits::DrawLinesBytes, bytes, &refusal, &damage)) {
         dialogs.message(this, Tavrin::ProductName, refusal, DialogService::Icon::Error);
         return;
     }

@@ -8,6 +8,7 @@
 #include "core/ui/DrawEditorHost.h"
 #include "core/ui/mainTexts.h"
 #include "platform/DialogService.h"
+#include "platform/gui/BallPictures.h"
 #include "platform/ui/OwnedWindow.h"
 #include "platform/ui/ShortcutKeys.h"
 
@@ -108,7 +109,8 @@ bool TInsertModifyFrm::FormCreate()
     const QString balls = m_host.programFolder() + QStringLiteral("balls/");
     QPixmap red;
     QPixmap blue;
-    if (!red.load(balls + QStringLiteral("red.bmp")) || !blue.load(balls + QStringLiteral("blue.bmp")))
+    if (!loadBallPicture(red, balls + QStringLiteral("red.bmp")) ||
+        !loadBallPicture(blue, balls + QStringLiteral("blue.bmp")))
         return false;
     for (int p = 1; p <= 6; ++p)
         RedBall[p]->setPixmap(red);
@@ -193,7 +195,7 @@ void TInsertModifyFrm::showNumberPicture(QLineEdit* edit, QLabel* picture, const
             file = numbered;
     }
     QPixmap pixmap;
-    if (pixmap.load(file))
+    if (loadBallPicture(pixmap, file))
         picture->setPixmap(pixmap);
 }
 

@@ -9,6 +9,7 @@
 #include "core/writeProblem.h"
 #include "platform/AppDir.h"
 #include "platform/DialogService.h"
+#include "platform/FileReading.h"
 #include "platform/FolderInstall.h"
 #include "platform/IniFile.h"
 
@@ -180,6 +181,8 @@ bool TMainFrm::FormCreate()
     m_state.UrlList.fill(QString());
 
     IniFile settings(appDir + MainTexts::SettingsFile);
+    if (settings.notRegular())
+        ownFileNotRegular(settings.path());
     if (settings.damage())
         setDamagedFileAside(settings);
     if (settings.fileExisted())
@@ -263,6 +266,11 @@ void TMainFrm::applyScreenLayout(const QRect& screen)
 void TMainFrm::writeVersionFile()
 {
     IniFile ini(m_state.AppDir + MainTexts::VersionFile);
+    // Said once: its save would only refuse again.
+    if (ini.notRegular()) {
+        ownFileNotRegular(ini.path());
+        return;
+    }
     if (ini.damage())
         setDamagedFileAside(ini);
     // An entry that is right already is not written again: the write waits for the disk.
@@ -282,6 +290,12 @@ void TMainFrm::setDamagedFileAside(IniFile& read)
     // The start goes on with what was read; the file is kept whole, and no save of this run writes over it.
     const std::optional<QString> aside = read.setDamagedFileAside();
     m_dialogs->message(nullptr, Tavrin::ProductName, damagedFileSetAsideText(read.path(), *read.damage(), aside),
+                       DialogService::Icon::Warning, DialogService::Ok);
+}
+
+void TMainFrm::ownFileNotRegular(const QString& path)
+{
+    m_dialogs->message(nullptr, Tavrin::ProductName, FileReading::ownFileNotRegularText(path),
                        DialogService::Icon::Warning, DialogService::Ok);
 }
 

@@ -175,6 +175,8 @@ private:
     // A settings file of the start that is damaged (IniFile::damage): set aside whole, its lines read put back in
     // its place, and named to the user.
     void setDamagedFileAside(IniFile& read);
+    // An own file that is a folder, a pipe or a device: the start goes on without it, and says so.
+    void ownFileNotRegular(const QString& path);
     void applyHintDuration();
     void showNextTermItems();
     // Brings the page of that objectName to the front; pages are found by widget, as the small-screen layout

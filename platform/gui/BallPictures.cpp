@@ -1,11 +1,14 @@
 #include "platform/gui/BallPictures.h"
 
+#include "platform/FileReading.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QRadialGradient>
 
 namespace {
@@ -86,4 +89,13 @@ bool writeBallPictures(const QString& ballsDir, QString* error)
     }
     return save(drawBall(Red, 0), dir.filePath(QStringLiteral("red.bmp")), error) &&
            save(drawBall(Blue, 0), dir.filePath(QStringLiteral("blue.bmp")), error);
+}
+
+bool loadBallPicture(QPixmap& picture, const QString& path)
+{
+    if (FileReading::standsNotRegular(path)) {
+        picture = QPixmap();
+        return false;
+    }
+    return picture.load(path);
 }

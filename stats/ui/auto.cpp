@@ -6,6 +6,7 @@
 #include "core/ui/PanelStatusBar.h"
 #include "platform/DialogService.h"
 #include "platform/VclColor.h"
+#include "platform/gui/BallPictures.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "platform/ui/MultiLevelHeader.h"
 #include "platform/ui/WindowPlacement.h"
@@ -287,7 +288,7 @@ void TautoFrm::FormCreate()
 QPixmap TautoFrm::ballPicture(const QString& name)
 {
     QPixmap picture;
-    picture.load(m_ballsDir + name);
+    loadBallPicture(picture, m_ballsDir + name);
     return picture;
 }
 

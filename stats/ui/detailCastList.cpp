@@ -2,6 +2,7 @@
 
 #include "analysis/groups/numberAnalysis.h"
 #include "analysis/groups/redHistoryGroups.h"
+#include "analysis/groups/userAnalysisGroups.h"
 #include "analysis/ui/HotColdEditValidator.h"
 #include "analysis/ui/WaitCursor.h"
 #include "analysis/ui/gridCommands.h"
@@ -9,10 +10,12 @@
 #include "core/metrics.h"
 #include "core/ui/PanelStatusBar.h"
 #include "platform/DialogService.h"
+#include "platform/FieldLimits.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "platform/ui/MultiLevelHeader.h"
 #include "platform/ui/OwnedWindow.h"
+#include "platform/ui/TextEntryGuard.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -205,6 +208,8 @@ void TdetailCastListFrm::buildControls()
     ed_AnalysisList->setToolTip(BetDetailTexts::ListHint);
     ed_AnalysisList->setEnabled(false);
     ed_AnalysisList->installEventFilter(this);
+    TextEntryGuard::guard(ed_AnalysisList, NumberGroupField, FieldLimits::redList(), m_dialogs,
+                          [this](const QString& note) { setStatus(note); });
 
     // The sixteen boxes from the group table, each running its handler by name when its state changes.
     for (const BetDetailGroup& group : BetDetailGroups()) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <numeric>
 #include <string>
 
@@ -568,6 +569,15 @@ private slots:
         QTest::newRow("fewer draws than both spans") << 2006004 << 6 << 1 << 4 << Numbers{} << Numbers{};
         QTest::newRow("before the first draw") << 2006001 << 1 << 1 << 1 << Numbers{} << Numbers{};
         QTest::newRow("exactly enough draws") << 2006004 << 3 << 3 << 3 << Numbers{1} << range(17, 33);
+        // A span past the seven stored draws counts all seven; fewer before the period still judge nothing.
+        for (const int span : {7, 8, std::numeric_limits<int>::max()}) {
+            QTest::addRow("hot span %d of 7 draws", span)
+                << 2006008 << span << 2 << 6 << Numbers{1, 2, 3, 4, 5, 22, 23} << Numbers{6};
+            QTest::addRow("cold span %d of 7 draws", span)
+                << 2006008 << 6 << 2 << span << Numbers{1, 22, 23} << Numbers{};
+            QTest::addRow("span %d of 7 draws, 3 before", span)
+                << 2006004 << span << 1 << span << Numbers{} << Numbers{};
+        }
     }
 
     void hotWarmCold()

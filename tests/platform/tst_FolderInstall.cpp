@@ -3,10 +3,12 @@
 #include "tests/support/fileBytes.h"
 #include "tests/support/folderSnapshot.h"
 #include "tests/support/memoryFolder.h"
+#include "tests/support/unreadableFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -107,6 +109,8 @@ private slots:
     void unreadableJournal_data();
     void unreadableJournal();
     void unreadableFreshJournal();
+    void journalThatIsNoFile_data();
+    void journalThatIsNoFile();
     void journalsSetAsideBeforeStay_data();
     void journalsSetAsideBeforeStay();
     void journalNotBorneOutByTheFolder_data();
@@ -490,6 +494,36 @@ void tst_FolderInstall::unreadableFreshJournal()
     QVERIFY(putInstallFile(path(QStringLiteral("update.journal.new")), R"({"state":"plac)"));
     QCOMPARE(FolderInstall(m_root).recover(), FolderInstall::Recovery::TakenBack);
     QCOMPARE(folderSnapshot(m_root), m_before);
+}
+
+void tst_FolderInstall::journalThatIsNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"fifo", "link to a device", "folder"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// A pipe, a device or a folder at the journal's name is no journal an install wrote: the start sets it aside as one
+// that cannot be read, without opening it, where a read would wait on the pipe for ever.
+void tst_FolderInstall::journalThatIsNoFile()
+{
+    QFETCH(QString, kind);
+    const QString journal = path(QStringLiteral("update.journal"));
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(journal).constData(), 0600), 0);
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(journal));
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), journal));
+    FolderInstall recovery(m_root);
+    {
+        const ReadWatchdog watchdog(journal);
+        QCOMPARE(recovery.recover(), FolderInstall::Recovery::SetAside);
+        QVERIFY2(!watchdog.fired(), "the pipe was opened");
+    }
+    QCOMPARE(recovery.setAsidePath(), path(QStringLiteral("update.journal.damaged")));
+    QVERIFY(!QFileInfo::exists(journal) && !QFileInfo(journal).isSymLink());
+    QCOMPARE(FolderInstall(m_root).recover(), FolderInstall::Recovery::Nothing);
 }
 
 void tst_FolderInstall::journalsSetAsideBeforeStay_data()

@@ -455,15 +455,15 @@ void tst_numberAnalysisPage::schemeChoiceWriteFailureIsReported()
 {
     auto frm = open();
     QVERIFY(frm);
-    // A folder where the file should be cannot be written.
+    // A link into a folder that is not there cannot be written.
     const QString path = m_dir->filePath(QStringLiteral("UserSet/Areas.txt"));
     QFile::remove(path);
-    QVERIFY(QDir().mkpath(path));
+    QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("gone/Areas.txt")), path));
     m_dialogs.clear();
     auto* combo = control<QComboBox>(frm, QStringLiteral("CB_Analysis_ComArea"));
     combo->addItem(QStringLiteral("方案"));
     choose(combo, 0);
-    QDir(path).removeRecursively();
+    QFile::remove(path);
     QCOMPARE(m_dialogs.messages().size(), 1);
     QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("文件无法写入（同名的文件夹已存在）：") + path);
 }

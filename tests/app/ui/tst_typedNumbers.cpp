@@ -146,10 +146,10 @@ const std::vector<Field>& fields()
         {"出号和值上限", QStringLiteral("183"), sumListHigh},
         {"出号和值下限", QStringLiteral("183"), sumListLow},
         {"容错设置的最大值", QStringLiteral("5"), batchToleranceMax},
-        // A span longer than the history applies no rule: one draw past it is the longest that means something.
-        {"冷热分析中热号的期数", QStringLiteral("41"), [](const QString& t) { return hotCold(0, t); }},
+        // A span longer than the history counts every draw: the history's length is the longest that means something.
+        {"冷热分析中热号的期数", QStringLiteral("40"), [](const QString& t) { return hotCold(0, t); }},
         {"冷热分析中热号出现的次数", QStringLiteral("240"), [](const QString& t) { return hotCold(1, t); }},
-        {"冷热分析中冷号的期数", QStringLiteral("41"), [](const QString& t) { return hotCold(2, t); }},
+        {"冷热分析中冷号的期数", QStringLiteral("40"), [](const QString& t) { return hotCold(2, t); }},
         {"频次分布的期数", QStringLiteral("40"), frequencyDraws},
         {"详细分析的个数", QStringLiteral("12"), barsPerPage},
         {"详细分析的期数", QStringLiteral("50"), curvePointsPerPage},
@@ -212,7 +212,7 @@ void tst_typedNumbers::everyFieldTakesItsRange_data()
         row("容错设置的最大值", v, Expect::Refused,
             BatchTexts::CheckNotAnInteger.arg(QStringLiteral("容错设置的最大值"), v));
 
-    // A span past the history gives what one draw past it gives, a count past six a draw what that count gives.
+    // A span past the history gives what the whole history gives, a count past six a draw what that count gives.
     const std::array<QString, 3> emptyMessages{HotSpanEmptyMessage, HotMinEmptyMessage, ColdSpanEmptyMessage};
     const char* hotFields[] = {"冷热分析中热号的期数", "冷热分析中热号出现的次数", "冷热分析中冷号的期数"};
     for (int i = 0; i < 3; ++i) {

@@ -8,6 +8,7 @@
 #include "betting/ui/BetFilterPage.h"
 #include "betting/ui/RedBallCount.h"
 #include "betting/ui/filterCHK.h"
+#include "core/schemeLoading.h"
 #include "core/ui/InOut.h"
 #include "core/ui/main.h"
 #include "platform/FileReading.h"
@@ -29,6 +30,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -138,6 +141,8 @@ private slots:
 
     void refusedAndNothingChanges_data();
     void refusedAndNothingChanges();
+    void ownFileAtStartIsPassedOver_data();
+    void ownFileAtStartIsPassedOver();
 
 private:
     BetFilterPage* betPage() { return page<BetFilterPage>(m_frm); }
@@ -398,6 +403,101 @@ void tst_unreadableFiles::refusedAndNothingChanges()
     QCOMPARE(betPage()->undoHistory().pointCount(), undoPoints);
     for (int row = 1; row < analysis->rowCount(); ++row)
         QCOMPARE(analysis->cells(importedColumn(), row), imported.value(row - 1));
+}
+
+// What a start finds in place of one of the program's own files.
+enum class OwnFileKind { Fifo, DeviceLink, Folder, DanglingLink };
+
+void tst_unreadableFiles::ownFileAtStartIsPassedOver_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<OwnFileKind>("kind");
+    const QString files[] = {QStringLiteral("YarvSet.ini"), QStringLiteral("update.ini"),  SchemeLoading::AreasFile,
+                             SchemeLoading::MatrixFile,     SchemeLoading::ExpressionFile, SchemeLoading::OldAreasStore,
+                             SchemeLoading::OldMatrixStore};
+    const std::pair<OwnFileKind, const char*> kinds[] = {{OwnFileKind::Fifo, "fifo"},
+                                                         {OwnFileKind::DeviceLink, "link to a device"},
+                                                         {OwnFileKind::Folder, "folder"},
+                                                         {OwnFileKind::DanglingLink, "dangling link"}};
+    for (const QString& file : files) {
+        for (const auto& [kind, kindName] : kinds)
+            QTest::addRow("%s, %s", qPrintable(file), kindName) << file << kind;
+    }
+}
+
+// A folder, a pipe or a device in place of one of the program's own files neither holds the start nor is taken for
+// the file: the start goes on without it and says so once, naming it, and nothing is written over it, the settings
+// at close included (they say why). A dangling link is a file not there yet, as it always was.
+void tst_unreadableFiles::ownFileAtStartIsPassedOver()
+{
+    QFETCH(QString, file);
+    QFETCH(OwnFileKind, kind);
+    TempAppDir dir(std::vector<DrawRecord>{{2020001, 1, 2, 3, 4, 5, 6, 1}, {2020002, 7, 8, 9, 10, 11, 12, 2}});
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(file);
+    QFile::remove(path);
+    switch (kind) {
+    case OwnFileKind::Fifo:
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        break;
+    case OwnFileKind::DeviceLink:
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        break;
+    case OwnFileKind::Folder:
+        QVERIFY(QDir().mkpath(path));
+        break;
+    case OwnFileKind::DanglingLink:
+        QVERIFY(QFile::link(path + QStringLiteral(".gone"), path));
+        break;
+    }
+    const auto standsAsMade = [&] {
+        const QFileInfo info(path);
+        switch (kind) {
+        case OwnFileKind::Fifo: {
+            struct stat looked;
+            return ::lstat(QFile::encodeName(path).constData(), &looked) == 0 && S_ISFIFO(looked.st_mode);
+        }
+        case OwnFileKind::DeviceLink:
+            return info.isSymLink() && info.symLinkTarget() == QStringLiteral("/dev/zero");
+        case OwnFileKind::Folder:
+            return info.isDir() && QDir(path).isEmpty();
+        case OwnFileKind::DanglingLink:
+            return info.isSymLink();
+        }
+        return false;
+    };
+
+    FakeDialogService dialogs;
+    dialogs.setDefaultAnswer(DialogService::Yes);
+    FakeLauncher launcher;
+    {
+        std::unique_ptr<TMainFrm> frm;
+        {
+            const ReadWatchdog watchdog(path);
+            frm = openMainWindow(dir, dialogs, launcher);
+            QVERIFY2(!watchdog.fired(), "the pipe was opened");
+        }
+        QVERIFY(frm);
+        const QString shownPath = frm->state().AppDir + file;
+        QStringList said;
+        if (kind != OwnFileKind::DanglingLink) {
+            const bool store = file == SchemeLoading::OldAreasStore || file == SchemeLoading::OldMatrixStore;
+            said << (store ? SchemeLoading::StoreUnreadableText + file + QStringLiteral(" (") +
+                                 FileReading::NotRegularFile + u')'
+                           : FileReading::ownFileNotRegularText(shownPath));
+        }
+        QCOMPARE(dialogs.messageTexts(), said);
+        QVERIFY(standsAsMade());
+        showQuietly(*frm);
+        dialogs.clear();
+        const ReadWatchdog watchdog(path);
+        QVERIFY(frm->close());
+        QVERIFY2(!watchdog.fired(), "the pipe was opened");
+        const QStringList closing = dialogs.messageTexts();
+        const QString refusal = FileReading::notRegularWriteRefusal(shownPath);
+        QCOMPARE(closing.contains(refusal), file == QLatin1String("YarvSet.ini") && kind != OwnFileKind::DanglingLink);
+    }
+    QVERIFY(standsAsMade());
 }
 
 TAVRIN_TEST_MAIN(tst_unreadableFiles)

@@ -1,7 +1,9 @@
 #include "core/drawText.h"
 #include "core/ui/InOut.h"
 #include "core/ui/drawCommands.h"
+#include "platform/FieldLimits.h"
 #include "platform/Gbk.h"
+#include "platform/TextBounds.h"
 #include "platform/TypedText.h"
 #include "tests/support/drawFixtures.h"
 #include "tests/support/fileBytes.h"
@@ -99,6 +101,50 @@ private slots:
         QCOMPARE(memo(frm.get())->toPlainText(),
                  QStringLiteral("2004088:02-10-19-22-24-32-14\n2004089:01-05-07-08-30-33-01"));
         QVERIFY(button(frm.get(), "Btn_Inport")->isEnabled());
+    }
+
+    void selectFileRefusesAFileLargerThanTheTextArea_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("at the limit") << qint64(FieldLimits::DrawLinesBytes) << true;
+        QTest::newRow("a byte more") << qint64(FieldLimits::DrawLinesBytes) + 1 << false;
+        QTest::newRow("60 MB") << qint64(60'000'000) << false;
+        QTest::newRow("past the bounds of a text file") << qint64(TextBounds::MaxFileBytes) + 1 << false;
+    }
+
+    // A file larger than the text area holds is refused by its size, before it is read: the text area and the
+    // import button stay as they were.
+    void selectFileRefusesAFileLargerThanTheTextArea()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, taken);
+        const QByteArray line = "2004088:02-10-19-22-24-32-14\r\n";
+        const QString path = filePath(QStringLiteral("large.txt"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            // Written up to the limit; a larger file goes on as a hole, which reads as zeros.
+            const qint64 written = std::min<qint64>(size, FieldLimits::DrawLinesBytes);
+            const QByteArray lines = line.repeated(qsizetype(written / line.size()));
+            QVERIFY(file.write(lines + QByteArray(qsizetype(written - lines.size()), '1')) == written);
+            QVERIFY(file.resize(size));
+        }
+        FakeDrawEditorHost host({DrawA});
+        std::unique_ptr<TInOutFrm> frm(DrawCommands::openImportWindow(host));
+        memo(frm.get())->setPlainText(QStringLiteral("2004089:01-05-07-08-30-33-01"));
+        host.fakeDialogs().enqueueOpenFileName(path);
+        QTest::mouseClick(button(frm.get(), "Btn_SelectFile"), Qt::LeftButton);
+        if (taken) {
+            QVERIFY(host.fakeDialogs().messageTexts().isEmpty());
+            QVERIFY(memo(frm.get())->toPlainText().startsWith(QString::fromLatin1(line.trimmed()) + u'\n'));
+            QVERIFY(button(frm.get(), "Btn_Inport")->isEnabled());
+            return;
+        }
+        QCOMPARE(host.fakeDialogs().messageTexts(),
+                 QStringList{QStringLiteral("文件大于1000000字节，超出可载入的上限，未作任何改动：") + path});
+        QCOMPARE(memo(frm.get())->toPlainText(), QStringLiteral("2004089:01-05-07-08-30-33-01"));
+        QVERIFY(!button(frm.get(), "Btn_Inport")->isEnabled());
     }
 
     void importStoresEveryLine()

@@ -752,8 +752,9 @@ void tst_MainFrm::versionFileNotWritable()
 {
     TempAppDir dir(twoDraws());
     QVERIFY(dir.isValid());
-    // A folder in the file's place: nothing can be written there.
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("update.ini")));
+    // A link into a folder that is not there: nothing can be written there. (A folder in the file's place is no
+    // file of the program's, and named as such.)
+    QVERIFY(QFile::link(dir.filePath("gone/update.ini"), dir.filePath("update.ini")));
     auto frm = open(dir.path());
     QVERIFY(frm);
     QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("文件无法写入（同名的文件夹已存在）：") + dir.filePath("update.ini")});

@@ -1,3 +1,4 @@
+#include "analysis/groups/userAnalysisGroups.h"
 #include "betting/betTexts.h"
 #include "betting/filter/batchFilterFile.h"
 #include "betting/list/BetList.h"
@@ -87,7 +88,7 @@ private slots:
 
 private:
     // The window that holds the editor, opened from the main window: "areas", "matrix", "expression", "batch",
-    // "streak", "export" or "filter" (the main window itself).
+    // "streak", "export", "detail" (投注列表详细分析) or "filter" and "analysis" (the main window itself).
     QWidget* openWindow(const QString& window);
     // Whether the note stands in a notice or on a status line of the window or the main window.
     bool noted(QWidget* window, const QString& note) const;
@@ -151,6 +152,12 @@ QWidget* tst_plainEditorLimits::openWindow(const QString& window)
         bets->setBetList(BetList(std::vector<Bet>(3, Bet{{1, 2, 3, 4, 5, 6}, 1, 0})));
         m_frm->findChild<QAction*>(QStringLiteral("PopM_ComArea"))->trigger();
         return last(static_cast<TComAreaFilterFrm*>(nullptr));
+    }
+    if (window == QLatin1String("detail")) {
+        bets->setBetList(BetList(std::vector<Bet>(3, Bet{{1, 2, 3, 4, 5, 6}, 1, 0})));
+        m_frm->findChild<QAction*>(QStringLiteral("detailAnalysis"))->trigger();
+        const QList<QWidget*> all = m_frm->findChildren<QWidget*>(QStringLiteral("detailCastListFrm"));
+        return all.isEmpty() ? nullptr : all.last();
     }
     if (window == QLatin1String("export")) {
         bets->setBetList(BetList(std::vector<Bet>(3, Bet{{1, 2, 3, 4, 5, 6}, 1, 0})));
@@ -230,14 +237,18 @@ void tst_plainEditorLimits::pasteEntersUpToTheFieldsLimit_data()
          QStringLiteral("+加号+加"), QStringLiteral("+加号+加号"), QString()},
         {"import", "Memo1", QStringLiteral("开奖号码导入/导出的文字"), int(FieldLimits::DrawLinesBytes), draws,
          draws + u'\n', QString()},
+        {"analysis", "ed_AnalysisList", NumberGroupField, redLimit, reds, redsPast, reds},
+        {"analysis", "ED_AnalysisList2", NumberGroupIgnoredField, redLimit, reds, redsPast, reds},
+        {"detail", "ed_AnalysisList", NumberGroupField, redLimit, reds, redsPast, reds},
+        {"analysis", "ED_Link_List", QStringLiteral("号码关联的号码组合"), redLimit, reds, redsPast, reds},
         {"filter", "CB_SelfYL", QString(), integerLimit, QStringLiteral("2147483647"), QStringLiteral("21474836470"),
          QString()},
     };
     for (const Editor& e : editors) {
         QVERIFY2(TypedText::gbkBytes(e.most) == e.limit, e.editor);
-        QTest::addRow("%s at its limit", e.editor)
+        QTest::addRow("%s %s at its limit", e.window, e.editor)
             << e.window << e.editor << e.field << e.limit << e.most << e.most << false;
-        QTest::addRow("%s past its limit", e.editor)
+        QTest::addRow("%s %s past its limit", e.window, e.editor)
             << e.window << e.editor << e.field << e.limit << e.past << e.taken << true;
     }
 }

@@ -314,8 +314,8 @@ void tst_schemeWindows::intervalUseWritesAndTicksTheGroup()
 // writes the file again, does not say it a second time.
 void tst_schemeWindows::failedWriteIsReported()
 {
-    // A folder where the file should be: no write can replace it, whoever runs the test.
-    QVERIFY(QDir().mkpath(m_dir->filePath(SchemeLoading::AreasFile)));
+    // A link into a folder that is not there: no write can make the file, whoever runs the test.
+    QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("gone/Areas.txt")), m_dir->filePath(SchemeLoading::AreasFile)));
     m_frm->menuItem(QStringLiteral("N24"))->trigger();
     auto* frm = openedWindow<TComAreaFrm>();
     child<QPushButton>(frm, "Btn_Save")->click();

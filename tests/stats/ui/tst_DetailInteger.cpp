@@ -565,8 +565,8 @@ void tst_DetailInteger::narrowSavedBoundsAreIgnored()
 
 void tst_DetailInteger::failedSettingsWriteIsReportedAndTheWindowCloses()
 {
-    // A folder where the settings file belongs cannot be written.
-    QVERIFY(QDir().mkpath(iniPath()));
+    // A link into a folder that is not there cannot be written.
+    QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("gone/YarvSet.ini")), iniPath()));
     QPointer<TDetailIntegerFrm> frm = open({3, 5, 3}, QStringLiteral("3"));
     QVERIFY(frm->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
