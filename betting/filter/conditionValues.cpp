@@ -83,10 +83,11 @@ std::optional<ValuePastLimit> conditionValuePastLimit(const KeySpec& key, QStrin
     const QStringView text = boxText(key, value);
     if (c->maxLength > 0 && text.size() > c->maxLength)
         return ValuePastLimit{ConditionValueTexts::MostCharacters.arg(c->maxLength), std::nullopt};
+    // A box with a key filter takes no free text, but may hold one number of a range (the tolerance's bounds).
     const std::optional<ConditionTextField> field = conditionTextField(*c);
-    if (!field)
-        return std::nullopt;
-    return valuePastRule(field->rule, text);
+    TypedText::Rule rule = field ? field->rule : TypedText::Rule{};
+    rule.number = conditionNumberRange(*c);
+    return valuePastRule(rule, text);
 }
 
 std::optional<ValuePastLimit> valuePastRule(const TypedText::Rule& rule, QStringView text)
