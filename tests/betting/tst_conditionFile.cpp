@@ -915,7 +915,7 @@ private slots:
         QTest::newRow("tolerance bound of 40 digits")
             << QStringList{"[允许错误]", on, "最少=0", "最多=" + QString(40, u'9')} << true
             << QStringList{QStringLiteral("[允许错误]最多=") + QString(40, u'9') + QStringLiteral("：") + tolerance +
-                           QStringLiteral("右框应为整数")};
+                           QStringLiteral("右框应为0至2147483647的整数，不能输入成“") + QString(40, u'9') + u'”'};
         QTest::newRow("tolerance off, bound empty")
             << QStringList{"[允许错误]", "启用=No", "最少=", "最多=2"} << true << QStringList();
         QTest::newRow("range bound empty")
