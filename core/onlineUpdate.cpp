@@ -7,6 +7,7 @@
 #include "platform/DialogService.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "platform/QuotedValue.h"
 #include "platform/WebAddress.h"
 
 #include <QHash>
@@ -156,8 +157,7 @@ int readNumbers(const QString& line, DrawRecord& draw, std::array<int, 8>* figur
 // A page line as a message shows it: a page line can be as long as the page.
 QString shownLine(const QString& line)
 {
-    constexpr qsizetype Shown = 80;
-    return line.size() > Shown ? line.left(Shown) + u'…' : line;
+    return quotedValue(line);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // The batch filter's condition file ([F1], [F2], … and [容错]): read, written as 保存 writes it, read again. The
 // conditions' lists, those said to be read whole and the lines named as passed over below them are what the plain
-// reading of the lines gives (tests/support/joinedValues.h).
+// reading of the lines gives (tests/support/joinedValues.h), less the conditions past the limits of the window's
+// boxes; no tolerance bound past its box's limit is kept.
 #include "betting/filter/batchFilterFile.h"
 #include "betting/filter/conditionFile.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/FieldLimits.h"
 #include "tests/support/joinedValues.h"
 
 #include <algorithm>
@@ -45,22 +47,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK("batch-read", read->toleranceOn || (read->toleranceMin.isEmpty() && read->toleranceMax.isEmpty()),
                described(*read));
 
+    // The conditions are those of the sections F1, F2, … up to the first missing or empty one, but for those past
+    // the limit typing keeps the window's boxes within, which are left out; no bound past its box's limit is kept.
     const JoinedValues reading =
         joinedValues(fuzz::bytesOf(data, size), batchFilterFileList, ProfileLookup::MaxWholeValueBytes, batchFilterFileKey);
-    for (std::size_t k = 0; k < read->conditions.size(); ++k) {
-        const QString section = QStringLiteral("F%1").arg(k + 1);
-        FUZZ_CHECK("batch-lines",
-                   read->conditions[k].numbers == reading.read(section, QStringLiteral("号码"), QString()) &&
-                       read->conditions[k].counts == reading.read(section, QStringLiteral("个数"), QString()),
-                   described(*read));
+    std::size_t taken = 0;
+    int sections = 0;
+    for (int n = 1;; ++n) {
+        const QString section = QStringLiteral("F%1").arg(n);
+        const BatchCondition c{reading.read(section, QStringLiteral("号码"), QString()),
+                               reading.read(section, QStringLiteral("个数"), QString())};
+        if (c.numbers.isEmpty() || c.counts.isEmpty())
+            break;
+        sections = n;
+        if (taken < read->conditions.size() && read->conditions[taken] == c)
+            ++taken;
+        else
+            FUZZ_CHECK("batch-within-limits",
+                       valuePastRule(FieldLimits::redList(), c.numbers) ||
+                           valuePastRule(FieldLimits::countList(), c.counts),
+                       described(*read));
     }
+    FUZZ_CHECK("batch-lines", taken == read->conditions.size(), described(*read));
+    for (const QString& bound : {read->toleranceMin, read->toleranceMax})
+        FUZZ_CHECK("batch-within-limits", !valuePastRule(batchToleranceRule(), bound), described(*read));
     // The field of a list of a condition read, as the read names it; empty for another value.
     const auto fieldRead = [&](const ProfileLookup::ValueName& v) {
         const QString section = ProfileLookup::folded(v.section);
         const QString field = batchFilterFileField(section, ProfileLookup::folded(v.key));
         const int k = field.isEmpty() ? 0 : QStringView(section).sliced(1).toInt();
-        return k >= 1 && k <= int(read->conditions.size()) && section == QStringLiteral("f%1").arg(k) ? field
-                                                                                                      : QString();
+        return k >= 1 && k <= sections && section == QStringLiteral("f%1").arg(k) ? field : QString();
     };
     QStringList whole;
     for (const ProfileLookup::ValueName& v : reading.joined)

@@ -7,6 +7,7 @@
 #include "betting/filter/ConditionPanel.h"
 #include "betting/filter/conditionFile.h"
 #include "betting/filter/conditionTable.h"
+#include "betting/filter/conditionValues.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/SampleSchemes.h"
 #include "platform/Gbk.h"
@@ -113,6 +114,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                    line);
     }
     FUZZ_CHECK("condition-named", first.ok == first.error.isEmpty() || first.longValue, first.error);
+    // No box holds a value past the limit typing keeps it within: the load named it and left the box as it was.
+    for (const SectionSpec& section : conditionTable().sections) {
+        for (const KeySpec& key : section.keys)
+            FUZZ_CHECK("condition-within-limits", !conditionValuePastLimit(key, state.text(key.control)),
+                       section.name + u'/' + key.key);
+    }
 
     // What the load says of lists on several lines is what the plain reading of the lines finds: it names only lines
     // passed over below a list, each by its number, and says a list was read whole only when no line below it was.

@@ -1,5 +1,5 @@
 // The verification of a condition file against a past draw: its own reading of every condition the file
-// enables.
+// enables. A value past the limit of its box ends the run, quoted by its beginning.
 #include "betting/filter/filterVerification.h"
 #include "core/DrawHistory.h"
 #include "fuzz/FuzzSupport.h"
@@ -64,6 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                QStringLiteral("%1 met and %2 failed counted, %3 and %4 shown").arg(met).arg(failed)
                    .arg(result.met).arg(result.failed));
     FUZZ_CHECK("verification", !result.ended || !result.errorText.isEmpty(), QStringLiteral("ended without a reason"));
+    // Its reason quotes at most the beginning of a value (quotedValue), with the field and what it takes: a value of
+    // megabytes leaves it short.
+    FUZZ_CHECK("verification-quoted", result.errorText.size() <= 400, result.errorText.left(400));
     result.summary();
     verificationRedsText(history(), drawIndex);
     verificationBlueText(history(), drawIndex);

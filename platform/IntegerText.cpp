@@ -1,4 +1,5 @@
 #include "platform/IntegerText.h"
+#include "platform/QuotedValue.h"
 
 #include <cstdint>
 
@@ -77,5 +78,5 @@ QString integerWithinRefusal(const QString& field, const QString& text, int lo, 
     const QString range = QStringLiteral("%1～%2之间的整数").arg(lo).arg(hi);
     if (text.trimmed().isEmpty())
         return QStringLiteral("“%1”定义有误（应为%2），请修改！").arg(field, range);
-    return QStringLiteral("“%1”定义有误（“%2”不是%3），请修改！").arg(field, text, range);
+    return QStringLiteral("“%1”定义有误（“%2”不是%3），请修改！").arg(field, quotedValue(text), range);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Gbk.h"
 #include "platform/ProfileLookup.h"
+#include "platform/QuotedValue.h"
 
 namespace TypedText {
 
@@ -276,26 +277,14 @@ bool numberBeginning(QStringView text, const NumberRange& range)
 
 QString numberNotTakenMessage(const QString& field, const NumberRange& range, QStringView held)
 {
-    constexpr qsizetype Shown = 40;
-    QString shown = held.toString();
-    if (shown.size() > Shown) {
-        shown.truncate(shown.at(Shown - 1).isHighSurrogate() ? Shown - 1 : Shown);
-        shown += u'…';
-    }
-    return NumberNotTakenText.arg(field).arg(range.least).arg(range.most).arg(shown);
+    return NumberNotTakenText.arg(field).arg(range.least).arg(range.most).arg(quotedValue(held));
 }
 
 QString notTakenMessage(const QString& field, QStringView incoming, const Rule& rule)
 {
-    // Enough to know the text by, short enough for a notice.
-    constexpr qsizetype Shown = 40;
     QString shown = withLineBreaksTurned(incoming, rule);
     shown.removeIf([](QChar c) { return isControl(c.unicode()); });
-    if (shown.size() > Shown) {
-        shown.truncate(shown.at(Shown - 1).isHighSurrogate() ? Shown - 1 : Shown);
-        shown += u'…';
-    }
-    return NotTakenText.arg(field, shown);
+    return NotTakenText.arg(field, quotedValue(shown));
 }
 
 QString cutMessage(const QString& field, const Rule& rule, const Entered& entered)

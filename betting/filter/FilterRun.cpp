@@ -11,6 +11,7 @@
 #include "core/metrics.h"
 #include "core/numberText.h"
 #include "platform/IntegerText.h"
+#include "platform/QuotedValue.h"
 #include "platform/Rounding.h"
 
 #include <QDir>
@@ -78,10 +79,7 @@ qint64 ExpressionFailures::count() const
 QString ExpressionFailures::message() const
 {
     // The engine's words may hold the expression, which can be long: a message box shows their start.
-    constexpr qsizetype MostShown = 120;
-    const auto shown = [](const QString& text) {
-        return text.size() <= MostShown ? text : text.left(MostShown) + u'…';
-    };
+    const auto shown = [](const QString& text) { return quotedValue(text); };
     const auto reason = [&](ExpressionFailure::Kind kind) {
         const QString& text = firstText(kind);
         switch (kind) {

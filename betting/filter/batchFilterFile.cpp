@@ -1,6 +1,7 @@
 #include "betting/filter/batchFilterFile.h"
 
 #include "betting/filter/conditionValues.h"
+#include "platform/FieldLimits.h"
 #include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
@@ -10,6 +11,8 @@
 
 #include <QFile>
 #include <QStringList>
+
+#include <limits>
 
 namespace {
 
@@ -60,7 +63,7 @@ QString batchFilterFileField(const QString& section, const QString& key)
     return key == NumbersKey ? BatchFilterFields::numbers(k) : BatchFilterFields::counts(k);
 }
 
-std::vector<BatchCondition> batchConditions(const ProfileLookup& file, QStringList* unusable)
+std::vector<BatchCondition> batchConditions(const ProfileLookup& file, QStringList* unusable, int* sections)
 {
     std::vector<BatchCondition> conditions;
     for (int n = 1;; ++n) {
@@ -68,7 +71,24 @@ std::vector<BatchCondition> batchConditions(const ProfileLookup& file, QStringLi
         const std::optional<QString> numbersRead = presentValue(file, section, NumbersKey);
         const std::optional<QString> countsRead = presentValue(file, section, CountsKey);
         BatchCondition c{numbersRead.value_or(QString()), countsRead.value_or(QString())};
+        if (sections)
+            *sections = n - 1;
         if (!c.numbers.isEmpty() && !c.counts.isEmpty()) {
+            if (sections)
+                *sections = n;
+            // A condition that could not have been typed is left out, by its length before any work on it.
+            const std::optional<ValuePastLimit> numbers = valuePastRule(FieldLimits::redList(), c.numbers);
+            const std::optional<ValuePastLimit> counts =
+                numbers ? std::nullopt : valuePastRule(FieldLimits::countList(), c.counts);
+            if (numbers || counts) {
+                if (unusable)
+                    *unusable << unusableFileValue(section, numbers ? NumbersKey : CountsKey,
+                                                   numbers ? c.numbers : c.counts,
+                                                   (numbers ? BatchFilterFields::numbers(n) : BatchFilterFields::counts(n)) +
+                                                       (numbers ? numbers : counts)->limit +
+                                                       BatchFilterFileTexts::ConditionNotLoaded.arg(n));
+                continue;
+            }
             conditions.push_back(std::move(c));
             continue;
         }
@@ -117,13 +137,13 @@ std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
     }
     BatchFilterFileData data;
     QStringList named;
-    data.conditions = batchConditions(lookup, &named);
+    int sections = 0;
+    data.conditions = batchConditions(lookup, &named, &sections);
     // Only the conditions read: a list after the first missing one is none of them.
     const auto readField = [&](const QString& section, const QString& key) {
         const QString field = batchFilterFileField(section, key);
         const int k = field.isEmpty() ? 0 : QStringView(section).sliced(1).toInt();
-        return k >= 1 && k <= int(data.conditions.size()) && section == QStringLiteral("f%1").arg(k) ? field
-                                                                                                      : QString();
+        return k >= 1 && k <= sections && section == QStringLiteral("f%1").arg(k) ? field : QString();
     };
     for (const ProfileLookup::ValueName& v : lookup.joinedValues()) {
         if (const QString field = readField(ProfileLookup::folded(v.section), ProfileLookup::folded(v.key));
@@ -148,20 +168,34 @@ std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
         named << unusableFileValue(ToleranceSection, OnKey, on,
                                    BatchFilterFields::Tolerance + ConditionValueTexts::YesNo);
     if (data.toleranceOn) {
-        data.toleranceMin = lookup.readString(ToleranceSection, MinKey);
-        data.toleranceMax = lookup.readString(ToleranceSection, MaxKey);
-        // A tolerant run refuses a bound that is no integer: the load names it already.
-        int bound = 0;
-        if (!parseInteger(data.toleranceMin.trimmed(), bound))
-            named << unusableFileValue(ToleranceSection, MinKey, data.toleranceMin,
-                                       BatchFilterFields::ToleranceMin + ConditionValueTexts::Integer);
-        if (!parseInteger(data.toleranceMax.trimmed(), bound))
-            named << unusableFileValue(ToleranceSection, MaxKey, data.toleranceMax,
-                                       BatchFilterFields::ToleranceMax + ConditionValueTexts::Integer);
+        const auto bound = [&](const QString& key, const QString& field, QString& text, bool& pastLimit) {
+            text = lookup.readString(ToleranceSection, key);
+            // A bound typing could not have given (a minus sign, more digits than the box takes) is not put into
+            // the box, by the words typing gives.
+            if (const std::optional<ValuePastLimit> past = valuePastRule(batchToleranceRule(), text)) {
+                named << pastLimitLine(ToleranceSection, key, text, field, *past);
+                text.clear();
+                pastLimit = true;
+                return;
+            }
+            // A tolerant run refuses a bound that is no integer: the load names it already.
+            int v = 0;
+            if (!parseInteger(text.trimmed(), v))
+                named << unusableFileValue(ToleranceSection, key, text, field + ConditionValueTexts::Integer);
+        };
+        bound(MinKey, BatchFilterFields::ToleranceMin, data.toleranceMin, data.toleranceMinPastLimit);
+        bound(MaxKey, BatchFilterFields::ToleranceMax, data.toleranceMax, data.toleranceMaxPastLimit);
     }
     if (unusable)
         *unusable = named;
     return data;
+}
+
+TypedText::Rule batchToleranceRule()
+{
+    TypedText::Rule rule = FieldLimits::integer();
+    rule.number = TypedText::NumberRange{0, std::numeric_limits<qint32>::max()};
+    return rule;
 }
 
 QString batchConditionText(const QString& typed)

@@ -2,6 +2,7 @@
 
 #include "betting/filter/conditionValues.h"
 #include "platform/ProfileLookup.h"
+#include "platform/TypedText.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,10 @@ struct BatchFilterFileData
     bool toleranceOn = false;   // 启用 is exactly "Yes"
     QString toleranceMin;       // 个数一, read only when toleranceOn
     QString toleranceMax;       // 个数二, read only when toleranceOn
+    // Of a read: a bound past the limit of its box (batchToleranceRule), named in unusable and left empty here;
+    // the box keeps what it holds.
+    bool toleranceMinPastLimit = false;
+    bool toleranceMaxPastLimit = false;
     // Of a read: the conditions' texts the file held on several lines, read whole, as the notices name them
     // (BatchFilterFields), in the file's order.
     QStringList joined = {};
@@ -41,8 +46,15 @@ bool batchFilterFileList(const QString& section, const QString& key);
 QString batchFilterFileField(const QString& section, const QString& key);
 
 // The conditions [F1], [F2], … in numeric order, up to the first number whose 号码 or 个数 is missing or empty;
-// the order of the sections in the file does not matter. One that is there but empty is named in unusable.
-std::vector<BatchCondition> batchConditions(const ProfileLookup& file, QStringList* unusable = nullptr);
+// the order of the sections in the file does not matter. One that is there but empty is named in unusable; so is one
+// whose 号码 or 个数 is past the limit typing keeps its box within (FieldLimits::redList, countList), which is left
+// out, the conditions after it taken. sections: how many sections the conditions were read from.
+std::vector<BatchCondition> batchConditions(const ProfileLookup& file, QStringList* unusable = nullptr,
+                                            int* sections = nullptr);
+
+// What the tolerance's boxes take, typed or loaded: a whole number of 0 … 2147483647 in at most 10 digits (a count
+// of conditions; a minus sign is no part of one).
+TypedText::Rule batchToleranceRule();
 
 // A condition's text as 加入 keeps it: on one line (line breaks become blanks, as the file holds them), without
 // the blanks around it.
@@ -80,6 +92,8 @@ inline const QString Tolerance = QStringLiteral("“容错设置”复选框");
 namespace BatchFilterFileTexts {
 // After a condition's field: why it ends the conditions the file gives, %1 its number.
 inline const QString EmptyCondition = QStringLiteral("不应为空，第%1个条件及其后的条件未载入");
+// After a condition's field and its limit: the condition left out, %1 its number.
+inline const QString ConditionNotLoaded = QStringLiteral("，第%1个条件没有载入");
 } // namespace BatchFilterFileTexts
 
 // Why a save must refuse the data: for each text that holds characters GBK lacks (a text read from broken bytes:

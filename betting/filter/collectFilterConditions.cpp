@@ -6,6 +6,7 @@
 #include "betting/filter/rangeConditions.h"
 #include "core/DrawHistory.h"
 #include "platform/IntegerText.h"
+#include "platform/QuotedValue.h"
 
 #include <utility>
 
@@ -160,13 +161,13 @@ int ConditionReading::number(const QString& owner, const QString& control) const
     const QString t = text(control);
     int v = 0;
     if (!parseInteger(t, v))
-        throw NotAnInteger{FilterTexts::NotAnInteger.arg(conditionControlName(owner, control), t)};
+        throw NotAnInteger{FilterTexts::NotAnInteger.arg(conditionControlName(owner, control), quotedValue(t))};
     return v;
 }
 
 void ConditionReading::refuse(const QString& owner, const QString& control) const
 {
-    throw NotAnInteger{FilterTexts::NotAnInteger.arg(conditionControlName(owner, control), text(control))};
+    throw NotAnInteger{FilterTexts::NotAnInteger.arg(conditionControlName(owner, control), quotedValue(text(control)))};
 }
 
 int ConditionReading::bound(const QString& owner, const QString& editor, const QString& fallback)

@@ -224,6 +224,15 @@ ConditionLoadResult applyConditionFile(const ConditionValues& file, ConditionPan
             if (!key.flagKey.isEmpty() && flags.value(key.flagKey) != Yes)
                 continue;
             const std::optional<QString> found = file(section.name, key.key);
+            // A value past the limit typing keeps its box within is not put into the box, whatever its switch:
+            // the box keeps what it had, and the load names it. Judged by its length before anything reads it.
+            if (found) {
+                if (const std::optional<ValuePastLimit> past = conditionValuePastLimit(key, *found)) {
+                    result.unusable << pastLimitLine(section.name, key.key, *found, conditionFieldName(section, key),
+                                                     *past);
+                    continue;
+                }
+            }
             const QString value = found.value_or(key.defaultValue);
             if (key.load == LoadKind::YesFlag)
                 flags.insert(key.key, value);

@@ -81,9 +81,3 @@ bool conditionEditorHoldsInteger(const ControlSpec& control)
         return false;
     return control.filter != KeyFilter::None || holdsOneValue(control.objectName);
 }
-
-QString shownConditionValue(const QString& value)
-{
-    constexpr qsizetype Shown = 80;
-    return value.size() > Shown ? value.first(Shown) + u'…' : value;
-}

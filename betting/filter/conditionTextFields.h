@@ -36,6 +36,3 @@ QString conditionControlName(const QString& switchName, const QString& control);
 // Whether the run reads an editor of the filter tabs as one integer: one with a key filter but the required
 // numbers, the expression's bounds and the chosen omission.
 bool conditionEditorHoldsInteger(const ControlSpec& control);
-
-// A value of a condition file as a message quotes it: a list of any length by its first 80 characters and "…".
-QString shownConditionValue(const QString& value);

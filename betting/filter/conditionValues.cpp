@@ -6,6 +6,7 @@
 #include "betting/filter/conditionTextFields.h"
 #include "platform/IntegerText.h"
 #include "platform/ProfileLookup.h"
+#include "platform/QuotedValue.h"
 
 #include <QHash>
 
@@ -48,11 +49,71 @@ bool oneOf(const QString& value, std::initializer_list<const char*> allowed)
     return false;
 }
 
+// The text the load puts into an editor: without the control characters and blanks around it where the save
+// writes it trimmed, else without the blanks around it.
+QStringView boxText(const KeySpec& key, QStringView value)
+{
+    if (key.form != ValueForm::Trimmed)
+        return ProfileLookup::trimmedBlanks(value);
+    qsizetype begin = 0;
+    qsizetype end = value.size();
+    while (begin < end && value.at(begin).unicode() <= 0x20)
+        ++begin;
+    while (end > begin && value.at(end - 1).unicode() <= 0x20)
+        --end;
+    return value.sliced(begin, end - begin);
+}
+
 } // namespace
+
+bool typedNumberForm(QStringView text)
+{
+    const QStringView digits = text.startsWith(u'-') ? text.sliced(1) : text;
+    return !digits.isEmpty() &&
+           std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+std::optional<ValuePastLimit> conditionValuePastLimit(const KeySpec& key, QStringView value)
+{
+    if (key.load != LoadKind::EditorText)
+        return std::nullopt;
+    const ControlSpec* c = conditionTable().control(key.control);
+    if (!c)
+        return std::nullopt;
+    const QStringView text = boxText(key, value);
+    if (c->maxLength > 0 && text.size() > c->maxLength)
+        return ValuePastLimit{ConditionValueTexts::MostCharacters.arg(c->maxLength), std::nullopt};
+    // A box with a key filter takes no free text, but may hold one number of a range (the tolerance's bounds).
+    const std::optional<ConditionTextField> field = conditionTextField(*c);
+    TypedText::Rule rule = field ? field->rule : TypedText::Rule{};
+    rule.number = conditionNumberRange(*c);
+    return valuePastRule(rule, text);
+}
+
+std::optional<ValuePastLimit> valuePastRule(const TypedText::Rule& rule, QStringView text)
+{
+    // A number outside the range, as a typed one would be refused, by its range, however long; any other text
+    // within the bytes is judged as the run reads it.
+    if (rule.number && typedNumberForm(text) && !TypedText::numberBeginning(text, *rule.number))
+        return ValuePastLimit{ConditionValueTexts::NumberRange.arg(rule.number->least).arg(rule.number->most),
+                              rule.number};
+    // No character takes more than two bytes: a value of no more characters than half the bytes is not counted.
+    if (rule.maxBytes > 0 && text.size() > rule.maxBytes / 2 && TypedText::gbkBytes(text) > rule.maxBytes)
+        return ValuePastLimit{ConditionValueTexts::MostBytes.arg(rule.maxBytes), std::nullopt};
+    return std::nullopt;
+}
+
+QString pastLimitLine(const QString& section, const QString& key, const QString& value, const QString& field,
+                      const ValuePastLimit& past)
+{
+    const QString why = past.range ? TypedText::numberNotTakenMessage(field, *past.range, value.trimmed())
+                                   : field + past.limit + ConditionValueTexts::NotLoaded;
+    return unusableFileValue(section, key, value, why);
+}
 
 QString unusableFileValue(const QString& section, const QString& key, const QString& value, const QString& why)
 {
-    return u'[' + section + u']' + key + u'=' + shownConditionValue(value) + u'：' + why;
+    return u'[' + section + u']' + key + u'=' + quotedValue(value) + u'：' + why;
 }
 
 QString conditionValueTakes(const KeySpec& key, const QStringList& items)

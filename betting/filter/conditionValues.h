@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TypedText.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,10 +31,39 @@ inline const QString NoItem = QStringLiteral("应为该框中的一项，而该�
 inline const QString Position = QStringLiteral("应为所选项在该框中的位置：0至%1（0为“%2”，%1为“%3”）");
 // %1: how many more values were not named
 inline const QString More = QStringLiteral("……另有%1个值无法使用");
+// The limits of a box, as typing keeps it within them. %1: the most characters
+inline const QString MostCharacters = QStringLiteral("最多%1个字符");
+// %1: the most bytes of the field in its file
+inline const QString MostBytes = QStringLiteral("最多%1字节（一个汉字占2字节）");
+// %1, %2: the least and the most of a box of one number
+inline const QString NumberRange = QStringLiteral("应为%1至%2的整数");
+// After a field and its limit: the box keeps what it held before the load.
+inline const QString NotLoaded = QStringLiteral("，这个值没有载入");
 } // namespace ConditionValueTexts
 
 // What the key's control takes ("应为…"); items are those of its list when the value is applied.
 QString conditionValueTakes(const KeySpec& key, const QStringList& items);
+
+// A value past the limit that typing keeps its key's box within: the box's most characters, the bytes its field
+// takes in the file, or, for a box of one number, its range. limit is what the box takes in words (MostCharacters,
+// MostBytes, or the typed words' "应为…的整数"); range is set for a number outside the range.
+struct ValuePastLimit
+{
+    QString limit;
+    std::optional<TypedText::NumberRange> range;
+};
+// The value is judged as the load puts it into the box (its blanks around it off), by its length first, so that a
+// value of megabytes costs nothing more. None when it is within, or the key has no box (a list, a flag).
+std::optional<ValuePastLimit> conditionValuePastLimit(const KeySpec& key, QStringView value);
+// The same by a typed-text rule, for the text as it goes into the box: past its bytes, or a number outside its range.
+std::optional<ValuePastLimit> valuePastRule(const TypedText::Rule& rule, QStringView text);
+// Whether the text is a number as typing writes one: an optional minus sign, then decimal digits.
+bool typedNumberForm(QStringView text);
+// The line of a load's warning for such a value, which it does not put into the box: "[section]key=value：" and the
+// field with its limit and NotLoaded; a number outside the range with the words typing gives it
+// (TypedText::numberNotTakenMessage).
+QString pastLimitLine(const QString& section, const QString& key, const QString& value, const QString& field,
+                      const ValuePastLimit& past);
 
 // Whether a key whose use does not depend on a list can use the value: a flag, a radio group or the method as
 // the save writes them, an editor that holds an integer one or nothing (not blanks, where the run requires a
@@ -45,7 +76,7 @@ QString nothingChosenValue(const KeySpec& key);
 // Whether the switch of the editor's line is ticked: the run reads the editor only then.
 bool conditionEditorSwitchedOn(const ConditionState& state, const QString& control);
 
-// "[section]key=value：" and what follows it (the field and what it takes), the value cut as shownConditionValue
+// "[section]key=value：" and what follows it (the field and what it takes), the value cut as quotedValue
 // cuts it: a value a reader cannot use, as its notices name it.
 QString unusableFileValue(const QString& section, const QString& key, const QString& value, const QString& why);
 // "[section]key=value：field应为…" for a key of the condition file.

@@ -14,6 +14,7 @@
 #include "platform/FileReading.h"
 #include "platform/IntegerText.h"
 #include "platform/ProfileLookup.h"
+#include "platform/QuotedValue.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -94,7 +95,15 @@ private:
             if (m_joined.contains(name))
                 m_joinedRead.insert(name);
         }
-        return m_ini.readString(section, key, def);
+        QString read = m_ini.readString(section, key, def);
+        // A value the load would not put into its box is not judged either: the run ends and names it.
+        if (const ConditionKey k = conditionKey(section, key); k.key) {
+            if (const std::optional<ValuePastLimit> past = conditionValuePastLimit(*k.key, read))
+                throw RunEnded{VerificationTexts::PastLimit.arg(currentNumber())
+                                   .arg(section, key, quotedValue(read),
+                                        conditionFieldName(*k.section, *k.key) + past->limit)};
+        }
+        return read;
     }
     // The fields read whose values the file held on several lines, read whole: the condition file's in the table's
     // order, then the number groups'.
@@ -141,7 +150,7 @@ private:
         int v = 0;
         if (!parseInteger(text, v))
             throw RunEnded{VerificationTexts::NotAnInteger.arg(currentNumber())
-                               .arg(section, key, shownConditionValue(text), takenBy(section, key))};
+                               .arg(section, key, quotedValue(text), takenBy(section, key))};
         return v;
     }
     // Divisors stored as their position in the list 2 … 11.
@@ -150,7 +159,7 @@ private:
         const int position = number(section, key);
         if (position < 0 || position > 9)
             throw RunEnded{VerificationTexts::NotADivisorPosition.arg(currentNumber())
-                               .arg(section, key, value(section, key), takenBy(section, key))};
+                               .arg(section, key, quotedValue(value(section, key)), takenBy(section, key))};
         return position + 2;
     }
     // The key's field as its tab shows it and what it takes: a divisor's place in its list, else an integer.

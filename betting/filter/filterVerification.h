@@ -35,6 +35,8 @@ inline const QString AreaSchemeMissing = QStringLiteral("使用自定义区间�
 inline const QString AreaZoneMissing = QStringLiteral("使用自定义区间过滤条件时找不到相应的区间名定义。");
 // Row number, section, key, the value found, and the field with what it takes ("“…”页“…”框应为整数").
 inline const QString NotAnInteger = QStringLiteral("第%1项校验中止：[%2] 中“%3”的值“%4”不是整数，%5。");
+// The same, for a value past the limit of its box: %5 the field with its limit ("…左框最多3个字符").
+inline const QString PastLimit = QStringLiteral("第%1项校验中止：[%2] 中“%3”的值“%4”超出了该框的限制，%5。");
 inline const QString NotADivisorPosition = QStringLiteral("第%1项校验中止：[%2] 中“%3”的值“%4”不在除数列表中，%5。");
 } // namespace VerificationTexts
 

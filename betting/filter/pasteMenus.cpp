@@ -7,6 +7,7 @@
 #include "core/numberList.h"
 #include "platform/FieldLimits.h"
 #include "platform/IntegerText.h"
+#include "platform/QuotedValue.h"
 
 namespace {
 
@@ -322,7 +323,7 @@ PasteListResult hotWarmColdList(const DrawHistoryData& history, const QString& h
     const QString* fields[3] = {&MainSettings::HotSpanField, &MainSettings::HotMinField, &MainSettings::ColdSpanField};
     for (int i = 0; i < 3; ++i) {
         if (!parseInteger(*texts[i], values[i]))
-            return {false, {}, ConditionTexts::HotColdValueBad.arg(*fields[i], *texts[i])};
+            return {false, {}, ConditionTexts::HotColdValueBad.arg(*fields[i], quotedValue(*texts[i]))};
     }
     const int next = history.empty() ? 0 : history.DrawHistory.back()[0] + 1;
     std::array<int, 34> classes{};

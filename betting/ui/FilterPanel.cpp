@@ -459,9 +459,9 @@ void FilterPanel::conditionTextChanged(const QString& name, const QString& text)
         fitEditorLimit(edit, name, text.size());
 }
 
-// An editor's limit holds what the user types. A longer value that a condition file or an undo point brings is
-// shown whole, in an editor made wide enough, as the run reads it; the user may shorten it, and once it fits, the
-// limit and the width are the editor's own again.
+// An editor's limit holds what the user types, and a condition file's value past it is not loaded. A longer text the
+// program sets otherwise is shown whole, in an editor made wide enough, as the run reads it; the user may shorten
+// it, and once it fits, the limit and the width are the editor's own again.
 void FilterPanel::fitEditorLimit(QLineEdit* edit, const QString& name, qsizetype length)
 {
     const ControlSpec* c = conditionTable().control(name);

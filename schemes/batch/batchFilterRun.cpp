@@ -5,6 +5,7 @@
 #include "betting/filter/filterTexts.h"
 #include "core/DrawHistory.h"
 #include "platform/IntegerText.h"
+#include "platform/QuotedValue.h"
 #include "schemes/batch/TComAreaFilterThread.h"
 
 #include <QObject>
@@ -93,9 +94,9 @@ QString batchToleranceRefusal(const BatchRunSettings& settings, bool checkRun)
     const QString& text = checkRun ? BatchTexts::CheckNotAnInteger : FilterTexts::NotAnInteger;
     int bound = 0;
     if (!parseInteger(settings.toleranceMin.trimmed(), bound))
-        return text.arg(BatchFilterFields::ToleranceMin, settings.toleranceMin);
+        return text.arg(BatchFilterFields::ToleranceMin, quotedValue(settings.toleranceMin));
     if (!parseInteger(settings.toleranceMax.trimmed(), bound))
-        return text.arg(BatchFilterFields::ToleranceMax, settings.toleranceMax);
+        return text.arg(BatchFilterFields::ToleranceMax, quotedValue(settings.toleranceMax));
     return {};
 }
 

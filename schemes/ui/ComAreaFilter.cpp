@@ -175,9 +175,9 @@ TComAreaFilterFrm::TComAreaFilterFrm(SchemeHost& host, BetListHost& list, QWidge
     const auto status = [this](const QString& text) { StatusBar1->setPanelText(0, text); };
     TextEntryGuard::guard(ED_ComArea, BatchFilterFields::NewNumbers, FieldLimits::redList(), host.dialogs(), status);
     TextEntryGuard::guard(ED_Count, BatchFilterFields::NewCounts, FieldLimits::countList(), host.dialogs(), status);
-    TextEntryGuard::guard(ed_minCanError, BatchFilterFields::ToleranceMin, FieldLimits::integer(), host.dialogs(),
+    TextEntryGuard::guard(ed_minCanError, BatchFilterFields::ToleranceMin, batchToleranceRule(), host.dialogs(),
                           status);
-    TextEntryGuard::guard(ED_MaxCanerror, BatchFilterFields::ToleranceMax, FieldLimits::integer(), host.dialogs(),
+    TextEntryGuard::guard(ED_MaxCanerror, BatchFilterFields::ToleranceMax, batchToleranceRule(), host.dialogs(),
                           status);
 
     connect(Btn_add, &QPushButton::clicked, this, &TComAreaFilterFrm::Btn_addClick);
@@ -432,10 +432,11 @@ void TComAreaFilterFrm::Btn_loadClick()
         QApplication::processEvents();
         setConditions(data->conditions);
         ck_canerror->setChecked(data->toleranceOn);
-        if (data->toleranceOn) {
+        // A bound past its box's limit is named below, and the box keeps what it holds.
+        if (data->toleranceOn && !data->toleranceMinPastLimit)
             ed_minCanError->setText(data->toleranceMin);
+        if (data->toleranceOn && !data->toleranceMaxPastLimit)
             ED_MaxCanerror->setText(data->toleranceMax);
-        }
     }
     m_list.setStatusLine(QString());
     // Lists an earlier version wrote on several lines are named where the window's notices stand, after the count.

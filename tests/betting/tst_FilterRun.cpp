@@ -716,7 +716,7 @@ void tst_FilterRun::unjudgedBetsAreCounted_data()
         << "表达式有4注无法判断（2注计算超出限制：Operation limit exceeded；1注计算出错；1注结果不是整数：“x01”），"
            "这些投注已保留在列表中，再过滤一次也不会改变，请检查表达式是否正确！";
     QTest::newRow("long words are cut") << QStringList{"E " + QString(200, u'x'), "3", "3", "3"} << qint64(4)
-                                        << "表达式有1注无法判断（计算出错：" + QString(120, u'x') +
+                                        << "表达式有1注无法判断（计算出错：" + QString(80, u'x') +
                                                "…），这些投注已保留在列表中，再过滤一次也不会改变，请检查表达式是否正确！";
 }
 

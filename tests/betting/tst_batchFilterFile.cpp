@@ -1,5 +1,6 @@
 #include "betting/filter/batchFilterFile.h"
 #include "platform/Gbk.h"
+#include "platform/QuotedValue.h"
 #include "platform/TypedText.h"
 #include "tests/support/TestMain.h"
 
@@ -166,18 +167,28 @@ void tst_batchFilterFile::longValuesReadBackWhole_data()
     QTest::newRow("quoted") << u'"' + QStringLiteral("5 ").repeated(1500) + u'"';
 }
 
-// The window writes what it holds, of any length: every value comes back whole, not cut at 2047 bytes.
+// A value longer than its box takes (an earlier version's) is read whole, not cut at 2047 bytes into another value:
+// each is named by its beginning and left out, the condition with it; the condition after it still loads.
 void tst_batchFilterFile::longValuesReadBackWhole()
 {
     QFETCH(QString, value);
-    const BatchFilterFileData data{{{value, QStringLiteral("1")}, {QStringLiteral("2"), value}}, true, value, value};
+    const BatchFilterFileData data{
+        {{value, QStringLiteral("1")}, {QStringLiteral("2"), value}, {QStringLiteral("3"), QStringLiteral("1")}},
+        true,
+        value,
+        value};
     const QString path = m_dir.filePath(QStringLiteral("long.txt"));
     QVERIFY(writeBatchFilterFile(path, data));
-    const auto back = readBatchFilterFile(path);
+    QStringList unusable;
+    const auto back = readBatchFilterFile(path, nullptr, nullptr, &unusable);
     QVERIFY(back);
-    QCOMPARE(back->conditions, data.conditions);
-    QCOMPARE(back->toleranceMin, value);
-    QCOMPARE(back->toleranceMax, value);
+    QCOMPARE(back->conditions, (std::vector<BatchCondition>{{QStringLiteral("3"), QStringLiteral("1")}}));
+    QVERIFY(back->toleranceMin.isEmpty() && back->toleranceMinPastLimit);
+    QVERIFY(back->toleranceMax.isEmpty() && back->toleranceMaxPastLimit);
+    const QStringList keys{"[F1]号码=", "[F2]个数=", "[容错]个数一=", "[容错]个数二="};
+    QCOMPARE(unusable.size(), keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        QVERIFY2(unusable[i].startsWith(keys[i] + quotedValue(value) + u'：'), qPrintable(unusable[i]));
 }
 
 void tst_batchFilterFile::unencodableTextsAreNamed_data()
@@ -299,8 +310,12 @@ void tst_batchFilterFile::valueTooLongToRead()
         QCOMPARE(longValue->section, section);
         QCOMPARE(longValue->key, key);
     } else {
-        QCOMPARE(data->conditions.size(), size_t(1));
-        QCOMPARE(data->conditions[0].numbers.size(), ProfileLookup::MaxWholeValueBytes);
+        // Read whole, then left out as past the 33 reds its box takes.
+        QCOMPARE(data->conditions.size(), size_t(0));
+        QStringList unusable;
+        QVERIFY(readBatchFilterFile(write(bytes), nullptr, nullptr, &unusable));
+        QCOMPARE(unusable.size(), 1);
+        QVERIFY(unusable[0].startsWith(QStringLiteral("[F1]号码=") + QString(80, u'1') + u'…'));
     }
 }
 

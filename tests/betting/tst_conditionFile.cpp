@@ -72,9 +72,14 @@ ConditionState allOnState(const UserSchemes& schemes)
         if (c.objectName.isEmpty())
             continue;
         switch (c.kind) {
-        case ControlKind::Edit:
-            state.setText(c.objectName, QStringLiteral("  %1 ").arg(++n));
+        case ControlKind::Edit: {
+            // A number of its own, as many digits as the box takes.
+            int most = 1;
+            for (int d = 0; d < c.maxLength; ++d)
+                most *= 10;
+            state.setText(c.objectName, QStringLiteral("  %1 ").arg(c.maxLength > 0 ? ++n % most : ++n));
             break;
+        }
         case ControlKind::RadioGroup:
             state.select(c.objectName, 1);
             break;
@@ -804,9 +809,9 @@ private slots:
         QTest::newRow("formula of a later tab, no formula chosen, its sub-switches ticked")
             << QStringList{formula, "+ck_filter_Expression_OE", "+ck_filter_Expression_inList",
                            "ed_filter_ExpressionList=1 2"};
-        QTest::newRow("16 digits under 介于 unticked")
-            << QStringList{formula, "CB_Filter_Expression#0", "ed_filter_minExpression=1234567890123456",
-                           "ed_filter_maxExpression=-9999999999999999"};
+        QTest::newRow("the ends of the range under 介于 unticked")
+            << QStringList{formula, "CB_Filter_Expression#0", "ed_filter_minExpression=2147483647",
+                           "ed_filter_maxExpression=-2147483648"};
         QTest::newRow("text under 介于 unticked")
             << QStringList{formula, "ed_filter_minExpression=abc", "ed_filter_maxExpression=1e3"};
         QTest::newRow("介于 ticked at the ends of its range")
@@ -873,14 +878,17 @@ private slots:
             << QStringList{"[表达式过滤]", on, "过滤介于=1", "最大=1e3"} << true
             << QStringList{
                    QStringLiteral("[表达式过滤]最大=1e3：“自定义一”页“自定义表达式过滤(结果为整数)…介于”右框应为整数")};
-        // Under a sub-switch that is off the run does not read the box: it keeps its text.
+        // Under a sub-switch that is off the run does not read the box: it keeps its text. A number past the box's
+        // range is no text the box holds, whatever the switch: it is not loaded, named in the words typing gives it.
+        const QString least = QStringLiteral("“自定义一”页“自定义表达式过滤(结果为整数)…介于”左框");
         QTest::newRow("expression bound, 介于 off")
             << QStringList{"[表达式过滤]", on, "过滤介于=0", "最小=1234567890123456", "最大=1e3"} << true
-            << QStringList();
+            << QStringList{QStringLiteral("[表达式过滤]最小=1234567890123456：") + least +
+                           QStringLiteral("应为-2147483648至2147483647的整数，不能输入成“1234567890123456”")};
         QTest::newRow("expression bound past 32 bits")
             << QStringList{"[表达式过滤]", on, "过滤介于=1", "最小=2147483648"} << true
-            << QStringList{QStringLiteral(
-                   "[表达式过滤]最小=2147483648：“自定义一”页“自定义表达式过滤(结果为整数)…介于”左框应为整数")};
+            << QStringList{QStringLiteral("[表达式过滤]最小=2147483648：") + least +
+                           QStringLiteral("应为-2147483648至2147483647的整数，不能输入成“2147483648”")};
         QTest::newRow("list editor takes any text")
             << QStringList{"[余数模式]", on, "模式=a b"} << true << QStringList();
         QTest::newRow("switch") << QStringList{"[红球和值]", "启用=yes", "最小=1x"} << true
@@ -912,7 +920,7 @@ private slots:
         QTest::newRow("tolerance bound of 40 digits")
             << QStringList{"[允许错误]", on, "最少=0", "最多=" + QString(40, u'9')} << true
             << QStringList{QStringLiteral("[允许错误]最多=") + QString(40, u'9') + QStringLiteral("：") + tolerance +
-                           QStringLiteral("右框应为整数")};
+                           QStringLiteral("右框应为0至2147483647的整数，不能输入成“") + QString(40, u'9') + u'”'};
         QTest::newRow("tolerance off, bound empty")
             << QStringList{"[允许错误]", "启用=No", "最少=", "最多=2"} << true << QStringList();
         QTest::newRow("range bound empty")

@@ -250,8 +250,10 @@ void tst_filterVerification::valuesInTheDrawsOwnContext_data()
         {"红球六振幅", "32", "2"},
     };
     for (const auto& r : rows) {
+        // The swings of the first draw add up past the two digits 振幅和值's box holds.
+        const bool past = QByteArray(r.title) == "振幅和值";
         QTest::addRow("first %s", r.title)
-            << 0 << QString::fromUtf8(r.title) << QString::fromUtf8(r.first) << (*r.first ? "√" : "");
+            << 0 << QString::fromUtf8(r.title) << QString::fromUtf8(r.first) << (*r.first ? (past ? "×" : "√") : "");
         QTest::addRow("middle %s", r.title) << 2 << QString::fromUtf8(r.title) << QString::fromUtf8(r.middle) << "√";
     }
 }
@@ -268,7 +270,7 @@ void tst_filterVerification::valuesInTheDrawsOwnContext()
                                "CB_MaxSelfYL:6",
                                "ck_zfSum",
                                "ed_minzfSum=0",
-                               "ed_maxZfSum=200",
+                               "ed_maxZfSum=99",
                                "ck_LikePerTerm",
                                "ED_MinLikePerTerm=0",
                                "ED_MaxLikePerTerm=6",
@@ -308,7 +310,7 @@ void tst_filterVerification::valuesInTheDrawsOwnContext()
                                "ed_R6F_minZf=0",
                                "ed_R6F_maxZF=33"});
     const VerificationResult result = verifyFilterConditions(path, smallHistory(), draw, m_schemes);
-    QVERIFY(!result.ended);
+    QVERIFY2(!result.ended, qPrintable(result.errorText));
     const VerificationRow* row = rowTitled(result, title);
     QVERIFY(row);
     QCOMPARE(row->value, value);
@@ -654,6 +656,14 @@ void tst_filterVerification::unusableNumberEndsTheRun_data()
         << QStringList{"第2项", "红球三", "最小红球", "，“红球1-3”页“红球3…定位”左框应为整数。"};
     QTest::newRow("bound missing") << QStringList() << QStringList{"[红球和值]", "启用=Yes", "最大=200"}
                                    << QStringList{"第2项", "红球和值", "最小", sumBound};
+    // A value the load would not put into its box: named by its beginning, with the box's limit.
+    const QString sumBox = QStringLiteral("超出了该框的限制，“基本过滤”页“红球和值”左框最多3个字符。");
+    QTest::newRow("bound past its box") << QStringList() << QStringList{"[红球和值]", "启用=Yes", "最小=1000", "最大=200"}
+                                        << QStringList{"第2项", "红球和值", "最小", "“1000”" + sumBox};
+    const QString digits(7'000'000, u'7');
+    QTest::newRow("bound of 7,000,000 digits")
+        << QStringList() << QStringList{"[红球和值]", "启用=Yes", "最小=" + digits, "最大=200"}
+        << QStringList{"第2项", "红球和值", "最小", "“" + QString(80, u'7') + "…”" + sumBox};
     QTest::newRow("divisor position outside the list")
         << QStringList() << QStringList{"[余数和值]", "启用=Yes", "除数=10", "最小=0", "最大=60"}
         << QStringList{"第2项", "余数和值", "除数", "“10”不在除数列表中" + divisor};
@@ -1008,6 +1018,10 @@ void tst_filterVerification::matchesTheFilterOnStoredDraws()
 // shows the value the chain tests: a bet of the draw's reds passes bounds at that value and fails beside it.
 void tst_filterVerification::everyRangeRowIsVerified()
 {
+    const auto largestIn = [](const QString& editor) {
+        const ControlSpec* c = conditionTable().control(editor);
+        return QString(c && c->maxLength > 0 ? c->maxLength : 3, u'9');
+    };
     std::vector<const RangeConditionRow*> rows;
     QStringList steps;
     for (const RangeConditionRow& r : rangeConditions()) {
@@ -1017,7 +1031,8 @@ void tst_filterVerification::everyRangeRowIsVerified()
             continue;
         }
         rows.push_back(&r);
-        steps << r.switchName << r.minEditor + QStringLiteral("=0") << r.maxEditor + QStringLiteral("=999");
+        // The largest number its box takes: a file's longer value is not verified.
+        steps << r.switchName << r.minEditor + QStringLiteral("=0") << r.maxEditor + u'=' + largestIn(r.maxEditor);
     }
     std::stable_sort(rows.begin(), rows.end(),
                      [](const auto* a, const auto* b) { return a->verifyRank < b->verifyRank; });
@@ -1043,12 +1058,12 @@ void tst_filterVerification::everyRangeRowIsVerified()
             const VerificationRow& shown = result.rows[qsizetype(i)];
             QCOMPARE(shown.title, r.verifyTitle.isEmpty() ? r.sectionName : r.verifyTitle);
             QCOMPARE(shown.params[0], QStringLiteral("0"));
-            QCOMPARE(shown.params[1], QStringLiteral("999"));
+            QCOMPARE(shown.params[1], largestIn(r.maxEditor));
             QVERIFY(shown.params[2].isEmpty());
-            QCOMPARE(shown.verdict, Verdict::Met);
             bool number = false;
             const int v = shown.value.toInt(&number);
             QVERIFY(number);
+            QCOMPARE(shown.verdict, v <= largestIn(r.maxEditor).toInt() ? Verdict::Met : Verdict::Failed);
             FilterControls only = collected.controls;
             only.enabled.reset();
             only.enabled.set(std::size_t(r.condition));

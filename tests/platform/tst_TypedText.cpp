@@ -299,15 +299,15 @@ private slots:
         // never cut in two.
         QCOMPARE(TypedText::notTakenMessage(QStringLiteral("期数"), QStringLiteral("1🎯\r\n2\r\n"), oneLine()),
                  TypedText::NotTakenText.arg(QStringLiteral("期数"), QStringLiteral("1🎯 2")));
-        const QString longText = QString(39, u'1') + QStringLiteral("🎯2");
+        const QString longText = QString(79, u'1') + QStringLiteral("🎯2");
         QCOMPARE(TypedText::notTakenMessage(QStringLiteral("期数"), longText, oneLine()),
-                 TypedText::NotTakenText.arg(QStringLiteral("期数"), QString(39, u'1') + u'…'));
+                 TypedText::NotTakenText.arg(QStringLiteral("期数"), QString(79, u'1') + u'…'));
         QCOMPARE(TypedText::numberNotTakenMessage(QStringLiteral("“自定义一”页“允许错误条件数(不含表达式)”右框"),
                                                   {0, 2147483647}, QStringLiteral("21474836470")),
                  QStringLiteral("“自定义一”页“允许错误条件数(不含表达式)”右框应为0至2147483647的整数，"
                                 "不能输入成“21474836470”"));
-        QCOMPARE(TypedText::numberNotTakenMessage(QStringLiteral("期数"), {-5, 5}, QString(60, u'9')),
-                 TypedText::NumberNotTakenText.arg(QStringLiteral("期数")).arg(-5).arg(5).arg(QString(40, u'9') + u'…'));
+        QCOMPARE(TypedText::numberNotTakenMessage(QStringLiteral("期数"), {-5, 5}, QString(100, u'9')),
+                 TypedText::NumberNotTakenText.arg(QStringLiteral("期数")).arg(-5).arg(5).arg(QString(80, u'9') + u'…'));
     }
 };
 

@@ -740,7 +740,7 @@ void tst_BetFilterPageConditions::unmadeTabsSaveAndLoadAsMadeOnes()
 }
 
 // 保存条件 then 载入条件 of what the user set names nothing and gives it back: the formula switch ticked with no
-// formula chosen, a bound of 16 digits kept under 介于 unticked, the tolerance at its most and emptied.
+// formula chosen, a bound at the end of its range kept under 介于 unticked, the tolerance at its most and emptied.
 void tst_BetFilterPageConditions::ownStateSavesAndLoadsWithoutAWord()
 {
     TempAppDir dir(fewDraws());
@@ -752,8 +752,8 @@ void tst_BetFilterPageConditions::ownStateSavesAndLoadsWithoutAWord()
     QCOMPARE(formula->currentIndex(), -1);
     control<QCheckBox>(f, "ck_Filter_Expression")->setChecked(true);
     QVERIFY(!control<QCheckBox>(f, "ck_filter_Expression_between")->isChecked());
-    const QString sixteen = QStringLiteral("1234567890123456");
-    control<LongLineEdit>(f, "ed_filter_minExpression")->setText(sixteen);
+    const QString endOfRange = QStringLiteral("-2147483648");
+    control<LongLineEdit>(f, "ed_filter_minExpression")->setText(endOfRange);
     control<QCheckBox>(f, "ck_Filter_CanError")->setChecked(true);
     control<QLineEdit>(f, "ed_filter_Canerror")->setText(QString());
     control<QLineEdit>(f, "ed_filter_Canerror2")->setText(QStringLiteral("2147483647"));
@@ -772,7 +772,7 @@ void tst_BetFilterPageConditions::ownStateSavesAndLoadsWithoutAWord()
     QVERIFY(control<QCheckBox>(f, "ck_Filter_Expression")->isChecked());
     QCOMPARE(formula->currentIndex(), -1);
     QVERIFY(!control<QCheckBox>(f, "ck_filter_Expression_between")->isChecked());
-    QCOMPARE(control<LongLineEdit>(f, "ed_filter_minExpression")->text(), sixteen);
+    QCOMPARE(control<LongLineEdit>(f, "ed_filter_minExpression")->text(), endOfRange);
     QVERIFY(control<QCheckBox>(f, "ck_Filter_CanError")->isChecked());
     QCOMPARE(control<QLineEdit>(f, "ed_filter_Canerror")->text(), QString());
     QCOMPARE(control<QLineEdit>(f, "ed_filter_Canerror2")->text(), QStringLiteral("2147483647"));

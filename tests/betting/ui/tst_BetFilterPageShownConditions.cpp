@@ -215,8 +215,8 @@ void tst_BetFilterPageShownConditions::rollbackShowsThePointsConditions()
     QCOMPARE(on->isChecked(), shownOn);
 }
 
-// Values longer than their editors' limits (2 for a red's bounds, 3 for the sum's), from a condition file or an undo
-// point: the editors show them whole, as the run reads them.
+// Values longer than their editors' limits (2 for a red's bounds, 3 for the sum's) in a condition file: the load
+// names them and the editors keep what they held, which the run reads and an undo point gives back.
 void tst_BetFilterPageShownConditions::longerThanTheEditorsShowWhole_data()
 {
     QTest::addColumn<bool>("throughRollback");
@@ -238,33 +238,28 @@ void tst_BetFilterPageShownConditions::longerThanTheEditorsShowWhole()
     const QByteArray bytes = SaveFilterConditions(state);
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
     file.close();
+    ctl<QLineEdit>("ED_minSum")->setText("50");
+    ctl<QLineEdit>("ED_MinBall2")->setText("5");
+    m_dialogs.clear();
     m_dialogs.enqueueOpenFileName(name);
     ctl<QPushButton>("Btn_LoadFilter")->click();
-    QCOMPARE(m_dialogs.messageTexts(), QStringList());
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    for (const char* named : {"[红球和值]最小=1234：“基本过滤”页“红球和值”左框最多3个字符，这个值没有载入",
+                              "=123：“红球1-3”页“红球2…定位”左框最多2个字符，这个值没有载入"})
+        QVERIFY2(m_dialogs.lastMessage().text.contains(QString::fromUtf8(named)), qPrintable(m_dialogs.lastMessage().text));
     if (throughRollback) {
         betPage()->setBetList(makeBets(20));
         betPage()->ResetUndoHistory();
         betPage()->PushUndoPoint(BetList());
-        ctl<QLineEdit>("ED_minSum")->setText("50");
-        ctl<QLineEdit>("ED_MinBall2")->setText("5");
+        ctl<QLineEdit>("ED_minSum")->setText("60");
+        ctl<QLineEdit>("ED_MinBall2")->setText("6");
         rollBackTo(0, true);
     }
-    QCOMPARE(ctl<QLineEdit>("ED_minSum")->text(), QStringLiteral("1234"));
-    QCOMPARE(ctl<QLineEdit>("ED_MinBall2")->text(), QStringLiteral("123"));
+    QCOMPARE(ctl<QLineEdit>("ED_minSum")->text(), QStringLiteral("50"));
+    QCOMPARE(ctl<QLineEdit>("ED_MinBall2")->text(), QStringLiteral("5"));
+    QCOMPARE(ctl<QLineEdit>("ED_minSum")->maxLength(), 3);
     const QStringList faults = shownOtherThanRead(m_frm.get());
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
-
-    // The user may shorten such a value; once it fits, the limit holds the typing again.
-    auto* sumMin = ctl<QLineEdit>("ED_minSum");
-    sumMin->setCursorPosition(2);
-    QTest::keyClick(sumMin, Qt::Key_Backspace);
-    QCOMPARE(sumMin->text(), QStringLiteral("134"));
-    QCOMPARE(sumMin->cursorPosition(), 1);
-    QTest::keyClicks(sumMin, QStringLiteral("56"));
-    QCOMPARE(sumMin->text(), QStringLiteral("134"));
-    QTest::keyClick(sumMin, Qt::Key_Delete);
-    QTest::keyClicks(sumMin, QStringLiteral("56"));
-    QCOMPARE(sumMin->text(), QStringLiteral("154"));
 }
 
 TAVRIN_TEST_MAIN(tst_BetFilterPageShownConditions)

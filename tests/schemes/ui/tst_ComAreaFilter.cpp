@@ -1,4 +1,5 @@
 #include "betting/filter/conditionFile.h"
+#include "betting/filter/conditionValues.h"
 #include "betting/ui/BetFilterPage.h"
 #include "betting/ui/ComAreaFilterEdit.h"
 #include "core/SchemeRecords.h"
@@ -6,6 +7,7 @@
 #include "core/ui/main.h"
 #include "platform/Gbk.h"
 #include "platform/ProfileLookup.h"
+#include "platform/QuotedValue.h"
 #include "platform/TypedText.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "schemes/batch/TComAreaFilterThread.h"
@@ -96,6 +98,8 @@ private slots:
     void handWrittenListsLoadWithEveryLineNamed_data();
     void handWrittenListsLoadWithEveryLineNamed();
     void widestToleranceBeforeAndAfterLoad();
+    void valuePastItsBoxIsNamedAndNotLoaded_data();
+    void valuePastItsBoxIsNamedAndNotLoaded();
     void pastedLineBreaks_data();
     void pastedLineBreaks();
     void typedTextEntersByTheRule_data();
@@ -397,6 +401,96 @@ void tst_ComAreaFilter::widestToleranceBeforeAndAfterLoad()
         QCOMPARE(ctl<QLineEdit>("ED_MaxCanerror")->text(), QString::fromLatin1(hi));
         QCOMPARE(checkAndFilter(), byCount);
     }
+}
+
+void tst_ComAreaFilter::valuePastItsBoxIsNamedAndNotLoaded_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    // The grid's conditions after the load, as numbers and counts, and the tolerance's boxes.
+    QTest::addColumn<QStringList>("conditions");
+    QTest::addColumn<QString>("toleranceMin");
+    QTest::addColumn<QString>("toleranceMax");
+    QTest::addColumn<QString>("named");
+    QStringList reds;
+    for (int red = 1; red <= 33; ++red)
+        reds << QStringLiteral("%1").arg(red, 2, 10, QLatin1Char('0'));
+    // Every red with a comma and a blank between them takes the 130 bytes; one more red passes them.
+    const QString group = reds.join(QStringLiteral(", ")) + QStringLiteral(", 1");
+    QTest::newRow("号码, past 33 reds")
+        << "F1/号码" << group << QStringList{"4", "1"} << "0" << "5"
+        << QStringLiteral("[F1]号码=%1：第1个条件的号码组合最多130字节（一个汉字占2字节），第1个条件没有载入")
+               .arg(quotedValue(group));
+    const QString counts = QStringLiteral("0, 1, 2, 3, 4, 5, 6, 0, 1, 2");
+    QTest::newRow("个数, 28 bytes") << "F1/个数" << counts << QStringList{"4", "1"} << "0"
+                                  << "5"
+                                  << QStringLiteral("[F1]个数=%1：第1个条件的开出个数最多26字节（一个汉字占2字节），"
+                                                    "第1个条件没有载入")
+                                         .arg(counts);
+    QTest::newRow("个数一 -1") << "容错/个数一"
+                             << "-1" << QStringList{"1", "0", "4", "1"} << "1"
+                             << "5"
+                             << "[容错]个数一=-1：容错设置的最小值应为0至2147483647的整数，不能输入成“-1”";
+    QTest::newRow("个数二 -1") << "容错/个数二"
+                             << "-1" << QStringList{"1", "0", "4", "1"} << "0"
+                             << "2"
+                             << "[容错]个数二=-1：容错设置的最大值应为0至2147483647的整数，不能输入成“-1”";
+    QTest::newRow("个数二 past the range")
+        << "容错/个数二"
+        << "2147483648" << QStringList{"1", "0", "4", "1"} << "0"
+        << "2"
+        << "[容错]个数二=2147483648：容错设置的最大值应为0至2147483647的整数，不能输入成“2147483648”";
+    QTest::newRow("个数一 of eleven letters")
+        << "容错/个数一"
+        << "abcdefghijk" << QStringList{"1", "0", "4", "1"} << "1"
+        << "5"
+        << "[容错]个数一=abcdefghijk：容错设置的最小值最多10字节（一个汉字占2字节），这个值没有载入";
+    const QString digits(7'000'000, u'9');
+    QTest::newRow("个数二 of 7,000,000 digits")
+        << "容错/个数二" << digits << QStringList{"1", "0", "4", "1"} << "0"
+        << "2"
+        << QStringLiteral("[容错]个数二=%1：容错设置的最大值应为0至2147483647的整数，不能输入成“%1”")
+               .arg(quotedValue(digits));
+}
+
+// A batch file's value past the limit its box keeps typing within: a condition's is left out, the others loaded; a
+// tolerance bound stays as the box held it. The load names each by its field, the bound by the words typing gives.
+void tst_ComAreaFilter::valuePastItsBoxIsNamedAndNotLoaded()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QStringList, conditions);
+    QFETCH(QString, named);
+    open(3);
+    ctl<QCheckBox>("ck_canerror")->setChecked(true);
+    ctl<QLineEdit>("ed_minCanError")->setText(QStringLiteral("1"));
+    ctl<QLineEdit>("ED_MaxCanerror")->setText(QStringLiteral("2"));
+    QMap<QString, QString> values{{"F1/号码", "1"}, {"F1/个数", "0"},   {"F2/号码", "4"},
+                                  {"F2/个数", "1"}, {"容错/个数一", "0"}, {"容错/个数二", "5"}};
+    values[key] = value;
+    QStringList lines;
+    for (const char* section : {"F1", "F2", "容错"}) {
+        lines << QStringLiteral("[%1]").arg(QString::fromUtf8(section));
+        if (QString::fromUtf8(section) == u"容错")
+            lines << QStringLiteral("启用=Yes");
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            if (it.key().startsWith(QString::fromUtf8(section) + u'/'))
+                lines << it.key().section(u'/', 1) + u'=' + it.value();
+        }
+    }
+    const QString name = m_dir->filePath(QStringLiteral("past.txt"));
+    QVERIFY(Gbk::writeLines(name, lines));
+    m_dialogs.clear();
+    m_dialogs.enqueueOpenFileName(name);
+    ctl<QPushButton>("Btn_load")->click();
+    QCOMPARE(m_dialogs.messageTexts(),
+             (QStringList{QStringLiteral("条件成功载入!"), loadWarningText({named}, {})}));
+    QStringList loaded;
+    for (const BatchCondition& c : m_window->conditions())
+        loaded << c.numbers << c.counts;
+    QCOMPARE(loaded, conditions);
+    QTEST(ctl<QLineEdit>("ed_minCanError")->text(), "toleranceMin");
+    QTEST(ctl<QLineEdit>("ED_MaxCanerror")->text(), "toleranceMax");
 }
 
 void tst_ComAreaFilter::saveAndLoad()
