@@ -465,7 +465,7 @@ void tst_numberAnalysisPage::schemeChoiceWriteFailureIsReported()
     choose(combo, 0);
     QFile::remove(path);
     QCOMPARE(m_dialogs.messages().size(), 1);
-    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("文件无法写入（同名的文件夹已存在）：") + path);
+    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("文件无法写入（所在的文件夹不存在）：") + path);
 }
 
 void tst_numberAnalysisPage::divisorHint()

@@ -757,7 +757,7 @@ void tst_MainFrm::versionFileNotWritable()
     QVERIFY(QFile::link(dir.filePath("gone/update.ini"), dir.filePath("update.ini")));
     auto frm = open(dir.path());
     QVERIFY(frm);
-    QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("文件无法写入（同名的文件夹已存在）：") + dir.filePath("update.ini")});
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("文件无法写入（所在的文件夹不存在）：") + dir.filePath("update.ini")});
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin"));
     QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
     QCOMPARE(control<QLabel>(frm, QStringLiteral("LB_termNo"))->text(), QStringLiteral("第2005002期"));

@@ -325,7 +325,7 @@ void tst_schemeWindows::failedWriteIsReported()
     child<QLineEdit>(frm, "ZoneNumberEdit1")->setText(QStringLiteral("1 2 3"));
     m_dialogs.clear();
     child<QPushButton>(frm, "Btn_Save")->click();
-    const QString failed = QStringLiteral("文件无法写入（同名的文件夹已存在）：") + m_dir->filePath(SchemeLoading::AreasFile);
+    const QString failed = QStringLiteral("文件无法写入（所在的文件夹不存在）：") + m_dir->filePath(SchemeLoading::AreasFile);
     QCOMPARE(m_dialogs.messageTexts(), QStringList{failed});
     QVERIFY(statusText(frm, "StatB_1") != SchemeTexts::AreaSavedStatus);
     frm->close();

@@ -572,7 +572,7 @@ void tst_DetailInteger::failedSettingsWriteIsReportedAndTheWindowCloses()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(frm.isNull());
     QCOMPARE(m_dialogs.messages().size(), 1);
-    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("文件无法写入（同名的文件夹已存在）：") + iniPath());
+    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("文件无法写入（所在的文件夹不存在）：") + iniPath());
 }
 
 void tst_DetailInteger::typedTextsReadBack_data()
