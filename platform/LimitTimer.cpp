@@ -6,12 +6,11 @@ qint64 limitNow(const LimitClock* clock)
 {
     if (clock)
         return clock->now();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-LimitTimer::LimitTimer(QObject* parent) : QObject(parent)
+LimitTimer::LimitTimer(QObject* parent) : QObject(parent), m_timer(this)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &LimitTimer::timeout);

@@ -6,10 +6,10 @@
 #include <QPointer>
 #include <QUrl>
 
-class QIODevice;
-class QNetworkAccessManager;
 class LimitClock;
 class LimitTimer;
+class QIODevice;
+class QNetworkAccessManager;
 class QNetworkReply;
 
 // One GET of an http or https address. Ends when the answer is whole, or fails: a transfer error, a status
