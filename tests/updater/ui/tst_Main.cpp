@@ -377,9 +377,8 @@ void tst_Main::newerWithoutFiles()
     QCOMPARE(m_probes, 1);
     QCOMPARE(window->statusText(), QStringLiteral("更新完成,请运行程序!"));
     QVERIFY(control<QPushButton>(*window, QStringLiteral("Btn_RunMain"))->isEnabled());
-    QTRY_COMPARE_WITH_TIMEOUT(m_server->paths(),
-                              (QStringList{QStringLiteral("/Uinfo.html"), QStringLiteral("/Update.html")}),
-                              ArrivalWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_server->paths(), (QStringList{QStringLiteral("/Uinfo.html"), QStringLiteral("/Update.html")}), ArrivalWaitMs);
     QVERIFY(listLines(*window).isEmpty());
     auto* browser = control<QTextBrowser>(*window, QStringLiteral("WebBrowser1"));
     QTRY_VERIFY_WITH_TIMEOUT(browser->toPlainText().contains(QStringLiteral("新版本说明")), ArrivalWaitMs);
