@@ -28,8 +28,8 @@ TSAN_FLAGS = -fsanitize=thread -fno-omit-frame-pointer
 TSAN_CONFIG = $(CLANG_CONFIG) -DTAVRIN_THREADED_TESTS_ONLY=ON -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" \
 	-DCMAKE_EXE_LINKER_FLAGS="$(TSAN_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(TSAN_FLAGS)"
 
-.PHONY: all deps test-deps clang-deps bench-deps configure build program run test sanitize-configure test-sanitize \
-	fuzz fuzz-search test-tsan bench clean
+.PHONY: all deps test-deps clang-deps bench-deps configure build program run test test-slow-connect \
+	sanitize-configure test-sanitize fuzz fuzz-search test-tsan bench clean
 
 all: build
 
@@ -60,6 +60,16 @@ run: program
 
 test: test-deps build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The suite again with every connect() of its processes delayed by 300 ms (tests/support/slowConnect.c), as a
+# loaded machine can delay one: a verdict that rests on a connection being quick fails here. SLOW_CONNECT_LABEL
+# narrows it to the tests of a ctest label, SLOW_CONNECT_EXCLUDE leaves out those whose names match.
+SLOW_CONNECT_LABEL ?=
+SLOW_CONNECT_EXCLUDE ?=
+test-slow-connect: test-deps build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen LD_PRELOAD=$(abspath $(BUILD))/tests/libslowconnect.so \
+		ctest --output-on-failure -j $(JOBS) $(if $(SLOW_CONNECT_LABEL),-L '$(SLOW_CONNECT_LABEL)') \
+		$(if $(SLOW_CONNECT_EXCLUDE),-E '$(SLOW_CONNECT_EXCLUDE)')
 
 # Every benchmark program bench/bench_*.cpp, one after the other so that they do not disturb each other's
 # figures, then the start-up measure against its bare reference window.

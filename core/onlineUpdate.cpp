@@ -7,6 +7,7 @@
 #include "platform/DialogService.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "platform/LimitTimer.h"
 #include "platform/QuotedValue.h"
 #include "platform/WebAddress.h"
 
@@ -16,7 +17,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include <array>
 #include <utility>
@@ -165,10 +165,9 @@ QString shownLine(const QString& line)
 OnlineDrawUpdate::OnlineDrawUpdate(DrawStore& store, DialogService& dialogs, const QString& settingsPath,
                                    QObject* parent)
     : QObject(parent), m_store(store), m_dialogs(dialogs), m_settingsPath(settingsPath),
-      m_network(new QNetworkAccessManager(this)), m_limit(new QTimer(this))
+      m_network(new QNetworkAccessManager(this)), m_limit(new LimitTimer(this))
 {
-    m_limit->setSingleShot(true);
-    connect(m_limit, &QTimer::timeout, this, &OnlineDrawUpdate::onTimeLimit);
+    connect(m_limit, &LimitTimer::timeout, this, &OnlineDrawUpdate::onTimeLimit);
 }
 
 OnlineDrawUpdate::~OnlineDrawUpdate()
@@ -177,6 +176,11 @@ OnlineDrawUpdate::~OnlineDrawUpdate()
         m_reply->disconnect(this);
         m_reply->abort();
     }
+}
+
+void OnlineDrawUpdate::setClock(LimitClock* clock)
+{
+    m_limit->setClock(clock);
 }
 
 QString OnlineDrawUpdate::dateText(const QDate& date)

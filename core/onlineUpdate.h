@@ -14,9 +14,10 @@
 
 class DialogService;
 class DrawStore;
+class LimitClock;
+class LimitTimer;
 class QNetworkAccessManager;
 class QNetworkReply;
-class QTimer;
 class QWidget;
 
 // The daily online draw update: fetches the results page, shows the draws that are new or changed, stores
@@ -39,6 +40,8 @@ public:
     void setDialogParent(QWidget* parent) { m_dialogParent = parent; }
     void setTimeLimit(int milliseconds) { m_timeLimitMs = milliseconds; }
     int timeLimit() const { return m_timeLimitMs; }
+    // The clock of the time limit; the event loop's timers without one (tests move one by hand).
+    void setClock(LimitClock* clock);
     void setToday(std::function<QDate()> today) { m_today = std::move(today); }
 
     bool isRunning() const { return m_running; }
@@ -124,6 +127,6 @@ private:
     bool m_running = false;
     bool m_requested = false;
     QNetworkAccessManager* m_network = nullptr;
-    QTimer* m_limit = nullptr;
+    LimitTimer* m_limit = nullptr;
     QPointer<QNetworkReply> m_reply;
 };

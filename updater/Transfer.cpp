@@ -1,5 +1,6 @@
 #include "updater/Transfer.h"
 
+#include "platform/LimitTimer.h"
 #include "platform/WebAddress.h"
 #include "updater/updateTexts.h"
 
@@ -35,19 +36,23 @@ bool isPlain(const QNetworkReply& reply)
 } // namespace
 
 Transfer::Transfer(QNetworkAccessManager& network, const QUrl& url, QObject* parent)
-    : QObject(parent), m_network(network), m_url(url), m_stall(new QTimer(this)), m_deadline(new QTimer(this))
+    : QObject(parent), m_network(network), m_url(url), m_stall(new LimitTimer(this)), m_deadline(new LimitTimer(this))
 {
-    m_stall->setSingleShot(true);
-    connect(m_stall, &QTimer::timeout, this,
+    connect(m_stall, &LimitTimer::timeout, this,
             [this] { failWith(QStringLiteral("超过%1秒没有收到数据").arg(m_stallMs / 1000)); });
-    m_deadline->setSingleShot(true);
-    connect(m_deadline, &QTimer::timeout, this,
+    connect(m_deadline, &LimitTimer::timeout, this,
             [this] { failWith(QStringLiteral("%1秒内未能下载完成").arg(seconds(m_deadlineMs))); });
 }
 
 Transfer::~Transfer()
 {
     release();
+}
+
+void Transfer::setClock(LimitClock* clock)
+{
+    m_stall->setClock(clock);
+    m_deadline->setClock(clock);
 }
 
 void Transfer::start()

@@ -6,10 +6,11 @@
 #include <QPointer>
 #include <QUrl>
 
+class LimitClock;
+class LimitTimer;
 class QIODevice;
 class QNetworkAccessManager;
 class QNetworkReply;
-class QTimer;
 
 // One GET of an http or https address. Ends when the answer is whole, or fails: a transfer error, a status
 // other than 200, an answer shorter than it announced, a redirect that leaves http and https or goes from
@@ -34,6 +35,8 @@ public:
     void setSink(QIODevice* sink) { m_sink = sink; }
     // A body longer than this fails the transfer; -1 for no limit.
     void setBodyLimit(qint64 bytes) { m_bodyLimit = bytes; }
+    // The clock of the stall time and the deadline, set before start(); the event loop's timers without one.
+    void setClock(LimitClock* clock);
 
     void start();
     // Ends the transfer without finished().
@@ -73,8 +76,8 @@ private:
     QIODevice* m_sink = nullptr;
     qint64 m_bodyLimit = -1;
     QPointer<QNetworkReply> m_reply;
-    QTimer* m_stall = nullptr;
-    QTimer* m_deadline = nullptr;
+    LimitTimer* m_stall = nullptr;
+    LimitTimer* m_deadline = nullptr;
     QByteArray m_body;
     QByteArray m_contentType;
     QCryptographicHash m_sinkHash{QCryptographicHash::Sha256};

@@ -3,6 +3,7 @@
 #include "platform/AppDir.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "platform/LimitTimer.h"
 #include "platform/SingleInstance.h"
 #include "platform/gui/DocumentText.h"
 #include "updater/Transfer.h"
@@ -44,10 +45,12 @@ QString UpdateRun::tempPath(const QString& name) const
 Transfer* UpdateRun::newTransfer(const QUrl& url, qint64 bodyLimit)
 {
     auto* transfer = new Transfer(*m_network, url, this);
+    transfer->setClock(m_setup.clock);
     transfer->setStallTime(m_setup.stallMs);
     transfer->setBodyLimit(bodyLimit);
     // Its own time, and no more than what is left of the check's: one that has run out fails at once.
-    transfer->setDeadline(int(std::clamp<qint64>(m_checkDeadline.remainingTime(), 1, m_setup.fileDeadlineMs)));
+    const qint64 checkLeft = m_setup.checkDeadlineMs - (limitNow(m_setup.clock) - m_checkStart);
+    transfer->setDeadline(int(std::clamp<qint64>(checkLeft, 1, m_setup.fileDeadlineMs)));
     return transfer;
 }
 
@@ -105,7 +108,7 @@ bool UpdateRun::start()
     emit statusText(UpdateTexts::CheckingStatus);
     m_state.InfoPagePending = true;
     // An address that is not http or https is never fetched: the transfer fails at once.
-    m_checkDeadline.setRemainingTime(m_setup.checkDeadlineMs);
+    m_checkStart = limitNow(m_setup.clock);
     m_info = newTransfer(pageAddress(m_pageBase, UpdateTexts::InfoPage), InfoPageLimit);
     connect(m_info, &Transfer::finished, this, &UpdateRun::onInfoPage);
     m_info->start();

@@ -4,7 +4,6 @@
 #include "platform/DialogService.h"
 #include "updater/updateInfo.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QList>
 #include <QObject>
@@ -14,12 +13,13 @@
 
 #include <functional>
 
+class LimitClock;
 class QNetworkAccessManager;
 class QNetworkProxy;
 class QWidget;
 class Transfer;
 
-// What a check works with; tests give a temporary folder, a local server, a short stall time and a probe.
+// What a check works with; tests give a temporary folder, a local server, a clock of their own and a probe.
 struct UpdateSetup
 {
     QString programDir;                       // UpdaterDir: the program folder, with or without a trailing "/"
@@ -30,6 +30,7 @@ struct UpdateSetup
     qint64 fileSizeCap = 256 * 1024 * 1024;   // the most a file may have that the list gives no size for
     std::function<bool()> mainProgramRunning; // empty: whether the main window's instance lock is held
     int installStop = -1; // tests: the install ends as if the program were killed after this many changes
+    LimitClock* clock = nullptr; // tests: the clock of the stall time and the deadlines; the real time without one
 };
 
 // The state a check leaves behind for the window and the next check.
@@ -134,7 +135,7 @@ private:
     bool m_repairing = false; // the folder's version is not trusted: a journal was set aside
     int m_index = 0;         // the file being downloaded
     bool m_failed = false;
-    QDeadlineTimer m_checkDeadline;
+    qint64 m_checkStart = 0; // on the setup's clock
     QPointer<Transfer> m_info;
     QPointer<Transfer> m_notes;
     QPointer<Transfer> m_download;

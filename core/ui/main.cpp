@@ -62,8 +62,8 @@ std::unique_ptr<TMainFrm> TMainFrm::create(const MainFrmEnv& env)
 }
 
 TMainFrm::TMainFrm(const MainFrmEnv& env)
-    : m_programFolder(env.appDir), m_dialogs(env.dialogs), m_launcher(env.launcher), m_screenSize(env.screenSize),
-      m_areaSchemesWhenRead(env.areaSchemesWhenRead)
+    : m_programFolder(env.appDir), m_dialogs(env.dialogs), m_launcher(env.launcher), m_limitClock(env.limitClock),
+      m_screenSize(env.screenSize), m_areaSchemesWhenRead(env.areaSchemesWhenRead)
 {
     setObjectName(QStringLiteral("MainFrm"));
     setWindowTitle(Tavrin::MainWindowCaption);

@@ -27,6 +27,7 @@ class Launcher;
 class OnlineDrawUpdate;
 class PanelStatusBar;
 class QAction;
+class LimitClock;
 class QKeyEvent;
 class QTabWidget;
 class QTimer;
@@ -46,6 +47,8 @@ struct MainFrmEnv
     // The interval schemes are given to the pages when their reader ends, after the window may have been
     // shown, rather than before create() returns (a file of very many schemes would hold up the start).
     bool areaSchemesWhenRead = false;
+    // Tests: the clock of the online draw update's time limit, moved by hand; the real time without one.
+    LimitClock* limitClock = nullptr;
 };
 
 // The shell of the main window: caption, menus, status bar, life cycle, settings and the page control. Each
@@ -193,6 +196,7 @@ private:
     QString m_programFolder;
     DialogService* m_dialogs;
     Launcher* m_launcher;
+    LimitClock* m_limitClock;
     QSize m_screenSize;
     DrawStore m_drawStore;
     QString m_statusBeforeWait; // put back when the wait for the draw database's lock ends

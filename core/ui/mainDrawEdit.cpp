@@ -15,6 +15,7 @@ OnlineDrawUpdate& TMainFrm::onlineDrawUpdate()
         return *update;
     auto* update = new OnlineDrawUpdate(m_drawStore, *m_dialogs, m_state.AppDir + MainTexts::SettingsFile, this);
     update->setDialogParent(this);
+    update->setClock(m_limitClock);
     connect(update, &OnlineDrawUpdate::statusText, this, [this](const QString& text) {
         setStatusText(text);
         // Progress texts come while the table is being changed: paint them without processing events.

@@ -1,6 +1,7 @@
 #include "core/Constants.h"
 #include "platform/IniFile.h"
 #include "platform/SingleInstance.h"
+#include "tests/support/ArrivalWait.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/TestMain.h"
 
@@ -68,13 +69,13 @@ void tst_TavrinInstance::secondStartEndsWithoutTouchingFiles()
     first.setProcessEnvironment(childEnvironment());
     first.start(firstDir.filePath(QStringLiteral("Tavrin")), {});
     QVERIFY(first.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(SingleInstance::isRunning(Tavrin::MainWindowCaption), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(firstDir.filePath(QStringLiteral("update.ini"))), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(SingleInstance::isRunning(Tavrin::MainWindowCaption), ArrivalWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(firstDir.filePath(QStringLiteral("update.ini"))), ArrivalWaitMs);
 
     QProcess second;
     second.setProcessEnvironment(childEnvironment());
     second.start(secondDir.filePath(QStringLiteral("Tavrin")), {});
-    QVERIFY(second.waitForFinished(20000));
+    QVERIFY(second.waitForFinished(ArrivalWaitMs));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QVERIFY(!QFile::exists(secondDir.filePath(QStringLiteral("update.ini"))));

@@ -1,5 +1,6 @@
 #include "core/Constants.h"
 #include "platform/SingleInstance.h"
+#include "tests/support/ArrivalWait.h"
 #include "tests/support/TestMain.h"
 
 #include <QFile>
@@ -35,14 +36,14 @@ void tst_YarvUpdateInstance::secondStartEndsAtOnce()
     first.setProcessEnvironment(env);
     first.start(program, {});
     QVERIFY(first.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(SingleInstance::isRunning(Tavrin::UpdaterCaption), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(SingleInstance::isRunning(Tavrin::UpdaterCaption), ArrivalWaitMs);
     // The main program's lock is another: the updater does not take it for its own.
     QVERIFY(!SingleInstance::isRunning(Tavrin::MainWindowCaption));
 
     QProcess second;
     second.setProcessEnvironment(env);
     second.start(program, {});
-    QVERIFY(second.waitForFinished(20000));
+    QVERIFY(second.waitForFinished(ArrivalWaitMs));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QCOMPARE(first.state(), QProcess::Running);

@@ -5,12 +5,14 @@
 #include "core/DrawHistory.h"
 #include "core/EvaluationBudget.h"
 #include "core/SchemeRecords.h"
+#include "tests/support/ArrivalWait.h"
 #include "tests/support/EmptyConditionSnapshots.h"
 #include "tests/support/ErrorExpressionEvaluator.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/makeBet.h"
 
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -29,12 +31,13 @@ BetList numbered(int count, const std::function<int(int)>& markOf)
     return BetList(std::move(bets));
 }
 
-// Marks every bet with its blue minus 1; can be slowed down per bet, and says whether it still runs.
+// Marks every bet with its blue minus 1; can stop after some bets until it is asked to stop, as a worker the time
+// limit catches, and says whether it still runs.
 class FakeMarker : public BetMarker
 {
 public:
     bool isTolerant = false;
-    int microsecondsPerBet = 0;
+    qint64 pauseAt = -1; // marks this many bets, then waits for the stop flag
     mutable std::atomic<int> active{0};
     mutable std::atomic<qint64> marked{0};
 
@@ -45,10 +48,10 @@ public:
         ++active;
         std::int64_t i = first;
         for (; i < last; ++i) {
+            if (marked.load() == pauseAt && stop)
+                stop->wait(false);
             if (stop && stop->load())
                 break;
-            if (microsecondsPerBet)
-                QThread::usleep(microsecondsPerBet);
             marks[i] = bets[i].blue - 1;
             ++marked;
         }
@@ -64,7 +67,13 @@ public:
     QList<FilterMessage> timeOuts;
     QList<FilterMessage> expressionErrors;
     std::function<void()> onTimeOut;
+    std::function<void()> onProcessEvents;
     void showStatus(const QString& text) override { statuses << text; }
+    void processEvents() override
+    {
+        if (onProcessEvents)
+            onProcessEvents();
+    }
     void showTimeOut(const FilterMessage& message) override
     {
         timeOuts << message;
@@ -389,8 +398,15 @@ void tst_FilterRun::slowWorkersTimeOut()
 {
     Run run;
     FakeMarker marker;
-    marker.microsecondsPerBet = 2000;
-    // 1000 bets, one worker: about 2 s of work, stopped after 150 ms. Every marked bet is removed.
+    // 1000 bets, one worker that marks 5 and then goes on only when asked to stop: the time limit catches it
+    // there, whatever the machine's speed. The run's wait looks at the time only once the 5 are marked. Every
+    // marked bet is removed.
+    marker.pauseAt = 5;
+    run.host.onProcessEvents = [&marker] {
+        QDeadlineTimer bound(ArrivalWaitMs);
+        while (marker.marked.load() < 5 && !bound.hasExpired())
+            QThread::yieldCurrentThread();
+    };
     BetList list = numbered(1000, [](int) { return 1; });
     int activeAtWarning = -1;
     qint64 markedAtWarning = -1;
@@ -405,7 +421,7 @@ void tst_FilterRun::slowWorkersTimeOut()
     QCOMPARE(activeAtWarning, 0);
     const qint64 marked = marker.marked.load();
     QCOMPARE(markedAtWarning, marked);
-    QVERIFY(marked > 0 && marked < 1000);
+    QCOMPARE(marked, qint64(5));
     QCOMPARE(out.removed.count(), marked);
     QCOMPARE(list.count(), 1000 - marked); // the bets no worker reached keep their start mark
     QCOMPARE(run.host.timeOuts.size(), 1);

@@ -1,4 +1,5 @@
 #include "betting/shrink/ShrinkRunner.h"
+#include "tests/support/ArrivalWait.h"
 #include "tests/support/TestMain.h"
 
 #include <QSignalSpy>
@@ -42,7 +43,7 @@ void tst_ShrinkRunner::listShrinkOnASnapshot()
     // The list may change meanwhile: the run works on what it was given.
     list.clear();
 
-    QVERIFY(finished.wait(20000));
+    QVERIFY(finished.wait(ArrivalWaitMs));
     QVERIFY(!runner.isRunning());
     QCOMPARE(running.size(), 2);
     QCOMPARE(running.at(0).at(0).toBool(), true);
@@ -56,7 +57,7 @@ void tst_ShrinkRunner::listShrinkOnASnapshot()
     QCOMPARE(result.RemovedBets.toText(), expected.RemovedBets.toText());
 
     QVERIFY(runner.startListShrink(BetList(), 4));
-    QVERIFY(finished.wait(20000));
+    QVERIFY(finished.wait(ArrivalWaitMs));
     QVERIFY(finished.at(1).at(0).value<ListShrink>().betList.isEmpty());
 }
 
@@ -65,7 +66,7 @@ void tst_ShrinkRunner::castShrink()
     ShrinkRunner runner;
     QSignalSpy finished(&runner, &ShrinkRunner::castShrinkFinished);
     QVERIFY(runner.startCastShrink(firstReds(12, {5, 6}), 4));
-    QVERIFY(finished.wait(20000));
+    QVERIFY(finished.wait(ArrivalWaitMs));
     const CastOutcome outcome = finished.at(0).at(0).value<CastOutcome>();
     QCOMPARE(outcome.betList.count(), 2 * 22);
     QCOMPARE(outcome.statusText, castShrunk(firstReds(12, {5, 6}), 4).statusText);
@@ -80,7 +81,7 @@ void tst_ShrinkRunner::castProgressComesFirst()
     connect(&runner, &ShrinkRunner::castShrinkFinished, this, [&arrived] { arrived << QStringLiteral("finished"); });
     QSignalSpy finished(&runner, &ShrinkRunner::castShrinkFinished);
     QVERIFY(runner.startCastShrink(firstReds(12, {5, 6}), 4));
-    QVERIFY(finished.wait(20000));
+    QVERIFY(finished.wait(ArrivalWaitMs));
     QVERIFY(arrived.size() >= 2);
     QCOMPARE(arrived.first(), QStringLiteral("生成投注列表..."));
     QCOMPARE(arrived.last(), QStringLiteral("finished"));

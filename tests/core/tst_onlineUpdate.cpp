@@ -4,6 +4,7 @@
 #include "platform/IniFile.h"
 #include "tests/support/DatabaseLock.h"
 #include "tests/support/FakeDialogService.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/PageServer.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/drawFixtures.h"
@@ -45,6 +46,8 @@ private:
         DrawStore store;
         FakeDialogService dialogs;
         PageServer server;
+        // The time limit passes only when a test moves this clock: a page is never outrun by it.
+        ManualClock clock;
         std::unique_ptr<OnlineDrawUpdate> update;
         QStringList statuses;
         int reloads = 0;
@@ -72,7 +75,7 @@ private:
             QSignalSpy finished(update.get(), &OnlineDrawUpdate::finished);
             if (!update->run(server.base()))
                 return false;
-            return !finished.isEmpty() || finished.wait(10000);
+            return !finished.isEmpty() || finished.wait(ArrivalWaitMs);
         }
     };
 
@@ -83,6 +86,7 @@ private:
             qWarning("store: %s", qPrintable(f->store.lastError()));
         f->update = std::make_unique<OnlineDrawUpdate>(f->store, f->dialogs, f->settingsPath());
         f->update->setToday([] { return Today; });
+        f->update->setClock(&f->clock);
         Fixture* raw = f.get();
         connect(f->update.get(), &OnlineDrawUpdate::statusText, f->update.get(),
                 [raw](const QString& text) { raw->statuses << text; });
@@ -333,9 +337,14 @@ private slots:
     {
         auto f = makeFixture({DrawA});
         f->server.setSilent(true);
-        f->update->setTimeLimit(200);
         QSignalSpy waiting(f->update.get(), &OnlineDrawUpdate::waitingForPage);
-        QVERIFY(f->runToEnd());
+        QSignalSpy finished(f->update.get(), &OnlineDrawUpdate::finished);
+        QVERIFY(f->update->run(f->server.base()));
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.paths().size(), 1, ArrivalWaitMs);
+        f->clock.advance(OnlineDrawUpdate::DefaultTimeLimitMs - 1);
+        QCOMPARE(finished.count(), 0);
+        f->clock.advance(1);
+        QCOMPARE(finished.count(), 1);
         QCOMPARE(f->server.connections(), 1);
         QCOMPARE(f->dialogs.messages().size(), 1);
         const FakeDialogService::Message warning = f->dialogs.lastMessage();
@@ -352,12 +361,15 @@ private slots:
     {
         auto f = makeFixture({DrawA});
         f->server.setSilent(true);
+        // On the event loop's timers, as the program runs: the silent server's run ends only by the limit,
+        // whether it comes before or after the connection is made.
+        f->update->setClock(nullptr);
         f->update->setTimeLimit(200);
         QSignalSpy finished(f->update.get(), &OnlineDrawUpdate::finished);
         QVERIFY(f->update->run(f->server.base()));
         QVERIFY(f->update->isRunning());
         QVERIFY(!f->update->run(f->server.base()));
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(ArrivalWaitMs));
         QCOMPARE(finished.count(), 1);
         QCOMPARE(f->dialogs.messages().size(), 1);
         QVERIFY(!f->update->isRunning());

@@ -2,6 +2,7 @@
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/ProfileLookup.h"
+#include "tests/support/ArrivalWait.h"
 #include "tests/support/Sanitized.h"
 #include "tests/support/TestMain.h"
 
@@ -381,7 +382,7 @@ void tst_schemeLoading::prefetchTellsWhenRead()
     AreaFilePrefetch prefetch(m_appDir);
     std::atomic<int> told{0};
     prefetch.whenRead([&told] { ++told; });
-    QTRY_COMPARE(told.load(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(told.load(), 1, ArrivalWaitMs);
     UserSchemes schemes;
     QVERIFY(LoadAreaSchemes(m_appDir, schemes, &prefetch).found);
     QCOMPARE(schemes.AreaSchemes.names(), QStringList{"a"});

@@ -6,8 +6,8 @@
 #include "expr/value/PropertyStream.h"
 #include "platform/Gbk.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/threadTime.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -212,15 +212,14 @@ private slots:
         engine.library->SetVariables(&vars);
         engine.parser->SetUserVars(&vars);
         engine.library->SetIniFile(path);
-        QElapsedTimer timer;
-        timer.start();
+        const qint64 started = threadProcessorMs();
         try {
             engine.evaluate(expression);
             QFAIL("no error");
         } catch (const EMathParserError& e) {
             QCOMPARE(e.text(), "Circular reference: " + name);
         }
-        QVERIFY(timer.elapsed() < 1000);
+        QVERIFY(threadProcessorMs() - started < 1000);
         engine.parser->SetUserVars(nullptr);
         engine.library->SetVariables(nullptr);
     }

@@ -1,4 +1,5 @@
 #include "platform/FolderInstall.h"
+#include "tests/support/ArrivalWait.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/fileBytes.h"
 #include "tests/support/folderSnapshot.h"
@@ -821,7 +822,7 @@ void tst_FolderInstall::lockOfAnEndedProcessIsTakenOver()
     QCOMPARE(stopped.install(InstallFiles), FolderInstall::Outcome::Stopped);
     QProcess child;
     child.start(QStringLiteral(SINGLEINSTANCE_CHILD), {path(QStringLiteral("update.lock")), QStringLiteral("lockdie")});
-    QVERIFY(child.waitForFinished(20000));
+    QVERIFY(child.waitForFinished(ArrivalWaitMs));
     QCOMPARE(child.exitCode(), 3);
     QVERIFY(QFile::exists(path(QStringLiteral("update.lock"))));
     FolderInstall recovery(m_root);
@@ -857,7 +858,7 @@ void tst_FolderInstall::locksOfEndedProcessesAreRemoved()
     for (const QString& lock : locks) {
         QProcess child;
         child.start(QStringLiteral(SINGLEINSTANCE_CHILD), {path(lock), QStringLiteral("lockdie")});
-        QVERIFY(child.waitForFinished(20000));
+        QVERIFY(child.waitForFinished(ArrivalWaitMs));
         QCOMPARE(child.exitCode(), 3);
         QVERIFY(QFile::exists(path(lock)));
     }

@@ -1,4 +1,5 @@
 #include "schemes/batch/KilledBetsWriter.h"
+#include "tests/support/ArrivalWait.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/makeBet.h"
 
@@ -88,7 +89,7 @@ void tst_KilledBetsWriter::failureIsReported()
     KilledBetsWriter writer;
     QSignalSpy written(&writer, &KilledBetsWriter::written);
     writer.start(appDir(), killedBets(3));
-    QVERIFY(written.wait());
+    QVERIFY(written.wait(ArrivalWaitMs));
     QVERIFY(written.at(0).at(0).toString().contains(QStringLiteral("temp/Killed.txt")));
     QVERIFY(!writer.busy());
 }

@@ -1,6 +1,7 @@
 #include "core/DrawHistory.h"
 #include "schemes/streak/TautoAnalysisThread.h"
 #include "schemes/streak/streakAnalysis.h"
+#include "tests/support/ArrivalWait.h"
 #include "tests/support/TestMain.h"
 
 #include <QBuffer>
@@ -327,7 +328,7 @@ void tst_streakAnalysis::runnerReportsAndCancels()
     QSignalSpy finished(&runner, &StreakRunner::finished);
     StreakAnalysisRun run(randomDraws(100), randomGroups(40), 0, 1, 0);
     runner.start(run);
-    QVERIFY(finished.wait());
+    QVERIFY(finished.wait(ArrivalWaitMs));
     QVERIFY(!runner.running());
     QCOMPARE(run.busyCount(), 0);
     QCOMPARE(run.startedCount(), 40);
@@ -335,7 +336,7 @@ void tst_streakAnalysis::runnerReportsAndCancels()
     // A run with no group reports as well.
     StreakAnalysisRun none(randomDraws(10), {}, 0, 0, 0);
     runner.start(none);
-    QVERIFY(finished.wait());
+    QVERIFY(finished.wait(ArrivalWaitMs));
     QCOMPARE(finished.size(), 2);
 
     // Cancelled: it returns with every worker ended and says nothing afterwards.

@@ -1,5 +1,6 @@
 #include "stats/smart/TautoSelectThread.h"
 #include "stats/smart/smartBacktest.h"
+#include "tests/support/ArrivalWait.h"
 #include "tests/support/TestMain.h"
 
 #include <QSignalSpy>
@@ -48,7 +49,7 @@ void runShares(const std::shared_ptr<SmartSelectionRun>& run, const std::vector<
     }
     for (auto& worker : workers)
         worker->start();
-    QTRY_COMPARE(reported, int(workers.size()));
+    QTRY_COMPARE_WITH_TIMEOUT(reported, int(workers.size()), ArrivalWaitMs);
     for (auto& worker : workers)
         worker->join();
     QCOMPARE(run->endedWorkers(), int(workers.size()));
@@ -131,7 +132,7 @@ void tst_TautoSelectThread::stopEndsTheWorkerBetweenIndexes()
     QSignalSpy done(&worker, &TautoSelectRed::SelectDone);
     worker.start();
     QVERIFY(worker.join(QDeadlineTimer(60000)));
-    QTRY_COMPARE(done.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, ArrivalWaitMs);
     for (int a = 0; a <= 30; ++a)
         QCOMPARE(int(run->results.RedScored[std::size_t(a)]), a < 5 ? 1 : 0);
 }
@@ -146,7 +147,7 @@ void tst_TautoSelectThread::doneArrivesQueuedOnTheReceiversThread()
     worker.start();
     QVERIFY(worker.join(QDeadlineTimer(60000)));
     QVERIFY(!seenOn);
-    QTRY_VERIFY(seenOn);
+    QTRY_VERIFY_WITH_TIMEOUT(seenOn, ArrivalWaitMs);
     QCOMPARE(seenOn, QThread::currentThread());
     QVERIFY(run->results.BlueScored[3]);
 }

@@ -1,3 +1,4 @@
+#include "tests/support/ManualClock.h"
 #include "tests/support/PageServer.h"
 #include "tests/support/TestMain.h"
 #include "updater/Transfer.h"
@@ -8,6 +9,8 @@
 #include <QNetworkProxy>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <algorithm>
 
 Q_DECLARE_METATYPE(PageServer::Answer)
 
@@ -53,6 +56,7 @@ private slots:
     void initTestCase();
     void answers_data();
     void answers();
+    void stallsOnTheEventLoopsTimers();
     void streamsToTheSink();
     void aLargeDownloadIsNeverHeldWhole_data();
     void aLargeDownloadIsNeverHeldWhole();
@@ -70,7 +74,7 @@ void tst_Transfer::initTestCase()
 
 void tst_Transfer::answers_data()
 {
-    QTest::addColumn<QByteArray>("head"); // status line and headers after HTTP/1.1, empty: silence
+    QTest::addColumn<QByteArray>("head"); // status line and headers after HTTP/1.1, empty: silence until the stall
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<qint64>("limit");
     QTest::addColumn<bool>("succeeds");
@@ -105,24 +109,37 @@ void tst_Transfer::answers()
     // A raw server: the headers are the test's.
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost));
+    bool requested = false;
     connect(&server, &QTcpServer::newConnection, this, [&] {
         QTcpSocket* socket = server.nextPendingConnection();
-        connect(socket, &QTcpSocket::readyRead, socket, [socket, head, body] {
-            if (!socket->readAll().contains("\r\n\r\n") || head.isEmpty())
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, head, body, &requested] {
+            if (!socket->readAll().contains("\r\n\r\n"))
+                return;
+            requested = true;
+            if (head.isEmpty())
                 return;
             socket->write("HTTP/1.1 " + head + "\r\nConnection: close\r\n\r\n" + body);
             socket->disconnectFromHost();
         });
     });
+    // The stall time passes only when the test says: an answer is never outrun by it, however slow the machine.
+    ManualClock clock;
     Transfer transfer(m_network, QUrl(QStringLiteral("http://127.0.0.1:%1/page").arg(server.serverPort())));
-    transfer.setStallTime(300);
+    transfer.setClock(&clock);
     transfer.setBodyLimit(limit);
     QSignalSpy begun(&transfer, &Transfer::begun);
     QSignalSpy finished(&transfer, &Transfer::finished);
     transfer.start();
-    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+    if (head.isEmpty()) {
+        QTRY_VERIFY_WITH_TIMEOUT(requested, ArrivalWaitMs);
+        QCOMPARE(finished.size(), 0);
+        clock.advance(Transfer::DefaultStallMs);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, ArrivalWaitMs);
     QCOMPARE(transfer.succeeded(), succeeds);
     QCOMPARE(transfer.errorText().isEmpty(), succeeds);
+    if (head.isEmpty())
+        QCOMPARE(transfer.errorText(), QStringLiteral("超过30秒没有收到数据"));
     if (succeeds)
         QCOMPARE(transfer.body(), body);
     QCOMPARE(begun.size(), announced < 0 ? 0 : 1);
@@ -132,18 +149,35 @@ void tst_Transfer::answers()
     QCOMPARE(finished.size(), 1);
 }
 
+// On the event loop's timers, as the program runs: a server that never answers ends by the stall time, whether it
+// comes before or after the connection is made.
+void tst_Transfer::stallsOnTheEventLoopsTimers()
+{
+    PageServer server;
+    server.setSilent(true);
+    Transfer transfer(m_network, QUrl(server.base() + QStringLiteral("page")));
+    transfer.setStallTime(1000);
+    QSignalSpy finished(&transfer, &Transfer::finished);
+    transfer.start();
+    QVERIFY(finished.wait(ArrivalWaitMs));
+    QVERIFY(!transfer.succeeded());
+    QCOMPARE(transfer.errorText(), QStringLiteral("超过1秒没有收到数据"));
+}
+
 void tst_Transfer::streamsToTheSink()
 {
     PageServer server;
     const QByteArray body(200000, 'z');
     QBuffer sink;
     QVERIFY(sink.open(QIODevice::WriteOnly));
+    ManualClock clock;
     Transfer transfer(m_network, serveFile(server, body, false));
+    transfer.setClock(&clock);
     transfer.setSink(&sink);
     QSignalSpy finished(&transfer, &Transfer::finished);
     QSignalSpy progress(&transfer, &Transfer::progress);
     transfer.start();
-    QTRY_COMPARE(finished.size(), 1);
+    QVERIFY(finished.wait(ArrivalWaitMs));
     QVERIFY(transfer.succeeded());
     QCOMPARE(sink.data(), body);
     QVERIFY(transfer.body().isEmpty());
@@ -175,12 +209,14 @@ void tst_Transfer::aLargeDownloadIsNeverHeldWhole()
     PageServer server;
     SlowCountingSink sink;
     QVERIFY(sink.open(QIODevice::WriteOnly));
+    ManualClock clock;
     Transfer transfer(m_network, serveFile(server, body, withLength));
+    transfer.setClock(&clock);
     transfer.setSink(&sink);
     transfer.setBodyLimit(body.size());
     QSignalSpy finished(&transfer, &Transfer::finished);
     transfer.start();
-    QVERIFY(finished.wait(20000));
+    QVERIFY(finished.wait(ArrivalWaitMs));
     QVERIFY2(transfer.succeeded(), qPrintable(transfer.errorText()));
     QCOMPARE(sink.written, qint64(body.size()));
     QCOMPARE(transfer.sinkDigest(), QCryptographicHash::hash(body, QCryptographicHash::Sha256));
@@ -194,21 +230,22 @@ void tst_Transfer::endsAsSoonAsALimitIsPassed_data()
     QTest::addColumn<PageServer::Answer>("answer"); // never ends: only a limit can end the transfer
     QTest::addColumn<qint64>("limit");
     QTest::addColumn<int>("deadline");
+    QTest::addColumn<int>("passes"); // the time that passes once the server has the request
     QTest::addColumn<QString>("error");
     PageServer::Answer growing;
     growing.body = QByteArray(5000, 'z');
     growing.withLength = false;
     growing.keepOpen = true;
-    QTest::newRow("grows past the limit") << growing << qint64(1000) << 0 << QStringLiteral("数据超过1000字节");
+    QTest::newRow("grows past the limit") << growing << qint64(1000) << 0 << 0 << QStringLiteral("数据超过1000字节");
     PageServer::Answer announcing;
     announcing.body = "0123456789";
     announcing.length = 5000;
     announcing.keepOpen = true;
-    QTest::newRow("announces more") << announcing << qint64(1000) << 0 << QStringLiteral("数据超过1000字节");
-    PageServer::Answer dripping;
-    dripping.body = QByteArray(1000, 'z');
-    dripping.dripMs = 10;
-    QTest::newRow("past the deadline") << dripping << qint64(-1) << 300 << QStringLiteral("1秒内未能下载完成");
+    QTest::newRow("announces more") << announcing << qint64(1000) << 0 << 0 << QStringLiteral("数据超过1000字节");
+    QTest::newRow("past the deadline") << announcing << qint64(-1) << 300 << 300 << QStringLiteral("1秒内未能下载完成");
+    QTest::newRow("stalls") << announcing << qint64(-1) << 0 << 60000 << QStringLiteral("超过60秒没有收到数据");
+    QTest::newRow("stalls before the deadline")
+        << announcing << qint64(-1) << 60001 << 60000 << QStringLiteral("超过60秒没有收到数据");
 }
 
 void tst_Transfer::endsAsSoonAsALimitIsPassed()
@@ -216,23 +253,34 @@ void tst_Transfer::endsAsSoonAsALimitIsPassed()
     QFETCH(PageServer::Answer, answer);
     QFETCH(qint64, limit);
     QFETCH(int, deadline);
+    QFETCH(int, passes);
     QFETCH(QString, error);
     PageServer server;
     server.setAnswer(QStringLiteral("/f"), answer);
     QBuffer sink;
     QVERIFY(sink.open(QIODevice::WriteOnly));
+    ManualClock clock;
     Transfer transfer(m_network, QUrl(server.base() + QStringLiteral("f")));
+    transfer.setClock(&clock);
     transfer.setSink(&sink);
     transfer.setBodyLimit(limit);
     transfer.setDeadline(deadline);
     transfer.setStallTime(60000);
     QSignalSpy finished(&transfer, &Transfer::finished);
     transfer.start();
-    QVERIFY(finished.wait(20000));
+    if (passes > 0) {
+        // The time passes once all that the server sends is in: data coming later would start the stall anew.
+        QTRY_COMPARE_WITH_TIMEOUT(sink.size(), qint64(answer.body.size()), ArrivalWaitMs);
+        clock.advance(passes - 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(finished.size(), 0);
+        clock.advance(1);
+    }
+    QVERIFY(finished.size() == 1 || finished.wait(ArrivalWaitMs));
     QVERIFY(!transfer.succeeded());
     QCOMPARE(transfer.errorText(), error);
     QVERIFY(limit < 0 || sink.size() <= limit);
-    QVERIFY(sink.size() < answer.body.size());
+    QVERIFY(sink.size() < std::max<qint64>(answer.body.size(), answer.length));
 }
 
 TAVRIN_TEST_GUILESS_MAIN(tst_Transfer)

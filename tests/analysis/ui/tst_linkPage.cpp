@@ -7,6 +7,7 @@
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "tests/analysis/ui/analysisWindow.h"
+#include "tests/support/ArrivalWait.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/slowExpression.h"
 #include "tests/support/ui/FakeSchemeWindows.h"
@@ -691,7 +692,7 @@ void tst_linkPage::conditionWhoseEditedExpressionStopsLeavesNoRows()
     sum->setChecked(true);
 
     changeExpressions(*frm, expressionFile(), {"a", "b"}, {"①+②", SlowExpression}, 1);
-    QTRY_COMPARE(m_dialogs.messages().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_dialogs.messages().size(), 1, ArrivalWaitMs);
     QCOMPARE(m_dialogs.lastMessage().text, Linkage::ExpressionTimedOutMessage);
     QCOMPARE(kind->currentText(), QStringLiteral("b"));
     QCOMPARE(grid->rowCount(), 2);

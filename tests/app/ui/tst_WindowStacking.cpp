@@ -17,6 +17,7 @@
 #include "stats/ui/bigBlue.h"
 #include "stats/ui/showDetail.h"
 #include "stats/ui/web.h"
+#include "tests/support/ArrivalWait.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/TestMain.h"
@@ -93,7 +94,7 @@ public:
         // The display number arrives with a line end once the server is ready; EOF means it gave up.
         QByteArray number;
         pollfd ready{fds[0], POLLIN, 0};
-        while (!number.endsWith('\n') && ::poll(&ready, 1, 20000) > 0) {
+        while (!number.endsWith('\n') && ::poll(&ready, 1, ArrivalWaitMs) > 0) {
             char c = 0;
             if (::read(fds[0], &c, 1) != 1)
                 break;
@@ -120,7 +121,7 @@ QString rootProperty(const char* name)
 {
     QProcess xprop;
     xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QString::fromLatin1(name)});
-    if (!xprop.waitForFinished(5000) || xprop.exitCode() != 0)
+    if (!xprop.waitForFinished(ArrivalWaitMs) || xprop.exitCode() != 0)
         return {};
     return QString::fromLatin1(xprop.readAllStandardOutput()).trimmed();
 }
@@ -190,12 +191,12 @@ void tst_WindowStacking::initTestCase()
 {
     m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!m_windowManager.waitForStarted(10000)) {
+    if (!m_windowManager.waitForStarted(ArrivalWaitMs)) {
         if (qEnvironmentVariableIsSet("CI"))
             QFAIL("openbox cannot be started");
         QSKIP("openbox is not installed");
     }
-    QTRY_VERIFY_WITH_TIMEOUT(rootProperty("_NET_SUPPORTING_WM_CHECK").contains(u'#'), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(rootProperty("_NET_SUPPORTING_WM_CHECK").contains(u'#'), ArrivalWaitMs);
 
     m_dir = std::make_unique<TempAppDir>();
     QVERIFY(m_dir->isValid());
@@ -219,7 +220,7 @@ bool tst_WindowStacking::activateMain()
     const WId main = m_frm->winId();
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 10000) {
+    while (waited.elapsed() < ArrivalWaitMs) {
         QTest::qWait(20);
         if (activeWindow() == main && stacking().indexOf(main) >= 0)
             return true;
@@ -266,7 +267,7 @@ void tst_WindowStacking::ownedWindowsStayInFront()
 
     QVERIFY(activateMain());
     for (QWidget* window : windows)
-        QTRY_VERIFY2_WITH_TIMEOUT(above(window, m_frm.get()), qPrintable(window->objectName()), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(above(window, m_frm.get()), qPrintable(window->objectName()), ArrivalWaitMs);
     for (QWidget* window : windows)
         window->close();
 }
@@ -284,7 +285,8 @@ void tst_WindowStacking::questionOpensAboveTheAskingWindow()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     // Away from the middle of the main window, so that a dialog centred on the main window shows as such.
     window->move(250, 200);
-    QTRY_VERIFY_WITH_TIMEOUT((window->frameGeometry().topLeft() - QPoint(250, 200)).manhattanLength() < 40, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((window->frameGeometry().topLeft() - QPoint(250, 200)).manhattanLength() < 40,
+                             ArrivalWaitMs);
     control<QRadioButton>(window, QStringLiteral("RadioB_Export"))->click();
 
     // Each dialog runs its own event loop: it is looked at and answered from inside that loop.
@@ -303,7 +305,7 @@ void tst_WindowStacking::questionOpensAboveTheAskingWindow()
         };
         QElapsedTimer waited;
         waited.start();
-        while (waited.elapsed() < 10000 && !(isInFront() && isCentred()))
+        while (waited.elapsed() < ArrivalWaitMs && !(isInFront() && isCentred()))
             QTest::qWait(20);
         const bool inFront = isInFront();
         const bool centred = isCentred();
@@ -368,7 +370,7 @@ void tst_WindowStacking::shortMessageShowsItsWholeCaption()
         };
         QElapsedTimer waited;
         waited.start();
-        while (waited.elapsed() < 10000 && (box->width() < needed || offBy() >= 20))
+        while (waited.elapsed() < ArrivalWaitMs && (box->width() < needed || offBy() >= 20))
             QTest::qWait(20);
         width = box->width();
         offCentre = offBy();

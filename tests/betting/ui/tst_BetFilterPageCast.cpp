@@ -10,6 +10,7 @@
 #include "core/ui/BallPanel.h"
 #include "core/ui/PanelStatusBar.h"
 #include "tests/betting/ui/betPageFixtures.h"
+#include "tests/support/ArrivalWait.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
@@ -178,7 +179,7 @@ void tst_BetFilterPageCast::shrinkCast()
     pick(reds, 2);
     chooseType(type);
     cast();
-    QTRY_COMPARE(betPage()->betList().count(), 2 * kept);
+    QTRY_COMPARE_WITH_TIMEOUT(betPage()->betList().count(), 2 * kept, ArrivalWaitMs);
     // Blue outer: the first half carries blue 1.
     QCOMPARE(betPage()->betList().at(kept - 1).blue, 1);
     QCOMPARE(betPage()->betList().at(kept).blue, 2);
@@ -429,7 +430,7 @@ void tst_BetFilterPageCast::listShrink()
     // The detail window would mark bets of the list the shrink is about to replace.
     QTest::mouseDClick(ctl<QListWidget>("CastList")->viewport(), Qt::LeftButton);
     QCOMPARE(m_frm->statusText(), QStringLiteral("中6保5缩水中..."));
-    QTRY_COMPARE(betPage()->betList().count(), 19);
+    QTRY_COMPARE_WITH_TIMEOUT(betPage()->betList().count(), 19, ArrivalWaitMs);
     QCOMPARE(m_frm->statusText(), QStringLiteral("缩水完成"));
     for (const char* name : {"Btn_Cast", "Btn_Filter", "Btn_Shrin", "Btn_UndoFilter", "Btn_listClear"})
         QVERIFY2(ctl<QWidget>(name)->isEnabled(), name);
@@ -452,13 +453,13 @@ void tst_BetFilterPageCast::shrinkThatKeepsEverything()
     pick(6, 2); // two bets differing only in the blue: one is dropped
     cast();
     ctl<QAction>("PM_SS4")->trigger();
-    QTRY_COMPARE(m_frm->statusText(), QStringLiteral("缩水完成"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_frm->statusText(), QStringLiteral("缩水完成"), ArrivalWaitMs);
     QCOMPARE(betPage()->betList().count(), 1);
     QCOMPARE(betPage()->undoHistory().pointCount(), 2);
     pick(6, 1);
     cast();
     ctl<QAction>("PM_SS4")->trigger();
-    QTRY_COMPARE(m_frm->statusText(), QStringLiteral("缩水完成"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_frm->statusText(), QStringLiteral("缩水完成"), ArrivalWaitMs);
     QCOMPARE(betPage()->betList().count(), 1);
     QCOMPARE(betPage()->undoHistory().pointCount(), 1);
     QVERIFY(!ctl<QPushButton>("Btn_UndoFilter")->isEnabled());
@@ -492,7 +493,7 @@ void tst_BetFilterPageCast::lockOnASmallScreen()
     p->setBetList(BetList(std::vector<Bet>(300, Bet{{1, 2, 3, 4, 5, 6}, 1, 0})));
     control<QAction>(small, QStringLiteral("PM_SS5"))->trigger();
     QVERIFY(!control<QWidget>(small, QStringLiteral("Btn_listClear"))->isEnabled());
-    QTRY_COMPARE(p->betList().count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(p->betList().count(), 1, ArrivalWaitMs);
     QVERIFY(control<QWidget>(small, QStringLiteral("Btn_listClear"))->isEnabled());
 }
 
@@ -569,7 +570,7 @@ void tst_BetFilterPageCast::commandsLockedDuringShrink()
     QVERIFY(m_dialogs.messages().isEmpty());
     QVERIFY(m_dialogs.fileRequests().isEmpty());
 
-    QTRY_COMPARE(m_frm->statusText(), CastTexts::ShrinkDone);
+    QTRY_COMPARE_WITH_TIMEOUT(m_frm->statusText(), CastTexts::ShrinkDone, ArrivalWaitMs);
     QCOMPARE(betPage()->betList().toText(), expected.betList.toText());
     QCOMPARE(betPage()->undoHistory().pointCount(), points + 1);
     QCOMPARE(target->property("enabled").toBool(), enabledBefore);
@@ -594,7 +595,7 @@ void tst_BetFilterPageCast::progressShownWhileCasting()
     pick(8, 2);
     chooseType(type);
     cast();
-    QTRY_VERIFY(m_frm->statusText().startsWith(summary));
+    QTRY_VERIFY_WITH_TIMEOUT(m_frm->statusText().startsWith(summary), ArrivalWaitMs);
     const qsizetype making = painted.texts.indexOf(QStringLiteral("生成投注列表..."));
     QVERIFY2(making >= 0, qPrintable(painted.texts.join(u'|')));
     QVERIFY(making < painted.texts.indexOf(m_frm->statusText()));

@@ -8,6 +8,7 @@
 #include "platform/TypedText.h"
 #include "platform/ui/LongLineEdit.h"
 #include "tests/betting/ui/betPageFixtures.h"
+#include "tests/support/ArrivalWait.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
@@ -543,7 +544,7 @@ void tst_BetFilterPageConditions::filterRunRefusedOnABadBound()
     // Mended as asked, the next 过滤 runs.
     ctl<QLineEdit>("ED_minSum")->setText("200");
     ctl<QPushButton>("Btn_Filter")->click();
-    QTRY_VERIFY(betPage()->betList().count() < before.count());
+    QTRY_VERIFY_WITH_TIMEOUT(betPage()->betList().count() < before.count(), ArrivalWaitMs);
     QCOMPARE(m_dialogs.messages().size(), 1);
     QCOMPARE(ctl<QLineEdit>("ED_MaxSum")->text(), QStringLiteral("140"));
 }

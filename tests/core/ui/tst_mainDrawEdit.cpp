@@ -9,6 +9,7 @@
 #include "tests/support/DatabaseLock.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/PageServer.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/TestMain.h"
@@ -78,6 +79,8 @@ private:
         FakeDialogService dialogs;
         FakeLauncher launcher;
         PageServer server;
+        // The online update's time limit passes only when a test moves this clock: a page is never outrun by it.
+        ManualClock clock;
         std::unique_ptr<TMainFrm> frm;
 
         QString settingsPath() const { return appDir.filePath(QStringLiteral("YarvSet.ini")); }
@@ -108,7 +111,7 @@ private:
         ini.writeString(QStringLiteral("URLs"), QStringLiteral("U1"), f->server.base());
         ini.writeString(QStringLiteral("Update"), QStringLiteral("Date"), date);
         ini.save();
-        f->frm = openMainWindow(f->appDir, f->dialogs, f->launcher);
+        f->frm = openMainWindow(f->appDir, f->dialogs, f->launcher, QSize(1280, 1024), &f->clock);
         return f;
     }
 
@@ -141,7 +144,7 @@ private:
         press(f.frm.get(), item);
         auto* update = f.frm->findChild<OnlineDrawUpdate*>();
         QSignalSpy finished(update, &OnlineDrawUpdate::finished);
-        return update && finished.wait(10000);
+        return update && finished.wait(ArrivalWaitMs);
     }
 
 private slots:
@@ -389,7 +392,7 @@ private slots:
         QVERIFY(control<QLabel>(f->frm, QStringLiteral("BBall"))->pixmap().isNull());
 
         f->frm.reset();
-        f->frm = openMainWindow(f->appDir, f->dialogs, f->launcher);
+        f->frm = openMainWindow(f->appDir, f->dialogs, f->launcher, QSize(1280, 1024), &f->clock);
         QVERIFY(f->frm);
         QVERIFY(f->dialogs.messages().isEmpty());
         QVERIFY(f->termLines().isEmpty());
@@ -431,7 +434,7 @@ private slots:
         auto* update = f->frm->findChild<OnlineDrawUpdate*>();
         QVERIFY(update);
         QSignalSpy finished(update, &OnlineDrawUpdate::finished);
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(ArrivalWaitMs));
         QCOMPARE(f->server.paths(), QStringList{QStringLiteral("/his311.html")});
         QCOMPARE(f->dialogs.lastMessage().text, QStringLiteral("检测到以下号码更新：\n\n2003041:01-02-03-04-05-06-07"));
         QCOMPARE(f->termLines().last(), QStringLiteral("2003041"));
@@ -467,11 +470,11 @@ private slots:
         IniFile ini(f->settingsPath());
         ini.writeString(QStringLiteral("Update"), QStringLiteral("Date"), QString());
         QVERIFY(ini.save());
-        f->frm = openMainWindow(f->appDir, f->dialogs, f->launcher);
+        f->frm = openMainWindow(f->appDir, f->dialogs, f->launcher, QSize(1280, 1024), &f->clock);
         QVERIFY(f->frm);
         f->frm->show();
-        QTRY_COMPARE(f->server.connections(), 3);
-        QTRY_COMPARE(f->storedDate(), todayText());
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.connections(), 3, ArrivalWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(f->storedDate(), todayText(), ArrivalWaitMs);
         QCOMPARE(f->dialogs.messages().size(), 1);
         QCOMPARE(f->frm->statusText(), NothingNew);
         QCOMPARE(f->frm->state().history().count(), 41);
@@ -578,13 +581,13 @@ private slots:
 
         // The next start: a refused page is fetched again and refused again; a taken one is not fetched.
         f->frm.reset();
-        f->frm = openMainWindow(f->appDir, f->dialogs, f->launcher);
+        f->frm = openMainWindow(f->appDir, f->dialogs, f->launcher, QSize(1280, 1024), &f->clock);
         QVERIFY(f->frm);
         f->frm->show();
         QTRY_VERIFY(!control<QTimer>(f->frm, QStringLiteral("Timer2"))->isActive());
         auto* update = f->frm->findChild<OnlineDrawUpdate*>();
         QVERIFY(update);
-        QTRY_VERIFY(!update->isRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!update->isRunning(), ArrivalWaitMs);
         QCOMPARE(f->server.connections(), taken ? 1 : 2);
         QCOMPARE(f->dialogs.messageTexts(), taken ? messages : messages + messages);
         QCOMPARE(f->frm->state().history().DrawHistory.back(), stored);
@@ -608,7 +611,8 @@ private slots:
         server.setPage(resultsPage(lines));
         QtDialogService boxes;
         FakeLauncher launcher;
-        std::unique_ptr<TMainFrm> frm = openMainWindow(appDir, boxes, launcher);
+        ManualClock clock;
+        std::unique_ptr<TMainFrm> frm = openMainWindow(appDir, boxes, launcher, QSize(1280, 1024), &clock);
         QVERIFY(frm);
         frm->show();
         QRect box;
@@ -630,8 +634,8 @@ private slots:
         press(frm.get(), QStringLiteral("Btn_OnLine"));
         auto* update = frm->findChild<OnlineDrawUpdate*>();
         QVERIFY(update);
-        QTRY_VERIFY_WITH_TIMEOUT(!box.isNull(), 10000);
-        QTRY_VERIFY(!update->isRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!box.isNull(), ArrivalWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!update->isRunning(), ArrivalWaitMs);
         QCOMPARE(text.count(QLatin1Char('\n')), 12);
         QVERIFY2(text.size() < 2000, qPrintable(QString::number(text.size())));
         // Where it stands is the window system's to choose (centred on the window, moved onto the screen).

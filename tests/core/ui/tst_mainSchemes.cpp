@@ -4,6 +4,7 @@
 #include "core/ui/main.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "tests/support/ArrivalWait.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
@@ -629,7 +630,7 @@ void tst_mainSchemes::areaSchemesWhenRead()
     // Nothing of the start itself, nor showing the window, looked at them.
     QVERIFY(frm->areaSchemesPending());
     if (by == QLatin1String("reader")) {
-        QTRY_VERIFY(!frm->areaSchemesPending());
+        QTRY_VERIFY_WITH_TIMEOUT(!frm->areaSchemesPending(), ArrivalWaitMs);
     } else if (by == QLatin1String("look")) {
         QCOMPARE(frm->state().schemes().AreaSchemes.size(), size_t(3));
     } else if (by == QLatin1String("key")) {
@@ -659,7 +660,7 @@ void tst_mainSchemes::damagedStoreWhenReadIsShown()
         return;
     auto frm = openWhenRead();
     QVERIFY(frm);
-    QTRY_VERIFY(!frm->areaSchemesPending());
+    QTRY_VERIFY_WITH_TIMEOUT(!frm->areaSchemesPending(), ArrivalWaitMs);
     // As at the start: in a message, the start's own text kept in the status line.
     QCOMPARE(frm->statusText(), QStringLiteral("建议在1024*768的分辨率下最大化使用!"));
     QCOMPARE(m_dialogs.messages().size(), 1);

@@ -12,6 +12,7 @@
 #include "platform/ui/ExtStringGrid.h"
 #include "schemes/batch/TComAreaFilterThread.h"
 #include "schemes/ui/ComAreaFilter.h"
+#include "tests/support/ArrivalWait.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
@@ -259,7 +260,7 @@ void tst_ComAreaFilter::filterRun()
     QCOMPARE(control<QPushButton>(m_frm, QStringLiteral("Btn_Filter"))->isEnabled(), kept > 0);
     QCOMPARE(control<QPushButton>(m_frm, QStringLiteral("Btn_Shrin"))->isEnabled(), kept > 0);
     QVERIFY(m_frm->statusText().endsWith(QStringLiteral("%1/5").arg(kept)));
-    QTRY_VERIFY(!m_window->writingKilledBets());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->writingKilledBets(), ArrivalWaitMs);
     QByteArray killed;
     QVERIFY(Gbk::readBytes(m_dir->filePath(QStringLiteral("temp/Killed.txt")), killed));
     QCOMPARE(killed.count('\n'), 5 - kept);

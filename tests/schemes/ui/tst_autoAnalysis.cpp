@@ -7,6 +7,7 @@
 #include "platform/ui/ExtStringGrid.h"
 #include "schemes/streak/streakAnalysis.h"
 #include "schemes/ui/autoAnalysis.h"
+#include "tests/support/ArrivalWait.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
@@ -108,7 +109,7 @@ void tst_autoAnalysis::run(const QByteArray& groups)
     QSignalSpy finished(m_window.data(), &TautoAnalysisFrm::analysisFinished);
     ctl<QPushButton>("BitBtn1")->click();
     QVERIFY(!ctl<QPushButton>("BitBtn1")->isEnabled() || finished.size() == 1);
-    QVERIFY(finished.size() == 1 || finished.wait());
+    QVERIFY(finished.size() == 1 || finished.wait(ArrivalWaitMs));
     QVERIFY(ctl<QPushButton>("BitBtn1")->isEnabled());
 }
 

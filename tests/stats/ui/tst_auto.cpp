@@ -9,6 +9,7 @@
 #include "stats/smart/smartTexts.h"
 #include "stats/ui/StatsWindows.h"
 #include "stats/ui/auto.h"
+#include "tests/support/ArrivalWait.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
@@ -132,7 +133,7 @@ TautoFrm* tst_auto::open()
 {
     QTest::mouseClick(control<QPushButton>(m_frm, QStringLiteral("Btn_autoSelectNo")), Qt::LeftButton);
     TautoFrm* frm = m_frm->findChild<StatsWindows*>()->autoFrm();
-    if (!frm || !QTest::qWaitFor([frm] { return !frm->isRunning(); }, 20000))
+    if (!frm || !QTest::qWaitFor([frm] { return !frm->isRunning(); }, ArrivalWaitMs))
         return nullptr;
     return frm;
 }
@@ -154,7 +155,7 @@ void tst_auto::eachOpenerOpensANewWindow()
     m_frm->menuItem(QStringLiteral("Menu_NextTermAutoSelect"))->trigger();
     TautoFrm* second = m_frm->findChild<StatsWindows*>()->autoFrm();
     QVERIFY(second && second != first);
-    QTRY_VERIFY(!second->isRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!second->isRunning(), ArrivalWaitMs);
     for (TautoFrm* frm : {first, second}) {
         QVERIFY(frm->isVisible());
         QCOMPARE(frm->parentWidget(), m_frm.get());
@@ -204,20 +205,20 @@ void tst_auto::periodAndCountChoices()
     QComboBox* terms = combo(frm, "CB_Terms");
 
     choose(terms, 100);
-    QTRY_VERIFY(!frm->isRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!frm->isRunning(), ArrivalWaitMs);
     QCOMPARE(frm->recommendedReds(), expectedReds(101, 25));
     QCOMPARE(terms->currentIndex(), 100);
 
     // The first period has no draws before it to rank from: the latest is taken instead.
     choose(terms, 0);
-    QTRY_VERIFY(!frm->isRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!frm->isRunning(), ArrivalWaitMs);
     QCOMPARE(terms->currentIndex(), D - 1);
     QCOMPARE(frm->recommendedReds(), expectedReds(D, 25));
 
     choose(combo(frm, "CB_AutoCount"), 0);
-    QTRY_VERIFY(!frm->isRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!frm->isRunning(), ArrivalWaitMs);
     choose(combo(frm, "CB_BlueCount"), 0);
-    QTRY_VERIFY(!frm->isRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!frm->isRunning(), ArrivalWaitMs);
     const RedScoreRec ranking = scoreRed(m_frm->state().history(), D);
     std::vector<int> sixReds(ranking.Numbers.begin() + 1, ranking.Numbers.begin() + 6);
     sixReds.push_back(ranking.Numbers[33]);
@@ -292,7 +293,7 @@ void tst_auto::backtestFillsTheGridAndCounts()
     QVERIFY(!combo(frm, "CB_Terms")->isEnabled());
     // A change while the back-test runs starts nothing.
     choose(combo(frm, "CB_AutoCount"), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, ArrivalWaitMs);
     QVERIFY(button->isEnabled());
     QCOMPARE(combo(frm, "CB_AutoCount")->currentIndex(), 0);
     QCOMPARE(frm->recommendedReds().size(), std::size_t(25));
@@ -326,16 +327,16 @@ void tst_auto::backtestFillsTheGridAndCounts()
     const QStringList firstRun = gridContent(g);
     combo(frm, "CB_AutoCount")->setCurrentIndex(19);
     QTest::mouseClick(button, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, ArrivalWaitMs);
     QCOMPARE(gridContent(g), firstRun);
 
     // The longest lists, thirty reds and ten blues, show whole as well.
     choose(combo(frm, "CB_AutoCount"), 24);
-    QTRY_VERIFY(!frm->isRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!frm->isRunning(), ArrivalWaitMs);
     choose(combo(frm, "CB_BlueCount"), 9);
-    QTRY_VERIFY(!frm->isRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!frm->isRunning(), ArrivalWaitMs);
     QTest::mouseClick(button, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, ArrivalWaitMs);
     QCOMPARE(g->cells(1, 1).split(u' ').size(), 30);
     QCOMPARE(g->cells(2, 1).split(u' ').size(), 10);
     checkTextsFit(g);
@@ -363,7 +364,7 @@ void tst_auto::gridDoubleClicks()
     control<QTabWidget>(frm, QStringLiteral("PageControl1"))->setCurrentIndex(1);
     QSignalSpy finished(frm, &TautoFrm::backtestFinished);
     QTest::mouseClick(control<QPushButton>(frm, QStringLiteral("Btn_1")), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, ArrivalWaitMs);
     MainState& state = m_frm->state();
     state.setRedPicked(33, true);
     state.setBluePicked(16, true);
@@ -406,7 +407,7 @@ void tst_auto::lateSelectionRun()
             run.waitForStop();
     });
     choose(combo(frm, "CB_AutoCount"), 2);
-    QTRY_VERIFY(!frm->isRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!frm->isRunning(), ArrivalWaitMs);
     QCOMPARE(m_dialogs.messages().size(), 1);
     QCOMPARE(m_dialogs.lastMessage().text, SmartTexts::SelectionLate);
     QCOMPARE(m_dialogs.lastMessage().caption, SmartTexts::CaptionNote);
@@ -433,7 +434,7 @@ void tst_auto::lateBacktestWorkers()
     });
     QSignalSpy finished(frm, &TautoFrm::backtestFinished);
     QTest::mouseClick(control<QPushButton>(frm, QStringLiteral("Btn_1")), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, ArrivalWaitMs);
     QCOMPARE(m_dialogs.lastMessage().text, SmartTexts::TestLate);
     QCOMPARE(m_dialogs.lastMessage().caption, SmartTexts::CaptionNote);
 
@@ -481,7 +482,7 @@ void tst_auto::reloadDuringARunChangesNothingForIt()
     state.setHistory(std::make_shared<const DrawHistoryData>(DrawHistoryData::build(fewer)));
     release->store(true);
     release->notify_all();
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, ArrivalWaitMs);
     state.setHistory(whole);
 
     ExtStringGrid* g = grid(frm);

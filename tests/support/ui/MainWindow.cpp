@@ -6,7 +6,7 @@
 #include <QTimer>
 
 std::unique_ptr<TMainFrm> openMainWindow(const QString& appDir, DialogService& dialogs, Launcher& launcher,
-                                         QSize screen)
+                                         QSize screen, LimitClock* clock)
 {
     MainFrmEnv env;
     env.appDir = appDir;
@@ -14,13 +14,14 @@ std::unique_ptr<TMainFrm> openMainWindow(const QString& appDir, DialogService& d
     env.launcher = &launcher;
     env.screenSize = screen;
     env.addPages = addMainPages;
+    env.limitClock = clock;
     return TMainFrm::create(env);
 }
 
 std::unique_ptr<TMainFrm> openMainWindow(const TempAppDir& dir, DialogService& dialogs, Launcher& launcher,
-                                         QSize screen)
+                                         QSize screen, LimitClock* clock)
 {
-    return openMainWindow(dir.path(), dialogs, launcher, screen);
+    return openMainWindow(dir.path(), dialogs, launcher, screen, clock);
 }
 
 void showQuietly(TMainFrm& frm)

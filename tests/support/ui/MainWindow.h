@@ -11,6 +11,7 @@
 
 class DialogService;
 class Launcher;
+class LimitClock;
 class TempAppDir;
 
 // Pages not shown yet put their refresh off: a test reading a control first brings the content of the page
@@ -63,11 +64,11 @@ template <typename T, typename W> T* page(const std::unique_ptr<W>& window)
 }
 
 // The main window with every page of the program over a program folder of the tests; nullptr when its
-// creation failed (the message went to dialogs).
+// creation failed (the message went to dialogs). With a clock, the online draw update's time limit runs on it.
 std::unique_ptr<TMainFrm> openMainWindow(const QString& appDir, DialogService& dialogs, Launcher& launcher,
-                                         QSize screen = QSize(1280, 1024));
+                                         QSize screen = QSize(1280, 1024), LimitClock* clock = nullptr);
 std::unique_ptr<TMainFrm> openMainWindow(const TempAppDir& dir, DialogService& dialogs, Launcher& launcher,
-                                         QSize screen = QSize(1280, 1024));
+                                         QSize screen = QSize(1280, 1024), LimitClock* clock = nullptr);
 
 // Shows the window without the online draw update that showing arms: such tests fetch no page.
 void showQuietly(TMainFrm& frm);

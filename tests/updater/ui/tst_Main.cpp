@@ -3,6 +3,7 @@
 #include "platform/ui/QtDialogService.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/PageServer.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/folderSnapshot.h"
@@ -196,7 +197,9 @@ private:
     // With the test's fake dialogs unless others are given.
     std::unique_ptr<TUpdateMain> openWindow(DialogService* dialogs = nullptr);
     void serve(const QString& version, const QList<ServedFile>& files);
-    void check(TUpdateMain& window);
+    // Clicks 检测更新 and waits for the check's end. With a path, the clock of the stall and the deadlines moves
+    // on by passes once the server has the request for that path.
+    void check(TUpdateMain& window, const QString& limited = {}, int passes = 0);
     QString path(const QString& relative) const { return m_dir->path() + u'/' + relative; }
     template <typename T> T* control(TUpdateMain& window, const QString& name)
     {
@@ -210,7 +213,9 @@ private:
     std::unique_ptr<PageServer> m_server; // the built-in base: pages unless U10 says otherwise, and files
     FakeDialogService m_dialogs;
     FakeLauncher m_launcher;
-    int m_stallMs = 5000;
+    // The stall and the deadlines pass only when a test moves this clock: an answer is never outrun by them,
+    // however slow the machine.
+    std::unique_ptr<ManualClock> m_clock;
     int m_probes = 0;
     int m_runningProbes = 0; // the first this many probes find the main program running
     int m_installStop = -1;
@@ -238,7 +243,7 @@ void tst_Main::init()
     m_dialogs.clear();
     m_launcher.clear();
     m_launcher.setResult(true);
-    m_stallMs = 5000;
+    m_clock = std::make_unique<ManualClock>();
     m_probes = 0;
     m_runningProbes = 0;
     m_installStop = -1;
@@ -255,7 +260,7 @@ std::unique_ptr<TUpdateMain> tst_Main::openWindow(DialogService* dialogs)
     UpdateMainEnv env;
     env.setup.programDir = m_dir->path();
     env.setup.updateBase = m_server->base();
-    env.setup.stallMs = m_stallMs;
+    env.setup.clock = m_clock.get();
     env.setup.mainProgramRunning = [this] { return ++m_probes <= m_runningProbes; };
     env.setup.installStop = m_installStop;
     env.setup.fileDeadlineMs = m_limits.fileDeadlineMs;
@@ -284,11 +289,16 @@ void tst_Main::serve(const QString& version, const QList<ServedFile>& files)
     }
 }
 
-void tst_Main::check(TUpdateMain& window)
+void tst_Main::check(TUpdateMain& window, const QString& limited, int passes)
 {
     QSignalSpy ended(&window.run(), &UpdateRun::finished);
     control<QPushButton>(window, QStringLiteral("Btn_Check"))->click();
-    QVERIFY(ended.size() == 1 || ended.wait(20000));
+    if (!limited.isEmpty()) {
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->paths().contains(limited), ArrivalWaitMs);
+        QCOMPARE(ended.size(), 0);
+        m_clock->advance(passes);
+    }
+    QVERIFY(ended.size() == 1 || ended.wait(ArrivalWaitMs));
     QVERIFY(!window.run().isRunning());
     QVERIFY(control<QPushButton>(window, QStringLiteral("Btn_Check"))->isEnabled());
 }
@@ -323,7 +333,7 @@ void tst_Main::installsTheListedFiles()
     control<QPushButton>(*window, QStringLiteral("Btn_Check"))->click();
     QVERIFY(!control<QPushButton>(*window, QStringLiteral("Btn_Check"))->isEnabled());
     QVERIFY(QGuiApplication::overrideCursor());
-    QTRY_VERIFY_WITH_TIMEOUT(!window->run().isRunning(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->run().isRunning(), ArrivalWaitMs);
 
     QCOMPARE(m_dialogs.messages().size(), 0);
     QCOMPARE(window->statusText(), QStringLiteral("更新完成,请运行程序!"));
@@ -340,10 +350,12 @@ void tst_Main::installsTheListedFiles()
     QCOMPARE(window->run().state().ServerVersion, QStringLiteral("3.2.0.0"));
     QCOMPARE(m_probes, 1);
     QCOMPARE(m_server->paths(), (QStringList{QStringLiteral("/Tavrin"), QStringLiteral("/ball-3.2.db")}));
-    QTRY_COMPARE(pages.paths().size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(pages.paths().size(), 2, ArrivalWaitMs);
     QCOMPARE(pages.paths().first(), QStringLiteral("/upd/Uinfo.html"));
     QCOMPARE(pages.paths().last(), QStringLiteral("/upd/Update.html"));
-    QTRY_VERIFY(control<QTextBrowser>(*window, QStringLiteral("WebBrowser1"))->toPlainText().contains("Release notes"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        control<QTextBrowser>(*window, QStringLiteral("WebBrowser1"))->toPlainText().contains("Release notes"),
+        ArrivalWaitMs);
     // The size announced, then none: the bar's maximum stays 0 for such a download.
     QCOMPARE(begun.size(), 2);
     QCOMPARE(begun[0].first().toLongLong(), qint64(files[0].content.size()));
@@ -365,10 +377,11 @@ void tst_Main::newerWithoutFiles()
     QCOMPARE(m_probes, 1);
     QCOMPARE(window->statusText(), QStringLiteral("更新完成,请运行程序!"));
     QVERIFY(control<QPushButton>(*window, QStringLiteral("Btn_RunMain"))->isEnabled());
-    QTRY_COMPARE(m_server->paths(), (QStringList{QStringLiteral("/Uinfo.html"), QStringLiteral("/Update.html")}));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_server->paths(), (QStringList{QStringLiteral("/Uinfo.html"), QStringLiteral("/Update.html")}), ArrivalWaitMs);
     QVERIFY(listLines(*window).isEmpty());
     auto* browser = control<QTextBrowser>(*window, QStringLiteral("WebBrowser1"));
-    QTRY_VERIFY(browser->toPlainText().contains(QStringLiteral("新版本说明")));
+    QTRY_VERIFY_WITH_TIMEOUT(browser->toPlainText().contains(QStringLiteral("新版本说明")), ArrivalWaitMs);
     // The notes load nothing they point to: the picture of a local file stays out.
     QVERIFY(!browser->document()->resource(QTextDocument::ImageResource, local).isValid());
 }
@@ -402,7 +415,7 @@ void tst_Main::httpErrorStopsTheDownloads()
 
 void tst_Main::failedCheckLeavesTheFolderAsItWas_data()
 {
-    QTest::addColumn<QByteArray>("status"); // empty: the file's request is never answered
+    QTest::addColumn<QByteArray>("status"); // empty: the file's request is never answered, and the stall passes
     QTest::addColumn<bool>("tempThere");
     QTest::newRow("cannot be fetched") << QByteArray("404 Not Found") << false;
     QTest::newRow("cannot be fetched, temp there") << QByteArray("404 Not Found") << true;
@@ -420,10 +433,9 @@ void tst_Main::failedCheckLeavesTheFolderAsItWas()
     PageServer::Answer answer{"gone", status, "text/plain"};
     answer.silent = status.isEmpty();
     m_server->setAnswer(QStringLiteral("/readme.txt"), answer);
-    m_stallMs = 200;
     const QMap<QString, QByteArray> before = folderSnapshot(m_dir->path());
     auto window = openWindow();
-    check(*window);
+    check(*window, answer.silent ? QStringLiteral("/readme.txt") : QString(), UpdateSetup().stallMs);
     QCOMPARE(m_dialogs.messageTexts(), QStringList{UpdateTexts::DownloadErrorText});
     QVERIFY(m_server->paths().contains(QStringLiteral("/readme.txt")));
     QCOMPARE(folderSnapshot(m_dir->path()), before);
@@ -435,14 +447,13 @@ void tst_Main::limitsEndTheCheck_data()
     QTest::addColumn<PageServer::Answer>("answer"); // never ends unless a limit ends it
     QTest::addColumn<qint64>("listed");             // the size listed for the file, -1 for none
     QTest::addColumn<UpdateSetup>("limits");
+    QTest::addColumn<int>("passes"); // the time that passes once the server has the request for path
     QTest::addColumn<QString>("message");
     PageServer::Answer larger{QByteArray(3000, 'x'), "200 OK", "application/octet-stream", false};
     larger.keepOpen = true;
     PageServer::Answer announcing{QByteArray(10, 'x'), "200 OK", "application/octet-stream"};
     announcing.length = 3000;
     announcing.keepOpen = true;
-    PageServer::Answer dripping{QByteArray(1000, 'x'), "200 OK", "application/octet-stream"};
-    dripping.dripMs = 10;
     UpdateSetup cap;
     cap.fileSizeCap = 1000;
     UpdateSetup fileDeadline;
@@ -450,40 +461,45 @@ void tst_Main::limitsEndTheCheck_data()
     UpdateSetup checkDeadline;
     checkDeadline.checkDeadlineMs = 500;
     const QString file = QStringLiteral("/f1");
-    QTest::newRow("larger than listed") << file << larger << qint64(10) << UpdateSetup()
+    QTest::newRow("larger than listed") << file << larger << qint64(10) << UpdateSetup() << 0
                                         << UpdateTexts::DownloadErrorText;
     QTest::newRow("announces more than listed")
-        << file << announcing << qint64(10) << UpdateSetup() << UpdateTexts::DownloadErrorText;
-    QTest::newRow("larger than the cap") << file << larger << qint64(-1) << cap << UpdateTexts::DownloadErrorText;
+        << file << announcing << qint64(10) << UpdateSetup() << 0 << UpdateTexts::DownloadErrorText;
+    QTest::newRow("larger than the cap") << file << larger << qint64(-1) << cap << 0 << UpdateTexts::DownloadErrorText;
     QTest::newRow("file past its deadline")
-        << file << dripping << qint64(-1) << fileDeadline << UpdateTexts::DownloadErrorText;
+        << file << announcing << qint64(-1) << fileDeadline << 300 << UpdateTexts::DownloadErrorText;
     QTest::newRow("file past the check's deadline")
-        << file << dripping << qint64(-1) << checkDeadline << UpdateTexts::DownloadErrorText;
-    PageServer::Answer page{infoPage(infoLines(QStringLiteral("3.2.0.0"), {{QStringLiteral("f1"), "one"}})), "200 OK",
-                            "text/html"};
-    page.dripMs = 10;
+        << file << announcing << qint64(-1) << checkDeadline << 500 << UpdateTexts::DownloadErrorText;
+    PageServer::Answer silent;
+    silent.silent = true;
+    QTest::newRow("file stalls") << file << silent << qint64(-1) << UpdateSetup() << UpdateSetup().stallMs
+                                 << UpdateTexts::DownloadErrorText;
+    const QByteArray info = infoPage(infoLines(QStringLiteral("3.2.0.0"), {{QStringLiteral("f1"), "one"}}));
+    PageServer::Answer page{info.left(20), "200 OK", "text/html"};
+    page.length = info.size();
+    page.keepOpen = true;
     QTest::newRow("information page past its deadline")
-        << QStringLiteral("/Uinfo.html") << page << qint64(-1) << fileDeadline << UpdateTexts::CannotUpdateText;
+        << QStringLiteral("/Uinfo.html") << page << qint64(-1) << fileDeadline << 300 << UpdateTexts::CannotUpdateText;
 }
 
 // A file larger than it may be is refused as soon as that shows, and a server too slow for the deadlines of a file
-// or of the whole check ends it: the check fails, and the folder stays as it was.
+// or of the whole check, or silent for the stall time, ends it: the check fails, and the folder stays as it was.
 void tst_Main::limitsEndTheCheck()
 {
     QFETCH(QString, path);
     QFETCH(PageServer::Answer, answer);
     QFETCH(qint64, listed);
     QFETCH(UpdateSetup, limits);
+    QFETCH(int, passes);
     QFETCH(QString, message);
     ServedFile served(QStringLiteral("f1"), "one");
     served.size = listed;
     serve(QStringLiteral("3.2.0.0"), {served});
     m_server->setAnswer(path, answer);
     m_limits = limits;
-    m_stallMs = 20000;
     const QMap<QString, QByteArray> before = folderSnapshot(m_dir->path());
     auto window = openWindow();
-    check(*window);
+    check(*window, passes > 0 ? path : QString(), passes);
     QCOMPARE(m_dialogs.messageTexts(), QStringList{message});
     QCOMPARE(window->statusText(), message == UpdateTexts::DownloadErrorText ? UpdateTexts::DownloadErrorStatus
                                                                              : UpdateTexts::NoUpdateStatus);
@@ -563,7 +579,7 @@ void tst_Main::failedInstallationPutsEverythingBack()
 void tst_Main::noUpdate_data()
 {
     QTest::addColumn<QString>("u10");
-    QTest::addColumn<QByteArray>("page"); // empty: the server is silent
+    QTest::addColumn<QByteArray>("page"); // empty: the server is silent, and the stall passes
     QTest::addColumn<bool>("requested");
     QTest::addColumn<QString>("message");
     const QByteArray newer = infoPage(infoLines(QStringLiteral("3.2.0.0"), {{QStringLiteral("f1"), "one"}}));
@@ -593,9 +609,8 @@ void tst_Main::noUpdate()
     PageServer::Answer answer{page, "200 OK", "text/html"};
     answer.silent = page.isEmpty();
     m_server->setAnswer(QStringLiteral("/Uinfo.html"), answer);
-    m_stallMs = 200;
     auto window = openWindow();
-    check(*window);
+    check(*window, answer.silent ? QStringLiteral("/Uinfo.html") : QString(), UpdateSetup().stallMs);
     QCOMPARE(m_dialogs.messageTexts(), QStringList{message});
     QCOMPARE(m_dialogs.lastMessage().icon,
              message == UpdateTexts::LatestText ? DialogService::Icon::Information : DialogService::Icon::Warning);
@@ -654,7 +669,7 @@ void tst_Main::closingAbortsTheCheck()
     auto window = openWindow();
     window->show();
     control<QPushButton>(*window, QStringLiteral("Btn_Check"))->click();
-    QTRY_VERIFY(m_server->paths().contains(QStringLiteral("/f1")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->paths().contains(QStringLiteral("/f1")), ArrivalWaitMs);
     QVERIFY(window->close());
     QVERIFY(!window->run().isRunning());
     QCOMPARE(m_dialogs.messages().size(), 0);
