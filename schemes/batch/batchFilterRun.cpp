@@ -90,12 +90,16 @@ QString batchToleranceRefusal(const BatchRunSettings& settings, bool checkRun)
 {
     if (!settings.tolerant)
         return {};
-    const QString& text = checkRun ? BatchTexts::CheckNotAnInteger : FilterTexts::NotAnInteger;
+    const auto refusal = [checkRun](const QString& field, const QString& value) {
+        if (integerOutOfRange(value.trimmed()))
+            return (checkRun ? BatchTexts::CheckOutOfRange : FilterTexts::OutOfRange).arg(field, value);
+        return (checkRun ? BatchTexts::CheckNotAnInteger : FilterTexts::NotAnInteger).arg(field, value);
+    };
     int bound = 0;
     if (!parseInteger(settings.toleranceMin.trimmed(), bound))
-        return text.arg(BatchFilterFields::ToleranceMin, settings.toleranceMin);
+        return refusal(BatchFilterFields::ToleranceMin, settings.toleranceMin);
     if (!parseInteger(settings.toleranceMax.trimmed(), bound))
-        return text.arg(BatchFilterFields::ToleranceMax, settings.toleranceMax);
+        return refusal(BatchFilterFields::ToleranceMax, settings.toleranceMax);
     return {};
 }
 
