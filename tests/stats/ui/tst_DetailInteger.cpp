@@ -469,6 +469,7 @@ void tst_DetailInteger::unreadablePageSizeShowsTheLastPage()
     for (int i = 0; i < 40; ++i)
         values.push_back(i % 7);
     TDetailIntegerFrm* frm = open(values, QStringLiteral("1"));
+    frm->DrawTrendCurves();
     auto* edit = control<QComboBox>(frm, QStringLiteral("CB_QS1"))->lineEdit();
     frm->show();
     frm->activateWindow();
