@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -646,7 +647,8 @@ void tst_ComAreaFilter::noticesFitTheWindow()
     QCOMPARE(bar->geometry().bottom(), m_window->height() - 1);
     // Laid out as shown: the panel within the window, the wrapped text within the panel.
     QCoreApplication::sendPostedEvents();
-    bar->layout()->activate();
+    if (QLayout* layout = bar->layout())
+        layout->activate();
     const QRect room = panel->contentsRect();
     QVERIFY(QRect(QPoint(), m_window->size()).contains(QRect(panel->mapTo(m_window, QPoint()), panel->size())));
     const QRect needed = panel->fontMetrics().boundingRect(room, Qt::TextWordWrap, notice);
