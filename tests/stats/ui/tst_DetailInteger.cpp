@@ -683,6 +683,8 @@ void tst_DetailInteger::typedTextsReadBack()
     } else {
         QCOMPARE(line->text(), held);
     }
+    // What the box shows once left comes back: a box of one number shows its fallback for a text that is none.
+    emit line->editingFinished();
     const QString kept = line->text().trimmed();
     frm->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
