@@ -131,15 +131,31 @@ QString TrimmedExpression(const QString& text)
     return text.mid(first, last - first);
 }
 
+QString LimitWords(const QString& engineText)
+{
+    static const std::pair<const char*, QString> words[] = {
+        {OperationLimitText, QStringLiteral("运算次数超出限制")},
+        {TimeLimitText, QStringLiteral("计算时间超出限制")},
+        {MemoryLimitText, QStringLiteral("占用内存超出限制")},
+        {StringLimitText, QStringLiteral("字符串长度超出限制")},
+        {msg::OutOfMemory, QStringLiteral("内存不足")},
+    };
+    for (const auto& [engine, user] : words) {
+        if (engineText == QLatin1String(engine))
+            return user;
+    }
+    return engineText;
+}
+
 EvaluationFailure RunFailure(const RunLimits& limits, const std::exception* error)
 {
     if (limits.exceeded && limits.exceededText)
-        return {true, QString::fromLatin1(limits.exceededText)};
+        return {true, LimitWords(QString::fromLatin1(limits.exceededText))};
     EvaluationFailure failure{limits.exceeded, {}};
     if (const auto* engine = dynamic_cast<const Exception*>(error))
-        failure.text = engine->text();
+        failure.text = LimitWords(engine->text());
     else if (dynamic_cast<const std::bad_alloc*>(error))
-        failure.text = QString::fromLatin1(msg::OutOfMemory);
+        failure.text = LimitWords(QString::fromLatin1(msg::OutOfMemory));
     return failure;
 }
 

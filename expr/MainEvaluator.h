@@ -43,8 +43,13 @@ struct EvaluationFailure
     QString text;
 };
 
-// The failure of a run under these limits that raised error (none: it raised nothing but is exceeded).
+// The failure of a run under these limits that raised error (none: it raised nothing but is exceeded). A bound's
+// words are the user's (LimitWords).
 EvaluationFailure RunFailure(const RunLimits& limits, const std::exception* error);
+
+// The words a user reads for a bound the engine ran out of ("Operation limit exceeded" is "运算次数超出限制"); any
+// other text as it stands. Scripts keep seeing the engine's own words.
+QString LimitWords(const QString& engineText);
 
 // The text as both evaluators compile it: without the characters up to the blank at either end (control
 // characters too, which QString::trimmed keeps; other Unicode blanks stay).

@@ -73,10 +73,33 @@ std::optional<int> integerWithin(QStringView text, int lo, int hi)
     return value;
 }
 
+bool integerOutOfRange(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i] == u' ')
+        ++i;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    if (i == n)
+        return false;
+    for (; i < n; ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return false;
+    }
+    int value = 0;
+    return !parseInteger(text, value);
+}
+
 QString integerWithinRefusal(const QString& field, const QString& text, int lo, int hi)
 {
     const QString range = QStringLiteral("%1～%2之间的整数").arg(lo).arg(hi);
     if (text.trimmed().isEmpty())
         return QStringLiteral("“%1”定义有误（应为%2），请修改！").arg(field, range);
+    int value = 0;
+    if (parseInteger(text, value) || integerOutOfRange(text)) {
+        return QStringLiteral("“%1”定义有误（“%2”超出%3～%4的范围），请修改！")
+            .arg(field, quotedValue(text), QString::number(lo), QString::number(hi));
+    }
     return QStringLiteral("“%1”定义有误（“%2”不是%3），请修改！").arg(field, quotedValue(text), range);
 }

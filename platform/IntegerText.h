@@ -17,6 +17,11 @@ int toIntegerDef(QStringView text, int def);
 // chart): the value, or none for a text that is not an integer or lies outside.
 std::optional<int> integerWithin(QStringView text, int lo, int hi);
 
+// Whether the text is a whole number in decimal digits (blanks before it, a sign) that no Integer holds: a number
+// out of range, which a refusal names so, not a text that is no number.
+bool integerOutOfRange(QStringView text);
+
 // The refusal of such a number, naming the field as the user sees it and what it takes:
-// "“<field>”定义有误（“<text>”不是lo～hi之间的整数），请修改！"; an empty text is only told the range.
+// "“<field>”定义有误（“<text>”不是lo～hi之间的整数），请修改！", or for a number outside the range, of any length,
+// "“<field>”定义有误（“<text>”超出lo～hi的范围），请修改！"; an empty text is only told the range.
 QString integerWithinRefusal(const QString& field, const QString& text, int lo, int hi);

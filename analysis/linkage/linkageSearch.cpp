@@ -6,6 +6,7 @@
 #include "core/EvaluationBudget.h"
 #include "core/metrics.h"
 #include "core/numberText.h"
+#include "platform/IntegerText.h"
 #include "schemes/expression/LinearTokenForm.h"
 
 #include <cstdlib>
@@ -174,7 +175,7 @@ Result Search(const DrawHistoryData& history, const Query& query, const QStringL
         c.value = text.toInt(&ok, 10);
         // A spacing below 0 would count in steps of none: it is refused like any value that is not an integer.
         if (!ok || (c.kind == Spacing && c.value < 0)) {
-            result.error = BadValueMessage;
+            result.error = !ok && integerOutOfRange(text) ? OutOfRangeValueMessage : BadValueMessage;
             result.failedCondition = n;
             return result;
         }

@@ -26,6 +26,8 @@ inline const QStringList Operators = {QStringLiteral("＝"), QStringLiteral("＜
                                       QStringLiteral("≤(小于等于)"), QStringLiteral("≥(大于等于)")};
 inline const QString ValueHint = QStringLiteral("按『回车』即计算结果");
 inline const QString BadValueMessage = QStringLiteral("条件值只允许是整数，请检查！");
+inline const QString OutOfRangeValueMessage =
+    QStringLiteral("条件值超出整数范围（只允许-2147483648～2147483647之间的整数），请检查！");
 inline const QString ExpressionFailedMessage =
     QStringLiteral("本次使用了表达式做为关联条件，但表达式无法正常完成计算，请检查表达式是否正确！");
 inline const QString ExpressionTimedOutMessage =

@@ -78,14 +78,20 @@ qint64 ExpressionFailures::count() const
 
 QString ExpressionFailures::message() const
 {
+    if (isEmpty())
+        return {};
+    return FilterTexts::ExpressionUnjudged.arg(QString::number(count()), reasons());
+}
+
+QString ExpressionFailures::reasons() const
+{
     // The engine's words may hold the expression, which can be long: a message box shows their start.
     const auto shown = [](const QString& text) { return quotedValue(text); };
     const auto reason = [&](ExpressionFailure::Kind kind) {
         const QString& text = firstText(kind);
         switch (kind) {
         case ExpressionFailure::Kind::Limit:
-            return text.isEmpty() ? FilterTexts::ExpressionLimitBare
-                                  : FilterTexts::ExpressionLimitReason.arg(shown(text));
+            return text.isEmpty() ? FilterTexts::ExpressionLimitBare : shown(text);
         case ExpressionFailure::Kind::Error:
             return text.isEmpty() ? FilterTexts::ExpressionErrorBare
                                   : FilterTexts::ExpressionErrorReason.arg(shown(text));
@@ -99,12 +105,30 @@ QString ExpressionFailures::message() const
         if (m_kinds[k].count > 0)
             parts.emplace_back(m_kinds[k].count, reason(ExpressionFailure::Kind(k)));
     }
-    if (parts.empty())
-        return {};
     QStringList reasons;
     for (const auto& [n, text] : parts)
-        reasons << (parts.size() == 1 ? text : FilterTexts::ExpressionUnjudgedPart.arg(n).arg(text));
-    return FilterTexts::ExpressionUnjudged.arg(count()).arg(reasons.join(FilterTexts::ExpressionUnjudgedJoin));
+        reasons << (parts.size() == 1 ? text : FilterTexts::ExpressionUnjudgedPart.arg(QString::number(n), text));
+    return reasons.join(FilterTexts::ExpressionUnjudgedJoin);
+}
+
+QString ExpressionPassEnd::message() const
+{
+    if (!stopped())
+        return failures.message();
+    const bool unjudged = !failures.isEmpty();
+    const QString lead = stop == Stop::TimeOut ? FilterTexts::ExpressionTimedOut : FilterTexts::ExpressionTooSlow;
+    const auto n = [](qint64 v) { return QString::number(v); };
+    // One arg call: the engine's words may hold a "%".
+    const QString tally =
+        unjudged
+            ? FilterTexts::ExpressionStopTallyUnjudged.arg(lead, n(bets), n(judged), n(judged - removed), n(removed),
+                                                           n(failures.count()), failures.reasons(), n(notReached()))
+            : FilterTexts::ExpressionStopTally.arg(lead, n(bets), n(judged), n(judged - removed), n(removed),
+                                                   n(notReached()));
+    if (stop == Stop::TimeOut)
+        return tally +
+               (unjudged ? FilterTexts::ExpressionTimedOutUnjudgedAdvice : FilterTexts::ExpressionTimedOutAdvice);
+    return tally + (unjudged ? FilterTexts::ExpressionTooSlowUnjudgedAdvice : FilterTexts::ExpressionTooSlowAdvice);
 }
 
 QString ExpressionEvaluator::compileError(const ExpressionTokens&)
@@ -187,20 +211,19 @@ std::pair<int, int> toleranceLimits(const QString& first, const QString& second)
 std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const FilterParams& params,
                                        const ExpressionSettings& settings, const DrawHistoryData& history,
                                        ExpressionEvaluator& evaluator, FilterRunHost& host,
-                                       std::chrono::milliseconds timeLimit, bool* timedOut,
-                                       ExpressionFailures* failures)
+                                       std::chrono::milliseconds timeLimit, ExpressionPassEnd* end)
 {
     EvaluationBudget budget(timeLimit);
-    return expressionRemovals(kept, params, settings, history, evaluator, host, budget, timedOut, failures);
+    return expressionRemovals(kept, params, settings, history, evaluator, host, budget, end);
 }
 
 std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const FilterParams& params,
                                        const ExpressionSettings& settings, const DrawHistoryData& history,
                                        ExpressionEvaluator& evaluator, FilterRunHost& host, EvaluationBudget& budget,
-                                       bool* timedOut, ExpressionFailures* failures)
+                                       ExpressionPassEnd* end)
 {
-    if (timedOut)
-        *timedOut = false;
+    ExpressionPassEnd passEnd;
+    passEnd.bets = qint64(kept.size());
     std::vector<qint64> removed;
     host.showStatus(FilterTexts::ExpressionPass);
     host.processEvents();
@@ -233,6 +256,9 @@ std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const Filte
         const QString error = evaluator.compileError(tokens);
         if (!error.isEmpty()) {
             host.showExpressionError(FilterMessage{error, BetTexts::CaptionTavrin, true});
+            // Said once: the pass judged nothing, and its end has nothing more to tell.
+            if (end)
+                *end = ExpressionPassEnd{};
             return removed;
         }
     }
@@ -257,10 +283,10 @@ std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const Filte
         if (budget.spent())
             break; // stopped on time: the bet stays, as the ones not reached
         if (!number) {
-            if (failures)
-                failures->add(evaluator.lastFailure());
+            passEnd.failures.add(evaluator.lastFailure());
             continue;
         }
+        ++passEnd.judged;
         bool fails = false;
         if (settings.parity)
             fails = (settings.parityIndex == 0 && x % 2 == 0) || (settings.parityIndex == 1 && x % 2 != 0);
@@ -274,21 +300,21 @@ std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const Filte
             removed.push_back(r);
     }
     if (budget.spent()) {
-        if (timedOut)
-            *timedOut = true;
         // Stopped before the pass's end: one evaluation ran out of its own time, which another pass cannot help.
         // The engine reads the clock as it stops, so the pass's time running out shows here as its end passed.
         const bool evaluationTooLong = budget.now() < budget.end();
-        const QString text = evaluationTooLong ? FilterTexts::ExpressionTooSlow
-                                               : QString(QStringLiteral("1") + FilterTexts::TimedOutSuffix);
-        host.showTimeOut(FilterMessage{text, FilterTexts::CaptionSorry, true});
+        passEnd.stop = evaluationTooLong ? ExpressionPassEnd::Stop::TooSlow : ExpressionPassEnd::Stop::TimeOut;
     }
+    passEnd.removed = qint64(removed.size());
+    if (end)
+        *end = std::move(passEnd);
     return removed;
 }
 
 FilterRunOutcome runFilter(BetList& betList, const BetMarker& marker, const CollectedConditions& conditions,
                            const DrawHistoryData& history, ExpressionEvaluator& evaluator, UndoHistory& undo,
-                           const QString& appDir, FilterRunHost& host, std::chrono::milliseconds timeLimit)
+                           const QString& appDir, FilterRunHost& host, std::chrono::milliseconds timeLimit,
+                           const EvaluationBudget::Now& expressionClock)
 {
     Q_ASSERT(!conditions.refused);
     FilterRunOutcome outcome;
@@ -353,11 +379,10 @@ FilterRunOutcome runFilter(BetList& betList, const BetMarker& marker, const Coll
     std::vector<std::int32_t>().swap(marks);
 
     if (conditions.expression.on) {
-        bool expressionTimedOut = false;
-        const std::vector<qint64> out =
-            expressionRemovals(kept, conditions.params, conditions.expression, history, evaluator, host, timeLimit,
-                               &expressionTimedOut, &outcome.expressionFailures);
-        outcome.timedOut = outcome.timedOut || expressionTimedOut;
+        EvaluationBudget budget(timeLimit, expressionClock);
+        const std::vector<qint64> out = expressionRemovals(kept, conditions.params, conditions.expression, history,
+                                                           evaluator, host, budget, &outcome.expression);
+        outcome.timedOut = outcome.timedOut || outcome.expression.stopped();
         if (!out.empty()) {
             std::vector<char> gone(kept.size(), 0);
             for (qint64 r : out) {

@@ -2,6 +2,7 @@
 
 #include "betting/filter/collectFilterConditions.h"
 #include "betting/list/BetList.h"
+#include "core/EvaluationBudget.h"
 
 #include <QString>
 
@@ -12,7 +13,6 @@
 #include <vector>
 
 class BetMarker;
-class EvaluationBudget;
 class UndoHistory;
 struct DrawHistoryData;
 
@@ -70,6 +70,8 @@ public:
     const QString& firstText(ExpressionFailure::Kind kind) const { return m_kinds[std::size_t(kind)].first; }
     // The message that ends the run: how many bets stay unjudged, and why; empty with none.
     QString message() const;
+    // Why, for that message: one reason, or each with its count.
+    QString reasons() const;
 
 private:
     struct Tally
@@ -78,6 +80,28 @@ private:
         QString first;
     };
     std::array<Tally, 3> m_kinds;
+};
+
+// How the expression pass ended: the bets it judged (kept or removed by their number), the ones it could not judge
+// and the ones it did not reach before a stop. Both kinds it did not judge stay in the list.
+struct ExpressionPassEnd
+{
+    enum class Stop {
+        None,
+        TimeOut, // the pass's time ran out: another pass goes on where this one stopped
+        TooSlow  // one evaluation alone ran longer than one may: another pass stops there again
+    };
+    Stop stop = Stop::None;
+    qint64 bets = 0;   // given to the pass
+    qint64 judged = 0; // given a number
+    qint64 removed = 0;
+    ExpressionFailures failures;
+
+    bool stopped() const { return stop != Stop::None; }
+    qint64 notReached() const { return bets - judged - failures.count(); }
+    // The one message that ends the run: a stop with what was judged, what could not be and what was not
+    // reached, or the bets the expression could not judge; empty when it judged every bet.
+    QString message() const;
 };
 
 // Evaluates the filter expression: given the expression once per run, then the token values of each bet;
@@ -115,7 +139,7 @@ public:
     // Called while the run waits for its workers (every 10 ms) and between evaluations of the expression pass
     // (at most every 50 ms).
     virtual void processEvents() {}
-    // The time-out message box.
+    // The workers' time-out message box.
     virtual void showTimeOut(const FilterMessage& message) = 0;
     // The message box of an expression that does not compile.
     virtual void showExpressionError(const FilterMessage& message) = 0;
@@ -129,10 +153,10 @@ struct FilterRunOutcome
     qint64 kept = 0;
     bool timedOut = false;
     bool undoPointTaken = false;
-    bool listEmptied = false;   // disable Btn_Filter, Btn_Shrin, Menu_CastListCopy and PopM_ListCopy
-    BetList removed;            // workers' removals in list order, then the expression's from the last bet
-    ExpressionFailures expressionFailures; // the kept bets the expression could not judge
-    QString killedWriteFailure; // the failed-write text of temp/Killed.txt, empty when written
+    bool listEmptied = false;     // disable Btn_Filter, Btn_Shrin, Menu_CastListCopy and PopM_ListCopy
+    BetList removed;              // workers' removals in list order, then the expression's from the last bet
+    ExpressionPassEnd expression; // how the expression pass ended; its message the caller shows at the end
+    QString killedWriteFailure;   // the failed-write text of temp/Killed.txt, empty when written
 };
 
 // One filter run over betList with conditions collected (and applied to the tabs) beforehand: workers mark
@@ -140,12 +164,14 @@ struct FilterRunOutcome
 // last, betList becomes the kept bets, an undo point is taken when the list got shorter (also when empty), and
 // the removed bets go to temp/Killed.txt of appDir (which ends in "/"). Workers are always joined before
 // the split: after a time-out they stop between bets, and the bets they did not reach keep their start
-// mark. The expression pass has the same time limit, counted from its own start. The bets its expression could
-// not judge stay and are counted in expressionFailures, whose message the caller shows when the run is over.
+// mark. The expression pass has the same time limit, counted from its own start by expressionClock (the steady
+// clock unless given). The bets its expression did not judge stay; outcome.expression tells how the pass ended,
+// whose message the caller shows when the run is over.
 FilterRunOutcome runFilter(BetList& betList, const BetMarker& marker, const CollectedConditions& conditions,
                            const DrawHistoryData& history, ExpressionEvaluator& evaluator, UndoHistory& undo,
                            const QString& appDir, FilterRunHost& host,
-                           std::chrono::milliseconds timeLimit = FilterTimeLimit);
+                           std::chrono::milliseconds timeLimit = FilterTimeLimit,
+                           const EvaluationBudget::Now& expressionClock = {});
 
 // Bets kept in tolerant mode: lo ≤ mark ≤ hi from the two tolerance texts, both 0 when either is not an
 // integer.
@@ -153,18 +179,17 @@ std::pair<int, int> toleranceLimits(const QString& first, const QString& second)
 
 // The expression pass over kept bets, from the last to the first: the indexes it removes, in that order. An
 // expression that does not compile is reported once and removes nothing. Its evaluations share one time budget
-// of the time limit, and the window's messages run between them; a pass that runs out of it ends with the time-out
-// message (one unfinished pass), one whose evaluation of one bet alone takes longer than the engine allows with
-// the message that the expression takes too long a bet; either keeps the bets it did not finish; timedOut, when
-// given, tells whether it stopped. The bets whose evaluation gave no number stay; failures, when given, counts
-// them (not the one an evaluation stopped on time was on, which stays with the bets not reached).
+// of the time limit, and the window's messages run between them; a pass stops when the budget runs out (its time,
+// or one bet's evaluation alone taking longer than the engine allows) and keeps the bets it did not finish. The
+// bets whose evaluation gave no number stay. end, when given, tells what the pass judged, what it could not and
+// where it stopped (the bet an evaluation stopped on time was on stays with the bets not reached).
 std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const FilterParams& params,
                                        const ExpressionSettings& settings, const DrawHistoryData& history,
                                        ExpressionEvaluator& evaluator, FilterRunHost& host,
                                        std::chrono::milliseconds timeLimit = FilterTimeLimit,
-                                       bool* timedOut = nullptr, ExpressionFailures* failures = nullptr);
+                                       ExpressionPassEnd* end = nullptr);
 // The same pass under a budget made by the caller; the pass lets the window breathe through its host.
 std::vector<qint64> expressionRemovals(const std::vector<Bet>& kept, const FilterParams& params,
                                        const ExpressionSettings& settings, const DrawHistoryData& history,
                                        ExpressionEvaluator& evaluator, FilterRunHost& host, EvaluationBudget& budget,
-                                       bool* timedOut = nullptr, ExpressionFailures* failures = nullptr);
+                                       ExpressionPassEnd* end = nullptr);

@@ -156,18 +156,27 @@ void ConditionReading::write(const QString& editor, const QString& value)
     m_out.editorTexts << qMakePair(editor, value);
 }
 
+namespace {
+
+QString notAnIntegerText(const QString& field, const QString& text)
+{
+    return (integerOutOfRange(text) ? FilterTexts::OutOfRange : FilterTexts::NotAnInteger).arg(field, quotedValue(text));
+}
+
+} // namespace
+
 int ConditionReading::number(const QString& owner, const QString& control) const
 {
     const QString t = text(control);
     int v = 0;
     if (!parseInteger(t, v))
-        throw NotAnInteger{FilterTexts::NotAnInteger.arg(conditionControlName(owner, control), quotedValue(t))};
+        throw NotAnInteger{notAnIntegerText(conditionControlName(owner, control), t)};
     return v;
 }
 
 void ConditionReading::refuse(const QString& owner, const QString& control) const
 {
-    throw NotAnInteger{FilterTexts::NotAnInteger.arg(conditionControlName(owner, control), quotedValue(text(control)))};
+    throw NotAnInteger{notAnIntegerText(conditionControlName(owner, control), text(control))};
 }
 
 int ConditionReading::bound(const QString& owner, const QString& editor, const QString& fallback)

@@ -302,6 +302,11 @@ void BetFilterPage::setExpressionEvaluator(std::unique_ptr<ExpressionEvaluator> 
     Filtering->setExpressionEvaluator(std::move(evaluator));
 }
 
+void BetFilterPage::setExpressionClock(EvaluationBudget::Now clock)
+{
+    Filtering->setExpressionClock(std::move(clock));
+}
+
 void BetFilterPage::setAnalysisTabLink(AnalysisTabLink* link)
 {
     Filtering->setAnalysisTabLink(link);

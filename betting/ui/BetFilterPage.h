@@ -51,6 +51,8 @@ public:
     // The evaluator of the expression condition, which the program always sets: without one a filter run is
     // refused with FilterTexts::NoEvaluator.
     void setExpressionEvaluator(std::unique_ptr<ExpressionEvaluator> evaluator);
+    // The clock the expression pass's time limit is counted by: the steady clock unless set.
+    void setExpressionClock(EvaluationBudget::Now clock);
     // The number-analysis tab: Enter in a digit editor refreshes its frequency analysis, and the hot/warm/cold
     // and frequency pastes read its values. None: neither happens.
     void setAnalysisTabLink(AnalysisTabLink* link);

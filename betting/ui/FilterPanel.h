@@ -78,6 +78,8 @@ public:
     void fillSchemeSelectors(MainState::SchemeKind kind, int used, bool found);
 
     void setExpressionEvaluator(std::unique_ptr<ExpressionEvaluator> evaluator);
+    // The clock the expression pass's time limit is counted by: the steady clock unless set.
+    void setExpressionClock(EvaluationBudget::Now clock);
     void setAnalysisTabLink(AnalysisTabLink* link) { AnalysisLink = link; }
     void setSchemeWindowOpener(SchemeWindowOpener* opener) { SchemeWindows = opener; }
     void watchDigitKeys(QWidget* control);
@@ -168,6 +170,7 @@ private:
 
     QPointer<QWidget> FilterchkFrm; // the newest verification window
     std::unique_ptr<ExpressionEvaluator> Evaluator;
+    EvaluationBudget::Now ExpressionClock;
     AnalysisTabLink* AnalysisLink = nullptr;
     SchemeWindowOpener* SchemeWindows = nullptr;
     DigitKeyFilter* DigitKeys = nullptr;

@@ -87,7 +87,8 @@ void FilterPanel::wireConditionControl(const ControlSpec& c, QWidget* w)
         // refused, and a cell copied with its line end enters without it.
         TypedText::Rule digits;
         digits.number = conditionNumberRange(c);
-        TextEntryGuard::guard(w, conditionControlName(c.owner, c.objectName), digits, m_host.dialogs());
+        TextEntryGuard::guard(w, conditionControlName(c.owner, c.objectName), digits, m_host.dialogs(),
+                              [this](const QString& text) { m_page.setStatusLine(text); });
     }
     if (c.filter == KeyFilter::Digit)
         watchDigitKeys(w);

@@ -109,6 +109,11 @@ void FilterPanel::setExpressionEvaluator(std::unique_ptr<ExpressionEvaluator> ev
     Evaluator = std::move(evaluator);
 }
 
+void FilterPanel::setExpressionClock(EvaluationBudget::Now clock)
+{
+    ExpressionClock = std::move(clock);
+}
+
 void FilterPanel::Btn_FilterClick()
 {
     // A shrink works on the list meanwhile; its end unlocks the button again.
@@ -154,8 +159,8 @@ void FilterPanel::Btn_FilterClick()
     // Nothing may change the list, the conditions or the history while the workers read them.
     owner->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const FilterRunOutcome outcome =
-        runFilter(Bets, chain, collected, *history, *Evaluator, m_page.undoHistory(), m_host.state().AppDir, runHost);
+    const FilterRunOutcome outcome = runFilter(Bets, chain, collected, *history, *Evaluator, m_page.undoHistory(),
+                                               m_host.state().AppDir, runHost, FilterTimeLimit, ExpressionClock);
     QApplication::restoreOverrideCursor();
     const QString doneText = m_host.statusText();
     m_page.RefreshBetListView();
@@ -164,11 +169,10 @@ void FilterPanel::Btn_FilterClick()
         m_page.listEmptiedControls();
     m_page.updateUndoButton();
     m_page.setStatusLine(doneText);
-    // After any time-out message of the run: the bets the expression could not judge stay however often the
-    // user filters again.
-    if (!outcome.expressionFailures.isEmpty())
-        dialogs.message(owner, FilterTexts::CaptionSorry, outcome.expressionFailures.message(),
-                        DialogService::Icon::Warning);
+    // After the workers' time-out message: one message says what the expression pass judged, what it could not
+    // (which stays however often the user filters again) and what it did not reach.
+    if (const QString expressionEnd = outcome.expression.message(); !expressionEnd.isEmpty())
+        dialogs.message(owner, FilterTexts::CaptionSorry, expressionEnd, DialogService::Icon::Warning);
     if (!outcome.killedWriteFailure.isEmpty())
         dialogs.message(owner, FilterTexts::CaptionSorry, outcome.killedWriteFailure, DialogService::Icon::Warning);
 }

@@ -242,9 +242,18 @@ bool TextEntryGuard::isOwn(const QObject* source) const
 
 void TextEntryGuard::enterText(const QString& text)
 {
+    enter(text, false);
+}
+
+void TextEntryGuard::enter(const QString& text, bool typed)
+{
     const TypedText::Entered entered = TypedText::enter(text, m_rule, room());
     if (!entered.text.isEmpty() && refuses(entered.text)) {
-        reportNotTaken(text, numberRefusal(entered.text));
+        const QString numberRefused = numberRefusal(entered.text);
+        if (typed && !numberRefused.isEmpty())
+            reportKeyNotTaken(numberRefused);
+        else
+            reportNotTaken(text, numberRefused);
         return;
     }
     if (!entered.text.isEmpty())
@@ -283,6 +292,21 @@ void TextEntryGuard::reportNotTaken(const QString& incoming, const QString& numb
 {
     m_dialogs.message(m_editor ? m_editor->window() : nullptr, TypedText::Caption,
                       numberRefused.isEmpty() ? TypedText::notTakenMessage(m_field, incoming, m_rule) : numberRefused,
+                      DialogService::Icon::Warning);
+}
+
+void TextEntryGuard::reportKeyNotTaken(const QString& numberRefused)
+{
+    // A key held down or a long number typed on refuses key after key: the status line says so at each, a box
+    // would come up once for every key.
+    if (m_status) {
+        m_status(numberRefused);
+        return;
+    }
+    if (m_keyRefusalShown)
+        return;
+    m_keyRefusalShown = true;
+    m_dialogs.message(m_editor ? m_editor->window() : nullptr, TypedText::Caption, numberRefused,
                       DialogService::Icon::Warning);
 }
 
@@ -361,7 +385,7 @@ bool TextEntryGuard::keyPressed(QEvent* event)
         return false;
     if (!needsHand(text, true))
         return false;
-    enterText(text);
+    enter(text, true);
     return true;
 }
 
@@ -456,6 +480,8 @@ bool TextEntryGuard::contextMenu(QObject* watched, QEvent* event)
 
 void TextEntryGuard::lineEditChanged(const QString& text)
 {
+    // The next refused key begins another typing.
+    m_keyRefusalShown = false;
     if (m_turning || (!m_line && !m_long))
         return;
     // What the user enters was taken by the rule as it entered; a text the program sets keeps its characters and

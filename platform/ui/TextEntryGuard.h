@@ -30,7 +30,8 @@ class TextEntryGuard : public QObject
 public:
     using StatusSink = std::function<void(const QString&)>;
 
-    // field names the editor in the notices ("过滤条件[余数模式]"); status shows a cut (a notice box without it).
+    // field names the editor in the notices ("过滤条件[余数模式]"); status shows a cut and a key a box of one number
+    // does not take (a notice box without it, once for a run of such keys).
     static TextEntryGuard* guard(QLineEdit* edit, const QString& field, const TypedText::Rule& rule,
                                  DialogService& dialogs, StatusSink status = {});
     // An editable list: the list itself, which takes the keys, the input method's text and the menu request and
@@ -81,9 +82,13 @@ private:
     bool dropped(QObject* watched, QEvent* event);
     bool contextMenu(QObject* watched, QEvent* event);
     void insert(const QString& text);
+    // typed: by a key, whose refusal in a box of one number goes to the status line.
+    void enter(const QString& text, bool typed);
     void report(const TypedText::Entered& entered);
     // numberRefused: the notice of a box of one number (numberRefusal), else the text is said to be refused.
     void reportNotTaken(const QString& incoming, const QString& numberRefused = QString());
+    // A key a box of one number does not take: the status line's note, else one notice box until the text changes.
+    void reportKeyNotTaken(const QString& numberRefused);
     void lineEditChanged(const QString& text);
 
     QPointer<QWidget> m_editor;
@@ -97,4 +102,5 @@ private:
     StatusSink m_status;
     bool m_resending = false;
     bool m_turning = false;
+    bool m_keyRefusalShown = false;
 };

@@ -91,12 +91,16 @@ QString batchToleranceRefusal(const BatchRunSettings& settings, bool checkRun)
 {
     if (!settings.tolerant)
         return {};
-    const QString& text = checkRun ? BatchTexts::CheckNotAnInteger : FilterTexts::NotAnInteger;
+    const auto refusal = [checkRun](const QString& field, const QString& value) {
+        if (integerOutOfRange(value.trimmed()))
+            return (checkRun ? BatchTexts::CheckOutOfRange : FilterTexts::OutOfRange).arg(field, quotedValue(value));
+        return (checkRun ? BatchTexts::CheckNotAnInteger : FilterTexts::NotAnInteger).arg(field, quotedValue(value));
+    };
     int bound = 0;
     if (!parseInteger(settings.toleranceMin.trimmed(), bound))
-        return text.arg(BatchFilterFields::ToleranceMin, quotedValue(settings.toleranceMin));
+        return refusal(BatchFilterFields::ToleranceMin, settings.toleranceMin);
     if (!parseInteger(settings.toleranceMax.trimmed(), bound))
-        return text.arg(BatchFilterFields::ToleranceMax, quotedValue(settings.toleranceMax));
+        return refusal(BatchFilterFields::ToleranceMax, settings.toleranceMax);
     return {};
 }
 

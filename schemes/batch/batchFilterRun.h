@@ -95,4 +95,6 @@ inline const QString CheckResult = QStringLiteral("校验完成全部历史开�
 inline const QString CheckResultCaption = QStringLiteral("校验结果");
 // %1: the field, %2: its text
 inline const QString CheckNotAnInteger = QStringLiteral("%1不是整数（“%2”），请改正后再校验。本次校验未进行！");
+inline const QString CheckOutOfRange =
+    QStringLiteral("%1超出整数范围（“%2”不在-2147483648～2147483647之间），请改正后再校验。本次校验未进行！");
 } // namespace BatchTexts

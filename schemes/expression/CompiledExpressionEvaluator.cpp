@@ -606,7 +606,7 @@ QString CompiledExpressionEvaluator::evaluateSubstituted(const ExpressionTokens&
     // fails so for every bet, and the rest of the pass is spared compiling it again (a large text takes a good
     // part of a second before the total stops it).
     if (m_refusedOnMemory) {
-        m_failure = {ExpressionFailure::Kind::Limit, QString::fromLatin1(MemoryLimitText)};
+        m_failure = {ExpressionFailure::Kind::Limit, LimitWords(QString::fromLatin1(MemoryLimitText))};
         return QString::fromLatin1(EvaluationErrorText);
     }
     QString result = m_main.EvaluateExpression(substituteTokens(m_expression, tokens));
@@ -668,12 +668,12 @@ QString CompiledExpressionEvaluator::compileError(const ExpressionTokens& tokens
     if (m_compiledOnce)
         return {};
     if (m_refusedOnMemory)
-        return QString::fromLatin1(MemoryLimitText);
+        return LimitWords(QString::fromLatin1(MemoryLimitText));
     evaluateSubstituted(tokens);
     const TEvalObj& text = m_main.Expression();
     if (!text.CompileError())
         return {};
-    return Gbk::decode(QByteArray::fromStdString(text.LastError()));
+    return LimitWords(Gbk::decode(QByteArray::fromStdString(text.LastError())));
 }
 
 QString CompiledExpressionEvaluator::addResults(const QString& a, const QString& b)

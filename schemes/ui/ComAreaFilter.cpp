@@ -45,6 +45,10 @@ namespace {
 
 const QString ErrorCaption = QStringLiteral("错误");
 const QString NoticeCaption = QStringLiteral("提示");
+constexpr int FormWidth = 477;
+// The status bar's place and its height for a note of one line.
+constexpr int StatusBarTop = 396;
+constexpr int StatusBarHeight = 22;
 const QString AskCaption = QStringLiteral("询问");
 const QString RemindCaption = QStringLiteral("提醒");
 const QString DoneCaption = QStringLiteral("恭喜");
@@ -67,7 +71,7 @@ TComAreaFilterFrm::TComAreaFilterFrm(SchemeHost& host, BetListHost& list, QWidge
 {
     setObjectName(QStringLiteral("ComAreaFilterFrm"));
     setWindowTitle(QStringLiteral("批量号码组合过滤"));
-    setFixedSize(477, 418);
+    setFixedSize(FormWidth, StatusBarTop + StatusBarHeight);
 
     ED_ComArea = new QLineEdit(this);
     ED_ComArea->setObjectName(QStringLiteral("ED_ComArea"));
@@ -168,11 +172,12 @@ TComAreaFilterFrm::TComAreaFilterFrm(SchemeHost& host, BetListHost& list, QWidge
     StatusBar1 = new PanelStatusBar(this, 1);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->setGeometry(0, 396, 477, 22);
+    StatusBar1->setGeometry(0, StatusBarTop, FormWidth, StatusBarHeight);
+    StatusBar1->panel(0)->setWordWrap(true);
 
     // What is typed here goes into the condition file: a group of reds and a list of counts, which the quick input
     // and the pick lists write joined by single blanks, and the two tolerance values.
-    const auto status = [this](const QString& text) { StatusBar1->setPanelText(0, text); };
+    const auto status = [this](const QString& text) { showNotice(text); };
     TextEntryGuard::guard(ED_ComArea, BatchFilterFields::NewNumbers, FieldLimits::redList(), host.dialogs(), status);
     TextEntryGuard::guard(ED_Count, BatchFilterFields::NewCounts, FieldLimits::countList(), host.dialogs(), status);
     TextEntryGuard::guard(ed_minCanError, BatchFilterFields::ToleranceMin, batchToleranceRule(), host.dialogs(),
@@ -272,7 +277,22 @@ void TComAreaFilterFrm::setConditions(const std::vector<BatchCondition>& conditi
 
 void TComAreaFilterFrm::showCount()
 {
-    StatusBar1->setPanelText(0, CountText + QString::number(conditionCount()));
+    showNotice(CountText + QString::number(conditionCount()));
+}
+
+void TComAreaFilterFrm::showNotice(const QString& text)
+{
+    StatusBar1->setPanelText(0, text);
+    // A note wider than the window (a cut list names its field, its limit and where it was cut) takes more lines:
+    // the bar and the window grow by them, so that its end is seen, and shrink back for a short one. The width is
+    // the panel's less the bar's margins, so that the height is never short.
+    QLabel* panel = StatusBar1->panel(0);
+    const int room = FormWidth - 2 * StatusBar1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - 12;
+    const int height = std::max(StatusBarHeight, panel->heightForWidth(room) + 6);
+    if (height == StatusBar1->height())
+        return;
+    setFixedSize(FormWidth, StatusBarTop + height);
+    StatusBar1->setGeometry(0, StatusBarTop, FormWidth, height);
 }
 
 void TComAreaFilterFrm::conditionsChanged()
@@ -441,8 +461,8 @@ void TComAreaFilterFrm::Btn_loadClick()
     m_list.setStatusLine(QString());
     // Lists an earlier version wrote on several lines are named where the window's notices stand, after the count.
     if (!data->joined.isEmpty())
-        StatusBar1->setPanelText(0, CountText + QString::number(conditionCount()) + u' ' +
-                                        ConditionTexts::ReadWhole.arg(data->joined.join(u'、')));
+        showNotice(CountText + QString::number(conditionCount()) + u' ' +
+                   ConditionTexts::ReadWhole.arg(data->joined.join(u'、')));
     dialogs.message(this, DoneCaption, QStringLiteral("条件成功载入!"), DialogService::Icon::Information);
     // The values it could not use, each with its field and what it takes, and the lines it passed over.
     if (const QString warning = loadWarningText(unusable, data->passedOver); !warning.isEmpty())

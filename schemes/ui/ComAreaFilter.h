@@ -105,6 +105,8 @@ private:
     void pickListWritten(int col, int row, const QString& opened, const QString& list);
     void killedBetsWritten(const QString& failure);
     void showCount();
+    // The status bar's note, on as many lines as it takes.
+    void showNotice(const QString& text);
     // After every change of the grid: the count shown, and a current row while there are conditions.
     void conditionsChanged();
     void setRunning(bool running);

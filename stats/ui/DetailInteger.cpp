@@ -49,6 +49,9 @@ const QStringList TransformItems = {QStringLiteral("奇偶"), QStringLiteral("�
                                     QStringLiteral("余数"), QStringLiteral("区间"), QStringLiteral("指定")};
 const QString NextCurveHint = QStringLiteral("内容趋势图");
 const QString PageSizeHint = QStringLiteral("可设定每页显示的点数(期数)");
+// What a page-size box that holds no number counts as, and shows once it is left.
+const QString CurvePageSizeFallback = QStringLiteral("30");
+const QString BarPageSizeFallback = QStringLiteral("15");
 // Bars coloured one by one cycle through these.
 constexpr int EachBarColors[] = {VclColor::clRed,     VclColor::clGreen, VclColor::clYellow, VclColor::clBlue,
                                  VclColor::clFuchsia, VclColor::clAqua,  VclColor::clOlive,  VclColor::clNavy};
@@ -266,9 +269,9 @@ TDetailIntegerFrm::TDetailIntegerFrm(QWidget* owner, DialogService& dialogs, con
     connect(m_self.listed, &QLineEdit::returnPressed, this, &TDetailIntegerFrm::ed_zd1KeyPress);
     connect(m_next.listed, &QLineEdit::returnPressed, this, &TDetailIntegerFrm::ED_ZD2KeyPress);
     connect(m_self.pageSize, &QComboBox::activated, this, &TDetailIntegerFrm::CB_QS1Change);
-    connect(m_self.pageSize->lineEdit(), &QLineEdit::textEdited, this, &TDetailIntegerFrm::CB_QS1Change);
+    followTyping(m_self.pageSize, &TDetailIntegerFrm::CB_QS1Change);
     connect(m_next.pageSize, &QComboBox::activated, this, &TDetailIntegerFrm::CB_QS2Change);
-    connect(m_next.pageSize->lineEdit(), &QLineEdit::textEdited, this, &TDetailIntegerFrm::CB_QS2Change);
+    followTyping(m_next.pageSize, &TDetailIntegerFrm::CB_QS2Change);
     connect(m_self.track, &QSlider::valueChanged, this, &TDetailIntegerFrm::TB_1Change);
     connect(m_next.track, &QSlider::valueChanged, this, &TDetailIntegerFrm::TB_2Change);
     connect(m_self.showAverage, &QCheckBox::toggled, this, &TDetailIntegerFrm::ck_avg1Click);
@@ -1311,7 +1314,7 @@ void TDetailIntegerFrm::drawCurves(CurveFamily& f, bool next)
     bool replaced = false;
     const int pageSize = CurvePageSize(f.pageSize->currentText(), &replaced);
     if (replaced)
-        setComboText(f.pageSize, QStringLiteral("30"));
+        showFallback(f.pageSize, CurvePageSizeFallback);
     const int transform = std::max(0, f.choice->itemIndex());
     QComboBox* parameterControl = nullptr;
     switch (transform) {
@@ -1385,9 +1388,12 @@ void TDetailIntegerFrm::curveTrackChanged(CurveFamily& f, bool next)
 
 void TDetailIntegerFrm::curvePageSizeChanged(CurveFamily& f, bool next)
 {
-    int pageSize = 0;
-    if (!parseInteger(f.pageSize->currentText(), pageSize))
-        pageSize = 0;
+    // The trackbar and the window count the same page: a text that is no number is the fallback for both, else the
+    // trackbar would go past the points the window then shows none of.
+    bool replaced = false;
+    const int pageSize = CurvePageSize(f.pageSize->currentText(), &replaced);
+    if (replaced)
+        showFallback(f.pageSize, CurvePageSizeFallback);
     const TrackRange track = CurvePageSizeTrack(curvePointCount(f), pageSize);
     {
         const QSignalBlocker blocker(f.track);
@@ -1521,7 +1527,7 @@ void TDetailIntegerFrm::drawBars(BarFamily& f, const ValueCountArrays& counts)
     bool replaced = false;
     const int pageSize = BarPageSize(f.pageSize->currentText(), &replaced);
     if (replaced)
-        showFallback(f.pageSize, QStringLiteral("15"));
+        showFallback(f.pageSize, BarPageSizeFallback);
     std::vector<Chart::Point> bars = CountBars(counts, f.order->itemIndex() == 1, panelColor(f.color));
     if (f.eachColor->isChecked()) {
         for (std::size_t i = 0; i < bars.size(); ++i)

@@ -161,8 +161,11 @@ void tst_linkageSearch::search_data()
     QTest::newRow("spacing below 0") << all << 0 << true << int(Spacing) << int(Equal) << "-1" << 0 << 0 << ""
                                      << Matches{} << 0;
     QTest::newRow("not an integer") << all << 0 << true << int(Sum) << 0 << "2a" << 0 << 0 << "" << Matches{} << 0;
+    // A whole number no Integer holds is said to be out of range.
     QTest::newRow("beyond 32 bits") << all << 0 << true << int(Spacing) << 0 << "2147483648" << 0 << 0 << ""
                                     << Matches{} << 0;
+    QTest::newRow("below 32 bits") << all << 0 << true << int(Sum) << 0 << "21" << int(Sum) << 0 << "-2147483649"
+                                   << Matches{} << 1;
     QTest::newRow("second value bad") << all << 0 << true << int(Sum) << 0 << "21" << int(AC) << 0 << "1.5"
                                       << Matches{} << 1;
     QTest::newRow("bad value, no selector matches")
@@ -189,7 +192,9 @@ void tst_linkageSearch::search()
     QCOMPARE(matchesOf(result), expected);
     QCOMPARE(result.failed(), failedCondition != -2);
     if (result.failed()) {
-        QCOMPARE(result.error, BadValueMessage);
+        const QString failing = failedCondition == 0 ? value1 : value2;
+        const bool outOfRange = failing == QLatin1String("2147483648") || failing == QLatin1String("-2147483649");
+        QCOMPARE(result.error, outOfRange ? OutOfRangeValueMessage : BadValueMessage);
         QCOMPARE(result.failedCondition, failedCondition);
     }
 }

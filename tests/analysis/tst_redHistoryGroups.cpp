@@ -427,7 +427,7 @@ void tst_redHistoryGroups::hotColdEdits()
     QCOMPARE(RefusedHotColdEdit("6", "", "")->message, HotMinEmptyMessage);
     QCOMPARE(RefusedHotColdEdit("6", "2", "2147483648")->edit, QStringLiteral("ED_analysis_hot3"));
     QCOMPARE(RefusedHotColdEdit("99999999999", "2", "2147483648")->message,
-             QStringLiteral("“冷热分析中热号的期数”定义有误（“99999999999”不是0～2147483647之间的整数），请修改！"));
+             QStringLiteral("“冷热分析中热号的期数”定义有误（“99999999999”超出0～2147483647的范围），请修改！"));
     QVERIFY(IsHotColdEditText(u"12"));
     QVERIFY(IsHotColdEditText(u""));
     QVERIFY(!IsHotColdEditText(u"1 2"));

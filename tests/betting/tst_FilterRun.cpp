@@ -209,11 +209,12 @@ struct Run
     CollectedConditions conditions;
 
     FilterRunOutcome operator()(BetList& list, const BetMarker& marker, ExpressionEvaluator* evaluator = nullptr,
-                                std::chrono::milliseconds limit = FilterTimeLimit)
+                                std::chrono::milliseconds limit = FilterTimeLimit,
+                                const EvaluationBudget::Now& expressionClock = {})
     {
         undo.ResetUndoHistory(list);
         return runFilter(list, marker, conditions, history(), evaluator ? *evaluator : errorEvaluator, undo,
-                         dir.path() + u'/', host, limit);
+                         dir.path() + u'/', host, limit, expressionClock);
     }
     QByteArray killed() const
     {
@@ -433,34 +434,33 @@ void tst_FilterRun::slowWorkersTimeOut()
     QCOMPARE(marker.marked.load(), marked); // nothing is marked after the run
 }
 
+// The expression pass over 1000 bets the workers keep, on a clock that moves 100 ms an evaluation, stops at the run's
+// 30 s: it shows no message of its own, and its end tells the bets it judged and the ones it did not reach.
 void tst_FilterRun::slowExpressionTimesOut()
 {
     Run run;
     run.conditions.expression.on = true;
     run.conditions.expression.parity = true; // "奇": the even result 2 removes every bet it reaches
     run.conditions.params.FilterExpression = QStringLiteral("①");
-    FakeEvaluator evaluator;
-    evaluator.result = [](const ExpressionTokens&) {
-        QThread::usleep(2000); // a looping expression under the engine's limits
-        return QStringLiteral("2");
-    };
+    FakeClock clock;
+    TimedEvaluator evaluator(clock);
+    evaluator.took = std::chrono::milliseconds(100);
     FakeMarker marker;
-    // 1000 bets the workers keep: about 2 s of expression work, stopped after 150 ms.
     BetList list = numbered(1000, [](int) { return 2; });
     const BetList before = list;
-    const FilterRunOutcome out = run(list, marker, &evaluator, std::chrono::milliseconds(150));
+    const FilterRunOutcome out = run(list, marker, &evaluator, FilterTimeLimit, clock.now());
     QVERIFY(out.timedOut);
-    const qint64 reached = evaluator.seen.size();
-    QVERIFY2(reached > 0 && reached < 1000, qPrintable(QString::number(reached)));
-    QCOMPARE(out.removed.count(), reached);
+    // The pass looks at the clock after each evaluation: the 300th passes the 30 s.
+    QCOMPARE(evaluator.evaluations, 300);
+    QCOMPARE(out.removed.count(), 300);
     // The pass goes from the last bet: the bets before the ones it reached stay, in their order.
-    QCOMPARE(list.count(), 1000 - reached);
+    QCOMPARE(list.count(), 700);
     for (qint64 i = 0; i < list.count(); ++i)
         QCOMPARE(list.text(i), before.text(i));
-    QCOMPARE(run.host.timeOuts.size(), 1);
-    QCOMPARE(run.host.timeOuts[0].text,
-             QStringLiteral("1个过滤线程超时结束，本次过滤完成后请再过滤一次，确保结果正确！"));
-    QCOMPARE(run.host.timeOuts[0].caption, QStringLiteral("Tavrin - 抱歉"));
+    QVERIFY(run.host.timeOuts.isEmpty());
+    QCOMPARE(out.expression.stop, ExpressionPassEnd::Stop::TimeOut);
+    QCOMPARE(out.expression.message(), QStringLiteral("表达式过滤超时结束：共1000注，已判断300注（保留0注，删除300注），"
+                                                      "700注未判断到。未判断到的投注已保留在列表中，可再过滤一次继续判断！"));
     QVERIFY(out.undoPointTaken);
 }
 
@@ -480,7 +480,7 @@ void tst_FilterRun::expressionPassSharesItsBudget_data()
 }
 
 // The pass hands its budget to the evaluator and takes it back; it stops before the next bet once the budget
-// is spent, keeps the bet whose evaluation was stopped, and shows the time-out message once.
+// is spent, keeps the bet whose evaluation was stopped, and leaves its end to the run's one message.
 void tst_FilterRun::expressionPassSharesItsBudget()
 {
     QFETCH(int, tookMs);
@@ -496,17 +496,19 @@ void tst_FilterRun::expressionPassSharesItsBudget()
     evaluator.took = std::chrono::milliseconds(tookMs);
     evaluator.stopAt = stopAt;
     FakeHost host;
-    bool stopped = false;
+    ExpressionPassEnd end;
     const std::vector<qint64> removed =
-        expressionRemovals(kept, params, settings, history(), evaluator, host, budget, &stopped);
+        expressionRemovals(kept, params, settings, history(), evaluator, host, budget, &end);
     QCOMPARE(evaluator.evaluations, evaluated);
     QCOMPARE(evaluator.budgets, (QList<EvaluationBudget*>{&budget, nullptr}));
     std::vector<qint64> expected;
     for (int k = 0; k < (stopAt > 0 ? stopAt - 1 : evaluated); ++k)
         expected.push_back(39 - k);
     QCOMPARE(removed, expected);
-    QCOMPARE(stopped, timedOut);
-    QCOMPARE(host.timeOuts.size(), timedOut ? 1 : 0);
+    QCOMPARE(end.stopped(), timedOut);
+    QCOMPARE(end.judged, qint64(expected.size()));
+    QCOMPARE(end.removed, qint64(expected.size()));
+    QVERIFY(host.timeOuts.isEmpty());
     const QStringList breathTexts = host.statuses.filter(QStringLiteral("正在单独进行表达式过滤，剩余"));
     QCOMPARE(breathTexts.size(), breaths);
     QCOMPARE(breathTexts.first(), QStringLiteral("正在单独进行表达式过滤，剩余39注..."));
@@ -522,21 +524,23 @@ void tst_FilterRun::expressionTimeOutMessages_data()
 {
     QTest::addColumn<int>("tookMs");
     QTest::addColumn<int>("stopAt");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("stop");
+    const int tooSlow = int(ExpressionPassEnd::Stop::TooSlow);
+    const int timeOut = int(ExpressionPassEnd::Stop::TimeOut);
     // One evaluation ran longer than one may, well within the pass's time: filtering again stops there again.
-    QTest::newRow("stopped in an evaluation") << 10 << 3 << FilterTexts::ExpressionTooSlow;
-    QTest::newRow("stopped in the first evaluation") << 0 << 1 << FilterTexts::ExpressionTooSlow;
+    QTest::newRow("stopped in an evaluation") << 10 << 3 << tooSlow;
+    QTest::newRow("stopped in the first evaluation") << 0 << 1 << tooSlow;
     // The pass's time ran out between bets, or in an evaluation as it ran out: another pass goes on from there.
-    QTest::newRow("the pass's end") << 100 << -1 << QStringLiteral("1") + FilterTexts::TimedOutSuffix;
-    QTest::newRow("stopped at the pass's end") << 100 << 10 << QStringLiteral("1") + FilterTexts::TimedOutSuffix;
+    QTest::newRow("the pass's end") << 100 << -1 << timeOut;
+    QTest::newRow("stopped at the pass's end") << 100 << 10 << timeOut;
 }
 
-// The time-out message tells the two stops apart by the clock at the stop.
+// The pass's end tells the two stops apart by the clock at the stop.
 void tst_FilterRun::expressionTimeOutMessages()
 {
     QFETCH(int, tookMs);
     QFETCH(int, stopAt);
-    QFETCH(QString, message);
+    QFETCH(int, stop);
     const auto [params, settings, kept] = parityPass();
     FakeClock clock;
     EvaluationBudget budget(std::chrono::milliseconds(1000), clock.now());
@@ -544,12 +548,10 @@ void tst_FilterRun::expressionTimeOutMessages()
     evaluator.took = std::chrono::milliseconds(tookMs);
     evaluator.stopAt = stopAt;
     FakeHost host;
-    bool stopped = false;
-    (void)expressionRemovals(kept, params, settings, history(), evaluator, host, budget, &stopped);
-    QVERIFY(stopped);
-    QCOMPARE(host.timeOuts.size(), 1);
-    QCOMPARE(host.timeOuts[0].text, message);
-    QCOMPARE(host.timeOuts[0].caption, FilterTexts::CaptionSorry);
+    ExpressionPassEnd end;
+    (void)expressionRemovals(kept, params, settings, history(), evaluator, host, budget, &end);
+    QCOMPARE(int(end.stop), stop);
+    QVERIFY(host.timeOuts.isEmpty());
 }
 
 void tst_FilterRun::tokens()
@@ -719,8 +721,8 @@ void tst_FilterRun::unjudgedBetsAreCounted_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("every bet judged") << QStringList{"3", "2", "5", "7"} << qint64(3) << QString();
     QTest::newRow("the limit of every evaluation")
-        << QStringList(4, "L Operation limit exceeded") << qint64(4)
-        << "表达式有4注无法判断（计算超出限制：Operation limit exceeded），这些投注已保留在列表中，"
+        << QStringList(4, "L 运算次数超出限制") << qint64(4)
+        << "表达式有4注无法判断（运算次数超出限制），这些投注已保留在列表中，"
            "再过滤一次也不会改变，请检查表达式是否正确！";
     // The pass goes from the last bet: its failure is the first.
     QTest::newRow("the first error's words") << QStringList{"E Division by zero", "3", "2", "E Invalid argument"}
@@ -728,8 +730,8 @@ void tst_FilterRun::unjudgedBetsAreCounted_data()
                                              << "表达式有2注无法判断（计算出错：Invalid argument），这些投注已保留在列表中，"
                                                 "再过滤一次也不会改变，请检查表达式是否正确！";
     QTest::newRow("each kind with its count")
-        << QStringList{"N x01", "L Time limit exceeded", "E", "L Operation limit exceeded"} << qint64(4)
-        << "表达式有4注无法判断（2注计算超出限制：Operation limit exceeded；1注计算出错；1注结果不是整数：“x01”），"
+        << QStringList{"N x01", "L 计算时间超出限制", "E", "L 运算次数超出限制"} << qint64(4)
+        << "表达式有4注无法判断（2注运算次数超出限制；1注计算出错；1注结果不是整数：“x01”），"
            "这些投注已保留在列表中，再过滤一次也不会改变，请检查表达式是否正确！";
     QTest::newRow("long words are cut") << QStringList{"E " + QString(200, u'x'), "3", "3", "3"} << qint64(4)
                                         << "表达式有1注无法判断（计算出错：" + QString(80, u'x') +
@@ -762,8 +764,8 @@ void tst_FilterRun::unjudgedBetsAreCounted()
     BetList list = numbered(int(outcomes.size()), [](int) { return 2; });
     const FilterRunOutcome out = run(list, marker, &evaluator);
     QCOMPARE(list.count(), kept);
-    QCOMPARE(out.expressionFailures.isEmpty(), message.isEmpty());
-    QCOMPARE(out.expressionFailures.message(), message);
+    QCOMPARE(out.expression.failures.isEmpty(), message.isEmpty());
+    QCOMPARE(out.expression.message(), message);
     QVERIFY(run.host.timeOuts.isEmpty());
 }
 
@@ -771,21 +773,32 @@ void tst_FilterRun::unjudgedBetsBeforeAStop_data()
 {
     QTest::addColumn<int>("tookMs");
     QTest::addColumn<int>("stopAt");
-    QTest::addColumn<int>("unjudged");
-    QTest::addColumn<QString>("stopMessage");
-    QTest::newRow("the pass's end") << 100 << -1 << 10 << QStringLiteral("1") + FilterTexts::TimedOutSuffix;
+    QTest::addColumn<QString>("message");
+    const QString timedOutAdvice = QStringLiteral(
+        "无法判断和未判断到的投注都已保留在列表中；无法判断的投注再过滤一次也不会改变，请检查表达式是否正确！");
+    QTest::newRow("the pass's end")
+        << 100 << -1
+        << "表达式过滤超时结束：共40注，已判断0注（保留0注，删除0注），10注无法判断（计算出错），30注未判断到。" +
+               timedOutAdvice;
     // The bet whose evaluation was stopped stays with the ones not reached: another pass may judge it.
-    QTest::newRow("stopped at the pass's end") << 100 << 10 << 9 << QStringLiteral("1") + FilterTexts::TimedOutSuffix;
-    QTest::newRow("stopped in an evaluation") << 10 << 3 << 2 << FilterTexts::ExpressionTooSlow;
+    QTest::newRow("stopped at the pass's end")
+        << 100 << 10
+        << "表达式过滤超时结束：共40注，已判断0注（保留0注，删除0注），9注无法判断（计算出错），31注未判断到。" +
+               timedOutAdvice;
+    QTest::newRow("stopped in an evaluation")
+        << 10 << 3
+        << QStringLiteral("表达式计算每注耗时过长，表达式过滤已停止：共40注，已判断0注（保留0注，删除0注），"
+                          "2注无法判断（计算出错），38注未判断到。无法判断和未判断到的投注都已保留在列表中，"
+                          "请检查表达式是否正确！");
 }
 
-// A pass that stops on time counts the failures of the evaluations it finished, besides its stop message.
+// A pass that stops on time ends with one message: the failures of the evaluations it finished and the bets it did
+// not reach, which stay.
 void tst_FilterRun::unjudgedBetsBeforeAStop()
 {
     QFETCH(int, tookMs);
     QFETCH(int, stopAt);
-    QFETCH(int, unjudged);
-    QFETCH(QString, stopMessage);
+    QFETCH(QString, message);
     const auto [params, settings, kept] = parityPass();
     FakeClock clock;
     EvaluationBudget budget(std::chrono::milliseconds(1000), clock.now());
@@ -794,16 +807,13 @@ void tst_FilterRun::unjudgedBetsBeforeAStop()
     evaluator.stopAt = stopAt;
     evaluator.result = FilterTexts::ErrorResult;
     FakeHost host;
-    bool stopped = false;
-    ExpressionFailures failures;
+    ExpressionPassEnd end;
     const std::vector<qint64> removed =
-        expressionRemovals(kept, params, settings, history(), evaluator, host, budget, &stopped, &failures);
+        expressionRemovals(kept, params, settings, history(), evaluator, host, budget, &end);
     QVERIFY(removed.empty());
-    QVERIFY(stopped);
-    QCOMPARE(host.timeOuts.size(), 1);
-    QCOMPARE(host.timeOuts[0].text, stopMessage);
-    QCOMPARE(failures.count(), qint64(unjudged));
-    QCOMPARE(failures.count(ExpressionFailure::Kind::Error), qint64(unjudged));
+    QVERIFY(host.timeOuts.isEmpty());
+    QCOMPARE(end.failures.count(ExpressionFailure::Kind::Error), end.failures.count());
+    QCOMPARE(end.message(), message);
 }
 
 // A text that does not compile is reported once, before any bet is evaluated, and removes nothing.

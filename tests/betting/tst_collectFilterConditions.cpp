@@ -351,6 +351,10 @@ void tst_collectFilterConditions::notAnIntegerRefusesTheRun_data()
                                                 << "ed_filter_Canerror"
                                                 << "1-2"
                                                 << "“自定义一”页“允许错误条件数(不含表达式)”左框";
+    QTest::newRow("tolerance upper past the Integer") << "ck_Filter_CanError"
+                                                      << "ed_filter_Canerror2"
+                                                      << "2147483648"
+                                                      << "“自定义一”页“允许错误条件数(不含表达式)”右框";
 }
 
 void tst_collectFilterConditions::notAnIntegerRefusesTheRun()
@@ -379,7 +383,9 @@ void tst_collectFilterConditions::notAnIntegerRefusesTheRun()
     QVERIFY(last.warning);
     // The field as the tabs name it, never a control's inner name, and the text as the control shows it.
     QCOMPARE(conditionControlName(switchName, control), field);
-    QCOMPARE(last.text, FilterTexts::NotAnInteger.arg(field, text));
+    // A whole number no Integer holds is out of range, not "no integer".
+    const bool outOfRange = text == QLatin1String("2147483648") || text == QLatin1String("99999999999");
+    QCOMPARE(last.text, (outOfRange ? FilterTexts::OutOfRange : FilterTexts::NotAnInteger).arg(field, text));
     // The position list comes later and was not reached: its message is not shown.
     QVERIFY(std::none_of(c.messages.begin(), c.messages.end(),
                          [](const FilterMessage& m) { return m.text.contains(QStringLiteral("自定位")); }));

@@ -236,17 +236,17 @@ private slots:
     void runawayTextsStop_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("limit"); // the words of the bound it ran out of, as lastFailure gives them
-        const QString operations = QStringLiteral("Operation limit exceeded");
+        QTest::addColumn<QString>("limit"); // the user's words of the bound it ran out of, as lastFailure gives them
+        const QString operations = QStringLiteral("运算次数超出限制");
         QTest::newRow("endless loop") << "WHILE 1 DO x := 1;" << operations;
         QTest::newRow("empty loop body") << "WHILE 1 DO BEGIN END;" << operations;
         QTest::newRow("long count") << "FOR i := 1 TO 1E12 DO BEGIN END;" << operations;
         QTest::newRow("repeat") << "REPEAT x := x + 1; UNTIL 0;" << operations;
-        QTest::newRow("doubling string") << "s := \"ab\"; WHILE 1 DO s := s + s;" << "String too long";
+        QTest::newRow("doubling string") << "s := \"ab\"; WHILE 1 DO s := s + s;" << "字符串长度超出限制";
         QTest::newRow("error swallowed in loop") << "WHILE 1 DO TRY x := x + 1; EXCEPT END;" << operations;
         // The first bound gives the words, not what every later operation raises.
         QTest::newRow("string error swallowed")
-            << "s := \"ab\"; FOR i := 1 TO 30 DO TRY s := s + s; EXCEPT END; RESULT := 1" << "String too long";
+            << "s := \"ab\"; FOR i := 1 TO 30 DO TRY s := s + s; EXCEPT END; RESULT := 1" << "字符串长度超出限制";
         QTest::newRow("script in script") << "ExecScript(\"WHILE 1 DO x := 1;\")" << operations;
     }
 
@@ -288,7 +288,7 @@ private slots:
         QVERIFY(budget.spent());
         QVERIFY2(spent < 1000, qPrintable(QString::number(spent)));
         QVERIFY(evaluator.lastFailure().limit);
-        QCOMPARE(evaluator.lastFailure().text, QStringLiteral("Time limit exceeded"));
+        QCOMPARE(evaluator.lastFailure().text, QStringLiteral("计算时间超出限制"));
         // A spent budget stops every later run at once.
         QCOMPARE(evaluator.EvaluateExpression("WHILE 1 DO x := 1"), QString("Error!"));
         evaluator.setBudget(nullptr);

@@ -365,13 +365,13 @@ private slots:
         ExpressionTokens tokens;
         tokens.reds = {5, 12, 23, 24, 30, 33};
         tokens.blue = 7;
-        QCOMPARE(evaluator.compileError(tokens), QString(expr::MemoryLimitText));
+        QCOMPARE(evaluator.compileError(tokens), QStringLiteral("占用内存超出限制"));
         QCOMPARE(evaluator.evaluate(tokens), QString("Error!"));
         // The refusal holds for every bet of the pass, and a new text starts afresh.
         tokens.reds = {1, 2, 3, 4, 5, 6};
         QCOMPARE(evaluator.evaluate(tokens), QString("Error!"));
         QCOMPARE(evaluator.evaluateRounded(tokens), std::nullopt);
-        QCOMPARE(evaluator.compileError(tokens), QString(expr::MemoryLimitText));
+        QCOMPARE(evaluator.compileError(tokens), QStringLiteral("占用内存超出限制"));
         evaluator.setExpression("①+Length(\"xy\")");
         QVERIFY(!evaluator.compileRefused());
         QCOMPARE(evaluator.evaluate(tokens), QString("3"));
@@ -468,15 +468,20 @@ private slots:
     }
 
     // The filter's pass on the engine, by a clock that moves a millisecond at every look: a bet whose evaluation
-    // alone runs longer than one may stops the pass with the message that the expression takes too long a bet
-    // (filtering again would stop there again); a pass whose own time runs out first asks to filter once more.
-    // Either way the pass removes nothing it did not finish.
+    // alone runs longer than one may stops the pass as too slow (filtering again would stop there again); a pass
+    // whose own time runs out first has timed out. Either way the pass removes nothing it did not finish, shows no
+    // message of its own, and its end says that it reached neither bet.
     void slowExpressionStopsThePass_data()
     {
         QTest::addColumn<int>("passMs");
         QTest::addColumn<QString>("message");
-        QTest::newRow("one evaluation's time") << 30000 << FilterTexts::ExpressionTooSlow;
-        QTest::newRow("the pass's end") << 100 << QStringLiteral("1") + FilterTexts::TimedOutSuffix;
+        QTest::newRow("one evaluation's time")
+            << 30000
+            << "表达式计算每注耗时过长，表达式过滤已停止：共2注，已判断0注（保留0注，删除0注），2注未判断到。"
+               "未判断到的投注已保留在列表中，请检查表达式是否正确！";
+        QTest::newRow("the pass's end") << 100
+                                        << "表达式过滤超时结束：共2注，已判断0注（保留0注，删除0注），2注未判断到。"
+                                           "未判断到的投注已保留在列表中，可再过滤一次继续判断！";
     }
     void slowExpressionStopsThePass()
     {
@@ -492,15 +497,14 @@ private slots:
         settings.parity = true; // "奇": a result 2 would remove its bet
         const std::vector<Bet> kept{makeBet({1, 2, 3, 4, 5, 6}), makeBet({2, 3, 4, 5, 6, 7})};
         PassHost host;
-        bool stopped = false;
+        ExpressionPassEnd end;
         const std::vector<qint64> removed =
-            expressionRemovals(kept, params, settings, fiveDraws(), evaluator, host, budget, &stopped);
+            expressionRemovals(kept, params, settings, fiveDraws(), evaluator, host, budget, &end);
         QVERIFY(evaluator.compiledOnce());
-        QVERIFY(stopped);
+        QVERIFY(end.stopped());
         QCOMPARE(removed, std::vector<qint64>{});
-        QCOMPARE(host.timeOuts.size(), 1);
-        QCOMPARE(host.timeOuts[0].text, message);
-        QCOMPARE(host.timeOuts[0].caption, FilterTexts::CaptionSorry);
+        QCOMPARE(end.message(), message);
+        QVERIFY(host.timeOuts.isEmpty());
         QVERIFY(host.errors.isEmpty());
     }
 
@@ -522,15 +526,15 @@ private slots:
             const QString start = once ? QString() : text;
             const char* path = once ? "compiled" : "text";
             QTest::addRow("endless loop, %s", path)
-                << start + "WHILE 1 DO X := 1; RESULT := ①" << once << limit << "Operation limit exceeded";
+                << start + "WHILE 1 DO X := 1; RESULT := ①" << once << limit << "运算次数超出限制";
             QTest::addRow("loop to the Integer's end, %s", path)
                 << start + "FOR I := 1 TO 2147483647 DO X := 1; RESULT := ①" << once << limit
-                << "Operation limit exceeded";
+                << "运算次数超出限制";
             QTest::addRow("limit swallowed, %s", path)
                 << start + "WHILE 1 DO TRY X := X + 1; EXCEPT END; RESULT := ①" << once << limit
-                << "Operation limit exceeded";
+                << "运算次数超出限制";
             QTest::addRow("doubling string, %s", path)
-                << start + "S := \"ab\"; WHILE 1 DO S := S + S; RESULT := ①" << once << limit << "String too long";
+                << start + "S := \"ab\"; WHILE 1 DO S := S + S; RESULT := ①" << once << limit << "字符串长度超出限制";
             QTest::addRow("division by zero, %s", path)
                 << start + "RESULT := ① DIV (② - ②)" << once << error << "Division by zero";
             QTest::addRow("text and number, %s", path)

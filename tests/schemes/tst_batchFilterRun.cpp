@@ -131,6 +131,8 @@ void tst_batchFilterRun::toleranceRefusal_data()
     QTest::newRow("upper empty") << true << "1" << "" << BatchFilterFields::ToleranceMax;
     QTest::newRow("lower no integer") << true << "1x" << "" << BatchFilterFields::ToleranceMin;
     QTest::newRow("upper blanks") << true << "0" << "  " << BatchFilterFields::ToleranceMax;
+    QTest::newRow("lower past the Integer") << true << " 2147483648" << "1" << BatchFilterFields::ToleranceMin;
+    QTest::newRow("upper below the Integer") << true << "1" << "-2147483649" << BatchFilterFields::ToleranceMax;
 }
 
 void tst_batchFilterRun::toleranceRefusal()
@@ -146,8 +148,12 @@ void tst_batchFilterRun::toleranceRefusal()
         return;
     }
     const QString text = field == BatchFilterFields::ToleranceMin ? lo : hi;
-    QCOMPARE(batchToleranceRefusal(s, false), FilterTexts::NotAnInteger.arg(field, text));
-    QCOMPARE(batchToleranceRefusal(s, true), BatchTexts::CheckNotAnInteger.arg(field, text));
+    // A whole number no Integer holds is out of range, not "no integer".
+    const bool outOfRange = text.contains(QLatin1String("214748364"));
+    QCOMPARE(batchToleranceRefusal(s, false),
+             (outOfRange ? FilterTexts::OutOfRange : FilterTexts::NotAnInteger).arg(field, text));
+    QCOMPARE(batchToleranceRefusal(s, true),
+             (outOfRange ? BatchTexts::CheckOutOfRange : BatchTexts::CheckNotAnInteger).arg(field, text));
 }
 
 void tst_batchFilterRun::tolerance()

@@ -59,6 +59,7 @@ private slots:
     void selectorsSearch();
     void aSelectorChangeDropsEveryGroup();
     void enterRerunsTypingDoesNot();
+    void badValue_data();
     void badValue();
     void expressionCondition();
     void tickingAgainShowsWithoutRecomputing();
@@ -228,16 +229,26 @@ void tst_linkPage::enterRerunsTypingDoesNot()
     QCOMPARE(value->text(), QString());
 }
 
+void tst_linkPage::badValue_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("eleven digits") << "99999999999" << Linkage::OutOfRangeValueMessage;
+    QTest::newRow("one past the Integer") << "2147483648" << Linkage::OutOfRangeValueMessage;
+}
+
 void tst_linkPage::badValue()
 {
+    QFETCH(QString, text);
+    QFETCH(QString, message);
     auto frm = open();
     QVERIFY(frm);
     auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Link"));
     choose(control<QComboBox>(frm, QStringLiteral("cb_link2")), Linkage::Spacing);
     auto* value = control<QLineEdit>(frm, QStringLiteral("ed_link2"));
-    value->setText(QStringLiteral("99999999999"));
+    value->setText(text);
     QTest::keyClick(value, Qt::Key_Return);
-    QCOMPARE(m_dialogs.lastMessage().text, Linkage::BadValueMessage);
+    QCOMPARE(m_dialogs.lastMessage().text, message);
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
     QCOMPARE(grid->rowCount(), 2);
     QCOMPARE(rowOf(grid, 1), QStringList(Linkage::BaseColumns, QString()));

@@ -526,15 +526,15 @@ void tst_numberAnalysisPage::refusedHotEditStopsTheUntick_data()
     QTest::newRow("hot span 2147483648")
         << "ED_analysis_hot1"
         << "2147483648"
-        << QStringLiteral("“冷热分析中热号的期数”定义有误（“2147483648”不是0～2147483647之间的整数），请修改！");
+        << QStringLiteral("“冷热分析中热号的期数”定义有误（“2147483648”超出0～2147483647的范围），请修改！");
     QTest::newRow("hot count 99999999999")
         << "ED_analysis_hot2"
         << "99999999999"
-        << QStringLiteral("“冷热分析中热号出现的次数”定义有误（“99999999999”不是0～2147483647之间的整数），请修改！");
+        << QStringLiteral("“冷热分析中热号出现的次数”定义有误（“99999999999”超出0～2147483647的范围），请修改！");
     QTest::newRow("cold span 99999999999")
         << "ED_analysis_hot3"
         << "99999999999"
-        << QStringLiteral("“冷热分析中冷号的期数”定义有误（“99999999999”不是0～2147483647之间的整数），请修改！");
+        << QStringLiteral("“冷热分析中冷号的期数”定义有误（“99999999999”超出0～2147483647的范围），请修改！");
 }
 
 void tst_numberAnalysisPage::refusedHotEditStopsTheUntick()

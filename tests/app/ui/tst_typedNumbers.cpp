@@ -208,9 +208,10 @@ void tst_typedNumbers::everyFieldTakesItsRange_data()
     for (const QString& v : QStringList{tenTimes("容错设置的最大值")} + huge)
         row("容错设置的最大值", v, Expect::AsMaximum);
     row("容错设置的最大值", QStringLiteral("-1"), Expect::Taken);
-    for (const QString& v : {QStringLiteral("2147483648"), QString()})
-        row("容错设置的最大值", v, Expect::Refused,
-            BatchTexts::CheckNotAnInteger.arg(QStringLiteral("容错设置的最大值"), v));
+    row("容错设置的最大值", QStringLiteral("2147483648"), Expect::Refused,
+        BatchTexts::CheckOutOfRange.arg(QStringLiteral("容错设置的最大值"), QStringLiteral("2147483648")));
+    row("容错设置的最大值", QString(), Expect::Refused,
+        BatchTexts::CheckNotAnInteger.arg(QStringLiteral("容错设置的最大值"), QString()));
 
     // A span past the history gives what the whole history gives, a count past six a draw what that count gives.
     const std::array<QString, 3> emptyMessages{HotSpanEmptyMessage, HotMinEmptyMessage, ColdSpanEmptyMessage};

@@ -795,9 +795,10 @@ void tst_BetFilterPageConditions::overLongCountIsRefusedAsTyped()
     QTest::keyClicks(most, QStringLiteral("0"));
     QCOMPARE(most->text(), QStringLiteral("2147483647"));
     const QString field = QStringLiteral("“自定义一”页“允许错误条件数(不含表达式)”右框");
-    QCOMPARE(m_dialogs.messageTexts(),
-             QStringList{TypedText::numberNotTakenMessage(field, {0, 2147483647}, QStringLiteral("21474836470"))});
-    QCOMPARE(m_dialogs.lastMessage().caption, TypedText::Caption);
+    // A typed key is refused on the status line; a paste by a box.
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QCOMPARE(m_frm->statusText(),
+             TypedText::numberNotTakenMessage(field, {0, 2147483647}, QStringLiteral("21474836470")));
 
     most->clear();
     m_dialogs.clear();
@@ -815,8 +816,8 @@ void tst_BetFilterPageConditions::overLongCountIsRefusedAsTyped()
     m_dialogs.clear();
     QTest::keyClicks(least, QStringLiteral("-21474836489"));
     QCOMPARE(least->text(), QStringLiteral("-2147483648"));
-    QCOMPARE(m_dialogs.messages().size(), 1);
-    QVERIFY(m_dialogs.lastMessage().text.contains(QStringLiteral("应为-2147483648至2147483647的整数")));
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QVERIFY(m_frm->statusText().contains(QStringLiteral("应为-2147483648至2147483647的整数")));
     ctl<QCheckBox>("ck_filter_Expression_between")->setChecked(false);
     ctl<QCheckBox>("ck_Filter_Expression")->setChecked(false);
 }

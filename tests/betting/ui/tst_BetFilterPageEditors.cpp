@@ -315,7 +315,7 @@ void tst_BetFilterPageEditors::sumListEditorRefusals()
     deleteClosedWindows();
     QCOMPARE(m_dialogs.messages().size(), 3);
     QCOMPARE(m_dialogs.lastMessage().text,
-             QStringLiteral("“出号和值上限”定义有误（“99999999”不是0～183之间的整数），请修改！"));
+             QStringLiteral("“出号和值上限”定义有误（“99999999”超出0～183的范围），请修改！"));
     QVERIFY(editor->isVisible());
     QCOMPARE(sums->text(), QStringLiteral("9"));
 

@@ -5,6 +5,7 @@
 #include "platform/ui/LongLineEdit.h"
 #include "schemes/expression/CompiledExpressionEvaluator.h"
 #include "tests/betting/ui/betPageFixtures.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
@@ -74,6 +75,36 @@ QString unjudged(const QString& reason)
         .arg(reason);
 }
 
+// The engine's evaluator on a clock that moves 12 s after each evaluation of a bet: the pass's 30 s are over after
+// the third.
+class TwelveSecondEvaluator : public ExpressionEvaluator
+{
+public:
+    explicit TwelveSecondEvaluator(FakeClock& clock) : m_clock(clock) {}
+    void setExpression(const QString& expression) override { m_engine.setExpression(expression); }
+    QString evaluate(const ExpressionTokens& tokens) override { return m_engine.evaluate(tokens); }
+    bool evaluateRoundedTo(const ExpressionTokens& tokens, int& value) override
+    {
+        const bool number = m_engine.evaluateRoundedTo(tokens, value);
+        m_clock.advance(std::chrono::seconds(12));
+        if (m_budget)
+            m_budget->looked();
+        return number;
+    }
+    ExpressionFailure lastFailure() const override { return m_engine.lastFailure(); }
+    QString compileError(const ExpressionTokens& tokens) override { return m_engine.compileError(tokens); }
+    void setBudget(EvaluationBudget* budget) override
+    {
+        m_budget = budget;
+        m_engine.setBudget(budget);
+    }
+
+private:
+    FakeClock& m_clock;
+    CompiledExpressionEvaluator m_engine;
+    EvaluationBudget* m_budget = nullptr;
+};
+
 } // namespace
 
 class tst_BetFilterPageExpression : public QObject
@@ -87,6 +118,8 @@ private slots:
     void notCompilingWarnsOnce_data();
     void notCompilingWarnsOnce();
     void slowExpressionTimesOut();
+    void passAtItsTimeLimitEndsWithOneMessage_data();
+    void passAtItsTimeLimitEndsWithOneMessage();
     void withoutEvaluatorNothingRuns();
 
 private:
@@ -188,11 +221,11 @@ void tst_BetFilterPageExpression::subConditions_data()
     QTest::newRow("text result stays") << int(TextResult) << "OE" << 1 << "" << QList<int>{}
                                        << unjudged("结果不是整数：“pq”");
     QTest::newRow("endless loop stays") << int(Looping) << "OE" << 0 << "" << QList<int>{}
-                                        << unjudged("计算超出限制：Operation limit exceeded");
+                                        << unjudged("运算次数超出限制");
     QTest::newRow("loop to the Integer's end stays") << int(LoopToMax) << "between" << 0 << "2 4" << QList<int>{}
-                                                     << unjudged("计算超出限制：Operation limit exceeded");
+                                                     << unjudged("运算次数超出限制");
     QTest::newRow("without sub-condition too") << int(Looping) << "" << 0 << "" << QList<int>{}
-                                               << unjudged("计算超出限制：Operation limit exceeded");
+                                               << unjudged("运算次数超出限制");
 }
 
 void tst_BetFilterPageExpression::subConditions()
@@ -277,10 +310,48 @@ void tst_BetFilterPageExpression::slowExpressionTimesOut()
 
     QCOMPARE(m_dialogs.messages().size(), 1);
     QCOMPARE(m_dialogs.lastMessage().text,
-             QStringLiteral("表达式计算每注耗时过长，无法进行表达式过滤，请检查表达式是否正确！"));
+             QStringLiteral("表达式计算每注耗时过长，表达式过滤已停止：共6注，已判断0注（保留0注，删除0注），6注未判断到。"
+                            "未判断到的投注已保留在列表中，请检查表达式是否正确！"));
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin - 抱歉"));
     QCOMPARE(betPage()->betList().count(), qint64(Bets.size()));
     QCOMPARE(killed(), QString());
+    QVERIFY(m_frm->isEnabled());
+}
+
+void tst_BetFilterPageExpression::passAtItsTimeLimitEndsWithOneMessage_data()
+{
+    QTest::addColumn<int>("expression");
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<QString>("message");
+    // From the last bet: 29 stays, 20 goes, 11 stays.
+    QTest::newRow("judged") << int(Sum) << 5
+                            << QStringLiteral("表达式过滤超时结束：共6注，已判断3注（保留2注，删除1注），3注未判断到。"
+                                              "未判断到的投注已保留在列表中，可再过滤一次继续判断！");
+    QTest::newRow("looping") << int(Looping) << 6
+                             << QStringLiteral("表达式过滤超时结束：共6注，已判断0注（保留0注，删除0注），"
+                                               "3注无法判断（运算次数超出限制），3注未判断到。无法判断和未判断到的投注都"
+                                               "已保留在列表中；无法判断的投注再过滤一次也不会改变，请检查表达式是否正确！");
+}
+
+// A pass stopped at the run's time limit ends with one message: the bets it judged, kept and removed, the ones it
+// could not judge and why, and the ones it did not reach.
+void tst_BetFilterPageExpression::passAtItsTimeLimitEndsWithOneMessage()
+{
+    QFETCH(int, expression);
+    QFETCH(int, kept);
+    QFETCH(QString, message);
+    FakeClock clock;
+    betPage()->setExpressionEvaluator(std::make_unique<TwelveSecondEvaluator>(clock));
+    betPage()->setExpressionClock(clock.now());
+    const auto restore = qScopeGuard([this] {
+        betPage()->setExpressionEvaluator(std::make_unique<CompiledExpressionEvaluator>());
+        betPage()->setExpressionClock({});
+    });
+    filterByParity(expression);
+
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{message});
+    QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin - 抱歉"));
+    QCOMPARE(betPage()->betList().count(), qint64(kept));
     QVERIFY(m_frm->isEnabled());
 }
 

@@ -51,6 +51,8 @@ private slots:
     void editableListFiltersAndSavesWhatItShows();
     void digitBoxSaysWhatItDidNotTake_data();
     void digitBoxSaysWhatItDidNotTake();
+    void numberBoxRefusesTypedKeysOnTheStatusLine_data();
+    void numberBoxRefusesTypedKeysOnTheStatusLine();
     void brokenBytesAreNamedAtSaveAndTheEditorsKeepThem();
 
 private:
@@ -509,6 +511,61 @@ void tst_BetFilterPageTypedText::digitBoxSaysWhatItDidNotTake()
     paste(edit, pasted);
     QCOMPARE(edit->text(), held);
     QCOMPARE(m_dialogs.messageTexts(), notices);
+}
+
+void tst_BetFilterPageTypedText::numberBoxRefusesTypedKeysOnTheStatusLine_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("refused");
+    int boxes = 0;
+    for (const ControlSpec& c : conditionTable().controls) {
+        if (!conditionNumberRange(c))
+            continue;
+        ++boxes;
+        const QByteArray name = c.objectName.toUtf8();
+        QTest::newRow((name + ", 40 digits").constData())
+            << c.objectName << QString("9876543210").repeated(4) << "987654321" << "9876543210";
+        QTest::newRow((name + ", 11 nines").constData())
+            << c.objectName << QString(11, u'9') << "999999999" << "9999999999";
+    }
+    // 允许错误条件数's two bounds, 介于's two bounds and the chosen omission.
+    QCOMPARE(boxes, 5);
+}
+
+// Keys typed past a number box's range are refused one by one on the status line, which names the field and the
+// range; the box keeps the number it held, and no notice box comes up for the typing.
+void tst_BetFilterPageTypedText::numberBoxRefusesTypedKeysOnTheStatusLine()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(QString, refused);
+    const ControlSpec* spec = conditionTable().control(name);
+    QVERIFY(spec);
+    auto* w = ctl<QWidget>(name);
+    const TextEntryGuard* guard = TextEntryGuard::of(w);
+    QVERIFY(guard);
+    auto* box = qobject_cast<QComboBox*>(w);
+    auto* list = qobject_cast<LongLineEdit*>(w);
+    auto* edit = qobject_cast<QLineEdit*>(w);
+    const auto shown = [&] { return box ? box->currentText() : list ? list->text() : edit->text(); };
+    w->setEnabled(true);
+    if (box)
+        box->setEditText(QString());
+    else if (list)
+        list->clear();
+    else
+        edit->clear();
+    w->setFocus();
+    m_frm->setStatusText(QString());
+    QTest::keyClicks(w, typed);
+    QCOMPARE(shown(), kept);
+    QVERIFY2(m_dialogs.messages().isEmpty(), qPrintable(m_dialogs.messageTexts().join(u'\n')));
+    QCOMPARE(m_frm->statusText(),
+             TypedText::numberNotTakenMessage(guard->field(), *conditionNumberRange(*spec), refused));
+    QVERIFY(m_frm->statusText().contains(QStringLiteral("至2147483647的整数")));
 }
 
 // A condition file with broken bytes gives U+FFFD into its editor; the save names the condition and the

@@ -122,6 +122,7 @@ private slots:
     void programSetTextKeepsItsCharactersWhileTheUserTypes();
     void numberBoxTakesOnlyNumbersOfItsRange_data();
     void numberBoxTakesOnlyNumbersOfItsRange();
+    void numberBoxWithoutStatusLineShowsOneBoxForATyping();
     void fieldThatHoldsNoMoreKeepsItOnEveryPath_data();
     void fieldThatHoldsNoMoreKeepsItOnEveryPath();
 
@@ -692,7 +693,32 @@ void tst_TextEntryGuard::numberBoxTakesOnlyNumbersOfItsRange()
         static_cast<QLineEdit*>(e.widget.get())->setText(held);
     enter(e, Path(path), incoming);
     QCOMPARE(e.shown(), shown);
-    QCOMPARE(m_dialogs.messageTexts(), notice.isEmpty() ? QStringList() : QStringList{notice});
+    // A typed key's refusal stands on the status line; a text that came whole is refused by a notice box.
+    const QStringList notices = notice.isEmpty() ? QStringList() : QStringList{notice};
+    QCOMPARE(m_dialogs.messageTexts(), Path(path) == Keys ? QStringList() : notices);
+    QCOMPARE(m_status, Path(path) == Keys ? notices : QStringList());
+}
+
+// Without a status line, a run of keys past the range brings one notice box; a key that changes the text begins
+// another run.
+void tst_TextEntryGuard::numberBoxWithoutStatusLineShowsOneBoxForATyping()
+{
+    QLineEdit edit;
+    TypedText::Rule rule;
+    rule.number = TypedText::NumberRange{0, 2147483647};
+    const QString field = QStringLiteral("冷热分析中热号的期数");
+    TextEntryGuard::guard(&edit, field, rule, m_dialogs);
+    edit.show();
+    edit.setFocus();
+    QTest::keyClicks(&edit, QString("9876543210").repeated(4));
+    QCOMPARE(edit.text(), QStringLiteral("987654321"));
+    const QString refused = TypedText::numberNotTakenMessage(field, *rule.number, u"9876543210");
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{refused});
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClicks(&edit, QStringLiteral("9999"));
+    QCOMPARE(edit.text(), QStringLiteral("987654329"));
+    QCOMPARE(m_dialogs.messageTexts(),
+             (QStringList{refused, TypedText::numberNotTakenMessage(field, *rule.number, u"9876543299")}));
 }
 
 #include "tst_TextEntryGuard.moc"

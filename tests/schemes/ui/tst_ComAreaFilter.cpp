@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -94,6 +95,7 @@ private slots:
     void undoAfterABatchRun();
     void timeOutWarnsWithItsCount();
     void checkRunKeepsTheList();
+    void toleranceBoundLeftEmptyRefusesBothRuns_data();
     void toleranceBoundLeftEmptyRefusesBothRuns();
     void saveAndLoad();
     void handWrittenListsLoadWithEveryLineNamed_data();
@@ -105,6 +107,8 @@ private slots:
     void pastedLineBreaks();
     void typedTextEntersByTheRule_data();
     void typedTextEntersByTheRule();
+    void noticesFitTheWindow_data();
+    void noticesFitTheWindow();
     void saveRefusesCharactersGbkLacks_data();
     void saveRefusesCharactersGbkLacks();
     void brokenBytesAreNamedAndMendedInTheGrid();
@@ -334,27 +338,38 @@ void tst_ComAreaFilter::checkRunKeepsTheList()
     QVERIFY(!ctl<QCheckBox>("ck_canerror")->isChecked());
 }
 
+void tst_ComAreaFilter::toleranceBoundLeftEmptyRefusesBothRuns_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("why"); // what the refusal says of the text, before what to do
+    QTest::newRow("empty") << "" << "容错设置的最大值不是整数（“”）";
+    QTest::newRow("past the Integer") << "2147483648"
+                                      << "容错设置的最大值超出整数范围（“2147483648”不在-2147483648～2147483647之间）";
+}
+
 // "1 → (empty)" would keep only the bets that failed nothing: both runs refuse it by the field's name, and the list,
-// the grid and the rates stay.
+// the grid and the rates stay. A number no Integer holds is refused as out of range.
 void tst_ComAreaFilter::toleranceBoundLeftEmptyRefusesBothRuns()
 {
+    QFETCH(QString, typed);
+    QFETCH(QString, why);
     open(5);
     add(QStringLiteral("1"), QStringLiteral("0"));
     ctl<QCheckBox>("ck_canerror")->setChecked(true);
     ctl<QLineEdit>("ed_minCanError")->setText(QStringLiteral("1"));
     ctl<QLineEdit>("ED_MaxCanerror")->clear();
+    QTest::keyClicks(ctl<QLineEdit>("ED_MaxCanerror"), typed);
+    QCOMPARE(ctl<QLineEdit>("ED_MaxCanerror")->text(), typed);
     m_dialogs.clear();
     ctl<QPushButton>("Btn_filter")->click();
     QCOMPARE(m_dialogs.messages().size(), 1);
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
-    QCOMPARE(m_dialogs.lastMessage().text,
-             QStringLiteral("容错设置的最大值不是整数（“”），请改正后再过滤。本次过滤未进行！"));
+    QCOMPARE(m_dialogs.lastMessage().text, why + QStringLiteral("，请改正后再过滤。本次过滤未进行！"));
     QCOMPARE(m_page->betList().toText(), bets(5).toText());
     QCOMPARE(m_page->undoHistory().pointCount(), 1);
     ctl<QPushButton>("BitBtn1")->click();
     QCOMPARE(m_dialogs.messages().size(), 2);
-    QCOMPARE(m_dialogs.lastMessage().text,
-             QStringLiteral("容错设置的最大值不是整数（“”），请改正后再校验。本次校验未进行！"));
+    QCOMPARE(m_dialogs.lastMessage().text, why + QStringLiteral("，请改正后再校验。本次校验未进行！"));
     QCOMPARE(ctl<ExtStringGrid>("ESG_1")->cells(3, 1), QStringLiteral("?"));
     QVERIFY(ctl<QPushButton>("Btn_filter")->isEnabled());
 
@@ -728,6 +743,60 @@ void tst_ComAreaFilter::typedTextEntersByTheRule()
     QCOMPARE(m_dialogs.messages().size(), 1);
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
     QCOMPARE(m_dialogs.lastMessage().text, TypedText::RefusedText.arg(field, named));
+}
+
+void tst_ComAreaFilter::noticesFitTheWindow_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("notice");
+    QString reds;
+    for (int r = 1; r <= 33; ++r)
+        reds += QStringLiteral("%1 ").arg(r, 2, 10, QLatin1Char('0'));
+    QTest::newRow("numbers cut") << "ED_ComArea" << reds + reds
+                                 << TypedText::CutListText.arg(QStringLiteral("新增条件的号码组合")).arg(130);
+    QTest::newRow("counts cut") << "ED_Count" << QStringLiteral("0 1 2 3 4 5 6 ").repeated(3)
+                                << TypedText::CutListText.arg(QStringLiteral("新增条件的开出个数")).arg(26);
+}
+
+// A note wider than the window wraps in a taller status bar, the window growing with it, so that its end is seen;
+// the next short note gives the window its size back.
+void tst_ComAreaFilter::noticesFitTheWindow()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, pasted);
+    QFETCH(QString, notice);
+    open(3);
+    const QSize usual = m_window->size();
+    auto* editor = ctl<QLineEdit>(edit.toLatin1().constData());
+    editor->clear();
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keySequence(editor, QKeySequence::Paste);
+    QTest::keyRelease(editor, Qt::Key_Control);
+    auto* bar = ctl<PanelStatusBar>("StatusBar1");
+    QLabel* panel = bar->panel(0);
+    QCOMPARE(panel->text(), notice);
+    QVERIFY(notice.endsWith(QStringLiteral("之后略去")));
+    QVERIFY(m_window->height() > usual.height());
+    QCOMPARE(m_window->width(), usual.width());
+    QCOMPARE(bar->geometry().bottom(), m_window->height() - 1);
+    // Laid out as shown: the panel within the window, the wrapped text within the panel.
+    QCoreApplication::sendPostedEvents();
+    if (QLayout* layout = bar->layout())
+        layout->activate();
+    const QRect room = panel->contentsRect();
+    QVERIFY(QRect(QPoint(), m_window->size()).contains(QRect(panel->mapTo(m_window, QPoint()), panel->size())));
+    const QRect needed = panel->fontMetrics().boundingRect(room, Qt::TextWordWrap, notice);
+    QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
+             qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                            .arg(needed.width())
+                            .arg(needed.height())
+                            .arg(room.width())
+                            .arg(room.height())));
+
+    add(QStringLiteral("1"), QStringLiteral("0"));
+    QVERIFY(panel->text().startsWith(QStringLiteral("当前条件数：")));
+    QCOMPARE(m_window->size(), usual);
 }
 
 void tst_ComAreaFilter::saveRefusesCharactersGbkLacks_data()

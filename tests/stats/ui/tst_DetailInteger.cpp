@@ -106,6 +106,8 @@ private slots:
     void spaceRunsTheSearchDigitsDoNot();
     void curvePaging_data();
     void curvePaging();
+    void unreadablePageSizeShowsTheLastPage_data();
+    void unreadablePageSizeShowsTheLastPage();
     void barsByValueAndByCount();
     void averageStartsAtTheWindow();
     void freshSettingsGiveTheDefaults();
@@ -319,11 +321,10 @@ void tst_DetailInteger::clearedBoxStaysEmptyWhileTyping_data()
                               << "RG_2" << 6 << "5";
     QTest::newRow("下期区间") << "CB_QJ2"
                               << "RG_2" << 7 << "5";
-    // The page sizes of the curves keep an empty text until the curves are drawn again.
     QTest::newRow("期数") << "CB_QS1"
-                          << "" << 0 << "";
+                          << "" << 0 << "30";
     QTest::newRow("下期期数") << "CB_QS2"
-                              << "" << 0 << "";
+                              << "" << 0 << "30";
 }
 
 // Select all, BackSpace, then a number: the box shows what was typed; a box left empty gets its fallback back.
@@ -449,6 +450,46 @@ void tst_DetailInteger::curvePaging()
         QCOMPARE(axis.max, axisMax);
     }
     QCOMPARE(control<ChartView>(frm, QStringLiteral("CT_1"))->data().series[0].points.size(), std::size_t(points));
+}
+
+void tst_DetailInteger::unreadablePageSizeShowsTheLastPage_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("emptied") << "";
+    QTest::newRow("no number") << "x";
+    QTest::newRow("past an Integer") << "99999999999";
+}
+
+// While 期数 holds no number the curves show the fallback's page of 30 from the last point, as the trackbar says,
+// and the box keeps what is typed until it is left.
+void tst_DetailInteger::unreadablePageSizeShowsTheLastPage()
+{
+    QFETCH(QString, typed);
+    std::vector<int> values;
+    for (int i = 0; i < 40; ++i)
+        values.push_back(i % 7);
+    TDetailIntegerFrm* frm = open(values, QStringLiteral("1"));
+    frm->DrawTrendCurves();
+    auto* edit = control<QComboBox>(frm, QStringLiteral("CB_QS1"))->lineEdit();
+    frm->show();
+    frm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frm));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), typed);
+    auto* track = control<QSlider>(frm, QStringLiteral("TB_1"));
+    QCOMPARE(track->maximum(), 11);
+    QCOMPARE(track->value(), 11);
+    for (const char* name : {"CT_1", "CT_1A"}) {
+        const Chart::Axis& axis = control<ChartView>(frm, QLatin1String(name))->data().bottomAxis;
+        QCOMPARE(axis.min, 11.0);
+        QCOMPARE(axis.max, 40.0);
+    }
+    emit edit->editingFinished();
+    QCOMPARE(edit->text(), QStringLiteral("30"));
+    QCOMPARE(control<ChartView>(frm, QStringLiteral("CT_1"))->data().bottomAxis.max, 40.0);
 }
 
 void tst_DetailInteger::barsByValueAndByCount()
@@ -642,6 +683,8 @@ void tst_DetailInteger::typedTextsReadBack()
     } else {
         QCOMPARE(line->text(), held);
     }
+    // What the box shows once left comes back: a box of one number shows its fallback for a text that is none.
+    emit line->editingFinished();
     const QString kept = line->text().trimmed();
     frm->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -447,7 +447,7 @@ void tst_detailCastList::hotColdEdits()
     emit ctl<QToolButton>("SBT_analysis_hot")->clicked();
     QCOMPARE(m_dialogs.messages().size(), 2);
     QCOMPARE(m_dialogs.lastMessage().text,
-             QStringLiteral("“冷热分析中热号出现的次数”定义有误（“2147483648”不是0～2147483647之间的整数），请修改！"));
+             QStringLiteral("“冷热分析中热号出现的次数”定义有误（“2147483648”超出0～2147483647的范围），请修改！"));
     QVERIFY(grid()->columnVisible(first));
 
     hot2->setText(QStringLiteral("1"));
