@@ -126,8 +126,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (encoding.readable) {
         const QString text = Gbk::decodeText(fuzz::bytesOf(data, size));
         QList<QByteArray> edited{"\xEF\xBB\xBF" + text.toUtf8()};
-        // (A text that begins with U+FEFF begins with the mark once saved without one.)
-        if (!text.startsWith(QChar(0xFEFF)))
+        // (A text that begins with U+FEFF begins with the mark once saved without one; one of characters below
+        // U+0800 only is GBK too without it.)
+        const bool longChar = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0x7FF; });
+        if (!text.startsWith(QChar(0xFEFF)) && longChar)
             edited << text.toUtf8();
         for (const QByteArray& bytes : std::as_const(edited)) {
             ConditionState editedState = freshState();

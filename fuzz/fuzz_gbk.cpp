@@ -51,16 +51,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else {
         FUZZ_CHECK("encoding-gbk", Gbk::decode(rest).contains(QChar(0xFFFD)) == !found.readable,
                    QStringLiteral("readable %1").arg(found.readable));
-        // Bytes that are valid UTF-8 holding other than ASCII are never taken for GBK.
+        // Bytes that are valid UTF-8 holding a character of three or four bytes are never taken for GBK.
         const QString utf8 = Gbk::decode(rest, Gbk::Encoding::Utf8);
-        FUZZ_CHECK("encoding-gbk", !nonAscii || utf8.toUtf8() != rest,
-                   QStringLiteral("valid UTF-8 read as GBK"));
+        const bool longChar = std::any_of(utf8.begin(), utf8.end(), [](QChar c) { return c.unicode() > 0x7FF; });
+        FUZZ_CHECK("encoding-gbk", !longChar || utf8.toUtf8() != rest, QStringLiteral("valid UTF-8 read as GBK"));
     }
     // The text an editor saves of a readable file, in UTF-8 with or without a mark, reads as the same text.
     if (found.readable) {
         const QString shown = Gbk::decodeText(bytes);
-        // (A text that begins with U+FEFF begins with the mark once saved.)
-        FUZZ_CHECK("encoding-editor", Gbk::decodeText(shown.toUtf8()) == shown || shown.startsWith(QChar(0xFEFF)),
+        // (A text that begins with U+FEFF begins with the mark once saved; one of characters below U+0800 only is
+        // GBK too once saved without it.)
+        const bool longChar = std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.unicode() > 0x7FF; });
+        FUZZ_CHECK("encoding-editor",
+                   Gbk::decodeText(shown.toUtf8()) == shown || shown.startsWith(QChar(0xFEFF)) || !longChar,
                    QStringLiteral("saved as UTF-8"));
         FUZZ_CHECK("encoding-editor", Gbk::decodeText("\xEF\xBB\xBF" + shown.toUtf8()) == shown,
                    QStringLiteral("saved as UTF-8 with a mark"));

@@ -97,12 +97,14 @@ void EncodingScan::utf8Byte(unsigned char c)
         m_utf8Left = 1;
     } else if (c >= 0xE0 && c <= 0xEF) {
         m_utf8Left = 2;
+        m_utf8Long = true;
         if (c == 0xE0)
             m_utf8Low = 0xA0;
         else if (c == 0xED)
             m_utf8High = 0x9F;
     } else if (c >= 0xF0 && c <= 0xF4) {
         m_utf8Left = 3;
+        m_utf8Long = true;
         if (c == 0xF0)
             m_utf8Low = 0x90;
         else if (c == 0xF4)
@@ -171,7 +173,7 @@ TextEncoding EncodingScan::result() const
     const bool utf8 = m_utf8 && m_utf8Left == 0;
     if (m_seen >= 3 && QByteArrayView(m_head, 3) == QByteArrayView("\xEF\xBB\xBF"))
         return utf8 ? TextEncoding{Encoding::Utf8, 3, true} : TextEncoding{Encoding::Gbk, 3, gbk};
-    if (utf8 && m_nonAscii)
+    if (utf8 && m_nonAscii && (m_utf8Long || !gbk))
         return TextEncoding{Encoding::Utf8, 0, true};
     return TextEncoding{Encoding::Gbk, 0, gbk};
 }

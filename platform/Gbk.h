@@ -22,9 +22,11 @@ enum class Encoding { Gbk, Utf8 };
 
 // How a file's bytes are read, decided once for the whole file: a UTF-8 byte order mark is skipped, and the rest
 // read as UTF-8 when it is valid UTF-8, else as GBK (an editor's GBK with the mark); without the mark, bytes that
-// are valid UTF-8 and hold other than ASCII are UTF-8, every other text GBK, as the program writes it. A GBK text
-// that happens to be valid UTF-8 reads as UTF-8: two-byte GBK characters rarely are, a few of them in a row
-// hardly ever. readable is false for bytes that are neither valid UTF-8 nor valid GBK, which decode() would read
+// are valid UTF-8 and hold a character of three or four bytes (Chinese is three) are UTF-8, as are valid UTF-8 that
+// is no GBK; every other text is GBK, as the program writes it. Valid UTF-8 of two-byte characters only (U+0080 to
+// U+07FF) is always valid GBK too, and a GBK text of a few characters such as "值" (D6 B5) between ASCII is such
+// UTF-8: GBK. A GBK text that happens to hold valid three-byte UTF-8 reads as UTF-8: that takes a lead E0..EF
+// followed by two bytes 80..BF across its characters, which few texts have. readable is false for bytes that are neither valid UTF-8 nor valid GBK, which decode() would read
 // with U+FFFD: a reader of a file the user chose refuses them by name (FileReading::NotText).
 struct TextEncoding
 {
@@ -48,6 +50,7 @@ private:
     bool m_nonAscii = false;
     // The mark is a whole UTF-8 character: the bytes after it are valid UTF-8 when all of them are.
     bool m_utf8 = true;
+    bool m_utf8Long = false; // a character of three or four bytes, where Chinese lies
     int m_utf8Left = 0;             // continuation bytes the character being read still needs
     unsigned char m_utf8Low = 0x80; // the range of the next one (tighter after E0, ED, F0 and F4)
     unsigned char m_utf8High = 0xBF;

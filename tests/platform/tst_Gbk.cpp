@@ -134,8 +134,12 @@ private slots:
         QTest::newRow("a mark alone") << bom << 1 << 3 << QString();
         QTest::newRow("a mark before ASCII") << bom + "a=1" << 1 << 3 << QStringLiteral("a=1");
         QTest::newRow("GBK 0x80 and 0xFF alone") << QByteArray("\x80\xFF") << 0 << 0 << QStringLiteral("€\uF8F5");
-        // Valid UTF-8 with other than ASCII wins: the GBK "陇" reads as the UTF-8 "¤".
-        QTest::newRow("GBK that is valid UTF-8") << QByteArray("\xC2\xA4") << 1 << 0 << QStringLiteral("¤");
+        // Valid UTF-8 of two-byte characters only is GBK too: GBK is taken ("值" is D6 B5, the UTF-8 of U+05B5).
+        const QByteArray value = Gbk::encode(QStringLiteral("值1\r\n值2"));
+        QTest::newRow("GBK that is two-byte UTF-8") << value << 0 << 0 << QStringLiteral("值1\r\n值2");
+        // Valid UTF-8 of a three-byte character wins: the GBK of two characters reads as U+4001 and "@".
+        QTest::newRow("GBK that is three-byte UTF-8") << QByteArray("\xE4\x80\x81\x40") << 1 << 0
+                                                      << QString::fromUtf8("\xE4\x80\x81\x40");
         QTest::newRow("UTF-8 cut at the end") << QByteArray("\xE7\xBA") << 0 << 0 << Gbk::decode("\xE7\xBA");
         QTest::newRow("UTF-8 overlong") << QByteArray("\xC0\x80") << 0 << 0 << Gbk::decode("\xC0\x80");
         QTest::newRow("UTF-8 surrogate") << QByteArray("\xED\xA0\x80") << 0 << 0 << Gbk::decode("\xED\xA0\x80");
