@@ -1,4 +1,5 @@
-// The batch filter's condition file ([F1], [F2], … and [容错]): read, written as 保存 writes it, read again. The
+// The batch filter's condition file ([F1], [F2], … and [容错]): read, written as 保存 writes it, read again; bytes
+// neither UTF-8 nor GBK and a file of no batch condition refused. The
 // conditions' lists, those said to be read whole and the lines named as passed over below them are what the plain
 // reading of the lines gives (tests/support/joinedValues.h), less the conditions past the limits of the window's
 // boxes; no tolerance bound past its box's limit is kept.
@@ -6,6 +7,8 @@
 #include "betting/filter/conditionFile.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/FieldLimits.h"
+#include "platform/FileReading.h"
+#include "platform/Gbk.h"
 #include "tests/support/joinedValues.h"
 
 #include <algorithm>
@@ -40,8 +43,16 @@ FUZZ_SET_UP()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString path = fuzz::writeScratch(QStringLiteral("batch.txt"), fuzz::bytesOf(data, size));
-    const std::optional<BatchFilterFileData> read = readBatchFilterFile(path);
-    FUZZ_CHECK("batch-read", read.has_value(), QStringLiteral("a readable file was refused"));
+    QString refusal;
+    const std::optional<BatchFilterFileData> read = readBatchFilterFile(path, nullptr, &refusal);
+    // Refused only for bytes neither UTF-8 nor GBK, or for no key of the batch conditions.
+    const bool text = Gbk::detectEncoding(fuzz::bytesOf(data, size)).readable;
+    FUZZ_CHECK("batch-encoding", text || refusal == FileReading::refusalText(path, FileReading::NotText), refusal);
+    if (!read) {
+        FUZZ_CHECK("batch-read", !text || refusal.startsWith(BatchFilterFileTexts::NothingRead),
+                   QStringLiteral("a readable file was refused: ") + refusal);
+        return 0;
+    }
     for (const BatchCondition& c : read->conditions)
         FUZZ_CHECK("batch-read", !c.numbers.isEmpty() && !c.counts.isEmpty(), described(*read));
     FUZZ_CHECK("batch-read", read->toleranceOn || (read->toleranceMin.isEmpty() && read->toleranceMax.isEmpty()),

@@ -1,8 +1,9 @@
-// The filter-condition file: loaded into the filter tabs' state, saved and loaded again; saved as an earlier version
-// saved a list pasted as a column, on several lines, it loads the same, also with blank lines between them, and with
-// a note or a comment behind an ideographic blank between them, which the load names, and with a key no reader wants
-// between them, which ends the list and below which the load names every line. The lines a load names as passed
-// over, and the lists it says it read whole, are those the plain reading of the lines finds
+// The filter-condition file: loaded into the filter tabs' state, saved and loaded again; read the same as an
+// editor saves its text in UTF-8, bytes neither UTF-8 nor GBK and a file of nothing to read refused; saved as an
+// earlier version saved a list pasted as a column, on several lines, it loads the same, also with blank lines
+// between them, and with a note or a comment behind an ideographic blank between them, which the load names, and
+// with a key no reader wants between them, which ends the list and below which the load names every line. The lines
+// a load names as passed over, and the lists it says it read whole, are those the plain reading of the lines finds
 // (tests/support/joinedValues.h).
 #include "betting/filter/ConditionPanel.h"
 #include "betting/filter/conditionFile.h"
@@ -113,12 +114,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                        conditionFileKeys()(ProfileLookup::folded(line.mid(1, close - 1)), {}),
                    line);
     }
-    FUZZ_CHECK("condition-named", first.ok == first.error.isEmpty() || first.longValue, first.error);
+    FUZZ_CHECK("condition-named",
+               first.ok == first.error.isEmpty() || first.longValue || first.nothingRead || !first.unreadable.isEmpty(),
+               first.error);
+
     // No box holds a value past the limit typing keeps it within: the load named it and left the box as it was.
     for (const SectionSpec& section : conditionTable().sections) {
         for (const KeySpec& key : section.keys)
             FUZZ_CHECK("condition-within-limits", !conditionValuePastLimit(key, state.text(key.control)),
                        section.name + u'/' + key.key);
+    }
+    // Bytes neither UTF-8 nor GBK, and a file with no key of the table, are refused and change nothing.
+    const Gbk::TextEncoding encoding = Gbk::detectEncoding(fuzz::bytesOf(data, size));
+    FUZZ_CHECK("condition-encoding", encoding.readable || (!first.unreadable.isEmpty() && state == freshState()),
+               QStringLiteral("bytes neither UTF-8 nor GBK were read"));
+    FUZZ_CHECK("condition-nothing-read", !first.nothingRead || (!first.ok && state == freshState()),
+               QStringLiteral("a file with nothing to read changed the conditions"));
+    // The text as an editor saves it, in UTF-8 with a byte order mark and without, loads into the same state.
+    if (encoding.readable) {
+        const QString text = Gbk::decodeText(fuzz::bytesOf(data, size));
+        QList<QByteArray> edited{"\xEF\xBB\xBF" + text.toUtf8()};
+        // (A text that begins with U+FEFF begins with the mark once saved without one; one of characters below
+        // U+0800 only is GBK too without it.)
+        const bool longChar = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0x7FF; });
+        if (!text.startsWith(QChar(0xFEFF)) && longChar)
+            edited << text.toUtf8();
+        for (const QByteArray& bytes : std::as_const(edited)) {
+            ConditionState editedState = freshState();
+            ConditionPanel editedPanel(editedState, schemes());
+            const ConditionLoadResult editedResult = LoadFilterConditions(bytes, editedPanel);
+            FUZZ_CHECK("condition-encoding",
+                       editedResult.ok == first.ok && editedResult.nothingRead == first.nothingRead &&
+                           editedState == state,
+                       firstDifference(state, editedState));
+        }
     }
 
     // What the load says of lists on several lines is what the plain reading of the lines finds: it names only lines

@@ -146,28 +146,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     some.setData(bytes);
     some.open(QIODevice::ReadOnly);
     const ProfileLookup filtered(some, &wanted);
-    // Pieces of 1 to 16 bytes, so that names, values and characters fall on their edges.
-    TrickleDevice trickle(bytes, qint64(size % 16) + 1);
+    // Pieces of 1 to 16 bytes, so that names, values and characters fall on their edges; each device read as a file
+    // is, its encoding decided first (a device read in one pass only is read as GBK).
+    TrickleDevice trickle(bytes, qint64(size % 16) + 1, true);
     trickle.open(QIODevice::ReadOnly);
     const ProfileLookup inPieces(trickle);
-    TrickleDevice wholeTrickle(bytes, qint64(size % 7) + 1);
+    TrickleDevice wholeTrickle(bytes, qint64(size % 7) + 1, true);
     wholeTrickle.open(QIODevice::ReadOnly);
     const ProfileLookup whole(wholeTrickle, nullptr, ProfileLookup::Values::Whole);
     const qsizetype bound = size > 0 ? qsizetype(data[0]) : 0;
-    TrickleDevice boundTrickle(bytes, qint64(size % 5) + 1);
+    TrickleDevice boundTrickle(bytes, qint64(size % 5) + 1, true);
     boundTrickle.open(QIODevice::ReadOnly);
     const ProfileLookup bounded(boundTrickle, nullptr, ProfileLookup::Values::Whole, bound);
     const std::optional<ProfileLookup::LongValue> longValue = firstLongValue(bytes, bound);
     const ProfileLookup::Wanted lists = listKey;
-    TrickleDevice joinedTrickle(bytes, qint64(size % 11) + 1);
+    TrickleDevice joinedTrickle(bytes, qint64(size % 11) + 1, true);
     joinedTrickle.open(QIODevice::ReadOnly);
     const ProfileLookup joined(joinedTrickle, nullptr, ProfileLookup::Values::WholeJoined,
                                ProfileLookup::MaxWholeValueBytes, &lists);
     const JoinedValues joinedExpected = joinedValues(bytes, lists);
-    TrickleDevice joinedBoundTrickle(bytes, qint64(size % 13) + 1);
+    TrickleDevice joinedBoundTrickle(bytes, qint64(size % 13) + 1, true);
     joinedBoundTrickle.open(QIODevice::ReadOnly);
     const ProfileLookup joinedBounded(joinedBoundTrickle, nullptr, ProfileLookup::Values::WholeJoined, bound, &lists);
     const JoinedValues joinedBoundExpected = joinedValues(bytes, lists, bound);
+
+    // Bytes neither UTF-8 nor GBK are read as GBK and said to be so.
+    FUZZ_CHECK("lookup-encoding",
+               lookup.notText() == !Gbk::detectEncoding(bytes).readable && joined.notText() == lookup.notText(),
+               QString());
 
     // Bounds of a text file from the input's second to fourth bytes: lines of 1 to 64 bytes, files of 16 to 4096
     // bytes and of 1 to 128 lines.

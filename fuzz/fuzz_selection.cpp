@@ -1,4 +1,5 @@
-// The selection file of the number pickers, and the numbers typed into the selection memos.
+// The selection file of the number pickers in the encoding its bytes tell, and the numbers typed into the selection
+// memos.
 #include "betting/cast/picks.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/Gbk.h"
@@ -10,8 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes = fuzz::bytesOf(data, size);
     const QString path = fuzz::writeScratch(QStringLiteral("selection.txt"), bytes);
     const SelectionFileRead read = readSelectionFile(path);
-    const SelectionFileRead fromLines = readSelectionLines(Gbk::splitLines(Gbk::decode(bytes)));
-    FUZZ_CHECK("selection-read", read.status == fromLines.status && read.picks == fromLines.picks,
+    // Its lines in the encoding its bytes tell; bytes neither UTF-8 nor GBK are refused.
+    const Gbk::TextEncoding encoding = Gbk::detectEncoding(bytes);
+    const SelectionFileRead fromLines = readSelectionLines(Gbk::splitLines(Gbk::decodeText(bytes)));
+    FUZZ_CHECK("selection-read",
+               encoding.readable ? read.status == fromLines.status && read.picks == fromLines.picks
+                                 : read.status == SelectionFileRead::Status::Unreadable,
                QStringLiteral("the file and its lines read differently"));
     FUZZ_CHECK("selection-read", !read.picks.reds[0] && !read.picks.blues[0] && (read.picks.blues >> 17).none(),
                QStringLiteral("a number outside its range is picked"));

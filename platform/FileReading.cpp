@@ -122,8 +122,14 @@ bool readAll(const QString& path, QByteArray& bytes, QString* refusalText, std::
         damage->reset();
     if (!openForReading(file, refusalText))
         return false;
-    if (Gbk::readTextBytes(file, bytes, damage))
-        return true;
+    if (Gbk::readTextBytes(file, bytes, damage)) {
+        if (Gbk::detectEncoding(bytes).readable)
+            return true;
+        bytes.clear();
+        if (refusalText)
+            *refusalText = FileReading::refusalText(path, NotText);
+        return false;
+    }
     bytes.clear();
     if (refusalText)
         *refusalText = refusal(file);

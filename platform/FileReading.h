@@ -21,6 +21,8 @@ inline const QString Folder = QStringLiteral("所选的是文件夹，不是文�
 // A pipe, a device or a socket: what opening one would do is wait for a writer, read without end or fail.
 inline const QString NotRegular = QStringLiteral("所选的是设备或管道，不是普通文件");
 inline const QString NoPermission = QStringLiteral("没有读取权限");
+// Bytes that are neither UTF-8 nor GBK (Gbk::TextEncoding::readable): read, they would stand as broken characters.
+inline const QString NotText = QStringLiteral("既不是UTF-8也不是GBK编码的文本");
 // When the file looks readable and the system gave no words of its own (it changed between the read and the look).
 inline const QString ReadError = QStringLiteral("读取时出错");
 
@@ -49,7 +51,7 @@ QString notRegularWriteRefusal(const QString& path);
 bool openForReading(QFile& file, QString* refusalText = nullptr);
 // The bytes of a text file, read within the bounds of a text file (Gbk::readTextBytes): up to its first line past
 // them, which *damage names when given; false, with its refusal in *refusalText when given, when it cannot be
-// opened or read.
+// opened or read, or when the bytes read are neither UTF-8 nor GBK (NotText). Gbk::decodeText gives their text.
 bool readAll(const QString& path, QByteArray& bytes, QString* refusalText = nullptr,
              std::optional<TextDamage>* damage = nullptr);
 // "文件大于<maxBytes>字节，超出可载入的上限，未作任何改动：" and the path.

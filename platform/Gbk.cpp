@@ -67,9 +67,165 @@ template <typename Decoder> QString decodeWhole(Decoder& decoder, QByteArrayView
     return text;
 }
 
+// UTF-8 with a U+FEFF kept wherever it stands: a file's own mark is skipped before its bytes reach here, and a
+// line must decode as it does within the whole text.
+QString fromUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder(bytes);
+}
+
 } // namespace
 
 namespace Gbk {
+
+void EncodingScan::utf8Byte(unsigned char c)
+{
+    if (m_utf8Left > 0) {
+        if (c < m_utf8Low || c > m_utf8High) {
+            m_utf8 = false;
+            return;
+        }
+        --m_utf8Left;
+        m_utf8Low = 0x80;
+        m_utf8High = 0xBF;
+        return;
+    }
+    if (c < 0x80)
+        return;
+    // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+    if (c >= 0xC2 && c <= 0xDF) {
+        m_utf8Left = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        m_utf8Left = 2;
+        m_utf8Long = true;
+        if (c == 0xE0)
+            m_utf8Low = 0xA0;
+        else if (c == 0xED)
+            m_utf8High = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        m_utf8Left = 3;
+        m_utf8Long = true;
+        if (c == 0xF0)
+            m_utf8Low = 0x90;
+        else if (c == 0xF4)
+            m_utf8High = 0x8F;
+    } else {
+        m_utf8 = false;
+    }
+}
+
+void EncodingScan::gbkByte(unsigned char c, bool& valid, bool& lead)
+{
+    // As the converter reads: 0x80 and 0xFF stand alone, 0x81..0xFE begin a character whose second byte is
+    // 0x40..0xFE but 0x7F; anything else after a first byte is broken.
+    if (lead) {
+        lead = false;
+        if (c < 0x40 || c == 0x7F || c == 0xFF)
+            valid = false;
+        return;
+    }
+    lead = c >= 0x81 && c <= 0xFE;
+}
+
+void EncodingScan::add(QByteArrayView piece)
+{
+    const qsizetype size = piece.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        // Between characters ASCII changes nothing: a long run of it is passed over in a tight loop.
+        if (m_seen >= 3 && (!m_utf8 || m_utf8Left == 0) && (!m_gbk || !m_gbkLead)) {
+            const qsizetype from = i;
+            while (i < size && static_cast<unsigned char>(piece[i]) < 0x80)
+                ++i;
+            m_seen += i - from;
+            if (i == size)
+                break;
+        }
+        const char ch = piece[i];
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x80)
+            m_nonAscii = true;
+        if (m_utf8)
+            utf8Byte(c);
+        if (m_seen < 3) {
+            m_head[m_seen] = ch;
+            if (++m_seen == 3 && QByteArrayView(m_head, 3) != QByteArrayView("\xEF\xBB\xBF")) {
+                for (char h : m_head)
+                    gbkByte(static_cast<unsigned char>(h), m_gbk, m_gbkLead);
+            }
+            continue;
+        }
+        ++m_seen;
+        if (m_gbk)
+            gbkByte(c, m_gbk, m_gbkLead);
+    }
+}
+
+TextEncoding EncodingScan::result() const
+{
+    bool gbk = m_gbk;
+    bool lead = m_gbkLead;
+    if (m_seen < 3) {
+        for (qint64 i = 0; i < m_seen; ++i)
+            gbkByte(static_cast<unsigned char>(m_head[i]), gbk, lead);
+    }
+    // A first byte at the very end is a broken character, as decode() reads it.
+    gbk = gbk && !lead;
+    const bool utf8 = m_utf8 && m_utf8Left == 0;
+    if (m_seen >= 3 && QByteArrayView(m_head, 3) == QByteArrayView("\xEF\xBB\xBF"))
+        return utf8 ? TextEncoding{Encoding::Utf8, 3, true} : TextEncoding{Encoding::Gbk, 3, gbk};
+    if (utf8 && m_nonAscii && (m_utf8Long || !gbk))
+        return TextEncoding{Encoding::Utf8, 0, true};
+    return TextEncoding{Encoding::Gbk, 0, gbk};
+}
+
+TextEncoding detectEncoding(QByteArrayView bytes)
+{
+    EncodingScan scan;
+    scan.add(bytes);
+    return scan.result();
+}
+
+bool detectEncoding(QIODevice& device, TextEncoding& encoding, const TextBounds& bounds)
+{
+    encoding = TextEncoding();
+    if (device.isSequential())
+        return true;
+    const qint64 start = device.pos();
+    constexpr qint64 PieceBytes = 64 * 1024;
+    QByteArray piece(PieceBytes, Qt::Uninitialized);
+    EncodingScan scan;
+    // The bytes past the file's bound are never read as text.
+    for (qint64 left = bounds.fileBytes; left > 0;) {
+        const qint64 got = device.read(piece.data(), std::min(left, PieceBytes));
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        scan.add(QByteArrayView(piece.constData(), got));
+        left -= got;
+    }
+    encoding = scan.result();
+    return device.seek(start);
+}
+
+QString decode(QByteArrayView bytes, Encoding encoding)
+{
+    if (encoding == Encoding::Utf8)
+        return fromUtf8(bytes);
+    return decode(bytes.toByteArray());
+}
+
+QString decodeText(const QByteArray& bytes, TextEncoding* found)
+{
+    const TextEncoding encoding = detectEncoding(bytes);
+    if (found)
+        *found = encoding;
+    if (encoding.bomBytes == 0)
+        return decode(QByteArrayView(bytes), encoding.encoding);
+    return decode(QByteArrayView(bytes).sliced(encoding.bomBytes), encoding.encoding);
+}
 
 bool isAvailable()
 {
@@ -261,6 +417,17 @@ bool LineReader::nextPiece(QByteArrayView& piece, bool& lineEnds)
                 break;
             }
         }
+        if (m_skipHead > 0) {
+            const qint64 skipped = std::min<qint64>(m_skipHead, m_piece.size() - m_at);
+            m_skipHead -= skipped;
+            m_at += skipped;
+            m_lineBytes += skipped;
+            if (m_lineBytes > m_bounds.lineBytes || m_base + m_at > m_bounds.fileBytes) {
+                damaged(m_lineBytes > m_bounds.lineBytes ? TextDamage::Kind::LongLine : TextDamage::Kind::LargeFile);
+                break;
+            }
+            continue;
+        }
         const char* begin = m_piece.constData() + m_at;
         const char* end = m_piece.constData() + m_piece.size();
         const char* p = begin;
@@ -290,7 +457,10 @@ bool LineReader::nextPiece(QByteArrayView& piece, bool& lineEnds)
     return false;
 }
 
-PieceDecoder::PieceDecoder() : m_decoder(CodecName)
+// A UTF-8 decoder that keeps a U+FEFF inside the text: a file's own mark is skipped before its bytes reach it.
+PieceDecoder::PieceDecoder(Encoding encoding)
+    : m_decoder(encoding == Encoding::Utf8 ? QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom)
+                                           : QStringDecoder(CodecName))
 {
     Q_ASSERT(m_decoder.isValid());
 }
@@ -317,7 +487,8 @@ QString PieceDecoder::finish()
     return text;
 }
 
-Codec::Codec() : m_decoder(CodecName, CodecFlags), m_encoder(CodecName, CodecFlags)
+Codec::Codec(Encoding encoding)
+    : m_decoder(CodecName, CodecFlags), m_encoder(CodecName, CodecFlags), m_encoding(encoding)
 {
     Q_ASSERT(m_decoder.isValid() && m_encoder.isValid());
 }
@@ -326,6 +497,8 @@ QString Codec::decode(QByteArrayView bytes)
 {
     if (isAscii(bytes))
         return QString::fromLatin1(bytes);
+    if (m_encoding == Encoding::Utf8)
+        return fromUtf8(bytes);
     if (static_cast<unsigned char>(bytes.back()) >= 0x81)
         return decodeWhole(m_decoder, bytes);
     // Decoded into a buffer kept from call to call and copied out at its length: the decoder's own result keeps
@@ -395,21 +568,21 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
     return writeFileAtomically(path, bytes);
 }
 
-bool readLines(const QString& path, QStringList& lines, std::optional<TextDamage>* damage)
+bool readLines(const QString& path, QStringList& lines, std::optional<TextDamage>* damage, TextEncoding* found)
 {
     QByteArray bytes;
     if (!readTextBytes(path, bytes, damage))
         return false;
-    lines = splitLines(decode(bytes));
+    lines = splitLines(decodeText(bytes, found));
     return true;
 }
 
-bool readText(const QString& path, QString& text, std::optional<TextDamage>* damage)
+bool readText(const QString& path, QString& text, std::optional<TextDamage>* damage, TextEncoding* found)
 {
     QByteArray bytes;
     if (!readTextBytes(path, bytes, damage))
         return false;
-    text = decode(bytes);
+    text = decodeText(bytes, found);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(u'\r', u'\n');
     return true;

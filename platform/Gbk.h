@@ -14,8 +14,62 @@
 
 // Every text file of the program is GBK (code page 936). Readers accept CRLF, LF and a lone CR; writers
 // write CRLF. Bytes that are not valid GBK decode to U+FFFD (also a lone lead byte at the very end);
-// characters GBK lacks encode to a substitute.
+// characters GBK lacks encode to a substitute. A file a user may edit is read in the encoding its bytes tell
+// (TextEncoding): editors save UTF-8, often with a byte order mark, which is never part of the text.
 namespace Gbk {
+
+enum class Encoding { Gbk, Utf8 };
+
+// How a file's bytes are read, decided once for the whole file: a UTF-8 byte order mark is skipped, and the rest
+// read as UTF-8 when it is valid UTF-8, else as GBK (an editor's GBK with the mark); without the mark, bytes that
+// are valid UTF-8 and hold a character of three or four bytes (Chinese is three) are UTF-8, as are valid UTF-8 that
+// is no GBK; every other text is GBK, as the program writes it. Valid UTF-8 of two-byte characters only (U+0080 to
+// U+07FF) is always valid GBK too, and a GBK text of a few characters such as "值" (D6 B5) between ASCII is such
+// UTF-8: GBK. A GBK text that happens to hold valid three-byte UTF-8 reads as UTF-8: that takes a lead E0..EF
+// followed by two bytes 80..BF across its characters, which few texts have. readable is false for bytes that are neither valid UTF-8 nor valid GBK, which decode() would read
+// with U+FFFD: a reader of a file the user chose refuses them by name (FileReading::NotText).
+struct TextEncoding
+{
+    Encoding encoding = Encoding::Gbk;
+    qsizetype bomBytes = 0; // the byte order mark to skip: 0 or 3
+    bool readable = true;
+    bool operator==(const TextEncoding&) const = default;
+};
+
+// Decides the encoding of bytes that come in pieces, so that a streaming reader need not hold the file.
+class EncodingScan
+{
+public:
+    void add(QByteArrayView piece);
+    // The encoding of the bytes added, which end there.
+    TextEncoding result() const;
+
+private:
+    qint64 m_seen = 0;
+    char m_head[3] = {};
+    bool m_nonAscii = false;
+    // The mark is a whole UTF-8 character: the bytes after it are valid UTF-8 when all of them are.
+    bool m_utf8 = true;
+    bool m_utf8Long = false; // a character of three or four bytes, where Chinese lies
+    int m_utf8Left = 0;             // continuation bytes the character being read still needs
+    unsigned char m_utf8Low = 0x80; // the range of the next one (tighter after E0, ED, F0 and F4)
+    unsigned char m_utf8High = 0xBF;
+    // GBK is judged on the bytes after a mark, which are held back until the first three are known.
+    bool m_gbk = true;
+    bool m_gbkLead = false; // a first byte of a two-byte character waits for its second
+    void utf8Byte(unsigned char c);
+    static void gbkByte(unsigned char c, bool& valid, bool& lead);
+};
+
+TextEncoding detectEncoding(QByteArrayView bytes);
+// The encoding of the device's bytes from where it stands, within the bounds of a text file (the bytes past them
+// are never read as text); the device is put back where it stood. False when it cannot be read or put back; a
+// sequential device is not read and taken for GBK.
+bool detectEncoding(QIODevice& device, TextEncoding& encoding, const TextBounds& bounds = {});
+// The text of the bytes in the encoding (a byte order mark already skipped).
+QString decode(QByteArrayView bytes, Encoding encoding);
+// A whole file's text, in the encoding detectEncoding finds, without the byte order mark; *found when given.
+QString decodeText(const QByteArray& bytes, TextEncoding* found = nullptr);
 
 // The codec exists on this system. Without it every file would read as empty and be written empty: the
 // program must not start.
@@ -44,6 +98,9 @@ class LineReader
 {
 public:
     explicit LineReader(QIODevice& device, const TextBounds& bounds = {});
+    // Before the first read: the device's first bytes (a byte order mark) are no part of the first line's text, yet
+    // count towards the bounds and the offsets as they stand in the file.
+    void skipHead(qint64 bytes) { m_skipHead = bytes; }
     // The next line's bytes without its line end; false at the end of the device, when it cannot be read or
     // at the damage.
     bool next(QByteArray& line);
@@ -72,6 +129,7 @@ private:
     qint64 m_line = 0;      // the number of the line being read, or of the last one
     qint64 m_lineStart = 0; // where it begins
     qint64 m_lineBytes = 0; // its bytes handed out
+    qint64 m_skipHead = 0;
     std::optional<TextDamage> m_damage;
 };
 
@@ -81,7 +139,7 @@ private:
 class PieceDecoder
 {
 public:
-    PieceDecoder();
+    explicit PieceDecoder(Encoding encoding = Encoding::Gbk);
     // The characters the piece completes.
     QString decode(QByteArrayView piece);
     // The characters the line's end completes; the decoder is then ready for the next line.
@@ -96,13 +154,15 @@ private:
 class Codec
 {
 public:
-    Codec();
+    // The encoder always writes GBK: the program writes nothing else.
+    explicit Codec(Encoding encoding = Encoding::Gbk);
     QString decode(QByteArrayView bytes);
     QByteArray encode(QStringView text);
 
 private:
     QStringDecoder m_decoder;
     QStringEncoder m_encoder;
+    Encoding m_encoding;
     QString m_buffer;
 };
 
@@ -121,11 +181,14 @@ bool readTextBytes(QIODevice& device, QByteArray& bytes, std::optional<TextDamag
 // Writes the bytes as they stand, atomically (a failed write leaves the old file). False on failure.
 bool writeBytes(const QString& path, const QByteArray& bytes);
 
-// False when the file cannot be read; lines are decoded from GBK. Read as readTextBytes reads: a damaged file gives
-// its lines up to the damage, which damage names.
-bool readLines(const QString& path, QStringList& lines, std::optional<TextDamage>* damage = nullptr);
+// False when the file cannot be read; lines are decoded as decodeText decodes them (*found when given: a reader of
+// a file the user chose refuses one that is not readable). Read as readTextBytes reads: a damaged file gives its
+// lines up to the damage, which damage names.
+bool readLines(const QString& path, QStringList& lines, std::optional<TextDamage>* damage = nullptr,
+               TextEncoding* found = nullptr);
 // The whole file decoded, every line end turned into "\n"; read as readLines reads.
-bool readText(const QString& path, QString& text, std::optional<TextDamage>* damage = nullptr);
+bool readText(const QString& path, QString& text, std::optional<TextDamage>* damage = nullptr,
+              TextEncoding* found = nullptr);
 
 // Writes every line followed by CRLF, atomically (a failed write leaves the old file). False on failure.
 bool writeLines(const QString& path, const QStringList& lines);

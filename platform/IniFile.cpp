@@ -135,12 +135,18 @@ IniFile IniFile::fromBytes(const QByteArray& bytes, const TextBounds& bounds)
 
 void IniFile::load(const QByteArray& bytes)
 {
-    const QList<QByteArray> rawLines = Gbk::splitLines(bytes);
-    Gbk::Codec codec;
+    // Bytes neither UTF-8 nor GBK read as GBK, as they always did: their lines are saved as read, and a value
+    // with broken characters is named where it is saved (TypedText::keptAtClose).
+    const Gbk::TextEncoding encoding = Gbk::detectEncoding(bytes);
+    const QList<QByteArray> rawLines =
+        Gbk::splitLines(encoding.bomBytes > 0 ? bytes.sliced(encoding.bomBytes) : bytes);
+    Gbk::Codec codec(encoding.encoding);
+    // A file read as UTF-8 is saved as GBK, every line encoded again.
+    const bool keepRaw = encoding.encoding == Gbk::Encoding::Gbk;
     for (const QByteArray& raw : rawLines) {
         Line line = parse(codec.decode(raw));
         // Plain ASCII is saved from the text byte for byte; only other bytes need keeping as read.
-        if (!isAsciiBytes(raw)) {
+        if (keepRaw && !isAsciiBytes(raw)) {
             line.raw = raw;
             line.read = true;
         }

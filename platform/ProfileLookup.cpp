@@ -261,6 +261,11 @@ ProfileLookup::ProfileLookup(const QString& path, const Wanted* wanted, Values v
         read(file);
 }
 
+bool ProfileLookup::keptAny() const
+{
+    return std::any_of(m_sections.cbegin(), m_sections.cend(), [](const auto& keys) { return !keys.isEmpty(); });
+}
+
 QString ProfileLookup::folded(QStringView name)
 {
     QString out = name.toString();
@@ -290,15 +295,24 @@ void ProfileLookup::read(QIODevice& device)
     const bool whole = m_values != Values::Held;
     const bool joining = m_values == Values::WholeJoined;
     enum class Stage { Lead, Section, Key, Value, Note, Rest };
+    // The encoding is decided on the whole file before a line is read, the bytes in it being ASCII where the
+    // lines are split as in GBK. A file that failed to read shows in the device's error.
+    Gbk::TextEncoding encoding;
+    if (!Gbk::detectEncoding(device, encoding, m_bounds))
+        return;
+    // Read as GBK, as IniFile reads them: the reader decides whether to refuse them.
+    m_notText = !encoding.readable;
     Gbk::LineReader lines(device, m_bounds);
-    Gbk::PieceDecoder names;
-    Gbk::PieceDecoder values;
+    // The first line's name does not begin with the mark.
+    lines.skipHead(encoding.bomBytes);
+    Gbk::PieceDecoder names(encoding.encoding);
+    Gbk::PieceDecoder values(encoding.encoding);
     QString wholeValue;
     QByteArray heldBlanks;     // the blanks after the whole value's last byte that is no blank, up to the bound
     qint64 heldBlankBytes = 0; // all of them
     QString shownSection;      // of a section kept, for a refused value
     QString shownKey;
-    Gbk::Codec codec;
+    Gbk::Codec codec(encoding.encoding);
     QString section;                            // the current section's folded name
     QHash<QString, QString>* current = nullptr; // null: a section whose keys are not kept
     QSet<QString> seen;                         // sections kept, so that a repeated one adds nothing

@@ -13,7 +13,7 @@
 #include <optional>
 
 // A text in the settings-file form read once, line by line, for look-ups only, by the rules of IniFile's
-// reads: GBK, any line end, section and key names without regard to ASCII case, the first section of a name
+// reads: GBK or UTF-8 as the whole file's bytes tell (Gbk::TextEncoding), any line end, section and key names without regard to ASCII case, the first section of a name
 // and the first key of a name in it count, values trimmed of blanks and of a matching pair of quotes and held
 // to 2047 bytes. Given the keys wanted, it keeps only those, and a line is read as its pieces come, holding
 // only its name and what a read gives back of its value: no file takes more memory than twice its longest name
@@ -66,6 +66,12 @@ public:
     // The first line that passes the bounds of a text file, which ended the read: nothing is kept then, and every
     // read gives its default.
     const std::optional<TextDamage>& damage() const { return m_damage; }
+
+    // The bytes are neither UTF-8 nor GBK (Gbk::TextEncoding::readable): they were read as GBK, as IniFile reads
+    // them, broken characters and all. A reader of a file the user chose refuses it by name (FileReading::NotText).
+    bool notText() const { return m_notText; }
+    // Whether any key was kept: false for a file that holds none of the keys wanted.
+    bool keptAny() const;
 
     // The value longer than a whole read takes, which ended the read: nothing is kept then, and every read gives
     // its default.
@@ -153,6 +159,7 @@ private:
     const Wanted* m_lists = nullptr;
     TextBounds m_bounds;
     std::optional<TextDamage> m_damage;
+    bool m_notText = false;
     QHash<QString, QHash<QString, QString>> m_sections;
     std::optional<LongValue> m_longValue;
     QList<ValueName> m_joined;

@@ -217,6 +217,14 @@ std::optional<QByteArray> readFile(const QString& path, std::optional<TextDamage
     const std::optional<TextDamage> found = cutAtTextDamage(bytes, bounds);
     if (damage)
         *damage = found;
+    // The readers find names on the bytes and decode values as GBK: a file an editor saved in UTF-8 reaches them
+    // as the GBK the program would have written. Bytes neither UTF-8 nor GBK stay as they are, read as they always
+    // were.
+    const Gbk::TextEncoding encoding = Gbk::detectEncoding(bytes);
+    if (encoding.encoding == Gbk::Encoding::Utf8)
+        return Gbk::encode(Gbk::decodeText(bytes));
+    if (encoding.bomBytes > 0)
+        bytes.remove(0, encoding.bomBytes);
     return bytes;
 }
 

@@ -80,7 +80,8 @@ int numberAfter(QByteArrayView name, QLatin1StringView prefix, int max);
 // The file's bytes, read into memory mapped in one call (fresh memory written page by page costs a fault per
 // page, which in some virtual machines costs far more than filling it), within the bounds of a text file: up to
 // the first line that passes them, without that line, which damage then names (as Gbk::readTextBytes reads).
-// Nothing when it cannot be opened.
+// A file an editor saved in UTF-8 is given as its text in GBK (a character GBK lacks as its substitute), a byte
+// order mark skipped. Nothing when it cannot be opened.
 std::optional<QByteArray> readFile(const QString& path, std::optional<TextDamage>* damage = nullptr,
                                    const TextBounds& bounds = {});
 

@@ -6,7 +6,7 @@
 
 QStringList ImportedColumnLines(const QByteArray& bytes)
 {
-    return Gbk::splitLines(Gbk::decode(bytes));
+    return Gbk::splitLines(Gbk::decodeText(bytes));
 }
 
 std::vector<QString> ImportedColumnCells(const QStringList& values, int rows)

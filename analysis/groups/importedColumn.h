@@ -17,8 +17,8 @@ inline const QString ImportedColumnFilter = QStringLiteral("投注列表(.txt)|*
 inline const QString ImportedColumnLoadingStatus = QStringLiteral("从文件载入数据...");
 inline const QString ImportedColumnDoneStatus = QStringLiteral("完成");
 
-// The values of a column file: GBK text split at LF, CRLF or CR; a line end after the last line adds no
-// value. Values are kept as they stand, empty ones included.
+// The values of a column file: its text (Gbk::decodeText: GBK, or UTF-8 as an editor saves it) split at LF, CRLF
+// or CR; a line end after the last line adds no value. Values are kept as they stand, empty ones included.
 QStringList ImportedColumnLines(const QByteArray& bytes);
 
 // The cells of draw rows 1 … rows: the last value in the last row, the one before it a row higher, and so on;

@@ -385,8 +385,19 @@ SelectionFileRead readSelectionFile(const QString& path)
     unreadable.status = SelectionFileRead::Status::Unreadable;
     if (!FileReading::openForReading(file, &unreadable.refusal))
         return unreadable;
+    // The encoding is decided on the whole file first; the lines are then read past the byte order mark.
+    Gbk::TextEncoding encoding;
+    if (!Gbk::detectEncoding(file, encoding)) {
+        unreadable.refusal = FileReading::refusal(file);
+        return unreadable;
+    }
+    if (!encoding.readable) {
+        unreadable.refusal = FileReading::refusalText(path, FileReading::NotText);
+        return unreadable;
+    }
     Gbk::LineReader lines(file);
-    Gbk::PieceDecoder codec;
+    lines.skipHead(encoding.bomBytes);
+    Gbk::PieceDecoder codec(encoding.encoding);
     SelectionLineScan line;
     QByteArrayView piece;
     bool lineEnds = false;

@@ -9,6 +9,7 @@
 #include "platform/TextWriting.h"
 #include "platform/TypedText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 
@@ -133,6 +134,17 @@ std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
     if (file.error() != QFileDevice::NoError) {
         if (refusal)
             *refusal = FileReading::refusal(file);
+        return std::nullopt;
+    }
+    if (lookup.notText()) {
+        if (refusal)
+            *refusal = FileReading::refusalText(path, FileReading::NotText);
+        return std::nullopt;
+    }
+    // Loaded, it would empty the grid and praise the load.
+    if (!lookup.keptAny()) {
+        if (refusal)
+            *refusal = BatchFilterFileTexts::NothingRead + QDir::toNativeSeparators(path);
         return std::nullopt;
     }
     BatchFilterFileData data;

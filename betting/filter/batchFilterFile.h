@@ -64,8 +64,9 @@ QString batchConditionText(const QString& typed);
 QStringList batchConditionLines(const std::vector<BatchCondition>& conditions);
 
 // The whole file by the same rules, every value whole up to ProfileLookup::MaxWholeValueBytes; nothing when the
-// file cannot be opened or read, which refusal then says with why (FileReading), when it holds a longer value, which
-// is then named in longValue, or a line past the bounds of a text file, named in damage. A list that an earlier
+// file cannot be opened or read, holds bytes neither UTF-8 nor GBK (FileReading::NotText) or no key of the batch
+// conditions (BatchFilterFileTexts::NothingRead), which refusal then says, when it holds a longer value, which is
+// then named in longValue, or a line past the bounds of a text file, named in damage. A list that an earlier
 // version wrote on several lines (a line break typed into a condition) is read as one, its lines of items joined by
 // blanks (ProfileLookup::Values::WholeJoined), as 保存 writes it now; joined names them, and passedOver the lines
 // below them that are no items (notes, comments). The values read that the
@@ -94,6 +95,8 @@ namespace BatchFilterFileTexts {
 inline const QString EmptyCondition = QStringLiteral("不应为空，第%1个条件及其后的条件未载入");
 // After a condition's field and its limit: the condition left out, %1 its number.
 inline const QString ConditionNotLoaded = QStringLiteral("，第%1个条件没有载入");
+// A file that holds no key of the batch conditions (a bet list, an empty file): followed by the file.
+inline const QString NothingRead = QStringLiteral("所选择的文件中没有批量过滤条件，未作任何改动：");
 } // namespace BatchFilterFileTexts
 
 // Why a save must refuse the data: for each text that holds characters GBK lacks (a text read from broken bytes:

@@ -14,6 +14,7 @@
 #include "platform/TypedText.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -370,6 +371,20 @@ ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& pane
         refused.unreadable = FileReading::refusal(*read);
         return refused;
     }
+    if (file.notText()) {
+        ConditionLoadResult refused;
+        refused.ok = false;
+        const auto* named = qobject_cast<const QFileDevice*>(&device);
+        refused.unreadable = FileReading::refusalText(named ? named->fileName() : QString(), FileReading::NotText);
+        return refused;
+    }
+    // Read as a file with every key at its default, it would switch every condition off.
+    if (!file.keptAny()) {
+        ConditionLoadResult refused;
+        refused.ok = false;
+        refused.nothingRead = true;
+        return refused;
+    }
     // The values on several lines, those read whole and those with lines passed over: only those the load used are
     // named.
     QSet<std::pair<QString, QString>> lines;
@@ -517,6 +532,10 @@ void loadFilterCommand(DialogService& dialogs, QWidget* parent, ConditionPanel& 
     }
     if (!result.unreadable.isEmpty()) {
         refuse(result.unreadable);
+        return;
+    }
+    if (result.nothingRead) {
+        refuse(ConditionTexts::NothingRead + QDir::toNativeSeparators(fileName));
         return;
     }
     if (!result.ok) {

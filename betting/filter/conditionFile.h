@@ -30,6 +30,8 @@ inline const QString Saved = QStringLiteral("过滤条件保存成功!");
 inline const QString Loading = QStringLiteral("载入过滤条件...");
 inline const QString Loaded = QStringLiteral("载入条件完成!");
 inline const QString LoadFailed = QStringLiteral("所选择的文件格式可能不正确，请检查!");
+// A file that holds no condition of the table (a bet list, an empty file): followed by the file.
+inline const QString NothingRead = QStringLiteral("所选择的文件中没有过滤条件，未作任何改动：");
 // After the refusal of a save past the bounds a file is read within.
 inline const QString Shorten = QStringLiteral("。\n请缩短较长的列表后再保存。");
 // Heads the values of a file a load went past, one a line: section, key, value and what the field takes.
@@ -66,12 +68,16 @@ struct ConditionLoadResult
     QStringList joined;
     // The lines below the lists the load applied that it passed over (ProfileLookup::passedOver).
     PassedLines passedOver;
-    // A file that failed while it was read: the refusal (FileReading::refusal); nothing was applied.
+    // A file that failed while it was read, or whose bytes are neither UTF-8 nor GBK: the refusal
+    // (FileReading::refusal, FileReading::NotText); nothing was applied.
     QString unreadable;
+    // The file holds no key of the table: nothing was applied.
+    bool nothingRead = false;
 };
 
-// Applies a filter-condition file through the switch operations. Bytes of another kind switch every
-// condition off. A divisor or zone count that cannot be used stops the load; what was applied before stays;
+// Applies a filter-condition file through the switch operations, read in the encoding its bytes tell
+// (Gbk::TextEncoding). A file of another kind, with no key of the table, is refused and changes nothing
+// (nothingRead); so are bytes neither UTF-8 nor GBK (unreadable). A divisor or zone count that cannot be used stops the load; what was applied before stays;
 // every other value it cannot use is applied as the file's rules say and named in unusable. The device is
 // read line by line, keeping only the keys of conditionFileKeys(), each value whole up to
 // ProfileLookup::MaxWholeValueBytes: a longer one refuses the whole file, and nothing is applied; so does a line past
@@ -110,7 +116,8 @@ void saveFilterCommand(DialogService& dialogs, QWidget* parent, const ConditionS
 // Btn_LoadFilterClick: asks for a file and loads it; status receives the texts of the status line, where a load
 // that joined a value's lines says so, naming the fields (ReadWhole). A file that cannot be read (FileReading), with
 // a value too long to read whole (ProfileLookup::longValueMessage) or with a line past the bounds of a text file
-// (textDamageRefusal) is refused, and nothing changes. Every ending after the choice puts what happened on the
+// (textDamageRefusal), neither UTF-8 nor GBK (FileReading::NotText) or holding no condition of the table
+// (NothingRead) is refused, and nothing changes. Every ending after the choice puts what happened on the
 // status line: the refusal, LoadFailed or Loaded. The values a load could not use follow it in a warning, each with
 // its field and what it takes, and the lines below lists it passed over, each with its number (loadWarningText).
 void loadFilterCommand(DialogService& dialogs, QWidget* parent, ConditionPanel& panel,

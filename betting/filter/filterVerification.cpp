@@ -16,6 +16,7 @@
 #include "platform/ProfileLookup.h"
 #include "platform/QuotedValue.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -86,6 +87,10 @@ public:
     const std::optional<ProfileLookup::LongValue>& longValue() const { return m_ini.longValue(); }
     // A line past the bounds of a text file: the file was not read.
     const std::optional<TextDamage>& damage() const { return m_ini.damage(); }
+    // Bytes neither UTF-8 nor GBK: the file was not read.
+    bool notText() const { return m_ini.notText(); }
+    // No key of the conditions: nothing to verify.
+    bool nothingRead() const { return !m_ini.keptAny(); }
 
 private:
     QString value(const QString& section, const QString& key, const QString& def = QString()) const
@@ -881,6 +886,15 @@ VerificationResult verifyFilterConditions(const QString& path, const DrawHistory
     }
     if (file.error() != QFileDevice::NoError) {
         result.unreadable = FileReading::refusal(file);
+        return result;
+    }
+    if (verifier.notText()) {
+        result.unreadable = FileReading::refusalText(path, FileReading::NotText);
+        return result;
+    }
+    // Verified, it would show no row and say nothing of why.
+    if (verifier.nothingRead()) {
+        result.unreadable = ConditionTexts::NothingRead + QDir::toNativeSeparators(path);
         return result;
     }
     return verifier.run();

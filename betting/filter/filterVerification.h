@@ -74,7 +74,8 @@ struct VerificationResult
     // The switches, flags, radio groups and methods of the rows read whose values it could not use, and so took
     // for off or for the first choice (unusableValueLine); the window names them after the rows.
     QStringList unusable;
-    // A file that cannot be opened or read to its end: nothing was checked; the refusal says why (FileReading).
+    // A file that cannot be opened or read to its end, whose bytes are neither UTF-8 nor GBK or that holds no key of
+    // the conditions: nothing was checked; the refusal says why (FileReading, ConditionTexts::NothingRead).
     QString unreadable;
 
     // 总过滤条件数：n　　正确：m　　错误：f

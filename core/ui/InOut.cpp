@@ -151,7 +151,7 @@ void TInOutFrm::Btn_SelectFileClick()
         dialogs.message(this, Tavrin::ProductName, refusal, DialogService::Icon::Error);
         return;
     }
-    Memo1->setPlainText(Gbk::splitLines(Gbk::decode(bytes)).join(QLatin1Char('\n')));
+    Memo1->setPlainText(Gbk::splitLines(Gbk::decodeText(bytes)).join(QLatin1Char('\n')));
     Btn_Inport->setEnabled(true);
     // The lines before the damage stand in the text area, where the user sees what will be imported.
     if (damage)

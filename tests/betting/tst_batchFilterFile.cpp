@@ -1,4 +1,5 @@
 #include "betting/filter/batchFilterFile.h"
+#include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "platform/QuotedValue.h"
 #include "platform/TypedText.h"
@@ -26,6 +27,8 @@ private slots:
     void unencodableTextsAreNamed();
     void reads_data();
     void reads();
+    void refusesWhatItCannotRead_data();
+    void refusesWhatItCannotRead();
     void unreadableFile();
     void valueTooLongToRead_data();
     void valueTooLongToRead();
@@ -252,7 +255,29 @@ void tst_batchFilterFile::reads_data()
     QTest::newRow("启用=yes leaves tolerance off")
         << "[F1]\n号码=1\n个数=1\n[容错]\n启用=yes\n个数一=1\n"
         << 1 << false << QStringList{"[容错]启用=yes：“容错设置”复选框应为Yes或No"};
-    QTest::newRow("no sections") << "nothing here\n" << 0 << false << QStringList();
+}
+
+void tst_batchFilterFile::refusesWhatItCannotRead_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("refusal"); // %1: the file
+    const QString nothing = BatchFilterFileTexts::NothingRead + QStringLiteral("%1");
+    QTest::newRow("no sections") << QByteArray("nothing here\n") << nothing;
+    QTest::newRow("empty") << QByteArray() << nothing;
+    QTest::newRow("a bet list") << QByteArray("01 02 03 04 05 06 07\r\n") << nothing;
+    QTest::newRow("neither UTF-8 nor GBK") << Gbk::encode(QStringLiteral("[F1]\n号码=1\n个数=1\n")) + "\x81 \n"
+                                           << FileReading::refusalText(QStringLiteral("%1"), FileReading::NotText);
+}
+
+// Refused by name, nothing read: loaded, the file would empty the grid and praise the load.
+void tst_batchFilterFile::refusesWhatItCannotRead()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, refusal);
+    const QString path = write(bytes);
+    QString said;
+    QVERIFY(!readBatchFilterFile(path, nullptr, &said));
+    QCOMPARE(said, refusal.arg(QDir::toNativeSeparators(path)));
 }
 
 void tst_batchFilterFile::reads()

@@ -987,15 +987,17 @@ private slots:
         QCOMPARE(loaded.state.text("ED_MinCdiv1"), QString());
     }
 
-    void foreignBytesUntickEverything()
+    // A file with no key of the table (empty, a bet list, bytes neither UTF-8 nor GBK) is refused and changes
+    // nothing: read, it would switch every condition off.
+    void foreignBytesChangeNothing()
     {
         const ConditionState on = allOnState(sampleSchemes());
-        for (const QByteArray& bytes : {QByteArray(), QByteArray("01-02-03-04-05-06+07\r\n02-03-04-05-06-07+08\r\n")}) {
+        for (const QByteArray& bytes : {QByteArray(), QByteArray("01-02-03-04-05-06+07\r\n02-03-04-05-06-07+08\r\n"),
+                                        SaveFilterConditions(on) + "\x81 \r\n"}) {
             const Loaded loaded = load(bytes, on);
-            QVERIFY(loaded.result.ok);
-            // every condition off; the sub-switches under them as they were
-            for (const SwitchSpec& s : conditionTable().switches)
-                QVERIFY2(loaded.state.checked(s.objectName) == (s.section == 0), qPrintable(s.objectName));
+            QVERIFY(!loaded.result.ok);
+            QVERIFY(loaded.result.nothingRead != !loaded.result.unreadable.isEmpty());
+            QVERIFY(loaded.state == on);
         }
     }
 
@@ -1090,8 +1092,10 @@ private slots:
         statuses.clear();
         dialogs.enqueueOpenFileName(betList);
         loadFilterCommand(dialogs, nullptr, panel, status);
-        QVERIFY(!state.checked("ck_Sum"));
-        QCOMPARE(statuses.last(), ConditionTexts::Loaded);
+        // It holds no condition: refused by name, every condition as it was.
+        QVERIFY(state.checked("ck_Sum"));
+        QCOMPARE(statuses.last(), ConditionTexts::NothingRead + QDir::toNativeSeparators(betList));
+        QCOMPARE(dialogs.lastMessage().text, statuses.last());
 
         // a failing load warns and says so on the status line
         QFile bad(dir.filePath("bad.txt"));

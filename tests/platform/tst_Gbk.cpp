@@ -112,6 +112,127 @@ private slots:
         QCOMPARE(lines.join(QLatin1Char('\n')), text);
     }
 
+    // The encoding is decided once from the whole file's bytes, whether they come whole, byte by byte or from a
+    // device; a file that is neither UTF-8 nor GBK is the one decode() would read with U+FFFD.
+    void encodingIsDecidedFromTheWholeFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("encoding"); // 0 GBK, 1 UTF-8, -1 neither (read as GBK)
+        QTest::addColumn<int>("bom");
+        QTest::addColumn<QString>("text");
+        const QByteArray bom("\xEF\xBB\xBF");
+        const QByteArray gbk = Gbk::encode(QStringLiteral("[红球和值]\r\n启用=Yes"));
+        const QByteArray utf8 = QStringLiteral("[红球和值]\r\n启用=Yes").toUtf8();
+        const QString text = QStringLiteral("[红球和值]\r\n启用=Yes");
+        const QString bad(QChar(0xFFFD));
+        QTest::newRow("empty") << QByteArray() << 0 << 0 << QString();
+        QTest::newRow("ASCII") << QByteArray("a=1\r\n") << 0 << 0 << QStringLiteral("a=1\r\n");
+        QTest::newRow("GBK") << gbk << 0 << 0 << text;
+        QTest::newRow("GBK with a mark") << bom + gbk << 0 << 3 << text;
+        QTest::newRow("UTF-8") << utf8 << 1 << 0 << text;
+        QTest::newRow("UTF-8 with a mark") << bom + utf8 << 1 << 3 << text;
+        QTest::newRow("a mark alone") << bom << 1 << 3 << QString();
+        QTest::newRow("a mark before ASCII") << bom + "a=1" << 1 << 3 << QStringLiteral("a=1");
+        QTest::newRow("GBK 0x80 and 0xFF alone") << QByteArray("\x80\xFF") << 0 << 0 << QStringLiteral("€\uF8F5");
+        // Valid UTF-8 of two-byte characters only is GBK too: GBK is taken ("值" is D6 B5, the UTF-8 of U+05B5).
+        const QByteArray value = Gbk::encode(QStringLiteral("值1\r\n值2"));
+        QTest::newRow("GBK that is two-byte UTF-8") << value << 0 << 0 << QStringLiteral("值1\r\n值2");
+        // Valid UTF-8 of a three-byte character wins: the GBK of two characters reads as U+4001 and "@".
+        QTest::newRow("GBK that is three-byte UTF-8") << QByteArray("\xE4\x80\x81\x40") << 1 << 0
+                                                      << QString::fromUtf8("\xE4\x80\x81\x40");
+        QTest::newRow("UTF-8 cut at the end") << QByteArray("\xE7\xBA") << 0 << 0 << Gbk::decode("\xE7\xBA");
+        QTest::newRow("UTF-8 overlong") << QByteArray("\xC0\x80") << 0 << 0 << Gbk::decode("\xC0\x80");
+        QTest::newRow("UTF-8 surrogate") << QByteArray("\xED\xA0\x80") << 0 << 0 << Gbk::decode("\xED\xA0\x80");
+        QTest::newRow("UTF-8 past U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << 0 << 0
+                                             << Gbk::decode("\xF4\x90\x80\x80");
+        const QByteArray mixed = QStringLiteral("红\r\n").toUtf8() + Gbk::encode(QStringLiteral("红"));
+        QTest::newRow("neither: UTF-8 and GBK mixed") << mixed << -1 << 0 << Gbk::decode(mixed);
+        QTest::newRow("neither: GBK lead before a blank") << QByteArray("a\x81 b") << -1 << 0
+                                                          << QStringLiteral("a") + bad + QStringLiteral(" b");
+        QTest::newRow("neither: GBK lead at the end") << QByteArray("a\xD6") << -1 << 0 << QStringLiteral("a") + bad;
+        QTest::newRow("neither: lead before a line end") << QByteArray("\x81\r\n") << -1 << 0 << bad + "\r\n";
+        QTest::newRow("neither, with a mark") << bom + "\x81\x30" << -1 << 3 << bad + QStringLiteral("0");
+    }
+    void encodingIsDecidedFromTheWholeFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, encoding);
+        QFETCH(int, bom);
+        QFETCH(QString, text);
+        const Gbk::TextEncoding expected{encoding == 1 ? Gbk::Encoding::Utf8 : Gbk::Encoding::Gbk, bom,
+                                         encoding >= 0};
+        QCOMPARE(Gbk::detectEncoding(bytes), expected);
+        Gbk::EncodingScan scan;
+        for (char c : std::as_const(bytes))
+            scan.add(QByteArrayView(&c, 1));
+        QCOMPARE(scan.result(), expected);
+        QBuffer device(&bytes);
+        QVERIFY(device.open(QIODevice::ReadOnly));
+        QVERIFY(device.read(0) == QByteArray());
+        Gbk::TextEncoding found;
+        QVERIFY(Gbk::detectEncoding(device, found));
+        QCOMPARE(found, expected);
+        QCOMPARE(device.pos(), 0);
+        QCOMPARE(Gbk::decodeText(bytes), text);
+        // Only bytes that are neither hold a broken character once read.
+        QCOMPARE(Gbk::decode(bytes.sliced(bom)).contains(QChar(0xFFFD)), encoding < 0);
+
+        // Lines in pieces and line by line decode as the whole text.
+        QString lines;
+        Gbk::Codec codec(expected.encoding);
+        for (const QByteArray& line : Gbk::splitLines(bytes.sliced(bom)))
+            lines += codec.decode(line) + u'\n';
+        QCOMPARE(lines, Gbk::splitLines(text).join(u'\n') + (text.isEmpty() ? QString() : QStringLiteral("\n")));
+        QString pieces;
+        Gbk::PieceDecoder decoder(expected.encoding);
+        for (char c : bytes.sliced(bom))
+            pieces += decoder.decode(QByteArrayView(&c, 1));
+        pieces += decoder.finish();
+        QCOMPARE(pieces, text);
+    }
+
+    // A device is judged from where it stands up to the bound of a text file, and put back.
+    void deviceEncodingStopsAtTheFileBound()
+    {
+        QByteArray bytes = "x" + QStringLiteral("红").toUtf8() + Gbk::encode(QStringLiteral("红"));
+        QBuffer device(&bytes);
+        QVERIFY(device.open(QIODevice::ReadOnly));
+        Gbk::TextEncoding found;
+        TextBounds bounds;
+        bounds.fileBytes = 3;
+        QVERIFY(device.seek(1));
+        QVERIFY(Gbk::detectEncoding(device, found, bounds));
+        QCOMPARE(found, (Gbk::TextEncoding{Gbk::Encoding::Utf8, 0, true}));
+        QCOMPARE(device.pos(), 1);
+        QVERIFY(Gbk::detectEncoding(device, found));
+        QVERIFY(!found.readable);
+    }
+
+    // A file an editor saved reads as the user wrote it, line by line and as a whole.
+    void readsEditorsFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QString text = QStringLiteral("红球=01 02\r\n蓝球=16");
+        QTest::newRow("GBK") << Gbk::encode(text);
+        QTest::newRow("GBK with a mark") << "\xEF\xBB\xBF" + Gbk::encode(text);
+        QTest::newRow("UTF-8") << text.toUtf8();
+        QTest::newRow("UTF-8 with a mark") << "\xEF\xBB\xBF" + text.toUtf8();
+    }
+    void readsEditorsFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString file = path(QStringLiteral("editor.txt"));
+        putBytes(file, bytes);
+        QStringList lines;
+        Gbk::TextEncoding found;
+        QVERIFY(Gbk::readLines(file, lines, nullptr, &found));
+        QCOMPARE(lines, (QStringList{QStringLiteral("红球=01 02"), QStringLiteral("蓝球=16")}));
+        QVERIFY(found.readable);
+        QString text;
+        QVERIFY(Gbk::readText(file, text));
+        QCOMPARE(text, QStringLiteral("红球=01 02\n蓝球=16"));
+    }
+
     void splitLines_data()
     {
         QTest::addColumn<QString>("text");

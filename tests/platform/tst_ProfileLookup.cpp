@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <tuple>
 
 class tst_ProfileLookup : public QObject
 {
@@ -181,6 +182,70 @@ private slots:
             const QByteArray saved = Gbk::encode(written.lines().join(QStringLiteral("\r\n")));
             QCOMPARE(IniFile::fromBytes(saved).readString(s, k), value);
         }
+    }
+
+    // Every reader of a settings-form file reads one an editor saved as the user wrote it: the settings file, the
+    // look-ups of the condition and batch files (whole and in pieces) and the scheme files' byte reader. Bytes that
+    // are neither UTF-8 nor GBK read as GBK, as they always did, and the look-up says so for its readers to refuse.
+    void everyReaderReadsEditorsFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("text");
+        const QString file = QStringLiteral("[红球和值]\r\n启用=Yes\r\n名称=方案一\r\n[S]\r\nk=v\r\n");
+        const QByteArray bom("\xEF\xBB\xBF");
+        QTest::newRow("GBK") << Gbk::encode(file) << true;
+        QTest::newRow("GBK with a mark") << bom + Gbk::encode(file) << true;
+        QTest::newRow("UTF-8") << file.toUtf8() << true;
+        QTest::newRow("UTF-8 with a mark") << bom + file.toUtf8() << true;
+        QTest::newRow("neither") << Gbk::encode(file) + "x=\x81 \r\n" << false;
+    }
+    void everyReaderReadsEditorsFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, text);
+        const QString path = write(QStringLiteral("editor.ini"), bytes);
+        const IniFile ini(path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const ProfileLookup lookup(file, nullptr, ProfileLookup::Values::WholeJoined, ProfileLookup::MaxWholeValueBytes,
+                                   &m_lists);
+        // In pieces of a few bytes, so that characters fall on their edges.
+        TrickleDevice device(bytes, 2, true);
+        QVERIFY(device.open(QIODevice::ReadOnly));
+        const ProfileLookup inPieces(device);
+        QCOMPARE(lookup.notText(), !text);
+        QCOMPARE(inPieces.notText(), !text);
+        for (const auto& [section, key, value] :
+             {std::tuple{"红球和值", "启用", "Yes"}, std::tuple{"红球和值", "名称", "方案一"}, std::tuple{"S", "k", "v"}}) {
+            const QString expected = QString::fromUtf8(value);
+            QCOMPARE(ini.readString(QString::fromUtf8(section), QString::fromUtf8(key)), expected);
+            QCOMPARE(lookup.readString(QString::fromUtf8(section), QString::fromUtf8(key)), expected);
+            QCOMPARE(inPieces.readString(QString::fromUtf8(section), QString::fromUtf8(key)), expected);
+        }
+        // The scheme files' readers take the GBK the program writes: a file an editor saved is given so.
+        const std::optional<QByteArray> scanned = ProfileScan::readFile(path);
+        QVERIFY(scanned);
+        QCOMPARE(*scanned, text ? Gbk::encode(Gbk::decodeText(bytes)) : bytes);
+    }
+
+    // A settings file read as UTF-8 or with a mark is saved in GBK without the mark, the same text.
+    void savesEditorsFilesInGbk_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QString file = QStringLiteral("[程序信息]\r\n名称=方案一\r\n;注释\r\n[S]\r\nk=v\r\n");
+        QTest::newRow("GBK with a mark") << "\xEF\xBB\xBF" + Gbk::encode(file);
+        QTest::newRow("UTF-8") << file.toUtf8();
+        QTest::newRow("UTF-8 with a mark") << "\xEF\xBB\xBF" + file.toUtf8();
+    }
+    void savesEditorsFilesInGbk()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = write(QStringLiteral("saved.ini"), bytes);
+        IniFile ini(path);
+        ini.writeString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("新"));
+        QVERIFY(ini.save());
+        QCOMPARE(fileBytes(path),
+                 Gbk::encode(QStringLiteral("[程序信息]\r\n名称=方案一\r\n;注释\r\n[S]\r\nk=新\r\n")));
     }
 
     void keepsOnlyWantedKeys()

@@ -11,7 +11,11 @@
 class TrickleDevice : public QIODevice
 {
 public:
-    TrickleDevice(const QByteArray& bytes, qint64 step) : m_bytes(bytes), m_step(step) {}
+    // A seekable one is read as a file is: a reader may look through it first and go back.
+    TrickleDevice(const QByteArray& bytes, qint64 step, bool seekable = false)
+        : m_bytes(bytes), m_step(step), m_seekable(seekable)
+    {
+    }
     // The bytes a reader took so far.
     qint64 handedOut() const { return m_at; }
 
@@ -26,11 +30,20 @@ protected:
         return n;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
-    bool isSequential() const override { return true; }
+    bool isSequential() const override { return !m_seekable; }
+    qint64 size() const override { return m_seekable ? qint64(m_bytes.size()) : QIODevice::size(); }
+    bool seek(qint64 pos) override
+    {
+        if (!m_seekable || pos < 0 || pos > qint64(m_bytes.size()) || !QIODevice::seek(pos))
+            return false;
+        m_at = pos;
+        return true;
+    }
     qint64 bytesAvailable() const override { return qint64(m_bytes.size()) - m_at + QIODevice::bytesAvailable(); }
 
 private:
     QByteArray m_bytes;
     qint64 m_step;
+    bool m_seekable;
     qint64 m_at = 0;
 };

@@ -167,9 +167,12 @@ inline JoinedValues joinedValues(const QByteArray& bytes, const ProfileLookup::W
         named.reset();
     };
     qint64 number = 0;
-    for (const QByteArray& lineBytes : Gbk::splitLines(bytes)) {
+    // In the encoding the whole file's bytes tell, past a byte order mark, as the readers read it.
+    const Gbk::TextEncoding encoding = Gbk::detectEncoding(bytes);
+    Gbk::Codec codec(encoding.encoding);
+    for (const QByteArray& lineBytes : Gbk::splitLines(bytes.sliced(encoding.bomBytes))) {
         ++number;
-        const QString line = Gbk::decode(lineBytes);
+        const QString line = codec.decode(lineBytes);
         const QString body = trimmed(line);
         const qsizetype equals = body.indexOf(u'=');
         const bool section = body.startsWith(u'[') && body.contains(u']');

@@ -568,14 +568,12 @@ void tst_BetFilterPageTypedText::numberBoxRefusesTypedKeysOnTheStatusLine()
     QVERIFY(m_frm->statusText().contains(QStringLiteral("至2147483647的整数")));
 }
 
-// A condition file with broken bytes gives U+FFFD into its editor; the save names the condition and the
-// character and writes nothing, the editors keep every condition, and once the user deletes the character the
-// save goes through.
+// A condition file an editor saved in UTF-8 gives a character GBK lacks into its editor; the save names the
+// condition and the character and writes nothing, the editors keep every condition, and once the user deletes the
+// character the save goes through.
 void tst_BetFilterPageTypedText::brokenBytesAreNamedAtSaveAndTheEditorsKeepThem()
 {
-    // A lead byte without its second byte.
-    const QString broken = Gbk::decode(QByteArray("000101 \x81 110222"));
-    QVERIFY(broken.contains(QChar(0xFFFD)));
+    const QString broken = QStringLiteral("000101 \uBC29 110222");
     auto* edit = remainderSequences();
     edit->setText(QStringLiteral("000101 110222"));
     const QString path = m_dir->filePath(QStringLiteral("broken.txt"));
@@ -585,9 +583,10 @@ void tst_BetFilterPageTypedText::brokenBytesAreNamedAtSaveAndTheEditorsKeepThem(
     QVERIFY(file.open(QIODevice::ReadOnly));
     QByteArray bytes = file.readAll();
     file.close();
-    bytes.replace("000101 110222", "000101 \x81 110222");
+    QString text = Gbk::decode(bytes);
+    text.replace(QStringLiteral("000101 110222"), broken);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
+    file.write(text.toUtf8());
     file.close();
 
     untickAll();
@@ -604,13 +603,13 @@ void tst_BetFilterPageTypedText::brokenBytesAreNamedAtSaveAndTheEditorsKeepThem(
     const FakeDialogService::Message refusal = m_dialogs.lastMessage();
     QCOMPARE(refusal.caption, QStringLiteral("提示"));
     QCOMPARE(refusal.text, TypedText::SaveRefusedText.arg(QStringLiteral("“自定义三”页“除…列表中的模式”框"),
-                                                          QStringLiteral("U+FFFD（\uFFFD）")));
+                                                          QStringLiteral("U+BC29（\uBC29）")));
     QVERIFY(m_dialogs.fileRequests().isEmpty());
     QVERIFY(ctl<QCheckBox>("ck_Filter_Rmode2")->isChecked());
     QCOMPARE(edit->text(), broken);
 
     edit->setFocus();
-    edit->setCursorPosition(int(broken.indexOf(QChar(0xFFFD))) + 1);
+    edit->setCursorPosition(int(broken.indexOf(QChar(0xBC29))) + 1);
     QTest::keyClick(edit, Qt::Key_Backspace);
     const QString mended = QStringLiteral("000101  110222");
     QCOMPARE(edit->text(), mended);

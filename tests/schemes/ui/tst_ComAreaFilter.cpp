@@ -844,19 +844,19 @@ void tst_ComAreaFilter::saveRefusesCharactersGbkLacks()
     QVERIFY(!QFile::exists(name));
 }
 
-// A condition file with broken bytes: the save names the condition's row and column and the character, the grid
-// keeps every condition, and once the user writes the cell again from its pick list the save goes through.
+// A condition file an editor saved in UTF-8 with a character GBK lacks: the save names the condition's row and
+// column and the character, the grid keeps every condition, and once the user writes the cell again from its pick
+// list the save goes through.
 void tst_ComAreaFilter::brokenBytesAreNamedAndMendedInTheGrid()
 {
-    // A lead byte without its second byte.
-    const QString broken = Gbk::decode(QByteArray("4 \x81 5"));
-    QVERIFY(broken.contains(QChar(0xFFFD)));
+    const QString broken = QStringLiteral("4 \uBC29 5");
     const QString file = m_dir->filePath(QStringLiteral("broken.txt"));
     {
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(Gbk::encode(QStringLiteral("[F1]\r\n号码=1 2\r\n个数=1\r\n[F2]\r\n号码=")) + "4 \x81 5" +
-                  Gbk::encode(QStringLiteral("\r\n个数=2\r\n[容错]\r\n启用=No\r\n")));
+        out.write(QStringLiteral("[F1]\r\n号码=1 2\r\n个数=1\r\n[F2]\r\n号码=%1\r\n个数=2\r\n[容错]\r\n启用=No\r\n")
+                      .arg(broken)
+                      .toUtf8());
     }
     open(3);
     m_dialogs.enqueueOpenFileName(file);
@@ -869,7 +869,7 @@ void tst_ComAreaFilter::brokenBytesAreNamedAndMendedInTheGrid()
     QCOMPARE(m_dialogs.messages().size(), 1);
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
     QCOMPARE(m_dialogs.lastMessage().text,
-             TypedText::SaveRefusedText.arg(QStringLiteral("第2个条件的号码组合"), QStringLiteral("U+FFFD（\uFFFD）")));
+             TypedText::SaveRefusedText.arg(QStringLiteral("第2个条件的号码组合"), QStringLiteral("U+BC29（\uBC29）")));
     QVERIFY(m_dialogs.fileRequests().isEmpty());
     QCOMPARE(m_window->conditions(), loaded);
 
