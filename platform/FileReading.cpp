@@ -169,6 +169,12 @@ bool readAllWithin(const QString& path, qint64 maxBytes, QByteArray& bytes, QStr
     if (bytes.size() > maxBytes)
         return tooLarge();
     const std::optional<TextDamage> found = cutAtTextDamage(bytes, bounds);
+    if (!Gbk::detectEncoding(bytes).readable) {
+        bytes.clear();
+        if (refusalText)
+            *refusalText = FileReading::refusalText(path, NotText);
+        return false;
+    }
     if (damage)
         *damage = found;
     return true;

@@ -359,6 +359,12 @@ void tst_ComAreaFilter::toleranceBoundLeftEmptyRefusesBothRuns()
     ctl<QLineEdit>("ed_minCanError")->setText(QStringLiteral("1"));
     ctl<QLineEdit>("ED_MaxCanerror")->clear();
     QTest::keyClicks(ctl<QLineEdit>("ED_MaxCanerror"), typed);
+    // The box takes no key past its range, so the last figure of a number no Integer holds is refused as typed; the
+    // runs still name such a number out of range, however it came into the box.
+    if (typed.size() > 9) {
+        QCOMPARE(ctl<QLineEdit>("ED_MaxCanerror")->text(), typed.chopped(1));
+        ctl<QLineEdit>("ED_MaxCanerror")->setText(typed);
+    }
     QCOMPARE(ctl<QLineEdit>("ED_MaxCanerror")->text(), typed);
     m_dialogs.clear();
     ctl<QPushButton>("Btn_filter")->click();
