@@ -225,11 +225,23 @@ QString lastWriteFailureCause(const QString& path)
     return writeFailureCause(last.error);
 }
 
-QString withWriteFailureCause(const QString& text, const QString& path, const QString& shown)
+namespace {
+
+QString withCause(const QString& text, const QString& cause, const QString& name)
 {
-    const QString cause = lastWriteFailureCause(path);
-    const QString name = shown.isEmpty() ? path : shown;
     if (cause.isEmpty() || !text.endsWith(u'：'))
         return text + name;
     return text.chopped(1) + QStringLiteral("（") + cause + QStringLiteral("）：") + name;
+}
+
+} // namespace
+
+QString withWriteFailureCause(const QString& text, const QString& path, const QString& shown)
+{
+    return withCause(text, lastWriteFailureCause(path), shown.isEmpty() ? path : shown);
+}
+
+QString withWriteFailureCause(const QString& text, int error, const QString& name)
+{
+    return withCause(text, error == 0 ? QString() : writeFailureCause(error), name);
 }

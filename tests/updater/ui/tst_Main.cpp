@@ -1,7 +1,9 @@
+#include "platform/AtomicFile.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/ui/QtDialogService.h"
 #include "tests/support/FakeDialogService.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/PageServer.h"
 #include "tests/support/TestMain.h"
@@ -26,6 +28,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace {
@@ -168,6 +171,9 @@ private slots:
     void failedCheckLeavesTheFolderAsItWas();
     void limitsEndTheCheck_data();
     void limitsEndTheCheck();
+    void refusedWriteNamesTheFileAndCause_data();
+    void refusedWriteNamesTheFileAndCause();
+    void failedRepairNamesTheCause();
     void refusedFilesAreNotInstalled_data();
     void refusedFilesAreNotInstalled();
     void failedInstallationPutsEverythingBack();
@@ -489,6 +495,47 @@ void tst_Main::limitsEndTheCheck()
                                                                              : UpdateTexts::NoUpdateStatus);
     QCOMPARE(folderSnapshot(m_dir->path()), before);
     QCOMPARE(m_probes, 0);
+}
+
+void tst_Main::refusedWriteNamesTheFileAndCause_data()
+{
+    QTest::addColumn<int>("limit"); // the most bytes a file may reach
+    QTest::addColumn<QString>("file");
+    QTest::newRow("the download") << 1000 << QStringLiteral("temp/f1");
+    QTest::newRow("the record of the downloads") << 0 << QStringLiteral("update.downloads");
+}
+
+// A write the system refuses (here: a file past its size, as a full disk refuses it) is told with the file and
+// why, in the program's words; the check fails and leaves the folder as it was.
+void tst_Main::refusedWriteNamesTheFileAndCause()
+{
+    QFETCH(int, limit);
+    QFETCH(QString, file);
+    serve(QStringLiteral("3.2.0.0"), {{QStringLiteral("f1"), QByteArray(3000, 'x')}});
+    const QMap<QString, QByteArray> before = folderSnapshot(m_dir->path());
+    auto window = openWindow();
+    QSignalSpy told(&window->run(), &UpdateRun::transferStatus);
+    {
+        const FileSizeLimit sizeLimit{rlim_t(limit)};
+        QVERIFY(sizeLimit.isSet());
+        check(*window);
+    }
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.first().first().toString(),
+             QStringLiteral("文件无法写入（%1）：").arg(writeFailureCause(EFBIG)) + path(file));
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{UpdateTexts::DownloadErrorText});
+    QCOMPARE(folderSnapshot(m_dir->path()), before);
+}
+
+// A repair the updater's start cannot carry out names the file and why.
+void tst_Main::failedRepairNamesTheCause()
+{
+    // A folder at the name of a journal being written: it cannot be removed as the journal would be.
+    QVERIFY(writeFile(path(QStringLiteral("update.journal.new/x")), "x"));
+    auto window = openWindow();
+    const QString journal = QFileInfo(m_dir->path()).canonicalFilePath() + QStringLiteral("/update.journal.new");
+    QCOMPARE(m_dialogs.messageTexts(),
+             QStringList{QStringLiteral("文件无法写入（同名的文件夹已存在）：") + journal});
 }
 
 void tst_Main::refusedFilesAreNotInstalled_data()
