@@ -207,6 +207,8 @@ QString writeFailureCause(int error)
         return QStringLiteral("所在的文件夹不存在");
     case EISDIR:
         return QStringLiteral("同名的文件夹已存在");
+    case EEXIST: // a fresh file's name taken
+        return QStringLiteral("同名的文件或文件夹已存在");
     case EINVAL:
         return QStringLiteral("同名的不是普通文件");
     case EIO:

@@ -182,6 +182,7 @@ private slots:
         QTest::addColumn<QString>("told");
         QTest::newRow("past the size") << EFBIG << QStringLiteral("文件无法写入（文件超过系统允许的大小）：temp/f1");
         QTest::newRow("full disk") << ENOSPC << QStringLiteral("文件无法写入（磁盘空间已满）：temp/f1");
+        QTest::newRow("name taken") << EEXIST << QStringLiteral("文件无法写入（同名的文件或文件夹已存在）：temp/f1");
         QTest::newRow("none known") << 0 << QStringLiteral("文件无法写入：temp/f1");
     }
     void messageTakesAnError()

@@ -29,6 +29,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -499,10 +500,13 @@ void tst_Main::limitsEndTheCheck()
 
 void tst_Main::refusedWriteNamesTheFileAndCause_data()
 {
-    QTest::addColumn<int>("limit"); // the most bytes a file may reach
+    QTest::addColumn<int>("limit"); // the most bytes a file may reach; -1 for no limit
     QTest::addColumn<QString>("file");
-    QTest::newRow("the download") << 1000 << QStringLiteral("temp/f1");
-    QTest::newRow("the record of the downloads") << 0 << QStringLiteral("update.downloads");
+    QTest::addColumn<int>("error");
+    QTest::newRow("the download") << 1000 << QStringLiteral("temp/f1") << EFBIG;
+    QTest::newRow("the record of the downloads") << 0 << QStringLiteral("update.downloads") << EFBIG;
+    // A folder at the download's name cannot be removed to make way for the download.
+    QTest::newRow("a folder at the download's name") << -1 << QStringLiteral("temp/f1") << EEXIST;
 }
 
 // A write the system refuses (here: a file past its size, as a full disk refuses it) is told with the file and
@@ -511,18 +515,24 @@ void tst_Main::refusedWriteNamesTheFileAndCause()
 {
     QFETCH(int, limit);
     QFETCH(QString, file);
+    QFETCH(int, error);
     serve(QStringLiteral("3.2.0.0"), {{QStringLiteral("f1"), QByteArray(3000, 'x')}});
+    if (limit < 0)
+        QVERIFY(writeFile(path(file + QStringLiteral("/kept")), "kept"));
     const QMap<QString, QByteArray> before = folderSnapshot(m_dir->path());
     auto window = openWindow();
     QSignalSpy told(&window->run(), &UpdateRun::transferStatus);
     {
-        const FileSizeLimit sizeLimit{rlim_t(limit)};
-        QVERIFY(sizeLimit.isSet());
+        std::optional<FileSizeLimit> sizeLimit;
+        if (limit >= 0) {
+            sizeLimit.emplace(rlim_t(limit));
+            QVERIFY(sizeLimit->isSet());
+        }
         check(*window);
     }
     QCOMPARE(told.size(), 1);
     QCOMPARE(told.first().first().toString(),
-             QStringLiteral("文件无法写入（%1）：").arg(writeFailureCause(EFBIG)) + path(file));
+             QStringLiteral("文件无法写入（%1）：").arg(writeFailureCause(error)) + path(file));
     QCOMPARE(m_dialogs.messageTexts(), QStringList{UpdateTexts::DownloadErrorText});
     QCOMPARE(folderSnapshot(m_dir->path()), before);
 }
