@@ -103,6 +103,12 @@ bool DrawStore::fail(const QSqlError& error)
     m_busy = SqlBusyWait::isBusy(error);
     // SQLite's text ("database is locked Unable to fetch row") tells the user nothing they can act on.
     m_error = SqlErrorText::forUser(error);
+    // SQLite's extended codes of the constraints the table has.
+    const int code = error.nativeErrorCode().toInt();
+    if (code == 275) // SQLITE_CONSTRAINT_CHECK
+        m_error = RefusedDrawText;
+    else if (code == 1555 || code == 2067) // SQLITE_CONSTRAINT_PRIMARYKEY, SQLITE_CONSTRAINT_UNIQUE
+        m_error = StoredAlreadyText;
     return false;
 }
 
@@ -115,7 +121,7 @@ bool DrawStore::usable()
         m_busy = true;
         return false;
     }
-    return isOpen() || fail(QStringLiteral("draw database not open"));
+    return isOpen() || fail(NotOpenText);
 }
 
 bool DrawStore::open(const QString& path, bool create)
@@ -127,9 +133,9 @@ bool DrawStore::open(const QString& path, bool create)
     const QFileInfo info(path);
     // SQLite would create a missing file on open; the draw database is an installation file.
     if (!create && !info.isFile())
-        return fail(QStringLiteral("draw database not found: %1").arg(path));
+        return fail(NotFoundText.arg(path));
     if (info.exists() && !info.isFile())
-        return fail(QStringLiteral("not a file: %1").arg(path));
+        return fail(NotAFileText.arg(path));
 
     bool ok = false;
     {
@@ -147,7 +153,7 @@ bool DrawStore::open(const QString& path, bool create)
                      !query.next())
                 fail(query.lastError());
             else if (query.value(0).toInt() != 1)
-                fail(QStringLiteral("no table balls in %1").arg(path));
+                fail(NoTableText.arg(path));
             else
                 ok = true;
         }
@@ -156,7 +162,7 @@ bool DrawStore::open(const QString& path, bool create)
         const QString error = m_error;
         const bool busy = m_busy;
         close();
-        m_error = error.isEmpty() ? QStringLiteral("cannot open %1").arg(path) : error;
+        m_error = error.isEmpty() ? CannotOpenText.arg(path) : error;
         m_busy = busy;
     }
     return ok;
@@ -208,9 +214,7 @@ bool DrawStore::all(std::vector<DrawRecord>& draws)
         if (!readable || !ballsInRange(draw)) {
             draws.clear();
             const QString period = query.value(0).toString();
-            const QString text = readable ? QStringLiteral("a row of balls holds a number outside its range (期号 %1)")
-                                          : QStringLiteral("a row of balls holds a value that is not a whole number (期号 %1)");
-            fail(text.arg(period));
+            fail((readable ? OutOfRangeRowText : NoWholeNumberRowText).arg(period));
             m_badPeriod = period;
             return false;
         }
@@ -245,7 +249,7 @@ bool DrawStore::find(int period, DrawRecord& draw)
     if (!query.next())
         return false;
     if (!readDraw(query, draw))
-        return fail(QStringLiteral("the row of 期号 %1 holds a value that is not a whole number").arg(period));
+        return fail(NoWholeNumberRowText.arg(period));
     return true;
 }
 
@@ -272,7 +276,7 @@ bool DrawStore::update(const DrawRecord& draw)
     if (!m_wait.run(query, UpdateRow, bind))
         return fail(query.lastError());
     if (query.numRowsAffected() != 1)
-        return fail(QStringLiteral("period %1 is not stored").arg(draw[0]));
+        return fail(NotStoredText.arg(draw[0]));
     return true;
 }
 
@@ -284,7 +288,7 @@ bool DrawStore::remove(int period)
     if (!m_wait.run(query, DeleteRow, [&] { query.addBindValue(period); }))
         return fail(query.lastError());
     if (query.numRowsAffected() != 1)
-        return fail(QStringLiteral("period %1 is not stored").arg(period));
+        return fail(NotStoredText.arg(period));
     return true;
 }
 
@@ -318,7 +322,7 @@ bool DrawStore::storeMany(const std::vector<DrawRecord>& draws)
     fail(error);
     // A full disk or a file that may not be written is no fault of the draw it stopped at.
     if (failedPeriod != 0 && SqlErrorText::known(error).isEmpty())
-        m_error = QStringLiteral("period %1: %2").arg(failedPeriod).arg(m_error);
+        m_error = DrawFailedText.arg(failedPeriod).arg(m_error);
     return false;
 }
 

@@ -36,6 +36,20 @@ public:
 
     // The error a lock another program holds gives, as the user is told it.
     static inline const QString LockedText = SqlBusyWait::LockedText;
+    // The store's own failures as the user is told them (lastError()); %1 is the file or the 期号.
+    static inline const QString NotOpenText = QStringLiteral("开奖数据库没有打开。");
+    static inline const QString NotFoundText = QStringLiteral("开奖数据库不存在：%1");
+    static inline const QString NotAFileText = QStringLiteral("开奖数据库不是文件：%1");
+    static inline const QString NoTableText = QStringLiteral("开奖数据库中没有开奖数据表 balls：%1");
+    static inline const QString CannotOpenText = QStringLiteral("开奖数据库无法打开：%1");
+    static inline const QString OutOfRangeRowText = QStringLiteral("开奖数据库有误：期号 %1 的号码超出范围。");
+    static inline const QString NoWholeNumberRowText = QStringLiteral("开奖数据库有误：期号 %1 的数据不是整数。");
+    static inline const QString NotStoredText = QStringLiteral("期号 %1 的开奖数据不在数据库中。");
+    // A draw the table's checks refuse, and a period stored already.
+    static inline const QString RefusedDrawText = QStringLiteral("开奖数据超出数据库允许的范围，无法保存。");
+    static inline const QString StoredAlreadyText = QStringLiteral("该期号的开奖数据已在数据库中。");
+    // Before the failure of the draw a batch stopped at.
+    static inline const QString DrawFailedText = QStringLiteral("期号 %1：%2");
 
     // Every statement, and the open, waits for a lock another program holds (SqlBusyWait) before it fails.
     // Run between the short waits for a lock (the window lets its paint events run). A call into the store

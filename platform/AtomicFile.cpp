@@ -207,6 +207,8 @@ QString writeFailureCause(int error)
         return QStringLiteral("所在的文件夹不存在");
     case EISDIR:
         return QStringLiteral("同名的文件夹已存在");
+    case EEXIST: // a fresh file's name taken
+        return QStringLiteral("同名的文件或文件夹已存在");
     case EINVAL:
         return QStringLiteral("同名的不是普通文件");
     case EIO:
@@ -225,11 +227,23 @@ QString lastWriteFailureCause(const QString& path)
     return writeFailureCause(last.error);
 }
 
-QString withWriteFailureCause(const QString& text, const QString& path, const QString& shown)
+namespace {
+
+QString withCause(const QString& text, const QString& cause, const QString& name)
 {
-    const QString cause = lastWriteFailureCause(path);
-    const QString name = shown.isEmpty() ? path : shown;
     if (cause.isEmpty() || !text.endsWith(u'：'))
         return text + name;
     return text.chopped(1) + QStringLiteral("（") + cause + QStringLiteral("）：") + name;
+}
+
+} // namespace
+
+QString withWriteFailureCause(const QString& text, const QString& path, const QString& shown)
+{
+    return withCause(text, lastWriteFailureCause(path), shown.isEmpty() ? path : shown);
+}
+
+QString withWriteFailureCause(const QString& text, int error, const QString& name)
+{
+    return withCause(text, error == 0 ? QString() : writeFailureCause(error), name);
 }

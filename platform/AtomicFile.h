@@ -80,3 +80,7 @@ QString lastWriteFailureCause(const QString& path);
 // its colon ("文件无法写入（磁盘空间已满）：" path); text and the name alone when there is no such cause. The name
 // shown is path when none is given.
 QString withWriteFailureCause(const QString& text, const QString& path, const QString& shown = QString());
+
+// text, a message ending in "：" before the file's name, with the cause of error put before its colon, and name;
+// text and name alone when error is 0 (no cause known). For writers that are no AtomicFile (an append, a download).
+QString withWriteFailureCause(const QString& text, int error, const QString& name);

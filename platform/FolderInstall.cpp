@@ -97,13 +97,24 @@ bool writeFresh(const QString& path, mode_t mode, const std::function<bool(QFile
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
     if (fd < 0)
         return false;
+    // On false errno is the failed step's error, as the fill left it for its own step: a caller that knows its fill
+    // fails only on the system's refusal may tell it.
+    errno = 0;
     QFile out;
     bool ok = out.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) && fill(out) && out.flush();
+    int error = ok ? 0 : errno;
     out.close();
     ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok)
+    if (!ok && error == 0)
+        error = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
         ::unlink(name.constData());
+        errno = error;
+    }
     return ok;
 }
 
@@ -385,33 +396,36 @@ bool FolderInstall::allow()
     if (m_interruptAfter >= 0 && m_changes == m_interruptAfter) {
         m_interruptAfter = -1;
         m_stopped = m_interruption == Interruption::Stop;
+        errno = EIO;
         return false;
     }
     ++m_changes;
     return true;
 }
 
-FolderInstall::Step FolderInstall::failAt(const QString& relative)
+FolderInstall::Step FolderInstall::failAt(const QString& relative, int error)
 {
     if (m_stopped)
         return Step::Stopped;
     // The first failure is what the caller hears of; failures while taking back follow from it.
-    if (m_failedPath.isEmpty())
+    if (m_failedPath.isEmpty()) {
         m_failedPath = absolute(relative);
+        m_failedError = error;
+    }
     return Step::Failed;
 }
 
 FolderInstall::Step FolderInstall::rename(const QString& from, const QString& to)
 {
     if (!allow() || std::rename(nativePath(absolute(from)).constData(), nativePath(absolute(to)).constData()) != 0)
-        return failAt(to);
+        return failAt(to, errno);
     return Step::Done;
 }
 
 FolderInstall::Step FolderInstall::remove(const QString& relative)
 {
     if (!allow() || ::unlink(nativePath(absolute(relative)).constData()) != 0)
-        return failAt(relative);
+        return failAt(relative, errno);
     return Step::Done;
 }
 
@@ -422,7 +436,7 @@ FolderInstall::Step FolderInstall::writeJournal(const InstallJournal& journal)
     const QString fresh = absolute(FreshJournalName);
     if (!allow() || (entryExists(fresh) && ::unlink(nativePath(fresh).constData()) != 0) ||
         !writeFresh(fresh, 0644, [&](QFile& out) { return writeBytes(out, bytes); }))
-        return failAt(FreshJournalName);
+        return failAt(FreshJournalName, errno);
     const Step step = rename(FreshJournalName, JournalName);
     if (step == Step::Done)
         syncFolder(m_root);
@@ -452,7 +466,10 @@ FolderInstall::Step FolderInstall::stage(const InstallFile& file, const InstallJ
         QCryptographicHash hash(QCryptographicHash::Sha256);
         return copyFrom(out, absolute(file.source), hash) && hash.result() == entry.newDigest;
     };
-    if (!allow() || !writeFresh(absolute(staged), mode, fill))
+    if (!allow())
+        return failAt(staged, errno);
+    // A copy unlike its source fails on no error of the system's: no cause is told.
+    if (!writeFresh(absolute(staged), mode, fill))
         return failAt(staged);
     return Step::Done;
 }
@@ -461,7 +478,7 @@ FolderInstall::Step FolderInstall::keepOld(const InstallJournal::Entry& entry)
 {
     const QString kept = keepingPath(entry);
     if (!allow())
-        return failAt(kept);
+        return failAt(kept, errno);
     const QByteArray from = nativePath(absolute(entry.target));
     if (::link(from.constData(), nativePath(absolute(kept)).constData()) == 0) {
         // An old file replaced since the journal took its digest would be kept where no later start could prove
@@ -645,6 +662,7 @@ FolderInstall::Outcome FolderInstall::undoInstall(InstallJournal& journal)
 FolderInstall::Outcome FolderInstall::install(const QList<InstallFile>& files, const std::function<void(int)>& starting)
 {
     m_failedPath.clear();
+    m_failedError = 0;
     m_copyNamesTaken = false;
     if (m_root.isEmpty()) {
         m_failedPath = m_folder;
@@ -741,8 +759,8 @@ FolderInstall::Outcome FolderInstall::install(const QList<InstallFile>& files, c
 
     Step step = writeJournal(journal);
     for (qsizetype i = 0; step == Step::Done && i < journal.folders.size(); ++i) {
-        if (!allow() || !QDir().mkdir(absolute(journal.folders[i])))
-            step = failAt(journal.folders[i]);
+        if (!allow() || ::mkdir(nativePath(absolute(journal.folders[i])).constData(), 0777) != 0)
+            step = failAt(journal.folders[i], errno);
     }
     for (qsizetype i = 0; step == Step::Done && i < files.size(); ++i) {
         if (starting)
@@ -766,6 +784,7 @@ FolderInstall::Outcome FolderInstall::install(const QList<InstallFile>& files, c
 FolderInstall::Recovery FolderInstall::recover()
 {
     m_failedPath.clear();
+    m_failedError = 0;
     if (m_root.isEmpty())
         return Recovery::Nothing;
     if (!entryExists(absolute(JournalName)) && !entryExists(absolute(FreshJournalName))) {

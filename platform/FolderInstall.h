@@ -95,7 +95,7 @@ public:
     };
     enum class Interruption {
         Stop, // the process ends before the change
-        Fail, // the change fails
+        Fail, // the change fails, as a disk that cannot be written fails it (EIO)
     };
 
     // The numbered names an install tries for a copy whose usual name is taken: the usual one with ".1" … ".999".
@@ -125,6 +125,9 @@ public:
     int changes() const { return m_changes; }
     // The absolute path of what failed.
     const QString& failedPath() const { return m_failedPath; }
+    // The system's error of the change at failedPath() that failed; 0 when the failure had none (a name taken, a
+    // lock held, a copy unlike its source).
+    int failedError() const { return m_failedError; }
     // The install failed because a copy's usual name (failedPath()) and every numbered one were taken.
     bool copyNamesTaken() const { return m_copyNamesTaken; }
     // The absolute path the last recovery set a journal that could not be read aside at.
@@ -153,7 +156,7 @@ private:
     bool matchesFolder(const InstallJournal& journal) const;
     bool entryMatches(InstallJournal::State state, const InstallJournal::Entry& entry) const;
     bool allow();
-    Step failAt(const QString& relative);
+    Step failAt(const QString& relative, int error = 0);
     Step writeJournal(const InstallJournal& journal);
     Step removeJournal();
     Step rename(const QString& from, const QString& to);
@@ -177,6 +180,7 @@ private:
     Interruption m_interruption = Interruption::Stop;
     bool m_stopped = false;
     QString m_failedPath;
+    int m_failedError = 0;
     bool m_copyNamesTaken = false;
     QString m_setAsideName = setAsideName();
 };

@@ -1,5 +1,6 @@
 #include "updater/Transfer.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/LimitTimer.h"
 #include "platform/WebAddress.h"
 #include "updater/updateTexts.h"
@@ -13,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -133,8 +135,19 @@ bool Transfer::take(const QByteArray& chunk)
         // An error page is no part of the file.
         if (m_status != 200)
             return true;
-        if (m_sink->write(chunk) != chunk.size()) {
-            failWith(m_sink->errorString());
+        // A write cut short by a full disk is tried on until the system says why it took no more.
+        errno = 0;
+        qint64 written = 0;
+        while (written < chunk.size()) {
+            const qint64 step = m_sink->write(chunk.constData() + written, chunk.size() - written);
+            if (step <= 0)
+                break;
+            written += step;
+        }
+        if (written != chunk.size()) {
+            m_sinkFailed = true;
+            m_sinkError = errno;
+            failWith(m_sinkError != 0 ? writeFailureCause(m_sinkError) : m_sink->errorString());
             return false;
         }
         m_sinkHash.addData(chunk);

@@ -31,7 +31,8 @@ public:
     void setStallTime(int milliseconds) { m_stallMs = milliseconds; }
     // The whole transfer, redirects included, ends within this time from start(); 0 for no deadline.
     void setDeadline(int milliseconds) { m_deadlineMs = milliseconds; }
-    // The body goes to this open device instead of memory, its SHA-256 worked out on the way.
+    // The body goes to this open device instead of memory, its SHA-256 worked out on the way. An unbuffered file
+    // fails its write at once, and sinkFailed() then holds the system's error.
     void setSink(QIODevice* sink) { m_sink = sink; }
     // A body longer than this fails the transfer; -1 for no limit.
     void setBodyLimit(qint64 bytes) { m_bodyLimit = bytes; }
@@ -44,6 +45,9 @@ public:
 
     bool succeeded() const { return m_succeeded; }
     QString errorText() const { return m_errorText; }
+    // The sink refused a write; sinkError() is the system's error then (0 when it set none).
+    bool sinkFailed() const { return m_sinkFailed; }
+    int sinkError() const { return m_sinkError; }
     const QByteArray& body() const { return m_body; }
     QByteArray contentType() const { return m_contentType; }
     // The SHA-256 of what went to the sink.
@@ -87,5 +91,7 @@ private:
     bool m_begun = false;
     bool m_done = false; // finished() was emitted
     bool m_succeeded = false;
+    bool m_sinkFailed = false;
+    int m_sinkError = 0;
     QString m_errorText;
 };

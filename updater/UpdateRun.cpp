@@ -1,6 +1,7 @@
 #include "updater/UpdateRun.h"
 
 #include "platform/AppDir.h"
+#include "platform/AtomicFile.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/LimitTimer.h"
@@ -18,6 +19,7 @@
 #include <QNetworkProxy>
 
 #include <algorithm>
+#include <cerrno>
 
 UpdateRun::UpdateRun(const UpdateSetup& setup, DialogService& dialogs, QObject* parent)
     : QObject(parent), m_setup(setup), m_dialogs(dialogs), m_dir(AppDir::withTrailingSlash(setup.programDir)),
@@ -78,7 +80,8 @@ void UpdateRun::repairInstall()
     FolderInstall folder(m_dir);
     const FolderInstall::Recovery recovery = folder.recover();
     if (recovery == FolderInstall::Recovery::Failed)
-        message(Tavrin::WriteFailedText + folder.failedPath(), DialogService::Icon::Warning);
+        message(withWriteFailureCause(Tavrin::WriteFailedText, folder.failedError(), folder.failedPath()),
+                DialogService::Icon::Warning);
     else if (recovery == FolderInstall::Recovery::SetAside)
         message(UpdateTexts::journalSetAsideText(folder.setAsidePath()), DialogService::Icon::Warning);
     // Only this program downloads, and only one of it runs: what the record names is a killed check's. While the
@@ -189,10 +192,11 @@ void UpdateRun::endRepair()
 
 bool UpdateRun::record(const QString& relative)
 {
-    if (DownloadRecord::add(m_dir, relative))
+    int error = 0;
+    if (DownloadRecord::add(m_dir, relative, &error))
         return true;
     // Nothing is made that a start after a kill would not find to remove.
-    emit transferStatus(Tavrin::WriteFailedText + path(DownloadRecord::FileName));
+    emit transferStatus(withWriteFailureCause(Tavrin::WriteFailedText, error, path(DownloadRecord::FileName)));
     m_failed = true;
     return false;
 }
@@ -239,8 +243,11 @@ void UpdateRun::nextDownload()
 void UpdateRun::DownloadToFile(const QUrl& url, const QString& fileName)
 {
     m_file.setFileName(fileName);
-    // A fresh file: whatever stood at the name was removed, and nothing may have taken its place since.
-    const bool opened = m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    // A fresh file: whatever stood at the name was removed, and nothing may have taken its place since. Unbuffered,
+    // so that a write the disk refuses fails with its own error, not a later flush.
+    errno = 0;
+    const bool opened = m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
+    const int openError = errno;
     // A file may not be larger than the list says, or than the cap when it gives no size.
     const qint64 size = m_state.UpdateFiles[m_index].size;
     m_download = newTransfer(url, size >= 0 ? size : m_setup.fileSizeCap);
@@ -252,10 +259,9 @@ void UpdateRun::DownloadToFile(const QUrl& url, const QString& fileName)
     if (opened) {
         m_download->start();
     } else {
-        const QString error = m_file.errorString();
         m_download->deleteLater();
         m_download = nullptr;
-        emit transferStatus(error);
+        emit transferStatus(withWriteFailureCause(Tavrin::WriteFailedText, openError, fileName));
         m_failed = true;
         afterDownloads();
     }
@@ -266,12 +272,19 @@ void UpdateRun::onFileDone()
     Transfer* download = m_download;
     m_download = nullptr;
     download->deleteLater();
+    errno = 0;
     const bool written = m_file.flush();
-    const QString writeError = m_file.errorString();
+    const int flushError = written ? 0 : errno;
     m_file.close();
     emit transferEnded();
     if (!download->succeeded() || !written) {
-        emit transferStatus(download->succeeded() ? writeError : download->errorText());
+        const QString fileName = m_file.fileName();
+        if (download->sinkFailed())
+            emit transferStatus(withWriteFailureCause(Tavrin::WriteFailedText, download->sinkError(), fileName));
+        else if (download->succeeded())
+            emit transferStatus(withWriteFailureCause(Tavrin::WriteFailedText, flushError, fileName));
+        else
+            emit transferStatus(download->errorText());
         m_failed = true;
         afterDownloads();
         return;

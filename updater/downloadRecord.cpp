@@ -8,6 +8,10 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,15 +39,44 @@ QStringList pathsIn(const QByteArray& bytes)
     return paths;
 }
 
-bool add(const QString& programDir, const QString& relative)
+bool add(const QString& programDir, const QString& relative, int* error)
 {
-    QFile record(programDir + FileName);
+    // Straight to the system, so that the error of the call that failed is the one told.
     const QByteArray line = relative.toUtf8() + '\n';
     // Opening a pipe to append waits for a reader.
-    if (FileReading::standsNotRegular(record.fileName()))
+    if (FileReading::standsNotRegular(programDir + FileName)) {
+        if (error)
+            *error = 0;
         return false;
-    return record.open(QIODevice::WriteOnly | QIODevice::Append) && record.write(line) == line.size() &&
-           record.flush();
+    }
+    const int fd = ::open(QFile::encodeName(programDir + FileName).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    int failed = fd < 0 ? errno : 0;
+    struct stat before
+    {
+    };
+    if (failed == 0 && ::fstat(fd, &before) != 0)
+        failed = errno;
+    const off_t start = failed == 0 ? before.st_size : -1;
+    for (qsizetype done = 0; failed == 0 && done < line.size();) {
+        const ssize_t written = ::write(fd, line.constData() + done, size_t(line.size() - done));
+        if (written > 0)
+            done += written;
+        else if (written < 0 && errno != EINTR)
+            failed = errno;
+        else if (written == 0)
+            failed = EIO;
+    }
+    // A line cut short could name another file in temp ("temp/f" of "temp/f1"), which a later discard would take.
+    if (start >= 0 && failed != 0) {
+        const int cut = ::ftruncate(fd, start);
+        Q_UNUSED(cut) // nothing is left to do when this fails too
+    }
+    if (fd >= 0 && ::close(fd) != 0 && failed == 0 && errno != EINTR)
+        failed = errno;
+    if (error)
+        *error = failed;
+    return failed == 0;
 }
 
 void discard(const QString& programDir)

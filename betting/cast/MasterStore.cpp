@@ -14,10 +14,15 @@
 namespace {
 
 const QString Driver = QStringLiteral("QSQLITE");
+const QString FileFailedText = QStringLiteral("矩阵公式文件出错：");
+// What follows the file's name when the failure is the store's own.
+const QString NotOpenText = QStringLiteral("文件没有打开。");
+const QString MissingText = QStringLiteral("文件不存在。");
+const QString NotAFileText = QStringLiteral("同名的不是普通文件。");
+const QString NoTableText = QStringLiteral("文件中没有矩阵公式表 master。");
+
 // Column names stand unquoted: SQLite reads a double-quoted name that matches no column as a text literal,
 // so a table that lacks a column would answer with its name instead of failing.
-const QString FileFailedText = QStringLiteral("矩阵公式文件出错：");
-
 const QString CreateTable = QStringLiteral("CREATE TABLE IF NOT EXISTS master ("
                                            "选择 INTEGER NOT NULL, 选中 INTEGER NOT NULL, "
                                            "保中 INTEGER NOT NULL, 矩阵 TEXT NOT NULL)");
@@ -66,7 +71,7 @@ bool MasterStore::usable()
     m_error.clear();
     if (m_wait.breathing())
         return fail(SqlBusyWait::LockedText);
-    return isOpen() || fail(QStringLiteral("not open"));
+    return isOpen() || fail(NotOpenText);
 }
 
 bool MasterStore::open(const QString& path, bool create)
@@ -77,9 +82,9 @@ bool MasterStore::open(const QString& path, bool create)
     const QFileInfo info(path);
     // SQLite would create a missing file on open; the formula database is shipped, never made here.
     if (!create && !info.isFile())
-        return fail(QStringLiteral("the file does not exist"));
+        return fail(MissingText);
     if (info.exists() && !info.isFile())
-        return fail(QStringLiteral("not a file"));
+        return fail(NotAFileText);
 
     bool ok = false;
     {
@@ -97,7 +102,7 @@ bool MasterStore::open(const QString& path, bool create)
                      !query.next())
                 fail(query.lastError());
             else if (query.value(0).toInt() != 1)
-                fail(QStringLiteral("no table master"));
+                fail(NoTableText);
             else
                 ok = true;
         }

@@ -185,7 +185,7 @@ private slots:
         QVERIFY(store.insert(DrawA));
         const DrawRecord other{DrawA[0], 1, 2, 3, 4, 5, 6, 7};
         QVERIFY(!store.insert(other));
-        QVERIFY(!store.lastError().isEmpty());
+        QCOMPARE(store.lastError(), DrawStore::StoredAlreadyText);
         DrawRecord found{};
         QVERIFY(store.find(DrawA[0], found));
         QCOMPARE(found, DrawA);
@@ -197,9 +197,9 @@ private slots:
         QVERIFY(store.open(newPath(), true));
         QVERIFY(store.insert(DrawA));
         QVERIFY(!store.update(DrawB));
-        QVERIFY(!store.lastError().isEmpty());
+        QCOMPARE(store.lastError(), QStringLiteral("期号 2004089 的开奖数据不在数据库中。"));
         QVERIFY(!store.remove(DrawB[0]));
-        QVERIFY(!store.lastError().isEmpty());
+        QCOMPARE(store.lastError(), QStringLiteral("期号 2004089 的开奖数据不在数据库中。"));
         QCOMPARE(store.count(), 1);
         QVERIFY(store.lastError().isEmpty());
     }
@@ -225,7 +225,7 @@ private slots:
         DrawRecord draw = DrawC;
         draw[column] = value;
         QVERIFY(!store.insert(draw));
-        QVERIFY(!store.lastError().isEmpty());
+        QCOMPARE(store.lastError(), DrawStore::RefusedDrawText);
         QCOMPARE(store.count(), 0);
     }
 
@@ -460,7 +460,7 @@ private slots:
         const DrawRecord changedA{DrawA[0], 1, 2, 3, 4, 5, 6, 16};
         const DrawRecord broken{2005002, 1, 2, 3, 4, 5, 40, 7};
         QVERIFY(!store.storeMany({DrawB, changedA, broken, DrawC}));
-        QVERIFY(store.lastError().contains(QStringLiteral("2005002")));
+        QCOMPARE(store.lastError(), QStringLiteral("期号 2005002：开奖数据超出数据库允许的范围，无法保存。"));
         std::vector<DrawRecord> draws;
         QVERIFY(store.all(draws));
         QCOMPARE(draws, std::vector<DrawRecord>{DrawA});

@@ -174,6 +174,23 @@ private slots:
         }
         QCOMPARE(withWriteFailureCause(QStringLiteral("文件无法写入："), path, shown), told);
     }
+
+    // A writer that is no AtomicFile names its file and the error it met, or the file alone when it met none.
+    void messageTakesAnError_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("past the size") << EFBIG << QStringLiteral("文件无法写入（文件超过系统允许的大小）：temp/f1");
+        QTest::newRow("full disk") << ENOSPC << QStringLiteral("文件无法写入（磁盘空间已满）：temp/f1");
+        QTest::newRow("name taken") << EEXIST << QStringLiteral("文件无法写入（同名的文件或文件夹已存在）：temp/f1");
+        QTest::newRow("none known") << 0 << QStringLiteral("文件无法写入：temp/f1");
+    }
+    void messageTakesAnError()
+    {
+        QFETCH(int, error);
+        QFETCH(QString, told);
+        QCOMPARE(withWriteFailureCause(QStringLiteral("文件无法写入："), error, QStringLiteral("temp/f1")), told);
+    }
 };
 
 TAVRIN_TEST_GUILESS_MAIN(tst_AtomicFile)

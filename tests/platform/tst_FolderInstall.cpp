@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -299,6 +301,7 @@ void tst_FolderInstall::failureAtEveryChange()
         if (outcome == FolderInstall::Outcome::Failed) {
             QVERIFY2(folderSnapshot(m_root) == m_before, qPrintable(QString::number(k)));
             QVERIFY(install.failedPath().startsWith(m_root + u'/'));
+            QCOMPARE(install.failedError(), EIO);
             continue;
         }
         QCOMPARE(outcome, FolderInstall::Outcome::Installed);

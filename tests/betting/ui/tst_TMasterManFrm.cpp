@@ -1,5 +1,6 @@
 #include "betting/cast/MasterStore.h"
 #include "betting/ui/TMasterManFrm.h"
+#include "platform/SqlErrorText.h"
 #include "tests/support/DatabaseLock.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/TestMain.h"
@@ -215,14 +216,17 @@ void tst_TMasterManFrm::failedCommitNamesTheFile()
 void tst_TMasterManFrm::unreadableWhenOpened_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::newRow("lock given up") << QStringLiteral("given up");
-    QTest::newRow("lock kept") << QStringLiteral("kept");
-    QTest::newRow("damaged") << QStringLiteral("damaged");
+    QTest::addColumn<QString>("detail"); // after the file's name, when no lock is kept
+    QTest::newRow("lock given up") << QStringLiteral("given up") << QString();
+    QTest::newRow("lock kept") << QStringLiteral("kept") << QString();
+    QTest::newRow("damaged") << QStringLiteral("damaged") << SqlErrorText::DamagedText;
+    QTest::newRow("another database") << QStringLiteral("other") << QStringLiteral("文件中没有矩阵公式表 master。");
 }
 
 void tst_TMasterManFrm::unreadableWhenOpened()
 {
     QFETCH(QString, file);
+    QFETCH(QString, detail);
     {
         MasterStore store;
         QVERIFY(store.open(m_path));
@@ -233,6 +237,15 @@ void tst_TMasterManFrm::unreadableWhenOpened()
         QFile damaged(m_path);
         QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
         damaged.write(QByteArray("this is no database, only text\n").repeated(200));
+    } else if (file == QStringLiteral("other")) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            db.setDatabaseName(m_path);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(QStringLiteral("DROP TABLE master")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
     } else {
         lock = std::make_unique<DatabaseLock>(m_path, DatabaseLock::Mode::Exclusive);
         QVERIFY(lock->isLocked());
@@ -254,7 +267,7 @@ void tst_TMasterManFrm::unreadableWhenOpened()
     if (lock)
         QCOMPARE(m_dialogs.lastMessage().text, lockedText());
     else
-        QVERIFY(m_dialogs.lastMessage().text.startsWith(QStringLiteral("矩阵公式文件出错：") + m_path));
+        QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("矩阵公式文件出错：") + m_path + QStringLiteral("\r\n\r\n") + detail);
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
     QVERIFY(!m_frm->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

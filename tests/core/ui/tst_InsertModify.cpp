@@ -1,3 +1,4 @@
+#include "core/DrawStore.h"
 #include "core/drawText.h"
 #include "core/ui/InsertModify.h"
 #include "core/ui/drawCommands.h"
@@ -11,6 +12,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -360,6 +364,54 @@ private slots:
             (QStringList{QStringLiteral("开始删除选定的记录..."), QStringLiteral("正在删除第2004088期的开奖数据..."),
                          QStringLiteral("正在删除第2005001期的开奖数据..."),
                          QStringLiteral("正在删除第2005002期的开奖数据..."), QStringLiteral("删除操作完成!")}));
+    }
+
+    void storedRowFaultsAreToldInTheProgramsWords_data()
+    {
+        QTest::addColumn<QVariant>("blue"); // the stored blue of 2004088, written past the table's checks
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("told");
+        const QString noWhole = DrawStore::NoWholeNumberRowText.arg(DrawA[0]);
+        QTest::newRow("添加 over a row that is no whole number") << QVariant(6.5) << "insert" << noWhole;
+        QTest::newRow("删除 of a row that is no whole number") << QVariant(6.5) << "delete" << noWhole;
+        QTest::newRow("导出 of a row that is no whole number") << QVariant(6.5) << "export" << noWhole;
+        QTest::newRow("导出 of a row out of range")
+            << QVariant(17) << "export" << DrawStore::OutOfRangeRowText.arg(DrawA[0]);
+    }
+    // A row another tool wrote past the table's checks: the command stops with the store's own words.
+    void storedRowFaultsAreToldInTheProgramsWords()
+    {
+        QFETCH(QVariant, blue);
+        QFETCH(QString, command);
+        QFETCH(QString, told);
+        FakeDrawEditorHost host({DrawA, DrawB});
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
+            db.setDatabaseName(host.programFolder() + QStringLiteral("DB/ball.db"));
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON")));
+            QVERIFY(query.prepare(QStringLiteral("UPDATE balls SET \"蓝球\" = ? WHERE \"期号\" = ?")));
+            query.addBindValue(blue);
+            query.addBindValue(DrawA[0]);
+            QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("edit"));
+        std::unique_ptr<TInsertModifyFrm> frm;
+        if (command == QLatin1String("insert")) {
+            frm.reset(DrawCommands::openInsertWindow(host));
+            setFields(frm.get(),
+                      {QStringLiteral("2004088"), QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("19"),
+                       QStringLiteral("22"), QStringLiteral("24"), QStringLiteral("32"), QStringLiteral("14")});
+            commit(frm.get());
+        } else if (command == QLatin1String("delete")) {
+            host.selected = QStringList{QStringLiteral("2004088")};
+            DrawCommands::deleteSelectedPeriods(host);
+        } else {
+            QVERIFY(!DrawCommands::openExportWindow(host));
+        }
+        QCOMPARE(host.fakeDialogs().messageTexts(), QStringList{told});
+        QCOMPARE(host.reloads, 0);
     }
 };
 

@@ -118,6 +118,7 @@ private slots:
     void stoppedUpdateDealtWithAtStart();
     void damagedUpdateJournalSetAsideOnce_data();
     void damagedUpdateJournalSetAsideOnce();
+    void failedUpdateRecoveryNamesTheCause();
     void drawPanelPictures_data();
     void drawPanelPictures();
 
@@ -834,6 +835,20 @@ void tst_MainFrm::stoppedUpdateDealtWithAtStart()
     QCOMPARE(fileBytes(dir.dbPath()) == fileBytes(updated.dbPath()), notesIn);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("update.journal"))));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("temp/ball.db"))));
+}
+
+// A recovery the start cannot carry out names the file and why, and the start goes on.
+void tst_MainFrm::failedUpdateRecoveryNamesTheCause()
+{
+    TempAppDir dir(twoDraws());
+    QVERIFY(dir.isValid());
+    // A folder at the name of a journal being written: it cannot be removed as the journal would be.
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("update.journal.new/kept")));
+    auto frm = open(dir.path());
+    QVERIFY(frm);
+    const QString journal = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/update.journal.new");
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("文件无法写入（同名的文件夹已存在）：") + journal});
+    QCOMPARE(control<QLabel>(frm, QStringLiteral("LB_termNo"))->text(), QStringLiteral("第2005002期"));
 }
 
 void tst_MainFrm::damagedUpdateJournalSetAsideOnce_data()

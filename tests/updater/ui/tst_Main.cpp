@@ -1,7 +1,9 @@
+#include "platform/AtomicFile.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/ui/QtDialogService.h"
 #include "tests/support/FakeDialogService.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/PageServer.h"
@@ -27,6 +29,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -169,6 +173,9 @@ private slots:
     void failedCheckLeavesTheFolderAsItWas();
     void limitsEndTheCheck_data();
     void limitsEndTheCheck();
+    void refusedWriteNamesTheFileAndCause_data();
+    void refusedWriteNamesTheFileAndCause();
+    void failedRepairNamesTheCause();
     void refusedFilesAreNotInstalled_data();
     void refusedFilesAreNotInstalled();
     void failedInstallationPutsEverythingBack();
@@ -505,6 +512,56 @@ void tst_Main::limitsEndTheCheck()
                                                                              : UpdateTexts::NoUpdateStatus);
     QCOMPARE(folderSnapshot(m_dir->path()), before);
     QCOMPARE(m_probes, 0);
+}
+
+void tst_Main::refusedWriteNamesTheFileAndCause_data()
+{
+    QTest::addColumn<int>("limit"); // the most bytes a file may reach; -1 for no limit
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("error");
+    QTest::newRow("the download") << 1000 << QStringLiteral("temp/f1") << EFBIG;
+    QTest::newRow("the record of the downloads") << 0 << QStringLiteral("update.downloads") << EFBIG;
+    // A folder at the download's name cannot be removed to make way for the download.
+    QTest::newRow("a folder at the download's name") << -1 << QStringLiteral("temp/f1") << EEXIST;
+}
+
+// A write the system refuses (here: a file past its size, as a full disk refuses it) is told with the file and
+// why, in the program's words; the check fails and leaves the folder as it was.
+void tst_Main::refusedWriteNamesTheFileAndCause()
+{
+    QFETCH(int, limit);
+    QFETCH(QString, file);
+    QFETCH(int, error);
+    serve(QStringLiteral("3.2.0.0"), {{QStringLiteral("f1"), QByteArray(3000, 'x')}});
+    if (limit < 0)
+        QVERIFY(writeFile(path(file + QStringLiteral("/kept")), "kept"));
+    const QMap<QString, QByteArray> before = folderSnapshot(m_dir->path());
+    auto window = openWindow();
+    QSignalSpy told(&window->run(), &UpdateRun::transferStatus);
+    {
+        std::optional<FileSizeLimit> sizeLimit;
+        if (limit >= 0) {
+            sizeLimit.emplace(rlim_t(limit));
+            QVERIFY(sizeLimit->isSet());
+        }
+        check(*window);
+    }
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.first().first().toString(),
+             QStringLiteral("文件无法写入（%1）：").arg(writeFailureCause(error)) + path(file));
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{UpdateTexts::DownloadErrorText});
+    QCOMPARE(folderSnapshot(m_dir->path()), before);
+}
+
+// A repair the updater's start cannot carry out names the file and why.
+void tst_Main::failedRepairNamesTheCause()
+{
+    // A folder at the name of a journal being written: it cannot be removed as the journal would be.
+    QVERIFY(writeFile(path(QStringLiteral("update.journal.new/x")), "x"));
+    auto window = openWindow();
+    const QString journal = QFileInfo(m_dir->path()).canonicalFilePath() + QStringLiteral("/update.journal.new");
+    QCOMPARE(m_dialogs.messageTexts(),
+             QStringList{QStringLiteral("文件无法写入（同名的文件夹已存在）：") + journal});
 }
 
 void tst_Main::refusedFilesAreNotInstalled_data()
