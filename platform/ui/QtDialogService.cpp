@@ -180,7 +180,7 @@ void boxWide(QMessageBox& box, const QString& shownText)
 }
 
 // The title bar is the window manager's, drawn in a font and with buttons Qt does not know: once the manager has
-// framed the box (looked for when the box is exposed or moved, and again a little later while no frame is known),
+// framed the box (looked for when the box is exposed or moved, and again while no frame is known),
 // the box is widened when the bar is too narrow for the caption, and centred again. The least width goes on the button row, which the box's
 // own sizing, run again on every change of its layout, keeps.
 class CaptionRoom : public QObject
@@ -220,10 +220,15 @@ private:
                                frame.bottom() - inner.bottom());
         const int needed = captionWindowWidth(m_box.windowTitle(), margins, m_box.font());
         if (needed <= 0) {
-            // Not framed yet: the manager may frame the box a while after it is mapped (under load), which tells the
-            // box no event of its own. Looked at again for a few seconds; a window with no frame at all is left.
-            if (!m_lookAgain.isActive() && ++m_looks < FrameLooks)
+            // Not framed yet: the manager may frame the box a while after it is mapped (under load, seconds later),
+            // which tells the box no event of its own. Looked at again as long as the box stands, often at first and
+            // then twice a second, so that no delay of the manager's leaves the caption cut; a window with no frame
+            // at all costs a look now and then.
+            if (!m_lookAgain.isActive()) {
+                if (++m_looks >= FrameLooks)
+                    m_lookAgain.setInterval(LateFrameLookMs);
                 m_lookAgain.start();
+            }
             return;
         }
         m_fitted = true;
@@ -256,6 +261,7 @@ private:
 
     static constexpr int FrameLooks = 100;
     static constexpr int FrameLookMs = 50;
+    static constexpr int LateFrameLookMs = 500;
     QMessageBox& m_box;
     bool m_fitted = false;
     int m_looks = 0;
