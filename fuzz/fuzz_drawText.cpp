@@ -111,11 +111,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QByteArray within;
         QString refusal;
         const bool taken = FileReading::readAllWithin(path, limit, within, &refusal);
-        FUZZ_CHECK("import-limit", taken == (bytes.size() <= limit), refusal);
+        // Within the limit, bytes neither UTF-8 nor GBK are refused as every chosen file's are.
+        const bool text = Gbk::detectEncoding(bytes).readable;
+        FUZZ_CHECK("import-limit", taken == (bytes.size() <= limit && text), refusal);
         QByteArray whole;
         FUZZ_CHECK("import-limit",
                    taken ? FileReading::readAll(path, whole) && within == whole
-                         : within.isEmpty() && refusal == FileReading::tooLargeText(path, limit),
+                         : within.isEmpty() &&
+                               refusal == (bytes.size() > limit ? FileReading::tooLargeText(path, limit)
+                                                                : FileReading::refusalText(path, FileReading::NotText)),
                    refusal);
     }
 

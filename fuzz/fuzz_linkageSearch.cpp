@@ -88,7 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK("linkage-matches", ascending, describe(result));
     FUZZ_CHECK("linkage-failure", !result.failed() || result.matches.empty(), describe(result));
     FUZZ_CHECK("linkage-failure",
-               result.failedCondition < 0 || (result.failedCondition <= 1 && result.error == Linkage::BadValueMessage),
+               result.failedCondition < 0 ||
+                   (result.failedCondition <= 1 && (result.error == Linkage::BadValueMessage ||
+                                                    result.error == Linkage::OutOfRangeValueMessage)),
                describe(result));
 
     FUZZ_CHECK("linkage-time", !result.timedOut || result.error == Linkage::ExpressionTimedOutMessage,
