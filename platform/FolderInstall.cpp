@@ -1,5 +1,6 @@
 #include "platform/FolderInstall.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/FileReading.h"
 
 #include <QCryptographicHash>
@@ -123,19 +124,21 @@ bool writeBytes(QFile& out, const QByteArray& bytes)
     return out.write(bytes) == bytes.size();
 }
 
-// Copies the file at source into out and hashes the bytes as they go.
-bool copyFrom(QFile& out, const QString& source, QCryptographicHash& hash)
+// The system's error of a lock that could not be taken, as far as QLockFile lets it be known (error: errno as its
+// attempt left it); none while another process holds it.
+int lockError(const QLockFile& lock, int error)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 16);
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
-            return false;
-        hash.addData(chunk);
+    switch (lock.error()) {
+    case QLockFile::PermissionError:
+        return error == EROFS ? EROFS : EACCES;
+    case QLockFile::UnknownError:
+        // The open or the write of the lock's contents failed last: a full disk.
+        return error;
+    case QLockFile::NoError:
+    case QLockFile::LockFailedError:
+        break;
     }
-    return true;
+    return 0;
 }
 
 QByteArray digestOf(const QByteArray& bytes)
@@ -411,8 +414,27 @@ FolderInstall::Step FolderInstall::failAt(const QString& relative, int error)
     if (m_failedPath.isEmpty()) {
         m_failedPath = absolute(relative);
         m_failedError = error;
+        m_failedReading = false;
     }
     return Step::Failed;
+}
+
+FolderInstall::Step FolderInstall::failReadingAt(const QString& relative, int error)
+{
+    const bool first = m_failedPath.isEmpty();
+    const Step step = failAt(relative, error);
+    if (first && step == Step::Failed)
+        m_failedReading = true;
+    return step;
+}
+
+QString FolderInstall::failureText(const QString& writeFailed) const
+{
+    if (!m_failedReading)
+        return withWriteFailureCause(writeFailed, m_failedError, m_failedPath);
+    const QString why =
+        FileReading::whyUnreadable(m_failedPath, m_failedError == 0 ? QString() : qt_error_string(m_failedError));
+    return QStringLiteral("文件无法读取（%1）：").arg(why) + m_failedPath;
 }
 
 FolderInstall::Step FolderInstall::rename(const QString& from, const QString& to)
@@ -455,22 +477,63 @@ FolderInstall::Step FolderInstall::removeJournal()
     return Step::Done;
 }
 
+bool FolderInstall::copyChecked(QFile& out, const QString& source, const QByteArray& digest, CopyFault& fault)
+{
+    const auto unreadable = [&fault] {
+        fault = {CopyFault::Kind::Read, errno};
+        return false;
+    };
+    QFile in(source);
+    errno = 0;
+    if (!in.open(QIODevice::ReadOnly))
+        return unreadable();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    while (!in.atEnd()) {
+        errno = 0;
+        const QByteArray chunk = in.read(1 << 16);
+        if (chunk.isEmpty())
+            return unreadable();
+        if (out.write(chunk) != chunk.size())
+            return false;
+        hash.addData(chunk);
+    }
+    if (hash.result() != digest) {
+        fault = {CopyFault::Kind::Unlike, 0};
+        return false;
+    }
+    return true;
+}
+
+FolderInstall::Step FolderInstall::failCopy(const QString& copy, const QString& source, const CopyFault& fault)
+{
+    switch (fault.kind) {
+    case CopyFault::Kind::Read:
+        return failReadingAt(source, fault.error);
+    case CopyFault::Kind::Unlike:
+        // A copy unlike its source fails on no error of the system's: no cause is told.
+        return failAt(copy);
+    case CopyFault::Kind::None:
+        break;
+    }
+    // The copy's own write (errno as writeFresh left it): a full disk, a folder the user may not write.
+    return failAt(copy, errno);
+}
+
 FolderInstall::Step FolderInstall::stage(const InstallFile& file, const InstallJournal::Entry& entry)
 {
     const QString staged = stagingPath(entry);
     const mode_t mode = modeFor(absolute(entry.target), mode_t(file.newMode));
     // A source that changed since the journal took its digest would make a copy no later start could prove.
+    CopyFault fault;
     const auto fill = [&](QFile& out) {
         if (file.source.isEmpty())
             return writeBytes(out, file.content);
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        return copyFrom(out, absolute(file.source), hash) && hash.result() == entry.newDigest;
+        return copyChecked(out, absolute(file.source), entry.newDigest, fault);
     };
     if (!allow())
         return failAt(staged, errno);
-    // A copy unlike its source fails on no error of the system's: no cause is told.
     if (!writeFresh(absolute(staged), mode, fill))
-        return failAt(staged);
+        return failCopy(staged, file.source, fault);
     return Step::Done;
 }
 
@@ -490,15 +553,13 @@ FolderInstall::Step FolderInstall::keepOld(const InstallJournal::Entry& entry)
     }
     // Something has come to the name since the install chose it: it is not the install's to replace.
     if (errno == EEXIST)
-        return failAt(kept);
+        return failAt(kept, EEXIST);
     // A file system without links gets a copy.
     const QString target = absolute(entry.target);
-    const auto fill = [&](QFile& out) {
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        return copyFrom(out, target, hash) && hash.result() == entry.oldDigest;
-    };
+    CopyFault fault;
+    const auto fill = [&](QFile& out) { return copyChecked(out, target, entry.oldDigest, fault); };
     if (!writeFresh(absolute(kept), modeFor(target, 0644), fill))
-        return failAt(kept);
+        return failCopy(kept, entry.target, fault);
     return Step::Done;
 }
 
@@ -663,14 +724,18 @@ FolderInstall::Outcome FolderInstall::install(const QList<InstallFile>& files, c
 {
     m_failedPath.clear();
     m_failedError = 0;
+    m_failedReading = false;
     m_copyNamesTaken = false;
     if (m_root.isEmpty()) {
         m_failedPath = m_folder;
+        m_failedError = ENOENT;
         return Outcome::Failed;
     }
     QLockFile lock(absolute(LockName));
     lock.setStaleLockTime(0);
+    errno = 0;
     if (!lock.tryLock(m_lockWaitMs)) {
+        m_failedError = lockError(lock, errno);
         m_failedPath = absolute(LockName);
         return Outcome::Failed;
     }
@@ -692,8 +757,12 @@ FolderInstall::Outcome FolderInstall::install(const QList<InstallFile>& files, c
         for (const QString& name : names)
             clash = clash || taken.contains(name);
         // Only a file is replaced: a folder cannot be renamed over, and a link would be replaced, not what it names.
-        if (clash || ((info.exists() || info.isSymLink()) && !info.isFile())) {
+        const bool noFile = (info.exists() || info.isSymLink()) && !info.isFile();
+        if (clash || noFile) {
             m_failedPath = target;
+            // What stands in the target's place is the cause; a name the list gives twice is none of the system's.
+            if (noFile && !clash)
+                m_failedError = info.isDir() ? EISDIR : EINVAL;
             return Outcome::Failed;
         }
         for (const QString& name : names)
@@ -753,6 +822,7 @@ FolderInstall::Outcome FolderInstall::install(const QList<InstallFile>& files, c
             entry.oldDigest = fileSha256(absolute(file.target));
         if (entry.newDigest.isEmpty() || (entry.hadOld && entry.oldDigest.isEmpty())) {
             m_failedPath = absolute(entry.newDigest.isEmpty() ? file.source : file.target);
+            m_failedReading = true;
             return Outcome::Failed;
         }
     }
@@ -785,6 +855,7 @@ FolderInstall::Recovery FolderInstall::recover()
 {
     m_failedPath.clear();
     m_failedError = 0;
+    m_failedReading = false;
     if (m_root.isEmpty())
         return Recovery::Nothing;
     if (!entryExists(absolute(JournalName)) && !entryExists(absolute(FreshJournalName))) {
@@ -795,9 +866,11 @@ FolderInstall::Recovery FolderInstall::recover()
     {
         QLockFile lock(absolute(LockName));
         lock.setStaleLockTime(0);
+        errno = 0;
         if (!lock.tryLock(m_lockWaitMs)) {
             if (lock.error() == QLockFile::LockFailedError)
                 return Recovery::Busy;
+            m_failedError = lockError(lock, errno);
             m_failedPath = absolute(LockName);
             return Recovery::Failed;
         }
@@ -839,6 +912,7 @@ FolderInstall::Recovery FolderInstall::recoverLocked()
         return result(remove(FreshJournalName), Recovery::TakenBack);
     if (!opened) { // what it says is not known to be lost: it stays for a later start
         m_failedPath = absolute(name);
+        m_failedReading = true;
         return Recovery::Failed;
     }
     if (!read) {

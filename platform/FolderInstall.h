@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class QFile;
+
 // A file an install puts in place. Paths are relative to the folder, "/" separated, without "." or ".." parts.
 struct InstallFile
 {
@@ -125,9 +127,14 @@ public:
     int changes() const { return m_changes; }
     // The absolute path of what failed.
     const QString& failedPath() const { return m_failedPath; }
-    // The system's error of the change at failedPath() that failed; 0 when the failure had none (a name taken, a
-    // lock held, a copy unlike its source).
+    // The system's error of the change at failedPath() that failed; 0 when the failure had none (a lock another
+    // process holds, a copy unlike its source).
     int failedError() const { return m_failedError; }
+    // What failed was reading failedPath() (a source or an old file to copy, a journal), not writing it.
+    bool failedReading() const { return m_failedReading; }
+    // The failure in the user's words, the path last: writeFailed (a text ending in "：") with the cause of a failed
+    // write, as withWriteFailureCause tells it, or that the file could not be read and why.
+    QString failureText(const QString& writeFailed) const;
     // The install failed because a copy's usual name (failedPath()) and every numbered one were taken.
     bool copyNamesTaken() const { return m_copyNamesTaken; }
     // The absolute path the last recovery set a journal that could not be read aside at.
@@ -156,7 +163,20 @@ private:
     bool matchesFolder(const InstallJournal& journal) const;
     bool entryMatches(InstallJournal::State state, const InstallJournal::Entry& entry) const;
     bool allow();
+    // Why a copy was not made where its own write did not fail: the file copied could not be read (with the
+    // system's error), or its bytes were not those the journal records, which no error of the system's explains.
+    struct CopyFault
+    {
+        enum class Kind { None, Read, Unlike };
+        Kind kind = Kind::None;
+        int error = 0;
+    };
+    // Copies the file at source into out; the copy fails unless its bytes have the digest. False with no fault:
+    // writing failed, errno as the write left it.
+    static bool copyChecked(QFile& out, const QString& source, const QByteArray& digest, CopyFault& fault);
     Step failAt(const QString& relative, int error = 0);
+    Step failReadingAt(const QString& relative, int error = 0);
+    Step failCopy(const QString& copy, const QString& source, const CopyFault& fault);
     Step writeJournal(const InstallJournal& journal);
     Step removeJournal();
     Step rename(const QString& from, const QString& to);
@@ -181,6 +201,7 @@ private:
     bool m_stopped = false;
     QString m_failedPath;
     int m_failedError = 0;
+    bool m_failedReading = false;
     bool m_copyNamesTaken = false;
     QString m_setAsideName = setAsideName();
 };

@@ -13,13 +13,14 @@
 #include "updater/updateTexts.h"
 #include "updater/versionRule.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 
 #include <algorithm>
 #include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 UpdateRun::UpdateRun(const UpdateSetup& setup, DialogService& dialogs, QObject* parent)
     : QObject(parent), m_setup(setup), m_dialogs(dialogs), m_dir(AppDir::withTrailingSlash(setup.programDir)),
@@ -80,8 +81,7 @@ void UpdateRun::repairInstall()
     FolderInstall folder(m_dir);
     const FolderInstall::Recovery recovery = folder.recover();
     if (recovery == FolderInstall::Recovery::Failed)
-        message(withWriteFailureCause(Tavrin::WriteFailedText, folder.failedError(), folder.failedPath()),
-                DialogService::Icon::Warning);
+        message(folder.failureText(Tavrin::WriteFailedText), DialogService::Icon::Warning);
     else if (recovery == FolderInstall::Recovery::SetAside)
         message(UpdateTexts::journalSetAsideText(folder.setAsidePath()), DialogService::Icon::Warning);
     // Only this program downloads, and only one of it runs: what the record names is a killed check's. While the
@@ -99,6 +99,7 @@ bool UpdateRun::start()
     m_inPlace.clear();
     m_repairing = false;
     m_failed = false;
+    m_localFailure.clear();
     m_state.LocalVersion = localVersion();
     if (m_state.LocalVersion == UpdateTexts::Unknown) {
         message(UpdateTexts::NoVersionText, DialogService::Icon::Warning);
@@ -160,14 +161,32 @@ void UpdateRun::onInfoPage()
     emit fileLinesReset(fileLines);
     emit statusText(UpdateTexts::DownloadStartStatus);
     if (!QFileInfo::exists(path(UpdateTexts::TempFolder))) {
-        if (!record(UpdateTexts::TempFolder + u'/')) {
+        const QString temp = path(UpdateTexts::TempFolder);
+        if (!record(UpdateTexts::TempFolder + u'/') || !madeFolder(temp)) {
             afterDownloads();
             return;
         }
-        QDir().mkpath(path(UpdateTexts::TempFolder));
     }
     m_index = 0;
     nextDownload();
+}
+
+bool UpdateRun::madeFolder(const QString& folder)
+{
+    if (::mkdir(QFile::encodeName(folder).constData(), 0777) == 0)
+        return true;
+    failedLocally(errno, folder);
+    return false;
+}
+
+void UpdateRun::failedLocally(int error, const QString& fileName)
+{
+    const QString failure = withWriteFailureCause(Tavrin::WriteFailedText, error, fileName);
+    emit transferStatus(failure);
+    // The first is what stopped the downloads.
+    if (m_localFailure.isEmpty())
+        m_localFailure = failure;
+    m_failed = true;
 }
 
 QList<bool> UpdateRun::filesInPlace() const
@@ -196,8 +215,7 @@ bool UpdateRun::record(const QString& relative)
     if (DownloadRecord::add(m_dir, relative, &error))
         return true;
     // Nothing is made that a start after a kill would not find to remove.
-    emit transferStatus(withWriteFailureCause(Tavrin::WriteFailedText, error, path(DownloadRecord::FileName)));
-    m_failed = true;
+    failedLocally(error, path(DownloadRecord::FileName));
     return false;
 }
 
@@ -232,7 +250,11 @@ void UpdateRun::nextDownload()
         emit statusText(UpdateTexts::DownloadingStatus + name);
         if (!record(UpdateTexts::TempFolder + u'/' + name))
             break;
-        QFile::remove(tempPath(name));
+        // What a failed run left at the name goes first; what cannot go is told as the cause, not the name taken.
+        if (::unlink(QFile::encodeName(tempPath(name)).constData()) != 0 && errno != ENOENT) {
+            failedLocally(errno, tempPath(name));
+            break;
+        }
         emit fileLineChanged(m_index, UpdateTexts::fileLine(UpdateTexts::DownloadingLine, name));
         DownloadToFile(fileAddress(m_setup.updateBase, name), tempPath(name));
         return;
@@ -261,8 +283,7 @@ void UpdateRun::DownloadToFile(const QUrl& url, const QString& fileName)
     } else {
         m_download->deleteLater();
         m_download = nullptr;
-        emit transferStatus(withWriteFailureCause(Tavrin::WriteFailedText, openError, fileName));
-        m_failed = true;
+        failedLocally(openError, fileName);
         afterDownloads();
     }
 }
@@ -280,9 +301,9 @@ void UpdateRun::onFileDone()
     if (!download->succeeded() || !written) {
         const QString fileName = m_file.fileName();
         if (download->sinkFailed())
-            emit transferStatus(withWriteFailureCause(Tavrin::WriteFailedText, download->sinkError(), fileName));
+            failedLocally(download->sinkError(), fileName);
         else if (download->succeeded())
-            emit transferStatus(withWriteFailureCause(Tavrin::WriteFailedText, flushError, fileName));
+            failedLocally(flushError, fileName);
         else
             emit transferStatus(download->errorText());
         m_failed = true;
@@ -314,7 +335,10 @@ void UpdateRun::fileFailed(int index)
 void UpdateRun::afterDownloads()
 {
     if (m_failed) {
-        message(UpdateTexts::DownloadErrorText, DialogService::Icon::Warning);
+        // A disk that refused a write is no fault of the network's or the server's: the box says what it refused.
+        message(m_localFailure.isEmpty() ? UpdateTexts::DownloadErrorText
+                                         : UpdateTexts::localDownloadErrorText(m_localFailure),
+                DialogService::Icon::Warning);
         emit statusText(UpdateTexts::DownloadErrorStatus);
         discardDownloads();
         end();
@@ -357,11 +381,17 @@ void UpdateRun::install()
         emit statusText(UpdateTexts::InstalledStatus);
         emit mainProgramReady(true);
     } else if (outcome == FolderInstall::Outcome::Failed) {
-        // Waiting does not free a name the user's files hold: they are named, and what to do about them.
+        // The status line no longer names the file the install was at.
+        emit statusText(UpdateTexts::InstallErrorStatus);
+        // Waiting does not free a name the user's files hold: they are named, and what to do about them. Nor does
+        // it make room on a full disk or let a read-only folder be written: the file is named, and the cause.
         if (folder.copyNamesTaken()) {
             const QString usual = folder.failedPath();
             message(UpdateTexts::copyNamesTakenText(usual.left(usual.lastIndexOf(u'.')), usual,
                                                     FolderInstall::FreeNameTries),
+                    DialogService::Icon::Warning);
+        } else if (folder.failedError() != 0 || folder.failedReading()) {
+            message(UpdateTexts::localInstallErrorText(folder.failureText(Tavrin::WriteFailedText)),
                     DialogService::Icon::Warning);
         } else {
             message(UpdateTexts::CannotUpdateText, DialogService::Icon::Warning);

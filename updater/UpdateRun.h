@@ -105,6 +105,9 @@ private:
     // The folder matches the list after a journal was set aside.
     void endRepair();
     bool record(const QString& relative);
+    bool madeFolder(const QString& folder);
+    // A write to the program folder's disk failed with error at fileName: the downloads end, and their box says so.
+    void failedLocally(int error, const QString& fileName);
     void nextDownload();
     void DownloadToFile(const QUrl& url, const QString& fileName);
     void onFileDone();
@@ -135,6 +138,7 @@ private:
     bool m_repairing = false; // the folder's version is not trusted: a journal was set aside
     int m_index = 0;         // the file being downloaded
     bool m_failed = false;
+    QString m_localFailure; // the first write the disk refused this check, in the user's words
     qint64 m_checkStart = 0; // on the setup's clock
     QPointer<Transfer> m_info;
     QPointer<Transfer> m_notes;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -43,10 +44,10 @@ bool add(const QString& programDir, const QString& relative, int* error)
 {
     // Straight to the system, so that the error of the call that failed is the one told.
     const QByteArray line = relative.toUtf8() + '\n';
-    // Opening a pipe to append waits for a reader.
+    // Opening a pipe to append waits for a reader. What stands at the name is the cause.
     if (FileReading::standsNotRegular(programDir + FileName)) {
         if (error)
-            *error = 0;
+            *error = QFileInfo(programDir + FileName).isDir() ? EISDIR : EINVAL;
         return false;
     }
     const int fd = ::open(QFile::encodeName(programDir + FileName).constData(),

@@ -30,14 +30,30 @@ inline const QString UpdaterProgram = QStringLiteral("YarvUpdate");
 
 inline const QString NoVersionText = QStringLiteral("未检测到您使用的软件当前的版本号！\n\n请先运行主程序，谢谢！");
 inline const QString LatestText = QStringLiteral("您正在使用最新版本的软件！感谢支持《Tavrin》！");
+inline const QString CannotUpdateHead = QStringLiteral("抱歉，无法更新！");
 inline const QString CannotUpdateText =
-    QStringLiteral("抱歉，无法更新！请稍后再试或直接到网站下载最新版的软件。\n\n网址：") + Tavrin::DownloadPage;
+    CannotUpdateHead + QStringLiteral("请稍后再试或直接到网站下载最新版的软件。\n\n网址：") + Tavrin::DownloadPage;
+inline const QString DownloadErrorStatus = QStringLiteral("下载更新文件时遇到错误!");
 inline const QString DownloadErrorText =
-    QStringLiteral("下载更新文件时遇到错误!\n如果确定您的网络连接没问题，可能是服务器故障!\n"
+    DownloadErrorStatus +
+    QStringLiteral("\n如果确定您的网络连接没问题，可能是服务器故障!\n"
                    "请与作者联系，对于您使用的不便我深感抱歉!\n\n联系:") +
     Tavrin::MessengerPage + QStringLiteral("  E-mail:") + Tavrin::SupportMail.mid(QStringLiteral("mailto:").size());
 inline const QString MainRunningText = QStringLiteral("主程序正在运行,请先退出……");
 inline const QString MainMissingText = QStringLiteral("主程序已经被更改，无法完成调用，请重新安装!");
+
+// The downloads failed on the program folder's disk, not on the network or the server: failure says what failed
+// and why, the file last ("文件无法写入（磁盘空间已满）：…").
+inline QString localDownloadErrorText(const QString& failure)
+{
+    return DownloadErrorStatus + u'\n' + failure;
+}
+
+// The install could not write or read a file of the program folder: failure as above.
+inline QString localInstallErrorText(const QString& failure)
+{
+    return CannotUpdateHead + u'\n' + failure;
+}
 
 // A journal that could not be read, set aside at path.
 inline QString journalSetAsideText(const QString& path)
@@ -51,7 +67,7 @@ inline QString journalSetAsideText(const QString& path)
 inline QString copyNamesTakenText(const QString& target, const QString& usual, int tries)
 {
     const QString usualName = usual.mid(usual.lastIndexOf(u'/') + 1);
-    return QStringLiteral("抱歉，无法更新！更新文件 ") + target +
+    return CannotUpdateHead + QStringLiteral("更新文件 ") + target +
            QStringLiteral(" 时须在其旁另存一份，但以下名称都已被占用：\n") + usual + u'\n' + usual +
            QStringLiteral(".1 至 ") + usualName + u'.' + QString::number(tries) +
            QStringLiteral("\n\n请将其中不再需要的文件移走或删除，然后再点击“检查更新”。");
@@ -61,10 +77,11 @@ inline const QString CheckingStatus = QStringLiteral("正在检查更新信息�
 inline const QString InfoLoadedStatus = QStringLiteral("成功下载信息文件，正在分析……");
 inline const QString DownloadStartStatus = QStringLiteral("开始下载更新文件……");
 inline const QString DownloadingStatus = QStringLiteral("正在下载……");
-inline const QString DownloadErrorStatus = QStringLiteral("下载更新文件时遇到错误!");
 inline const QString InstallStartStatus = QStringLiteral("开始执行更新……");
 inline const QString InstallingStatus = QStringLiteral("正在更新……");
 inline const QString InstalledStatus = QStringLiteral("更新完成,请运行程序!");
+// The install failed: the status line says so, not the file it was at.
+inline const QString InstallErrorStatus = QStringLiteral("执行更新时遇到错误!");
 inline const QString NoUpdateStatus = QStringLiteral("更新完成！");
 inline const QString WindowStatus = QStringLiteral("《Tavrin》在线更新程序！");
 inline const QString CheckButtonStatus = QStringLiteral("检查软件是否有更新版本……");

@@ -36,8 +36,7 @@ std::unique_ptr<TMainFrm> TMainFrm::create(const MainFrmEnv& env)
     FolderInstall install(env.appDir);
     const FolderInstall::Recovery recovery = install.recover();
     if (recovery == FolderInstall::Recovery::Failed) {
-        env.dialogs->message(nullptr, Tavrin::ProductName,
-                             withWriteFailureCause(MainTexts::WriteFailed, install.failedError(), install.failedPath()),
+        env.dialogs->message(nullptr, Tavrin::ProductName, install.failureText(MainTexts::WriteFailed),
                              DialogService::Icon::Warning, DialogService::Ok);
     } else if (recovery == FolderInstall::Recovery::SetAside) {
         env.dialogs->message(nullptr, Tavrin::ProductName, MainTexts::updateJournalSetAside(install.setAsidePath()),

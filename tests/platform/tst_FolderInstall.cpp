@@ -1,5 +1,6 @@
 #include "platform/FolderInstall.h"
 #include "tests/support/ArrivalWait.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/fileBytes.h"
 #include "tests/support/folderSnapshot.h"
@@ -107,6 +108,8 @@ private slots:
     void strayFilesAreNeverTaken();
     void changedWhileCopied_data();
     void changedWhileCopied();
+    void writeRefusedByTheDisk_data();
+    void writeRefusedByTheDisk();
     void refusedBeforeAnyChange_data();
     void refusedBeforeAnyChange();
     void unreadableJournal_data();
@@ -343,34 +346,82 @@ void tst_FolderInstall::strayFilesAreNeverTaken()
 void tst_FolderInstall::changedWhileCopied_data()
 {
     QTest::addColumn<QString>("changed"); // just before the install comes to the database
+    QTest::addColumn<bool>("removed");    // removed, not replaced
     QTest::addColumn<QString>("failed");
-    QTest::newRow("the source") << "temp/t2"
-                                << "DB/ball.db.new";
-    QTest::newRow("the old file") << "DB/ball.db"
-                                  << "DB/ball.db.old";
+    QTest::addColumn<QString>("told");    // what the failure says, without the path
+    QTest::newRow("the source") << "temp/t2" << false << "DB/ball.db.new" << "文件无法写入：";
+    QTest::newRow("the old file") << "DB/ball.db" << false << "DB/ball.db.old" << "文件无法写入：";
+    QTest::newRow("the source removed") << "temp/t2" << true << "temp/t2" << "文件无法读取（文件不存在）：";
 }
 
 // A source or an old file that is replaced after the journal took its digest would leave a copy no later start
-// could prove the install's: the install fails at that copy and takes back everything, the copy included.
+// could prove the install's: the install fails at that copy and takes back everything, the copy included. No error
+// of the system's explains it, and none is told; a source that went is told as a file that could not be read.
 void tst_FolderInstall::changedWhileCopied()
 {
     QFETCH(QString, changed);
+    QFETCH(bool, removed);
     QFETCH(QString, failed);
+    QFETCH(QString, told);
     FolderInstall install(m_root);
     const auto starting = [&](int i) {
-        if (i == 1) {
-            // Replaced as a settings file is saved: a new file renamed over the old one.
-            QVERIFY(putInstallFile(path(QStringLiteral("replacement")), "draws 0"));
-            QCOMPARE(std::rename(QFile::encodeName(path(QStringLiteral("replacement"))).constData(),
-                                 QFile::encodeName(path(changed)).constData()),
-                     0);
+        if (i != 1)
+            return;
+        if (removed) {
+            QVERIFY(QFile::remove(path(changed)));
+            return;
         }
+        // Replaced as a settings file is saved: a new file renamed over the old one.
+        QVERIFY(putInstallFile(path(QStringLiteral("replacement")), "draws 0"));
+        QCOMPARE(std::rename(QFile::encodeName(path(QStringLiteral("replacement"))).constData(),
+                             QFile::encodeName(path(changed)).constData()),
+                 0);
     };
     QCOMPARE(install.install(InstallFiles, starting), FolderInstall::Outcome::Failed);
     QCOMPARE(install.failedPath(), path(failed));
+    QCOMPARE(install.failureText(QStringLiteral("文件无法写入：")), told + path(failed));
     Snapshot expected = m_before;
-    expected.insert(changed, "644 draws 0");
+    if (removed)
+        expected.remove(changed);
+    else
+        expected.insert(changed, "644 draws 0");
     QCOMPARE(folderSnapshot(m_root), expected);
+}
+
+void tst_FolderInstall::writeRefusedByTheDisk_data()
+{
+    QTest::addColumn<int>("limit"); // the most bytes a file may reach; -1 for a byte short of the lock
+    QTest::addColumn<QString>("failed");
+    QTest::newRow("the lock") << -1 << "update.lock";
+    QTest::newRow("the journal") << 200 << "update.journal.new";
+    QTest::newRow("a copy") << 16 * 1024 << "DB/ball.db.new";
+}
+
+// A disk that refuses a write (here: a file past its size, as a full disk refuses it) fails the install at the
+// file, with the system's cause, and everything is taken back.
+void tst_FolderInstall::writeRefusedByTheDisk()
+{
+    QFETCH(int, limit);
+    QFETCH(QString, failed);
+    QVERIFY(putInstallFile(path(QStringLiteral("temp/t2")), QByteArray(64 * 1024, 'd')));
+    m_before = folderSnapshot(m_root);
+    if (limit < 0) {
+        QLockFile probe(m_dir->filePath(QStringLiteral("probe.lock")));
+        QVERIFY(probe.lock());
+        limit = int(QFileInfo(m_dir->filePath(QStringLiteral("probe.lock"))).size()) - 1;
+    }
+    FolderInstall install(m_root);
+    {
+        const FileSizeLimit sizeLimit{rlim_t(limit)};
+        QVERIFY(sizeLimit.isSet());
+        QCOMPARE(install.install(InstallFiles), FolderInstall::Outcome::Failed);
+    }
+    QCOMPARE(install.failedPath(), path(failed));
+    QCOMPARE(install.failedError(), EFBIG);
+    QVERIFY(!install.failedReading());
+    QCOMPARE(install.failureText(QStringLiteral("文件无法写入：")),
+             QStringLiteral("文件无法写入（文件超过系统允许的大小）：") + path(failed));
+    QCOMPARE(folderSnapshot(m_root), m_before);
 }
 
 void tst_FolderInstall::refusedBeforeAnyChange_data()
@@ -378,31 +429,35 @@ void tst_FolderInstall::refusedBeforeAnyChange_data()
     QTest::addColumn<QList<InstallFile>>("files");
     QTest::addColumn<QString>("failed");
     QTest::addColumn<QString>("taken"); // a name the user's files hold with every numbered one after it
+    QTest::addColumn<QString>("told");  // what the failure says, without the path
+    const QString written = QStringLiteral("文件无法写入：");
     const InstallFile notes = installEntry(QStringLiteral("notes.txt"), QStringLiteral("temp/t3"));
     QTest::newRow("a folder's place") << QList<InstallFile>{notes, installEntry(QStringLiteral("DB"),
                                                                                 QStringLiteral("temp/t1"))}
-                                      << "DB" << QString();
-    QTest::newRow("twice the same target") << QList<InstallFile>{notes, notes} << "notes.txt" << QString();
+                                      << "DB" << QString() << QStringLiteral("文件无法写入（同名的文件夹已存在）：");
+    QTest::newRow("a device's place") << QList<InstallFile>{installEntry(QStringLiteral("null"), {}, "x")} << "null"
+                                      << QString() << QStringLiteral("文件无法写入（同名的不是普通文件）：");
+    QTest::newRow("twice the same target") << QList<InstallFile>{notes, notes} << "notes.txt" << QString() << written;
     QTest::newRow("another's copy") << QList<InstallFile>{notes, installEntry(QStringLiteral("notes.txt.new"), {}, "x")}
-                                    << "notes.txt.new" << QString();
+                                    << "notes.txt.new" << QString() << written;
     QTest::newRow("the journal") << QList<InstallFile>{installEntry(QStringLiteral("update.journal"), {}, "x")}
-                                 << "update.journal" << QString();
+                                 << "update.journal" << QString() << written;
     QTest::newRow("a target as a source")
         << QList<InstallFile>{notes, installEntry(QStringLiteral("x"), QStringLiteral("notes.txt"))} << "notes.txt"
-        << QString();
+        << QString() << written;
     QTest::newRow("leaves the folder") << QList<InstallFile>{installEntry(QStringLiteral("../x"),
                                                                           QStringLiteral("temp/t1"))}
-                                       << "../x" << QString();
+                                       << "../x" << QString() << written;
     QTest::newRow("a source outside") << QList<InstallFile>{installEntry(QStringLiteral("x"),
                                                                          QStringLiteral("/etc/passwd"))}
-                                      << "x" << QString();
+                                      << "x" << QString() << written;
     QTest::newRow("a source missing") << QList<InstallFile>{notes, installEntry(QStringLiteral("x"),
                                                                                 QStringLiteral("temp/none"))}
-                                      << "temp/none" << QString();
+                                      << "temp/none" << QString() << QStringLiteral("文件无法读取（文件不存在）：");
     QTest::newRow("every copy name taken")
         << QList<InstallFile>{notes, installEntry(QStringLiteral("DB/ball.db"), QStringLiteral("temp/t2"))}
         << "DB/ball.db.old"
-        << "DB/ball.db.old";
+        << "DB/ball.db.old" << written;
 }
 
 void tst_FolderInstall::refusedBeforeAnyChange()
@@ -410,6 +465,11 @@ void tst_FolderInstall::refusedBeforeAnyChange()
     QFETCH(QList<InstallFile>, files);
     QFETCH(QString, failed);
     QFETCH(QString, taken);
+    QFETCH(QString, told);
+    if (files.first().target == QLatin1String("null")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), path(QStringLiteral("null"))));
+        m_before = folderSnapshot(m_root);
+    }
     if (!taken.isEmpty()) {
         QVERIFY(putInstallFile(path(taken), "mine"));
         for (int number = 1; number <= FolderInstall::FreeNameTries; ++number)
@@ -419,6 +479,7 @@ void tst_FolderInstall::refusedBeforeAnyChange()
     FolderInstall install(m_root);
     QCOMPARE(install.install(files), FolderInstall::Outcome::Failed);
     QCOMPARE(install.failedPath(), path(failed));
+    QCOMPARE(install.failureText(QStringLiteral("文件无法写入：")), told + path(failed));
     QCOMPARE(install.copyNamesTaken(), !taken.isEmpty());
     QCOMPARE(install.changes(), 0);
     QCOMPARE(folderSnapshot(m_root), m_before);

@@ -20,6 +20,7 @@
 #include "platform/TypedText.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
+#include "tests/support/AsNobody.h"
 #include "tests/support/DatabaseLock.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
@@ -118,6 +119,7 @@ private slots:
     void stoppedUpdateDealtWithAtStart();
     void damagedUpdateJournalSetAsideOnce_data();
     void damagedUpdateJournalSetAsideOnce();
+    void failedUpdateRecoveryNamesTheCause_data();
     void failedUpdateRecoveryNamesTheCause();
     void drawPanelPictures_data();
     void drawPanelPictures();
@@ -837,17 +839,38 @@ void tst_MainFrm::stoppedUpdateDealtWithAtStart()
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("temp/ball.db"))));
 }
 
+void tst_MainFrm::failedUpdateRecoveryNamesTheCause_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("told");
+    // A folder at the name of a journal being written: it cannot be removed as the journal would be.
+    QTest::newRow("a folder at the name of a journal being written")
+        << QStringLiteral("update.journal.new") << QStringLiteral("文件无法写入（同名的文件夹已存在）：");
+    // What it says is not known to be lost: it stays for a later start, and is not told as a write.
+    QTest::newRow("a journal the user may not read")
+        << QStringLiteral("update.journal") << QStringLiteral("文件无法读取（没有读取权限）：");
+}
+
 // A recovery the start cannot carry out names the file and why, and the start goes on.
 void tst_MainFrm::failedUpdateRecoveryNamesTheCause()
 {
+    QFETCH(QString, file);
+    QFETCH(QString, told);
+    const bool unreadable = file == QLatin1String("update.journal");
+    if (unreadable)
+        TAVRIN_AS_NOBODY_WHEN_ROOT();
     TempAppDir dir(twoDraws());
     QVERIFY(dir.isValid());
-    // A folder at the name of a journal being written: it cannot be removed as the journal would be.
-    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("update.journal.new/kept")));
+    if (unreadable) {
+        QFile journal(dir.filePath(file));
+        QVERIFY(journal.open(QIODevice::WriteOnly) && journal.write(R"({"state":"placing","files":[],"folders":[]})"));
+        QVERIFY(journal.setPermissions({}));
+    } else {
+        QVERIFY(QDir(dir.path()).mkpath(file + QStringLiteral("/kept")));
+    }
     auto frm = open(dir.path());
     QVERIFY(frm);
-    const QString journal = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/update.journal.new");
-    QCOMPARE(m_dialogs.messageTexts(), QStringList{QStringLiteral("文件无法写入（同名的文件夹已存在）：") + journal});
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{told + QFileInfo(dir.path()).canonicalFilePath() + u'/' + file});
     QCOMPARE(control<QLabel>(frm, QStringLiteral("LB_termNo"))->text(), QStringLiteral("第2005002期"));
 }
 

@@ -2,6 +2,7 @@
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/ui/QtDialogService.h"
+#include "tests/support/AsNobody.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/FakeLauncher.h"
@@ -20,6 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QListWidget>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -152,6 +154,26 @@ QByteArray withoutDigests(const QByteArray& journal)
     return QJsonDocument(object).toJson();
 }
 
+// A byte short of what the install's lock holds, measured when the test runs: the lock's contents name the
+// process and the machine.
+constexpr int LockShort = -2;
+
+// A folder no write of the user's may change while this lives.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const QString& path) : m_path(QFile::encodeName(path))
+    {
+        QVERIFY(::chmod(m_path.constData(), 0555) == 0);
+    }
+    ~ReadOnlyFolder() { ::chmod(m_path.constData(), 0755); }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+private:
+    QByteArray m_path;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(ServedFile)
@@ -175,6 +197,7 @@ private slots:
     void limitsEndTheCheck();
     void refusedWriteNamesTheFileAndCause_data();
     void refusedWriteNamesTheFileAndCause();
+    void failedRepairNamesTheCause_data();
     void failedRepairNamesTheCause();
     void refusedFilesAreNotInstalled_data();
     void refusedFilesAreNotInstalled();
@@ -516,26 +539,88 @@ void tst_Main::limitsEndTheCheck()
 
 void tst_Main::refusedWriteNamesTheFileAndCause_data()
 {
-    QTest::addColumn<int>("limit"); // the most bytes a file may reach; -1 for no limit
-    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("limit");          // the most bytes a file may reach; -1 for no limit, LockShort for a
+                                             // byte short of the install's lock
+    QTest::addColumn<QString>("readOnly");   // a folder no write may change ("." the program folder), or none
+    QTest::addColumn<QString>("inTheWay");   // what stands at a name the check writes: a folder with a file in it
+                                             // (the name ends in "/"), a link that leads nowhere, or nothing
+    QTest::addColumn<QList<ServedFile>>("files");
+    QTest::addColumn<int>("note");           // the length of a note the information page carries besides the list
+    QTest::addColumn<QString>("file");       // the file whose write failed
     QTest::addColumn<int>("error");
-    QTest::newRow("the download") << 1000 << QStringLiteral("temp/f1") << EFBIG;
-    QTest::newRow("the record of the downloads") << 0 << QStringLiteral("update.downloads") << EFBIG;
+    QTest::addColumn<bool>("installing");    // the install failed, not the downloads
+    const QList<ServedFile> large{{QStringLiteral("f1"), QByteArray(3000, 'x')}};
+    const QList<ServedFile> small{{QStringLiteral("f1"), "new one"}};
+    const QList<ServedFile> database{
+        {QStringLiteral("ball-3.2.db"), "new draws", QStringLiteral("DB"), QStringLiteral("ball.db")}};
+    // A full disk, as a file past its size refuses it.
+    QTest::newRow("full: the record of the downloads")
+        << 0 << QString() << QString() << large << 0 << QStringLiteral("update.downloads") << EFBIG << false;
+    QTest::newRow("full: the download")
+        << 1000 << QString() << QString() << large << 0 << QStringLiteral("temp/f1") << EFBIG << false;
+    QTest::newRow("full: the install's lock")
+        << LockShort << QString() << QString() << small << 0 << QStringLiteral("update.lock") << EFBIG << true;
+    QTest::newRow("full: the install's journal")
+        << 300 << QString() << QString() << small << 0 << QStringLiteral("update.journal.new") << EFBIG << true;
+    QTest::newRow("full: the copy of update.ini")
+        << 2000 << QString() << QString() << small << 3000 << QStringLiteral("update.ini.new") << EFBIG << true;
+    // The folder, or one in it, that the user may not write.
+    QTest::newRow("read-only: the program folder")
+        << -1 << QStringLiteral(".") << QString() << small << 0 << QStringLiteral("update.downloads") << EACCES
+        << false;
+    QTest::newRow("read-only: temp")
+        << -1 << QStringLiteral("temp") << QString() << small << 0 << QStringLiteral("temp/f1") << EACCES << false;
+    QTest::newRow("read-only: the target's folder")
+        << -1 << QStringLiteral("DB") << QString() << database << 0 << QStringLiteral("DB/ball.db.new") << EACCES
+        << true;
     // A folder at the download's name cannot be removed to make way for the download.
-    QTest::newRow("a folder at the download's name") << -1 << QStringLiteral("temp/f1") << EEXIST;
+    QTest::newRow("a folder at the download's name")
+        << -1 << QString() << QStringLiteral("temp/f1/") << large << 0 << QStringLiteral("temp/f1") << EISDIR << false;
+    QTest::newRow("a link at temp that leads nowhere")
+        << -1 << QString() << QStringLiteral("temp") << large << 0 << QStringLiteral("temp") << EEXIST << false;
 }
 
-// A write the system refuses (here: a file past its size, as a full disk refuses it) is told with the file and
-// why, in the program's words; the check fails and leaves the folder as it was.
+// A write the system refuses (a full disk, a folder the user may not write) is told with the file and why, in the
+// program's words, in the box and not as a fault of the network or the server; the status line ends with the
+// check's failure, and the folder stays as it was.
 void tst_Main::refusedWriteNamesTheFileAndCause()
 {
     QFETCH(int, limit);
+    QFETCH(QString, readOnly);
+    QFETCH(QString, inTheWay);
+    QFETCH(QList<ServedFile>, files);
+    QFETCH(int, note);
     QFETCH(QString, file);
     QFETCH(int, error);
-    serve(QStringLiteral("3.2.0.0"), {{QStringLiteral("f1"), QByteArray(3000, 'x')}});
-    if (limit < 0)
-        QVERIFY(writeFile(path(file + QStringLiteral("/kept")), "kept"));
+    QFETCH(bool, installing);
+    if (!readOnly.isEmpty())
+        TAVRIN_AS_NOBODY_WHEN_ROOT();
+    if (limit == LockShort) {
+        QTemporaryDir scratch;
+        QLockFile lock(scratch.filePath(QStringLiteral("probe.lock")));
+        QVERIFY(lock.lock());
+        limit = int(QFileInfo(scratch.filePath(QStringLiteral("probe.lock"))).size()) - 1;
+        // Room for the record of the downloads ("temp/", "temp/f1") and the download.
+        QVERIFY(limit > 14);
+    }
+    serve(QStringLiteral("3.2.0.0"), files);
+    if (note > 0) {
+        const QStringList lines =
+            infoLines(QStringLiteral("3.2.0.0"), files) << QStringLiteral("[说明]") << u'=' + QString(note, u'x');
+        m_server->setAnswer(QStringLiteral("/Uinfo.html"), {infoPage(lines), "200 OK", "text/html"});
+    }
+    if (inTheWay.endsWith(u'/'))
+        QVERIFY(writeFile(path(inTheWay + QStringLiteral("kept")), "kept"));
+    else if (!inTheWay.isEmpty())
+        QVERIFY(QFile::link(path(QStringLiteral("nowhere")), path(inTheWay)));
+    if (files.first().folder == QLatin1String("DB"))
+        QVERIFY(writeFile(path(QStringLiteral("DB/ball.db")), "old draws"));
+    if (readOnly == QLatin1String("temp"))
+        QVERIFY(QDir().mkpath(path(readOnly)));
     const QMap<QString, QByteArray> before = folderSnapshot(m_dir->path());
+    std::optional<ReadOnlyFolder> unwritable;
+    if (!readOnly.isEmpty())
+        unwritable.emplace(path(readOnly));
     auto window = openWindow();
     QSignalSpy told(&window->run(), &UpdateRun::transferStatus);
     {
@@ -546,22 +631,68 @@ void tst_Main::refusedWriteNamesTheFileAndCause()
         }
         check(*window);
     }
-    QCOMPARE(told.size(), 1);
-    QCOMPARE(told.first().first().toString(),
-             QStringLiteral("文件无法写入（%1）：").arg(writeFailureCause(error)) + path(file));
-    QCOMPARE(m_dialogs.messageTexts(), QStringList{UpdateTexts::DownloadErrorText});
+    const QString root = installing ? QFileInfo(m_dir->path()).canonicalFilePath() : m_dir->path();
+    const QString failure = QStringLiteral("文件无法写入（%1）：").arg(writeFailureCause(error)) + root + u'/' + file;
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{installing ? UpdateTexts::localInstallErrorText(failure)
+                                                              : UpdateTexts::localDownloadErrorText(failure)});
+    QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+    QCOMPARE(window->statusText(), installing ? UpdateTexts::InstallErrorStatus : UpdateTexts::DownloadErrorStatus);
+    // The cause stands on the status line while the box is shown: the box comes before the check's end.
+    QCOMPARE(told.size(), installing ? 0 : 1);
+    if (!installing)
+        QCOMPARE(told.first().first().toString(), failure);
+    QVERIFY(!control<QPushButton>(*window, QStringLiteral("Btn_RunMain"))->isEnabled());
+    unwritable.reset();
     QCOMPARE(folderSnapshot(m_dir->path()), before);
 }
 
-// A repair the updater's start cannot carry out names the file and why.
+void tst_Main::failedRepairNamesTheCause_data()
+{
+    QTest::addColumn<QString>("folder");   // a folder at this name, or none
+    QTest::addColumn<QString>("journal");  // a journal of a stopped install at this name, or none
+    QTest::addColumn<int>("journalMode");
+    QTest::addColumn<bool>("readOnly");    // the program folder may not be written
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("file");
+    // It cannot be removed as the journal would be.
+    QTest::newRow("a folder at the name of a journal being written")
+        << QStringLiteral("update.journal.new") << QString() << 0 << false
+        << QStringLiteral("文件无法写入（同名的文件夹已存在）：") << QStringLiteral("update.journal.new");
+    QTest::newRow("a journal the user may not read")
+        << QString() << QStringLiteral("update.journal") << 0 << false
+        << QStringLiteral("文件无法读取（没有读取权限）：") << QStringLiteral("update.journal");
+    QTest::newRow("a journal in a folder the user may not write")
+        << QString() << QStringLiteral("update.journal") << 0644 << true
+        << QStringLiteral("文件无法写入（没有写入权限）：") << QStringLiteral("update.lock");
+}
+
+// A repair the updater's start cannot carry out names the file and why, and changes nothing.
 void tst_Main::failedRepairNamesTheCause()
 {
-    // A folder at the name of a journal being written: it cannot be removed as the journal would be.
-    QVERIFY(writeFile(path(QStringLiteral("update.journal.new/x")), "x"));
+    QFETCH(QString, folder);
+    QFETCH(QString, journal);
+    QFETCH(int, journalMode);
+    QFETCH(bool, readOnly);
+    QFETCH(QString, told);
+    QFETCH(QString, file);
+    if (!journal.isEmpty())
+        TAVRIN_AS_NOBODY_WHEN_ROOT();
+    if (!folder.isEmpty())
+        QVERIFY(writeFile(path(folder + QStringLiteral("/x")), "x"));
+    if (!journal.isEmpty())
+        QVERIFY(writeFile(path(journal), R"({"state":"placing","files":[],"folders":[]})"));
+    const QMap<QString, QByteArray> before = folderSnapshot(m_dir->path());
+    if (!journal.isEmpty())
+        QVERIFY(::chmod(QFile::encodeName(path(journal)).constData(), mode_t(journalMode)) == 0);
+    std::optional<ReadOnlyFolder> unwritable;
+    if (readOnly)
+        unwritable.emplace(m_dir->path());
     auto window = openWindow();
-    const QString journal = QFileInfo(m_dir->path()).canonicalFilePath() + QStringLiteral("/update.journal.new");
-    QCOMPARE(m_dialogs.messageTexts(),
-             QStringList{QStringLiteral("文件无法写入（同名的文件夹已存在）：") + journal});
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{told + QFileInfo(m_dir->path()).canonicalFilePath() + u'/' + file});
+    unwritable.reset();
+    if (!journal.isEmpty())
+        QVERIFY(::chmod(QFile::encodeName(path(journal)).constData(), 0644) == 0);
+    QCOMPARE(folderSnapshot(m_dir->path()), before);
 }
 
 void tst_Main::refusedFilesAreNotInstalled_data()
@@ -617,13 +748,18 @@ void tst_Main::failedInstallationPutsEverythingBack()
     check(*window);
     QVERIFY(control<QPushButton>(*window, QStringLiteral("Btn_RunMain"))->isEnabled());
 
-    // The second file's target is a folder: it cannot be replaced, so the first goes back too.
+    // The second file's target is a folder: it cannot be replaced, so the first is not either. The box names the
+    // folder in the way.
     QVERIFY(QDir().mkpath(path(QStringLiteral("docs/inside"))));
     const QMap<QString, QByteArray> before = folderSnapshot(m_dir->path());
     serve(QStringLiteral("3.3.0.0"), {{QStringLiteral("Tavrin"), "program 3.3"}, {QStringLiteral("docs"), "text"}});
     check(*window);
-    QCOMPARE(m_dialogs.messageTexts(), QStringList{UpdateTexts::CannotUpdateText});
+    QCOMPARE(m_dialogs.messageTexts(),
+             QStringList{UpdateTexts::localInstallErrorText(QStringLiteral("文件无法写入（同名的文件夹已存在）：") +
+                                                            QFileInfo(m_dir->path()).canonicalFilePath() +
+                                                            QStringLiteral("/docs"))});
     QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
+    QCOMPARE(window->statusText(), UpdateTexts::InstallErrorStatus);
     QCOMPARE(readFile(path(QStringLiteral("Tavrin"))), QByteArray("old program"));
     QVERIFY(QFileInfo(path(QStringLiteral("docs/inside"))).isDir());
     // The downloads are gone, and update.ini keeps the version it had: the new one is recorded only with the files.
@@ -979,6 +1115,7 @@ void tst_Main::everyCopyNameTaken()
              QStringList{UpdateTexts::copyNamesTakenText(root + QStringLiteral("DB/ball.db"), root + usual, 999)});
     QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin"));
+    QCOMPARE(window->statusText(), UpdateTexts::InstallErrorStatus);
     QCOMPARE(folderSnapshot(m_dir->path()), before);
     QVERIFY(!control<QPushButton>(*window, QStringLiteral("Btn_RunMain"))->isEnabled());
 
