@@ -839,6 +839,25 @@ private slots:
         QCOMPARE(f->storedDate(), QString());
     }
 
+    // The page behind a redirect is read, and the redirect's own body is no part of it.
+    void redirectedPageIsRead()
+    {
+        auto f = makeFixture({DrawA});
+        PageServer::Answer moved;
+        moved.status = "302 Found";
+        moved.location = (f->server.base() + QStringLiteral("moved.html")).toLatin1();
+        moved.body = PageServer::encoded(page({QStringLiteral("2004090:03-09-11-20-27-31-05")}));
+        f->server.setAnswer(QStringLiteral("/his311.html"), moved);
+        PageServer::Answer target;
+        target.body = PageServer::encoded(page({formatDrawLine(DrawB)}));
+        f->server.setAnswer(QStringLiteral("/moved.html"), target);
+        f->dialogs.setDefaultAnswer(DialogService::Yes);
+        QVERIFY(f->runToEnd());
+        QCOMPARE(f->server.paths(), (QStringList{QStringLiteral("/his311.html"), QStringLiteral("/moved.html")}));
+        QCOMPARE(f->dialogs.messageTexts(), QStringList{Question + formatDrawLine(DrawB)});
+        QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA, DrawB}));
+    }
+
     void pageAddress_data()
     {
         QTest::addColumn<QString>("base");
